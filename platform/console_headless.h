@@ -1,0 +1,83 @@
+// The headless console backend that tests drive: scripted input in, cells
+// out (read them through platform/console.h), and a virtual clock: a delay or
+// a tone costs no real time.
+//
+// A program that waits for a key when the script has run out does not hang:
+// the backend reports it on standard error and ends the program through
+// Halt(kKeyScriptRanOut) (in tests with SetHaltThrows a ProgramHalt the test
+// sees as a failure). Polling for keys in a loop without the script or the
+// clock moving counts too: after kIdlePollLimit empty polls it ends the same.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace orb::platform {
+
+inline constexpr int kKeyScriptRanOut = 254;
+inline constexpr int kIdlePollLimit = 100000;
+
+class THeadlessConsole : public TConsoleBackend {
+ public:
+  THeadlessConsole(int columns = 80, int rows = 25) : columns_(columns), rows_(rows) {}
+
+  // Script -----------------------------------------------------------------
+  // A key word (flags: the Shift/Ctrl/Alt bits held with it, FFFF unknown).
+  THeadlessConsole& Key(uint16_t key, uint16_t flags = 0xFFFF);
+  THeadlessConsole& Keys(std::initializer_list<uint16_t> keys);
+  // Each byte as a typed character (key word with scan code 0).
+  THeadlessConsole& Type(std::string_view bytes);
+  // The user does nothing for ms milliseconds before the next entry.
+  THeadlessConsole& Pause(uint32_t ms);
+  // A mouse report: buttons held and pointer cell.
+  THeadlessConsole& Mouse(uint8_t buttons, int column, int row);
+  // The device changes its size.
+  THeadlessConsole& Resize(int columns, int rows);
+  size_t Pending() const { return script_.size(); }
+
+  // Observations ----------------------------------------------------------
+  uint64_t presents() const { return presents_; }
+  uint64_t bells() const { return bells_; }
+  uint64_t slept() const { return slept_; }
+  void SetMouse(bool present) { mouse_ = present; }
+
+  // Backend ---------------------------------------------------------------
+  void Present(const TScreenBuffer&, int, int, TCursorShape) override { ++presents_; }
+  bool Poll(TConsoleEvent& ev, int waitMs) override;
+  uint64_t NowMs() override { return now_; }
+  void SleepMs(uint32_t ms) override {
+    now_ += ms;
+    slept_ += ms;
+    emptyPolls_ = 0;
+  }
+  void DeviceSize(int& columns, int& rows) override {
+    columns = columns_;
+    rows = rows_;
+  }
+  bool HasMouse() override { return mouse_; }
+  void Bell() override { ++bells_; }
+
+ private:
+  struct TEntry {
+    enum Kind : uint8_t { kKey, kPause, kMouse, kResize } kind;
+    uint16_t key = 0, flags = 0xFFFF;
+    uint32_t ms = 0;
+    uint8_t buttons = 0;
+    int column = 0, row = 0;
+  };
+  [[noreturn]] void RanOut(const char* why);
+
+  std::deque<TEntry> script_;
+  int columns_, rows_;
+  uint64_t now_ = 0;
+  uint64_t slept_ = 0;
+  uint64_t presents_ = 0;
+  uint64_t bells_ = 0;
+  int emptyPolls_ = 0;
+  bool mouse_ = false;
+};
+
+}  // namespace orb::platform
