@@ -1,0 +1,449 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace orb::platform {
+
+namespace {
+
+// What the layer keeps of each open handle, by descriptor number.
+constexpr uint8_t hfOpen = 1;
+constexpr uint8_t hfReadOnly = 2;   // writes refused
+constexpr uint8_t hfReadOnlyFd = 4; // the descriptor itself is read-only: read locks only
+
+struct TFileLayerState {
+  std::vector<uint8_t> handles;
+};
+TFileLayerState gState;
+
+uint8_t HandleFlags(TFileHandle h) {
+  if (h < 0 || size_t(h) >= gState.handles.size()) return 0;
+  return gState.handles[size_t(h)];
+}
+
+void SetHandleFlags(TFileHandle h, uint8_t flags) {
+  if (h < 0) return;
+  if (size_t(h) >= gState.handles.size()) gState.handles.resize(size_t(h) + 16, 0);
+  gState.handles[size_t(h)] = flags;
+}
+
+TDosError FromRet(long r) { return r < 0 ? DosErrorFromErrno(int(-r)) : deNone; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+struct flock MakeLock(short type, uint64_t offset, uint64_t length) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = off_t(offset);
+  fl.l_len = off_t(length);
+  fl.l_pid = 0;
+  return fl;
+}
+
+bool SameFile(int fd, const std::string& path) {
+  struct stat a{}, b{};
+  if (FileSystem().FStat(fd, &a) != 0) return false;
+  if (FileSystem().Stat(path.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Takes the share-mode lock of an open: shared opens read-lock the sentinel,
+// exclusive ones write-lock it. On a descriptor that can only be read, an
+// exclusive open read-locks it and makes sure nobody else holds it.
+TDosError TakeShareLock(int fd, bool shared, bool readOnlyFd) {
+  bool wantWrite = !shared;
+  struct flock fl = MakeLock(wantWrite && !readOnlyFd ? F_WRLCK : F_RDLCK, ShareSentinelOffset, 1);
+  int r = FileSystem().Lock(fd, F_OFD_SETLK, &fl);
+  if (r == -EAGAIN || r == -EACCES) return deSharingViolation;
+  if (r < 0) return FromRet(r);
+  if (wantWrite && readOnlyFd) {
+    struct flock q = MakeLock(F_WRLCK, ShareSentinelOffset, 1);
+    r = FileSystem().Lock(fd, F_OFD_GETLK, &q);
+    if (r < 0) return FromRet(r);
+    if (q.l_type != F_UNLCK) return deSharingViolation;
+  }
+  return deNone;
+}
+
+// Opens path (as resolved), tries read-write first so that the handle can
+// take write locks; falls back to a read-only descriptor for a read-only
+// open of a file that cannot be written.
+int OpenDescriptor(const std::string& path, bool readOnly, bool& readOnlyFd) {
+  readOnlyFd = false;
+  int fd = FileSystem().Open(path.c_str(), O_RDWR | O_CLOEXEC, 0);
+  if (fd >= 0 || !readOnly) return fd;
+  if (fd == -EACCES || fd == -EROFS || fd == -EPERM || fd == -ETXTBSY) {
+    readOnlyFd = true;
+    return FileSystem().Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  }
+  return fd;
+}
+
+// The DOS error of a name that could not be found: a missing folder is
+// dePathNotFound, a missing last part deFileNotFound.
+TDosError MissingNameError(std::string_view dosName) {
+  std::string path;
+  TDosError e = ResolveDosName(dosName, path);
+  if (e != deNone) return e;
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return deFileNotFound;
+  std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  struct stat st{};
+  if (FileSystem().Stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dePathNotFound;
+  return deFileNotFound;
+}
+
+// Opens a file that exists under the resolved name, with its share lock,
+// and checks that the name still leads to the file locked (a delete or a
+// rename between the open and the lock would otherwise go unseen).
+TDosError OpenLocked(std::string_view dosName, bool readOnly, bool shared, int& fd, bool& readOnlyFd,
+                     std::string& path) {
+  fd = -1;
+  TDosError e = MapDosName(dosName, path);
+  if (e != deNone) return e;
+  bool resolved = false;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    int r = OpenDescriptor(path, readOnly, readOnlyFd);
+    if ((r == -ENOENT || r == -ENOTDIR) && !resolved) {
+      resolved = true;
+      std::string again;
+      if (ResolveDosName(dosName, again) == deNone && again != path) {
+        path = again;
+        r = OpenDescriptor(path, readOnly, readOnlyFd);
+      }
+    }
+    if (r == -ENOENT || r == -ENOTDIR) return MissingNameError(dosName);
+    if (r < 0) return FromRet(r);
+    e = TakeShareLock(r, shared, readOnlyFd);
+    if (e != deNone) {
+      FileSystem().Close(r);
+      return e;
+    }
+    if (SameFile(r, path)) {
+      fd = r;
+      return deNone;
+    }
+    FileSystem().Close(r);
+  }
+  return deFileNotFound;
+}
+
+}  // namespace
+
+TDosError MapDosName(std::string_view dosName, std::string& path) {
+  path.clear();
+  std::string_view n = dosName;
+  if (n.size() >= 2 && n[1] == ':' &&
+      ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= 'a' && n[0] <= 'z')))
+    n.remove_prefix(2);
+  if (n.empty() || n.size() > MaxFileNameLength) return dePathNotFound;
+  if (n.find('\0') != std::string_view::npos) return dePathNotFound;
+  path.assign(n);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return deNone;
+}
+
+TDosError ResolveDosName(std::string_view dosName, std::string& path) {
+  TDosError e = MapDosName(dosName, path);
+  if (e != deNone) return e;
+  struct stat st{};
+  if (FileSystem().Stat(path.c_str(), &st) == 0) return deNone;
+
+  // Walk the parts; each one that does not exist as spelled is looked up in
+  // its folder without regard to case.
+  std::string out;
+  size_t i = 0;
+  if (path[0] == '/') {
+    out = "/";
+    i = 1;
+  }
+  std::vector<std::string> names;
+  while (i <= path.size()) {
+    size_t j = path.find('/', i);
+    bool last = j == std::string::npos;
+    if (last) j = path.size();
+    std::string part = path.substr(i, j - i);
+    i = j + 1;
+    if (part.empty()) {
+      if (last) break;
+      continue;
+    }
+    std::string candidate = out + part;
+    bool exists = FileSystem().Stat(candidate.c_str(), &st) == 0;
+    if (!exists && part != "." && part != "..") {
+      std::string folder = out.empty() ? "." : out;
+      std::string found;
+      if (FileSystem().ListFolder(folder.c_str(), names) == 0) {
+        std::sort(names.begin(), names.end());
+        for (const auto& nm : names) {
+          if (!EqualNoCase(nm, part)) continue;
+          std::string c = out + nm;
+          struct stat cs{};
+          if (FileSystem().Stat(c.c_str(), &cs) != 0) continue;
+          if (!last && !S_ISDIR(cs.st_mode)) continue;
+          found = nm;
+          break;
+        }
+      }
+      if (!found.empty()) {
+        candidate = out + found;
+        exists = true;
+      }
+    }
+    if (!exists && !last) {
+      path.clear();
+      return dePathNotFound;
+    }
+    out = candidate;
+    if (last) break;
+    out += '/';
+  }
+  if (out.size() > MaxFileNameLength) {
+    path.clear();
+    return dePathNotFound;
+  }
+  path = out;
+  return deNone;
+}
+
+TDosError OpenFile(std::string_view dosName, bool readOnly, bool shared, TFileHandle& handle) {
+  handle = InvalidFileHandle;
+  int fd;
+  bool readOnlyFd;
+  std::string path;
+  TDosError e = OpenLocked(dosName, readOnly, shared, fd, readOnlyFd, path);
+  if (e != deNone) return e;
+  SetHandleFlags(fd, uint8_t(hfOpen | (readOnly ? hfReadOnly : 0) | (readOnlyFd ? hfReadOnlyFd : 0)));
+  handle = fd;
+  return deNone;
+}
+
+TDosError CreateFile(std::string_view dosName, TFileHandle& handle) {
+  handle = InvalidFileHandle;
+  std::string path;
+  TDosError e = MapDosName(dosName, path);
+  if (e != deNone) return e;
+  bool resolved = false;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (!resolved) {
+      // An existing file in another case is the file to empty, not a twin.
+      struct stat st{};
+      if (FileSystem().Stat(path.c_str(), &st) != 0) {
+        resolved = true;
+        e = ResolveDosName(dosName, path);
+        if (e != deNone) return e;
+      }
+    }
+    int fd = FileSystem().Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd == -ENOENT || fd == -ENOTDIR) return dePathNotFound;
+    if (fd < 0) return FromRet(fd);
+    e = TakeShareLock(fd, false, false);
+    if (e != deNone) {
+      FileSystem().Close(fd);
+      return e;
+    }
+    if (!SameFile(fd, path)) {
+      FileSystem().Close(fd);
+      continue;
+    }
+    int r = FileSystem().FTruncate(fd, 0);
+    if (r < 0) {
+      FileSystem().Close(fd);
+      return FromRet(r);
+    }
+    SetHandleFlags(fd, hfOpen);
+    handle = fd;
+    return deNone;
+  }
+  return dePathNotFound;
+}
+
+TDosError CloseFile(TFileHandle handle) {
+  if (handle < 0) return deInvalidHandle;
+  int r = FileSystem().Close(handle);
+  SetHandleFlags(handle, 0);
+  return FromRet(r);
+}
+
+TDosError ReadAt(TFileHandle handle, uint64_t pos, void* buf, size_t len, size_t& done) {
+  done = 0;
+  if (handle < 0) return deInvalidHandle;
+  auto* p = static_cast<char*>(buf);
+  while (done < len) {
+    ssize_t r = FileSystem().PRead(handle, p + done, len - done, off_t(pos + done));
+    if (r < 0) return FromRet(r);
+    if (r == 0) break;
+    done += size_t(r);
+  }
+  return deNone;
+}
+
+TDosError WriteAt(TFileHandle handle, uint64_t pos, const void* buf, size_t len, size_t& done) {
+  done = 0;
+  if (handle < 0) return deInvalidHandle;
+  if (HandleFlags(handle) & hfReadOnly) return deAccessDenied;
+  auto* p = static_cast<const char*>(buf);
+  while (done < len) {
+    ssize_t r = FileSystem().PWrite(handle, p + done, len - done, off_t(pos + done));
+    if (r < 0) return FromRet(r);
+    if (r == 0) return deDiskFull;
+    done += size_t(r);
+  }
+  return deNone;
+}
+
+TDosError CommitFile(TFileHandle handle) {
+  if (handle < 0) return deInvalidHandle;
+  return FromRet(FileSystem().DataSync(handle));
+}
+
+TDosError GetFileSize(TFileHandle handle, uint64_t& size) {
+  size = 0;
+  if (handle < 0) return deInvalidHandle;
+  struct stat st{};
+  int r = FileSystem().FStat(handle, &st);
+  if (r < 0) return FromRet(r);
+  size = uint64_t(st.st_size);
+  return deNone;
+}
+
+TDosError SetFileSize(TFileHandle handle, uint64_t size) {
+  if (handle < 0) return deInvalidHandle;
+  if (HandleFlags(handle) & hfReadOnly) return deAccessDenied;
+  return FromRet(FileSystem().FTruncate(handle, off_t(size)));
+}
+
+TDosError DeleteFile(std::string_view dosName) {
+  int fd;
+  bool readOnlyFd;
+  std::string path;
+  // A file that cannot be written is not deleted (DOS refuses a read-only
+  // file); one another open holds is refused by the exclusive lock.
+  TDosError e = OpenLocked(dosName, false, false, fd, readOnlyFd, path);
+  if (e != deNone) return e;
+  int r = FileSystem().Unlink(path.c_str());
+  FileSystem().Close(fd);
+  return FromRet(r);
+}
+
+TDosError RenameFile(std::string_view fromName, std::string_view toName) {
+  std::string to;
+  TDosError e = ResolveDosName(toName, to);
+  if (e != deNone) return e;
+  struct stat st{};
+  if (FileSystem().Stat(to.c_str(), &st) == 0) return deAccessDenied;
+  int fd;
+  bool readOnlyFd;
+  std::string from;
+  e = OpenLocked(fromName, true, false, fd, readOnlyFd, from);
+  if (e != deNone) return e;
+  int r = FileSystem().Rename(from.c_str(), to.c_str(), true);
+  FileSystem().Close(fd);
+  if (r == -EEXIST) return deAccessDenied;
+  return FromRet(r);
+}
+
+bool FileExists(std::string_view dosName, TDosError& err) {
+  std::string path;
+  err = ResolveDosName(dosName, path);
+  if (err != deNone) return false;
+  struct stat st{};
+  int r = FileSystem().Stat(path.c_str(), &st);
+  if (r == 0) return true;
+  err = r == -ENOENT ? MissingNameError(dosName) : FromRet(r);
+  return false;
+}
+
+TDosError CopyFile(std::string_view fromName, std::string_view toName, bool failIfExists) {
+  TFileHandle src;
+  TDosError e = OpenFile(fromName, true, false, src);
+  if (e != deNone) return e;
+  TFileHandle dst = InvalidFileHandle;
+  std::string toPath;
+  bool createdNew = false;
+  if (failIfExists) {
+    e = ResolveDosName(toName, toPath);
+    if (e == deNone) {
+      int fd = FileSystem().Open(toPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        e = fd == -ENOENT ? dePathNotFound : FromRet(fd);
+      } else {
+        e = TakeShareLock(fd, false, false);
+        if (e != deNone) {
+          FileSystem().Close(fd);
+        } else {
+          SetHandleFlags(fd, hfOpen);
+          dst = fd;
+          createdNew = true;
+        }
+      }
+    }
+  } else {
+    e = CreateFile(toName, dst);
+  }
+  if (e != deNone) {
+    CloseFile(src);
+    return e;
+  }
+  std::vector<char> buf(256 * 1024);
+  uint64_t pos = 0;
+  for (;;) {
+    size_t got = 0, put = 0;
+    e = ReadAt(src, pos, buf.data(), buf.size(), got);
+    if (e != deNone || got == 0) break;
+    e = WriteAt(dst, pos, buf.data(), got, put);
+    if (e == deNone && put != got) e = deDiskFull;
+    if (e != deNone) break;
+    pos += got;
+  }
+  TDosError ec = CloseFile(dst);
+  if (e == deNone) e = ec;
+  CloseFile(src);
+  if (e != deNone && createdNew) FileSystem().Unlink(toPath.c_str());
+  return e;
+}
+
+TDosError LockRange(TFileHandle handle, uint64_t offset, uint64_t length) {
+  if (handle < 0) return deInvalidHandle;
+  if (length == 0) return deInvalidFunction;
+  struct flock fl = MakeLock((HandleFlags(handle) & hfReadOnlyFd) ? F_RDLCK : F_WRLCK, offset, length);
+  int r = FileSystem().Lock(handle, F_OFD_SETLK, &fl);
+  if (r == -EAGAIN || r == -EACCES) return deLockViolation;
+  return FromRet(r);
+}
+
+TDosError UnlockRange(TFileHandle handle, uint64_t offset, uint64_t length) {
+  if (handle < 0) return deInvalidHandle;
+  if (length == 0) return deInvalidFunction;
+  struct flock fl = MakeLock(F_UNLCK, offset, length);
+  return FromRet(FileSystem().Lock(handle, F_OFD_SETLK, &fl));
+}
+
+bool RangeLockedByOther(TFileHandle handle, uint64_t offset, uint64_t length) {
+  if (handle < 0 || length == 0) return false;
+  struct flock fl = MakeLock(F_WRLCK, offset, length);
+  if (FileSystem().Lock(handle, F_OFD_GETLK, &fl) < 0) return false;
+  return fl.l_type != F_UNLCK;
+}
+
+bool HandleIsReadOnly(TFileHandle handle) { return (HandleFlags(handle) & hfReadOnly) != 0; }
+
+}  // namespace orb::platform

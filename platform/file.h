@@ -1,0 +1,106 @@
+// Files as the record engine and the program use them, over Linux:
+//  - DOS-style names: "\" and "/" both separate, a drive letter ("C:") is
+//    dropped, and a name that does not exist as spelled is looked up
+//    case-insensitively, folder by folder (data copied from DOS is often in
+//    another case). A name is never cut: one longer than MaxFileNameLength
+//    is refused with dePathNotFound.
+//  - Share modes: an open is shared (others may open the file too) or
+//    exclusive (nobody else may have it open). They are kept with a lock on a
+//    sentinel byte far past any data (ShareSentinelOffset): shared opens hold
+//    it for reading, exclusive opens for writing. A file that another open
+//    holds is neither deleted, renamed nor emptied by a create.
+//  - Byte-range locks are Linux open-file-description locks: every open is a
+//    station of its own, so two opens of one file in one process conflict as
+//    two stations do, and closing one never drops the locks of another.
+//  - Positioned reads and writes: one system call per transfer (repeated
+//    only when the system moves fewer bytes than asked).
+// Every call answers a DOS error code (deNone on success).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_error.h"
+
+namespace orb::platform {
+
+using TFileHandle = int;
+inline constexpr TFileHandle InvalidFileHandle = -1;
+
+// The longest file name accepted, in bytes (after mapping). Longer names are
+// refused, never cut.
+inline constexpr size_t MaxFileNameLength = 259;
+
+// The byte whose lock keeps the share mode of an open (see docs/formats.md).
+// It lies past every offset the engine locks (those are 32-bit).
+inline constexpr uint64_t ShareSentinelOffset = 0x4000000000000000ull;
+
+// Maps a DOS-style name to a Linux path as spelled: separators, no drive.
+// dePathNotFound for an empty or over-long name.
+TDosError MapDosName(std::string_view dosName, std::string& path);
+
+// As MapDosName, then, when the name does not exist as spelled, finds each
+// missing part case-insensitively in its folder. A last part that matches
+// nothing is kept as spelled (deNone: the name may be created); a folder
+// that matches nothing gives dePathNotFound.
+TDosError ResolveDosName(std::string_view dosName, std::string& path);
+
+// Opens an existing file. readOnly refuses writes through the handle;
+// shared lets other opens in (and is refused while an exclusive open holds
+// the file); otherwise the open is exclusive (refused while any other open
+// holds the file: deSharingViolation).
+TDosError OpenFile(std::string_view dosName, bool readOnly, bool shared, TFileHandle& handle);
+
+// Creates the file, or empties it when it exists, read-write and held
+// exclusively. An existing file that another open holds is left as it is
+// (deSharingViolation).
+TDosError CreateFile(std::string_view dosName, TFileHandle& handle);
+
+// Closes; every lock the handle held is gone.
+TDosError CloseFile(TFileHandle handle);
+
+// Reads up to len bytes at pos; done gets the count (less than len only at
+// the end of the file or on an error).
+TDosError ReadAt(TFileHandle handle, uint64_t pos, void* buf, size_t len, size_t& done);
+
+// Writes len bytes at pos; done gets the count. A full disk gives
+// deDiskFull with done < len. deAccessDenied on a handle opened read-only.
+TDosError WriteAt(TFileHandle handle, uint64_t pos, const void* buf, size_t len, size_t& done);
+
+// Forces the file's data to disk (fdatasync).
+TDosError CommitFile(TFileHandle handle);
+
+TDosError GetFileSize(TFileHandle handle, uint64_t& size);
+
+// Cuts or extends the file to size bytes.
+TDosError SetFileSize(TFileHandle handle, uint64_t size);
+
+// Deletes a file; refused (deSharingViolation) while an open holds it.
+TDosError DeleteFile(std::string_view dosName);
+
+// Renames a file; an existing target is never replaced (deAccessDenied, as
+// DOS answers). Refused (deSharingViolation) while an open holds the file.
+TDosError RenameFile(std::string_view fromName, std::string_view toName);
+
+// True when the name exists (a file or a folder). err gets deNone, the
+// DOS error of a missing name (deFileNotFound / dePathNotFound), or
+// deDriveNotReady when the medium could not be asked.
+bool FileExists(std::string_view dosName, TDosError& err);
+
+// Copies a file. With failIfExists an existing target is kept and the copy
+// fails (deFileExists); otherwise the target is created or emptied.
+TDosError CopyFile(std::string_view fromName, std::string_view toName, bool failIfExists);
+
+// Byte-range locks, not waiting. deLockViolation while another open holds
+// an overlapping range. Locking a range the same handle already holds
+// succeeds (the lock table above counts repeated locks).
+TDosError LockRange(TFileHandle handle, uint64_t offset, uint64_t length);
+TDosError UnlockRange(TFileHandle handle, uint64_t offset, uint64_t length);
+// True when another open holds a lock overlapping the range.
+bool RangeLockedByOther(TFileHandle handle, uint64_t offset, uint64_t length);
+
+// Whether the handle was opened read-only.
+bool HandleIsReadOnly(TFileHandle handle);
+
+}  // namespace orb::platform

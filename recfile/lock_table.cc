@@ -1,0 +1,273 @@
+#include "recfile/lock_table.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "recfile/engine_file.h"
+#include "recfile/engine_status.h"
+
+namespace orb::recfile {
+
+namespace {
+
+struct TRegion {
+  uint32_t offset;
+  uint32_t length;
+  uint16_t count;
+};
+
+struct THandleEntry {
+  TLockHandle handle;
+  std::vector<TRegion> regions;  // by offset
+};
+
+using TLockFn = bool (*)(TLockHandle, uint32_t, uint32_t, uint32_t, uint32_t);
+using TUnlockFn = bool (*)(TLockHandle, uint32_t, uint32_t);
+using TEndFn = bool (*)();
+
+bool NoLock(TLockHandle, uint32_t, uint32_t, uint32_t, uint32_t) { return true; }
+bool NoUnlock(TLockHandle, uint32_t, uint32_t) { return true; }
+bool NoEnd() { return true; }
+
+struct TLockTableState {
+  std::vector<THandleEntry> handles;  // by handle
+  uint8_t status = ltsOk;
+  uint8_t kind = nkNone;
+  int stations = 0;
+  TLockFn lock = NoLock;
+  TUnlockFn unlock = NoUnlock;
+  TEndFn end = NoEnd;
+};
+
+TLockTableState gLocks;
+
+THandleEntry* FindHandle(TLockHandle h) {
+  auto it = std::lower_bound(gLocks.handles.begin(), gLocks.handles.end(), h,
+                             [](const THandleEntry& e, TLockHandle v) { return e.handle < v; });
+  return it != gLocks.handles.end() && it->handle == h ? &*it : nullptr;
+}
+
+// The first region at or after offset.
+std::vector<TRegion>::iterator RegionAtOrAfter(THandleEntry& e, uint32_t offset) {
+  return std::lower_bound(e.regions.begin(), e.regions.end(), offset,
+                          [](const TRegion& r, uint32_t v) { return r.offset < v; });
+}
+
+bool Overlaps(const TRegion& r, uint64_t a, uint64_t end) {
+  return r.offset < end && uint64_t(r.offset) + r.length > a;
+}
+
+// Region locks (kind 2). A range overlapping one this handle already holds
+// is refused at once, as DOS region locks refuse it: a system lock would
+// merge with the held one, and unlocking either would drop part of the
+// other.
+bool HeldOverlap(TLockHandle h, uint32_t offset, uint32_t length) {
+  THandleEntry* e = FindHandle(h);
+  if (!e) return false;
+  uint64_t end = uint64_t(offset) + length;
+  for (const TRegion& r : e->regions)
+    if (Overlaps(r, offset, end)) return true;
+  return false;
+}
+
+bool DosLockRegion(TLockHandle h, uint32_t offset, uint32_t length, uint32_t wait, uint32_t delay) {
+  if (HeldOverlap(h, offset, length)) {
+    RecordEngineFileCall(dfLockRegion, platform::deLockViolation);
+    return false;
+  }
+  // A retry delay of 0 would never use up the wait.
+  uint32_t step = delay == 0 ? 1 : delay;
+  uint64_t elapsed = 0;
+  for (;;) {
+    platform::TDosError e = platform::LockRange(h, offset, length);
+    elapsed += step;
+    if (e == platform::deNone) return true;
+    RecordEngineFileCall(dfLockRegion, e);
+    if (elapsed >= wait) return false;
+    DelayMs(delay);
+  }
+}
+
+bool DosUnlockRegion(TLockHandle h, uint32_t offset, uint32_t length) {
+  platform::TDosError e = platform::UnlockRange(h, offset, length);
+  if (e == platform::deNone) return true;
+  RecordEngineFileCall(dfUnlockRegion, e);
+  return false;
+}
+
+}  // namespace
+
+uint8_t LockTableStatus() { return gLocks.status; }
+
+bool LockRegion(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t waitMs, uint32_t delayMs) {
+  gLocks.status = ltsOk;
+  auto hit = std::lower_bound(gLocks.handles.begin(), gLocks.handles.end(), handle,
+                              [](const THandleEntry& e, TLockHandle v) { return e.handle < v; });
+  if (hit == gLocks.handles.end() || hit->handle != handle) {
+    if (gLocks.handles.size() >= size_t(LockTableMaxEntries)) {
+      gLocks.status = ltsNoMemory;
+      return false;
+    }
+    hit = gLocks.handles.insert(hit, THandleEntry{handle, {}});
+  }
+  THandleEntry& e = *hit;
+  auto rit = RegionAtOrAfter(e, offset);
+  if (rit != e.regions.end() && rit->offset == offset) {
+    if (rit->length != length) {
+      gLocks.status = ltsOtherLength;
+      return false;
+    }
+    if (rit->count == 0xFFFF) {
+      gLocks.status = ltsNoMemory;
+      return false;
+    }
+    ++rit->count;
+    return true;
+  }
+  if (e.regions.size() >= size_t(LockTableMaxEntries)) {
+    gLocks.status = ltsNoMemory;
+    return false;
+  }
+  if (!gLocks.lock(handle, offset, length, waitMs, delayMs)) {
+    gLocks.status = ltsLockRefused;
+    return false;
+  }
+  // The service may have waited; the entry is found again (the list is
+  // unchanged, but keep no iterator across the call).
+  THandleEntry* again = FindHandle(handle);
+  again->regions.insert(RegionAtOrAfter(*again, offset), TRegion{offset, length, 1});
+  return true;
+}
+
+bool UnlockRegion(TLockHandle handle, uint32_t offset, uint32_t length) {
+  gLocks.status = ltsOk;
+  THandleEntry* e = FindHandle(handle);
+  if (!e) {
+    gLocks.status = ltsNotInTable;
+    return false;
+  }
+  auto rit = RegionAtOrAfter(*e, offset);
+  if (rit == e->regions.end() || rit->offset != offset) {
+    gLocks.status = ltsNotInTable;
+    return false;
+  }
+  if (rit->length != length) {
+    gLocks.status = ltsOtherLength;
+    return false;
+  }
+  if (rit->count > 1) {
+    --rit->count;
+    return true;
+  }
+  if (!gLocks.unlock(handle, offset, length)) {
+    gLocks.status = ltsUnlockRefused;
+    return false;
+  }
+  e->regions.erase(rit);
+  return true;
+}
+
+bool UnlockAllRegions(TLockHandle handle) {
+  gLocks.status = ltsOk;
+  THandleEntry* e = FindHandle(handle);
+  if (!e) return true;
+  while (!e->regions.empty()) {
+    const TRegion& r = e->regions.back();
+    if (!gLocks.unlock(handle, r.offset, r.length)) {
+      gLocks.status = ltsUnlockRefused;
+      return false;
+    }
+    e->regions.pop_back();
+  }
+  gLocks.handles.erase(gLocks.handles.begin() + (e - gLocks.handles.data()));
+  return true;
+}
+
+bool FindUnlockedGaps(TLockHandle handle, uint32_t offset, uint32_t length, TLockGap& first,
+                      TLockGap& second) {
+  first = TLockGap{};
+  second = TLockGap{};
+  if (length == 0) return false;
+  THandleEntry* e = FindHandle(handle);
+  if (!e || e->regions.empty()) {
+    first = TLockGap{offset, length};
+    return true;
+  }
+  const uint64_t a = offset, end = uint64_t(offset) + length;
+  auto& rs = e->regions;
+  size_t i = size_t(RegionAtOrAfter(*e, offset) - rs.begin());
+  while (i > 0 && Overlaps(rs[i - 1], a, end)) --i;
+  uint64_t c = a;
+  int found = 0;
+  auto addGap = [&](uint64_t from, uint64_t to) {
+    TLockGap g{uint32_t(from), uint32_t(to - from)};
+    if (found == 0) first = g;
+    else if (found == 1) second = g;
+    ++found;
+  };
+  for (; i < rs.size() && Overlaps(rs[i], a, end) && found < 2; ++i) {
+    if (rs[i].offset > c) addGap(c, rs[i].offset);
+    c = std::max<uint64_t>(c, uint64_t(rs[i].offset) + rs[i].length);
+  }
+  if (found < 2 && c < end) addGap(c, end);
+  return found > 0;
+}
+
+int RegionLockCount(TLockHandle handle, uint32_t offset, uint32_t length) {
+  THandleEntry* e = FindHandle(handle);
+  if (!e) return 0;
+  auto rit = RegionAtOrAfter(*e, offset);
+  if (rit == e->regions.end() || rit->offset != offset || rit->length != length) return 0;
+  return rit->count;
+}
+
+int HandleRegionCount(TLockHandle handle) {
+  THandleEntry* e = FindHandle(handle);
+  return e ? int(e->regions.size()) : 0;
+}
+
+bool SelectNetworkKind(uint8_t kind) {
+  switch (kind) {
+    case nkNone:
+      gLocks.stations = 0;
+      gLocks.lock = NoLock;
+      gLocks.unlock = NoUnlock;
+      gLocks.end = NoEnd;
+      break;
+    case nkDosRegions:
+      gLocks.stations = 50;
+      gLocks.lock = DosLockRegion;
+      gLocks.unlock = DosUnlockRegion;
+      gLocks.end = NoEnd;
+      break;
+    default:  // Novell record locks do not exist in this build
+      return false;
+  }
+  gLocks.kind = kind;
+  return true;
+}
+
+bool EndNetworkServices() { return gLocks.end(); }
+
+int NetworkStations() { return gLocks.stations; }
+
+void DelayMs(uint32_t ms) {
+  if (ms == 0) return;
+  if (ms > 10000) ms = 10000;
+  platform::Clock().SleepMs(ms);
+}
+
+void ForgetLockHandle(TLockHandle handle) {
+  THandleEntry* e = FindHandle(handle);
+  if (e) gLocks.handles.erase(gLocks.handles.begin() + (e - gLocks.handles.data()));
+}
+
+void ResetLockTable() {
+  gLocks.handles.clear();
+  gLocks.status = ltsOk;
+  SelectNetworkKind(nkNone);
+}
+
+}  // namespace orb::recfile
