@@ -34,6 +34,7 @@ struct TConsoleState {
   int mouseCol = 1, mouseRow = 1;
   TMouseEventHandler mouseHandler;
   uint64_t startMs = 0;
+  uint16_t speakerHz = 0;
 };
 
 TConsoleState& S() {
@@ -324,6 +325,10 @@ void Delay(uint32_t ms) {
 void ConsoleBell() {
   if (S().backend) S().backend->Bell();
 }
+
+void Sound(uint16_t hz) { S().speakerHz = hz; }
+void NoSound() { S().speakerHz = 0; }
+uint16_t SpeakerFrequency() { return S().speakerHz; }
 
 void ConsoleColorChanged(int color, uint8_t r, uint8_t g, uint8_t b) {
   if (S().backend) S().backend->ColorChanged(color, r, g, b);

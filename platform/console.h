@@ -68,6 +68,9 @@ class TConsoleBackend {
   // The size the output device has (a terminal's size); 0 when it has none.
   virtual void DeviceSize(int& columns, int& rows) { columns = 0; rows = 0; }
   virtual bool HasMouse() { return false; }
+  // True when the device's own keyboard layout gives the characters (a
+  // terminal), false when keys come as the BIOS gives them on a US layout.
+  virtual bool DeliversLayoutCharacters() { return false; }
   virtual void Bell() {}
   // A colour register changed (index 0..15 of the PC colours, 0..63 each).
   virtual void ColorChanged(int /*color*/, uint8_t /*r*/, uint8_t /*g*/, uint8_t /*b*/) {}
@@ -199,6 +202,11 @@ uint64_t ConsoleMillis();
 void Delay(uint32_t ms);
 // Sounds the bell.
 void ConsoleBell();
+// The speaker: switched on with a frequency (the timer's channel 2) and off.
+// No sound device is used: the state is kept, the time a tone takes passes.
+void Sound(uint16_t hz);
+void NoSound();
+uint16_t SpeakerFrequency();  // 0 while off
 
 // Colour registers: the backend is told of a change it may show.
 void ConsoleColorChanged(int color, uint8_t r, uint8_t g, uint8_t b);
