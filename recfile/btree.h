@@ -1,0 +1,56 @@
+// B-tree indexes: key order, searches, key cursors, insert and delete.
+//
+// Keys are byte strings of 0 ... L bytes (L at most 68) compared byte by byte
+// as unsigned values, a prefix before the longer key. In an index that allows
+// duplicates equal keys are ordered by record number, so every item is a
+// unique (key, record) pair. Index numbers run from 1 to the block's index
+// count (10164 otherwise). Not-found outcomes lie in 10200 ... 10299.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orb::recfile {
+
+struct TFileBlock;
+
+// < 0, 0, > 0 as key a sorts before, equal to or after key b.
+int CompareKeyBytes(const uint8_t* a, int alen, const uint8_t* b, int blen);
+
+// Searches. Keys longer than 68 bytes are cut to 68.
+int32_t EngineFindKey(TFileBlock* fb, int index, std::string_view key);                 // 10200
+int32_t EngineSearchKey(TFileBlock* fb, int index, std::string& key);                   // 10210
+bool EngineSearchKeyDirected(TFileBlock* fb, int index, std::string& key, int32_t& record,
+                             int direction);                                           // 10250/10260/10270
+bool EngineSearchKeyOrLast(TFileBlock* fb, int index, std::string& key, int32_t& record);
+void EngineResetKeyCursor(TFileBlock* fb, int index);
+bool EngineNextKey(TFileBlock* fb, int index, std::string& key, int32_t& record);      // 10250; 10255
+bool EnginePrevKey(TFileBlock* fb, int index, std::string& key, int32_t& record);      // 10260; 10265
+// Presence test that leaves the cursor alone; record 0 means any record.
+bool EngineKeyExists(TFileBlock* fb, int index, std::string_view key, int32_t record);
+// Approximate position of a key (0 ... scale) and the key at a position, for
+// scroll bars.
+int32_t EngineKeyPosition(TFileBlock* fb, int index, std::string_view key, int32_t record,
+                          int32_t scale);
+bool EngineKeyAtPosition(TFileBlock* fb, int index, int32_t position, int32_t scale,
+                         std::string& key, int32_t& record);
+void SetEngineKeyResume(TFileBlock* fb, int index, bool on);
+bool GetEngineKeyResume(TFileBlock* fb, int index);
+int32_t EngineKeyCount(TFileBlock* fb, int index);
+int EngineKeyLength(TFileBlock* fb, int index);
+bool EngineKeyAllowsDuplicates(TFileBlock* fb, int index);
+int EngineIndexCount(TFileBlock* fb);
+
+// Changes. 10125 a key longer than the index's key length; 10230 the key
+// (with this record, when duplicates are allowed) is present already; 10220
+// the key to delete is not present.
+bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view key);
+bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view key);
+bool EngineClearIndex(TFileBlock* fb, int index);
+
+// Checks the whole tree of an index: order, page fill (31 ... 62 below the
+// root), equal leaf depth, child links, key count. For tests and repairs;
+// false with a description in `problem` when anything is wrong.
+bool CheckIndexTree(TFileBlock* fb, int index, std::string* problem);
+
+}  // namespace orb::recfile

@@ -1,0 +1,59 @@
+// Shared pieces of the B-tree searches and changes.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "recfile/btree.h"
+#include "recfile/file_block.h"
+#include "recfile/index_file.h"
+
+namespace orb::recfile::btree {
+
+// A key being searched, added or deleted, with its record number.
+struct TSearchKey {
+  uint8_t bytes[kMaxKeyLength] = {};
+  int len = 0;
+  int32_t record = 0;
+
+  TSearchKey() = default;
+  TSearchKey(std::string_view k, int32_t rec) : record(rec) {
+    len = int(k.size() < size_t(kMaxKeyLength) ? k.size() : size_t(kMaxKeyLength));
+    std::memcpy(bytes, k.data(), size_t(len));
+  }
+};
+
+// Key order of an index: key bytes, then (with duplicates) the record.
+inline int CompareWithItem(const TKeyInfo& ki, const TSearchKey& k, const TPageItem& it) {
+  const int c = CompareKeyBytes(k.bytes, k.len, it.key, it.len);
+  if (c != 0 || !ki.duplicates) return c;
+  return k.record < it.record ? -1 : (k.record > it.record ? 1 : 0);
+}
+
+// Binary search of a page: true when item `slot` equals the key; otherwise
+// `slot` is the last item smaller than the key (0 when none).
+inline bool SearchPage(const TKeyInfo& ki, const TIndexPage& p, const TSearchKey& k, int& slot) {
+  int lo = 1, hi = p.count;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    const int c = CompareWithItem(ki, k, p.item(mid));
+    if (c == 0) {
+      slot = mid;
+      return true;
+    }
+    if (c < 0) hi = mid - 1; else lo = mid + 1;
+  }
+  slot = hi;
+  return false;
+}
+
+// Searches the path to (key, record): 1 found (the path ends at the item),
+// 0 absent (the path ends at the greatest smaller item, depth 0 when none),
+// -1 failure (engine status set). Sets the cursor valid.
+int FindKeyPath(TFileBlock& fb, int index, const TSearchKey& k, int32_t* recordOut);
+
+inline void CopyItemKey(const TPageItem& it, std::string& key) {
+  key.assign(reinterpret_cast<const char*>(it.key), it.len);
+}
+
+}  // namespace orb::recfile::btree

@@ -1,0 +1,379 @@
+// B-tree insert and delete: descent, insertion into a page, redistribution
+// with a sibling before a split, the split, removal with replacement by the
+// predecessor, borrowing or merging after an underflow, and the root's
+// growth and shrinking.
+//
+// Page buffers are taken from the cache by number right where they are
+// used: a pointer stays good while fewer buffers than the cache holds are
+// taken after it, so no pointer is kept across a recursive call.
+#include <algorithm>
+#include <cstring>
+
+#include "recfile/btree_internal.h"
+#include "recfile/data_file.h"
+#include "recfile/engine_access.h"
+#include "recfile/page_cache.h"
+
+namespace orb::recfile {
+namespace {
+
+using btree::SearchPage;
+using btree::TSearchKey;
+
+// Items of two neighbouring pages with their separator between them.
+struct TItemRun {
+  TPageItem items[2 * kItemsPerPage + 2];
+  int n = 0;
+  void Add(const TPageItem& it) { items[n++] = it; }
+  void AddPage(const TIndexPage& p) {
+    for (int i = 1; i <= p.count; ++i) Add(p.item(i));
+  }
+};
+
+// Deals a run out: the left page takes the first nl items (keeping its
+// leftmost child), the next item is answered as the separator with the right
+// page as its child, the right page takes the rest, its leftmost child being
+// the separator's old child.
+TPageItem Deal(const TItemRun& run, int nl, TIndexPage& left, TIndexPage& right, int32_t rightPage) {
+  std::copy(run.items, run.items + nl, left.items);
+  left.count = uint16_t(nl);
+  TPageItem up = run.items[nl];
+  right.left = up.child;
+  const int nr = run.n - nl - 1;
+  std::copy(run.items + nl + 1, run.items + run.n, right.items);
+  right.count = uint16_t(nr);
+  up.child = rightPage;
+  return up;
+}
+
+class TTreeChange {
+ public:
+  TTreeChange(TFileBlock& fb, int index, const TSearchKey& k)
+      : fb_(fb), index_(index), ki_(fb.keys[size_t(index)]), key_(k) {}
+
+  bool Insert();
+  bool Delete();
+  bool inserted = true;
+  bool found = true;
+
+ private:
+  TIndexPage* Page(int32_t page) { return GetIndexPage(fb_, page, index_); }
+  // Before a page's first change in save mode its old contents go to the
+  // journal; then the page is marked to be written.
+  bool Touch(TIndexPage* p) {
+    const auto& ext = FileBlockExtensions();
+    if (fb_.saveMode && ext.journalPage && !ext.journalPage(fb_, p)) return false;
+    MarkPageDirty(p);
+    return true;
+  }
+  bool CheckDepth(int depth) { return depth <= kMaxTreeDepth || Fail(10010); }
+
+  bool InsertInto(int32_t page, int32_t parent, int slotInParent, int depth);
+  bool InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent);
+  bool Redistribute(int32_t page, int p, int32_t parent, int c, bool& done);
+  bool DeleteFrom(int32_t page, int depth, bool& under);
+  bool ReplaceWithPredecessor(int32_t holder, int m, int32_t sub, int depth, bool& under);
+  bool FixUnderflow(int32_t parent, int c);
+
+  TFileBlock& fb_;
+  int index_;
+  TKeyInfo& ki_;
+  TSearchKey key_;
+  bool carrying_ = false;
+  TPageItem carry_;
+};
+
+bool TTreeChange::Insert() {
+  if (!InsertInto(ki_.root, 0, 0, 1)) return false;
+  if (!carrying_) return true;
+  // The tree was empty or its root split: a new root over the old one.
+  int32_t page = 0;
+  TIndexPage* r = NewIndexPage(fb_, index_, page);
+  if (!r) return false;
+  r->count = 1;
+  r->left = ki_.root;
+  r->item(1) = carry_;
+  carrying_ = false;
+  MarkPageDirty(r);
+  ki_.root = page;
+  ki_.dirty = 1;
+  return true;
+}
+
+bool TTreeChange::InsertInto(int32_t page, int32_t parent, int slotInParent, int depth) {
+  if (page == 0) {
+    carry_ = TPageItem{};
+    carry_.record = key_.record;
+    carry_.len = uint8_t(key_.len);
+    std::memcpy(carry_.key, key_.bytes, size_t(key_.len));
+    carrying_ = true;
+    return true;
+  }
+  if (!CheckDepth(depth)) return false;
+  const TIndexPage* p = Page(page);
+  if (!p) return false;
+  int hi = 0;
+  if (SearchPage(ki_, *p, key_, hi)) {
+    inserted = false;
+    return true;
+  }
+  if (!InsertInto(p->childAt(hi), page, slotInParent, depth + 1)) return false;
+  if (!carrying_) return true;
+  return InsertIntoPage(page, hi, parent, slotInParent);
+}
+
+// Puts the carried item after item p of the page.
+bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotInParent) {
+  TIndexPage* pg = Page(page);
+  if (!pg) return false;
+  if (pg->count < kItemsPerPage) {
+    if (!Touch(pg)) return false;
+    std::copy_backward(pg->items + p, pg->items + pg->count, pg->items + pg->count + 1);
+    pg->items[p] = carry_;
+    pg->count += 1;
+    carrying_ = false;
+    return true;
+  }
+  if (parent != 0) {
+    bool done = false;
+    if (!Redistribute(page, p, parent, slotInParent, done)) return false;
+    if (done) {
+      carrying_ = false;
+      return true;
+    }
+  }
+  // Split: of the 63 items, 31 stay, the 32nd goes up, 31 go to a new page.
+  pg = Page(page);
+  if (!pg || !Touch(pg)) return false;
+  TItemRun run;
+  for (int i = 1; i <= p; ++i) run.Add(pg->item(i));
+  run.Add(carry_);
+  for (int i = p + 1; i <= pg->count; ++i) run.Add(pg->item(i));
+  int32_t newPage = 0;
+  TIndexPage* q = NewIndexPage(fb_, index_, newPage);
+  if (!q) return false;
+  carry_ = Deal(run, kHalfPage, *pg, *q, newPage);
+  MarkPageDirty(q);
+  return true;
+}
+
+// A full page shares its items with one sibling that has room.
+bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool& done) {
+  done = false;
+  TIndexPage* par = Page(parent);
+  if (!par) return false;
+  const bool pageIsLeft = c < par->count;
+  const int sepSlot = pageIsLeft ? c + 1 : c;
+  const int32_t sibling = par->childAt(pageIsLeft ? c + 1 : c - 1);
+  TIndexPage* sib = Page(sibling);
+  if (!sib) return false;
+  if (sib->count >= kItemsPerPage) return true;  // full too: the caller splits
+  TIndexPage* pg = Page(page);
+  par = Page(parent);
+  if (!pg || !par) return false;
+  if (!Touch(par) || !Touch(sib) || !Touch(pg)) return false;
+  TIndexPage& left = pageIsLeft ? *pg : *sib;
+  TIndexPage& right = pageIsLeft ? *sib : *pg;
+  const int32_t rightPage = pageIsLeft ? sibling : page;
+  TPageItem sep = par->item(sepSlot);
+  sep.child = right.left;
+  TItemRun run;
+  auto addFull = [&] {
+    for (int i = 1; i <= p; ++i) run.Add(pg->item(i));
+    run.Add(carry_);
+    for (int i = p + 1; i <= pg->count; ++i) run.Add(pg->item(i));
+  };
+  if (pageIsLeft) {
+    addFull();
+    run.Add(sep);
+    run.AddPage(*sib);
+  } else {
+    run.AddPage(*sib);
+    run.Add(sep);
+    addFull();
+  }
+  const int s = sib->count;
+  const int keepFull = (63 + s + 1) / 2, toSibling = (63 + s) / 2;
+  par->item(sepSlot) = Deal(run, pageIsLeft ? keepFull : toSibling, left, right, rightPage);
+  done = true;
+  return true;
+}
+
+bool TTreeChange::Delete() {
+  bool under = false;
+  if (!DeleteFrom(ki_.root, 1, under)) return false;
+  if (under && ki_.root != 0) {
+    TIndexPage* r = Page(ki_.root);
+    if (!r) return false;
+    if (r->count == 0) {
+      const int32_t newRoot = r->left;
+      if (!Touch(r) || !FreeIndexPage(r)) return false;
+      ki_.root = newRoot;
+      ki_.dirty = 1;
+    }
+  }
+  return true;
+}
+
+bool TTreeChange::DeleteFrom(int32_t page, int depth, bool& under) {
+  under = false;
+  if (page == 0) {
+    found = false;
+    return true;
+  }
+  if (!CheckDepth(depth)) return false;
+  TIndexPage* p = Page(page);
+  if (!p) return false;
+  int m = 0;
+  bool childUnder = false;
+  if (!SearchPage(ki_, *p, key_, m)) {
+    if (!DeleteFrom(p->childAt(m), depth + 1, childUnder)) return false;
+    if (childUnder && !FixUnderflow(page, m)) return false;
+  } else if (p->isLeaf()) {
+    if (!Touch(p)) return false;
+    std::copy(p->items + m, p->items + p->count, p->items + m - 1);
+    p->count -= 1;
+  } else {
+    if (!ReplaceWithPredecessor(page, m, p->childAt(m - 1), depth + 1, childUnder)) return false;
+    if (childUnder && !FixUnderflow(page, m - 1)) return false;
+  }
+  p = Page(page);
+  if (!p) return false;
+  under = p->count < kHalfPage;
+  return true;
+}
+
+// Item m of the holder page is replaced by the greatest key of its left
+// subtree, which leaves its leaf.
+bool TTreeChange::ReplaceWithPredecessor(int32_t holder, int m, int32_t sub, int depth, bool& under) {
+  under = false;
+  if (!CheckDepth(depth)) return false;
+  TIndexPage* s = Page(sub);
+  if (!s) return false;
+  if (s->count == 0) return Fail(10010);
+  if (!s->isLeaf()) {
+    const int last = s->count;
+    bool childUnder = false;
+    if (!ReplaceWithPredecessor(holder, m, s->childAt(last), depth + 1, childUnder)) return false;
+    if (childUnder && !FixUnderflow(sub, last)) return false;
+    s = Page(sub);
+    if (!s) return false;
+    under = s->count < kHalfPage;
+    return true;
+  }
+  TIndexPage* h = Page(holder);
+  s = Page(sub);
+  if (!h || !s || !Touch(h) || !Touch(s)) return false;
+  TPageItem last = s->item(s->count);
+  last.child = h->item(m).child;
+  h->item(m) = last;
+  s->count -= 1;
+  under = s->count < kHalfPage;
+  return true;
+}
+
+// The child at slot c of the parent fell below half: it borrows from a
+// sibling or merges with it.
+bool TTreeChange::FixUnderflow(int32_t parent, int c) {
+  TIndexPage* par = Page(parent);
+  if (!par) return false;
+  const bool childIsLeft = c < par->count;
+  const int sepSlot = childIsLeft ? c + 1 : c;
+  const int32_t childPage = par->childAt(c);
+  const int32_t sibPage = par->childAt(childIsLeft ? c + 1 : c - 1);
+  TIndexPage* child = Page(childPage);
+  TIndexPage* sib = Page(sibPage);
+  par = Page(parent);
+  if (!child || !sib || !par) return false;
+  if (!Touch(par) || !Touch(child) || !Touch(sib)) return false;
+  TIndexPage& left = childIsLeft ? *child : *sib;
+  TIndexPage& right = childIsLeft ? *sib : *child;
+  const int32_t rightPage = childIsLeft ? sibPage : childPage;
+  TPageItem sep = par->item(sepSlot);
+  sep.child = right.left;
+  TItemRun run;
+  run.AddPage(left);
+  run.Add(sep);
+  run.AddPage(right);
+  if (run.n <= kItemsPerPage) {
+    // Merge into the left page; the separator leaves the parent.
+    std::copy(run.items, run.items + run.n, left.items);
+    left.count = uint16_t(run.n);
+    std::copy(par->items + sepSlot, par->items + par->count, par->items + sepSlot - 1);
+    par->count -= 1;
+    return FreeIndexPage(&right);
+  }
+  // Borrow k = (s - 30) div 2 items (half the sibling's surplus).
+  const int cc = child->count, s = sib->count;
+  int k = (s - cc) / 2;
+  if (k < 1) k = 1;
+  const int nl = childIsLeft ? cc + k : s - k;
+  par->item(sepSlot) = Deal(run, nl, left, right, rightPage);
+  return true;
+}
+
+}  // namespace
+
+bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view key) {
+  TEngineCall call(fb, IndexFlags(kFlagsKeyChange, index));
+  if (!call) return false;
+  TKeyInfo& ki = fb->keys[size_t(index)];
+  const TSearchKey k(key, record);
+  if (k.len > ki.keyLength) return Fail(10125);
+  if (!MarkFileBlockChanged(*fb)) return false;
+  ki.cursorValid = 0;
+  TTreeChange change(*fb, index, k);
+  bool ok = change.Insert();
+  if (ok && !change.inserted) ok = Fail(10230);
+  if (ok) {
+    ki.keyCount += 1;
+    ki.dirty = 1;
+  }
+  const auto& ext = FileBlockExtensions();
+  if (fb->saveMode && ext.endJournal) return ext.endJournal(*fb, ok, 10003) && ok;
+  return ok;
+}
+
+bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view key) {
+  TEngineCall call(fb, IndexFlags(kFlagsKeyChange, index));
+  if (!call) return false;
+  TKeyInfo& ki = fb->keys[size_t(index)];
+  const TSearchKey k(key, record);
+  if (!MarkFileBlockChanged(*fb)) return false;
+  const auto& ext = FileBlockExtensions();
+  if (fb->saveMode && ext.journalHeader && !ext.journalHeader(*fb, index, -2)) return false;
+  ki.cursorValid = 0;
+  TTreeChange change(*fb, index, k);
+  bool ok = change.Delete();
+  if (ok && !change.found) ok = Fail(10220);
+  if (ok) {
+    ki.keyCount -= 1;
+    ki.dirty = 1;
+  }
+  if (fb->saveMode && ext.endJournal) return ext.endJournal(*fb, ok, 10004) && ok;
+  return ok;
+}
+
+bool EngineClearIndex(TFileBlock* fb, int index) {
+  TEngineCall call(fb, IndexFlags(kFlagsKeyChange, index));
+  if (!call) return false;
+  if (!MarkFileBlockChanged(*fb)) return false;
+  const auto& ext = FileBlockExtensions();
+  if (fb->saveMode && ext.journalHeader && !ext.journalHeader(*fb, index, -2)) return false;
+  DropIndexPages(*fb, index);
+  TKeyInfo& ki = fb->keys[size_t(index)];
+  ki.keyCount = 0;
+  ki.firstFree = -1;
+  ki.freeCount = 0;
+  ki.highest = 0;
+  ki.root = 0;
+  ki.depth = 0;
+  ki.dirty = 1;
+  ki.cursorValid = 0;
+  bool ok = true;
+  if (fb->saveMode) ok = WriteIndexHeader(*fb, index) && CommitIfLocal(*fb, fb->index);
+  if (fb->saveMode && ext.endJournal) return ext.endJournal(*fb, ok, 10005) && ok;
+  return ok;
+}
+
+}  // namespace orb::recfile

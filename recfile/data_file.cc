@@ -1,0 +1,244 @@
+#include "recfile/data_file.h"
+
+#include <cstring>
+#include <vector>
+
+#include "recfile/engine_access.h"
+#include "recfile/file_block.h"
+
+namespace orb::recfile {
+namespace {
+
+int64_t SlotPosition(const TFileBlock& fb, int k, int32_t slot) {
+  if (k == 0) return int64_t(slot) * fb.keys[0].length;
+  return IndexPagePosition(fb, k, slot);
+}
+
+bool SharedCommitApplies(const TFileBlock& fb) { return !fb.network || Engine.sharedCommitSwitch; }
+
+}  // namespace
+
+bool CommitIfLocal(TFileBlock& fb, TEngineFile& f) {
+  if (!SharedCommitApplies(fb)) return true;
+  CommitEngineFile(f, fb.network != nullptr && Engine.networkKind != nkNone);
+  return StatusOk();
+}
+
+bool CommitDialogIfLocal(TFileBlock& fb) {
+  if (fb.dialog.handle < 0) return true;
+  return CommitIfLocal(fb, fb.dialog);
+}
+
+bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot) {
+  TKeyInfo& e = fb.keys[size_t(k)];
+  e.dirty = 1;
+  if (e.firstFree == -1) {
+    if (e.highest == INT32_MAX) return Fail(10170);
+    const int32_t s = e.highest + 1;
+    if (k > 0 && s > fb.rows) {
+      // A new row of the index file, zero-filled, for every index at once.
+      ZeroFillEngineFile(fb.index, uint32_t(int64_t(s) * fb.rowSize), uint32_t(fb.rowSize));
+      if (!StatusOk()) return false;
+      fb.rows = s;
+    }
+    e.highest = s;
+    e.lastSlotFromChain = 0;
+    slot = s;
+    return true;
+  }
+  const int32_t f = e.firstFree;
+  // The chain must name a slot in use; the free count bounds the chain, so
+  // a chain that runs into itself ends as damage rather than handing out a
+  // slot twice.
+  if (f < 1 || f > e.highest || e.freeCount <= 0) return Fail(10170);
+  uint8_t b[4];
+  if (!FileReadAt(k == 0 ? fb.data : fb.index, SlotPosition(fb, k, f), 4, b)) return false;
+  const int32_t link = GetLEI32(b);
+  if (link != -1 && (link < 1 || link > e.highest || link == f)) return Fail(10170);
+  e.firstFree = link;
+  e.freeCount -= 1;
+  e.lastSlotFromChain = 1;
+  slot = f;
+  return true;
+}
+
+bool FreeSlot(TFileBlock& fb, int k, int32_t slot) {
+  TKeyInfo& e = fb.keys[size_t(k)];
+  e.dirty = 1;
+  uint8_t b[4];
+  PutLE32(b, uint32_t(e.firstFree));
+  if (!FileWriteAt(k == 0 ? fb.data : fb.index, SlotPosition(fb, k, slot), 4, b)) return false;
+  e.firstFree = slot;
+  e.freeCount += 1;
+  return true;
+}
+
+bool MarkFileBlockChanged(TFileBlock& fb) {
+  if (fb.changed) return true;
+  fb.changed = 1;
+  if (fb.saveMode) return true;
+  const uint8_t one = 1;
+  if (!FileWriteAt(fb.data, kChangeFlagOffset, 1, &one)) return false;
+  if (Engine.changeFlagCommitSwitch) return CommitIfLocal(fb, fb.data);
+  return true;
+}
+
+bool WriteDataHeader(TFileBlock& fb, uint8_t changeFlag) {
+  TKeyInfo& e = fb.keys[0];
+  TDataFileHeader h;
+  h.firstFree = e.firstFree;
+  h.freeCount = e.freeCount;
+  h.highest = e.highest;
+  h.recordLength = e.length;
+  h.indexCount = fb.indexCount;
+  h.changed = changeFlag;
+  if (!FileWriteAt(fb.data, 0, sizeof h, &h)) return false;
+  e.dirty = 0;
+  e.changedSincePublish = 1;
+  return true;
+}
+
+bool ReadDataHeader(TFileBlock& fb, uint8_t& changeFlag) {
+  TDataFileHeader h;
+  if (!FileReadAt(fb.data, 0, sizeof h, &h)) return false;
+  const int32_t length = h.recordLength.Get(), count = h.indexCount.Get();
+  if (length < kMinRecordLength || length > kMaxRecordLength) return Fail(10020);
+  if (count < 0 || count > kMaxIndexes) return Fail(10060);
+  const int32_t first = h.firstFree.Get(), highest = h.highest.Get(), free = h.freeCount.Get();
+  if (highest < 0 || free < 0 || free > highest || (first != -1 && (first < 1 || first > highest)))
+    return Fail(10170);
+  TKeyInfo& e = fb.keys.empty() ? fb.keys.emplace_back() : fb.keys[0];
+  e.firstFree = first;
+  e.freeCount = free;
+  e.highest = highest;
+  e.length = length;
+  e.dirty = 0;
+  fb.indexCount = int8_t(count);
+  changeFlag = h.changed;
+  return true;
+}
+
+bool DeleteSlot(TFileBlock& fb, int32_t record, bool expectLive) {
+  TKeyInfo& e = fb.keys[0];
+  if (record < 1 || record > e.highest) return Fail(10135);
+  if (expectLive) {
+    // A live record keeps its first 4 bytes 0; anything else is a free slot
+    // (its link) or the following slot of a chain.
+    uint8_t b[4];
+    if (!FileReadAt(fb.data, int64_t(record) * e.length, 4, b)) return false;
+    if (GetLE32(b) != 0) return Fail(10135);
+  }
+  if (record == e.firstFree) return Fail(10135);
+  if (!MarkFileBlockChanged(fb)) return false;
+  const auto& ext = FileBlockExtensions();
+  if (fb.saveMode && ext.journalHeader && !ext.journalHeader(fb, 0, -2)) return false;
+  if (!FreeSlot(fb, 0, record)) return false;
+  if (fb.saveMode) {
+    if (!WriteDataHeader(fb, 0)) return false;
+    if (!CommitIfLocal(fb, fb.data)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Ends a save-mode operation: the journal is reset after a success and
+// rolled back after a failure (reported as undoneError when that worked).
+bool EndSaveMode(TFileBlock& fb, bool ok, int32_t undoneError) {
+  const auto& ext = FileBlockExtensions();
+  if (!fb.saveMode || !ext.endJournal) return ok;
+  return ext.endJournal(fb, ok, undoneError) && ok;
+}
+
+bool AddRecordBody(TFileBlock& fb, int32_t& slot, const void* buffer) {
+  const auto& ext = FileBlockExtensions();
+  if (!MarkFileBlockChanged(fb)) return false;
+  TKeyInfo& e = fb.keys[0];
+  const int32_t firstBefore = e.firstFree;
+  if (!AllocateSlot(fb, 0, slot)) return false;
+  if (fb.saveMode && ext.journalHeader &&
+      !ext.journalHeader(fb, 0, e.lastSlotFromChain ? e.firstFree : -2)) {
+    if (!e.lastSlotFromChain) e.highest -= 1;
+    return false;
+  }
+  if (!FileWriteAt(fb.data, int64_t(slot) * e.length, size_t(e.length), buffer)) {
+    // Give the slot back so that the counters stay true.
+    if (e.lastSlotFromChain) {
+      e.firstFree = firstBefore;
+      e.freeCount += 1;
+    } else {
+      e.highest -= 1;
+    }
+    return false;
+  }
+  if (fb.saveMode) return WriteDataHeader(fb, 0) && CommitIfLocal(fb, fb.data);
+  return true;
+}
+
+}  // namespace
+
+int32_t EngineAddRecord(TFileBlock* fb, int32_t& record, const void* buffer) {
+  TEngineCall call(fb, kFlagsRecordChange);
+  if (!call) return 0;
+  int32_t slot = 0;
+  if (!EndSaveMode(*fb, AddRecordBody(*fb, slot, buffer), 10001)) return 0;
+  record = slot;
+  return slot;
+}
+
+bool EngineReadRecord(TFileBlock* fb, int32_t record, void* buffer, bool alreadyLocked) {
+  TEngineCall call(fb, alreadyLocked ? 0 : kFlagsRecordRead);
+  if (!call) return false;
+  if (record < 0) return Fail(10070);
+  return FileReadAt(fb->data, int64_t(record) * fb->keys[0].length, size_t(fb->keys[0].length), buffer);
+}
+
+bool EngineWriteRecord(TFileBlock* fb, int32_t record, const void* buffer, bool lockNotRequired) {
+  TEngineCall call(fb, lockNotRequired ? efWrites : kFlagsRecordChange);
+  if (!call) return false;
+  if (record <= 0) return Fail(10130);
+  if (!FileWriteAt(fb->data, int64_t(record) * fb->keys[0].length, size_t(fb->keys[0].length), buffer))
+    return false;
+  if (fb->saveMode) return CommitIfLocal(*fb, fb->data);
+  return true;
+}
+
+bool EngineDeleteRecord(TFileBlock* fb, int32_t record) {
+  TEngineCall call(fb, kFlagsRecordChange);
+  if (!call) return false;
+  return EndSaveMode(*fb, DeleteSlot(*fb, record, true), 10002);
+}
+
+int32_t EngineLiveRecordCount(TFileBlock* fb) {
+  TEngineCall call(fb, kFlagsRecordRead);
+  if (!call) return 0;
+  return fb->keys[0].highest - fb->keys[0].freeCount;
+}
+
+int32_t EngineRecordSlotCount(TFileBlock* fb) {
+  TEngineCall call(fb, kFlagsRecordRead);
+  if (!call) return 0;
+  return fb->keys[0].highest + 1;
+}
+
+int32_t EngineRecordLength(TFileBlock* fb) {
+  TEngineCall call(fb, 0);
+  if (!call) return 0;
+  return fb->keys[0].length;
+}
+
+int32_t& EngineHighestRecordRef(TFileBlock* fb) { return fb->keys[0].highest; }
+
+bool EngineReadRecordPastLock(TFileBlock* fb, int32_t record, void* buffer) {
+  if (record < 0) return Fail(10070);
+  const int32_t length = fb->keys[0].length;
+  const int64_t pos = int64_t(record) * length;
+  if (FileReadAt(fb->data, pos, size_t(length), buffer)) return true;
+  const int32_t err = EngineStatus().error;
+  if (err != 10140 && err != 10335) return false;
+  ResetEngineStatus();
+  if (!FileReadAt(fb->data, pos + 4, size_t(length - 4), static_cast<uint8_t*>(buffer) + 4)) return false;
+  return Fail(10205);
+}
+
+}  // namespace orb::recfile

@@ -1,0 +1,78 @@
+// Data file: fixed-length records in slots, the information record in slot 0,
+// and the chain of free slots. Slot n begins at byte n * record length.
+// The first 4 bytes of every slot belong to the engine: 0 in a live record,
+// the next free slot (-1 ends the chain) in a free one.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "base/le.h"
+
+namespace orb::recfile {
+
+struct TFileBlock;
+
+inline constexpr int32_t kMinRecordLength = 21;
+// Longest record a data file may declare: a slot is moved in one transfer
+// and a chained slot's used-bytes word is 16-bit.
+inline constexpr int32_t kMaxRecordLength = 65520;
+
+#pragma pack(push, 1)
+// The information record, the first 21 bytes of slot 0.
+struct TDataFileHeader {
+  lei32 firstFree;     // 0: first free slot, -1 when none
+  lei32 freeCount;     // 4
+  lei32 highest;       // 8: highest slot number in use
+  lei32 recordLength;  // 12
+  lei32 indexCount;    // 16: 0 ... 40
+  uint8_t changed;     // 20: 1 while changes are under way
+};
+#pragma pack(pop)
+static_assert(sizeof(TDataFileHeader) == 21);
+static_assert(offsetof(TDataFileHeader, recordLength) == 12 && offsetof(TDataFileHeader, changed) == 20);
+inline constexpr int64_t kChangeFlagOffset = offsetof(TDataFileHeader, changed);
+
+// Takes a slot or page for entry k of the key-info table (0 = data file): the
+// head of the free chain, else a new highest (for an index a zero-filled row
+// is appended when the page exceeds the file's rows). 10170 when the chain is
+// damaged; the counters are then unchanged.
+bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot);
+// Puts a slot or page at the head of entry k's free chain.
+bool FreeSlot(TFileBlock& fb, int k, int32_t slot);
+
+// Sets the block's changed flag on its first change and writes the header's
+// change flag (byte 20) to the data file.
+bool MarkFileBlockChanged(TFileBlock& fb);
+
+// Writes the information record from entry 0 with the given change flag.
+bool WriteDataHeader(TFileBlock& fb, uint8_t changeFlag);
+// Reads the information record into entry 0 (and the index count).
+// changeFlag receives byte 20. 10020 for a stored record length outside
+// 21 ... 65,520, 10060 for more than 40 indexes, 10170 for counters that
+// contradict each other.
+bool ReadDataHeader(TFileBlock& fb, uint8_t& changeFlag);
+
+// Engine record operations. All report through the engine status.
+int32_t EngineAddRecord(TFileBlock* fb, int32_t& record, const void* buffer);
+bool EngineReadRecord(TFileBlock* fb, int32_t record, void* buffer, bool alreadyLocked = false);
+bool EngineWriteRecord(TFileBlock* fb, int32_t record, const void* buffer, bool lockNotRequired = false);
+// Refuses (10135) a number outside 1 ... highest and a slot that does not
+// hold a live record (first 4 bytes not 0): freeing a free slot again would
+// link the free chain into itself.
+bool EngineDeleteRecord(TFileBlock* fb, int32_t record);
+int32_t EngineLiveRecordCount(TFileBlock* fb);
+int32_t EngineRecordSlotCount(TFileBlock* fb);
+int32_t EngineRecordLength(TFileBlock* fb);
+// The in-memory highest-slot counter, for the buffered writer that appends
+// records past it and then raises it.
+int32_t& EngineHighestRecordRef(TFileBlock* fb);
+// Read for callers already inside their own entry check; a slot whose first
+// 4 bytes are locked elsewhere is read from byte 4 on and gives 10205.
+bool EngineReadRecordPastLock(TFileBlock* fb, int32_t record, void* buffer);
+
+// Internal: frees one slot as EngineDeleteRecord does, without the entry
+// check (used by the chained-record delete). expectLive asks for the live
+// record test.
+bool DeleteSlot(TFileBlock& fb, int32_t record, bool expectLive);
+
+}  // namespace orb::recfile

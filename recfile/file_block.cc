@@ -1,0 +1,405 @@
+#include "recfile/file_block.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "recfile/data_file.h"
+#include "recfile/engine_access.h"
+#include "recfile/page_cache.h"
+
+namespace orb::recfile {
+namespace {
+
+struct TFileBlockState {
+  std::vector<TFileBlock*> open;  // in order of opening
+  TFileBlockExtensions extensions;
+};
+TFileBlockState g;
+
+TEngineCallBlock FactsOf(const TFileBlock* fb) {
+  TEngineCallBlock f;
+  if (!fb) return f;
+  f.validityMark = fb->valid;
+  f.readOnly = fb->readOnly != 0;
+  f.indexCount = fb->indexCount;
+  f.hasNetworkBlock = fb->network != nullptr;
+  f.writeLocked = false;
+  return f;
+}
+
+int32_t StartPageCache(int32_t buffers) { return InitPageCache(buffers); }
+
+// The engine's start and end call the cache and the block list through
+// these hooks.
+struct TRegisterLayers {
+  TRegisterLayers() {
+    EngineLayerHooks.startPageCache = &StartPageCache;
+    EngineLayerHooks.freePageCache = &DonePageCache;
+    EngineLayerHooks.resetFileBlockList = &ResetFileBlockState;
+    EngineLayerHooks.closeAllFileBlocks = &EngineCloseAllFileBlocks;
+  }
+} registerLayers;
+
+struct TNames {
+  std::string data, index, dialog;
+};
+TNames NamesOf(std::string_view name) {
+  std::string a, b;
+  FileBlockPartNames(name, a, b);
+  return {MakeFileName(a, "DAT"), MakeFileName(b, "IX"), MakeFileName(a, "DIA")};
+}
+
+void CloseQuietly(TEngineFile& f) {
+  if (f.handle < 0) return;
+  const TEngineStatus saved = EngineStatus();
+  CloseEngineFile(f);
+  EngineStatus() = saved;
+}
+void EraseQuietly(std::string_view name) {
+  const TEngineStatus saved = EngineStatus();
+  TEngineFile f;
+  AssignEngineFile(f, name);
+  EraseEngineFile(f);
+  EngineStatus() = saved;
+}
+
+// A dialog file left beside a file opened locally: a 1-byte reset journal or
+// a marks file is stale and is deleted; a journal with records holds the
+// before-images of an interrupted save-mode change, which only the journal
+// layer can roll back, so the open is refused rather than losing them.
+bool HandleLeftoverDialog(TFileBlock& fb, const std::string& dialogName, bool readOnly) {
+  if (!EngineFileExists(dialogName)) {
+    if (!StatusOk()) return false;
+    return true;
+  }
+  TEngineFile d;
+  AssignEngineFile(d, dialogName);
+  OpenEngineFile(d, false, true);
+  if (!StatusOk()) return false;
+  const int64_t size = EngineFileSize(d);
+  bool journal = false;
+  if (size > 1) {
+    uint8_t w[2] = {0, 0};
+    if (size >= 3) ReadEngineFileAt(d, 1, 2, w);
+    const int32_t row = (fb.indexCount + 1) / 8 + 1;
+    journal = !(StatusOk() && size >= 3 && GetLE16(w) == 2000 && (size - 3) % row == 0);
+  }
+  CloseQuietly(d);
+  if (!StatusOk()) return false;
+  if (journal) return Fail(10215);
+  if (!readOnly) EraseQuietly(dialogName);
+  return true;
+}
+
+bool OpenDataAndIndex(TFileBlock& fb, const TNames& names, bool shared, bool readOnly) {
+  AssignEngineFile(fb.data, names.data);
+  AssignEngineFile(fb.index, names.index);
+  AssignEngineFile(fb.dialog, names.dialog);
+  OpenEngineFile(fb.data, shared, readOnly);
+  if (!StatusOk()) return false;
+  uint8_t changeFlag = 0;
+  fb.keys.clear();
+  if (!ReadDataHeader(fb, changeFlag)) return false;
+  fb.keys.resize(size_t(fb.indexCount) + 1);
+  if (fb.indexCount > 0) {
+    OpenEngineFile(fb.index, shared, readOnly);
+    if (!StatusOk()) {
+      const int32_t err = EngineStatus().error;
+      if (err != 9901 && err != 10110) EngineStatus().error = 10011;
+      return false;
+    }
+  }
+  fb.rowSize = 0;
+  fb.rows = 0;
+  int32_t longest = 6;
+  for (int i = 1; i <= fb.indexCount; ++i) {
+    TKeyInfo& ki = fb.keys[size_t(i)];
+    ki.rowOffset = fb.rowSize;
+    if (!ReadIndexHeader(fb, i)) return false;
+    fb.rowSize += ki.length;
+    fb.rows = std::max(fb.rows, ki.highest);
+    longest = std::max(longest, ki.length);
+    ki.depth = 0;
+    ki.cursorValid = 0;
+    ki.dirty = 0;
+    ki.changedSincePublish = 0;
+    ki.lastSlotFromChain = 0;
+    ki.resume = 1;
+  }
+  // Every index must lie inside the file's rows, or a page read would run
+  // past the end of the file.
+  if (fb.indexCount > 0) {
+    const int64_t size = EngineFileSize(fb.index);
+    if (size < 0) return false;
+    if (size < int64_t(fb.rows + 1) * fb.rowSize) return Fail(10120);
+  }
+  if (changeFlag != 0) return Fail(10010);
+  fb.changed = 0;
+  return true;
+}
+
+void CloseFiles(TFileBlock& fb) {
+  DropFileBlockPages(fb);
+  CloseQuietly(fb.index);
+  CloseQuietly(fb.data);
+  CloseQuietly(fb.dialog);
+}
+
+// Writes what the block changed and its information record with the change
+// flag 0. The index file reaches the disk before the header that says the
+// file is consistent.
+bool WriteBackLocal(TFileBlock& fb, bool detach, bool commit) {
+  if (fb.indexCount > 0) {
+    if (fb.changed || detach) {
+      if (!FlushFileBlockPages(fb, detach)) return false;
+    }
+    if (commit && fb.changed) {
+      CommitEngineFile(fb.index, false);
+      if (!StatusOk()) return false;
+    }
+  }
+  if (!WriteDataHeader(fb, 0)) return false;
+  if (commit) {
+    CommitEngineFile(fb.data, false);
+    if (!StatusOk()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TFileBlockExtensions& FileBlockExtensions() { return g.extensions; }
+
+void ResetFileBlockState() { g.open.clear(); }
+
+const std::vector<TFileBlock*>& OpenFileBlockList() { return g.open; }
+
+TEngineCall::TEngineCall(TFileBlock* fb, uint16_t flags) : fb_(fb) {
+  const TEngineCallBlock facts = FactsOf(fb);
+  entered_ = EngineEnterBlock(fb ? &facts : nullptr, flags);
+}
+
+TEngineCall::~TEngineCall() { Leave(); }
+
+void TEngineCall::Leave() {
+  if (left_) return;
+  left_ = true;
+  if (fb_ && EngineStatus().error != 10445) {
+    const TEngineCallBlock facts = FactsOf(fb_);
+    EngineLeaveBlock(&facts);
+  } else {
+    EngineLeaveBlock(nullptr);
+  }
+}
+
+bool EngineFileBlockIsOpen(const TFileBlock* fb) {
+  return fb && std::find(g.open.begin(), g.open.end(), fb) != g.open.end();
+}
+
+bool EngineFileBlockIsShared(const TFileBlock* fb) { return EngineFileBlockIsOpen(fb) && fb->network; }
+
+bool EngineCreateFileBlock(std::string_view name, int32_t recordLength, int indexCount,
+                           const TKeyDescriptors& keys) {
+  TEngineWideCall call;
+  if (!call) return false;
+  if (recordLength < kMinRecordLength || recordLength > kMaxRecordLength) return Fail(10020);
+  if (indexCount < 0 || indexCount > kMaxIndexes) return Fail(10050);
+  // Every key length is checked before anything is touched on disk, so a
+  // refused creation leaves the files of the name as they were.
+  for (int i = 1; i <= indexCount; ++i)
+    if (keys[size_t(i)].length < 1 || keys[size_t(i)].length > kMaxKeyLength) return Fail(10055);
+  const TNames names = NamesOf(name);
+  EraseQuietly(names.index);
+  EraseQuietly(names.dialog);
+  EraseQuietly(names.data);
+
+  TEngineFile data, index;
+  AssignEngineFile(data, names.data);
+  AssignEngineFile(index, names.index);
+  auto undo = [&] {
+    const TEngineStatus saved = EngineStatus();
+    if (index.handle >= 0) CloseEngineFile(index);
+    if (indexCount > 0) EraseEngineFile(index);
+    if (data.handle >= 0) CloseEngineFile(data);
+    EraseEngineFile(data);
+    EngineStatus() = saved;
+    return false;
+  };
+
+  // Slot 0: the information record, the rest of the slot zero.
+  std::vector<uint8_t> slot0(size_t(recordLength), 0);
+  TDataFileHeader h;
+  h.firstFree = -1;
+  h.freeCount = 0;
+  h.highest = 0;
+  h.recordLength = recordLength;
+  h.indexCount = indexCount;
+  h.changed = 0;
+  std::memcpy(slot0.data(), &h, sizeof h);
+  CreateEngineFile(data);
+  if (!StatusOk()) return undo();
+  if (!FileWriteAt(data, 0, slot0.size(), slot0.data())) return undo();
+  CloseEngineFile(data);
+  if (!StatusOk()) return undo();
+  if (indexCount == 0) return true;
+
+  // Row 0: the header of every index at the start of its place.
+  int32_t rowSize = 0;
+  std::vector<int32_t> offsets;
+  for (int i = 1; i <= indexCount; ++i) {
+    offsets.push_back(rowSize);
+    rowSize += IndexPageLength(keys[size_t(i)].length);
+  }
+  std::vector<uint8_t> row0(size_t(rowSize), 0);
+  for (int i = 1; i <= indexCount; ++i) {
+    TKeyInfo ki;
+    ki.length = IndexPageLength(keys[size_t(i)].length);
+    ki.duplicates = keys[size_t(i)].duplicates != 0;
+    const TIndexHeader ih = MakeIndexHeader(ki);
+    std::memcpy(row0.data() + offsets[size_t(i - 1)], &ih, sizeof ih);
+  }
+  CreateEngineFile(index);
+  if (!StatusOk()) return undo();
+  if (!FileWriteAt(index, 0, row0.size(), row0.data())) return undo();
+  CloseEngineFile(index);
+  if (!StatusOk()) return undo();
+  return true;
+}
+
+bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, bool allReadOnly,
+                         bool saveMode, bool shared, int32_t expectedRecordLength) {
+  fb = nullptr;
+  TEngineWideCall call;
+  if (!call) return false;
+  if (allReadOnly) readOnly = true;
+  if (readOnly) saveMode = false;
+  const auto& ext = g.extensions;
+  const bool special = (saveMode || shared) && ext.openSpecial;
+  const bool netShared = special && shared && Engine.networkKind != nkNone;
+  const TNames names = NamesOf(name);
+
+  auto b = std::make_unique<TFileBlock>();
+  if (!OpenDataAndIndex(*b, names, netShared, readOnly)) {
+    CloseFiles(*b);
+    if (netShared && EngineStatus().error == 10140) EngineStatus().error = 10355;
+    return false;
+  }
+  if (expectedRecordLength != 0 && b->keys[0].length != expectedRecordLength) {
+    CloseFiles(*b);
+    return Fail(10020);
+  }
+  b->readOnly = readOnly;
+  b->saveMode = 0;
+  int32_t longest = 6;
+  for (int i = 1; i <= b->indexCount; ++i) longest = std::max(longest, b->keys[size_t(i)].length);
+  b->ioBuffer.assign(size_t(longest), 0);
+  if (special) {
+    if (!ext.openSpecial(*b, names.dialog, readOnly, allReadOnly, saveMode, shared)) {
+      CloseFiles(*b);
+      return false;
+    }
+  } else if (!HandleLeftoverDialog(*b, names.dialog, readOnly)) {
+    CloseFiles(*b);
+    return false;
+  }
+  b->valid = FileBlockValidityMark;
+  fb = b.release();
+  g.open.push_back(fb);
+  return true;
+}
+
+bool EngineCloseFileBlock(TFileBlock*& fb) {
+  // The list is asked before the block is touched: a block that is not open
+  // may be gone.
+  if (!EngineFileBlockIsOpen(fb)) {
+    TEngineWideCall call;
+    if (!call) return false;
+    return Fail(10080);
+  }
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  const auto& ext = g.extensions;
+  if ((fb->network || fb->saveMode) && ext.closeSpecial) {
+    if (!ext.closeSpecial(*fb)) return false;
+  }
+  if (!fb->network && !fb->saveMode && !fb->readOnly) {
+    // A close that cannot write leaves the block open and usable.
+    if (!WriteBackLocal(*fb, true, fb->changed != 0)) return false;
+  }
+  DropFileBlockPages(*fb);
+  bool ok = true;
+  auto closeOne = [&](TEngineFile& f) {
+    if (f.handle < 0) return;
+    CloseEngineFile(f);
+    if (!StatusOk()) {
+      ok = false;
+      ResetEngineStatus();
+    }
+  };
+  closeOne(fb->index);
+  closeOne(fb->data);
+  closeOne(fb->dialog);
+  g.open.erase(std::find(g.open.begin(), g.open.end(), fb));
+  call.Leave();
+  fb->valid = 0;
+  delete fb;
+  fb = nullptr;
+  if (!ok) return Fail(10160);
+  return true;
+}
+
+bool EngineEraseFileBlock(std::string_view name) {
+  TEngineWideCall call;
+  if (!call) return false;
+  const TNames names = NamesOf(name);
+  EraseQuietly(names.index);
+  EraseQuietly(names.dialog);
+  TEngineFile d;
+  AssignEngineFile(d, names.data);
+  EraseEngineFile(d);
+  return StatusOk();
+}
+
+bool EngineFlush(TFileBlock* fb) {
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  if (fb->saveMode || fb->readOnly) return true;
+  if (fb->network) {
+    if (!g.extensions.flushShared) return true;
+    return g.extensions.flushShared(*fb);
+  }
+  if (!WriteBackLocal(*fb, false, true)) return false;
+  fb->changed = 0;
+  return true;
+}
+
+bool EngineFlushAll() {
+  TEngineWideCall call;
+  if (!call) return false;
+  const std::vector<TFileBlock*> blocks = g.open;
+  for (TFileBlock* fb : blocks)
+    if (!EngineFlush(fb)) return false;
+  return true;
+}
+
+bool EngineCloseAllFileBlocks() {
+  TEngineWideCall call;
+  if (!call) return false;
+  TEngineStatus first;
+  // One pass over the blocks open now; a block that cannot be closed stays
+  // open (and in the list) with its changes.
+  const std::vector<TFileBlock*> blocks = g.open;
+  for (TFileBlock* fb : blocks) {
+    TFileBlock* b = fb;
+    if (!EngineCloseFileBlock(b) && first.ok) first = EngineStatus();
+    ResetEngineStatus();
+  }
+  if (!first.ok) {
+    EngineStatus() = first;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orb::recfile

@@ -1,0 +1,124 @@
+// File blocks: the engine's state of an open record file (data, index and
+// dialog files, the counters of the data file and of every index, the open
+// mode), and the operations that create, open, close, erase and flush a
+// record file.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recfile/engine_file.h"
+#include "recfile/index_file.h"
+
+namespace orb::recfile {
+
+
+struct TNetworkBlock;  // shared access state, belongs to the shared-access layer
+
+struct TCursorLevel {
+  int32_t page = 0;
+  uint8_t slot = 0;  // 1 ... count, or 0 for the leftmost child
+};
+
+// In-memory state of the data file (entry 0) or of one index.
+struct TKeyInfo {
+  int32_t keyCount = 0;
+  int32_t firstFree = -1;
+  int32_t freeCount = 0;
+  int32_t highest = 0;
+  int32_t length = 0;        // page length, or record length in entry 0
+  int32_t root = 0;
+  uint16_t itemsPerPage = kItemsPerPage;
+  uint8_t duplicates = 0;
+  uint8_t dirty = 0;
+  uint8_t changedSincePublish = 0;
+  uint8_t lastSlotFromChain = 0;
+  uint8_t resume = 1;
+  uint8_t cursorValid = 0;
+  uint8_t keyLength = 0;
+  int32_t rowOffset = 0;
+  std::array<TCursorLevel, kMaxTreeDepth> path{};
+  uint8_t depth = 0;
+};
+
+struct TFileBlock {
+  uint32_t valid = 0;
+  TEngineFile data, index, dialog;
+  int8_t indexCount = 0;
+  int32_t rowSize = 0;
+  int32_t rows = 0;
+  std::vector<TKeyInfo> keys;  // 0 ... indexCount
+  uint8_t changed = 0;
+  uint8_t readOnly = 0;
+  uint8_t saveMode = 0;
+  TNetworkBlock* network = nullptr;
+  // Page read and write buffer, sized to the longest page of the block.
+  std::vector<uint8_t> ioBuffer;
+};
+
+// Key descriptor of an index, as the program layer gives 40 of them.
+#pragma pack(push, 1)
+struct TKeyDescriptor {
+  uint8_t length = 0;      // 1 ... 68
+  uint8_t duplicates = 0;  // 1 when equal keys are allowed
+  uint8_t complete = 0;
+  uint8_t reserved = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TKeyDescriptor) == 4);
+using TKeyDescriptors = std::array<TKeyDescriptor, kMaxIndexes + 1>;  // entries 1 ... 40 used
+
+// Creates <A>.DAT and, with indexes, <B>.IX (name A;B, see
+// SplitFileBlockName); the files are left closed. 10020 record length below
+// 21 (or above 65,520); 10050 more than 40 indexes; 10055 a key length
+// outside 1 ... 68.
+bool EngineCreateFileBlock(std::string_view name, int32_t recordLength, int indexCount,
+                           const TKeyDescriptors& keys);
+// Opens a record file. expectedRecordLength, when not 0, is the record
+// length the caller's buffers are made for: a data file that declares
+// another length is refused with 10020 and left closed.
+bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, bool allReadOnly,
+                         bool saveMode, bool shared, int32_t expectedRecordLength = 0);
+bool EngineCloseFileBlock(TFileBlock*& fb);
+bool EngineEraseFileBlock(std::string_view name);
+bool EngineFlush(TFileBlock* fb);
+bool EngineFlushAll();
+bool EngineCloseAllFileBlocks();
+bool EngineFileBlockIsOpen(const TFileBlock* fb);
+bool EngineFileBlockIsShared(const TFileBlock* fb);
+
+// The open file blocks in order of opening.
+const std::vector<TFileBlock*>& OpenFileBlockList();
+
+// Seams for the save-mode journal and the shared-access layer, which are
+// built on top of the local engine. Until they are installed a save-mode
+// open runs in normal mode (the header's change flag still marks a change
+// under way) and a shared open holds its files for itself, so that no second
+// station can change them without the lock protocol.
+struct TFileBlockExtensions {
+  // Called at open when save mode or sharing was asked for, after the data
+  // and index files are open; may set fb.saveMode, fb.network and open the
+  // dialog file. Returns false with the engine status set.
+  bool (*openSpecial)(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool allReadOnly,
+                      bool saveMode, bool shared) = nullptr;
+  // Called at close of a block in save mode or with a network block, before
+  // its pages are written and its files closed.
+  bool (*closeSpecial)(TFileBlock& fb) = nullptr;
+  // Flush of a block with a network block.
+  bool (*flushShared)(TFileBlock& fb) = nullptr;
+  // Save-mode journal: the before-image of header k (0 = data file) with its
+  // free-chain link (-2 none), of an index page before its first change, and
+  // the end of an operation (reset after success; roll back after failure,
+  // then report undoneError when the roll-back worked).
+  bool (*journalHeader)(TFileBlock& fb, int k, int32_t link) = nullptr;
+  bool (*journalPage)(TFileBlock& fb, TIndexPage* page) = nullptr;
+  bool (*endJournal)(TFileBlock& fb, bool success, int32_t undoneError) = nullptr;
+};
+TFileBlockExtensions& FileBlockExtensions();
+
+// Resets the list of open blocks (engine start; tests).
+void ResetFileBlockState();
+
+}  // namespace orb::recfile

@@ -1,0 +1,107 @@
+#include "recfile/index_file.h"
+
+#include <cstring>
+
+#include "recfile/engine_access.h"
+#include "recfile/file_block.h"
+
+namespace orb::recfile {
+
+void PackPage(const TIndexPage& page, int keyLength, uint8_t* out) {
+  PutLE16(out, page.count);
+  PutLE32(out + 2, uint32_t(page.left));
+  uint8_t* p = out + 6;
+  const int itemSize = keyLength + 9;
+  for (int i = 0; i < page.count; ++i, p += itemSize) {
+    const TPageItem& it = page.items[i];
+    PutLE32(p, uint32_t(it.record));
+    PutLE32(p + 4, uint32_t(it.child));
+    p[8] = it.len;
+    std::memcpy(p + 9, it.key, size_t(keyLength));
+  }
+}
+
+bool UnpackPage(const uint8_t* in, int keyLength, TIndexPage& page) {
+  const uint16_t n = GetLE16(in);
+  if (n > kItemsPerPage) {
+    page.count = 0;
+    page.left = 0;
+    return false;
+  }
+  page.count = n;
+  page.left = GetLEI32(in + 2);
+  const uint8_t* p = in + 6;
+  const int itemSize = keyLength + 9;
+  for (int i = 0; i < n; ++i, p += itemSize) {
+    TPageItem& it = page.items[i];
+    it.record = GetLEI32(p);
+    it.child = GetLEI32(p + 4);
+    it.len = p[8];
+    if (it.len > keyLength) {
+      page.count = 0;
+      page.left = 0;
+      return false;
+    }
+    std::memcpy(it.key, p + 9, size_t(keyLength));
+  }
+  return true;
+}
+
+int64_t IndexPagePosition(const TFileBlock& fb, int index, int32_t page) {
+  return int64_t(page) * fb.rowSize + fb.keys[size_t(index)].rowOffset;
+}
+
+TIndexHeader MakeIndexHeader(const TKeyInfo& ki) {
+  TIndexHeader h;
+  h.firstFree = ki.firstFree;
+  h.freeCount = ki.freeCount;
+  h.highest = ki.highest;
+  h.pageLength = ki.length;
+  h.root = ki.root;
+  h.duplicates = ki.duplicates;
+  h.reserved = 0;
+  h.keyCount = ki.keyCount;
+  h.itemsPerPage = ki.itemsPerPage;
+  return h;
+}
+
+bool ReadIndexHeader(TFileBlock& fb, int index) {
+  TKeyInfo& ki = fb.keys[size_t(index)];
+  TIndexHeader h;
+  if (!FileReadAt(fb.index, ki.rowOffset, sizeof h, &h)) return false;
+  int n = h.itemsPerPage.Get();
+  if (n == 0) n = kItemsPerPage;
+  // The tree works on pages of exactly 62 items; fewer would let a full
+  // page run into the next index's place.
+  if (n != kItemsPerPage) return Fail(10122);
+  const int32_t p = h.pageLength.Get();
+  if (p < 6 || (p - 6) % n != 0) return Fail(10120);
+  const int32_t l = (p - 6) / n - 9;
+  if (l < 1 || l > kMaxKeyLength) return Fail(10121);
+  const int32_t highest = h.highest.Get(), root = h.root.Get(), first = h.firstFree.Get();
+  const int32_t freeCount = h.freeCount.Get(), keyCount = h.keyCount.Get();
+  // Page numbers that other pages are reached through must name pages of
+  // the index.
+  if (highest < 0 || root < 0 || root > highest || (first != -1 && (first < 1 || first > highest)))
+    return Fail(10120);
+  ki.firstFree = first;
+  ki.freeCount = freeCount;
+  ki.highest = highest;
+  ki.length = p;
+  ki.root = root;
+  ki.duplicates = h.duplicates != 0;
+  ki.keyCount = keyCount;
+  ki.itemsPerPage = uint16_t(n);
+  ki.keyLength = uint8_t(l);
+  return true;
+}
+
+bool WriteIndexHeader(TFileBlock& fb, int index) {
+  TKeyInfo& ki = fb.keys[size_t(index)];
+  const TIndexHeader h = MakeIndexHeader(ki);
+  if (!FileWriteAt(fb.index, ki.rowOffset, sizeof h, &h)) return false;
+  ki.dirty = 0;
+  return true;
+}
+
+}  // namespace orb::recfile

@@ -1,0 +1,172 @@
+// Data file: the information record, slots and the free chain.
+#include "recfile/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "recfile/btree.h"
+#include "recfile/engine_fixture.h"
+#include "recfile/file_block.h"
+
+namespace orb::recfile {
+namespace {
+
+using testing::EngineTest;
+using testing::Error;
+
+class DataFile : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Create("T", 21, {{4, false}, {8, true}});
+    fb = Open("T");
+    ASSERT_NE(fb, nullptr);
+  }
+  void TearDown() override {
+    if (fb) EngineCloseFileBlock(fb);
+    EngineTest::TearDown();
+  }
+  int32_t Add(std::string_view text = "x") {
+    const std::string r = Record(21, text);
+    int32_t n = 0;
+    EXPECT_EQ(EngineAddRecord(fb, n, r.data()), n);
+    return n;
+  }
+  TFileBlock* fb = nullptr;
+};
+
+TEST_F(DataFile, FreshTableIsTheInformationRecordAlone) {
+  EngineCloseFileBlock(fb);
+  const std::string expected("\xFF\xFF\xFF\xFF\0\0\0\0\0\0\0\0\x15\0\0\0\x02\0\0\0\0", 21);
+  EXPECT_EQ(Bytes("T.DAT"), expected);
+}
+
+TEST_F(DataFile, FirstAddGrowsTheFileByOneSlot) {
+  EXPECT_EQ(Add("ABCDEFGHIJKLMNOPQ"), 1);
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  const std::string d = Bytes("T.DAT");
+  ASSERT_EQ(d.size(), 42u);
+  // Header: no free slot, highest 1, length 21, 2 indexes, change flag 0.
+  EXPECT_EQ(d.substr(0, 21), std::string("\xFF\xFF\xFF\xFF\0\0\0\0\x01\0\0\0\x15\0\0\0\x02\0\0\0\0", 21));
+  EXPECT_EQ(d.substr(21), Record(21, "ABCDEFGHIJKLMNOPQ"));
+}
+
+TEST_F(DataFile, FreeChainIsLastFreedFirstReused) {
+  for (int i = 1; i <= 6; ++i) ASSERT_EQ(Add(), i);
+  ASSERT_TRUE(EngineDeleteRecord(fb, 5));
+  ASSERT_TRUE(EngineDeleteRecord(fb, 3));
+  EXPECT_EQ(EngineLiveRecordCount(fb), 4);
+  EXPECT_EQ(EngineRecordSlotCount(fb), 7);
+  EXPECT_EQ(Add(), 3);
+  EXPECT_EQ(Add(), 5);
+  EXPECT_EQ(Add(), 7);
+  EXPECT_EQ(EngineLiveRecordCount(fb), 7);
+}
+
+TEST_F(DataFile, FreedSlotHoldsTheLinkAndHeaderTheChain) {
+  for (int i = 1; i <= 6; ++i) Add();
+  EngineDeleteRecord(fb, 5);
+  EngineDeleteRecord(fb, 3);
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  const std::string d = Bytes("T.DAT");
+  EXPECT_EQ(d.substr(0, 12), std::string("\x03\0\0\0\x02\0\0\0\x06\0\0\0", 12));
+  EXPECT_EQ(d.substr(5 * 21, 4), std::string("\xFF\xFF\xFF\xFF", 4));  // end of the chain
+  EXPECT_EQ(d.substr(3 * 21, 4), std::string("\x05\0\0\0", 4));        // next: 5
+}
+
+TEST_F(DataFile, RecordNumberErrors) {
+  for (int i = 1; i <= 3; ++i) Add();
+  const std::string r = Record(21);
+  std::string buf(21, '\0');
+  struct Case {
+    const char* what;
+    std::function<bool()> call;
+    int32_t error;
+  } cases[] = {
+      {"delete 0", [&] { return EngineDeleteRecord(fb, 0); }, 10135},
+      {"delete past highest", [&] { return EngineDeleteRecord(fb, 4); }, 10135},
+      {"write 0", [&] { return EngineWriteRecord(fb, 0, r.data()); }, 10130},
+      {"read past the end", [&] { return EngineReadRecord(fb, 4, buf.data()); }, 10070},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.call()) << c.what;
+    EXPECT_EQ(Error(), c.error) << c.what;
+  }
+  EXPECT_EQ(EngineLiveRecordCount(fb), 3);
+}
+
+TEST_F(DataFile, DeletingAFreeRecordAgainLeavesTheChainAlone) {
+  for (int i = 1; i <= 4; ++i) Add();
+  ASSERT_TRUE(EngineDeleteRecord(fb, 2));
+  ASSERT_TRUE(EngineDeleteRecord(fb, 4));
+  // 4 is the head of the chain, 2 lies inside it: freeing either again would
+  // link the chain into itself.
+  EXPECT_FALSE(EngineDeleteRecord(fb, 4));
+  EXPECT_EQ(Error(), 10135);
+  EXPECT_FALSE(EngineDeleteRecord(fb, 2));
+  EXPECT_EQ(Error(), 10135);
+  EXPECT_EQ(EngineLiveRecordCount(fb), 2);
+  EXPECT_EQ(Add(), 4);
+  EXPECT_EQ(Add(), 2);
+  EXPECT_EQ(Add(), 5);
+}
+
+TEST_F(DataFile, DamagedChainStopsTheAddAndKeepsTheCounters) {
+  for (int i = 1; i <= 3; ++i) Add();
+  ASSERT_TRUE(EngineDeleteRecord(fb, 2));
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  struct Case {
+    const char* link;
+  } cases[] = {{"\0\0\0\0"}, {"\x09\0\0\0"}, {"\x02\0\0\0"}};  // 0, past highest, itself
+  for (const Case& c : cases) {
+    Patch("T.DAT", 2 * 21, std::string_view(c.link, 4));
+    fb = Open("T");
+    ASSERT_NE(fb, nullptr);
+    int32_t n = -5;
+    const std::string r = Record(21);
+    EXPECT_EQ(EngineAddRecord(fb, n, r.data()), 0);
+    EXPECT_EQ(Error(), 10170);
+    EXPECT_EQ(n, -5);
+    EXPECT_EQ(EngineLiveRecordCount(fb), 2);
+    EXPECT_EQ(EngineRecordSlotCount(fb), 4);
+    ASSERT_TRUE(EngineCloseFileBlock(fb));
+  }
+}
+
+TEST_F(DataFile, ReadWriteAndReadPastLock) {
+  const int32_t n = Add("first");
+  const std::string r = Record(21, "second");
+  ASSERT_TRUE(EngineWriteRecord(fb, n, r.data()));
+  std::string buf(21, '\0');
+  ASSERT_TRUE(EngineReadRecord(fb, n, buf.data()));
+  EXPECT_EQ(buf, r);
+  std::string past(21, '\0');
+  EXPECT_TRUE(EngineReadRecordPastLock(fb, n, past.data()));
+  EXPECT_EQ(past, r);
+  EXPECT_EQ(EngineRecordLength(fb), 21);
+}
+
+TEST_F(DataFile, CallsOnAClosedOrForeignBlockAreRefused) {
+  TFileBlock stray;  // never opened: no validity mark
+  int32_t n = 0;
+  const std::string r = Record(21);
+  EXPECT_EQ(EngineAddRecord(&stray, n, r.data()), 0);
+  EXPECT_EQ(Error(), 10445);
+  EXPECT_EQ(EngineAddRecord(nullptr, n, r.data()), 0);
+  EXPECT_EQ(Error(), 10445);
+}
+
+TEST_F(DataFile, ReadOnlyBlockRefusesChanges) {
+  EngineCloseFileBlock(fb);
+  ASSERT_TRUE(EngineOpenFileBlock(fb, Path("T"), true, false, false, false));
+  int32_t n = 0;
+  const std::string r = Record(21);
+  EXPECT_EQ(EngineAddRecord(fb, n, r.data()), 0);
+  EXPECT_EQ(Error(), 10065);
+  EXPECT_FALSE(EngineAddKey(fb, 1, 1, "ab"));
+  EXPECT_EQ(Error(), 10065);
+}
+
+}  // namespace
+}  // namespace orb::recfile
