@@ -21,13 +21,14 @@ TMemoryState& State() {
   return s;
 }
 
-void* RawAlloc(uint32_t size) {
+void* RawAlloc(size_t size, size_t maxBlock = kMaxHeapBlock) {
   TMemoryState& s = State();
-  if (size > kMaxHeapBlock) return nullptr;
+  if (size > maxBlock || size > UINT32_MAX) return nullptr;
   if (s.inUse > s.limit || s.limit - s.inUse < size) return nullptr;
   auto* raw = static_cast<uint8_t*>(std::malloc(kHeader + (size ? size : 1)));
   if (!raw) return nullptr;
-  std::memcpy(raw, &size, sizeof size);
+  uint32_t size32 = uint32_t(size);
+  std::memcpy(raw, &size32, sizeof size32);
   s.inUse += size;
   return raw + kHeader;
 }
@@ -78,6 +79,11 @@ bool TryGetMem(void*& p, uint32_t size) {
   THookScope<int(uint32_t)> scope(State().heapError,
                                   [](uint32_t sz) { return sz == 0 ? heRetry : heReturnNil; });
   p = HeapGetMem(size);
+  return p != nullptr;
+}
+
+bool TryGetLargeMem(void*& p, size_t size) {
+  p = RawAlloc(size, UINT32_MAX);
   return p != nullptr;
 }
 

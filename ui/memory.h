@@ -59,6 +59,9 @@ void* HeapGetMem(uint32_t size);
 // heap-error hook answers nil (a request of size 0: try again); the previous
 // hook is back when it returns.
 bool TryGetMem(void*& p, uint32_t size);
+// As TryGetMem for a block that may exceed 65,520 bytes: a table of pointers
+// that has twice the size of its 16-bit original on this 64-bit build.
+bool TryGetLargeMem(void*& p, size_t size);
 // As TryGetMem; failure ends the program with exit code 8.
 void GetMemOrHalt(void*& p, uint32_t size);
 // Frees the block when p is not nil and sets p to nil.
