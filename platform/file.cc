@@ -65,22 +65,40 @@ bool SameFile(int fd, const std::string& path) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Takes the share-mode lock of an open: shared opens read-lock the sentinel,
-// exclusive ones write-lock it. On a descriptor that can only be read, an
-// exclusive open read-locks it and makes sure nobody else holds it.
+// Takes the share-mode locks of an open on the two sentinel bytes:
+//   open byte (ShareSentinelOffset):       every open holds it; shared opens
+//                                          for reading, exclusive for writing;
+//   exclusive byte (ShareSentinelOffset+1): exclusive opens hold it.
+// A shared open is refused while anybody holds the exclusive byte, an
+// exclusive one while anybody else holds the open byte. A descriptor that
+// can only be read takes read locks only, and checks the byte it could not
+// write-lock (lock first, then check, in opposite orders for the two kinds,
+// so that of two racing opens at least one sees the other).
 TDosError TakeShareLock(int fd, bool shared, bool readOnlyFd) {
-  bool wantWrite = !shared;
-  struct flock fl = MakeLock(wantWrite && !readOnlyFd ? F_WRLCK : F_RDLCK, ShareSentinelOffset, 1);
-  int r = FileSystem().Lock(fd, F_OFD_SETLK, &fl);
-  if (r == -EAGAIN || r == -EACCES) return deSharingViolation;
-  if (r < 0) return FromRet(r);
-  if (wantWrite && readOnlyFd) {
-    struct flock q = MakeLock(F_WRLCK, ShareSentinelOffset, 1);
-    r = FileSystem().Lock(fd, F_OFD_GETLK, &q);
-    if (r < 0) return FromRet(r);
-    if (q.l_type != F_UNLCK) return deSharingViolation;
+  const uint64_t openByte = ShareSentinelOffset, exclusiveByte = ShareSentinelOffset + 1;
+  auto set = [fd](short type, uint64_t at) {
+    struct flock fl = MakeLock(type, at, 1);
+    int r = FileSystem().Lock(fd, F_OFD_SETLK, &fl);
+    if (r == -EAGAIN || r == -EACCES) return deSharingViolation;
+    return FromRet(r);
+  };
+  auto heldByOther = [fd](uint64_t at, TDosError& e) {
+    struct flock q = MakeLock(F_WRLCK, at, 1);
+    int r = FileSystem().Lock(fd, F_OFD_GETLK, &q);
+    e = FromRet(r);
+    return r == 0 && q.l_type != F_UNLCK;
+  };
+  TDosError e;
+  if (shared) {
+    if ((e = set(F_RDLCK, openByte)) != deNone) return e;
+    if (heldByOther(exclusiveByte, e)) return deSharingViolation;
+    return e;
   }
-  return deNone;
+  short type = readOnlyFd ? F_RDLCK : F_WRLCK;
+  if ((e = set(type, exclusiveByte)) != deNone) return e;
+  if ((e = set(type, openByte)) != deNone) return e;
+  if (readOnlyFd && heldByOther(openByte, e)) return deSharingViolation;
+  return e;
 }
 
 // Opens path (as resolved), tries read-write first so that the handle can
@@ -165,7 +183,9 @@ TDosError ResolveDosName(std::string_view dosName, std::string& path) {
   TDosError e = MapDosName(dosName, path);
   if (e != deNone) return e;
   struct stat st{};
-  if (FileSystem().Stat(path.c_str(), &st) == 0) return deNone;
+  int r = FileSystem().Stat(path.c_str(), &st);
+  if (r == 0) return deNone;
+  if (r != -ENOENT && r != -ENOTDIR) return FromRet(r);  // the medium did not answer
 
   // Walk the parts; each one that does not exist as spelled is looked up in
   // its folder without regard to case.
