@@ -59,6 +59,7 @@ inline std::string ReadWholeFile(const std::string& name) {
 }
 
 inline bool ToolOnPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0;
   const char* path = std::getenv("PATH");
   std::string p = path ? path : "/usr/bin:/bin";
   size_t start = 0;
