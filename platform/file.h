@@ -5,10 +5,10 @@
 //    another case). A name is never cut: one longer than MaxFileNameLength
 //    is refused with dePathNotFound.
 //  - Share modes: an open is shared (others may open the file too) or
-//    exclusive (nobody else may have it open). They are kept with a lock on a
-//    sentinel byte far past any data (ShareSentinelOffset): shared opens hold
-//    it for reading, exclusive opens for writing. A file that another open
-//    holds is neither deleted, renamed nor emptied by a create.
+//    exclusive (nobody else may have it open). They are kept with locks on
+//    two sentinel bytes far past any data (ShareSentinelOffset, +1; the
+//    layout is in docs/formats.md). A file that another open holds is
+//    neither deleted, renamed nor emptied by a create.
 //  - Byte-range locks are Linux open-file-description locks: every open is a
 //    station of its own, so two opens of one file in one process conflict as
 //    two stations do, and closing one never drops the locks of another.
@@ -32,8 +32,9 @@ inline constexpr TFileHandle InvalidFileHandle = -1;
 // refused, never cut.
 inline constexpr size_t MaxFileNameLength = 259;
 
-// The byte whose lock keeps the share mode of an open (see docs/formats.md).
-// It lies past every offset the engine locks (those are 32-bit).
+// The first of the two bytes whose locks keep the share mode of an open
+// (see docs/formats.md). They lie past every offset the engine locks (those
+// are 32-bit).
 inline constexpr uint64_t ShareSentinelOffset = 0x4000000000000000ull;
 
 // Maps a DOS-style name to a Linux path as spelled: separators, no drive.
