@@ -274,6 +274,8 @@ TEST_F(PlatformFiles, LockOfAnotherProcessConflicts) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     alarm(20);  // never outlive a broken parent
+    close(toParent[0]);
+    close(toChild[1]);
     TFileHandle h;
     char ok = OpenFile(N("L.DAT"), false, true, h) == deNone && LockRange(h, 100, 4) == deNone ? 'L' : 'F';
     if (write(toParent[1], &ok, 1) != 1) _exit(2);
@@ -281,6 +283,10 @@ TEST_F(PlatformFiles, LockOfAnotherProcessConflicts) {
     if (read(toChild[0], &go, 1) != 1) _exit(2);
     _exit(0);  // the exit drops the lock
   }
+  // Only the child keeps these ends: a child that dies early gives an end of
+  // file here, never a wait.
+  close(toParent[1]);
+  close(toChild[0]);
   char got = 0;
   ASSERT_EQ(read(toParent[0], &got, 1), 1);
   ASSERT_EQ(got, 'L');
@@ -295,7 +301,8 @@ TEST_F(PlatformFiles, LockOfAnotherProcessConflicts) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_EQ(LockRange(h, 102, 1), deNone);
   CloseFile(h);
-  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) close(fd);
+  close(toParent[0]);
+  close(toChild[1]);
 }
 
 TEST_F(PlatformFiles, FaultsCanBeInjected) {
