@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace orb::platform {
 
 struct TCell {
@@ -62,9 +64,10 @@ class TConsoleBackend {
   // Delivers one event when one is ready within waitMs milliseconds
   // (0: do not wait). False when none came.
   virtual bool Poll(TConsoleEvent& ev, int waitMs) = 0;
-  // Milliseconds of a monotonic clock; the delay routine's time.
-  virtual uint64_t NowMs() = 0;
-  virtual void SleepMs(uint32_t ms) = 0;
+  // Milliseconds of a monotonic clock; the delay routine's time. The
+  // program's clock (platform/clock.h) unless a backend has its own.
+  virtual uint64_t NowMs() { return Clock().MonotonicMs(); }
+  virtual void SleepMs(uint32_t ms) { Clock().SleepMs(ms); }
   // The size the output device has (a terminal's size); 0 when it has none.
   virtual void DeviceSize(int& columns, int& rows) { columns = 0; rows = 0; }
   virtual bool HasMouse() { return false; }

@@ -6,6 +6,15 @@
 
 namespace orb::platform {
 
+THeadlessConsole::THeadlessConsole(int columns, int rows) : columns_(columns), rows_(rows) {
+  savedClock_ = &Clock();
+  SetClock(&clock_);
+}
+
+THeadlessConsole::~THeadlessConsole() {
+  if (&Clock() == &clock_) SetClock(savedClock_);
+}
+
 THeadlessConsole& THeadlessConsole::Key(uint16_t key, uint16_t flags) {
   TEntry e{TEntry::kKey};
   e.key = key;
@@ -57,7 +66,7 @@ void THeadlessConsole::RanOut(const char* why) {
 bool THeadlessConsole::Poll(TConsoleEvent& ev, int waitMs) {
   while (!script_.empty() && script_.front().kind == TEntry::kPause) {
     // The program looks for input while the user waits: the time passes.
-    now_ += script_.front().ms;
+    clock_.Advance(script_.front().ms);
     script_.pop_front();
     emptyPolls_ = 0;
     if (waitMs == 0) return false;

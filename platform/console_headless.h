@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 
 namespace orb::platform {
@@ -22,7 +23,10 @@ inline constexpr int kIdlePollLimit = 100000;
 
 class THeadlessConsole : public TConsoleBackend {
  public:
-  THeadlessConsole(int columns = 80, int rows = 25) : columns_(columns), rows_(rows) {}
+  THeadlessConsole(int columns = 80, int rows = 25);
+  ~THeadlessConsole() override;
+  THeadlessConsole(const THeadlessConsole&) = delete;
+  THeadlessConsole& operator=(const THeadlessConsole&) = delete;
 
   // Script -----------------------------------------------------------------
   // A key word (flags: the Shift/Ctrl/Alt bits held with it, FFFF unknown).
@@ -42,14 +46,15 @@ class THeadlessConsole : public TConsoleBackend {
   uint64_t presents() const { return presents_; }
   uint64_t bells() const { return bells_; }
   uint64_t slept() const { return slept_; }
+  TManualClock& clock() { return clock_; }
   void SetMouse(bool present) { mouse_ = present; }
 
   // Backend ---------------------------------------------------------------
   void Present(const TScreenBuffer&, int, int, TCursorShape) override { ++presents_; }
   bool Poll(TConsoleEvent& ev, int waitMs) override;
-  uint64_t NowMs() override { return now_; }
+  uint64_t NowMs() override { return clock_.MonotonicMs(); }
   void SleepMs(uint32_t ms) override {
-    now_ += ms;
+    clock_.SleepMs(ms);
     slept_ += ms;
     emptyPolls_ = 0;
   }
@@ -72,7 +77,8 @@ class THeadlessConsole : public TConsoleBackend {
 
   std::deque<TEntry> script_;
   int columns_, rows_;
-  uint64_t now_ = 0;
+  TManualClock clock_;
+  TClock* savedClock_ = nullptr;
   uint64_t slept_ = 0;
   uint64_t presents_ = 0;
   uint64_t bells_ = 0;
