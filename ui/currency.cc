@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "ui/amounts.h"
+#include "ui/number_text.h"
 #include "ui/shell_values.h"
 
 namespace orb::ui {
@@ -9,20 +10,7 @@ namespace {
 
 TCurrencyState g_state;
 
-bool BlankOrZero(std::string_view s) {
-  for (char c : s)
-    if (c != ' ' && c != '0') return false;
-  return true;
-}
-
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
-
-std::string Trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && uint8_t(s[b]) <= 32) ++b;
-  while (e > b && uint8_t(s[e - 1]) <= 32) --e;
-  return std::string(s.substr(b, e - b));
-}
 
 std::string PaddedTo(std::string s, size_t width) {
   if (s.size() > width) s.resize(width);
@@ -63,12 +51,12 @@ void InitCurrencyHelpers() {
 std::string CurrencyPrefix() { return std::string(g_state.homeCurrencyMark.view().substr(0, 2)); }
 
 bool IsForeignCurrency(TStr<3>& code) {
-  if (BlankOrZero(code.view())) code = g_state.homeCurrencyCode;
+  if (IsBlankOrZero(code.view())) code = g_state.homeCurrencyCode;
   return code.view() != g_state.homeCurrencyCode.view();
 }
 
 void CountryCodeOrDefault(TStr<2>& code) {
-  if (BlankOrZero(code.view())) {
+  if (IsBlankOrZero(code.view())) {
     code = g_state.homeCountryCode;
     return;
   }
@@ -76,7 +64,7 @@ void CountryCodeOrDefault(TStr<2>& code) {
 }
 
 void TwoLetterCodeOrZero(TStr<2>& code) {
-  if (BlankOrZero(code.view())) {
+  if (IsBlankOrZero(code.view())) {
     code = "0 ";
     return;
   }
@@ -141,8 +129,8 @@ bool AnyRegisteredAmountNonZero() {
 
 void NormalizeFirmTextFields() {
   for (auto& f : g_state.firmTextFields) {
-    f.label = PaddedTo(Trimmed(f.label), 20);
-    f.value = PaddedTo(Trimmed(f.value), 35);
+    f.label = PaddedTo(TrimText(f.label), 20);
+    f.value = PaddedTo(TrimText(f.value), 35);
   }
 }
 

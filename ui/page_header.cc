@@ -4,6 +4,7 @@
 
 #include "ui/date_text.h"
 #include "ui/dates.h"
+#include "ui/number_text.h"
 #include "ui/report_hooks.h"
 #include "ui/shell_values.h"
 
@@ -11,13 +12,6 @@ namespace orb::ui {
 namespace {
 
 TPageHeaderState g_state;
-
-std::string Trimmed(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && uint8_t(s[b]) <= 32) ++b;
-  while (e > b && uint8_t(s[e - 1]) <= 32) --e;
-  return std::string(s.substr(b, e - b));
-}
 
 // Writes text into line from the 1-based column on; what falls outside the
 // line is left out.
@@ -75,8 +69,8 @@ void BuildPageHeader(std::string_view title1, std::string_view title2, std::stri
   const int shift = border ? 0 : 2;  // right texts end two columns further right
 
   TFirmNameLines firm = FirmNameLinesHook();
-  std::string name = Trimmed(firm.line1);
-  std::string second = Trimmed(firm.line2);
+  std::string name = TrimText(firm.line1);
+  std::string second = TrimText(firm.line2);
   if (!second.empty()) name += " " + second;
   Put(lines[1], left, name);
   Put(lines[1], w - 14 + shift, "Strana : " + RightAligned(ReportPageNumber(), 4));
