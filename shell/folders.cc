@@ -12,6 +12,7 @@
 #include "shell/command_line.h"
 #include "shell/file_names.h"
 #include "shell/paths.h"
+#include "ui/number_text.h"
 
 namespace orb::shell {
 namespace {
@@ -98,23 +99,6 @@ std::string InYearFolder(std::string_view name) {
 TNamingState& Naming() { return State(); }
 void ResetNaming() { State() = TNamingState{}; }
 
-char DigitChar(int value) {
-  static constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ{}()_-!#$&@~";
-  if (value < 0 || value >= int(kDigits.size())) return '0';
-  return kDigits[size_t(value)];
-}
-
-std::string EncodeNumberBase47(double value) {
-  if (!(value >= 0) || value > 9999999999.0) return "000000";
-  auto v = static_cast<uint64_t>(std::floor(value));
-  std::string out(6, '0');
-  for (int i = 5; i >= 0; --i) {
-    out[size_t(i)] = DigitChar(int(v % 47));
-    v /= 47;
-  }
-  return out;
-}
-
 int PeriodMonth() {
   const std::string& p = State().UcetniObdobi;
   if (p.size() < 2) return 0;
@@ -138,11 +122,11 @@ std::string GetPeriodFileSuffix() {
   return p.size() >= 5 ? p.substr(0, 2) + p.substr(3, 2) : "0000";
 }
 
-char PeriodYearLetter() { return DigitChar(PeriodYear4() - 1990); }
+char PeriodYearLetter() { return ui::DigitChar(PeriodYear4() - 1990); }
 
-std::string GetPeriodListExt() { return std::string(".L") + PeriodYearLetter() + DigitChar(PeriodMonth()); }
-std::string GetPeriodCheckExt() { return std::string(".C") + PeriodYearLetter() + DigitChar(PeriodMonth()); }
-std::string GetPeriodDataExt() { return std::string(".D") + PeriodYearLetter() + DigitChar(PeriodMonth()); }
+std::string GetPeriodListExt() { return std::string(".L") + PeriodYearLetter() + ui::DigitChar(PeriodMonth()); }
+std::string GetPeriodCheckExt() { return std::string(".C") + PeriodYearLetter() + ui::DigitChar(PeriodMonth()); }
+std::string GetPeriodDataExt() { return std::string(".D") + PeriodYearLetter() + ui::DigitChar(PeriodMonth()); }
 
 std::string LanguagePart() {
   if (!State().ForeignLanguageMode) return {};
@@ -381,7 +365,7 @@ std::string GetDocumentFileName(std::string_view documentNumber, int kind) {
     std::snprintf(b, sizeof b, "%06u", unsigned(value));
     return std::string(kTwo[kind]) + b + ".TXT";
   }
-  return std::string(1, kOne[kind]) + "_" + EncodeNumberBase47(value) + ".TXT";
+  return std::string(1, kOne[kind]) + "_" + ui::NumberToBase47Text(value) + ".TXT";
 }
 
 bool IsArchiveFolder(std::string_view folder) {

@@ -46,13 +46,6 @@ struct TNamingState {
 TNamingState& Naming();
 void ResetNaming();
 
-// Digit set of the letters in names: 0-9, A-Z, then { } ( ) _ - ! # $ & @ ~;
-// any other value gives "0".
-char DigitChar(int value);
-// Six characters of the value in base 47 over DigitChar; larger than
-// 9999999999 (or negative) gives "000000".
-std::string EncodeNumberBase47(double value);
-
 // Period parts.
 int PeriodMonth();                 // of UcetniObdobi
 int PeriodYear4();                 // RR < 50 -> 20RR, else 19RR
@@ -61,6 +54,7 @@ std::string GetPeriodFileSuffix(); // "MMRR", the four-digit year in tax-records
 std::string GetPeriodListExt();    // ".L" + year letter + month letter
 std::string GetPeriodCheckExt();   // ".C.."
 std::string GetPeriodDataExt();    // ".D.."
+// The letters of the period (ui::DigitChar of the four-digit year minus 1990).
 char PeriodYearLetter();
 // "!" + language code while the foreign-language mode is on and a language
 // is chosen, else empty.

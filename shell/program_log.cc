@@ -11,6 +11,7 @@
 #include "shell/command_line.h"
 #include "shell/folders.h"
 #include "shell/paths.h"
+#include "ui/codepage.h"
 #include "ui/dates.h"
 
 namespace orb::shell {
@@ -41,6 +42,7 @@ std::string GetProgramLogName() {
 }
 
 std::string ScreenTextForFile(std::string_view text) {
+  const bool latin2 = ui::CodePageSettings().screen == ui::cpLatin2;
   std::string out;
   out.reserve(text.size());
   for (char ch : text) {
@@ -55,7 +57,9 @@ std::string ScreenTextForFile(std::string_view text) {
       case 198: out += '['; break;
       case 208: out += 'X'; break;
       case 251: out += '/'; break;
-      default: out += ch;
+      default:
+        // A Latin 2 screen gives its letters back in the program's code.
+        out += latin2 ? ui::ConvertCodePage(std::string_view(&ch, 1), 4) : std::string(1, ch);
     }
   }
   return out;

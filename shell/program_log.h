@@ -40,7 +40,8 @@ void ShowAndLogMessage(std::string_view text);
 // it, CR LF.
 std::string FormatLogLine(std::string_view text);
 // A displayed text prepared for a file: 16 ">", 17 "<", 127 "*", 176-178 a
-// blank, 181 "]", 198 "[", 208 "X", 251 "/"; every other byte is kept.
+// blank, 181 "]", 198 "[", 208 "X", 251 "/"; every other byte is kept, or
+// converted back from Latin 2 when the screen shows Latin 2.
 std::string ScreenTextForFile(std::string_view text);
 
 // Fault injection for tests: the open of the log file (path, open flags,

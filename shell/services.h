@@ -26,8 +26,9 @@ extern THook<void()> SaveDesktopThemesHook;
 // The per-command access-rights table (highest command number 838).
 extern THook<void(uint16_t highestCommand)> CreateAccessRightsTableHook;
 extern THook<void()> FreeAccessRightsTableHook;
-// The record-file engine: start for the network kind (ends the program when
-// the kind cannot be started), flush every file block, end.
+// The record-file engine (recfile/): start for the network kind, ending the
+// program with 503 after the "Síťové prostředí" report when the kind cannot
+// be started (Novell in this build); flush every file block; end.
 extern THook<void(uint8_t networkKind)> InitNetworkOrHaltHook;
 extern THook<void()> EngineFlushAllHook;
 extern THook<void()> EngineDoneHook;
@@ -56,7 +57,8 @@ extern THook<void(const std::string& fileName, std::string_view title)> OpenDesk
 extern THook<void()> MainLoopHook;
 // The setting "delete list files at exit" of the installation record.
 extern THook<bool()> DeleteListFilesAtExitHook;
-// The text of a DOS or run-time error number, with a final ".".
+// The text of a DOS or run-time error number, with a final "."
+// (recfile::DosErrorText).
 extern THook<std::string(int code)> DosErrorTextHook;
 
 // Writes one line "<service>: neprovedeno ..." to the program log: the

@@ -4,6 +4,10 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "recfile/engine_status.h"
+#include "recfile/error_report.h"
+#include "recfile/error_texts.h"
+#include "recfile/file_block.h"
 #include "shell/command_line.h"
 #include "shell/plain_console.h"
 #include "shell/program_log.h"
@@ -16,16 +20,26 @@ std::string K(std::string_view kam) { return std::string(kam); }
 
 void NotAvailable(std::string_view service) { LogStandIn(service); }
 
-void InitNetworkStandIn(uint8_t kind) {
-  if (kind == nkNovell) {
-    // This build has no Novell network layer; the MS-Net kind (/L) locks
-    // byte ranges of the shared files.
-    ReportHook(BoxedLineHook("Síťové prostředí"_kam) + K("Síť Novell není v této verzi programu k dispozici."_kam) +
-               K("~ ~\x02Požadavek na prostředí : [\x03"_kam) + "Novell" + "\x03].");
-    shell::WriteProgramLogLine(K("Síťové prostředí - síť Novell není v této verzi programu k dispozici"_kam));
-    Halt(503);
+std::string NetworkKindName(uint8_t kind) {
+  switch (kind) {
+    case 0: return "Local ";
+    case 1: return "Novell";
+    case 2: return "Ms-Net";
+    default: return {};
   }
-  NotAvailable("Spuštění správce záznamových souborů"_kam);
+}
+
+// Starts the record-file engine for the network kind, as the Win32 build
+// does (128 page buffers). This build has no Novell layer: kind 1 fails and
+// the MS-Net kind (/L) locks byte ranges of the shared files.
+void InitNetworkOrHalt(uint8_t kind) {
+  recfile::ResetEngineStatus();
+  if (recfile::EngineInit(kind, 128) > 0) return;
+  MessageGlobals.MessageBoxHeightStep = 1;
+  ReportHook(BoxedLineHook("Síťové prostředí"_kam) + recfile::EngineErrorLine(true) + "~" +
+             K(" ~\x02Požadavek na prostředí : [\x03"_kam) + NetworkKindName(kind) + "\x03].");
+  shell::WriteProgramLogLine(recfile::EngineErrorLine(false));
+  Halt(503);
 }
 
 void MainLoopStandIn() {
@@ -38,31 +52,6 @@ void MainLoopStandIn() {
     NotAvailable("Hlavní nabídka programu"_kam);
   }
   shell::WriteProgramLogLine(K("*** Nebylo zálohováno ! "_kam) + K("(dotaz na zálohu dat nebyl položen)"_kam));
-}
-
-std::string DosErrorTextStandIn(int code) {
-  std::string_view text;
-  switch (code) {
-    case 0: text = "Nedošlo k chybě"_kam; break;
-    case 2: text = "Soubor nebyl nalezen"_kam; break;
-    case 3: text = "Neplatný adresář"_kam; break;
-    case 4: text = "Příliš mnoho otevřených souborů"_kam; break;
-    case 5: text = "Přístup zakázán"_kam; break;
-    case 8: text = "Nedostatek volné paměti"_kam; break;
-    case 255: text = "Ukonceni programu: Ctrl_C, Ctrl_Break"; break;
-    case 500: text = "Ukončení programu stiskem <Alt_X>"_kam; break;
-    case 501: text = "Zakázaný přístup k souboru, který je nezbytný pro další funkci programu"_kam; break;
-    case 502: text = "Ukazatel na proměnnou nemá přiřazenu volnou paměť"_kam; break;
-    case 503: text = "Přístup odmítnut"_kam; break;
-    case 504: text = "Neplatné vstupní heslo"_kam; break;
-    case 600: text = "Ukončení programu"_kam; break;
-    case 601: text = "Chybný parametr příkazového řádku"_kam; break;
-    case 602: text = "Chybné číslo stanice"_kam; break;
-    case 603: text = "Pracovní adresář nesmí byt kořenový"_kam; break;
-    case 604: text = "Instalace programu"_kam; break;
-    default: text = "Neznámá chyba"_kam;
-  }
-  return std::string(text.substr(0, 80)) + ".";
 }
 
 }  // namespace
@@ -82,9 +71,12 @@ THook<void()> SaveDesktopThemesHook([] {});
 THook<void(uint16_t)> CreateAccessRightsTableHook(
     [](uint16_t) { NotAvailable("Tabulka přístupových práv k akcím"_kam); });
 THook<void()> FreeAccessRightsTableHook([] {});
-THook<void(uint8_t)> InitNetworkOrHaltHook(InitNetworkStandIn);
-THook<void()> EngineFlushAllHook([] {});
-THook<void()> EngineDoneHook([] {});
+THook<void(uint8_t)> InitNetworkOrHaltHook(InitNetworkOrHalt);
+THook<void()> EngineFlushAllHook([] { recfile::EngineFlushAll(); });
+THook<void()> EngineDoneHook([] {
+  if (recfile::EngineStarted()) recfile::EngineDone();
+  recfile::ResetEngineStatus();
+});
 THook<void()> OpenStationDiskFileHook([] { NotAvailable("Prostředí uživatele a kontrola disku"_kam); });
 THook<void()> LoadGlobalRegisterSettingsHook([] { NotAvailable("Nastavení globálního registru"_kam); });
 THook<void()> InitStationFileHook([] { NotAvailable("Aktualizace uživatelů v souboru stanic"_kam); });
@@ -110,7 +102,7 @@ THook<void(const std::string&, std::string_view)> OpenDeskTextFileHook(
     });
 THook<void()> MainLoopHook(MainLoopStandIn);
 THook<bool()> DeleteListFilesAtExitHook([] { return false; });
-THook<std::string(int)> DosErrorTextHook(DosErrorTextStandIn);
+THook<std::string(int)> DosErrorTextHook([](int code) { return recfile::DosErrorText(code); });
 
 void ResetServices() {
   LoadInstallationFilesHook.Reset();

@@ -131,7 +131,9 @@ class ParseCommandLineTest : public ::testing::TestWithParam<TParseCase> {
 TEST_P(ParseCommandLineTest, Switches) {
   const TParseCase& c = GetParam();
   EXPECT_EQ(Parse(c.args), c.halt) << out_;
-  if (c.outHas) EXPECT_NE(out_.find(c.outHas), std::string::npos) << out_;
+  if (c.outHas) {
+    EXPECT_NE(out_.find(c.outHas), std::string::npos) << out_;
+  }
   if (c.halt == 0) {
     EXPECT_EQ(StartOptions().NetworkKind, c.networkKind);
     EXPECT_EQ(StationNumber(), c.station);
