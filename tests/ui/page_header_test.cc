@@ -67,7 +67,9 @@ TEST_F(PageHeader, BorderedHeaderAtWidth80) {
   ASSERT_EQ(out_.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(out_[i], want[i]) << i;
-    if (out_[i].rfind("T:", 0) == 0) EXPECT_EQ(out_[i].size(), 82u) << i;
+    if (out_[i].rfind("T:", 0) == 0) {
+      EXPECT_EQ(out_[i].size(), 82u) << i;
+    }
   }
 }
 
