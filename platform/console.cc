@@ -25,6 +25,7 @@ struct TConsoleState {
   bool flushTypeAhead = false;
   uint16_t kbFlags = 0x20;
   std::function<void()> idle;
+  std::function<void(int, int)> resize;
   bool mapColors = true;
   bool monochrome = false;
   uint8_t display = 3;
@@ -65,24 +66,28 @@ void TakeEvent(const TConsoleEvent& ev) {
       if (mask && s.mouseHandler) s.mouseHandler(mask, s.mouseButtons, s.mouseCol, s.mouseRow);
       break;
     }
+    case TConsoleEvent::kResize:
+      if (s.resize && s.backend) {
+        int c = 0, r = 0;
+        s.backend->DeviceSize(c, r);
+        if (c > 0 && r > 0) s.resize(c, r);
+      }
+      break;
     default:
       break;
   }
 }
 
-// Takes in the backend's events while the type-ahead buffer has room.
+// Takes in one event of the backend when the type-ahead buffer has room
+// (one at a time, so that a mouse press and its release are seen apart).
 // Returns false when the wait ended without an event.
 bool Pump(int waitMs) {
   auto& s = S();
-  if (!s.backend) return false;
-  bool any = false;
+  if (!s.backend || s.keys.size() >= kTypeAheadPlaces) return false;
   TConsoleEvent ev;
-  while (s.keys.size() < kTypeAheadPlaces && s.backend->Poll(ev, any ? 0 : waitMs)) {
-    TakeEvent(ev);
-    any = true;
-    if (ev.kind == TConsoleEvent::kKey) break;
-  }
-  return any;
+  if (!s.backend->Poll(ev, waitMs)) return false;
+  TakeEvent(ev);
+  return true;
 }
 
 TCell Blank() { return TCell{' ', 0x07}; }
@@ -294,6 +299,7 @@ void FlushKeysIfOn() {
 uint16_t KeyboardFlags() { return S().kbFlags; }
 void SetKeyboardFlagsWord(uint16_t flags) { S().kbFlags = flags; }
 void SetConsoleIdleHook(std::function<void()> idle) { S().idle = std::move(idle); }
+void SetConsoleResizeHook(std::function<void(int, int)> hook) { S().resize = std::move(hook); }
 void RunConsoleIdle() {
   if (S().idle) S().idle();
 }

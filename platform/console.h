@@ -183,6 +183,10 @@ void SetKeyboardFlagsWord(uint16_t flags);
 // Called while ReadKeyWord waits (the kit's idle routine); none by default.
 void SetConsoleIdleHook(std::function<void()> idle);
 void RunConsoleIdle();
+// Called when the device changes its size (a terminal window resized) with
+// the new size; none by default: the screen keeps its size and the device
+// shows what fits.
+void SetConsoleResizeHook(std::function<void(int columns, int rows)> hook);
 
 // Mouse driver -----------------------------------------------------------------
 

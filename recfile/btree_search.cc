@@ -1,7 +1,7 @@
 // B-tree searches, key cursors and the approximate-position helpers.
 #include <algorithm>
 #include <cstring>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "recfile/btree_internal.h"
@@ -398,7 +398,8 @@ struct TTreeCheck {
   std::string* problem;
   int leafDepth = -1;
   int64_t keys = 0;
-  std::set<int32_t> pages;
+  std::vector<uint8_t> seen;  // per page: 1 in the tree, 2 in the free chain
+  size_t inTree = 0;
 
   bool Bad(const std::string& what) {
     if (problem) *problem = what;
@@ -407,7 +408,10 @@ struct TTreeCheck {
   // Items of the subtree must lie strictly between lo and hi (null: open).
   bool Walk(int32_t page, int depth, const TPageItem* lo, const TPageItem* hi) {
     if (depth > kMaxTreeDepth) return Bad("tree deeper than 8");
-    if (!pages.insert(page).second) return Bad("page " + std::to_string(page) + " reached twice");
+    if (page < 1 || page > ki.highest) return Bad("child link outside the index");
+    if (seen[size_t(page)]) return Bad("page " + std::to_string(page) + " reached twice");
+    seen[size_t(page)] = 1;
+    ++inTree;
     const TIndexPage* got = GetIndexPage(fb, page, index);
     if (!got) return Bad("page " + std::to_string(page) + " unreadable");
     const TIndexPage p = *got;  // a copy: deeper reads may reuse the buffer
@@ -448,21 +452,22 @@ bool CheckIndexTree(TFileBlock* fb, int index, std::string* problem) {
   TEngineCall call(fb, IndexFlags(kFlagsKeyRead, index));
   if (!call) return false;
   const TKeyInfo& ki = fb->keys[size_t(index)];
-  TTreeCheck c{*fb, index, ki, problem, -1, 0, {}};
+  TTreeCheck c{*fb, index, ki, problem, -1, 0, std::vector<uint8_t>(size_t(ki.highest) + 1, 0), 0};
   if (ki.root != 0 && !c.Walk(ki.root, 1, nullptr, nullptr)) return false;
   if (c.keys != ki.keyCount)
     return c.Bad("key count " + std::to_string(ki.keyCount) + ", tree holds " + std::to_string(c.keys));
   // Every page of the index is either in the tree or in the free chain.
-  std::set<int32_t> freePages;
-  for (int32_t f = ki.firstFree; f != -1;) {
+  int32_t freePages = 0;
+  for (int32_t f = ki.firstFree; f != -1; ++freePages) {
     if (f < 1 || f > ki.highest) return c.Bad("free chain leaves the index");
-    if (c.pages.count(f) || !freePages.insert(f).second) return c.Bad("free page also in use");
+    if (c.seen[size_t(f)]) return c.Bad("free page also in use or freed twice");
+    c.seen[size_t(f)] = 2;
     uint8_t b[4];
     if (!FileReadAt(fb->index, IndexPagePosition(*fb, index, f), 4, b)) return c.Bad("free page unreadable");
     f = GetLEI32(b);
   }
-  if (int32_t(freePages.size()) != ki.freeCount) return c.Bad("free count differs from the free chain");
-  if (int64_t(c.pages.size() + freePages.size()) != ki.highest) return c.Bad("pages lost from tree and chain");
+  if (freePages != ki.freeCount) return c.Bad("free count differs from the free chain");
+  if (int64_t(c.inTree) + freePages != ki.highest) return c.Bad("pages lost from tree and chain");
   return true;
 }
 

@@ -117,7 +117,7 @@ bool TTreeChange::InsertInto(int32_t page, int32_t parent, int slotInParent, int
     inserted = false;
     return true;
   }
-  if (!InsertInto(p->childAt(hi), page, slotInParent, depth + 1)) return false;
+  if (!InsertInto(p->childAt(hi), page, hi, depth + 1)) return false;
   if (!carrying_) return true;
   return InsertIntoPage(page, hi, parent, slotInParent);
 }

@@ -142,10 +142,8 @@ TCodePageSettings& Settings() {
   return s;
 }
 
-// Lower-case -> upper-case Kamenický letters outside ASCII.
-constexpr std::string_view kLower = "áäčďéěíĺľňóöôřŕšťúůüýž"_kam;
-constexpr std::string_view kUpper = "ÁÄČĎÉĚÍĹĽŇÓÖÔŘŔŠŤÚŮÜÝŽ"_kam;
-static_assert(kLower.size() == kUpper.size());
+// The comparisons here (CH, KAM, LAT, WIN) involve ASCII letters only.
+char AsciiUpCase(char ch) { return ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch; }
 
 }  // namespace
 
@@ -239,7 +237,8 @@ TCodePage CodePageByName(std::string_view name) {
 }
 
 TCodePage CodePageFromKeyword(std::string_view text) {
-  std::string head = KamenickyUpperText(text.substr(0, 3));
+  std::string head(text.substr(0, 3));
+  for (char& ch : head) ch = AsciiUpCase(ch);
   if (head == "KAM") return cpKamenicky;
   if (head == "LAT") return cpLatin2;
   if (head == "WIN") return cpWindows;
@@ -255,27 +254,12 @@ std::string_view CollationTable() { return {reinterpret_cast<const char*>(kColla
 
 std::string MakeSortKey(std::string_view text) {
   std::string s(text);
-  if (s.size() >= 2 && KamenickyUpCase(s[0]) == 'C' && KamenickyUpCase(s[1]) == 'H') {
+  if (s.size() >= 2 && AsciiUpCase(s[0]) == 'C' && AsciiUpCase(s[1]) == 'H') {
     s.erase(0, 1);
     s[0] = char(0xEC);
     s += ' ';
   }
   return ConvertByTable(s, CollationTable());
-}
-
-char KamenickyUpCase(char ch) {
-  if (ch >= 'a' && ch <= 'z') return char(ch - 'a' + 'A');
-  if (uint8_t(ch) >= 0x80) {
-    size_t i = kLower.find(ch);
-    if (i != std::string_view::npos) return kUpper[i];
-  }
-  return ch;
-}
-
-std::string KamenickyUpperText(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) ch = KamenickyUpCase(ch);
-  return out;
 }
 
 }  // namespace orb::ui

@@ -86,9 +86,4 @@ std::string MakeSortKey(std::string_view text);
 // The collation table behind MakeSortKey: 224 weights for codes 0x20..0xFF.
 std::string_view CollationTable();
 
-// Upper case of a Kamenický character: ASCII letters and the Czech and Slovak
-// letters that Kamenický has in both cases; everything else unchanged.
-char KamenickyUpCase(char ch);
-std::string KamenickyUpperText(std::string_view text);
-
 }  // namespace orb::ui

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "ui/codepage.h"
 #include "ui/memory.h"
+#include "ui/number_text.h"
 
 namespace orb::ui {
 namespace {
@@ -13,7 +13,7 @@ constexpr size_t kEntryHeader = offsetof(THashEntry, text);
 
 std::string KeyText(const TStringHashTable& table, std::string_view text) {
   text = text.substr(0, 255);
-  return table.caseFlag == 0 ? KamenickyUpperText(text) : std::string(text);
+  return table.caseFlag == 0 ? KamUpCaseText(text) : std::string(text);
 }
 
 std::string_view EntryText(const THashEntry* e) {

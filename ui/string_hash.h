@@ -1,8 +1,8 @@
 // TStringHashTable: texts mapped to small numbers (variable and column names
 // of the form, statement, VAT and report engines). Values are kept as 32 bits;
 // a lookup gives back the low 1, 2 or 4 bytes, by the table's value size.
-// With the case flag 0 texts are folded to upper case before they are stored
-// or looked up. Texts are at most 255 characters (longer ones are taken as
+// With the case flag 0 texts are folded to upper case (KamUpCaseText: Czech
+// and Slovak letters too) before they are stored or looked up. Texts are at most 255 characters (longer ones are taken as
 // their first 255, as a short-string parameter would).
 #pragma once
 #include <cstdint>

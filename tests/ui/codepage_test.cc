@@ -184,11 +184,6 @@ TEST_F(CodePages, SettingsResetToKamenicky) {
   EXPECT_EQ(ScreenCodePage(kHorse), kHorse);
 }
 
-TEST_F(CodePages, UpperCaseCoversCzechAndSlovakLetters) {
-  EXPECT_EQ(KamenickyUpperText("žluťoučký kůň ĺ ŕ ô ä ö ü z 1"_kam), "ŽLUŤOUČKÝ KŮŇ Ĺ Ŕ Ô Ä Ö Ü Z 1"_kam);
-  EXPECT_EQ(KamenickyUpperText("ÁB§«"_kam), "ÁB§«"_kam);
-}
-
 // Sort keys ----------------------------------------------------------------
 
 std::string Key(std::string_view t) { return MakeSortKey(t); }
