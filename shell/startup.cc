@@ -17,6 +17,7 @@
 #include "shell/program_log.h"
 #include "shell/services.h"
 #include "shell/workdir_guard.h"
+#include "ui/ini_file.h"
 
 namespace orb::shell {
 namespace {
@@ -107,6 +108,7 @@ void ResetStartupState() {
   ResetWorkdirGuard();
   ProgramLogNameHook.Reset();
   OutsideProgramsFolderHook.Reset();
+  ui::IniProgramDirectoryHook.Reset();
 }
 
 void ChainExitHandler() {
@@ -171,6 +173,7 @@ void SetUpEnvironment() {
   ProgramLogNameHook.Set(GetProgramLogName);
   OutsideProgramsFolderHook.Set(GetProgramExtFolder);
   ProgramLogHook.Set([](std::string_view text) { shell::WriteProgramLogLine(text); });
+  ui::IniProgramDirectoryHook.Set(ProgramDirectory);
 
   // The guard comes before the records: while a backup or a restore runs the
   // records may be half written, and the user must see why the start stops.
