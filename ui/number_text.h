@@ -108,11 +108,6 @@ void StripQuotes(std::string& text);
 std::string SqlQuotedText(std::string_view text, bool escapeBackslashes = false);
 bool ReadQuotedToken(std::string_view text, std::string& destination, size_t capacity = 255);
 
-// Conversion of a Kamenický text for file output in the Windows code page.
-// The code-page unit installs its own; the default maps the Czech letters
-// and the few other characters Windows-1250 shares, and "?" for the rest.
-extern THook<std::string(std::string_view)> WindowsFileOutputHook;
-
 // ---- Configuration lines ----
 void SplitKeyValue(std::string_view text, std::string& key, std::string& value);
 std::string SectionName(std::string_view text);
