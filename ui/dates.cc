@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <cstdlib>
+#include <utility>
 
 #include "base/kamenicky.h"
 
