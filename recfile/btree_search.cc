@@ -419,16 +419,17 @@ struct TTreeCheck {
     if (p.count < (isRoot ? 1 : kHalfPage) || p.count > kItemsPerPage)
       return Bad("page " + std::to_string(page) + " holds " + std::to_string(p.count) + " items");
     auto less = [&](const TPageItem& a, const TPageItem& b) {
-      TSearchKey k(std::string_view(reinterpret_cast<const char*>(a.key), a.len), a.record);
-      return btree::CompareWithItem(ki, k, b) < 0;
+      const int c = CompareKeyBytes(a.key, a.len, b.key, b.len);
+      return c < 0 || (c == 0 && ki.duplicates && a.record < b.record);
     };
     for (int i = 1; i <= p.count; ++i) {
       const TPageItem& it = p.item(i);
       if (it.len > ki.keyLength) return Bad("key longer than the index's");
       if (i > 1 && !less(p.item(i - 1), it)) return Bad("items out of order in page " + std::to_string(page));
-      if (lo && !less(*lo, it)) return Bad("item below its subtree's bound in page " + std::to_string(page));
-      if (hi && !less(it, *hi)) return Bad("item above its subtree's bound in page " + std::to_string(page));
     }
+    // The page is in order, so its ends decide the subtree's bounds.
+    if (lo && !less(*lo, p.item(1))) return Bad("item below its subtree's bound in page " + std::to_string(page));
+    if (hi && !less(p.item(p.count), *hi)) return Bad("item above its subtree's bound in page " + std::to_string(page));
     keys += p.count;
     if (p.isLeaf()) {
       for (int i = 1; i <= p.count; ++i)
