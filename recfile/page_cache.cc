@@ -125,11 +125,15 @@ bool WriteNode(TPageCacheNode* n) {
     if (!CommitDialogIfLocal(fb)) return false;
     for (int i = 0; i < g.count; ++i) g.nodes[size_t(i)].journaled = 0;
   }
-  n->dirty = 0;
   PackPage(n->buffer, ki.keyLength, g.io.data());
   ++g.stats.writes;
-  return FileWriteAt(fb.index, IndexPagePosition(fb, n->index, n->page),
-                     PackedPageSize(n->buffer.count, ki.keyLength), g.io.data());
+  // A page whose write failed stays dirty, so that a later flush or close
+  // writes it again.
+  if (!FileWriteAt(fb.index, IndexPagePosition(fb, n->index, n->page),
+                   PackedPageSize(n->buffer.count, ki.keyLength), g.io.data()))
+    return false;
+  n->dirty = 0;
+  return true;
 }
 
 }  // namespace
@@ -250,9 +254,8 @@ bool FlushFileBlockPages(TFileBlock& fb, bool detach) {
   for (int i = 1; i <= fb.indexCount; ++i) {
     TKeyInfo& ki = fb.keys[size_t(i)];
     if (!ki.dirty) continue;
-    ki.dirty = 0;
+    if (!WriteIndexHeader(fb, i)) return false;  // stays dirty when it fails
     ki.changedSincePublish = 1;
-    if (!WriteIndexHeader(fb, i)) return false;
   }
   return true;
 }

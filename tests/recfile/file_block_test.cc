@@ -1,0 +1,288 @@
+// File blocks: creating, opening with its header checks, closing, flushing,
+// and what a crash leaves behind.
+#include "recfile/file_block.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/file_system.h"
+#include "recfile/btree.h"
+#include "recfile/data_file.h"
+#include "recfile/engine_fixture.h"
+
+namespace orb::recfile {
+namespace {
+
+using testing::EngineTest;
+using testing::Error;
+
+class FileBlock : public EngineTest {
+ protected:
+  TKeyDescriptors Keys(std::initializer_list<int> lengths) {
+    TKeyDescriptors d{};
+    int i = 0;
+    for (int l : lengths) d[size_t(++i)].length = uint8_t(l);
+    return d;
+  }
+  bool TryOpen(std::string_view name, TFileBlock*& fb, int32_t expected = 0) {
+    return EngineOpenFileBlock(fb, Path(name), false, false, false, false, expected);
+  }
+  void AddOne(TFileBlock* fb, std::string_view key) {
+    const std::string r = Record(fb->keys[0].length, key);
+    int32_t n = 0;
+    ASSERT_GT(EngineAddRecord(fb, n, r.data()), 0) << Error();
+    for (int i = 1; i <= fb->indexCount; ++i) ASSERT_TRUE(EngineAddKey(fb, i, n, key)) << Error();
+  }
+  char ChangeFlag(std::string_view name) { return Bytes(std::string(name) + ".DAT").at(20); }
+};
+
+TEST_F(FileBlock, CreationIsRefusedBeforeAnyFileIsWritten) {
+  TKeyDescriptors d = Keys({4});
+  struct Case {
+    const char* what;
+    int32_t recordLength;
+    int indexes;
+    TKeyDescriptors keys;
+    int32_t error;
+  } cases[] = {
+      {"record length 20", 20, 1, d, 10020},
+      {"41 indexes", 30, 41, d, 10050},
+      {"key length 0", 30, 2, Keys({4, 0}), 10055},
+      {"key length 69", 30, 1, Keys({69}), 10055},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(EngineCreateFileBlock(Path("X"), c.recordLength, c.indexes, c.keys)) << c.what;
+    EXPECT_EQ(Error(), c.error) << c.what;
+    EXPECT_FALSE(Exists("X.DAT")) << c.what;
+    EXPECT_FALSE(Exists("X.IX")) << c.what;
+  }
+}
+
+TEST_F(FileBlock, TableWithoutIndexesHasNoIndexFile) {
+  Create("N", 25, {});
+  EXPECT_TRUE(Exists("N.DAT"));
+  EXPECT_FALSE(Exists("N.IX"));
+  TFileBlock* fb = Open("N");
+  ASSERT_NE(fb, nullptr);
+  AddOne(fb, "a");
+  EXPECT_TRUE(EngineCloseFileBlock(fb));
+  EXPECT_EQ(Size("N.DAT"), 50);
+}
+
+TEST_F(FileBlock, NameMayPlaceTheIndexFileElsewhere) {
+  std::filesystem::create_directories(Path("IDX"));
+  const std::string name = Path("DATA") + ";" + Path("IDX/DATA");
+  TKeyDescriptors d = Keys({4});
+  ASSERT_TRUE(EngineCreateFileBlock(name, 30, 1, d));
+  EXPECT_TRUE(Exists("DATA.DAT"));
+  EXPECT_TRUE(Exists("IDX/DATA.IX"));
+  EXPECT_FALSE(Exists("DATA.IX"));
+  TFileBlock* fb = nullptr;
+  ASSERT_TRUE(EngineOpenFileBlock(fb, name, false, false, false, false));
+  AddOne(fb, "k");
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  EXPECT_EQ(Size("IDX/DATA.IX"), 2 * 812);
+  ASSERT_TRUE(EngineEraseFileBlock(name));
+  EXPECT_FALSE(Exists("DATA.DAT"));
+  EXPECT_FALSE(Exists("IDX/DATA.IX"));
+}
+
+TEST_F(FileBlock, ChangeFlagIsOnDiskWhileChangesAreUnderWay) {
+  Create("T", 30, {{4, false}});
+  TFileBlock* fb = Open("T");
+  ASSERT_NE(fb, nullptr);
+  EXPECT_EQ(ChangeFlag("T"), 0);
+  AddOne(fb, "a");
+  EXPECT_EQ(ChangeFlag("T"), 1);
+  ASSERT_TRUE(EngineFlush(fb));
+  EXPECT_EQ(ChangeFlag("T"), 0);
+  // Overwriting a record is no change of the allocation or an index.
+  const std::string r = Record(30, "b");
+  ASSERT_TRUE(EngineWriteRecord(fb, 1, r.data()));
+  EXPECT_EQ(ChangeFlag("T"), 0);
+  AddOne(fb, "c");
+  EXPECT_EQ(ChangeFlag("T"), 1);
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  EXPECT_EQ(ChangeFlag("T"), 0);
+}
+
+TEST_F(FileBlock, KilledProcessLeavesTheChangeFlagAndTheNextOpenReports10010) {
+  Create("T", 30, {{4, false}});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TFileBlock* fb = nullptr;
+    if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, false)) _exit(2);
+    const std::string r = Record(30, "x");
+    int32_t n = 0;
+    if (EngineAddRecord(fb, n, r.data()) != 1 || !EngineAddKey(fb, 1, n, "x")) _exit(3);
+    kill(getpid(), SIGKILL);  // no close, no exit procedures
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child ended with " << WEXITSTATUS(status);
+  EXPECT_EQ(ChangeFlag("T"), 1);
+  TFileBlock* fb = nullptr;
+  EXPECT_FALSE(TryOpen("T", fb));
+  EXPECT_EQ(Error(), 10010);
+  EXPECT_EQ(fb, nullptr);
+  EXPECT_TRUE(OpenFileBlockList().empty());
+}
+
+TEST_F(FileBlock, HeaderChecksAtOpen) {
+  Create("T", 30, {{4, false}, {10, true}});
+  const std::string clean = Bytes("T.IX");
+  const std::string cleanData = Bytes("T.DAT");
+  const long second = IndexPageLength(4);
+  struct Case {
+    const char* what;
+    const char* file;
+    long pos;
+    std::string bytes;
+    int32_t error;
+  } cases[] = {
+      {"63 items per page", "T.IX", 26, std::string("\x3F\0", 2), 10122},
+      {"page length 1,183", "T.IX", second + 12, std::string("\x9F\x04\0\0", 4), 10120},
+      {"key length 69", "T.IX", 12, std::string("\xEA\x12\0\0", 4), 10121},
+      {"root past the highest page", "T.IX", 16, std::string("\x05\0\0\0", 4), 10120},
+      {"more rows than the file has", "T.IX", 8, std::string("\x05\0\0\0", 4), 10120},
+      {"41 indexes", "T.DAT", 16, std::string("\x29\0\0\0", 4), 10060},
+      {"record length 5", "T.DAT", 12, std::string("\x05\0\0\0", 4), 10020},
+      {"first free past the highest slot", "T.DAT", 0, std::string("\x03\0\0\0", 4), 10170},
+      {"change flag", "T.DAT", 20, "\x01", 10010},
+  };
+  for (const Case& c : cases) {
+    PutBytes("T.IX", clean);
+    PutBytes("T.DAT", cleanData);
+    Patch(c.file, c.pos, c.bytes);
+    TFileBlock* fb = nullptr;
+    EXPECT_FALSE(TryOpen("T", fb)) << c.what;
+    EXPECT_EQ(Error(), c.error) << c.what;
+    EXPECT_TRUE(OpenFileBlockList().empty()) << c.what;
+  }
+  // A stored 0 items per page reads as 62.
+  PutBytes("T.IX", clean);
+  PutBytes("T.DAT", cleanData);
+  Patch("T.IX", 26, std::string("\0\0", 2));
+  TFileBlock* fb = nullptr;
+  ASSERT_TRUE(TryOpen("T", fb)) << Error();
+  EXPECT_EQ(fb->keys[1].keyLength, 4);
+  EXPECT_EQ(fb->keys[2].keyLength, 10);
+  EXPECT_TRUE(EngineCloseFileBlock(fb));
+}
+
+TEST_F(FileBlock, StoredRecordLengthOtherThanTheCallersIsRefused) {
+  Create("T", 30, {{4, false}});
+  TFileBlock* fb = nullptr;
+  EXPECT_FALSE(TryOpen("T", fb, 40));
+  EXPECT_EQ(Error(), 10020);
+  EXPECT_EQ(fb, nullptr);
+  EXPECT_TRUE(OpenFileBlockList().empty());
+  ASSERT_TRUE(TryOpen("T", fb, 30));
+  EXPECT_TRUE(EngineCloseFileBlock(fb));
+}
+
+TEST_F(FileBlock, MissingIndexFileIsReportedAsSuch) {
+  Create("T", 30, {{4, false}});
+  std::filesystem::remove(Path("T.IX"));
+  TFileBlock* fb = nullptr;
+  EXPECT_FALSE(TryOpen("T", fb));
+  EXPECT_EQ(Error(), 10011);
+}
+
+TEST_F(FileBlock, CloseOfABlockNotOpen) {
+  Create("T", 30, {{4, false}});
+  TFileBlock* fb = Open("T");
+  TFileBlock* same = fb;
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  EXPECT_EQ(fb, nullptr);
+  EXPECT_FALSE(EngineCloseFileBlock(same));  // freed: only the list is asked
+  EXPECT_EQ(Error(), 10080);
+  EXPECT_FALSE(EngineCloseFileBlock(fb));
+  EXPECT_EQ(Error(), 10080);
+}
+
+TEST_F(FileBlock, LeftoverDialogFileOfALocalOpen) {
+  Create("T", 30, {{4, false}});
+  PutBytes("T.DIA", "\x00");  // a reset journal
+  TFileBlock* fb = Open("T");
+  ASSERT_NE(fb, nullptr);
+  EXPECT_FALSE(Exists("T.DIA"));
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  // A journal with records holds before-images that must be rolled back
+  // first: the open is refused and the journal kept.
+  const std::string journal("\0\xE8\x03\x01\0", 5);
+  PutBytes("T.DIA", journal);
+  EXPECT_FALSE(TryOpen("T", fb));
+  EXPECT_EQ(Error(), 10215);
+  EXPECT_EQ(Bytes("T.DIA"), journal);
+}
+
+TEST_F(FileBlock, FailedWriteAtCloseLeavesTheBlockOpenAndUsable) {
+  Create("T", 30, {{4, false}});
+  TFileBlock* fb = Open("T");
+  ASSERT_NE(fb, nullptr);
+  AddOne(fb, "a");
+  {
+    platform::TFaultFileSystem faults;
+    platform::TFileSystemScope scope(faults);
+    faults.FailWrite(1, ENOSPC);
+    EXPECT_FALSE(EngineCloseFileBlock(fb));
+    EXPECT_NE(fb, nullptr);
+    EXPECT_TRUE(EngineFileBlockIsOpen(fb));
+  }
+  ASSERT_TRUE(EngineCloseFileBlock(fb)) << Error();
+  fb = Open("T");
+  ASSERT_NE(fb, nullptr);
+  EXPECT_EQ(EngineKeyCount(fb, 1), 1);
+  EXPECT_EQ(EngineFindKey(fb, 1, "a"), 1);
+  EXPECT_EQ(EngineLiveRecordCount(fb), 1);
+  EXPECT_TRUE(EngineCloseFileBlock(fb));
+}
+
+TEST_F(FileBlock, FlushCommitsAndEngineEndClosesEveryBlock) {
+  Create("A", 30, {{4, false}});
+  Create("B", 30, {{4, false}});
+  TFileBlock* a = Open("A");
+  TFileBlock* b = Open("B");
+  ASSERT_EQ(OpenFileBlockList().size(), 2u);
+  AddOne(a, "a");
+  AddOne(b, "b");
+  {
+    platform::TFaultFileSystem faults;
+    platform::TFileSystemScope scope(faults);
+    ASSERT_TRUE(EngineFlushAll());
+    EXPECT_GE(faults.Syncs(), 4);  // index and data file of each
+  }
+  EXPECT_EQ(ChangeFlag("A"), 0);
+  AddOne(a, "c");
+  EXPECT_EQ(ChangeFlag("A"), 1);
+  EngineDone();
+  EXPECT_FALSE(EngineStarted());
+  EXPECT_EQ(ChangeFlag("A"), 0);
+  EXPECT_EQ(Size("A.IX"), 2 * 812);
+  ASSERT_GE(EngineInit(nkNone, 8), 8);
+  TFileBlock* again = Open("A");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(EngineKeyCount(again, 1), 2);
+}
+
+TEST_F(FileBlock, EngineCallsBeforeTheStart) {
+  Create("T", 30, {{4, false}});
+  EngineDone();
+  TFileBlock* fb = nullptr;
+  EXPECT_FALSE(TryOpen("T", fb));
+  EXPECT_EQ(Error(), 10455);
+  TKeyDescriptors d = Keys({4});
+  EXPECT_FALSE(EngineCreateFileBlock(Path("U"), 30, 1, d));
+  EXPECT_EQ(Error(), 10455);
+  EXPECT_FALSE(Exists("U.DAT"));
+}
+
+}  // namespace
+}  // namespace orb::recfile
