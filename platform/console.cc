@@ -31,6 +31,7 @@ struct TConsoleState {
   uint8_t display = 3;
   uint8_t videoMode = 3;
   TGlyphSet glyphs = gsKamenicky;
+  std::function<TGlyphSet()> glyphSource;
   uint8_t mouseButtons = 0;
   int mouseCol = 1, mouseRow = 1;
   TMouseEventHandler mouseHandler;
@@ -230,7 +231,8 @@ uint8_t CurrentVideoMode() { return S().monochrome ? 7 : S().videoMode; }
 void ReinitConsole(int columns, int rows) { SetScreenSize(columns, rows); }
 
 void SetConsoleGlyphSet(TGlyphSet g) { S().glyphs = g; }
-TGlyphSet ConsoleGlyphSet() { return S().glyphs; }
+void SetConsoleGlyphSource(std::function<TGlyphSet()> source) { S().glyphSource = std::move(source); }
+TGlyphSet ConsoleGlyphSet() { return S().glyphSource ? S().glyphSource() : S().glyphs; }
 
 void GotoXYAbs(int col, int row) {
   auto& s = S();

@@ -141,8 +141,10 @@ uint8_t CurrentVideoMode();
 // The kit's re-initialisation after a mode change: takes over the size.
 void ReinitConsole(int columns, int rows);
 
-// Glyph set of the terminal output; set by the screen code page.
+// Glyph set of the terminal output. A source, when set, gives it (the screen
+// kit sets one that follows the screen code page); otherwise the set last set.
 void SetConsoleGlyphSet(TGlyphSet g);
+void SetConsoleGlyphSource(std::function<TGlyphSet()> source);
 TGlyphSet ConsoleGlyphSet();
 
 // Cursor -----------------------------------------------------------------------

@@ -272,6 +272,13 @@ void CopyVirtualToScreen(const TScreenBuffer& vs, int srcCol, int srcRow, int ds
     }
 }
 
+void InitScreenKit() {
+  SetConsoleGlyphSource([] {
+    TCodePage cp = CodePageSettings().screen;
+    return cp <= 3 ? TGlyphSet(cp) : gsKamenicky;
+  });
+}
+
 void ResetWindows() { S() = TKitWindowState{}; }
 
 }  // namespace orb::ui

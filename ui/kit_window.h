@@ -106,6 +106,10 @@ int WhereY();
 void CopyVirtualToScreen(const TScreenBuffer& vs, int srcCol, int srcRow, int dstCol, int dstRow, int width,
                          int height);
 
+// The kit's start on a console: the terminal's glyphs follow the screen code
+// page from now on.
+void InitScreenKit();
+
 // Frees every window and puts the kit's window state back to load time.
 void ResetWindows();
 

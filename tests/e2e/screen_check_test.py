@@ -1,0 +1,121 @@
+"""End-to-end test of the screen layer in tmux: frames, Czech text, colour
+schemes, key decoding and the terminal put back on every way out.
+
+    python3 screen_check_test.py PATH/TO/e2e_screen_check
+"""
+
+import os
+import shlex
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_driver import TmuxSession  # noqa: E402
+
+PROGRAM = None
+TITLE = "Účetní doklady - Přehled"
+
+
+def curses_colour(pc):
+    """PC colour (bit 0 blue, 2 red) to the terminal's (bit 0 red, 2 blue)."""
+    return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8)
+
+
+class ScreenCheck(unittest.TestCase):
+    def session(self, *args):
+        return TmuxSession([PROGRAM, *args], cols=80, rows=25)
+
+    def test_double_frame_czech_text_and_lines(self):
+        with self.session() as t:
+            lines = t.wait_for(TITLE)
+            # The title centred in the top of the double frame.
+            self.assertEqual(lines[1][1:50], "╔" + "═" * 10 + " " + TITLE + " " + "═" * 11 + "╗", t.framed())
+            self.assertTrue(lines[13][1] == "╚" and lines[13][49] == "╝", t.framed())
+            self.assertTrue(all(lines[r][1] == "║" and lines[r][49] == "║" for r in range(2, 13)), t.framed())
+            self.assertIn("Příliš žluťoučký kůň úpěl ďábelské ódy", lines[2])
+            names = ["Tmavě šedá  A", "Tmavě šedá  B", "Světle šedá A", "Světle šedá B", "Tmavě modrá A",
+                     "Tmavě modrá B", "Modrozelná  A", "Modrozelná  B", "Černobílá"]
+            for s, name in enumerate(names):
+                self.assertIn("%d %s" % (s, name), lines[4 + s], t.framed())
+            self.assertTrue(lines[24].startswith("Stav: připraveno"), t.framed())
+            self.assertTrue(lines[23].startswith("F1-Pomoc q-Konec h-Halt c-Pád"), t.framed())
+            self.assertEqual(lines[0], "▒" * 80)
+
+    def test_colour_schemes_show_their_colours(self):
+        # (scheme, dialog window colour, menu colours 0..3)
+        schemes = [
+            (0, 0x87, [0x87, 0x80, 0x87, 0x8B]),
+            (2, 0x70, [0x78, 0x7F, 0x7E, 0x70]),
+            (4, 0x13, [0x10, 0x13, 0x1A, 0x1B]),
+            (6, 0x30, [0x30, 0x3F, 0x3F, 0x30]),
+            (8, 0x70, [0x70, 0x70, 0x0F, 0x70]),
+        ]
+        with self.session() as t:
+            t.wait_for(TITLE)
+            cells = t.cells()
+            for s, window, menu in schemes:
+                row = cells[4 + s]
+                ch, fg, bg = row[3]  # the scheme's number
+                self.assertEqual(ch, str(s))
+                self.assertEqual((fg, bg), (curses_colour(window & 15), curses_colour(window >> 4)),
+                                 "scheme %d\n%s" % (s, t.framed()))
+                for k, attr in enumerate(menu):
+                    ch, fg, bg = row[21 + 2 * k]
+                    self.assertEqual(ch, "#")
+                    self.assertEqual((fg, bg), (curses_colour(attr & 15), curses_colour(attr >> 4)),
+                                     "scheme %d menu colour %d" % (s, k))
+            # The status line in the status colour 07, the hint keys in 74.
+            self.assertEqual(cells[24][0][1:], (7, 0))
+            self.assertEqual(cells[23][0][1:], (curses_colour(4), 7))
+
+    def test_keys_decode_to_pc_key_words(self):
+        cases = [
+            (["F1"], "3B00"), (["F12"], "8600"), (["S-F5"], "5800"), (["C-F2"], "5F00"),
+            (["M-F3"], "6A00"), (["Up"], "4800"), (["C-Left"], "7300"), (["M-Down"], "A000"),
+            (["PageDown"], "5100"), (["Home"], "4700"), (["DC"], "5300"), (["IC"], "5200"),
+            (["M-x"], "2D00"), (["M-o"], "1800"), (["C-k"], "250B"), (["Tab"], "0F09"),
+            (["BTab"], "0F00"), (["Enter"], "1C0D"), (["BSpace"], "0E08"), (["Escape"], "011B"),
+            (["+"], "0D2B"), (["a"], "1E61"),
+        ]
+        with self.session() as t:
+            t.wait_for(TITLE)
+            for keys, want in cases:
+                t.send_keys(*keys)
+                t.wait_until(lambda ls: ("Klavesa: " + want) in ls[2], "%s -> %s" % (keys, want))
+                t.send_keys("z")  # a different key between, so that repeats show
+                t.wait_until(lambda ls: "Klavesa: 2C7A" in ls[2], "z")
+            for text, want in [("ř", "06A9"), ("ě", "0388"), ("Ů", "27A6"), ("ň", "00A4")]:
+                t.send_text(text)
+                t.wait_until(lambda ls: ("Klavesa: " + want) in ls[2], "%s -> %s" % (text, want))
+                t.send_keys("z")
+                t.wait_until(lambda ls: "Klavesa: 2C7A" in ls[2], "z")
+
+    def test_latin2_screen_code_page_shows_the_same_text(self):
+        with self.session("--codepage=2") as t:
+            lines = t.wait_for(TITLE)
+            self.assertIn("Příliš žluťoučký kůň úpěl ďábelské ódy", lines[2])
+            self.assertEqual(lines[1][1], "╔")
+
+    def run_and_report(self, key):
+        script = ("%s; echo RC=$?; stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo|icrnl)$' | "
+                  "tr '\\n' ' '; echo END" % shlex.quote(PROGRAM))
+        with TmuxSession(["sh", "-c", script], cols=80, rows=25) as t:
+            t.wait_for(TITLE)
+            t.send_keys(key)
+            lines = t.wait_for("END")
+            text = "\n".join(lines)
+            return text, t
+
+    def test_terminal_restored_on_normal_end_halt_and_crash(self):
+        for key, rc in [("q", "0"), ("h", "3"), ("c", "139")]:
+            text, t = self.run_and_report(key)
+            self.assertIn("RC=" + rc, text, key + "\n" + text)
+            flags = text[text.index("RC="):].split()
+            self.assertIn("icanon", flags, key + "\n" + text)
+            self.assertIn("echo", flags, key + "\n" + text)
+            self.assertNotIn(TITLE, text, "the program's screen is gone after " + key)
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

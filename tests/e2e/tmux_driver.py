@@ -1,0 +1,177 @@
+"""A driver for end-to-end runs of a terminal program in tmux.
+
+Each session runs on a private tmux server (its own socket, -L), at a fixed
+size, with LANG=C.UTF-8 and TERM=tmux-256color. Waiting polls capture-pane
+until the expected text appears or a bounded timeout passes; there are no
+bare sleeps. On a failed wait the last screen is printed.
+
+    with TmuxSession(["./program", "--flag"], cols=80, rows=25) as t:
+        t.wait_for("Přehled")
+        t.send_keys("F1")          # tmux key names
+        t.send_text("abc")         # literal text
+        screen = t.screen()        # list of lines
+        cells = t.cells()          # lines of (char, fg, bg) with colours
+"""
+
+import os
+import re
+import subprocess
+import time
+import uuid
+
+
+class WaitTimeout(AssertionError):
+    pass
+
+
+class TmuxSession:
+    def __init__(self, argv, cols=80, rows=25, env=None, cwd=None, timeout=10.0):
+        self.argv = list(argv)
+        self.cols = cols
+        self.rows = rows
+        self.env = dict(env or {})
+        self.cwd = cwd
+        self.timeout = timeout
+        self.socket = "orb-e2e-" + uuid.uuid4().hex[:12]
+        self.started = False
+
+    # tmux -------------------------------------------------------------------
+    def _tmux(self, *args, check=True):
+        env = dict(os.environ)
+        env["LANG"] = "C.UTF-8"
+        env["LC_ALL"] = "C.UTF-8"
+        env.pop("TMUX", None)
+        r = subprocess.run(["tmux", "-u", "-L", self.socket, "-f", "/dev/null"] + list(args),
+                           env=env, capture_output=True, timeout=self.timeout)
+        if check and r.returncode != 0:
+            raise RuntimeError("tmux %s failed: %s" % (" ".join(args), r.stderr.decode("utf-8", "replace")))
+        return r.stdout.decode("utf-8", "replace")
+
+    def start(self):
+        cmd = ["new-session", "-d", "-s", "main", "-x", str(self.cols), "-y", str(self.rows)]
+        if self.cwd:
+            cmd += ["-c", self.cwd]
+        for k, v in {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", **self.env}.items():
+            cmd += ["-e", "%s=%s" % (k, v)]
+        self._tmux("start-server", ";", "set", "-g", "default-terminal", "tmux-256color", ";",
+                   "set", "-g", "remain-on-exit", "on", ";", "set", "-g", "escape-time", "0", ";",
+                   *cmd, *self.argv)
+        self.started = True
+        self._tmux("resize-window", "-t", "main", "-x", str(self.cols), "-y", str(self.rows), check=False)
+        return self
+
+    def close(self):
+        if self.started:
+            self._tmux("kill-server", check=False)
+            self.started = False
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    # Input ------------------------------------------------------------------
+    def send_keys(self, *keys):
+        """tmux key names: "F1", "M-x", "Escape", "C-k", "Up", "Enter"."""
+        self._tmux("send-keys", "-t", "main", *keys)
+
+    def send_text(self, text):
+        self._tmux("send-keys", "-t", "main", "-l", text)
+
+    def send_bytes(self, data):
+        """Raw bytes, written as hex so that nothing is interpreted."""
+        self._tmux("send-keys", "-t", "main", "-H", *["%02x" % b for b in data])
+
+    # Output -----------------------------------------------------------------
+    def screen(self):
+        out = self._tmux("capture-pane", "-p", "-t", "main")
+        lines = out.split("\n")
+        return (lines + [""] * self.rows)[: self.rows]
+
+    def text(self):
+        return "\n".join(self.screen())
+
+    def pane_dead(self):
+        return self._tmux("display-message", "-p", "-t", "main", "#{pane_dead}").strip() == "1"
+
+    def pane_status(self):
+        return self._tmux("display-message", "-p", "-t", "main", "#{pane_dead_status}").strip()
+
+    def cells(self):
+        """Each line as a list of (character, fg, bg); colours are 0..255
+        terminal colour numbers, -1 for the default."""
+        out = self._tmux("capture-pane", "-p", "-e", "-t", "main")
+        rows = []
+        fg, bg = -1, -1  # tmux states a colour once; it holds across lines
+        for line in out.split("\n")[: self.rows]:
+            row = []
+            i = 0
+            while i < len(line):
+                m = re.match(r"\x1b\[([0-9;]*)m", line[i:])
+                if m:
+                    fg, bg = _sgr(m.group(1), fg, bg)
+                    i += m.end()
+                    continue
+                row.append((line[i], fg, bg))
+                i += 1
+            rows.append(row)
+        return rows
+
+    # Waiting ----------------------------------------------------------------
+    def wait_until(self, predicate, what, timeout=None):
+        deadline = time.monotonic() + (timeout or self.timeout)
+        delay = 0.02
+        while True:
+            lines = self.screen()
+            if predicate(lines):
+                return lines
+            if time.monotonic() > deadline:
+                raise WaitTimeout("timed out waiting for %s; last screen:\n%s" % (what, self.framed(lines)))
+            time.sleep(delay)
+            delay = min(delay * 2, 0.2)
+
+    def wait_for(self, text, timeout=None):
+        return self.wait_until(lambda ls: any(text in l for l in ls), repr(text), timeout)
+
+    def wait_dead(self, timeout=None):
+        deadline = time.monotonic() + (timeout or self.timeout)
+        while not self.pane_dead():
+            if time.monotonic() > deadline:
+                raise WaitTimeout("timed out waiting for the program to end; last screen:\n" + self.framed())
+            time.sleep(0.05)
+
+    def framed(self, lines=None):
+        lines = self.screen() if lines is None else lines
+        bar = "+" + "-" * self.cols + "+"
+        return "\n".join([bar] + ["|" + l.ljust(self.cols) + "|" for l in lines] + [bar])
+
+
+def _sgr(params, fg, bg):
+    codes = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+    i = 0
+    while i < len(codes):
+        c = codes[i]
+        if c == 0:
+            fg, bg = -1, -1
+        elif 30 <= c <= 37:
+            fg = c - 30
+        elif 90 <= c <= 97:
+            fg = c - 90 + 8
+        elif 40 <= c <= 47:
+            bg = c - 40
+        elif 100 <= c <= 107:
+            bg = c - 100 + 8
+        elif c == 39:
+            fg = -1
+        elif c == 49:
+            bg = -1
+        elif c in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
+            if c == 38:
+                fg = codes[i + 2]
+            else:
+                bg = codes[i + 2]
+            i += 2
+        i += 1
+    return fg, bg
