@@ -72,7 +72,7 @@ TDayNumber DMYToDate(int16_t day, int16_t month, int16_t year) {
 }
 
 void DateToDMY(TDayNumber j, int16_t& day, int16_t& month, int16_t& year) {
-  if (j == 0) {
+  if (j <= 0 || j > kLastDayNumber) {  // no date, or none that can be held
     day = month = year = 0;
     return;
   }
@@ -173,6 +173,7 @@ int IsoDayOfWeek(TDayNumber date) {
 }
 
 TDayNumber WeekStart(TDayNumber date) {
+  if (date == 0) return 0;
   int w = DayOfWeek(date);
   if (w == 0) return date + 1;
   return date - (w - 1);

@@ -53,6 +53,7 @@ bool IsLeapYear(int16_t year);
 int16_t DaysInMonth(int16_t month, int16_t year);
 bool ValidDate(int16_t day, int16_t month, int16_t year);
 TDayNumber DMYToDate(int16_t day, int16_t month, int16_t year);
+// 0, 0, 0 for the date 0 and for numbers outside 1..876581.
 void DateToDMY(TDayNumber date, int16_t& day, int16_t& month, int16_t& year);
 
 // Moves a date by whole years and months first, then by days. A day above 28
@@ -70,7 +71,7 @@ void DateDiff(TDayNumber date1, TDayNumber date2, int16_t& days, int16_t& months
 int DayOfWeek(TDayNumber date);                        // 0 Sunday..6 Saturday; 7 for 0
 int DayOfWeekDMY(int16_t day, int16_t month, int16_t year);
 int IsoDayOfWeek(TDayNumber date);                     // 1 Monday..7 Sunday; 1 for 0
-TDayNumber WeekStart(TDayNumber date);                 // Monday; a Sunday gives the next one
+TDayNumber WeekStart(TDayNumber date);                 // Monday; a Sunday gives the next one; 0 for 0
 // ISO 8601 week number 1..53 (the first week holds the year's first
 // Thursday; early January days may belong to week 52 or 53 of the year
 // before, late December days to week 1 of the next). 0 for the date 0.

@@ -67,6 +67,10 @@ TEST(Dates, SplittingEdgeDays) {
   DateToDMY(30, d, m, y);
   EXPECT_EQ(d, 31);
   EXPECT_EQ(m, 1);
+  for (TDayNumber bad : {-1, -1000, kLastDayNumber + 1}) {
+    DateToDMY(bad, d, m, y);
+    EXPECT_EQ(d + m + y, 0) << bad;
+  }
 }
 
 // The fixture was generated once with Python's datetime: day number, date,
@@ -122,6 +126,7 @@ TEST(Dates, WeekdaysAndWeeks) {
   EXPECT_EQ(WeekNumber(DMYToDate(4, 1, 2021)), 1);
   EXPECT_EQ(WeekNumber(DMYToDate(29, 12, 2025)), 1);
   EXPECT_EQ(WeekNumber(0), 0);
+  EXPECT_EQ(WeekStart(0), 0);
 }
 
 TEST(Dates, IncDateMovesMonthsThenDays) {
