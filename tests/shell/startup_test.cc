@@ -13,6 +13,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/file.h"
 #include "shell/command_line.h"
 #include "shell/plain_console.h"
 #include "shell/program_log.h"
@@ -71,6 +72,7 @@ class StartupTest : public ::testing::Test {
 };
 
 void DeepInsideAModule(int depth) {
+  if (depth < 0) return;
   if (depth == 0) Halt(501);
   DeepInsideAModule(depth - 1);
 }
@@ -202,6 +204,18 @@ TEST_F(StartupTest, WaitingMessagesOfTheStationAreShown) {
   EXPECT_EQ(Run({}), 0);
   EXPECT_EQ(shown, dir_.path() + "\\VZKAZY.T00");
   EXPECT_EQ(title, "Vzkazy");
+}
+
+TEST_F(StartupTest, GuardIsReadBeforeTheRecords) {
+  std::filesystem::create_directory(dir_ / "!_PROVOZ");
+  platform::TFileHandle restore;
+  ASSERT_EQ(platform::CreateFile(dir_ / "!_PROVOZ/OBNOVA.TMP", restore), platform::deNone);
+  bool loaded = false;
+  LoadInstallationFilesHook.Set([&] { loaded = true; });
+  EXPECT_EQ(Run({}), 606);
+  platform::CloseFile(restore);
+  EXPECT_FALSE(loaded);
+  EXPECT_NE(screen_.find("Chyba   : [2]"), std::string::npos) << screen_;
 }
 
 TEST_F(StartupTest, FailedUserLoginEndsWith504) {

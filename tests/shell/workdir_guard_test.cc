@@ -93,7 +93,9 @@ TEST_P(GuardStates, DecidesTheSession) {
   EXPECT_EQ(LastSessionFile(), SessionFolder() + c.fileShown);
   const std::string own = std::string("ORB_") + StationSuffix() + ".TMP";
   for (const auto& s : c.stale)
-    if (s != own || !accepted) EXPECT_FALSE(test::Exists(Marker(s))) << s << " should be deleted";
+    if (s != own || !accepted) {
+      EXPECT_FALSE(test::Exists(Marker(s))) << s << " should be deleted";
+    }
   for (const auto& h : c.held) EXPECT_TRUE(test::Exists(Marker(h))) << h << " must survive";
   if (accepted) {
     EXPECT_TRUE(HeldByAnother(std::string("ORB_") + StationSuffix() + ".TMP"));
