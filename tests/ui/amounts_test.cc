@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "base/kamenicky.h"
 #include "base/real48.h"
 
@@ -111,6 +115,31 @@ TEST_F(Amounts, RoundingByCodeAndMode) {
   double neg = -99999999999.5;
   RoundToUnits(neg);
   EXPECT_DOUBLE_EQ(neg, -100000000000.0);
+}
+
+// The fixture was generated once with Python's decimal module working on the
+// exact binary value of each double: values spread over magnitudes up to 10^9
+// and values on and near the halves of several places, each with a code and
+// a mode.
+TEST_F(Amounts, RoundingAgreesWithDecimalArithmetic) {
+  const char* src = std::getenv("ORB_SOURCE_DIR");
+  std::string path = std::string(src ? src : "../..") + "/tests/ui/fixtures/rounding.txt";
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << path;
+  std::string line;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream ls(line);
+    std::string value, result;
+    int code, mode;
+    ls >> value >> code >> mode >> result;
+    double x = std::strtod(value.c_str(), nullptr);
+    RoundReal(x, true, int8_t(code), uint8_t(mode));
+    ASSERT_EQ(x, std::strtod(result.c_str(), nullptr)) << line;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
 }
 
 TEST_F(Amounts, RoundingHelpers) {
