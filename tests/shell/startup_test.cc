@@ -165,6 +165,15 @@ TEST_F(StartupTest, RunTimeErrorBoxCarriesTheErrorText) {
   EXPECT_NE(warnings_[0].find("\x02Nedostatek volné paměti.\x02 ~~Program bude ukončen."_kam), std::string::npos);
 }
 
+TEST_F(StartupTest, RunTimeErrorInPhaseZeroIsShownButNotLogged) {
+  LoadInstallationFilesHook.Set([] { throw std::bad_alloc(); });
+  EXPECT_EQ(Run({}), 8);
+  EXPECT_EQ(StartUpPhase(), 0);
+  EXPECT_EQ(warnings_.size(), 1u);
+  EXPECT_EQ(Log().find(" chyba : "), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("=== Konec"), std::string::npos) << Log();
+}
+
 TEST_F(StartupTest, BatchModeEndsWithTheBatchResultOrNine) {
   MainLoopHook.Set([] { SetBatchResultCode(7); });
   EXPECT_EQ(Run({"/A=AKCE.F01"}), 7);
