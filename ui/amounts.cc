@@ -188,6 +188,19 @@ void RoundToHundredthsIfOn(TAmount& x) {
   if (AmountSettings.normalizaceDat) RoundToHundredths(x);
 }
 
+void RoundReal(TReal48& x, bool on, int8_t code, uint8_t mode) {
+  if (!on) return;
+  double v = x.ToDouble();
+  RoundReal(v, on, code, mode);
+  x = TReal48::FromDouble(v);
+}
+
+void RoundToHundredths(TReal48& x) { RoundReal(x, true, 0, rmHalfUp); }
+
+void RoundToHundredthsIfOn(TReal48& x) {
+  if (AmountSettings.normalizaceDat) RoundToHundredths(x);
+}
+
 void RoundToHalves(TAmount& x) {
   bool negative = x < 0;
   double a = std::fabs(x);

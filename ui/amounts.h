@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/real48.h"
+
 namespace orb::ui {
 
 using TAmount = double;
@@ -68,6 +70,10 @@ void RoundToTenths(TAmount& x);
 void RoundToUnits(TAmount& x);
 void RoundToHundredthsIfOn(TAmount& x);
 void RoundToHalves(TAmount& x);
+// The same on a stored amount: rounded in double, narrowed back to 6 bytes.
+void RoundReal(TReal48& x, bool on, int8_t code, uint8_t mode);
+void RoundToHundredths(TReal48& x);
+void RoundToHundredthsIfOn(TReal48& x);
 // Adds one at a 1-based digit position of a decimal text, carrying left; a
 // blank in front of the number becomes "1".
 void IncrementDigitText(std::string& text, int position);

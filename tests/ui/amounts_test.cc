@@ -162,6 +162,14 @@ TEST_F(Amounts, RoundingHelpers) {
   x = 2.345;
   RoundToHundredthsIfOn(x);
   EXPECT_EQ(x, 2.345);
+  TReal48 stored(2.345);
+  RoundToHundredthsIfOn(stored);
+  EXPECT_EQ(stored, TReal48(2.345));  // normalising is off
+  AmountSettings.normalizaceDat = true;
+  RoundToHundredthsIfOn(stored);
+  EXPECT_EQ(stored, TReal48(2.35));
+  RoundReal(stored, true, 2, rmUp);
+  EXPECT_EQ(stored, TReal48(3.0));
   TRoundingRule rule{true, 2, rmDown};
   x = 7.9;
   RoundReal(x, rule);
