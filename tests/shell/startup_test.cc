@@ -227,6 +227,20 @@ TEST_F(StartupTest, GuardIsReadBeforeTheRecords) {
   EXPECT_NE(screen_.find("Chyba   : [2]"), std::string::npos) << screen_;
 }
 
+TEST_F(StartupTest, ListFilesGoAtExitWhenTheSettingAsks) {
+  std::filesystem::create_directory(dir_ / "LST");
+  test::WriteFile(dir_ / "LST/KNIHA_OF.L{5", "x");
+  test::WriteFile(dir_ / "LST/$DENIK01.LZC", "x");
+  test::WriteFile(dir_ / "LST/POZNAMKA.TXT", "x");
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(test::Exists(dir_ / "LST/KNIHA_OF.L{5"));
+  DeleteListFilesAtExitHook.Set([] { return true; });
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_FALSE(test::Exists(dir_ / "LST/KNIHA_OF.L{5"));
+  EXPECT_FALSE(test::Exists(dir_ / "LST/$DENIK01.LZC"));
+  EXPECT_TRUE(test::Exists(dir_ / "LST/POZNAMKA.TXT"));
+}
+
 TEST_F(StartupTest, FailedUserLoginEndsWith504) {
   UserLoginHook.Set([] { return false; });
   EXPECT_EQ(Run({}), 504);
