@@ -1,0 +1,325 @@
+#include "exchange/dbf_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "base/kamenicky.h"
+#include "base/le.h"
+#include "recfile/engine_file.h"
+#include "recfile/engine_status.h"
+#include "recfile/error_texts.h"
+#include "ui/dates.h"
+
+namespace orb::exchange {
+namespace {
+
+TDbfCodePageState g_codePage;
+
+constexpr size_t kMaxNameArgument = 12;
+constexpr size_t kMaxValue = 255;
+
+}  // namespace
+
+TDbfCodePageState& DbfCodePageState() { return g_codePage; }
+ui::TCodePage& ExchangeCodePage() { return g_codePage.ExchangeCodePage; }
+ui::TCodePage DbfCodePage() {
+  return g_codePage.reference ? *g_codePage.reference : g_codePage.ExchangeCodePage;
+}
+void SetDbfCodePageReference(ui::TCodePage* codePage) { g_codePage.reference = codePage; }
+void ResetDbfCodePageState() { g_codePage = TDbfCodePageState{}; }
+
+std::string TDbfField::Name() const {
+  size_t n = 0;
+  while (n < 10 && descriptor[n] != 0) ++n;
+  return std::string(reinterpret_cast<const char*>(descriptor), n);
+}
+
+uint32_t TDbfField::Position() const { return GetLE32(descriptor + 12); }
+
+uint8_t DbfYearByte(int year) { return uint8_t(year < 2000 ? year - 1900 : year - 2000); }
+
+std::string DbfErrorText(int32_t code) {
+  if (code == kDbfNotDbaseError) return std::string("Soubor není typu DBASE III."_kam);
+  return recfile::DosErrorText(code);
+}
+
+TDbfFile::TDbfFile(std::string_view fileName) : recfile::TStreamFile(fileName) {
+  ClearFields();
+}
+
+TDbfFile::~TDbfFile() {
+  DbfDone();
+  ui::HashTableFree(names_);
+}
+
+void TDbfFile::ClearFields() {
+  fields_.clear();
+  ui::HashTableFree(names_);
+  ui::HashTableInit(names_, kDbfNameBuckets, 0, 2);
+}
+
+uint16_t TDbfFile::HeaderLength() const { return GetLE16(header_.headerLength); }
+uint16_t TDbfFile::RecordLength() const { return GetLE16(header_.recordLength); }
+uint32_t TDbfFile::DbfRecordCount() const { return GetLE32(header_.recordCount); }
+
+uint32_t TDbfFile::RecordOffset(int64_t recordNumber) const {
+  int64_t at = int64_t(HeaderLength()) + recordNumber * int64_t(RecordLength());
+  return uint32_t(std::clamp<int64_t>(at, 0, 0xFFFFFFFFLL));
+}
+
+int32_t TDbfFile::DbfTakeError() {
+  int32_t e = lastError;
+  lastError = 0;
+  return e;
+}
+
+void TDbfFile::AddFieldDescriptor(std::string_view name, char fieldType, uint8_t length, uint8_t decimals) {
+  name = name.substr(0, kMaxNameArgument);
+  TDbfField f;
+  std::memcpy(f.descriptor, name.data(), std::min<size_t>(name.size(), 10));
+  f.descriptor[11] = uint8_t(fieldType);
+  f.descriptor[16] = length;
+  f.descriptor[17] = decimals;
+  uint32_t position = 1;
+  for (const auto& g : fields_) position += g.Length();
+  PutLE16(f.descriptor + 12, uint16_t(position));
+  fields_.push_back(f);
+  ui::HashTableAdd(names_, fields_.back().Name(), uint32_t(fields_.size() - 1));
+}
+
+void TDbfFile::DbfAddField(std::string_view name, char fieldType, uint8_t length, uint8_t decimals) {
+  if (IsOpen()) return;
+  AddFieldDescriptor(name, fieldType, length, decimals);
+  PutLE16(header_.headerLength, uint16_t(HeaderLength() + 32));
+  PutLE16(header_.recordLength, uint16_t(RecordLength() + length));
+}
+
+const TDbfField* TDbfFile::FindField(std::string_view name) const {
+  uint32_t index = 0;
+  if (!ui::HashTableFind(names_, name.substr(0, kMaxNameArgument), index)) return nullptr;
+  if (index >= fields_.size()) return nullptr;
+  return &fields_[index];
+}
+
+void TDbfFile::DbfCreate() {
+  StreamCreate();
+  if (lastError != 0) return;
+  header_.version = kDbfVersion;
+  currentRecord_ = 0;
+  ui::TClockReading now = ui::SystemClockHook();
+  header_.year = DbfYearByte(now.year);
+  header_.month = uint8_t(now.month);
+  header_.day = uint8_t(now.day);
+  PutLE16(header_.headerLength, uint16_t(HeaderLength() + 33));
+  PutLE16(header_.recordLength, uint16_t(RecordLength() + 1));
+  written_ = true;
+  DbfWriteHeader();
+  buffer_.assign(RecordLength(), ' ');
+}
+
+void TDbfFile::Refuse(std::string detail) {
+  ClearFields();
+  lastError = kDbfNotDbaseError;
+  errorDetail_ = std::move(detail);
+}
+
+void TDbfFile::DbfOpen() {
+  ClearFields();
+  errorDetail_.clear();
+  written_ = false;
+  recfile::ResetEngineStatus();
+  recfile::OpenEngineFile(file, /*shared=*/false, /*readOnly=*/false);
+  lastError = recfile::EngineStatus().error;
+  currentRecord_ = 0;
+  if (lastError != 0) return;
+  int64_t size = recfile::EngineFileSize(file);
+  StreamSeek(0);
+  if (lastError == 0) StreamRead(sizeof header_, &header_);
+  if (lastError != 0) {
+    // Shorter than a header: no dBASE file at all.
+    if (size >= 0 && size < int64_t(sizeof header_)) Refuse(std::string("krátký soubor"_kam));
+    header_ = TDbfHeader{};
+    buffer_.assign(1, ' ');
+    return;
+  }
+  auto refuse = [&](std::string_view why) {
+    Refuse(std::string(why));
+    buffer_.assign(std::max<uint16_t>(RecordLength(), 1), ' ');
+  };
+  if (header_.version != kDbfVersion && header_.version != kDbfVersionMemo)
+    return refuse("neznámá verze"_kam);
+  uint32_t headerLength = HeaderLength();
+  uint32_t descriptorCount = headerLength / 32 >= 1 ? headerLength / 32 - 1 : 0;
+  if (headerLength < 33 || 32 + 32 * descriptorCount + 1 > headerLength)
+    return refuse("délka hlavičky neodpovídá popisům polí"_kam);
+  if (size < 0 || int64_t(headerLength) > size) return refuse("hlavička je delší než soubor"_kam);
+  if (RecordLength() == 0) return refuse("nulová délka věty"_kam);
+  if (int64_t(headerLength) + int64_t(DbfRecordCount()) * RecordLength() > size)
+    return refuse("počet vět přesahuje soubor"_kam);
+  std::vector<uint8_t> block(32 * size_t(descriptorCount));
+  StreamSeek(32);
+  if (lastError == 0 && !block.empty()) StreamRead(uint16_t(block.size()), block.data());
+  if (lastError != 0) {
+    ClearFields();
+    buffer_.assign(RecordLength(), ' ');
+    return;
+  }
+  uint32_t used = 1;
+  for (uint32_t i = 0; i < descriptorCount; ++i) {
+    const uint8_t* d = block.data() + 32 * i;
+    used += d[16];
+    if (used > RecordLength()) return refuse("délky polí přesahují délku věty"_kam);
+  }
+  for (uint32_t i = 0; i < descriptorCount; ++i) {
+    const uint8_t* d = block.data() + 32 * i;
+    size_t n = 0;
+    while (n < 10 && d[n] != 0) ++n;
+    AddFieldDescriptor(std::string_view(reinterpret_cast<const char*>(d), n), char(d[11]), d[16], d[17]);
+  }
+  buffer_.assign(RecordLength(), ' ');
+  DbfSeek(0);
+  if (DbfRecordCount() > 0) DbfReadRecord(buffer_.data());
+  int32_t readError = lastError;
+  DbfSeek(0);
+  if (readError != 0) lastError = readError;
+}
+
+void TDbfFile::DbfWriteHeader() {
+  StreamSeek(0);
+  if (lastError != 0) return;
+  std::vector<uint8_t> block(sizeof header_ + 32 * fields_.size() + 1);
+  std::memcpy(block.data(), &header_, sizeof header_);
+  for (size_t i = 0; i < fields_.size(); ++i) std::memcpy(block.data() + 32 + 32 * i, fields_[i].descriptor, 32);
+  block.back() = kDbfHeaderEnd;
+  // At most 2047 descriptors fit a 16-bit header length; write in pieces
+  // all the same, since a stream transfer counts 16 bits.
+  size_t done = 0;
+  while (done < block.size() && lastError == 0) {
+    size_t part = std::min<size_t>(block.size() - done, 0xFFFF);
+    StreamWrite(uint16_t(part), block.data() + done);
+    done += part;
+  }
+}
+
+void TDbfFile::DbfSeek(int32_t recordNumber) {
+  currentRecord_ = recordNumber;
+  StreamSeek(RecordOffset(recordNumber));
+}
+
+void TDbfFile::DbfWriteRecord(const uint8_t* buffer) {
+  written_ = true;
+  StreamWrite(RecordLength(), buffer);
+  if (lastError != 0) {
+    int32_t e = lastError;
+    StreamSeek(RecordOffset(currentRecord_));
+    lastError = e;
+    return;
+  }
+  ++currentRecord_;
+  if (currentRecord_ > 0 && uint32_t(currentRecord_) > DbfRecordCount()) PutLE32(header_.recordCount, DbfRecordCount() + 1);
+}
+
+void TDbfFile::DbfReadRecord(uint8_t* buffer) {
+  StreamRead(RecordLength(), buffer);
+  if (lastError != 0) {
+    int32_t e = lastError;
+    StreamSeek(RecordOffset(currentRecord_));
+    lastError = e;
+    return;
+  }
+  ++currentRecord_;
+  if (currentRecord_ > 0 && uint32_t(currentRecord_) > DbfRecordCount()) PutLE32(header_.recordCount, DbfRecordCount() + 1);
+}
+
+std::string TDbfFile::DbfGetFieldText(std::string_view name) const {
+  const TDbfField* f = FindField(name);
+  if (f == nullptr || buffer_.empty()) return {};
+  size_t pos = f->Position();
+  size_t len = f->Length();
+  if (pos >= buffer_.size()) return {};
+  len = std::min(len, buffer_.size() - pos);
+  std::string text(reinterpret_cast<const char*>(buffer_.data() + pos), len);
+  if (f->Type() == 'C') {
+    // Converted in pieces of 255, the longest text a conversion takes.
+    std::string out;
+    for (size_t i = 0; i < text.size(); i += kMaxValue)
+      out += ui::ConvertForFileOutput(std::string_view(text).substr(i, kMaxValue), DbfCodePage(), false);
+    return out;
+  }
+  return text;
+}
+
+void TDbfFile::DbfSetFieldText(std::string_view name, std::string_view value) {
+  const TDbfField* f = FindField(name);
+  if (f == nullptr || buffer_.empty()) return;
+  value = value.substr(0, kMaxValue);
+  std::string text(value);
+  if (f->Type() == 'C') text = ui::ConvertForFileOutput(value, DbfCodePage(), true);
+  size_t pos = f->Position();
+  size_t len = f->Length();
+  if (pos >= buffer_.size()) return;
+  len = std::min(len, buffer_.size() - pos);
+  std::memset(buffer_.data() + pos, ' ', len);
+  std::memcpy(buffer_.data() + pos, text.data(), std::min(len, text.size()));
+}
+
+void TDbfFile::DbfAppendRecord() {
+  if (buffer_.empty()) return;
+  DbfWriteRecord(buffer_.data());
+  std::fill(buffer_.begin(), buffer_.end(), uint8_t(' '));
+}
+
+void TDbfFile::DbfReadNext() {
+  if (buffer_.empty()) return;
+  DbfReadRecord(buffer_.data());
+}
+
+bool TDbfFile::DbfAtEnd() const {
+  return int64_t(file.position) >= int64_t(HeaderLength()) + int64_t(DbfRecordCount()) * RecordLength();
+}
+
+void TDbfFile::DbfClose() {
+  if (written_) {
+    header_.version = kDbfVersion;
+    DbfWriteHeader();
+    if (lastError == 0) {
+      StreamSeek(RecordOffset(DbfRecordCount()));
+      uint8_t end = kDbfFileEnd;
+      if (lastError == 0) StreamWrite(1, &end);
+    }
+  }
+  int32_t e = lastError;
+  StreamClose();
+  if (e != 0) lastError = e;
+  buffer_.clear();
+  written_ = false;
+}
+
+void TDbfFile::DbfWriteStructure(std::string_view listingFileName) {
+  std::string base = file.name;
+  size_t slash = base.find_last_of("/\\");
+  if (slash != std::string::npos) base = base.substr(slash + 1);
+  base = base.substr(0, base.find('.'));
+  std::string text = "Soubor: " + base + "\r\n";
+  const char* rule = "=================\r\n";
+  text += rule;
+  text += "Pole       T, L,D \r\n";
+  text += rule;
+  for (const auto& f : fields_) {
+    std::string name = f.Name();
+    name.resize(std::max<size_t>(name.size(), 10), ' ');
+    char line[64];
+    std::snprintf(line, sizeof line, "%2c,%2u,%1u", f.Type(), unsigned(f.Length()), unsigned(f.Decimals()));
+    text += name + line + "\r\n";
+  }
+  text += rule;
+  recfile::TStreamFile listing(listingFileName);
+  listing.StreamCreate();
+  if (listing.lastError == 0) listing.StreamWrite(uint16_t(std::min<size_t>(text.size(), 0xFFFF)), text.data());
+  int32_t e = listing.lastError;
+  listing.StreamClose();
+  lastError = e != 0 ? e : listing.lastError;
+}
+
+}  // namespace orb::exchange

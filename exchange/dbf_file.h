@@ -1,0 +1,155 @@
+// TDbfFile: the one reader and writer of dBASE III table files (.DBF).
+//
+// The object knows the file's field definitions, holds one record in a
+// buffer and moves field values in and out of it as text; callers format
+// numbers, dates and flags themselves. Character ("C") fields are converted
+// between Kamenický and the exchange code page (DbfCodePage) on the way in
+// and out. The layout is in docs/formats.md ("dBASE III files").
+//
+// Writing: construct (DbfInit), DbfAddField per field, DbfCreate,
+// DbfTakeError, then per record DbfSetFieldText ... DbfAppendRecord, and
+// finally DbfDone (or destroy the object). Reading: construct, DbfOpen,
+// DbfTakeError, then while !DbfAtEnd(): DbfReadNext, DbfGetFieldText.
+//
+// A file opened from elsewhere is checked before any record is read: a
+// version byte other than 3 or 0x83, a header length that does not fit the
+// file or cannot hold its descriptors and the 0x0D terminator, field
+// lengths that overrun the record length, or a record count the file does
+// not hold give error 601 with no fields kept (errorDetail says which).
+// A file that was only read is left byte for byte as it was on close; the
+// header, descriptors and end marker are written back only after the file
+// was created or a record was written.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recfile/file_stream.h"
+#include "ui/codepage.h"
+#include "ui/string_hash.h"
+
+namespace orb::exchange {
+
+inline constexpr int32_t kDbfNotDbaseError = 601;  // "Soubor není typu DBASE III."
+inline constexpr uint8_t kDbfVersion = 3;
+inline constexpr uint8_t kDbfVersionMemo = 0x83;
+inline constexpr uint8_t kDbfHeaderEnd = 0x0D;
+inline constexpr uint8_t kDbfFileEnd = 0x1A;
+inline constexpr uint16_t kDbfNameBuckets = 100;
+
+#pragma pack(push, 1)
+// The 32-byte file header at offset 0.
+struct TDbfHeader {
+  uint8_t version = 0;        // 0: 3 written; 3 and 0x83 accepted on opening
+  uint8_t year = 0;           // 1: year - 1900 before 2000, year - 2000 from 2000 on
+  uint8_t month = 0;          // 2
+  uint8_t day = 0;            // 3
+  uint8_t recordCount[4]{};   // 4: 32-bit
+  uint8_t headerLength[2]{};  // 8: 32 + 32 x fields + 1
+  uint8_t recordLength[2]{};  // 10: 1 + the field lengths
+  uint8_t reserved[20]{};     // 12: zero when created, kept as read
+};
+#pragma pack(pop)
+static_assert(sizeof(TDbfHeader) == 32);
+
+// One field: its 32-byte descriptor exactly as written.
+struct TDbfField {
+  uint8_t descriptor[32]{};  // 0..9 name, 11 type, 12..15 position, 16 length, 17 decimals
+
+  std::string Name() const;  // the name bytes up to the first zero byte
+  char Type() const { return char(descriptor[11]); }
+  uint32_t Position() const;  // 1 for the first field
+  uint8_t Length() const { return descriptor[16]; }
+  uint8_t Decimals() const { return descriptor[17]; }
+};
+
+// The exchange code page: ExchangeCodePage is the setting the exchange
+// dialog fills (and modules may set before their exports); DbfCodePage is
+// what TDbfFile applies, normally ExchangeCodePage itself. An output that
+// needs another code page for one run points the reference at its own value
+// and restores it afterwards (nullptr = ExchangeCodePage again).
+struct TDbfCodePageState {
+  ui::TCodePage ExchangeCodePage = ui::cpLatin2;
+  ui::TCodePage* reference = nullptr;
+};
+TDbfCodePageState& DbfCodePageState();
+ui::TCodePage& ExchangeCodePage();
+ui::TCodePage DbfCodePage();
+void SetDbfCodePageReference(ui::TCodePage* codePage);
+void ResetDbfCodePageState();
+
+class TDbfFile : public recfile::TStreamFile {
+ public:
+  // DbfInit: name of up to 79 characters, expanded to a full path; the file
+  // is not touched.
+  explicit TDbfFile(std::string_view fileName);
+  // DbfDone: closes the file when it is still open.
+  ~TDbfFile() override;
+  TDbfFile(const TDbfFile&) = delete;
+  TDbfFile& operator=(const TDbfFile&) = delete;
+
+  // The last error number (0 = none), cleared by taking it.
+  int32_t DbfTakeError();
+  void DbfOpen();
+  void DbfClose();
+  void DbfDone() { if (IsOpen()) DbfClose(); }
+  // A text listing of the structure in a new file of that name.
+  void DbfWriteStructure(std::string_view listingFileName);
+  void DbfCreate();
+  void DbfSeek(int32_t recordNumber);
+  void DbfWriteRecord(const uint8_t* buffer);
+  void DbfReadRecord(uint8_t* buffer);
+  uint32_t DbfRecordCount() const;
+
+  // Only while the file is closed; otherwise nothing happens.
+  void DbfAddField(std::string_view name, char fieldType, uint8_t length, uint8_t decimals);
+  // The named field's bytes (trailing blanks kept), "C" fields converted to
+  // Kamenický; empty for an unknown name (case does not matter).
+  std::string DbfGetFieldText(std::string_view name) const;
+  // Puts the value into the named field: "C" fields converted to the
+  // exchange code page; cut to the field length and padded with blanks.
+  // An unknown name changes nothing.
+  void DbfSetFieldText(std::string_view name, std::string_view value);
+  // Writes the buffer at the current record, then blanks the buffer.
+  void DbfAppendRecord();
+  void DbfReadNext();
+  bool DbfAtEnd() const;
+  // Header, descriptors and 0x0D at the start of the file.
+  void DbfWriteHeader();
+
+  bool IsOpen() const { return file.handle != -1; }
+  const TDbfHeader& Header() const { return header_; }
+  const std::vector<TDbfField>& Fields() const { return fields_; }
+  const TDbfField* FindField(std::string_view name) const;
+  int32_t CurrentRecord() const { return currentRecord_; }
+  uint16_t HeaderLength() const;
+  uint16_t RecordLength() const;
+  // The record buffer (record-length bytes while open; empty otherwise).
+  const std::vector<uint8_t>& RecordBuffer() const { return buffer_; }
+  // Why the last opening was refused with 601 (empty otherwise).
+  const std::string& ErrorDetail() const { return errorDetail_; }
+
+ private:
+  void ClearFields();
+  void AddFieldDescriptor(std::string_view name, char fieldType, uint8_t length, uint8_t decimals);
+  void Refuse(std::string detail);
+  uint32_t RecordOffset(int64_t recordNumber) const;
+
+  TDbfHeader header_{};
+  int32_t currentRecord_ = 0;
+  std::vector<TDbfField> fields_;
+  ui::TStringHashTable names_{};
+  std::vector<uint8_t> buffer_;
+  bool written_ = false;  // created, or a record written: the header goes back on close
+  std::string errorDetail_;
+};
+
+// The text of an error number: 601 "Soubor není typu DBASE III.", any other
+// number the DOS error text.
+std::string DbfErrorText(int32_t code);
+
+// The header's year byte for a calendar year.
+uint8_t DbfYearByte(int year);
+
+}  // namespace orb::exchange

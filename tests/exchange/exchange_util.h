@@ -1,0 +1,72 @@
+// Shared helpers of the exchange tests: private folders, whole-file bytes,
+// the dBASE oracles (python3-dbfread and python3-dbf run through
+// /usr/bin/python3 with the scripts under tests/exchange/fixtures) and a
+// fixed program clock.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/tool_run.h"
+#include "ui/dates.h"
+
+namespace orb::exchange::testing {
+
+using orb::testing::ReadWholeFile;
+using orb::testing::TTempDir;
+using orb::testing::TToolResult;
+
+inline void WriteWholeFile(const std::string& name, const std::string& bytes) {
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+inline std::string FixturePath(const std::string& name) {
+  const char* src = std::getenv("ORB_SOURCE_DIR");
+  std::string root = src && *src ? src : ".";
+  return root + "/tests/exchange/fixtures/" + name;
+}
+
+inline const char* kPython = "/usr/bin/python3";
+
+// Runs an oracle script; a missing interpreter or module fails the test
+// (never a skip).
+inline std::string RunOracle(const std::string& script, const std::vector<std::string>& args) {
+  std::vector<std::string> argv{kPython, FixturePath(script)};
+  argv.insert(argv.end(), args.begin(), args.end());
+  TToolResult r = orb::testing::RunTool(argv, "");
+  EXPECT_TRUE(r.started) << kPython << " is missing";
+  EXPECT_EQ(r.status, 0) << script << " failed:\n" << r.err;
+  return r.out;
+}
+
+// The program clock at a fixed moment while the object lives.
+class TFixedClock {
+ public:
+  TFixedClock(int year, int month, int day) {
+    ui::SystemClockHook.Set([=] {
+      ui::TClockReading c;
+      c.year = year;
+      c.month = month;
+      c.day = day;
+      c.hours = 10;
+      return c;
+    });
+  }
+  ~TFixedClock() { ui::SystemClockHook.Reset(); }
+};
+
+inline std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+}  // namespace orb::exchange::testing
