@@ -8,6 +8,7 @@
 #include "shell/command_line.h"
 #include "shell/folders.h"
 #include "shell/install_record.h"
+#include "ui/colors.h"
 #include "ui/enum_names.h"
 #include "ui/ini_file.h"
 #include "ui/keyboard.h"
@@ -26,7 +27,7 @@ TAppliedSettings& AppliedSettings() {
 }
 void ResetAppliedSettings() { AppliedSettings() = TAppliedSettings{}; }
 
-THook<void(const TColourChoice&)> ApplyColourChoiceHook([](const TColourChoice&) {});
+THook<void(const TColourChoice&)> ApplyColourChoiceHook(FillColourSets);
 THook<void(const TPrinterSettings&)> PrinterSettingsHook([](const TPrinterSettings&) {});
 
 namespace {
@@ -211,6 +212,44 @@ char GetDesktopFillChar() {
 uint8_t GetDesktopFillColor() { return SelectedTheme().PlochaBarva; }
 bool GetDesktopThemeKind() { return SelectedTheme().Plocha_RokVer != 0; }
 bool ThemeShowsUserName() { return SelectedTheme().Okno_JmenoUziv != 0; }
+
+void FillColourSets(const TColourChoice& c) {
+  ui::TColorSets& sets = ui::ColorSets();
+  // The reset: menus 2, the window palettes 0, 6, 4, the list palettes
+  // 2, 4, 0, 0.
+  ui::SetDefaultColorSchemes();
+  ui::TColorScheme s = c.menus;
+  ui::SetMainColorScheme(s);
+  s = c.editor;
+  ui::FillEditorColors(s);
+  s = c.viewer;
+  ui::FillViewerColors(s);
+  s = c.lists;
+  ui::FillBrowseColors(s, sets.ListColors);
+  s = c.docLists;
+  ui::FillBrowseColors(s, sets.DocListColors);
+  s = c.docLists;
+  ui::FillHeadLineColors(s, sets.HeadLineColors1, sets.HeadLineColors2, sets.HeadLineColors3);
+  s = c.forms;
+  ui::FillDialogColors(s, sets.FormColors);
+  s = c.docForms;
+  ui::FillDialogColors(s, sets.DocFormColors);
+  s = c.dialogs;
+  ui::FillDialogColors(s, sets.DialogColorsB);
+  s = c.slidingEditor;
+  ui::FillDialogColors(s, sets.DialogColorsD);
+  s = c.docFormWindow;
+  ui::FillBrowseColors(s, sets.BrowseColorsC);
+  if (c.bankOwnColours) {
+    s = c.bankList;
+    ui::FillBrowseColors(s, sets.ExtraBrowseColors1);
+    s = c.bankForm;
+    ui::FillDialogColors(s, sets.DialogColorsE);
+    sets.ExtraBrowseColors2 = sets.DocListColors;
+  }
+  sets.DistinguishedFields = c.distinguishedWindows;
+  sets.SunkenWindows = c.innerFrames;
+}
 
 uint8_t DocumentFormWindowScheme(uint8_t scheme) {
   static constexpr uint8_t kMap[9] = {2, 3, 0, 1, 6, 7, 4, 5, 8};

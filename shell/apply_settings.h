@@ -93,9 +93,14 @@ struct TColourChoice {
   bool bankOwnColours = false;        // bank lists and forms follow the document colours
   uint8_t bankList = 0, bankForm = 0;
 };
-// Sets the colour schemes of the screen kit; default: nothing (the choice
-// stays in AppliedSettings().colours).
+// Sets the colour schemes of the screen kit; default: FillColourSets. The
+// choice is also kept in AppliedSettings().colours.
 extern THook<void(const TColourChoice&)> ApplyColourChoiceHook;
+// The screen kit's colour sets from a choice: menus (with the main dialog
+// and browse sets), editor, viewer, lists, document lists with the three
+// heading attributes, forms, document forms, dialog screens, the scrolling
+// field editor, the window palette of document forms and the bank colours.
+void FillColourSets(const TColourChoice& c);
 void ApplyColourTheme();
 // The window palette of document forms for a document-form scheme.
 uint8_t DocumentFormWindowScheme(uint8_t scheme);
