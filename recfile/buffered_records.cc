@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "recfile/data_file.h"
+#include "recfile/data_cache.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
 #include "recfile/var_records.h"
@@ -202,8 +203,8 @@ bool FlushWriteBuffer() {
   ResetEngineStatus();
   if (!MarkFileBlockChanged(fb)) return false;
   ++g.fileWrites;
-  if (!FileWriteAt(fb.data, int64_t(w->next) * w->recordLength, size_t(w->pending) * size_t(w->recordLength),
-                   w->buffer))
+  if (!DataWrite(fb, int64_t(w->next) * w->recordLength, size_t(w->pending) * size_t(w->recordLength),
+                 w->buffer))
     return false;
   EngineHighestRecordRef(&fb) += w->pending;
   fb.keys[0].dirty = 1;

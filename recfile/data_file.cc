@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "recfile/data_cache.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
 
@@ -52,7 +53,8 @@ bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot) {
   // slot twice.
   if (f < 1 || f > e.highest || e.freeCount <= 0) return Fail(10170);
   uint8_t b[4];
-  if (!FileReadAt(k == 0 ? fb.data : fb.index, SlotPosition(fb, k, f), 4, b)) return false;
+  if (!(k == 0 ? DataRead(fb, SlotPosition(fb, k, f), 4, b) : FileReadAt(fb.index, SlotPosition(fb, k, f), 4, b)))
+    return false;
   const int32_t link = GetLEI32(b);
   if (link != -1 && (link < 1 || link > e.highest || link == f)) return Fail(10170);
   e.firstFree = link;
@@ -67,7 +69,8 @@ bool FreeSlot(TFileBlock& fb, int k, int32_t slot) {
   e.dirty = 1;
   uint8_t b[4];
   PutLE32(b, uint32_t(e.firstFree));
-  if (!FileWriteAt(k == 0 ? fb.data : fb.index, SlotPosition(fb, k, slot), 4, b)) return false;
+  if (!(k == 0 ? DataWrite(fb, SlotPosition(fb, k, slot), 4, b) : FileWriteAt(fb.index, SlotPosition(fb, k, slot), 4, b)))
+    return false;
   e.firstFree = slot;
   e.freeCount += 1;
   return true;
@@ -78,7 +81,7 @@ bool MarkFileBlockChanged(TFileBlock& fb) {
   fb.changed = 1;
   if (fb.saveMode) return true;
   const uint8_t one = 1;
-  if (!FileWriteAt(fb.data, kChangeFlagOffset, 1, &one)) return false;
+  if (!DataWrite(fb, kChangeFlagOffset, 1, &one)) return false;
   if (Engine.changeFlagCommitSwitch) return CommitIfLocal(fb, fb.data);
   return true;
 }
@@ -92,7 +95,7 @@ bool WriteDataHeader(TFileBlock& fb, uint8_t changeFlag) {
   h.recordLength = e.length;
   h.indexCount = fb.indexCount;
   h.changed = changeFlag;
-  if (!FileWriteAt(fb.data, 0, sizeof h, &h)) return false;
+  if (!DataWrite(fb, 0, sizeof h, &h)) return false;
   e.dirty = 0;
   e.changedSincePublish = 1;
   return true;
@@ -125,7 +128,7 @@ bool DeleteSlot(TFileBlock& fb, int32_t record, bool expectLive) {
     // A live record keeps its first 4 bytes 0; anything else is a free slot
     // (its link) or the following slot of a chain.
     uint8_t b[4];
-    if (!FileReadAt(fb.data, int64_t(record) * e.length, 4, b)) return false;
+    if (!DataRead(fb, int64_t(record) * e.length, 4, b)) return false;
     if (GetLE32(b) != 0) return Fail(10135);
   }
   if (record == e.firstFree) return Fail(10135);
@@ -161,7 +164,7 @@ bool AddRecordBody(TFileBlock& fb, int32_t& slot, const void* buffer) {
     if (!e.lastSlotFromChain) e.highest -= 1;
     return false;
   }
-  if (!FileWriteAt(fb.data, int64_t(slot) * e.length, size_t(e.length), buffer)) {
+  if (!DataWrite(fb, int64_t(slot) * e.length, size_t(e.length), buffer)) {
     // Give the slot back so that the counters stay true.
     if (e.lastSlotFromChain) {
       e.firstFree = firstBefore;
@@ -190,14 +193,14 @@ bool EngineReadRecord(TFileBlock* fb, int32_t record, void* buffer, bool already
   TEngineCall call(fb, alreadyLocked ? 0 : kFlagsRecordRead);
   if (!call) return false;
   if (record < 0) return Fail(10070);
-  return FileReadAt(fb->data, int64_t(record) * fb->keys[0].length, size_t(fb->keys[0].length), buffer);
+  return DataRead(*fb, int64_t(record) * fb->keys[0].length, size_t(fb->keys[0].length), buffer);
 }
 
 bool EngineWriteRecord(TFileBlock* fb, int32_t record, const void* buffer, bool lockNotRequired) {
   TEngineCall call(fb, lockNotRequired ? efWrites : kFlagsRecordChange);
   if (!call) return false;
   if (record <= 0) return Fail(10130);
-  if (!FileWriteAt(fb->data, int64_t(record) * fb->keys[0].length, size_t(fb->keys[0].length), buffer))
+  if (!DataWrite(*fb, int64_t(record) * fb->keys[0].length, size_t(fb->keys[0].length), buffer))
     return false;
   if (fb->saveMode) return CommitIfLocal(*fb, fb->data);
   return true;
@@ -233,7 +236,7 @@ bool EngineReadRecordPastLock(TFileBlock* fb, int32_t record, void* buffer) {
   if (record < 0) return Fail(10070);
   const int32_t length = fb->keys[0].length;
   const int64_t pos = int64_t(record) * length;
-  if (FileReadAt(fb->data, pos, size_t(length), buffer)) return true;
+  if (DataRead(*fb, pos, size_t(length), buffer)) return true;
   const int32_t err = EngineStatus().error;
   if (err != 10140 && err != 10335) return false;
   ResetEngineStatus();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "recfile/data_cache.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/page_cache.h"
@@ -28,14 +29,24 @@ TEngineCallBlock FactsOf(const TFileBlock* fb) {
   return f;
 }
 
-int32_t StartPageCache(int32_t buffers) { return InitPageCache(buffers); }
+// The data-file read cache: a fixed megabyte beside the page buffers.
+constexpr int kDataCacheChunks = 64;
+
+int32_t StartPageCache(int32_t buffers) {
+  InitDataCache(kDataCacheChunks);
+  return InitPageCache(buffers);
+}
+void FreeCaches() {
+  DonePageCache();
+  DoneDataCache();
+}
 
 // The engine's start and end call the cache and the block list through
 // these hooks.
 struct TRegisterLayers {
   TRegisterLayers() {
     EngineLayerHooks.startPageCache = &StartPageCache;
-    EngineLayerHooks.freePageCache = &DonePageCache;
+    EngineLayerHooks.freePageCache = &FreeCaches;
     EngineLayerHooks.resetFileBlockList = &ResetFileBlockState;
     EngineLayerHooks.closeAllFileBlocks = &EngineCloseAllFileBlocks;
   }
@@ -141,6 +152,7 @@ bool OpenDataAndIndex(TFileBlock& fb, const TNames& names, bool shared, bool rea
 
 void CloseFiles(TFileBlock& fb) {
   DropFileBlockPages(fb);
+  DropDataCache(fb);
   CloseQuietly(fb.index);
   CloseQuietly(fb.data);
   CloseQuietly(fb.dialog);
@@ -328,6 +340,7 @@ bool EngineCloseFileBlock(TFileBlock*& fb) {
     if (!WriteBackLocal(*fb, true, fb->changed != 0)) return false;
   }
   DropFileBlockPages(*fb);
+  DropDataCache(*fb);
   bool ok = true;
   auto closeOne = [&](TEngineFile& f) {
     if (f.handle < 0) return;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "recfile/data_file.h"
+#include "recfile/data_cache.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
 
@@ -29,7 +30,7 @@ bool OnFreeChain(TFileBlock& fb, int32_t slot, bool& onChain) {
     }
     if (f < 1 || f > e.highest) return Fail(10170);
     uint8_t b[4];
-    if (!FileReadAt(fb.data, int64_t(f) * e.length, 4, b)) return false;
+    if (!DataRead(fb, int64_t(f) * e.length, 4, b)) return false;
     f = GetLEI32(b);
   }
   return true;
@@ -84,7 +85,7 @@ bool ReadChainRecord(TFileBlock* fb, int32_t record, void* destination, uint16_t
   for (int64_t visited = 1;; ++visited) {
     if (visited > maxSlots) return Fail(10415);
     if (next < 0) return Fail(10070);
-    if (!FileReadAt(fb->data, int64_t(next) * L, size_t(L), slot)) return false;
+    if (!DataRead(*fb, int64_t(next) * L, size_t(L), slot)) return false;
     const uint32_t used = GetLE16(slot + ChainUsedOffset(L));
     const int capacity = dataOffset == 0 ? ChainHeadCapacity(L) : ChainFollowCapacity(L);
     if (used > uint32_t(capacity)) return Fail(10170);
@@ -117,7 +118,7 @@ bool DeleteChainRecord(TFileBlock* fb, int32_t record) {
       break;
     }
     uint8_t next[4];
-    if (!FileReadAt(fb->data, int64_t(r) * L + ChainNextOffset(L), 4, next)) {
+    if (!DataRead(*fb, int64_t(r) * L + ChainNextOffset(L), 4, next)) {
       ok = false;
       break;
     }
@@ -125,7 +126,7 @@ bool DeleteChainRecord(TFileBlock* fb, int32_t record) {
       // A following slot carries the mark 1 in its first byte; one that is
       // free already must not be freed again.
       uint8_t head[4];
-      if (!FileReadAt(fb->data, int64_t(r) * L, 4, head)) {
+      if (!DataRead(*fb, int64_t(r) * L, 4, head)) {
         ok = false;
         break;
       }

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
 
 #include "recfile/btree.h"
+#include "recfile/data_cache.h"
 #include "recfile/engine_fixture.h"
 #include "recfile/file_block.h"
 
@@ -166,6 +169,90 @@ TEST_F(DataFile, ReadOnlyBlockRefusesChanges) {
   EXPECT_EQ(Error(), 10065);
   EXPECT_FALSE(EngineAddKey(fb, 1, 1, "ab"));
   EXPECT_EQ(Error(), 10065);
+}
+
+// Records are written to the file at once (the read cache holds only what
+// is on disk), and reads see every write.
+TEST_F(DataFile, WritesReachTheFileAtOnceAndReadsSeeThem) {
+  EngineCloseFileBlock(fb);
+  Create("C", 100, {});
+  fb = Open("C");
+  int32_t n = 0;
+  for (int i = 1; i <= 500; ++i) ASSERT_EQ(EngineAddRecord(fb, n, Record(100, std::to_string(i)).data()), i);
+  std::string buf(100, '\0');
+  for (int i = 1; i <= 500; ++i) {
+    ASSERT_TRUE(EngineReadRecord(fb, i, buf.data()));
+    ASSERT_EQ(buf, Record(100, std::to_string(i)));
+  }
+  const uint64_t hits = DataCacheStats().hits;
+  ASSERT_TRUE(EngineReadRecord(fb, 50, buf.data()));
+  EXPECT_GT(DataCacheStats().hits, hits);
+  const std::string changed = Record(100, "changed");
+  ASSERT_TRUE(EngineWriteRecord(fb, 50, changed.data()));
+  EXPECT_EQ(Bytes("C.DAT").substr(50 * 100, 100), changed);  // before any flush
+  ASSERT_TRUE(EngineReadRecord(fb, 50, buf.data()));
+  EXPECT_EQ(buf, changed);
+  ASSERT_TRUE(EngineDeleteRecord(fb, 60));
+  EXPECT_EQ(Bytes("C.DAT").substr(60 * 100, 4), std::string("\xFF\xFF\xFF\xFF", 4));
+  EXPECT_FALSE(EngineReadRecord(fb, 501, buf.data()));
+  EXPECT_EQ(Error(), 10070);
+  ASSERT_EQ(EngineAddRecord(fb, n, Record(100, "new").data()), 60);
+  ASSERT_EQ(EngineAddRecord(fb, n, Record(100, "tail").data()), 501);
+  ASSERT_TRUE(EngineReadRecord(fb, 501, buf.data()));
+  EXPECT_EQ(buf, Record(100, "tail"));
+  ASSERT_TRUE(EngineReadRecord(fb, 60, buf.data()));
+  EXPECT_EQ(buf, Record(100, "new"));
+}
+
+// Adds, deletes, reads and writes at random against a map of the live
+// records, with the file closed and opened again in between; the counters
+// and the free chain stay true.
+TEST_F(DataFile, AgreesWithAMapOfLiveRecords) {
+  EngineCloseFileBlock(fb);
+  Create("M", 40, {});
+  fb = Open("M");
+  std::mt19937 rng(5);
+  std::map<int32_t, std::string> live;
+  int32_t highest = 0;
+  std::string buf(40, '\0');
+  for (int op = 1; op <= 20000; ++op) {
+    const unsigned roll = rng() % 10;
+    if (roll < 4 || live.empty()) {
+      const std::string r = Record(40, std::to_string(op));
+      int32_t n = 0;
+      ASSERT_NE(EngineAddRecord(fb, n, r.data()), 0) << Error();
+      ASSERT_FALSE(live.count(n));
+      ASSERT_LE(n, highest + 1);
+      highest = std::max(highest, n);
+      live[n] = r;
+    } else {
+      auto it = live.lower_bound(int32_t(1 + rng() % uint32_t(highest)));
+      if (it == live.end()) it = live.begin();
+      if (roll < 7) {
+        ASSERT_TRUE(EngineDeleteRecord(fb, it->first)) << Error();
+        ASSERT_FALSE(EngineDeleteRecord(fb, it->first));
+        live.erase(it);
+      } else if (roll < 8) {
+        it->second = Record(40, "w" + std::to_string(op));
+        ASSERT_TRUE(EngineWriteRecord(fb, it->first, it->second.data()));
+      } else {
+        ASSERT_TRUE(EngineReadRecord(fb, it->first, buf.data()));
+        ASSERT_EQ(buf, it->second);
+      }
+    }
+    ASSERT_EQ(EngineLiveRecordCount(fb), int32_t(live.size()));
+    ASSERT_EQ(EngineRecordSlotCount(fb), highest + 1);
+    if (op % 2500 == 0) {
+      ASSERT_TRUE(EngineCloseFileBlock(fb));
+      ASSERT_EQ(Size("M.DAT"), (highest + 1) * 40);
+      fb = Open("M");
+      ASSERT_NE(fb, nullptr);
+      for (const auto& [n, r] : live) {
+        ASSERT_TRUE(EngineReadRecord(fb, n, buf.data()));
+        ASSERT_EQ(buf, r);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+#include "recfile/data_cache.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "recfile/engine_access.h"
+#include "recfile/file_block.h"
+
+namespace orb::recfile {
+namespace {
+
+struct TChunk {
+  TChunk* prev = nullptr;
+  TChunk* next = nullptr;
+  TFileBlock* owner = nullptr;
+  uint32_t number = 0;
+  uint32_t valid = 0;  // bytes of the chunk that exist in the file
+  std::unique_ptr<uint8_t[]> bytes;
+};
+
+struct TKey {
+  const TFileBlock* owner;
+  uint32_t number;
+  bool operator==(const TKey& o) const { return owner == o.owner && number == o.number; }
+};
+struct THash {
+  size_t operator()(const TKey& k) const {
+    return std::hash<const void*>()(k.owner) * 31 + std::hash<uint32_t>()(k.number);
+  }
+};
+
+struct TDataCacheState {
+  std::vector<TChunk> chunks;
+  TChunk* head = nullptr;  // least recently used; head->prev the most recent
+  std::unordered_map<TKey, TChunk*, THash> map;
+  TDataCacheStats stats;
+};
+TDataCacheState g;
+
+void Unlink(TChunk* c) {
+  if (g.head == c) g.head = c->next == c ? nullptr : c->next;
+  c->prev->next = c->next;
+  c->next->prev = c->prev;
+  c->prev = c->next = c;
+}
+void LinkMostRecent(TChunk* c) {
+  if (!g.head) {
+    g.head = c;
+    c->prev = c->next = c;
+    return;
+  }
+  c->next = g.head;
+  c->prev = g.head->prev;
+  g.head->prev->next = c;
+  g.head->prev = c;
+}
+void Touch(TChunk* c) {
+  if (c == g.head) {
+    g.head = c->next;
+    return;
+  }
+  if (c == g.head->prev) return;
+  Unlink(c);
+  LinkMostRecent(c);
+}
+void Forget(TChunk* c) {
+  if (c->owner) g.map.erase(TKey{c->owner, c->number});
+  c->owner = nullptr;
+  c->valid = 0;
+  if (c != g.head) {
+    Unlink(c);
+    LinkMostRecent(c);
+    g.head = c;
+  }
+}
+
+bool Cached(const TFileBlock& fb) { return g.head && !fb.network; }
+
+TChunk* Find(const TFileBlock& fb, uint32_t number) {
+  auto it = g.map.find(TKey{&fb, number});
+  return it == g.map.end() ? nullptr : it->second;
+}
+
+TChunk* Load(TFileBlock& fb, uint32_t number) {
+  if (TChunk* c = Find(fb, number)) {
+    ++g.stats.hits;
+    Touch(c);
+    return c;
+  }
+  TChunk* c = g.head;
+  Forget(c);
+  ++g.stats.loads;
+  SeekEngineFile(fb.data, number * kDataChunkSize);
+  if (!StatusOk()) return nullptr;
+  const uint32_t got = ReadEngineFileCount(fb.data, c->bytes.get(), kDataChunkSize);
+  if (!StatusOk()) return nullptr;
+  c->owner = &fb;
+  c->number = number;
+  c->valid = got;
+  g.map.emplace(TKey{&fb, number}, c);
+  Touch(c);
+  return c;
+}
+
+}  // namespace
+
+void InitDataCache(int chunks) {
+  DoneDataCache();
+  g.chunks = std::vector<TChunk>(size_t(std::max(chunks, 0)));
+  for (TChunk& c : g.chunks) {
+    c.bytes = std::make_unique<uint8_t[]>(kDataChunkSize);
+    LinkMostRecent(&c);
+  }
+  g.map.reserve(g.chunks.size() * 2);
+  g.stats = {};
+}
+
+void DoneDataCache() {
+  g.map.clear();
+  g.chunks.clear();
+  g.head = nullptr;
+}
+
+TDataCacheStats& DataCacheStats() { return g.stats; }
+
+bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
+  if (!Cached(fb) || len > kDataChunkSize || pos < 0 || pos + int64_t(len) > int64_t(UINT32_MAX))
+    return FileReadAt(fb.data, pos, len, buf);
+  uint8_t* out = static_cast<uint8_t*>(buf);
+  while (len > 0) {
+    const uint32_t number = uint32_t(pos / kDataChunkSize);
+    const uint32_t at = uint32_t(pos % kDataChunkSize);
+    const size_t n = std::min<size_t>(len, kDataChunkSize - at);
+    TChunk* c = Load(fb, number);
+    if (!c) return false;
+    const bool inFile = at + n <= c->valid;
+    if (inFile) std::memcpy(out, c->bytes.get() + at, n);
+    // Only whole chunks are kept: the chunk at the end of the file changes
+    // as the file grows, and is read again each time.
+    if (c->valid < kDataChunkSize) Forget(c);
+    if (!inFile) return Fail(10070);  // past the end of the file
+    out += n;
+    pos += int64_t(n);
+    len -= n;
+  }
+  return true;
+}
+
+bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
+  if (!FileWriteAt(fb.data, pos, len, buf)) {
+    // What reached the file is not known: read it again next time.
+    DropDataCache(fb);
+    return false;
+  }
+  if (!Cached(fb)) return true;
+  const uint8_t* in = static_cast<const uint8_t*>(buf);
+  while (len > 0) {
+    const uint32_t number = uint32_t(pos / kDataChunkSize);
+    const uint32_t at = uint32_t(pos % kDataChunkSize);
+    const size_t n = std::min<size_t>(len, kDataChunkSize - at);
+    if (TChunk* c = Find(fb, number)) std::memcpy(c->bytes.get() + at, in, n);  // cached chunks are whole
+    in += n;
+    pos += int64_t(n);
+    len -= n;
+  }
+  return true;
+}
+
+void DropDataCache(TFileBlock& fb) {
+  for (TChunk& c : g.chunks)
+    if (c.owner == &fb) Forget(&c);
+}
+
+}  // namespace orb::recfile

@@ -1,0 +1,35 @@
+// Read cache of data-file bytes for file blocks this station holds alone.
+//
+// The data file is read in chunks of 16 KB kept in least-recently-used
+// order; every write goes to the file at once (write-through) and is copied
+// into the cached chunks it touches, so the file on disk is always what it
+// would be without the cache. Blocks with a network block (shared files,
+// which other stations change) are never cached. Code that writes a data
+// file of an open block other than through DataWrite must call
+// DropDataCache for that block.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace orb::recfile {
+
+struct TFileBlock;
+
+inline constexpr uint32_t kDataChunkSize = 16384;
+
+void InitDataCache(int chunks);
+void DoneDataCache();
+
+// Reads len bytes at pos of the block's data file (10070 past its end).
+bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf);
+// Writes len bytes at pos of the block's data file and keeps the cache true.
+bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf);
+// Forgets the block's cached chunks.
+void DropDataCache(TFileBlock& fb);
+
+struct TDataCacheStats {
+  uint64_t hits = 0, loads = 0;
+};
+TDataCacheStats& DataCacheStats();
+
+}  // namespace orb::recfile
