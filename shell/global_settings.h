@@ -38,8 +38,17 @@ extern THook<std::string(uint8_t type, std::string_view section, std::string_vie
 extern THook<void(std::string_view section, std::string_view key, std::string_view value)>
     WriteGlobalRegisterValueHook;
 extern THook<void()> CloseGlobalRegisterHook;
+// True when a real register answers (the stand-in gives defaults only).
+extern THook<bool()> GlobalRegisterPresentHook;
 // The default print-control forms written for a new register.
 extern THook<void()> WriteDefaultPrintFormsHook;
+// The record-file engine's switches of the network settings (commit of a
+// file's change flag, server-side cache); defaults: nothing.
+extern THook<void(bool)> SetEngineCommitSwitchHook;
+extern THook<void(bool)> SetEngineCacheSwitchHook;
+// The web shop's language rows 1..3 (data-exchange subsystem); default:
+// nothing, the rows stay in ShopLanguageRows.
+extern THook<void(const std::string& row, int entry)> LoadShopLanguageRowHook;
 
 // ---- The values ----
 struct TGlobalSettings {
