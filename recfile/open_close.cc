@@ -1,0 +1,426 @@
+#include "recfile/open_close.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "platform/file.h"
+#include "recfile/btree.h"
+#include "recfile/data_file.h"
+#include "recfile/engine_file.h"
+#include "recfile/engine_status.h"
+#include "recfile/error_report.h"
+#include "recfile/file_stream.h"
+
+namespace orb::recfile {
+namespace {
+
+std::string S(std::string_view v) { return std::string(v); }
+
+// Error numbers the open reacts to.
+constexpr int32_t kAccessDenied = 10140;
+constexpr int32_t kTooManyFiles = 9901;
+constexpr int32_t kFileNotFound = 9903;
+constexpr int32_t kWrongRecordLength = 8103;
+bool IsDamageError(int32_t e) {
+  return e == 10010 || e == 10011 || e == 10060 || e == 10070 || e == 10120 || e == 10121 || e == 10122;
+}
+
+std::string DataPartName(std::string_view name) {
+  std::string a, b;
+  FileBlockPartNames(name, a, b);
+  return a;
+}
+
+std::string DataFileName(std::string_view name) { return MakeFileName(DataPartName(name), "DAT"); }
+
+std::string_view FileNamePart(std::string_view name) {
+  size_t p = name.find_last_of("\\/:");
+  return p == std::string_view::npos ? name : name.substr(p + 1);
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> SplitList(std::string_view list) {
+  std::vector<std::string_view> words;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t p = list.find(';', start);
+    if (p == std::string_view::npos) p = list.size();
+    words.push_back(list.substr(start, p - start));
+    start = p + 1;
+  }
+  return words;
+}
+
+bool DataFileExists(std::string_view name) {
+  platform::TDosError err = platform::deNone;
+  return platform::FileExists(DataFileName(name), err);
+}
+
+// The Linux form of the read-only attribute: a regular file its owner may
+// not write.
+bool HasReadOnlyAttribute(std::string_view fileName) {
+  std::string path;
+  if (platform::ResolveDosName(fileName, path) != platform::deNone) return false;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  return (st.st_mode & S_IWUSR) == 0;
+}
+
+bool ClearReadOnlyAttributeStandIn(std::string_view fileName) {
+  std::string path;
+  if (platform::ResolveDosName(fileName, path) != platform::deNone) return false;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & S_IWUSR) != 0) return false;
+  return chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool DefaultRebuild(TRecordFile* table) {
+  WriteProgramLogLine(S("Rekonstrukce souboru "_kam) + std::string(table->Description) + " [" + table->Name +
+                      S("] - neprovedeno: tato část programu zatím není k dispozici"_kam));
+  return false;
+}
+
+bool DefaultHeaderCheck(TRecordFile* table) {
+  const int32_t stored = EngineRecordLength(table->Block);
+  if (!EngineStatus().ok) {
+    ReportRecordFileError(table);
+    return false;
+  }
+  if (stored == table->RecordLength) {
+    table->StoredLength = 0;
+    return true;
+  }
+  table->StoredLength = uint16_t(stored);
+  SetEngineError(kWrongRecordLength);
+  ReportRecordFileError(table);
+  return false;
+}
+
+[[noreturn]] void StopTable() { Halt(kTableHalt); }
+
+std::string ShownName(const TRecordFile* table) { return ExpandFileName(DataFileName(table->Name)); }
+
+// Opens the block with the table's flags, retrying lock errors only.
+void OpenBlockInRetry(TRecordFile* table, std::string_view path) {
+  table->RetryElapsed = 0;
+  while (true) {
+    EngineOpenFileBlock(table->Block, path, table->ReadOnly != 0, table->AllReadOnly != 0,
+                        table->SaveMode != 0 && table->ReadOnly == 0, table->Shared != 0);
+    if (EngineStatus().ok || EngineErrorClass() != ecLocked) return;
+    if (!RetryAfterLockFailure(table)) return;
+  }
+}
+
+void SwitchResumeOn(TRecordFile* table) {
+  const int n = EngineIndexCount(table->Block);
+  for (int i = 1; i <= n; ++i) SetEngineKeyResume(table->Block, i, true);
+}
+
+// Asks before clearing the read-only attribute of the table's own files;
+// true when a file was changed (the open is then tried again).
+bool OfferToClearReadOnly(TRecordFile* table) {
+  const std::string data = DataFileName(table->Name);
+  bool any = false;
+  for (const char* ext : {"DAT", "IX", "DIA"}) any = any || HasReadOnlyAttribute(MakeFileName(data, ext));
+  if (!any) return false;
+  const TEngineStatus kept = EngineStatus();
+  const TRecordFileView view = table->View();
+  MessageGlobals.MessageBoxHeightStep = 1;
+  const bool yes = QuestionHook(RecordFileCaption(&view, "DAT") + "~" + EngineErrorLine(true) + "~~" +
+                                S("Soubory tabulky jsou určeny jen pro čtení. Zrušit u nich tento atribut?"_kam));
+  EngineStatus() = kept;
+  if (!yes) return false;
+  return ClearReadOnlyAttributes(data);
+}
+
+}  // namespace
+
+THook<bool(TRecordFile*)> ExclusiveAccessHook{CheckExclusiveAccess};
+THook<bool(TRecordFile*)> RebuildRecordFileHook{DefaultRebuild};
+THook<bool(TRecordFile*)> HeaderCheckHook{DefaultHeaderCheck};
+THook<bool(std::string_view)> ClearReadOnlyAttributeHook{ClearReadOnlyAttributeStandIn};
+
+void ResetOpenCloseHooks() {
+  ExclusiveAccessHook.Reset();
+  RebuildRecordFileHook.Reset();
+  HeaderCheckHook.Reset();
+  ClearReadOnlyAttributeHook.Reset();
+}
+
+void LocateAndOpenFileBlock(TRecordFile* table) {
+  std::string taken = table->Name;
+  size_t candidates = 1;
+  std::vector<std::string_view> words;
+  if (RecordLayer.SearchDirectories && !table->DirectoryList.empty()) {
+    words = SplitList(table->DirectoryList);
+    candidates += words.size();
+  }
+  bool fromList = false;
+  if (candidates > 1 && !DataFileExists(table->Name)) {
+    const std::string file(FileNamePart(table->Name));
+    for (const std::string_view word : words) {
+      const std::string_view folder = TrimBlanks(word);
+      if (folder.empty()) continue;
+      std::string candidate = QuoteFileBlockNamePart(folder);
+      if (candidate.back() != '\\' && candidate.back() != '/') candidate += '\\';
+      candidate += file;
+      if (DataFileExists(candidate)) {
+        taken = candidate;
+        fromList = true;
+        break;
+      }
+    }
+  }
+  table->TableNumber = TableNumberOfName(DataPartName(taken));
+  OpenBlockInRetry(table, taken);
+  if (fromList) table->Name = taken;
+  if (EngineStatus().ok) table->DirectoryList.clear();
+}
+
+bool OpenRecordFile(PRecordFile& table) {
+  if (table == nullptr || table->Magic != RecordFileClosedMagic) {
+    WarningHook(BoxedLineHook(S("Chyba otevření souboru"_kam)) + S("Soubor nemá alokovanou paměť ..."_kam));
+    StopTable();
+  }
+  while (true) {
+    BottomLineHook(S("Otevírám soubor : "_kam) + ShownName(table));
+    ResetEngineStatus();
+    LocateAndOpenFileBlock(table);
+    if (EngineStatus().ok) break;
+    const int32_t e = EngineStatus().error;
+    if (e == kAccessDenied) {
+      if (!OfferToClearReadOnly(table)) {
+        ReportRecordFileError(table);
+        StopTable();
+      }
+      continue;
+    }
+    if (e == kTooManyFiles) {
+      const TRecordFileView view = table->View();
+      WarningHook(RecordFileCaption(&view, "DAT") + S("Systém nedovoluje otevřít další soubor. "_kam) +
+                  S("Příliš mnoho současně otevřených souborů."_kam));
+      ReportHook(BoxedLineHook(S("Doporučení"_kam)) + S("Pro systém MS-DOS upravte soubor CONFIG.SYS.~"_kam) +
+                 S("\x01Přidejte řádek : \x02" "FILES=100\x02, nebo existující řádek upravte.\x01"_kam));
+      StopTable();
+    }
+    if (e == kFileNotFound) {
+      if (!CreateRecordFile(table)) StopTable();
+      continue;
+    }
+    if (IsDamageError(e)) {
+      if (RecordLayer.AskBeforeRebuild) {
+        RecordLayer.AskBeforeRebuild = false;
+        MessageGlobals.MessageBoxHeightStep = int16_t(MessageGlobals.MessageBoxHeightStep + 1);
+        std::string index_name = table->Name;
+        {
+          std::string a, b;
+          FileBlockPartNames(table->Name, a, b);
+          index_name = MakeFileName(b, "IX");
+        }
+        TRecordFileView view = table->View();
+        view.Name = index_name;
+        const std::string question = RecordFileCaption(&view, "IX") + "~" + EngineErrorLine(true) + ".\x02~~" +
+                                     S("Zkusit rekonstrukci dat?"_kam);
+        if (!QuestionHook(question)) StopTable();
+      }
+      if (!ExclusiveAccessHook(table)) StopTable();
+      if (!RebuildRecordFileHook(table)) StopTable();
+      continue;
+    }
+    ReportRecordFileError(table);
+    StopTable();
+  }
+  table->Magic = RecordFileOpenMagic;
+  table->WriteNesting = 0;
+  if (!HeaderCheckHook(table)) {
+    // The table cannot be worked with: close it again before the stop so
+    // that nothing is written with a wrong record length.
+    const TEngineStatus kept = EngineStatus();
+    EngineCloseFileBlock(table->Block);
+    table->Magic = RecordFileClosedMagic;
+    EngineStatus() = kept;
+    StopTable();
+  }
+  SwitchResumeOn(table);
+  ResetEngineStatus();
+  BottomLineHook("");
+  return true;
+}
+
+bool CreateRecordFile(TRecordFile* table) {
+  if (table == nullptr) return false;
+  const TKeyDescriptors keys = TableKeyDescriptors(table);
+  table->RetryElapsed = 0;
+  EngineCreateFileBlock(table->Name, table->RecordLength, table->IndexCount, keys);
+  if (!EngineStatus().ok) {
+    ReportRecordFileError(table);
+    return false;
+  }
+  return true;
+}
+
+bool CreateAndOpenRecordFile(PRecordFile& table) {
+  if (!CreateRecordFile(table)) return false;
+  return ReopenRecordFile(table);
+}
+
+bool ReopenRecordFile(PRecordFile& table) {
+  if (table == nullptr) return false;
+  BottomLineHook(S("Otevírám soubor : "_kam) + ShownName(table));
+  table->WriteNesting = 0;
+  table->RetryElapsed = 0;
+  while (true) {
+    EngineOpenFileBlock(table->Block, table->Name, table->ReadOnly != 0, table->AllReadOnly != 0,
+                        table->SaveMode != 0 && table->ReadOnly == 0, table->Shared != 0);
+    if (EngineStatus().ok) break;
+    if (EngineErrorClass() == ecLocked) {
+      if (RetryAfterLockFailure(table)) continue;
+      break;
+    }
+    ReportRecordFileError(table);
+    if (EngineErrorClass() == ecUndone || EngineErrorClass() == ecOther) StopTable();
+    break;
+  }
+  if (EngineStatus().ok) {
+    table->Magic = RecordFileOpenMagic;
+    table->TableNumber = TableNumberOfName(DataPartName(table->Name));
+    if (StoredRecordLength(table) != table->RecordLength) {
+      SetEngineError(kWrongRecordLength);
+    } else {
+      SwitchResumeOn(table);
+      ResetEngineStatus();
+    }
+  }
+  BottomLineHook("");
+  return EngineStatus().ok;
+}
+
+bool CloseRecordFile(PRecordFile& table) {
+  if (table == nullptr || table->Magic != RecordFileOpenMagic) {
+    WarningHook(BoxedLineHook(S("Chyba uzavření souboru"_kam)) + S("Soubor není otevřen ..."_kam));
+    StopTable();
+  }
+  int32_t live = 0;
+  if (table->Temporary) live = UsedRecordCount(table);
+  RunReadOp(table, [&] { return EngineCloseFileBlock(table->Block); });
+  const bool closed = EngineStatus().ok;
+  if (closed) {
+    table->Magic = RecordFileClosedMagic;
+    table->Block = nullptr;
+    table->WriteNesting = 0;
+    if (table->Temporary && live == 0) EraseRecordFileSet(table->Name);
+  }
+  BottomLineHook("");
+  return closed;
+}
+
+void CloseAndEraseRecordFile(PRecordFile& table) {
+  if (table == nullptr) return;
+  if (table->Magic == RecordFileOpenMagic) CloseRecordFile(table);
+  EraseRecordFileSet(table->Name);
+  DisposeRecordFile(table);
+}
+
+bool EraseRecordFileSet(std::string_view name) {
+  EngineEraseFileBlock(name);
+  if (!EngineStatus().ok && EngineStatus().error == kFileNotFound) ResetEngineStatus();
+  return EngineStatus().ok;
+}
+
+bool FlushRecordFile(TRecordFile* table) {
+  if (table == nullptr || table->Magic != RecordFileOpenMagic) return true;
+  return RunWriteOp(table, [&] { EngineFlush(table->Block); });
+}
+
+bool CheckExclusiveAccess(TRecordFile* table) {
+  if (!IsRecordFileAllocated(table)) return false;
+  const bool wasOpen = table->Magic == RecordFileOpenMagic && EngineFileBlockIsOpen(table->Block);
+  if (wasOpen) {
+    RunReadOp(table, [&] { return EngineCloseFileBlock(table->Block); });
+    if (!EngineStatus().ok) StopTable();
+  }
+  platform::TFileHandle h = platform::InvalidFileHandle;
+  const std::string data = DataFileName(table->Name);
+  const bool exclusive = platform::OpenFile(data, false, false, h) == platform::deNone;
+  if (exclusive) platform::CloseFile(h);
+  if (wasOpen) {
+    OpenBlockInRetry(table, table->Name);
+    if (!EngineStatus().ok) {
+      ReportRecordFileError(table);
+      StopTable();
+    }
+  }
+  if (!exclusive) {
+    WarningHook(BoxedLineHook(S("Zakázaný přístup k souboru"_kam)) + S("Soubor : "_kam) + data + "~" +
+                S("\x01Soubor je již otevřen jinou stanicí.~"_kam) + S("\x02" "Akci nelze provést."_kam));
+  }
+  ResetEngineStatus();
+  return exclusive;
+}
+
+bool ClearReadOnlyAttributes(std::string_view dataFilePath) {
+  bool changed = false;
+  for (const char* ext : {"DAT", "IX", "DIA"}) {
+    const std::string file = MakeFileName(dataFilePath, ext);
+    if (ClearReadOnlyAttributeHook(file)) {
+      changed = true;
+      WriteProgramLogLine(S("Zrušen atribut jen pro čtení : "_kam) + file);
+    }
+  }
+  return changed;
+}
+
+bool IsRecordFileShared(TRecordFile* table) {
+  if (!CheckRecordFileOpen(table)) return false;
+  return EngineFileBlockIsShared(table->Block);
+}
+
+int32_t UsedRecordCount(TRecordFile* table) {
+  if (!CheckRecordFileOpen(table)) return 0;
+  return RunReadOp(table, [&] { return EngineLiveRecordCount(table->Block); });
+}
+
+bool HasRecords(TRecordFile* table) { return UsedRecordCount(table) > 0; }
+bool IsRecordFileEmpty(TRecordFile* table) { return UsedRecordCount(table) == 0; }
+
+int32_t FileSizeInRecords(TRecordFile* table) {
+  if (!CheckRecordFileOpen(table)) return 0;
+  return RunReadOp(table, [&] { return EngineRecordSlotCount(table->Block); });
+}
+
+int32_t StoredRecordLength(TRecordFile* table) {
+  if (!CheckRecordFileOpen(table)) return 0;
+  return RunReadOp(table, [&] { return EngineRecordLength(table->Block); });
+}
+
+int StoredKeyCount(TRecordFile* table) {
+  if (!CheckRecordFileOpen(table)) return 0;
+  return RunReadOp(table, [&] { return EngineIndexCount(table->Block); });
+}
+
+int32_t KeyCount(TRecordFile* table, int index) {
+  if (!CheckRecordFileOpen(table)) return 0;
+  return RunReadOp(table, [&] { return EngineKeyCount(table->Block, index); });
+}
+
+int KeyLength(TRecordFile* table, int index) {
+  if (!CheckRecordFileOpen(table)) return 0;
+  return RunReadOp(table, [&] { return EngineKeyLength(table->Block, index); });
+}
+
+bool KeyAllowsDuplicates(TRecordFile* table, int index) {
+  if (!CheckRecordFileOpen(table)) return false;
+  return RunReadOp(table, [&] { return EngineKeyAllowsDuplicates(table->Block, index); });
+}
+
+}  // namespace orb::recfile

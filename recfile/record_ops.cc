@@ -1,0 +1,531 @@
+#include "recfile/record_ops.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "recfile/btree.h"
+#include "recfile/data_file.h"
+#include "recfile/engine_file.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+
+namespace orb::recfile {
+namespace {
+
+constexpr int32_t kKeyNotPresent = 10220;
+
+std::string Cut(std::string_view key) {
+  return std::string(key.substr(0, std::min(key.size(), size_t(kMaxKeyText))));
+}
+
+// Builds key i of the image with the status reset first; false when the
+// key builder reported a failure.
+bool BuildKey(TRecordFile* t, std::string& key, const uint8_t* record, int i) {
+  ResetEngineStatus();
+  BuildKeyString(key, t->KeyBuilder, record, i);
+  return EngineStatus().ok;
+}
+
+void SetCurrentKeyText(TRecordFile* t, const uint8_t* record) {
+  if (t->IndexCount == 0) return;
+  const TEngineStatus kept = EngineStatus();
+  BuildKeyString(t->CurrentKeyText, t->KeyBuilder, record, t->CurrentKey);
+  EngineStatus() = kept;
+}
+
+// Ends a failed composite write: closes its section, sets the kept error
+// and reports it once.
+bool FailComposite(TRecordFile* t, int32_t error) {
+  EndRecordFileWrite(t);
+  SetEngineError(error);
+  ReportRecordFileError(t);
+  return false;
+}
+
+void RollBackAdd(TRecordFile* t, const uint8_t* record, int32_t n, int count) {
+  int32_t kept = EngineStatus().error;
+  ResetEngineStatus();
+  std::string key;
+  for (int i = 1; i <= count; ++i) {
+    if (!BuildKey(t, key, record, i)) {
+      kept = kErrRollBackFailed;
+      break;
+    }
+    if (key.empty()) continue;
+    if (!EngineDeleteKey(t->Block, i, n, key) && EngineStatus().error != kKeyNotPresent) {
+      kept = kErrRollBackFailed;
+      break;
+    }
+  }
+  ResetEngineStatus();
+  if (!EngineDeleteRecord(t->Block, n)) kept = kErrRollBackFailed;
+  FailComposite(t, kept);
+}
+
+void RollBackUpdate(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord, int32_t number,
+                    int count, bool lastKeyChanged) {
+  int32_t kept = EngineStatus().error;
+  std::string oldKey, newKey;
+  for (int i = 1; i <= count; ++i) {
+    if (!BuildKey(t, newKey, newRecord, i) || !BuildKey(t, oldKey, oldRecord, i)) {
+      kept = kErrRollBackFailed;
+      break;
+    }
+    if (oldKey == newKey) continue;
+    if (!(i == count && !lastKeyChanged) && !newKey.empty()) {
+      if (!EngineDeleteKey(t->Block, i, number, newKey) && EngineStatus().error != kKeyNotPresent) {
+        kept = kErrRollBackFailed;
+        break;
+      }
+    }
+    ResetEngineStatus();
+    if (!oldKey.empty() && !EngineAddKey(t->Block, i, number, oldKey)) {
+      kept = kErrRollBackFailed;
+      break;
+    }
+  }
+  FailComposite(t, kept);
+}
+
+void RollBackDelete(TRecordFile* t, const uint8_t* record, int32_t number, int count) {
+  int32_t kept = EngineStatus().error;
+  std::string key;
+  for (int i = 1; i <= count; ++i) {
+    if (!BuildKey(t, key, record, i)) {
+      kept = kErrRollBackFailed;
+      break;
+    }
+    if (!key.empty() && !EngineAddKey(t->Block, i, number, key)) {
+      kept = kErrRollBackFailed;
+      break;
+    }
+  }
+  FailComposite(t, kept);
+}
+
+// The stored copy of a record, read inside a write section that stays open
+// for the caller on success. The buffer holds at least RecordLength bytes.
+class TStoredCopy {
+ public:
+  ~TStoredCopy() { Free(); }
+  bool Read(TRecordFile* t, int32_t number) {
+    BeginRecordFileWrite(t);
+    if (!EngineStatus().ok) return false;
+    const int32_t stored = EngineRecordLength(t->Block);
+    if (!EngineStatus().ok) {
+      EndRecordFileWrite(t);
+      ReportRecordFileError(t);
+      return false;
+    }
+    size_ = size_t(std::max<int32_t>(stored, t->RecordLength));
+    data_ = static_cast<uint8_t*>(EngineGetMem(size_));
+    if (data_ == nullptr) return FailComposite(t, kErrNoMemory);
+    std::memset(data_, 0, size_);
+    if (!ReadRecordAt(t, data_, number)) {
+      Free();
+      EndRecordFileWrite(t);
+      return false;
+    }
+    return true;
+  }
+  const uint8_t* data() const { return data_; }
+  void Free() {
+    if (data_ != nullptr) EngineFreeMem(data_);
+    data_ = nullptr;
+  }
+
+ private:
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
+
+}  // namespace
+
+// ---- Single steps -----------------------------------------------------------
+
+bool AddRecordOnly(TRecordFile* t, const uint8_t* record, int32_t& number) {
+  int32_t n = 0;
+  const bool ok = RunWriteOp(t, [&] { EngineAddRecord(t->Block, n, record); });
+  if (ok) number = n;
+  return ok;
+}
+
+bool DeleteRecordOnly(TRecordFile* t, int32_t number) {
+  return RunWriteOp(t, [&] { EngineDeleteRecord(t->Block, number); });
+}
+
+bool ReadRecordAt(TRecordFile* t, uint8_t* buffer, int32_t number) {
+  if (!CheckRecordFileOpen(t)) return false;
+  return RunReadOp(t, [&] { return EngineReadRecord(t->Block, number, buffer); });
+}
+
+bool WriteRecordAt(TRecordFile* t, const uint8_t* record, int32_t number) {
+  return RunWriteOp(t, [&] { EngineWriteRecord(t->Block, number, record); });
+}
+
+bool AddKeyEntry(TRecordFile* t, std::string_view key, int32_t number, int index) {
+  const std::string k = Cut(key);
+  return RunWriteOp(t, [&] { EngineAddKey(t->Block, index, number, k); }, index);
+}
+
+bool DeleteKeyEntry(TRecordFile* t, std::string_view key, int32_t number, int index) {
+  const std::string k = Cut(key);
+  return RunWriteOp(t, [&] { EngineDeleteKey(t->Block, index, number, k); }, index);
+}
+
+bool FindKeyExact(TRecordFile* t, std::string_view key, int32_t& number, int index) {
+  if (!CheckRecordFileOpen(t)) return false;
+  const std::string k = Cut(key);
+  const int32_t n = RunReadOp(t, [&] { return EngineFindKey(t->Block, index, k); });
+  if (!EngineStatus().ok) return false;
+  number = n;
+  return true;
+}
+
+bool SearchKey(TRecordFile* t, std::string& key, int32_t& number, int index, int direction) {
+  if (!CheckRecordFileOpen(t)) return false;
+  key = Cut(key);
+  return RunReadOp(t, [&] { return EngineSearchKeyDirected(t->Block, index, key, number, direction); }) &&
+         EngineStatus().ok;
+}
+
+bool SearchKeyOrLast(TRecordFile* t, std::string& key, int32_t& number, int index) {
+  if (!CheckRecordFileOpen(t)) return false;
+  key = Cut(key);
+  return RunReadOp(t, [&] { return EngineSearchKeyOrLast(t->Block, index, key, number); }) &&
+         EngineStatus().ok;
+}
+
+bool SearchKeyAtLeast(TRecordFile* t, std::string& key, int32_t& number, int index) {
+  if (!CheckRecordFileOpen(t)) return false;
+  key = Cut(key);
+  const std::string from = key;
+  const int32_t n = RunReadOp(t, [&] {
+    key = from;
+    return EngineSearchKey(t->Block, index, key);
+  });
+  if (!EngineStatus().ok) return false;
+  number = n;
+  return true;
+}
+
+bool ClearKeyPosition(TRecordFile* t, int index) {
+  if (!CheckRecordFileOpen(t)) return false;
+  RunReadOp(t, [&] {
+    EngineResetKeyCursor(t->Block, index);
+    return 0;
+  });
+  return EngineStatus().ok;
+}
+
+bool NextKeyEntry(TRecordFile* t, std::string& key, int32_t& number, int index) {
+  if (!CheckRecordFileOpen(t)) return false;
+  return RunReadOp(t, [&] { return EngineNextKey(t->Block, index, key, number); }) && EngineStatus().ok;
+}
+
+bool PrevKeyEntry(TRecordFile* t, std::string& key, int32_t& number, int index) {
+  if (!CheckRecordFileOpen(t)) return false;
+  return RunReadOp(t, [&] { return EnginePrevKey(t->Block, index, key, number); }) && EngineStatus().ok;
+}
+
+bool ClearIndex(TRecordFile* t, int index) {
+  return RunWriteOp(t, [&] { EngineClearIndex(t->Block, index); });
+}
+
+// ---- Composite reads --------------------------------------------------------
+
+bool ReadNextByKey(TRecordFile* t, uint8_t* buffer, int index, int32_t& number, std::string& key) {
+  return NextKeyEntry(t, key, number, index) && ReadRecordAt(t, buffer, number);
+}
+
+bool FindByKeyFromRecord(TRecordFile* t, const uint8_t* record, int index) {
+  if (!CheckRecordFileOpen(t)) return false;
+  std::string key;
+  if (!BuildKey(t, key, record, index)) {
+    ReportRecordFileError(t);
+    return false;
+  }
+  int32_t n = 0;
+  return FindKeyExact(t, key, n, index);
+}
+
+bool FindRecordByKey(TRecordFile* t, const uint8_t* record, int32_t& number, int index) {
+  if (!CheckRecordFileOpen(t)) return false;
+  std::string key;
+  if (!BuildKey(t, key, record, index)) {
+    ReportRecordFileError(t);
+    return false;
+  }
+  if (key.empty()) return false;
+  return FindKeyExact(t, key, number, index);
+}
+
+bool FindRecordByMainKey(TRecordFile* t, const uint8_t* record) {
+  int32_t n = 0;
+  return FindRecordByKey(t, record, n, 1);
+}
+
+bool ReadRecordByKeyRef(TRecordFile* t, uint8_t* record, int index, int32_t& number) {
+  int32_t n = 0;
+  if (!FindRecordByKey(t, record, n, index)) return false;
+  if (!ReadRecordAt(t, record, n)) return false;
+  number = n;
+  return true;
+}
+
+bool ReadRecordByKey(TRecordFile* t, uint8_t* record, int index) {
+  int32_t n = 0;
+  return ReadRecordByKeyRef(t, record, index, n);
+}
+
+bool ReadRecordByMainKey(TRecordFile* t, uint8_t* record) { return ReadRecordByKey(t, record, 1); }
+
+bool ReadRecordByMainKeyRef(TRecordFile* t, uint8_t* record, int32_t& number) {
+  return ReadRecordByKeyRef(t, record, 1, number);
+}
+
+bool ReadRecordByMainKeyRefOrReport(TRecordFile* t, uint8_t* record, int32_t& number) {
+  if (!CheckRecordFileOpen(t)) return false;
+  std::string key;
+  BuildKeyString(key, t->KeyBuilder, record, 1);
+  if (ReadRecordByMainKeyRef(t, record, number)) return true;
+  if (EngineStatus().ok || EngineErrorClass() == ecNotFound) {
+    const TRecordFileView view = t->View();
+    ShowRecordNotFound(&view, key);
+  }
+  return false;
+}
+
+bool ReadRecordByMainKeyOrReport(TRecordFile* t, uint8_t* record) {
+  int32_t n = 0;
+  return ReadRecordByMainKeyRefOrReport(t, record, n);
+}
+
+// ---- Composite writes -------------------------------------------------------
+
+bool DeleteRecordByKey(TRecordFile* t, uint8_t* record, int index) {
+  int32_t n = 0;
+  if (!FindRecordByKey(t, record, n, index)) return false;
+  if (!ReadRecordAt(t, record, n)) return false;
+  return DeleteRecordWithKeys(t, record, n);
+}
+
+bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
+  BeginRecordFileWrite(t);
+  if (!EngineStatus().ok) return false;
+  int32_t n = 0;
+  if (!AddRecordOnly(t, record, n)) {
+    const TEngineStatus kept = EngineStatus();
+    EndRecordFileWrite(t);
+    EngineStatus() = kept;
+    return false;
+  }
+  std::string key;
+  for (int i = 1; i <= t->IndexCount; ++i) {
+    bool ok = BuildKey(t, key, record, i);
+    if (ok && !key.empty()) ok = EngineAddKey(t->Block, i, n, key);
+    if (!ok) {
+      ErrorReportState.FailingKeyNumber = uint8_t(i);
+      RollBackAdd(t, record, n, i - 1);
+      return false;
+    }
+  }
+  EndRecordFileWrite(t);
+  if (!EngineStatus().ok) return false;
+  t->CurrentRecord = n;
+  SetCurrentKeyText(t, record);
+  return true;
+}
+
+bool UpdateRecord(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord, int32_t number) {
+  ResetEngineStatus();
+  if (!CheckRecordFileOpen(t)) return false;
+  if (RecordImagesEqual(oldRecord, newRecord, t->RecordLength)) return true;
+  TStoredCopy stored;
+  if (!stored.Read(t, number)) return false;
+  if (IsPointerSet(stored.data())) {
+    stored.Free();
+    return FailComposite(t, kErrRecordDeleted);
+  }
+  if (!RecordImagesEqual(stored.data(), oldRecord, t->RecordLength)) {
+    stored.Free();
+    return FailComposite(t, kErrRecordChanged);
+  }
+  stored.Free();
+  std::string oldKey, newKey;
+  for (int i = 1; i <= t->IndexCount; ++i) {
+    if (!BuildKey(t, newKey, newRecord, i) || !BuildKey(t, oldKey, oldRecord, i)) {
+      ErrorReportState.FailingKeyNumber = uint8_t(i);
+      RollBackUpdate(t, oldRecord, newRecord, number, i - 1, true);
+      return false;
+    }
+    if (oldKey == newKey) continue;
+    if (!oldKey.empty() && !EngineDeleteKey(t->Block, i, number, oldKey) &&
+        EngineStatus().error != kKeyNotPresent) {
+      ErrorReportState.FailingKeyNumber = uint8_t(i);
+      RollBackUpdate(t, oldRecord, newRecord, number, i - 1, true);
+      return false;
+    }
+    ResetEngineStatus();
+    if (!newKey.empty() && !EngineAddKey(t->Block, i, number, newKey)) {
+      ErrorReportState.FailingKeyNumber = uint8_t(i);
+      RollBackUpdate(t, oldRecord, newRecord, number, i, false);
+      return false;
+    }
+  }
+  if (!EngineWriteRecord(t->Block, number, newRecord)) {
+    RollBackUpdate(t, oldRecord, newRecord, number, t->IndexCount, true);
+    return false;
+  }
+  EndRecordFileWrite(t);
+  if (!EngineStatus().ok) return false;
+  t->CurrentRecord = number;
+  SetCurrentKeyText(t, newRecord);
+  return true;
+}
+
+bool DeleteRecordWithKeys(TRecordFile* t, uint8_t* record, int32_t number) {
+  TStoredCopy stored;
+  if (!stored.Read(t, number)) return false;
+  if (IsPointerSet(stored.data())) {
+    stored.Free();
+    EndRecordFileWrite(t);
+    ResetEngineStatus();
+    return false;
+  }
+  if (!RecordImagesEqual(stored.data(), record, t->RecordLength)) {
+    stored.Free();
+    return FailComposite(t, kErrRecordChanged);
+  }
+  stored.Free();
+  std::string key;
+  for (int i = 1; i <= t->IndexCount; ++i) {
+    bool ok = BuildKey(t, key, record, i);
+    if (ok && !key.empty() && !EngineDeleteKey(t->Block, i, number, key)) ok = EngineStatus().error == kKeyNotPresent;
+    if (!ok) {
+      ErrorReportState.FailingKeyNumber = uint8_t(i);
+      RollBackDelete(t, record, number, i - 1);
+      return false;
+    }
+  }
+  ResetEngineStatus();
+  if (!EngineDeleteRecord(t->Block, number)) {
+    ErrorReportState.FailingKeyNumber = 0;
+    RollBackDelete(t, record, number, t->IndexCount);
+    return false;
+  }
+  EndRecordFileWrite(t);
+  return EngineStatus().ok;
+}
+
+bool SaveRecord(TRecordFile* t, const uint8_t* record) {
+  if (!CheckRecordFileOpen(t)) return false;
+  uint8_t* work = static_cast<uint8_t*>(EngineGetMem(t->RecordLength));
+  if (work == nullptr) {
+    SetEngineError(kErrNoMemory);
+    ReportRecordFileError(t);
+    return false;
+  }
+  std::memcpy(work, record, t->RecordLength);
+  int32_t n = 0;
+  bool ok;
+  if (ReadRecordByMainKeyRef(t, work, n)) {
+    ok = UpdateRecord(t, work, record, n);
+  } else if (EngineStatus().ok || EngineErrorClass() == ecNotFound) {
+    ok = AddRecordWithKeys(t, record);
+  } else {
+    ok = false;  // the failed read has been reported
+  }
+  EngineFreeMem(work);
+  return ok;
+}
+
+bool StoreEditedRecord(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord) {
+  if (!CheckRecordFileOpen(t)) return false;
+  t->FormCurrentField = 0;
+  const TKeyDescriptors keys = TableKeyDescriptors(t);
+  std::string oldKey, newKey;
+  for (int i = 1; i <= t->IndexCount; ++i) {
+    if (keys[size_t(i)].duplicates != 0 || keys[size_t(i)].complete == 0) continue;
+    BuildKeyString(newKey, t->KeyBuilder, newRecord, i);
+    if (IsBlankOrZeroKey(newKey)) {
+      WarningHook(BoxedLineHook(t->Description) + std::string("Nulovou větu nemohu uložit !"_kam));
+      return false;
+    }
+  }
+  WaitBoxHook("Ukládám záznam na disk"_kam);
+  for (int i = 1; i <= t->IndexCount; ++i) {
+    if (keys[size_t(i)].duplicates != 0) continue;
+    BuildKeyString(oldKey, t->KeyBuilder, oldRecord, i);
+    BuildKeyString(newKey, t->KeyBuilder, newRecord, i);
+    if (newKey.empty()) continue;
+    int32_t n = 0;
+    if (FindKeyExact(t, newKey, n, i) && (t->UpdateMode == 0 || newKey != oldKey)) {
+      CloseWindowHook();
+      std::string text = BoxedLineHook(t->Description);
+      text += "Záznam s tímto číslem už existuje !"_kam;
+      text += "~Klíč : [\x01"_kam;
+      text += newKey;
+      text += "\x01] ";
+      WarningHook(text);
+      return false;
+    }
+  }
+  BeginRecordFileWrite(t);
+  if (!EngineStatus().ok) {
+    CloseWindowHook();
+    return false;
+  }
+  const bool written = t->UpdateMode != 0 ? UpdateRecord(t, oldRecord, newRecord, t->CurrentRecord)
+                                          : AddRecordWithKeys(t, newRecord);
+  const TEngineStatus writeStatus = EngineStatus();
+  const bool flushed = FlushRecordFile(t);
+  // The status keeps the first failure: the write's, else the flush's.
+  const TEngineStatus kept = written ? EngineStatus() : writeStatus;
+  EndRecordFileWrite(t);
+  const bool released = EngineStatus().ok;
+  if (released) EngineStatus() = kept;
+  CloseWindowHook();
+  return written && flushed && released;
+}
+
+bool CheckUniqueKeys(TRecordFile* t, const uint8_t* record, bool report) {
+  if (!CheckRecordFileOpen(t)) return false;
+  const TKeyDescriptors keys = TableKeyDescriptors(t);
+  bool result = true;
+  std::string key;
+  for (int i = 1; i <= t->IndexCount; ++i) {
+    if (keys[size_t(i)].duplicates != 0) continue;
+    ResetEngineStatus();
+    BuildKeyString(key, t->KeyBuilder, record, i);
+    int32_t n = 0;
+    if (key.empty() || !FindKeyExact(t, key, n, i)) continue;
+    result = false;
+    if (report) {
+      MessageGlobals.MessageBoxHeightStep = 1;
+      std::string text = BoxedLineHook(t->Description);
+      text += "Soubor  : \x01";
+      text += t->Name;
+      text += "\x01~";
+      text += "Chyba   : \x01" "duplicitní klíč [\x02"_kam;
+      text += std::to_string(i);
+      text += "\x02]\x01~~";
+      text += "\x03Záznam nelze uložit na disk.\x03"_kam;
+      ReportHook(text);
+    }
+  }
+  ResetEngineStatus();
+  return result;
+}
+
+bool RecordImagesEqual(const uint8_t* a, const uint8_t* b, size_t length) {
+  return std::memcmp(a, b, length) == 0;
+}
+
+bool IsBlankOrZeroKey(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '0'; });
+}
+
+}  // namespace orb::recfile

@@ -1,0 +1,75 @@
+// Record operations with keys: the single steps over the engine's record
+// and key operations, and the composite reads and writes that keep the data
+// file and every index consistent. A record image is RecordLength bytes; the
+// layer builds each index's key from it with the table's KeyBuilder.
+//
+// A composite add, rewrite or delete runs in one write section; a failure
+// half-way is rolled back (a failed roll-back is reported as 8200), and a
+// rewrite or delete of a record whose stored copy is no longer the one the
+// caller read is refused (8101 changed, 8102 deleted). Every failure but
+// "not found" has been reported when the operation answers false.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "recfile/record_file.h"
+
+namespace orb::recfile {
+
+inline constexpr int32_t kErrRecordChanged = 8101;
+inline constexpr int32_t kErrRecordDeleted = 8102;
+inline constexpr int32_t kErrNoMemory = 8108;
+inline constexpr int32_t kErrRollBackFailed = 8200;
+
+// Single steps.
+bool AddRecordOnly(TRecordFile* table, const uint8_t* record, int32_t& number);
+bool DeleteRecordOnly(TRecordFile* table, int32_t number);
+bool ReadRecordAt(TRecordFile* table, uint8_t* buffer, int32_t number);
+bool WriteRecordAt(TRecordFile* table, const uint8_t* record, int32_t number);
+bool AddKeyEntry(TRecordFile* table, std::string_view key, int32_t number, int index);
+bool DeleteKeyEntry(TRecordFile* table, std::string_view key, int32_t number, int index);
+bool FindKeyExact(TRecordFile* table, std::string_view key, int32_t& number, int index);
+bool SearchKey(TRecordFile* table, std::string& key, int32_t& number, int index, int direction);
+bool SearchKeyOrLast(TRecordFile* table, std::string& key, int32_t& number, int index);
+bool SearchKeyAtLeast(TRecordFile* table, std::string& key, int32_t& number, int index);
+bool ClearKeyPosition(TRecordFile* table, int index);
+bool NextKeyEntry(TRecordFile* table, std::string& key, int32_t& number, int index);
+bool PrevKeyEntry(TRecordFile* table, std::string& key, int32_t& number, int index);
+bool ClearIndex(TRecordFile* table, int index);
+
+// Composite reads.
+bool ReadNextByKey(TRecordFile* table, uint8_t* buffer, int index, int32_t& number, std::string& key);
+bool FindByKeyFromRecord(TRecordFile* table, const uint8_t* record, int index);
+bool FindRecordByKey(TRecordFile* table, const uint8_t* record, int32_t& number, int index);
+bool FindRecordByMainKey(TRecordFile* table, const uint8_t* record);
+bool ReadRecordByKey(TRecordFile* table, uint8_t* record, int index);
+bool ReadRecordByKeyRef(TRecordFile* table, uint8_t* record, int index, int32_t& number);
+bool ReadRecordByMainKey(TRecordFile* table, uint8_t* record);
+bool ReadRecordByMainKeyRef(TRecordFile* table, uint8_t* record, int32_t& number);
+bool ReadRecordByMainKeyOrReport(TRecordFile* table, uint8_t* record);
+bool ReadRecordByMainKeyRefOrReport(TRecordFile* table, uint8_t* record, int32_t& number);
+
+// Composite writes.
+bool DeleteRecordByKey(TRecordFile* table, uint8_t* record, int index);
+// Adds a record and its keys; the engine status tells the outcome (the
+// answer is the same).
+bool AddRecordWithKeys(TRecordFile* table, const uint8_t* record);
+// Rewrites record `number` from `oldRecord` to `newRecord` (the answer is
+// the outcome; equal images change nothing and answer true).
+bool UpdateRecord(TRecordFile* table, const uint8_t* oldRecord, const uint8_t* newRecord, int32_t number);
+// The default DeleteMethod. A record already deleted elsewhere answers false
+// quietly with the status OK.
+bool DeleteRecordWithKeys(TRecordFile* table, uint8_t* record, int32_t number);
+// Rewrites the record with the same main key, else adds it.
+bool SaveRecord(TRecordFile* table, const uint8_t* record);
+// Stores a record edited in the record form (UpdateMode tells a rewrite from
+// an add). Answers whether the write and the flush succeeded.
+bool StoreEditedRecord(TRecordFile* table, const uint8_t* oldRecord, const uint8_t* newRecord);
+bool CheckUniqueKeys(TRecordFile* table, const uint8_t* record, bool report);
+bool RecordImagesEqual(const uint8_t* a, const uint8_t* b, size_t length);
+
+// A text of only blanks and zeros (empty included).
+bool IsBlankOrZeroKey(std::string_view text);
+
+}  // namespace orb::recfile
