@@ -4,6 +4,7 @@
 // read, so that the test can check what the terminal's keys decode to.
 //
 //   screen_check [--codepage=N]   N: the screen code page (0..3), 1 by default
+// Mouse clicks show their key code and cell.
 // Keys: "q" ends normally, "h" ends by Halt(3), "c" crashes (SIGSEGV).
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "ui/colors.h"
 #include "ui/hint_lines.h"
 #include "ui/kit_window.h"
+#include "ui/mouse.h"
 #include "ui/status_line.h"
 
 using namespace orb;
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
   CodePageSettings().screen = TCodePage(cp);
   SetCurrentDisplay(3);
   InitColorSchemes();
+  InitMouseScreen();
+  EnableMouseEvents();
 
   FillRect(1, 1, 80, 25, 0xB1, 0x17);
   SetFrameChars(kDoubleFrame);
@@ -77,10 +81,14 @@ int main(int argc, char** argv) {
   ShowKeyHints("\1q\2-Konec \1h\2-Halt \1c\2-Pád"_kam);
   FastWrite(55, 3, "Klavesa:", 0x70);
   for (;;) {
-    uint16_t k = ReadKeyWord();
-    char buf[16];
+    uint16_t k = ReadKeyOrMouse();
+    char buf[40];
     std::snprintf(buf, sizeof buf, " %04X ", k);
     FastWrite(63, 3, buf, 0x70);
+    if (k >= 0xE900 && k <= 0xEF00) {
+      std::snprintf(buf, sizeof buf, "Mys: %2d,%2d", MouseState().clickColumn, MouseState().clickRow);
+      FastWrite(55, 4, buf, 0x70);
+    }
     if (k == 0x1071) break;                  // q
     if (k == 0x2368) Halt(3);                // h
     if (k == 0x2E63) std::raise(SIGSEGV);    // c

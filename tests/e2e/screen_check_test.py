@@ -90,6 +90,31 @@ class ScreenCheck(unittest.TestCase):
                 t.send_keys("z")
                 t.wait_until(lambda ls: "Klavesa: 2C7A" in ls[2], "z")
 
+    def test_mouse_reports_become_click_keys(self):
+        with self.session() as t:
+            t.wait_for(TITLE)
+            # Left pressed, right pressed too, both released: one chord.
+            t.send_bytes(b"\x1b[<0;30;12M\x1b[<2;30;12M\x1b[<0;30;12m\x1b[<2;30;12m")
+            lines = t.wait_until(lambda ls: "Klavesa: ED00" in ls[2], "left+right chord")
+            self.assertIn("Mys: 30,12", lines[3])
+            t.send_bytes(b"\x1b[<0;5;20M\x1b[<0;5;20m")
+            lines = t.wait_until(lambda ls: "Klavesa: EF00" in ls[2], "left click")
+            self.assertIn("Mys:  5,20", lines[3])
+
+    def test_resize_redraws_and_clips(self):
+        with self.session() as t:
+            t.wait_for(TITLE)
+            t._tmux("resize-window", "-t", "main", "-x", "60", "-y", "20")
+            t.rows, t.cols = 20, 60
+            t.send_keys("z")  # the program draws on its next wait
+            lines = t.wait_until(lambda ls: ls[1].startswith("▒╔══════════ Účetní"), "clipped screen")
+            self.assertEqual(len(lines[0]), 60)
+            t._tmux("resize-window", "-t", "main", "-x", "80", "-y", "25")
+            t.rows, t.cols = 25, 80
+            t.send_keys("z")
+            lines = t.wait_until(lambda ls: ls[24].startswith("Stav: připraveno"), "full screen again")
+            self.assertEqual(lines[1][49], "╗")
+
     def test_latin2_screen_code_page_shows_the_same_text(self):
         with self.session("--codepage=2") as t:
             lines = t.wait_for(TITLE)
