@@ -7,6 +7,7 @@
 #include "shell/command_line.h"
 #include "shell/folders.h"
 #include "shell/install_record.h"
+#include "shell/print_forms.h"
 #include "shell/services.h"
 #include "ui/codepage.h"
 #include "ui/date_text.h"
@@ -26,7 +27,7 @@ THook<std::string(uint8_t, std::string_view, std::string_view, std::string_view,
 THook<void(std::string_view, std::string_view, std::string_view)> WriteGlobalRegisterValueHook(
     [](std::string_view, std::string_view, std::string_view) {});
 THook<void()> CloseGlobalRegisterHook([] {});
-THook<void()> WriteDefaultPrintFormsHook([] {});
+THook<void()> WriteDefaultPrintFormsHook([] { WriteDefaultPrintForms(); });
 THook<void(bool)> SetEngineCommitSwitchHook([](bool) {});
 THook<void(bool)> SetEngineCacheSwitchHook([](bool) {});
 THook<void(const std::string&, int)> LoadShopLanguageRowHook([](const std::string&, int) {});

@@ -40,7 +40,8 @@ extern THook<void(std::string_view section, std::string_view key, std::string_vi
 extern THook<void()> CloseGlobalRegisterHook;
 // True when a real register answers (the stand-in gives defaults only).
 extern THook<bool()> GlobalRegisterPresentHook;
-// The default print-control forms written for a new register.
+// The default print-control forms written for a new register (default:
+// WriteDefaultPrintForms).
 extern THook<void()> WriteDefaultPrintFormsHook;
 // The record-file engine's switches of the network settings (commit of a
 // file's change flag, server-side cache); defaults: nothing.
