@@ -200,6 +200,9 @@ bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption
   for (;;) {
     if (!DbfExchangeDialogHook(s)) return false;
     ApplyRangeDefaults(s);
+    if (s.importChoiceSet == 1) s.importMode = imAddAll;
+    if (s.importChoiceSet == 2 && s.importMode >= imRenumber) s.importMode = imUpdate;
+    if (s.importChoiceSet == 3 && s.importMode >= imAddAll) s.importMode = imUpdate;
     if (s.folder == "\\") s.folder.clear();
     std::string dir = s.folder.empty() ? WorkingFolder() : s.folder;
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
