@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -114,6 +115,8 @@ class RecordLayerTest : public ::testing::Test {
       if (*t != nullptr && (*t)->Magic == RecordFileOpenMagic) CloseRecordFile(*t);
       DisposeRecordFile(*t);
     }
+    if (SelectionState.SelectionOpen) CloseSelectionFile();
+    if (!SelectionState.WorkFolder.empty()) rmdir(SelectionState.WorkFolder.c_str());
     if (SelectionState.Selection != nullptr) {
       if (SelectionState.Selection->Magic == RecordFileOpenMagic) CloseRecordFile(SelectionState.Selection);
       DisposeRecordFile(SelectionState.Selection);
