@@ -13,7 +13,7 @@ PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run clean
+.PHONY: deps configure build test run clean bench
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -36,3 +36,11 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Benchmarks: optimised, in a build folder of their own, not part of the tests.
+BENCH_BUILD ?= bench-build
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DORB_SANITIZE=OFF -DORB_TESTS=OFF -DORB_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target orb_engine_bench
+	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_engine_bench

@@ -1,6 +1,6 @@
 // Read cache of data-file bytes for file blocks this station holds alone.
 //
-// The data file is read in chunks of 16 KB kept in least-recently-used
+// The data file is read in chunks of 4 KB kept in least-recently-used
 // order; every write goes to the file at once (write-through) and is copied
 // into the cached chunks it touches, so the file on disk is always what it
 // would be without the cache. Blocks with a network block (shared files,
@@ -15,7 +15,7 @@ namespace orb::recfile {
 
 struct TFileBlock;
 
-inline constexpr uint32_t kDataChunkSize = 16384;
+inline constexpr uint32_t kDataChunkSize = 4096;
 
 void InitDataCache(int chunks);
 void DoneDataCache();

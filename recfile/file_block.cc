@@ -29,11 +29,10 @@ TEngineCallBlock FactsOf(const TFileBlock* fb) {
   return f;
 }
 
-// The data-file read cache: a fixed megabyte beside the page buffers.
-constexpr int kDataCacheChunks = 64;
-
+// The data-file read cache: a 4 KB chunk beside each page buffer, at least
+// 16 chunks.
 int32_t StartPageCache(int32_t buffers) {
-  InitDataCache(kDataCacheChunks);
+  InitDataCache(std::max(16, int(buffers)));
   return InitPageCache(buffers);
 }
 void FreeCaches() {

@@ -1,0 +1,94 @@
+// Page cache: least-recently-used reuse with write-back of dirty pages,
+// freed buffers taken first, pages of different blocks kept apart.
+#include "recfile/page_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "recfile/btree.h"
+#include "recfile/engine_fixture.h"
+
+namespace orb::recfile {
+namespace {
+
+using testing::EngineTest;
+
+class PageCache : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();  // 8 buffers
+    ASSERT_EQ(PageCacheSize(), 8);
+  }
+  TFileBlock* Table(const char* name, int keys) {
+    Create(name, 30, {{4, false}});
+    TFileBlock* fb = Open(name);
+    char k[16];
+    for (int i = 0; i < keys; ++i) {
+      std::snprintf(k, sizeof k, "%04d", i);
+      EXPECT_TRUE(EngineAddKey(fb, 1, i + 1, k));
+    }
+    EXPECT_TRUE(EngineFlush(fb));
+    DropFileBlockPages(*fb);  // clean after the flush: every buffer free
+    return fb;
+  }
+};
+
+TEST_F(PageCache, LeastRecentlyUsedDirtyPageIsWrittenBackBeforeReuse) {
+  TFileBlock* fb = Table("T", 600);
+  ASSERT_GE(fb->keys[1].highest, 9);
+  TIndexPage* p1 = GetIndexPage(*fb, 1, 1);
+  ASSERT_NE(p1, nullptr);
+  p1->item(1).record = 4242;
+  MarkPageDirty(p1);
+  for (int32_t page = 2; page <= 8; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
+  const TPageCacheStats before = PageCacheStats();
+  ASSERT_NE(GetIndexPage(*fb, 9, 1), nullptr);  // the ninth page takes page 1's buffer
+  EXPECT_EQ(PageCacheStats().writes, before.writes + 1);
+  const std::string ix = Bytes("T.IX");
+  const size_t at = size_t(IndexPagePosition(*fb, 1, 1)) + 6;
+  EXPECT_EQ(uint8_t(ix[at]) | uint8_t(ix[at + 1]) << 8, 4242);
+  const TIndexPage* again = GetIndexPage(*fb, 1, 1);
+  EXPECT_EQ(PageCacheStats().reads, before.reads + 2);
+  EXPECT_EQ(again->item(1).record, 4242);
+  // Pages 3 ... 9 are still held: no further reads.
+  for (int32_t page = 3; page <= 9; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
+  EXPECT_EQ(PageCacheStats().reads, before.reads + 2);
+  DropFileBlockPages(*fb);
+  fb->changed = 0;
+  EngineCloseFileBlock(fb);
+}
+
+TEST_F(PageCache, FreedBufferIsTakenFirst) {
+  TFileBlock* fb = Table("T", 600);
+  for (int32_t page = 1; page <= 8; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
+  // Page 8 goes back to the free chain; its buffer is reused before any
+  // page that is still held.
+  ASSERT_TRUE(FreeIndexPage(GetIndexPage(*fb, 8, 1)));
+  ASSERT_NE(GetIndexPage(*fb, 10, 1), nullptr);
+  const uint64_t reads = PageCacheStats().reads;
+  for (int32_t page = 1; page <= 7; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
+  EXPECT_EQ(PageCacheStats().reads, reads);
+  EXPECT_EQ(fb->keys[1].firstFree, 8);
+  DropFileBlockPages(*fb);
+  fb->changed = 0;
+  EngineCloseFileBlock(fb);
+}
+
+TEST_F(PageCache, SamePageNumbersOfTwoBlocksAreTwoPages) {
+  TFileBlock* a = Table("A", 10);
+  Create("B", 30, {{4, false}});
+  TFileBlock* b = Open("B");
+  ASSERT_TRUE(EngineAddKey(b, 1, 99, "zz"));
+  EXPECT_EQ(GetIndexPage(*a, 1, 1)->count, 10);
+  EXPECT_EQ(GetIndexPage(*b, 1, 1)->count, 1);
+  EXPECT_EQ(EngineFindKey(a, 1, "0003"), 4);
+  EXPECT_EQ(EngineFindKey(b, 1, "zz"), 99);
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+  EXPECT_EQ(EngineFindKey(b, 1, "zz"), 99);
+  EXPECT_TRUE(EngineCloseFileBlock(b));
+}
+
+}  // namespace
+}  // namespace orb::recfile
