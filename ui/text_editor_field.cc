@@ -534,9 +534,8 @@ uint8_t TTextEditor::Run(int cursorStart) {
         ((cursorBefore < dp_) != (cursor_ < dp_)))
       Align(work_);
     if (endCmd == 0) continue;
-    // Leaving: only an allowed command; 35 stands for Enter (25) here.
-    uint8_t check = endCmd == 35 ? 25 : uint8_t(endCmd);
-    if (endCmd != 64 && endCmd != 66 && !EditorMayEnd(s_, f_, check)) {
+    // Leaving: only with an allowed command.
+    if (endCmd != 64 && endCmd != 66 && !EditorMayEnd(s_, f_, uint8_t(endCmd))) {
       cursor_ = cursorBefore;
       continue;
     }
