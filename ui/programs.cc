@@ -1,0 +1,203 @@
+#include "ui/programs.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "base/halt.h"
+#include "platform/dos_error.h"
+#include "platform/file.h"
+
+extern char** environ;
+
+namespace orb::ui {
+namespace {
+
+std::string NativeName(std::string_view dosName) {
+  std::string path;
+  if (platform::ResolveDosName(dosName, path) != platform::deNone) platform::MapDosName(dosName, path);
+  return path;
+}
+
+bool Runnable(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+bool FileExists(std::string_view name) {
+  struct stat st;
+  return stat(NativeName(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// DOS names of programs: the name as given, then without its ".EXE", in
+// lower case too (programs on Linux carry no extension).
+std::vector<std::string> NameVariants(std::string_view program) {
+  std::vector<std::string> names{std::string(program)};
+  std::string bare(program);
+  if (bare.size() > 4) {
+    std::string ext = bare.substr(bare.size() - 4);
+    for (char& c : ext) c = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (ext == ".EXE" || ext == ".COM" || ext == ".BAT") bare.resize(bare.size() - 4);
+  }
+  if (bare != names[0]) names.push_back(bare);
+  std::string lower = bare;
+  for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  if (lower != bare) names.push_back(lower);
+  return names;
+}
+
+}  // namespace
+
+THook<std::string()> OutsideProgramFolderHook{[] { return std::string(); }};
+THook<void()> BeforeOutsideProgramHook{[] {}};
+THook<void()> AfterOutsideProgramHook{[] {}};
+THook<bool(std::string_view, std::string&)> PickFileHook{[](std::string_view, std::string&) { return false; }};
+THook<std::string()> ExternalScreenSaverSettingHook{[] { return std::string(); }};
+
+TProgramsState ProgramsState;
+
+void ResetProgramsState() {
+  const bool linked = ProgramsState.ExitProcLinked;
+  ProgramsState = TProgramsState{};
+  ProgramsState.ExitProcLinked = linked;
+  OutsideProgramFolderHook.Reset();
+  BeforeOutsideProgramHook.Reset();
+  AfterOutsideProgramHook.Reset();
+  PickFileHook.Reset();
+  ExternalScreenSaverSettingHook.Reset();
+}
+
+std::vector<std::string> SplitCommandWords(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : command) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == ' ' && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+std::string FindProgram(std::string_view program) {
+  if (program.empty()) return {};
+  if (program.find_first_of("\\/") != std::string_view::npos) {
+    for (const std::string& name : NameVariants(program)) {
+      const std::string p = NativeName(name);
+      if (Runnable(p)) return p;
+    }
+    return {};
+  }
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  const std::vector<std::string> names = NameVariants(program);
+  while (true) {
+    const size_t c = rest.find(':');
+    const std::string_view dir = rest.substr(0, c);
+    if (!dir.empty() && dir[0] == '/') {  // never the current folder
+      for (const std::string& name : names) {
+        const std::string candidate = std::string(dir) + "/" + name;
+        if (Runnable(candidate)) return candidate;
+      }
+    }
+    if (c == std::string_view::npos) break;
+    rest.remove_prefix(c + 1);
+  }
+  std::string folder = OutsideProgramFolderHook();
+  if (!folder.empty()) {
+    if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    for (const std::string& name : names) {
+      const std::string candidate = NativeName(folder + name);
+      if (Runnable(candidate)) return candidate;
+    }
+  }
+  return {};
+}
+
+uint16_t RunProgram(const std::vector<std::string>& argv) {
+  ProgramsState.LastExitCode = -1;
+  if (argv.empty()) return platform::deFileNotFound;
+  const std::string program = FindProgram(argv[0]);
+  if (program.empty()) return platform::deFileNotFound;
+  std::vector<std::string> args = argv;
+  std::vector<char*> cargs;
+  cargs.reserve(args.size() + 1);
+  for (std::string& a : args) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  BeforeOutsideProgramHook();
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, program.c_str(), nullptr, nullptr, cargs.data(), environ);
+  if (err != 0) {
+    AfterOutsideProgramHook();
+    return platform::DosErrorFromErrno(err);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) break;
+  }
+  AfterOutsideProgramHook();
+  if (WIFEXITED(status)) ProgramsState.LastExitCode = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status)) ProgramsState.LastExitCode = 128 + WTERMSIG(status);
+  return platform::deNone;
+}
+
+uint16_t RunViaShell(std::string_view command, bool viaShell) {
+  std::vector<std::string> argv = SplitCommandWords(command);
+  if (argv.empty()) {
+    if (!viaShell) return platform::deFileNotFound;
+    const char* shell = std::getenv("SHELL");
+    argv.push_back(shell != nullptr && shell[0] == '/' ? shell : "/bin/sh");
+  }
+  return RunProgram(argv);
+}
+
+void SetExitCommand(std::vector<std::string> argv) {
+  ProgramsState.ExitCommand = std::move(argv);
+  if (!ProgramsState.ExitProcLinked) {
+    ProgramsState.ExitProcLinked = true;
+    AddExitProc(RunExitCommand);
+  }
+}
+
+void RunExitCommand() {
+  if (ProgramsState.ExitCommand.empty()) return;
+  const std::vector<std::string> argv = std::move(ProgramsState.ExitCommand);
+  ProgramsState.ExitCommand.clear();
+  RunProgram(argv);
+}
+
+bool RunWindowsScript(std::string_view script) {
+  const std::string host = FindProgram("WSCRIPT.EXE");
+  if (host.empty()) return false;
+  RunProgram({host, std::string(script), "//Nologo"});
+  return true;
+}
+
+bool ViewDbfFile(std::string_view mask) {
+  const std::string viewer = FindProgram("DBVIEW.EXE");
+  if (viewer.empty()) return false;
+  std::string file;
+  if (!PickFileHook(mask, file) || !FileExists(file)) return false;
+  return RunProgram({viewer, NativeName(file)}) == platform::deNone;
+}
+
+bool RunScreenSaver() {
+  const std::vector<std::string> argv = SplitCommandWords(ExternalScreenSaverSettingHook());
+  if (argv.empty()) return false;
+  return RunProgram(argv) == platform::deNone;
+}
+
+}  // namespace orb::ui
