@@ -1,0 +1,60 @@
+#include "exchange/user_dbf.h"
+
+#include "base/kamenicky.h"
+#include "exchange/dbf_exchange.h"
+#include "exchange/dbf_file.h"
+#include "shell/folders.h"
+#include "shell/global_settings.h"
+#include "shell/install_record.h"
+#include "shell/user_record.h"
+#include "ui/number_text.h"
+
+namespace orb::exchange {
+
+bool WriteUserRecordDbf(std::string_view folder, std::string_view fileName, bool extended, ui::TCodePage codePage) {
+  ui::TCodePage local = codePage;
+  ui::TCodePage* saved = DbfCodePageState().reference;
+  SetDbfCodePageReference(&local);
+  const std::string title = std::string("Export souboru"_kam);
+  std::string dir(folder);
+  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+  std::vector<shell::TUserDbfField> fields =
+      shell::UserDbfFields(extended, shell::UserRecord(), shell::InstallationRecord().UcetniObdobi.str(),
+                           shell::GlobalSettings().Firm);
+  bool ok = true;
+  {
+    TDbfFile dbf(dir + std::string(fileName));
+    for (const auto& f : fields) dbf.DbfAddField(f.name, f.type, f.width, 0);
+    dbf.DbfCreate();
+    if (int32_t e = dbf.DbfTakeError(); e != 0) {
+      ReportExchangeError(title, fileName, folder, e);
+      ok = false;
+    } else {
+      for (const auto& f : fields)
+        dbf.DbfSetFieldText(f.name, f.type == 'N' ? ui::RightAlignNumber(f.value, f.width) : f.value);
+      dbf.DbfAppendRecord();
+      if (int32_t e = dbf.DbfTakeError(); e != 0) {
+        ReportExchangeError(title, fileName, folder, e);
+        ok = false;
+      }
+      dbf.DbfDone();
+      if (int32_t e = dbf.DbfTakeError(); ok && e != 0) {
+        ReportExchangeError(title, fileName, folder, e);
+        ok = false;
+      }
+    }
+  }
+  SetDbfCodePageReference(saved);
+  return ok;
+}
+
+void ExportUserRecordDbfToStatementFolder() {
+  WriteUserRecordDbf(shell::GetStatementDataFolder(), kUserDbfName, true, shell::GlobalSettings().KodRB_Data);
+}
+
+void InstallUserRecordDbf() {
+  shell::ExportUserRecordDbfHook.Set(ExportUserRecordDbfToStatementFolder);
+  shell::UserRecordSavedHook.Set(ExportUserRecordDbfToStatementFolder);
+}
+
+}  // namespace orb::exchange
