@@ -21,13 +21,22 @@ def curses_colour(pc):
     return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2) | (pc & 8)
 
 
+def ready(lines):
+    """The whole first screen is drawn (the title first, the bottom rows last)."""
+    return (any(TITLE in l for l in lines) and lines[24].startswith("Stav: připraveno")
+            and lines[23].startswith("F1-Pomoc") and "Klavesa:" in lines[2])
+
+
 class ScreenCheck(unittest.TestCase):
     def session(self, *args):
         return TmuxSession([PROGRAM, *args], cols=80, rows=25)
 
+    def wait_ready(self, t):
+        return t.wait_until(ready, "the first screen")
+
     def test_double_frame_czech_text_and_lines(self):
         with self.session() as t:
-            lines = t.wait_for(TITLE)
+            lines = self.wait_ready(t)
             # The title centred in the top of the double frame.
             self.assertEqual(lines[1][1:50], "╔" + "═" * 10 + " " + TITLE + " " + "═" * 11 + "╗", t.framed())
             self.assertTrue(lines[13][1] == "╚" and lines[13][49] == "╝", t.framed())
@@ -51,7 +60,7 @@ class ScreenCheck(unittest.TestCase):
             (8, 0x70, [0x70, 0x70, 0x0F, 0x70]),
         ]
         with self.session() as t:
-            t.wait_for(TITLE)
+            self.wait_ready(t)
             cells = t.cells()
             for s, window, menu in schemes:
                 row = cells[4 + s]
@@ -78,7 +87,7 @@ class ScreenCheck(unittest.TestCase):
             (["+"], "0D2B"), (["a"], "1E61"),
         ]
         with self.session() as t:
-            t.wait_for(TITLE)
+            self.wait_ready(t)
             for keys, want in cases:
                 t.send_keys(*keys)
                 t.wait_until(lambda ls: ("Klavesa: " + want) in ls[2], "%s -> %s" % (keys, want))
@@ -92,7 +101,7 @@ class ScreenCheck(unittest.TestCase):
 
     def test_mouse_reports_become_click_keys(self):
         with self.session() as t:
-            t.wait_for(TITLE)
+            self.wait_ready(t)
             # Left pressed, right pressed too, both released: one chord.
             t.send_bytes(b"\x1b[<0;30;12M\x1b[<2;30;12M\x1b[<0;30;12m\x1b[<2;30;12m")
             lines = t.wait_until(lambda ls: "Klavesa: ED00" in ls[2], "left+right chord")
@@ -103,7 +112,7 @@ class ScreenCheck(unittest.TestCase):
 
     def test_resize_redraws_and_clips(self):
         with self.session() as t:
-            t.wait_for(TITLE)
+            self.wait_ready(t)
             t._tmux("resize-window", "-t", "main", "-x", "60", "-y", "20")
             t.rows, t.cols = 20, 60
             t.send_keys("z")  # the program draws on its next wait
@@ -117,7 +126,7 @@ class ScreenCheck(unittest.TestCase):
 
     def test_latin2_screen_code_page_shows_the_same_text(self):
         with self.session("--codepage=2") as t:
-            lines = t.wait_for(TITLE)
+            lines = self.wait_ready(t)
             self.assertIn("Příliš žluťoučký kůň úpěl ďábelské ódy", lines[2])
             self.assertEqual(lines[1][1], "╔")
 
@@ -125,7 +134,7 @@ class ScreenCheck(unittest.TestCase):
         script = ("%s; echo RC=$?; stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo|icrnl)$' | "
                   "tr '\\n' ' '; echo END" % shlex.quote(PROGRAM))
         with TmuxSession(["sh", "-c", script], cols=80, rows=25) as t:
-            t.wait_for(TITLE)
+            self.wait_ready(t)
             t.send_keys(key)
             lines = t.wait_for("END")
             text = "\n".join(lines)
