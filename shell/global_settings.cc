@@ -13,6 +13,7 @@
 #include "ui/date_text.h"
 #include "ui/ini_file.h"
 #include "ui/number_text.h"
+#include "ui/periods.h"
 #include "ui/shared_texts.h"
 
 namespace orb::shell {
@@ -514,6 +515,24 @@ std::string GlobalText(std::string_view section, std::string_view key) {
   return it == values.end() ? std::string() : it->second;
 }
 
+void PublishGlobalRegisterSettings() {
+  const TGlobalSettings& g = GlobalSettings();
+  TNamingState& n = Naming();
+  n.RocniUcty = GlobalSwitch("FGlobal", "RocniUcty");
+  n.RocniUctyOd = GlobalNumber("FGlobal", "RocniUctyOd");
+  n.RocniPodnikoveCiselniky = GlobalSwitch("FGlobal", "RocniPodnikoveCiselniky");
+  n.RocniPodnikoveCiselnikyOd = GlobalNumber("FGlobal", "RocniPodnikoveCiselnikyOd");
+  n.YearSplitArchives = GlobalSwitch("FGlobal", "RocniArchiv");
+  n.KalendarPodleUzivatelu = GlobalSwitch("FGlobal", "KalendarPodleUzivatelu");
+  n.Folders.AdresarRB_Data = g.AdresarRB_Data;
+  n.Folders.AdresarPlusCisloStanice = GlobalSwitch("GsExt", "AdresarPlusCisloStanice");
+  ui::PeriodSettings.rozvahovyMesic = g.RozvahovyMesic;
+  ui::PeriodSettings.euEntryDate = g.DatumVstupu_EU;
+  ui::PeriodSettings.dph2001 = g.Dph2001;
+  ui::PeriodSettings.dph2001StartRok = int16_t(g.Dph2001_StartRok);
+  ui::PeriodSettings.homeCurrency = g.UcetniMena_Kod3;
+}
+
 void LoadGlobalRegisterSettings() {
   TGlobalSettings& g = GlobalSettings();
   WaitBoxHook(K("Načítám data z globálního registru: ["_kam) + GlobalRegisterFileNameHook() + "]");
@@ -531,6 +550,7 @@ void LoadGlobalRegisterSettings() {
     if (k.key == "Dph2001_StartRok") g.Dph2001_StartRok = ui::TextToWord(v);
   }
   CloseGlobalRegisterHook();
+  PublishGlobalRegisterSettings();
   LoadProgressScale();
   LoadTreeDrawingSettings();
   CloseWindowHook();

@@ -116,6 +116,10 @@ std::string GlobalText(std::string_view section, std::string_view key);
 inline constexpr std::string_view kWebShopServer = "localhost";
 
 void LoadGlobalRegisterSettings();
+// Copies the values other units keep in their own state (the naming
+// state's year switches and DBF folder, the period settings); called at the
+// end of every load.
+void PublishGlobalRegisterSettings();
 
 // ---- F_GLDRUH.INI ----
 struct TTreeDrawingSettings {

@@ -12,13 +12,17 @@
 #include "shell/file_names.h"
 #include "shell/folders.h"
 #include "shell/install_vars.h"
+#include "shell/global_settings.h"
 #include "shell/paths.h"
+#include "shell/services.h"
 #include "shell/startup.h"
 #include "shell/user_record.h"
 #include "ui/date_text.h"
 #include "ui/dates.h"
 #include "ui/ini_file.h"
+#include "ui/periods.h"
 #include "ui/shared_texts.h"
+#include "ui/shell_values.h"
 
 namespace orb::shell {
 
@@ -821,8 +825,52 @@ void LoadInstallationFiles(bool apply) {
   ApplyStockItemNumberMaskHook(r);
   r.KeyRVY = 0;
   ValidateInstallVariables(r);
+  PublishInstallationSettings();
   if (apply) ApplyInstallationRecord(r);
   SetInstallationLoaded(true);
+}
+
+void PublishInstallationSettings() {
+  const TInstallationRecord& r = InstallationRecord();
+  TNamingState& n = Naming();
+  n.UcetniObdobi = r.UcetniObdobi.str();
+  n.CtvrtletniZO = r.CtvrtletniZO != 0;
+  n.InsStanice = r.InsStanice;
+  n.TaxRecordsMode = UserRecord().DanovaEvidence != 0;
+  TFolderSettings& f = n.Folders;
+  f.InsPathDoc = r.InsPathDoc.str();
+  f.InsPathLeg = r.InsPathLeg.str();
+  f.InsPathFrm = r.InsPathFrm.str();
+  f.InsPathDfp = r.InsPathDfp.str();
+  f.InsPathTmp = r.InsPathTmp.str();
+  f.InsPathLst = r.InsPathLst.str();
+  f.InsPathEI_ = r.InsPathEI_.str();
+  f.InsPathPrn = r.InsPathPrn.str();
+  f.InsPathIni = r.InsPathIni.str();
+  f.InsPathSmeti = r.InsPathSmeti.str();
+  f.InsPathArchiv = r.InsPathArchiv.str();
+  ui::DateTextSettings.formatDatumu = r.FormatDatumu;
+  ui::DateTextSettings.formatCasu = r.FormatCasu;
+  ui::PeriodSettings.ucetniObdobi = r.UcetniObdobi.str();
+  ui::PeriodSettings.ctvrtletniZO = r.CtvrtletniZO != 0;
+}
+
+void InstallSettingsServices() {
+  LoadInstallationFilesHook.Set([] { LoadInstallationFiles(false); });
+  SaveInstallationFilesHook.Set(SaveInstallationFiles);
+  ApplyInstallationRecordHook.Set([] { ApplyInstallationRecord(); });
+  LoadDesktopThemesHook.Set([] { LoadDesktopThemes(DesktopFileName()); });
+  SaveDesktopThemesHook.Set([] { SaveDesktopThemes(DesktopFileName()); });
+  LoadGlobalRegisterSettingsHook.Set(LoadGlobalRegisterSettings);
+  DeleteListFilesAtExitHook.Set([] { return InstallationRecord().InsMazatSestavy != 0; });
+  ui::AccountingModeFlagHook.Set([] { return UserRecord().DanovaEvidence != 0; });
+  ui::InsMSaldoHook.Set([] { return InstallationRecord().InsMSaldo != 0; });
+  ui::FirmIdentificationNumberHook.Set([] {
+    std::string ico = UserRecord().Ico.str();
+    ico.resize(8, ' ');
+    return ico;
+  });
+  ui::FirmNameLinesHook.Set([] { return ui::TFirmNameLines{UserRecord().Nazev1.str(), UserRecord().Nazev2.str()}; });
 }
 
 void SaveInstallationRecord() {
@@ -831,6 +879,7 @@ void SaveInstallationRecord() {
   ValidateInstallVariables(r);
   r.ByteSum = RecordByteSum(&r, kInstallationDataSize);
   if (!WriteSettingsRecord(GetFileName(6), &r, sizeof r)) Halt(605);
+  PublishInstallationSettings();
 }
 
 void SaveInstallationFiles() {

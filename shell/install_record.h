@@ -1310,6 +1310,18 @@ void SaveInstallationRecord();
 // SaveInstallationRecord, then SaveUserRecord.
 void SaveInstallationFiles();
 
+// Copies the settings that other units read in their own state: the naming
+// state of the file names and folders (period, folders, quarterly VAT,
+// stock set, tax-records mode), the date and time formats and the period
+// settings. Called after every load and save.
+void PublishInstallationSettings();
+
+// Stores the routines of the records, the applied settings, the desktop
+// themes and the global register into the start-up's service hooks
+// (shell/services.h) and the common utilities' value hooks
+// (ui/shell_values.h). A module initialisation of the program calls it.
+void InstallSettingsServices();
+
 // ---- Services of other subsystems used by the records ----
 // The stock module's derivation of the item-number length from MaskaSklPol.
 extern THook<void(TInstallationRecord&)> ApplyStockItemNumberMaskHook;

@@ -8,6 +8,9 @@
 #include <regex>
 
 #include "settings_fixture.h"
+#include "shell/command_line.h"
+#include "shell/folders.h"
+#include "shell/services.h"
 
 namespace orb::shell::test {
 namespace {
@@ -226,6 +229,44 @@ TEST_F(InstallRecordTest, ReadOnlyInstallationFileIsMadeWritableAndRewritten) {
   SaveInstallationRecord();
   EXPECT_EQ(cleared, 1);
   EXPECT_EQ(GetLE16(ReadFile(InstallFile()).data() + 375), 77);
+}
+
+// The records through the start-up and the exit of the program.
+class InstallRecordRunTest : public TSettingsTest {
+ protected:
+  void TearDown() override {
+    ClearModuleInits();
+    ResetServices();
+    SetProcessParameters({});
+    TSettingsTest::TearDown();
+  }
+  int Run() {
+    AddModuleInit(isServices, "settings", InstallSettingsServices);
+    std::vector<std::string> args = {"orb_32", "/B=" + dir.path()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return RunProgram(int(argv.size()), argv.data());
+  }
+};
+
+TEST_F(InstallRecordRunTest, FirstStartSavesTheRecordAndTheDesktopFileAtExit) {
+  WriteUserFile();
+  EXPECT_EQ(Run(), 0);
+  const std::string saved = ReadFile(InstallFile());
+  ASSERT_EQ(saved.size(), kInstallationRecordSize);
+  EXPECT_EQ(GetLE32(saved.data() + 3580), RecordByteSum(saved.data(), 3580));
+  EXPECT_EQ(saved.substr(380, 5), "03-26");
+  EXPECT_EQ(Naming().UcetniObdobi, "03-26");
+  EXPECT_EQ(Naming().Folders.InsPathLst, "\\LST");
+  const std::string desk = ReadFile(dir / "F_DESK00.INI");
+  EXPECT_THAT(desk, HasSubstr("NactiInstal=NE"));
+  EXPECT_THAT(desk, HasSubstr("[MOTIV_9]"));
+}
+
+TEST_F(InstallRecordRunTest, StartWithoutUserFileEndsWith605AndSavesNothing) {
+  EXPECT_EQ(Run(), 605);
+  EXPECT_FALSE(Exists(InstallFile()));
+  EXPECT_THAT(screen, HasSubstr("nelze otevrít."));
 }
 
 }  // namespace
