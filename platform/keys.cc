@@ -216,12 +216,10 @@ TDecodedInput Csi(std::string_view s, size_t start, bool final, size_t prefix) {
   }
   int p[4] = {0, 0, 0, 0};
   int np = 0;
-  bool any = false;
   while (i < s.size()) {
     char ch = s[i];
     if (ch >= '0' && ch <= '9') {
       if (np < 4) p[np] = p[np] * 10 + (ch - '0');
-      any = true;
     } else if (ch == ';') {
       ++np;
     } else if (ch >= 0x40 && ch <= 0x7E) {
@@ -237,7 +235,6 @@ TDecodedInput Csi(std::string_view s, size_t start, bool final, size_t prefix) {
     if (i == start) return Key(AltKeyOf('['), prefix, kFlagAlt);
     return Skip(s.size());
   }
-  (void)any;
   char fin = s[i];
   size_t len = i + 1;
   int mod = np >= 1 ? p[1] : 0;
@@ -327,6 +324,8 @@ TDecodedInput AddAlt(TDecodedInput d) {
 }
 
 }  // namespace
+
+TGlyphSet TypingGlyphSet(TGlyphSet screen) { return screen == gsLatin2 ? gsLatin2 : gsKamenicky; }
 
 uint8_t ScanCodeOfChar(uint8_t ch) {
   if (ch >= 0x20 && ch <= 0x7E) return kScan[ch - 0x20];

@@ -54,10 +54,16 @@ struct TDecodedInput {
   int column = 1, row = 1;
 };
 
+// The code page typed characters are given in: Latin 2 on a Latin 2 screen
+// (the program turns screen text back into Kamenický), Kamenický on every
+// other screen, as the program expects typed text.
+TGlyphSet TypingGlyphSet(TGlyphSet screen);
+
 // Decodes the input at the front of bytes (not empty). final: no more bytes
 // will come soon (the escape wait has passed), so a lone Esc is Esc and a
 // cut sequence is decoded as far as it goes. Characters above 127 arrive as
-// UTF-8 and become the byte that shows them in the glyph set.
+// UTF-8 and become their byte in the glyph set (see TypingGlyphSet); one the
+// set lacks is skipped.
 TDecodedInput DecodeTerminalInput(std::string_view bytes, bool final, TGlyphSet glyphs);
 
 }  // namespace orb::platform

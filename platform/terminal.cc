@@ -245,9 +245,10 @@ bool TTerminalConsole::Poll(TConsoleEvent& ev, int waitMs) {
         return false;
       }
     }
-    TDecodedInput d = DecodeTerminalInput(input_, false, ConsoleGlyphSet());
+    const TGlyphSet typing = TypingGlyphSet(ConsoleGlyphSet());
+    TDecodedInput d = DecodeTerminalInput(input_, false, typing);
     if (d.kind == TDecodedInput::kIncomplete) {
-      if (!ReadInput(kEscapeWaitMs)) d = DecodeTerminalInput(input_, true, ConsoleGlyphSet());
+      if (!ReadInput(kEscapeWaitMs)) d = DecodeTerminalInput(input_, true, typing);
       else continue;
     }
     if (d.length == 0) d.length = 1;

@@ -129,6 +129,9 @@ class ScreenCheck(unittest.TestCase):
             lines = self.wait_ready(t)
             self.assertIn("Příliš žluťoučký kůň úpěl ďábelské ódy", lines[2])
             self.assertEqual(lines[1][1], "╔")
+            # On a Latin 2 screen typed letters come in Latin 2.
+            t.send_text("ř")
+            t.wait_until(lambda ls: "Klavesa: 06FD" in ls[2], "ř in Latin 2")
 
     def run_and_report(self, key):
         script = ("%s; echo RC=$?; stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo|icrnl)$' | "

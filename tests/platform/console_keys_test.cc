@@ -97,6 +97,11 @@ TEST(TerminalKeys, LoneEscIsToldFromAltLetter) {
 TEST(TerminalKeys, CharactersFollowTheScreenGlyphSetAndForeignOnesAreSkipped) {
   EXPECT_EQ(DecodeTerminalInput("\xc5\x99", true, gsLatin2).key, 0x06FD);   // ř in Latin 2
   EXPECT_EQ(DecodeTerminalInput("\xc5\x99", true, gsWindows1250).key, 0x06F8);
+  // Typed text is Kamenický except on a Latin 2 screen.
+  EXPECT_EQ(TypingGlyphSet(gsLatin2), gsLatin2);
+  EXPECT_EQ(TypingGlyphSet(gsWindows1250), gsKamenicky);
+  EXPECT_EQ(TypingGlyphSet(gsPc437), gsKamenicky);
+  EXPECT_EQ(TypingGlyphSet(gsKamenicky), gsKamenicky);
   TDecodedInput d = DecodeTerminalInput("\xe2\x82\xac", true, gsKamenicky);  // € has no byte
   EXPECT_EQ(d.kind, TDecodedInput::kSkip);
   EXPECT_EQ(d.length, 3u);

@@ -25,8 +25,8 @@ TEST_F(HintLinesTest, HintLineSnapshotKeysAndMeaningsInTheirColours) {
   ShowKeyHints("\1F2\2-Filtr \1ESC\2-Únik"_kam);
   std::string row = SnapText(1, 24, 80, 24)[0];
   EXPECT_EQ(row, "F1-Pomoc F2-Filtr ESC-Únik" + std::string(80 - 26, ' '));
-  // Key names in hint colour 1 (74), meanings in colour 2 (70), the padding
-  // in the colour left on top of the stack (colour 1 here: the text ends inside byte 2 of "\1ESC\2").
+  // Key names in hint colour 1 (74), meanings in colour 2 (70); the padding
+  // takes the colour on top of the stack at the end (colour 2 here).
   EXPECT_EQ(SnapAttrs(1, 24, 12), "74 74 70 70 70 70 70 70 70 74 74 70");
   EXPECT_EQ(SnapAttrs(19, 24, 27), "74 74 74 70 70 70 70 70 70");
   EXPECT_EQ(platform::GetCell(80, 24).attr, 0x70);
