@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/halt.h"
+#include "platform/keys.h"
 
 namespace orb::platform {
 
@@ -29,7 +30,7 @@ THeadlessConsole& THeadlessConsole::Keys(std::initializer_list<uint16_t> keys) {
 }
 
 THeadlessConsole& THeadlessConsole::Type(std::string_view bytes) {
-  for (unsigned char b : bytes) Key(b);
+  for (unsigned char b : bytes) Key(uint16_t(ScanCodeOfChar(b) << 8 | b));
   return *this;
 }
 

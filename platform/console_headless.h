@@ -32,7 +32,8 @@ class THeadlessConsole : public TConsoleBackend {
   // A key word (flags: the Shift/Ctrl/Alt bits held with it, FFFF unknown).
   THeadlessConsole& Key(uint16_t key, uint16_t flags = 0xFFFF);
   THeadlessConsole& Keys(std::initializer_list<uint16_t> keys);
-  // Each byte as a typed character (key word with scan code 0).
+  // Each byte as a typed character (with its US keyboard scan code; 0 for
+  // bytes above 127).
   THeadlessConsole& Type(std::string_view bytes);
   // The user does nothing for ms milliseconds before the next entry.
   THeadlessConsole& Pause(uint32_t ms);
