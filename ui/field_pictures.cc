@@ -200,7 +200,8 @@ std::string FormatByPicture(std::string_view picture, std::string_view value, ui
       negative = true;
       v.erase(0, 1);
     }
-    size_t vdp = v.find('.');
+    // Without a point in the picture the whole value goes in from the right.
+    size_t vdp = dp == std::string_view::npos ? std::string::npos : v.find('.');
     std::string intDigits = vdp == std::string::npos ? v : v.substr(0, vdp);
     std::string decDigits = vdp == std::string::npos ? std::string() : v.substr(vdp + 1);
     auto isInput = [&](size_t i) { return IsPictureLetter(picture[i]) || (hasDollar && picture[i] == '$'); };
