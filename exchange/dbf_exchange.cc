@@ -10,8 +10,10 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "recfile/error_texts.h"
+#include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "shell/global_settings.h"
 #include "shell/paths.h"
 #include "ui/dates.h"
 #include "ui/number_text.h"
@@ -65,6 +67,11 @@ bool IsLiveRecord(const uint8_t* record) {
   return record[0] == 0 && record[1] == 0 && record[2] == 0 && record[3] == 0;
 }
 
+// The walk over the marked records calls a plain procedure; it reaches the
+// run's step through this.
+std::function<bool()>* g_selectedStep = nullptr;
+bool ExportSelectedRecord(recfile::TRecordFile*, uint8_t*) { return g_selectedStep && (*g_selectedStep)(); }
+
 struct TRunSettings {
   std::string from, to, folder;
   TImportMode mode = imUpdate;
@@ -76,7 +83,9 @@ struct TRunSettings {
 THook<std::string(std::string_view)> DbfFileNameHook([](std::string_view name) { return std::string(name); });
 THook<void(int, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int32_t)> DbfAfterImportHook(
     [](int, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int32_t) {});
-THook<bool()> ImportNeedsExclusiveAccessHook([] { return false; });
+THook<bool()> ImportNeedsExclusiveAccessHook([] {
+  return recfile::RecordLayer.NetworkKind != 0 && shell::GlobalSwitch("FGlobal", "ImportDbfVyhrazen");
+});
 
 TDbfExchangeState& DbfExchange() { return g_state; }
 uint8_t DbfExchangeStatus() { return g_state.DbfExchangeStatus; }
@@ -270,6 +279,15 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
       if (!IsLiveRecord(record.data())) continue;
       if (!exportOne()) break;
     }
+  } else if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
+    // Exactly the marked records, in the order they were marked; no range.
+    std::function<bool()> step = [&] { return exportOne(); };
+    g_selectedStep = &step;
+    if (!recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", headerFile, record.data(),
+                                        ExportSelectedRecord) &&
+        g_state.DbfExchangeStatus == kExchangeDone)
+      g_state.DbfExchangeStatus = kExchangeFailed;
+    g_selectedStep = nullptr;
   } else {
     int last = std::max(keyLast, keyFirst);
     for (int k = keyFirst; k <= last && !stop; ++k) {

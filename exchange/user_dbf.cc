@@ -6,6 +6,7 @@
 #include "shell/folders.h"
 #include "shell/global_settings.h"
 #include "shell/install_record.h"
+#include "shell/startup.h"
 #include "shell/user_record.h"
 #include "ui/number_text.h"
 
@@ -55,6 +56,13 @@ void ExportUserRecordDbfToStatementFolder() {
 void InstallUserRecordDbf() {
   shell::ExportUserRecordDbfHook.Set(ExportUserRecordDbfToStatementFolder);
   shell::UserRecordSavedHook.Set(ExportUserRecordDbfToStatementFolder);
+}
+
+void RegisterDbfExchangeModule() {
+  shell::AddModuleInit(shell::isServices, "dbf-exchange", [] {
+    InitDbfExchange();
+    InstallUserRecordDbf();
+  });
 }
 
 }  // namespace orb::exchange

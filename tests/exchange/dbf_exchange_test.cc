@@ -11,6 +11,7 @@
 #include "base/program_hooks.h"
 #include "exchange/exchange_util.h"
 #include "recfile/engine_status.h"
+#include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/paths.h"
@@ -350,9 +351,53 @@ TEST_F(DbfExchangeTest, RangeCancelAndFileErrors) {
   EXPECT_EQ(DbfExchangeStatus(), kExchangeFailed);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("601 : Soubor není typu DBASE III."), std::string::npos) << warnings[0];
+}
 
-  // A required procedure missing stops the program with 502.
-  EXPECT_THROW(ExportToDbf(src, 1, "X.DBF", "", "", DefineCodeFields, nullptr), ProgramHalt);
+TEST_F(DbfExchangeTest, MissingRequiredProcedureStopsTheProgramWith502) {
+  PRecordFile t = nullptr;
+  recfile::InitRecordFile(t);
+  int code = 0;
+  try {
+    ExportToDbf(t, 1, "X.DBF", "", "", DefineCodeFields, nullptr);
+  } catch (const ProgramHalt& h) {
+    code = h.code;
+  }
+  EXPECT_EQ(code, kMissingProcedureHalt);
+  code = 0;
+  try {
+    std::string h = "H.DBF", r = "R.DBF";
+    ImportRecordsFromDbf(t, t, 1, 1, h, r, "", "", nullptr, ReadCode, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr);
+  } catch (const ProgramHalt& h) {
+    code = h.code;
+  }
+  EXPECT_EQ(code, kMissingProcedureHalt);
+  recfile::DisposeRecordFile(t);
+}
+
+TEST_F(DbfExchangeTest, MarkedRecordsAreExportedInMarkingOrderWhateverTheRange) {
+  TRecordFile* src = SampleCodes();
+  recfile::SelectionFileHook.Set([this] { return dir.path() + "/SELECT00"; });
+  recfile::OpenSelectionFile();
+  ASSERT_NE(recfile::SelectionState.Selection, nullptr);
+  for (long key : {12, 1}) {
+    int32_t n = 0;
+    ASSERT_TRUE(recfile::FindKeyExact(src, Num(key, 6), n, 1));
+    recfile::ToggleRecordMark(src, n, recfile::SelectionState.Selection);
+  }
+  Accept(imUpdate, "2", "3");
+  ExportToDbf(src, 1, "OZNAC.DBF", "kódu"_kam, "999999", DefineCodeFields, FillCode);
+  recfile::CloseSelectionFile();
+  recfile::ResetSelectionState();
+  recfile::ResetSelectionHooks();
+  ASSERT_EQ(DbfExchangeStatus(), kExchangeDone);
+  TDbfFile f(dir.path() + "/OZNAC.DBF");
+  f.DbfOpen();
+  ASSERT_EQ(f.DbfRecordCount(), 2u);
+  f.DbfReadNext();
+  EXPECT_EQ(f.DbfGetFieldText("CISLO"), "    12");
+  f.DbfReadNext();
+  EXPECT_EQ(f.DbfGetFieldText("CISLO"), "     1");
 }
 
 TEST_F(DbfExchangeTest, SummaryOfSeveralExports) {
