@@ -1,5 +1,6 @@
 // B-tree searches, key cursors and the approximate-position helpers.
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <vector>
 #include <string>
@@ -414,7 +415,12 @@ struct TTreeCheck {
     ++inTree;
     const TIndexPage* got = GetIndexPage(fb, page, index);
     if (!got) return Bad("page " + std::to_string(page) + " unreadable");
-    const TIndexPage p = *got;  // a copy: deeper reads may reuse the buffer
+    // An inner page is copied: the reads of its subtrees may reuse its
+    // buffer. A leaf is checked in place.
+    const bool leaf = got->isLeaf();
+    std::unique_ptr<TIndexPage> copy;
+    if (!leaf) copy = std::make_unique<TIndexPage>(*got);
+    const TIndexPage& p = leaf ? *got : *copy;
     const bool isRoot = depth == 1;
     if (p.count < (isRoot ? 1 : kHalfPage) || p.count > kItemsPerPage)
       return Bad("page " + std::to_string(page) + " holds " + std::to_string(p.count) + " items");

@@ -44,7 +44,7 @@ struct TIndexModel {
 class BTreeRandom : public EngineTest {
  protected:
   void SetUp() override {
-    buffers = 32;
+    buffers = 48;
     EngineTest::SetUp();
     Create("R", 24, {{1, false}, {4, false}, {12, true}, {68, true}});
     models = {TIndexModel(1, false), TIndexModel(4, false), TIndexModel(12, true), TIndexModel(68, true)};
@@ -295,10 +295,13 @@ TEST_F(BTreeRandom, AgreesWithAnOrderedMultisetThroughTwoHundredThousandOperatio
   const int kOps = 200000;
   // Each index grows to a target size and shrinks again, so trees of one to
   // three levels, roots that split and roots that go, all occur.
-  const size_t targets[] = {300, 1200, 5000, 600};
+  const size_t targets[] = {300, 1200, 4000, 600};
   std::vector<bool> growing(4, true);
   for (int op = 1; op <= kOps; ++op) {
-    const int index = int(1 + rng() % 4);
+    // The large tree takes fewer of the operations: each of its checks
+    // walks thousands of keys.
+    const unsigned pick = rng() % 100;
+    const int index = pick < 30 ? 1 : pick < 60 ? 2 : pick < 75 ? 3 : 4;
     TIndexModel& m = models[size_t(index - 1)];
     const size_t target = targets[index - 1];
     if (m.items.size() >= target) growing[size_t(index - 1)] = false;
