@@ -37,6 +37,10 @@ struct TConsoleState {
   TMouseEventHandler mouseHandler;
   uint64_t startMs = 0;
   uint16_t speakerHz = 0;
+  // What was shown last, so that an unchanged screen is not sent again.
+  TScreenBuffer shown;
+  TCursorState shownCursor;
+  bool shownValid = false;
 };
 
 TConsoleState& S() {
@@ -68,6 +72,7 @@ void TakeEvent(const TConsoleEvent& ev) {
       break;
     }
     case TConsoleEvent::kResize:
+      s.shownValid = false;
       if (s.resize && s.backend) {
         int c = 0, r = 0;
         s.backend->DeviceSize(c, r);
@@ -251,7 +256,21 @@ void RestoreCursorState(const TCursorState& st) {
 
 void UpdateConsole() {
   auto& s = S();
-  if (s.backend) s.backend->Present(s.screen, s.curCol, s.curRow, s.shape);
+  if (!s.backend) return;
+  TCursorState cur{s.curCol, s.curRow, s.shape};
+  if (s.shownValid && s.shownCursor.col == cur.col && s.shownCursor.row == cur.row &&
+      s.shownCursor.shape == cur.shape && s.shown.columns == s.screen.columns && s.shown.rows == s.screen.rows &&
+      s.shown.cells == s.screen.cells)
+    return;
+  s.backend->Present(s.screen, s.curCol, s.curRow, s.shape);
+  s.shown = s.screen;
+  s.shownCursor = cur;
+  s.shownValid = true;
+}
+
+bool WaitForInput(int ms) {
+  UpdateConsole();
+  return Pump(ms);
 }
 
 bool KeyPressed() {
@@ -261,6 +280,8 @@ bool KeyPressed() {
   Pump(0);
   return !s.keys.empty();
 }
+
+bool KeyWaiting() { return !S().keys.empty(); }
 
 uint16_t ReadKeyWord() {
   auto& s = S();

@@ -165,8 +165,14 @@ void RestoreCursorState(const TCursorState& s);
 
 // True when a key is waiting (events of the backend are taken in).
 bool KeyPressed();
+// True when a key is in the type-ahead buffer (nothing is taken in).
+bool KeyWaiting();
 // Waits for a key and gives its key word. The idle hook runs while waiting.
 uint16_t ReadKeyWord();
+// Shows the screen and waits up to ms milliseconds for one input event (a
+// key, a mouse report, a resize), which is taken in; false when none came.
+// Loops that wait for a key or a click call it instead of spinning.
+bool WaitForInput(int ms);
 // Puts a key into the type-ahead buffer (16 places, one kept free as in the
 // BIOS buffer); false when it is full and the key was dropped.
 bool StuffKey(uint16_t key);
@@ -220,7 +226,8 @@ uint16_t SpeakerFrequency();  // 0 while off
 // Colour registers: the backend is told of a change it may show.
 void ConsoleColorChanged(int color, uint8_t r, uint8_t g, uint8_t b);
 
-// Shows the screen now (the backend's Present).
+// Shows the screen (the backend's Present) when it changed since it was last
+// shown, or after the device changed its size.
 void UpdateConsole();
 
 }  // namespace orb::platform

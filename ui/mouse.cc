@@ -160,7 +160,7 @@ int ReadMouseEvent() {
   if (!s.present || !s.eventsInstalled) return -1;
   while (s.lastButtons == 0) {
     RunConsoleIdle();
-    KeyPressed();  // takes in the next report
+    WaitForInput(50);  // takes in the next report
   }
   uint8_t chord = s.lastButtons;
   if (s.chordSwitch) {
@@ -169,6 +169,7 @@ int ReadMouseEvent() {
       if ((now & chord) == 0) break;
       if (Priority(now) > Priority(chord)) chord = now;
       RunConsoleIdle();
+      WaitForInput(20);
     }
   }
   s.clickColumn = s.lastColumn;
@@ -177,10 +178,13 @@ int ReadMouseEvent() {
 }
 
 uint16_t ReadKeyOrMouse() {
+  // Look at what was taken in before taking in more, so that a release
+  // right behind its press does not hide the click.
   for (;;) {
-    if (KeyPressed()) return ReadKeyWord();
+    if (KeyWaiting()) return ReadKeyWord();
     if (MouseEventPending()) return uint16_t(ReadMouseEvent());
     RunConsoleIdle();
+    WaitForInput(50);
   }
 }
 

@@ -40,6 +40,17 @@ TEST_F(MouseTest, ALeftThenRightChordGivesOneKeyForBoth) {
   EXPECT_EQ(ReadKeyOrMouse(), platform::kKeyEsc);  // the chord came once
 }
 
+TEST_F(MouseTest, ClicksRightBehindEachOtherAreEachSeen) {
+  screen.console.SetMouse(true);
+  InitMouseScreen();
+  EnableMouseEvents();
+  screen.console.Mouse(1, 3, 3).Mouse(0, 3, 3).Mouse(4, 9, 9).Mouse(0, 9, 9).Key(platform::kKeyEnter);
+  EXPECT_EQ(ReadKeyOrMouse(), 0xEF00);
+  EXPECT_EQ(ReadKeyOrMouse(), 0xEC00);
+  EXPECT_EQ(MouseState().clickColumn, 9);
+  EXPECT_EQ(ReadKeyOrMouse(), platform::kKeyEnter);
+}
+
 TEST_F(MouseTest, ButtonStatesGiveTheirKeyCodes) {
   const uint16_t want[8] = {0, 0xEF00, 0xEE00, 0xED00, 0xEC00, 0xEB00, 0xEA00, 0xE900};
   for (uint8_t b = 0; b < 8; ++b) EXPECT_EQ(MouseKeyCode(b), want[b]);
