@@ -132,7 +132,7 @@ bool IsPrivateFolder(std::string_view folder) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   struct stat st;
   if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  return st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+  return st.st_uid == geteuid() && (st.st_mode & 022) == 0;
 }
 
 std::string StationWorkFolder() {

@@ -11,7 +11,8 @@
 //
 // The selection file lives in the station's private work folder (mode 0700,
 // made for this run), and no file of it is ever reached through a symbolic
-// link.
+// link. A work table (Temporary) is made only in a folder nobody else may
+// change, else in that private folder too (open_close.cc).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +68,7 @@ extern THook<std::array<uint8_t, 17>()> SelectionColoursHook;
 // of the run when it is empty. Empty when it cannot be made.
 std::string StationWorkFolder();
 // True when the folder exists as a folder (not a symbolic link), belongs to
-// this user and nobody else may enter or change it.
+// this user and nobody else may change it (no group or other write).
 bool IsPrivateFolder(std::string_view folder);
 
 std::string SelectionFileStem();  // "SELECT"

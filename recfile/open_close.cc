@@ -14,6 +14,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/file_stream.h"
+#include "recfile/marks.h"
 
 namespace orb::recfile {
 namespace {
@@ -143,6 +144,37 @@ bool OfferToClearReadOnly(TRecordFile* table) {
   return ClearReadOnlyAttributes(data);
 }
 
+// A work table is made only in a folder nobody else may change, and never
+// through a symbolic link: in another folder it goes to the station's
+// private work folder (logged).
+bool PlaceWorkTable(TRecordFile* table) {
+  const std::string data = DataPartName(table->Name);
+  const size_t cut = data.find_last_of("\\/");
+  const std::string folder = cut == std::string::npos ? std::string(".") : data.substr(0, cut + 1);
+  if (!IsPrivateFolder(folder)) {
+    const std::string work = StationWorkFolder();
+    if (work.empty()) {
+      SetEngineError(10140);
+      ReportRecordFileError(table);
+      return false;
+    }
+    const std::string moved = work + QuoteFileBlockNamePart(FileNamePart(data));
+    WriteProgramLogLine(S("Pracovní soubor "_kam) + table->Name + S(" přesunut do soukromé složky "_kam) + work);
+    table->Name = moved;
+  }
+  for (const char* ext : {"DAT", "IX", "DIA"}) {
+    struct stat st;
+    std::string path;
+    platform::ResolveDosName(MakeFileName(DataPartName(table->Name), ext), path);
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      SetEngineError(10140);
+      ReportRecordFileError(table);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 THook<bool(TRecordFile*)> ExclusiveAccessHook{CheckExclusiveAccess};
@@ -259,6 +291,7 @@ bool OpenRecordFile(PRecordFile& table) {
 
 bool CreateRecordFile(TRecordFile* table) {
   if (table == nullptr) return false;
+  if (table->Temporary && !PlaceWorkTable(table)) return false;
   const TKeyDescriptors keys = TableKeyDescriptors(table);
   table->RetryElapsed = 0;
   EngineCreateFileBlock(table->Name, table->RecordLength, table->IndexCount, keys);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -73,6 +74,31 @@ TEST_F(OpenClose, AnEmptyWorkTableIsDeletedAtCloseAndAFullOneKept) {
   EXPECT_FALSE(Exists("TMP1.IX"));
   EXPECT_TRUE(Exists("TMP2.DAT"));
   EXPECT_TRUE(Exists("TMP2.IX"));
+}
+
+// A work table is never made where others may plant links: in a folder
+// others may change it goes to the station's private work folder.
+TEST_F(OpenClose, WorkTablesAreMadeOnlyInPrivateFolders) {
+  std::filesystem::create_directories(Path("shared"));
+  chmod(Path("shared").c_str(), 0777);
+  RecordLayer.NewTablesTemporary = true;
+  PRecordFile& t = Slot();
+  OpenPartners(t, "shared/WORK01");
+  RecordLayer.NewTablesTemporary = false;
+  EXPECT_FALSE(Exists("shared/WORK01.DAT"));
+  EXPECT_EQ(t->Name, SelectionState.WorkFolder + "/WORK01");
+  EXPECT_TRUE(std::filesystem::exists(t->Name + ".DAT"));
+  ASSERT_EQ(logLines.size(), 1u);
+  ASSERT_TRUE(CloseRecordFile(t));
+  EXPECT_FALSE(std::filesystem::exists(t->Name + ".DAT")) << "empty: deleted at close";
+
+  std::ofstream(Path("victim")) << "keep";
+  ASSERT_EQ(symlink(Path("victim").c_str(), Path("WORK02.DAT").c_str()), 0);
+  PRecordFile& u = Slot();
+  DescribePartners(u, "WORK02");
+  u->Temporary = 1;
+  EXPECT_FALSE(CreateRecordFile(u));
+  EXPECT_EQ(FileBytes("victim"), "keep");
 }
 
 // A data file whose change flag is set (an interrupted run) is damaged: the
