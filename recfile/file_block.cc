@@ -25,7 +25,7 @@ TEngineCallBlock FactsOf(const TFileBlock* fb) {
   f.readOnly = fb->readOnly != 0;
   f.indexCount = fb->indexCount;
   f.hasNetworkBlock = fb->network != nullptr;
-  f.writeLocked = false;
+  f.writeLocked = fb->network && g.extensions.holdsWriteLock && g.extensions.holdsWriteLock(*fb);
   return f;
 }
 
@@ -189,6 +189,10 @@ const std::vector<TFileBlock*>& OpenFileBlockList() { return g.open; }
 TEngineCall::TEngineCall(TFileBlock* fb, uint16_t flags) : fb_(fb) {
   const TEngineCallBlock facts = FactsOf(fb);
   entered_ = EngineEnterBlock(fb ? &facts : nullptr, flags);
+  if (entered_ && fb->network && g.extensions.takeTemporaryLock) {
+    entered_ = g.extensions.takeTemporaryLock(*fb, flags);
+    if (!entered_ && EngineStatus().error == 10140) EngineStatus().error = 10399;
+  }
 }
 
 TEngineCall::~TEngineCall() { Leave(); }
@@ -199,6 +203,7 @@ void TEngineCall::Leave() {
   if (fb_ && EngineStatus().error != 10445) {
     const TEngineCallBlock facts = FactsOf(fb_);
     EngineLeaveBlock(&facts);
+    if (entered_ && fb_->network && g.extensions.releaseTemporaryLock) g.extensions.releaseTemporaryLock(*fb_);
   } else {
     EngineLeaveBlock(nullptr);
   }

@@ -115,6 +115,12 @@ struct TFileBlockExtensions {
   bool (*journalHeader)(TFileBlock& fb, int k, int32_t link) = nullptr;
   bool (*journalPage)(TFileBlock& fb, TIndexPage* page) = nullptr;
   bool (*endJournal)(TFileBlock& fb, bool success, int32_t undoneError) = nullptr;
+  // Call frame of a block with a network block: whether it holds the write
+  // lock, and the temporary read lock of an operation (taken after the entry
+  // check when the flags ask for it, released at the exit).
+  bool (*holdsWriteLock)(const TFileBlock& fb) = nullptr;
+  bool (*takeTemporaryLock)(TFileBlock& fb, uint16_t flags) = nullptr;
+  void (*releaseTemporaryLock)(TFileBlock& fb) = nullptr;
 };
 TFileBlockExtensions& FileBlockExtensions();
 

@@ -301,7 +301,7 @@ TEST_F(BTreeRandom, AgreesWithAnOrderedMultisetThroughTwoHundredThousandOperatio
     // The large tree takes fewer of the operations: each of its checks
     // walks thousands of keys.
     const unsigned pick = rng() % 100;
-    const int index = pick < 30 ? 1 : pick < 60 ? 2 : pick < 75 ? 3 : 4;
+    const int index = pick < 32 ? 1 : pick < 64 ? 2 : pick < 74 ? 3 : 4;
     TIndexModel& m = models[size_t(index - 1)];
     const size_t target = targets[index - 1];
     if (m.items.size() >= target) growing[size_t(index - 1)] = false;
