@@ -4,7 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/keys.h"
 #include "settings_fixture.h"
+#include "ui/colors.h"
+#include "ui/dialogs.h"
+#include "ui/entry_loop.h"
+#include "ui/entry_screen.h"
+#include "ui/field_pictures.h"
+#include "ui/kit_snapshot.h"
+#include "ui/kit_window.h"
 
 namespace orb::shell::test {
 namespace {
@@ -137,6 +145,63 @@ TEST_F(UserRecordTest, IdentitySettingsStoreRecordAndRegisterTexts) {
   EXPECT_EQ(written[0], "Registrace/Misto=" + std::string(50, 'M'));
   EXPECT_EQ(written[9], "Firma/TxtData3=Text 3");
   EXPECT_EQ(GlobalSettings().Firm.TxtData[2], "Text 3");
+}
+
+// The dialog on a headless screen, driven by keys.
+class IdentityDialogTest : public UserRecordTest {
+ protected:
+  void SetUp() override {
+    UserRecordTest::SetUp();
+    ui::ResetWindows();
+    ui::ResetColorSets();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    ui::ResetDialogState();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+    TUserRecord u{};
+    u.Ico = "11111111";
+    u.Obec = "Brno";
+    WriteUserFile(u);
+    LoadInstallationFiles();
+    WriteGlobalRegisterValueHook.Set([this](std::string_view s, std::string_view k, std::string_view v) {
+      written.push_back(std::string(s) + "/" + std::string(k) + "=" + std::string(v));
+    });
+  }
+  void TearDown() override {
+    WriteGlobalRegisterValueHook.Reset();
+    ui::ResetWindows();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    ui::ResetDialogState();
+    UserRecordTest::TearDown();
+  }
+  std::string Screen() {
+    std::string all;
+    for (auto& line : ui::testing::SnapText(1, 1, 80, 25)) all += line + "\n";
+    return all;
+  }
+  ui::testing::THeadlessScreen screenKit;
+  std::vector<std::string> written;
+};
+
+TEST_F(IdentityDialogTest, ConfirmationStoresTheTypedValues) {
+  // The first field is the registration number: overwrite it, then confirm.
+  screenKit.console.Key(platform::kKeyHome).Type("12345678").Key(platform::KeyF(2));
+  EXPECT_TRUE(IdentitySettingsDialog());
+  EXPECT_EQ(UserRecord().Ico.view(), "12345678");
+  EXPECT_EQ(UserRecord().Obec.view(), "Brno");
+  EXPECT_EQ(written.size(), 10u);
+  ResetUserRecord();
+  LoadUserRecord();
+  EXPECT_EQ(UserRecord().Ico.view(), "12345678");
+}
+
+TEST_F(IdentityDialogTest, EscapeLeavesEverythingUnchanged) {
+  screenKit.console.Key(platform::kKeyHome).Type("99999999").Key(platform::kKeyEsc);
+  EXPECT_FALSE(IdentitySettingsDialog());
+  EXPECT_EQ(UserRecord().Ico.view(), "11111111");
+  EXPECT_TRUE(written.empty());
 }
 
 }  // namespace
