@@ -124,6 +124,11 @@ class ScreenCheck(unittest.TestCase):
             lines = t.wait_until(lambda ls: ls[24].startswith("Stav: připraveno"), "full screen again")
             self.assertEqual(lines[1][49], "╗")
 
+    def test_a_non_utf8_locale_falls_back_to_c_utf8(self):
+        with TmuxSession([PROGRAM], cols=80, rows=25, env={"LANG": "C", "LC_ALL": "C"}) as t:
+            lines = self.wait_ready(t)
+            self.assertIn("Příliš žluťoučký kůň úpěl ďábelské ódy", lines[2])
+
     def test_latin2_screen_code_page_shows_the_same_text(self):
         with self.session("--codepage=2") as t:
             lines = self.wait_ready(t)
