@@ -61,6 +61,7 @@ void InstallUserRecordDbf() {
 void RegisterDbfExchangeModule() {
   shell::AddModuleInit(shell::isServices, "dbf-exchange", [] {
     InitDbfExchange();
+    DbfExchangeDialogHook.Set(RunDbfExchangeDialog);
     InstallUserRecordDbf();
   });
 }

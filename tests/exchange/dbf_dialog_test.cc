@@ -1,0 +1,106 @@
+// The dBASE exchange dialog on the headless console, driven by keys.
+#include <gtest/gtest.h>
+
+#include "base/kamenicky.h"
+#include "exchange/dbf_file.h"
+#include "exchange/dbf_settings.h"
+#include "exchange/exchange_util.h"
+#include "shell/paths.h"
+#include "ui/entry_fixture.h"
+#include "ui/ini_file.h"
+
+namespace orb::exchange {
+namespace {
+
+using namespace platform;
+
+class DbfDialogTest : public ui::testing::EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    ui::InitColorSchemes();
+    ASSERT_TRUE(dir.ok());
+    ResetDbfSettings();
+    ResetDbfCodePageState();
+    ExchangeCodePage() = ui::cpWindows;
+    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    shell::SetProgramDirectoryOverride(dir.path());
+    DbfExchangeDialogHook.Set(RunDbfExchangeDialog);
+  }
+  void TearDown() override {
+    ui::IniProgramDirectoryHook.Reset();
+    shell::SetProgramDirectoryOverride("");
+    ResetDbfSettings();
+    ResetDbfCodePageState();
+    EntryTest::TearDown();
+  }
+  std::string Ini(std::string_view section, std::string_view key) {
+    ui::TIniFile ini;
+    ui::LoadIniFile(ini, dir.path() + "/DBF_EXIM.INI");
+    return ui::ReadIniValue(ini, section, key, "<none>");
+  }
+  bool Run(bool isExport, bool allOnly = false) {
+    return EditDbfExchangeSettings(title, caption, from, to, "999999", file, lines, folder, mode, isExport, allOnly);
+  }
+
+  orb::testing::TTempDir dir;
+  std::string title = std::string("Odběratelé"_kam), caption = std::string("odběratele"_kam);
+  std::string from, to, file = "ODBERATE.DBF", lines, folder;
+  TImportMode mode = imUpdate;
+};
+
+TEST_F(DbfDialogTest, ConfirmingTheProposalWritesTheSection) {
+  // The first key read sees the dialog; Enter presses the first button, "Export".
+  std::vector<std::string> shown;
+  ui::SetEntryKeyReader([&] {
+    if (shown.empty())
+      for (int r = 1; r <= 25; ++r) {
+        std::string row = Row(r, 1, 80);
+        if (row.find_first_not_of(' ') != std::string::npos) shown.push_back(row);
+      }
+    return uint16_t(kKeyEnter);
+  });
+  ASSERT_TRUE(Run(true));
+  ASSERT_GE(shown.size(), 6u);
+  EXPECT_NE(shown[0].find(" Odběratelé "), std::string::npos) << shown[0];
+  EXPECT_NE(shown[1].find("Od čísla odběratele :      0  do : 999999"), std::string::npos) << shown[1];
+  EXPECT_NE(shown[2].find("Jméno souboru : ODBERATE.DBF"), std::string::npos) << shown[2];
+  EXPECT_NE(shown[3].find("Adresář       : " + dir.path()), std::string::npos) << shown[3];
+  EXPECT_NE(shown[4].find("Výstupní kód  : Windows"), std::string::npos) << shown[4];
+  EXPECT_NE(shown[6].find("Export"), std::string::npos) << shown[6];
+  EXPECT_NE(shown[6].find("Nastavení"), std::string::npos) << shown[6];
+  EXPECT_NE(shown[6].find("Zpět"), std::string::npos) << shown[6];
+  EXPECT_EQ(from, "     0");
+  EXPECT_EQ(to, "999999");
+  EXPECT_EQ(file, "ODBERATE.DBF");
+  EXPECT_EQ(folder, "");
+  EXPECT_EQ(Ini(title + "-Export", "Soubor"), "ODBERATE.DBF");
+  EXPECT_EQ(Ini(title + "-Export", "Kód"_kam), "Windows");
+}
+
+TEST_F(DbfDialogTest, SpaceStepsTheCodePageAndTheImportMode) {
+  // From the first button back to the import mode, a step to "add new ones";
+  // back once more to the code page, a step from Windows to ASCII; then to
+  // the buttons and "Import".
+  Keys().Key(kKeyShiftTab).Key(kKeySpace).Key(kKeyShiftTab).Key(kKeySpace);
+  Keys().Key(kKeyTab).Key(kKeyTab).Key(kKeyEnter);
+  ASSERT_TRUE(Run(false));
+  EXPECT_EQ(mode, imAddNew);
+  EXPECT_EQ(ExchangeCodePage(), ui::cpAscii);
+  EXPECT_EQ(Ini(title + "-Import", "Import"), "Přidávat"_kam);
+  EXPECT_EQ(Ini(title + "-Import", "Kód"_kam), "ASCII");
+}
+
+TEST_F(DbfDialogTest, AddAllOnlyCannotBeChangedAndEscapeCancels) {
+  Keys().Key(kKeyShiftTab).Key(kKeySpace).Key(kKeyTab).Key(kKeyEnter);
+  ASSERT_TRUE(Run(false, true));
+  EXPECT_EQ(mode, imAddAll);
+
+  Keys().Key(kKeyEsc);
+  from = to = "";
+  EXPECT_FALSE(Run(true));
+  EXPECT_EQ(from, "");
+}
+
+}  // namespace
+}  // namespace orb::exchange
