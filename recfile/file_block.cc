@@ -122,14 +122,12 @@ bool OpenDataAndIndex(TFileBlock& fb, const TNames& names, bool shared, bool rea
   }
   fb.rowSize = 0;
   fb.rows = 0;
-  int32_t longest = 6;
   for (int i = 1; i <= fb.indexCount; ++i) {
     TKeyInfo& ki = fb.keys[size_t(i)];
     ki.rowOffset = fb.rowSize;
     if (!ReadIndexHeader(fb, i)) return false;
     fb.rowSize += ki.length;
     fb.rows = std::max(fb.rows, ki.highest);
-    longest = std::max(longest, ki.length);
     ki.depth = 0;
     ki.cursorValid = 0;
     ki.dirty = 0;
@@ -307,9 +305,6 @@ bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, 
   }
   b->readOnly = readOnly;
   b->saveMode = 0;
-  int32_t longest = 6;
-  for (int i = 1; i <= b->indexCount; ++i) longest = std::max(longest, b->keys[size_t(i)].length);
-  b->ioBuffer.assign(size_t(longest), 0);
   if (special) {
     if (!ext.openSpecial(*b, names.dialog, readOnly, allReadOnly, saveMode, shared)) {
       CloseFiles(*b);

@@ -54,8 +54,6 @@ struct TFileBlock {
   uint8_t readOnly = 0;
   uint8_t saveMode = 0;
   TNetworkBlock* network = nullptr;
-  // Page read and write buffer, sized to the longest page of the block.
-  std::vector<uint8_t> ioBuffer;
 };
 
 // Key descriptor of an index, as the program layer gives 40 of them.
