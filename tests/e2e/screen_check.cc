@@ -3,7 +3,8 @@
 // schemes, a status line and a key-hint line, and an echo of every key word
 // read, so that the test can check what the terminal's keys decode to.
 //
-//   screen_check [--codepage=N]   N: the screen code page (0..3), 1 by default
+//   screen_check [--codepage=N] [--mode=M]
+//     N: the screen code page (0..3), 1 by default; M: the text mode (1..13)
 // Mouse clicks show their key code and cell.
 // Keys: "q" ends normally, "h" ends by Halt(3), "c" crashes (SIGSEGV).
 #include <csignal>
@@ -21,6 +22,7 @@
 #include "ui/kit_window.h"
 #include "ui/mouse.h"
 #include "ui/status_line.h"
+#include "ui/text_modes.h"
 
 using namespace orb;
 using namespace orb::platform;
@@ -42,9 +44,11 @@ std::string KamenickyFromUtf8(std::string_view utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int cp = 1;
-  for (int i = 1; i < argc; ++i)
+  int cp = 1, mode = 1;
+  for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--codepage=", 11) == 0) cp = std::atoi(argv[i] + 11);
+    if (std::strncmp(argv[i], "--mode=", 7) == 0) mode = std::atoi(argv[i] + 7);
+  }
   TTerminalConsole term;
   std::string why;
   if (!term.Start(&why)) {
@@ -53,13 +57,14 @@ int main(int argc, char** argv) {
   }
   InitConsole(&term, 80, 25);
   InitScreenKit();
+  SetTextMode(uint8_t(mode));
   CodePageSettings().screen = TCodePage(cp);
   SetCurrentDisplay(3);
   InitColorSchemes();
   InitMouseScreen();
   EnableMouseEvents();
 
-  FillRect(1, 1, 80, 25, 0xB1, 0x17);
+  FillRect(1, 1, ScreenColumns(), ScreenRows(), 0xB1, 0x17);
   SetFrameChars(kDoubleFrame);
   std::string title = " " + KamenickyFromUtf8("Účetní doklady – Přehled") + " ";
   TWindow* w = MakeWindow(2, 2, 50, 14, true, true, true, 0x1F, 0x1E, 0x1E, title);

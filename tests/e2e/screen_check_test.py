@@ -129,6 +129,13 @@ class ScreenCheck(unittest.TestCase):
             lines = self.wait_ready(t)
             self.assertIn("Příliš žluťoučký kůň úpěl ďábelské ódy", lines[2])
 
+    def test_text_mode_94_by_60(self):
+        with TmuxSession([PROGRAM, "--mode=12"], cols=94, rows=60) as t:
+            lines = t.wait_until(lambda ls: ls[59].startswith("Stav: připraveno"), "the 60th row")
+            self.assertTrue(lines[58].startswith("F1-Pomoc"), t.framed())
+            self.assertEqual(lines[0], "▒" * 94)
+            self.assertEqual(lines[1][1], "╔")
+
     def test_latin2_screen_code_page_shows_the_same_text(self):
         with self.session("--codepage=2") as t:
             lines = self.wait_ready(t)
