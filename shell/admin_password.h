@@ -1,0 +1,57 @@
+// The administrator password ("Správce systému") in LOCK_DAT.INS of the
+// program folder: one 260-byte record that keeps the password only as a
+// salted one-way hash (yescrypt through the system's libcrypt). A record of
+// the older layout, the password as a plain signed 32-bit number in bytes
+// 0-3, is accepted when read and rewritten at once as a hash.
+//
+// While the file cannot be opened or read, the setting DefaultAdminPassword
+// applies (factory value "000000").
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orb::shell {
+
+inline constexpr size_t kAdminPasswordRecordSize = 260;
+// Bytes 0-3 of the hashed layout; as a number it lies far above any
+// six-digit password, so it never reads as the older plain layout.
+inline constexpr char kAdminHashSignature[4] = {'O', 'R', 'B', 'H'};
+
+struct TAdminPasswordSettings {
+  std::string DefaultAdminPassword = "000000";
+  // Applies to the settings hook only (tests): the hash cost of yescrypt
+  // (0 = the library's default).
+  unsigned long HashCost = 0;
+};
+TAdminPasswordSettings& AdminPasswordSettings();
+void ResetAdminPasswordSettings();
+
+// ProgramDirectory + "\LOCK_DAT.INS".
+std::string AdminPasswordFileName();
+
+// The typed password right-aligned in 6 characters (as the dialogs compare).
+std::string NormalisePassword(std::string_view typed);
+
+// True when the typed text (right-aligned to 6 here) is the administrator
+// password: the stored hash, an older plain record (rewritten as a hash on
+// this first read), or DefaultAdminPassword when the file cannot be read.
+// Every comparison runs in constant time.
+bool IsAdminPassword(std::string_view typed);
+
+// Writes the file anew with the hash of the password (right-aligned to 6).
+// Errors are not reported; the answer tells whether the file was written.
+bool WriteAdminPassword(std::string_view password);
+
+// What the file holds now: 0 missing or unreadable, 1 the hashed layout,
+// 2 the older plain layout.
+int AdminPasswordFileKind();
+
+// The salted hash of a text ("$y$..." crypt text); empty on failure.
+std::string HashPassword(std::string_view password);
+// The text against a crypt hash, compared in constant time.
+bool VerifyPasswordHash(std::string_view password, std::string_view hash);
+// Equality of two texts whose time does not depend on where they differ.
+bool ConstantTimeEqual(std::string_view a, std::string_view b);
+
+}  // namespace orb::shell
