@@ -177,6 +177,9 @@ TEST_F(OpenClose, ARefusedOpenWithoutReadOnlyFilesOrWithANoEndsTheProgram) {
   const TCase cases[] = {{false, true, 0}, {true, false, 1}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.readOnly);
+    if (!EngineStarted()) {
+      ASSERT_GE(EngineInit(nkNone, buffers), 8);  // the halt's exit chain ended it
+    }
     PRecordFile& t = Slot();
     DescribePartners(t, "LOCKED");
     ASSERT_TRUE(CreateRecordFile(t));
@@ -203,15 +206,17 @@ TEST_F(OpenClose, ARefusedOpenWithoutReadOnlyFilesOrWithANoEndsTheProgram) {
 }
 
 TEST_F(OpenClose, WrongStatesEndTheProgram) {
+  PRecordFile& closed = Slot();
+  DescribePartners(closed, "CLOSED");
+  EXPECT_THROW(CloseRecordFile(closed), ProgramHalt);
   PRecordFile& t = Slot();
   OpenPartners(t);
   EXPECT_THROW(OpenRecordFile(t), ProgramHalt);
-  ASSERT_TRUE(CloseRecordFile(t));
-  EXPECT_THROW(CloseRecordFile(t), ProgramHalt);
   PRecordFile none = nullptr;
   EXPECT_THROW(OpenRecordFile(none), ProgramHalt);
   ASSERT_EQ(warnings.size(), 3u);
-  EXPECT_TRUE(Contains(warnings[1], Kam("Soubor není otevřen ...")));
+  EXPECT_TRUE(Contains(warnings[0], Kam("Soubor není otevřen ...")));
+  EXPECT_TRUE(Contains(warnings[1], Kam("Soubor nemá alokovanou paměť ...")));
   EXPECT_TRUE(Contains(warnings[2], Kam("Soubor nemá alokovanou paměť ...")));
 }
 
