@@ -330,6 +330,14 @@ TEST_F(BTreeRandom, AgreesWithAnOrderedMultisetThroughTwoHundredThousandOperatio
       ADD_FAILURE() << "at operation " << op;
       return;
     }
+    if (op % 70000 == 0) {
+      // Now and then an index is cleared and grows again from page 1.
+      const int cleared = 1 + (op / 70000) % 4;
+      ASSERT_TRUE(EngineClearIndex(fb, cleared)) << Error();
+      models[size_t(cleared - 1)].items.clear();
+      CheckTree(cleared);
+      if (HasFatalFailure()) return;
+    }
     if (op % 20000 == 0) Reopen();
     if (HasFatalFailure()) return;
     if (changed) deepest = std::max(deepest, Depth(index));
