@@ -43,8 +43,18 @@ inline std::string TrimRight(std::string s) {
   return s;
 }
 
+// Further failures in call order: a call for the key at the front fails
+// and takes it off (a failure inside a roll-back).
+inline std::vector<int> gFailSequence;
+
 inline void PartnerKeys(std::string& result, const uint8_t* r, int key) {
   const char* c = reinterpret_cast<const char*>(r);
+  if (!gFailSequence.empty() && gFailSequence.front() == key) {
+    gFailSequence.erase(gFailSequence.begin());
+    SetEngineError(kKeyBuilderError);
+    result.clear();
+    return;
+  }
   if (key == gFailKeyAt) {
     SetEngineError(kKeyBuilderError);
     result.clear();
@@ -105,6 +115,7 @@ class RecordLayerTest : public ::testing::Test {
     ResetUserEnvState();
     ResetUserEnvHooks();
     gFailKeyAt = 0;
+    gFailSequence.clear();
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
     ReportHook.Set([this](std::string_view t) { reports.emplace_back(t); });
     ProgramLogHook.Set([this](std::string_view t) { logLines.emplace_back(t); });

@@ -174,6 +174,19 @@ TEST_F(RecordOps, FailureAtEveryIndexLeavesNoTrace) {
   }
 }
 
+// A roll-back that cannot finish is reported once as 8200.
+TEST_F(RecordOps, AFailedRollBackIsReportedAs8200) {
+  Add(t, Partner("00000001", "Novak", "Brno"));
+  gFailSequence = {3, 1};  // key 3 of the add, then key 1 of its roll-back
+  std::string r = Partner("00000002", "Dvorak", "Zlin");
+  EXPECT_FALSE(AddRecordWithKeys(t, Img(r)));
+  EXPECT_EQ(EngineStatus().error, kErrRollBackFailed);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(Contains(warnings[0], "8200"));
+  EXPECT_EQ(UsedRecordCount(t), 1) << "the record slot is freed in every case";
+  ExpectBalanced();
+}
+
 TEST_F(RecordOps, SaveRecordRewritesTheRecordWithTheSameMainKey) {
   const int32_t n = Add(t, Partner("00000001", "Novak", "Brno"));
   std::string r = Partner("00000001", "Jiny", "Zlin");
