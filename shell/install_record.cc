@@ -20,6 +20,7 @@
 #include "ui/date_text.h"
 #include "ui/dates.h"
 #include "ui/ini_file.h"
+#include "ui/main_panels.h"
 #include "ui/periods.h"
 #include "ui/shared_texts.h"
 #include "ui/shell_values.h"
@@ -871,6 +872,11 @@ void InstallSettingsServices() {
     return ico;
   });
   ui::FirmNameLinesHook.Set([] { return ui::TFirmNameLines{UserRecord().Nazev1.str(), UserRecord().Nazev2.str()}; });
+  ui::TMainScreenSources& m = ui::MainScreenSources();
+  m.desktopFillChar.Set([] { return uint8_t(GetDesktopFillChar()); });
+  m.desktopFillColor.Set(GetDesktopFillColor);
+  m.desktopThemeKind.Set(GetDesktopThemeKind);
+  m.noteFrameKind.Set([] { return SelectedTheme().Okraje_Listek; });
 }
 
 void SaveInstallationRecord() {

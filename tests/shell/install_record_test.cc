@@ -11,6 +11,8 @@
 #include "shell/command_line.h"
 #include "shell/folders.h"
 #include "shell/services.h"
+#include "ui/main_panels.h"
+#include "ui/shell_values.h"
 
 namespace orb::shell::test {
 namespace {
@@ -261,6 +263,27 @@ TEST_F(InstallRecordRunTest, FirstStartSavesTheRecordAndTheDesktopFileAtExit) {
   const std::string desk = ReadFile(dir / "F_DESK00.INI");
   EXPECT_THAT(desk, HasSubstr("NactiInstal=NE"));
   EXPECT_THAT(desk, HasSubstr("[MOTIV_9]"));
+}
+
+TEST_F(InstallRecordRunTest, ServicesAnswerFromTheRecords) {
+  TUserRecord u{};
+  u.Ico = "4711";
+  u.Nazev1 = "Firma";
+  u.DanovaEvidence = 1;
+  WriteUserFile(u);
+  InstallSettingsServices();
+  LoadInstallationFilesHook();
+  InstallationRecord().ColourThemeNumber = 5;
+  InstallationRecord().InsMazatSestavy = 1;
+  EXPECT_EQ(ui::FirmIdentificationNumberHook(), "4711    ");
+  EXPECT_EQ(ui::FirmNameLinesHook().line1, "Firma");
+  EXPECT_TRUE(ui::AccountingModeFlagHook());
+  EXPECT_TRUE(Naming().TaxRecordsMode);
+  EXPECT_TRUE(DeleteListFilesAtExitHook());
+  EXPECT_EQ(ui::MainScreenSources().desktopFillColor(), 49);
+  EXPECT_EQ(ui::MainScreenSources().desktopFillChar(), 178);
+  ui::ResetShellValueHooks();
+  ui::ResetMainScreen();
 }
 
 TEST_F(InstallRecordRunTest, StartWithoutUserFileEndsWith605AndSavesNothing) {
