@@ -145,7 +145,14 @@ void OpenStationDiskFile() {
   PRecordFile& env = UserEnvState.UserEnvironment;
   if (UserEnvState.UserEnvironmentOpen && env != nullptr && env->Magic == RecordFileOpenMagic) return;
   if (env == nullptr) InitStationDiskFile(env);
-  if (!OpenRecordFile(env)) Halt(kEnvironmentFileHalt);
+  // A file that cannot be made is the environment's own failure (501); an
+  // existing one opens with the checks of every table.
+  platform::TDosError err = platform::deNone;
+  if (!platform::FileExists(MakeFileName(env->Name, "DAT"), err)) {
+    if (!CreateAndOpenRecordFile(env)) Halt(kEnvironmentFileHalt);
+  } else if (!OpenRecordFile(env)) {
+    Halt(kEnvironmentFileHalt);
+  }
   UserEnvState.UserEnvironmentOpen = true;
   const uint32_t identity = DiskIdentityHook();
   TEnvironmentRecord disk = KeyImage(kDiskRecordName, 0);

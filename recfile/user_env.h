@@ -75,6 +75,10 @@ std::string EnvironmentTableName(std::string_view name);
 bool ConvertEnvironmentRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 
 void InitStationDiskFile(PRecordFile& environment);
+// Opens the environment file (made when missing) and checks its disk
+// record; a file that cannot be made, or made anew, ends the program with
+// 501; an existing one opens as every table does (503 on what it cannot
+// survive).
 void OpenStationDiskFile();
 void CloseStationDiskFile();
 void SyncStationDiskRecord(TRecordFile* table, bool save);

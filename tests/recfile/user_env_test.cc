@@ -56,6 +56,17 @@ TEST_F(UserEnv, TheFirstStartMakesTheFileWithOnlyTheDiskRecord) {
   EXPECT_EQ(UsedRecordCount(Env()), 1);
 }
 
+TEST_F(UserEnv, AFileThatCannotBeMadeEndsTheProgramWith501) {
+  UserEnvironmentFileHook.Set([this] { return Path("missing/folder/EA_00000"); });
+  try {
+    OpenStationDiskFile();
+    FAIL() << "no halt";
+  } catch (const ProgramHalt& h) {
+    EXPECT_EQ(h.code, 501);
+  }
+  EXPECT_FALSE(UserEnvState.UserEnvironmentOpen);
+}
+
 TEST_F(UserEnv, APlaceIsKeptInItsRecordAndRestored) {
   OpenStationDiskFile();
   Place(t, 7, 5);
