@@ -296,7 +296,7 @@ bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, 
   auto b = std::make_unique<TFileBlock>();
   if (!OpenDataAndIndex(*b, names, netShared, readOnly)) {
     CloseFiles(*b);
-    if (netShared && EngineStatus().error == 10140) EngineStatus().error = 10355;
+    if (shared && EngineStatus().error == 10140) EngineStatus().error = 10355;
     return false;
   }
   if (expectedRecordLength != 0 && b->keys[0].length != expectedRecordLength) {

@@ -272,6 +272,25 @@ TEST_F(FileBlock, FlushCommitsAndEngineEndClosesEveryBlock) {
   EXPECT_EQ(EngineKeyCount(again, 1), 2);
 }
 
+// Until shared access is built a table is held by one open at a time; a
+// second open asked for shared is refused as locked, to be retried.
+TEST_F(FileBlock, SecondOpenOfATableHeldElsewhereIsRefused) {
+  Create("T", 30, {{4, false}});
+  TFileBlock* first = Open("T");
+  ASSERT_NE(first, nullptr);
+  TFileBlock* second = nullptr;
+  EXPECT_FALSE(EngineOpenFileBlock(second, Path("T"), false, false, false, true));
+  EXPECT_EQ(Error(), 10355);
+  EXPECT_EQ(EngineErrorClass(), ecLocked);
+  EXPECT_FALSE(EngineOpenFileBlock(second, Path("T"), false, false, false, false));
+  EXPECT_EQ(Error(), 10140);
+  EXPECT_EQ(OpenFileBlockList().size(), 1u);
+  ASSERT_TRUE(EngineCloseFileBlock(first));
+  ASSERT_TRUE(EngineOpenFileBlock(second, Path("T"), false, false, false, true));
+  EXPECT_FALSE(EngineFileBlockIsShared(second));
+  EXPECT_TRUE(EngineCloseFileBlock(second));
+}
+
 TEST_F(FileBlock, EngineCallsBeforeTheStart) {
   Create("T", 30, {{4, false}});
   EngineDone();
