@@ -400,6 +400,52 @@ TEST_F(DbfExchangeTest, MarkedRecordsAreExportedInMarkingOrderWhateverTheRange) 
   EXPECT_EQ(f.DbfGetFieldText("CISLO"), "     1");
 }
 
+TEST_F(DbfExchangeTest, BatchParametersAndReportGeneratorModeAskNothing) {
+  TRecordFile* src = SampleCodes();
+  DbfExchangeDialogHook.Set([](TDbfExchangeSettings&) -> bool {
+    ADD_FAILURE() << "no dialog in these runs";
+    return false;
+  });
+  std::string other = dir.path() + "/jinam";
+  std::filesystem::create_directory(other);
+
+  // A batch run: its folder, file name, range and import mode; no summary.
+  TBatchDbfParams batch;
+  batch.Folder = other;
+  batch.FileName = "DAVKA.DBF";
+  batch.From = "     2";
+  batch.To = "    12";
+  batch.ShowSummary = false;
+  DbfExchange().BatchDbfParams = &batch;
+  ExportToDbf(src, 1, "KODY.DBF", "kódu"_kam, "999999", DefineCodeFields, FillCode);
+  EXPECT_EQ(DbfExchangeStatus(), kExchangeDone);
+  EXPECT_TRUE(reports.empty());
+  {
+    TDbfFile f(other + "/DAVKA.DBF");
+    f.DbfOpen();
+    ASSERT_EQ(f.DbfTakeError(), 0);
+    EXPECT_EQ(f.DbfRecordCount(), 3u);
+  }
+  TRecordFile* dst = CodeTable("DAVKACIL");
+  batch.ImportMode = imAddAll;
+  batch.From = batch.To = "";
+  ImportFromDbf(dst, 1, "KODY.DBF", "kódu"_kam, "999999", ReadCode);
+  EXPECT_EQ(DbfExchangeStatus(), kExchangeDone);
+  EXPECT_EQ(Records(dst).size(), 3u);
+  EXPECT_TRUE(reports.empty());
+  DbfExchange().BatchDbfParams = nullptr;
+
+  // The report generator's files: the caption is the folder, every record.
+  DbfExchange().DbfReportGeneratorMode = true;
+  ExportToDbf(src, 1, "RG.DBF", other, "", DefineCodeFields, FillCode);
+  DbfExchange().DbfReportGeneratorMode = false;
+  EXPECT_EQ(DbfExchangeStatus(), kExchangeDone);
+  TDbfFile f(other + "/RG.DBF");
+  f.DbfOpen();
+  ASSERT_EQ(f.DbfTakeError(), 0);
+  EXPECT_EQ(f.DbfRecordCount(), 4u);
+}
+
 TEST_F(DbfExchangeTest, SummaryOfSeveralExports) {
   TRecordFile* src = SampleCodes();
   DbfSettings().DbfExchangeUsesIniFileNames = false;  // the module names its files
