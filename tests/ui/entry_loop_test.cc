@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
+#include "ui/dates.h"
 
 namespace orb::ui {
 namespace {
@@ -284,6 +285,50 @@ TEST_F(EntryLoopTest, SingleFieldInput) {
   EXPECT_EQ(text, "abcd");
   // The command sets are back as they were.
   EXPECT_TRUE(EntryCommandSets().normal.test(37));
+}
+
+
+TEST_F(EntryLoopTest, ADateFieldRefusesAnImpossibleDateAndKeepsItsVariable) {
+  TEntryScreen s;
+  Init(s);
+  int32_t day = DMYToDate(15, 1, 2026);
+  AddDateField(s, "Datum", 1, 1, "", 1, 10, 0, 0, 0, day);  // no bounds at all
+  AddStringField(s, "B", 2, 1, "", 2, 10, 5, 0, nullptr, b);
+  EXPECT_EQ(Row(1, 10, 8), "        ");  // not drawn before the edit starts
+  // Typing the last position leaves the field forwards (option 0x0020).
+  Keys().Type("310226").Key(kKeyEsc);
+  EXPECT_EQ(EditEntryScreen(s, 0, false), 64);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].code, 4);
+  EXPECT_EQ(errors[0].message, "Chybné datum."_kam);
+  EXPECT_EQ(day, DMYToDate(15, 1, 2026));  // never "no date"
+  EXPECT_EQ(Row(1, 10, 8), "15.01.26");
+  // A real date is taken.
+  errors.clear();
+  Keys().Type("280226").Key(kKeyEsc);
+  EXPECT_EQ(EditEntryScreen(s, 0, false), 64);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(day, DMYToDate(28, 2, 2026));
+  DisposeEntryScreen(s);
+}
+
+TEST_F(EntryLoopTest, AFormTallerThanItsWindowScrollsTheView) {
+  TEntryScreen s;
+  Init(s);
+  SetEntryWindow(s, 1, 1, 40, 6, 1, 0x07, 0x07);  // four inner rows
+  std::string v[8];
+  for (int i = 0; i < 8; ++i) {
+    v[i] = std::string(1, char('a' + i));
+    AddStringField(s, std::string(1, char('A' + i)), i + 1, 1, "", i + 1, 5, 3, 0, nullptr, v[i]);
+  }
+  std::vector<std::string> topRows;
+  s.preEdit = [&](TEntryScreen& sc) { topRows.push_back(Row(2, 2, 1) + std::to_string(sc.viewRow)); };
+  Keys().Key(kKeyCtrlPgDn).Key(kKeyCtrlPgUp).Key(kKeyEsc);
+  EXPECT_EQ(EditEntryScreen(s, 0, false), 64);
+  EXPECT_EQ(s.virtualState, 1);
+  // The first row shows "A" at view row 0, "E" once the last field is current.
+  EXPECT_EQ(topRows, (std::vector<std::string>{"A0", "E4", "A0"}));
+  DisposeEntryScreen(s);
 }
 
 }  // namespace
