@@ -819,7 +819,15 @@ void LoadInstallationFiles(bool apply) {
   TDosError openError = platform::deNone;
   TRecordReadResult res = ReadSettingsRecord(name, &r, sizeof r, openError, true);
   if (res == rrFailed) Halt(605);
-  if (res == rrNotOpened) std::memset(static_cast<void*>(&r), 0, sizeof r);  // a new record
+  if (res == rrNotOpened) {
+    // Only a missing file makes a new record. A file that exists but cannot
+    // be opened would otherwise be replaced by defaults at the next save.
+    if (openError != platform::deFileNotFound && openError != platform::dePathNotFound) {
+      ReportInstallFileError(name, openError);
+      Halt(605);
+    }
+    std::memset(static_cast<void*>(&r), 0, sizeof r);  // a new record
+  }
   s.formatNumberAtLoad = r.FormatNumber.Get();
 
   FillInstallationDefaults(r);

@@ -207,6 +207,26 @@ TEST_F(InstallRecordTest, ShortInstallationFileEndsWith605AfterTheFileErrorBox) 
   EXPECT_FALSE(InstallationLoaded());
 }
 
+TEST_F(InstallRecordTest, ExistingInstallationFileThatCannotBeOpenedIsNotReplacedByDefaults) {
+  WriteUserFile();
+  LoadInstallationFiles();
+  InstallationRecord().VyskaT = 3333;
+  SaveInstallationRecord();
+  const std::string before = ReadFile(InstallFile());
+  int cleared = 0;
+  SettingsFileOpenHook.Set([](const std::string& name, bool write, platform::TFileHandle& h) {
+    if (name.find("ORB.&NS") != std::string::npos) return platform::deAccessDenied;
+    return platform::OpenFile(name, !write, true, h);
+  });
+  EditFileAttributesHook.Set([&](const std::string&) { return ++cleared, true; });
+  ResetStartupState();
+  SetProgramDirectoryOverride(dir.path());
+  EXPECT_EQ(EndCode([] { LoadInstallationFiles(); }), 605);
+  EXPECT_EQ(cleared, 1);
+  EXPECT_FALSE(InstallationLoaded());
+  EXPECT_EQ(ReadFile(InstallFile()), before);
+}
+
 TEST_F(InstallRecordTest, InstallationFileThatCannotBeCreatedEndsWith605) {
   WriteUserFile();
   LoadInstallationFiles();
