@@ -55,7 +55,11 @@ TEntryState& EntryState() {
 
 void ResetEntryState() { EntryState() = MakeInitialState(); }
 
-THook<void(uint8_t, uint16_t, uint16_t, uint16_t)> EntryHelpHook{[](uint8_t, uint16_t, uint16_t, uint16_t) {}};
+void ShowProgramHelp(uint8_t, uint16_t, uint16_t, uint16_t) {
+  WriteProgramLogLine("Nápověda - neprovedeno: tato část programu zatím není k dispozici"_kam);
+}
+
+THook<void(uint8_t, uint16_t, uint16_t, uint16_t)> EntryHelpHook{ShowProgramHelp};
 THook<void(TEntryScreen&, uint8_t, std::string_view)> EntryErrorHook{DefaultEntryError};
 
 TEntryScreen::~TEntryScreen() { FreeFields(*this); }

@@ -181,9 +181,13 @@ void ResetEntryState();
 inline uint8_t& LastEntryCommand() { return EntryState().LastEntryCommand; }
 inline uint16_t& ForcedFieldFlags() { return EntryState().ForcedFieldFlags; }
 
-// The entry screens' help hook: the shell stores ShowProgramHelp here
-// (context code, two words, help number). Default: nothing is shown.
+// The entry screens' help hook (context code, two words, help number); the
+// editors call it on F1 with context 4 and the field's help number.
 extern THook<void(uint8_t context, uint16_t word1, uint16_t word2, uint16_t helpNumber)> EntryHelpHook;
+// The program's help procedure as the shell will install it. Until the
+// program-wide help topic and the help file are kept by the shell, it shows
+// no help and writes to the program log that it did not.
+void ShowProgramHelp(uint8_t context, uint16_t word1, uint16_t word2, uint16_t helpNumber);
 // The entry screens' default error procedure (ShowEntryFieldError of the
 // message unit). Default: resets LastEntryCommand; code 10 shows nothing,
 // any other code shows its text through WarningHook.

@@ -225,37 +225,37 @@ void TTextEditor::Align(std::string& t) const {
   }
 }
 
+// Words are runs of filled input positions; blanks and the ends of the
+// input groups separate them.
 int TTextEditor::WordLeft(int c) const {
-  int a, b;
-  GroupOf(c, a, b);
-  int i = c - 1;
-  while (i >= a && work_[size_t(i)] == ' ') --i;
-  while (i > a && work_[size_t(i - 1)] != ' ') --i;
-  if (i < a) {
-    int p = PrevInput(a);
-    if (p < 0) return FirstInput();
-    return WordLeft(p + 1 <= c ? p + 1 : p);
+  int i = PrevInput(c);
+  while (i >= 0 && work_[size_t(i)] == ' ') i = PrevInput(i);
+  if (i < 0) return FirstInput();
+  for (;;) {
+    int p = PrevInput(i);
+    if (p < 0 || p != i - 1 || work_[size_t(p)] == ' ') break;
+    i = p;
   }
   return i;
 }
 
 int TTextEditor::WordRight(int c) const {
-  int a, b;
-  GroupOf(c, a, b);
   int i = c;
-  while (i <= b && work_[size_t(i)] != ' ') ++i;
-  while (i <= b && work_[size_t(i)] == ' ') ++i;
-  if (i <= b) return i;
-  int nx = NextInput(b);
-  if (nx >= 0) {
-    int j = nx;
-    while (IsInput(j) && work_[size_t(j)] == ' ') j = NextInput(j) < 0 ? n_ : NextInput(j);
-    if (j < n_ && IsInput(j)) return j;
+  if (IsInput(i) && work_[size_t(i)] != ' ') {
+    for (;;) {
+      int n = NextInput(i);
+      if (n < 0) return -1;
+      bool sameGroup = n == i + 1;
+      i = n;
+      if (!sameGroup || work_[size_t(i)] == ' ') break;
+    }
   }
-  return -1;  // beyond the last word
+  while (i >= 0 && work_[size_t(i)] == ' ') i = NextInput(i);
+  return i;  // -1: beyond the last word
 }
 
 void TTextEditor::DeleteAt(int c) {
+  if (!IsInput(c)) return;
   int a, b;
   GroupOf(c, a, b);
   for (int i = c; i < b; ++i) work_[size_t(i)] = work_[size_t(i + 1)];

@@ -99,6 +99,7 @@ TEST_F(TextEditorTest, EditingCommands) {
     const char* initial;
     std::vector<uint16_t> keys;
     const char* want;
+    const char* picture = "XXXXXXXXXX";
   } cases[] = {
       {"alfa beta", {0x1519}, ""},                          // Ctrl+Y clears
       {"alfa beta", {kKeyHome, 0x1414}, "beta"},            // Ctrl+T deletes a word and the blank
@@ -108,11 +109,15 @@ TEST_F(TextEditorTest, EditingCommands) {
       {"alfa beta", {kKeyHome, kKeyDel}, "lfa beta"},
       {"alfa beta", {kKeyEnd, kKeyCtrlLeft, kKeyDel}, "alfa eta"},
       {"alfa", {kKeyEnd, 'x', 0x1312}, "alfa"},              // Ctrl+R restores the entry text
+      // Words end at the end of an input group too.
+      {"ab-cd", {kKeyHome, kKeyCtrlRight, kKeyDel}, "ab-d ", "XX-XX"},
+      {"ab-cd", {kKeyEnd, kKeyCtrlLeft, kKeyCtrlLeft, kKeyDel}, "b -cd", "XX-XX"},
+      {"ab-cd", {kKeyHome, kKeyRight, kKeyRight, 'x'}, "ab-xc", "XX-XX"},  // Right skips the literal
   };
   for (const auto& c : cases) {
     std::string v = c.initial;
     TEntryScreen s;
-    Build(s, "XXXXXXXXXX", v);
+    Build(s, c.picture, v);
     for (uint16_t k : c.keys) Keys().Key(k);
     Keys().Key(KeyF(10));
     EXPECT_EQ(EditEntryScreen(s, 0, false), 37) << c.initial;
