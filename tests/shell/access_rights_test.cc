@@ -1,0 +1,170 @@
+// The rights table's answers and the rights tree: building it from a menu,
+// setting a type on a submenu or an item, its row texts and its print.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "base/kamenicky.h"
+#include "shell/access_rights.h"
+
+namespace orb::shell {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class AccessRightsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetRightsTable(); }
+  void TearDown() override { ResetRightsTable(); }
+};
+
+// Vstupy (1) > Doklady (2) > {Přijaté (3), Vydané (4)}, Sklad (5) > Příjem (6); Program (7) > Konec (8)
+std::vector<TMenuTreeItem> SampleMenu() {
+  return {
+      {1, " Vstupy ", true, 1, false, 0},    {2, "1. Doklady", true, 2, false, 0},
+      {3, "Přijaté  "_kam.data(), false, 3, false, 0}, {3, "Vydané"_kam.data(), false, 4, true, 0},
+      {2, "2. Sklad", true, 5, false, 0},    {3, "Příjem"_kam.data(), false, 6, false, 0},
+      {1, "Program", true, 7, false, 0},     {2, "Konec", false, 8, false, 0},
+  };
+}
+
+TEST_F(AccessRightsTest, TableAnswersByCommandAndFixedNegativeNumbers) {
+  EXPECT_EQ(GetAccessRight(5), 0);  // no table: everything open
+  SetRightsTableSize(838);
+  AllocRightsTable();
+  EXPECT_EQ(GetAccessRight(838), 0);
+  EXPECT_EQ(GetAccessRight(839), 0);  // nobody logged in yet
+  std::array<uint8_t, kUserRightsBytes> rights{};
+  rights[0] = 2;
+  rights[837] = 3;
+  rights[900] = 255;  // beyond 838: kept in the record, no effect
+  LoadRightsTable(rights.data());
+  EXPECT_EQ(GetAccessRight(1), 2);
+  EXPECT_EQ(GetAccessRight(838), 3);
+  EXPECT_EQ(GetAccessRight(0), 0);
+  EXPECT_EQ(GetAccessRight(901), 255);  // uncovered: refused after a user's login
+  ClearRightsTable();
+  EXPECT_EQ(GetAccessRight(1), 0);
+  EXPECT_EQ(GetAccessRight(901), 0);
+  FreeRightsTable();
+  EXPECT_FALSE(HasRightsTable());
+  EXPECT_EQ(GetAccessRight(1), 0);
+}
+
+TEST_F(AccessRightsTest, TypeNamesArePaddedTo16) {
+  const std::vector<std::pair<uint8_t, std::string>> cases = {
+      {0, "Plný přístup"}, {1, "Čtení,nový,oprav"}, {2, "Čtení"}, {3, "Čtení,nový"}, {255, "Přístup zakázán"}, {7, "???"}};
+  for (const auto& [type, text] : cases) {
+    std::string expected = Utf8ToKamenicky(text);
+    expected.resize(16, ' ');
+    EXPECT_EQ(AccessTypeName(type), expected) << int(type);
+  }
+}
+
+TEST_F(AccessRightsTest, TreeIsBuiltWithRootTrimmedTextsAndStoredTypes) {
+  std::array<uint8_t, kUserRightsBytes> rights{};
+  rights[3 - 1] = 2;
+  const TRightsTree tree = BuildRightsTree(SampleMenu(), rights.data());
+  ASSERT_EQ(tree.size(), 9u);
+  EXPECT_EQ(tree[0].text, "Program");
+  EXPECT_EQ(tree[0].depth, 0);
+  EXPECT_EQ(tree[1].text, "Vstupy");
+  EXPECT_EQ(tree[2].text, "Doklady");
+  EXPECT_EQ(tree[3].text, std::string("Přijaté"_kam));
+  EXPECT_EQ(tree[3].type, 2);
+  EXPECT_TRUE(tree[4].disabled);
+}
+
+TEST_F(AccessRightsTest, DeniedSubmenuDeniesItsItemsAndOpensThePathAbove) {
+  std::array<uint8_t, kUserRightsBytes> rights{};
+  rights[1 - 1] = 255;  // the bar title was closed before
+  TRightsTree tree = BuildRightsTree(SampleMenu(), rights.data());
+  SetRightsTreeAccess(tree, 2, 255);  // Doklady
+  std::array<uint8_t, kUserRightsBytes> out{};
+  CopyRightsTreeBack(tree, out.data());
+  EXPECT_EQ(out[2 - 1], 255);
+  EXPECT_EQ(out[3 - 1], 255);
+  EXPECT_EQ(out[4 - 1], 255);
+  EXPECT_EQ(out[1 - 1], 0);  // ancestor opened
+  EXPECT_EQ(out[5 - 1], 0);  // sibling untouched
+  EXPECT_EQ(out[6 - 1], 0);
+}
+
+TEST_F(AccessRightsTest, ReadOnlyOnASubmenuStoresZeroThereAndOnAncestors) {
+  const std::vector<std::pair<uint8_t, uint8_t>> cases = {{2, 0}, {1, 0}, {3, 3}, {0, 0}};
+  for (const auto& [type, submenuType] : cases) {
+    std::array<uint8_t, kUserRightsBytes> rights{};
+    rights[1 - 1] = 255;
+    rights[5 - 1] = 255;  // a nested submenu that is opened again
+    std::vector<TMenuTreeItem> menu = SampleMenu();
+    TRightsTree tree = BuildRightsTree(menu, rights.data());
+    SetRightsTreeAccess(tree, 1, type);  // Vstupy, the bar title
+    EXPECT_EQ(tree[1].type, submenuType) << int(type);
+    EXPECT_EQ(tree[0].type, 0);
+    EXPECT_EQ(tree[2].type, 0) << "nested submenu";
+    EXPECT_EQ(tree[5].type, 0) << "nested submenu";
+    for (size_t leaf : {3u, 4u, 6u}) EXPECT_EQ(tree[leaf].type, type) << leaf;
+    EXPECT_EQ(tree[8].type, 0) << "other bar title untouched";
+  }
+  // An item below: the item gets the type, every ancestor 0.
+  std::array<uint8_t, kUserRightsBytes> rights{};
+  rights[1 - 1] = rights[5 - 1] = 255;
+  TRightsTree tree = BuildRightsTree(SampleMenu(), rights.data());
+  SetRightsTreeAccess(tree, 6, 2);
+  EXPECT_EQ(tree[6].type, 2);
+  EXPECT_EQ(tree[5].type, 0);
+  EXPECT_EQ(tree[1].type, 0);
+}
+
+TEST_F(AccessRightsTest, RowTextsDrawTheTreeAndTheType) {
+  std::array<uint8_t, kUserRightsBytes> rights{};
+  rights[3 - 1] = 255;
+  const TRightsTree tree = BuildRightsTree(SampleMenu(), rights.data());
+  auto row = [&](size_t n) { return KamenickyToUtf8(StripControlChars(RightsTreeRowText(tree, n, true))); };
+  EXPECT_THAT(row(0), StartsWith("   0. Program"));
+  EXPECT_THAT(row(1), StartsWith("   1. ├─Vstupy"));
+  EXPECT_THAT(row(3), StartsWith("   3. │ │ ├─»Přijaté"));
+  EXPECT_THAT(row(4), StartsWith("   4. │ │ └─»Vydané"));
+  EXPECT_THAT(row(6), StartsWith("   6. │   └─»Příjem"));
+  EXPECT_THAT(row(8), StartsWith("   8.   └─»Konec"));
+  EXPECT_THAT(row(3), HasSubstr("│ Přístup zakázán"));
+  EXPECT_THAT(row(4), HasSubstr("│ Přístup zakázán"));  // disabled in the menu
+  EXPECT_THAT(row(6), HasSubstr("│ Plný přístup"));
+  // The frame stands at column 64 of every row.
+  for (size_t n = 0; n < tree.size(); ++n) {
+    const std::string kam = StripControlChars(RightsTreeRowText(tree, n, false));
+    ASSERT_EQ(kam.size(), 64u) << n;
+  }
+  const std::vector<std::string> print = RightsPrintLines("\x10 [******] Novák - přístupová práva \x11"_kam, tree);
+  ASSERT_EQ(print.size(), tree.size() + 1);
+  for (const std::string& line : print)
+    for (char c : line) ASSERT_GT(static_cast<unsigned char>(c), 30);
+}
+
+TEST_F(AccessRightsTest, TypePickListRowsAndChoices) {
+  const std::vector<std::pair<uint8_t, int>> rows = {{0, 1}, {1, 2}, {3, 3}, {2, 4}, {255, 5}};
+  for (const auto& [type, row] : rows) {
+    EXPECT_EQ(AccessTypeChoiceRow(type), row);
+    EXPECT_EQ(AccessTypeOfChoice(row, 7), type);
+  }
+  EXPECT_EQ(AccessTypeOfChoice(6, 3), 3);
+  EXPECT_EQ(AccessTypeOfChoice(0, 255), 255);
+  EXPECT_EQ(AccessTypeChoiceTexts().size(), 6u);
+}
+
+TEST_F(AccessRightsTest, MenuItemsTakeTheTableTypes) {
+  SetRightsTableSize(838);
+  AllocRightsTable();
+  std::array<uint8_t, kUserRightsBytes> rights{};
+  rights[8 - 1] = 255;
+  LoadRightsTable(rights.data());
+  std::vector<TMenuTreeItem> menu = SampleMenu();
+  ApplyRightsToMenu(menu);
+  EXPECT_EQ(menu.back().access, 255);
+  EXPECT_EQ(menu.front().access, 0);
+}
+
+}  // namespace
+}  // namespace orb::shell
