@@ -1,6 +1,7 @@
 #include "ui/entry_screen.h"
 
 #include <algorithm>
+#include <new>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"

@@ -79,6 +79,21 @@ TEST_F(DialogsTest, DialogWithCheckBoxRadioButtonsAndButtonBarSnapshot) {
   EXPECT_EQ(attrs[0].substr(0, 2), hex(c[18]));
   EXPECT_EQ(attrs[0].substr(3 * 18, 2), hex(c[3]));
   EXPECT_EQ(attrs[8].substr(3 * 40, 2), hex(c[19]));  // bottom right in the shadow edge
+  // The whole check-box row: light left edge, window colour, the box in the
+  // field colour, its prompt in the prompt colour, the shadow right edge.
+  {
+    std::string want = hex(c[18]);
+    auto add = [&](uint8_t a, int n) {
+      for (int i = 0; i < n; ++i) want += " " + hex(a);
+    };
+    add(c[0], 2);
+    add(c[5], 3);
+    add(c[0], 1);
+    add(c[10], 6);
+    add(c[0], 27);
+    add(c[19], 1);
+    EXPECT_EQ(attrs[1], want);
+  }
   // The check box in the field colour, its prompt in the prompt colour.
   EXPECT_EQ(attrs[1].substr(3 * 3, 8), hex(c[5]) + " " + hex(c[5]) + " " + hex(c[5]));
   EXPECT_EQ(attrs[1].substr(3 * 7, 2), hex(c[10]));
