@@ -79,10 +79,22 @@ bool FreeSlot(TFileBlock& fb, int k, int32_t slot) {
 bool MarkFileBlockChanged(TFileBlock& fb) {
   if (fb.changed) return true;
   fb.changed = 1;
+  fb.changeFlagCommitted = 0;
   if (fb.saveMode) return true;
   const uint8_t one = 1;
   if (!DataWrite(fb, kChangeFlagOffset, 1, &one)) return false;
-  if (Engine.changeFlagCommitSwitch) return CommitIfLocal(fb, fb.data);
+  if (Engine.changeFlagCommitSwitch) {
+    if (!CommitIfLocal(fb, fb.data)) return false;
+    fb.changeFlagCommitted = 1;
+  }
+  return true;
+}
+
+bool CommitChangeFlagFirst(TFileBlock& fb) {
+  if (!fb.changed || fb.changeFlagCommitted || fb.saveMode || fb.network) return true;
+  CommitEngineFile(fb.data, false);
+  if (!StatusOk()) return false;
+  fb.changeFlagCommitted = 1;
   return true;
 }
 

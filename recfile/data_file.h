@@ -44,6 +44,12 @@ bool FreeSlot(TFileBlock& fb, int k, int32_t slot);
 // change flag (byte 20) to the data file.
 bool MarkFileBlockChanged(TFileBlock& fb);
 
+// Before the first index page or header of a change reaches the index
+// file, the data file with the change flag 1 is committed (once per change
+// cycle of a block held alone): whatever a power cut keeps of the index
+// file, the data file then says that a change was under way.
+bool CommitChangeFlagFirst(TFileBlock& fb);
+
 // Writes the information record from entry 0 with the given change flag.
 bool WriteDataHeader(TFileBlock& fb, uint8_t changeFlag);
 // Reads the information record into entry 0 (and the index count).

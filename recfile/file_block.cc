@@ -161,6 +161,7 @@ void CloseFiles(TFileBlock& fb) {
 bool WriteBackLocal(TFileBlock& fb, bool detach, bool commit) {
   if (fb.indexCount > 0) {
     if (fb.changed || detach) {
+      if (commit && !CommitChangeFlagFirst(fb)) return false;
       if (!FlushFileBlockPages(fb, detach)) return false;
     }
     if (commit && fb.changed) {

@@ -51,6 +51,9 @@ struct TFileBlock {
   int32_t rows = 0;
   std::vector<TKeyInfo> keys;  // 0 ... indexCount
   uint8_t changed = 0;
+  // The change flag written by the first change is on the disk (committed),
+  // so index pages of the change may follow it there.
+  uint8_t changeFlagCommitted = 0;
   uint8_t readOnly = 0;
   uint8_t saveMode = 0;
   TNetworkBlock* network = nullptr;

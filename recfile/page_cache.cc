@@ -125,6 +125,7 @@ bool WriteNode(TPageCacheNode* n) {
     if (!CommitDialogIfLocal(fb)) return false;
     for (int i = 0; i < g.count; ++i) g.nodes[size_t(i)].journaled = 0;
   }
+  if (!CommitChangeFlagFirst(fb)) return false;
   PackPage(n->buffer, ki.keyLength, g.io.data());
   ++g.stats.writes;
   // A page whose write failed stays dirty, so that a later flush or close
@@ -254,6 +255,7 @@ bool FlushFileBlockPages(TFileBlock& fb, bool detach) {
   for (int i = 1; i <= fb.indexCount; ++i) {
     TKeyInfo& ki = fb.keys[size_t(i)];
     if (!ki.dirty) continue;
+    if (!CommitChangeFlagFirst(fb)) return false;
     if (!WriteIndexHeader(fb, i)) return false;  // stays dirty when it fails
     ki.changedSincePublish = 1;
   }

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/file_system.h"
 #include "recfile/btree.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_fixture.h"
+#include "recfile/page_cache.h"
 
 namespace orb::recfile {
 namespace {
@@ -270,6 +272,62 @@ TEST_F(FileBlock, FlushCommitsAndEngineEndClosesEveryBlock) {
   TFileBlock* again = Open("A");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(EngineKeyCount(again, 1), 2);
+}
+
+// A power cut loses what was not committed. Whatever the moment, the files
+// on disk then hold either the state of the last completed flush with the
+// change flag 0, or a state that the change flag marks for a rebuild.
+TEST_F(FileBlock, PowerCutLeavesTheLastFlushOrAMarkedFile) {
+  struct Case {
+    const char* when;
+    int failSync;  // the sync of the second flush that fails (0: none)
+    bool secondFlush;
+  } cases[] = {
+      {"changes after a flush", 0, false},
+      {"index commit of the second flush fails", 1, true},
+      {"data commit of the second flush fails", 2, true},
+  };
+  for (const Case& c : cases) {
+    Create("P", 30, {{4, false}, {6, true}});
+    platform::TFaultFileSystem faults;
+    platform::TFileSystemScope scope(faults);
+    faults.KeepUndo(true);
+    TFileBlock* fb = Open("P");
+    ASSERT_NE(fb, nullptr);
+    char k[16];
+    for (int i = 0; i < 300; ++i) {
+      std::snprintf(k, sizeof k, "%04d", i);
+      AddOne(fb, k);
+    }
+    ASSERT_TRUE(EngineFlush(fb)) << Error();
+    for (int i = 300; i < 600; ++i) {
+      std::snprintf(k, sizeof k, "%04d", i);
+      AddOne(fb, k);
+    }
+    if (c.secondFlush) {
+      faults.FailSync(c.failSync, EIO);
+      EXPECT_FALSE(EngineFlush(fb)) << c.when;
+    }
+    faults.DropUncommitted();
+    // The process is gone: nothing more is written.
+    DropFileBlockPages(*fb);
+    fb->readOnly = 1;
+    EngineCloseFileBlock(fb);
+    faults.KeepUndo(false);
+
+    TFileBlock* again = nullptr;
+    if (!TryOpen("P", again)) {
+      EXPECT_EQ(Error(), 10010) << c.when;  // marked: the rebuild restores it
+      continue;
+    }
+    EXPECT_EQ(EngineLiveRecordCount(again), 300) << c.when;
+    for (int i = 1; i <= 2; ++i) {
+      EXPECT_EQ(EngineKeyCount(again, i), 300) << c.when;
+      std::string problem;
+      EXPECT_TRUE(CheckIndexTree(again, i, &problem)) << c.when << ": " << problem;
+    }
+    EXPECT_TRUE(EngineCloseFileBlock(again));
+  }
 }
 
 // Until shared access is built a table is held by one open at a time; a
