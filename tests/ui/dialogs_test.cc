@@ -199,5 +199,39 @@ TEST_F(DialogsTest, BarsAndMarks) {
   EXPECT_EQ(bar.entries[2].command, 0);
 }
 
+
+TEST_F(DialogsTest, HelpersForDialogsBuiltByHand) {
+  TEntryScreen s;
+  Init(s);
+  std::string a, b;
+  AddStringField(s, "A", 1, 1, "", 1, 5, 3, 0, nullptr, a);
+  AddStringField(s, "B", 2, 1, "", 2, 5, 3, 0, nullptr, b);
+  int col = 3, row = 4;
+  AddDialogButton(s, "OK", 1, col, row);
+  AddDialogButton(s, "Zpět"_kam, 3, col, row);
+  EXPECT_EQ(col, 3 + 2 + 6 + 4 + 6);
+  EXPECT_EQ(FieldByNumber(s, 3)->tag, 3);
+  FocusButtonByCommand(s, 3);
+  EXPECT_EQ(s.current->number, 3);
+  LastEntryCommand() = 35;
+  EXPECT_FALSE(DialogAccepted(s));  // a button whose tag is not 1
+  FocusButtonByCommand(s, 1);
+  EXPECT_EQ(LastEntryCommand(), 0);
+  LastEntryCommand() = 35;
+  EXPECT_TRUE(DialogAccepted(s));
+  for (uint8_t cmd : {63, 38, 48}) {
+    LastEntryCommand() = cmd;
+    EXPECT_TRUE(DialogAccepted(s)) << int(cmd);
+  }
+  LastEntryCommand() = 64;
+  EXPECT_FALSE(DialogAccepted(s));
+  HideFieldRange(s, 0, 1, true);
+  EXPECT_TRUE(FieldByNumber(s, 0)->options & efoProtected);
+  EXPECT_TRUE(FieldByNumber(s, 2)->flags & effFirstReachable);  // navigation recomputed
+  ProtectFieldRange(s, 2, 1, true);  // last < first: nothing
+  EXPECT_FALSE(FieldByNumber(s, 2)->options & efoProtected);
+  DisposeEntryScreen(s);
+}
+
 }  // namespace
 }  // namespace orb::ui

@@ -173,5 +173,46 @@ TEST_F(EntryScreenTest, DrawingMasksPadsControlsAndVirtualScreens) {
   }
 }
 
+
+TEST_F(EntryScreenTest, MouseHitTestAndScrollBar) {
+  TEntryScreen s;
+  Init(s);
+  SetEntryWindow(s, 1, 1, 40, 7, 1, 0x07, 0x07);  // five inner rows, columns 2..39
+  std::string v[10];
+  for (int i = 0; i < 10; ++i) AddStringField(s, "Pole", i + 1, 1, "", i + 1, 8, 4, 0, nullptr, v[i]);
+  SetFieldProtection(s, 1, true);
+  s.current = FieldByNumber(s, 0);
+  ComputeNavigation(s);
+  DrawEntryScreen(s);
+  DrawScrollBar(s);
+  // Without a mouse: no hit and no scroll bar.
+  EXPECT_EQ(MouseHitTest(s), 0);
+  EXPECT_EQ(s.scrollBarShown, 0);
+  MouseState().present = true;
+  DrawScrollBar(s);
+  EXPECT_EQ(s.scrollBarShown, 1);
+  std::string bar;
+  for (int r = 2; r <= 6; ++r) bar += char(platform::GetCell(40, r).ch);
+  EXPECT_EQ(bar, "\x18\xFE\xB1\xB1\x19");  // arrows, the thumb at the top, the track
+  EXPECT_EQ(platform::GetCell(40, 3).attr, 15);
+  auto click = [&](int col, int row) {
+    MouseState().winLeft = 0;
+    MouseState().winTop = 0;
+    MouseState().clickColumn = col;
+    MouseState().clickRow = row;
+    return MouseHitTest(s);
+  };
+  // A click on the prompt of field 2 (screen row 4): that field.
+  EXPECT_EQ(click(3, 4), 67);
+  EXPECT_EQ(s.mouseTarget, 2);
+  // A click on a protected field's prompt gives nothing.
+  EXPECT_EQ(click(3, 3), 0);
+  // The down arrow of the scroll bar: field below.
+  EXPECT_EQ(click(40, 6), 27);
+  // The first row: no up arrow command.
+  EXPECT_EQ(click(40, 2), 0);
+  DisposeEntryScreen(s);
+}
+
 }  // namespace
 }  // namespace orb::ui
