@@ -331,5 +331,36 @@ TEST_F(EntryLoopTest, AFormTallerThanItsWindowScrollsTheView) {
   DisposeEntryScreen(s);
 }
 
+
+TEST_F(EntryLoopTest, PagingMovesByWindowHeights) {
+  TEntryScreen s;
+  Init(s);
+  SetEntryWindow(s, 1, 1, 40, 6, 1, 0x07, 0x07);  // four inner rows
+  std::string v[8];
+  for (int i = 0; i < 8; ++i) AddStringField(s, "P", i + 1, 1, "", i + 1, 5, 3, 0, nullptr, v[i]);
+  std::vector<int> visited;
+  s.preEdit = [&](TEntryScreen& sc) { visited.push_back(sc.current->number); };
+  Keys().Key(kKeyPgDn).Key(kKeyPgDn).Key(kKeyPgUp).Key(kKeyEsc);
+  EXPECT_EQ(EditEntryScreen(s, 0, false), 64);
+  // Down a page to row 5, on the last page to the last field, up to the first page.
+  EXPECT_EQ(visited, (std::vector<int>{0, 4, 7, 0}));
+  DisposeEntryScreen(s);
+}
+
+TEST_F(EntryLoopTest, LeavingBackwardsPutsTheCursorAtTheEnd) {
+  a = "abc";
+  TEntryScreen s;
+  Init(s);
+  AddStringField(s, "A", 1, 1, "XXXX", 1, 10, 0, 0, nullptr, a);
+  AddStringField(s, "B", 2, 1, "XXXX", 2, 10, 0, 0, nullptr, b);
+  FieldByNumber(s, 0)->options &= uint16_t(~efoClearOnFirstKey);
+  // Left at the first position of B leaves backwards (option 0x0040); A's
+  // cursor starts on its last visible position.
+  Keys().Key(kKeyLeft).Type("z").Key(KeyF(10));
+  EXPECT_EQ(EditEntryScreen(s, 1, false), 37);
+  EXPECT_EQ(a, "abcz");
+  DisposeEntryScreen(s);
+}
+
 }  // namespace
 }  // namespace orb::ui
