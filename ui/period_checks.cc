@@ -418,14 +418,22 @@ void AskTimeData(bool editPeriod, bool editWorkingDate, bool editSystemDate, boo
   TStartField start;
   auto setup = [](TEntryScreen& s, void* data, int& column, int& row) {
     TTimeData& t = *static_cast<TTimeData*>(data);
+    int numbers[4];
     AddStringField(s, "Účetní období : "_kam, 2, 10, "99-99", 2, 26, 5, 0, ValidatePeriod, t.period);
+    numbers[0] = s.last->number;
     AddDateField(s, "Účetní datum : "_kam, 3, 11, LongDatePicture(), 3, 26, 0, DateLowerLimit(), DateUpperLimit(),
                  t.workingDate);
+    numbers[1] = s.last->number;
     AddDateField(s, "Systémové datum : "_kam, 5, 8, LongDatePicture(), 5, 26, 0, 0, 0, t.systemDate);
+    numbers[2] = s.last->number;
     AddTimeField(s, "Systémový čas : "_kam, 6, 10, "hh:mm:ss", 6, 26, 0, 0, 0, t.time);
-    for (int i = 0; i < 4; ++i) SetFieldProtection(s, i + 1, !t.edit[i]);
+    numbers[3] = s.last->number;
+    for (int i = 0; i < 4; ++i) {
+      SetFieldProtection(s, numbers[i], !t.edit[i]);
+    }
+    for (int i = 0; i < 4; ++i) FieldByNumber(s, numbers[i])->tag = uint16_t(i + 1);
     s.preEdit = [](TEntryScreen& sc) {
-      switch (sc.current ? sc.current->number : 0) {
+      switch (sc.current ? sc.current->tag : 0) {
         case 1: MessageLineHook("Účetní období ve formátu  [MM-RR] "_kam); break;
         case 2: MessageLineHook(std::string("Účetní datum ve formátu ["_kam) + ShortDatePicture() + "]"); break;
         case 3: MessageLineHook(std::string("Systémové datum ve formátu ["_kam) + ShortDatePicture() + "]"); break;

@@ -285,9 +285,15 @@ TEST_F(PeriodChecksTest, TimeDataWithoutAdministratorLeavesTheSystemClock) {
   PeriodCheckHooks().SetSystemDate.Set([&](TDayNumber) { ++systemCalls; return true; });
   TDayNumber storedDate = 0;
   PeriodCheckHooks().StoreTimeData.Set([&](TDayNumber d, TTimeOfDay) { storedDate = d; });
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
   Keys().Type("0624").Key(kCtrlY).Type("03062024").Key(KeyF(2));
   AskTimeData(true, true, true, true);
   EXPECT_EQ(systemCalls, 0);
+  // Only the period and the working date were offered for editing.
+  for (const auto& h : hints) EXPECT_EQ(h.find("Systém"), std::string::npos) << h;
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.front(), "Účetní období ve formátu  [MM-RR] ");
   EXPECT_EQ(PeriodSettings.ucetniObdobi, "06-24");
   EXPECT_EQ(WorkingDate(), DMYToDate(3, 6, 2024));
   EXPECT_EQ(storedDate, DMYToDate(3, 6, 2024));
