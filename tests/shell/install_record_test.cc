@@ -293,6 +293,7 @@ TEST_F(InstallRecordRunTest, ServicesAnswerFromTheRecords) {
   WriteUserFile(u);
   InstallSettingsServices();
   LoadInstallationFilesHook();
+  ResetDesktopThemes();  // the nine default themes, as a start without F_DESK.INI has them
   InstallationRecord().ColourThemeNumber = 5;
   InstallationRecord().InsMazatSestavy = 1;
   EXPECT_EQ(ui::FirmIdentificationNumberHook(), "4711    ");
