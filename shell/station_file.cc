@@ -14,7 +14,6 @@
 #include "recfile/record_ops.h"
 #include "shell/command_line.h"
 #include "shell/paths.h"
-#include "shell/program_log.h"
 #include "shell/services.h"
 #include "shell/user_record.h"
 #include "shell/workdir_guard.h"
@@ -220,7 +219,7 @@ TStationSession::TStationSession() {
   opened_ = ok_;
   if (!ok_) {
     --s.SessionDepth;
-    WriteProgramLogLine(K("Soubor uživatelů programu nelze otevřít (obsazen jinou stanicí)"_kam));
+    orb::WriteProgramLogLine(K("Soubor uživatelů programu nelze otevřít (obsazen jinou stanicí)"_kam));
   }
 }
 
@@ -508,6 +507,7 @@ bool ReadStationRecord(std::string_view station, int key, TStationRecord& r) {
   TStationSession session;
   if (!session.ok()) return false;
   r.Station = station;
+  r.LoggedIn = key == kStationKeyLoggedIn ? 1 : 0;  // key 1 holds logged-in records only
   int32_t n = 0;
   if (rf::ReadRecordByKeyRef(s.File, B(r), key, n)) return true;
   rf::ResetEngineStatus();
@@ -548,12 +548,12 @@ bool HandleStationMessage() {
   ui::EntryBeep();
   if (IsEndCommand(text)) {
     if (accepted) {
-      WriteProgramLogLine(K("[!] Ukončení práce ze stanice : "_kam) + senderStation + " " + senderName);
+      orb::WriteProgramLogLine(K("[!] Ukončení práce ze stanice : "_kam) + senderStation + " " + senderName);
       s.EndRequested = true;
       s.EndSender = senderStation + " " + senderName;
     } else {
       // Only a logged-in station of this version may end the others.
-      WriteProgramLogLine(K("[!] Odmítnut příkaz k ukončení práce ze stanice : "_kam) + senderStation + " " +
+      orb::WriteProgramLogLine(K("[!] Odmítnut příkaz k ukončení práce ze stanice : "_kam) + senderStation + " " +
                           senderName);
     }
     return true;

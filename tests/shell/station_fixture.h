@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ class TUsersTest : public ::testing::Test {
     ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
   }
   void TearDown() override {
+    if (HasFailure()) {
+      for (const auto& l : log) std::fprintf(stderr, "log: %s\n", l.c_str());
+      for (const auto& w : warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+    }
     CloseAccessFile();
     CloseStationFile();
     ResetStationFile();
