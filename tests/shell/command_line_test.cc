@@ -38,6 +38,7 @@ TEST_P(CommandLineProcess, EndsWithItsCodeAndMessage) {
     if (auto p = a.find('@'); p != std::string::npos) a.replace(p, 1, dir.path());
     args.push_back(a);
   }
+  test::WriteBlankUserRecords(dir.path());
   auto r = RunOrb32(args, dir.path());
   ASSERT_TRUE(r.started) << "orb_32 not built at " << test::Orb32Path();
   ASSERT_FALSE(r.timedOut) << r.out;

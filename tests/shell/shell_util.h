@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +60,20 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
 inline bool Exists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
+}
+
+// The station's user record that the installation leaves in a unit: a blank
+// record (its byte sum, at offset 508, is 0) under the name of station 00
+// ("ORB.$NS") and of every station 01..50, so a started program gets past
+// the records whatever station its switches name.
+inline void WriteBlankUserRecords(const std::string& dir) {
+  const std::string blank(512, '\0');
+  WriteFile(dir + "/ORB.$NS", blank);
+  for (int st = 1; st <= 50; ++st) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/ORB.$%02d", st);
+    WriteFile(dir + name, blank);
+  }
 }
 
 struct TRunResult {

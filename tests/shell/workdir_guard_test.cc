@@ -205,6 +205,7 @@ TEST(GuardProcess, StaleMarkerOfACrashedCopyIsRemovedAndTheStartGoesOn) {
   test::TTempFolder dir;
   std::filesystem::create_directory(dir / "!_PROVOZ");
   test::WriteFile(dir / "!_PROVOZ/ORB_00.TMP", "");
+  test::WriteBlankUserRecords(dir.path());
   auto r = test::RunOrb32({}, dir.path());
   ASSERT_TRUE(r.started);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
