@@ -16,6 +16,12 @@
 #include "shell/paths.h"
 #include "shell/services.h"
 #include "ui/codepage.h"
+#include "ui/colors.h"
+#include "ui/dialogs.h"
+#include "ui/entry_loop.h"
+#include "ui/entry_screen.h"
+#include "ui/kit_window.h"
+#include "ui/status_line.h"
 #include "ui/number_text.h"
 
 namespace orb::shell {
@@ -74,18 +80,81 @@ bool DefaultEnvironment(const char* name, std::string& value) {
   return true;
 }
 
-bool NoDialog(std::string_view service, std::string& typed) {
-  typed.clear();
-  LogStandIn(service);
-  return false;
+// Entry commands that cancel a screen: Esc and the mouse outside it.
+constexpr uint8_t kEntryEscape = 64;
+constexpr uint8_t kEntryMouseCancel = 66;
+
+}  // namespace
+
+bool RunPasswordWindow(const TPasswordWindow& w, std::vector<std::string>& typed) {
+  const ui::TDialogColors colours = ui::ColorSets().DialogColors;
+  ui::TWindow* window = nullptr;
+  ui::TitledWindowHook(window, colours, w.left, w.top, w.right, w.bottom, w.title, false);
+  const ui::TWindowArea area = ui::CurrentWindow();
+  ui::TEntryScreen s;
+  ui::InitEntryScreen(s);
+  ui::ApplyEntryColors(s, colours);
+  ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, colours[0], colours[1]);
+  ui::SetWrapMode(s, w.fields.size() > 1 ? 1 : 2);
+  ui::SetDefaultRequired(true);
+  ui::SetDefaultMasked(true);
+  typed.assign(w.fields.size(), std::string());
+  for (size_t i = 0; i < w.fields.size(); ++i) {
+    const TPasswordField& f = w.fields[i];
+    ui::AddStringField(s, f.prompt, f.row, f.promptColumn, "999999", f.row, f.fieldColumn, 6, 0, f.validate,
+                       typed[i]);
+  }
+  ui::SetDefaultMasked(false);
+  ui::SetDefaultRequired(false);
+  const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+  ui::DisposeEntryScreen(s);
+  if (window) {
+    if (ui::TopWindow() == window) {
+      ui::TWindow* top = ui::EraseTopWindow();
+      ui::DisposeWindow(top);
+    } else {
+      ui::DisposeWindow(window);
+    }
+  }
+  return cmd != kEntryEscape && cmd != kEntryMouseCancel;
+}
+
+namespace {
+
+bool LoginWindow(std::string& typed) {
+  TPasswordWindow w;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  ui::CenterBox(24, 4, left, top, right, bottom);
+  w.left = left;
+  w.top = top;
+  w.right = right;
+  w.bottom = bottom;
+  w.title = " Heslo ";
+  w.fields.push_back({"", 2, 10, 10, nullptr});
+  std::vector<std::string> texts;
+  const bool ok = RunPasswordWindow(w, texts);
+  typed = ok ? texts[0] : std::string();
+  return ok;
+}
+
+bool AdminWindow(std::string& typed) {
+  TPasswordWindow w;
+  w.left = 30;
+  w.top = 9;
+  w.right = 50;
+  w.bottom = 13;
+  w.title = K(" Heslo správce "_kam);
+  w.fields.push_back({"", 2, 8, 8, nullptr});
+  std::vector<std::string> texts;
+  const bool ok = RunPasswordWindow(w, texts);
+  typed = ok ? texts[0] : std::string();
+  return ok;
 }
 
 }  // namespace
 
-THook<bool(std::string&)> LoginDialogHook{
-    [](std::string& typed) { return NoDialog("Přihlašovací okno (heslo nelze zadat)"_kam, typed); }};
-THook<bool(std::string&)> AdminPasswordDialogHook{
-    [](std::string& typed) { return NoDialog("Okno hesla správce (heslo nelze zadat)"_kam, typed); }};
+THook<bool(std::string&)> LoginDialogHook{LoginWindow};
+THook<bool(std::string&)> AdminPasswordDialogHook{AdminWindow};
 THook<bool(const char*, std::string&)> EnvironmentHook{DefaultEnvironment};
 
 TLoginValues& LoginValues() { return Values(); }

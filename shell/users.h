@@ -15,6 +15,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@
 #include "base/pstring.h"
 #include "recfile/record_file.h"
 #include "shell/access_rights.h"
+
+namespace orb::ui {
+struct TEntryField;
+}
 
 namespace orb::shell {
 
@@ -92,9 +97,22 @@ void AccessKeyBuilder(std::string& result, const uint8_t* record, int keyNumber)
 
 // ---- Login ------------------------------------------------------------------
 
-// The password window " Heslo " (6 digits, masked): true with the typed
-// text, false when it was left with Esc. The screen stores its dialog here;
-// until then no password can be typed and the login is refused.
+// A window of password fields (6 digits each, masked, required): true with
+// the typed texts, false when it was left with Esc.
+struct TPasswordField {
+  std::string prompt;
+  int row = 2, promptColumn = 10, fieldColumn = 10;
+  std::function<bool(ui::TEntryField& field, uint8_t& code, std::string& message)> validate;
+};
+struct TPasswordWindow {
+  int left = 0, top = 0, right = 0, bottom = 0;  // 1-based screen corners
+  std::string title;
+  std::vector<TPasswordField> fields;
+};
+bool RunPasswordWindow(const TPasswordWindow& w, std::vector<std::string>& typed);
+
+// The password window " Heslo " (24 x 4, centred; one masked field of 6
+// digits): true with the typed text, false when it was left with Esc.
 extern THook<bool(std::string& typed)> LoginDialogHook;
 // Reads an environment variable (tests replace it).
 extern THook<bool(const char* name, std::string& value)> EnvironmentHook;
@@ -108,8 +126,8 @@ bool BatchUserLogin();
 // The wait after the n-th failed login of the run, in milliseconds.
 uint32_t FailedLoginDelayMs(uint32_t failures);
 
-// The administrator password window " Heslo správce ": true when the right
-// password was typed. The screen stores its dialog in the hook.
+// The administrator password window " Heslo správce " (columns 30-50, rows
+// 9-13): the typed text; AskAdminPassword tells whether it was right.
 extern THook<bool(std::string& typed)> AdminPasswordDialogHook;
 bool AskAdminPassword();
 

@@ -331,3 +331,72 @@ TEST_F(UsersTest, PerUserFileStemsEncodeTheWholeCode) {
 
 }  // namespace
 }  // namespace orb::shell::test
+
+// ---- The password windows on the screen ---------------------------------------------
+
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "platform/keys.h"
+#include "ui/entry_loop.h"
+#include "ui/entry_screen.h"
+#include "ui/field_pictures.h"
+#include "ui/kit_window.h"
+
+namespace orb::shell::test {
+namespace {
+
+class PasswordWindowTest : public UsersTest {
+ protected:
+  void SetUp() override {
+    UsersTest::SetUp();
+    platform::InitConsole(&console, 80, 25);
+    ui::ResetWindows();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+  }
+  void TearDown() override {
+    ui::ResetWindows();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    platform::ResetConsole();
+    UsersTest::TearDown();
+  }
+  // Feeds the keys; before the last one the screen rows 8..15 are kept.
+  void Script(std::vector<uint16_t> keys) {
+    ui::EntryState().keyReader = [this, keys, i = size_t(0)]() mutable -> uint16_t {
+      if (i + 1 == keys.size())
+        for (int row = 8; row <= 15; ++row) shown += platform::ReadScreenText(1, row, 80) + "\n";
+      if (i >= keys.size()) throw ProgramHalt{platform::kKeyScriptRanOut};
+      return keys[i++];
+    };
+  }
+  platform::THeadlessConsole console{80, 25};
+  std::string shown;  // Kamenický cells
+};
+
+TEST_F(PasswordWindowTest, LoginWindowTakesMaskedDigitsAndEscRefuses) {
+  AddUsers({User("12", "Novák"_kam)});
+  Script({uint16_t('1'), uint16_t('2'), platform::kKeyEnter});
+  ASSERT_TRUE(UserLogin());
+  EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
+  EXPECT_NE(shown.find(" Heslo "), std::string::npos) << KamenickyToUtf8(shown);
+  EXPECT_EQ(shown.find("12"), std::string::npos) << KamenickyToUtf8(shown);
+  Script({platform::kKeyEsc});
+  EXPECT_FALSE(UserLogin());
+  EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
+}
+
+TEST_F(PasswordWindowTest, AdministratorPasswordWindow) {
+  ASSERT_TRUE(WriteAdminPassword("4711"));
+  Script({uint16_t('4'), uint16_t('7'), uint16_t('1'), uint16_t('1'), platform::kKeyEnter});
+  EXPECT_TRUE(AskAdminPassword());
+  EXPECT_NE(shown.find("Heslo spr"), std::string::npos) << KamenickyToUtf8(shown);
+  EXPECT_EQ(shown.find("4711"), std::string::npos);
+  Script({uint16_t('4'), platform::kKeyEnter});
+  EXPECT_FALSE(AskAdminPassword());
+}
+
+}  // namespace
+}  // namespace orb::shell::test
