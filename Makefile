@@ -1,6 +1,6 @@
 # Orbanex: the two commands a user needs.
 #   make test   build everything under the sanitizers and run every test
-#   make run    build and start the program (comes with the program shell)
+#   make run    build, prepare the demo accounting unit on first use, start the program in it
 
 BUILD      ?= build
 BUILD_TYPE ?= Debug
@@ -14,6 +14,9 @@ PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build test run clean bench
+
+# The demo accounting unit of make run: made on first use, kept between runs.
+DEMO ?= $(HOME)/.local/share/orbanex/demo
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -33,6 +36,11 @@ build: configure
 test: build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(BUILD) --no-tests=error --output-on-failure -j $(JOBS)
+
+run: build
+	$(BUILD)/apps/orb_demo "$(DEMO)"
+	cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(CURDIR)/$(BUILD)/apps/orb_32"; \
+	  code=$$?; [ $$code = 0 ] || [ $$code = 244 ] || exit $$code
 
 clean:
 	rm -rf $(BUILD)

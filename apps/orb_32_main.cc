@@ -2,23 +2,74 @@
 // process status is the code mod 256, and an end other than the normal ones
 // (0, and 500 where a fresh start is wanted) writes the full code to
 // standard error.
+//
+// On a terminal the program runs full-screen (the terminal backend of the
+// console); without one (standard input not a terminal) it runs on the plain
+// start screen only.
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "exchange/user_dbf.h"
+#include "platform/console.h"
+#include "platform/terminal.h"
 #include "shell/install_record.h"
+#include "shell/main_loop.h"
+#include "shell/plain_console.h"
 #include "shell/startup.h"
+#include "shell/users.h"
+#include "ui/codepage.h"
+#include "ui/colors.h"
+#include "ui/key_tables.h"
+#include "ui/kit_window.h"
 
-// The units of the program register their start-up routines here, by stage;
-// RunProgram runs them in order before the environment set-up.
-static void RegisterProgramUnits() {
+namespace {
+
+// The plain start screen's lines on the full screen: written from the
+// cursor, one row after another.
+void PlainOnScreen() {
   using namespace orb;
-  shell::AddModuleInit(shell::isServices, "settings", shell::InstallSettingsServices);
-  exchange::RegisterDbfExchangeModule();
+  shell::PlainWriteHook.Set([](uint8_t attr, std::string_view text) {
+    int col = platform::WhereXAbs(), row = platform::WhereYAbs();
+    std::string t = ui::ScreenCodePage(text);
+    platform::FastWrite(col, row, t, attr);
+    platform::GotoXYAbs(col + int(t.size()), row);
+  });
+  shell::PlainLineEndHook.Set([] {
+    int row = platform::WhereYAbs() + 1;
+    if (row > platform::ScreenRows()) row = platform::ScreenRows();
+    platform::GotoXYAbs(1, row);
+  });
+  shell::PlainClearHook.Set([] {
+    platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), ' ', 0x07);
+    platform::GotoXYAbs(1, 1);
+  });
+  shell::PlainReadKeyHook.Set([] { return platform::ReadKeyWord(); });
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-  RegisterProgramUnits();
-  int code = orb::shell::RunProgram(argc, argv);
+  using namespace orb;
+  platform::TTerminalConsole term;
+  const bool screen = isatty(0) && isatty(1) && term.Start();
+  if (screen) {
+    platform::InitConsole(&term);
+    ui::InitScreenKit();
+    ui::InitColorSchemes();
+    PlainOnScreen();
+    shell::AddModuleInit(shell::isMainScreen, "screen", [] {
+      ui::BindMenuKeys();
+      shell::InstallScreenMessageBoxes();
+    });
+  }
+  shell::AddModuleInit(shell::isServices, "settings", shell::InstallSettingsServices);
+  shell::RegisterUserAndStationServices();
+  exchange::RegisterDbfExchangeModule();
+  shell::RegisterMainLoop();
+
+  int code = shell::RunProgram(argc, argv);
+  if (screen) term.Shutdown();
   if (code != 0 && code != 500) std::fprintf(stderr, "Orbanex: end code %d\n", code);
   std::fflush(nullptr);
   return code % 256;

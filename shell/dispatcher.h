@@ -1,0 +1,63 @@
+// The command dispatcher: every command number chosen in the main menu goes
+// to the module entry that serves it. Modules register their entries here by
+// name at start-up, so the dispatcher includes no module's header; a command
+// whose entry nobody registered is answered "Modul ... není v této verzi
+// programu k dispozici." and logged, before any of its files is opened.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+
+namespace orb::shell {
+
+// One command of the dispatcher's lists.
+struct TCommandRoute {
+  uint16_t command;
+  std::string_view entry;  // the module entry's name, as modules register it
+  std::string_view args;   // the arguments that select the entry's variant
+  std::string_view files;  // the file-set tags opened around the entry
+  uint8_t subsystem;       // the subsystem that serves it (for the notice)
+};
+
+// What a registered entry receives.
+struct TCommandCall {
+  uint16_t command;
+  std::string_view args;
+  std::string_view files;
+};
+using TModuleEntry = std::function<void(const TCommandCall&)>;
+
+// Registers (or replaces) an entry point by name.
+void RegisterModuleEntry(std::string_view entryName, TModuleEntry entry);
+bool ModuleEntryRegistered(std::string_view entryName);
+void ClearModuleEntries();
+
+// The route of a command number, or nullptr for a number the lists lack.
+const TCommandRoute* FindCommandRoute(uint16_t command);
+// The name of a subsystem as the notice names it.
+std::string ModuleNameOf(uint8_t subsystem);
+
+// The notice of a module not built: box and log line.
+void ReportModuleNotAvailable(std::string_view moduleName, uint16_t command);
+
+// Runs a command; true only for 830, which ends the main loop.
+bool CommandDispatcher(uint16_t command);
+
+// Handlers the dispatcher falls through, in this order, for numbers its
+// lists lack; each answers whether it took the number. The defaults answer
+// the numbers of their own range with the not-available notice.
+extern THook<bool(uint16_t)> SettingsCommandHook;
+extern THook<bool(uint16_t)> PrinterSettingsCommandHook;
+extern THook<bool(uint16_t)> FixedAssetsCommandHook;
+extern THook<bool(uint16_t)> SmallAssetsCommandHook;
+// Logs the menu path and asks the station services; true: refused.
+extern THook<bool(uint16_t)> LogMenuCommandHook;
+// The menu refresh after every command.
+extern THook<void()> RefreshMainMenuHook;
+
+void ResetDispatcher();
+
+}  // namespace orb::shell
