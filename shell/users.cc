@@ -95,7 +95,7 @@ bool RunPasswordWindow(const TPasswordWindow& w, std::vector<std::string>& typed
   ui::InitEntryScreen(s);
   ui::ApplyEntryColors(s, colours);
   ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, colours[0], colours[1]);
-  ui::SetWrapMode(s, w.fields.size() > 1 ? 1 : 2);
+  ui::SetWrapMode(s, 2);  // Enter on the last field ends the window
   ui::SetDefaultRequired(true);
   ui::SetDefaultMasked(true);
   typed.assign(w.fields.size(), std::string());
@@ -381,6 +381,20 @@ TPasswordChangeResult ChangeAdminPasswordTo(std::string_view oldPassword, std::s
   }
   CloseAccessFile();
   return r;
+}
+
+void ChangeAdminPassword() {
+  TPasswordWindow w;
+  w.left = 20;
+  w.top = 9;
+  w.right = 60;
+  w.bottom = 15;
+  w.title = K(" Heslo správce "_kam);
+  w.fields.push_back({K("Staré heslo : "_kam), 2, 9, 25, nullptr});
+  w.fields.push_back({K(" Nové heslo : "_kam), 4, 9, 25, nullptr});
+  std::vector<std::string> texts;
+  if (!RunPasswordWindow(w, texts)) return;
+  ChangeAdminPasswordTo(texts[0], texts[1]);
 }
 
 // ---- The users editor -------------------------------------------------------------

@@ -144,6 +144,9 @@ enum TPasswordChangeResult : uint8_t {
 // the question "Změna hesla správce". Neither warning repeats a password.
 TPasswordChangeResult ChangeAdminPasswordTo(std::string_view oldPassword, std::string_view newPassword);
 bool IsUserCode(std::string_view code);
+// Command 760: the window with the old and the new password, then
+// ChangeAdminPasswordTo.
+void ChangeAdminPassword();
 
 // ---- The users editor ----------------------------------------------------------
 

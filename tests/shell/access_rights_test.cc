@@ -24,8 +24,8 @@ class AccessRightsTest : public ::testing::Test {
 std::vector<TMenuTreeItem> SampleMenu() {
   return {
       {1, " Vstupy ", true, 1, false, 0},    {2, "1. Doklady", true, 2, false, 0},
-      {3, "Přijaté  "_kam.data(), false, 3, false, 0}, {3, "Vydané"_kam.data(), false, 4, true, 0},
-      {2, "2. Sklad", true, 5, false, 0},    {3, "Příjem"_kam.data(), false, 6, false, 0},
+      {3, std::string("Přijaté  "_kam), false, 3, false, 0}, {3, std::string("Vydané"_kam), false, 4, true, 0},
+      {2, "2. Sklad", true, 5, false, 0},    {3, std::string("Příjem"_kam), false, 6, false, 0},
       {1, "Program", true, 7, false, 0},     {2, "Konec", false, 8, false, 0},
   };
 }

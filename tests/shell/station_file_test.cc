@@ -319,7 +319,7 @@ TEST_F(StationFileTest, ExclusiveCommandIsRefusedAndTheEndCommandArrivesAtTheOth
 
 TEST_F(StationFileTest, MessageFromTheOtherStationArrivesHere) {
   LogIn();
-  const pid_t pid = StartPeer("02", 1700, {"login", "send:Oběd ve 12"_kam.data(), "send:konec ", "exit"});
+  const pid_t pid = StartPeer("02", 1700, {"login", std::string("send:Oběd ve 12"_kam), "send:konec ", "exit"});
   EXPECT_EQ(Reap(pid), 0);
   // The mailbox holds one message: the second replaced the first.
   EXPECT_TRUE(HandleStationMessage());
@@ -414,7 +414,7 @@ TEST_F(StationFileTest, LivenessIsTheHeldRunMarkerNotTheDate) {
 TEST_F(StationFileTest, BeginnerMaySendMessagesButNoEndCommand) {
   UserLevelHook.Set([] { return 0; });
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"KONEC", false}, {"  konec ", false}, {"Halt", false}, {"Konec práce v 16 h"_kam.data(), true}, {"Ahoj", true}};
+      {"KONEC", false}, {"  konec ", false}, {"Halt", false}, {std::string("Konec práce v 16 h"_kam), true}, {"Ahoj", true}};
   for (const auto& [text, allowed] : cases) EXPECT_EQ(CheckEndCommandRight(text), allowed) << text;
   UserLevelHook.Set([] { return 1; });
   EXPECT_TRUE(CheckEndCommandRight("KONEC"));

@@ -400,3 +400,27 @@ TEST_F(PasswordWindowTest, AdministratorPasswordWindow) {
 
 }  // namespace
 }  // namespace orb::shell::test
+
+namespace orb::shell::test {
+namespace {
+
+TEST_F(PasswordWindowTest, PasswordChangeWindowWritesTheNewPasswordAfterTheQuestion) {
+  ASSERT_TRUE(WriteAdminPassword("111111"));
+  std::vector<uint16_t> keys;
+  for (char c : std::string("111111")) keys.push_back(uint16_t(c));
+  keys.push_back(platform::kKeyEnter);
+  for (char c : std::string("333")) keys.push_back(uint16_t(c));
+  keys.push_back(platform::kKeyEnter);
+  Script(keys);
+  ScriptAnswers({true});
+  ChangeAdminPassword();
+  EXPECT_NE(shown.find("Star"), std::string::npos) << KamenickyToUtf8(shown);
+  EXPECT_EQ(shown.find("111111"), std::string::npos);
+  EXPECT_TRUE(IsAdminPassword("333"));
+  Script({platform::kKeyEsc});
+  ChangeAdminPassword();
+  EXPECT_TRUE(IsAdminPassword("333"));
+}
+
+}  // namespace
+}  // namespace orb::shell::test
