@@ -54,9 +54,16 @@ void BuildHelpKeys(TKeyTable& t) {
   two(hcEnd, CtrlKeyWordOf('Q'), CtrlKeyWordOf('C'));
   one(hcTopicList, KeyF(1));
   one(hcMouse, kKeyMousePseudo);
+  one(hcMouse, MouseKeyCode(1));      // left click
+  one(hcQuit, MouseKeyCode(2));       // the leave event (right button)
+  one(hcTopicList, MouseKeyCode(3));  // the help event (both buttons)
 }
 
-uint16_t ReadKey() { return g_state.keyReader ? g_state.keyReader() : platform::ReadKeyWord(); }
+uint16_t ReadKey() {
+  if (g_state.keyReader) return g_state.keyReader();
+  const TMouseState& m = MouseState();
+  return (m.present && m.eventsInstalled) ? ReadKeyOrMouse() : platform::ReadKeyWord();
+}
 
 bool ValidRecord(const THelpFile* h) { return h != nullptr && std::memcmp(h->header.id, kHelpFileId, 4) == 0; }
 
@@ -225,6 +232,39 @@ bool RunTopicList(THelpFile& h, bool& leave, uint16_t& chosen) {
   }
   if (p.command == kPickBackCommand) return false;
   leave = true;  // Esc leaves the viewer
+  return false;
+}
+
+// A click: on the scroll bar the arrows page and the bar moves to its page;
+// in the text it selects the reference under the pointer, and a click on
+// the selected one follows it (true).
+bool HandleClick(THelpFile& h, int column, int row) {
+  const int width = Width(h);
+  const int barColumn = h.left + width - 1;
+  const int top = h.top + 1, bottom = h.top + h.height - 2;
+  if (h.frameOn && h.scrollBarOn && MouseState().present && column == barColumn) {
+    if (row == top) {
+      if (h.page > 1) EnterPage(h, h.page - 1, -1);
+    } else if (row == bottom) {
+      if (h.page < h.pageCount) EnterPage(h, h.page + 1, -1);
+    } else if (row > top && row < bottom && h.pageCount > 1) {
+      const int length = std::max(1, bottom - top - 2);
+      const int page = 1 + ((row - top - 1) * (h.pageCount - 1) + length / 2) / length;
+      EnterPage(h, std::clamp(page, 1, h.pageCount), -1);
+    }
+    return false;
+  }
+  const int line = row - h.top;             // text lines start below the frame
+  const int textColumn = column - h.left;   // inner columns from 1
+  for (int i : LinksOnPage(h, h.page)) {
+    const THelpLink& l = h.links[size_t(i)];
+    const int visible = std::max(1, l.textLength - 1);
+    if (l.line == line && textColumn >= l.column && textColumn < l.column + visible) {
+      if (i == h.selectedLink) return true;
+      h.selectedLink = i;
+      return false;
+    }
+  }
   return false;
 }
 
@@ -506,6 +546,8 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
   const platform::TCursorState cursor = platform::GetCursorState();
   if (g_state.hideCursor) platform::SetCursorShape(platform::csHidden);
   const TFrameChars savedFrame = FrameChars();
+  const TMouseState savedMouse = MouseState();
+  if (MouseState().present) SetMouseWindow(h.left, h.top, h.left + width - 1, h.top + h.height - 1);
 
   auto retitle = [&] {
     w->header = TopicName(help, h.currentTopic);
@@ -566,6 +608,25 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
         if (!showTopic(e.topic, e.page, e.link)) { result = false; running = false; }
         break;
       }
+      case hcMouse: {
+        const TMouseState& m = MouseState();
+        if (!HandleClick(h, m.winLeft + m.clickColumn, m.winTop + m.clickRow) || h.selectedLink < 0) break;
+        const uint16_t target = h.links[size_t(h.selectedLink)].target;
+        if (target == 0) {
+          bool leave = false;
+          uint16_t chosen = 0;
+          if (RunTopicList(h, leave, chosen)) {
+            PushHelpHistory(h, current());
+            if (!showTopic(chosen, 1, -1)) { result = false; running = false; }
+          } else if (leave) {
+            running = false;
+          }
+          break;
+        }
+        PushHelpHistory(h, current());
+        if (!showTopic(target, 1, -1)) { result = false; running = false; }
+        break;
+      }
       case hcTopicList: {
         bool leave = false;
         uint16_t chosen = 0;
@@ -585,6 +646,9 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
   DisposeWindow(w);
   platform::RestoreCursorState(cursor);
   SetFrameChars(savedFrame);
+  if (savedMouse.present) {
+    SetMouseWindow(savedMouse.winLeft + 1, savedMouse.winTop + 1, savedMouse.winRight, savedMouse.winBottom);
+  }
   return result;
 }
 

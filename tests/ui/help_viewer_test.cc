@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "ui/kit_snapshot.h"
 #include "ui/kit_window.h"
+#include "ui/mouse.h"
 
 namespace orb::ui {
 namespace {
@@ -286,6 +287,33 @@ TEST_F(HelpViewerTest, AReferenceThatCannotBeLoadedEndsTheViewer) {
   HelpState().keyReader = [] { return kKeyEnter; };
   EXPECT_FALSE(ShowHelpTopic(h, 5));
   EXPECT_EQ(WindowCount(), 0);
+  CloseHelpFile(h);
+}
+
+TEST_F(HelpViewerTest, ClicksSelectAndFollowReferences) {
+  testing::THeadlessScreen screen;
+  THelpFile* h = Open();
+  // Without a mouse window the click cells are screen cells. "Sklad" starts
+  // on line 2 of the text, column 16 of the window: screen cell (21, 5).
+  std::vector<std::string> seen;
+  struct TStep {
+    uint16_t key;
+    int column, row;
+  };
+  const TStep steps[] = {{MouseKeyCode(1), 23, 5}, {MouseKeyCode(1), 21, 5}, {MouseKeyCode(1), 40, 9},
+                         {MouseKeyCode(2), 0, 0}};
+  int step = 0;
+  HelpState().keyReader = [&]() -> uint16_t {
+    seen.push_back(Row(3) + "|" + Row(5));
+    MouseState().clickColumn = steps[step].column;
+    MouseState().clickRow = steps[step].row;
+    return steps[step++].key;
+  };
+  EXPECT_TRUE(ShowHelpTopic(h, 1));  // the right button leaves
+  ASSERT_EQ(step, 4);
+  EXPECT_NE(seen[1].find("Viz Doklady a ►kla◄."), std::string::npos) << seen[1];  // the first click selects
+  EXPECT_NE(seen[2].find(" Sklad "), std::string::npos) << seen[2];              // the second follows
+  EXPECT_NE(seen[3].find(" Sklad "), std::string::npos) << seen[3];              // a click on no reference
   CloseHelpFile(h);
 }
 
