@@ -141,6 +141,24 @@ TEST_F(CalculatorsTest, RejectedExpressionStaysInItsField) {
   SaveCalculator();
 }
 
+TEST_F(CalculatorsTest, WindowMovesAndResizesWithinTheScreen) {
+  // Ctrl+Down is refused at the default bottom row 23 (less than 4 rows
+  // above row 25); Ctrl+Up makes it shorter, Shift+Up moves it up.
+  Keys().Key(platform::kKeyCtrlDown).Key(platform::kKeyCtrlUp).Key(platform::kKeyUp, platform::kFlagShift)
+      .Key(KeyF(2));
+  LoadCalculator();
+  CalculationTableDialog();
+  EXPECT_EQ(CalculatorState().record.top, 1);
+  EXPECT_EQ(CalculatorState().record.bottom, 21);
+  EXPECT_EQ(CalculatorState().record.left, 5);
+  EXPECT_EQ(CalculatorState().record.right, 75);
+  SaveCalculator();
+  LoadCalculator();
+  EXPECT_EQ(CalculatorState().record.bottom, 21);  // kept in the file
+  SaveCalculator();
+  EXPECT_EQ(WindowCount(), 0);
+}
+
 TEST_F(CalculatorsTest, PriceWithoutVat) {
   CalculatorVatRateHook.Set([](int kind) { return kind == 1 ? 21.0 : 12.0; });
   CalculatorVatRateTextHook.Set([](int kind) { return std::string(kind == 1 ? "21%" : "12%"); });
