@@ -8,6 +8,7 @@
 #include "base/program_hooks.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "recfile/btree.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -112,9 +113,27 @@ void ToggleMarker(int key) {
   rf::FlushRecordFile(s.File);
 }
 
-bool QuietRetry(int& attempts) {
-  if (rf::EngineErrorClass() != rf::ecLocked || ++attempts >= kOpenAttempts) return false;
-  platform::Clock().SleepMs(kOpenRetryMs);
+constexpr int32_t kErrAccessDenied = 10140;  // also: another open holds the file
+constexpr int32_t kErrNotFound = 9903;
+
+// Opens the station file's block, waiting (a bounded number of times)
+// while another station holds it. The outcome is in the engine status.
+bool OpenStationBlock(rf::TRecordFile* t) {
+  for (int attempt = 0;; ++attempt) {
+    rf::ResetEngineStatus();
+    rf::EngineOpenFileBlock(t->Block, t->Name, false, false, false, t->Shared != 0, kStationRecordLength);
+    if (rf::EngineStatus().ok) break;
+    const bool busy = rf::EngineStatus().error == kErrAccessDenied || rf::EngineErrorClass() == rf::ecLocked;
+    if (!busy || attempt + 1 >= kOpenAttempts) return false;
+    platform::Clock().SleepMs(kOpenRetryMs);
+  }
+  t->Magic = rf::RecordFileOpenMagic;
+  t->WriteNesting = 0;
+  t->RetryElapsed = 0;
+  t->TableNumber = rf::TableNumberOfName(t->Name);
+  const int n = rf::EngineIndexCount(t->Block);
+  for (int i = 1; i <= n; ++i) rf::SetEngineKeyResume(t->Block, i, true);
+  rf::ResetEngineStatus();
   return true;
 }
 
@@ -212,13 +231,11 @@ TStationSession::TStationSession() {
     ok_ = true;
     return;
   }
-  int attempts = 0;
-  THookScope<bool(rf::TRecordFile*)> retry(rf::RetryAfterLockFailureHook,
-                                           [&](rf::TRecordFile*) { return QuietRetry(attempts); });
-  ok_ = rf::ReopenRecordFile(s.File);
+  ok_ = OpenStationBlock(s.File);
   opened_ = ok_;
   if (!ok_) {
     --s.SessionDepth;
+    rf::ResetEngineStatus();
     orb::WriteProgramLogLine(K("Soubor uživatelů programu nelze otevřít (obsazen jinou stanicí)"_kam));
   }
 }
@@ -242,13 +259,14 @@ void InitStationFile() {
   if (s.File) rf::DisposeRecordFile(s.File);
   SetupStationFile(s.File);
   MessageLineHook(K("Otevření souboru uživatelů"_kam));
-  {
-    // The first open creates a missing file; another station holding it
-    // is waited for, a bounded number of times.
-    int attempts = 0;
-    THookScope<bool(rf::TRecordFile*)> retry(rf::RetryAfterLockFailureHook,
-                                             [&](rf::TRecordFile*) { return QuietRetry(attempts); });
-    if (!rf::OpenRecordFile(s.File)) Halt(kStationFileHalt);
+  // A missing file is created; another station holding the file is waited
+  // for, a bounded number of times.
+  if (!OpenStationBlock(s.File)) {
+    const bool missing = rf::EngineStatus().error == kErrNotFound;
+    if (!missing || !rf::CreateRecordFile(s.File) || !OpenStationBlock(s.File)) {
+      rf::ReportRecordFileError(s.File);
+      Halt(kStationFileHalt);
+    }
   }
   rf::CloseRecordFile(s.File);
   s.FileOpen = true;
@@ -392,7 +410,8 @@ bool IsOnlyStation() {
   TStationState& s = S();
   if (!s.FileOpen) return true;
   TStationSession session;
-  if (!session.ok()) return true;
+  // A file that cannot be read now tells nothing: others may be working.
+  if (!session.ok()) return false;
   return rf::KeyCount(s.File, kStationKeyLoggedIn) <= 1;
 }
 
@@ -400,6 +419,9 @@ bool AskStationsToQuit(uint16_t command, std::string_view title) {
   TStationState& s = S();
   if (!s.FileOpen) return false;
   TStationSession session;
+  // Without the file nobody can tell whether others work: a command that
+  // needs them out does not run.
+  if (!session.ok()) return ui::IsExclusiveCommand(command);
   const int32_t n = UpdateOwnStationRecord(false);
   std::string question;
   bool offerList = false;

@@ -143,3 +143,28 @@ TEST_F(RecordsInUseTest, ExitOfOneOfSeveralStationsExaminesAtMostAHundredMarks) 
 
 }  // namespace
 }  // namespace orb::shell::test
+
+namespace orb::shell::test {
+namespace {
+
+// While another open holds the station file, nothing is taken for granted:
+// this station is not the only one, its exit clears no marks of others and
+// a command that needs the others out does not run.
+TEST_F(RecordsInUseTest, StationFileHeldElsewhereIsNeverTakenForAnEmptyNetwork) {
+  MarkRecordInUse(At(12));
+  recfile::PRecordFile other = nullptr;
+  SetupStationFile(other);
+  ASSERT_TRUE(recfile::ReopenRecordFile(other));  // another station holds it
+  EXPECT_FALSE(IsOnlyStation());
+  EXPECT_TRUE(AskStationsToQuit(443, " Záloha dat "_kam));
+  EXPECT_FALSE(AskStationsToQuit(100, " Faktury "));
+  ClearInUseMarksAtExit();
+  EXPECT_GT(clock.TotalSleptMs(), 0u);  // it waited for the other station, a bounded time
+  recfile::CloseRecordFile(other);
+  recfile::DisposeRecordFile(other);
+  EXPECT_EQ(Marks(), 1);
+  EXPECT_TRUE(LogHas("obsazen jinou stanicí"));
+}
+
+}  // namespace
+}  // namespace orb::shell::test
