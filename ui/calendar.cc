@@ -15,6 +15,7 @@
 #include "ui/dialogs.h"
 #include "ui/entry_draw.h"
 #include "ui/entry_loop.h"
+#include "ui/kit_menu.h"
 #include "ui/kit_window.h"
 #include "ui/page_header.h"
 #include "ui/report_hooks.h"
@@ -281,6 +282,43 @@ bool EditCalendarEntry(TCalendarEntry& e) {
   }
   return done;
 }
+
+void CalendarSortChoice(recfile::TRecordFile* table, const TCalendarEntry& work) {
+  TMenu m;
+  InitMenu(m, 35, 10, false, true);
+  m.root.title = std::string(" Třídění "_kam);
+  m.colors = ColorSets().MenuColors;
+  AddMenuItem(m, "1. Datum ", 1, 1, 1);
+  AddMenuItem(m, std::string("2. Jméno "_kam), 2, 1, 2);
+  SetMenuPosition(m, table->CurrentKey == 2 ? 2 : 1);
+  uint8_t exitCommand = 0;
+  const uint32_t chosen = RunMenu(m, exitCommand);
+  if (chosen != 1 && chosen != 2) return;
+  table->CurrentKey = uint16_t(chosen);
+  CalendarKeyBuilder(table->CurrentKeyText, reinterpret_cast<const uint8_t*>(&work), int(chosen));
+}
+
+void CalendarSearchFields(TEntryScreen& s, int key, TCalendarSearch& search) {
+  if (key == 2) {
+    AddStringField(s, "Jméno : "_kam, 2, 3, std::string(30, 'X'), 2, 11, 30, 0, nullptr, search.name);
+    return;
+  }
+  AddWordField(s, "Den : ", 2, 3, "99", 2, 9, 0, 1, 31, search.day);
+  AddWordField(s, "Měsíc : "_kam, 2, 14, "99", 2, 22, 0, 1, 12, search.month);
+}
+
+void CalendarSearchToEntry(const TCalendarSearch& search, TCalendarEntry& e) {
+  SetCalendarDate(e, search.day, search.month, CalendarYear(e));
+  if (!search.name.empty()) e.Name = search.name;
+  NormalizeCalendarEntry(e);
+}
+
+void CalendarNewRecord(recfile::TRecordFile* table, TCalendarEntry& e) {
+  ClearCalendarEntry(e);
+  if (table != nullptr) table->UpdateMode = 0;
+}
+
+std::string CalendarBrowseTitle() { return " " + std::string("Kalendář"_kam) + " "; }
 
 void CalendarPanel() {
   TCalendarSettings& st = g_cal.settings;

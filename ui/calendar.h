@@ -17,6 +17,7 @@
 #include "base/pstring.h"
 #include "recfile/record_file.h"
 #include "ui/dates.h"
+#include "ui/entry_screen.h"
 
 namespace orb::ui {
 
@@ -118,6 +119,20 @@ void CalendarFromDbfTexts(const std::function<std::string(std::string_view)>& ge
 // The record form: edits the entry in the window " Den " (rows 5 to 22 as a
 // dialog); true when it was left with the done command.
 bool EditCalendarEntry(TCalendarEntry& e);
+
+// Parts of the calendar's list for the browse loop: the sort choice (menu
+// " Třídění "; the choice becomes the current key and its key text is
+// rebuilt from the work record; Esc keeps the key), the search fields of
+// the current key and the new record.
+void CalendarSortChoice(recfile::TRecordFile* table, const TCalendarEntry& work);
+struct TCalendarSearch {
+  uint16_t day = 0, month = 0;
+  std::string name;
+};
+void CalendarSearchFields(TEntryScreen& s, int key, TCalendarSearch& search);
+void CalendarSearchToEntry(const TCalendarSearch& search, TCalendarEntry& e);
+void CalendarNewRecord(recfile::TRecordFile* table, TCalendarEntry& e);
+std::string CalendarBrowseTitle();  // " " + description + " "
 
 // The main-screen panel (only while CalendarPanelOn).
 void CalendarPanel();

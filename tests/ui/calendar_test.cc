@@ -10,6 +10,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "ui/codepage.h"
 #include "ui/dates.h"
 
 namespace orb::ui {
@@ -152,6 +153,46 @@ TEST_F(CalendarTest, DbfFieldMapping) {
       back);
   EXPECT_EQ(std::memcmp(&back, &e, sizeof e), 0);
   EXPECT_STREQ(kCalendarDbfFields[4].name, "POZNAMKA");
+}
+
+TEST_F(CalendarTest, SortChoiceRebuildsTheKeyText) {
+  OpenCalendar();
+  TCalendarEntry work;
+  ClearCalendarEntry(work);
+  SetCalendarDate(work, 5, 3, 0);
+  work.Name = "Bedřich"_kam;
+  NormalizeCalendarEntry(work);
+  recfile::TRecordFile* t = CalendarState().table;
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  CalendarSortChoice(t, work);
+  EXPECT_EQ(t->CurrentKey, 2);
+  EXPECT_EQ(t->CurrentKeyText, MakeSortKey(std::string(work.Name.view()).substr(0, 20)));
+  Keys().Key(platform::kKeyEsc);
+  CalendarSortChoice(t, work);
+  EXPECT_EQ(t->CurrentKey, 2);
+  Keys().Key(platform::kKeyUp).Key(platform::kKeyEnter);
+  CalendarSortChoice(t, work);
+  EXPECT_EQ(t->CurrentKey, 1);
+  EXPECT_EQ(t->CurrentKeyText, "   0 3 5");
+  CloseCalendar();
+}
+
+TEST_F(CalendarTest, SearchFieldsOfTheKey) {
+  TEntryScreen s;
+  Init(s);
+  TCalendarSearch search;
+  CalendarSearchFields(s, 1, search);
+  ASSERT_EQ(s.fieldCount, 2);
+  EXPECT_EQ(FieldByNumber(s, 0)->fieldColumn, 9);
+  EXPECT_EQ(FieldByNumber(s, 1)->fieldColumn, 22);
+  Keys().Type("24").Type("12").Key(KeyF(2));
+  EditEntryScreen(s, 0, false);
+  TCalendarEntry e;
+  ClearCalendarEntry(e);
+  CalendarSearchToEntry(search, e);
+  EXPECT_EQ(CalendarDay(e), 24);
+  EXPECT_EQ(CalendarMonth(e), 12);
+  DisposeEntryScreen(s);
 }
 
 TEST_F(CalendarTest, RecordFormEditsTheDay) {
