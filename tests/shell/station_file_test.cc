@@ -411,6 +411,26 @@ TEST_F(StationFileTest, LivenessIsTheHeldRunMarkerNotTheDate) {
   EXPECT_EQ(r.Activity.view(), PaddedText("Stanice odhlášena ..."_kam, 40));
 }
 
+TEST_F(StationFileTest, StationsWorkingAtOnceWaitForEachOtherAndLoseNothing) {
+  LogIn();
+  const pid_t pid = StartPeer("02", 1700, {"login", "serve", "exit"});
+  ASSERT_TRUE(WaitFor("02", "serving"));
+  // While station 02 polls its mailbox every few milliseconds, this station
+  // rewrites its own record and sends messages; every open meets the other
+  // station's opens and waits for them.
+  for (int i = 1; i <= 40; ++i) {
+    StationIdle();
+    EXPECT_FALSE(AskStationsToQuit(uint16_t(100 + i), " Faktury "));
+    if (i % 10 == 0) {
+      NotifyStations("zprava " + std::to_string(i));
+      ASSERT_TRUE(WaitFor("02", "Zpráva : zprava " + std::to_string(i)));
+    }
+  }
+  EXPECT_EQ(Stop("02", pid), 0);
+  EXPECT_THAT(PeerLog("02"), Not(HasSubstr("nelze otevřít")));
+  EXPECT_EQ(LoggedInStations(), 1);
+}
+
 TEST_F(StationFileTest, BeginnerMaySendMessagesButNoEndCommand) {
   UserLevelHook.Set([] { return 0; });
   const std::vector<std::pair<std::string, bool>> cases = {
