@@ -105,15 +105,26 @@ TEST_F(VArrayTest, ErrorsPrintTheirMessageAndEndWithCodeOne) {
 }
 
 TEST_F(VArrayTest, NoMemoryFreesWhatWasTaken) {
-  SetHeapLimit(100000);
+  // 20 x 20 x 4 in 172 bytes: 20 pages of 80 bytes, one in memory. The
+  // tables and the slot take more than the 200 bytes the heap still has.
+  SetHeapLimit(HeapBytesInUse() + 200);
   TVArray* va = nullptr;
-  // The slots pass the geometry checks, then the heap runs out part-way.
-  SetHeapLimit(HeapBytesInUse() + 1000);
   ::testing::internal::CaptureStdout();
-  EXPECT_THROW(VArrayCreate(va, 100, 100, 8, name_, 0xFFFFFFFFu), ProgramHalt);
-  std::string out = ::testing::internal::GetCapturedStdout();
-  uint8_t code = VArrayErrorCode();
-  EXPECT_TRUE(code == vaNoMemory || code == vaTooFewPages) << int(code);
+  EXPECT_THROW(VArrayCreate(va, 20, 20, 4, name_, 172), ProgramHalt);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Insufficient memory to allocate array\n");
+  EXPECT_EQ(VArrayErrorCode(), vaNoMemory);
+  EXPECT_EQ(va, nullptr);
+  EXPECT_EQ(HeapBytesInUse(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(name_));
+}
+
+TEST_F(VArrayTest, SwapFileThatCannotBeCreatedFreesTheArray) {
+  TVArray* va = nullptr;
+  ::testing::internal::CaptureStdout();
+  EXPECT_THROW(VArrayCreate(va, 10, 10, 8, (dir_ / "NENI" / "VARRAY.TMP").string(), 65536), ProgramHalt);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File creation error\n");
+  EXPECT_EQ(VArrayErrorCode(), vaFileCreate);
+  EXPECT_EQ(va, nullptr);
   EXPECT_EQ(HeapBytesInUse(), 0u);
 }
 
