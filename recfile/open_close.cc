@@ -313,9 +313,17 @@ bool ReopenRecordFile(PRecordFile& table) {
   table->WriteNesting = 0;
   table->RetryElapsed = 0;
   while (true) {
+    // The table's buffers are RecordLength bytes: a data file that declares
+    // another length is refused by the engine and stays closed.
     EngineOpenFileBlock(table->Block, table->Name, table->ReadOnly != 0, table->AllReadOnly != 0,
-                        table->SaveMode != 0 && table->ReadOnly == 0, table->Shared != 0);
+                        table->SaveMode != 0 && table->ReadOnly == 0, table->Shared != 0,
+                        table->RecordLength);
     if (EngineStatus().ok) break;
+    if (EngineStatus().error == 10020) {
+      SetEngineError(kWrongRecordLength);
+      ReportRecordFileError(table);
+      break;
+    }
     if (EngineErrorClass() == ecLocked) {
       if (RetryAfterLockFailure(table)) continue;
       break;

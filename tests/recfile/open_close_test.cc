@@ -229,7 +229,8 @@ TEST_F(OpenClose, AStoredRecordLengthOtherThanTheDeclaredOneIsRefused) {
   DescribePartners(t, "SHORT");
   EXPECT_FALSE(ReopenRecordFile(t));
   EXPECT_EQ(EngineStatus().error, 8103);
-  ASSERT_TRUE(CloseRecordFile(t));
+  EXPECT_EQ(t->Block, nullptr) << "the engine refused the block: its buffers would not fit";
+  EXPECT_NE(t->Magic, RecordFileOpenMagic);
   EXPECT_THROW(OpenRecordFile(t), ProgramHalt);
   EXPECT_EQ(t->StoredLength, 30);
   EXPECT_EQ(t->Magic, RecordFileClosedMagic) << "not left open with the wrong length";
