@@ -4,8 +4,8 @@
 // standard error.
 //
 // On a terminal the program runs full-screen (the terminal backend of the
-// console); without one (standard input not a terminal) it runs on the plain
-// start screen only.
+// console); without one (standard input or output not a terminal) it runs
+// on the plain start screen only, up to the main loop.
 #include <unistd.h>
 
 #include <cstdio>
@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
   shell::AddModuleInit(shell::isServices, "settings", shell::InstallSettingsServices);
   shell::RegisterUserAndStationServices();
   exchange::RegisterDbfExchangeModule();
-  shell::RegisterMainLoop();
+  // Without a terminal there is no screen to run the menu on: the shell's
+  // plain stand-in of the main loop says so and the program ends.
+  if (screen) shell::RegisterMainLoop();
 
   int code = shell::RunProgram(argc, argv);
   if (screen) term.Shutdown();
