@@ -55,9 +55,16 @@ bool InRange(uint16_t value, uint16_t low, uint16_t high) { return low <= value 
 void EmptyText(std::string& text) { text.clear(); }
 void EmptyPrintTitle(std::string& text) { text.clear(); }
 
+// The key table holds the "+" character for the keypad key too, and the
+// entry screens bind it to their plus command; unbinding puts back what the
+// key was bound to before, so that "+" keeps working in number fields.
 void BindPlusKeyExit() {
   if (g_state.plusKeyBound) return;
   TKeyTable& t = EntryState().EntryKeyTable;
+  const uint8_t key[1] = {uint8_t(kKeypadPlusKey & 0xFF)};
+  uint8_t command = 0;
+  size_t pos = 0;
+  g_state.plusKeyPrevious = MatchKeySequence(t, key, 1, command, pos) == 2 ? command : 0;
   BindCommandKey(t, t.bytes.size(), kPlusKeyExitCommand, 1, kKeypadPlusKey, 0);
   g_state.plusKeyBound = true;
 }
@@ -65,7 +72,7 @@ void BindPlusKeyExit() {
 void UnbindPlusKey() {
   if (!g_state.plusKeyBound) return;
   TKeyTable& t = EntryState().EntryKeyTable;
-  BindCommandKey(t, t.bytes.size(), 0, 1, kKeypadPlusKey, 0);
+  BindCommandKey(t, t.bytes.size(), g_state.plusKeyPrevious, 1, kKeypadPlusKey, 0);
   g_state.plusKeyBound = false;
 }
 

@@ -36,7 +36,8 @@ inline constexpr uint16_t kKeypadPlusKey = 0x4E2B;
 inline constexpr uint8_t kPlusKeyExitCommand = 46;
 // Binds it, once, to command 46 (leave the entry screen).
 void BindPlusKeyExit();
-// When bound, binds it back to no command and clears the flag.
+// When bound, binds it back to the command it had before (none when it had
+// none) and clears the flag.
 void UnbindPlusKey();
 bool PlusKeyBound();
 
@@ -85,6 +86,7 @@ void SmallAssetMovementAmount();
 
 struct TSmallHelperState {
   bool plusKeyBound = false;
+  uint8_t plusKeyPrevious = 0;  // the key's command before it was bound
 };
 TSmallHelperState& SmallHelperState();
 void ResetSmallHelpers();

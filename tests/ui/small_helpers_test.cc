@@ -58,6 +58,8 @@ uint8_t CommandOfPlus() {
 
 TEST_F(SmallHelpersTest, PlusKeyIsBoundOnceAndUnboundOnlyWhenBound) {
   const std::vector<uint8_t> before = EntryState().EntryKeyTable.bytes;
+  const uint8_t plusCommand = CommandOfPlus();  // the entry screens' own plus command
+  ASSERT_NE(plusCommand, 0);
   UnbindPlusKey();  // nothing bound: nothing happens
   EXPECT_EQ(EntryState().EntryKeyTable.bytes, before);
   BindPlusKeyExit();
@@ -67,9 +69,17 @@ TEST_F(SmallHelpersTest, PlusKeyIsBoundOnceAndUnboundOnlyWhenBound) {
   EXPECT_EQ(EntryState().EntryKeyTable.bytes, once);
   UnbindPlusKey();
   EXPECT_FALSE(PlusKeyBound());
-  EXPECT_EQ(CommandOfPlus(), 0);
-  BindPlusKeyExit();  // a disabled entry is taken again
+  EXPECT_EQ(CommandOfPlus(), plusCommand);  // "+" works in number fields again
+  BindPlusKeyExit();
   EXPECT_EQ(CommandOfPlus(), kPlusKeyExitCommand);
+  UnbindPlusKey();
+
+  // A table without a binding of "+" gets none back.
+  TKeyTable& t = EntryState().EntryKeyTable;
+  BindCommandKey(t, t.bytes.size(), 0, 1, '+', 0);
+  BindPlusKeyExit();
+  UnbindPlusKey();
+  EXPECT_EQ(CommandOfPlus(), 0);
 }
 
 TEST_F(SmallHelpersTest, StatementDefaults) {
