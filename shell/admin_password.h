@@ -20,8 +20,8 @@ inline constexpr char kAdminHashSignature[4] = {'O', 'R', 'B', 'H'};
 
 struct TAdminPasswordSettings {
   std::string DefaultAdminPassword = "000000";
-  // Applies to the settings hook only (tests): the hash cost of yescrypt
-  // (0 = the library's default).
+  // The yescrypt cost of new hashes (0 = the library's default; the tests
+  // lower it to stay quick).
   unsigned long HashCost = 0;
 };
 TAdminPasswordSettings& AdminPasswordSettings();
