@@ -13,12 +13,14 @@
 #include "base/real48.h"
 #include "platform/keys.h"
 #include "ui/device_output.h"
+#include "ui/kit_pick.h"
 #include "ui/kit_snapshot.h"
 #include "ui/kit_window.h"
 #include "ui/period_checks.h"
 #include "ui/periods.h"
 #include "ui/report_hooks.h"
 #include "ui/shell_values.h"
+#include "ui/status_line.h"
 
 namespace orb::ui {
 namespace {
@@ -123,12 +125,36 @@ TEST_F(SmallDialogsTest, SpecialCharacterSetFile) {
 TEST_F(SmallDialogsTest, CharacterCodePicker) {
   testing::THeadlessScreen screen;
   uint8_t code = 66;
-  screen.console.Keys({kKeyRight, kKeyEnter});
+  std::string frame;
+  SetPickKeyReader([&, n = 0]() mutable -> uint16_t {
+    frame = testing::SnapText(62, 6, 67, 6)[0];  // column 53 of the window's top frame
+    return n++ == 0 ? kKeyRight : kKeyEnter;
+  });
   EXPECT_TRUE(PickCharacterCode(65, 90, code));
+  SetPickKeyReader(nullptr);
   EXPECT_EQ(code, 67);
+  EXPECT_EQ(frame, "[#67 ]");  // the code padded to 3
   screen.console.Keys({kKeyEsc});
   EXPECT_FALSE(PickCharacterCode(65, 90, code));
   EXPECT_EQ(code, 67);
+}
+
+TEST_F(SmallDialogsTest, ChartLanguageCheckBoxAndDirectoryHint) {
+  testing::THeadlessScreen screen;
+  ChartLanguageHook.Set([] { return uint8_t(1); });
+  TEntryScreen s;
+  InitEntryScreen(s);
+  int before = s.fieldCount;
+  ChartLanguageCheckBox(s, 4, 3);
+  ASSERT_EQ(s.fieldCount, before + 1);
+  EXPECT_NE(KamenickyToUtf8(s.last->prompt).find("Účtová osnova : "), std::string::npos);
+  EXPECT_EQ(s.last->variable, &SmallDialogState().chartLanguageTexts);
+  DisposeEntryScreen(s);
+  ShowDirectoryHint();
+  EXPECT_NE(testing::SnapText(1, 4, 80, 4)[0].find("Adresář, který začíná <\\> doplní program"), std::string::npos)
+      << testing::SnapText(1, 4, 80, 4)[0];
+  CloseWindowHook();
+  CloseAllWindows();
 }
 
 TEST_F(SmallDialogsTest, FooterFileIsCreatedAndPrintedUpToTheEnd) {
