@@ -1,0 +1,76 @@
+// The settings commands (496..804 of the settings menus): switches inverted
+// in place, choices among a few values, short entries edited on the line of
+// the menu item, form files, folders and the small settings dialogs.
+//
+// SettingsCommand answers whether it knew the number. Each switch and choice
+// changes exactly its byte of the installation record; the switches of
+// ToggleSetting re-enable the menu commands, apply the record and save it at
+// once, the plain inversions are kept until the normal end of the program
+// saves the record, and a few inversions save at once.
+//
+// The settings that name outside programs (the screen saver 517 and the
+// external editor 783; the archiver settings 628) are changed only by a user
+// with the administrator right (or after the administrator password); the
+// programs they name are always started with an argument vector
+// (shell/outside_programs.h), never through a shell.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+
+namespace orb::shell {
+
+// What an entry-line editor edits: the field of the installation record at
+// offset, in place, with its picture and the range it must keep to (the
+// validation's range, InstallVariableBounds, wherever the field has one).
+enum TSettingEditorKind : uint8_t {
+  sekByte,       // EditByteSetting
+  sekWord,       // EditWordSetting
+  sekNumeric,    // EditNumericSetting (six-byte real)
+  sekDate,       // EditDateSetting (day number)
+  sekText,       // EditTextSetting (TStr of length `length`)
+  sekCharacter,  // EditCharacterSetting (one byte between min and max)
+};
+struct TSettingEdit {
+  uint16_t command = 0;
+  TSettingEditorKind kind = sekByte;
+  uint16_t offset = 0;  // of the field in the installation record
+  std::string picture;
+  double min = 0, max = 0;
+  uint8_t length = 0;   // sekText: the TStr's capacity
+};
+// The entry-line editor (ui side). True when the edit was confirmed; the
+// value is then in the record. The default is a stand-in that edits nothing
+// and says so in the program log.
+extern THook<bool(const TSettingEdit& edit)> EditSettingHook;
+
+// The choice of a form file of the forms folder (ManageFormFiles, mode 1):
+// mask, current name -> chosen name. Default: stand-in, nothing chosen.
+extern THook<bool(std::string_view mask, std::string& name)> ChooseFormFileHook;
+
+// A dialog or action of another unit that a settings command opens, by
+// command number (506..510, 515, 518, 520, 523, 524, 628, 667, 689, 691,
+// 692, 706, 754, 758..760, 773, 775, 782, 401, 402, 424, ...). Default: the
+// stand-in's log line. True when the dialog took a value.
+extern THook<bool(uint16_t command)> SettingsDialogHook;
+
+// The entry point of the settings commands.
+bool SettingsCommand(uint16_t command);
+
+// Inverts a switch byte, re-enables the menu commands, applies and saves the
+// installation record.
+void ToggleSetting(uint8_t& flag);
+// Re-renders the setting values shown beside the menu items.
+void RefreshMenuValues();
+
+// True when the current user may change a setting that names an outside
+// program: the administrator, or anyone after the administrator password.
+// A refusal is shown.
+bool MayChangeOutsideProgramSetting();
+
+// Stores SettingsCommand into the dispatcher's settings fallback.
+void RegisterSettingsCommands();
+
+}  // namespace orb::shell

@@ -1,0 +1,235 @@
+#include "shell/settings_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "base/halt.h"
+#include "base/program_hooks.h"
+#include "shell/dispatcher.h"
+#include "shell/install_record.h"
+#include "shell/install_vars.h"
+#include "shell/services.h"
+#include "shell/users.h"
+
+namespace orb::shell {
+namespace {
+
+#define OFS(field) uint16_t(offsetof(TInstallationRecord, field))
+
+class SettingsCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHaltThrows(true);
+    ResetProgramHooks();
+    ResetInstallationState();
+    ResetUsers();
+    save.emplace(SaveInstallationFilesHook, [this] { ++saves; });
+    apply.emplace(ApplyInstallationRecordHook, [this] { ++applies; });
+    ProgramLogHook.Set([this](std::string_view t) { log.emplace_back(t); });
+    WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
+  }
+  void TearDown() override {
+    EditSettingHook.Reset();
+    ChooseFormFileHook.Reset();
+    SettingsDialogHook.Reset();
+    AdminPasswordDialogHook.Reset();
+    ResetProgramHooks();
+  }
+  const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(&InstallationRecord()); }
+
+  int saves = 0, applies = 0;
+  std::optional<THookScope<void()>> save, apply;
+  std::vector<std::string> log, warnings;
+};
+
+struct TSwitchCase {
+  uint16_t command;
+  uint16_t offset;
+  bool saved;
+};
+
+// Every switch command: the byte it inverts and whether it is saved at once.
+const TSwitchCase kSwitchCases[] = {
+    {513, OFS(ZhasinatMonitor), true}, {516, OFS(InsExterniStmivacOK), true}, {519, OFS(InsExplode), true},
+    {525, OFS(InsKlavQWERTZ), true}, {530, OFS(CisFaDoLikvidace), true},
+    {533, OFS(TrideniDo1000KcsProUhradu), true}, {540, OFS(InsEditacePrikazu), true},
+    {541, OFS(PrecislovatDofa), false}, {559, OFS(KusyZvirat), false}, {560, OFS(AutUctovatVystFakt), true},
+    {561, OFS(PrecislovatFakt), false}, {562, OFS(VypisPodleFaktury), false},
+    {563, OFS(RozdilneCislovaniFF), false}, {596, OFS(InsReal_PuvodniCisObjed), true},
+    {600, OFS(InsEvidObjedNaSklKarte), true}, {626, OFS(PrepocitatMnozstvi), false},
+    {632, OFS(InsHlavKniha), true}, {633, OFS(InsVyslZavod), true}, {634, OFS(InsVyslSkStred), true},
+    {635, OFS(InsVyslStred), true}, {636, OFS(InsVyslStrVyk), true}, {637, OFS(InsVyslVykon), true},
+    {638, OFS(InsVyslZakaz), true}, {639, OFS(InsVyslStrZakaz), true}, {640, OFS(InsVyslStrVykonZakaz), true},
+    {641, OFS(InsVyslStroj), true}, {642, OFS(InsVyslStrStroj), true}, {643, OFS(InsVyslStrVykonStroj), true},
+    {644, OFS(InsVyslPozem), true}, {645, OFS(InsVyslStrPozem), true}, {646, OFS(InsVyslStrPozemVykon), true},
+    {647, OFS(InsVyslOJ2), true}, {648, OFS(InsKomplKlic), true}, {649, OFS(InsVyslRok), true},
+    {650, OFS(InsSaldo), true}, {652, OFS(UctovatDofa), true}, {653, OFS(UctovatOdFa), true},
+    {654, OFS(UctovatBanka), true}, {655, OFS(UctovatUcetDokl), true}, {668, OFS(InsAV_Prot), true},
+    {688, OFS(InsMazatSestavy), true}, {694, OFS(SumBankaStrana), true}, {695, OFS(InsOpravImpBanky), true},
+    {696, OFS(InsKontrBankyDatumObdobi), true}, {697, OFS(InsBankaTxtStrany), true},
+    {699, OFS(InsSumObratyCM), true}, {700, OFS(InsNoControlVS), true}, {701, OFS(InsUpravitUcetBa), true},
+    {703, OFS(InsZakazDuplDoklPokl), true}, {704, OFS(InsExtDrive), true}, {705, OFS(InsEraseEmptyFile), true},
+    {708, OFS(InsPrepEuroKoef), true}, {710, OFS(PovinyStred), true}, {711, OFS(PovinyVykon), true},
+    {712, OFS(PovinyZakaz), true}, {713, OFS(PovinyStroj), true}, {714, OFS(PovinyPozem), true},
+    {715, OFS(PovinyOJ2), true}, {716, OFS(PovinyOdCes), true}, {717, OFS(PovinyJaTri), true},
+    {718, OFS(ZakazKontrolyUctovani), true}, {719, OFS(ZakazVazbyMeziCisel), true},
+    {721, OFS(PovinyKalkulace), true}, {722, OFS(PovinyNabidka), true}, {723, OFS(PovinyObjedna), true},
+    {724, OFS(InsEvidencniFaktury), true}, {725, OFS(PovinyDodList), true}, {726, OFS(PovinySlevy), true},
+    {727, OFS(PovinyObaly), true}, {728, OFS(PovinyPSC), true}, {751, OFS(InsOznacVetyUcetUza), true},
+    {752, OFS(InsOznacVetyDphUza), true}, {753, OFS(ProtectDataByExport), true},
+    {762, OFS(ZakazSignalizace), true}, {763, OFS(Zvuk), true}, {769, OFS(InsZakazHelpProAlt), true},
+    {771, OFS(InsUseSpecChar), true}, {772, OFS(InsReklama), true}, {776, OFS(InsAutZapisNabidky), true},
+    {797, OFS(VypisVolnouPamet), true}, {802, OFS(InsNoveZaokrouhleni), true},
+    {803, OFS(InsNovyVypocetCiziMeny), true},
+};
+
+TEST_F(SettingsCommandsTest, EachSwitchInvertsExactlyItsByteAndSavesAsListed) {
+  for (const TSwitchCase& c : kSwitchCases) {
+    SCOPED_TRACE(c.command);
+    ResetInstallationState();
+    std::vector<uint8_t> before(Bytes(), Bytes() + kInstallationRecordSize);
+    saves = 0;
+    ASSERT_TRUE(SettingsCommand(c.command));
+    for (size_t i = 0; i < kInstallationRecordSize; ++i)
+      ASSERT_EQ(Bytes()[i], i == c.offset ? 1 : before[i]) << "byte " << i;
+    EXPECT_EQ(saves, c.saved ? 1 : 0);
+    ASSERT_TRUE(SettingsCommand(c.command));
+    EXPECT_EQ(Bytes()[c.offset], 0);
+  }
+}
+
+struct TChoiceCase {
+  uint16_t command;
+  uint16_t offset;
+  uint8_t value;
+};
+const TChoiceCase kChoiceCases[] = {
+    {537, OFS(TrideniPrikazu), 0}, {538, OFS(TrideniPrikazu), 1}, {539, OFS(TrideniPrikazu), 2},
+    {546, OFS(ZaokrouhleniHS), 0}, {547, OFS(ZaokrouhleniHS), 2}, {548, OFS(ZaokrouhleniHS), 1},
+    {549, OFS(ZaokrouhleniHS), 3}, {551, OFS(ZaokrouhleniPP), 0}, {552, OFS(ZaokrouhleniPP), 2},
+    {553, OFS(ZaokrouhleniPP), 1}, {554, OFS(ZaokrouhleniPP), 3}, {616, OFS(VystupniSoubor), 3},
+    {617, OFS(VystupniSoubor), 4}, {618, OFS(VystupniSoubor), 1}, {619, OFS(VystupniSoubor), 2},
+    {620, OFS(VystupniSoubor), 6}, {621, OFS(VystupniSoubor), 5}, {786, OFS(FormatDatumu), 1},
+    {787, OFS(FormatDatumu), 2}, {788, OFS(FormatDatumu), 3}, {793, OFS(FormatCasu), 1},
+    {794, OFS(FormatCasu), 2}, {795, OFS(FormatCasu), 3},
+};
+
+TEST_F(SettingsCommandsTest, EachChoiceSetsExactlyItsByteAndSavesNothing) {
+  for (const TChoiceCase& c : kChoiceCases) {
+    SCOPED_TRACE(c.command);
+    ResetInstallationState();
+    std::memset(reinterpret_cast<uint8_t*>(&InstallationRecord()) + c.offset, 0x77, 1);
+    std::vector<uint8_t> before(Bytes(), Bytes() + kInstallationRecordSize);
+    saves = 0;
+    ASSERT_TRUE(SettingsCommand(c.command));
+    for (size_t i = 0; i < kInstallationRecordSize; ++i)
+      ASSERT_EQ(Bytes()[i], i == c.offset ? c.value : before[i]) << "byte " << i;
+    EXPECT_EQ(saves, 0);
+  }
+  // The keyboard type flips between 1 and 0 only.
+  InstallationRecord().InsKeyb_WordType = 7;
+  SettingsCommand(522);
+  EXPECT_EQ(InstallationRecord().InsKeyb_WordType, 1);
+  SettingsCommand(522);
+  EXPECT_EQ(InstallationRecord().InsKeyb_WordType, 0);
+}
+
+TEST_F(SettingsCommandsTest, MicroSaldoSwitchNeedsTheAdministratorPassword) {
+  AdminPasswordDialogHook.Set([](std::string&) { return false; });
+  EXPECT_TRUE(SettingsCommand(729));
+  EXPECT_EQ(InstallationRecord().InsMSaldo, 0);
+  EXPECT_EQ(saves, 0);
+}
+
+TEST_F(SettingsCommandsTest, EditorsKeepToTheValidationRangeAndSaveOnlyWhenConfirmed) {
+  std::vector<TSettingEdit> seen;
+  bool confirm = false;
+  EditSettingHook.Set([&](const TSettingEdit& e) {
+    seen.push_back(e);
+    return confirm;
+  });
+  // A table of numeric editors: the range offered is the validation's.
+  for (uint16_t command : {514, 531, 535, 564, 580, 585, 764, 765, 767, 770, 816}) {
+    SCOPED_TRACE(command);
+    seen.clear();
+    saves = 0;
+    ASSERT_TRUE(SettingsCommand(command));
+    ASSERT_EQ(seen.size(), 1u);
+    double lo = 0, hi = 0;
+    ASSERT_TRUE(InstallVariableBounds(seen[0].offset, lo, hi));
+    EXPECT_EQ(seen[0].min, lo);
+    EXPECT_EQ(seen[0].max, hi);
+    EXPECT_EQ(saves, 0);  // left with Esc
+  }
+  confirm = true;
+  saves = 0;
+  SettingsCommand(514);
+  EXPECT_EQ(saves, 1);
+}
+
+TEST_F(SettingsCommandsTest, TextEntriesAreNormalisedAfterTheEdit) {
+  auto setText = [](uint16_t offset, std::string_view v) {
+    uint8_t* p = reinterpret_cast<uint8_t*>(&InstallationRecord()) + offset;
+    p[0] = uint8_t(v.size());
+    std::memcpy(p + 1, v.data(), v.size());
+  };
+  std::string typed;
+  EditSettingHook.Set([&](const TSettingEdit& e) {
+    setText(e.offset, typed);
+    return true;
+  });
+  typed = "12";
+  SettingsCommand(664);
+  EXPECT_EQ(InstallationRecord().InsDokladPro13Mesc.str(), "    12");
+  typed = "Novak";
+  SettingsCommand(584);
+  EXPECT_EQ(InstallationRecord().UpominkuVystavil.str(), "Novak" + std::string(15, ' '));
+  // An emptied folder gets the standard folder name back.
+  typed = "";
+  SettingsCommand(739);
+  EXPECT_FALSE(InstallationRecord().InsPathFrm.str().empty());
+}
+
+TEST_F(SettingsCommandsTest, OutsideProgramSettingsNeedTheAdministrator) {
+  int edits = 0;
+  EditSettingHook.Set([&](const TSettingEdit&) { return ++edits, true; });
+  AdminPasswordDialogHook.Set([](std::string&) { return false; });
+  for (uint16_t command : {517, 783}) {
+    SCOPED_TRACE(command);
+    warnings.clear();
+    EXPECT_TRUE(SettingsCommand(command));
+    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(warnings.size(), 1u);
+  }
+  LoginValues().IsAdministrator = true;
+  SettingsCommand(783);
+  EXPECT_EQ(edits, 1);
+  EXPECT_EQ(saves, 1);
+}
+
+TEST_F(SettingsCommandsTest, FormFileChoiceStoresTheChosenName) {
+  std::string maskSeen;
+  ChooseFormFileHook.Set([&](std::string_view mask, std::string& name) {
+    maskSeen = mask;
+    name = "PRN_FAKT.F01";
+    return true;
+  });
+  SettingsCommand(579);
+  EXPECT_EQ(maskSeen, "PRN_FAKT.F??");
+  EXPECT_EQ(InstallationRecord().InsFrmTiskFak.str(), "PRN_FAKT.F01");
+  EXPECT_EQ(saves, 1);
+}
+
+TEST_F(SettingsCommandsTest, DispatcherFallbackTakesTheSettingsRange) {
+  RegisterSettingsCommands();
+  EXPECT_TRUE(SettingsCommandHook(541));
+  EXPECT_EQ(InstallationRecord().PrecislovatDofa, 1);
+  EXPECT_FALSE(SettingsCommandHook(900));
+  ResetDispatcher();
+}
+
+}  // namespace
+}  // namespace orb::shell
