@@ -11,6 +11,7 @@
 #include "ui/kit_snapshot.h"
 #include "ui/kit_window.h"
 #include "ui/paths.h"
+#include "ui/shared_texts.h"
 
 namespace orb::ui {
 namespace {
@@ -128,6 +129,34 @@ TEST_F(MainPanelsTest, MainScreenDesktopAndVersion) {
   EXPECT_EQ(platform::GetCell(1, 3).ch, 176);
   EXPECT_NE(Row(13).find("Opravte definice množin účtů ..."), std::string::npos);
   EXPECT_EQ(platform::GetCell(1, 25).attr, 15);
+}
+
+TEST_F(MainPanelsTest, EmblemRowsFollowTheSharedTexts) {
+  platform::TScreenBuffer vs;
+  vs.Resize(68, 36, platform::TCell{'.', 0x07});
+  platform::ActivateVirtualScreen(&vs);
+  DrawEmblemRows(13, 19, 0);
+  platform::ActivateRealScreen();
+  int checked = 0;
+  for (int i = 1; i <= 13; ++i) {
+    std::string_view line = SharedText(13 + i);
+    for (int j = 1; j <= 66 && j <= int(line.size()); ++j) {
+      const uint8_t b = uint8_t(line[size_t(j - 1)]);
+      const platform::TCell cell = vs.At(j, 19 + i);
+      if (b == ' ') {
+        EXPECT_EQ(cell.ch, '.');  // blanks are skipped
+      } else if (b >= 220 && b <= 223) {
+        EXPECT_EQ(cell.ch, b);
+        EXPECT_EQ(cell.attr & 0x0F, 0);  // black on the window's background
+        ++checked;
+      } else if (b >= 33 && b <= 219) {
+        EXPECT_EQ(cell.attr, MainScreenColors().emblem[3]);
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
+  EXPECT_EQ(vs.At(1, 1).ch, '.');  // nothing above the row base
 }
 
 TEST_F(MainPanelsTest, LogLinesAndEmblemWindow) {
