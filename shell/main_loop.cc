@@ -139,7 +139,7 @@ bool ScreenBox(std::string_view text, bool question, bool defaultYes, uint8_t at
 }  // namespace
 
 THook<void(const std::string&)> RunBatchFileHook([](const std::string& file) {
-  LogStandIn("Spuštění dávky " + file);
+  LogStandIn(std::string("Spuštění dávky "_kam) + file);
 });
 
 void InstallScreenMessageBoxes() {
@@ -333,7 +333,7 @@ void MainLoop() {
   if (QuestionHook(Boxed("ORBANEX", "~Přejete si ještě provést zálohování dat■?"_kam))) {
     ReportModuleNotAvailable(ModuleNameOf(18), 451);
   }
-  WriteProgramLogLine("*** Nebylo zálohováno ! ");
+  WriteProgramLogLine("*** Nebylo zálohováno ! "_kam);
 }
 
 void InstallMainLoop() {
