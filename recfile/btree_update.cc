@@ -8,6 +8,7 @@
 // taken after it, so no pointer is kept across a recursive call.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "recfile/btree_internal.h"
 #include "recfile/data_file.h"
@@ -60,11 +61,26 @@ class TTreeChange {
   TIndexPage* Page(int32_t page) { return GetIndexPage(fb_, page, index_); }
   // Before a page's first change in save mode its old contents go to the
   // journal; then the page is marked to be written.
+  // Outside save mode the old contents are kept in memory instead, so that
+  // a change that fails half-way (a page write when a buffer is reused, the
+  // link of a freed page) is undone exactly (Undo).
   bool Touch(TIndexPage* p) {
     const auto& ext = FileBlockExtensions();
-    if (fb_.saveMode && ext.journalPage && !ext.journalPage(fb_, p)) return false;
+    if (fb_.saveMode) {
+      if (ext.journalPage && !ext.journalPage(fb_, p)) return false;
+    } else {
+      const int32_t no = p->node->page;
+      const bool known = std::any_of(before_.begin(), before_.end(), [&](const TBefore& b) { return b.page == no; }) ||
+                         std::any_of(taken_.begin(), taken_.end(), [&](const TTaken& t) { return t.page == no; });
+      if (!known) before_.push_back({no, *p});
+    }
     MarkPageDirty(p);
     return true;
+  }
+  TIndexPage* NewPage(int32_t& page) {
+    TIndexPage* q = NewIndexPage(fb_, index_, page);
+    if (q && !fb_.saveMode) taken_.push_back({page, ki_.lastSlotFromChain != 0, ki_.firstFree});
+    return q;
   }
   bool CheckDepth(int depth) { return depth <= kMaxTreeDepth || Fail(10010); }
 
@@ -75,20 +91,69 @@ class TTreeChange {
   bool ReplaceWithPredecessor(int32_t holder, int m, int32_t sub, int depth, bool& under);
   bool FixUnderflow(int32_t parent, int c);
 
+  struct TBefore {
+    int32_t page;
+    TIndexPage image;
+  };
+  struct TTaken {
+    int32_t page;
+    bool fromChain;
+    int32_t link;  // the page's free-chain link while it was free
+  };
+
   TFileBlock& fb_;
   int index_;
   TKeyInfo& ki_;
   TSearchKey key_;
   bool carrying_ = false;
   TPageItem carry_;
+  const TKeyInfo start_ = ki_;
+  std::vector<TBefore> before_;
+  std::vector<TTaken> taken_;
+
+ public:
+  // Puts the index back as it was before the change (outside save mode):
+  // the counters, the pages as they were, the pages taken given back.
+  // False (with 10010: the index needs rebuilding) when that fails too.
+  bool Undo();
 };
+
+bool TTreeChange::Undo() {
+  const TEngineStatus failure = EngineStatus();
+  ResetEngineStatus();
+  bool ok = true;
+  for (auto it = taken_.rbegin(); it != taken_.rend(); ++it) {
+    DropIndexPage(fb_, index_, it->page);
+    if (it->fromChain && ok) {
+      uint8_t b[4];
+      PutLE32(b, uint32_t(it->link));
+      ok = FileWriteAt(fb_.index, IndexPagePosition(fb_, index_, it->page), 4, b);
+    }
+  }
+  ki_.keyCount = start_.keyCount;
+  ki_.firstFree = start_.firstFree;
+  ki_.freeCount = start_.freeCount;
+  ki_.highest = start_.highest;
+  ki_.root = start_.root;
+  ki_.dirty = start_.dirty;
+  ki_.lastSlotFromChain = start_.lastSlotFromChain;
+  ki_.cursorValid = 0;
+  for (const TBefore& b : before_)
+    if (ok) ok = RestoreIndexPage(fb_, index_, b.page, b.image) != nullptr;
+  if (!ok) {
+    SetEngineError(10010);
+    return false;
+  }
+  EngineStatus() = failure;
+  return true;
+}
 
 bool TTreeChange::Insert() {
   if (!InsertInto(ki_.root, 0, 0, 1)) return false;
   if (!carrying_) return true;
   // The tree was empty or its root split: a new root over the old one.
   int32_t page = 0;
-  TIndexPage* r = NewIndexPage(fb_, index_, page);
+  TIndexPage* r = NewPage(page);
   if (!r) return false;
   r->count = 1;
   r->left = ki_.root;
@@ -150,7 +215,7 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
   run.Add(carry_);
   for (int i = p + 1; i <= pg->count; ++i) run.Add(pg->item(i));
   int32_t newPage = 0;
-  TIndexPage* q = NewIndexPage(fb_, index_, newPage);
+  TIndexPage* q = NewPage(newPage);
   if (!q) return false;
   carry_ = Deal(run, kHalfPage, *pg, *q, newPage);
   MarkPageDirty(q);
@@ -328,6 +393,8 @@ bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view ke
   if (ok) {
     ki.keyCount += 1;
     ki.dirty = 1;
+  } else if (!fb->saveMode) {
+    change.Undo();
   }
   const auto& ext = FileBlockExtensions();
   if (fb->saveMode && ext.endJournal) return ext.endJournal(*fb, ok, 10003) && ok;
@@ -349,6 +416,8 @@ bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view
   if (ok) {
     ki.keyCount -= 1;
     ki.dirty = 1;
+  } else if (!fb->saveMode) {
+    change.Undo();
   }
   if (fb->saveMode && ext.endJournal) return ext.endJournal(*fb, ok, 10004) && ok;
   return ok;

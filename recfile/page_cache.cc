@@ -271,6 +271,36 @@ void DropFileBlockPages(TFileBlock& fb) {
   }
 }
 
+TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, const TIndexPage& image) {
+  TPageCacheNode* n = g.hash.Find(&fb, index, page);
+  if (!n) {
+    if (!g.head) {
+      Fail(10000);
+      return nullptr;
+    }
+    n = g.head;
+    if (n->owner && n->dirty && !WriteNode(n)) return nullptr;
+    Detach(n);
+    n->owner = &fb;
+    n->page = page;
+    n->index = uint16_t(index);
+    g.hash.Insert(n);
+  }
+  TPageCacheNode* const self = n->buffer.node;
+  n->buffer = image;
+  n->buffer.node = self;
+  n->dirty = 1;
+  MakeMostRecent(n);
+  return &n->buffer;
+}
+
+void DropIndexPage(TFileBlock& fb, int index, int32_t page) {
+  if (TPageCacheNode* n = g.hash.Find(&fb, index, page)) {
+    Detach(n);
+    MakeLeastRecent(n);
+  }
+}
+
 void DropIndexPages(TFileBlock& fb, int index) {
   for (int i = 0; i < g.count; ++i) {
     TPageCacheNode* n = &g.nodes[size_t(i)];

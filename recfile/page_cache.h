@@ -47,6 +47,12 @@ bool WriteIndexPage(TIndexPage* buffer);
 // header; with detach the block's buffers are freed.
 bool FlushFileBlockPages(TFileBlock& fb, bool detach);
 void DropFileBlockPages(TFileBlock& fb);
+// Puts an image of the page into the cache as a dirty buffer (no read), so
+// that the next write of the page puts the image back on the disk. Used to
+// undo a key change that failed half-way. Null on failure.
+TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, const TIndexPage& image);
+// Forgets one page's buffer without writing it.
+void DropIndexPage(TFileBlock& fb, int index, int32_t page);
 void DropIndexPages(TFileBlock& fb, int index);
 
 // Counters for tests and the benchmark.

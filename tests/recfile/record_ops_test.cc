@@ -378,9 +378,6 @@ TEST_F(RecordOpsFaults, AddWithAFailedWriteAtAnyPointLeavesNoTrace) { Run({"add"
 TEST_F(RecordOpsFaults, UpdateWithAFailedWriteAtAnyPointLeavesNoTrace) { Run({"update", UpdateOne}); }
 
 TEST_F(RecordOpsFaults, DeleteWithAFailedWriteAtAnyPointLeavesNoTrace) {
-  GTEST_SKIP() << "the engine's key delete removes the entry from the tree and then fails on a page "
-                  "write without undoing it (key count and tree disagree); the record layer cannot "
-                  "roll back an entry the engine reports as not deleted";
   Run({"delete", DeleteOne});
 }
 
