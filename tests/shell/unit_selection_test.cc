@@ -1,0 +1,188 @@
+#include "shell/unit_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/services.h"
+#include "shell/workdir_guard.h"
+#include "station_fixture.h"
+
+namespace orb::shell::test {
+namespace {
+
+class UnitSelectionTest : public TUsersTest {
+ protected:
+  void SetUp() override {
+    TUsersTest::SetUp();
+    ResetUnitSelection();
+    ResetWorkdirGuard();
+    UnitSelectionSettings().ProgramFileFolder = programDir.path();
+  }
+  void TearDown() override {
+    ResetWorkdirGuard();
+    ResetUnitSelection();
+    ResetServices();
+    TUsersTest::TearDown();
+  }
+  static void MakeUnit(const std::string& folder, const std::string& name, bool marker = true) {
+    std::filesystem::create_directories(folder);
+    std::string rec(512, '\0');
+    rec[30] = char(name.size());
+    rec.replace(31, name.size(), name);
+    WriteFile(folder + "/ORB.$NS", rec);
+    if (marker) WriteFile(folder + "/ORB.SNG", "");
+  }
+  TTempFolder programDir;
+};
+
+TEST_F(UnitSelectionTest, ListFileRoundTripsAndMarksTheCurrentUnit) {
+  std::vector<TUnitRow> units = {{"  Zemedelske druzstvo  ", "/data/ZD"}, {"Alfa s.r.o.", "/data/ALFA"}};
+  const std::string text = UnitListText(units);
+  // The unit line: the trimmed name with ";" padded to 36, the folder, ";".
+  EXPECT_NE(text.find("\r\nAlfa s.r.o.;" + std::string(24, ' ') + "/data/ALFA;\r\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 9), "[Konec]\r\n");
+  TUnitList list;
+  ParseUnitList(text, "/data/ZD", list);
+  // Two headings, the units sorted by name, two headings.
+  ASSERT_EQ(list.rows.size(), 6u);
+  EXPECT_TRUE(list.rows[0].heading && list.rows[1].heading && list.rows[4].heading && list.rows[5].heading);
+  EXPECT_EQ(list.rows[2].name, "Alfa s.r.o.");
+  EXPECT_EQ(list.rows[2].folder, "/data/ALFA");
+  EXPECT_FALSE(list.rows[2].current);
+  EXPECT_EQ(list.rows[3].name, "Zemedelske druzstvo");
+  EXPECT_TRUE(list.rows[3].current);
+  // Written again from what was read: the same text.
+  EXPECT_EQ(UnitListText({list.rows[3], list.rows[2]}), UnitListText({{"Zemedelske druzstvo", "/data/ZD"},
+                                                                      {"Alfa s.r.o.", "/data/ALFA"}}));
+}
+
+TEST_F(UnitSelectionTest, ReadingFollowsTheLineRules) {
+  std::string text = "junk\r\n[Zacatek]\r\nBeta;c:\\ucto;\r\n;C:\\PRAZDNE;\r\n-- moje @NADPIS\r\nAlfa;;C:\\UCTO ;\r\n";
+  for (int i = 0; i < 60; ++i) text += "Firma" + std::to_string(100 + i) + ";C:\\F" + std::to_string(i) + ";\r\n";
+  text += "[Konec]\r\nPo konci;X;\r\n";
+  TUnitList list;
+  ParseUnitList(text, "C:\\UCTO", list);
+  ASSERT_EQ(list.rows.size(), 50u);  // the rows beyond the 50th are not read
+  // An empty name field moves the folder into the name; the user's heading
+  // between units is sorted with them; several ";" count as one.
+  auto find = [&](std::string_view name) -> const TUnitRow* {
+    for (const TUnitRow& r : list.rows)
+      if (r.name == name) return &r;
+    return nullptr;
+  };
+  const TUnitRow* empty = find("C:\\PRAZDNE");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->folder, "");
+  ASSERT_NE(find("Alfa"), nullptr);
+  EXPECT_EQ(find("Alfa")->folder, "C:\\UCTO");
+  EXPECT_TRUE(find("Alfa")->current);
+  EXPECT_FALSE(find("Beta")->current);  // small letters are another folder
+  EXPECT_EQ(list.rows[0].name, "-- moje @NADPIS");
+  EXPECT_TRUE(list.rows[0].heading);
+  EXPECT_EQ(list.rows[1].name, "Alfa");
+}
+
+TEST_F(UnitSelectionTest, SearchStaysInsideTheRootsAndNeedsBothFiles) {
+  TTempFolder root, outside;
+  MakeUnit(root / "A", "Alfa");
+  MakeUnit(root / "B/deeper", "Beta");
+  MakeUnit(root / "NoMarker", "Gama", false);
+  std::filesystem::create_directories(root / "Station");
+  WriteFile(root / "Station/ORB.$05", std::string(512, '\0'));
+  WriteFile(root / "Station/ORB.SNG", "");
+  MakeUnit(root / ".hidden", "Skryta");
+  MakeUnit(outside / "X", "Venku");
+  std::filesystem::create_directory_symlink(outside.path(), root / "link");
+  std::vector<TUnitRow> found = SearchUnitFolders({root.path()});
+  std::vector<std::string> names;
+  for (auto& r : found) names.push_back(ui::TrimText(r.name));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Alfa", "Beta"}));
+  EXPECT_EQ(found[0].name.size(), 35u);
+}
+
+TEST_F(UnitSelectionTest, MissingListIsBuiltFromTheConfiguredRoots) {
+  TTempFolder root;
+  MakeUnit(root / "A", "Alfa");
+  UnitSelectionSettings().SearchRoots = {root.path()};
+  TUnitList list;
+  ScriptAnswers({false});
+  EXPECT_FALSE(ReadUnitList(false, list));  // search refused
+  EXPECT_FALSE(Exists(programDir / "UZIVATEL.ORB"));
+  ScriptAnswers({true});
+  ASSERT_TRUE(ReadUnitList(false, list));
+  EXPECT_TRUE(Exists(programDir / "UZIVATEL.ORB"));
+  ASSERT_EQ(list.rows.size(), 5u);
+  EXPECT_EQ(list.rows[2].folder, root / "A");
+}
+
+class UnitSwitchTest : public UnitSelectionTest {
+ protected:
+  void SetUp() override {
+    UnitSelectionTest::SetUp();
+    SetProgramDirectoryOverride(oldUnit.path());
+    StartOptions().NetworkKind = nkMsNet;
+    ASSERT_TRUE(OpenProgramSession());
+    auto note = [this](const char* what) { return [this, what] { calls.push_back(what); }; };
+    CloseSessionFilesHook.Set(note("close session files"));
+    SaveInstallationFilesHook.Set(note("save records"));
+    StationFileOpenHook.Set([this] { return stationOpen; });
+    LogoutStationHook.Set([this] { calls.push_back("logout " + FileNamePart(ProgramDirectory())); });
+    CloseStationFileHook.Set([this] { stationOpen = false, calls.push_back("close station file"); });
+    LoadInstallationFilesHook.Set([this] { calls.push_back("load records " + FileNamePart(ProgramDirectory())); });
+    LoadGlobalRegisterSettingsHook.Set(note("load registry"));
+    InitStationFileHook.Set([this] { stationOpen = true, calls.push_back("open station file"); });
+    LoginStationHook.Set([this] { return calls.push_back("login " + FileNamePart(ProgramDirectory())), true; });
+    OpenUserMenuFileHook.Set(note("open menu file"));
+    OpenSelectionFileHook.Set(note("open selection file"));
+  }
+  std::string Marker(const TTempFolder& f) const { return f / "!_PROVOZ/ORB_00.TMP"; }
+  TTempFolder oldUnit, newUnit;
+  std::vector<std::string> calls;
+  bool stationOpen = true;
+};
+
+TEST_F(UnitSwitchTest, SwitchClosesTheOldUnitAndOpensTheNewThroughTheGuard) {
+  WriteFile(newUnit / "ORB.&NS", std::string(3584, '\0'));
+  ASSERT_TRUE(Exists(Marker(oldUnit)));
+  ASSERT_TRUE(SwitchAccountingUnit(newUnit.path()));
+  EXPECT_EQ(ProgramDirectory(), newUnit.path());
+  EXPECT_FALSE(Exists(Marker(oldUnit)));
+  EXPECT_TRUE(Exists(Marker(newUnit)));
+  EXPECT_TRUE(SessionOpen());
+  const std::string oldLeaf = FileNamePart(oldUnit.path()), newLeaf = FileNamePart(newUnit.path());
+  EXPECT_EQ(calls, (std::vector<std::string>{"close session files", "save records", "logout " + oldLeaf,
+                                             "close station file", "load records " + newLeaf, "load registry",
+                                             "open station file", "login " + newLeaf, "open menu file",
+                                             "open selection file"}));
+}
+
+TEST_F(UnitSwitchTest, UnitWithoutThisStationsFilesIsRefusedAndNothingIsClosed) {
+  WriteFile(newUnit / "ORB.&05", std::string(3584, '\0'));  // another station's record only
+  EXPECT_FALSE(SwitchAccountingUnit(newUnit.path()));
+  EXPECT_EQ(ProgramDirectory(), oldUnit.path());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(Exists(Marker(oldUnit)));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Instalační soubor nebyl nalezen."), std::string::npos);
+}
+
+TEST_F(UnitSwitchTest, GuardRefusalOfTheNewUnitKeepsTheOldOne) {
+  WriteFile(newUnit / "ORB.&NS", std::string(3584, '\0'));
+  std::filesystem::create_directories(newUnit / "!_PROVOZ");
+  recfile::TEngineFile backup;
+  ASSERT_EQ(TakeMarker(newUnit.path() + "\\!_PROVOZ\\ZALOHA.TMP", backup), 0);  // a backup runs there
+  EXPECT_FALSE(SwitchAccountingUnit(newUnit.path()));
+  EXPECT_EQ(ProgramDirectory(), oldUnit.path());
+  EXPECT_TRUE(Exists(Marker(oldUnit)));
+  EXPECT_TRUE(SessionOpen());
+  EXPECT_FALSE(Exists(Marker(newUnit)));
+  const std::string oldLeaf = FileNamePart(oldUnit.path());
+  EXPECT_EQ(calls.back(), "open selection file");
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "login " + oldLeaf), calls.end());
+  ReleaseMarker(backup);
+}
+
+}  // namespace
+}  // namespace orb::shell::test
