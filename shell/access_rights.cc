@@ -214,3 +214,67 @@ std::vector<std::string> AccessTypeChoiceTexts() {
 }
 
 }  // namespace orb::shell
+
+#include "platform/console.h"
+#include "ui/colors.h"
+#include "ui/key_tables.h"
+#include "ui/kit_pick.h"
+
+namespace orb::shell {
+
+TAccessType ChooseAccessType(TAccessType current) {
+  const std::vector<std::string> texts = AccessTypeChoiceTexts();
+  ui::TPickList p;
+  p.left = 25;
+  p.top = 8;
+  p.right = 25 + 42;
+  p.bottom = 8 + int(texts.size()) + 1;
+  p.title = std::string(" Typ přístupu "_kam);
+  p.colors = ui::ColorSets().PickColors;
+  p.items = int(texts.size());
+  p.line = [&](int i) { return ui::TPickItem{texts[size_t(i - 1)], false, false, true}; };
+  p.choice = AccessTypeChoiceRow(current);
+  if (!ui::RunPickList(p) || p.command != ui::pkSelect) return current;
+  return AccessTypeOfChoice(p.choice, current);
+}
+
+void EditAccessRights(const std::vector<TMenuTreeItem>& menu, uint8_t* rights, std::string_view title, int mode,
+                      uint16_t& position) {
+  TRightsTree tree = BuildRightsTree(menu, rights);
+  const int cols = platform::ScreenColumns(), rows = platform::ScreenRows();
+  ui::TPickList p;
+  if (mode == 0) {
+    p.left = 1;
+    p.top = 2;
+    p.right = cols;
+    p.bottom = rows - 1;
+  } else {
+    p.left = 8;
+    p.top = 2;
+    p.right = 72;
+    p.bottom = rows - 3;
+  }
+  p.title = std::string(title);
+  p.colors = ui::ColorSets().PickColors;
+  p.items = int(tree.size());
+  p.line = [&](int i) {
+    const TRightsTreeEntry& e = tree[size_t(i - 1)];
+    return ui::TPickItem{RightsTreeRowText(tree, size_t(i - 1), mode == 0), false, false, mode == 0 || !e.hasSubmenu};
+  };
+  p.choice = position >= 1 && position <= tree.size() ? int(position) : 1;
+  for (;;) {
+    if (!ui::RunPickList(p) || p.command != ui::pkSelect) {
+      if (mode == 1) position = 0;
+      break;
+    }
+    if (mode == 1) {
+      position = uint16_t(tree[size_t(p.choice - 1)].command + 1);
+      break;
+    }
+    const size_t n = size_t(p.choice - 1);
+    SetRightsTreeAccess(tree, n, ChooseAccessType(tree[n].type));
+  }
+  if (mode == 0) CopyRightsTreeBack(tree, rights);
+}
+
+}  // namespace orb::shell

@@ -6,7 +6,14 @@
 #include <array>
 
 #include "base/kamenicky.h"
+#include "base/halt.h"
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "platform/keys.h"
 #include "shell/access_rights.h"
+#include "ui/key_tables.h"
+#include "ui/kit_pick.h"
+#include "ui/kit_window.h"
 
 namespace orb::shell {
 namespace {
@@ -164,6 +171,66 @@ TEST_F(AccessRightsTest, MenuItemsTakeTheTableTypes) {
   ApplyRightsToMenu(menu);
   EXPECT_EQ(menu.back().access, 255);
   EXPECT_EQ(menu.front().access, 0);
+}
+
+// ---- The tree window ---------------------------------------------------------
+
+class RightsTreeWindowTest : public AccessRightsTest {
+ protected:
+  void SetUp() override {
+    AccessRightsTest::SetUp();
+    SetHaltThrows(true);
+    platform::InitConsole(&console, 80, 25);
+    ui::ResetWindows();
+    ui::BindPickListKeys();
+  }
+  void TearDown() override {
+    ui::ResetWindows();
+    platform::ResetConsole();
+    AccessRightsTest::TearDown();
+  }
+  void Script(std::vector<uint16_t> keys) {
+    for (uint16_t k : keys) console.Key(k);
+  }
+  platform::THeadlessConsole console{80, 25};
+};
+
+TEST_F(RightsTreeWindowTest, EnterChoosesATypeForTheRowAndEscKeepsTheTree) {
+  using namespace platform;
+  std::array<uint8_t, kUserRightsBytes> rights{};
+  uint16_t position = 0;
+  // Row 3 (Doklady): Enter, the fifth type "Přístup zakázán", then Esc.
+  Script({kKeyDown, kKeyDown, kKeyEnter, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEsc});
+  EditAccessRights(SampleMenu(), rights.data(), " Práva "_kam, 0, position);
+  EXPECT_EQ(rights[2 - 1], 255);
+  EXPECT_EQ(rights[3 - 1], 255);
+  EXPECT_EQ(rights[4 - 1], 255);
+  EXPECT_EQ(rights[1 - 1], 0);
+  EXPECT_EQ(rights[6 - 1], 0);
+  // Esc in the type list keeps the type.
+  Script({kKeyDown, kKeyDown, kKeyEnter, kKeyEsc, kKeyEsc});
+  EditAccessRights(SampleMenu(), rights.data(), " Práva "_kam, 0, position);
+  EXPECT_EQ(rights[2 - 1], 255);
+}
+
+TEST_F(RightsTreeWindowTest, PickModeReturnsTheItemRowAndSkipsSubmenus) {
+  using namespace platform;
+  std::array<uint8_t, kUserRightsBytes> rights{};
+  uint16_t position = 0;
+  // The cursor starts on the first item (command 3) and passes over the
+  // submenu Sklad (command 5).
+  const std::vector<std::pair<std::vector<uint16_t>, uint16_t>> cases = {
+      {{kKeyEnter}, 4}, {{kKeyDown, kKeyEnter}, 5}, {{kKeyDown, kKeyDown, kKeyEnter}, 7}};
+  for (const auto& [keys, expected] : cases) {
+    position = 1;
+    Script(keys);
+    EditAccessRights(SampleMenu(), rights.data(), " MENU ", 1, position);
+    EXPECT_EQ(position, expected);
+  }
+  position = 9;
+  Script({kKeyEsc});
+  EditAccessRights(SampleMenu(), rights.data(), " MENU ", 1, position);
+  EXPECT_EQ(position, 0);
 }
 
 }  // namespace
