@@ -424,3 +424,29 @@ TEST_F(PasswordWindowTest, PasswordChangeWindowWritesTheNewPasswordAfterTheQuest
 
 }  // namespace
 }  // namespace orb::shell::test
+
+#include "shell/services.h"
+
+namespace orb::shell::test {
+namespace {
+
+TEST_F(UsersTest, InstalledServicesTakeTheStartUpHooks) {
+  FreeRightsTable();
+  InstallUserAndStationServices();
+  CreateAccessRightsTableHook(838);
+  EXPECT_TRUE(HasRightsTable());
+  EXPECT_EQ(OperatorNameHook(), "Anonym");
+  AddUsers({User("12", "Novák"_kam)});
+  Type("12");
+  EXPECT_TRUE(UserLoginHook());
+  EXPECT_EQ(ui::TrimText(OperatorNameHook()), "Novák"_kam);
+  EXPECT_FALSE(StationFileOpenHook());
+  EXPECT_TRUE(recfile::RecordLayer.RecordInUseChecks);
+  FreeAccessRightsTableHook();
+  EXPECT_FALSE(HasRightsTable());
+  ResetServices();
+  recfile::ResetRecordLayer();
+}
+
+}  // namespace
+}  // namespace orb::shell::test
