@@ -4,13 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 #include <vector>
 
-#include "base/kamenicky.h"
 #include "platform/file.h"
-#include "base/program_hooks.h"
+#include "ui/paths.h"
 
 namespace orb::shell {
 namespace {
@@ -32,34 +30,21 @@ std::string StripTrailingSep(std::string s) {
 
 }  // namespace
 
+// The common utilities' path rules read the working folder through their
+// option hook, so both layers name the same folder.
 void SetProgramDirectoryOverride(std::string_view folder) {
   State().override_folder = StripTrailingSep(std::string(folder));
+  if (State().override_folder.empty())
+    ui::ProgramDirectoryOptionHook.Reset();
+  else
+    ui::ProgramDirectoryOptionHook.Set([] { return State().override_folder; });
 }
 
-std::string CurrentFolderText() {
-  std::vector<char> buf(4096);
-  if (!getcwd(buf.data(), buf.size())) return ".";
-  return buf.data();
-}
+std::string CurrentFolderText() { return ui::CurrentDirectory(); }
 
-std::string ProgramDirectory() {
-  if (!State().override_folder.empty()) return State().override_folder;
-  return StripTrailingSep(CurrentFolderText());
-}
+std::string ProgramDirectory() { return StripTrailingSep(ui::ProgramDirectory()); }
 
-std::string ExpandPath(std::string_view path) {
-  std::string out;
-  if (path.empty()) return out;
-  if (path.size() == 1) {
-    out = ProgramDirectory();
-  } else if (path[0] == '\\' && path[1] != '\\') {
-    out = ProgramDirectory() + std::string(path);
-  } else {
-    out = std::string(path);
-  }
-  if (out.size() > 1 && out.back() == '\\') out.pop_back();
-  return out;
-}
+std::string ExpandPath(std::string_view path) { return ui::ExpandPath(path); }
 
 std::string NativePath(std::string_view name) {
   std::string path;
@@ -74,41 +59,14 @@ bool FileExists(std::string_view name) {
   return stat(NativePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool FolderExists(std::string_view name) {
-  if (name.empty()) return false;
-  std::string p = NativePath(name);
-  struct stat st;
-  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(p.c_str(), X_OK) == 0;
-}
+bool FolderExists(std::string_view name) { return ui::DirectoryExists(name); }
 
 std::string FileNamePart(std::string_view name) {
   size_t p = name.find_last_of("\\/:");
   return std::string(p == std::string_view::npos ? name : name.substr(p + 1));
 }
 
-bool CreateDirectoryPath(std::string_view path) {
-  std::string p = NativePath(path);
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  if (p.empty()) return true;
-  size_t i = p[0] == '/' ? 1 : 0;
-  while (true) {
-    size_t j = p.find('/', i);
-    std::string level = p.substr(0, j);
-    struct stat st;
-    if (stat(level.c_str(), &st) != 0) {
-      if (mkdir(level.c_str(), 0777) != 0 && errno != EEXIST) {
-        WarningHook(BoxedLineHook("Vytvoření adresáře"_kam) + std::string("Adresář : "_kam) + std::string(path));
-        return false;
-      }
-    } else if (!S_ISDIR(st.st_mode)) {
-      WarningHook(BoxedLineHook("Nastavení adresáře"_kam) + std::string("Adresář : "_kam) + std::string(path));
-      return false;
-    }
-    if (j == std::string::npos) break;
-    i = j + 1;
-  }
-  return true;
-}
+bool CreateDirectoryPath(std::string_view path) { return ui::CreateDirectoryPath(path); }
 
 std::string UpperAscii(std::string_view text) {
   std::string out(text);

@@ -8,7 +8,8 @@
 //
 // The working folder (ProgramDirectory) is held without a trailing separator:
 // the folder given by the start switch /B= when one was given, else the
-// current folder.
+// current folder. The folder rules themselves are the common utilities'
+// (ui/paths.h); the override reaches them through ui::ProgramDirectoryOptionHook.
 #pragma once
 #include <string>
 #include <string_view>
@@ -28,8 +29,9 @@ std::string CurrentFolderText();
 std::string ExpandPath(std::string_view path);
 
 // Creates every missing level of the folder (a trailing separator is
-// ignored). An empty path counts as created. When a level can neither be
-// created nor entered the file-error warning "Vytvoření adresáře" is shown and
+// ignored). An empty path counts as created. When a level cannot be
+// made the file-error warning "Vytvoření adresáře" (one that cannot be
+// entered: "Nastavení adresáře") is shown with the level and the error, and
 // the result is false.
 bool CreateDirectoryPath(std::string_view path);
 

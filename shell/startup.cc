@@ -11,13 +11,13 @@
 #include "shell/command_line.h"
 #include "shell/file_names.h"
 #include "shell/folders.h"
-#include "shell/outside_programs.h"
 #include "shell/paths.h"
 #include "shell/plain_console.h"
 #include "shell/program_log.h"
 #include "shell/services.h"
 #include "shell/workdir_guard.h"
 #include "ui/ini_file.h"
+#include "ui/programs.h"
 
 namespace orb::shell {
 namespace {
@@ -107,7 +107,7 @@ void ResetStartupState() {
   ResetNaming();
   ResetWorkdirGuard();
   ProgramLogNameHook.Reset();
-  OutsideProgramsFolderHook.Reset();
+  ui::OutsideProgramFolderHook.Reset();
   ui::IniProgramDirectoryHook.Reset();
 }
 
@@ -171,7 +171,7 @@ void SetUpEnvironment() {
   const bool network = o.NetworkKind == nkNovell || o.NetworkKind == nkMsNet;
 
   ProgramLogNameHook.Set(GetProgramLogName);
-  OutsideProgramsFolderHook.Set(GetProgramExtFolder);
+  ui::OutsideProgramFolderHook.Set(GetProgramExtFolder);
   ProgramLogHook.Set([](std::string_view text) { shell::WriteProgramLogLine(text); });
   ui::IniProgramDirectoryHook.Set(ProgramDirectory);
 

@@ -101,5 +101,56 @@ TEST_F(Programs, TheExitCommandRunsOnce) {
   EXPECT_FALSE(std::filesystem::exists(dir + "/out"));
 }
 
+// The lookup never takes a program from the current (shared working) folder,
+// whether PATH names it by an empty entry or by a relative one.
+TEST_F(Programs, AProgramPlantedInTheWorkingFolderNeverStandsInForASystemOne) {
+  const char* old = getenv("PATH");
+  const std::string saved = old != nullptr ? old : "";
+  const std::string cwd = std::filesystem::current_path();
+  std::filesystem::copy_file(echo, dir + "/ls");
+  std::filesystem::copy_file(echo, dir + "/orb_only_here");
+  std::filesystem::current_path(dir);
+  setenv("PATH", (":.:" + saved).c_str(), 1);
+  const std::string ls = FindProgram("ls");
+  const std::string onlyHere = FindProgram("orb_only_here");
+  setenv("PATH", saved.c_str(), 1);
+  std::filesystem::current_path(cwd);
+  EXPECT_FALSE(ls.empty());
+  EXPECT_NE(ls, dir + "/ls");
+  EXPECT_EQ(ls.front(), '/');
+  EXPECT_EQ(onlyHere, "");
+}
+
+TEST_F(Programs, TheOutsideFolderComesAfterPath) {
+  std::filesystem::create_directories(dir + "/!_EXE");
+  std::filesystem::copy_file(echo, dir + "/!_EXE/orb_tool");
+  std::filesystem::copy_file(echo, dir + "/!_EXE/sh");
+  OutsideProgramFolderHook.Set([this] { return dir + "\\!_EXE\\"; });
+  EXPECT_EQ(FindProgram("orb_tool"), dir + "/!_EXE/orb_tool");
+  EXPECT_NE(FindProgram("sh"), dir + "/!_EXE/sh");
+  EXPECT_FALSE(FindProgram("sh").empty());
+}
+
+TEST_F(Programs, EndCodesAndMissingPrograms) {
+  EXPECT_EQ(RunProgram({"sh", "-c", "exit 3"}), 0);
+  EXPECT_EQ(ProgramsState.LastExitCode, 3);
+  EXPECT_EQ(RunProgram({"sh", "-c", "kill -9 $$"}), 0);
+  EXPECT_EQ(ProgramsState.LastExitCode, 128 + 9);
+  EXPECT_EQ(RunProgram({"orb_no_such_program_here"}), 2);
+  EXPECT_EQ(ProgramsState.LastExitCode, -1);
+  EXPECT_EQ(RunProgram({}), 2);
+  EXPECT_EQ(FindProgram(dir + "/missing"), "");
+}
+
+TEST_F(Programs, ArgumentsReachAProgramFoundOnPathUnchanged) {
+  const std::string out = dir + "/args";
+  ASSERT_EQ(RunProgram({"sh", "-c", "printf '%s|' \"$@\" > \"$0\"", out, "a b", "x; rm -rf /tmp/y", "$(id)"}), 0);
+  EXPECT_EQ(ProgramsState.LastExitCode, 0);
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "a b|x; rm -rf /tmp/y|$(id)|");
+}
+
 }  // namespace
 }  // namespace orb::ui
