@@ -26,13 +26,15 @@ extern THook<void()> SaveDesktopThemesHook;
 // The per-command access-rights table (highest command number 838).
 extern THook<void(uint16_t highestCommand)> CreateAccessRightsTableHook;
 extern THook<void()> FreeAccessRightsTableHook;
-// The record-file engine (recfile/): start for the network kind, ending the
-// program with 503 after the "Síťové prostředí" report when the kind cannot
-// be started (Novell in this build); flush every file block; end.
+// The record-file engine (recfile/): start for the network kind (the record
+// layer's RecordLayer.NetworkKind and InitNetworkOrHalt), ending the program
+// with 503 after the "Síťové prostředí" report when the kind cannot be
+// started (Novell in this build); flush every file block; end.
 extern THook<void(uint8_t networkKind)> InitNetworkOrHaltHook;
 extern THook<void()> EngineFlushAllHook;
 extern THook<void()> EngineDoneHook;
-// The user-environment file with its disk check; the global register.
+// The user-environment file with its disk check (recfile
+// OpenStationDiskFile); the global register.
 extern THook<void()> OpenStationDiskFileHook;
 extern THook<void()> LoadGlobalRegisterSettingsHook;
 // The station file of a network.
@@ -43,7 +45,9 @@ extern THook<void()> LogoutStationHook;
 extern THook<void()> CloseStationFileHook;
 // Removes this station's in-use marks at exit (network, protection on).
 extern THook<void()> ClearInUseMarksHook;
-// Files that stay open while the user works.
+// Files that stay open while the user works: the history of actions, the
+// selection file (recfile OpenSelectionFile); the exit closes the selection
+// and the user-environment files when they are open.
 extern THook<void()> OpenUserMenuFileHook;
 extern THook<void()> OpenSelectionFileHook;
 extern THook<void()> CloseSessionFilesHook;

@@ -8,6 +8,9 @@
 #include "recfile/error_report.h"
 #include "recfile/error_texts.h"
 #include "recfile/file_block.h"
+#include "recfile/marks.h"
+#include "recfile/record_file.h"
+#include "recfile/user_env.h"
 #include "shell/command_line.h"
 #include "shell/plain_console.h"
 #include "shell/program_log.h"
@@ -20,26 +23,19 @@ std::string K(std::string_view kam) { return std::string(kam); }
 
 void NotAvailable(std::string_view service) { LogStandIn(service); }
 
-std::string NetworkKindName(uint8_t kind) {
-  switch (kind) {
-    case 0: return "Local ";
-    case 1: return "Novell";
-    case 2: return "Ms-Net";
-    default: return {};
-  }
+// Starts the record-file engine for the network kind of the command line
+// (the record layer's network start: 128 page buffers; this build has no
+// Novell layer, so kind 1 ends the program with 503 after its report).
+void StartNetwork(uint8_t kind) {
+  recfile::RecordLayer.NetworkKind = kind;
+  recfile::InitNetworkOrHalt(0, 0);
 }
 
-// Starts the record-file engine for the network kind, as the Win32 build
-// does (128 page buffers). This build has no Novell layer: kind 1 fails and
-// the MS-Net kind (/L) locks byte ranges of the shared files.
-void InitNetworkOrHalt(uint8_t kind) {
-  recfile::ResetEngineStatus();
-  if (recfile::EngineInit(kind, 128) > 0) return;
-  MessageGlobals.MessageBoxHeightStep = 1;
-  ReportHook(BoxedLineHook("Síťové prostředí"_kam) + recfile::EngineErrorLine(true) + "~" +
-             K(" ~\x02Požadavek na prostředí : [\x03"_kam) + NetworkKindName(kind) + "\x03].");
-  shell::WriteProgramLogLine(recfile::EngineErrorLine(false));
-  Halt(503);
+// Closes, each only when open, the selection file and the user-environment
+// file (the history of actions is not built yet).
+void CloseSessionFiles() {
+  if (recfile::SelectionState.SelectionOpen) recfile::CloseSelectionFile();
+  recfile::CloseStationDiskFile();
 }
 
 void MainLoopStandIn() {
@@ -71,13 +67,13 @@ THook<void()> SaveDesktopThemesHook([] {});
 THook<void(uint16_t)> CreateAccessRightsTableHook(
     [](uint16_t) { NotAvailable("Tabulka přístupových práv k akcím"_kam); });
 THook<void()> FreeAccessRightsTableHook([] {});
-THook<void(uint8_t)> InitNetworkOrHaltHook(InitNetworkOrHalt);
+THook<void(uint8_t)> InitNetworkOrHaltHook(StartNetwork);
 THook<void()> EngineFlushAllHook([] { recfile::EngineFlushAll(); });
 THook<void()> EngineDoneHook([] {
   if (recfile::EngineStarted()) recfile::EngineDone();
   recfile::ResetEngineStatus();
 });
-THook<void()> OpenStationDiskFileHook([] { NotAvailable("Prostředí uživatele a kontrola disku"_kam); });
+THook<void()> OpenStationDiskFileHook(recfile::OpenStationDiskFile);
 THook<void()> LoadGlobalRegisterSettingsHook([] { NotAvailable("Nastavení globálního registru"_kam); });
 THook<void()> InitStationFileHook([] { NotAvailable("Aktualizace uživatelů v souboru stanic"_kam); });
 THook<bool()> LoginStationHook([] {
@@ -89,8 +85,8 @@ THook<void()> LogoutStationHook([] {});
 THook<void()> CloseStationFileHook([] {});
 THook<void()> ClearInUseMarksHook([] {});
 THook<void()> OpenUserMenuFileHook([] { NotAvailable("Historie akcí"_kam); });
-THook<void()> OpenSelectionFileHook([] { NotAvailable("Seznam vybraných položek"_kam); });
-THook<void()> CloseSessionFilesHook([] {});
+THook<void()> OpenSelectionFileHook(recfile::OpenSelectionFile);
+THook<void()> CloseSessionFilesHook(CloseSessionFiles);
 THook<bool()> UserLoginHook([] {
   NotAvailable("Přihlášení uživatele (pracuje operátor Anonym)"_kam);
   return true;

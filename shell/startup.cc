@@ -16,7 +16,13 @@
 #include "shell/program_log.h"
 #include "shell/services.h"
 #include "shell/workdir_guard.h"
+#include "recfile/marks.h"
+#include "recfile/record_file.h"
+#include "recfile/user_env.h"
+#include "ui/entry_loop.h"
+#include "ui/field_pictures.h"
 #include "ui/ini_file.h"
+#include "ui/paths.h"
 #include "ui/programs.h"
 
 namespace orb::shell {
@@ -109,6 +115,8 @@ void ResetStartupState() {
   ProgramLogNameHook.Reset();
   ui::OutsideProgramFolderHook.Reset();
   ui::IniProgramDirectoryHook.Reset();
+  recfile::ResetUserEnvHooks();
+  recfile::SelectionFileHook.Reset();
 }
 
 void ChainExitHandler() {
@@ -183,8 +191,17 @@ void SetUpEnvironment() {
   SmallAssetsConfigCheckHook();
   LoadDesktopThemesHook();
 
+  // The record layer names its per-user and per-station files through the
+  // shell's folders; /E makes its tables shared without a network layer.
+  recfile::RecordLayer.NetworkModeSwitch = o.StationWithoutNetwork ? 1 : 0;
+  recfile::ProgramDirectoryHook.Set(ProgramDirectory);
+  recfile::UserEnvironmentFileHook.Set(GetUserEnvironmentFileName);
+  recfile::SelectionFileHook.Set(GetSelectionFileName);
+  recfile::DiskIdentityHook.Set([] { return ui::DiskIdentity(0); });
+
   s.phase = 1;
   ApplyInstallationRecordHook();
+  ui::BindEntryScreenKeys();
   CreateAccessRightsTableHook(838);
 
   s.phase = 3;
@@ -227,6 +244,7 @@ int RunProgram(int argc, char** argv) {
   SetProcessParameters(std::move(params));
 
   std::vector<TModuleInit> inits = ModuleInits();
+  inits.push_back({isPlatform, "entry screens", ui::InitPictureCharSets});
   inits.push_back({isServices, "shell-out", [] { AddExitProc(ShellOutExitProc); }});
   inits.push_back({isMainScreen, "exit", ChainExitHandler});
   std::stable_sort(inits.begin(), inits.end(),

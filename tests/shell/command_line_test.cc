@@ -13,6 +13,7 @@
 #include "shell/paths.h"
 #include "shell/plain_console.h"
 #include "shell_util.h"
+#include "ui/paths.h"
 
 namespace orb::shell {
 namespace {
@@ -184,6 +185,20 @@ TEST_F(ParseCommandLineTest, EditionSwitchesRenameTheTitle) {
   ASSERT_EQ(Parse({"/DKP"}), 0) << out_;
   EXPECT_EQ(StartOptions().Edition, edSmallAssets);
   EXPECT_EQ(StartOptions().ProgramTitle, " DKP     17.00");
+}
+
+// The common utilities build their names on the same working folder: the
+// /B= folder reaches them without its trailing separator, and names that
+// begin with one backslash go under it in both layers.
+TEST_F(ParseCommandLineTest, WorkingFolderSwitchReachesTheCommonPathRules) {
+  TTempFolder dir;
+  ASSERT_EQ(Parse({"/B=" + dir.path() + "/"}), 0) << out_;
+  EXPECT_EQ(ProgramDirectory(), dir.path());
+  EXPECT_EQ(ui::ProgramDirectory(), dir.path());
+  EXPECT_EQ(ui::ExpandPath("\\FRM\\"), dir.path() + "\\FRM");
+  EXPECT_EQ(ExpandPath("\\FRM\\"), ui::ExpandPath("\\FRM\\"));
+  ASSERT_EQ(Parse({}), 0);
+  EXPECT_EQ(ui::ProgramDirectory(), ui::CurrentDirectory());
 }
 
 TEST_F(ParseCommandLineTest, NothingSurvivesFromAnEarlierParse) {

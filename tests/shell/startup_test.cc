@@ -14,6 +14,8 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
+#include "recfile/marks.h"
+#include "recfile/user_env.h"
 #include "shell/command_line.h"
 #include "shell/plain_console.h"
 #include "shell/program_log.h"
@@ -256,6 +258,44 @@ TEST_F(StartupTest, NewVersionFromDisketteIsNotInstalledHere) {
             std::string::npos)
       << screen_;
   EXPECT_NE(Log().find("A:\\SETUP /P=C:\\ORB"), std::string::npos);
+}
+
+// The record layer's files of the session: the user-environment file in the
+// unit's ENV folder and the selection file in its work-file folder are open
+// while the user works; at exit the selection file goes and the environment
+// file stays for the next run.
+TEST_F(StartupTest, SessionFilesOfTheRecordLayerAreOpenWhileTheUserWorks) {
+  std::string envName, selectionName;
+  bool envOpen = false, selectionOpen = false;
+  MainLoopHook.Set([&] {
+    envOpen = recfile::UserEnvState.UserEnvironmentOpen;
+    selectionOpen = recfile::SelectionState.SelectionOpen;
+    if (envOpen) envName = recfile::UserEnvState.UserEnvironment->Name;
+    if (selectionOpen) selectionName = recfile::SelectionState.Selection->Name;
+  });
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(envOpen && selectionOpen);
+  EXPECT_EQ(envName, dir_.path() + "\\ENV\\EA_00000");
+  EXPECT_EQ(selectionName, dir_.path() + "\\TMP\\SELECT00");
+  EXPECT_FALSE(recfile::UserEnvState.UserEnvironmentOpen);
+  EXPECT_FALSE(recfile::SelectionState.SelectionOpen);
+  EXPECT_TRUE(test::Exists(dir_ / "ENV/EA_00000.DAT"));
+  EXPECT_FALSE(test::Exists(dir_ / "TMP/SELECT00.DAT"));
+  EXPECT_EQ(Log().find("Seznam vybraných položek - neprovedeno"_kam), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("Prostředí uživatele"_kam), std::string::npos) << Log();
+  EXPECT_TRUE(warnings_.empty());
+  // The next run finds the environment file of the same disk and keeps it.
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(StartupTest, NetworkKindThatCannotStartEndsWith503BeforeAnyFileOpens) {
+  EXPECT_EQ(Run({"/N3"}), 503);
+  ASSERT_FALSE(warnings_.empty());
+  EXPECT_NE(warnings_.front().find("Síťové prostředí"_kam), std::string::npos);
+  EXPECT_NE(warnings_.front().find("Novell"), std::string::npos);
+  EXPECT_FALSE(test::Exists(dir_ / "ENV"));
+  EXPECT_EQ(recfile::RecordLayer.NetworkKind, nkNovell);
 }
 
 }  // namespace
