@@ -1,0 +1,283 @@
+#include "shell/settings_dialogs.h"
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "shell/install_record.h"
+#include "shell/main_loop.h"
+#include "shell/services.h"
+#include "shell/settings_commands.h"
+#include "ui/amount_pictures.h"
+#include "ui/colors.h"
+#include "ui/enum_names.h"
+#include "ui/key_tables.h"
+#include "ui/keyboard.h"
+#include "ui/kit_menu.h"
+#include "ui/page_header.h"
+
+namespace orb::shell {
+namespace {
+
+std::string K(std::string_view s) { return std::string(s); }
+
+struct TDialogsState {
+  std::string userLevelText;
+};
+TDialogsState& S() {
+  static TDialogsState s;
+  return s;
+}
+
+int DefaultChoiceMenu(const TChoiceMenu& c) {
+  ui::TMenu m;
+  ui::InitMenu(m, c.column, c.row, false, true);
+  m.root.title = c.title;
+  ui::TMenuColors colors = ui::ColorSets().MenuColors;
+  bool zero = true;
+  for (uint8_t b : colors) zero = zero && b == 0;
+  if (zero) ui::FillMenuColors(2, colors);
+  m.colors = colors;
+  int row = 1;
+  for (size_t i = 0; i < c.items.size(); ++i) {
+    ui::TMenuItem& it = ui::AddMenuItem(m, c.items[i].text, row, 1, uint32_t(i + 1), c.items[i].hint);
+    it.enabled = c.items[i].enabled;
+    row += c.items[i].gapAfter ? 2 : 1;
+  }
+  m.root.current = c.start;
+  const std::string hint = K("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam);
+  if (c.hintRow == 25) MessageLineHook(hint);
+  else BottomLineHook(hint);
+  for (;;) {
+    uint8_t exit = 0;
+    const uint32_t chosen = ui::RunMenu(m, exit);
+    if (chosen == 0) return -1;
+    const size_t index = chosen - 1;
+    if (index < c.items.size() && !c.items[index].enabled) {
+      ReportAccessDenied();
+      m.root.current = int(index);
+      continue;
+    }
+    return int(index);
+  }
+}
+
+TChoiceItem Item(std::string text, int value, bool gap = false) {
+  TChoiceItem i;
+  i.text = std::move(text);
+  i.value = value;
+  i.gapAfter = gap;
+  return i;
+}
+
+TInstallationRecord& R() { return InstallationRecord(); }
+
+bool Choose(TChoiceMenu menu, uint8_t& field, bool startOnFirst = false) {
+  int v = field;
+  if (!RunChoiceMenu(std::move(menu), v, startOnFirst)) return false;
+  field = uint8_t(v);
+  return true;
+}
+
+}  // namespace
+
+THook<int(const TChoiceMenu&)> ChoiceMenuHook(DefaultChoiceMenu);
+
+bool RunChoiceMenu(TChoiceMenu menu, int& value, bool startOnFirst) {
+  menu.start = 0;
+  if (!startOnFirst)
+    for (size_t i = 0; i < menu.items.size(); ++i)
+      if (menu.items[i].value == value) menu.start = int(i);
+  const int index = ChoiceMenuHook(menu);
+  if (index < 0 || index >= int(menu.items.size())) return false;
+  value = menu.items[size_t(index)].value;
+  return true;
+}
+
+TChoiceMenu KeyRepeatMenu() {
+  TChoiceMenu m;
+  m.title = K("Opakování"_kam);
+  m.column = 32;
+  m.row = 11;
+  const char* texts[] = {"1.  5.0 zn", "2.  7.5 zn", "3.  9.2 zn", "4. 10.0 zn", "5. 15.0 zn",
+                         "6. 20.0 zn", "7. 24.0 zn", "8. 26.7 zn", "9. 30.0 zn"};
+  for (int i = 0; i < 9; ++i) m.items.push_back(Item(texts[i], i - 3));
+  return m;
+}
+
+TChoiceMenu KeyDelayMenu() {
+  TChoiceMenu m;
+  m.title = K(" Prodleva "_kam);
+  m.column = 32;
+  m.row = 11;
+  const char* texts[] = {"1.  250 ms", "2.  500 ms", "3.  750 ms", "4. 1000 ms"};
+  for (int i = 0; i < 4; ++i) m.items.push_back(Item(texts[i], i - 1));
+  return m;
+}
+
+TChoiceMenu UserLevelMenu() {
+  TChoiceMenu m;
+  m.title = K(" Uživatel "_kam);
+  m.column = 25;
+  m.row = 13;
+  m.items = {Item(K("1. Začátečník"_kam), 0), Item(K("2. Pokročilý"_kam), 1), Item("3. Dealer", 2),
+             Item("4. Expert", 3)};
+  return m;
+}
+
+TChoiceMenu HeaderCharsMenu() {
+  TChoiceMenu m;
+  m.title = K(" Znaky záhlaví "_kam);
+  m.column = 31;
+  m.row = 8;
+  for (int t = 1; t <= 6; ++t)
+    m.items.push_back(Item(std::to_string(t) + ".  " + std::string(10, ui::SeparatorCharOfType(uint8_t(t))), t));
+  return m;
+}
+
+TChoiceMenu ColourSchemeMenu(std::string_view title) {
+  TChoiceMenu m;
+  m.title = std::string(title.substr(0, 15));
+  m.column = 22;
+  m.row = 8;
+  for (int s = 0; s <= 8; ++s)
+    m.items.push_back(Item(std::to_string(s + 1) + ". " + ui::ColorSchemeName(uint8_t(s)), s, s % 2 == 1));
+  return m;
+}
+
+TChoiceMenu ResolutionMenu() {
+  TChoiceMenu m;
+  m.title = K(" Rozlišení "_kam);
+  m.column = 25;
+  m.row = 4;
+  const char* texts[] = {"1. 25x80", "2. 30x80", "3. 34x80", "4. 25x94", "5. 30x94", "6. 34x94",
+                         "7. 43x80", "8. 50x80", "9. 60x80", "A. 43x94", "B. 50x94", "C. 60x94"};
+  for (int i = 0; i < 12; ++i) m.items.push_back(Item(texts[i], i + 1));
+  TChoiceItem inherit = Item(K("Z. Zdědit rozměry"_kam), 13);
+  inherit.hint = K("Pro provoz v okně (WIN2000,WIN-NT). Program použije vlastnosti nastavení okna."_kam);
+  m.items.push_back(inherit);
+  return m;
+}
+
+TChoiceMenu FontMenu() {
+  TChoiceMenu m;
+  m.title = K(" Písmo "_kam);
+  m.column = 25;
+  m.row = 13;
+  m.items = {Item("1. Font (1)  ", 0), Item("2. Font (2)  ", 1), Item("3. Font (3)  ", 2)};
+  return m;
+}
+
+TChoiceMenu NumberFormatMenu() {
+  TChoiceMenu m;
+  m.title = K(" Formát čísel "_kam);
+  m.column = 25;
+  m.row = 13;
+  const char* ends[] = {" [1.000,--]", " [1.000,00]", " [ 1000,--]", " [ 1000,00]"};
+  const uint8_t kept = R().InsTypMasky;
+  for (int i = 0; i < 4; ++i) {
+    R().InsTypMasky = uint8_t(i);
+    TChoiceItem it = Item(std::to_string(i + 1) + ". " + ui::FormatAmountForPrint(1000.0), i);
+    it.hint = K("Vzor výpisu čísla : [1000] ──"_kam) + "\x10" + ends[i];
+    m.items.push_back(it);
+  }
+  R().InsTypMasky = kept;
+  return m;
+}
+
+TChoiceMenu CodePageMenu() {
+  TChoiceMenu m;
+  m.title = K(" Znaková sada "_kam);
+  m.column = 10;
+  m.row = 11;
+  m.items = {Item("1. ASCII ..... PC-850 ", 0), Item(K("2. Kamenický          "_kam), 1),
+             Item("3. Latin 2 ... PC-852 ", 2)};
+  return m;
+}
+
+bool KeyRepeatDialog() {
+  if (!Choose(KeyRepeatMenu(), R().KeyRepeatRate, true)) return false;
+  ui::SetTypematicRate(int8_t(R().KeyRepeatRate), int8_t(R().KeyRepeatDelay));
+  return true;
+}
+
+bool KeyDelayDialog() {
+  if (!Choose(KeyDelayMenu(), R().KeyRepeatDelay, true)) return false;
+  ui::SetTypematicRate(int8_t(R().KeyRepeatRate), int8_t(R().KeyRepeatDelay));
+  return true;
+}
+
+const std::string& UserLevelText() { return S().userLevelText; }
+
+bool UserLevelDialog() {
+  const bool taken = Choose(UserLevelMenu(), R().UserLevel);
+  S().userLevelText = std::string(ui::UserLevelName(R().UserLevel).substr(0, 30));
+  return taken;
+}
+
+bool HeaderCharsDialog() { return Choose(HeaderCharsMenu(), R().InsTypRamecku); }
+
+bool ColourSchemeChoice(uint8_t& scheme, std::string_view title) {
+  return Choose(ColourSchemeMenu(title), scheme);
+}
+
+bool ResolutionDialog() {
+  if (!Choose(ResolutionMenu(), R().InsVideoMode)) return false;
+  if (R().InsVideoMode == 13) {
+    ReportHook(BoxedLineHook("WIN2000/WIN-NT") +
+               K("Nastavení je určeno pro provoz v okně. Dědí se jeho rozměry. "
+                 "~~Levým tlačítkem myši klikněte na levý horní roh okna: \x02Vlastnosti\x02. "
+                 "V záložce \x01OBRAZOVKA\x01 upravte rozměry. ~~Poté je nutno znovu spustit program "
+                 "\x04ORB\x04."_kam));
+    if (QuestionHook(BoxedLineHook(K("Změna v nastavení se projeví až po startu."_kam)) +
+                     K("Chcete ukončit program \x03ORBANEX\x03? "_kam)))
+      Halt(500);
+  }
+  return true;
+}
+
+bool FontDialog() { return Choose(FontMenu(), R().InsFonty); }
+bool NumberFormatDialog() { return Choose(NumberFormatMenu(), R().InsTypMasky); }
+
+bool CodePageDialog() {
+  if (!Choose(CodePageMenu(), R().CrtVystKod)) return false;
+  R().InsUseSpecChar = R().CrtVystKod == 1 ? 1 : 0;
+  return true;
+}
+
+void RegisterSettingsDialogs() {
+  auto previous = SettingsDialogHook.Get();
+  SettingsDialogHook.Set([previous](uint16_t command) {
+    switch (command) {
+      case 512:
+        if (!CodePageDialog()) return false;
+        RedrawMainMenu();
+        ApplyInstallationRecordHook();
+        return true;
+      case 518: return ResolutionDialog();
+      case 520:
+        if (!FontDialog()) return false;
+        ApplyInstallationRecordHook();
+        RefreshMenuValues();
+        return true;
+      case 523: return KeyRepeatDialog();
+      case 524: return KeyDelayDialog();
+      case 689:
+        if (!HeaderCharsDialog()) return false;
+        RefreshMenuValues();
+        return true;
+      case 706:
+        if (!NumberFormatDialog()) return false;
+        RefreshMenuValues();
+        SaveInstallationFilesHook();
+        return true;
+      case 773: {
+        const bool taken = UserLevelDialog();
+        if (taken) RefreshMenuValues();
+        return taken;
+      }
+      default: return previous(command);
+    }
+  });
+}
+
+}  // namespace orb::shell

@@ -1,0 +1,69 @@
+// The choice menus of the settings: key repeat and delay, user level, header
+// characters, colour scheme, screen resolution, font, number format and
+// screen code page. Each starts on the current value (key repeat and delay
+// on their first item), shows the key hints, takes a value with Enter or
+// Space and leaves everything unchanged with Esc.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/hooks.h"
+
+namespace orb::shell {
+
+struct TChoiceItem {
+  std::string text;
+  int value = 0;
+  bool enabled = true;
+  std::string hint;
+  bool gapAfter = false;  // an empty line follows the item
+};
+struct TChoiceMenu {
+  std::string title;
+  int column = 1, row = 1;
+  std::vector<TChoiceItem> items;
+  int start = 0;     // index of the starting item
+  int hintRow = 24;  // 24: the bottom row, 25: the alternative hint line
+};
+
+// Runs a choice menu: the index of the item taken, or -1 after Esc. The
+// default runs the screen kit's menu; a disabled item shows the access
+// refusal and the menu stays.
+extern THook<int(const TChoiceMenu& menu)> ChoiceMenuHook;
+// Starts on the item of the value (or the first) and gives the value taken.
+bool RunChoiceMenu(TChoiceMenu menu, int& value, bool startOnFirst = false);
+
+// The menus as built from the current settings (tests and callers).
+TChoiceMenu KeyRepeatMenu();
+TChoiceMenu KeyDelayMenu();
+TChoiceMenu UserLevelMenu();
+TChoiceMenu HeaderCharsMenu();
+TChoiceMenu ColourSchemeMenu(std::string_view title);
+TChoiceMenu ResolutionMenu();
+TChoiceMenu FontMenu();
+TChoiceMenu NumberFormatMenu();
+TChoiceMenu CodePageMenu();
+
+// The dialogs; each answers whether a value was taken and writes it into
+// the installation record (the callers apply and save).
+bool KeyRepeatDialog();   // sends rate and delay to the keyboard at once
+bool KeyDelayDialog();
+bool UserLevelDialog();   // stores the level's name for the status line, taken or not
+bool HeaderCharsDialog();
+bool ColourSchemeChoice(uint8_t& scheme, std::string_view title);
+bool ResolutionDialog();  // "Zdědit rozměry" may end the program with 500
+bool FontDialog();
+bool NumberFormatDialog();
+bool CodePageDialog();
+
+// The level name the status line shows (at most 30 characters).
+const std::string& UserLevelText();
+
+// Serves the dialog commands of the settings menus (512, 518, 520, 523, 524,
+// 689, 706, 773) through SettingsDialogHook; other numbers go to the hook's
+// previous routine.
+void RegisterSettingsDialogs();
+
+}  // namespace orb::shell
