@@ -1,0 +1,117 @@
+"""End-to-end test of the accounting program in tmux: a fresh unit in a
+temporary folder, the menu bar and its pull-downs, a command of a module not
+built yet, Alt+X, the files saved at the end, and a second start in the same
+unit; at 80 x 25 and at 94 x 60.
+
+    python3 program_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_driver import TmuxSession  # noqa: E402
+
+PROGRAM = None
+DEMO = None
+NOTICE = "Modul Přijaté faktury není v této verzi programu k dispozici."
+
+
+def bar_ready(lines):
+    return " Vstupy " in lines[1] and " Program" in lines[1] and "1. Přijaté faktury" in "".join(lines)
+
+
+class ProgramRun(unittest.TestCase):
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix="orb_e2e_unit_")
+        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    def session(self, cols, rows):
+        # The shell keeps the program's exit status in a file of the test's own.
+        argv = ["sh", "-c", '"$0"; echo $? > .status', PROGRAM]
+        return TmuxSession(argv, cols=cols, rows=rows, cwd=self.unit,
+                           env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=20.0)
+
+    def end_status(self, t):
+        """The program's exit status, written by the shell that ran it."""
+        with open(os.path.join(self.unit, ".status")) as f:
+            return int(f.read().strip())
+
+    def log(self):
+        with open(os.path.join(self.unit, "ORB.LOG"), "rb") as f:
+            return f.read()
+
+    def run_in(self, cols, rows):
+        # First start: the bar, a pull-down, arrows, a notice, Alt+X.
+        with self.session(cols, rows) as t:
+            lines = t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
+            titles = {" Vstupy ": 16, " Výstupy ": 24, " Číselníky ": 33, " Servis ": 44,
+                      " Nastavení ": 52, " Různé ": 63, " Program ": 70}
+            bar = lines[1].ljust(cols)  # the capture drops trailing blanks
+            for title, col in titles.items():
+                self.assertEqual(bar[col - 1:col - 1 + len(title)], title, t.framed(lines))
+            self.assertTrue(lines[0].startswith("Datum ["), t.framed(lines))
+            self.assertEqual(lines[2][15], "┌", t.framed(lines))
+            t.send_keys("Right")
+            t.wait_for("1. Daň z přidané hodnoty")
+            t.send_keys("Left")
+            t.wait_for("9. Drobný majetek")
+            t.send_keys("Enter")  # "1. Přijaté faktury" opens its submenu
+            t.wait_for("1. Pořizování a oprava")
+            t.send_keys("Enter")  # command 3: the received-invoice module is not built
+            t.wait_for(NOTICE)
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not any(NOTICE in l for l in ls), "the notice closed")
+            t.send_keys("M-x")
+            t.wait_for("Chcete opravdu ukončit práci s programem?")
+            t.send_keys("a")
+            t.wait_dead()
+            self.assertEqual(self.end_status(t), 500 % 256)
+        # The records and the desktop file are saved; no table of the module
+        # whose command was refused was made.
+        names = set(os.listdir(self.unit)) - {".status"}
+        self.assertIn("ORB.&NS", names)
+        self.assertEqual(os.path.getsize(os.path.join(self.unit, "ORB.&NS")), 3584)
+        self.assertIn("ORB.$NS", names)
+        self.assertIn("F_DESK00.INI", names)
+        self.assertFalse([n for n in names if n.upper().startswith(("DOFA", "PRFA"))], names)
+        log = self.log()
+        self.assertIn(b"*** ORB 17.00 - start programu", log)
+        self.assertIn(b"=== Konec pr", log)
+        self.assertIn(b"(3)", log)
+
+        # Second start in the same unit: the remembered command, Esc asks.
+        with self.session(cols, rows) as t:
+            t.wait_for("1. Pořizování a oprava")  # back at command 3
+            # One Esc at a time: Esc keys in a burst read as Alt combinations.
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("1. Pořizování a oprava" in l for l in ls), "the submenu closed")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("9. Drobný majetek" in l for l in ls), "the pull-down closed")
+            t.send_keys("Escape")
+            t.wait_for("Přejete si opravdu ukončit práci s programem ?")
+            t.send_keys("a")
+            t.wait_for("zálohování dat")
+            t.send_keys("n")
+            t.wait_dead()
+            self.assertEqual(self.end_status(t), 0)
+        self.assertEqual(self.log().count(b"*** ORB 17.00 - start programu"), 2)
+        self.assertIn(b"*** Nebylo z", self.log())
+
+    def test_80_by_25(self):
+        self.run_in(80, 25)
+
+    def test_94_by_60(self):
+        self.run_in(94, 60)
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=sys.argv[:1])
