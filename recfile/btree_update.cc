@@ -12,6 +12,7 @@
 
 #include "recfile/btree_internal.h"
 #include "recfile/data_file.h"
+#include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/page_cache.h"
 
@@ -64,22 +65,28 @@ class TTreeChange {
   // Outside save mode the old contents are kept in memory instead, so that
   // a change that fails half-way (a page write when a buffer is reused, the
   // link of a freed page) is undone exactly (Undo).
+  // In save mode the journal gets them (pages taken in this change are new
+  // and are not imaged).
   bool Touch(TIndexPage* p) {
-    const auto& ext = FileBlockExtensions();
-    if (fb_.saveMode) {
-      if (ext.journalPage && !ext.journalPage(fb_, p)) return false;
-    } else {
-      const int32_t no = p->node->page;
-      const bool known = std::any_of(before_.begin(), before_.end(), [&](const TBefore& b) { return b.page == no; }) ||
-                         std::any_of(taken_.begin(), taken_.end(), [&](const TTaken& t) { return t.page == no; });
-      if (!known) before_.push_back({no, *p});
+    const int32_t no = p->node->page;
+    const bool known = std::any_of(before_.begin(), before_.end(), [&](const TBefore& b) { return b.page == no; }) ||
+                       std::any_of(taken_.begin(), taken_.end(), [&](const TTaken& t) { return t.page == no; });
+    if (!known) {
+      if (fb_.saveMode && !JournalPage(fb_, p)) return false;
+      before_.push_back({no, fb_.saveMode ? TIndexPage{} : *p});
     }
     MarkPageDirty(p);
     return true;
   }
+  // In save mode the header is imaged when the change takes its first page;
+  // only that page may come from the free chain.
   TIndexPage* NewPage(int32_t& page) {
-    TIndexPage* q = NewIndexPage(fb_, index_, page);
-    if (q && !fb_.saveMode) taken_.push_back({page, ki_.lastSlotFromChain != 0, ki_.firstFree});
+    const bool first = fb_.saveMode && !HeaderJournaled(fb_, index_);
+    const TKeyInfo before = ki_;
+    TIndexPage* q = NewIndexPage(fb_, index_, page, !fb_.saveMode || first);
+    if (!q) return nullptr;
+    taken_.push_back({page, ki_.lastSlotFromChain != 0, ki_.firstFree});
+    if (first && !JournalHeader(fb_, index_, before, ki_.lastSlotFromChain ? ki_.firstFree : -2)) return nullptr;
     return q;
   }
   bool CheckDepth(int depth) { return depth <= kMaxTreeDepth || Fail(10010); }
@@ -390,14 +397,14 @@ bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view ke
   TTreeChange change(*fb, index, k);
   bool ok = change.Insert();
   if (ok && !change.inserted) ok = Fail(10230);
+  if (ok && fb->saveMode && !HeaderJournaled(*fb, index)) ok = JournalHeader(*fb, index, ki, -2);
   if (ok) {
     ki.keyCount += 1;
     ki.dirty = 1;
   } else if (!fb->saveMode) {
     change.Undo();
   }
-  const auto& ext = FileBlockExtensions();
-  if (fb->saveMode && ext.endJournal) return ext.endJournal(*fb, ok, 10003) && ok;
+  if (fb->saveMode) return EndJournal(*fb, ok, 10003) && ok;
   return ok;
 }
 
@@ -407,8 +414,7 @@ bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view
   TKeyInfo& ki = fb->keys[size_t(index)];
   const TSearchKey k(key, record);
   if (!MarkFileBlockChanged(*fb)) return false;
-  const auto& ext = FileBlockExtensions();
-  if (fb->saveMode && ext.journalHeader && !ext.journalHeader(*fb, index, -2)) return false;
+  if (fb->saveMode && !JournalHeader(*fb, index, ki, -2)) return EndJournal(*fb, false, 10004);
   ki.cursorValid = 0;
   TTreeChange change(*fb, index, k);
   bool ok = change.Delete();
@@ -419,7 +425,7 @@ bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view
   } else if (!fb->saveMode) {
     change.Undo();
   }
-  if (fb->saveMode && ext.endJournal) return ext.endJournal(*fb, ok, 10004) && ok;
+  if (fb->saveMode) return EndJournal(*fb, ok, 10004) && ok;
   return ok;
 }
 
@@ -427,10 +433,9 @@ bool EngineClearIndex(TFileBlock* fb, int index) {
   TEngineCall call(fb, IndexFlags(kFlagsKeyChange, index));
   if (!call) return false;
   if (!MarkFileBlockChanged(*fb)) return false;
-  const auto& ext = FileBlockExtensions();
-  if (fb->saveMode && ext.journalHeader && !ext.journalHeader(*fb, index, -2)) return false;
-  DropIndexPages(*fb, index);
   TKeyInfo& ki = fb->keys[size_t(index)];
+  if (fb->saveMode && !JournalHeader(*fb, index, ki, -2)) return EndJournal(*fb, false, 10005);
+  DropIndexPages(*fb, index);
   ki.keyCount = 0;
   ki.firstFree = -1;
   ki.freeCount = 0;
@@ -441,7 +446,7 @@ bool EngineClearIndex(TFileBlock* fb, int index) {
   ki.cursorValid = 0;
   bool ok = true;
   if (fb->saveMode) ok = WriteIndexHeader(*fb, index) && CommitIfLocal(*fb, fb->index);
-  if (fb->saveMode && ext.endJournal) return ext.endJournal(*fb, ok, 10005) && ok;
+  if (fb->saveMode) return EndJournal(*fb, ok, 10005) && ok;
   return ok;
 }
 

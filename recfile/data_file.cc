@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "recfile/data_cache.h"
+#include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
 
@@ -30,10 +31,10 @@ bool CommitDialogIfLocal(TFileBlock& fb) {
   return CommitIfLocal(fb, fb.dialog);
 }
 
-bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot) {
+bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot, bool fromChain) {
   TKeyInfo& e = fb.keys[size_t(k)];
   e.dirty = 1;
-  if (e.firstFree == -1) {
+  if (e.firstFree == -1 || !fromChain) {
     if (e.highest == INT32_MAX) return Fail(10170);
     const int32_t s = e.highest + 1;
     if (k > 0 && s > fb.rows) {
@@ -145,8 +146,7 @@ bool DeleteSlot(TFileBlock& fb, int32_t record, bool expectLive) {
   }
   if (record == e.firstFree) return Fail(10135);
   if (!MarkFileBlockChanged(fb)) return false;
-  const auto& ext = FileBlockExtensions();
-  if (fb.saveMode && ext.journalHeader && !ext.journalHeader(fb, 0, -2)) return false;
+  if (fb.saveMode && !JournalHeader(fb, 0, e, -2)) return false;
   if (!FreeSlot(fb, 0, record)) return false;
   if (fb.saveMode) {
     if (!WriteDataHeader(fb, 0)) return false;
@@ -160,20 +160,18 @@ namespace {
 // Ends a save-mode operation: the journal is reset after a success and
 // rolled back after a failure (reported as undoneError when that worked).
 bool EndSaveMode(TFileBlock& fb, bool ok, int32_t undoneError) {
-  const auto& ext = FileBlockExtensions();
-  if (!fb.saveMode || !ext.endJournal) return ok;
-  return ext.endJournal(fb, ok, undoneError) && ok;
+  if (!fb.saveMode) return ok;
+  return EndJournal(fb, ok, undoneError) && ok;
 }
 
 bool AddRecordBody(TFileBlock& fb, int32_t& slot, const void* buffer) {
-  const auto& ext = FileBlockExtensions();
   if (!MarkFileBlockChanged(fb)) return false;
   TKeyInfo& e = fb.keys[0];
   const int32_t firstBefore = e.firstFree;
+  const TKeyInfo before = e;
   if (!AllocateSlot(fb, 0, slot)) return false;
-  if (fb.saveMode && ext.journalHeader &&
-      !ext.journalHeader(fb, 0, e.lastSlotFromChain ? e.firstFree : -2)) {
-    if (!e.lastSlotFromChain) e.highest -= 1;
+  if (fb.saveMode && !JournalHeader(fb, 0, before, e.lastSlotFromChain ? e.firstFree : -2)) {
+    e = before;
     return false;
   }
   if (!DataWrite(fb, int64_t(slot) * e.length, size_t(e.length), buffer)) {

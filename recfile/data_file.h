@@ -36,7 +36,10 @@ inline constexpr int64_t kChangeFlagOffset = offsetof(TDataFileHeader, changed);
 // head of the free chain, else a new highest (for an index a zero-filled row
 // is appended when the page exceeds the file's rows). 10170 when the chain is
 // damaged; the counters are then unchanged.
-bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot);
+// With fromChain false a new highest is taken even when the chain has
+// slots (save mode takes at most one page per operation from an index's
+// chain, the one its journalled header can give back).
+bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot, bool fromChain = true);
 // Puts a slot or page at the head of entry k's free chain.
 bool FreeSlot(TFileBlock& fb, int k, int32_t slot);
 

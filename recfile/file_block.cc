@@ -6,6 +6,7 @@
 
 #include "recfile/data_cache.h"
 #include "recfile/data_file.h"
+#include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/page_cache.h"
 
@@ -74,30 +75,24 @@ void EraseQuietly(std::string_view name) {
   EngineStatus() = saved;
 }
 
-// A dialog file left beside a file opened locally: a 1-byte reset journal or
-// a marks file is stale and is deleted; a journal with records holds the
-// before-images of an interrupted save-mode change, which only the journal
-// layer can roll back, so the open is refused rather than losing them.
+// A dialog file left beside a file opened locally: a journal with records
+// holds the before-images of an interrupted save-mode change, which are
+// rolled back first; then the file is deleted (a reset journal or change
+// marks mean nothing to a local open). A read-only open cannot roll back
+// (10440).
 bool HandleLeftoverDialog(TFileBlock& fb, const std::string& dialogName, bool readOnly) {
-  if (!EngineFileExists(dialogName)) {
-    if (!StatusOk()) return false;
-    return true;
-  }
-  TEngineFile d;
-  AssignEngineFile(d, dialogName);
-  OpenEngineFile(d, false, true);
+  if (!EngineFileExists(dialogName)) return StatusOk();
+  AssignEngineFile(fb.dialog, dialogName);
+  OpenEngineFile(fb.dialog, false, readOnly);
   if (!StatusOk()) return false;
-  const int64_t size = EngineFileSize(d);
-  bool journal = false;
-  if (size > 1) {
-    uint8_t w[2] = {0, 0};
-    if (size >= 3) ReadEngineFileAt(d, 1, 2, w);
-    const int32_t row = (fb.indexCount + 1) / 8 + 1;
-    journal = !(StatusOk() && size >= 3 && GetLE16(w) == 2000 && (size - 3) % row == 0);
+  TDialogFileState state;
+  if (!DialogFileStateOf(fb, false, state)) return false;
+  if (state == TDialogFileState::ToRepair) {
+    if (readOnly) return Fail(10440);
+    if (!RecoverFromJournal(fb)) return false;
   }
-  CloseQuietly(d);
+  CloseEngineFile(fb.dialog);
   if (!StatusOk()) return false;
-  if (journal) return Fail(10215);
   if (!readOnly) EraseQuietly(dialogName);
   return true;
 }
@@ -290,7 +285,7 @@ bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, 
   if (allReadOnly) readOnly = true;
   if (readOnly) saveMode = false;
   const auto& ext = g.extensions;
-  const bool special = (saveMode || shared) && ext.openSpecial;
+  const bool special = shared && ext.openSpecial;
   const bool netShared = special && shared && Engine.networkKind != nkNone;
   const TNames names = NamesOf(name);
 
@@ -306,7 +301,12 @@ bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, 
   }
   b->readOnly = readOnly;
   b->saveMode = 0;
-  if (special) {
+  if (saveMode && !shared) {
+    if (!OpenSaveModeDialog(*b, names.dialog)) {
+      CloseFiles(*b);
+      return false;
+    }
+  } else if (special) {
     if (!ext.openSpecial(*b, names.dialog, readOnly, allReadOnly, saveMode, shared)) {
       CloseFiles(*b);
       return false;

@@ -57,6 +57,10 @@ struct TFileBlock {
   uint8_t readOnly = 0;
   uint8_t saveMode = 0;
   TNetworkBlock* network = nullptr;
+  // Save-mode journal: where the next record is appended, and the headers
+  // (bit k: entry k) imaged in the operation under way.
+  uint32_t journalEnd = 1;
+  uint64_t journaledHeaders = 0;
 };
 
 // Key descriptor of an index, as the program layer gives 40 of them.
@@ -93,11 +97,9 @@ bool EngineFileBlockIsShared(const TFileBlock* fb);
 // The open file blocks in order of opening.
 const std::vector<TFileBlock*>& OpenFileBlockList();
 
-// Seams for the save-mode journal and the shared-access layer, which are
-// built on top of the local engine. Until they are installed a save-mode
-// open runs in normal mode (the header's change flag still marks a change
-// under way) and a shared open holds its files for itself, so that no second
-// station can change them without the lock protocol.
+// Seams for the shared-access layer, which is built on top of the local
+// engine. Until it is installed a shared open holds its files for itself, so
+// that no second station can change them without the lock protocol.
 struct TFileBlockExtensions {
   // Called at open when save mode or sharing was asked for, after the data
   // and index files are open; may set fb.saveMode, fb.network and open the
@@ -109,13 +111,6 @@ struct TFileBlockExtensions {
   bool (*closeSpecial)(TFileBlock& fb) = nullptr;
   // Flush of a block with a network block.
   bool (*flushShared)(TFileBlock& fb) = nullptr;
-  // Save-mode journal: the before-image of header k (0 = data file) with its
-  // free-chain link (-2 none), of an index page before its first change, and
-  // the end of an operation (reset after success; roll back after failure,
-  // then report undoneError when the roll-back worked).
-  bool (*journalHeader)(TFileBlock& fb, int k, int32_t link) = nullptr;
-  bool (*journalPage)(TFileBlock& fb, TIndexPage* page) = nullptr;
-  bool (*endJournal)(TFileBlock& fb, bool success, int32_t undoneError) = nullptr;
   // Call frame of a block with a network block: whether it holds the write
   // lock, and the temporary read lock of an operation (taken after the entry
   // check when the flags ask for it, released at the exit).

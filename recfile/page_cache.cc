@@ -200,7 +200,7 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   return &n->buffer;
 }
 
-TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page) {
+TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain) {
   if (!g.head) {
     Fail(10000);
     return nullptr;
@@ -208,7 +208,7 @@ TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page) {
   TPageCacheNode* n = g.head;
   if (n->owner && n->dirty && !WriteNode(n)) return nullptr;
   Detach(n);
-  if (!AllocateSlot(fb, index, page)) return nullptr;
+  if (!AllocateSlot(fb, index, page, fromChain)) return nullptr;
   n->owner = &fb;
   n->page = page;
   n->index = uint16_t(index);
@@ -223,6 +223,12 @@ void MarkPageDirty(TIndexPage* buffer) { buffer->node->dirty = 1; }
 bool FreeIndexPage(TIndexPage* buffer) {
   TPageCacheNode* n = buffer->node;
   TFileBlock& fb = *n->owner;
+  // The free-chain link overwrites the page on the disk: its old contents
+  // in the journal must be there first.
+  if (n->journaled && fb.saveMode) {
+    if (!CommitDialogIfLocal(fb)) return false;
+    for (int i = 0; i < g.count; ++i) g.nodes[size_t(i)].journaled = 0;
+  }
   const int index = n->index;
   const int32_t page = n->page;
   Detach(n);

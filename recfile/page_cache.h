@@ -37,7 +37,7 @@ int PageCacheSize();
 TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index);
 // Takes a page for the index (free chain or a new page) and a buffer for it.
 // The buffer is not cleared: the caller fills the page.
-TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page);
+TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain = true);
 void MarkPageDirty(TIndexPage* buffer);
 // Returns the page to its index's free chain and frees the buffer.
 bool FreeIndexPage(TIndexPage* buffer);

@@ -1,5 +1,7 @@
 #include "recfile/var_records.h"
 
+#include "recfile/dialog_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -146,8 +148,7 @@ bool DeleteChainRecord(TFileBlock* fb, int32_t record) {
     }
     r = GetLEI32(next);
   }
-  const auto& ext = FileBlockExtensions();
-  if (fb->saveMode && ext.endJournal) return ext.endJournal(*fb, ok, 10002) && ok;
+  if (fb->saveMode) return EndJournal(*fb, ok, 10002) && ok;
   return ok;
 }
 

@@ -216,13 +216,18 @@ TEST_F(FileBlock, LeftoverDialogFileOfALocalOpen) {
   ASSERT_NE(fb, nullptr);
   EXPECT_FALSE(Exists("T.DIA"));
   ASSERT_TRUE(EngineCloseFileBlock(fb));
-  // A journal with records holds before-images that must be rolled back
-  // first: the open is refused and the journal kept.
+  // A journal with records is rolled back first (here its only record is
+  // cut short, so nothing is applied), then deleted; a read-only open cannot
+  // roll back and is refused.
   const std::string journal("\0\xE8\x03\x01\0", 5);
   PutBytes("T.DIA", journal);
-  EXPECT_FALSE(TryOpen("T", fb));
-  EXPECT_EQ(Error(), 10215);
+  TFileBlock* ro = nullptr;
+  EXPECT_FALSE(EngineOpenFileBlock(ro, Path("T"), true, false, false, false));
+  EXPECT_EQ(Error(), 10440);
   EXPECT_EQ(Bytes("T.DIA"), journal);
+  ASSERT_TRUE(TryOpen("T", fb));
+  EXPECT_FALSE(Exists("T.DIA"));
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
 }
 
 TEST_F(FileBlock, FailedWriteAtCloseLeavesTheBlockOpenAndUsable) {

@@ -1,0 +1,316 @@
+#include "recfile/dialog_file.h"
+
+#include <cstring>
+#include <vector>
+
+#include "base/le.h"
+#include "recfile/data_cache.h"
+#include "recfile/data_file.h"
+#include "recfile/engine_access.h"
+#include "recfile/file_block.h"
+#include "recfile/page_cache.h"
+
+namespace orb::recfile {
+namespace {
+
+bool SharedWithoutCommit(const TFileBlock& fb) { return fb.network && !Engine.sharedCommitSwitch; }
+
+bool Append(TFileBlock& fb, const std::vector<uint8_t>& bytes) {
+  if (!FileWriteAt(fb.dialog, fb.journalEnd, bytes.size(), bytes.data())) return false;
+  fb.journalEnd += uint32_t(bytes.size());
+  return true;
+}
+
+// Checks a header image against the file it would be put into.
+bool IndexImageFits(const TFileBlock& fb, int k, const TIndexHeader& h) {
+  const TKeyInfo& ki = fb.keys[size_t(k)];
+  const int32_t highest = h.highest.Get(), first = h.firstFree.Get(), free = h.freeCount.Get();
+  const int32_t root = h.root.Get(), count = h.keyCount.Get();
+  return h.pageLength.Get() == ki.length && highest >= 0 && highest <= fb.rows && free >= 0 && free <= highest &&
+         (first == -1 || (first >= 1 && first <= highest)) && root >= 0 && root <= highest && count >= 0;
+}
+bool DataImageFits(const TFileBlock& fb, const TDataFileHeader& h) {
+  const int32_t highest = h.highest.Get(), first = h.firstFree.Get(), free = h.freeCount.Get();
+  return h.recordLength.Get() == fb.keys[0].length && h.indexCount.Get() == fb.indexCount && highest >= 0 &&
+         free >= 0 && free <= highest && (first == -1 || (first >= 1 && first <= highest));
+}
+
+// Applies one header image; false with 10010 when it does not fit.
+bool ApplyHeaderImage(TFileBlock& fb, int k, const uint8_t* image, int32_t link) {
+  TKeyInfo& e = fb.keys[size_t(k)];
+  int32_t first = 0, free = 0, highest = 0;
+  TIndexHeader ih;
+  TDataFileHeader dh;
+  if (k == 0) {
+    std::memcpy(&dh, image, sizeof dh);
+    if (!DataImageFits(fb, dh)) return Fail(10010);
+    first = dh.firstFree.Get();
+    free = dh.freeCount.Get();
+    highest = dh.highest.Get();
+  } else {
+    std::memcpy(&ih, image, sizeof ih);
+    if (!IndexImageFits(fb, k, ih)) return Fail(10010);
+    first = ih.firstFree.Get();
+    free = ih.freeCount.Get();
+    highest = ih.highest.Get();
+  }
+  if (link != -2) {
+    // The slot the operation took from the chain goes back at its head,
+    // with its old link.
+    if (first < 1 || first > highest || (link != -1 && (link < 1 || link > highest))) return Fail(10010);
+    e.firstFree = link;
+    if (!FreeSlot(fb, k, first)) return false;
+  }
+  e.firstFree = first;
+  e.freeCount = free;
+  e.highest = highest;
+  if (k == 0) {
+    e.length = dh.recordLength.Get();
+    if (!WriteDataHeader(fb, 0)) return false;
+  } else {
+    e.root = ih.root.Get();
+    e.duplicates = ih.duplicates != 0;
+    e.keyCount = ih.keyCount.Get();
+    e.cursorValid = 0;
+    e.depth = 0;
+    if (!WriteIndexHeader(fb, k)) return false;
+  }
+  e.dirty = 0;
+  return true;
+}
+
+// Applies one page image (the record without its 2-byte count); false with
+// 10010 when it does not fit the index.
+bool ApplyPageImage(TFileBlock& fb, int index, int n, std::vector<uint8_t>& rec) {
+  const TKeyInfo& ki = fb.keys[size_t(index)];
+  const size_t body = PackedPageSize(n, ki.keyLength);
+  const int32_t page = int32_t(GetLE32(rec.data() + body));
+  const uint32_t left = GetLE32(rec.data() + body + 4);
+  if (page < 1 || page > ki.highest + 1 || page > fb.rows) return Fail(10010);
+  PutLE32(rec.data() + 2, left);
+  TIndexPage check;
+  if (!UnpackPage(rec.data(), ki.keyLength, check) || check.count != n) return Fail(10010);
+  if (int32_t(check.left) != 0 && (check.left < 1 || check.left > ki.highest + 1)) return Fail(10010);
+  return FileWriteAt(fb.index, IndexPagePosition(fb, index, page), body, rec.data());
+}
+
+bool CommitFilesAfterRecovery(TFileBlock& fb) {
+  if (SharedWithoutCommit(fb)) return true;
+  if (!WriteDataHeader(fb, 0)) return false;
+  CommitEngineFile(fb.data, fb.network != nullptr);
+  if (!StatusOk()) return false;
+  if (fb.indexCount > 0) {
+    CommitEngineFile(fb.index, fb.network != nullptr);
+    if (!StatusOk()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CommitDialogFile(TFileBlock& fb) {
+  if (fb.dialog.handle < 0) return true;
+  CommitEngineFile(fb.dialog, fb.network != nullptr && Engine.networkKind != nkNone);
+  return StatusOk();
+}
+
+bool DialogFileStateOf(TFileBlock& fb, bool netShared, TDialogFileState& state, int32_t* rowsSize) {
+  const int64_t size = EngineFileSize(fb.dialog);
+  if (size < 0) return false;
+  if (size == 1) {
+    state = TDialogFileState::Raw;
+    return true;
+  }
+  state = TDialogFileState::ToRepair;
+  if (size == 0) return true;
+  uint8_t w[2];
+  if (!FileReadAt(fb.dialog, 1, 2, w)) return false;
+  const int32_t row = DialogRowSize(fb.indexCount);
+  const int64_t rows = (size - 3) / row;
+  if (GetLE16(w) == kMarksSignature && (size - 3) % row == 0 && (netShared ? rows > 1 : rows == 1)) {
+    state = TDialogFileState::Correct;
+    if (rowsSize) *rowsSize = int32_t(size - 3);
+  }
+  return true;
+}
+
+bool HeaderJournaled(const TFileBlock& fb, int k) { return (fb.journaledHeaders >> k) & 1; }
+
+bool JournalHeader(TFileBlock& fb, int k, const TKeyInfo& before, int32_t link) {
+  if (HeaderJournaled(fb, k)) return true;
+  std::vector<uint8_t> rec(kJournalHeaderRecordSize, 0);
+  PutLE16(rec.data(), kJournalHeaderTag);
+  PutLE16(rec.data() + 2, uint16_t(k));
+  if (k == 0) {
+    TDataFileHeader h;
+    h.firstFree = before.firstFree;
+    h.freeCount = before.freeCount;
+    h.highest = before.highest;
+    h.recordLength = before.length;
+    h.indexCount = fb.indexCount;
+    h.changed = 0;
+    std::memcpy(rec.data() + 4, &h, sizeof h);
+  } else {
+    const TIndexHeader h = MakeIndexHeader(before);
+    std::memcpy(rec.data() + 4, &h, sizeof h);
+  }
+  PutLE32(rec.data() + 32, uint32_t(link));
+  if (!Append(fb, rec)) return false;
+  // The operation overwrites the header (and, for a slot from the chain,
+  // the slot's link) right after this: the image reaches the disk first.
+  if (!CommitDialogIfLocal(fb)) return false;
+  fb.journaledHeaders |= uint64_t(1) << k;
+  return true;
+}
+
+bool JournalPage(TFileBlock& fb, TIndexPage* page) {
+  TPageCacheNode* node = page->node;
+  const int index = node->index;
+  const TKeyInfo& ki = fb.keys[size_t(index)];
+  const int n = page->count;
+  if (n < 1 || n > kItemsPerPage) return Fail(10180);
+  const size_t body = PackedPageSize(n, ki.keyLength);
+  std::vector<uint8_t> rec(body + 8);
+  PackPage(*page, ki.keyLength, rec.data());
+  PutLE16(rec.data() + 2, uint16_t(index));
+  PutLE32(rec.data() + body, uint32_t(node->page));
+  PutLE32(rec.data() + body + 4, uint32_t(page->left));
+  if (!Append(fb, rec)) return false;
+  node->journaled = 1;
+  return true;
+}
+
+bool ResetJournal(TFileBlock& fb) {
+  fb.journaledHeaders = 0;
+  fb.journalEnd = 1;
+  WriteEngineFileAt(fb.dialog, 1, 0, nullptr);
+  if (!StatusOk()) return false;
+  if (SharedWithoutCommit(fb)) return true;
+  return CommitDialogFile(fb);
+}
+
+bool RecoverFromJournal(TFileBlock& fb) {
+  if (fb.readOnly) return Fail(10430);
+  DropFileBlockPages(fb);
+  DropDataCache(fb);
+  auto io = [](bool ok) {
+    if (!ok && EngineStatus().error != 10010) EngineStatus().error = 10180;
+    return ok;
+  };
+  const uint8_t zero = 0;
+  if (!io(FileWriteAt(fb.dialog, 0, 1, &zero))) return false;
+  const int64_t size = EngineFileSize(fb.dialog);
+  if (!io(size >= 0)) return false;
+  int64_t pos = 1;
+  bool complete = false;
+  while (pos + 2 <= size) {
+    uint8_t t[4];
+    if (!io(FileReadAt(fb.dialog, pos, 2, t))) return false;
+    const uint16_t tag = GetLE16(t);
+    if (tag == kMarksSignature) {
+      complete = true;
+      break;
+    }
+    if (tag == kJournalHeaderTag) {
+      if (pos + kJournalHeaderRecordSize > size) break;  // cut short
+      uint8_t rec[kJournalHeaderRecordSize];
+      if (!io(FileReadAt(fb.dialog, pos, sizeof rec, rec))) return false;
+      const int k = GetLE16(rec + 2);
+      if (k > fb.indexCount) return Fail(10010);
+      if (!io(ApplyHeaderImage(fb, k, rec + 4, int32_t(GetLE32(rec + 32))))) return false;
+      pos += kJournalHeaderRecordSize;
+      continue;
+    }
+    if (tag < 1 || tag > kItemsPerPage) return Fail(10010);
+    if (pos + 4 > size) break;
+    if (!io(FileReadAt(fb.dialog, pos + 2, 2, t + 2))) return false;
+    const int index = GetLE16(t + 2);
+    if (index < 1 || index > fb.indexCount) return Fail(10010);
+    const size_t len = PackedPageSize(tag, fb.keys[size_t(index)].keyLength) + 8;
+    if (pos + int64_t(len) > size) break;
+    std::vector<uint8_t> rec(len);
+    if (!io(FileReadAt(fb.dialog, pos, len, rec.data()))) return false;
+    if (!io(ApplyPageImage(fb, index, tag, rec))) return false;
+    pos += int64_t(len);
+  }
+  (void)complete;
+  // The disk now holds the file as it was before the operation: the
+  // counters in memory are read from it again (an operation may have
+  // changed a header it had not imaged yet).
+  uint8_t changeFlag = 0;
+  if (!io(ReadDataHeader(fb, changeFlag))) return false;
+  for (int i = 1; i <= fb.indexCount; ++i) {
+    if (!ReadIndexHeader(fb, i)) return false;
+    TKeyInfo& ki = fb.keys[size_t(i)];
+    ki.cursorValid = 0;
+    ki.depth = 0;
+    ki.dirty = 0;
+  }
+  // Whatever ended the journal, what was put back reaches the disk before
+  // the journal is emptied.
+  if (!io(CommitFilesAfterRecovery(fb))) return false;
+  fb.changed = 0;
+  return io(ResetJournal(fb));
+}
+
+bool EndJournal(TFileBlock& fb, bool success, int32_t undoneError) {
+  if (!fb.saveMode) return success;
+  if (!success) {
+    if (fb.journalEnd <= 1) {
+      // Nothing was imaged, so nothing was changed: the refusal stands.
+      fb.journaledHeaders = 0;
+      return false;
+    }
+    const TEngineStatus failure = EngineStatus();
+    ResetEngineStatus();
+    if (!RecoverFromJournal(fb)) return false;
+    EngineStatus() = failure;
+    EngineStatus().error = undoneError;
+    return false;
+  }
+  bool ok = FlushFileBlockPages(fb, false);
+  if (ok && fb.keys[0].dirty) ok = WriteDataHeader(fb, 0);
+  if (ok && fb.indexCount > 0) ok = CommitIfLocal(fb, fb.index);
+  if (ok) ok = CommitIfLocal(fb, fb.data);
+  if (ok) ok = ResetJournal(fb);
+  if (ok) {
+    fb.changed = 0;
+    return true;
+  }
+  // The changes could not all be written: put everything back.
+  const TEngineStatus failure = EngineStatus();
+  ResetEngineStatus();
+  if (!RecoverFromJournal(fb)) return false;
+  EngineStatus() = failure;
+  EngineStatus().error = undoneError;
+  return false;
+}
+
+bool OpenSaveModeDialog(TFileBlock& fb, std::string_view dialogName) {
+  AssignEngineFile(fb.dialog, dialogName);
+  OpenEngineFile(fb.dialog, false, false);
+  if (!StatusOk()) {
+    if (EngineStatus().error != 9903) return false;
+    ResetEngineStatus();
+    CreateEngineFile(fb.dialog);
+    if (!StatusOk()) return false;
+    const uint8_t zero = 0;
+    if (!FileWriteAt(fb.dialog, 0, 1, &zero)) return false;
+    CloseEngineFile(fb.dialog);
+    if (!StatusOk()) return false;
+    OpenEngineFile(fb.dialog, false, false);
+    if (!StatusOk()) return false;
+  }
+  TDialogFileState state;
+  if (!DialogFileStateOf(fb, false, state)) return false;
+  fb.saveMode = 1;
+  fb.journalEnd = 1;
+  fb.journaledHeaders = 0;
+  if (state == TDialogFileState::ToRepair) return RecoverFromJournal(fb);
+  // A reset journal stays; change marks left by a shared open mean nothing
+  // here and would hide a journal appended after them.
+  if (state == TDialogFileState::Correct) return ResetJournal(fb);
+  return CommitDialogFile(fb);
+}
+
+}  // namespace orb::recfile

@@ -1,0 +1,60 @@
+// Dialog file <name>.DIA beside a record file. In save mode it is the undo
+// journal of the operation under way: before an operation overwrites an
+// index page or a header, the old contents are appended, so that a failed
+// or interrupted operation is rolled back at once or at the next open. A
+// reset journal is a file of exactly 1 byte. (Layout: docs/formats.md.)
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace orb::recfile {
+
+struct TFileBlock;
+struct TKeyInfo;
+struct TIndexPage;
+
+enum class TDialogFileState : uint8_t { Correct, Raw, ToRepair };
+
+inline constexpr uint16_t kJournalHeaderTag = 1000;
+inline constexpr uint16_t kMarksSignature = 2000;  // also ends a journal
+inline constexpr uint32_t kJournalHeaderRecordSize = 36;
+
+// Row size of the change marks: (index count + 1) div 8 + 1 bytes.
+inline int32_t DialogRowSize(int indexCount) { return (indexCount + 1) / 8 + 1; }
+
+// The state of the block's open dialog file. netShared: opened shared under
+// a network kind (a marks file then has more than one row). A file of 2
+// bytes fails (10070). Sets *rowsSize to the size after offset 3 of a
+// Correct file.
+bool DialogFileStateOf(TFileBlock& fb, bool netShared, TDialogFileState& state, int32_t* rowsSize = nullptr);
+
+// Appends the header image of entry k (0 = data file) as it was before the
+// operation, with the free-chain link (-2 none), once per operation; the
+// journal is then committed before the operation writes anything it images.
+bool JournalHeader(TFileBlock& fb, int k, const TKeyInfo& before, int32_t link);
+// True when header k was imaged in the operation under way.
+bool HeaderJournaled(const TFileBlock& fb, int k);
+// Appends the page as it is before its first change in the operation and
+// marks its cache node journaled.
+bool JournalPage(TFileBlock& fb, TIndexPage* page);
+// Cuts the journal to 1 byte and commits it (unless shared without the
+// shared-commit switch).
+bool ResetJournal(TFileBlock& fb);
+// Rolls the journal back: page images written to their places, headers and
+// free-chain links restored, then the journal reset. Every record is
+// checked before it is applied; a record that does not fit the file gives
+// 10010 (damage: the file must be rebuilt), other failures 10180; a
+// read-only block 10430. A record cut short ends the journal.
+bool RecoverFromJournal(TFileBlock& fb);
+bool CommitDialogFile(TFileBlock& fb);
+// End of a save-mode operation: on success every changed page and header is
+// written and committed and the journal reset; on failure the journal is
+// rolled back and undoneError reported (class 3) when that worked.
+bool EndJournal(TFileBlock& fb, bool success, int32_t undoneError);
+
+// Save-mode open of a block held by this station alone: the dialog file is
+// opened (made as 1 byte when missing), an interrupted operation rolled
+// back, and the journal left reset.
+bool OpenSaveModeDialog(TFileBlock& fb, const std::string_view dialogName);
+
+}  // namespace orb::recfile
