@@ -17,6 +17,7 @@
 #include "shell/program_log.h"
 #include "shell/services.h"
 #include "shell/settings_render.h"
+#include "shell/station_file.h"
 #include "ui/codepage.h"
 #include "shell/startup.h"
 #include "ui/hint_lines.h"
@@ -178,12 +179,34 @@ void ShowStatusLine() {
   S().lastStatusSecond = int(now);
 }
 
+namespace {
+
+// The submenu holding the item with that command.
+const ui::TSubMenu* ParentOf(const ui::TSubMenu& s, uint32_t command) {
+  for (const auto& it : s.items) {
+    if (it.command == command) return &s;
+    if (it.sub)
+      if (const ui::TSubMenu* p = ParentOf(*it.sub, command)) return p;
+  }
+  return nullptr;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
 bool LogMenuCommand(uint16_t command) {
   ui::TMenuItem* it = ui::FindMenuItem(MainMenu(), command);
-  std::string text = it ? it->text : std::string();
+  const ui::TSubMenu* parent = ParentOf(MainMenu().root, command);
+  std::string title = parent ? parent->title : std::string();
+  if (parent && int(title.size()) < parent->width) title.resize(size_t(parent->width), ' ');
+  std::string text = it ? TrimRight(it->text) : std::string();
   if (text.size() < 22) text.resize(22, ' ');
-  WriteProgramLogLine(text + SettingValueSuffix(command, it ? it->text : std::string()));
-  return false;
+  WriteProgramLogLine(title + " " + text + SettingValueSuffix(command, it ? it->text : std::string()));
+  return AskStationsToQuit(command, parent ? parent->title : std::string());
 }
 
 void ReportAccessDenied() {
@@ -303,6 +326,7 @@ void MainLoop() {
   while (!end) {
     ui::ShowKeyHints("\x01Tab\x02-Hist \x01" "F9\x02-Lístek \x01" "F10\x02-Vzhled \x01" "F11\x02-Info \x01" "F12\x02-Kalendář"_kam);
     S().inMainMenu = false;
+    StationIdle();
     uint8_t exitCode = 0;
     uint32_t chosen = ui::RunMenu(MainMenu(), exitCode);
     ui::ClearHintLine();
@@ -330,6 +354,7 @@ void MainLoop() {
       end = QuestionHook(Boxed("ORBANEX", "~Přejete si opravdu ukončit práci s programem ?"_kam));
   }
   r.InsAktualniPoziceMenu = 0;
+  if (!IsOnlyStation()) return;
   if (QuestionHook(Boxed("ORBANEX", "~Přejete si ještě provést zálohování dat■?"_kam))) {
     ReportModuleNotAvailable(ModuleNameOf(18), 451);
   }
