@@ -1,0 +1,132 @@
+// The record form over a real table: saving a new record starts the next
+// one, Ctrl+F2 keeps the values, Esc asks only about a changed record,
+// rights refuse what they must and a refused save keeps the form and its
+// edit, in dialog mode too.
+#include "ui/record_form.h"
+
+#include <gtest/gtest.h>
+
+#include "browse_module_fixture.h"
+
+namespace orb::ui::testing {
+namespace {
+
+class RecordForm : public BrowseModuleTest {
+ protected:
+  uint8_t RunNew(bool dialog = false) {
+    return EditRecordForm(t, dialog, false, newRecord, formProc, Img(saved), Img(record));
+  }
+  uint8_t RunExisting(int32_t n, bool dialog = false) {
+    EXPECT_TRUE(ReadRecordAt(t, Img(record), n));
+    t->CurrentRecord = n;
+    LoadVars(Img(record));
+    return EditRecordForm(t, dialog, true, newRecord, formProc, Img(saved), Img(record));
+  }
+  // A form over the list, as the list keeps it.
+  void OpenListForm() { BuildForm(t); }
+};
+
+TEST_F(RecordForm, F2SavesANewRecordAndTheListStartsTheNext) {
+  OpenListForm();
+  Keys().Type("P001").Key(kKeyEnter).Type("Kovo Brno").Key(KeyF(2));
+  EXPECT_EQ(RunNew(), 0);
+  EXPECT_EQ(LastEntryCommand(), kFormSaved);
+  EXPECT_EQ(FindName("P001"), "P001|Kovo Brno");
+  EXPECT_TRUE(RecordFormState.ClearNewRecord);
+  ASSERT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKeyWord(), KeyF(3)) << "the list receives F3 for the next new record";
+
+  // Ctrl+F2: saved, and the next new record keeps the values just saved.
+  Keys().Type("P002").Key(KeyCtrlF(2));
+  EXPECT_EQ(RunNew(), 0);
+  EXPECT_FALSE(RecordFormState.ClearNewRecord);
+  ASSERT_TRUE(KeyPressed());
+  ReadKeyWord();
+}
+
+TEST_F(RecordForm, EscAsksOnlyAboutAChangedRecord) {
+  Add(t, Partner("P001", "Kovo"));
+  OpenListForm();
+  Keys().Key(kKeyEsc);
+  EXPECT_EQ(RunExisting(1), 1);
+  EXPECT_TRUE(AskedQuestions().empty());
+
+  // Changed: No keeps the form with the edit, F2 then saves it.
+  Keys().Key(kKeyEnter).Type("X").Key(kKeyShiftTab).Key(kKeyEsc).Key(KeyF(2));
+  ScriptAnswers({false});
+  EXPECT_EQ(RunExisting(1), 0);
+  ASSERT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_NE(AskedQuestions()[0].find(std::string("Chcete opravdu ukončit pořízení záznamu bez uložení na disk?"_kam)),
+            std::string::npos);
+  EXPECT_EQ(Stored(1), "P001|X");
+  EXPECT_FALSE(KeyPressed()) << "an existing record goes back to the list";
+
+  // Changed and Yes: nothing is stored.
+  Keys().Key(kKeyEnter).Type("Y").Key(kKeyShiftTab).Key(kKeyEsc);
+  ScriptAnswers({true});
+  EXPECT_EQ(RunExisting(1), 1);
+  EXPECT_EQ(Stored(1), "P001|X");
+}
+
+TEST_F(RecordForm, RightsRefuseSavesAndTheFormStays) {
+  Add(t, Partner("P001", "Kovo"));
+  OpenListForm();
+  // Read only: the fields do not change and F2 is refused; Esc leaves.
+  SetLevel(kAccessReadOnly);
+  Keys().Type("Z").Key(KeyF(2)).Key(kKeyEsc);
+  EXPECT_EQ(RunExisting(1), 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(std::string("Uložení záznamu"_kam)), std::string::npos);
+  EXPECT_EQ(Stored(1), "P001|Kovo");
+  EXPECT_TRUE(AskedQuestions().empty()) << "nothing was changed";
+
+  // Read and new: a new record is saved, an existing one is refused.
+  SetLevel(kAccessReadNew);
+  reports.clear();
+  Keys().Type("P002").Key(KeyF(2));
+  EXPECT_EQ(RunNew(), 0);
+  EXPECT_EQ(FindName("P002"), "P002|");
+  ReadKeyWord();
+  Keys().Key(kKeyEnter).Type("Q").Key(KeyF(2)).Key(kKeyEsc);
+  ScriptAnswers({true});
+  EXPECT_EQ(RunExisting(1), 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(Stored(1), "P001|Kovo");
+}
+
+TEST_F(RecordForm, DialogSavesOnAnyExitButEscAndARefusedSaveKeepsTheEdit) {
+  Add(t, Partner("P001", "Kovo"));
+  // A duplicate code is refused by the record layer: the dialog stays open
+  // with the typed name; the code is mended and F2 saves.
+  Keys().Type("P001").Key(kKeyEnter).Type("Nova").Key(KeyF(2));
+  Keys().Key(kKeyEnd).Key(kKeyBackspace).Type("2").Key(KeyF(10));
+  EXPECT_EQ(RunNew(true), 0);
+  EXPECT_EQ(FindName("P002"), "P002|Nova");
+  EXPECT_FALSE(warnings.empty()) << "the duplicate was reported";
+  EXPECT_EQ(t->Form, nullptr) << "the dialog's form is disposed of";
+  EXPECT_EQ(t->FormWindow, nullptr);
+
+  // Esc in a dialog does not save.
+  Keys().Type("P003").Key(kKeyEsc);
+  ScriptAnswers({true});
+  EXPECT_EQ(RunNew(true), 1);
+  EXPECT_EQ(FindName("P003"), "");
+}
+
+TEST_F(RecordForm, ACopyStartsFromTheCurrentRecordAndReturnsAfterSaving) {
+  Add(t, Partner("P001", "Kovo"));
+  OpenListForm();
+  ASSERT_TRUE(ReadRecordAt(t, Img(record), 1));
+  LoadVars(Img(record));
+  RecordFormState.ClearNewRecord = false;
+  bool newCalled = false;
+  newRecord = [&] { newCalled = true; };
+  Keys().Key(kKeyEnd).Key(kKeyBackspace).Type("2").Key(KeyF(2));
+  EXPECT_EQ(RunNew(), 0);
+  EXPECT_FALSE(newCalled);
+  EXPECT_EQ(FindName("P002"), "P002|Kovo");
+  EXPECT_FALSE(KeyPressed()) << "a copy goes back to the list";
+}
+
+}  // namespace
+}  // namespace orb::ui::testing
