@@ -1,0 +1,50 @@
+// The print outputs: slots 1-3 are printers (each may print through the
+// outside print program on a named printer), slot 4 is a file with an
+// optional outside program called after the file was written. The choice of
+// the current output ("Výstup tisku") and the dialog "Nastavení výstupů
+// tisku" that sets the slots up. Every change is applied and saved at once.
+//
+// The outside program of slot 4 (registry "Tisk"/"ExtPrgSestav") is set only
+// by the administrator and is run with an argument vector.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+#include "ui/kit_menu.h"
+
+namespace orb::shell {
+
+// The slot's name as the dialogs show it ("LPT2", "WIN", "SOUBOR").
+std::string PrintOutputName(int slot);
+// Whether slot 1..3 prints through the outside print program.
+bool SlotUsesPrintProgram(int slot);
+
+// The menu "Výstup tisku" at the place given; slot in/out. True when a slot
+// was taken.
+bool OutputDeviceDialog(int column, int row, int hintRow, uint8_t& slot);
+// The output choice on VystupSestavy (column 18, row 8); applies and saves
+// only when a slot was taken.
+bool ChoosePrintOutput();
+
+// The small dialog with one text field and the buttons "OK", "Nastavení",
+// "Zpět". Default: a stand-in that edits nothing.
+extern THook<bool(std::string& text, std::string_view title, std::string_view picture)>
+    EditProgramNameDialogHook;
+
+// Whether an item of "Nastavení výstupů tisku" is enabled by the settings.
+bool OutputSettingsItemEnabled(uint16_t command);
+// Carries out an item (843..886); false for a number that is not one. A
+// disabled item shows the access refusal and changes nothing.
+bool OutputSettingsCommand(uint16_t command);
+// The menu of the dialog, its items enabled by the settings.
+void BuildOutputSettingsMenu(ui::TMenu& m);
+// The dialog itself (Esc in the top menu closes it).
+void OutputSettingsDialog();
+
+// Points the viewer's output choice and the printer name of the menus at
+// this unit.
+void RegisterPrintOutputSettings();
+
+}  // namespace orb::shell
