@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -44,6 +45,23 @@ class ProgramRun(unittest.TestCase):
         with open(os.path.join(self.unit, ".status")) as f:
             return int(f.read().strip())
 
+    @staticmethod
+    def finish(t):
+        """Waits for the end; a box the exit chain shows on the way (a file
+        it reports) is acknowledged, and its text returned."""
+        shown = []
+        deadline = time.monotonic() + 20
+        while not t.pane_dead():
+            lines = t.screen()
+            if any("Beru na vědomí" in l for l in lines):
+                shown.append("\n".join(lines))
+                t.send_keys("Enter")
+                t.wait_until(lambda ls: ls != lines, "the box acknowledged")
+            if time.monotonic() > deadline:
+                t.wait_dead(timeout=0.1)
+            time.sleep(0.05)
+        return shown
+
     def log(self):
         with open(os.path.join(self.unit, "ORB.LOG"), "rb") as f:
             return f.read()
@@ -72,7 +90,7 @@ class ProgramRun(unittest.TestCase):
             t.send_keys("M-x")
             t.wait_for("Chcete opravdu ukončit práci s programem?")
             t.send_keys("a")
-            t.wait_dead()
+            self.finish(t)
             self.assertEqual(self.end_status(t), 500 % 256)
         # The records and the desktop file are saved; no table of the module
         # whose command was refused was made.
@@ -100,7 +118,7 @@ class ProgramRun(unittest.TestCase):
             t.send_keys("a")
             t.wait_for("zálohování dat")
             t.send_keys("n")
-            t.wait_dead()
+            self.finish(t)
             self.assertEqual(self.end_status(t), 0)
         self.assertEqual(self.log().count(b"*** ORB 17.00 - start programu"), 2)
         self.assertIn(b"*** Nebylo z", self.log())
