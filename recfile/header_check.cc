@@ -2,11 +2,14 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "base/le.h"
 #include "base/program_hooks.h"
 #include "recfile/btree.h"
+#include "recfile/data_file.h"
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
+#include "recfile/error_texts.h"
 #include "recfile/file_block.h"
 #include "recfile/open_close.h"
 #include "recfile/rebuild.h"
@@ -138,6 +141,17 @@ bool CheckHeaderRecord(TRecordFile* table) {
     return OfferRebuild(table, S("Chybná úvodní věta. "_kam), true);
   }
   table->StoredLength = 0;
+  // The head of the free chain must be a free slot: otherwise the next new
+  // record would overwrite a live one.
+  const int32_t firstFree = table->Block->keys[0].firstFree;
+  if (firstFree > 0) {
+    std::string slot(table->RecordLength, '\0');
+    const bool read = RunReadOp(table, [&] { return EngineReadRecord(table->Block, firstFree, slot.data()); });
+    if (!read || GetLE32(slot.data()) == 0) {
+      ResetEngineStatus();
+      return OfferRebuild(table, S("Chybná úvodní věta. "_kam), true);
+    }
+  }
   if (table->IndexCount == 0) return true;
   const TKeyDescriptors keys = TableKeyDescriptors(table);
   const int32_t live = UsedRecordCount(table);
@@ -145,6 +159,12 @@ bool CheckHeaderRecord(TRecordFile* table) {
   for (int i = 1; i <= table->IndexCount; ++i) {
     const TKeyDescriptor& d = keys[size_t(i)];
     if (KeyLength(table, i) != d.length || KeyAllowsDuplicates(table, i) != (d.duplicates != 0)) return Convert(table);
+    // An index without a root page holds no key, and one with keys has a
+    // root: a header saying otherwise hides its keys or invents them.
+    const TKeyInfo& ki = table->Block->keys[size_t(i)];
+    if ((ki.root == 0) != (ki.keyCount == 0)) {
+      return OfferRebuild(table, EngineErrorText(10120) + S(". ~"_kam), true);
+    }
     if (d.complete != 0) {
       const int32_t count = KeyCount(table, i);
       if (count != live) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -154,6 +155,29 @@ struct TWorkBuffer {
   }
 };
 
+// The slots of the old file's free chain (walked from its information
+// record, as far as the links stay inside the file and do not loop).
+std::vector<bool> FreeChainOf(TEngineFile& f, int32_t length) {
+  const TEngineStatus kept = EngineStatus();
+  std::vector<bool> chain;
+  const int64_t size = EngineFileSize(f);
+  uint8_t b[4];
+  if (size >= kMinRecordLength && length > 0) {
+    const int64_t slots = size / length;
+    chain.assign(size_t(slots), false);
+    ReadEngineFileAt(f, 0, 4, b);
+    int64_t next = EngineStatus().ok ? int64_t(GetLEI32(b)) : -1;
+    while (next >= 1 && next < slots && !chain[size_t(next)]) {
+      chain[size_t(next)] = true;
+      ReadEngineFileAt(f, uint32_t(next * length), 4, b);
+      if (!EngineStatus().ok) break;
+      next = GetLEI32(b);
+    }
+  }
+  EngineStatus() = kept;
+  return chain;
+}
+
 void CallProgress(int index) {
   if (Engine.RebuildProgressHook) Engine.RebuildProgressHook(index);
 }
@@ -222,6 +246,7 @@ bool DataPass(TRecordFile* table, const TNamesOfTable& n, int32_t newLength, int
   AssignEngineFile(save, n.sav);
   OpenEngineFile(save, false, true);
   if (!EngineStatus().ok) return undo();
+  const std::vector<bool> freeSlots = FreeChainOf(save, oldLength);
 
   for (int64_t r = 1;; ++r) {
     const int64_t pos = r * oldLength;
@@ -243,6 +268,11 @@ bool DataPass(TRecordFile* table, const TNamesOfTable& n, int32_t newLength, int
     if (keep) {
       std::memset(outBuf.p, 0, 4);  // the engine's prefix of a live record
       if (!BufferedAppendRecord(fb, outBuf.p)) return undo();
+    } else if (GetLE32(in.p) != 0 && (size_t(r) >= freeSlots.size() || !freeSlots[size_t(r)])) {
+      // Dropped although the free chain does not hold it: its first bytes
+      // were damaged. The log names it.
+      WriteProgramLogLine(table->Description + ", " + table->Name + S(" : věta "_kam) + std::to_string(r) +
+                          S(" vyřazena, poškozený začátek věty"_kam));
     }
     CallProgress(0);
     if (!EngineStatus().ok) {

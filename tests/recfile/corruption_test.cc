@@ -1,0 +1,372 @@
+// Damaged files at open: bytes flipped in the data file, the index file and
+// the dialog file, and a randomised run over many damaged tables. Every
+// attempt ends in one of a few outcomes, which are counted:
+//   stopped      the program stopped (503) after an error box
+//   rebuilt      the open found the damage and rebuilt the table
+//   unchanged    the open found nothing and the table reads as before
+//   undetected   the open found nothing and the content differs (bytes
+//                inside records or index pages); a rebuild then recovers it
+// Never a crash, and never a changed table behind a header the open trusted.
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <random>
+
+#include "rebuild_fixture.h"
+#include "recfile/buffered_records.h"
+
+namespace orb::recfile::testing {
+namespace {
+
+enum TOutcome { oStopped, oRebuilt, oUnchanged, oUndetected };
+const char* const kOutcomeNames[] = {"stopped", "rebuilt", "unchanged", "undetected"};
+
+struct TFiles {
+  std::string dat, ix;
+};
+
+class Corruption : public RebuildTest {
+ protected:
+  void SetUp() override {
+    RebuildTest::SetUp();
+    QuestionHook.Set([this](std::string_view q) {
+      questions.emplace_back(q);
+      return true;
+    });
+    WarningQuestionHook.Set([this](std::string_view q) {
+      questions.emplace_back(q);
+      return true;
+    });
+    RebuildProgressHooks.Open.Set([this](std::string_view) { ++progressWindows; });
+    BuildBaseTable();
+  }
+  void TearDown() override {
+    for (PRecordFile* t : owned)
+      if (*t != nullptr && (*t)->Magic == RecordFileOpenMagic && !EngineFileBlockIsOpen((*t)->Block))
+        (*t)->Magic = RecordFileClosedMagic;
+    PrintCounts();
+    RebuildTest::TearDown();
+  }
+
+  // Twelve partners, records 4 and 9 deleted (free chain 9, 4).
+  void BuildBaseTable() {
+    PRecordFile& t = Slot();
+    DescribePartners(t, "BASE");
+    ASSERT_TRUE(OpenRecordFile(t));
+    const char* cities[] = {"PRAHA", "", "BRNO", "PLZEN", "", "OLOMOU", "OPAVA", "KLADNO", "", "TABOR", "ZLIN", ""};
+    for (int i = 1; i <= 12; ++i) {
+      char code[8];
+      snprintf(code, sizeof code, "P%02d", i);
+      Add(t, Partner(code, std::string("Firma ") + char('A' + i % 5), cities[i - 1]));
+    }
+    std::string r(kPartnerLength, '\0');
+    for (int32_t n : {4, 9}) {
+      ASSERT_TRUE(ReadRecordAt(t, Img(r), n));
+      ASSERT_TRUE(DeleteRecordWithKeys(t, Img(r), n));
+    }
+    expected = Snapshot(t);
+    for (auto& [n, rec] : expected.records) expectedRecords.push_back(rec);
+    ASSERT_TRUE(CloseRecordFile(t));
+    base = {FileBytes("BASE.DAT"), FileBytes("BASE.IX")};
+    DisposeRecordFile(t);
+  }
+
+  // Writes the base table as T with the damage applied, opens it and
+  // answers the outcome. `touched` lists the record slots whose bytes the
+  // damage changed.
+  TOutcome Attempt(const TFiles& files, const std::string* dialog = nullptr) {
+    EraseRecordFileSet(Path("T"));
+    std::remove(Path("T.ERR").c_str());
+    std::remove(Path("T.SAV").c_str());
+    std::ofstream(Path("T.DAT"), std::ios::binary | std::ios::trunc) << files.dat;
+    std::ofstream(Path("T.IX"), std::ios::binary | std::ios::trunc) << files.ix;
+    if (dialog) std::ofstream(Path("T.DIA"), std::ios::binary | std::ios::trunc) << *dialog;
+    warnings.clear();
+    questions.clear();
+    logLines.clear();
+    progressWindows = 0;
+    RecordLayer.AskBeforeRebuild = true;
+    table = nullptr;
+    DescribePartners(table, "T");
+    TOutcome outcome;
+    try {
+      OpenRecordFile(table);
+    } catch (const ProgramHalt& h) {
+      EXPECT_EQ(h.code, 503);
+      EXPECT_FALSE(warnings.empty()) << "a stop always shows why";
+      outcome = oStopped;
+      Finish();
+      return outcome;
+    }
+    snapshot = Snapshot(table);
+    if (progressWindows > 0) {
+      outcome = oRebuilt;
+    } else {
+      outcome = snapshot == expected ? oUnchanged : oUndetected;
+    }
+    return outcome;
+  }
+  // Closes and forgets the attempt's table.
+  void Finish() {
+    if (table && table->Magic == RecordFileOpenMagic) CloseRecordFile(table);
+    owned.erase(std::remove(owned.begin(), owned.end(), &table), owned.end());
+    DisposeRecordFile(table);
+    EngineCloseAllFileBlocks();
+    CloseBufferedAccess();
+    ResetEngineStatus();
+  }
+  void Count(TOutcome o) { ++counts[o]; }
+  void PrintCounts() {
+    if (counts.empty()) return;
+    std::string line;
+    for (auto& [o, n] : counts) line += std::string(kOutcomeNames[o]) + " " + std::to_string(n) + "  ";
+    std::cout << "[ outcomes ] " << line << "\n";
+    RecordProperty("outcomes", line);
+  }
+
+  static std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  std::vector<std::string> LiveNow() const {
+    std::vector<std::string> v;
+    for (auto& [n, r] : snapshot.records) v.push_back(r);
+    return v;
+  }
+  // After a rebuild: every record whose slot was not touched is there
+  // unchanged or named in B.ERR; the indexes agree with the records.
+  void ExpectRecovered(const std::vector<int32_t>& touched) {
+    const std::string err = Exists("T.ERR") ? FileBytes("T.ERR") : std::string();
+    const std::vector<std::string> live = LiveNow();
+    for (auto& [n, rec] : expected.records) {
+      if (std::find(touched.begin(), touched.end(), n) != touched.end()) continue;
+      const bool present = std::find(live.begin(), live.end(), rec) != live.end();
+      EXPECT_TRUE(present || Contains(err, rec)) << "record " << n << " lost";
+    }
+    ExpectConsistent();
+  }
+  // The indexes hold exactly the keys of the live records.
+  void ExpectConsistent() {
+    ExpectTreesSound(table);
+    for (int i = 1; i <= table->IndexCount; ++i) {
+      std::vector<std::pair<std::string, int32_t>> keys;
+      for (auto& [n, rec] : snapshot.records) {
+        std::string k;
+        BuildKeyString(k, table->KeyBuilder, reinterpret_cast<const uint8_t*>(rec.data()), i);
+        if (!k.empty()) keys.emplace_back(k, n);
+      }
+      std::sort(keys.begin(), keys.end());
+      auto got = snapshot.indexes[size_t(i - 1)];
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, keys) << "index " << i;
+    }
+  }
+
+  TFiles base;
+  TTableSnapshot expected, snapshot;
+  std::vector<std::string> expectedRecords;
+  std::vector<std::string> questions;
+  int progressWindows = 0;
+  PRecordFile table = nullptr;
+  std::map<TOutcome, int> counts;
+};
+
+std::string Flip(std::string bytes, size_t at, uint8_t mask = 0xFF) {
+  if (at < bytes.size()) bytes[at] = char(uint8_t(bytes[at]) ^ mask);
+  return bytes;
+}
+
+std::string SetLe32(std::string bytes, size_t at, int32_t v) {
+  PutLE32(reinterpret_cast<uint8_t*>(bytes.data()) + at, uint32_t(v));
+  return bytes;
+}
+
+// Chosen damage with the outcome it must have.
+TEST_F(Corruption, ChosenDamageToTheDataFile) {
+  const int L = kPartnerLength;
+  struct Case {
+    const char* what;
+    std::string dat;
+    TOutcome outcome;
+    std::vector<int32_t> touched;
+  } cases[] = {
+      {"change flag set", Flip(base.dat, 20, 0x01), oRebuilt, {}},
+      {"index count 252", Flip(base.dat, 16), oRebuilt, {}},
+      {"record length 215", Flip(base.dat, 12), oRebuilt, {}},
+      {"record length 65320", Flip(base.dat, 13), oRebuilt, {}},
+      {"highest 241", Flip(base.dat, 8), oRebuilt, {}},
+      {"free chain head on a live record", SetLe32(base.dat, 0, 5), oRebuilt, {}},
+      {"prefix of record 3", Flip(base.dat, size_t(3 * L)), oUndetected, {3}},
+      {"code of record 7", Flip(base.dat, size_t(7 * L + 5), 0x20), oUndetected, {7}},
+      {"file cut inside the last record", base.dat.substr(0, base.dat.size() - 7), oUndetected, {12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TOutcome o = Attempt({c.dat, base.ix});
+    Count(o);
+    EXPECT_EQ(kOutcomeNames[o], std::string(kOutcomeNames[c.outcome]));
+    if (o == oRebuilt) ExpectRecovered(c.touched);
+    if (o == oUndetected) {
+      // The damage lies inside a record: the table reads what is stored; a
+      // rebuild brings the indexes back in line with the records.
+      ASSERT_TRUE(RebuildOpenTable(table));
+      snapshot = Snapshot(table);
+      ExpectRecovered(c.touched);
+    }
+    Finish();
+  }
+  // The record whose first bytes were damaged is named in the log.
+  Attempt({Flip(base.dat, size_t(3 * L)), base.ix});
+  ASSERT_TRUE(RebuildOpenTable(table));
+  bool named = false;
+  for (const std::string& l : logLines) named = named || Contains(l, Kam(" : věta 3 vyřazena"));
+  EXPECT_TRUE(named);
+  Finish();
+}
+
+TEST_F(Corruption, ChosenDamageToTheIndexFile) {
+  struct Case {
+    const char* what;
+    std::string ix;
+    TOutcome outcome;
+  } cases[] = {
+      {"page length of index 1", Flip(base.ix, 12), oRebuilt},
+      {"items per page of index 2", Flip(base.ix, size_t(IndexPageLength(8) + 26)), oRebuilt},
+      {"duplicates flag of index 2", Flip(base.ix, size_t(IndexPageLength(8) + 20), 0x01), oRebuilt},
+      {"key count of index 1", Flip(base.ix, 22, 0x01), oRebuilt},
+      {"root of index 1", Flip(base.ix, 17), oRebuilt},
+      {"index file cut", base.ix.substr(0, base.ix.size() / 2), oRebuilt},
+      {"index file missing", std::string(), oRebuilt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TOutcome o = Attempt({base.dat, c.ix});
+    Count(o);
+    EXPECT_EQ(kOutcomeNames[o], std::string(kOutcomeNames[c.outcome]));
+    if (o == oRebuilt) {
+      EXPECT_EQ(Sorted(LiveNow()), Sorted(expectedRecords));
+      ExpectConsistent();
+    }
+    Finish();
+  }
+}
+
+// Every byte of the information record and of the index headers, one at a
+// time: a header the open trusts never hides a changed table.
+TEST_F(Corruption, EveryHeaderByte) {
+  const int rowSize = IndexPageLength(8) + IndexPageLength(20) + IndexPageLength(6);
+  std::vector<std::pair<bool, size_t>> places;
+  for (size_t i = 0; i < 21; ++i) places.push_back({true, i});
+  for (int32_t off : {0, IndexPageLength(8), IndexPageLength(8) + IndexPageLength(20)})
+    for (size_t i = 0; i < 28; ++i) places.push_back({false, size_t(off) + i});
+  ASSERT_LT(places.back().second, size_t(rowSize));
+  for (auto [inData, at] : places) {
+    for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
+      SCOPED_TRACE(std::string(inData ? "data byte " : "index byte ") + std::to_string(at) + " mask " +
+                   std::to_string(mask));
+      const TOutcome o = inData ? Attempt({Flip(base.dat, at, mask), base.ix}) : Attempt({base.dat, Flip(base.ix, at, mask)});
+      Count(o);
+      EXPECT_NE(o, oUndetected);
+      if (o == oRebuilt) {
+        EXPECT_EQ(Sorted(LiveNow()), Sorted(expectedRecords));
+        ExpectConsistent();
+      }
+      Finish();
+    }
+  }
+}
+
+// Bytes inside the index pages: the open trusts the headers, so damage to
+// keys or links may go unseen; the table still reads without a crash, and a
+// rebuild from the records makes every index whole.
+TEST_F(Corruption, EveryPageByteOfTheFirstRow) {
+  const size_t rowSize = size_t(IndexPageLength(8) + IndexPageLength(20) + IndexPageLength(6));
+  for (size_t at = rowSize; at < std::min(base.ix.size(), 2 * rowSize); at += 7) {
+    SCOPED_TRACE(at);
+    const TOutcome o = Attempt({base.dat, Flip(base.ix, at)});
+    Count(o);
+    if (o == oUndetected || o == oRebuilt) {
+      if (o == oUndetected) {
+        ASSERT_TRUE(RebuildOpenTable(table));
+      }
+      snapshot = Snapshot(table);
+      EXPECT_EQ(Sorted(LiveNow()), Sorted(expectedRecords));
+      ExpectConsistent();
+    }
+    Finish();
+  }
+}
+
+// A dialog file left beside the table, whole or damaged.
+TEST_F(Corruption, DamagedDialogFiles) {
+  std::string marks("\0", 1);
+  marks += std::string("\xD0\x07", 2);  // 2000
+  marks += std::string(1, '\0');        // one row of (3 + 1) div 8 + 1 bytes
+  std::string journal("\0", 1);
+  journal += std::string("\xE8\x03\x00\x00", 4);  // a header image of the data file
+  journal += base.dat.substr(0, 28) + SetLe32(std::string(4, '\0'), 0, -2);
+  const std::string dialogs[] = {
+      std::string("\0", 1), marks, Flip(marks, 1), Flip(marks, 3), marks + "x", journal, Flip(journal, 1),
+      Flip(journal, 7), journal.substr(0, 20), std::string(2, '\0'), std::string(300, '\xAA'),
+  };
+  for (size_t i = 0; i < std::size(dialogs); ++i) {
+    SCOPED_TRACE(i);
+    const TOutcome o = Attempt(base, &dialogs[i]);
+    Count(o);
+    EXPECT_NE(o, oUndetected);
+    if (o == oRebuilt || o == oUnchanged) {
+      EXPECT_EQ(Sorted(LiveNow()), Sorted(expectedRecords));
+      ExpectConsistent();
+    }
+    Finish();
+  }
+}
+
+// Many tables with random damage: flipped bytes, cut or lengthened files,
+// in the data, index and dialog files. Each ends in an open table that reads
+// and closes, or in a stop after an error box.
+TEST_F(Corruption, RandomDamage) {
+  std::mt19937 random(20261221);
+  auto pick = [&](size_t n) { return n == 0 ? size_t(0) : size_t(random() % n); };
+  int attempts = 0;
+  for (int run = 0; run < 2000; ++run) {
+    TFiles files = base;
+    std::string dialog;
+    bool withDialog = false;
+    const int kind = int(random() % 10);
+    auto damage = [&](std::string& f) {
+      const int flips = 1 + int(random() % 6);
+      for (int k = 0; k < flips; ++k) f = Flip(f, pick(f.size()), uint8_t(1 + random() % 255));
+    };
+    if (kind < 4) {
+      damage(files.dat);
+    } else if (kind < 7) {
+      damage(files.ix);
+    } else if (kind == 7) {
+      (random() % 2 ? files.dat : files.ix).resize(pick(base.dat.size() + 1));
+    } else if (kind == 8) {
+      std::string& f = random() % 2 ? files.dat : files.ix;
+      f += std::string(1 + pick(100), char(random()));
+    } else {
+      withDialog = true;
+      dialog.assign(1 + pick(64), '\0');
+      for (char& c : dialog) c = char(random());
+      if (random() % 2) damage(files.dat);
+    }
+    SCOPED_TRACE(run);
+    const TOutcome o = Attempt(files, withDialog ? &dialog : nullptr);
+    Count(o);
+    if (o != oStopped) {
+      EXPECT_EQ(table->Magic, RecordFileOpenMagic);
+      if (o == oRebuilt) ExpectTreesSound(table);
+      EXPECT_TRUE(CloseRecordFile(table) || !warnings.empty());
+    }
+    Finish();
+    ++attempts;
+    if (HasFailure()) break;
+  }
+  EXPECT_EQ(attempts, 2000);
+}
+
+}  // namespace
+}  // namespace orb::recfile::testing
