@@ -11,6 +11,12 @@
 #include "shell/install_vars.h"
 #include "shell/main_loop.h"
 #include "shell/menu_tree.h"
+#include "shell/new_version.h"
+#include "shell/phrase_book.h"
+#include "shell/print_helper.h"
+#include "shell/print_output_settings.h"
+#include "shell/settings_dialogs.h"
+#include "shell/unit_selection.h"
 #include "shell/services.h"
 #include "shell/users.h"
 #include "ui/number_text.h"
@@ -436,6 +442,41 @@ void RegisterSettingsCommands() {
     ReportModuleNotAvailable(ModuleNameOf(3), c);
     return true;
   });
+}
+
+bool PrinterSettingsCommand(uint16_t command) {
+  TInstallationRecord& r = InstallationRecord();
+  switch (command) {
+    case 501: {
+      TSettingEdit e;
+      e.command = 501;
+      e.kind = sekByte;
+      e.offset = OFS(DelkaStranyTisku);
+      e.picture = "99";
+      e.min = 55;
+      e.max = 99;
+      double lo = 0, hi = 0;
+      if (InstallVariableBounds(e.offset, lo, hi)) e.min = lo, e.max = hi;
+      if (EditSettingHook(e)) ApplyInstallationRecordHook();
+      return true;
+    }
+    case 502:
+      if (OutputDeviceDialog(11, 10, 24, r.VystupSestavy)) ApplyInstallationRecordHook();
+      return true;
+    case 503: OutputSettingsDialog(); return true;
+    default: return false;
+  }
+}
+
+void RegisterSettingsShell() {
+  RegisterSettingsCommands();
+  RegisterSettingsDialogs();
+  PrinterSettingsCommandHook.Set(PrinterSettingsCommand);
+  RegisterPrintOutputSettings();
+  RegisterUnitSelection();
+  RegisterPhraseBook();
+  RegisterNewVersion();
+  LoadWindowsPrinterNames();
 }
 
 }  // namespace orb::shell

@@ -73,4 +73,14 @@ bool MayChangeOutsideProgramSetting();
 // Stores SettingsCommand into the dispatcher's settings fallback.
 void RegisterSettingsCommands();
 
+// The printer commands of the dispatcher: 501 the page length, 502 the
+// output choice (applied only when confirmed), 503 the output settings.
+bool PrinterSettingsCommand(uint16_t command);
+
+// Everything of the settings shell at once, for the start-up: the settings
+// commands and dialogs, the printer commands, the unit selection (777), the
+// phrase book (806 and "TypePhrase"), the new-version commands (485, 486),
+// the print outputs' names and the printer names file.
+void RegisterSettingsShell();
+
 }  // namespace orb::shell

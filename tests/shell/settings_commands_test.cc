@@ -233,3 +233,22 @@ TEST_F(SettingsCommandsTest, DispatcherFallbackTakesTheSettingsRange) {
 
 }  // namespace
 }  // namespace orb::shell
+
+namespace orb::shell {
+namespace {
+
+TEST_F(SettingsCommandsTest, PageLengthEditorKeepsToTheValidationRangeAndApplies) {
+  TSettingEdit seen;
+  EditSettingHook.Set([&](const TSettingEdit& e) { return seen = e, true; });
+  ASSERT_TRUE(PrinterSettingsCommand(501));
+  EXPECT_EQ(seen.offset, offsetof(TInstallationRecord, DelkaStranyTisku));
+  double lo = 0, hi = 0;
+  ASSERT_TRUE(InstallVariableBounds(seen.offset, lo, hi));
+  EXPECT_EQ(seen.min, lo);
+  EXPECT_EQ(seen.max, hi);
+  EXPECT_EQ(applies, 1);
+  EXPECT_FALSE(PrinterSettingsCommand(504));
+}
+
+}  // namespace
+}  // namespace orb::shell
