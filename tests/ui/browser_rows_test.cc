@@ -110,7 +110,9 @@ TEST_F(BrowserRowsTest, RowColoursHeadingAndPlaces) {
       int16_t offset = 0;
       DrawBrowseRow(table, "", r, 1, 3, 6, current, offset);
       EXPECT_EQ(GetCell(11, 8).attr, current ? c.currentColour : c.colour);
-      if (c.inUse && uint8_t(c.text[0]) != 0x10) EXPECT_EQ(GetCell(11, 8).ch, 'x');
+      if (c.inUse && uint8_t(c.text[0]) != 0x10) {
+        EXPECT_EQ(GetCell(11, 8).ch, 'x');
+      }
     }
   }
   // With a heading it goes on the inner top row (colour 2), row 1 below it.
