@@ -531,7 +531,9 @@ void ResetBrowseHooks() {
 }
 
 void EnableBrowseMouse() {
-  if (!platform::MouseDriverPresent()) return;
+  if (!MouseState().present) return;
+  gBrowser.BrowseReadKey = [] { return ReadKeyOrMouse(); };
+  EnableMouseEvents();
   gBrowser.BrowseMouseActive = true;
 }
 
@@ -577,6 +579,7 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
   B.firstScreenRow = firstRow;
   B.lastScreenRow = firstRow + rowCount - 1;
   rowCount = std::clamp(rowCount, 1, kBrowseRows);
+  const bool pointerWasShown = MouseState().visible;
   if (B.BrowseMouseActive) {
     B.barTop = firstRow == 1 ? 1 : firstRow - 1;
     B.trackLength = rowCount - 1;
@@ -586,6 +589,8 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
     B.sliderRow = B.firstTrackRow;
     HideMouse();
   }
+  const bool savedChord = MouseState().chordSwitch;
+  if (B.BrowseMouseActive) SetButtonChord(true);
   const bool savedResume = GetEngineKeyResume(fb, index);
   SetEngineKeyResume(fb, index, true);
   ResetEngineStatus();
@@ -597,7 +602,11 @@ int16_t BrowseByKey(TFileBlock* fb, bool variableLength, int index, std::string_
     if (err != 0) SetEngineError(err);
     else ResetEngineStatus();
     platform::RestoreCursorState(savedCursor);
-    if (B.BrowseMouseActive) ShowMouse();
+    if (B.BrowseMouseActive) {
+      SetButtonChord(savedChord);
+      if (pointerWasShown) ShowMouse();
+      else HideMouse();
+    }
     return result;
   };
 
