@@ -43,6 +43,11 @@ void EngineExitProc() {
 
 }  // namespace
 
+void LinkEngineExitProc() {
+  Engine.exitProcLinked = true;
+  AddExitProc(EngineExitProc);
+}
+
 int32_t EngineInit(uint8_t networkKind, int32_t pageBuffers) {
   if (Engine.started) {
     SetEngineError(10450);

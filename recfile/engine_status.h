@@ -95,6 +95,12 @@ void RecordEngineFileCall(uint16_t function, uint16_t dosError);
 // a DOS error already (the first of a sequence is kept).
 void LatchEngineFileCall();
 
+// The engine's module initialisation: puts its exit procedure (a started
+// engine closes every file block) into the exit chain now, so that it runs
+// after the exit procedures the program links later (the program's own exit
+// handler closes its files first). EngineInit links it when nobody did.
+void LinkEngineExitProc();
+
 // Starts the engine with a network kind and the number of page buffers the
 // cache may take. Answers the number of buffers obtained; 0 on failure with
 // 10450 (already started), 10451 (fewer than 8 asked), 10310 (the network

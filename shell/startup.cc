@@ -16,6 +16,7 @@
 #include "shell/program_log.h"
 #include "shell/services.h"
 #include "shell/workdir_guard.h"
+#include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_file.h"
 #include "recfile/user_env.h"
@@ -245,6 +246,7 @@ int RunProgram(int argc, char** argv) {
 
   std::vector<TModuleInit> inits = ModuleInits();
   inits.push_back({isPlatform, "entry screens", ui::InitPictureCharSets});
+  inits.push_back({isRecordFiles, "engine", recfile::LinkEngineExitProc});
   inits.push_back({isServices, "shell-out", [] { AddExitProc(ShellOutExitProc); }});
   inits.push_back({isMainScreen, "exit", ChainExitHandler});
   std::stable_sort(inits.begin(), inits.end(),

@@ -125,7 +125,7 @@ TEST_F(StartupTest, NormalRunLogsStartAndEndAndSaysGoodbye) {
   EXPECT_NE(log.find("*** Nebylo zálohováno ! "_kam), std::string::npos);
   EXPECT_NE(screen_.find("Na shledanou v programu ORBANEX"), std::string::npos);
   EXPECT_EQ(saved, 1);
-  EXPECT_TRUE(warnings_.empty());
+  EXPECT_TRUE(warnings_.empty()) << KamenickyToUtf8(warnings_.empty() ? "" : warnings_[0]);
   EXPECT_FALSE(test::Exists(dir_ / "!_PROVOZ/ORB_00.TMP"));
 }
 
