@@ -1,13 +1,16 @@
 // The Kamenický code page, in which every text of the program is stored,
 // and the compile-time helper that turns UTF-8 source literals into it:
 //   "Chyba při čtení"_kam   is a std::string_view of Kamenický bytes.
-// A character that Kamenický lacks stops the compilation.
+// A character that Kamenický lacks, or a literal that is not UTF-8, stops
+// the compilation.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "base/utf8.h"
 
 namespace orb {
 
@@ -59,20 +62,14 @@ struct KamLiteral {
   char data[N] = {};
   size_t len = 0;
   consteval KamLiteral(const char (&src)[N]) {
+    const std::string_view text(src, N - 1);  // the source's terminating zero is not copied
     size_t i = 0;
-    while (i + 1 < N) {  // the source's terminating zero is not copied
-      auto u = static_cast<unsigned char>(src[i]);
-      char32_t c;
-      int extra;
-      if (u < 0x80) { c = u; extra = 0; }
-      else if ((u & 0xE0) == 0xC0) { c = u & 0x1F; extra = 1; }
-      else if ((u & 0xF0) == 0xE0) { c = u & 0x0F; extra = 2; }
-      else { c = u & 0x07; extra = 3; }
-      ++i;
-      for (int k = 0; k < extra; ++k, ++i) c = (c << 6) | (static_cast<unsigned char>(src[i]) & 0x3F);
-      int k = KamenickyFromUnicode(c);
+    while (i < text.size()) {
+      const TUtf8Char d = DecodeUtf8(text.substr(i));
+      const int k = d.status == TUtf8Char::kOk ? KamenickyFromUnicode(d.code) : -1;
       if (k < 0) KamenickyLiteralHasForeignCharacter();
       data[len++] = static_cast<char>(k);
+      i += d.length;
     }
   }
   constexpr std::string_view view() const { return {data, len}; }

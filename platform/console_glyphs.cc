@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/kamenicky.h"
+#include "base/utf8.h"
 
 namespace orb::platform {
 namespace {
@@ -99,24 +100,6 @@ int ByteOfGlyph(TGlyphSet g, char32_t c) {
   for (size_t i = 0; i < t.size(); ++i)
     if (t[i] == c) return int(0x80 + i);
   return -1;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
 }
 
 std::string CellBytesToUtf8(TGlyphSet g, std::string_view bytes) {

@@ -15,7 +15,6 @@ char32_t GlyphOf(TGlyphSet g, uint8_t b);
 // Only printable characters (0x20 and above) are looked up.
 int ByteOfGlyph(TGlyphSet g, char32_t c);
 
-void AppendUtf8(std::string& out, char32_t c);
 // A row of cell bytes as UTF-8 text.
 std::string CellBytesToUtf8(TGlyphSet g, std::string_view bytes);
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "base/utf8.h"
 #include "platform/console_glyphs.h"
 
 namespace orb::platform {
@@ -136,27 +137,14 @@ TDecodedInput AltOf(uint8_t b, size_t len) {
   return Key(kKeyEsc, 1);  // Esc, then the character on its own
 }
 
-int Utf8Length(uint8_t u) {
-  if ((u & 0xE0) == 0xC0) return 2;
-  if ((u & 0xF0) == 0xE0) return 3;
-  if ((u & 0xF8) == 0xF0) return 4;
-  return 0;
-}
-
 TDecodedInput Utf8Char(std::string_view s, bool final, TGlyphSet glyphs) {
-  auto u = uint8_t(s[0]);
-  int n = Utf8Length(u);
-  if (n == 0) return Skip(1);
-  if (int(s.size()) < n) return final ? Skip(s.size()) : TDecodedInput{TDecodedInput::kIncomplete};
-  char32_t c = u & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-  for (int i = 1; i < n; ++i) {
-    auto b = uint8_t(s[size_t(i)]);
-    if ((b & 0xC0) != 0x80) return Skip(size_t(i));
-    c = (c << 6) | (b & 0x3F);
-  }
-  int byte = ByteOfGlyph(glyphs, c);
-  if (byte < 0) return Skip(size_t(n));
-  return Key(uint16_t(CzechScan(c) << 8 | byte), size_t(n));
+  const TUtf8Char d = DecodeUtf8(s);
+  if (d.status == TUtf8Char::kIncomplete)
+    return final ? Skip(d.length) : TDecodedInput{TDecodedInput::kIncomplete};
+  if (d.status == TUtf8Char::kBad) return Skip(d.length);
+  int byte = ByteOfGlyph(glyphs, d.code);
+  if (byte < 0) return Skip(d.length);
+  return Key(uint16_t(CzechScan(d.code) << 8 | byte), d.length);
 }
 
 // CSI: ESC [ params final. start is the index after "ESC [".
