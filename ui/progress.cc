@@ -232,6 +232,66 @@ void OpenRangeProgressWindow() {
   WriteInWindow(35, 2, " -- Od --  -- Do --   Celkem  ", c[9]);
 }
 
+bool EnlargeTopWindow() {
+  TWindow* w = TopWindow();
+  if (!w || w->bottom + 1 > platform::ScreenRows()) return false;
+  platform::TScreenBuffer content;
+  platform::SaveRect(w->left, w->top, w->right, w->bottom, content);
+  const TWindowArea area = CurrentWindow();
+  const bool wasInner = area.bottom <= w->bottom;
+  EraseTopWindow();
+  const int oldBottom = w->bottom;
+  ++w->bottom;
+  if (!DisplayWindow(w)) {
+    --w->bottom;
+    DisplayWindow(w);
+    platform::RestoreRect(w->left, w->top, content);
+    return false;
+  }
+  platform::RestoreRect(w->left, w->top, content);
+  // The old bottom row moves down; the row it leaves keeps the side edges.
+  for (int c = w->left; c <= w->right; ++c) {
+    platform::PutCell(c, oldBottom + 1, content.At(c - w->left + 1, content.rows));
+    platform::TCell cell = content.At(c - w->left + 1, std::max(content.rows - 1, 1));
+    if (c != w->left && c != w->right) cell = platform::TCell{' ', w->windowAttr};
+    platform::PutCell(c, oldBottom, cell);
+  }
+  if (wasInner) SetCurrentWindow(TWindowArea{area.left, area.top, area.right, area.bottom + 1});
+  return true;
+}
+
+void ShowTotalTime(std::string_view text, uint32_t startTime, bool withLabel) {
+  TWindow* w = TopWindow();
+  if (!w || !EnlargeTopWindow()) return;
+  const uint32_t now = TimeOfDaySeconds();
+  const uint32_t elapsed = (now + 86400 - startTime) % 86400;
+  const TDialogColors& c = ColorSets().DialogColors;
+  if (withLabel && !EnlargeTopWindow()) return;
+  const int row = w->bottom - 1;
+  std::string label = withLabel ? std::string("Celková doba zpracování : "_kam) : Cut(text, 30);
+  label = ScreenCodePage(label);
+  label.resize(30, ' ');
+  if (withLabel) {
+    platform::FastWrite(w->left + 3, row, label, c[10]);
+  } else {
+    for (size_t i = 0; i < label.size(); ++i) {
+      platform::TCell cell = platform::GetCell(w->left + 3 + int(i), row);
+      cell.ch = uint8_t(label[i]);
+      platform::PutCell(w->left + 3 + int(i), row, cell);
+    }
+  }
+  const std::string times = " " + HhMmSs(startTime) + "  " + HhMmSs(now) + "  " + HhMmSs(elapsed) + " ";
+  platform::FastWrite(w->left + 34, row, times, withLabel ? c[4] : c[5]);
+}
+
+void WaitForAnyKey() {
+  EnlargeTopWindow();
+  platform::NoSound();
+  StatusLineHook("Stiskněte jakoukoliv klávesu ... "_kam);
+  ReadKeyOrMouse();
+  CloseTopWindow();
+}
+
 void InstallRecordProgressHooks() {
   auto& h = recfile::ProgressHooks;
   h.Open.Set([](std::string_view title) {

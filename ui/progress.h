@@ -62,6 +62,16 @@ void ShowWaitBox(std::string_view text);
 void ShowClosingCodeLists();
 void ShowOpeningCodeLists();
 void OpenRangeProgressWindow();
+// Adds a line with the start, current and elapsed time (start in seconds of
+// the day) at the bottom of the current window, one row taller for it (two
+// with the label "Celková doba zpracování").
+void ShowTotalTime(std::string_view text, uint32_t startTime, bool withLabel);
+// The current window one row taller, the status line's prompt, a key or a
+// click, and the window closed.
+void WaitForAnyKey();
+// Makes the top window one row taller at the bottom, keeping what it shows;
+// false when there is none or the screen ends below it.
+bool EnlargeTopWindow();
 
 // The record layer's progress hooks (recfile ProgressHooks): open, a step
 // without a known total (lines and the interrupt question at the update

@@ -180,5 +180,31 @@ TEST_F(ProgressTest, WaitBoxAndRangeWindow) {
   CloseTopWindow();
 }
 
+TEST_F(ProgressTest, TotalTimeLinesAndWaitingForAKey) {
+  InstallScreenLineHooks();
+  OpenRangeProgressWindow();  // rows 2..5
+  FastWrite(10, 3, "obsah", 0x1E);
+  At(10, 5, 7);
+  ShowTotalTime("", TimeOfDayMs(TLocalTime{2026, 1, 15, 4, 10, 0, 0, 0}) / 1000, true);
+  // Two rows taller: what it showed stays, the line on the last inner row.
+  EXPECT_EQ(TopWindow()->bottom, 7);
+  EXPECT_EQ(ReadScreenText(10, 3, 5), "obsah");
+  const std::string line = SnapText(8, 6, 72, 6)[0];
+  EXPECT_EQ(line, "  Celková doba zpracování :       10:00:00  10:05:07  00:05:07   ") << line;
+  EXPECT_EQ(GetCell(10, 6).attr, ColorSets().DialogColors[10]);
+  EXPECT_EQ(GetCell(42, 6).attr, ColorSets().DialogColors[4]);
+  EXPECT_EQ(ReadScreenText(7, 7, 1), "\xC0");
+  // Without the label: the caller's text, one row more.
+  ShowTotalTime("Faktury", TimeOfDayMs(TLocalTime{2026, 1, 15, 4, 10, 5, 0, 0}) / 1000, false);
+  EXPECT_EQ(TopWindow()->bottom, 8);
+  EXPECT_EQ(SnapText(10, 7, 72, 7)[0].substr(0, 7), "Faktury");
+  EXPECT_EQ(GetCell(42, 7).attr, ColorSets().DialogColors[5]);
+  // A key closes it.
+  Keys().Pause(10).Key(kKeyEnter);
+  WaitForAnyKey();
+  EXPECT_EQ(TopWindow(), nullptr);
+  EXPECT_EQ(ReadScreenText(10, 3, 5), std::string(5, char(0xB0)));
+}
+
 }  // namespace
 }  // namespace orb::ui
