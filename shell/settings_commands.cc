@@ -19,6 +19,8 @@
 #include "shell/unit_selection.h"
 #include "shell/services.h"
 #include "shell/users.h"
+#include "recfile/user_env.h"
+#include "ui/entry_screen.h"
 #include "ui/number_text.h"
 
 namespace orb::shell {
@@ -250,7 +252,7 @@ constexpr TFolderCommand kFolders[] = {
 // Commands whose dialog or action belongs to a dialog unit or another
 // subsystem; 628 (the archiver) names outside programs.
 constexpr uint16_t kDialogs[] = {401, 402, 424, 506, 507, 508, 510, 512, 515, 518, 520, 523, 524,
-                                 628, 667, 689, 691, 692, 706, 754, 758, 759, 760, 773, 775, 782};
+                                 628, 667, 689, 691, 692, 706, 754, 773, 775, 782};
 
 // The field length of a TStr at offset: the editors know the record's layout
 // only through the table, so the length comes from the capacity declared in
@@ -355,6 +357,19 @@ bool RunFormChoice(const TFormCommand& f) {
 
 }  // namespace
 
+void ChangeCurrentUser() {
+  if (!UserLogin()) {
+    WarningHook(BoxedLineHook(K("Chyba"_kam)) + K("Zadané heslo nebylo v souboru oprávnění nalezeno !"_kam));
+    return;
+  }
+  RedrawMainMenu();
+  recfile::CloseStationDiskFile();
+  recfile::OpenStationDiskFile();
+  const TLoginValues& v = LoginValues();
+  if (!v.IsAdministrator && !ui::TrimText(v.CurrentUserName).empty())
+    InstallationRecord().Vystavil = v.CurrentUserName.substr(0, 20);
+}
+
 THook<bool(const TSettingEdit&)> EditSettingHook([](const TSettingEdit&) {
   LogStandIn(K("Editace nastavení v řádku menu"_kam));
   return false;
@@ -425,6 +440,10 @@ bool SettingsCommand(uint16_t command) {
   }
   switch (command) {
     case 511: ApplyInstallationRecordHook(); return true;
+    case 671: ui::EntryBeep(); return true;
+    case 758: EditAccessUsers(); return true;
+    case 759: ChangeCurrentUser(); return true;
+    case 760: ChangeAdminPassword(); return true;
     case 768:
       ReportHook(K("Toto je prosím ukázka informačního hlášení pro uživatele programu ORBANEX. "
                    "\x01~~Testuje se zde rychlost výpisu textu pro obsluhu.\x01\x02~~Konec testu ...\x02"_kam));

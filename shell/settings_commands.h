@@ -65,6 +65,11 @@ void ToggleSetting(uint8_t& flag);
 // Re-renders the setting values shown beside the menu items.
 void RefreshMenuValues();
 
+// Command 759: the login of another user; on success the menu is redrawn,
+// the user-environment file reopened and a named user (not the
+// administrator) becomes the issuer "Vystavil".
+void ChangeCurrentUser();
+
 // True when the current user may change a setting that names an outside
 // program: the administrator, or anyone after the administrator password.
 // A refusal is shown.

@@ -13,6 +13,10 @@
 #include "shell/install_vars.h"
 #include "shell/services.h"
 #include "shell/users.h"
+#include "recfile/record_ops.h"
+#include "recfile/user_env.h"
+#include "station_fixture.h"
+#include "ui/number_text.h"
 
 namespace orb::shell {
 namespace {
@@ -252,3 +256,47 @@ TEST_F(SettingsCommandsTest, PageLengthEditorKeepsToTheValidationRangeAndApplies
 
 }  // namespace
 }  // namespace orb::shell
+
+namespace orb::shell::test {
+namespace {
+
+class ChangeUserTest : public TUsersTest {
+ protected:
+  void SetUp() override {
+    TUsersTest::SetUp();
+    ResetInstallationState();
+    SetRightsTableSize(kMenuCommands);
+    AllocRightsTable();
+    TAccessUser u{};
+    u.Code = "12";
+    u.Name = "Novák"_kam;
+    u.Version = kAccessUserVersion;
+    NormaliseAccessUser(u);
+    OpenAccessFile();
+    ASSERT_TRUE(recfile::AddRecordWithKeys(AccessFileState().AccessFile, reinterpret_cast<const uint8_t*>(&u)));
+    CloseAccessFile();
+  }
+  void TearDown() override {
+    LoginDialogHook.Reset();
+    recfile::CloseStationDiskFile();
+    TUsersTest::TearDown();
+  }
+  void Type(std::string text) {
+    LoginDialogHook.Set([text](std::string& typed) { return typed = text, true; });
+  }
+};
+
+TEST_F(ChangeUserTest, NamedUserBecomesTheIssuerAndAWrongCodeChangesNothing) {
+  InstallationRecord().Vystavil = "Svoboda";
+  Type("99");
+  EXPECT_TRUE(SettingsCommand(759));
+  EXPECT_EQ(InstallationRecord().Vystavil.str(), "Svoboda");
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("Zadané heslo nebylo v souboru oprávnění nalezeno !"), std::string::npos);
+  Type("12");
+  EXPECT_TRUE(SettingsCommand(759));
+  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(InstallationRecord().Vystavil.view())), "Novák");
+}
+
+}  // namespace
+}  // namespace orb::shell::test
