@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "base/halt.h"
@@ -264,6 +265,9 @@ class ChangeUserTest : public TUsersTest {
  protected:
   void SetUp() override {
     TUsersTest::SetUp();
+    // The user-environment file is named from the current folder.
+    oldCwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
     ResetInstallationState();
     SetRightsTableSize(kMenuCommands);
     AllocRightsTable();
@@ -279,8 +283,10 @@ class ChangeUserTest : public TUsersTest {
   void TearDown() override {
     LoginDialogHook.Reset();
     recfile::CloseStationDiskFile();
+    std::filesystem::current_path(oldCwd);
     TUsersTest::TearDown();
   }
+  std::filesystem::path oldCwd;
   void Type(std::string text) {
     LoginDialogHook.Set([text](std::string& typed) { return typed = text, true; });
   }
