@@ -320,5 +320,37 @@ TEST_F(RecordBrowserTest, RowsReadAgainAfterAnotherStationChangesTheTable) {
   EXPECT_EQ(st.current, Code(101));
 }
 
+TEST_F(RecordBrowserTest, RecordsDeletedElsewhereWhileShown) {
+  MakeTable(1000);
+  auto erase = [this](int n) {
+    std::string r = Item(n);
+    int32_t number = 0;
+    ASSERT_TRUE(recfile::FindRecordByKey(table, reinterpret_cast<uint8_t*>(r.data()), number, 1));
+    ASSERT_TRUE(recfile::DeleteRecordWithKeys(table, reinterpret_cast<uint8_t*>(r.data()), number));
+  };
+  // The record under the cursor goes: the refresh keeps the cursor's row
+  // and shows the entry before it there.
+  key = Code(500);
+  record = 500;
+  row = 10;
+  TState st;
+  Key('+', [&] { erase(500); });
+  Key(kKeyEsc, [&] { st = Now(); });
+  ASSERT_EQ(Browse(), 0);
+  EXPECT_EQ(st.cursor, 10);
+  EXPECT_EQ(st.current, Code(499));
+  EXPECT_EQ(st.first, Code(490));
+  // Chosen after another station deleted it, before a refresh: the browser
+  // ends with an engine error instead of handing over a deleted record.
+  key = Code(600);
+  record = 600;
+  row = 1;
+  Key(kKeyEnter, [&] { erase(600); });
+  EXPECT_EQ(Browse(), 2);
+  EXPECT_EQ(recfile::EngineStatus().error, 8102);
+  EXPECT_EQ(command, 2);
+  recfile::ResetEngineStatus();
+}
+
 }  // namespace
 }  // namespace orb::ui
