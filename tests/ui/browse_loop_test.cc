@@ -1,0 +1,235 @@
+// The browse and edit loop over a real table through the headless console:
+// new records, edits, select mode, the module's per-call hooks, the access
+// levels and the remembered places.
+#include "ui/browse_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "browse_module_fixture.h"
+#include "ui/browse_commands.h"
+
+namespace orb::ui::testing {
+namespace {
+
+class BrowseLoopTest : public BrowseModuleTest {
+ protected:
+  void SetUp() override {
+    BrowseModuleTest::SetUp();
+    ResetBrowseLoop();
+    ResetBrowseCommands();
+    ASSERT_TRUE(SetBrowseKeyCommands());
+    OpenSelectionFile();
+  }
+  void TearDown() override {
+    ResetBrowseLoop();
+    ResetBrowseCommands();
+    BrowseModuleTest::TearDown();
+  }
+  void AddPartners(std::initializer_list<std::pair<const char*, const char*>> ps) {
+    for (const auto& p : ps) Add(t, Partner(p.first, p.second));
+    // The list starts at the first record.
+    t->CurrentRecord = 0;
+    t->CurrentKeyText.clear();
+    t->WindowRow = 1;
+  }
+  bool Run(bool selectMode = false) {
+    return BrowseLoop(
+        t, selectMode, formProc, 1, 2, 80, 23, "Partneři"_kam,
+        [](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
+          const char* c = reinterpret_cast<const char*>(buffer);
+          row.text = std::string(c + 4, 8) + " " + std::string(c + 12, 20);
+        },
+        [this](TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
+          DrawBrowseRow(t, "", row, index, rowNumber, firstRow, isCurrent, offset);
+        },
+        nullptr, nullptr, nullptr, nullptr, nullptr, newRecord, nullptr, Img(saved), Img(record));
+  }
+  public:
+  // A key the list reads: after a form the list flushes type-ahead, so each
+  // of its keys comes after pauses of the user (one for each flush around it).
+  BrowseLoopTest& L(uint16_t key) {
+    Keys().Pause(1).Pause(1).Key(key).Pause(1);
+    return *this;
+  }
+  protected:
+  bool ScreenHas(std::string_view utf8) {
+    for (int r = 1; r <= ScreenRows(); ++r)
+      if (ScreenRow(r).find(utf8) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(BrowseLoopTest, EmptyTableOffersNewRecordsAndF3AddsTheNextOne) {
+  t->WindowHeight = 6;  // the form's rows below the list
+  ScriptAnswers({true});
+  Keys().Type("P001").Key(kKeyEnter).Type("Kovo").Key(KeyF(2));  // first record, saved
+  Keys().Type("P002").Key(kKeyEnter).Type("Řezník"_kam).Key(KeyF(2));  // the list's F3: the next one
+  Keys().Key(kKeyEsc);  // a third new record left unchanged
+  L(kKeyEsc);           // the list
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(FindName("P001"), "P001|Kovo");
+  EXPECT_EQ(FindName("P002"), "P002|" + std::string("Řezník"_kam));
+  ASSERT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_NE(AskedQuestions()[0].find(std::string("Chcete pořizovat nové záznamy?"_kam)), std::string::npos);
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(t->BrowseWindow, nullptr);
+  EXPECT_EQ(t->FormWindow, nullptr);
+  EXPECT_EQ(t->Form, nullptr);
+  EXPECT_FALSE(BrowseLoopState.InBrowseLoop);
+}
+
+TEST_F(BrowseLoopTest, SelectModeEnterChoosesTheRecordUnderTheCursor) {
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}});
+  Keys().Key(kKeyDown).Key(kKeyEnter);
+  EXPECT_FALSE(Run(true));
+  EXPECT_EQ(TrimRight(std::string(record.data() + 4, 8)), "P002");
+  EXPECT_EQ(t->CurrentRecord, 2);
+  EXPECT_EQ(TrimRight(t->CurrentKeyText), "P002");
+
+  Keys().Key(kKeyEsc);
+  EXPECT_TRUE(Run(true)) << "Esc chooses nothing";
+}
+
+TEST_F(BrowseLoopTest, F4EditsTheCurrentRecordAndTheListShowsIt) {
+  t->WindowHeight = 6;
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}});
+  bool listShown = false;
+  L(kKeyDown).L(KeyF(4));
+  Keys().Key(kKeyEnter).Type("Brno").Key(KeyF(2));
+  L(kKeyEsc);
+  BrowseCommandHook.Set([&](TRecordFile*) {
+    listShown = listShown || ScreenHas("P002     Beta");
+    return true;
+  });
+  EXPECT_TRUE(Run());
+  EXPECT_TRUE(listShown);
+  EXPECT_EQ(Stored(2), "P002|Brno");
+  EXPECT_EQ(Stored(1), "P001|Alfa");
+}
+
+TEST_F(BrowseLoopTest, ModuleHooksApplyToOneCallOnly) {
+  AddPartners({{"P001", "Alfa"}});
+  int seen = 0, hints = 0, filters = 0;
+  BrowseCommandHook.Set([&](TRecordFile* table) {
+    // Refuses every command until the third, then ends the list itself.
+    if (++seen < 3) {
+      table->BrowseCommand = 0;
+      return false;
+    }
+    table->BrowseCommand = 4;
+    return true;
+  });
+  BrowseHintHook.Set([&](TRecordFile*, bool) { ++hints; });
+  BrowseFilterHook.Set([&](TRecordFile*) { return ++filters, true; });
+  Keys().Key(KeyF(3)).Key(KeyF(8)).Key(KeyF(4));
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(seen, 3);
+  EXPECT_EQ(hints, 1) << "the refused commands browse again without a new pass";
+  EXPECT_EQ(filters, 3);
+  EXPECT_TRUE(BrowseCommandHook.IsDefault());
+  EXPECT_TRUE(BrowseHintHook.IsDefault());
+  EXPECT_TRUE(BrowseFilterHook.IsDefault());
+  EXPECT_EQ(UsedRecordCount(t), 1) << "the module took F3 and F8";
+
+  // The next call runs with the defaults.
+  Keys().Key(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(seen, 3);
+}
+
+TEST_F(BrowseLoopTest, AccessLevelsAllowAndRefuseTheListCommands) {
+  // 255: refused at the start, no window.
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}});
+  SetLevel(kAccessDenied);
+  EXPECT_TRUE(Run());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(std::string("Přístup zakázán !"_kam)), std::string::npos);
+  EXPECT_EQ(WindowCount(), 0);
+
+  struct Case {
+    uint8_t level;
+    bool mayAdd, mayDelete;
+  };
+  const Case cases[] = {{0, true, true}, {1, true, false}, {2, false, false}, {3, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.level));
+    SetLevel(c.level);
+    reports.clear();
+    const int32_t before = UsedRecordCount(t);
+    // F3 and Esc in the form (unchanged), then F8 on the current record.
+    L(KeyF(3));
+    if (c.mayAdd) Keys().Key(kKeyEsc);
+    L(KeyF(8)).L(kKeyEsc);
+    if (c.mayDelete) ScriptAnswers({true});
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(UsedRecordCount(t), c.mayDelete ? before - 1 : before);
+    EXPECT_EQ(reports.size(), size_t(!c.mayAdd) + size_t(!c.mayDelete));
+    EXPECT_EQ(Keys().Pending(), 0u);
+  }
+}
+
+TEST_F(BrowseLoopTest, ReadOnlyUserOnAnEmptyTableIsToldAndTheListCloses) {
+  SetLevel(kAccessReadOnly);
+  EXPECT_TRUE(Run());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(std::string("Nový záznam"_kam)), std::string::npos);
+  EXPECT_TRUE(AskedQuestions().empty()) << "no offer of new records or import";
+}
+
+TEST_F(BrowseLoopTest, DeletingTheLastRecordEndsTheLoop) {
+  AddPartners({{"P001", "Alfa"}});
+  ScriptAnswers({true});
+  Keys().Key(KeyF(8));
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(UsedRecordCount(t), 0);
+  EXPECT_EQ(Keys().Pending(), 0u);
+}
+
+TEST_F(BrowseLoopTest, InitialCommandOpensTheFormAtOnce) {
+  t->WindowHeight = 6;
+  AddPartners({{"P001", "Alfa"}});
+  BrowseLoopState.BrowseInitialCommand = 35;
+  Keys().Type("P009").Key(KeyF(2)).Key(kKeyEsc);
+  L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(FindName("P009"), "P009|");
+  EXPECT_EQ(BrowseLoopState.BrowseInitialCommand, 0);
+}
+
+TEST_F(BrowseLoopTest, KeepModeMarksWithEnterAndMinusClearsThem) {
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}});
+  int32_t marksSeen = -1;
+  Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEsc);
+  BrowseCommandHook.Set([&](TRecordFile* table) {
+    if (table->BrowseCommand == 4) marksSeen = SelectedRecordCount(SelectionState.Selection);
+    return true;
+  });
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(marksSeen, 2);
+  EXPECT_TRUE(IsRecordMarked(SelectionState.Selection, 1));
+  EXPECT_TRUE(IsRecordMarked(SelectionState.Selection, 2));
+  // The next keep-mode list starts without marks; minus removes them.
+  Keys().Key(kKeyEnter).Key(kKeyGreyMinus).Key(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(SelectedRecordCount(SelectionState.Selection), 0);
+}
+
+TEST_F(BrowseLoopTest, RememberedPlaceComesBackOnTheNextCall) {
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}, {"P004", "Delta"}});
+  UserEnvironmentFileHook.Set([this] { return Path("EA_00000"); });
+  OpenStationDiskFile();
+  t->KeepPlace = 1;
+  Keys().Key(kKeyDown).Key(kKeyDown).Key(KeyF(7)).Key(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(t->CurrentRecord, 3);
+  t->CurrentRecord = 1;
+  t->CurrentKeyText.clear();
+  t->WindowRow = 1;
+  Keys().Key(kKeyEnter);
+  EXPECT_FALSE(Run(true));
+  EXPECT_EQ(TrimRight(std::string(record.data() + 4, 8)), "P003");
+  CloseStationDiskFile();
+}
+
+}  // namespace
+}  // namespace orb::ui::testing

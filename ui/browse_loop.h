@@ -1,0 +1,66 @@
+// The browse and edit loop: the one screen through which a table is kept.
+// A framed list window with the table's records in the order of its current
+// index, the form window below it, a hint line, and a fixed set of keys
+// (search, filter, new record, edit, copy, sort, delete, print, marking,
+// import and export, rebuild and the table's own extra procedures). The
+// loop runs the record browser again and again and performs the command
+// that ended each browse.
+//
+// The module's per-call hooks (BrowseFilterHook, BrowseCommandHook,
+// BrowseHintHook) are taken at the start of a call and their defaults put
+// back at once, so they apply to that one call only.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "base/hooks.h"
+#include "recfile/record_file.h"
+#include "ui/record_browser.h"
+#include "ui/record_form.h"
+
+namespace orb::ui {
+
+// (table): draws the texts on the list's frame.
+using TBrowseFrameProc = std::function<void(recfile::TRecordFile* table)>;
+// The search dialog's form and key procedures (the search dialog itself is
+// not part of the loop yet: a typed character only beeps).
+using TSearchFormProc = std::function<void(void* screen, recfile::TRecordFile* table, bool fromMenu)>;
+using TSearchKeyProc = std::function<void(std::string& key, int spare, recfile::TRecordFile* table)>;
+// (table): lets the user choose the index (command 39).
+using TSortProc = std::function<void(recfile::TRecordFile* table)>;
+
+struct TBrowseLoopState {
+  uint8_t BrowseInitialCommand = 0;  // for the first browse of the next loop; taken once
+  bool BrowseMarksAllowed = true;
+  bool BrowseMarksAllowedInSelect = false;
+  bool BrowseStartStandard = true;
+  bool InBrowseLoop = false;  // true while a loop runs
+};
+extern TBrowseLoopState BrowseLoopState;
+
+// Per-call hooks of the module.
+extern THook<bool(recfile::TRecordFile* table)> BrowseFilterHook;   // false skips the after-browse handling
+extern THook<bool(recfile::TRecordFile* table)> BrowseCommandHook;  // false: the module did the command
+extern THook<void(recfile::TRecordFile* table, bool selectMode)> BrowseHintHook;  // ShowBrowseHints
+
+// The stations' record-in-use registry around an edit (the program shell
+// stores them). Defaults: nothing to mark or release.
+extern THook<void(recfile::TRecordFile* table)> MarkRecordInUseHook;
+extern THook<void(recfile::TRecordFile* table)> ReleaseRecordInUseHook;
+
+void ResetBrowseLoop();
+
+// False when the loop ended in select mode with a record chosen (its image
+// in record, its number and key in CurrentRecord and CurrentKeyText); true
+// for every other end. A control record that does not exist gives false at
+// once; a user without access to the table (level 255) is told so and gets
+// true.
+bool BrowseLoop(recfile::TRecordFile* table, bool selectMode, const TFormProc& formProc, uint8_t left, uint8_t top,
+                uint8_t right, uint8_t bottom, std::string_view title, const TBuildRowProc& buildRow,
+                const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecord,
+                const TBrowseFrameProc& frameProc, const TSearchFormProc& searchForm,
+                const TSearchKeyProc& searchKey, const TBrowseMarkTest& markedTest,
+                const TNewRecordProc& newRecord, const TSortProc& sortProc, uint8_t* saved, uint8_t* record);
+
+}  // namespace orb::ui
