@@ -320,6 +320,37 @@ TEST_F(RecordBrowserTest, RowsReadAgainAfterAnotherStationChangesTheTable) {
   EXPECT_EQ(st.current, Code(101));
 }
 
+TEST_F(RecordBrowserTest, KeyTableBindings) {
+  MakeTable(100);
+  ASSERT_TRUE(SetBrowseKeyCommands());
+  struct TCase {
+    const char* name;
+    std::vector<uint16_t> keys;
+    uint8_t command;
+    int current;  // record under the cursor when it ended
+  };
+  const TCase cases[] = {
+      {"F2", {0x3C00}, 34, 1},
+      {"F10", {0x4400}, 32, 1},
+      {"plus now 42", {kKeyDown, '+'}, 42, 2},
+      {"grey minus", {'-'}, 43, 1},
+      {"Ctrl+Q Ctrl+C is End, then Enter", {0x0011, 0x0003, kKeyEnter}, 2, 100},
+      {"Ctrl+C pages down, Space chooses", {0x0003, ' '}, 2, 21},
+      {"Ins chooses", {kKeyIns}, 2, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    key.clear();
+    record = 0;
+    row = 0;
+    for (uint16_t k : c.keys) Key(k);
+    ASSERT_EQ(Browse(), 0);
+    EXPECT_EQ(command, c.command);
+    EXPECT_EQ(record, c.current);
+    EXPECT_TRUE(keys.empty());
+  }
+}
+
 TEST_F(RecordBrowserTest, RecordsDeletedElsewhereWhileShown) {
   MakeTable(1000);
   auto erase = [this](int n) {
