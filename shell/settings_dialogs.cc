@@ -3,6 +3,9 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "shell/dispatcher.h"
+#include "shell/folders.h"
+#include "shell/global_settings.h"
 #include "shell/install_record.h"
 #include "shell/main_loop.h"
 #include "shell/services.h"
@@ -244,7 +247,74 @@ bool CodePageDialog() {
   return true;
 }
 
+THook<void(int)> ForeignLanguageActionHook([](int item) {
+  LogStandIn(K("Cizí jazyk "_kam) + std::to_string(item));
+});
+
+namespace {
+std::string LanguageCodeText(uint8_t code) {
+  switch (code) {
+    case 1: return "DE";
+    case 2: return "EN";
+    case 3: return "IT";
+    default: return "  ";
+  }
+}
+}  // namespace
+
+TChoiceMenu ForeignLanguageMenu() {
+  TChoiceMenu m;
+  m.title = K("Cizí jazyk"_kam);
+  m.column = 40;
+  m.row = 10;
+  const uint8_t code = Naming().ForeignLanguageCode;
+  m.items = {Item(K("1. Výběr jazyka : ["_kam) + LanguageCodeText(code) + "]", 1),
+             Item(K("2. Skupiny účtů"_kam), 2), Item(K("3. Účtová osnova"_kam), 3),
+             Item(K("4. Definice textů"_kam), 4)};
+  m.items[3].enabled = code != 0;
+  return m;
+}
+
+TChoiceMenu LanguageChoiceMenu() {
+  TChoiceMenu m;
+  m.title = K("Výběr jazyka"_kam);
+  m.column = 30;
+  m.row = 13;
+  m.items = {Item("1. Vypnuto  [  ]", 0), Item("2. Německy  [DE]", 1), Item("3. Anglicky [EN]", 2),
+             Item("4. Italsky  [IT]", 3)};
+  return m;
+}
+
+void SetForeignLanguage(uint8_t code) {
+  Naming().ForeignLanguageCode = code;
+  GlobalSettings().InsJazykTyp = code;
+  OpenGlobalRegisterHook();
+  WriteGlobalRegisterValueHook("FGlobal", "InsJazykTyp", std::to_string(code));
+  CloseGlobalRegisterHook();
+}
+
+void ForeignLanguageDialog() {
+  int item = 1;
+  for (;;) {
+    TChoiceMenu menu = ForeignLanguageMenu();
+    if (!RunChoiceMenu(menu, item)) return;
+    if (!menu.items[size_t(item - 1)].enabled) {
+      ReportAccessDenied();
+      continue;
+    }
+    if (item == 1) {
+      int code = Naming().ForeignLanguageCode;
+      if (RunChoiceMenu(LanguageChoiceMenu(), code)) SetForeignLanguage(uint8_t(code));
+      continue;
+    }
+    Naming().ForeignLanguageMode = true;
+    ForeignLanguageActionHook(item);
+    Naming().ForeignLanguageMode = false;
+  }
+}
+
 void RegisterSettingsDialogs() {
+  RegisterModuleEntry("ForeignLanguageDialog", [](const TCommandCall&) { ForeignLanguageDialog(); });
   auto previous = SettingsDialogHook.Get();
   SettingsDialogHook.Set([previous](uint16_t command) {
     switch (command) {

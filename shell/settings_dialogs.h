@@ -58,12 +58,26 @@ bool FontDialog();
 bool NumberFormatDialog();
 bool CodePageDialog();
 
+// The foreign-language dialog "Cizí jazyk" (command 835): the language of
+// the reports (registry FGlobal/InsJazykTyp) and, with the foreign-language
+// mode on while they run, the foreign texts of the account groups, the
+// chart of accounts and the text definitions (the last only with a
+// language chosen).
+TChoiceMenu ForeignLanguageMenu();
+TChoiceMenu LanguageChoiceMenu();
+void SetForeignLanguage(uint8_t code);
+void ForeignLanguageDialog();
+// Items 2..4 of the dialog (the browses of other units). Default: a stand-in
+// that shows nothing and says so in the log.
+extern THook<void(int item)> ForeignLanguageActionHook;
+
 // The level name the status line shows (at most 30 characters).
 const std::string& UserLevelText();
 
 // Serves the dialog commands of the settings menus (512, 518, 520, 523, 524,
 // 689, 706, 773) through SettingsDialogHook; other numbers go to the hook's
 // previous routine.
+// Also registers "ForeignLanguageDialog" with the dispatcher.
 void RegisterSettingsDialogs();
 
 }  // namespace orb::shell

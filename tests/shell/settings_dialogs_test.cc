@@ -5,6 +5,8 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "shell/folders.h"
+#include "shell/global_settings.h"
 #include "shell/install_record.h"
 #include "shell/services.h"
 #include "shell/settings_commands.h"
@@ -122,6 +124,48 @@ TEST_F(SettingsDialogsTest, SettingsCommandsReachTheDialogs) {
   EXPECT_EQ(InstallationRecord().InsTypMasky, 3);
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(menus.back().items.size(), 4u);
+}
+
+}  // namespace
+}  // namespace orb::shell
+
+namespace orb::shell {
+namespace {
+
+TEST_F(SettingsDialogsTest, ForeignLanguageIsWrittenToTheRegistryAndEnablesTheTexts) {
+  ResetNaming();
+  std::string written;
+  THookScope<void(std::string_view, std::string_view, std::string_view)> reg(
+      WriteGlobalRegisterValueHook,
+      [&](std::string_view section, std::string_view key, std::string_view v) {
+        written = std::string(section) + "/" + std::string(key) + "=" + std::string(v);
+      });
+  std::vector<int> items;
+  bool modeDuring = false;
+  THookScope<void(int)> action(ForeignLanguageActionHook, [&](int item) {
+    items.push_back(item);
+    modeDuring = Naming().ForeignLanguageMode;
+  });
+  // "4." refused, "1." and "3. Anglicky" (EN), "4." now allowed, Esc.
+  std::vector<int> script = {3, 0, 2, 3, -1};
+  ChoiceMenuHook.Set([&](const TChoiceMenu& m) {
+    menus.push_back(m);
+    int a = script.front();
+    script.erase(script.begin());
+    return a;
+  });
+  ScriptAnswers({});
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.emplace_back(t); });
+  ForeignLanguageDialog();
+  EXPECT_EQ(warnings.size(), 1u);  // "4. Definice textů" while no language is chosen
+  EXPECT_EQ(written, "FGlobal/InsJazykTyp=2");
+  EXPECT_EQ(Naming().ForeignLanguageCode, 2);
+  EXPECT_EQ(items, (std::vector<int>{4}));
+  EXPECT_TRUE(modeDuring);
+  EXPECT_FALSE(Naming().ForeignLanguageMode);
+  EXPECT_EQ(menus.back().items[0].text, std::string("1. Výběr jazyka : [EN]"_kam));
+  ResetNaming();
 }
 
 }  // namespace
