@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "shell/apply_settings.h"
 #include "shell/dispatcher.h"
 #include "shell/folders.h"
 #include "shell/install_record.h"
@@ -21,6 +22,7 @@
 #include "shell/users.h"
 #include "recfile/user_env.h"
 #include "ui/entry_screen.h"
+#include "ui/period_checks.h"
 #include "ui/number_text.h"
 
 namespace orb::shell {
@@ -203,6 +205,16 @@ constexpr TEditCommand kEdits[] = {
     {673, sekText, OFS(MaskaDbfCom), "!!!!!!!!!!!!", 0, 0, true, taNone, false},
     {674, sekText, OFS(MaskaAgro), "!!!!!!!!!!!!", 0, 0, true, taNone, false},
     {783, sekText, OFS(PathExterniEditor), "*X", 0, 0, true, taTrim, true},
+    {556, sekText, OFS(SuAuZaokrVynosy), "*9", 0, 0, true, taNone, false},
+    {587, sekText, OFS(SuAuPenale), "*9", 0, 0, true, taNone, false},
+    {660, sekText, OFS(InsPocatUcRozvazny), "*9", 0, 0, true, taNone, false},
+    {661, sekText, OFS(InsKonecUcRozvazny), "*9", 0, 0, true, taNone, false},
+    {662, sekText, OFS(InsUcetZiskuAZtrat), "*9", 0, 0, true, taNone, false},
+    {663, sekText, OFS(InsUcHospodaVysled), "*9", 0, 0, true, taNone, false},
+    {557, sekText, OFS(StredZaokr), "99999", 0, 0, true, taRightAlign, false},
+    {558, sekText, OFS(VykonZaokr), "9999", 0, 0, true, taRightAlign, false},
+    {588, sekText, OFS(StrediskoPenale), "99999", 0, 0, true, taRightAlign, false},
+    {589, sekText, OFS(VykonPenale), "9999", 0, 0, true, taRightAlign, false},
     {526, sekCharacter, OFS(CopyDataDrive), "", 'A', 'B', true, taNone, false},
     {731, sekCharacter, OFS(DocKindLetters) + 0, "", '0', 'Z', true, taNone, false},
     {732, sekCharacter, OFS(DocKindLetters) + 1, "", '0', 'Z', true, taNone, false},
@@ -252,7 +264,7 @@ constexpr TFolderCommand kFolders[] = {
 // Commands whose dialog or action belongs to a dialog unit or another
 // subsystem; 628 (the archiver) names outside programs.
 constexpr uint16_t kDialogs[] = {401, 402, 424, 506, 507, 508, 510, 512, 515, 518, 520, 523, 524,
-                                 628, 667, 689, 691, 692, 706, 754, 773, 775, 782};
+                                 628, 667, 689, 691, 692, 706, 754, 773, 775};
 
 // The field length of a TStr at offset: the editors know the record's layout
 // only through the table, so the length comes from the capacity declared in
@@ -266,6 +278,10 @@ uint8_t TextCapacity(uint16_t offset) {
     case OFS(SklPolMleko): return 11;
     case OFS(InsDokladPro13Mesc): case OFS(InsDokladPro14Mesc): return 6;
     case OFS(PathExterniEditor): return 30;
+    case OFS(SuAuZaokrVynosy): case OFS(SuAuPenale): case OFS(InsPocatUcRozvazny):
+    case OFS(InsKonecUcRozvazny): case OFS(InsUcetZiskuAZtrat): case OFS(InsUcHospodaVysled): return 6;
+    case OFS(StredZaokr): case OFS(StrediskoPenale): return 5;
+    case OFS(VykonZaokr): case OFS(VykonPenale): return 4;
     default: return 25;  // the folder settings
   }
 }
@@ -441,6 +457,29 @@ bool SettingsCommand(uint16_t command) {
   switch (command) {
     case 511: ApplyInstallationRecordHook(); return true;
     case 671: ui::EntryBeep(); return true;
+    case 707: {
+      // The two fill characters of empty entry fields, then applied.
+      bool any = false;
+      for (uint16_t offset : {OFS(FillCharCrt), OFS(FillCharOther)}) {
+        TSettingEdit e;
+        e.command = 707;
+        e.kind = sekCharacter;
+        e.offset = offset;
+        e.min = 0;
+        e.max = 255;
+        any = EditSettingHook(e) || any;
+      }
+      if (any) {
+        SaveInstallationFilesHook();
+        ApplyInputFillChar();
+      }
+      return true;
+    }
+    case 782: {
+      std::string period = r.PoslUzaObdobi.str();
+      if (ui::AskPeriodWithCheck(period, K("Poslední uzavřené období"_kam))) r.PoslUzaObdobi = period;
+      return true;
+    }
     case 758: EditAccessUsers(); return true;
     case 759: ChangeCurrentUser(); return true;
     case 760: ChangeAdminPassword(); return true;

@@ -189,6 +189,9 @@ TEST_F(SettingsCommandsTest, TextEntriesAreNormalisedAfterTheEdit) {
   typed = "12";
   SettingsCommand(664);
   EXPECT_EQ(InstallationRecord().InsDokladPro13Mesc.str(), "    12");
+  typed = "7";
+  SettingsCommand(589);  // a code entry: right-aligned
+  EXPECT_EQ(InstallationRecord().VykonPenale.str(), "   7");
   typed = "Novak";
   SettingsCommand(584);
   EXPECT_EQ(InstallationRecord().UpominkuVystavil.str(), "Novak" + std::string(15, ' '));
