@@ -87,6 +87,16 @@ TEST_F(MessageBoxTest, EqualColoursCloseEachOther) {
   EXPECT_EQ(GetCell(2, 1).attr, 0x10);
 }
 
+TEST_F(MessageBoxTest, TypedTextPausesBeforeEachCharacter) {
+  SetCurrentWindow(TWindowArea{1, 1, 80, 25});
+  const uint64_t slept = Keys().slept();
+  DrawMarkedText("a\x01" "b c", 1, 1, 20, 1, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 7);
+  // Four drawn characters (the blank too), none for the colour byte.
+  EXPECT_EQ(Keys().slept() - slept, 4u * 7u);
+  EXPECT_EQ(ReadScreenText(1, 1, 4), "ab c");
+  EXPECT_EQ(GetCell(2, 1).attr, 0x11);
+}
+
 TEST_F(MessageBoxTest, BoxedAndHighlightedLines) {
   EXPECT_EQ(FormatBoxedLine(""), "");
   EXPECT_EQ(FormatBoxedLine("ab"), std::string("\x04 ab \x04\x05\xDC ~ \xDF\xDF\xDF\xDF\x05~"));
