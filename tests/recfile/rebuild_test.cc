@@ -286,6 +286,43 @@ TEST_F(Rebuild, ADamagedRecordLengthFieldIsFoundByTheOpen) {
   EXPECT_EQ(LiveRecords(t), records);
 }
 
+// A clock that moves 300 ms at every look, so that every step redraws.
+class SteppingClock : public platform::TManualClock {
+ public:
+  uint64_t MonotonicMs() override {
+    Advance(300);
+    return platform::TManualClock::MonotonicMs();
+  }
+};
+
+TEST_F(Rebuild, ProgressLinesAndTheDurationReport) {
+  WriteDataFile("SMALL.DAT", kSmallLength, {SmallRecord("AAAA"), SmallRecord("BBBB"), SmallRecord("CCCC")});
+  PRecordFile& t = Slot();
+  DescribeSmall(t);
+  SteppingClock clock;
+  platform::TClockScope scope(clock);
+  std::vector<std::string> lines;
+  std::vector<std::pair<int32_t, int32_t>> shown;
+  RebuildProgressHooks.SetLine.Set([&](int line, std::string_view text) {
+    lines.push_back(std::to_string(line) + ":" + std::string(text));
+  });
+  RebuildProgressHooks.Show.Set([&](int32_t count, int32_t total) { shown.emplace_back(count, total); });
+  RebuildState.ShowRebuildTime = true;
+  RebuildRecordFile(t);
+  ASSERT_TRUE(EngineStatus().ok);
+  const std::vector<std::string> want{
+      "1:" + Path("SMALL.DAT"), "2:" + Kam("Kontrola datového souboru"), "3:" + Kam("Záznam: [1]"),
+      "3:" + Kam("Záznam: [2]"), "3:" + Kam("Záznam: [3]"), "1:" + Path("SMALL.IX"),
+      "2:" + Kam("Vytvoření indexového souboru"), "3:" + Kam("Klíč: [1]."), "3:" + Kam("Klíč: [1]."),
+      "3:" + Kam("Klíč: [1]."),
+  };
+  EXPECT_EQ(lines, want);
+  EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {2, 3}, {3, 3}, {1, 3}, {2, 3}, {3, 3}}));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind(Kam("Doba trvání rekostrukce dat : "), 0), 0u);
+  EXPECT_TRUE(reports[0].size() > 10 && reports[0].substr(reports[0].size() - 8) == "[ms] ...");
+}
+
 TEST(StoredLength, Judgement) {
   struct Case {
     int64_t stored;
