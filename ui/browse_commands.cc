@@ -100,8 +100,8 @@ std::vector<TBrowseMenuItem> BrowseFunctionMenuItems(TRecordFile* table) {
       {std::string("Hromadný výběr          <+>"_kam), 42, true},
       {std::string("Zrušení výběru          <->"_kam), 43, true},
       {"", 0, true},
-      {"Import dat ve formátu (DBF)", 48, t && table->Procedure48 != nullptr},
-      {"Export dat do formátu (DBF)", 49, t && table->Procedure49 != nullptr},
+      {std::string("Import dat ve formátu (DBF)"_kam), 48, t && table->Procedure48 != nullptr},
+      {std::string("Export dat do formátu (DBF)"_kam), 49, t && table->Procedure49 != nullptr},
       {t ? Padded(table->Caption38, 22) : "", 38, t && table->Procedure38 != nullptr},
       {"Rekonstrukce dat           ", 32, true},
       {"", 0, true},
@@ -289,18 +289,19 @@ void ResizeBrowseWindow(TRecordFile* table) {
     delta = +1;
   if (delta == 0) return;
   // Rebuild both windows with the new corners (the list on top).
+  const bool hadForm = form != nullptr;
   const TWindow l = *list;
   TWindow f;
-  if (form != nullptr) f = *form;
+  if (hadForm) f = *form;
   DisposeWindow(list);
-  if (form != nullptr) DisposeWindow(form);
-  if (form != nullptr) {
+  if (hadForm) DisposeWindow(form);
+  if (hadForm) {
     form = MakeWindow(f.left, f.top + delta, f.right, f.bottom, f.framed, true, true, f.windowAttr, f.frameAttr,
                       f.headerAttr, f.header);
   }
   list = MakeWindow(l.left, l.top, l.right, l.bottom + delta, l.framed, true, true, l.windowAttr, l.frameAttr,
                     l.headerAttr, l.header);
-  if (list == nullptr || (f.right != 0 && form == nullptr)) {
+  if (list == nullptr || (hadForm && form == nullptr)) {
     table->BrowseCommand = 74;
     table->BrowseWindow = list;
     table->FormWindow = form;
@@ -375,6 +376,22 @@ bool IsBlankText(std::string_view text) { return TrimText(text).empty(); }
 
 namespace {
 TRecordFile* gPrintTable = nullptr;
+
+// The record layer's default print procedures (a fresh control record's).
+struct TPrintDefaults {
+  recfile::TPlainProc printCommand = nullptr;
+  recfile::TListPrintProc listPrint = nullptr;
+};
+const TPrintDefaults& PrintDefaults() {
+  static const TPrintDefaults d = [] {
+    recfile::PRecordFile probe = nullptr;
+    recfile::InitRecordFile(probe);
+    TPrintDefaults r{probe->PrintCommand, probe->ListPrintRecord};
+    recfile::DisposeRecordFile(probe);
+    return r;
+  }();
+  return d;
+}
 bool PrintOne(TRecordFile* table, uint8_t* record) {
   return gPrintTable != nullptr && gPrintTable->ListPrintRecord != nullptr &&
          gPrintTable->ListPrintRecord(table, record);
@@ -383,11 +400,12 @@ bool PrintOne(TRecordFile* table, uint8_t* record) {
 
 bool PrintBrowseList(TRecordFile* table, uint8_t* record, bool marksAllowed) {
   if (!Exists(table)) return false;
-  if (table->PrintCommand != nullptr) {
+  if (table->PrintCommand != nullptr && table->PrintCommand != PrintDefaults().printCommand) {
     table->PrintCommand();
     return true;
   }
-  if (table->ListPrintRecord == nullptr || !marksAllowed) return false;
+  if (table->ListPrintRecord == nullptr || table->ListPrintRecord == PrintDefaults().listPrint || !marksAllowed)
+    return false;
   TRecordFile* selection = recfile::SelectionState.Selection;
   const int32_t marked = recfile::SelectedRecordCount(selection);
   const int32_t m = marked > 0 ? marked : 1;
@@ -414,7 +432,7 @@ bool PrintBrowseList(TRecordFile* table, uint8_t* record, bool marksAllowed) {
   }
   gPrintTable = nullptr;
   WriteReportLine(std::string(80, '='));
-  WriteReportLine(std::string("Výpis : [") + std::to_string(m) + " z " + std::to_string(total) +
+  WriteReportLine(std::string("Výpis : ["_kam) + std::to_string(m) + " z " + std::to_string(total) +
                   std::string("] záznamů."_kam));
   SetCondenseCode(false);
   ListReportHooks.Close();

@@ -394,7 +394,7 @@ int CheckOpenFileLimit() {
       break;
     }
     blocks.push_back(fb);
-    recfile::ProgressHooks.SetLine(2, std::string("Otevřeno [") + std::to_string(blocks.size()) + std::string("] souborů."_kam));
+    recfile::ProgressHooks.SetLine(2, std::string("Otevřeno ["_kam) + std::to_string(blocks.size()) + std::string("] souborů."_kam));
     recfile::ProgressHooks.Step();
   }
   recfile::ProgressHooks.Close();
@@ -407,7 +407,7 @@ int CheckOpenFileLimit() {
   for (recfile::TFileBlock*& fb : blocks) {
     recfile::EngineCloseFileBlock(fb);
     ++closed;
-    recfile::ProgressHooks.SetLine(1, std::string("Uzavřeno [") + std::to_string(closed) + std::string("] souborů ..."_kam));
+    recfile::ProgressHooks.SetLine(1, std::string("Uzavřeno ["_kam) + std::to_string(closed) + std::string("] souborů ..."_kam));
   }
   recfile::ResetEngineStatus();
   for (const std::string& f : created) unlink(f.c_str());
