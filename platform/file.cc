@@ -179,6 +179,13 @@ TDosError MapDosName(std::string_view dosName, std::string& path) {
   return deNone;
 }
 
+std::string NativeFileName(std::string_view dosName) {
+  std::string path;
+  if (dosName.empty()) return path;
+  if (ResolveDosName(dosName, path) != deNone) MapDosName(dosName, path);
+  return path;
+}
+
 TDosError ResolveDosName(std::string_view dosName, std::string& path) {
   TDosError e = MapDosName(dosName, path);
   if (e != deNone) return e;

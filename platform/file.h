@@ -46,6 +46,10 @@ TDosError MapDosName(std::string_view dosName, std::string& path);
 // nothing is kept as spelled (deNone: the name may be created); a folder
 // that matches nothing gives dePathNotFound.
 TDosError ResolveDosName(std::string_view dosName, std::string& path);
+// The Linux path of a name for the system's own calls (stat, mkdir, spawn):
+// ResolveDosName's path, or MapDosName's when a folder is missing; "" for an
+// empty name.
+std::string NativeFileName(std::string_view dosName);
 
 // Opens an existing file. readOnly refuses writes through the handle;
 // shared lets other opens in (and is refused while an exclusive open holds

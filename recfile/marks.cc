@@ -63,11 +63,7 @@ std::string FolderOf(std::string_view name) {
   return p == std::string_view::npos ? std::string() : std::string(name.substr(0, p + 1));
 }
 
-std::string NativeName(std::string_view dosName) {
-  std::string path;
-  if (platform::ResolveDosName(dosName, path) != platform::deNone) platform::MapDosName(dosName, path);
-  return path;
-}
+std::string NativeName(std::string_view dosName) { return platform::NativeFileName(dosName); }
 
 bool IsSymbolicLink(std::string_view dosName) {
   struct stat st;

@@ -29,11 +29,7 @@ std::string CurrentFolder() {
   return buf.data();
 }
 
-std::string NativeName(std::string_view dosName) {
-  std::string path;
-  if (platform::ResolveDosName(dosName, path) != platform::deNone) platform::MapDosName(dosName, path);
-  return path;
-}
+std::string NativeName(std::string_view dosName) { return platform::NativeFileName(dosName); }
 
 std::string DefaultEnvironmentFileName() {
   std::string folder = QuoteFileBlockNamePart(ProgramDirectoryHook());

@@ -46,12 +46,7 @@ std::string ProgramDirectory() { return StripTrailingSep(ui::ProgramDirectory())
 
 std::string ExpandPath(std::string_view path) { return ui::ExpandPath(path); }
 
-std::string NativePath(std::string_view name) {
-  std::string path;
-  if (name.empty()) return path;
-  if (platform::ResolveDosName(name, path) != platform::deNone) platform::MapDosName(name, path);
-  return path;
-}
+std::string NativePath(std::string_view name) { return platform::NativeFileName(name); }
 
 bool FileExists(std::string_view name) {
   if (name.empty()) return false;

@@ -20,11 +20,7 @@ constexpr uint8_t kLastDrive = 26;
 
 bool IsSep(char c) { return c == '\\' || c == '/'; }
 
-std::string NativeName(std::string_view dosName) {
-  std::string path;
-  if (platform::ResolveDosName(dosName, path) != platform::deNone) platform::MapDosName(dosName, path);
-  return path;
-}
+std::string NativeName(std::string_view dosName) { return platform::NativeFileName(dosName); }
 
 bool IsFolder(const std::string& native) {
   struct stat st;

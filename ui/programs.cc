@@ -17,11 +17,7 @@ extern char** environ;
 namespace orb::ui {
 namespace {
 
-std::string NativeName(std::string_view dosName) {
-  std::string path;
-  if (platform::ResolveDosName(dosName, path) != platform::deNone) platform::MapDosName(dosName, path);
-  return path;
-}
+std::string NativeName(std::string_view dosName) { return platform::NativeFileName(dosName); }
 
 bool Runnable(const std::string& path) {
   struct stat st;

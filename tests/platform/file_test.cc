@@ -134,6 +134,18 @@ TEST_F(PlatformFiles, NameInAnotherCaseIsFoundFolderByFolder) {
   EXPECT_EQ(CreateFile(N("NODIR\\X.DAT"), h), dePathNotFound);
 }
 
+// The path handed to the system's own calls: the found spelling of every
+// level, the name as spelled when its folder is missing (so a mkdir or a
+// stat answers for itself), nothing for nothing.
+TEST_F(PlatformFiles, NativeFileNameFindsTheSpellingOrKeepsTheName) {
+  dir.MakeFolder("data");
+  dir.Put("data/faktury.dat", "x");
+  EXPECT_EQ(NativeFileName(N("DATA\\FAKTURY.DAT")), dir / "data/faktury.dat");
+  EXPECT_EQ(NativeFileName(N("DATA\\NEW.DAT")), dir / "data/NEW.DAT");
+  EXPECT_EQ(NativeFileName(N("NODIR\\X.DAT")), dir / "NODIR/X.DAT");
+  EXPECT_EQ(NativeFileName(""), "");
+}
+
 TEST_F(PlatformFiles, ShareModesOfTwoOpens) {
   dir.Put("T.DAT", "data");
   struct {
