@@ -328,7 +328,6 @@ TEST_F(Corruption, DamagedDialogFiles) {
 TEST_F(Corruption, RandomDamage) {
   std::mt19937 random(20261221);
   auto pick = [&](size_t n) { return n == 0 ? size_t(0) : size_t(random() % n); };
-  int attempts = 0;
   for (int run = 0; run < 2000; ++run) {
     TFiles files = base;
     std::string dialog;
@@ -362,10 +361,8 @@ TEST_F(Corruption, RandomDamage) {
       EXPECT_TRUE(CloseRecordFile(table) || !warnings.empty());
     }
     Finish();
-    ++attempts;
-    if (HasFailure()) break;
+    if (HasFailure()) break;  // one damaged table is enough to look at
   }
-  EXPECT_EQ(attempts, 2000);
 }
 
 }  // namespace
