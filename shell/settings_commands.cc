@@ -21,7 +21,13 @@
 #include "shell/services.h"
 #include "shell/users.h"
 #include "recfile/user_env.h"
+#include "ui/colors.h"
+#include "ui/date_text.h"
+#include "ui/dialogs.h"
+#include "ui/entry_loop.h"
 #include "ui/entry_screen.h"
+#include "ui/kit_window.h"
+#include "ui/status_line.h"
 #include "ui/period_checks.h"
 #include "ui/number_text.h"
 
@@ -386,10 +392,88 @@ void ChangeCurrentUser() {
     InstallationRecord().Vystavil = v.CurrentUserName.substr(0, 20);
 }
 
-THook<bool(const TSettingEdit&)> EditSettingHook([](const TSettingEdit&) {
-  LogStandIn(K("Editace nastavení v řádku menu"_kam));
-  return false;
-});
+namespace {
+constexpr uint8_t kEntryEscape = 64;
+constexpr uint8_t kEntryMouseCancel = 66;
+
+int DecimalsOf(std::string_view picture) {
+  const size_t dot = picture.find_first_of(".,");
+  if (dot == std::string_view::npos) return 0;
+  int n = 0;
+  for (size_t i = dot + 1; i < picture.size() && (picture[i] == '#' || picture[i] == '9'); ++i) ++n;
+  return n;
+}
+}  // namespace
+
+bool EntryLineEditor(const TSettingEdit& e) {
+  uint8_t* p = RecordBytes() + e.offset;
+  std::string picture = e.picture;
+  if (e.kind == sekDate) picture = ui::LongDatePicture();
+  if (e.kind == sekCharacter) picture = "X";
+  const int width = std::max<int>(int(std::min<size_t>(picture.size(), 60)), 1);
+  int left = 0, top = 0, right = 0, bottom = 0;
+  ui::CenterBox(width + 4, 3, left, top, right, bottom);
+  const ui::TDialogColors colours = ui::ColorSets().DialogColors;
+  ui::TWindow* window = nullptr;
+  ui::TitledWindowHook(window, colours, left, top, right, bottom, " " + std::to_string(e.command) + " ", false);
+  const ui::TWindowArea area = ui::CurrentWindow();
+  ui::TEntryScreen s;
+  ui::InitEntryScreen(s);
+  ui::ApplyEntryColors(s, colours);
+  ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, colours[0], colours[1]);
+  ui::SetWrapMode(s, 2);
+  uint8_t byteValue = p[0];
+  uint16_t wordValue = uint16_t(p[0] | (p[1] << 8));
+  TReal48 realValue;
+  std::memcpy(&realValue, p, sizeof realValue);
+  int32_t dateValue = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+  std::string textValue = e.kind == sekText ? TextAt(e.offset) : std::string();
+  char charValue = char(p[0]);
+  switch (e.kind) {
+    case sekByte:
+      ui::AddByteField(s, "", 1, 2, picture, 1, 2, 0, uint8_t(e.min), uint8_t(e.max), byteValue);
+      break;
+    case sekWord:
+      ui::AddWordField(s, "", 1, 2, picture, 1, 2, 0, uint16_t(e.min), uint16_t(e.max), wordValue);
+      break;
+    case sekNumeric:
+      ui::AddRealField(s, "", 1, 2, picture, 1, 2, 0, e.min, e.max, uint8_t(DecimalsOf(picture)), realValue);
+      break;
+    case sekDate:
+      ui::AddDateField(s, "", 1, 2, picture, 1, 2, 0, 0, 0x7FFFFFFF, dateValue);
+      break;
+    case sekText:
+      ui::AddStringField(s, "", 1, 2, picture, 1, 2, width, 0, nullptr, textValue);
+      break;
+    case sekCharacter:
+      ui::AddCharField(s, "", 1, 2, picture, 1, 2, 0, char(uint8_t(e.min)), char(uint8_t(e.max)), charValue);
+      break;
+  }
+  const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+  ui::DisposeEntryScreen(s);
+  if (window) {
+    if (ui::TopWindow() == window) {
+      ui::TWindow* top = ui::EraseTopWindow();
+      ui::DisposeWindow(top);
+    } else {
+      ui::DisposeWindow(window);
+    }
+  }
+  if (cmd == kEntryEscape || cmd == kEntryMouseCancel) return false;
+  switch (e.kind) {
+    case sekByte: p[0] = byteValue; break;
+    case sekWord: p[0] = uint8_t(wordValue), p[1] = uint8_t(wordValue >> 8); break;
+    case sekNumeric: std::memcpy(p, &realValue, sizeof realValue); break;
+    case sekDate:
+      for (int i = 0; i < 4; ++i) p[i] = uint8_t(uint32_t(dateValue) >> (8 * i));
+      break;
+    case sekText: SetTextAt(e.offset, e.length, textValue); break;
+    case sekCharacter: p[0] = uint8_t(charValue); break;
+  }
+  return true;
+}
+
+THook<bool(const TSettingEdit&)> EditSettingHook(EntryLineEditor);
 THook<bool(std::string_view, std::string&)> ChooseFormFileHook([](std::string_view, std::string&) {
   LogStandIn(K("Výběr formuláře"_kam));
   return false;

@@ -41,10 +41,13 @@ struct TSettingEdit {
   double min = 0, max = 0;
   uint8_t length = 0;   // sekText: the TStr's capacity
 };
-// The entry-line editor (ui side). True when the edit was confirmed; the
-// value is then in the record. The default is a stand-in that edits nothing
-// and says so in the program log.
+// The entry-line editor. True when the edit was confirmed; the value is then
+// in the record. Default: EntryLineEditor.
 extern THook<bool(const TSettingEdit& edit)> EditSettingHook;
+// One field in a small window in the middle of the screen, titled with the
+// command number; Esc keeps the value. Out-of-range values cannot be
+// confirmed.
+bool EntryLineEditor(const TSettingEdit& edit);
 
 // The choice of a form file of the forms folder (ManageFormFiles, mode 1):
 // mask, current name -> chosen name. Default: stand-in, nothing chosen.

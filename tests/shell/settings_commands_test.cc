@@ -17,6 +17,13 @@
 #include "recfile/record_ops.h"
 #include "recfile/user_env.h"
 #include "station_fixture.h"
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "platform/keys.h"
+#include "ui/entry_loop.h"
+#include "ui/entry_screen.h"
+#include "ui/field_pictures.h"
+#include "ui/kit_window.h"
 #include "ui/number_text.h"
 
 namespace orb::shell {
@@ -305,6 +312,74 @@ TEST_F(ChangeUserTest, NamedUserBecomesTheIssuerAndAWrongCodeChangesNothing) {
   Type("12");
   EXPECT_TRUE(SettingsCommand(759));
   EXPECT_EQ(KamenickyToUtf8(ui::TrimText(InstallationRecord().Vystavil.view())), "Novák");
+}
+
+}  // namespace
+}  // namespace orb::shell::test
+
+namespace orb::shell::test {
+namespace {
+
+class EntryLineEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHaltThrows(true);
+    ResetProgramHooks();
+    ResetInstallationState();
+    platform::InitConsole(&console, 80, 25);
+    ui::ResetWindows();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+  }
+  void TearDown() override {
+    ui::ResetWindows();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    platform::ResetConsole();
+    ResetProgramHooks();
+  }
+  void Script(std::vector<uint16_t> keys) {
+    ui::EntryState().keyReader = [keys, i = size_t(0)]() mutable -> uint16_t {
+      if (i >= keys.size()) throw ProgramHalt{platform::kKeyScriptRanOut};
+      return keys[i++];
+    };
+  }
+  static std::vector<uint16_t> Typed(std::string_view text, uint16_t last) {
+    std::vector<uint16_t> k;
+    for (char c : text) k.push_back(uint8_t(c));
+    k.push_back(last);
+    return k;
+  }
+  platform::THeadlessConsole console{80, 25};
+};
+
+TEST_F(EntryLineEditorTest, WordAndTextFieldsAreEditedInTheRecordAndEscKeepsThem) {
+  TSettingEdit word;
+  word.command = 514;
+  word.kind = sekWord;
+  word.offset = offsetof(TInstallationRecord, DobaCekaniMonitor);
+  word.picture = "9999";
+  word.min = 1;
+  word.max = 9999;
+  InstallationRecord().DobaCekaniMonitor = 5;
+  Script(Typed("120", platform::kKeyEnter));
+  ASSERT_TRUE(EntryLineEditor(word));
+  EXPECT_EQ(uint16_t(InstallationRecord().DobaCekaniMonitor), 120);
+  Script({platform::kKeyEsc});
+  EXPECT_FALSE(EntryLineEditor(word));
+  EXPECT_EQ(uint16_t(InstallationRecord().DobaCekaniMonitor), 120);
+
+  TSettingEdit text;
+  text.command = 623;
+  text.kind = sekText;
+  text.offset = offsetof(TInstallationRecord, FnDelimit);
+  text.length = 12;
+  text.picture = std::string(12, '!');
+  Script(Typed("data.txt", platform::kKeyEnter));
+  ASSERT_TRUE(EntryLineEditor(text));
+  EXPECT_EQ(ui::TrimText(InstallationRecord().FnDelimit.view()), "DATA.TXT");
 }
 
 }  // namespace
