@@ -8,6 +8,7 @@
 #include "base/le.h"
 #include "base/program_hooks.h"
 #include "recfile/engine_status.h"
+#include "recfile/lock_retries.h"
 #include "recfile/record_ops.h"
 
 namespace orb::recfile {
@@ -23,13 +24,7 @@ void Nothing() {}
 void NothingMarked(bool) {}
 bool NoListPrint(TRecordFile*, const uint8_t*) { return false; }
 
-bool DefaultRetryAfterLockFailure(TRecordFile* table) {
-  if (EngineStatus().ok || table == nullptr) return false;
-  if (EngineErrorClass() == ecNotFound) return false;
-  const TRecordFileView view = table->View();
-  recfile::ReportRecordFileError(&view);
-  return false;
-}
+bool DefaultRetryAfterLockFailure(TRecordFile* table) { return RetryAfterLockFailureSteps(table); }
 
 }  // namespace
 
@@ -55,6 +50,7 @@ void ResetRecordLayer() {
   ProgressHooks.Interrupted.Reset();
   ProgressHooks.Close.Reset();
   ResetErrorReportState();
+  ResetLockRetries();
 }
 
 void ReportRecordFileError(TRecordFile* table) {
@@ -175,10 +171,15 @@ void BeginRecordFileWrite(TRecordFile* table) {
   ResetEngineStatus();
   const bool shared = EngineFileBlockIsShared(table->Block);
   if (shared && table->WriteNesting == 0) {
-    if (!LockTableWriteHook(table) && EngineStatus().ok) SetEngineError(10140);
-    if (!EngineStatus().ok) {
+    // A lock that cannot be had asks at once; "Opakovat akci?" answered yes
+    // tries the lock again (as long as the user says yes), so that the
+    // change the section was opened for is not dropped silently.
+    while (true) {
+      ResetEngineStatus();
+      if (!LockTableWriteHook(table) && EngineStatus().ok) SetEngineError(10140);
+      if (EngineStatus().ok) break;
       table->RetryElapsed = 65535;
-      RetryAfterLockFailure(table);
+      if (EngineErrorClass() != ecLocked || !RetryAfterLockFailure(table)) break;
     }
   }
   if (EngineStatus().ok) {

@@ -147,10 +147,8 @@ void ResetRecordLayer();
 
 // ---- Hooks to the higher subsystems ----------------------------------------
 
-// The retry decision after an engine call (lock retries with waiting and
-// the questions of the station protocol). Default: a "not found" answers
-// false quietly, every other failure (a lock included) is reported once and
-// answers false; it never waits.
+// The retry decision after an engine call. Default: the waiting steps and
+// questions of recfile/lock_retries.h (RetryAfterLockFailureSteps).
 extern THook<bool(TRecordFile* table)> RetryAfterLockFailureHook;
 // The write lock of a shared table, taken by the outermost write section and
 // released by it. Default: the engine has no shared write lock yet, so both
