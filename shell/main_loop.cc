@@ -47,6 +47,13 @@ constexpr uint16_t kAltX = 0x2D00, kCtrlF1 = 0x5E00, kAltT = 0x1400, kAltW = 0x1
 
 std::string Boxed(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
 
+// The program's title without its surrounding blanks.
+std::string ProgramTitleText() {
+  const std::string& t = StartOptions().ProgramTitle;
+  size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+  return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
 uint16_t AltFKey(int n) {  // Alt+F1..F12
   return n <= 10 ? uint16_t((0x67 + n) << 8) : uint16_t((0x8A + n - 10) << 8);
 }
@@ -351,11 +358,11 @@ void MainLoop() {
       continue;
     }
     if (exitCode == ui::mkQuit)
-      end = QuestionHook(Boxed("ORBANEX", "~Přejete si opravdu ukončit práci s programem ?"_kam));
+      end = QuestionHook(Boxed(ProgramTitleText(), "~Přejete si opravdu ukončit práci s programem ?"_kam));
   }
   r.InsAktualniPoziceMenu = 0;
   if (!IsOnlyStation()) return;
-  if (QuestionHook(Boxed("ORBANEX", "~Přejete si ještě provést zálohování dat■?"_kam))) {
+  if (QuestionHook(Boxed(ProgramTitleText(), "~Přejete si ještě provést zálohování dat■?"_kam))) {
     ReportModuleNotAvailable(ModuleNameOf(18), 451);
   }
   WriteProgramLogLine("*** Nebylo zálohováno ! "_kam);
