@@ -14,7 +14,6 @@
 #include "shell/menu_tree.h"
 #include "shell/new_version.h"
 #include "shell/phrase_book.h"
-#include "shell/print_helper.h"
 #include "shell/print_output_settings.h"
 #include "shell/settings_dialogs.h"
 #include "shell/unit_selection.h"
@@ -618,7 +617,6 @@ void RegisterSettingsShell() {
   RegisterUnitSelection();
   RegisterPhraseBook();
   RegisterNewVersion();
-  LoadWindowsPrinterNames();
 }
 
 }  // namespace orb::shell

@@ -186,3 +186,37 @@ TEST_F(UnitSwitchTest, GuardRefusalOfTheNewUnitKeepsTheOldOne) {
 
 }  // namespace
 }  // namespace orb::shell::test
+
+namespace orb::shell::test {
+namespace {
+
+TEST_F(UnitSwitchTest, CommandShowsTheFullFolderBeforeItSwitches) {
+  WriteFile(newUnit / "ORB.&NS", std::string(3584, '\0'));
+  std::filesystem::create_directories(newUnit / "sub");
+  // The list names the unit by a path with "..": the question shows where it leads.
+  const std::string listed = newUnit.path() + "/sub/..";
+  WriteFile(programDir / "UZIVATEL.ORB", UnitListText({{"Nova", listed}}));
+  std::vector<std::string> questions;
+  std::vector<bool> answers = {false, true};
+  QuestionHook.Set([&](std::string_view q) {
+    questions.push_back(KamenickyToUtf8(q));
+    bool a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+  });
+  UnitListDialogHook.Set([](TUnitList& list, int& chosen) {
+    for (size_t i = 0; i < list.rows.size(); ++i)
+      if (!list.rows[i].heading) chosen = int(i);
+    return udChosen;
+  });
+  EXPECT_TRUE(SelectAccountingUnit());  // No, then Yes
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_NE(questions[0].find("Adresář : \x02" + std::filesystem::canonical(newUnit.path()).string() + "\x02"),
+            std::string::npos)
+      << questions[0];
+  EXPECT_NE(questions[0].find("\x03Nova\x03"), std::string::npos);
+  EXPECT_EQ(calls.front(), "close session files");
+}
+
+}  // namespace
+}  // namespace orb::shell::test
