@@ -207,9 +207,7 @@ void TDbfFile::DbfSeek(int32_t recordNumber) {
   StreamSeek(RecordOffset(recordNumber));
 }
 
-void TDbfFile::DbfWriteRecord(const uint8_t* buffer) {
-  written_ = true;
-  StreamWrite(RecordLength(), buffer);
+void TDbfFile::AfterRecordTransfer() {
   if (lastError != 0) {
     int32_t e = lastError;
     StreamSeek(RecordOffset(currentRecord_));
@@ -220,16 +218,15 @@ void TDbfFile::DbfWriteRecord(const uint8_t* buffer) {
   if (currentRecord_ > 0 && uint32_t(currentRecord_) > DbfRecordCount()) PutLE32(header_.recordCount, DbfRecordCount() + 1);
 }
 
+void TDbfFile::DbfWriteRecord(const uint8_t* buffer) {
+  written_ = true;
+  StreamWrite(RecordLength(), buffer);
+  AfterRecordTransfer();
+}
+
 void TDbfFile::DbfReadRecord(uint8_t* buffer) {
   StreamRead(RecordLength(), buffer);
-  if (lastError != 0) {
-    int32_t e = lastError;
-    StreamSeek(RecordOffset(currentRecord_));
-    lastError = e;
-    return;
-  }
-  ++currentRecord_;
-  if (currentRecord_ > 0 && uint32_t(currentRecord_) > DbfRecordCount()) PutLE32(header_.recordCount, DbfRecordCount() + 1);
+  AfterRecordTransfer();
 }
 
 std::string TDbfFile::DbfGetFieldText(std::string_view name) const {

@@ -135,6 +135,10 @@ class TDbfFile : public recfile::TStreamFile {
   void AddFieldDescriptor(std::string_view name, char fieldType, uint8_t length, uint8_t decimals);
   void Refuse(std::string detail);
   uint32_t RecordOffset(int64_t recordNumber) const;
+  // After a record is read or written: a failed transfer goes back to the
+  // record's start with its error kept; a done one moves to the next record,
+  // and the header's record count follows a position past its end.
+  void AfterRecordTransfer();
 
   TDbfHeader header_{};
   int32_t currentRecord_ = 0;

@@ -567,6 +567,23 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
 
   bool result = true;
   bool running = true;
+  // Follows the selected reference; one without a target opens the topic list.
+  auto followSelected = [&] {
+    const uint16_t target = h.links[size_t(h.selectedLink)].target;
+    uint16_t next = target;
+    if (target == 0) {
+      bool leave = false;
+      if (!RunTopicList(h, leave, next)) {
+        if (leave) running = false;
+        return;
+      }
+    }
+    PushHelpHistory(h, current());
+    if (!showTopic(next, 1, -1)) {
+      result = false;
+      running = false;
+    }
+  };
   while (running) {
     DrawHelpPage(h);
     uint16_t lastKey = 0;
@@ -586,20 +603,7 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
         break;
       case hcFollow: {
         if (h.selectedLink < 0) break;
-        const uint16_t target = h.links[size_t(h.selectedLink)].target;
-        if (target == 0) {
-          bool leave = false;
-          uint16_t chosen = 0;
-          if (RunTopicList(h, leave, chosen)) {
-            PushHelpHistory(h, current());
-            if (!showTopic(chosen, 1, -1)) { result = false; running = false; }
-          } else if (leave) {
-            running = false;
-          }
-          break;
-        }
-        PushHelpHistory(h, current());
-        if (!showTopic(target, 1, -1)) { result = false; running = false; }
+        followSelected();
         break;
       }
       case hcBack: {
@@ -611,20 +615,7 @@ bool ShowHelpTopic(THelpFile* help, uint16_t topic) {
       case hcMouse: {
         const TMouseState& m = MouseState();
         if (!HandleClick(h, m.winLeft + m.clickColumn, m.winTop + m.clickRow) || h.selectedLink < 0) break;
-        const uint16_t target = h.links[size_t(h.selectedLink)].target;
-        if (target == 0) {
-          bool leave = false;
-          uint16_t chosen = 0;
-          if (RunTopicList(h, leave, chosen)) {
-            PushHelpHistory(h, current());
-            if (!showTopic(chosen, 1, -1)) { result = false; running = false; }
-          } else if (leave) {
-            running = false;
-          }
-          break;
-        }
-        PushHelpHistory(h, current());
-        if (!showTopic(target, 1, -1)) { result = false; running = false; }
+        followSelected();
         break;
       }
       case hcTopicList: {
