@@ -96,6 +96,7 @@ void CloseQuietly(TEngineFile& f) {
 // The first 21 bytes of a data file and its size; false when unreadable.
 bool PeekInformationRecord(std::string_view dat, TDataFileHeader& info, int64_t& size) {
   const TEngineStatus kept = EngineStatus();
+  ResetEngineStatus();
   TEngineFile f;
   AssignEngineFile(f, dat);
   OpenEngineFile(f, false, true);
@@ -159,6 +160,7 @@ struct TWorkBuffer {
 // record, as far as the links stay inside the file and do not loop).
 std::vector<bool> FreeChainOf(TEngineFile& f, int32_t length) {
   const TEngineStatus kept = EngineStatus();
+  ResetEngineStatus();
   std::vector<bool> chain;
   const int64_t size = EngineFileSize(f);
   uint8_t b[4];
@@ -430,6 +432,7 @@ bool IndexPass(TRecordFile* table, const TNamesOfTable& n, TFileBlock* fb) {
 // that its next open asks for a rebuild again.
 void MarkDataFileChanging(std::string_view dat) {
   const TEngineStatus kept = EngineStatus();
+  ResetEngineStatus();
   TEngineFile f;
   AssignEngineFile(f, dat);
   OpenEngineFile(f, false, false);
@@ -513,6 +516,7 @@ bool RepairInformationRecord(TRecordFile* table) {
   if (lengthBad) info.recordLength = int32_t(table->RecordLength);
   if (countBad) info.indexCount = int32_t(table->IndexCount);
   const TEngineStatus kept = EngineStatus();
+  ResetEngineStatus();
   TEngineFile f;
   AssignEngineFile(f, n.dat);
   OpenEngineFile(f, false, false);
@@ -565,6 +569,7 @@ void RebuildProgress(int indexNumber) {
 
 void RebuildRecordFile(TRecordFile* table) {
   if (!IsRecordFileAllocated(table)) return;
+  ResetEngineStatus();
   const TNamesOfTable n = NamesOfTable(table);
   // Only the save copy left: an interrupted rebuild, taken up below.
   if (!Exists(n.dat) && !Exists(n.sav)) return;

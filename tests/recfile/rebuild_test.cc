@@ -286,6 +286,45 @@ TEST_F(Rebuild, ADamagedRecordLengthFieldIsFoundByTheOpen) {
   EXPECT_EQ(LiveRecords(t), records);
 }
 
+bool FailingConversion(const uint8_t*, uint8_t*, uint16_t&) {
+  SetEngineError(9908);
+  return false;
+}
+
+// A failing conversion undoes the data pass (the old file comes back); a
+// failing key builder stops the index pass and leaves the table marked for
+// a rebuild at its next open.
+TEST_F(Rebuild, FailuresOfTheTablesProcedures) {
+  {
+    WriteDataFile("CONV.DAT", 100, {SmallRecord("AAAA", 100)});
+    const std::string before = FileBytes("CONV.DAT");
+    PRecordFile& t = Slot();
+    DescribeSmall(t, "CONV");
+    t->RecordLength = 120;
+    t->ConvertRecord = FailingConversion;
+    EXPECT_EQ(HaltOf([&] { RebuildRecordFile(t); }), 503);
+    EXPECT_TRUE(Contains(warnings.front(), "10475"));
+    EXPECT_EQ(FileBytes("CONV.DAT"), before);
+    EXPECT_FALSE(Exists("CONV.SAV"));
+  }
+  {
+    warnings.clear();
+    WriteDataFile("PARTNERS.DAT", kPartnerLength, {Partner("P1", "Alfa", "PRAHA"), Partner("P2", "Beta")});
+    PRecordFile& t = Slot();
+    DescribePartners(t);
+    gFailKeyAt = 2;
+    EXPECT_EQ(HaltOf([&] { RebuildRecordFile(t); }), 503);
+    EXPECT_TRUE(Contains(warnings.front(), "10470"));
+    EXPECT_FALSE(Exists("PARTNERS.SAV"));
+    EXPECT_EQ(HeaderOf("PARTNERS.DAT").changed, 1) << "the next open rebuilds again";
+    gFailKeyAt = 0;
+    ScriptAnswers({true});
+    ASSERT_TRUE(OpenRecordFile(t));
+    EXPECT_EQ(UsedRecordCount(t), 2);
+    EXPECT_EQ(KeyCount(t, 2), 2);
+  }
+}
+
 // A clock that moves 300 ms at every look, so that every step redraws.
 class SteppingClock : public platform::TManualClock {
  public:
