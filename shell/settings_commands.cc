@@ -538,7 +538,7 @@ bool SettingsCommand(uint16_t command) {
     return true;
   }
   switch (command) {
-    case 511: ApplyInstallationRecordHook(); return true;
+    case 511: ApplyColourTheme(); return true;
     case 671: ui::EntryBeep(); return true;
     case 707: {
       // The two fill characters of empty entry fields, then applied.

@@ -3,6 +3,10 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "shell/apply_settings.h"
+#include "shell/desktop_settings.h"
 #include "shell/dispatcher.h"
 #include "shell/folders.h"
 #include "shell/global_settings.h"
@@ -318,6 +322,28 @@ void RegisterSettingsDialogs() {
   auto previous = SettingsDialogHook.Get();
   SettingsDialogHook.Set([previous](uint16_t command) {
     switch (command) {
+      case 506:
+      case 507:
+      case 508:
+      case 510: {
+        TColourTheme& t = EditedTheme();
+        uint8_t& field = command == 506   ? t.Paleta_HlMenu
+                         : command == 507 ? t.Paleta_Seznam
+                         : command == 508 ? t.Paleta_Sestav
+                                          : t.Paleta_Formul;
+        const char* title = command == 506 ? " Menu " : command == 507 ? " Seznamy " : command == 508 ? " Sestavy " : "";
+        const std::string formTitle = K(" Formuláře "_kam);
+        if (!ColourSchemeChoice(field, command == 510 ? std::string_view(formTitle) : std::string_view(title)))
+          return false;
+        ApplyColourTheme();
+        if (command == 506) {
+          // The menu reopens at the same item.
+          RedrawMainMenu();
+          platform::StuffKey(platform::kKeyEnter);
+        }
+        if (command == 507 || command == 508) RefreshMenuValues();
+        return true;
+      }
       case 512:
         if (!CodePageDialog()) return false;
         RedrawMainMenu();

@@ -5,6 +5,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "shell/desktop_settings.h"
 #include "shell/folders.h"
 #include "shell/global_settings.h"
 #include "shell/install_record.h"
@@ -166,6 +167,35 @@ TEST_F(SettingsDialogsTest, ForeignLanguageIsWrittenToTheRegistryAndEnablesTheTe
   EXPECT_FALSE(Naming().ForeignLanguageMode);
   EXPECT_EQ(menus.back().items[0].text, std::string("1. Výběr jazyka : [EN]"_kam));
   ResetNaming();
+}
+
+}  // namespace
+}  // namespace orb::shell
+
+namespace orb::shell {
+namespace {
+
+TEST_F(SettingsDialogsTest, ColourSchemeCommandsChangeTheSelectedThemesPalettes) {
+  RegisterSettingsDialogs();
+  ResetDesktopThemes();
+  InstallationRecord().ColourThemeNumber = 3;
+  struct {
+    uint16_t command;
+    uint8_t TColourTheme::*field;
+    const char* title;
+  } cases[] = {{507, &TColourTheme::Paleta_Seznam, " Seznamy "},
+               {508, &TColourTheme::Paleta_Sestav, " Sestavy "},
+               {510, &TColourTheme::Paleta_Formul, " Formuláře "}};
+  for (auto& c : cases) {
+    answer = 7;
+    ASSERT_TRUE(SettingsCommand(c.command));
+    EXPECT_EQ(DesktopThemes().themes[2].*c.field, 7) << c.command;
+    EXPECT_EQ(KamenickyToUtf8(menus.back().title), c.title);
+    answer = -1;
+    DesktopThemes().themes[2].*c.field = 1;
+    SettingsCommand(c.command);
+    EXPECT_EQ(DesktopThemes().themes[2].*c.field, 1);
+  }
 }
 
 }  // namespace
