@@ -147,6 +147,22 @@ TDecodedInput Utf8Char(std::string_view s, bool final, TGlyphSet glyphs) {
   return Key(uint16_t(CzechScan(d.code) << 8 | byte), d.length);
 }
 
+// The finals that CSI and SS3 share: the cursor keys, the keypad's 5 and
+// F1..F4.
+bool SharedFinal(char fin, uint16_t flags, size_t len, TDecodedInput& key) {
+  switch (fin) {
+    case 'A': key = BaseKey(bUp, flags, len); return true;
+    case 'B': key = BaseKey(bDown, flags, len); return true;
+    case 'C': key = BaseKey(bRight, flags, len); return true;
+    case 'D': key = BaseKey(bLeft, flags, len); return true;
+    case 'H': key = BaseKey(bHome, flags, len); return true;
+    case 'F': key = BaseKey(bEnd, flags, len); return true;
+    case 'E': key = BaseKey(bKp5, flags, len); return true;
+    case 'P': case 'Q': case 'R': case 'S': key = FunctionKey(fin - 'P' + 1, flags, len); return true;
+    default: return false;
+  }
+}
+
 // CSI: ESC [ params final. start is the index after "ESC [".
 TDecodedInput Csi(std::string_view s, size_t start, bool final, size_t prefix) {
   size_t i = start;
@@ -227,19 +243,10 @@ TDecodedInput Csi(std::string_view s, size_t start, bool final, size_t prefix) {
   size_t len = i + 1;
   int mod = np >= 1 ? p[1] : 0;
   uint16_t flags = ModFlags(mod);
+  if (TDecodedInput key; SharedFinal(fin, flags, len, key)) return key;
   switch (fin) {
-    case 'A': return BaseKey(bUp, flags, len);
-    case 'B': return BaseKey(bDown, flags, len);
-    case 'C': return BaseKey(bRight, flags, len);
-    case 'D': return BaseKey(bLeft, flags, len);
-    case 'H': return BaseKey(bHome, flags, len);
-    case 'F': return BaseKey(bEnd, flags, len);
-    case 'E': case 'G': return BaseKey(bKp5, flags, len);
+    case 'G': return BaseKey(bKp5, flags, len);
     case 'Z': return Key(kKeyShiftTab, len, kFlagShift);
-    case 'P': return FunctionKey(1, flags, len);
-    case 'Q': return FunctionKey(2, flags, len);
-    case 'R': return FunctionKey(3, flags, len);
-    case 'S': return FunctionKey(4, flags, len);
     case '~':
       switch (p[0]) {
         case 1: case 7: return BaseKey(bHome, flags, len);
@@ -269,18 +276,8 @@ TDecodedInput Ss3(std::string_view s, size_t start, bool final, size_t prefix) {
   }
   uint16_t flags = ModFlags(mod);
   size_t len = i + 1;
+  if (TDecodedInput key; SharedFinal(s[i], flags, len, key)) return key;
   switch (s[i]) {
-    case 'A': return BaseKey(bUp, flags, len);
-    case 'B': return BaseKey(bDown, flags, len);
-    case 'C': return BaseKey(bRight, flags, len);
-    case 'D': return BaseKey(bLeft, flags, len);
-    case 'H': return BaseKey(bHome, flags, len);
-    case 'F': return BaseKey(bEnd, flags, len);
-    case 'E': return BaseKey(bKp5, flags, len);
-    case 'P': return FunctionKey(1, flags, len);
-    case 'Q': return FunctionKey(2, flags, len);
-    case 'R': return FunctionKey(3, flags, len);
-    case 'S': return FunctionKey(4, flags, len);
     case 'k': return BaseKey(bKpPlus, flags, len);
     case 'm': return BaseKey(bKpMinus, flags, len);
     case 'j': return BaseKey(bKpStar, flags, len);

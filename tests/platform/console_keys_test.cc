@@ -106,6 +106,13 @@ TEST(TerminalKeys, CharactersFollowTheScreenGlyphSetAndForeignOnesAreSkipped) {
   EXPECT_EQ(d.kind, TDecodedInput::kSkip);
   EXPECT_EQ(d.length, 3u);
   EXPECT_EQ(DecodeTerminalInput("\xc5", false, gsKamenicky).kind, TDecodedInput::kIncomplete);
+  // A character cut by a plain letter: only the cut bytes are skipped, at
+  // once, and the letter comes next.
+  for (bool final : {false, true}) {
+    d = DecodeTerminalInput("\xe2\x82" "a", final, gsKamenicky);
+    EXPECT_EQ(d.kind, TDecodedInput::kSkip);
+    EXPECT_EQ(d.length, 2u);
+  }
 }
 
 TEST(TerminalKeys, MouseReportsGiveButtonAndCell) {
