@@ -98,7 +98,9 @@ class BrowseModuleTest : public RecordLayerTest {
     table->FormWindow = w;
     auto* s = new TEntryScreen;
     InitEntryScreen(*s);
-    AddStringField(*s, "Kód", 1, 2, "", 1, 10, 8, 0, nullptr, code);
+    const TWindowArea in = w->Inner();
+    SetEntryWindow(*s, in.left, in.top, in.right, in.bottom, 0, 0x1F, 0x1F);
+    AddStringField(*s, "Kód"_kam, 1, 2, "", 1, 10, 8, 0, nullptr, code);
     AddStringField(*s, "Název"_kam, 2, 2, "", 2, 10, 20, 0, nullptr, name);
     s->postEdit = [this](TEntryScreen&) { StoreVars(); };
     table->Form = s;
