@@ -13,6 +13,7 @@
 #include "recfile/record_ops.h"
 #include "ui/browse_access.h"
 #include "ui/browser_rows.h"
+#include "ui/codepage.h"
 #include "ui/colors.h"
 #include "ui/entry_draw.h"
 #include "ui/entry_loop.h"
@@ -76,6 +77,12 @@ std::string_view BrowseKeepHints() { return kKeepHints; }
 std::string_view BrowseSelectHints() { return kSelectHints; }
 
 void ShowBrowseHints(TRecordFile*, bool selectMode) { ShowKeyHints(selectMode ? kSelectHints : kKeepHints); }
+
+void DrawWindowSizeHint(TRecordFile* table) {
+  if (!Exists(table) || table->BrowseWindow == nullptr) return;
+  const TWindow* w = AsWindow(table->BrowseWindow);
+  platform::FastWrite(w->left + 2, w->bottom, ScreenCodePage("[Ctrl\x18\x19]"), w->frameAttr);
+}
 
 std::vector<TBrowseMenuItem> BrowseFunctionMenuItems(TRecordFile* table) {
   struct Raw {

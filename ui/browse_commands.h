@@ -32,6 +32,10 @@ void ResetBrowseCommands();
 // rebuild). Default: not available, answers false.
 extern THook<bool(recfile::TRecordFile* table)> RebuildOpenTableHook;
 
+// "[Ctrl" with the arrows up and down and "]" on the bottom frame line of
+// the list window, two columns right of its left frame column.
+void DrawWindowSizeHint(recfile::TRecordFile* table);
+
 // The F10 menu: one item per command, in order; blank rows (command 0 and
 // an empty text) separate the groups. Item texts begin with their hot key
 // ("1. " .. "9. ", then "A. " ...).

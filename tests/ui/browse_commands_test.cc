@@ -201,7 +201,9 @@ TEST_F(BrowseCommandsTest, WindowSizeKeysMoveTheRowBetweenListAndForm) {
   }
   form = static_cast<TWindow*>(t->FormWindow);
   EXPECT_EQ(form->bottom - form->top - 1, 1);
+  DrawWindowSizeHint(t);
   list = static_cast<TWindow*>(t->BrowseWindow);
+  EXPECT_EQ(CellBytesToUtf8(gsKamenicky, ReadScreenText(3, list->bottom, 8)), "[Ctrl↑↓]");
   TWindow* l = list;
   DisposeWindow(l);
   t->BrowseWindow = nullptr;

@@ -214,6 +214,31 @@ TEST_F(BrowseLoopTest, KeepModeMarksWithEnterAndMinusClearsThem) {
   EXPECT_EQ(SelectedRecordCount(SelectionState.Selection), 0);
 }
 
+TEST_F(BrowseLoopTest, RecordUsedByAnotherStationIsNotEdited) {
+  t->WindowHeight = 6;
+  AddPartners({{"P001", "Alfa"}});
+  RecordLayer.RecordInUseChecks = true;
+  bool inUse = true;
+  int marked = 0, released = 0;
+  CheckRecordInUseHook.Set([&](TRecordFile*) { return inUse; });
+  MarkRecordInUseHook.Set([&](TRecordFile*) { ++marked; });
+  ReleaseRecordInUseHook.Set([&](TRecordFile*) { ++released; });
+  L(KeyF(4));  // refused: the list again
+  EXPECT_EQ(t->Form != nullptr, false);
+  L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(marked, 0);
+
+  inUse = false;
+  L(KeyF(4));
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(marked, 1);
+  EXPECT_EQ(released, 1);
+  RecordLayer.RecordInUseChecks = false;
+}
+
 TEST_F(BrowseLoopTest, RememberedPlaceComesBackOnTheNextCall) {
   AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}, {"P004", "Delta"}});
   UserEnvironmentFileHook.Set([this] { return Path("EA_00000"); });
