@@ -4,7 +4,14 @@
 
 #include <filesystem>
 
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "platform/keys.h"
+#include "shell/install_record.h"
 #include "shell/services.h"
+#include "ui/key_tables.h"
+#include "ui/kit_pick.h"
+#include "ui/kit_window.h"
 #include "shell/workdir_guard.h"
 #include "station_fixture.h"
 
@@ -216,6 +223,63 @@ TEST_F(UnitSwitchTest, CommandShowsTheFullFolderBeforeItSwitches) {
       << questions[0];
   EXPECT_NE(questions[0].find("\x03Nova\x03"), std::string::npos);
   EXPECT_EQ(calls.front(), "close session files");
+}
+
+}  // namespace
+}  // namespace orb::shell::test
+
+
+namespace orb::shell::test {
+namespace {
+
+class UnitDialogTest : public UnitSelectionTest {
+ protected:
+  void SetUp() override {
+    UnitSelectionTest::SetUp();
+    platform::InitConsole(&console, 80, 25);
+    ui::ResetWindows();
+    ui::ResetKeyTables();
+    ui::BindPickListKeys();
+  }
+  void TearDown() override {
+    ui::SetPickKeyReader(nullptr);
+    ui::ResetKeyTables();
+    ui::ResetWindows();
+    platform::ResetConsole();
+    UnitSelectionTest::TearDown();
+  }
+  // The kit copies the reader for every list, so the position is kept here.
+  void Script(std::vector<uint16_t> keys) {
+    script = std::move(keys);
+    next = 0;
+    ui::SetPickKeyReader([this]() -> uint16_t {
+      if (next >= script.size()) throw ProgramHalt{platform::kKeyScriptRanOut};
+      return script[next++];
+    });
+  }
+  platform::THeadlessConsole console{80, 25};
+  std::vector<uint16_t> script;
+  size_t next = 0;
+};
+
+TEST_F(UnitDialogTest, EnterOnTheCurrentUnitWarnsAndF10SwitchesTheFolderColumn) {
+  TUnitList list;
+  ParseUnitList(UnitListText({{"Alfa", "/u/alfa"}, {"Beta", "/u/beta"}}), "/u/alfa", list);
+  ASSERT_TRUE(list.rows[2].current);
+  // The cursor starts on the first row that can be chosen (Alfa, current).
+  list.cursor = 3;
+  Script({platform::kKeyEnter, platform::kKeyDown, platform::kKeyEnter});
+  int chosen = -1;
+  EXPECT_EQ(UnitListDialogHook(list, chosen), udChosen);
+  EXPECT_EQ(chosen, 3);
+  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Vybraná účetní jednotka je už nastavena jako aktuální."), std::string::npos);
+  const uint8_t before = InstallationRecord().ImportFileMode;
+  Script({platform::KeyF(10)});
+  EXPECT_EQ(UnitListDialogHook(list, chosen), udColumn);
+  EXPECT_NE(InstallationRecord().ImportFileMode, before);
+  Script({platform::kKeyEsc});
+  EXPECT_EQ(UnitListDialogHook(list, chosen), udEscape);
 }
 
 }  // namespace
