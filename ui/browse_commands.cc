@@ -15,6 +15,7 @@
 #include "ui/browser_rows.h"
 #include "ui/codepage.h"
 #include "ui/colors.h"
+#include "ui/dialogs.h"
 #include "ui/entry_draw.h"
 #include "ui/entry_loop.h"
 #include "ui/entry_screen.h"
@@ -77,6 +78,53 @@ std::string_view BrowseKeepHints() { return kKeepHints; }
 std::string_view BrowseSelectHints() { return kSelectHints; }
 
 void ShowBrowseHints(TRecordFile*, bool selectMode) { ShowKeyHints(selectMode ? kSelectHints : kKeepHints); }
+
+uint8_t SearchDialogWidth = 0;
+THook<bool()> QuickSearchSettingHook{[] { return false; }};
+
+void SearchDialog(TRecordFile* table, const TSearchFormProc& searchForm, const TSearchKeyProc& searchKey,
+                  bool fromMenu) {
+  if (!Exists(table) || !searchForm || !searchKey) {
+    EntryBeep();
+    return;
+  }
+  const int width = SearchDialogWidth != 0 ? SearchDialogWidth : 72;
+  SearchDialogWidth = 0;
+  const bool quick = QuickSearchSettingHook();
+  TButtonBar buttons;
+  int count = 0;
+  ClearButtonBar(buttons, count);
+  int height = 4;
+  if (quick) {
+    DialogState().DialogLeaveOnAnyCommand = true;
+  } else {
+    AddButton(buttons, count, "Hledat", 1);
+    AddButton(buttons, count, std::string("Zpět"_kam), 3);
+    height = 6;
+  }
+  // The typed character becomes the first one of the search field.
+  if (!fromMenu && BrowserState().lastKey != 0) platform::PushBackKey(BrowserState().lastKey);
+  DialogState().DialogStartField = 0;
+  const bool accepted = RunDialog(
+      nullptr,
+      [&](TEntryScreen& screen, void*, int&, int& row) {
+        searchForm(screen, table, fromMenu);
+        row += 2;
+      },
+      buttons, width, height, table->Description);
+  DialogState().DialogLeaveOnAnyCommand = false;
+  if (!accepted) return;
+  std::string key;
+  searchKey(key, 0, table);
+  int32_t n = 0;
+  if (recfile::SearchKeyAtLeast(table, key, n, table->CurrentKey)) {
+    table->CurrentRecord = n;
+    table->CurrentKeyText = key;
+    table->WindowRow = 25;
+  } else {
+    recfile::ResetEngineStatus();
+  }
+}
 
 void DrawWindowSizeHint(TRecordFile* table) {
   if (!Exists(table) || table->BrowseWindow == nullptr) return;

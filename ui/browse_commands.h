@@ -11,6 +11,7 @@
 
 #include "base/hooks.h"
 #include "recfile/record_file.h"
+#include "ui/entry_screen.h"
 #include "ui/record_browser.h"
 
 namespace orb::ui {
@@ -35,6 +36,20 @@ extern THook<bool(recfile::TRecordFile* table)> RebuildOpenTableHook;
 // "[Ctrl" with the arrows up and down and "]" on the bottom frame line of
 // the list window, two columns right of its left frame column.
 void DrawWindowSizeHint(recfile::TRecordFile* table);
+
+// The search dialog's procedures: the form adds its fields to the dialog's
+// entry screen; the key procedure makes the key text from the values.
+using TSearchFormProc = std::function<void(TEntryScreen& screen, recfile::TRecordFile* table, bool fromMenu)>;
+using TSearchKeyProc = std::function<void(std::string& key, int spare, recfile::TRecordFile* table)>;
+// The search dialog's width for its next use (then cleared); 0: 72.
+extern uint8_t SearchDialogWidth;
+// The global-register setting "Hledani_ExitBezTlacitka": the dialog without
+// buttons, confirmed by any command it does not handle. Default: off.
+extern THook<bool()> QuickSearchSettingHook;
+// Command 1 (a typed character; fromMenu false) or the menu's search: the
+// dialog over the table's current index; a key found moves the list to it.
+void SearchDialog(recfile::TRecordFile* table, const TSearchFormProc& searchForm, const TSearchKeyProc& searchKey,
+                  bool fromMenu);
 
 // The F10 menu: one item per command, in order; blank rows (command 0 and
 // an empty text) separate the groups. Item texts begin with their hot key

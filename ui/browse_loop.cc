@@ -180,10 +180,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
       const uint8_t cmd = table->BrowseCommand;
       switch (cmd) {
         case 1:
-          // The search dialog is not part of the loop yet.
-          (void)searchForm;
-          (void)searchKey;
-          EntryBeep();
+          SearchDialog(table, searchForm, searchKey, false);
           break;
         case 2:
           if (selectMode) {

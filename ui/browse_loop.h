@@ -16,6 +16,7 @@
 
 #include "base/hooks.h"
 #include "recfile/record_file.h"
+#include "ui/browse_commands.h"
 #include "ui/record_browser.h"
 #include "ui/record_form.h"
 
@@ -23,10 +24,6 @@ namespace orb::ui {
 
 // (table): draws the texts on the list's frame.
 using TBrowseFrameProc = std::function<void(recfile::TRecordFile* table)>;
-// The search dialog's form and key procedures (the search dialog itself is
-// not part of the loop yet: a typed character only beeps).
-using TSearchFormProc = std::function<void(void* screen, recfile::TRecordFile* table, bool fromMenu)>;
-using TSearchKeyProc = std::function<void(std::string& key, int spare, recfile::TRecordFile* table)>;
 // (table): lets the user choose the index (command 39).
 using TSortProc = std::function<void(recfile::TRecordFile* table)>;
 

@@ -32,7 +32,8 @@ class BrowseLoopTest : public BrowseModuleTest {
     t->CurrentKeyText.clear();
     t->WindowRow = 1;
   }
-  bool Run(bool selectMode = false) {
+  bool Run(bool selectMode = false, const TSearchFormProc& searchForm = nullptr,
+           const TSearchKeyProc& searchKey = nullptr) {
     return BrowseLoop(
         t, selectMode, formProc, 1, 2, 80, 23, "Partneři"_kam,
         [](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
@@ -42,7 +43,7 @@ class BrowseLoopTest : public BrowseModuleTest {
         [this](TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
           DrawBrowseRow(t, "", row, index, rowNumber, firstRow, isCurrent, offset);
         },
-        nullptr, nullptr, nullptr, nullptr, nullptr, newRecord, nullptr, Img(saved), Img(record));
+        nullptr, nullptr, searchForm, searchKey, nullptr, newRecord, nullptr, Img(saved), Img(record));
   }
   public:
   // A key the list reads: after a form the list flushes type-ahead, so each
@@ -237,6 +238,31 @@ TEST_F(BrowseLoopTest, RecordUsedByAnotherStationIsNotEdited) {
   EXPECT_EQ(marked, 1);
   EXPECT_EQ(released, 1);
   RecordLayer.RecordInUseChecks = false;
+}
+
+TEST_F(BrowseLoopTest, TypedCharacterSearchesFromItAndTheListMovesToTheKey) {
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}, {"P004", "Delta"}, {"P005", "Epsilon"}});
+  std::string wanted;
+  auto form = [&](TEntryScreen& s, TRecordFile*, bool fromMenu) {
+    EXPECT_FALSE(fromMenu);
+    AddStringField(s, "Kód"_kam, 1, 2, "", 1, 10, 8, 0, nullptr, wanted);
+  };
+  auto key = [&](std::string& k, int, TRecordFile*) { k = wanted; };
+  Keys().Type("P").Type("004").Key(KeyF(2)).Key(kKeyEnter);
+  EXPECT_FALSE(Run(true, form, key));
+  EXPECT_EQ(wanted, "P004") << "the typed character starts the search text";
+  EXPECT_EQ(TrimRight(std::string(record.data() + 4, 8)), "P004");
+
+  // A key not found leaves the list where it was; without the procedures a
+  // typed character does nothing (a beep).
+  t->CurrentRecord = 2;
+  t->CurrentKeyText = Partner("P002", "").substr(4, 8);
+  Keys().Type("Z").Key(KeyF(2)).Key(kKeyEnter);
+  EXPECT_FALSE(Run(true, form, key));
+  EXPECT_EQ(TrimRight(std::string(record.data() + 4, 8)), "P002");
+  Keys().Type("Q").Key(kKeyEsc);
+  EXPECT_TRUE(Run(true));
+  EXPECT_EQ(Keys().Pending(), 0u);
 }
 
 TEST_F(BrowseLoopTest, RememberedPlaceComesBackOnTheNextCall) {
