@@ -343,26 +343,32 @@ void ResizeBrowseWindow(TRecordFile* table) {
       form->bottom - form->top - 1 >= 2)
     delta = +1;
   if (delta == 0) return;
-  // Rebuild both windows with the new corners (the list on top).
+  if (!MoveListFormBoundary(table, list->bottom + delta, form != nullptr ? form->top + delta : 0)) {
+    table->BrowseCommand = 74;
+    return;
+  }
+  table->WindowHeight = uint16_t(int(table->WindowHeight) - delta);
+}
+
+bool MoveListFormBoundary(TRecordFile* table, int listBottom, int formTop) {
+  if (!Exists(table) || table->BrowseWindow == nullptr) return false;
+  TWindow* list = AsWindow(table->BrowseWindow);
+  TWindow* form = AsWindow(table->FormWindow);
   const bool hadForm = form != nullptr;
   const TWindow l = *list;
   TWindow f;
   if (hadForm) f = *form;
+  // Both windows are made anew with the new corners (the list on top).
   DisposeWindow(list);
   if (hadForm) DisposeWindow(form);
-  if (hadForm) {
-    form = MakeWindow(f.left, f.top + delta, f.right, f.bottom, f.framed, true, true, f.windowAttr, f.frameAttr,
+  if (hadForm)
+    form = MakeWindow(f.left, formTop, f.right, f.bottom, f.framed, true, true, f.windowAttr, f.frameAttr,
                       f.headerAttr, f.header);
-  }
-  list = MakeWindow(l.left, l.top, l.right, l.bottom + delta, l.framed, true, true, l.windowAttr, l.frameAttr,
+  list = MakeWindow(l.left, l.top, l.right, listBottom, l.framed, true, true, l.windowAttr, l.frameAttr,
                     l.headerAttr, l.header);
-  if (list == nullptr || (hadForm && form == nullptr)) {
-    table->BrowseCommand = 74;
-    table->BrowseWindow = list;
-    table->FormWindow = form;
-    return;
-  }
-  table->WindowHeight = uint16_t(int(table->WindowHeight) - delta);
+  table->BrowseWindow = list;
+  table->FormWindow = form;
+  if (list == nullptr || (hadForm && form == nullptr)) return false;
   if (form != nullptr) {
     DisplayWindow(form);
     if (TEntryScreen* s = static_cast<TEntryScreen*>(table->Form); s != nullptr && s->fieldCount > 0) {
@@ -372,9 +378,8 @@ void ResizeBrowseWindow(TRecordFile* table) {
     }
   }
   DisplayWindow(list);
-  table->BrowseWindow = list;
-  table->FormWindow = form;
   SetCurrentWindow(list->Inner());
+  return true;
 }
 
 bool SearchByField(TRecordFile* table, uint8_t* record, std::string_view text, int index, bool fromStart) {

@@ -82,6 +82,11 @@ void ClearAllMarks(recfile::TRecordFile* table);
 // window below giving or taking the row.
 void ResizeBrowseWindow(recfile::TRecordFile* table);
 
+// Makes the list window end at listBottom and the form window below it
+// start at formTop (outer rows), redrawing the form's entry screen in it;
+// false when a window could not be made.
+bool MoveListFormBoundary(recfile::TRecordFile* table, int listBottom, int formTop);
+
 bool SearchByField(recfile::TRecordFile* table, uint8_t* record, std::string_view text, int index, bool fromStart);
 void SetBrowseKeyRange(recfile::TRecordFile* table, std::string_view lower, std::string_view upper);
 void ClearBrowseKeyRange(recfile::TRecordFile* table);

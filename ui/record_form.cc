@@ -1,5 +1,6 @@
 #include "ui/record_form.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "ui/browse_access.h"
+#include "ui/browse_commands.h"
 #include "ui/entry_draw.h"
 #include "ui/entry_loop.h"
 #include "ui/hint_lines.h"
@@ -114,10 +116,27 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
       MakeCurrent(table->FormWindow);
       DrawEntryScreen(*s);
     }
-  } else {
-    MakeCurrent(table->FormWindow);
   }
   TEntryScreen* form = RecordFormScreen(table);
+  // A form taller than its window grows it upwards (at most up to row 3),
+  // the list giving up those rows at its bottom.
+  int grown = 0;
+  if (!dialog) {
+    TWindow* fw = AsWindow(table->FormWindow);
+    TWindow* lw = AsWindow(table->BrowseWindow);
+    if (form != nullptr && fw != nullptr && lw != nullptr && fw->left == lw->left) {
+      int lastRow = 0;
+      for (TEntryField* f = form->first; f != nullptr; f = f->next)
+        lastRow = std::max<int>(lastRow, std::max<int>(f->fieldRow, f->promptRow));
+      const TWindowArea in = fw->Inner();
+      const int missing = lastRow - (in.bottom - in.top + 1);
+      const int grow = missing > 0 ? fw->top - std::max(3, fw->top - missing) : 0;
+      if (grow > 0 && lw->bottom - lw->top - 1 > grow &&
+          MoveListFormBoundary(table, lw->bottom - grow, fw->top - grow))
+        grown = grow;
+    }
+    MakeCurrent(table->FormWindow);
+  }
   if (table->PrepareForm != nullptr) table->PrepareForm(form, record);
 
   uint8_t result = 0;
@@ -182,6 +201,11 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
   if (dialog) {
     CloseRecordFormWindow(table);
     DisposeRecordForm(table);
+  } else if (grown > 0) {
+    TWindow* fw = AsWindow(table->FormWindow);
+    TWindow* lw = AsWindow(table->BrowseWindow);
+    if (fw != nullptr && lw != nullptr) MoveListFormBoundary(table, lw->bottom + grown, fw->top + grown);
+    MakeCurrent(table->FormWindow);
   } else {
     MakeCurrent(table->BrowseWindow);
   }

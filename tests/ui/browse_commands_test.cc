@@ -26,7 +26,7 @@ class BrowseCommandsTest : public BrowseModuleTest {
   }
   void AddN(int n) {
     for (int i = 1; i <= n; ++i) {
-      char c[9];
+      char c[16];
       snprintf(c, sizeof c, "P%03d", i);
       Add(t, Partner(c, i % 2 ? "Lichy" : "Sudy"));
     }

@@ -128,5 +128,31 @@ TEST_F(RecordForm, ACopyStartsFromTheCurrentRecordAndReturnsAfterSaving) {
   EXPECT_FALSE(KeyPressed()) << "a copy goes back to the list";
 }
 
+TEST_F(RecordForm, ATallFormGrowsItsWindowUpwardsAndGivesTheRowsBack) {
+  TWindow* list = MakeWindow(1, 2, 80, 17, true, true, true, 0x1F, 0x1E, 0x1E, "");
+  OpenListForm();  // rows 18..23: 4 inner rows
+  DisplayWindow(list);
+  t->BrowseWindow = list;
+  std::string extra[5];
+  for (int i = 0; i < 5; ++i)
+    AddStringField(*RecordFormScreen(t), "X", 3 + i, 2, "", 3 + i, 10, 5, 0, nullptr, extra[i]);  // rows up to 7
+  int formTopSeen = 0, listBottomSeen = 0;
+  t->PrepareForm = [](void*, uint8_t*) {};
+  AfterSaveHook.Set([&](TRecordFile* table) {
+    formTopSeen = static_cast<TWindow*>(table->FormWindow)->top;
+    listBottomSeen = static_cast<TWindow*>(table->BrowseWindow)->bottom;
+    return false;
+  });
+  Keys().Type("P001").Key(KeyF(2));
+  EXPECT_EQ(RunNew(), 0);
+  EXPECT_EQ(formTopSeen, 15) << "three more rows";
+  EXPECT_EQ(listBottomSeen, 14);
+  EXPECT_EQ(static_cast<TWindow*>(t->FormWindow)->top, 18) << "shrunk back";
+  EXPECT_EQ(static_cast<TWindow*>(t->BrowseWindow)->bottom, 17);
+  TWindow* l = static_cast<TWindow*>(t->BrowseWindow);
+  DisposeWindow(l);
+  t->BrowseWindow = nullptr;
+}
+
 }  // namespace
 }  // namespace orb::ui::testing
