@@ -160,6 +160,36 @@ TEST_F(BrowseCommandsTest, FilterKeyShowsTheMarkedRecordsAndBackAgain) {
   EXPECT_FALSE(IsSelectionBrowse());
 }
 
+TEST_F(BrowseCommandsTest, FilterKeyWithoutMarksAsksForTheTextFilter) {
+  AddN(3);
+  TBrowseMarkTest marked = [](TFileBlock*, int, int32_t, const std::string&) { return true; };
+  // Without a filter test of the table nothing happens.
+  t->MarkTest = nullptr;
+  ToggleBrowseFilter(t, marked);
+  EXPECT_FALSE(IsSelectionBrowse());
+
+  t->MarkTest = [](const uint8_t* r) {
+    return std::string(reinterpret_cast<const char*>(r) + 12, 20).find("Sudy") != std::string::npos;
+  };
+  t->SelectionOnly = 1;
+  Keys().Type("sudy").Key(kKeyEnter);
+  ToggleBrowseFilter(t, marked);
+  EXPECT_TRUE(IsSelectionBrowse());
+  EXPECT_EQ(BrowseRowsState().TextFilterSearch, "SUDY") << "the search text in upper case";
+  EXPECT_EQ(t->SelectionOnly, 0);
+  // The table's test decides which records the filtered list shows.
+  TBrowseMarkTest test = TableMarkTest(t);
+  EXPECT_TRUE(test(t->Block, 1, 2, ""));
+  EXPECT_FALSE(test(t->Block, 1, 1, ""));
+
+  ToggleBrowseFilter(t, marked);
+  EXPECT_FALSE(IsSelectionBrowse());
+  Keys().Type("x").Key(kKeyEsc);
+  ToggleBrowseFilter(t, marked);
+  EXPECT_FALSE(IsSelectionBrowse()) << "Esc leaves the list unfiltered";
+  EXPECT_EQ(WindowCount(), 0);
+}
+
 TEST_F(BrowseCommandsTest, SearchByFieldAndKeyRanges) {
   AddN(4);
   EXPECT_TRUE(SearchByField(t, Img(record), "P00", 1, true));
