@@ -59,12 +59,104 @@ std::string InputText(const TEntryField& f) {
 
 }  // namespace
 
+namespace {
+
+// The lookup shared by both forms. text is the field's value (in and out,
+// in its normal form); fromRecord is set when text was made from a record
+// of the code list that the record buffer holds.
+struct TLookupRun {
+  TRecordFile* list;
+  uint8_t* record;
+  const TCodeToRecordProc& textToRecord;
+  const TRecordToCodeProc& recordToText;
+  const TCodePickProc& pick;
+  const TCodeNewRecordProc& newRecord;
+  int keyNumber;
+  std::string caption;
+  uint8_t level;
+  bool fromRecord = false;
+
+  bool PickFromList(std::string& text) {
+    if (pick && !pick(list, true)) {
+      if (recordToText) recordToText(text, record);
+      fromRecord = true;
+      return true;
+    }
+    return false;
+  }
+  bool EnterNew(std::string& text) {
+    if (textToRecord) textToRecord(text, record);
+    RecordFormState.ClearNewRecord = false;  // the new record keeps the typed code
+    const uint8_t r = newRecord ? newRecord(list, true, false) : 1;
+    RecordFormState.ClearNewRecord = true;
+    if (r != 0) return false;
+    if (recordToText) recordToText(text, record);
+    fromRecord = true;
+    return true;
+  }
+  // Steps after the no-lookup test: the result, and the command to return.
+  bool Run(std::string& text, bool empty, uint8_t command, uint8_t& commandOut) {
+    bool result = false;
+    // The code in its normal form (case, leading zeros).
+    if (textToRecord) textToRecord(text, record);
+    if (recordToText) recordToText(text, record);
+    if (recfile::HasRecords(list)) {
+      if (empty || command == 41) {
+        commandOut = ecEnter;
+        result = PickFromList(text);
+        if (!result) commandOut = ecRestore;
+      } else if (command == 39) {
+        commandOut = ecEnter;
+        if (level == kAccessReadOnly) ReportNoAccessToFile(list);
+        else result = EnterNew(text);
+      } else {
+        if (textToRecord) textToRecord(text, record);
+        if (recfile::ReadRecordByKey(list, record, keyNumber)) {
+          result = true;
+          fromRecord = true;
+        } else {
+          recfile::ResetEngineStatus();
+          if (textToRecord) textToRecord(text, record);
+          if (level == kAccessReadOnly) {
+            if (AskCodeNotFound(caption, text)) result = PickFromList(text);
+          } else {
+            switch (AskListOrNewCode(caption, text)) {
+              case 3: {
+                // The list opens at the code typed.
+                recfile::BuildKeyString(list->CurrentKeyText, list->KeyBuilder, record, keyNumber);
+                int32_t n = 0;
+                const bool found = recfile::SearchKeyAtLeast(list, list->CurrentKeyText, n, keyNumber);
+                if (found) list->CurrentRecord = n;
+                else recfile::ResetEngineStatus();
+                list->KeepCurrent = found ? 1 : 0;
+                result = PickFromList(text);
+                break;
+              }
+              case 4:
+                result = EnterNew(text);
+                break;
+              default:
+                break;
+            }
+          }
+        }
+      }
+    } else if (level == kAccessReadOnly) {
+      ReportNoAccessToFile(list);
+    } else if (AskNewRecords(list)) {
+      result = EnterNew(text);
+    }
+    return result;
+  }
+};
+
+}  // namespace
+
 bool LookupCodeValue(TRecordFile* list, uint8_t* record, const TCodeToRecordProc& textToRecord,
                      const TRecordToCodeProc& recordToText, const TCodePickProc& pick,
                      const TCodeNewRecordProc& newRecord, TEntryField& field, uint8_t& errorCode,
                      std::string& /*message*/) {
   errorCode = 10;
-  bool result = false;
   const uint8_t command = LastEntryCommand();
   uint8_t commandOut = command;
   if (!recfile::IsRecordFileAllocated(list) || record == nullptr) return false;
@@ -80,79 +172,59 @@ bool LookupCodeValue(TRecordFile* list, uint8_t* record, const TCodeToRecordProc
   std::string text = TrimText(InputText(field));
   const bool empty = text.empty();
   const bool noLookup = IsBlankOrZero(text) || !changed || (CodeLookup.AcceptAllNines && IsAllNines(text));
-  const std::string caption = BoxedLineHook(list->Description);
-
-  auto pickFromList = [&] {
-    if (pick && !pick(list, true)) {
-      if (recordToText) recordToText(text, record);
-      return true;
-    }
-    return false;
-  };
-  auto enterNew = [&] {
-    if (textToRecord) textToRecord(text, record);
-    RecordFormState.ClearNewRecord = false;  // the new record keeps the typed code
-    const uint8_t r = newRecord ? newRecord(list, true, false) : 1;
-    RecordFormState.ClearNewRecord = true;
-    if (r != 0) return false;
-    if (recordToText) recordToText(text, record);
-    return true;
-  };
-
+  bool result = false;
   if (noLookup && command != 39 && command != 41 && !empty) {
     result = true;
   } else {
-    // The code in its normal form (case, leading zeros).
-    if (textToRecord) textToRecord(text, record);
-    if (recordToText) recordToText(text, record);
-    if (recfile::HasRecords(list)) {
-      if (empty || command == 41) {
-        commandOut = ecEnter;
-        result = pickFromList();
-        if (!result) commandOut = ecRestore;
-      } else if (command == 39) {
-        commandOut = ecEnter;
-        if (level == kAccessReadOnly) ReportNoAccessToFile(list);
-        else result = enterNew();
-      } else {
-        if (textToRecord) textToRecord(text, record);
-        if (recfile::ReadRecordByKey(list, record, CodeLookup.LookupKeyNumber)) {
-          result = true;
-        } else {
-          recfile::ResetEngineStatus();
-          if (textToRecord) textToRecord(text, record);
-          if (level == kAccessReadOnly) {
-            if (AskCodeNotFound(caption, text)) result = pickFromList();
-          } else {
-            switch (AskListOrNewCode(caption, text)) {
-              case 3: {
-                recfile::BuildKeyString(list->CurrentKeyText, list->KeyBuilder, record, CodeLookup.LookupKeyNumber);
-                int32_t n = 0;
-                const bool found = recfile::SearchKeyAtLeast(list, list->CurrentKeyText, n, CodeLookup.LookupKeyNumber);
-                if (found) list->CurrentRecord = n;
-                else recfile::ResetEngineStatus();
-                list->KeepCurrent = found ? 1 : 0;
-                result = pickFromList();
-                break;
-              }
-              case 4:
-                result = enterNew();
-                break;
-              default:
-                break;
-            }
-          }
-        }
-      }
-    } else if (level == kAccessReadOnly) {
-      ReportNoAccessToFile(list);
-    } else if (AskNewRecords(list)) {
-      result = enterNew();
-    }
+    TLookupRun run{list, record, textToRecord, recordToText, pick, newRecord, CodeLookup.LookupKeyNumber,
+                   BoxedLineHook(list->Description), level};
+    result = run.Run(text, empty, command, commandOut);
   }
-
   field.text = text;
   if (field.convert != nullptr) field.convert(field, true);
+  RecordFormState.LookupInProgress = oldLookup;
+  LastEntryCommand() = commandOut;
+  return result;
+}
+
+bool LookupCodeValueAlt(void* item, void* itemData, TRecordFile* list, const TCodeToRecordProc& textToRecord,
+                        const TRecordToItemProc& recordToItem, const TCodePickProc& pick, int keyNumber,
+                        const TCodeNewRecordProc& newRecord, const TCodeFieldProc& fieldProc, uint8_t* record) {
+  const uint8_t command = LastEntryCommand();
+  if (command == ecCancel || command == ecLeaveNoStore) return true;
+  uint8_t commandOut = command;
+  if (!recfile::IsRecordFileAllocated(list) || record == nullptr || !fieldProc) return false;
+  const uint8_t level = BrowserAccessLevel(list);
+  if (level == kAccessDenied) {
+    ReportNoAccessToFile(list);
+    return false;
+  }
+  const bool oldLookup = RecordFormState.LookupInProgress;
+  RecordFormState.LookupInProgress = true;
+  std::string probe, text, caption;
+  fieldProc(probe, 0, item);
+  const bool empty = !probe.empty();
+  probe.clear();
+  fieldProc(probe, 1, item);
+  const bool noLookup = !probe.empty();
+  fieldProc(text, 2, item);
+  text = TrimText(text);
+  fieldProc(caption, 3, item);
+  bool result = false;
+  if (noLookup && command != 39 && command != 41 && !empty) {
+    result = true;
+  } else {
+    // The item's text goes through the record: its record-to-text form is
+    // the item's own writer.
+    TRecordToCodeProc toText = [&](std::string& t, const uint8_t* r) {
+      if (recordToItem) recordToItem(item, itemData, r);
+      t.clear();
+      fieldProc(t, 2, item);
+      t = TrimText(t);
+    };
+    TLookupRun run{list, record, textToRecord, toText, pick, newRecord, keyNumber, caption, level};
+    result = run.Run(text, empty, command, commandOut);
+  }
   RecordFormState.LookupInProgress = oldLookup;
   LastEntryCommand() = commandOut;
   return result;

@@ -46,4 +46,16 @@ bool LookupCodeValue(recfile::TRecordFile* list, uint8_t* record, const TCodeToR
                      const TCodeNewRecordProc& newRecord, TEntryField& field, uint8_t& errorCode,
                      std::string& message);
 
+// The lookup for a value reached through a field procedure (var text,
+// operation, item): operation 0 gives a non-empty text when the value is
+// empty, 1 a non-empty text when it needs no lookup (blank, zero or
+// unchanged), 2 the value's text, 3 the caption for messages. The chosen
+// record is written into the item by recordToItem. Esc and leave (64, 66)
+// accept at once. record is a buffer for one record of the code list.
+using TCodeFieldProc = std::function<void(std::string& text, int operation, void* item)>;
+using TRecordToItemProc = std::function<void(void* item, void* itemData, const uint8_t* record)>;
+bool LookupCodeValueAlt(void* item, void* itemData, recfile::TRecordFile* list, const TCodeToRecordProc& textToRecord,
+                        const TRecordToItemProc& recordToItem, const TCodePickProc& pick, int keyNumber,
+                        const TCodeNewRecordProc& newRecord, const TCodeFieldProc& fieldProc, uint8_t* record);
+
 }  // namespace orb::ui

@@ -154,5 +154,45 @@ TEST_F(CodeLookupTest, EmptyCodeListOffersNewRecords) {
   EXPECT_FALSE(IsAllNines("909"));
 }
 
+TEST_F(CodeLookupTest, ValueReachedThroughAFieldProcedure) {
+  Add(t, Partner("P001", "Alfa"));
+  Add(t, Partner("P002", "Beta"));
+  struct TItem {
+    std::string code, original;
+  } item{"p002", "P001"};
+  TCodeFieldProc fieldProc = [](std::string& text, int op, void* p) {
+    auto* it = static_cast<TItem*>(p);
+    switch (op) {
+      case 0: text = it->code.empty() ? "x" : ""; break;
+      case 1: text = it->code == it->original ? "x" : ""; break;
+      case 2: text = it->code; break;
+      default: text = "Partner"; break;
+    }
+  };
+  TRecordToItemProc toItem = [](void* p, void*, const uint8_t* r) {
+    static_cast<TItem*>(p)->code = TrimRight(std::string(reinterpret_cast<const char*>(r) + 4, 8));
+  };
+  auto alt = [&](uint8_t command) {
+    LastEntryCommand() = command;
+    return LookupCodeValueAlt(&item, nullptr, t, toRecord, toItem, pick, 1, addNew, fieldProc, Img(record));
+  };
+  EXPECT_TRUE(alt(25));
+  EXPECT_EQ(item.code, "P002") << "written back in its normal form";
+  // Unchanged: accepted without a lookup; Esc and leave accept at once.
+  item = {"GONE", "GONE"};
+  EXPECT_TRUE(alt(25));
+  item = {"GONE", "X"};
+  EXPECT_TRUE(alt(64));
+  EXPECT_TRUE(alt(66));
+  // A missing code: the list is offered, the picked code is written.
+  ListOrNewCodeHook.Set([](std::string_view text) {
+    EXPECT_EQ(text.substr(0, 7), "Partner");
+    return uint8_t(3);
+  });
+  pickCode = "P001";
+  EXPECT_TRUE(alt(25));
+  EXPECT_EQ(item.code, "P001");
+}
+
 }  // namespace
 }  // namespace orb::ui::testing
