@@ -9,13 +9,14 @@
 #include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/page_cache.h"
+#include "recfile/shared_access.h"
 
 namespace orb::recfile {
 namespace {
 
 struct TFileBlockState {
   std::vector<TFileBlock*> open;  // in order of opening
-  TFileBlockExtensions extensions;
+  TFileBlockExtensions extensions = SharedAccessExtensions();
 };
 TFileBlockState g;
 
@@ -332,10 +333,11 @@ bool EngineCloseFileBlock(TFileBlock*& fb) {
   TEngineCall call(fb, 0);
   if (!call) return false;
   const auto& ext = g.extensions;
-  if ((fb->network || fb->saveMode) && ext.closeSpecial) {
+  const bool wasShared = fb->network != nullptr;
+  if (wasShared && ext.closeSpecial) {
     if (!ext.closeSpecial(*fb)) return false;
   }
-  if (!fb->network && !fb->saveMode && !fb->readOnly) {
+  if (!wasShared && !fb->saveMode && !fb->readOnly) {
     // A close that cannot write leaves the block open and usable.
     if (!WriteBackLocal(*fb, true, fb->changed != 0)) return false;
   }

@@ -9,6 +9,7 @@
 #include "base/program_hooks.h"
 #include "recfile/engine_status.h"
 #include "recfile/lock_retries.h"
+#include "recfile/shared_access.h"
 #include "recfile/record_ops.h"
 
 namespace orb::recfile {
@@ -31,8 +32,8 @@ bool DefaultRetryAfterLockFailure(TRecordFile* table) { return RetryAfterLockFai
 TRecordLayerState RecordLayer;
 
 THook<bool(TRecordFile*)> RetryAfterLockFailureHook{DefaultRetryAfterLockFailure};
-THook<bool(TRecordFile*)> LockTableWriteHook{[](TRecordFile*) { return true; }};
-THook<bool(TRecordFile*)> UnlockTableWriteHook{[](TRecordFile*) { return true; }};
+THook<bool(TRecordFile*)> LockTableWriteHook{[](TRecordFile* t) { return EngineLockFileWrite(t->Block); }};
+THook<bool(TRecordFile*)> UnlockTableWriteHook{[](TRecordFile* t) { return EngineUnlockFile(t->Block); }};
 THook<bool(TRecordFile*)> CheckRecordInUseHook{[](TRecordFile*) { return false; }};
 THook<void(TRecordFile*)> MarkInUseTableChangedHook{[](TRecordFile*) {}};
 TProgressHooks ProgressHooks;

@@ -151,9 +151,8 @@ void ResetRecordLayer();
 // questions of recfile/lock_retries.h (RetryAfterLockFailureSteps).
 extern THook<bool(TRecordFile* table)> RetryAfterLockFailureHook;
 // The write lock of a shared table, taken by the outermost write section and
-// released by it. Default: the engine has no shared write lock yet, so both
-// succeed without locking (a shared open holds its files for this station
-// alone until the shared-access layer is installed).
+// released by it. Default: the engine's EngineLockFileWrite and
+// EngineUnlockFile (recfile/shared_access.h).
 extern THook<bool(TRecordFile* table)> LockTableWriteHook;
 extern THook<bool(TRecordFile* table)> UnlockTableWriteHook;
 // The stations' record-in-use registry (consulted while RecordInUseChecks

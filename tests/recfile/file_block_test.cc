@@ -335,8 +335,9 @@ TEST_F(FileBlock, PowerCutLeavesTheLastFlushOrAMarkedFile) {
   }
 }
 
-// Until shared access is built a table is held by one open at a time; a
-// second open asked for shared is refused as locked, to be retried.
+// A table opened locally is held by that open alone; a second open asked
+// for shared is refused as locked, to be retried. Without a network kind a
+// shared open has its network block but holds the files alone too.
 TEST_F(FileBlock, SecondOpenOfATableHeldElsewhereIsRefused) {
   Create("T", 30, {{4, false}});
   TFileBlock* first = Open("T");
@@ -350,7 +351,9 @@ TEST_F(FileBlock, SecondOpenOfATableHeldElsewhereIsRefused) {
   EXPECT_EQ(OpenFileBlockList().size(), 1u);
   ASSERT_TRUE(EngineCloseFileBlock(first));
   ASSERT_TRUE(EngineOpenFileBlock(second, Path("T"), false, false, false, true));
-  EXPECT_FALSE(EngineFileBlockIsShared(second));
+  EXPECT_TRUE(EngineFileBlockIsShared(second));
+  EXPECT_FALSE(EngineOpenFileBlock(first, Path("T"), false, false, false, true));
+  EXPECT_EQ(Error(), 10355);
   EXPECT_TRUE(EngineCloseFileBlock(second));
 }
 

@@ -1,0 +1,453 @@
+#include "recfile/shared_access.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+#include "base/le.h"
+#include "platform/clock.h"
+#include "recfile/data_cache.h"
+#include "recfile/data_file.h"
+#include "recfile/dialog_file.h"
+#include "recfile/engine_access.h"
+#include "recfile/file_block.h"
+#include "recfile/lock_table.h"
+#include "recfile/page_cache.h"
+
+namespace orb::recfile {
+namespace {
+
+using TChangeSet = std::vector<uint8_t>;  // R bytes: bit k = header k
+
+TLockHandle H(const TFileBlock& fb) { return fb.dialog.handle; }
+uint32_t LongWait() { return uint32_t(Engine.LockAttempts) * Engine.LockWaitTime; }
+
+TChangeSet Everything(const TFileBlock& fb) {
+  TChangeSet s(size_t(fb.network->rowSize), 0);
+  for (int k = 0; k <= fb.indexCount + 1; ++k) s[size_t(k / 8)] |= uint8_t(1u << (k % 8));
+  return s;
+}
+bool Has(const TChangeSet& s, int k) { return (s[size_t(k / 8)] >> (k % 8)) & 1; }
+
+uint32_t OwnRowOffset(const TFileBlock& fb) { return 3 + uint32_t(fb.network->slot) * fb.network->rowSize; }
+
+bool LockAllRows(TFileBlock& fb, uint32_t wait) {
+  if (LockRegion(H(fb), 3, uint32_t(fb.network->rowsSize), wait, Engine.RecoveryDelay)) return true;
+  return Fail(10330);
+}
+bool UnlockAllRows(TFileBlock& fb) {
+  if (UnlockRegion(H(fb), 3, uint32_t(fb.network->rowsSize))) return true;
+  return Fail(10340);
+}
+bool LockOwnRow(TFileBlock& fb) {
+  if (LockRegion(H(fb), OwnRowOffset(fb), fb.network->rowSize, Engine.LockWaitTime, Engine.RecoveryDelay))
+    return true;
+  return Fail(10140);
+}
+bool UnlockOwnRow(TFileBlock& fb) {
+  if (UnlockRegion(H(fb), OwnRowOffset(fb), fb.network->rowSize)) return true;
+  return Fail(10340);
+}
+// The rows of the other stations around the own one, without waiting.
+bool LockOtherRows(TFileBlock& fb) {
+  const TNetworkBlock& n = *fb.network;
+  const uint32_t before = uint32_t(n.slot) * n.rowSize;
+  const uint32_t after = uint32_t(n.lastRow - n.slot) * n.rowSize;
+  if (before > 0 && !LockRegion(H(fb), 3, before, 0, 0)) return Fail(10330);
+  if (after > 0 && !LockRegion(H(fb), OwnRowOffset(fb) + n.rowSize, after, 0, 0)) {
+    if (before > 0) UnlockRegion(H(fb), 3, before);
+    return Fail(10330);
+  }
+  return true;
+}
+void UnlockOtherRows(TFileBlock& fb) {
+  const TNetworkBlock& n = *fb.network;
+  const uint32_t before = uint32_t(n.slot) * n.rowSize;
+  const uint32_t after = uint32_t(n.lastRow - n.slot) * n.rowSize;
+  if (before > 0) UnlockRegion(H(fb), 3, before);
+  if (after > 0) UnlockRegion(H(fb), OwnRowOffset(fb) + n.rowSize, after);
+}
+
+bool CommitDialogShared(TFileBlock& fb) { return !Engine.sharedCommitSwitch || CommitDialogFile(fb); }
+
+// Merges the set into every row but the own one (which is cleared); row 0
+// is read and written back as it was.
+bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
+  const TNetworkBlock& n = *fb.network;
+  const size_t total = 3 + size_t(n.rowsSize);
+  std::vector<uint8_t> area(total, 0);
+  const int64_t size = EngineFileSize(fb.dialog);
+  if (size < 0) return false;
+  if (size >= int64_t(total) && !FileReadAt(fb.dialog, 0, total, area.data())) return false;
+  PutLE16(area.data() + 1, kMarksSignature);
+  for (int row = 1; row <= n.lastRow; ++row) {
+    uint8_t* r = area.data() + 3 + size_t(row) * n.rowSize;
+    for (size_t i = 0; i < n.rowSize; ++i) r[i] = row == n.slot ? 0 : uint8_t(r[i] | set[i]);
+  }
+  return FileWriteAt(fb.dialog, 1, total - 1, area.data() + 1);
+}
+
+bool ReadOwnMarks(TFileBlock& fb, bool& isMarks, TChangeSet& row) {
+  uint8_t head[3];
+  isMarks = false;
+  if (!FileReadAt(fb.dialog, 0, 3, head)) return false;
+  isMarks = GetLE16(head + 1) == kMarksSignature;
+  if (!isMarks) return true;
+  row.assign(fb.network->rowSize, 0);
+  return FileReadAt(fb.dialog, OwnRowOffset(fb), row.size(), row.data());
+}
+
+bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row) {
+  if (!Has(row, fb.indexCount + 1)) return true;
+  bool ok = true;
+  if (!fb.readOnly) {
+    const std::vector<uint8_t> zeros(fb.network->rowSize, 0);
+    ok = FileWriteAt(fb.dialog, OwnRowOffset(fb), zeros.size(), zeros.data());
+  }
+  for (int k = 0; ok && k <= fb.indexCount; ++k) {
+    if (!Has(row, k)) continue;
+    if (k == 0) {
+      uint8_t flag = 0;
+      DropDataCache(fb);
+      ok = ReadDataHeader(fb, flag);
+    } else {
+      TKeyInfo& ki = fb.keys[size_t(k)];
+      const uint8_t resume = ki.resume;
+      DropIndexPages(fb, k);
+      ok = ReadIndexHeader(fb, k);
+      ki.resume = resume;
+      ki.cursorValid = 0;
+      ki.depth = 0;
+      ki.dirty = 0;
+      fb.rows = std::max(fb.rows, ki.highest);
+    }
+  }
+  if (!ok) fb.network->reloadEverything = 1;
+  return ok;
+}
+
+bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
+  TNetworkBlock& n = *fb.network;
+  if (!underWriteLock && !LockOwnRow(fb)) return false;
+  auto fail = [&] {
+    if (!underWriteLock) {
+      const TEngineStatus kept = EngineStatus();
+      UnlockOwnRow(fb);
+      EngineStatus() = kept;
+    }
+    return false;
+  };
+  bool isMarks = false;
+  TChangeSet row;
+  if (!ReadOwnMarks(fb, isMarks, row)) {
+    if (!isMarks) return fail();
+    isMarks = false;  // a row that cannot be read: treat as damaged
+  }
+  if (isMarks) {
+    if (n.reloadEverything) {
+      row = Everything(fb);
+      n.reloadEverything = 0;
+    }
+    if (!ApplyChangeMarks(fb, row)) return fail();
+    return true;
+  }
+  // A journal left by a station that stopped while it held the write lock
+  // in save mode, or a damaged marks file: roll back, then everything is
+  // changed for everyone.
+  ResetEngineStatus();
+  if (!underWriteLock && !LockOtherRows(fb)) return fail();
+  const bool wasSave = fb.saveMode;
+  fb.saveMode = 1;
+  bool ok = RecoverFromJournal(fb);
+  fb.saveMode = wasSave;
+  if (ok) ok = ApplyChangeMarks(fb, Everything(fb));
+  if (ok) ok = WriteChangeMarks(fb, Everything(fb)) && CommitDialogShared(fb);
+  if (!underWriteLock) {
+    const TEngineStatus kept = EngineStatus();
+    UnlockOtherRows(fb);
+    EngineStatus() = kept;
+  }
+  if (!ok) return fail();
+  return true;
+}
+
+TChangeSet ChangeSetOf(TFileBlock& fb) {
+  TNetworkBlock& n = *fb.network;
+  if (n.publishEverything) {
+    n.publishEverything = 0;
+    return Everything(fb);
+  }
+  TChangeSet s(n.rowSize, 0);
+  if (!fb.changed) return s;
+  auto put = [&](int k) { s[size_t(k / 8)] |= uint8_t(1u << (k % 8)); };
+  put(fb.indexCount + 1);
+  for (int k = 0; k <= fb.indexCount; ++k)
+    if (fb.keys[size_t(k)].dirty || fb.keys[size_t(k)].changedSincePublish) put(k);
+  return s;
+}
+
+bool PublishChanges(TFileBlock& fb) {
+  if (!fb.changed && !fb.network->publishEverything) return true;
+  const TChangeSet set = ChangeSetOf(fb);
+  if (fb.changed) {
+    if (!FlushFileBlockPages(fb, false)) return false;
+    if (fb.keys[0].dirty || fb.keys[0].changedSincePublish) {
+      if (!WriteDataHeader(fb, 0)) return false;
+    } else {
+      const uint8_t zero = 0;
+      if (!DataWrite(fb, kChangeFlagOffset, 1, &zero)) return false;
+    }
+    if (Engine.sharedCommitSwitch) {
+      if (fb.indexCount > 0) {
+        CommitEngineFile(fb.index, true);
+        if (!StatusOk()) return false;
+      }
+      CommitEngineFile(fb.data, true);
+      if (!StatusOk()) return false;
+    }
+  }
+  if (!WriteChangeMarks(fb, set)) return false;
+  if (!CommitDialogShared(fb)) return false;
+  fb.changed = 0;
+  for (TKeyInfo& k : fb.keys) k.changedSincePublish = 0;
+  return true;
+}
+
+bool StepDownFromWrite(TFileBlock& fb) {
+  if (!fb.readOnly && !PublishChanges(fb)) return false;
+  if (!UnlockAllRows(fb)) return false;
+  fb.network->writeLocked = 0;
+  return true;
+}
+
+bool ClaimStationSlot(TFileBlock& fb, int stations) {
+  static std::minstd_rand gen(uint32_t(platform::Clock().MonotonicMs() ^ uint64_t(getpid()) << 16));
+  const int start = std::uniform_int_distribution<int>(1, stations)(gen);
+  int slot = start;
+  do {
+    if (LockRegion(H(fb), kStationSlotBase - uint32_t(slot), 1, 0, 0)) {
+      fb.network->slot = uint16_t(slot);
+      return true;
+    }
+    slot = slot == 1 ? stations : slot - 1;
+  } while (slot != start);
+  return Fail(10306);
+}
+
+bool IsOnlyStation(TFileBlock& fb) {
+  if (!LockRegion(H(fb), kOnlyStationOffset, kOnlyStationLength, 0, 0)) return false;
+  UnlockRegion(H(fb), kOnlyStationOffset, kOnlyStationLength);
+  return true;
+}
+
+bool OpenShared(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool allReadOnly, bool saveMode,
+                bool shared) {
+  (void)saveMode;
+  (void)shared;
+  const bool netShared = Engine.networkKind != nkNone;
+  const bool guardOpen = netShared && !allReadOnly;
+  const bool keepDialog = !allReadOnly;
+  const std::string name(dialogName);
+  AssignEngineFile(fb.dialog, name);
+  OpenEngineFile(fb.dialog, netShared, readOnly);
+  bool existed = true;
+  if (!StatusOk()) {
+    if (EngineStatus().error != 9903) return false;
+    ResetEngineStatus();
+    existed = false;
+    if (!keepDialog) {
+      fb.dialog.handle = -1;
+    } else if (readOnly) {
+      return Fail(10440);
+    } else {
+      CreateEngineFile(fb.dialog);
+      if (!StatusOk()) return false;
+      const uint8_t zero = 0;
+      if (!FileWriteAt(fb.dialog, 0, 1, &zero)) return false;
+      CloseEngineFile(fb.dialog);
+      if (!StatusOk()) return false;
+      OpenEngineFile(fb.dialog, netShared, readOnly);
+      if (!StatusOk()) return false;
+    }
+  }
+  (void)existed;
+  auto undo = [&] {
+    const TEngineStatus kept = EngineStatus();
+    if (fb.network && fb.network->slot != 0) UnlockRegion(H(fb), kStationSlotBase - fb.network->slot, 1);
+    if (guardOpen) UnlockRegion(H(fb), kOpenGuardOffset, 1);
+    delete fb.network;
+    fb.network = nullptr;
+    EngineStatus() = kept;
+    return false;
+  };
+  if (guardOpen && !LockRegion(H(fb), kOpenGuardOffset, 1, LongWait(), Engine.RecoveryDelay)) {
+    Fail(10355);
+    return undo();
+  }
+  const int stations = NetworkStations();
+  fb.network = new TNetworkBlock;
+  TNetworkBlock& n = *fb.network;
+  n.rowSize = uint16_t(DialogRowSize(fb.indexCount));
+  n.lastRow = uint16_t(stations);
+  n.rowsSize = int32_t(n.rowSize) * (stations + 1);
+  n.noLocking = allReadOnly;
+  TDialogFileState state = TDialogFileState::Correct;
+  if (fb.dialog.handle >= 0) {
+    int32_t rows = 0;
+    if (!DialogFileStateOf(fb, netShared, state, &rows)) return undo();
+    if (state == TDialogFileState::Correct) n.rowsSize = rows;
+    if (readOnly && state != TDialogFileState::Correct &&
+        !(state == TDialogFileState::Raw && !keepDialog))
+      return (Fail(10440), undo());
+  }
+  if (state != TDialogFileState::Correct && guardOpen && !IsOnlyStation(fb)) return (Fail(10360), undo());
+  if (netShared && !allReadOnly && !ClaimStationSlot(fb, stations)) return undo();
+  if (state == TDialogFileState::ToRepair) {
+    fb.saveMode = 1;
+    const bool ok = RecoverFromJournal(fb);
+    fb.saveMode = 0;
+    if (!ok) return undo();
+    state = TDialogFileState::Raw;
+  }
+  if (state == TDialogFileState::Raw && keepDialog) {
+    n.rowsSize = int32_t(n.rowSize) * (stations + 1);
+    if (!WriteChangeMarks(fb, Everything(fb)) || !CommitDialogShared(fb)) return undo();
+  }
+  if (guardOpen && !UnlockRegion(H(fb), kOpenGuardOffset, 1)) return (Fail(10342), undo());
+  if (!keepDialog && fb.dialog.handle >= 0) {
+    CloseEngineFile(fb.dialog);
+    ResetEngineStatus();
+  }
+  // The headers were read before the guard: the first lock reads them again.
+  n.reloadEverything = 1;
+  return true;
+}
+
+bool CloseShared(TFileBlock& fb) {
+  TNetworkBlock& n = *fb.network;
+  if (n.writeLocked) {
+    if (!StepDownFromWrite(fb)) return Fail(10322);
+  } else if (n.readLocked) {
+    if (!UnlockOwnRow(fb)) return Fail(10322);
+    n.readLocked = 0;
+  }
+  if (n.slot != 0) UnlockRegion(H(fb), kStationSlotBase - n.slot, 1);
+  DropFileBlockPages(fb);
+  delete fb.network;
+  fb.network = nullptr;
+  return true;
+}
+
+bool FlushShared(TFileBlock& fb) {
+  if (!fb.network->writeLocked) return true;
+  return PublishChanges(fb);
+}
+
+bool HoldsWriteLock(const TFileBlock& fb) { return fb.network->writeLocked || fb.network->noLocking; }
+
+bool TakeTemporaryLock(TFileBlock& fb, uint16_t flags) {
+  TNetworkBlock& n = *fb.network;
+  if (!(flags & efTempReadLock) || n.noLocking || n.readLocked || n.writeLocked) return true;
+  if (!BringUpToDate(fb, false)) return false;
+  n.temporaryLock = 1;
+  return true;
+}
+
+void ReleaseTemporaryLock(TFileBlock& fb) {
+  TNetworkBlock& n = *fb.network;
+  if (!n.temporaryLock) return;
+  n.temporaryLock = 0;
+  const TEngineStatus kept = EngineStatus();
+  ResetEngineStatus();
+  if (!UnlockOwnRow(fb)) {
+    EngineStatus().error = 10341;
+    return;
+  }
+  EngineStatus() = kept;
+}
+
+}  // namespace
+
+TFileBlockExtensions SharedAccessExtensions() {
+  TFileBlockExtensions e;
+  e.openSpecial = &OpenShared;
+  e.closeSpecial = &CloseShared;
+  e.flushShared = &FlushShared;
+  e.holdsWriteLock = &HoldsWriteLock;
+  e.takeTemporaryLock = &TakeTemporaryLock;
+  e.releaseTemporaryLock = &ReleaseTemporaryLock;
+  return e;
+}
+
+int StationSlotOf(const TFileBlock* fb) { return fb && fb->network ? fb->network->slot : 0; }
+
+bool EngineLockFileRead(TFileBlock* fb) {
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  if (!fb->network || fb->network->noLocking) return true;
+  TNetworkBlock& n = *fb->network;
+  if (n.readLocked) return true;
+  if (n.writeLocked && !StepDownFromWrite(*fb)) {
+    if (EngineStatus().error == 10340) return false;
+    return false;
+  }
+  if (!BringUpToDate(*fb, false)) {
+    if (EngineStatus().error == 10140) EngineStatus().error = 10332;
+    return false;
+  }
+  n.readLocked = 1;
+  return true;
+}
+
+bool EngineLockFileWrite(TFileBlock* fb) {
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  if (!fb->network || fb->network->noLocking) return true;
+  TNetworkBlock& n = *fb->network;
+  if (n.writeLocked) return true;
+  if (n.readLocked) {
+    if (!UnlockOwnRow(*fb)) return false;
+    n.readLocked = 0;
+  }
+  if (!LockAllRows(*fb, LongWait())) return false;
+  if (!BringUpToDate(*fb, true)) {
+    const TEngineStatus kept = EngineStatus();
+    UnlockAllRows(*fb);
+    EngineStatus() = kept;
+    return false;
+  }
+  n.writeLocked = 1;
+  for (TKeyInfo& k : fb->keys) k.changedSincePublish = 0;
+  return true;
+}
+
+bool EngineUnlockFile(TFileBlock* fb) {
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  if (!fb->network || fb->network->noLocking) return true;
+  TNetworkBlock& n = *fb->network;
+  if (n.writeLocked) return StepDownFromWrite(*fb);
+  if (n.readLocked) {
+    if (!UnlockOwnRow(*fb)) return false;
+    n.readLocked = 0;
+  }
+  return true;
+}
+
+bool EngineRecordLockedHere(TFileBlock*, int32_t) { return false; }
+
+bool IndexChangedFlag(TFileBlock* fb, int n) {
+  TEngineCall call(fb, IndexFlags(0, n));
+  if (!call) return false;
+  if (!fb->network || fb->network->noLocking || fb->network->readLocked || fb->network->writeLocked) return false;
+  if (!LockOwnRow(*fb)) return false;
+  bool isMarks = false;
+  TChangeSet row;
+  const bool ok = ReadOwnMarks(*fb, isMarks, row);
+  UnlockOwnRow(*fb);
+  return ok && isMarks && Has(row, n);
+}
+
+}  // namespace orb::recfile

@@ -1,0 +1,50 @@
+// Shared access of a record file between stations: station slots, the read
+// lock (the station's own row of the dialog file), the write lock (all
+// rows), the temporary read lock of single operations, publishing changes
+// as change marks and bringing a block up to date after a lock. All
+// coordination goes through byte-range locks on the dialog file.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace orb::recfile {
+
+struct TFileBlock;
+
+struct TNetworkBlock {
+  uint8_t writeLocked = 0;
+  uint8_t readLocked = 0;
+  uint8_t temporaryLock = 0;
+  uint8_t noLocking = 0;          // opened all-read-only: no lock is taken
+  uint8_t reloadEverything = 0;   // the last marks could not be applied
+  uint8_t publishEverything = 0;  // the next publication marks every header
+  int32_t rowsSize = 0;           // dialog size - 3
+  uint16_t rowSize = 0;           // R
+  uint16_t slot = 0;              // 1 ... stations, 0 when none was claimed
+  uint16_t lastRow = 0;           // rows - 1
+};
+
+// Dialog-file offsets of the lock protocol.
+inline constexpr uint32_t kOpenGuardOffset = 3;
+inline constexpr uint32_t kStationSlotBase = 0x7FFFFFFF;  // slot s at base - s
+inline constexpr uint32_t kOnlyStationOffset = 0x7FFF0001;
+inline constexpr uint32_t kOnlyStationLength = 65535;
+
+bool EngineLockFileRead(TFileBlock* fb);   // 10332 refused
+bool EngineLockFileWrite(TFileBlock* fb);  // 10330 refused
+bool EngineUnlockFile(TFileBlock* fb);     // 10340
+bool EngineRecordLockedHere(TFileBlock* fb, int32_t record);
+// Whether another station marked index n changed for this station since it
+// last looked (only while the block holds no lock).
+bool IndexChangedFlag(TFileBlock* fb, int n);
+
+// The station slot of a shared block (0 when none).
+int StationSlotOf(const TFileBlock* fb);
+
+}  // namespace orb::recfile
+
+namespace orb::recfile {
+struct TFileBlockExtensions;
+// The routines the file-block layer calls for blocks opened shared.
+TFileBlockExtensions SharedAccessExtensions();
+}  // namespace orb::recfile
