@@ -11,7 +11,10 @@
 
 #include "recfile/key_encoders.h"
 #include "recfile/record_layer_fixture.h"
+#include "kit_snapshot.h"
+#include "platform/keys.h"
 #include "ui/entry_screen.h"
+#include "ui/kit_window.h"
 #include "ui/number_text.h"
 
 namespace orb::ui {
@@ -137,6 +140,27 @@ TEST_F(TablePassesTest, FreeRangesAndTheirSizes) {
   std::string text = "x";
   FreeNumbersInSeries(text, t, 1);
   EXPECT_EQ(text, "");
+}
+
+TEST_F(TablePassesTest, FreeNumbersPickListGivesTheFirstNumberOfTheChosenRange) {
+  testing::THeadlessScreen screen;
+  ResetWindows();
+  AddDocs({1, 2, 3, 7, 8, 20});
+  std::string text;
+  screen.console.Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  FreeNumbersInSeries(text, t, 1);
+  EXPECT_EQ(text, "     9");
+  screen.console.Key(platform::kKeyEsc);
+  FreeNumbersInSeries(text, t, 1);
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(WindowCount(), 0);
+  // A taken number on save: the overview is offered and its choice taken.
+  std::string taken = Doc(2);
+  ScriptAnswers({true});
+  screen.console.Key(platform::kKeyEnter);
+  EXPECT_TRUE(CheckNewRecordNumber(t, Img(taken), nullptr, 1, text));
+  EXPECT_EQ(text, "     4");
+  ResetWindows();
 }
 
 TEST_F(TablePassesTest, TypedNumbersOnSave) {
