@@ -21,7 +21,7 @@
 #include "ui/entry_screen.h"
 #include "ui/hint_lines.h"
 #include "ui/key_tables.h"
-#include "ui/kit_pick.h"
+#include "ui/kit_menu.h"
 #include "ui/kit_window.h"
 #include "ui/report_hooks.h"
 #include "ui/number_text.h"
@@ -185,20 +185,23 @@ uint8_t BrowseFunctionMenu(TRecordFile* table) {
     if (slash != std::string::npos) name = name.substr(slash + 1);
     ShowKeyHints("\x03" + name + ".DAT(IX)");
   }
-  TPickList p;
-  CenterBox(28 + 2, std::min<int>(int(items.size()) + 2, platform::ScreenRows() - 2), p.left, p.top, p.right,
-            p.bottom);
-  p.title = "MENU";
-  p.colors = ColorSets().PickColors;
-  p.items = int(items.size());
-  p.line = [&](int i) {
-    TPickItem item;
-    item.text = items[size_t(i - 1)].text;
-    item.selectable = items[size_t(i - 1)].command != 0;
-    return item;
-  };
-  if (!RunPickList(p) || p.command != pkSelect || p.choice < 1 || p.choice > int(items.size())) return 0;
-  return items[size_t(p.choice - 1)].command;
+  int left = 1, top = 1, right = 1, bottom = 1;
+  CenterBox(28, 15, left, top, right, bottom);
+  const int rows = int(items.size());
+  if (top + rows + 1 > platform::ScreenRows()) top = std::max(1, platform::ScreenRows() - rows - 1);
+  TMenu m;
+  InitMenu(m, left, top, false, true);
+  m.root.title = "MENU";
+  m.root.width = 27;
+  m.colors = ColorSets().MenuColors;
+  int row = 0;
+  for (const TBrowseMenuItem& item : items) {
+    ++row;
+    if (item.command != 0) AddMenuItem(m, item.text, row, 1, item.command);
+  }
+  uint8_t exit = 0;
+  const uint32_t chosen = RunMenu(m, exit);
+  return exit == mkSelect ? uint8_t(chosen) : 0;
 }
 
 void HandleBrowseResult(TRecordFile* table, const std::function<bool(TRecordFile*)>& filterHook) {

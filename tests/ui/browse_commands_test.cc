@@ -55,6 +55,14 @@ TEST_F(BrowseCommandsTest, MenuItemsAreNumberedWithoutGapsAndBlankRowsStay) {
   EXPECT_EQ(items[14].command, 48);
 }
 
+TEST_F(BrowseCommandsTest, MenuGivesTheChosenItemsCommandAndEscGivesNothing) {
+  Keys().Key(kKeyDown).Key(kKeyDown).Key(kKeyEnter);
+  EXPECT_EQ(BrowseFunctionMenu(t), 35);
+  Keys().Key(kKeyEsc);
+  EXPECT_EQ(BrowseFunctionMenu(t), 0);
+  EXPECT_EQ(WindowCount(), 0);
+}
+
 TEST_F(BrowseCommandsTest, EmptyRangeDropsTheFilterOrTheKeyRangeBeforeOfferingNewRecords) {
   AddN(3);
   // A key range with nothing in it is cleared with a report.
