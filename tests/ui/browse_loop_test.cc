@@ -265,6 +265,52 @@ TEST_F(BrowseLoopTest, TypedCharacterSearchesFromItAndTheListMovesToTheKey) {
   EXPECT_EQ(Keys().Pending(), 0u);
 }
 
+TEST_F(BrowseLoopTest, CopyStartsFromTheCurrentRecordAndReturnsToTheList) {
+  t->WindowHeight = 6;
+  AddPartners({{"P001", "Alfa"}});
+  int newCalls = 0;
+  newRecord = [&] {
+    ++newCalls;
+    ClearRecord();
+  };
+  L(KeyF(5));
+  Keys().Key(kKeyEnd).Key(kKeyBackspace).Type("2").Key(KeyF(2));
+  L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(FindName("P002"), "P002|Alfa");
+  EXPECT_EQ(newCalls, 1) << "only the loop's start fills a new record";
+  EXPECT_TRUE(RecordFormState.ClearNewRecord);
+  EXPECT_EQ(Keys().Pending(), 0u);
+}
+
+TEST_F(BrowseLoopTest, ImportNeedsTheRightToAddRecords) {
+  AddPartners({{"P001", "Alfa"}});
+  static int imports;
+  imports = 0;
+  t->Procedure48 = [](TRecordFile*) { ++imports; };
+  int asked = 0;
+  BrowseCommandHook.Set([&](TRecordFile* table) {
+    // The menu's import item, once.
+    if (asked++ == 0) table->BrowseCommand = 48;
+    return true;
+  });
+  SetLevel(kAccessReadOnly);
+  L(KeyF(7)).L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(imports, 0);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Import dat"), std::string::npos);
+  asked = 0;
+  BrowseCommandHook.Set([&](TRecordFile* table) {
+    if (asked++ == 0) table->BrowseCommand = 48;
+    return true;
+  });
+  SetLevel(kAccessReadNew);
+  L(KeyF(7)).L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(imports, 1);
+}
+
 TEST_F(BrowseLoopTest, RememberedPlaceComesBackOnTheNextCall) {
   AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}, {"P004", "Delta"}});
   UserEnvironmentFileHook.Set([this] { return Path("EA_00000"); });
