@@ -179,6 +179,12 @@ TDosError MapDosName(std::string_view dosName, std::string& path) {
   return deNone;
 }
 
+std::string CurrentFolder(std::string_view fallback) {
+  std::vector<char> buf(4096);
+  if (getcwd(buf.data(), buf.size()) == nullptr) return std::string(fallback);
+  return buf.data();
+}
+
 std::string NativeFileName(std::string_view dosName) {
   std::string path;
   if (dosName.empty()) return path;

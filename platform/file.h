@@ -50,6 +50,8 @@ TDosError ResolveDosName(std::string_view dosName, std::string& path);
 // ResolveDosName's path, or MapDosName's when a folder is missing; "" for an
 // empty name.
 std::string NativeFileName(std::string_view dosName);
+// The current folder of the process; fallback when it cannot be read.
+std::string CurrentFolder(std::string_view fallback = ".");
 
 // Opens an existing file. readOnly refuses writes through the handle;
 // shared lets other opens in (and is refused while an exclusive open holds

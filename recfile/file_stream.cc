@@ -4,16 +4,13 @@
 
 #include <vector>
 
+#include "platform/file.h"
 #include "recfile/engine_status.h"
 
 namespace orb::recfile {
 namespace {
 
-std::string CurrentFolder() {
-  std::vector<char> buf(4096);
-  if (getcwd(buf.data(), buf.size()) == nullptr) return "/";
-  return buf.data();
-}
+std::string CurrentFolder() { return platform::CurrentFolder("/"); }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 

@@ -23,11 +23,7 @@ constexpr uint32_t kHardDiskClass = 6;
 
 std::string S(std::string_view v) { return std::string(v); }
 
-std::string CurrentFolder() {
-  std::vector<char> buf(4096);
-  if (getcwd(buf.data(), buf.size()) == nullptr) return ".";
-  return buf.data();
-}
+std::string CurrentFolder() { return platform::CurrentFolder(); }
 
 std::string NativeName(std::string_view dosName) { return platform::NativeFileName(dosName); }
 

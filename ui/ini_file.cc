@@ -111,11 +111,7 @@ bool ReadWholeFile(pf::TFileHandle h, std::string& data) {
   }
 }
 
-std::string CurrentDirectory() {
-  char buf[4096];
-  if (getcwd(buf, sizeof buf)) return buf;
-  return ".";
-}
+std::string CurrentDirectory() { return platform::CurrentFolder(); }
 
 }  // namespace
 

@@ -43,11 +43,7 @@ void ShowFolderError(std::string_view title, std::string_view path, int dosError
 
 THook<std::string()> ProgramDirectoryOptionHook{[] { return std::string(); }};
 
-std::string CurrentDirectory() {
-  std::vector<char> buf(4096);
-  if (getcwd(buf.data(), buf.size()) == nullptr) return ".";
-  return buf.data();
-}
+std::string CurrentDirectory() { return platform::CurrentFolder(); }
 
 std::string ProgramDirectory() {
   std::string option = ProgramDirectoryOptionHook();
