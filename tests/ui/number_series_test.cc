@@ -1,0 +1,168 @@
+#include "ui/number_series.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "recfile/record_layer_fixture.h"
+#include "ui/paths.h"
+
+namespace orb::ui {
+namespace {
+
+using namespace orb::recfile;
+using namespace orb::recfile::testing;
+
+class NumberSeriesTest : public RecordLayerTest {
+ protected:
+  void SetUp() override {
+    RecordLayerTest::SetUp();
+    ResetNumberSeriesState();
+    ResetNumberSeriesHooks();
+    ProgramDirectoryOptionHook.Set([this] { return dir; });
+  }
+  void TearDown() override {
+    CloseNumberSeriesFile();
+    ResetNumberSeriesState();
+    ResetNumberSeriesHooks();
+    ProgramDirectoryOptionHook.Reset();
+    RecordLayerTest::TearDown();
+  }
+  static TNumberSeries Series(std::string_view key, std::string_view station, int32_t owner, int32_t index,
+                              std::string_view s1 = "", std::string_view s3 = "") {
+    TNumberSeries r{};
+    r.key = key;
+    r.station = station;
+    r.owner = owner;
+    r.index = index;
+    r.description = "Faktury";
+    r.series[0] = s1;
+    r.series[2] = s3;
+    return r;
+  }
+  std::vector<TNumberSeries> All() {
+    std::vector<TNumberSeries> out;
+    TRecordFile* t = NumberSeriesState.File;
+    ClearKeyPosition(t, 1);
+    TNumberSeries r{};
+    int32_t n = 0;
+    std::string key;
+    while (ReadNextByKey(t, reinterpret_cast<uint8_t*>(&r), 1, n, key)) out.push_back(r);
+    ResetEngineStatus();
+    return out;
+  }
+};
+
+TEST_F(NumberSeriesTest, NormalisesKeyDescriptionAndSeries) {
+  TNumberSeries r = Series("7", "00", 0, 2000, "15", "");
+  r.series[1] = "000";
+  NormalizeNumberSeries(r);
+  EXPECT_EQ(r.key.view(), "000007");
+  EXPECT_EQ(r.description.view(), std::string("Faktury") + std::string(33, ' '));
+  EXPECT_EQ(r.series[0].view(), "        15");
+  EXPECT_EQ(r.series[1].view(), "         0");
+  EXPECT_EQ(r.series[2].view(), "         0");
+  EXPECT_EQ(r.series[3].view(), "         0");
+}
+
+TEST_F(NumberSeriesTest, WriteStoresNormalisedAndRewritesSameKey) {
+  OpenNumberSeriesFile(2000);
+  EXPECT_EQ(NumberSeriesState.File->Name, JoinPath(dir, "CIS_RADY"));
+  TNumberSeries r = Series("7", "00", 0, 2000, "15");
+  ASSERT_TRUE(WriteNumberSeries(r));
+  TNumberSeries again = Series("000007", "00", 0, 2000, "16");
+  ASSERT_TRUE(WriteNumberSeries(again));
+  auto all = All();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].key.view(), "000007");
+  EXPECT_EQ(all[0].series[0].view(), "        16");
+  EXPECT_EQ(all[0].series[2].view(), "         0");
+  // The stored image is 118 bytes with the key at 16 as a length byte and text.
+  const std::string bytes = FileBytes("CIS_RADY.DAT");
+  EXPECT_NE(bytes.find(std::string("\x06" "000007", 7)), std::string::npos);
+}
+
+TEST_F(NumberSeriesTest, OwnersAndStationsKeepSeparateSeries) {
+  OpenNumberSeriesFile(2000);
+  TNumberSeries a = Series("1", "00", 11, 2000, "5");
+  TNumberSeries b = Series("1", "00", 22, 2000, "9");
+  TNumberSeries c = Series("1", "01", 11, 2000, "3");
+  TNumberSeries other = Series("1", "00", 11, 5000, "4");
+  ASSERT_TRUE(WriteNumberSeries(a));
+  ASSERT_TRUE(WriteNumberSeries(b));
+  ASSERT_TRUE(WriteNumberSeries(c));
+  ASSERT_TRUE(WriteNumberSeries(other));
+  auto all = All();
+  ASSERT_EQ(all.size(), 4u);
+
+  NumberSeriesHooks.Station.Set([] { return std::string("00"); });
+  NumberSeriesHooks.Owner.Set([] { return int32_t(11); });
+  struct Case {
+    uint8_t mode;
+    bool admin;
+    int shown;  // of the three series of index 2000
+  } cases[] = {{0, false, 1}, {1, false, 2}, {2, true, 3}, {2, false, 2}};
+  for (const Case& k : cases) {
+    NumberSeriesState.FilterMode = k.mode;
+    NumberSeriesHooks.IsAdministrator.Set([&k] { return k.admin; });
+    int shown = 0;
+    for (const auto& r : all) shown += NumberSeriesPassesFilter(r) ? 1 : 0;
+    EXPECT_EQ(shown, k.shown) << int(k.mode) << " admin " << k.admin;
+  }
+}
+
+TEST_F(NumberSeriesTest, UpdateAddsMissingAndChangesStored) {
+  OpenNumberSeriesFile(5000);
+  auto bump = [](TNumberSeries& r, void* arg) { r.series[0] = std::to_string(std::stoi(std::string(r.series[0].view())) + *static_cast<int*>(arg)); };
+  int step = 1;
+  TNumberSeries r = Series("3", "00", 0, 5000);
+  ASSERT_TRUE(UpdateNumberSeries(r, bump, &step));
+  EXPECT_EQ(r.series[0].view(), "         1");
+  TNumberSeries probe = Series("3", "00", 0, 5000, "999");  // stored copy wins over the caller's
+  step = 5;
+  ASSERT_TRUE(UpdateNumberSeries(probe, bump, &step));
+  EXPECT_EQ(probe.series[0].view(), "         6");
+  auto all = All();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].series[0].view(), "         6");
+}
+
+TEST_F(NumberSeriesTest, NewRecordAndClosedRegister) {
+  TNumberSeries r = Series("1", "00", 0, 1);
+  EXPECT_FALSE(WriteNumberSeries(r));
+  EXPECT_FALSE(UpdateNumberSeries(r, nullptr, nullptr));
+  NewNumberSeriesRecord();  // nothing to do, no crash
+  NumberSeriesHooks.Station.Set([] { return std::string("07"); });
+  NumberSeriesHooks.Owner.Set([] { return int32_t(1234); });
+  OpenNumberSeriesFile(2000);
+  NumberSeriesState.Work->key = "123";
+  NewNumberSeriesRecord();
+  EXPECT_EQ(NumberSeriesState.Work->key.view(), "");
+  EXPECT_EQ(NumberSeriesState.Work->station.view(), "07");
+  EXPECT_EQ(int32_t(NumberSeriesState.Work->owner), 1234);
+  EXPECT_EQ(int32_t(NumberSeriesState.Work->index), 2000);
+  EXPECT_EQ(MaskedOwnerText(1234), "******");
+  CloseNumberSeriesFile();
+  EXPECT_EQ(NumberSeriesState.OpenIndex, 0);
+  EXPECT_EQ(NumberSeriesState.Work, nullptr);
+}
+
+TEST_F(NumberSeriesTest, ConvertsShortRecordAndDropsDeleted) {
+  std::string old(100, '\0');
+  old[16] = 1;
+  old[17] = '5';
+  std::string out(118, '\x55');
+  uint16_t length = 100;
+  ASSERT_TRUE(ConvertNumberSeries(reinterpret_cast<const uint8_t*>(old.data()), reinterpret_cast<uint8_t*>(out.data()), length));
+  EXPECT_EQ(length, 118);
+  TNumberSeries r;
+  std::memcpy(&r, out.data(), sizeof r);
+  EXPECT_EQ(r.key.view(), "000005");
+  EXPECT_EQ(r.series[3].view(), "         0");
+  EXPECT_EQ(r.module[9], 0);
+  old[0] = 1;  // a deleted record carries a link
+  EXPECT_FALSE(ConvertNumberSeries(reinterpret_cast<const uint8_t*>(old.data()), reinterpret_cast<uint8_t*>(out.data()), length));
+}
+
+}  // namespace
+}  // namespace orb::ui

@@ -1,0 +1,174 @@
+#include "ui/number_series.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "recfile/key_encoders.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "ui/codepage.h"
+#include "ui/number_text.h"
+#include "ui/paths.h"
+
+namespace orb::ui {
+
+using namespace orb::recfile;
+
+TNumberSeriesState NumberSeriesState;
+TNumberSeriesHooks NumberSeriesHooks;
+
+void ResetNumberSeriesState() { NumberSeriesState = TNumberSeriesState{}; }
+void ResetNumberSeriesHooks() { NumberSeriesHooks = TNumberSeriesHooks{}; }
+
+namespace {
+
+uint8_t* Bytes(TNumberSeries& r) { return reinterpret_cast<uint8_t*>(&r); }
+
+void NumberSeriesDescriptors(TKeyDescriptors& d) {
+  d = TKeyDescriptors{};
+  d[1] = {16, 0, 1, 0};
+  d[2] = {40, 1, 1, 0};
+}
+
+std::string Padded(std::string_view text, size_t width) {
+  std::string s(text.substr(0, std::min(text.size(), width)));
+  s.resize(width, ' ');
+  return s;
+}
+
+}  // namespace
+
+std::string NumberSeriesFileName() { return JoinPath(ProgramDirectory(), "CIS_RADY"); }
+
+bool IsNumberSeriesOpen() {
+  return NumberSeriesState.File != nullptr && NumberSeriesState.Work != nullptr &&
+         NumberSeriesState.File->Magic == RecordFileOpenMagic;
+}
+
+void OpenNumberSeriesFile(int32_t index) {
+  auto& s = NumberSeriesState;
+  if (s.File != nullptr) CloseNumberSeriesFile();
+  s.Work = new (std::nothrow) TNumberSeries{};
+  s.Search = new (std::nothrow) TNumberSeries{};
+  if (s.Work == nullptr || s.Search == nullptr) Halt(8);
+  InitRecordFile(s.File);
+  s.File->Description = std::string("číselné řady"_kam);
+  s.File->Name = NumberSeriesFileName();
+  s.File->IndexCount = 2;
+  s.File->RecordLength = kNumberSeriesLength;
+  s.File->CurrentKey = 1;
+  s.File->KeyBuilder = NumberSeriesKeys;
+  s.File->DescribeKeys = NumberSeriesDescriptors;
+  s.File->ConvertRecord = ConvertNumberSeries;
+  if (!OpenRecordFile(s.File)) Halt(kNumberSeriesHalt);
+  s.OpenIndex = index;
+}
+
+void CloseNumberSeriesFile() {
+  auto& s = NumberSeriesState;
+  if (s.File != nullptr) {
+    if (s.File->Magic == RecordFileOpenMagic) CloseRecordFile(s.File);
+    DisposeRecordFile(s.File);
+  }
+  delete s.Work;
+  delete s.Search;
+  s.Work = nullptr;
+  s.Search = nullptr;
+  s.OpenIndex = 0;
+}
+
+void NewNumberSeriesRecord() {
+  auto& s = NumberSeriesState;
+  if (!IsNumberSeriesOpen()) return;
+  *s.Work = TNumberSeries{};
+  s.Work->index = s.OpenIndex;
+  s.Work->station = NumberSeriesHooks.Station();
+  s.Work->owner = NumberSeriesHooks.Owner();
+  s.File->UpdateMode = 0;
+}
+
+void NormalizeNumberSeries(TNumberSeries& rec) {
+  rec.key = ZeroPadNumber(rec.key.view(), 6);
+  rec.description = Padded(rec.description.view(), 40);
+  for (auto& series : rec.series) {
+    std::string text(series.view());
+    if (IsBlankOrZero(text)) text = "0";
+    series = RightAlignNumber(text, 10);
+  }
+}
+
+void NumberSeriesKeys(std::string& result, const uint8_t* record, int keyNumber) {
+  TNumberSeries r;
+  std::memcpy(&r, record, sizeof r);
+  switch (keyNumber) {
+    case 1:
+      result = Padded(r.key.view(), 6) + Padded(r.station.view(), 2) + LongKey(r.owner) + LongKey(r.index);
+      break;
+    case 2: result = Padded(MakeSortKey(Padded(r.description.view(), 40)), 40); break;
+    default: result.clear();
+  }
+}
+
+bool WriteNumberSeries(TNumberSeries& rec) {
+  if (!IsNumberSeriesOpen()) return false;
+  TRecordFile* t = NumberSeriesState.File;
+  NormalizeNumberSeries(rec);
+  TNumberSeries stored = rec;
+  int32_t number = 0;
+  if (ReadRecordByKeyRef(t, Bytes(stored), 1, number)) return UpdateRecord(t, Bytes(stored), Bytes(rec), number);
+  ResetEngineStatus();
+  return AddRecordWithKeys(t, Bytes(rec));
+}
+
+bool UpdateNumberSeries(TNumberSeries& rec, TNumberSeriesChange change, void* arg) {
+  if (!IsNumberSeriesOpen()) return false;
+  TRecordFile* t = NumberSeriesState.File;
+  NormalizeNumberSeries(rec);
+  TNumberSeries stored = rec;
+  int32_t number = 0;
+  bool ok;
+  if (ReadRecordByKeyRef(t, Bytes(stored), 1, number)) {
+    rec = stored;
+    if (change != nullptr) change(rec, arg);
+    NormalizeNumberSeries(rec);
+    ok = UpdateRecord(t, Bytes(stored), Bytes(rec), number);
+  } else {
+    ResetEngineStatus();
+    if (change != nullptr) change(rec, arg);
+    NormalizeNumberSeries(rec);
+    ok = AddRecordWithKeys(t, Bytes(rec));
+  }
+  return FlushRecordFile(t) && ok;
+}
+
+bool ConvertNumberSeries(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
+  if (IsPointerSet(oldImage)) return false;
+  TNumberSeries r{};
+  std::memcpy(&r, oldImage, std::min<size_t>(length, sizeof r));
+  NormalizeNumberSeries(r);
+  std::memcpy(newImage, &r, sizeof r);
+  length = kNumberSeriesLength;
+  return true;
+}
+
+std::string MaskedOwnerText(int32_t) { return "******"; }
+
+uint8_t EffectiveFilterMode() {
+  const uint8_t mode = NumberSeriesState.FilterMode;
+  if (mode >= 2 && !NumberSeriesHooks.IsAdministrator()) return 1;
+  return mode > 2 ? 2 : mode;
+}
+
+bool NumberSeriesPassesFilter(const TNumberSeries& rec) {
+  const auto& s = NumberSeriesState;
+  if (s.OpenIndex != 0 && int32_t(rec.index) != s.OpenIndex) return false;
+  switch (EffectiveFilterMode()) {
+    case 0: return rec.station.view() == NumberSeriesHooks.Station() && int32_t(rec.owner) == NumberSeriesHooks.Owner();
+    case 1: return int32_t(rec.owner) == NumberSeriesHooks.Owner();
+    default: return true;
+  }
+}
+
+}  // namespace orb::ui

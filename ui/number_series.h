@@ -1,0 +1,91 @@
+// The number-series register (CIS_RADY in the program folder): per module
+// index, station and owner, up to four running numbers kept as texts. The
+// modules open it with their own index, read or write a series and close it;
+// the rule for the next number belongs to the module.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+#include "base/le.h"
+#include "base/pstring.h"
+#include "recfile/record_file.h"
+
+namespace orb::ui {
+
+#pragma pack(push, 1)
+struct TNumberSeries {
+  le32 link;              // 0: record-file link
+  uint8_t unused = 0;     // 4
+  TStr<2> station;        // 5
+  lei32 owner;            // 8: the user's access number
+  lei32 index;            // 12: the owning module's index
+  TStr<6> key;            // 16: 6 digits, zero-padded
+  TStr<40> description;   // 23: padded with blanks
+  TStr<10> series[4];     // 64, 75, 86, 97: right-aligned numbers
+  uint8_t module[10] = {};  // 108: left to the owning module
+};
+#pragma pack(pop)
+static_assert(sizeof(TNumberSeries) == 118);
+static_assert(offsetof(TNumberSeries, owner) == 8 && offsetof(TNumberSeries, key) == 16 &&
+              offsetof(TNumberSeries, description) == 23 && offsetof(TNumberSeries, series) == 64 &&
+              offsetof(TNumberSeries, module) == 108);
+
+inline constexpr uint16_t kNumberSeriesLength = 118;
+inline constexpr int kNumberSeriesHalt = 501;
+
+struct TNumberSeriesState {
+  recfile::PRecordFile File = nullptr;
+  TNumberSeries* Work = nullptr;    // the work record
+  TNumberSeries* Search = nullptr;  // the list's search record
+  int32_t OpenIndex = 0;            // 0 = all
+  int32_t MarkedCount = 0;
+  uint8_t FilterMode = 0;           // 0, 1, 2; kept between openings
+};
+extern TNumberSeriesState NumberSeriesState;
+// Forgets the state (tests); closes nothing.
+void ResetNumberSeriesState();
+
+// The current station ("00"), the current user's access number and whether
+// the current user holds the administrator right (the shell's login state).
+// Defaults: "00", 0, no.
+struct TNumberSeriesHooks {
+  THook<std::string()> Station{[] { return std::string("00"); }};
+  THook<int32_t()> Owner{[] { return int32_t(0); }};
+  THook<bool()> IsAdministrator{[] { return false; }};
+};
+extern TNumberSeriesHooks NumberSeriesHooks;
+void ResetNumberSeriesHooks();
+
+std::string NumberSeriesFileName();
+// Opens the register for a module index; a register that cannot be opened
+// ends the program with 501.
+void OpenNumberSeriesFile(int32_t index);
+void CloseNumberSeriesFile();
+bool IsNumberSeriesOpen();
+// Clears the work record and fills in the open index, station and owner.
+void NewNumberSeriesRecord();
+void NormalizeNumberSeries(TNumberSeries& rec);
+// The key of index 1 (16 characters) or 2 (40 characters).
+void NumberSeriesKeys(std::string& result, const uint8_t* record, int keyNumber);
+// Rewrites the series with the same key 1, else adds it. False when the
+// register is not open or the write failed.
+bool WriteNumberSeries(TNumberSeries& rec);
+using TNumberSeriesChange = void (*)(TNumberSeries& rec, void* arg);
+// Takes the stored copy (when there is one) into rec, applies the change and
+// writes the record back; then flushes the register.
+bool UpdateNumberSeries(TNumberSeries& rec, TNumberSeriesChange change, void* arg);
+// An older record (link zero) copied into a zeroed 118-byte record and
+// normalised; deleted records are dropped.
+bool ConvertNumberSeries(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+// The owner code as the lists show it: never in clear.
+std::string MaskedOwnerText(int32_t owner);
+// The filter mode actually used: the all-users mode needs the administrator
+// right (without it, mode 2 counts as mode 1).
+uint8_t EffectiveFilterMode();
+// The row filter with the filter switch on.
+bool NumberSeriesPassesFilter(const TNumberSeries& rec);
+
+}  // namespace orb::ui
