@@ -171,4 +171,42 @@ bool NumberSeriesPassesFilter(const TNumberSeries& rec) {
   }
 }
 
+namespace {
+std::string RightAligned(int32_t v, size_t width) {
+  std::string t = std::to_string(v);
+  return t.size() >= width ? t : std::string(width - t.size(), ' ') + t;
+}
+}  // namespace
+
+std::string NumberSeriesRowText(const TNumberSeries& rec, int keyOrder) {
+  const std::string key = Padded(rec.key.view(), 6), station = Padded(rec.station.view(), 2);
+  const std::string description = Padded(rec.description.view(), 27);
+  const std::string index = RightAligned(rec.index, 8);
+  if (keyOrder == 2) return " " + description + " " + key + " " + station + index;
+  return " " + key + " " + station + " " + description + index;
+}
+
+std::string NumberSeriesHeading(int keyOrder) {
+  if (keyOrder == 2) return " POPIS " + std::string(24, ' ') + std::string("KLÍČ   "_kam) + "ST " + "INDEX ";
+  return std::string(" KLÍČ   ST POPIS "_kam) + std::string(24, ' ') + "INDEX ";
+}
+
+std::string NumberSeriesMarkedText(int32_t count) {
+  if (count <= 0) return "";
+  return std::string(" Vybráno : "_kam) + RightAligned(count, 4);
+}
+
+std::array<std::string, 3> NumberSeriesFilterMenuItems() {
+  return {std::string("1. Aktuální stanice ["_kam) + NumberSeriesHooks.Station() + std::string("] + aktuální heslo"_kam),
+          std::string("2. Všechny stanice + aktuální heslo"_kam),
+          std::string("3. Všechny stanice a všechna hesla"_kam)};
+}
+
+bool ChooseNumberSeriesFilter(int choice) {
+  if (choice < 1 || choice > 3) return true;
+  if (choice == 3 && !NumberSeriesHooks.IsAdministrator()) return false;
+  NumberSeriesState.FilterMode = uint8_t(choice - 1);
+  return true;
+}
+
 }  // namespace orb::ui

@@ -3,6 +3,7 @@
 // modules open it with their own index, read or write a series and close it;
 // the rule for the next number belongs to the module.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -87,5 +88,21 @@ std::string MaskedOwnerText(int32_t owner);
 uint8_t EffectiveFilterMode();
 // The row filter with the filter switch on.
 bool NumberSeriesPassesFilter(const TNumberSeries& rec);
+
+
+// ---- Texts of the selection list ----
+
+// A list row in key order 1 or 2 (index right-aligned in 8).
+std::string NumberSeriesRowText(const TNumberSeries& rec, int keyOrder);
+// The column heading of the printed list.
+std::string NumberSeriesHeading(int keyOrder);
+// " Vybráno : " and the count in 4 characters; "" when nothing is marked.
+std::string NumberSeriesMarkedText(int32_t count);
+// The three entries of the filter menu for the current station.
+std::array<std::string, 3> NumberSeriesFilterMenuItems();
+// Sets the filter mode from the menu's choice (1 ... 3; anything else keeps
+// it); the all-users choice needs the administrator right and is refused
+// (false) without it.
+bool ChooseNumberSeriesFilter(int choice);
 
 }  // namespace orb::ui

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/kamenicky.h"
 #include "recfile/record_layer_fixture.h"
 #include "ui/paths.h"
 
@@ -162,6 +163,35 @@ TEST_F(NumberSeriesTest, ConvertsShortRecordAndDropsDeleted) {
   EXPECT_EQ(r.module[9], 0);
   old[0] = 1;  // a deleted record carries a link
   EXPECT_FALSE(ConvertNumberSeries(reinterpret_cast<const uint8_t*>(old.data()), reinterpret_cast<uint8_t*>(out.data()), length));
+}
+
+TEST_F(NumberSeriesTest, ListTexts) {
+  TNumberSeries r = Series("42", "03", 7, 2000);
+  r.description = "Přijaté faktury tuzemsko a zahraničí"_kam;
+  NormalizeNumberSeries(r);
+  EXPECT_EQ(NumberSeriesRowText(r, 1), std::string(" 000042 03 ") + std::string("Přijaté faktury tuzemsko a "_kam) + "    2000");
+  EXPECT_EQ(NumberSeriesRowText(r, 2), std::string(" ") + std::string("Přijaté faktury tuzemsko a "_kam) + " 000042 03" + "    2000");
+  EXPECT_EQ(NumberSeriesHeading(1), std::string(" KLÍČ   ST POPIS "_kam) + std::string(24, ' ') + "INDEX ");
+  EXPECT_EQ(NumberSeriesHeading(2), std::string(" POPIS ") + std::string(24, ' ') + std::string("KLÍČ   ST INDEX "_kam));
+  EXPECT_EQ(NumberSeriesMarkedText(0), "");
+  EXPECT_EQ(NumberSeriesMarkedText(12), std::string(" Vybráno :   12"_kam));
+  NumberSeriesHooks.Station.Set([] { return std::string("05"); });
+  EXPECT_EQ(NumberSeriesFilterMenuItems()[0], std::string("1. Aktuální stanice [05] + aktuální heslo"_kam));
+}
+
+TEST_F(NumberSeriesTest, AllUsersFilterNeedsAdministrator) {
+  EXPECT_TRUE(ChooseNumberSeriesFilter(2));
+  EXPECT_EQ(NumberSeriesState.FilterMode, 1);
+  EXPECT_FALSE(ChooseNumberSeriesFilter(3));
+  EXPECT_EQ(NumberSeriesState.FilterMode, 1);
+  EXPECT_TRUE(ChooseNumberSeriesFilter(0));  // Esc keeps the mode
+  EXPECT_EQ(NumberSeriesState.FilterMode, 1);
+  NumberSeriesHooks.IsAdministrator.Set([] { return true; });
+  EXPECT_TRUE(ChooseNumberSeriesFilter(3));
+  EXPECT_EQ(NumberSeriesState.FilterMode, 2);
+  // A mode kept from an administrator's session does not widen another user's list.
+  NumberSeriesHooks.IsAdministrator.Reset();
+  EXPECT_EQ(EffectiveFilterMode(), 1);
 }
 
 }  // namespace
