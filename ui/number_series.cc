@@ -62,7 +62,10 @@ void OpenNumberSeriesFile(int32_t index) {
   s.File->KeyBuilder = NumberSeriesKeys;
   s.File->DescribeKeys = NumberSeriesDescriptors;
   s.File->ConvertRecord = ConvertNumberSeries;
-  if (!OpenRecordFile(s.File)) Halt(kNumberSeriesHalt);
+  if (!OpenRecordFile(s.File)) {
+    CloseNumberSeriesFile();  // nothing is left allocated on the way out
+    Halt(kNumberSeriesHalt);
+  }
   s.OpenIndex = index;
 }
 
