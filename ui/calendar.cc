@@ -9,6 +9,10 @@
 #include "platform/console.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "recfile/marks.h"
+#include "ui/browse_access.h"
+#include "ui/browse_loop.h"
+#include "ui/browser_rows.h"
 #include "ui/codepage.h"
 #include "ui/colors.h"
 #include "ui/date_text.h"
@@ -18,6 +22,7 @@
 #include "ui/kit_menu.h"
 #include "ui/kit_window.h"
 #include "ui/page_header.h"
+#include "ui/record_form.h"
 #include "ui/report_hooks.h"
 #include "ui/status_line.h"
 
@@ -194,7 +199,12 @@ std::string CalendarListLine(const TCalendarEntry& e, int key) {
   return " " + CalendarDateText(e) + " " + Trim(e.Name.view());
 }
 
-void CalendarAfterMark(bool marked) { g_cal.markedCount += marked ? 1 : -1; }
+void CalendarAfterMark(bool marked) {
+  g_cal.markedCount += marked ? 1 : -1;
+  if (g_cal.markedCount < 0) g_cal.markedCount = 0;
+  if (g_cal.table != nullptr && g_cal.table->BrowseWindow != nullptr)
+    DrawBrowseFrameInfo(g_cal.table, CalendarSelectionText(g_cal.markedCount), g_cal.markedCount > 0);
+}
 void CalendarRefresh() { g_cal.markedCount = 0; }
 
 bool CalendarListPrintRecord(recfile::TRecordFile* table, const uint8_t* record) {
@@ -319,6 +329,147 @@ void CalendarNewRecord(recfile::TRecordFile* table, TCalendarEntry& e) {
 }
 
 std::string CalendarBrowseTitle() { return " " + std::string("Kalendář"_kam) + " "; }
+
+namespace {
+
+TCalendarEntry& Work() { return *reinterpret_cast<TCalendarEntry*>(g_cal.work.data()); }
+
+void LoadFormVars(void*, uint8_t* record) {
+  const TCalendarEntry& e = Entry(record);
+  TCalendarState::TFormVars& f = g_cal.form;
+  f.day = uint8_t(CalendarDay(e));
+  f.month = uint8_t(CalendarMonth(e));
+  f.year = uint16_t(CalendarYear(e));
+  f.name = std::string(e.Name.view());
+  f.note = std::string(e.Note.view());
+}
+
+void StoreFormVars() {
+  TCalendarEntry& e = Work();
+  const TCalendarState::TFormVars& f = g_cal.form;
+  SetCalendarDate(e, f.day, f.month, f.year);
+  e.Name = f.name;
+  e.Note = f.note;
+  NormalizeCalendarEntry(e);
+}
+
+// The list's form. The list ends at row 19, so the form's 18 rows never fit
+// below it: the form runs as a dialog, the window " Den " over rows 5 to 22
+// in the calendar's colours, built for each edit (create false) and closed
+// after it; the loop's own start (create true) builds nothing.
+void BuildCalendarForm(recfile::TRecordFile* table, bool create) {
+  table->WindowHeight = 0;
+  if (create || table->Form != nullptr) return;
+  const TCalendarColors& c = g_cal.colors;
+  TWindow* w = MakeWindow(20, 5, 60, 22, true, true, true, c.base, c.frame, c.title, " Den ");
+  if (w == nullptr || !DisplayWindow(w)) OutOfMemoryHalt();
+  table->FormWindow = w;
+  const TDialogColors& colours = ColorSets().DialogColors;
+  auto* s = new TEntryScreen;
+  InitEntryScreen(*s);
+  ApplyEntryColors(*s, colours);
+  const TWindowArea a = w->Inner();
+  SetEntryWindow(*s, a.left, a.top, a.right, a.bottom, 0, c.base, colours[1]);
+  SetWrapMode(*s, 1);
+  s->errorProc = [](TEntryScreen& sc, uint8_t code, std::string_view m) { EntryErrorHook(sc, code, m); };
+  TCalendarState::TFormVars& f = g_cal.form;
+  SetDefaultRequired(true);
+  AddByteField(*s, "Datum : ", 2, 2, "99", 2, 10, 0, 1, 31, f.day);
+  AddByteField(*s, "", 2, 12, "99", 2, 13, 0, 1, 12, f.month);
+  SetDefaultRequired(false);
+  AddWordField(*s, "", 2, 15, "9999", 2, 16, 0, 0, 2050, f.year);
+  SetFieldProtection(*s, s->last->number, true);
+  AddStringField(*s, "Jméno : "_kam, 3, 2, std::string(30, 'X'), 3, 10, 30, 0, nullptr, f.name);
+  AddStringField(*s, " Upozornění "_kam, 4, 15, std::string(50, 'X'), 5, 1, 39, 0, nullptr, f.note);
+  s->afterDraw = [](TEntryScreen&) { WriteInWindow(10, 1, "DD MM RRRR", g_cal.colors.base); };
+  s->preEdit = [](TEntryScreen&) { MessageLineHook(""); };
+  s->postEdit = [](TEntryScreen& sc) {
+    if (LastEntryCommand() == 64 || LastEntryCommand() == 66) return;
+    StoreFormVars();
+    LoadFormVars(nullptr, reinterpret_cast<uint8_t*>(g_cal.work.data()));
+    if (LastEntryCommand() != 23 && LastEntryCommand() != 24) DrawEntryScreen(sc);
+  };
+  table->Form = s;
+}
+
+// New record (35), edit (36) and copy (37) run the form as a dialog; an edit
+// with marked records is left to the loop, which edits each marked one.
+bool CalendarCommand(recfile::TRecordFile* t, const TNewRecordProc& newRecord, uint8_t* saved, uint8_t* work) {
+  const uint8_t cmd = t->BrowseCommand;
+  const bool ours = cmd == 35 || cmd == 37 || (cmd == 36 && recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0);
+  if (!ours) return true;
+  t->BrowseCommand = 0;  // the list resumes without a command
+  if (cmd == 35) {
+    if (NewRecordAllowed(t)) {
+      RecordFormState.ClearNewRecord = true;
+      EditRecordForm(t, true, false, newRecord, BuildCalendarForm, saved, work);
+    }
+    return false;
+  }
+  if (cmd == 37) {
+    if (NewRecordAllowed(t) && ConfirmRecordCopy(t)) {
+      RecordFormState.ClearNewRecord = false;
+      EditRecordForm(t, true, false, newRecord, BuildCalendarForm, saved, work);
+      RecordFormState.ClearNewRecord = true;
+    }
+    return false;
+  }
+  {
+    if (recfile::RecordLayer.RecordInUseChecks && recfile::CheckRecordInUseHook(t)) {
+      t->BrowseResult = 0;
+      return false;
+    }
+    recfile::BuildKeyString(t->CurrentKeyText, t->KeyBuilder, work, t->CurrentKey);
+    MarkRecordInUseHook(t);
+    EditRecordForm(t, true, true, newRecord, BuildCalendarForm, saved, work);
+    ReleaseRecordInUseHook(t);
+    return false;
+  }
+}
+
+}  // namespace
+
+bool BrowseCalendar(recfile::TRecordFile* table, bool selectMode) {
+  if (table == nullptr) return false;
+  g_cal.work.assign(kCalendarRecordLength, '\0');
+  g_cal.second.assign(kCalendarRecordLength, '\0');
+  g_cal.markedCount = 0;
+  table->PrepareForm = LoadFormVars;
+  auto* work = reinterpret_cast<uint8_t*>(g_cal.work.data());
+  auto* saved = reinterpret_cast<uint8_t*>(g_cal.second.data());
+  const TNewRecordProc newRecord = [table] { CalendarNewRecord(table, Work()); };
+  BrowseCommandHook.Set([newRecord, saved, work](recfile::TRecordFile* t) {
+    return CalendarCommand(t, newRecord, saved, work);
+  });
+  const bool result = BrowseLoop(
+      table, selectMode, BuildCalendarForm, 20, 3, 79, 19, CalendarBrowseTitle(),
+      [table](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
+        row.text = CalendarRowText(Entry(buffer), table->CurrentKey == 2 ? 2 : 1);
+      },
+      [table](TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
+        DrawBrowseRow(table, CalendarColumnHeader(table->CurrentKey == 2 ? 2 : 1), row, index, rowNumber, firstRow,
+                      isCurrent, offset);
+      },
+      nullptr,
+      [](recfile::TRecordFile* t) {
+        DrawBrowseFrameInfo(t, CalendarSelectionText(g_cal.markedCount), g_cal.markedCount > 0);
+      },
+      [](TEntryScreen& s, recfile::TRecordFile* t, bool) {
+        g_cal.search = TCalendarSearch{};
+        CalendarSearchFields(s, t->CurrentKey == 2 ? 2 : 1, g_cal.search);
+      },
+      [](std::string& key, int, recfile::TRecordFile* t) {
+        TCalendarEntry e;
+        ClearCalendarEntry(e);
+        CalendarSearchToEntry(g_cal.search, e);
+        CalendarKeyBuilder(key, reinterpret_cast<const uint8_t*>(&e), t->CurrentKey == 2 ? 2 : 1);
+      },
+      nullptr, newRecord,
+      [](recfile::TRecordFile* t) { CalendarSortChoice(t, Work()); }, saved, work);
+  CloseRecordFormWindow(table);
+  DisposeRecordForm(table);
+  return result;
+}
 
 void CalendarPanel() {
   TCalendarSettings& st = g_cal.settings;

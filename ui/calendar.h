@@ -18,6 +18,7 @@
 #include "recfile/record_file.h"
 #include "ui/dates.h"
 #include "ui/entry_screen.h"
+#include "ui/record_browser.h"
 
 namespace orb::ui {
 
@@ -63,6 +64,10 @@ struct TCalendarColors {
   uint8_t day = 0x31;        // week mode: Monday to Saturday
   uint8_t name1 = 0x30, name3 = 0x3E, note = 0x31;
 };
+struct TCalendarSearch {
+  uint16_t day = 0, month = 0;
+  std::string name;
+};
 struct TCalendarState {
   recfile::PRecordFile table = nullptr;
   std::string work, second;       // two record buffers
@@ -70,6 +75,13 @@ struct TCalendarState {
   int32_t markedCount = 0;
   TCalendarSettings settings;
   TCalendarColors colors;
+  // The list's record form: the fields edit these, stored into work.
+  struct TFormVars {
+    uint8_t day = 0, month = 0;
+    uint16_t year = 0;
+    std::string name, note;
+  } form;
+  TCalendarSearch search;
 };
 TCalendarState& CalendarState();
 void ResetCalendar();
@@ -125,14 +137,16 @@ bool EditCalendarEntry(TCalendarEntry& e);
 // rebuilt from the work record; Esc keeps the key), the search fields of
 // the current key and the new record.
 void CalendarSortChoice(recfile::TRecordFile* table, const TCalendarEntry& work);
-struct TCalendarSearch {
-  uint16_t day = 0, month = 0;
-  std::string name;
-};
 void CalendarSearchFields(TEntryScreen& s, int key, TCalendarSearch& search);
 void CalendarSearchToEntry(const TCalendarSearch& search, TCalendarEntry& e);
 void CalendarNewRecord(recfile::TRecordFile* table, TCalendarEntry& e);
 std::string CalendarBrowseTitle();  // " " + description + " "
+
+// The calendar's list: the browse loop over the open table (window at
+// column 20, row 3, 60 x 17) with the parts above; the record form takes
+// rows 5 to 22. Answers the browse loop's result (false: a record chosen in
+// select mode, its image in CalendarState().work).
+bool BrowseCalendar(recfile::TRecordFile* table, bool selectMode);
 
 // The main-screen panel (only while CalendarPanelOn).
 void CalendarPanel();

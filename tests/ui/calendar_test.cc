@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "browse_module_fixture.h"
 #include "entry_fixture.h"
+#include "ui/browse_commands.h"
+#include "ui/browse_loop.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -206,6 +209,114 @@ TEST_F(CalendarTest, RecordFormEditsTheDay) {
   Keys().Type("01").Key(platform::kKeyEsc);
   EXPECT_FALSE(EditCalendarEntry(e));
   EXPECT_EQ(CalendarDay(e), 24);
+}
+
+// The calendar's list over the browse loop, on the headless console.
+class CalendarBrowseTest : public testing::BrowseModuleTest {
+ protected:
+  void SetUp() override {
+    BrowseModuleTest::SetUp();
+    ResetBrowseLoop();
+    ResetBrowseCommands();
+    ASSERT_TRUE(SetBrowseKeyCommands());
+    recfile::OpenSelectionFile();
+    ResetCalendar();
+    CalendarFileNameHook.Set([this] { return Path("KALENDAR"); });
+    OpenCalendar();
+    cal = CalendarState().table;
+    ASSERT_NE(cal, nullptr);
+  }
+  void TearDown() override {
+    CloseCalendar();
+    ResetCalendar();
+    CalendarFileNameHook.Reset();
+    MarkRecordInUseHook.Reset();
+    ResetBrowseLoop();
+    ResetBrowseCommands();
+    BrowseModuleTest::TearDown();
+  }
+  void AddDay(int day, int month, int year, std::string_view name, std::string_view note = "") {
+    TCalendarEntry e;
+    ClearCalendarEntry(e);
+    SetCalendarDate(e, day, month, year);
+    e.Name = name;
+    e.Note = note;
+    NormalizeCalendarEntry(e);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(cal, reinterpret_cast<uint8_t*>(&e)));
+    cal->CurrentRecord = 0;
+    cal->CurrentKeyText.clear();
+    cal->WindowRow = 1;
+  }
+  // "Name" of the entry for that day and year, "" when there is none.
+  std::string NameOn(int day, int month, int year) {
+    TCalendarEntry e;
+    ClearCalendarEntry(e);
+    SetCalendarDate(e, day, month, year);
+    if (!recfile::ReadRecordByKey(cal, reinterpret_cast<uint8_t*>(&e), 1)) {
+      recfile::ResetEngineStatus();
+      return "";
+    }
+    return recfile::testing::TrimRight(std::string(e.Name.view()));
+  }
+  public:
+  CalendarBrowseTest& L(uint16_t key) {
+    Keys().Pause(1).Pause(1).Key(key).Pause(1);
+    return *this;
+  }
+  protected:
+  bool ScreenHas(std::string_view utf8) {
+    for (int r = 1; r <= platform::ScreenRows(); ++r)
+      if (ScreenRow(r).find(utf8) != std::string::npos) return true;
+    return false;
+  }
+  recfile::TRecordFile* cal = nullptr;
+};
+
+TEST_F(CalendarBrowseTest, EmptyCalendarTakesANewDayInTheDialogForm) {
+  ScriptAnswers({false, true});  // no import; new records
+  Keys().Pause(1).Pause(1).Type("24").Type("12").Type("Stedry den").Key(KeyF(2));
+  L(platform::kKeyEsc);
+  EXPECT_TRUE(BrowseCalendar(cal, false));
+  EXPECT_EQ(NameOn(24, 12, 0), "Stedry den");
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(cal->BrowseWindow, nullptr);
+  EXPECT_EQ(cal->FormWindow, nullptr);
+  EXPECT_EQ(cal->Form, nullptr);
+}
+
+TEST_F(CalendarBrowseTest, F4EditsTheDayUnderTheCursorAndTheListShowsItsRow) {
+  AddDay(1, 1, 0, "Novy rok");
+  AddDay(24, 12, 0, "Stedry den", "darky");
+  std::vector<std::string> screens;
+  MarkRecordInUseHook.Set([&](recfile::TRecordFile*) {
+    std::string all;
+    for (int r = 1; r <= platform::ScreenRows(); ++r) all += ScreenRow(r) + "\n";
+    screens.push_back(all);
+  });
+  L(platform::kKeyDown).L(KeyF(4));
+  Keys().Pause(1).Pause(1).Type("25").Key(KeyF(2));
+  L(platform::kKeyEsc);
+  EXPECT_TRUE(BrowseCalendar(cal, false));
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_NE(screens[0].find(" Kalendář "), std::string::npos);
+  EXPECT_NE(screens[0].find(" DATUM      JMÉNO"), std::string::npos);
+  EXPECT_NE(screens[0].find("  1. 1.     Novy rok"), std::string::npos) << screens[0];
+  EXPECT_NE(screens[0].find("!24.12.     Stedry den"), std::string::npos);
+  EXPECT_EQ(NameOn(25, 12, 0), "Stedry den");
+  EXPECT_EQ(NameOn(24, 12, 0), "");
+  EXPECT_EQ(NameOn(1, 1, 0), "Novy rok");
+}
+
+TEST_F(CalendarBrowseTest, SelectModeChoosesADayAndEscChoosesNone) {
+  AddDay(1, 1, 0, "Novy rok");
+  AddDay(24, 12, 2024, "Stedry den");
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  EXPECT_FALSE(BrowseCalendar(cal, true));
+  const auto& e = *reinterpret_cast<const TCalendarEntry*>(CalendarState().work.data());
+  EXPECT_EQ(CalendarDay(e), 24);
+  EXPECT_EQ(CalendarYear(e), 2024);
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_TRUE(BrowseCalendar(cal, true));
 }
 
 }  // namespace
