@@ -8,6 +8,8 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "ui/browse_loop.h"
+#include "ui/browser_rows.h"
 #include "ui/codepage.h"
 #include "ui/number_text.h"
 #include "ui/paths.h"
@@ -210,6 +212,42 @@ bool ChooseNumberSeriesFilter(int choice) {
   if (choice == 3 && !NumberSeriesHooks.IsAdministrator()) return false;
   NumberSeriesState.FilterMode = uint8_t(choice - 1);
   return true;
+}
+
+bool ChooseNumberSeries(bool selectMode) {
+  auto& s = NumberSeriesState;
+  if (!IsNumberSeriesOpen()) return false;
+  TRecordFile* t = s.File;
+  const TRecordTestProc oldTest = t->MarkTest;
+  const uint8_t oldOnly = t->SelectionOnly;
+  t->MarkTest = [](const uint8_t* r) {
+    TNumberSeries rec;
+    std::memcpy(&rec, r, sizeof rec);
+    return NumberSeriesPassesFilter(rec);
+  };
+  t->SelectionOnly = 1;  // the filter switch: the list shows what the filter mode lets through
+  s.MarkedCount = 0;
+  const std::string title = " " + t->Description + " ";
+  const bool ended = BrowseLoop(
+      t, selectMode, nullptr, 14, 3, 14 + 66 - 1, 3 + 18 - 1, title,
+      [t](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
+        TNumberSeries rec;
+        std::memcpy(&rec, buffer, sizeof rec);
+        row.text = NumberSeriesRowText(rec, t->CurrentKey == 2 ? 2 : 1);
+      },
+      [t](TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
+        DrawBrowseRow(t, NumberSeriesHeading(t->CurrentKey == 2 ? 2 : 1), row, index, rowNumber, firstRow, isCurrent,
+                      offset);
+      },
+      nullptr,
+      [](TRecordFile* table) {
+        DrawBrowseFrameInfo(table, NumberSeriesMarkedText(NumberSeriesState.MarkedCount),
+                            NumberSeriesState.MarkedCount > 0);
+      },
+      nullptr, nullptr, nullptr, [] { NewNumberSeriesRecord(); }, nullptr, Bytes(*s.Search), Bytes(*s.Work));
+  t->MarkTest = oldTest;
+  t->SelectionOnly = oldOnly;  // the loop has put the earlier browse filter back
+  return selectMode && !ended;
 }
 
 }  // namespace orb::ui

@@ -196,3 +196,87 @@ TEST_F(NumberSeriesTest, AllUsersFilterNeedsAdministrator) {
 
 }  // namespace
 }  // namespace orb::ui
+
+#include "browse_module_fixture.h"
+#include "ui/browse_commands.h"
+#include "ui/browse_loop.h"
+
+namespace orb::ui::testing {
+namespace {
+
+class NumberSeriesListTest : public BrowseModuleTest {
+ protected:
+  void SetUp() override {
+    BrowseModuleTest::SetUp();
+    ResetBrowseLoop();
+    ResetBrowseCommands();
+    ASSERT_TRUE(SetBrowseKeyCommands());
+    recfile::OpenSelectionFile();
+    ResetNumberSeriesState();
+    ResetNumberSeriesHooks();
+    ProgramDirectoryOptionHook.Set([this] { return dir; });
+    NumberSeriesHooks.Owner.Set([] { return int32_t(11); });
+    OpenNumberSeriesFile(2000);
+    for (auto [key, owner, index] : {std::tuple{"1", 22, 2000}, std::tuple{"2", 11, 2000}, std::tuple{"3", 11, 5000},
+                                     std::tuple{"4", 11, 2000}}) {
+      TNumberSeries r{};
+      r.key = key;
+      r.station = "00";
+      r.owner = owner;
+      r.index = index;
+      r.description = std::string("Řada ") + key;
+      r.series[0] = std::to_string(owner * 100);
+      ASSERT_TRUE(WriteNumberSeries(r));
+    }
+  }
+  void TearDown() override {
+    CloseNumberSeriesFile();
+    ResetNumberSeriesState();
+    ResetNumberSeriesHooks();
+    ProgramDirectoryOptionHook.Reset();
+    ResetBrowseLoop();
+    ResetBrowseCommands();
+    BrowseModuleTest::TearDown();
+  }
+};
+
+TEST_F(NumberSeriesListTest, ShowsOnlyTheUsersSeriesOfTheModuleAndTakesOne) {
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  std::string shown;
+  ASSERT_TRUE(ChooseNumberSeries(true));
+  EXPECT_EQ(NumberSeriesState.Work->key.view(), "000004");
+  EXPECT_EQ(int32_t(NumberSeriesState.Work->owner), 11);
+  EXPECT_EQ(NumberSeriesState.File->MarkTest, nullptr);
+  EXPECT_EQ(NumberSeriesState.File->BrowseWindow, nullptr);
+
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_FALSE(ChooseNumberSeries(true));
+}
+
+TEST_F(NumberSeriesListTest, FilterModeDecidesWhichSeriesTheListOffers) {
+  struct Case {
+    uint8_t mode;
+    bool admin;
+    int downs;
+    const char* key;
+  } cases[] = {
+      {0, false, 0, "000002"},  // owner 22's series 1 and module 5000's series 3 are not offered
+      {0, false, 2, "000004"},  // the list ends at the last series offered
+      {2, false, 0, "000002"},  // all users only for an administrator
+      {2, true, 0, "000001"},
+  };
+  for (const Case& c : cases) {
+    NumberSeriesState.FilterMode = c.mode;
+    NumberSeriesHooks.IsAdministrator.Set([&c] { return c.admin; });
+    NumberSeriesState.File->CurrentRecord = 0;
+    NumberSeriesState.File->CurrentKeyText.clear();
+    for (int i = 0; i < c.downs; ++i) Keys().Key(platform::kKeyDown);
+    Keys().Key(platform::kKeyEnter);
+    ASSERT_TRUE(ChooseNumberSeries(true)) << int(c.mode);
+    EXPECT_EQ(NumberSeriesState.Work->key.view(), c.key) << int(c.mode) << " admin " << c.admin << " downs " << c.downs;
+    EXPECT_EQ(Keys().Pending(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace orb::ui::testing
