@@ -10,6 +10,8 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "ui/browse_loop.h"
+#include "ui/browser_rows.h"
 #include "ui/codepage.h"
 #include "ui/colors.h"
 #include "ui/hint_lines.h"
@@ -116,6 +118,7 @@ void OpenNotesFile(std::string_view fileName) {
   t->ListPageHeader = NoteListPageHeader;
   t->ListPrintRecord = NoteListPrintRecord;
   t->AfterMark = NoteAfterMark;
+  t->MarkTest = NoteMatchesFilterText;
   if (!recfile::OpenRecordFile(g_notes.file)) {
     recfile::DisposeRecordFile(g_notes.file);
     Halt(kNotesHaltCode);
@@ -249,6 +252,35 @@ bool NoteListPrintRecord(TRecordFile*, const uint8_t* record) {
   return true;
 }
 
-void NoteAfterMark(bool marked) { g_notes.markedCount += marked ? 1 : -1; }
+void NoteAfterMark(bool marked) {
+  g_notes.markedCount += marked ? 1 : -1;
+  if (g_notes.markedCount < 0) g_notes.markedCount = 0;
+  if (g_notes.file != nullptr && g_notes.file->BrowseWindow != nullptr)
+    DrawBrowseFrameInfo(g_notes.file, NoteSelectionText(g_notes.markedCount), g_notes.markedCount > 0);
+}
+
+bool NoteMatchesFilterText(const uint8_t* record) {
+  return NoteRowMatches(record, BrowseRowsState().TextFilterSearch);
+}
+
+bool BrowseNotes(bool selectMode) {
+  recfile::TRecordFile* t = g_notes.file;
+  if (t == nullptr) return false;
+  g_notes.work.assign(kNoteRecordLength, '\0');
+  g_notes.second.assign(kNoteRecordLength, '\0');
+  g_notes.markedCount = 0;
+  return BrowseLoop(
+      t, selectMode, nullptr, 1, 2, 80, 23, " " + t->Description + " ",
+      [](TBrowseRow& row, int, uint8_t* buffer, uint16_t) { row.text = NoteRowText(buffer); },
+      [t](TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
+        DrawBrowseRow(t, "", row, index, rowNumber, firstRow, isCurrent, offset);
+      },
+      nullptr,
+      [](recfile::TRecordFile* table) {
+        DrawBrowseFrameInfo(table, NoteSelectionText(g_notes.markedCount), g_notes.markedCount > 0);
+      },
+      nullptr, nullptr, nullptr, nullptr, nullptr, reinterpret_cast<uint8_t*>(g_notes.second.data()),
+      reinterpret_cast<uint8_t*>(g_notes.work.data()));
+}
 
 }  // namespace orb::ui

@@ -67,5 +67,12 @@ std::string NoteSelectionText(int32_t count);
 void NoteListPageHeader();
 bool NoteListPrintRecord(recfile::TRecordFile* table, const uint8_t* record);
 void NoteAfterMark(bool marked);
+// The list's filter test: the line matches the text filter's search text.
+bool NoteMatchesFilterText(const uint8_t* record);
+
+// The list of the open notes file's lines (the browse loop, no record form:
+// lines are written through EditRecordNote). False when a line was chosen
+// in select mode (its image in NotesState().work) or no notes file is open.
+bool BrowseNotes(bool selectMode);
 
 }  // namespace orb::ui

@@ -1,5 +1,10 @@
 #include "ui/notes.h"
 
+#include "browse_module_fixture.h"
+#include "recfile/marks.h"
+#include "ui/browse_commands.h"
+#include "ui/browse_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -174,6 +179,77 @@ TEST_F(NotesTest, RowTextSearchAndSelection) {
   NoteAfterMark(true);
   NoteAfterMark(false);
   EXPECT_EQ(NotesState().markedCount, 1);
+}
+
+// The notes list over the browse loop, on the headless console.
+class NotesBrowseTest : public testing::BrowseModuleTest {
+ protected:
+  void SetUp() override {
+    BrowseModuleTest::SetUp();
+    ResetBrowseLoop();
+    ResetBrowseCommands();
+    ASSERT_TRUE(SetBrowseKeyCommands());
+    recfile::OpenSelectionFile();
+    OpenNotesFile(Path("POZNAMKY"));
+    SetNoteText("prvni karta");
+    ASSERT_TRUE(SaveRecordNote(NotesState().file, "KARTA01"));
+    SetNoteText("druha");
+    ASSERT_TRUE(SaveRecordNote(NotesState().file, "KARTA02"));
+    NotesState().file->CurrentRecord = 0;
+    NotesState().file->CurrentKeyText.clear();
+    NotesState().file->WindowRow = 1;
+  }
+  void TearDown() override {
+    FreeNoteBuffers();
+    ResetBrowseLoop();
+    ResetBrowseCommands();
+    BrowseModuleTest::TearDown();
+  }
+  std::string Screen() {
+    std::string all;
+    for (int r = 1; r <= platform::ScreenRows(); ++r) all += ScreenRow(r) + "\n";
+    return all;
+  }
+};
+
+TEST_F(NotesBrowseTest, ListShowsTheLinesAndTheMarkedCountOnItsFrame) {
+  std::string atEnd;
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter).Key(platform::kKeyEsc);
+  BrowseCommandHook.Set([&](recfile::TRecordFile* table) {
+    if (table->BrowseCommand == 4) atEnd = Screen();
+    return true;
+  });
+  EXPECT_TRUE(BrowseNotes(false));
+  EXPECT_NE(atEnd.find(" Poznámky "), std::string::npos) << atEnd;
+  EXPECT_NE(atEnd.find(" KARTA01      1  prvni karta"), std::string::npos) << atEnd;
+  EXPECT_NE(atEnd.find(" KARTA02      1  druha"), std::string::npos) << atEnd;
+  EXPECT_NE(atEnd.find(" Vybráno :    2 věty"), std::string::npos) << atEnd;
+  EXPECT_EQ(NotesState().markedCount, 2);
+}
+
+TEST_F(NotesBrowseTest, SelectModeChoosesALineAndTheTextFilterMatchesOwnerOrText) {
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  EXPECT_FALSE(BrowseNotes(true));
+  const auto* line = reinterpret_cast<const TNoteLine*>(NotesState().work.data());
+  EXPECT_EQ(std::string(line->owner, 7), "KARTA02");
+
+  struct {
+    const char* search;
+    bool first, second;
+  } cases[] = {{"KARTA01", true, false}, {"PRVNI", true, false}, {"KARTA", true, true}, {"TRETI", false, false}};
+  TNoteLine a{}, b{};
+  a.ownerLength = b.ownerLength = 8;
+  std::memcpy(a.owner, "KARTA01 ", 8);
+  std::memcpy(b.owner, "KARTA02 ", 8);
+  a.textLength = 11;
+  std::memcpy(a.text, "prvni karta", 11);
+  b.textLength = 5;
+  std::memcpy(b.text, "druha", 5);
+  for (const auto& c : cases) {
+    BrowseRowsState().TextFilterSearch = c.search;
+    EXPECT_EQ(NotesState().file->MarkTest(reinterpret_cast<const uint8_t*>(&a)), c.first) << c.search;
+    EXPECT_EQ(NotesState().file->MarkTest(reinterpret_cast<const uint8_t*>(&b)), c.second) << c.search;
+  }
 }
 
 }  // namespace
