@@ -11,6 +11,9 @@
 #include "ui/browse_loop.h"
 #include "ui/browser_rows.h"
 #include "ui/codepage.h"
+#include "ui/colors.h"
+#include "ui/entry_screen.h"
+#include "ui/kit_menu.h"
 #include "ui/number_text.h"
 #include "ui/paths.h"
 
@@ -214,6 +217,39 @@ bool ChooseNumberSeriesFilter(int choice) {
   return true;
 }
 
+namespace {
+
+uint32_t RunSmallMenu(std::string_view title, const std::string* items, int count, int position) {
+  TMenu m;
+  InitMenu(m, 30, 8, false, true);
+  m.root.title = std::string(title);
+  m.colors = ColorSets().MenuColors;
+  for (int i = 0; i < count; ++i) AddMenuItem(m, items[i], uint32_t(i + 1), 1, uint32_t(i + 1));
+  SetMenuPosition(m, position);
+  uint8_t exitCommand = 0;
+  return RunMenu(m, exitCommand);
+}
+
+void NumberSeriesSortChoice(TRecordFile* t) {
+  const std::string items[2] = {std::string("1. Klíč"_kam), "2. Popis"};
+  const uint32_t chosen = RunSmallMenu(" Třídění "_kam, items, 2, t->CurrentKey == 2 ? 2 : 1);
+  if (chosen != 1 && chosen != 2) return;
+  t->CurrentKey = uint16_t(chosen);
+  NumberSeriesKeys(t->CurrentKeyText, Bytes(*NumberSeriesState.Work), int(chosen));
+}
+
+void NumberSeriesFilterChoice() {
+  const auto items = NumberSeriesFilterMenuItems();
+  const uint32_t chosen = RunSmallMenu(" Filtr ", items.data(), 3, NumberSeriesState.FilterMode + 1);
+  ChooseNumberSeriesFilter(int(chosen));  // Esc keeps the mode; all users only for an administrator
+}
+
+struct TSearchValues {
+  std::string key, description;
+} gSearch;
+
+}  // namespace
+
 bool ChooseNumberSeries(bool selectMode) {
   auto& s = NumberSeriesState;
   if (!IsNumberSeriesOpen()) return false;
@@ -228,6 +264,12 @@ bool ChooseNumberSeries(bool selectMode) {
   t->SelectionOnly = 1;  // the filter switch: the list shows what the filter mode lets through
   s.MarkedCount = 0;
   const std::string title = " " + t->Description + " ";
+  BrowseCommandHook.Set([](TRecordFile* table) {
+    if (table->BrowseCommand != 34) return true;
+    NumberSeriesFilterChoice();  // F2: the filter menu in place of the text filter
+    table->BrowseCommand = bcRefresh;  // the browse again, redrawn under the new filter
+    return false;
+  });
   const bool ended = BrowseLoop(
       t, selectMode, nullptr, 14, 3, 14 + 66 - 1, 3 + 18 - 1, title,
       [t](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
@@ -244,7 +286,22 @@ bool ChooseNumberSeries(bool selectMode) {
         DrawBrowseFrameInfo(table, NumberSeriesMarkedText(NumberSeriesState.MarkedCount),
                             NumberSeriesState.MarkedCount > 0);
       },
-      nullptr, nullptr, nullptr, [] { NewNumberSeriesRecord(); }, nullptr, Bytes(*s.Search), Bytes(*s.Work));
+      [](TEntryScreen& screen, TRecordFile* table, bool) {
+        gSearch = TSearchValues{};
+        if (table->CurrentKey == 2)
+          AddStringField(screen, "Popis : ", 2, 3, std::string(40, 'X'), 2, 11, 40, 0, nullptr, gSearch.description);
+        else
+          AddStringField(screen, "Klíč : "_kam, 2, 3, "999999", 2, 10, 6, 0, nullptr, gSearch.key);
+      },
+      [](std::string& key, int, TRecordFile* table) {
+        TNumberSeries probe{};
+        probe.key = gSearch.key;
+        probe.station = "00";
+        probe.description = gSearch.description;
+        NormalizeNumberSeries(probe);
+        NumberSeriesKeys(key, Bytes(probe), table->CurrentKey == 2 ? 2 : 1);
+      },
+      nullptr, [] { NewNumberSeriesRecord(); }, NumberSeriesSortChoice, Bytes(*s.Search), Bytes(*s.Work));
   t->MarkTest = oldTest;
   t->SelectionOnly = oldOnly;  // the loop has put the earlier browse filter back
   return selectMode && !ended;

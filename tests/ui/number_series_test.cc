@@ -278,5 +278,26 @@ TEST_F(NumberSeriesListTest, FilterModeDecidesWhichSeriesTheListOffers) {
   }
 }
 
+TEST_F(NumberSeriesListTest, FilterMenuChangesTheOffer) {
+  struct Case {
+    bool admin;
+    char choice;
+    uint8_t mode;
+    const char* key;
+  } cases[] = {{true, '3', 2, "000001"}, {false, '3', 0, "000002"}, {true, '2', 1, "000002"}};
+  for (const Case& c : cases) {
+    NumberSeriesState.FilterMode = 0;
+    NumberSeriesHooks.IsAdministrator.Set([&c] { return c.admin; });
+    NumberSeriesState.File->CurrentRecord = 0;
+    NumberSeriesState.File->CurrentKeyText.clear();
+    // The menu's hot key chooses at once; the list starts again at its top.
+    Keys().Key(KeyF(2)).Pause(1).Type(std::string(1, c.choice)).Pause(1).Key(platform::kKeyHome).Key(platform::kKeyEnter);
+    ASSERT_TRUE(ChooseNumberSeries(true)) << c.choice;
+    EXPECT_EQ(NumberSeriesState.FilterMode, c.mode) << c.choice << " admin " << c.admin;
+    EXPECT_EQ(NumberSeriesState.Work->key.view(), c.key) << c.choice << " admin " << c.admin;
+    EXPECT_EQ(Keys().Pending(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace orb::ui::testing
