@@ -13,6 +13,7 @@
 #include "ui/codepage.h"
 #include "ui/colors.h"
 #include "ui/entry_screen.h"
+#include "ui/hint_lines.h"
 #include "ui/kit_menu.h"
 #include "ui/number_text.h"
 #include "ui/paths.h"
@@ -204,6 +205,13 @@ std::string NumberSeriesMarkedText(int32_t count) {
   return std::string(" Vybráno : "_kam) + RightAligned(count, 4);
 }
 
+std::string_view NumberSeriesHints() {
+  static constexpr std::string_view kHints =
+      "\x01" "F2\x02-Filtr \x01\x11─┘\x02-Převzít údaj \x01" "F3\x02-Nový \x01" "F4\x02-Oprava \x01"
+      "F7\x02-Třídění \x01" "F8\x02-Zruš \x01" "ESC\x02-Únik"_kam;
+  return kHints;
+}
+
 std::array<std::string, 3> NumberSeriesFilterMenuItems() {
   return {std::string("1. Aktuální stanice ["_kam) + NumberSeriesHooks.Station() + std::string("] + aktuální heslo"_kam),
           std::string("2. Všechny stanice + aktuální heslo"_kam),
@@ -255,6 +263,9 @@ bool ChooseNumberSeries(bool selectMode) {
   if (!IsNumberSeriesOpen()) return false;
   TRecordFile* t = s.File;
   const TRecordTestProc oldTest = t->MarkTest;
+  const TAfterMarkProc oldAfterMark = t->AfterMark;
+  t->AfterMark = [](bool marked) { NumberSeriesState.MarkedCount += marked ? 1 : -1; };
+  BrowseHintHook.Set([](TRecordFile*, bool) { ShowKeyHints(NumberSeriesHints()); });
   const uint8_t oldOnly = t->SelectionOnly;
   t->MarkTest = [](const uint8_t* r) {
     TNumberSeries rec;
@@ -303,6 +314,7 @@ bool ChooseNumberSeries(bool selectMode) {
       },
       nullptr, [] { NewNumberSeriesRecord(); }, NumberSeriesSortChoice, Bytes(*s.Search), Bytes(*s.Work));
   t->MarkTest = oldTest;
+  t->AfterMark = oldAfterMark;
   t->SelectionOnly = oldOnly;  // the loop has put the earlier browse filter back
   return selectMode && !ended;
 }

@@ -98,6 +98,8 @@ std::string NumberSeriesRowText(const TNumberSeries& rec, int keyOrder);
 std::string NumberSeriesHeading(int keyOrder);
 // " Vybráno : " and the count in 4 characters; "" when nothing is marked.
 std::string NumberSeriesMarkedText(int32_t count);
+// The key hints of the list (hint colours 1 and 2 around key names and texts).
+std::string_view NumberSeriesHints();
 // The three entries of the filter menu for the current station.
 std::array<std::string, 3> NumberSeriesFilterMenuItems();
 // Sets the filter mode from the menu's choice (1 ... 3; anything else keeps

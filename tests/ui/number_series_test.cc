@@ -176,6 +176,9 @@ TEST_F(NumberSeriesTest, ListTexts) {
   EXPECT_EQ(NumberSeriesMarkedText(0), "");
   EXPECT_EQ(NumberSeriesMarkedText(12), std::string(" Vybráno :   12"_kam));
   NumberSeriesHooks.Station.Set([] { return std::string("05"); });
+  EXPECT_EQ(NumberSeriesHints(), std::string("\x01" "F2\x02-Filtr \x01") + "\x11\xC4\xD9" +
+                                     std::string("\x02-Převzít údaj \x01" "F3\x02-Nový \x01" "F4\x02-Oprava \x01"
+                                                 "F7\x02-Třídění \x01" "F8\x02-Zruš \x01" "ESC\x02-Únik"_kam));
   EXPECT_EQ(NumberSeriesFilterMenuItems()[0], std::string("1. Aktuální stanice [05] + aktuální heslo"_kam));
 }
 
