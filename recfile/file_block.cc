@@ -101,7 +101,7 @@ bool HandleLeftoverDialog(TFileBlock& fb, const std::string& dialogName, bool re
 bool OpenDataAndIndex(TFileBlock& fb, const TNames& names, bool shared, bool readOnly) {
   AssignEngineFile(fb.data, names.data);
   AssignEngineFile(fb.index, names.index);
-  AssignEngineFile(fb.dialog, names.dialog);
+  if (fb.dialog.handle < 0) AssignEngineFile(fb.dialog, names.dialog);
   OpenEngineFile(fb.data, shared, readOnly);
   if (!StatusOk()) return false;
   uint8_t changeFlag = 0;
@@ -291,6 +291,11 @@ bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, 
   const TNames names = NamesOf(name);
 
   auto b = std::make_unique<TFileBlock>();
+  if (special && ext.openDialog && !ext.openDialog(*b, names.dialog, readOnly, allReadOnly)) {
+    CloseFiles(*b);
+    if (EngineStatus().error == 10140) EngineStatus().error = 10355;
+    return false;
+  }
   if (!OpenDataAndIndex(*b, names, netShared, readOnly)) {
     CloseFiles(*b);
     if (shared && EngineStatus().error == 10140) EngineStatus().error = 10355;

@@ -104,6 +104,9 @@ struct TFileBlockExtensions {
   // Called at open when save mode or sharing was asked for, after the data
   // and index files are open; may set fb.saveMode, fb.network and open the
   // dialog file. Returns false with the engine status set.
+  // Called at a shared open before the data and index files are opened:
+  // opens the dialog file and takes the open guard.
+  bool (*openDialog)(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool allReadOnly) = nullptr;
   bool (*openSpecial)(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool allReadOnly,
                       bool saveMode, bool shared) = nullptr;
   // Called at close of a block in save mode or with a network block, before

@@ -242,21 +242,20 @@ bool IsOnlyStation(TFileBlock& fb) {
   return true;
 }
 
-bool OpenShared(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool allReadOnly, bool saveMode,
-                bool shared) {
-  (void)saveMode;
-  (void)shared;
+// Before the data and index files are read: the dialog file opened (made
+// as 1 byte when missing) and, for a station that may write, the open guard
+// taken, so that no writer is in the middle of a change while the headers
+// are read.
+bool OpenSharedDialog(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool allReadOnly) {
   const bool netShared = Engine.networkKind != nkNone;
   const bool guardOpen = netShared && !allReadOnly;
   const bool keepDialog = !allReadOnly;
   const std::string name(dialogName);
   AssignEngineFile(fb.dialog, name);
   OpenEngineFile(fb.dialog, netShared, readOnly);
-  bool existed = true;
   if (!StatusOk()) {
     if (EngineStatus().error != 9903) return false;
     ResetEngineStatus();
-    existed = false;
     if (!keepDialog) {
       fb.dialog.handle = -1;
     } else if (readOnly) {
@@ -272,7 +271,14 @@ bool OpenShared(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool
       if (!StatusOk()) return false;
     }
   }
-  (void)existed;
+  if (guardOpen && !LockRegion(H(fb), kOpenGuardOffset, 1, LongWait(), Engine.RecoveryDelay)) return Fail(10355);
+  return true;
+}
+
+bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnly, bool, bool) {
+  const bool netShared = Engine.networkKind != nkNone;
+  const bool guardOpen = netShared && !allReadOnly;
+  const bool keepDialog = !allReadOnly;
   auto undo = [&] {
     const TEngineStatus kept = EngineStatus();
     if (fb.network && fb.network->slot != 0) UnlockRegion(H(fb), kStationSlotBase - fb.network->slot, 1);
@@ -282,10 +288,6 @@ bool OpenShared(TFileBlock& fb, std::string_view dialogName, bool readOnly, bool
     EngineStatus() = kept;
     return false;
   };
-  if (guardOpen && !LockRegion(H(fb), kOpenGuardOffset, 1, LongWait(), Engine.RecoveryDelay)) {
-    Fail(10355);
-    return undo();
-  }
   const int stations = NetworkStations();
   fb.network = new TNetworkBlock;
   TNetworkBlock& n = *fb.network;
@@ -372,6 +374,7 @@ void ReleaseTemporaryLock(TFileBlock& fb) {
 
 TFileBlockExtensions SharedAccessExtensions() {
   TFileBlockExtensions e;
+  e.openDialog = &OpenSharedDialog;
   e.openSpecial = &OpenShared;
   e.closeSpecial = &CloseShared;
   e.flushShared = &FlushShared;

@@ -1,0 +1,241 @@
+// Shared access between stations: the dialog file's marks, station slots,
+// read and write locks between opens of one process and between processes,
+// changes seen by the other stations.
+#include "recfile/shared_access.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "recfile/btree.h"
+#include "recfile/dialog_file.h"
+#include "recfile/engine_fixture.h"
+#include "recfile/lock_table.h"
+#include "recfile/page_cache.h"
+
+namespace orb::recfile::testing {
+namespace {
+
+constexpr int kLen = 40;
+
+std::string KeyOf(const char* prefix, int n) {
+  char b[32];
+  snprintf(b, sizeof b, "%s%06d", prefix, n);
+  return b;
+}
+
+class Shared : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    EngineDone();
+    ResetEngineState();
+    ASSERT_GE(EngineInit(nkDosRegions, 64), 8);
+    platform::SetClock(&clock);
+    Create("T", kLen, {{8, false}, {8, true}});
+  }
+  void TearDown() override {
+    if (EngineStarted()) EngineDone();
+    platform::SetClock(nullptr);
+    EngineTest::TearDown();
+  }
+  TFileBlock* OpenShared(bool expectOk = true) {
+    TFileBlock* fb = nullptr;
+    const bool ok = EngineOpenFileBlock(fb, Path("T"), false, false, false, true);
+    EXPECT_EQ(ok, expectOk) << Error();
+    return fb;
+  }
+  // Adds a record with its two keys under the write lock.
+  void AddUnderLock(TFileBlock* fb, int n) {
+    ASSERT_TRUE(EngineLockFileWrite(fb)) << Error();
+    std::string rec = Record(kLen, KeyOf("A", n));
+    int32_t r = 0;
+    ASSERT_NE(EngineAddRecord(fb, r, rec.data()), 0) << Error();
+    ASSERT_TRUE(EngineAddKey(fb, 1, r, KeyOf("A", n))) << Error();
+    ASSERT_TRUE(EngineAddKey(fb, 2, r, KeyOf("B", n % 7))) << Error();
+    ASSERT_TRUE(EngineUnlockFile(fb)) << Error();
+  }
+  int Walk(TFileBlock* fb, int index) {
+    EngineResetKeyCursor(fb, index);
+    std::string k;
+    int32_t r = 0;
+    int n = 0;
+    while (EngineNextKey(fb, index, k, r)) ++n;
+    ResetEngineStatus();
+    return n;
+  }
+  platform::TManualClock clock;
+};
+
+TEST_F(Shared, ANetworkOpenMakesTheMarksFileAndAPublishedAddMarksEveryOtherRow) {
+  TFileBlock* a = OpenShared();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(Size("T.DIA"), 54) << "3 + 51 rows of 1 byte";
+  std::string d = Bytes("T.DIA");
+  EXPECT_EQ(uint8_t(d[1]), 0xD0);
+  EXPECT_EQ(uint8_t(d[2]), 0x07);
+  TFileBlock* b = OpenShared();
+  ASSERT_NE(b, nullptr);
+  const int sa = StationSlotOf(a), sb = StationSlotOf(b);
+  ASSERT_TRUE(sa >= 1 && sa <= 50 && sb >= 1 && sb <= 50 && sa != sb);
+  // B looks (its row is cleared), then A publishes an add.
+  ASSERT_TRUE(EngineLockFileRead(b));
+  ASSERT_TRUE(EngineUnlockFile(b));
+  EXPECT_EQ(Bytes("T.DIA")[size_t(3 + sb)], 0);
+  Patch("T.DIA", 3, "\xA5");  // row 0 belongs to nobody: it stays as it is
+  AddUnderLock(a, 1);
+  d = Bytes("T.DIA");
+  ASSERT_EQ(d.size(), 54u);
+  EXPECT_EQ(uint8_t(d[3]), 0xA5);
+  for (int s = 1; s <= 50; ++s)
+    EXPECT_EQ(uint8_t(d[size_t(3 + s)]), s == sa ? 0 : 0x0F) << "row " << s;
+  ASSERT_TRUE(EngineLockFileRead(b));
+  EXPECT_EQ(EngineKeyCount(b, 1), 1) << "B sees the add after its next lock";
+  EXPECT_EQ(Walk(b, 2), 1);
+  ASSERT_TRUE(EngineUnlockFile(b));
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+  EXPECT_TRUE(EngineCloseFileBlock(b));
+}
+
+TEST_F(Shared, AnotherStationsChangeDropsOnlyThePagesOfTheChangedIndex) {
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  for (int i = 1; i <= 300; ++i) AddUnderLock(a, i);
+  ASSERT_TRUE(EngineLockFileRead(b));
+  EXPECT_EQ(Walk(b, 1), 300);
+  EXPECT_EQ(Walk(b, 2), 300);
+  ASSERT_TRUE(EngineUnlockFile(b));
+  // A adds a key to index 1 only.
+  ASSERT_TRUE(EngineLockFileWrite(a));
+  ASSERT_TRUE(EngineAddKey(a, 1, 1, "ZZZZZZZZ"));
+  ASSERT_TRUE(EngineUnlockFile(a));
+  ASSERT_TRUE(EngineLockFileRead(b));
+  PageCacheStats() = {};
+  EXPECT_EQ(Walk(b, 2), 300);
+  EXPECT_EQ(PageCacheStats().reads, 0u) << "index 2 kept its pages";
+  EXPECT_EQ(Walk(b, 1), 301);
+  EXPECT_GT(PageCacheStats().reads, 0u) << "index 1 was read again";
+  ASSERT_TRUE(EngineUnlockFile(b));
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+  EXPECT_TRUE(EngineCloseFileBlock(b));
+}
+
+TEST_F(Shared, ReadLocksCoexistAndAWriteLockIsRefusedAfterItsAttempts) {
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  TFileBlock* c = OpenShared();
+  ASSERT_TRUE(EngineLockFileRead(a));
+  ASSERT_TRUE(EngineLockFileRead(b));
+  const uint64_t t0 = clock.MonotonicMs();
+  EXPECT_FALSE(EngineLockFileWrite(c));
+  EXPECT_EQ(Error(), 10330);
+  EXPECT_EQ(EngineErrorClass(), ecLocked);
+  EXPECT_GE(clock.MonotonicMs() - t0, 4u * 768u - 64u);
+  EXPECT_LE(clock.MonotonicMs() - t0, 4u * 768u + 64u);
+  // A reader asking for the write lock loses its read lock first.
+  ASSERT_TRUE(EngineUnlockFile(b));
+  EXPECT_FALSE(EngineLockFileWrite(b));
+  ASSERT_TRUE(EngineUnlockFile(a));
+  EXPECT_TRUE(EngineLockFileWrite(b)) << "b held no lock after the refusal";
+  EXPECT_FALSE(EngineLockFileRead(a));
+  EXPECT_EQ(Error(), 10332);
+  ASSERT_TRUE(EngineUnlockFile(b));
+  for (TFileBlock* fb : {a, b, c}) EXPECT_TRUE(EngineCloseFileBlock(fb));
+}
+
+TEST_F(Shared, TheFiftyFirstStationIsRefused) {
+  std::vector<TFileBlock*> open;
+  for (int i = 0; i < 50; ++i) {
+    TFileBlock* fb = OpenShared();
+    ASSERT_NE(fb, nullptr) << i;
+    open.push_back(fb);
+  }
+  TFileBlock* extra = OpenShared(false);
+  EXPECT_EQ(extra, nullptr);
+  EXPECT_EQ(Error(), 10306);
+  TFileBlock* last = open.back();
+  const int slot = StationSlotOf(last);
+  ASSERT_TRUE(EngineCloseFileBlock(last));
+  open.pop_back();
+  extra = OpenShared();
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(StationSlotOf(extra), slot) << "the freed slot is the one left";
+  open.push_back(extra);
+  for (TFileBlock* fb : open) EXPECT_TRUE(EngineCloseFileBlock(fb));
+}
+
+// Locks between processes: a child holds a read or the write lock while the
+// parent tries.
+TEST_F(Shared, LocksHoldBetweenProcesses) {
+  for (const bool childWrites : {false, true}) {
+    SCOPED_TRACE(childWrites ? "child holds the write lock" : "child holds a read lock");
+    int toParent[2], toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::SetClock(nullptr);
+      TFileBlock* fb = nullptr;
+      if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, true)) _exit(2);
+      if (!(childWrites ? EngineLockFileWrite(fb) : EngineLockFileRead(fb))) _exit(3);
+      if (childWrites) {
+        std::string rec = Record(kLen, "child");
+        int32_t r = 0;
+        if (!EngineAddRecord(fb, r, rec.data()) || !EngineAddKey(fb, 1, r, "CHILD")) _exit(4);
+      }
+      char c = 'x';
+      if (write(toParent[1], &c, 1) != 1) _exit(5);
+      // Bounded: a parent that stopped early never leaves the child waiting.
+      struct pollfd p = {toChild[0], POLLIN, 0};
+      if (poll(&p, 1, 20000) != 1 || read(toChild[0], &c, 1) != 1) _exit(6);
+      if (!EngineUnlockFile(fb) || !EngineCloseFileBlock(fb)) _exit(7);
+      _exit(0);
+    }
+    close(toParent[1]);
+    close(toChild[0]);
+    char c = 0;
+    const ssize_t got = read(toParent[0], &c, 1);
+    if (got != 1) {
+      int status = 0;
+      waitpid(child, &status, 0);
+      FAIL() << "child ended with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    TFileBlock* fb = nullptr;
+    if (childWrites) {
+      // A writer in the middle of a change: an open waits for it, then is
+      // refused as locked (to be retried).
+      EXPECT_FALSE(EngineOpenFileBlock(fb, Path("T"), false, false, false, true));
+      EXPECT_EQ(Error(), 10355);
+    } else {
+      fb = OpenShared();
+      ASSERT_NE(fb, nullptr);
+      EXPECT_FALSE(EngineLockFileWrite(fb));
+      EXPECT_EQ(Error(), 10330);
+      EXPECT_TRUE(EngineLockFileRead(fb)) << "read locks coexist";
+      ASSERT_TRUE(EngineUnlockFile(fb));
+    }
+    ASSERT_EQ(write(toChild[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (!fb) fb = OpenShared();
+    ASSERT_NE(fb, nullptr);
+    ASSERT_TRUE(EngineLockFileWrite(fb));
+    EXPECT_EQ(EngineKeyCount(fb, 1), childWrites ? 1 : 0) << "the child's change is seen";
+    ASSERT_TRUE(EngineUnlockFile(fb));
+    ASSERT_TRUE(EngineCloseFileBlock(fb));
+    close(toParent[0]);
+    close(toChild[1]);
+  }
+}
+
+}  // namespace
+}  // namespace orb::recfile::testing
