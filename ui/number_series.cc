@@ -14,6 +14,14 @@
 #include "ui/colors.h"
 #include "ui/entry_screen.h"
 #include "ui/hint_lines.h"
+#include "ui/dialogs.h"
+#include "ui/entry_draw.h"
+#include "ui/entry_loop.h"
+#include "ui/record_form.h"
+#include "ui/status_line.h"
+#include "ui/kit_window.h"
+#include "ui/browse_access.h"
+#include "recfile/marks.h"
 #include "ui/kit_menu.h"
 #include "ui/number_text.h"
 #include "ui/paths.h"
@@ -256,6 +264,88 @@ struct TSearchValues {
   std::string key, description;
 } gSearch;
 
+struct TFormValues {
+  std::string key, index, description, series[4];
+} gForm;
+
+void LoadNumberSeriesForm(void*, uint8_t* record) {
+  TNumberSeries r;
+  std::memcpy(&r, record, sizeof r);
+  gForm.key = std::string(r.key.view());
+  gForm.index = std::to_string(int32_t(r.index));
+  gForm.description = std::string(r.description.view());
+  for (int i = 0; i < 4; ++i) gForm.series[i] = std::string(r.series[i].view());
+}
+
+void StoreNumberSeriesForm() {
+  TNumberSeries& r = *NumberSeriesState.Work;
+  r.key = gForm.key;
+  std::string digits;
+  for (char c : gForm.index)
+    if (c >= '0' && c <= '9') digits += c;
+  r.index = digits.empty() ? 0 : int32_t(std::stol(digits.substr(0, 8)));
+  r.description = gForm.description;
+  for (int i = 0; i < 4; ++i) r.series[i] = gForm.series[i];
+  NormalizeNumberSeries(r);
+}
+
+// The edit form runs as a dialog over the list; the loop's start builds nothing.
+void BuildNumberSeriesForm(TRecordFile* table, bool create) {
+  table->WindowHeight = 0;
+  if (create || table->Form != nullptr) return;
+  const TDialogColors& colours = ColorSets().DialogColors;
+  TWindow* w = MakeWindow(14, 5, 66, 10, true, true, true, colours[0], colours[1], colours[2], " číselné řady "_kam);
+  if (w == nullptr || !DisplayWindow(w)) OutOfMemoryHalt();
+  table->FormWindow = w;
+  auto* s = new TEntryScreen;
+  InitEntryScreen(*s);
+  ApplyEntryColors(*s, colours);
+  const TWindowArea a = w->Inner();
+  SetEntryWindow(*s, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);
+  AddStringField(*s, " Klíč   : "_kam, 1, 1, "999999", 1, 11, 6, 0, nullptr, gForm.key);
+  AddStringField(*s, "Index : ", 1, 20, "99999999", 1, 28, 8, 0, nullptr, gForm.index);
+  AddStringField(*s, " Popis  : ", 2, 1, std::string(40, 'X'), 2, 11, 40, 0, nullptr, gForm.description);
+  for (int i = 0; i < 4; ++i)
+    AddStringField(*s, " Řada " + std::to_string(i + 1) + std::string(" : "), 3 + i, 1, "9999999999", 3 + i, 11, 10, 0,
+                   nullptr, gForm.series[i]);
+  s->postEdit = [](TEntryScreen& sc) {
+    if (LastEntryCommand() == 64 || LastEntryCommand() == 66) return;
+    StoreNumberSeriesForm();
+    LoadNumberSeriesForm(nullptr, Bytes(*NumberSeriesState.Work));
+    if (LastEntryCommand() != 23 && LastEntryCommand() != 24) DrawEntryScreen(sc);
+  };
+  table->Form = s;
+}
+
+bool NumberSeriesCommand(TRecordFile* t, const TNewRecordProc& newRecord) {
+  auto& st = NumberSeriesState;
+  const uint8_t cmd = t->BrowseCommand;
+  if (cmd == 34) {
+    NumberSeriesFilterChoice();  // F2: the filter menu in place of the text filter
+    t->BrowseCommand = bcRefresh;  // the browse again, redrawn under the new filter
+    return false;
+  }
+  const bool ours = cmd == 35 || (cmd == 36 && recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0);
+  if (!ours) return true;
+  t->BrowseCommand = 0;
+  if (cmd == 35) {
+    if (NewRecordAllowed(t)) {
+      RecordFormState.ClearNewRecord = true;
+      EditRecordForm(t, true, false, newRecord, BuildNumberSeriesForm, Bytes(*st.Search), Bytes(*st.Work));
+    }
+    return false;
+  }
+  if (recfile::RecordLayer.RecordInUseChecks && recfile::CheckRecordInUseHook(t)) {
+    t->BrowseResult = 0;
+    return false;
+  }
+  recfile::BuildKeyString(t->CurrentKeyText, t->KeyBuilder, Bytes(*st.Work), t->CurrentKey);
+  MarkRecordInUseHook(t);
+  EditRecordForm(t, true, true, newRecord, BuildNumberSeriesForm, Bytes(*st.Search), Bytes(*st.Work));
+  ReleaseRecordInUseHook(t);
+  return false;
+}
+
 }  // namespace
 
 bool ChooseNumberSeries(bool selectMode) {
@@ -275,14 +365,12 @@ bool ChooseNumberSeries(bool selectMode) {
   t->SelectionOnly = 1;  // the filter switch: the list shows what the filter mode lets through
   s.MarkedCount = 0;
   const std::string title = " " + t->Description + " ";
-  BrowseCommandHook.Set([](TRecordFile* table) {
-    if (table->BrowseCommand != 34) return true;
-    NumberSeriesFilterChoice();  // F2: the filter menu in place of the text filter
-    table->BrowseCommand = bcRefresh;  // the browse again, redrawn under the new filter
-    return false;
-  });
+  const TNewRecordProc newRecord = [] { NewNumberSeriesRecord(); };
+  BrowseCommandHook.Set([newRecord](TRecordFile* table) { return NumberSeriesCommand(table, newRecord); });
+  const TPrepareFormProc oldPrepare = t->PrepareForm;
+  t->PrepareForm = LoadNumberSeriesForm;
   const bool ended = BrowseLoop(
-      t, selectMode, nullptr, 14, 3, 14 + 66 - 1, 3 + 18 - 1, title,
+      t, selectMode, BuildNumberSeriesForm, 14, 3, 14 + 66 - 1, 3 + 18 - 1, title,
       [t](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
         TNumberSeries rec;
         std::memcpy(&rec, buffer, sizeof rec);
@@ -312,9 +400,12 @@ bool ChooseNumberSeries(bool selectMode) {
         NormalizeNumberSeries(probe);
         NumberSeriesKeys(key, Bytes(probe), table->CurrentKey == 2 ? 2 : 1);
       },
-      nullptr, [] { NewNumberSeriesRecord(); }, NumberSeriesSortChoice, Bytes(*s.Search), Bytes(*s.Work));
+      nullptr, newRecord, NumberSeriesSortChoice, Bytes(*s.Search), Bytes(*s.Work));
   t->MarkTest = oldTest;
   t->AfterMark = oldAfterMark;
+  t->PrepareForm = oldPrepare;
+  CloseRecordFormWindow(t);
+  DisposeRecordForm(t);
   t->SelectionOnly = oldOnly;  // the loop has put the earlier browse filter back
   return selectMode && !ended;
 }

@@ -110,8 +110,8 @@ bool ChooseNumberSeriesFilter(int choice);
 // The selection list over the open register (column 14, row 3, 66 x 18):
 // only the series the filter mode lets through, in key order 1 or 2. True
 // when the user took a series, which then stands in the work record. F2
-// chooses the filter mode, F7 the key order; the edit form and printing are
-// not part of the list yet.
+// chooses the filter mode, F7 the key order, F3 and F4 edit in the form
+// " číselné řady "; printing is not part of the list yet.
 bool ChooseNumberSeries(bool selectMode);
 
 }  // namespace orb::ui

@@ -302,5 +302,26 @@ TEST_F(NumberSeriesListTest, FilterMenuChangesTheOffer) {
   }
 }
 
+TEST_F(NumberSeriesListTest, NewSeriesFromTheFormIsStoredNormalised) {
+  Keys().Key(KeyF(3));
+  for (int i = 0; i < 8; ++i) Keys().Pause(1);
+  Keys().Type("9").Key(platform::kKeyEnter).Key(platform::kKeyEnter).Type("Nova").Key(platform::kKeyEnter).Type("5");
+  Keys().Key(KeyF(2)).Pause(1).Pause(1).Key(platform::kKeyEsc);
+  EXPECT_FALSE(ChooseNumberSeries(false));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  TNumberSeries probe{};
+  probe.key = "000009";
+  probe.station = "00";
+  probe.owner = 11;
+  probe.index = 2000;
+  int32_t n = 0;
+  ASSERT_TRUE(ReadRecordByKeyRef(NumberSeriesState.File, reinterpret_cast<uint8_t*>(&probe), 1, n));
+  EXPECT_EQ(probe.description.view(), "Nova" + std::string(36, ' '));
+  EXPECT_EQ(probe.series[0].view(), "         5");
+  EXPECT_EQ(probe.series[1].view(), "         0");
+  EXPECT_EQ(NumberSeriesState.File->Form, nullptr);
+  EXPECT_EQ(NumberSeriesState.File->FormWindow, nullptr);
+}
+
 }  // namespace
 }  // namespace orb::ui::testing
