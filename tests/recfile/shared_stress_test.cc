@@ -1,0 +1,130 @@
+// Four processes change one shared table at once (adds, updates, deletes
+// under the write lock); afterwards every index must match the data file:
+// nothing lost, nothing duplicated.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/le.h"
+#include "recfile/btree.h"
+#include "recfile/engine_fixture.h"
+#include "recfile/shared_access.h"
+
+namespace orb::recfile::testing {
+namespace {
+
+constexpr int kLen = 40;
+constexpr int kProcesses = 4;
+constexpr int kOpsEach = 5000;
+
+// Record: 4 engine bytes, key 1 (10 bytes, unique), key 2 (4 bytes).
+std::string Rec(const std::string& k1, const std::string& k2) {
+  std::string r(kLen, '\0');
+  r.replace(4, k1.size(), k1);
+  r.replace(14, k2.size(), k2);
+  return r;
+}
+
+int Station(const std::string& path, int me) {
+  TFileBlock* fb = nullptr;
+  Engine.RecoveryDelay = 1;
+  Engine.LockAttempts = 200;
+  if (!EngineOpenFileBlock(fb, path, false, false, false, true)) return 2;
+  std::mt19937 gen(uint32_t(me) * 7919u);
+  std::map<int32_t, std::pair<std::string, std::string>> mine;
+  int serial = 0;
+  for (int op = 0; op < kOpsEach; ++op) {
+    if (!EngineLockFileWrite(fb)) return 3;
+    const int what = mine.empty() ? 0 : int(gen() % 3);
+    char k1[16], k2[8];
+    if (what == 0 || what == 1) {
+      snprintf(k1, sizeof k1, "%d%09d", me, ++serial);
+      snprintf(k2, sizeof k2, "%04u", unsigned(gen() % 100));
+    }
+    if (what == 0) {
+      const std::string r = Rec(k1, k2);
+      int32_t n = 0;
+      if (!EngineAddRecord(fb, n, r.data()) || !EngineAddKey(fb, 1, n, k1) || !EngineAddKey(fb, 2, n, k2)) return 4;
+      mine[n] = {k1, k2};
+    } else {
+      auto it = mine.begin();
+      std::advance(it, long(gen() % mine.size()));
+      const int32_t n = it->first;
+      if (!EngineDeleteKey(fb, 1, n, it->second.first) || !EngineDeleteKey(fb, 2, n, it->second.second)) return 5;
+      if (what == 1) {
+        const std::string r = Rec(k1, k2);
+        if (!EngineWriteRecord(fb, n, r.data()) || !EngineAddKey(fb, 1, n, k1) || !EngineAddKey(fb, 2, n, k2))
+          return 6;
+        it->second = {k1, k2};
+      } else {
+        if (!EngineDeleteRecord(fb, n)) return 7;
+        mine.erase(it);
+      }
+    }
+    if (!EngineUnlockFile(fb)) return 8;
+  }
+  return EngineCloseFileBlock(fb) ? 0 : 9;
+}
+
+class SharedStress : public EngineTest {};
+
+TEST_F(SharedStress, FourStationsChangeOneTableAndEveryIndexMatchesTheData) {
+  EngineDone();
+  ResetEngineState();
+  ASSERT_GE(EngineInit(nkDosRegions, 64), 8);
+  Create("T", kLen, {{10, false}, {4, true}});
+  std::vector<pid_t> children;
+  for (int i = 1; i <= kProcesses; ++i) {
+    const pid_t p = fork();
+    ASSERT_GE(p, 0);
+    if (p == 0) _exit(Station(Path("T"), i));
+    children.push_back(p);
+  }
+  for (pid_t p : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(p, &status, 0), p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  TFileBlock* fb = nullptr;
+  ASSERT_TRUE(EngineOpenFileBlock(fb, Path("T"), false, false, false, true));
+  ASSERT_TRUE(EngineLockFileRead(fb));
+  // The live records and the keys they should have.
+  std::multiset<std::pair<std::string, int32_t>> want1, want2, have1, have2;
+  const int32_t slots = EngineRecordSlotCount(fb);
+  std::string rec(kLen, '\0');
+  for (int32_t n = 1; n < slots; ++n) {
+    ASSERT_TRUE(EngineReadRecord(fb, n, rec.data()));
+    if (GetLE32(reinterpret_cast<const uint8_t*>(rec.data())) != 0) continue;
+    want1.emplace(rec.substr(4, 10), n);
+    want2.emplace(rec.substr(14, 4), n);
+  }
+  for (int index : {1, 2}) {
+    auto& have = index == 1 ? have1 : have2;
+    EngineResetKeyCursor(fb, index);
+    std::string k;
+    int32_t r = 0;
+    while (EngineNextKey(fb, index, k, r)) have.emplace(k, r);
+    ResetEngineStatus();
+    std::string problem;
+    EXPECT_TRUE(CheckIndexTree(fb, index, &problem)) << problem;
+    EXPECT_EQ(EngineKeyCount(fb, index), int32_t(have.size()));
+  }
+  EXPECT_EQ(int32_t(want1.size()), EngineLiveRecordCount(fb));
+  EXPECT_GT(want1.size(), 0u);
+  EXPECT_TRUE(have1 == want1) << have1.size() << " keys, " << want1.size() << " records";
+  EXPECT_TRUE(have2 == want2) << have2.size() << " keys, " << want2.size() << " records";
+  ASSERT_TRUE(EngineUnlockFile(fb));
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+}
+
+}  // namespace
+}  // namespace orb::recfile::testing
