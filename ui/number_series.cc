@@ -14,6 +14,8 @@
 #include "ui/colors.h"
 #include "ui/entry_screen.h"
 #include "ui/hint_lines.h"
+#include "ui/page_header.h"
+#include "ui/report_hooks.h"
 #include "ui/dialogs.h"
 #include "ui/entry_draw.h"
 #include "ui/entry_loop.h"
@@ -52,6 +54,24 @@ std::string Padded(std::string_view text, size_t width) {
   return s;
 }
 
+int CurrentKeyOrder() {
+  const TRecordFile* t = NumberSeriesState.File;
+  return t != nullptr && t->CurrentKey == 2 ? 2 : 1;
+}
+
+// The printed list: the page header, then the column heading (as a title line).
+void NumberSeriesPageHeader() {
+  PrintPageHeaderNarrow("číselné řady"_kam, "", "");
+  WriteReportTitleLine(NumberSeriesHeading(CurrentKeyOrder()));
+}
+
+bool NumberSeriesPrintRecord(TRecordFile*, const uint8_t* record) {
+  TNumberSeries r;
+  std::memcpy(&r, record, sizeof r);
+  WriteReportLine(NumberSeriesRowText(r, CurrentKeyOrder()));
+  return true;
+}
+
 }  // namespace
 
 std::string NumberSeriesFileName() { return JoinPath(ProgramDirectory(), "CIS_RADY"); }
@@ -76,6 +96,8 @@ void OpenNumberSeriesFile(int32_t index) {
   s.File->KeyBuilder = NumberSeriesKeys;
   s.File->DescribeKeys = NumberSeriesDescriptors;
   s.File->ConvertRecord = ConvertNumberSeries;
+  s.File->ListPageHeader = NumberSeriesPageHeader;
+  s.File->ListPrintRecord = NumberSeriesPrintRecord;
   if (!OpenRecordFile(s.File)) {
     CloseNumberSeriesFile();  // nothing is left allocated on the way out
     Halt(kNumberSeriesHalt);

@@ -111,7 +111,7 @@ bool ChooseNumberSeriesFilter(int choice);
 // only the series the filter mode lets through, in key order 1 or 2. True
 // when the user took a series, which then stands in the work record. F2
 // chooses the filter mode, F7 the key order, F3 and F4 edit in the form
-// " číselné řady "; printing is not part of the list yet.
+// " číselné řady ", F9 prints the marked series.
 bool ChooseNumberSeries(bool selectMode);
 
 }  // namespace orb::ui

@@ -7,6 +7,7 @@
 #include "base/kamenicky.h"
 #include "recfile/record_layer_fixture.h"
 #include "ui/paths.h"
+#include "ui/report_hooks.h"
 
 namespace orb::ui {
 namespace {
@@ -180,6 +181,27 @@ TEST_F(NumberSeriesTest, ListTexts) {
                                      std::string("\x02-Převzít údaj \x01" "F3\x02-Nový \x01" "F4\x02-Oprava \x01"
                                                  "F7\x02-Třídění \x01" "F8\x02-Zruš \x01" "ESC\x02-Únik"_kam));
   EXPECT_EQ(NumberSeriesFilterMenuItems()[0], std::string("1. Aktuální stanice [05] + aktuální heslo"_kam));
+}
+
+TEST_F(NumberSeriesTest, PrintedListLinesFollowTheKeyOrder) {
+  OpenNumberSeriesFile(2000);
+  std::vector<std::string> titles, lines;
+  WriteReportTitleLineHook.Set([&](std::string_view t) { titles.emplace_back(t); });
+  WriteReportLineHook.Set([&](std::string_view t) { lines.emplace_back(t); });
+  TRecordFile* t = NumberSeriesState.File;
+  TNumberSeries r = Series("5", "00", 0, 2000);
+  NormalizeNumberSeries(r);
+  for (int key : {1, 2}) {
+    t->CurrentKey = uint16_t(key);
+    titles.clear();
+    lines.clear();
+    t->ListPageHeader();
+    ASSERT_TRUE(t->ListPrintRecord(t, reinterpret_cast<const uint8_t*>(&r)));
+    ASSERT_FALSE(titles.empty());
+    EXPECT_EQ(titles.back(), NumberSeriesHeading(key));
+    EXPECT_EQ(lines, (std::vector<std::string>{NumberSeriesRowText(r, key)}));
+  }
+  ResetReportHooks();
 }
 
 TEST_F(NumberSeriesTest, AllUsersFilterNeedsAdministrator) {
