@@ -12,16 +12,25 @@
 
 #include "exchange/user_dbf.h"
 #include "platform/console.h"
+#include "recfile/header_check.h"
 #include "platform/terminal.h"
 #include "shell/install_record.h"
 #include "shell/main_loop.h"
 #include "shell/plain_console.h"
+#include "shell/settings_commands.h"
 #include "shell/startup.h"
+#include "shell/station_file.h"
 #include "shell/users.h"
 #include "ui/codepage.h"
 #include "ui/colors.h"
+#include "ui/dates.h"
+#include "ui/field_pictures.h"
 #include "ui/key_tables.h"
 #include "ui/kit_window.h"
+#include "ui/message_boxes.h"
+#include "ui/period_checks.h"
+#include "ui/pickers.h"
+#include "ui/progress.h"
 
 namespace {
 
@@ -47,6 +56,19 @@ void PlainOnScreen() {
   shell::PlainReadKeyHook.Set([] { return platform::ReadKeyWord(); });
 }
 
+// The record layer's rebuild and header check, its progress windows, and the
+// pickers that date, time and period fields offer.
+void InstallCommonServices() {
+  using namespace orb;
+  recfile::InstallRebuildServices();
+  ui::DatePickerFirstDate.Set(ui::DateLowerLimit);
+  ui::DatePickerLastDate.Set(ui::DateUpperLimit);
+  ui::PeriodPickerCurrent.Set(ui::CurrentPeriodNumber);
+  ui::PeriodPickerUsable.Set(ui::IsPeriodNumberUsable);
+  ui::PictureState().DatePickerHook = ui::PickDate;
+  ui::PictureState().TimePickerHook = ui::PickTime;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,10 +82,14 @@ int main(int argc, char** argv) {
     PlainOnScreen();
     shell::AddModuleInit(shell::isMainScreen, "screen", [] {
       ui::BindMenuKeys();
-      shell::InstallScreenMessageBoxes();
+      ui::InstallMessageHooks();
+      ui::InstallRecordProgressHooks();
+      shell::StationMessageHook.Set(shell::HandleStationMessage);
     });
   }
+  shell::AddModuleInit(shell::isRecordFiles, "common services", InstallCommonServices);
   shell::AddModuleInit(shell::isServices, "settings", shell::InstallSettingsServices);
+  shell::AddModuleInit(shell::isModules, "settings shell", shell::RegisterSettingsShell);
   shell::RegisterUserAndStationServices();
   exchange::RegisterDbfExchangeModule();
   // Without a terminal there is no screen to run the menu on: the shell's

@@ -322,7 +322,7 @@ const TCommandRoute kRoutes[] = {
     {685, "CreateSaldoReport", "0", "", 10},
     {686, "ImportDaxoLedgerFiles", "", "", 7},
     {777, "SelectAccountingUnit", "", "", 3},
-    {779, "BrowseStations", "Part 3.108", "", 3},
+    {779, "BrowseStations", "", "", 3},
     {796, "AskTimeData", "1,1,1,1", "", 2},
     {799, "EditTextFile", "C:\\AUTOEXEC.BAT", "", 2},
     {800, "EditTextFile", "C:\\CONFIG.SYS", "", 2},

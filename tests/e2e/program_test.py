@@ -19,7 +19,9 @@ from tmux_driver import TmuxSession  # noqa: E402
 
 PROGRAM = None
 DEMO = None
-NOTICE = "Modul Přijaté faktury není v této verzi programu k dispozici."
+# The notice "Modul Přijaté faktury není v této verzi programu k dispozici."
+# wraps inside its message box; its first line is what the screen shows whole.
+NOTICE = "Modul Přijaté faktury není v této verzi programu"
 
 
 def bar_ready(lines):
