@@ -37,7 +37,12 @@ int Station(const std::string& path, int me) {
   TFileBlock* fb = nullptr;
   Engine.RecoveryDelay = 1;
   Engine.LockAttempts = 200;
-  if (!EngineOpenFileBlock(fb, path, false, false, false, true)) return 2;
+  // A refused open (another station is opening or making the dialog file)
+  // is retried, as the record layer does.
+  for (int tries = 0; !EngineOpenFileBlock(fb, path, false, false, false, true); ++tries) {
+    if (EngineErrorClass() != ecLocked || tries > 2000) return 2;
+    usleep(2000);
+  }
   std::mt19937 gen(uint32_t(me) * 7919u);
   std::map<int32_t, std::pair<std::string, std::string>> mine;
   int serial = 0;
