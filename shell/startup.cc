@@ -226,7 +226,11 @@ void SetUpEnvironment() {
   OpenSelectionFileHook();
   CloseWindowHook();
 
-  if (!o.BatchMode) {
+  if (o.BatchMode) {
+    // A batch run logs in too: with users configured it works under the user
+    // its environment names, with that user's rights, never with everything open.
+    if (!UserLoginHook()) Halt(504);
+  } else {
     if (!UserLoginHook()) Halt(504);
     StartDiaryHook();
     shell::WriteProgramLogLine("");

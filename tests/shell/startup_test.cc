@@ -248,6 +248,18 @@ TEST_F(StartupTest, FailedUserLoginEndsWith504) {
   EXPECT_EQ(Run({}), 504);
 }
 
+// A refused login ends the run with 504, which a batch run reports as 9.
+TEST_F(StartupTest, BatchModeLogsTheUserInAndEndsWhenRefused) {
+  int logins = 0;
+  UserLoginHook.Set([&] {
+    ++logins;
+    return false;
+  });
+  EXPECT_EQ(Run({"/A=AKCE.F01"}), 9);
+  EXPECT_EQ(logins, 1);
+  EXPECT_NE(Log().find("504"), std::string::npos) << Log();
+}
+
 TEST_F(StartupTest, NewVersionFromDisketteIsNotInstalledHere) {
   MainLoopHook.Set([] {
     SetPendingSetupCommand("A:\\SETUP /P=C:\\ORB /D=C:\\UCTO /E=A:\\ /X");
