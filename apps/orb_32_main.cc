@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "platform/terminal.h"
+#include "shell/command_line.h"
 #include "shell/install_record.h"
 #include "shell/main_loop.h"
 #include "shell/plain_console.h"
@@ -28,6 +29,7 @@
 #include "ui/key_tables.h"
 #include "ui/kit_window.h"
 #include "ui/message_boxes.h"
+#include "ui/number_series.h"
 #include "ui/period_checks.h"
 #include "ui/pickers.h"
 #include "ui/progress.h"
@@ -67,6 +69,11 @@ void InstallCommonServices() {
   ui::PeriodPickerUsable.Set(ui::IsPeriodNumberUsable);
   ui::PictureState().DatePickerHook = ui::PickDate;
   ui::PictureState().TimePickerHook = ui::PickTime;
+  // Number series belong to the station and the logged-in user; the list of
+  // every user's series is the administrator's.
+  ui::NumberSeriesHooks.Station.Set([] { return shell::StationSuffix(); });
+  ui::NumberSeriesHooks.Owner.Set([] { return int32_t(shell::LoginValues().CurrentUserCode); });
+  ui::NumberSeriesHooks.IsAdministrator.Set([] { return shell::LoginValues().IsAdministrator; });
 }
 
 }  // namespace

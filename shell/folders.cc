@@ -10,6 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/command_line.h"
+#include "shell/users.h"
 #include "shell/file_names.h"
 #include "shell/paths.h"
 #include "ui/number_text.h"
@@ -395,11 +396,11 @@ std::string GetUserFileStem() {
   std::string stem = "EA_00000";
   const std::string& st = StationSuffix();
   if (st != "00") stem.replace(1, 2, st);
+  // The whole user code goes into the stem (five base-36 characters), so no
+  // two users share their per-user files (three digits would let 123 and
+  // 456123 meet).
   uint32_t user = State().CurrentUserNumber;
-  if (user != 0) {
-    std::string text = std::to_string(1000000LL - int64_t(user));
-    stem = stem.substr(0, 3) + (text.size() > 3 ? text.substr(3, 5) : std::string());
-  }
+  if (user != 0) stem = stem.substr(0, 3) + UserFileStemCode(user);
   return stem;
 }
 

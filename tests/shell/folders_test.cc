@@ -147,15 +147,18 @@ TEST_F(FoldersTest, CodeListsWithAYearAndALanguage) {
 
 TEST_F(FoldersTest, PerUserNames) {
   EXPECT_EQ(GetUserFileStem(), "EA_00000");
-  Naming().CurrentUserNumber = 123;
-  EXPECT_EQ(GetUserFileStem(), "EA_877");
-  EXPECT_EQ(GetDiaryFileName(), W() + "DA_877");
+  Naming().CurrentUserNumber = 456123;
+  const std::string other = GetUserFileStem();
+  Naming().CurrentUserNumber = 123;  // 123 = 3 * 36 + 15
+  EXPECT_EQ(GetUserFileStem(), "EA_0003F");
+  EXPECT_NE(GetUserFileStem(), other);  // the whole code, not its last three digits
+  EXPECT_EQ(GetDiaryFileName(), W() + "DA_0003F");
   EXPECT_EQ(GetCalendarFileName(), W() + "KALENDAR");
   Naming().KalendarPodleUzivatelu = true;
-  EXPECT_EQ(GetCalendarFileName(), W() + "KA_877");
+  EXPECT_EQ(GetCalendarFileName(), W() + "KA_0003F");
   Station("05");
-  EXPECT_EQ(GetUserFileStem(), "E05877");
-  EXPECT_EQ(GetUserEnvironmentFileName(), W() + "ENV\\E05877");
+  EXPECT_EQ(GetUserFileStem(), "E050003F");
+  EXPECT_EQ(GetUserEnvironmentFileName(), W() + "ENV\\E050003F");
   Naming().CurrentUserNumber = 0;
   EXPECT_EQ(GetUserFileStem(), "E0500000");
 }
