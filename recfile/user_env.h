@@ -90,7 +90,7 @@ void SelectionFileStem(std::string& result);   // "SELECT"
 // 0 "Local ", 1 "Novell", 2 "Ms-Net", any other kind "".
 void NetworkKindName(std::string& result, uint8_t kind);
 // Starts the engine with RecordLayer.NetworkKind and the program's 128 page
-// buffers (the 16-bit cache specification and the spare word are not used
+// buffers (the 16-bit cache setting and the spare word are not used
 // here); on failure the "Síťové prostředí" report, the log line and Halt(503).
 void InitNetworkOrHalt(uint32_t cacheSpecification, uint16_t spare);
 
