@@ -6,6 +6,8 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "recfile/engine_status.h"
+#include "recfile/rebuild.h"
 #include "recfile/record_file.h"
 #include "ui/codepage.h"
 #include "ui/colors.h"
@@ -309,6 +311,25 @@ void InstallRecordProgressHooks() {
   });
   h.Interrupted.Set([] { return gProgress.InterruptRequested || AskInterruptOnKey(); });
   h.Close.Set([] {
+    if (IsProgressWindowOnTop()) CloseProgressWindow();
+  });
+
+  // The rebuild's passes: the same window with its three lines, the bar and
+  // the counts; an interruption the user confirms stops the rebuild.
+  auto& r = recfile::RebuildProgressHooks;
+  r.Open.Set([](std::string_view title) { OpenProgressWindow(title); });
+  r.SetLine.Set([](int line, std::string_view text) {
+    if (line == 1) SetProgressLine1(text);
+    if (line == 2) SetProgressLine2(text);
+    if (line == 3) SetProgressLine3(text);
+  });
+  r.CountDisplay.Set([](bool on) { SetProgressShowCounts(on); });
+  r.Show.Set([](int32_t count, int32_t total) {
+    // ShowProgress asks about a pressed key itself and keeps the answer.
+    ShowProgress(uint32_t(count < 0 ? 0 : count), uint32_t(total < 0 ? 0 : total));
+    if (gProgress.InterruptRequested) recfile::SetEngineError(10460);
+  });
+  r.Close.Set([] {
     if (IsProgressWindowOnTop()) CloseProgressWindow();
   });
 }

@@ -1,5 +1,8 @@
 #include "ui/progress.h"
 
+#include "recfile/engine_status.h"
+#include "recfile/rebuild.h"
+
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
@@ -157,6 +160,30 @@ TEST_F(ProgressTest, RecordLayerHooksDriveTheWindow) {
   EXPECT_TRUE(h.Interrupted());
   h.Close();
   EXPECT_EQ(TopWindow(), nullptr);
+}
+
+TEST_F(ProgressTest, RebuildPassesDriveTheWindowAndAConfirmedKeyStopsThem) {
+  InstallRecordProgressHooks();
+  auto& r = recfile::RebuildProgressHooks;
+  r.Open("");
+  EXPECT_TRUE(IsProgressWindowOnTop());
+  r.SetLine(1, "Obnova souboru B"_kam);
+  r.CountDisplay(true);
+  At(10, 0, 1);
+  recfile::ResetEngineStatus();
+  r.Show(5, 10);
+  EXPECT_TRUE(recfile::EngineStatus().ok);
+  ScriptAnswers({true});
+  Keys().Key(kKeyEsc);
+  At(20, 0, 1);
+  r.Show(6, 10);
+  EXPECT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_FALSE(recfile::EngineStatus().ok);
+  EXPECT_EQ(recfile::EngineStatus().error, 10460);
+  recfile::ResetEngineStatus();
+  r.Close();
+  EXPECT_EQ(TopWindow(), nullptr);
+  recfile::ResetRebuildHooks();
 }
 
 TEST_F(ProgressTest, WaitBoxAndRangeWindow) {
