@@ -59,10 +59,12 @@ int CurrentKeyOrder() {
   return t != nullptr && t->CurrentKey == 2 ? 2 : 1;
 }
 
-// The printed list: the page header, then the column heading (as a title line).
+// The printed list: the page header, then the column heading in emphasis.
 void NumberSeriesPageHeader() {
   PrintPageHeaderNarrow("číselné řady"_kam, "", "");
-  WriteReportTitleLine(NumberSeriesHeading(CurrentKeyOrder()));
+  SetEmphasis(true);
+  WriteReportLine(NumberSeriesHeading(CurrentKeyOrder()));
+  SetEmphasis(false);
 }
 
 bool NumberSeriesPrintRecord(TRecordFile*, const uint8_t* record) {
@@ -208,6 +210,12 @@ bool NumberSeriesPassesFilter(const TNumberSeries& rec) {
     case 1: return int32_t(rec.owner) == NumberSeriesHooks.Owner();
     default: return true;
   }
+}
+
+bool NumberSeriesRowPasses(const TNumberSeries& rec, bool filterSwitchOn) {
+  if (filterSwitchOn) return NumberSeriesPassesFilter(rec);
+  const std::string_view image(reinterpret_cast<const char*>(&rec), sizeof rec);
+  return image.find(BrowseRowsState().TextFilterSearch) != std::string_view::npos;
 }
 
 namespace {
@@ -382,7 +390,7 @@ bool ChooseNumberSeries(bool selectMode) {
   t->MarkTest = [](const uint8_t* r) {
     TNumberSeries rec;
     std::memcpy(&rec, r, sizeof rec);
-    return NumberSeriesPassesFilter(rec);
+    return NumberSeriesRowPasses(rec, NumberSeriesState.File->SelectionOnly == 1);
   };
   t->SelectionOnly = 1;  // the filter switch: the list shows what the filter mode lets through
   s.MarkedCount = 0;

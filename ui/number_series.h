@@ -88,6 +88,9 @@ std::string MaskedOwnerText(int32_t owner);
 uint8_t EffectiveFilterMode();
 // The row filter with the filter switch on.
 bool NumberSeriesPassesFilter(const TNumberSeries& rec);
+// The list's row test: with the filter switch on, NumberSeriesPassesFilter;
+// with it off, the browse's text-filter search text anywhere in the record.
+bool NumberSeriesRowPasses(const TNumberSeries& rec, bool filterSwitchOn);
 
 
 // ---- Texts of the selection list ----

@@ -20,6 +20,8 @@ extern THook<void(std::string_view text)> WriteReportLineHook;
 extern THook<void(std::string_view text)> WriteReportTitleLineHook;
 // The condensed-on (^18) or condensed-off (^19) print code.
 extern THook<void(bool on)> SetCondenseCodeHook;
+// The emphasis-on or emphasis-off print code.
+extern THook<void(bool on)> SetEmphasisHook;
 // The print codes ^16 and ^17.
 extern THook<void()> WriteReportCode16Hook;
 extern THook<void()> WriteReportCode17Hook;
@@ -33,6 +35,7 @@ extern THook<bool()> PrintFailedHook;
 inline void WriteReportLine(std::string_view text) { WriteReportLineHook(text); }
 inline void WriteReportTitleLine(std::string_view text) { WriteReportTitleLineHook(text); }
 inline void SetCondenseCode(bool on) { SetCondenseCodeHook(on); }
+inline void SetEmphasis(bool on) { SetEmphasisHook(on); }
 inline void WriteReportCode16() { WriteReportCode16Hook(); }
 inline void WriteReportCode17() { WriteReportCode17Hook(); }
 inline uint16_t ReportPageNumber() { return ReportPageNumberHook(); }

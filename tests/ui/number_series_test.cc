@@ -8,6 +8,8 @@
 #include "recfile/record_layer_fixture.h"
 #include "ui/paths.h"
 #include "ui/report_hooks.h"
+#include "ui/browser_rows.h"
+#include "ui/number_text.h"
 
 namespace orb::ui {
 namespace {
@@ -185,23 +187,39 @@ TEST_F(NumberSeriesTest, ListTexts) {
 
 TEST_F(NumberSeriesTest, PrintedListLinesFollowTheKeyOrder) {
   OpenNumberSeriesFile(2000);
-  std::vector<std::string> titles, lines;
-  WriteReportTitleLineHook.Set([&](std::string_view t) { titles.emplace_back(t); });
+  std::vector<std::string> lines;
   WriteReportLineHook.Set([&](std::string_view t) { lines.emplace_back(t); });
+  SetEmphasisHook.Set([&](bool on) { lines.emplace_back(on ? "<E+>" : "<E->"); });
   TRecordFile* t = NumberSeriesState.File;
   TNumberSeries r = Series("5", "00", 0, 2000);
   NormalizeNumberSeries(r);
   for (int key : {1, 2}) {
     t->CurrentKey = uint16_t(key);
-    titles.clear();
     lines.clear();
     t->ListPageHeader();
     ASSERT_TRUE(t->ListPrintRecord(t, reinterpret_cast<const uint8_t*>(&r)));
-    ASSERT_FALSE(titles.empty());
-    EXPECT_EQ(titles.back(), NumberSeriesHeading(key));
-    EXPECT_EQ(lines, (std::vector<std::string>{NumberSeriesRowText(r, key)}));
+    // The heading stands between the emphasis codes, then the record's row.
+    ASSERT_GE(lines.size(), 4u);
+    const std::vector<std::string> tail(lines.end() - 4, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"<E+>", NumberSeriesHeading(key), "<E->", NumberSeriesRowText(r, key)}));
   }
   ResetReportHooks();
+}
+
+TEST_F(NumberSeriesTest, TextFilterWithTheSwitchOffSearchesTheWholeRecord) {
+  OpenNumberSeriesFile(2000);
+  TNumberSeries other = Series("7", "05", 99, 5000);  // outside every filter mode
+  other.description = "Faktury prijate";
+  NormalizeNumberSeries(other);
+  other.series[3] = RightAlignNumber("4711", 10);
+  const struct { const char* search; bool passes; } cases[] = {
+      {"", true}, {"prijate", true}, {"4711", true}, {"000007", true}, {"05", true}, {"vydane", false}};
+  for (const auto& c : cases) {
+    BrowseRowsState().TextFilterSearch = c.search;
+    EXPECT_EQ(NumberSeriesRowPasses(other, false), c.passes) << c.search;
+    EXPECT_FALSE(NumberSeriesRowPasses(other, true)) << c.search;  // the switch on: the filter mode decides
+  }
+  BrowseRowsState().TextFilterSearch.clear();
 }
 
 TEST_F(NumberSeriesTest, AllUsersFilterNeedsAdministrator) {
