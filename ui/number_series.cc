@@ -233,6 +233,16 @@ std::string NumberSeriesRowText(const TNumberSeries& rec, int keyOrder) {
   return " " + key + " " + station + " " + description + index;
 }
 
+void BuildNumberSeriesRow(TBrowseRow& row, const uint8_t* buffer, int keyOrder) {
+  if (row.record == -1) {  // the record is locked by another user: its image was not read
+    FormatBrowseRowText(row, "", nullptr);
+    return;
+  }
+  TNumberSeries rec;
+  std::memcpy(&rec, buffer, sizeof rec);
+  row.text = NumberSeriesRowText(rec, keyOrder);
+}
+
 std::string NumberSeriesHeading(int keyOrder) {
   if (keyOrder == 2) return " POPIS " + std::string(24, ' ') + std::string("KLÍČ   "_kam) + "ST " + "INDEX ";
   return std::string(" KLÍČ   ST POPIS "_kam) + std::string(24, ' ') + "INDEX ";
@@ -402,9 +412,7 @@ bool ChooseNumberSeries(bool selectMode) {
   const bool ended = BrowseLoop(
       t, selectMode, BuildNumberSeriesForm, 14, 3, 14 + 66 - 1, 3 + 18 - 1, title,
       [t](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
-        TNumberSeries rec;
-        std::memcpy(&rec, buffer, sizeof rec);
-        row.text = NumberSeriesRowText(rec, t->CurrentKey == 2 ? 2 : 1);
+        BuildNumberSeriesRow(row, buffer, t->CurrentKey == 2 ? 2 : 1);
       },
       [t](TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
         DrawBrowseRow(t, NumberSeriesHeading(t->CurrentKey == 2 ? 2 : 1), row, index, rowNumber, firstRow, isCurrent,

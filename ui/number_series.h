@@ -13,6 +13,7 @@
 #include "base/le.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "ui/record_browser.h"
 
 namespace orb::ui {
 
@@ -97,6 +98,9 @@ bool NumberSeriesRowPasses(const TNumberSeries& rec, bool filterSwitchOn);
 
 // A list row in key order 1 or 2 (index right-aligned in 8).
 std::string NumberSeriesRowText(const TNumberSeries& rec, int keyOrder);
+// The list row of the record image in buffer; a row whose record another
+// user has locked (record -1) shows the record layer's locked message.
+void BuildNumberSeriesRow(TBrowseRow& row, const uint8_t* buffer, int keyOrder);
 // The column heading of the printed list.
 std::string NumberSeriesHeading(int keyOrder);
 // " Vybráno : " and the count in 4 characters; "" when nothing is marked.

@@ -206,6 +206,21 @@ TEST_F(NumberSeriesTest, PrintedListLinesFollowTheKeyOrder) {
   ResetReportHooks();
 }
 
+TEST_F(NumberSeriesTest, LockedRowShowsTheLockedMessageInPlaceOfStaleData) {
+  TNumberSeries r = Series("5", "00", 0, 2000);
+  NormalizeNumberSeries(r);
+  TBrowseRow row;
+  row.record = 3;
+  BuildNumberSeriesRow(row, reinterpret_cast<const uint8_t*>(&r), 1);
+  EXPECT_EQ(row.text, NumberSeriesRowText(r, 1));
+  row.record = -1;  // another user holds the record: the buffer holds the previous row's image
+  BuildNumberSeriesRow(row, reinterpret_cast<const uint8_t*>(&r), 1);
+  const std::string message("* Data jsou blokována jiným uživatelem * "_kam);
+  ASSERT_EQ(row.text.size(), 250u);
+  EXPECT_EQ(row.text.substr(0, message.size()), message);
+  EXPECT_EQ(row.text.find(std::string(r.key.view())), std::string::npos);
+}
+
 TEST_F(NumberSeriesTest, TextFilterWithTheSwitchOffSearchesTheWholeRecord) {
   OpenNumberSeriesFile(2000);
   TNumberSeries other = Series("7", "05", 99, 5000);  // outside every filter mode
