@@ -1,6 +1,7 @@
 #include "exchange/user_dbf.h"
 
 #include "base/kamenicky.h"
+#include "exchange/calendar_dbf.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "shell/folders.h"
@@ -63,6 +64,7 @@ void RegisterDbfExchangeModule() {
     InitDbfExchange();
     DbfExchangeDialogHook.Set(RunDbfExchangeDialog);
     InstallUserRecordDbf();
+    InstallCalendarDbf();
   });
 }
 
