@@ -28,8 +28,8 @@ class BrowseAccess : public RecordLayerTest {
   }
   void AddPartners(int n) {
     for (int i = 1; i <= n; ++i) {
-      char code[9];
-      snprintf(code, sizeof code, "%08d", i);
+      char code[12];
+      snprintf(code, sizeof code, "%08d", i % 100000000);
       Add(t, Partner(code, "Firma " + std::to_string(i)));
     }
   }
@@ -59,7 +59,9 @@ TEST_F(BrowseAccess, LevelsAllowAndRefuseEachOperation) {
     t->UpdateMode = 1;
     t->BrowseCommand = 36;
     EXPECT_EQ(SaveRecordAllowed(t), c.saveExisting);
-    if (!c.saveExisting) EXPECT_EQ(t->BrowseCommand, 0);
+    if (!c.saveExisting) {
+      EXPECT_EQ(t->BrowseCommand, 0);
+    }
     EXPECT_EQ(FormReadOnly(t), c.formReadOnly);
     EXPECT_EQ(MayRebuild(t), c.rebuild);
     // Every refusal is reported with its action; nothing else is.
