@@ -13,6 +13,7 @@
 #include "shell/folders.h"
 #include "shell/paths.h"
 #include "shell/plain_console.h"
+#include "shell/print_helper.h"
 #include "shell/program_log.h"
 #include "shell/services.h"
 #include "shell/workdir_guard.h"
@@ -207,6 +208,9 @@ void SetUpEnvironment() {
 
   s.phase = 3;
   InitNetworkOrHaltHook(o.NetworkKind);
+  // The printer names of the outside print program (F_WIN_<station>.INI in
+  // the working folder).
+  LoadWindowsPrinterNames();
 
   WaitBoxHook("Prostředí uživatele"_kam);
   OpenStationDiskFileHook();
