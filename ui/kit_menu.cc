@@ -165,6 +165,7 @@ class TMenuRun {
         case mkPgDn:
           break;
         case mkSelect:
+          m_.ChosenKey = last;
           if (uint32_t c = Select(exitCommand)) return c;
           break;
         case mkQuit:
@@ -185,6 +186,7 @@ class TMenuRun {
             if (uint8_t(KamUpCase(it.text[size_t(it.selectPos - 1)])) == want) {
               cur.current = int(i);
               DrawSub(m_, cur, true);
+              m_.ChosenKey = last;
               if (uint32_t c = Select(exitCommand)) return c;
               break;
             }

@@ -56,6 +56,7 @@ struct TMenu {
   // a longer text (a setting's value appended).
   std::function<std::string(uint32_t command, std::string_view text)> itemValue;
   uint8_t ChosenItemAccess = 0;
+  uint16_t ChosenKey = 0;           // the key that chose the last item (Enter, Space, a select character)
   std::vector<int> lastPath;        // indices from the root to the last chosen item
   std::vector<TSubMenu*> building;  // the builder's open submenus
 };
