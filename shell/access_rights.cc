@@ -215,8 +215,13 @@ std::vector<std::string> AccessTypeChoiceTexts() {
 
 }  // namespace orb::shell
 
+#include "base/program_hooks.h"
 #include "platform/console.h"
+#include "recfile/record_file.h"
+#include "ui/browse_commands.h"
 #include "ui/colors.h"
+#include "ui/hint_lines.h"
+#include "ui/report_hooks.h"
 #include "ui/key_tables.h"
 #include "ui/kit_pick.h"
 
@@ -238,8 +243,40 @@ TAccessType ChooseAccessType(TAccessType current) {
   return AccessTypeOfChoice(p.choice, current);
 }
 
+namespace {
+
+// Pick-list commands of the rights tree (the kit's bindings).
+constexpr uint8_t kPickF2 = 22, kPickF5 = 25, kPickF6 = 26, kPickF7 = 27, kPickF9 = 29, kPickIns = 32,
+                  kPickSpace = 33;
+
+std::string RightsTreeHints(int mode) {
+  if (mode == 1) return std::string("\x01\x11─┘\x02-potvrzení výběru"_kam);
+  return std::string("\x01" "F2\x02-Ulož \x01\x11─┘\x02-Změna přístupu \x01" "F9\x02-Tisk "_kam);
+}
+
+// F9: the title and every row to the print file through the report output,
+// then the viewer. Without a report output nothing is printed (logged).
+void PrintRightsTree(std::string_view title, const TRightsTree& tree, std::string_view printFile) {
+  if (printFile.empty()) return;
+  recfile::ProgressHooks.Open(std::string("Tisk přístupových práv"_kam));
+  const bool open = ui::ListReportHooks.Open(printFile, nullptr);
+  if (open) {
+    for (const std::string& line : RightsPrintLines(title, tree)) {
+      ui::WriteReportLine(line);
+      recfile::ProgressHooks.Step();
+    }
+    ui::ListReportHooks.Close();
+  }
+  recfile::ProgressHooks.Close();
+  if (open) ui::ListReportHooks.View(printFile);
+  else
+    orb::WriteProgramLogLine(std::string("Tisk přístupových práv - neprovedeno: výstup sestavy nelze otevřít"_kam));
+}
+
+}  // namespace
+
 void EditAccessRights(const std::vector<TMenuTreeItem>& menu, uint8_t* rights, std::string_view title, int mode,
-                      uint16_t& position) {
+                      uint16_t& position, std::string_view printFile) {
   TRightsTree tree = BuildRightsTree(menu, rights);
   const int cols = platform::ScreenColumns(), rows = platform::ScreenRows();
   ui::TPickList p;
@@ -262,18 +299,39 @@ void EditAccessRights(const std::vector<TMenuTreeItem>& menu, uint8_t* rights, s
     return ui::TPickItem{RightsTreeRowText(tree, size_t(i - 1), mode == 0), false, false, mode == 0 || !e.hasSubmenu};
   };
   p.choice = position >= 1 && position <= tree.size() ? int(position) : 1;
+  const std::string hints = RightsTreeHints(mode);
+  // The edit window reaches the row above the last: its hints go below it.
+  auto showHints = [mode](std::string_view text) {
+    if (mode == 0) ui::ShowKeyHintsAlt(text);
+    else ui::ShowKeyHints(text);
+  };
   for (;;) {
-    if (!ui::RunPickList(p) || p.command != ui::pkSelect) {
+    showHints(hints);
+    if (!ui::RunPickList(p)) {
       if (mode == 1) position = 0;
       break;
     }
+    const uint8_t cmd = p.command;
+    const bool choose = cmd == ui::pkSelect || cmd == kPickSpace || cmd == kPickIns;
     if (mode == 1) {
-      position = uint16_t(tree[size_t(p.choice - 1)].command + 1);
-      break;
+      if (choose) {
+        position = uint16_t(tree[size_t(p.choice - 1)].command + 1);
+        break;
+      }
+      if (cmd == ui::pkQuit) {
+        position = 0;
+        break;
+      }
+      continue;
     }
+    if (cmd == ui::pkQuit || cmd == kPickF2) break;
     const size_t n = size_t(p.choice - 1);
-    SetRightsTreeAccess(tree, n, ChooseAccessType(tree[n].type));
+    if (choose || cmd == kPickF5 || cmd == kPickF6 || cmd == kPickF7)
+      SetRightsTreeAccess(tree, n, ChooseAccessType(tree[n].type));
+    else if (cmd == kPickF9)
+      PrintRightsTree(title, tree, printFile);
   }
+  showHints("");
   if (mode == 0) CopyRightsTreeBack(tree, rights);
 }
 

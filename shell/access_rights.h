@@ -98,16 +98,16 @@ std::vector<std::string> AccessTypeChoiceTexts();
 
 namespace orb::shell {
 
-// The rights tree window. Edit mode (0): every row shows its type; Enter
-// opens the type pick list " Typ přístupu " and sets the chosen type
-// (SetRightsTreeAccess); Esc leaves, and the types are copied back into the
-// rights bytes (the caller saves the record or not). Pick mode (1): rows of
-// submenus cannot be chosen; position returns the chosen row's number (the
-// item's command number plus 1) or 0 after Esc; position also gives the row
-// the cursor starts on. The keys F2, Space, Ins, F5-F7 and the F9 print of
-// the tree are not bound (the print lines are RightsPrintLines).
+// The rights tree window. Edit mode (0): every row shows its type; Enter,
+// Space, Ins, F5, F6 or F7 opens the type pick list " Typ přístupu " and sets
+// the chosen type (SetRightsTreeAccess); F9 prints the tree into printFile
+// (when one is given) and shows it; F2 or Esc leaves, and the types are
+// copied back into the rights bytes (the caller saves the record or not).
+// Pick mode (1): rows of submenus cannot be chosen; Enter, Space or Ins
+// returns in position the chosen row's number (the item's command number
+// plus 1), Esc 0; position also gives the row the cursor starts on.
 void EditAccessRights(const std::vector<TMenuTreeItem>& menu, uint8_t* rights, std::string_view title, int mode,
-                      uint16_t& position);
+                      uint16_t& position, std::string_view printFile = {});
 // The type pick list: the chosen type, or `current` after row 6 or Esc.
 TAccessType ChooseAccessType(TAccessType current);
 

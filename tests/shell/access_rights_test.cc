@@ -10,8 +10,12 @@
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "platform/keys.h"
+#include "base/program_hooks.h"
+#include "platform/console_glyphs.h"
 #include "shell/access_rights.h"
+#include "ui/browse_commands.h"
 #include "ui/key_tables.h"
+#include "ui/report_hooks.h"
 #include "ui/kit_pick.h"
 #include "ui/kit_window.h"
 
@@ -186,8 +190,14 @@ class RightsTreeWindowTest : public AccessRightsTest {
   }
   void TearDown() override {
     ui::ResetWindows();
+    ui::ResetBrowseCommands();
+    ui::ResetReportHooks();
+    ResetProgramHooks();
     platform::ResetConsole();
     AccessRightsTest::TearDown();
+  }
+  std::string BottomRow() {
+    return platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(1, 25, 80));
   }
   void Script(std::vector<uint16_t> keys) {
     for (uint16_t k : keys) console.Key(k);
@@ -231,6 +241,83 @@ TEST_F(RightsTreeWindowTest, PickModeReturnsTheItemRowAndSkipsSubmenus) {
   Script({kKeyEsc});
   EditAccessRights(SampleMenu(), rights.data(), " MENU ", 1, position);
   EXPECT_EQ(position, 0);
+}
+
+
+TEST_F(RightsTreeWindowTest, EveryChangeKeyOpensTheTypeListAndF2Leaves) {
+  using namespace platform;
+  // Row 4 (Přijaté, command 3); in the type list the fourth row "Pouze čtení".
+  for (uint16_t key : {kKeyEnter, uint16_t(' '), kKeyIns, KeyF(5), KeyF(6), KeyF(7)}) {
+    std::array<uint8_t, kUserRightsBytes> rights{};
+    uint16_t position = 0;
+    Script({kKeyDown, kKeyDown, kKeyDown, key, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, KeyF(2)});
+    EditAccessRights(SampleMenu(), rights.data(), " Práva "_kam, 0, position);
+    EXPECT_EQ(rights[3 - 1], atReadOnly) << "key " << key;
+    EXPECT_EQ(rights[4 - 1], 0) << "key " << key;
+    EXPECT_EQ(console.Pending(), 0u) << "key " << key;
+  }
+}
+
+TEST_F(RightsTreeWindowTest, F9PrintsTheTitleAndRowsThroughTheReportOutputAndShowsThem) {
+  using namespace platform;
+  std::string opened, viewed, hints;
+  std::vector<std::string> lines;
+  ui::ListReportHooks.Open.Set([&](std::string_view name, recfile::TPlainProc) {
+    opened = std::string(name);
+    hints = BottomRow();
+    return true;
+  });
+  ui::ListReportHooks.View.Set([&](std::string_view name) { viewed = std::string(name); });
+  ui::WriteReportLineHook.Set([&](std::string_view t) { lines.emplace_back(t); });
+  std::array<uint8_t, kUserRightsBytes> rights{};
+  rights[8 - 1] = atDenied;
+  uint16_t position = 0;
+  Script({KeyF(9), kKeyEsc});
+  EditAccessRights(SampleMenu(), rights.data(), "\x10 [******] Novák - přístupová práva \x11"_kam, 0, position,
+                   "C:\\LST\\P0000003.TXT");
+  EXPECT_EQ(opened, "C:\\LST\\P0000003.TXT");
+  EXPECT_EQ(viewed, opened);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], " [******] Novák - přístupová práva "_kam);
+  EXPECT_THAT(lines[1], StartsWith("   0. Program"));
+  EXPECT_THAT(lines[9], HasSubstr(std::string("Konec"_kam)));
+  EXPECT_THAT(lines[9], HasSubstr(std::string("Přístup zakázán"_kam)));
+  for (const std::string& l : lines)
+    for (char c : l) EXPECT_GT(static_cast<unsigned char>(c), 30u);
+  EXPECT_THAT(hints, HasSubstr("F2-Ulož"));
+  EXPECT_THAT(hints, HasSubstr("Změna přístupu"));
+  EXPECT_THAT(hints, HasSubstr("F9-Tisk"));
+
+  // Without a report output nothing is printed and the log says so; without
+  // a print file F9 does nothing.
+  std::vector<std::string> log;
+  ProgramLogHook.Set([&](std::string_view t) { log.emplace_back(t); });
+  ui::ListReportHooks.Open.Reset();
+  lines.clear();
+  viewed.clear();
+  Script({KeyF(9), kKeyEsc});
+  EditAccessRights(SampleMenu(), rights.data(), " Práva "_kam, 0, position, "P.TXT");
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(viewed.empty());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_THAT(log[0], HasSubstr(std::string("neprovedeno"_kam)));
+  Script({KeyF(9), kKeyEsc});
+  EditAccessRights(SampleMenu(), rights.data(), " Práva "_kam, 0, position);
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(RightsTreeWindowTest, PickModeChoosesWithSpaceAndInsAndIgnoresTheEditKeys) {
+  using namespace platform;
+  std::array<uint8_t, kUserRightsBytes> rights{};
+  const std::vector<std::pair<std::vector<uint16_t>, uint16_t>> cases = {
+      {{uint16_t(' ')}, 4}, {{kKeyIns}, 4}, {{KeyF(5), KeyF(2), KeyF(9), kKeyDown, kKeyEnter}, 5}};
+  for (const auto& [keys, expected] : cases) {
+    uint16_t position = 1;
+    Script(keys);
+    EditAccessRights(SampleMenu(), rights.data(), " MENU ", 1, position);
+    EXPECT_EQ(position, expected);
+    EXPECT_EQ(console.Pending(), 0u);
+  }
 }
 
 }  // namespace
