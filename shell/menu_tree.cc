@@ -8,6 +8,7 @@
 #include "shell/user_record.h"
 #include "ui/colors.h"
 #include "ui/date_text.h"
+#include "ui/memory.h"
 #include "ui/number_text.h"
 #include "ui/periods.h"
 
@@ -32,14 +33,35 @@ std::string LevelPlural(int level) {
   return level >= 0 && level < 9 ? std::string(kLevelPlurals[level]) : std::string();
 }
 
+// The menu's items and submenus are taken from the checked heap, one block
+// each, held while the tree stands; when the heap is short the build stops
+// and the tree stays as far as it got.
+struct TMenuBlock {
+  void* p;
+  uint32_t size;
+};
+
 struct TMenuTreeState {
   ui::TMenu menu;
   bool built = false;
   TMenuEdition edition = meFull;
+  std::vector<TMenuBlock> blocks;
 };
 TMenuTreeState& S() {
   static TMenuTreeState s;
   return s;
+}
+
+bool TakeMenuBlock(size_t size) {
+  void* p = nullptr;
+  if (!ui::TryGetMem(p, uint32_t(size))) return false;
+  S().blocks.push_back({p, uint32_t(size)});
+  return true;
+}
+
+void FreeMenuBlocks() {
+  for (TMenuBlock& b : S().blocks) ui::DisposeBlock(b.p, b.size);
+  S().blocks.clear();
 }
 
 std::string CapitalizeFirst(std::string s) {
@@ -124,6 +146,7 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
     // Pull-down items are padded to their menu's width: the settings values
     // are written over their ends.
     if (e.depth > 1 && int(text.size()) < open.back().width) text.resize(size_t(open.back().width), ' ');
+    if (!TakeMenuBlock(sizeof(ui::TMenuItem) + text.size() + hint.size())) return;
     ui::TMenuItem& item = ui::AddMenuItem(m, text, e.row, 1, e.command, hint);
     if (disabled) item.enabled = false;
     if (!e.sub) continue;
@@ -159,6 +182,7 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
       title = std::string(e.frameTitle);
     else
       title = DefaultFrameTitle(text);
+    if (!TakeMenuBlock(sizeof(ui::TSubMenu) + title.size())) return;
     ui::OpenSubMenu(m, left, top, width, title);
     open.push_back({left, top, width});
   }
@@ -220,6 +244,7 @@ std::string ComposeMenuText(const TMenuEntry& e) {
 void BuildMainMenu() {
   TMenuTreeState& s = S();
   auto itemValue = s.menu.itemValue;
+  FreeMenuBlocks();
   s.menu = ui::TMenu{};
   s.menu.itemValue = itemValue;
   ui::InitMenu(s.menu, 1, 2, true, false);
@@ -348,6 +373,7 @@ void ApplyRightsToMainMenu() {
 }
 
 void ResetMenuTree() {
+  FreeMenuBlocks();
   S() = TMenuTreeState{};
   DimensionTextHook.Reset();
   DimensionPluralHook.Reset();

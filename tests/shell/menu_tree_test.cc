@@ -10,6 +10,7 @@
 #include "platform/console_headless.h"
 #include "shell/install_record.h"
 #include "shell/user_record.h"
+#include "ui/memory.h"
 #include "ui/periods.h"
 
 namespace orb::shell {
@@ -262,6 +263,36 @@ TEST_F(MenuTreeTest, PullDownsFitOnTheScreen) {
     });
     EXPECT_EQ(Item(504).sub->title, "Obrazovka [" + std::to_string(size.second) + "x" + std::to_string(size.first) + "]");
   }
+}
+
+
+TEST_F(MenuTreeTest, BuildingStopsWhereTheHeapRunsOut) {
+  auto commands = [] {
+    std::vector<uint32_t> out;
+    Walk(MainMenu().root, [&](const ui::TMenuItem& it, const ui::TSubMenu&) { out.push_back(it.command); });
+    return out;
+  };
+  const size_t base = ui::HeapBytesInUse();
+  Build();
+  const size_t tree = ui::HeapBytesInUse() - base;
+  ASSERT_GT(tree, 0u);
+  for (size_t room : {tree / 3, tree / 2, size_t(0)}) {
+    ui::SetHeapLimit(base + room);
+    Build();  // the old tree's blocks are given back first
+    const std::vector<uint32_t> got = commands();
+    // What was built is the tree's beginning in pre-order, nothing after.
+    ASSERT_LT(got.size(), 837u) << room;
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], i + 1) << room;
+    if (room == 0) EXPECT_TRUE(got.empty());
+    else EXPECT_GT(got.size(), 100u);
+    EXPECT_LE(ui::HeapBytesInUse(), base + room);
+  }
+  ui::ResetMemoryState();
+  Build();
+  EXPECT_EQ(commands().size(), 837u);
+  EXPECT_EQ(ui::HeapBytesInUse() - base, tree);
+  ResetMenuTree();
+  EXPECT_EQ(ui::HeapBytesInUse(), base);
 }
 
 }  // namespace
