@@ -309,6 +309,35 @@ TDosError CreateFile(std::string_view dosName, TFileHandle& handle) {
   return dePathNotFound;
 }
 
+TDosError CreateNewFile(std::string_view dosName, TFileHandle& handle) {
+  handle = InvalidFileHandle;
+  std::string path;
+  // An existing file in another case is the file of the name.
+  TDosError e = ResolveDosName(dosName, path);
+  if (e != deNone) return e;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    int fd = FileSystem().Open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd == -EEXIST) return deFileExists;
+    if (fd == -ENOENT || fd == -ENOTDIR) return dePathNotFound;
+    if (fd < 0) return FromRet(fd);
+    e = TakeShareLock(fd, false, false);
+    if (e != deNone) {
+      FileSystem().Close(fd);
+      return e;
+    }
+    // Deleted (and perhaps made again) before the lock was taken: the new
+    // file under the name is somebody else's.
+    if (!SameFile(fd, path)) {
+      FileSystem().Close(fd);
+      continue;
+    }
+    SetHandleFlags(fd, hfOpen);
+    handle = fd;
+    return deNone;
+  }
+  return deSharingViolation;
+}
+
 TDosError CloseFile(TFileHandle handle) {
   if (handle < 0) return deInvalidHandle;
   int r = FileSystem().Close(handle);

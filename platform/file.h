@@ -64,6 +64,13 @@ TDosError OpenFile(std::string_view dosName, bool readOnly, bool shared, TFileHa
 // (deSharingViolation).
 TDosError CreateFile(std::string_view dosName, TFileHandle& handle);
 
+// Creates the file only when no file of the name exists (in any case of
+// its letters), read-write and held exclusively: of several opens that
+// create one name at once exactly one succeeds. deFileExists when the file
+// exists (it is left as it is); deSharingViolation when another open took
+// the new file before this one could hold it.
+TDosError CreateNewFile(std::string_view dosName, TFileHandle& handle);
+
 // Closes; every lock the handle held is gone.
 TDosError CloseFile(TFileHandle handle);
 

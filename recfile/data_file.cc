@@ -146,7 +146,7 @@ bool DeleteSlot(TFileBlock& fb, int32_t record, bool expectLive) {
   }
   if (record == e.firstFree) return Fail(10135);
   if (!MarkFileBlockChanged(fb)) return false;
-  if (fb.saveMode && !JournalHeader(fb, 0, e, -2)) return false;
+  if (fb.saveMode && !(expectLive ? JournalRecordDelete(fb, record, e) : JournalHeader(fb, 0, e, -2))) return false;
   if (!FreeSlot(fb, 0, record)) return false;
   if (fb.saveMode) {
     if (!WriteDataHeader(fb, 0)) return false;

@@ -57,7 +57,10 @@ bool ApplyHeaderImage(TFileBlock& fb, int k, const uint8_t* image, int32_t link)
   if (link != -2) {
     // The slot the operation took from the chain goes back at its head,
     // with its old link.
-    if (first < 1 || first > highest || (link != -1 && (link < 1 || link > highest))) return Fail(10010);
+    // Link 0 (data file only): the slot goes back to being a live record.
+    const bool liveAgain = k == 0 && link == 0;
+    if (first < 1 || first > highest || (link != -1 && !liveAgain && (link < 1 || link > highest)))
+      return Fail(10010);
     e.firstFree = link;
     if (!FreeSlot(fb, k, first)) return false;
   }
@@ -136,8 +139,9 @@ bool DialogFileStateOf(TFileBlock& fb, bool netShared, TDialogFileState& state, 
 
 bool HeaderJournaled(const TFileBlock& fb, int k) { return (fb.journaledHeaders >> k) & 1; }
 
-bool JournalHeader(TFileBlock& fb, int k, const TKeyInfo& before, int32_t link) {
-  if (HeaderJournaled(fb, k)) return true;
+namespace {
+
+std::vector<uint8_t> HeaderRecord(const TFileBlock& fb, int k, const TKeyInfo& before, int32_t link) {
   std::vector<uint8_t> rec(kJournalHeaderRecordSize, 0);
   PutLE16(rec.data(), kJournalHeaderTag);
   PutLE16(rec.data() + 2, uint16_t(k));
@@ -155,12 +159,30 @@ bool JournalHeader(TFileBlock& fb, int k, const TKeyInfo& before, int32_t link) 
     std::memcpy(rec.data() + 4, &h, sizeof h);
   }
   PutLE32(rec.data() + 32, uint32_t(link));
-  if (!Append(fb, rec)) return false;
+  return rec;
+}
+
+}  // namespace
+
+bool JournalHeader(TFileBlock& fb, int k, const TKeyInfo& before, int32_t link) {
+  if (HeaderJournaled(fb, k)) return true;
+  if (!Append(fb, HeaderRecord(fb, k, before, link))) return false;
   // The operation overwrites the header (and, for a slot from the chain,
   // the slot's link) right after this: the image reaches the disk first.
   if (!CommitDialogIfLocal(fb)) return false;
   fb.journaledHeaders |= uint64_t(1) << k;
   return true;
+}
+
+bool JournalRecordDelete(TFileBlock& fb, int32_t record, const TKeyInfo& before) {
+  if (HeaderJournaled(fb, 0)) return true;
+  // Replayed, this record frees the slot with the link 0, which is what a
+  // live record holds in its first 4 bytes; the image after it puts the
+  // counters back.
+  TKeyInfo live = before;
+  live.firstFree = record;
+  if (!Append(fb, HeaderRecord(fb, 0, live, 0))) return false;
+  return JournalHeader(fb, 0, before, -2);
 }
 
 bool JournalPage(TFileBlock& fb, TIndexPage* page) {
@@ -286,21 +308,31 @@ bool EndJournal(TFileBlock& fb, bool success, int32_t undoneError) {
   return false;
 }
 
-bool OpenSaveModeDialog(TFileBlock& fb, std::string_view dialogName) {
-  AssignEngineFile(fb.dialog, dialogName);
-  OpenEngineFile(fb.dialog, false, false);
-  if (!StatusOk()) {
-    if (EngineStatus().error != 9903) return false;
+bool OpenOrMakeDialogFile(TEngineFile& f, bool shared, bool readOnly) {
+  for (int attempt = 0;; ++attempt) {
+    OpenEngineFile(f, shared, readOnly);
+    if (StatusOk() || EngineStatus().error != 9903 || readOnly || attempt == 3) return StatusOk();
     ResetEngineStatus();
-    CreateEngineFile(fb.dialog);
+    bool existed = false;
+    CreateNewEngineFile(f, existed);
     if (!StatusOk()) return false;
+    if (existed) continue;  // another station made it meanwhile
     const uint8_t zero = 0;
-    if (!FileWriteAt(fb.dialog, 0, 1, &zero)) return false;
-    CloseEngineFile(fb.dialog);
-    if (!StatusOk()) return false;
-    OpenEngineFile(fb.dialog, false, false);
+    const bool written = FileWriteAt(f, 0, 1, &zero);
+    const TEngineStatus kept = EngineStatus();
+    ResetEngineStatus();
+    CloseEngineFile(f);
+    if (!written) {
+      EngineStatus() = kept;
+      return false;
+    }
     if (!StatusOk()) return false;
   }
+}
+
+bool OpenSaveModeDialog(TFileBlock& fb, std::string_view dialogName) {
+  AssignEngineFile(fb.dialog, dialogName);
+  if (!OpenOrMakeDialogFile(fb.dialog, false, false)) return false;
   TDialogFileState state;
   if (!DialogFileStateOf(fb, false, state)) return false;
   fb.saveMode = 1;

@@ -12,6 +12,7 @@ namespace orb::recfile {
 struct TFileBlock;
 struct TKeyInfo;
 struct TIndexPage;
+struct TEngineFile;
 
 enum class TDialogFileState : uint8_t { Correct, Raw, ToRepair };
 
@@ -32,6 +33,11 @@ bool DialogFileStateOf(TFileBlock& fb, bool netShared, TDialogFileState& state, 
 // operation, with the free-chain link (-2 none), once per operation; the
 // journal is then committed before the operation writes anything it images.
 bool JournalHeader(TFileBlock& fb, int k, const TKeyInfo& before, int32_t link);
+// Before the first record delete of an operation: the header image (link
+// -2) preceded by an image that, replayed, gives the slot back its live
+// mark (4 zero bytes), which the free-chain link written over it would
+// otherwise keep after a roll-back.
+bool JournalRecordDelete(TFileBlock& fb, int32_t record, const TKeyInfo& before);
 // True when header k was imaged in the operation under way.
 bool HeaderJournaled(const TFileBlock& fb, int k);
 // Appends the page as it is before its first change in the operation and
@@ -51,6 +57,12 @@ bool CommitDialogFile(TFileBlock& fb);
 // written and committed and the journal reset; on failure the journal is
 // rolled back and undoneError reported (class 3) when that worked.
 bool EndJournal(TFileBlock& fb, bool success, int32_t undoneError);
+
+// Opens the dialog file (assigned to f), making it as a file of 1 byte
+// when it is missing. Of stations that find it missing at the same time
+// one makes it and the others open the file it made, so that a file
+// another station has begun to use is never emptied.
+bool OpenOrMakeDialogFile(TEngineFile& f, bool shared, bool readOnly);
 
 // Save-mode open of a block held by this station alone: the dialog file is
 // opened (made as 1 byte when missing), an interrupted operation rolled

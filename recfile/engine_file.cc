@@ -122,6 +122,25 @@ void CreateEngineFile(TEngineFile& f) {
   f.position = 0;
 }
 
+void CreateNewEngineFile(TEngineFile& f, bool& existed) {
+  existed = false;
+  pf::TFileHandle h;
+  pf::TDosError e = pf::CreateNewFile(f.name, h);
+  if (e == pf::deFileExists) {
+    existed = true;
+    return;
+  }
+  if (e != pf::deNone) {
+    int32_t error = e == pf::dePathNotFound ? 9900 : e == pf::deTooManyOpenFiles ? 9901 : 10140;
+    FileFail(dfCreate, e, error);
+    return;
+  }
+  f.handle = h;
+  f.exclusive = 1;
+  f.readOnly = 0;
+  f.position = 0;
+}
+
 void CloseEngineFile(TEngineFile& f) {
   if (f.handle < 0) {
     FileFail(dfClose, pf::deInvalidHandle, 9904);

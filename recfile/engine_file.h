@@ -52,6 +52,10 @@ void OpenEngineFile(TEngineFile& f, bool shared, bool readOnly);
 // Creates or empties the file, read-write, held exclusively.
 // 3 -> 9900, 4 -> 9901, other -> 10140.
 void CreateEngineFile(TEngineFile& f);
+// Creates the file only when it does not exist, read-write, held
+// exclusively. An existing file is left alone: existed := true, status OK,
+// handle -1. Errors as CreateEngineFile.
+void CreateNewEngineFile(TEngineFile& f, bool& existed);
 // Releases every region lock of the handle, closes, handle := -1 (left as
 // it was on failure). 6 -> 9904, other -> 10140.
 void CloseEngineFile(TEngineFile& f);

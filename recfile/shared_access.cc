@@ -80,7 +80,13 @@ bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
   std::vector<uint8_t> area(total, 0);
   const int64_t size = EngineFileSize(fb.dialog);
   if (size < 0) return false;
-  if (size >= int64_t(total) && !FileReadAt(fb.dialog, 0, total, area.data())) return false;
+  if (size >= int64_t(total)) {
+    if (!FileReadAt(fb.dialog, 0, total, area.data())) return false;
+  } else if (n.row0.size() == n.rowSize) {
+    // The rows were given up to the journal of a save-mode write lock: row
+    // 0 comes back as it was when the lock was taken.
+    std::copy(n.row0.begin(), n.row0.end(), area.begin() + 3);
+  }
   PutLE16(area.data() + 1, kMarksSignature);
   for (int row = 1; row <= n.lastRow; ++row) {
     uint8_t* r = area.data() + 3 + size_t(row) * n.rowSize;
@@ -89,14 +95,41 @@ bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
   return FileWriteAt(fb.dialog, 1, total - 1, area.data() + 1);
 }
 
+// isMarks false: the dialog file holds a journal (a reset one of 1 byte
+// included) or marks cut short. False only when the file cannot be read.
 bool ReadOwnMarks(TFileBlock& fb, bool& isMarks, TChangeSet& row) {
   uint8_t head[3];
   isMarks = false;
+  const int64_t size = EngineFileSize(fb.dialog);
+  if (size < 0) return false;
+  if (size < 3) return true;
   if (!FileReadAt(fb.dialog, 0, 3, head)) return false;
-  isMarks = GetLE16(head + 1) == kMarksSignature;
-  if (!isMarks) return true;
+  if (GetLE16(head + 1) != kMarksSignature) return true;
+  if (int64_t(OwnRowOffset(fb)) + fb.network->rowSize > size) return true;
   row.assign(fb.network->rowSize, 0);
-  return FileReadAt(fb.dialog, OwnRowOffset(fb), row.size(), row.data());
+  if (!FileReadAt(fb.dialog, OwnRowOffset(fb), row.size(), row.data())) return false;
+  isMarks = true;
+  return true;
+}
+
+// Reads header k (0 = the data file) again; an index also forgets its
+// cached pages and its cursor.
+bool ReloadHeader(TFileBlock& fb, int k) {
+  if (k == 0) {
+    uint8_t flag = 0;
+    DropDataCache(fb);
+    return ReadDataHeader(fb, flag);
+  }
+  TKeyInfo& ki = fb.keys[size_t(k)];
+  const uint8_t resume = ki.resume;
+  DropIndexPages(fb, k);
+  const bool ok = ReadIndexHeader(fb, k);
+  ki.resume = resume;
+  ki.cursorValid = 0;
+  ki.depth = 0;
+  ki.dirty = 0;
+  if (ok) fb.rows = std::max(fb.rows, ki.highest);
+  return ok;
 }
 
 bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row) {
@@ -106,26 +139,21 @@ bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row) {
     const std::vector<uint8_t> zeros(fb.network->rowSize, 0);
     ok = FileWriteAt(fb.dialog, OwnRowOffset(fb), zeros.size(), zeros.data());
   }
-  for (int k = 0; ok && k <= fb.indexCount; ++k) {
-    if (!Has(row, k)) continue;
-    if (k == 0) {
-      uint8_t flag = 0;
-      DropDataCache(fb);
-      ok = ReadDataHeader(fb, flag);
-    } else {
-      TKeyInfo& ki = fb.keys[size_t(k)];
-      const uint8_t resume = ki.resume;
-      DropIndexPages(fb, k);
-      ok = ReadIndexHeader(fb, k);
-      ki.resume = resume;
-      ki.cursorValid = 0;
-      ki.depth = 0;
-      ki.dirty = 0;
-      fb.rows = std::max(fb.rows, ki.highest);
-    }
-  }
+  for (int k = 0; ok && k <= fb.indexCount; ++k)
+    if (Has(row, k)) ok = ReloadHeader(fb, k);
   if (!ok) fb.network->reloadEverything = 1;
   return ok;
+}
+
+// Every release of the write lock clears the data file's change flag, so a
+// flag found set by a lock was left by a station that stopped in the middle
+// of a change outside save mode: the indexes may be half changed, and the
+// table must be rebuilt (10010) before anybody works on it again, or the
+// next release would clear the flag over the damage.
+bool CheckChangeFlag(TFileBlock& fb) {
+  uint8_t flag = 0;
+  if (!FileReadAt(fb.data, kChangeFlagOffset, 1, &flag)) return false;
+  return flag == 0 || Fail(10010);
 }
 
 bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
@@ -141,16 +169,13 @@ bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
   };
   bool isMarks = false;
   TChangeSet row;
-  if (!ReadOwnMarks(fb, isMarks, row)) {
-    if (!isMarks) return fail();
-    isMarks = false;  // a row that cannot be read: treat as damaged
-  }
+  if (!ReadOwnMarks(fb, isMarks, row)) return fail();
   if (isMarks) {
     if (n.reloadEverything) {
       row = Everything(fb);
       n.reloadEverything = 0;
     }
-    if (!ApplyChangeMarks(fb, row)) return fail();
+    if (!ApplyChangeMarks(fb, row) || !CheckChangeFlag(fb)) return fail();
     return true;
   }
   // A journal left by a station that stopped while it held the write lock
@@ -158,18 +183,28 @@ bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
   // changed for everyone.
   ResetEngineStatus();
   if (!underWriteLock && !LockOtherRows(fb)) return fail();
+  // The journal is checked against the file as the other station left it,
+  // not against what this station saw last.
+  bool ok = true;
+  for (int k = 0; ok && k <= fb.indexCount; ++k) ok = ReloadHeader(fb, k);
   const bool wasSave = fb.saveMode;
   fb.saveMode = 1;
-  bool ok = RecoverFromJournal(fb);
+  if (ok) ok = RecoverFromJournal(fb);  // reads the headers again itself
   fb.saveMode = wasSave;
-  if (ok) ok = ApplyChangeMarks(fb, Everything(fb));
-  if (ok) ok = WriteChangeMarks(fb, Everything(fb)) && CommitDialogShared(fb);
+  if (!ok) n.reloadEverything = 1;
+  n.row0.clear();
+  if (ok && underWriteLock && fb.saveMode) {
+    // The rows are written with everything changed when this lock ends.
+    n.publishEverything = 1;
+  } else if (ok) {
+    ok = WriteChangeMarks(fb, Everything(fb)) && CommitDialogShared(fb);
+  }
   if (!underWriteLock) {
     const TEngineStatus kept = EngineStatus();
     UnlockOtherRows(fb);
     EngineStatus() = kept;
   }
-  if (!ok) return fail();
+  if (!ok || !CheckChangeFlag(fb)) return fail();
   return true;
 }
 
@@ -188,7 +223,24 @@ TChangeSet ChangeSetOf(TFileBlock& fb) {
   return s;
 }
 
+// Save mode: the dialog file was the journal while the write lock was held
+// (1 byte between operations), so the rows are written again, every header
+// marked changed for every other station. A journal that still holds
+// records (an operation whose roll-back failed) is rolled back first; marks
+// never overwrite it.
+bool PublishSaveMode(TFileBlock& fb) {
+  TNetworkBlock& n = *fb.network;
+  if (fb.journalEnd > 1 && !RecoverFromJournal(fb)) return false;
+  fb.keys[0].dirty = 0;
+  if (!WriteChangeMarks(fb, Everything(fb)) || !CommitDialogShared(fb)) return false;
+  n.publishEverything = 0;
+  fb.changed = 0;
+  for (TKeyInfo& k : fb.keys) k.changedSincePublish = 0;
+  return true;
+}
+
 bool PublishChanges(TFileBlock& fb) {
+  if (fb.saveMode) return PublishSaveMode(fb);
   if (!fb.changed && !fb.network->publishEverything) return true;
   const TChangeSet set = ChangeSetOf(fb);
   if (fb.changed) {
@@ -252,30 +304,18 @@ bool OpenSharedDialog(TFileBlock& fb, std::string_view dialogName, bool readOnly
   const bool keepDialog = !allReadOnly;
   const std::string name(dialogName);
   AssignEngineFile(fb.dialog, name);
-  OpenEngineFile(fb.dialog, netShared, readOnly);
-  if (!StatusOk()) {
-    if (EngineStatus().error != 9903) return false;
+  if (!OpenOrMakeDialogFile(fb.dialog, netShared, readOnly)) {
+    // Missing: a read-only open cannot make it; all-read-only goes without.
+    if (EngineStatus().error != 9903 || !readOnly) return false;
     ResetEngineStatus();
-    if (!keepDialog) {
-      fb.dialog.handle = -1;
-    } else if (readOnly) {
-      return Fail(10440);
-    } else {
-      CreateEngineFile(fb.dialog);
-      if (!StatusOk()) return false;
-      const uint8_t zero = 0;
-      if (!FileWriteAt(fb.dialog, 0, 1, &zero)) return false;
-      CloseEngineFile(fb.dialog);
-      if (!StatusOk()) return false;
-      OpenEngineFile(fb.dialog, netShared, readOnly);
-      if (!StatusOk()) return false;
-    }
+    if (keepDialog) return Fail(10440);
+    fb.dialog.handle = -1;
   }
   if (guardOpen && !LockRegion(H(fb), kOpenGuardOffset, 1, LongWait(), Engine.RecoveryDelay)) return Fail(10355);
   return true;
 }
 
-bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnly, bool, bool) {
+bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnly, bool saveMode, bool) {
   const bool netShared = Engine.networkKind != nkNone;
   const bool guardOpen = netShared && !allReadOnly;
   const bool keepDialog = !allReadOnly;
@@ -324,6 +364,11 @@ bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnl
   }
   // The headers were read before the guard: the first lock reads them again.
   n.reloadEverything = 1;
+  // Save mode: the journal is written under the write lock, in the dialog
+  // file (which gives its rows up for as long as the lock is held).
+  fb.saveMode = saveMode && !readOnly && keepDialog;
+  fb.journalEnd = 1;
+  fb.journaledHeaders = 0;
   return true;
 }
 
@@ -415,11 +460,24 @@ bool EngineLockFileWrite(TFileBlock* fb) {
     n.readLocked = 0;
   }
   if (!LockAllRows(*fb, LongWait())) return false;
-  if (!BringUpToDate(*fb, true)) {
+  auto undo = [&] {
     const TEngineStatus kept = EngineStatus();
     UnlockAllRows(*fb);
     EngineStatus() = kept;
     return false;
+  };
+  if (!BringUpToDate(*fb, true)) return undo();
+  if (fb->saveMode) {
+    // The dialog file becomes the journal of the changes to come; row 0 is
+    // kept for the rows written at the release.
+    const int64_t size = EngineFileSize(fb->dialog);
+    n.row0.clear();
+    if (size >= 3 + int64_t(n.rowSize)) {
+      n.row0.assign(n.rowSize, 0);
+      if (!FileReadAt(fb->dialog, 3, n.rowSize, n.row0.data())) n.row0.clear();
+      ResetEngineStatus();
+    }
+    if (!ResetJournal(*fb)) return undo();
   }
   n.writeLocked = 1;
   for (TKeyInfo& k : fb->keys) k.changedSincePublish = 0;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace orb::recfile {
 
@@ -22,6 +23,10 @@ struct TNetworkBlock {
   uint16_t rowSize = 0;           // R
   uint16_t slot = 0;              // 1 ... stations, 0 when none was claimed
   uint16_t lastRow = 0;           // rows - 1
+  // Save mode: row 0 as it was when the write lock was taken. The dialog
+  // file serves as the journal while the lock is held, and row 0 is put
+  // back when the rows are written again at the release.
+  std::vector<uint8_t> row0;
 };
 
 // Dialog-file offsets of the lock protocol.

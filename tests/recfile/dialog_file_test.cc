@@ -32,6 +32,7 @@ struct TIndexState {
   std::vector<std::pair<std::string, int32_t>> keys;
   int32_t count = 0;
   int32_t live = 0;
+  int32_t liveSlots = 0;  // slots whose first 4 bytes are 0
   bool operator==(const TIndexState&) const = default;
 };
 
@@ -83,6 +84,11 @@ class SaveMode : public EngineTest {
     ResetEngineStatus();
     s.count = EngineKeyCount(fb, 1);
     s.live = EngineLiveRecordCount(fb);
+    std::string rec(kRecordLength, '\0');
+    for (int32_t n = 1; n < EngineRecordSlotCount(fb); ++n)
+      if (EngineReadRecord(fb, n, rec.data()) && GetLE32(reinterpret_cast<const uint8_t*>(rec.data())) == 0)
+        ++s.liveSlots;
+    EXPECT_EQ(s.liveSlots, s.live);
     std::string problem;
     EXPECT_TRUE(CheckIndexTree(fb, 1, &problem)) << problem;
     ResetEngineStatus();
@@ -104,10 +110,13 @@ bool AddRecord(TFileBlock* fb) {
   rec.replace(4, 3, "new");
   return EngineAddRecord(fb, r, rec.data()) != 0;
 }
+// A rolled-back record delete gives the slot back its live mark.
+bool DeleteRecord(TFileBlock* fb) { return EngineDeleteRecord(fb, 2); }
 const TOp kOps[] = {
     {"add that splits the root leaf", 62, AddSplitting},
     {"delete that merges and shrinks the root", 63, DeleteMerging},
     {"record add", 5, AddRecord},
+    {"record delete", 5, DeleteRecord},
 };
 
 TEST_F(SaveMode, AfterEveryOperationTheDialogFileIsOneByte) {
