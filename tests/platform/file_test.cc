@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/file_system.h"
@@ -203,6 +204,51 @@ TEST_F(PlatformFiles, RenameNeverReplacesAnExistingFile) {
   EXPECT_EQ(dir.Get("B.DAT"), "b");
   EXPECT_EQ(dir.Get("c.dat"), "c");
   EXPECT_EQ(RenameFile(N("MISSING"), N("D.DAT")), deFileNotFound);
+}
+
+// Of several opens that create one name at once exactly one makes the
+// file; the others find it (in any case of its letters) and leave it alone.
+TEST_F(PlatformFiles, AnExclusiveCreateNeverEmptiesAnExistingFile) {
+  TFileHandle h = InvalidFileHandle;
+  ASSERT_EQ(CreateNewFile(N("T.DIA"), h), deNone);
+  size_t done = 0;
+  ASSERT_EQ(WriteAt(h, 0, "journal", 7, done), deNone);
+  TFileHandle other = InvalidFileHandle;
+  EXPECT_EQ(OpenFile(N("T.DIA"), false, true, other), deSharingViolation) << "held exclusively";
+  EXPECT_EQ(CreateNewFile(N("T.DIA"), other), deFileExists) << "while held";
+  EXPECT_EQ(other, InvalidFileHandle);
+  ASSERT_EQ(CloseFile(h), deNone);
+  EXPECT_EQ(CreateNewFile(N("T.DIA"), other), deFileExists);
+  EXPECT_EQ(CreateNewFile(N("t.dia"), other), deFileExists) << "in another case";
+  EXPECT_EQ(dir.Get("T.DIA"), "journal");
+  EXPECT_EQ(CreateNewFile(N("NOFOLDER/T.DIA"), other), dePathNotFound);
+  // Processes racing for one name: one wins.
+  int wins = 0;
+  for (int round = 0; round < 20; ++round) {
+    const std::string name = "RACE" + std::to_string(round);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 4; ++i) {
+      const pid_t p = fork();
+      ASSERT_GE(p, 0);
+      if (p == 0) {
+        TFileHandle c = InvalidFileHandle;
+        const TDosError e = CreateNewFile(N(name), c);
+        _exit(e == deNone ? 0 : e == deFileExists || e == deSharingViolation ? 1 : 2);
+      }
+      children.push_back(p);
+    }
+    int won = 0;
+    for (pid_t p : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(p, &status, 0), p);
+      ASSERT_TRUE(WIFEXITED(status));
+      ASSERT_NE(WEXITSTATUS(status), 2);
+      won += WEXITSTATUS(status) == 0;
+    }
+    EXPECT_EQ(won, 1) << name;
+    wins += won;
+  }
+  EXPECT_EQ(wins, 20);
 }
 
 TEST_F(PlatformFiles, CopyKeepsAnExistingTargetWhenAsked) {

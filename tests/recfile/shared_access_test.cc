@@ -4,7 +4,9 @@
 #include "recfile/shared_access.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "recfile/btree.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_fixture.h"
@@ -235,6 +238,84 @@ TEST_F(Shared, LocksHoldBetweenProcesses) {
     close(toParent[0]);
     close(toChild[1]);
   }
+}
+
+// Between finding the dialog file missing and making it, a station may
+// find that another one made it meanwhile (and may be using it): it opens
+// that file, never empties it.
+class TOtherStationMakesTheDialog : public platform::TFileSystem {
+ public:
+  explicit TOtherStationMakesTheDialog(std::string bytes) : bytes_(std::move(bytes)) {}
+  int Open(const char* path, int flags, mode_t mode) override {
+    const std::string p(path);
+    if ((flags & O_EXCL) && !done_ && p.size() >= 5 && p.substr(p.size() - 5) == "T.DIA") {
+      done_ = true;
+      const int fd = TFileSystem::Open(path, O_RDWR | O_CREAT, 0666);
+      if (fd >= 0) {
+        TFileSystem::PWrite(fd, bytes_.data(), bytes_.size(), 0);
+        TFileSystem::Close(fd);
+      }
+    }
+    return TFileSystem::Open(path, flags, mode);
+  }
+  bool done_ = false;
+
+ private:
+  std::string bytes_;
+};
+
+TEST_F(Shared, ADialogFileAnotherStationMadeMeanwhileIsOpenedNotEmptied) {
+  TFileBlock* a = OpenShared();
+  ASSERT_NE(a, nullptr);
+  ASSERT_TRUE(EngineCloseFileBlock(a));
+  Patch("T.DIA", 3, "\xA5");
+  Patch("T.DIA", 10, "\x0F");
+  const std::string made = Bytes("T.DIA");
+  std::remove(Path("T.DIA").c_str());
+  TOtherStationMakesTheDialog fs(made);
+  {
+    platform::TFileSystemScope scope(fs);
+    a = OpenShared();
+  }
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(fs.done_);
+  EXPECT_EQ(Bytes("T.DIA"), made) << "the other station's marks kept";
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+}
+
+// Outside save mode a writer's change is under way while the data file's
+// change flag is set; every release clears it. A station stopped in the
+// middle leaves it set: the next lock refuses the table as damaged (to be
+// rebuilt) and leaves the flag, rather than working on half-changed
+// indexes and clearing the flag at its own release.
+TEST_F(Shared, AWriterStoppedInTheMiddleOfAChangeLeavesTheTableToBeRebuilt) {
+  TFileBlock* b = OpenShared();
+  ASSERT_NE(b, nullptr);
+  AddUnderLock(b, 1);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TFileBlock* fb = nullptr;
+    if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, true) || !EngineLockFileWrite(fb)) _exit(2);
+    std::string rec = Record(kLen, "child");
+    int32_t r = 0;
+    if (!EngineAddRecord(fb, r, rec.data())) _exit(3);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(Bytes("T.DAT")[20], 1);
+  EXPECT_FALSE(EngineLockFileRead(b));
+  EXPECT_EQ(Error(), 10010);
+  EXPECT_FALSE(EngineLockFileWrite(b));
+  EXPECT_EQ(Error(), 10010);
+  std::string rec(kLen, '\0');
+  EXPECT_FALSE(EngineReadRecord(b, 1, rec.data())) << "nor under the temporary lock of one read";
+  EXPECT_EQ(Bytes("T.DAT")[20], 1) << "the flag stays for the rebuild";
+  EXPECT_TRUE(EngineCloseFileBlock(b));
+  EXPECT_EQ(OpenShared(false), nullptr);
+  EXPECT_EQ(Error(), 10010);
 }
 
 }  // namespace
