@@ -9,6 +9,7 @@
 #include "base/program_hooks.h"
 #include "platform/clock.h"
 #include "recfile/record_layer_fixture.h"
+#include "recfile/shared_access.h"
 
 namespace orb::recfile::testing {
 namespace {
@@ -114,6 +115,64 @@ TEST_F(LockRetries, AKeyPressedWhileWaitingAsksWhetherToEnd) {
   EXPECT_EQ(plain, (std::vector<bool>{true, false}));
   ScriptAnswers({true});
   EXPECT_THROW(Retry(), ProgramHalt);
+}
+
+// A write section whose lock is refused asks at once; "Ano" tries the lock
+// again for as long as the user says yes, so that the change it was opened
+// for goes through once the other station lets go. "Ne" ends the program.
+TEST_F(LockRetries, AWriteSectionAsksAgainWhileTheUserSaysYes) {
+  EngineDone();
+  ResetEngineState();
+  ASSERT_GE(EngineInit(nkDosRegions, buffers), 8);
+  PRecordFile& t = Slot();
+  DescribePartners(t, "SHARED");
+  t->Shared = 1;
+  ASSERT_TRUE(OpenRecordFile(t));
+  PRecordFile& other = Slot();
+  DescribePartners(other, "SHARED");
+  other->Shared = 1;
+  ASSERT_TRUE(OpenRecordFile(other));
+  ASSERT_TRUE(IsRecordFileShared(t));
+  ASSERT_TRUE(EngineLockFileWrite(other->Block)) << "the other station holds the lock";
+  int asked = 0;
+  QuestionHook.Set([&](std::string_view text) {
+    ++asked;
+    EXPECT_NE(text.find(std::string("\x01Opakovat akci?\x01"_kam)), std::string_view::npos);
+    EXPECT_EQ(t->WriteNesting, 0);
+    if (asked == 2) {
+      EXPECT_TRUE(EngineUnlockFile(other->Block)) << "the lock comes free";
+    }
+    return true;
+  });
+  int tones = 0;
+  LockRetryHooks.Tone.Set([&](int, int) { ++tones; });
+  std::string rec = Partner("P1", "Novák");
+  EXPECT_TRUE(AddRecordWithKeys(t, Img(rec))) << EngineStatus().error;
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(t->WriteNesting, 0);
+  EXPECT_EQ(tones, 0) << "no waiting steps: the question comes at once";
+  EXPECT_TRUE(warnings.empty());
+  ASSERT_TRUE(EngineLockFileRead(other->Block));
+  EXPECT_EQ(EngineKeyCount(other->Block, 1), 1) << "the other station sees the record";
+  ASSERT_TRUE(EngineUnlockFile(other->Block));
+
+  // Yes, then No: error 8100 in the log and the end of the program.
+  ASSERT_TRUE(EngineLockFileWrite(other->Block));
+  std::vector<bool> answers = {true, false};
+  asked = 0;
+  QuestionHook.Set([&](std::string_view) { return answers[size_t(asked++)]; });
+  rec = Partner("P2", "Dvořák");
+  try {
+    AddRecordWithKeys(t, Img(rec));
+    FAIL() << "no halt";
+  } catch (const ProgramHalt& h) {
+    EXPECT_EQ(h.code, 503);
+  }
+  EXPECT_EQ(asked, 2);
+  ASSERT_FALSE(logLines.empty());
+  EXPECT_NE(logLines.back().find("8100"), std::string::npos);
+  EXPECT_EQ(t->WriteNesting, 0);
+  ASSERT_TRUE(EngineUnlockFile(other->Block));
 }
 
 TEST_F(LockRetries, OtherErrorsAreNotRetried) {
