@@ -1,12 +1,365 @@
 #include "shell/settings_render.h"
 
+#include <cstddef>
+
 #include "base/kamenicky.h"
+#include "platform/console.h"
+#include "shell/apply_settings.h"
+#include "shell/command_line.h"
+#include "shell/global_settings.h"
 #include "shell/install_record.h"
+#include "shell/menu_tree.h"
+#include "shell/print_helper.h"
+#include "shell/print_output_settings.h"
+#include "ui/amount_pictures.h"
+#include "ui/codepage.h"
+#include "ui/date_text.h"
+#include "ui/dates.h"
 #include "ui/dialogs.h"
+#include "ui/enum_names.h"
+#include "ui/number_text.h"
+#include "ui/page_header.h"
+#include "ui/paths.h"
+#include "ui/periods.h"
+#include "ui/text_modes.h"
 
 namespace orb::shell {
 
+THook<void(bool)> SetKeySoundHook([](bool) {});
+THook<int()> FixedAssetsPeriodNumberHook([] { return int(InstallationRecord().AssetPeriods[0]); });
+THook<int()> SmallAssetsPeriodNumberHook([] { return int(InstallationRecord().SmallAssetPeriod); });
+
+void ResetSettingsRender() {
+  SetKeySoundHook.Reset();
+  FixedAssetsPeriodNumberHook.Reset();
+  SmallAssetsPeriodNumberHook.Reset();
+}
+
 namespace {
+
+#define OFS(field) uint16_t(offsetof(TInstallationRecord, field))
+
+const uint8_t* Bytes() { return reinterpret_cast<const uint8_t*>(&InstallationRecord()); }
+uint8_t ByteAt(uint16_t offset) { return Bytes()[offset]; }
+uint16_t WordAt(uint16_t offset) { return uint16_t(ByteAt(offset) | ByteAt(uint16_t(offset + 1)) << 8); }
+// A stored text of at most n characters: its length byte and characters.
+std::string TextAt(uint16_t offset, uint8_t n) {
+  uint8_t len = ByteAt(offset);
+  if (len > n) len = n;
+  return std::string(reinterpret_cast<const char*>(Bytes()) + offset + 1, len);
+}
+
+// Check boxes: on when the byte is non-zero, or zero for an inverted one.
+struct TCheckItem {
+  uint16_t command;
+  uint16_t offset;
+  bool inverted;
+};
+constexpr TCheckItem kCheckBoxes[] = {
+    {513, OFS(ZhasinatMonitor), false}, {516, OFS(InsExterniStmivacOK), false}, {519, OFS(InsExplode), false},
+    {533, OFS(TrideniDo1000KcsProUhradu), false}, {540, OFS(InsEditacePrikazu), false},
+    {541, OFS(PrecislovatDofa), false}, {559, OFS(KusyZvirat), false}, {560, OFS(AutUctovatVystFakt), false},
+    {561, OFS(PrecislovatFakt), false}, {565, OFS(DatSplPodleHotov), false}, {567, OFS(InsSlevaPC_OK), false},
+    {569, 3223, false}, {571, OFS(SlevaCilovyDoklad), false}, {572, OFS(BlokovaniPristupu), false},
+    {573, OFS(KontrolaObdobiFA), false}, {575, OFS(InsHlidatNeuhrFA), false},
+    {596, OFS(InsReal_PuvodniCisObjed), false}, {600, OFS(InsEvidObjedNaSklKarte), false},
+    {626, OFS(PrepocitatMnozstvi), false}, {632, OFS(InsHlavKniha), false}, {633, OFS(InsVyslZavod), false},
+    {634, OFS(InsVyslSkStred), false}, {635, OFS(InsVyslStred), false}, {636, OFS(InsVyslStrVyk), false},
+    {637, OFS(InsVyslVykon), false}, {638, OFS(InsVyslZakaz), false}, {639, OFS(InsVyslStrZakaz), false},
+    {640, OFS(InsVyslStrVykonZakaz), false}, {641, OFS(InsVyslStroj), false}, {642, OFS(InsVyslStrStroj), false},
+    {643, OFS(InsVyslStrVykonStroj), false}, {644, OFS(InsVyslPozem), false}, {645, OFS(InsVyslStrPozem), false},
+    {646, OFS(InsVyslStrPozemVykon), false}, {647, OFS(InsVyslOJ2), false}, {648, OFS(InsKomplKlic), false},
+    {649, OFS(InsVyslRok), false}, {650, OFS(InsSaldo), false}, {652, OFS(UctovatDofa), false},
+    {653, OFS(UctovatOdFa), false}, {654, OFS(UctovatBanka), false}, {655, OFS(UctovatUcetDokl), false},
+    {656, OFS(UctovatSklady), false}, {657, OFS(UctovatMajetek), false}, {658, OFS(UctovatDKP), false},
+    {668, OFS(InsAV_Prot), false}, {676, OFS(InsSpecKontrOn), false}, {695, OFS(InsOpravImpBanky), false},
+    {696, OFS(InsKontrBankyDatumObdobi), false}, {697, OFS(InsBankaTxtStrany), false},
+    {699, OFS(InsSumObratyCM), false}, {700, OFS(InsNoControlVS), false}, {701, OFS(InsUpravitUcetBa), false},
+    {703, OFS(InsZakazDuplDoklPokl), false}, {710, OFS(PovinyStred), false}, {711, OFS(PovinyVykon), false},
+    {712, OFS(PovinyZakaz), false}, {713, OFS(PovinyStroj), false}, {714, OFS(PovinyPozem), false},
+    {715, OFS(PovinyOJ2), false}, {716, OFS(PovinyOdCes), false}, {717, OFS(PovinyJaTri), false},
+    {721, OFS(PovinyKalkulace), false}, {722, OFS(PovinyNabidka), false}, {723, OFS(PovinyObjedna), false},
+    {724, OFS(InsEvidencniFaktury), false}, {725, OFS(PovinyDodList), false}, {726, OFS(PovinySlevy), false},
+    {727, OFS(PovinyObaly), false}, {728, OFS(PovinyPSC), false}, {729, OFS(InsMSaldo), false},
+    {751, OFS(InsOznacVetyUcetUza), false}, {752, OFS(InsOznacVetyDphUza), false}, {753, 1008, false},
+    {763, OFS(Zvuk), false}, {771, OFS(InsUseSpecChar), false}, {772, OFS(InsReklama), false},
+    {776, OFS(InsAutZapisNabidky), false}, {797, OFS(VypisVolnouPamet), false},
+    {802, OFS(InsNoveZaokrouhleni), false}, {803, OFS(InsNovyVypocetCiziMeny), false},
+    {814, OFS(AutOznamAkce), false}, {815, OFS(AutOznamAkceMenu), false}, {852, 1390, false},
+    {863, 1391, false}, {874, 1392, false}, {886, OFS(OutPrgOn), false},
+    {718, OFS(ZakazKontrolyUctovani), true}, {719, OFS(ZakazVazbyMeziCisel), true},
+    {762, OFS(ZakazSignalizace), true}, {769, OFS(InsZakazHelpProAlt), true},
+};
+
+// Choice groups: the check box of a command is on when the setting byte
+// holds the command's value.
+struct TChoiceItem {
+  uint16_t command;
+  uint16_t offset;
+  uint8_t value;
+};
+constexpr uint16_t kSlot(int i) { return uint16_t(264 + 11 * (i - 1)); }
+constexpr TChoiceItem kChoices[] = {
+    {888, 1357, 253}, {889, 1357, 254}, {890, 1357, 255}, {891, 1357, 0}, {892, 1357, 1},
+    {893, 1357, 2}, {894, 1357, 3}, {895, 1357, 4}, {896, 1357, 5},
+    {897, 1358, 255}, {898, 1358, 0}, {899, 1358, 1}, {900, 1358, 2},
+    {522, OFS(InsKeyb_WordType), 1},
+    {546, OFS(ZaokrouhleniHS), 0}, {548, OFS(ZaokrouhleniHS), 1}, {547, OFS(ZaokrouhleniHS), 2},
+    {549, OFS(ZaokrouhleniHS), 3},
+    {551, OFS(ZaokrouhleniPP), 0}, {553, OFS(ZaokrouhleniPP), 1}, {552, OFS(ZaokrouhleniPP), 2},
+    {554, OFS(ZaokrouhleniPP), 3},
+    {537, OFS(TrideniPrikazu), 0}, {538, OFS(TrideniPrikazu), 1}, {539, OFS(TrideniPrikazu), 2},
+    {618, OFS(VystupniSoubor), 1}, {619, OFS(VystupniSoubor), 2}, {616, OFS(VystupniSoubor), 3},
+    {617, OFS(VystupniSoubor), 4}, {621, OFS(VystupniSoubor), 5}, {620, OFS(VystupniSoubor), 6},
+    {786, OFS(FormatDatumu), 1}, {787, OFS(FormatDatumu), 2}, {788, OFS(FormatDatumu), 3},
+    {793, OFS(FormatCasu), 1}, {794, OFS(FormatCasu), 2}, {795, OFS(FormatCasu), 3},
+    {839, OFS(VystupSestavy), 1}, {840, OFS(VystupSestavy), 2}, {841, OFS(VystupSestavy), 3},
+    {842, OFS(VystupSestavy), 4},
+    // LptVystKod of slots 1..4 (byte 9 of the slot).
+    {846, kSlot(1) + 9, 0}, {847, kSlot(1) + 9, 1}, {848, kSlot(1) + 9, 2}, {849, kSlot(1) + 9, 3},
+    {857, kSlot(2) + 9, 0}, {858, kSlot(2) + 9, 1}, {859, kSlot(2) + 9, 2}, {860, kSlot(2) + 9, 3},
+    {868, kSlot(3) + 9, 0}, {869, kSlot(3) + 9, 1}, {870, kSlot(3) + 9, 2}, {871, kSlot(3) + 9, 3},
+    {879, kSlot(4) + 9, 0}, {880, kSlot(4) + 9, 1}, {881, kSlot(4) + 9, 2}, {882, kSlot(4) + 9, 3},
+};
+
+// Bracket values shown as stored (or trimmed): texts of the record.
+struct TTextItem {
+  uint16_t command;
+  uint16_t offset;
+  uint8_t length;
+  bool trimmed;
+};
+#define TXT(command, field) {command, OFS(field), uint8_t(decltype(TInstallationRecord::field)::capacity()), false}
+constexpr TTextItem kTexts[] = {
+    TXT(739, InsPathFrm), TXT(740, InsPathDfp), TXT(741, InsPathLst), TXT(742, InsPathPrn),
+    TXT(743, InsPathTmp), TXT(744, InsPathDoc), TXT(745, InsPathLeg), TXT(746, InsPathEI_),
+    TXT(747, InsPathIni), TXT(748, InsPathArchiv), TXT(749, InsPathSmeti), TXT(517, InsExterniStmivacFN),
+    TXT(556, SuAuZaokrVynosy), TXT(557, StredZaokr), TXT(558, VykonZaokr), TXT(578, InsFrmPorizeniFakt),
+    TXT(579, InsFrmTiskFak), TXT(583, InsFrmTiskPena), TXT(584, UpominkuVystavil), TXT(587, SuAuPenale),
+    TXT(588, StrediskoPenale), TXT(589, VykonPenale), TXT(591, InsFrmTiskUpom),
+    TXT(594, InsFrmPorizeniPrijateObjed), TXT(595, InsFrmTiskPrijateObje),
+    TXT(598, InsFrmPorizeniVystaveneObjed), TXT(599, InsFrmTiskVystaveneObjed),
+    TXT(602, InsFrmPorizeniDodList), TXT(603, InsFrmTiskDodList), TXT(605, InsFrmPorizeniProdejna),
+    TXT(606, InsFrmTiskProdejn), TXT(608, InsFrmPorizeniNabidka), TXT(609, InsFrmTiskNabidka),
+    TXT(611, InsFrmPorizeniKalkulace), TXT(612, InsFrmTiskKalkulace), TXT(627, SklPolMleko),
+    TXT(660, InsPocatUcRozvazny), TXT(661, InsKonecUcRozvazny), TXT(662, InsUcetZiskuAZtrat),
+    TXT(663, InsUcHospodaVysled), TXT(664, InsDokladPro13Mesc), TXT(665, InsDokladPro14Mesc),
+    TXT(670, InsFrmExtSpoj), TXT(672, MaskaDaxo), TXT(673, MaskaDbfCom), TXT(674, MaskaAgro),
+    TXT(678, InsFrmSpecKontr), TXT(679, InsFrmSpecKontrUsr), TXT(782, PoslUzaObdobi),
+    TXT(783, PathExterniEditor),
+    {844, kSlot(1), 8, false}, {855, kSlot(2), 8, false}, {866, kSlot(3), 8, false}, {877, kSlot(4), 8, false},
+    {851, 3000, 24, false}, {862, 3025, 24, false}, {873, 3050, 24, false}, {883, 3075, 24, false},
+    {903, 928, 6, false}, {904, 935, 6, false}, {905, 942, 6, false}, {906, 949, 6, false},
+    TXT(907, KurzStred), TXT(908, KurzVykon), TXT(909, KurzZakazka), TXT(910, KurzStroj),
+    TXT(911, KurzPozemStaj), TXT(912, KurzOJ2),
+    {622, 548, 40, true}, {623, OFS(FnDelimit), 12, true}, {624, OFS(FnBinarni), 12, true},
+};
+#undef TXT
+
+// Bracket values as decimal numbers: a byte or a word of the record.
+struct TNumberItem {
+  uint16_t command;
+  uint16_t offset;
+  uint8_t size;
+};
+#define NUM(command, field) {command, OFS(field), uint8_t(sizeof(TInstallationRecord::field))}
+constexpr TNumberItem kNumbers[] = {
+    NUM(501, DelkaStranyTisku), NUM(514, DobaCekaniMonitor), {527, 377, 2}, NUM(531, PocetDniSplatnostiDofa),
+    NUM(535, PocetRadkuDokladuUhrady), NUM(564, PocetMistMnozstvi), NUM(580, PocetDniSplatnostiFakt),
+    NUM(585, PocDnuSplatPenalFak), NUM(764, VyskaT), NUM(765, DelkaT), NUM(767, ZpozdeniVypisu),
+    NUM(770, ZpozdeniMakro), NUM(816, TimeAlarm),
+};
+#undef NUM
+
+enum TValueForm : uint8_t { vfNone, vfCheckBox, vfBracket, vfParenthesis, vfMark };
+
+struct TSettingValue {
+  TValueForm form = vfNone;
+  bool on = false;
+  std::string value;
+  int markFromEnd = 0;  // vfMark: 1 the last character
+  char mark = 0;
+  bool replaceText = false;  // the item text is replaced before the value
+  std::string text;
+};
+
+TSettingValue Check(bool on) {
+  TSettingValue v;
+  v.form = vfCheckBox;
+  v.on = on;
+  return v;
+}
+TSettingValue Bracket(std::string value) {
+  TSettingValue v;
+  v.form = vfBracket;
+  v.value = std::move(value);
+  return v;
+}
+TSettingValue Parenthesis(std::string value) {
+  TSettingValue v;
+  v.form = vfParenthesis;
+  v.value = std::move(value);
+  return v;
+}
+TSettingValue Mark(int fromEnd, char mark) {
+  TSettingValue v;
+  v.form = vfMark;
+  v.markFromEnd = fromEnd;
+  v.mark = mark;
+  return v;
+}
+
+std::string K(std::string_view s) { return std::string(s); }
+std::string Number(long n) { return std::to_string(n); }
+std::string FileNamePart(std::string_view path) {
+  size_t p = path.find_last_of("\\/:");
+  return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
+}
+std::string SlotOutputKind(int slot) { return ui::CodePageName(ByteAt(uint16_t(kSlot(slot) + 9))); }
+
+TSettingValue Lookup(uint32_t command) {
+  const TInstallationRecord& r = InstallationRecord();
+  for (const TCheckItem& c : kCheckBoxes)
+    if (c.command == command) {
+      bool on = ByteAt(c.offset) != 0;
+      if (c.command == 763) SetKeySoundHook(on);
+      return Check(c.inverted ? !on : on);
+    }
+  for (const TChoiceItem& c : kChoices)
+    if (c.command == command) {
+      TSettingValue v = Check(ByteAt(c.offset) == c.value);
+      if (command >= 839 && command <= 842) {
+        v.replaceText = true;
+        v.text = "    " + r.SetupPrnName[command - 839].str();
+      }
+      return v;
+    }
+  for (const TTextItem& t : kTexts)
+    if (t.command == command) {
+      std::string s = TextAt(t.offset, t.length);
+      return Bracket(t.trimmed ? ui::TrimText(s) : s);
+    }
+  for (const TNumberItem& n : kNumbers)
+    if (n.command == command) return Bracket(Number(n.size == 1 ? ByteAt(n.offset) : WordAt(n.offset)));
+
+  switch (command) {
+    // Bracket values with texts of their own.
+    case 850: return Bracket(ui::IntToText2ZeroPad(r.PrinterSlots[0].LptReakce));
+    case 861: return Bracket(ui::IntToText2ZeroPad(r.PrinterSlots[1].LptReakce));
+    case 872: return Bracket(ui::IntToText2ZeroPad(r.PrinterSlots[2].LptReakce));
+    case 520: return Bracket(Number(r.InsFonty + 1));
+    case 390:
+    case 391: return Bracket(ui::PeriodWithCentury(r.UcetniObdobi.str()));
+    case 502: return Bracket(PrintOutputName(r.VystupSestavy));
+    case 512: return Bracket(ui::CodePageName(r.CrtVystKod));
+    case 515: {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      return Bracket(std::string("$") + kHex[r.AttrProZhasnuti >> 4] + kHex[r.AttrProZhasnuti & 15]);
+    }
+    case 518: return Bracket(ui::TextModeName(r.InsVideoMode));
+    case 525: return Bracket(std::string("klávesnice QWERT"_kam) + (r.InsKlavQWERTZ ? "Z" : "Y"));
+    case 526: return Bracket(std::string(1, r.CopyDataDrive));
+    case 736: return Bracket(std::string(1, r.PlaceOfEntryCode));
+    case 530: return Bracket(r.CisFaDoLikvidace ? K("doklad = faktura") : K("samostatná řada"_kam));
+    case 534: return Bracket(ui::RealToText2(r.PaymentSplitAmount));
+    case 562: return Bracket(r.VypisPodleFaktury ? K("podle čísla faktury"_kam) : K("podle var. symbolu"));
+    case 563: return Bracket(r.RozdilneCislovaniFF ? K("samostatná řada"_kam) : K("doklad = faktura"));
+    case 570: return Bracket(r.PriceCorrectionBasis ? K("upravená cena"_kam) : K("základní cena"_kam));
+    case 576: return Bracket(ui::FormatRealByPicture(ui::AmountPrintPicture(), "", r.OverdueTotal));
+    case 581: return Bracket(ui::FormatRealByPicture("##.### %", "", r.PenaltyRatePerDay));
+    case 671: return Bracket("S?_?????.DAT");
+    case 688: return Bracket(r.InsMazatSestavy ? "vymazat" : "ponechat");
+    case 705: return Bracket(r.InsEraseEmptyFile ? "vymazat" : "ponechat");
+    case 689: return Bracket(std::string(1, ui::SeparatorChar()));
+    case 694:
+      return Bracket(r.SumBankaStrana ? K("strany MD-DAL řádku dokladu   "_kam) : K("znaménka částky řádku dokladu "_kam));
+    case 698: return Bracket(ui::FormatRealByPicture(std::string(1, char(241)) + "##.##%", "", r.RateTolerance));
+    case 704: return Bracket(r.InsExtDrive ? K("rozšířené"_kam) : K("na diskety"));
+    case 706: return Bracket(ui::AmountPrintPicture());
+    case 707: return Bracket(std::string(1, r.CrtVystKod == 1 ? r.FillCharCrt : r.FillCharOther));
+    case 708: return Bracket(r.InsPrepEuroKoef ? K("koeficientem") : K("poměrem"_kam));
+    case 731: return Bracket(std::string(1, r.DocKindLetters[0]));
+    case 732: return Bracket(std::string(1, r.DocKindLetters[1]));
+    case 733: return Bracket(std::string(1, r.DocKindLetters[2]));
+    case 734: return Bracket(std::string(1, r.DocKindLetters[4]));
+    case 735: return Bracket(std::string(1, r.DocKindLetters[3]));
+    case 738: return Bracket(ui::ProgramDirectory());
+    case 773: return Bracket(std::string(ui::UserLevelName(r.UserLevel)));
+    case 780: return Bracket(ui::FormatRealByPicture("#.#", "", r.NetCheckInterval));
+    case 790: return Bracket(ui::DateToText(ui::ShortDatePicture(), ui::kNoDate));
+    case 791: return Bracket(ui::DateToText(ui::ShortDatePicture(), ui::DMYToDate(31, 12, 3999)));
+    case 853:
+    case 864:
+    case 875: {
+      const std::string& name = PrintHelper().WindowsPrinterNames[size_t((command - 853) / 11)];
+      return Bracket(name.empty() ? K("Výchozí tiskárna Windows"_kam) : name);
+    }
+
+    // Parenthesis values.
+    case 506: return Parenthesis(Number(SelectedTheme().Paleta_HlMenu + 1));
+    case 507: return Parenthesis(Number(SelectedTheme().Paleta_Seznam + 1));
+    case 508: return Parenthesis(Number(SelectedTheme().Paleta_Sestav + 1));
+    case 510: return Parenthesis(Number(SelectedTheme().Paleta_Formul + 1));
+    case 511: return Check(AppliedSettings().colours.distinguishedWindows);
+    case 536: {
+      static constexpr std::string_view kSort[3] = {"bankovního účtu"_kam, "čísla faktury"_kam,
+                                                    "fakturované částky"_kam};
+      return Parenthesis(r.TrideniPrikazu < 3 ? std::string(kSort[r.TrideniPrikazu]) : std::string());
+    }
+    case 784: {
+      const char sep = char(249);
+      switch (r.FormatDatumu) {
+        case 1: return Parenthesis(std::string("DD") + sep + "MM" + sep + "RR");
+        case 2: return Parenthesis("DD-MM-RR");
+        case 3: return Parenthesis("DD/MM/RR");
+        default: return Parenthesis("");
+      }
+    }
+    case 792:
+      switch (r.FormatCasu) {
+        case 1: return Parenthesis("HH:MM:SS");
+        case 2: return Parenthesis("HH:MM hod");
+        case 3: return Parenthesis("?");
+        default: return Parenthesis("");
+      }
+    case 884: return Parenthesis(r.InsOutFName.str());
+    case 885: return Parenthesis(FileNamePart(GlobalSettings().ExtPrgSestav));
+    case 843:
+    case 854:
+    case 865:
+    case 876: {
+      int slot = (command - 843) / 11 + 1;
+      return Parenthesis(r.PrinterSlots[slot - 1].LptDefSoubor.str() + ", " + SlotOutputKind(slot));
+    }
+    case 845:
+    case 856:
+    case 867:
+    case 878: return Parenthesis(SlotOutputKind((command - 845) / 11 + 1));
+    case 615: {
+      static constexpr std::string_view kKinds[6] = {"binární"_kam, "textový"_kam, "DBF 1", "DBF 2", "žádný"_kam,
+                                                     "DAXO-spoj"};
+      return Parenthesis(r.VystupniSoubor >= 1 && r.VystupniSoubor <= 6 ? std::string(kKinds[r.VystupniSoubor - 1])
+                                                                         : std::string());
+    }
+    case 523: return Parenthesis(KeyRepeatRateText(r.KeyRepeatRate) + "/sec");
+    case 524: return Parenthesis(KeyRepeatDelayText(r.KeyRepeatDelay) + " ms");
+
+    // Marks.
+    case 134:
+    case 296:
+    case 341:
+    case 342:
+    case 503: return Mark(1, GlobalSettings().MenuMarkSubmenu);
+    default: break;
+  }
+  const bool fixedAsset = (command >= 191 && command <= 217) || command == 219 || command == 242 || command == 243;
+  const bool smallAsset = command >= 247 && command <= 261;
+  if (fixedAsset || smallAsset) {
+    const int held = fixedAsset ? FixedAssetsPeriodNumberHook() : SmallAssetsPeriodNumberHook();
+    if (held < ui::PeriodNumber(r.UcetniObdobi.str())) return Mark(2, '#');
+  }
+  return {};
+}
 
 // Blanks left of the sixth-last position become the dotted leader, up to the
 // first non-blank or the second position.
@@ -22,190 +375,88 @@ std::string PutAtEnd(std::string_view itemText, std::string_view value) {
   return t;
 }
 
-std::string Check(std::string_view t, bool on) { return WithCheckBox(t, on); }
-std::string Bracket(std::string_view t, const std::string& v) { return WithBracketValue(t, v); }
+// The text a value puts at the end of its item.
+std::string ValueSuffix(const TSettingValue& v) {
+  switch (v.form) {
+    case vfCheckBox: return ui::CheckBoxText(v.on);
+    case vfBracket: return "[" + v.value.substr(0, 40) + "]";
+    case vfParenthesis: return " (" + v.value + ")";
+    default: return {};
+  }
+}
+
+std::string Render(std::string_view itemText, const TSettingValue& v) {
+  std::string t(itemText);
+  if (v.replaceText) {
+    std::string n = v.text.substr(0, t.size());
+    n.resize(t.size(), ' ');
+    t = n;
+  }
+  switch (v.form) {
+    case vfNone: return t;
+    case vfMark: return WithMark(t, v.markFromEnd, v.mark);
+    default: return PutAtEnd(t, ValueSuffix(v));
+  }
+}
 
 }  // namespace
 
 std::string WithCheckBox(std::string_view itemText, bool on) { return PutAtEnd(itemText, ui::CheckBoxText(on)); }
-
 std::string WithBracketValue(std::string_view itemText, std::string_view value) {
   return PutAtEnd(itemText, "[" + std::string(value.substr(0, 40)) + "]");
 }
+std::string WithParenthesisValue(std::string_view itemText, std::string_view value) {
+  return PutAtEnd(itemText, " (" + std::string(value) + ")");
+}
+std::string WithMark(std::string_view itemText, int fromEnd, char mark) {
+  std::string t(itemText);
+  if (fromEnd >= 1 && size_t(fromEnd) <= t.size()) t[t.size() - size_t(fromEnd)] = mark;
+  return t;
+}
 
-std::string SettingValueText(std::string_view t, uint32_t command) {
-  const TInstallationRecord& r = InstallationRecord();
-  switch (command) {
-    case 513: return Check(t, r.ZhasinatMonitor != 0);
-    case 516: return Check(t, r.InsExterniStmivacOK != 0);
-    case 519: return Check(t, r.InsExplode != 0);
-    case 533: return Check(t, r.TrideniDo1000KcsProUhradu != 0);
-    case 540: return Check(t, r.InsEditacePrikazu != 0);
-    case 541: return Check(t, r.PrecislovatDofa != 0);
-    case 559: return Check(t, r.KusyZvirat != 0);
-    case 560: return Check(t, r.AutUctovatVystFakt != 0);
-    case 561: return Check(t, r.PrecislovatFakt != 0);
-    case 565: return Check(t, r.DatSplPodleHotov != 0);
-    case 567: return Check(t, r.InsSlevaPC_OK != 0);
-    case 571: return Check(t, r.SlevaCilovyDoklad != 0);
-    case 572: return Check(t, r.BlokovaniPristupu != 0);
-    case 573: return Check(t, r.KontrolaObdobiFA != 0);
-    case 575: return Check(t, r.InsHlidatNeuhrFA != 0);
-    case 596: return Check(t, r.InsReal_PuvodniCisObjed != 0);
-    case 600: return Check(t, r.InsEvidObjedNaSklKarte != 0);
-    case 626: return Check(t, r.PrepocitatMnozstvi != 0);
-    case 632: return Check(t, r.InsHlavKniha != 0);
-    case 633: return Check(t, r.InsVyslZavod != 0);
-    case 634: return Check(t, r.InsVyslSkStred != 0);
-    case 635: return Check(t, r.InsVyslStred != 0);
-    case 636: return Check(t, r.InsVyslStrVyk != 0);
-    case 637: return Check(t, r.InsVyslVykon != 0);
-    case 638: return Check(t, r.InsVyslZakaz != 0);
-    case 639: return Check(t, r.InsVyslStrZakaz != 0);
-    case 640: return Check(t, r.InsVyslStrVykonZakaz != 0);
-    case 641: return Check(t, r.InsVyslStroj != 0);
-    case 642: return Check(t, r.InsVyslStrStroj != 0);
-    case 643: return Check(t, r.InsVyslStrVykonStroj != 0);
-    case 644: return Check(t, r.InsVyslPozem != 0);
-    case 645: return Check(t, r.InsVyslStrPozem != 0);
-    case 646: return Check(t, r.InsVyslStrPozemVykon != 0);
-    case 647: return Check(t, r.InsVyslOJ2 != 0);
-    case 648: return Check(t, r.InsKomplKlic != 0);
-    case 649: return Check(t, r.InsVyslRok != 0);
-    case 650: return Check(t, r.InsSaldo != 0);
-    case 652: return Check(t, r.UctovatDofa != 0);
-    case 653: return Check(t, r.UctovatOdFa != 0);
-    case 654: return Check(t, r.UctovatBanka != 0);
-    case 655: return Check(t, r.UctovatUcetDokl != 0);
-    case 656: return Check(t, r.UctovatSklady != 0);
-    case 657: return Check(t, r.UctovatMajetek != 0);
-    case 658: return Check(t, r.UctovatDKP != 0);
-    case 668: return Check(t, r.InsAV_Prot != 0);
-    case 676: return Check(t, r.InsSpecKontrOn != 0);
-    case 695: return Check(t, r.InsOpravImpBanky != 0);
-    case 696: return Check(t, r.InsKontrBankyDatumObdobi != 0);
-    case 697: return Check(t, r.InsBankaTxtStrany != 0);
-    case 699: return Check(t, r.InsSumObratyCM != 0);
-    case 700: return Check(t, r.InsNoControlVS != 0);
-    case 701: return Check(t, r.InsUpravitUcetBa != 0);
-    case 703: return Check(t, r.InsZakazDuplDoklPokl != 0);
-    case 710: return Check(t, r.PovinyStred != 0);
-    case 711: return Check(t, r.PovinyVykon != 0);
-    case 712: return Check(t, r.PovinyZakaz != 0);
-    case 713: return Check(t, r.PovinyStroj != 0);
-    case 714: return Check(t, r.PovinyPozem != 0);
-    case 715: return Check(t, r.PovinyOJ2 != 0);
-    case 716: return Check(t, r.PovinyOdCes != 0);
-    case 717: return Check(t, r.PovinyJaTri != 0);
-    case 721: return Check(t, r.PovinyKalkulace != 0);
-    case 722: return Check(t, r.PovinyNabidka != 0);
-    case 723: return Check(t, r.PovinyObjedna != 0);
-    case 724: return Check(t, r.InsEvidencniFaktury != 0);
-    case 725: return Check(t, r.PovinyDodList != 0);
-    case 726: return Check(t, r.PovinySlevy != 0);
-    case 727: return Check(t, r.PovinyObaly != 0);
-    case 728: return Check(t, r.PovinyPSC != 0);
-    case 729: return Check(t, r.InsMSaldo != 0);
-    case 751: return Check(t, r.InsOznacVetyUcetUza != 0);
-    case 752: return Check(t, r.InsOznacVetyDphUza != 0);
-    case 763: return Check(t, r.Zvuk != 0);
-    case 771: return Check(t, r.InsUseSpecChar != 0);
-    case 772: return Check(t, r.InsReklama != 0);
-    case 776: return Check(t, r.InsAutZapisNabidky != 0);
-    case 797: return Check(t, r.VypisVolnouPamet != 0);
-    case 802: return Check(t, r.InsNoveZaokrouhleni != 0);
-    case 803: return Check(t, r.InsNovyVypocetCiziMeny != 0);
-    case 814: return Check(t, r.AutOznamAkce != 0);
-    case 815: return Check(t, r.AutOznamAkceMenu != 0);
-    case 886: return Check(t, r.OutPrgOn != 0);
-    case 718: return Check(t, r.ZakazKontrolyUctovani == 0);
-    case 719: return Check(t, r.ZakazVazbyMeziCisel == 0);
-    case 762: return Check(t, r.ZakazSignalizace == 0);
-    case 769: return Check(t, r.InsZakazHelpProAlt == 0);
-    case 739: return Bracket(t, r.InsPathFrm.str());
-    case 740: return Bracket(t, r.InsPathDfp.str());
-    case 741: return Bracket(t, r.InsPathLst.str());
-    case 742: return Bracket(t, r.InsPathPrn.str());
-    case 743: return Bracket(t, r.InsPathTmp.str());
-    case 744: return Bracket(t, r.InsPathDoc.str());
-    case 745: return Bracket(t, r.InsPathLeg.str());
-    case 746: return Bracket(t, r.InsPathEI_.str());
-    case 747: return Bracket(t, r.InsPathIni.str());
-    case 748: return Bracket(t, r.InsPathArchiv.str());
-    case 749: return Bracket(t, r.InsPathSmeti.str());
-    case 517: return Bracket(t, r.InsExterniStmivacFN.str());
-    case 556: return Bracket(t, r.SuAuZaokrVynosy.str());
-    case 557: return Bracket(t, r.StredZaokr.str());
-    case 558: return Bracket(t, r.VykonZaokr.str());
-    case 578: return Bracket(t, r.InsFrmPorizeniFakt.str());
-    case 579: return Bracket(t, r.InsFrmTiskFak.str());
-    case 583: return Bracket(t, r.InsFrmTiskPena.str());
-    case 584: return Bracket(t, r.UpominkuVystavil.str());
-    case 587: return Bracket(t, r.SuAuPenale.str());
-    case 588: return Bracket(t, r.StrediskoPenale.str());
-    case 589: return Bracket(t, r.VykonPenale.str());
-    case 591: return Bracket(t, r.InsFrmTiskUpom.str());
-    case 594: return Bracket(t, r.InsFrmPorizeniPrijateObjed.str());
-    case 595: return Bracket(t, r.InsFrmTiskPrijateObje.str());
-    case 598: return Bracket(t, r.InsFrmPorizeniVystaveneObjed.str());
-    case 599: return Bracket(t, r.InsFrmTiskVystaveneObjed.str());
-    case 602: return Bracket(t, r.InsFrmPorizeniDodList.str());
-    case 603: return Bracket(t, r.InsFrmTiskDodList.str());
-    case 605: return Bracket(t, r.InsFrmPorizeniProdejna.str());
-    case 606: return Bracket(t, r.InsFrmTiskProdejn.str());
-    case 608: return Bracket(t, r.InsFrmPorizeniNabidka.str());
-    case 609: return Bracket(t, r.InsFrmTiskNabidka.str());
-    case 611: return Bracket(t, r.InsFrmPorizeniKalkulace.str());
-    case 612: return Bracket(t, r.InsFrmTiskKalkulace.str());
-    case 627: return Bracket(t, r.SklPolMleko.str());
-    case 660: return Bracket(t, r.InsPocatUcRozvazny.str());
-    case 661: return Bracket(t, r.InsKonecUcRozvazny.str());
-    case 662: return Bracket(t, r.InsUcetZiskuAZtrat.str());
-    case 663: return Bracket(t, r.InsUcHospodaVysled.str());
-    case 664: return Bracket(t, r.InsDokladPro13Mesc.str());
-    case 665: return Bracket(t, r.InsDokladPro14Mesc.str());
-    case 670: return Bracket(t, r.InsFrmExtSpoj.str());
-    case 672: return Bracket(t, r.MaskaDaxo.str());
-    case 673: return Bracket(t, r.MaskaDbfCom.str());
-    case 674: return Bracket(t, r.MaskaAgro.str());
-    case 678: return Bracket(t, r.InsFrmSpecKontr.str());
-    case 679: return Bracket(t, r.InsFrmSpecKontrUsr.str());
-    case 782: return Bracket(t, r.PoslUzaObdobi.str());
-    case 783: return Bracket(t, r.PathExterniEditor.str());
-    case 501: return Bracket(t, std::to_string(long(r.DelkaStranyTisku)));
-    case 514: return Bracket(t, std::to_string(long(r.DobaCekaniMonitor)));
-    case 531: return Bracket(t, std::to_string(long(r.PocetDniSplatnostiDofa)));
-    case 535: return Bracket(t, std::to_string(long(r.PocetRadkuDokladuUhrady)));
-    case 564: return Bracket(t, std::to_string(long(r.PocetMistMnozstvi)));
-    case 580: return Bracket(t, std::to_string(long(r.PocetDniSplatnostiFakt)));
-    case 585: return Bracket(t, std::to_string(long(r.PocDnuSplatPenalFak)));
-    case 764: return Bracket(t, std::to_string(long(r.VyskaT)));
-    case 765: return Bracket(t, std::to_string(long(r.DelkaT)));
-    case 767: return Bracket(t, std::to_string(long(r.ZpozdeniVypisu)));
-    case 770: return Bracket(t, std::to_string(long(r.ZpozdeniMakro)));
-    case 816: return Bracket(t, std::to_string(long(r.TimeAlarm)));
-    case 390:
-    case 391: {
-      std::string p = r.UcetniObdobi.str();
-      if (p.size() == 5) {
-        int y = (p[3] - '0') * 10 + (p[4] - '0');
-        p = p.substr(0, 3) + (y < 50 ? "20" : "19") + p.substr(3, 2);
-      }
-      return Bracket(t, p);
-    }
-    case 688: return Bracket(t, r.InsMazatSestavy ? "vymazat" : "ponechat");
-    case 705: return Bracket(t, r.InsEraseEmptyFile ? "vymazat" : "ponechat");
-    default: return std::string(t);
+std::string KeyRepeatRateText(uint8_t code) {
+  switch (code) {
+    case 253: return "5.0";
+    case 254: return "7.5";
+    case 255: return "9.2";
+    case 0: return "10.0";
+    case 1: return "15.0";
+    case 2: return "20.0";
+    case 3: return "24.0";
+    case 4: return "26.7";
+    case 5: return "30.0";
+    default: return {};
   }
 }
 
+std::string KeyRepeatDelayText(uint8_t code) {
+  switch (code) {
+    case 255: return "250";
+    case 0: return "500";
+    case 1: return "750";
+    case 2: return "1000";
+    default: return {};
+  }
+}
+
+std::string SettingValueText(std::string_view itemText, uint32_t command) {
+  return Render(itemText, Lookup(command));
+}
+
 std::string SettingValueSuffix(uint32_t command, std::string_view itemText) {
-  std::string padded(itemText);
-  if (padded.size() < 50) padded.resize(50, ' ');
-  std::string r = SettingValueText(padded, command);
-  if (r == padded) return {};
-  size_t open = r.find_last_of('[');
-  return open == std::string::npos ? std::string() : r.substr(open);
+  (void)itemText;
+  return ValueSuffix(Lookup(command));
+}
+
+void ShowProgramTitleMark() {
+  const std::string title = ui::ScreenCodePage(ui::TrimText(StartOptions().ProgramTitle) + "p ");
+  const uint8_t attr = MainMenuBuilt() ? MainMenu().colors[2] : ui::ColorSets().MenuColors[2];
+  platform::FastWrite(1, 2, title, attr);
+}
+
+void RememberMenuCommand(uint32_t command) {
+  if (command == 777 || command > 0xFFFF) return;
+  InstallationRecord().InsAktualniPoziceMenu = uint16_t(command);
 }
 
 }  // namespace orb::shell
