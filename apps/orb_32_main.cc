@@ -15,6 +15,7 @@
 #include "recfile/header_check.h"
 #include "platform/terminal.h"
 #include "shell/command_line.h"
+#include "shell/install_protocol.h"
 #include "shell/install_record.h"
 #include "shell/main_loop.h"
 #include "shell/plain_console.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
   shell::AddModuleInit(shell::isRecordFiles, "common services", InstallCommonServices);
   shell::AddModuleInit(shell::isServices, "settings", shell::InstallSettingsServices);
   shell::AddModuleInit(shell::isModules, "settings shell", shell::RegisterSettingsShell);
+  shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
   shell::RegisterUserAndStationServices();
   exchange::RegisterDbfExchangeModule();
   // Without a terminal there is no screen to run the menu on: the shell's
