@@ -1,10 +1,12 @@
 #include "shell/phrase_book.h"
 
 #include <cstring>
+#include <functional>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/file_block.h"
 #include "recfile/open_close.h"
@@ -12,8 +14,24 @@
 #include "shell/dispatcher.h"
 #include "shell/file_names.h"
 #include "shell/services.h"
+#include "recfile/marks.h"
+#include "ui/browse_commands.h"
+#include "ui/browse_loop.h"
+#include "ui/browser_rows.h"
 #include "ui/codepage.h"
+#include "ui/colors.h"
+#include "ui/dialogs.h"
+#include "ui/entry_draw.h"
+#include "ui/entry_loop.h"
+#include "ui/entry_screen.h"
+#include "ui/kit_menu.h"
+#include "ui/kit_window.h"
 #include "ui/number_text.h"
+#include "ui/page_header.h"
+#include "ui/record_form.h"
+#include "ui/report_hooks.h"
+#include "ui/status_line.h"
+#include "ui/table_passes.h"
 
 namespace orb::shell {
 namespace {
@@ -33,8 +51,45 @@ void DescribePhraseKeys(recfile::TKeyDescriptors& keys) {
   keys[2] = {30, 1, 1, 0};
 }
 
+int CurrentKeyOf(const recfile::TRecordFile* t) { return t != nullptr && t->CurrentKey == 2 ? 2 : 1; }
+
+void DrawSelectionCount() {
+  TPhraseBookState& s = PhraseBook();
+  if (s.File != nullptr && s.File->BrowseWindow != nullptr)
+    ui::DrawBrowseFrameInfo(s.File, PhraseSelectionText(s.SelectionCount), s.SelectionCount > 0);
+}
+
 void PhraseAfterMark(bool marked) {
   PhraseBook().SelectionCount += marked ? 1 : -1;
+  DrawSelectionCount();
+}
+
+// The browse's reset of the marks.
+void PhraseSelectionReset() {
+  PhraseBook().SelectionCount = 0;
+  DrawSelectionCount();
+}
+
+// The full-text filter: the filter's text (upper-cased by the filter
+// dialog) anywhere in the record's 193 bytes, letter case ignored.
+bool PhraseMatchesFilterText(const uint8_t* record) {
+  const TPhraseBookState& s = PhraseBook();
+  if (s.File == nullptr || s.File->Magic != recfile::RecordFileOpenMagic || record == nullptr) return false;
+  const std::string image = ui::KamUpCaseText(std::string(reinterpret_cast<const char*>(record), kPhraseRecordLength));
+  return image.find(ui::KamUpCaseText(ui::BrowseRowsState().TextFilterSearch)) != std::string::npos;
+}
+
+void PhraseListPageHeader() {
+  ui::PrintPageHeaderNarrow("Fráze"_kam, "", "");
+  const int key = CurrentKeyOf(PhraseBook().File);
+  ui::SetEmphasis(true);
+  ui::WriteReportLine(PhraseColumnHeader(key));
+  ui::SetEmphasis(false);
+}
+
+bool PhraseListPrintRecord(recfile::TRecordFile* table, const uint8_t* record) {
+  ui::WriteReportLine(PhraseListLine(*reinterpret_cast<const TPhraseRecord*>(record), CurrentKeyOf(table)));
+  return true;
 }
 
 }  // namespace
@@ -66,6 +121,13 @@ void InitPhraseFile(recfile::PRecordFile& table) {
   table->AccessArea = kPhraseAccessCommand;
   table->KeyBuilder = PhraseKeyBuilder;
   table->DescribeKeys = DescribePhraseKeys;
+  table->KeepPlace = 1;  // the browse comes back to the phrase it was on
+  table->Colours = ui::ColorSets().BrowseColors;
+  table->AfterMark = PhraseAfterMark;
+  table->Refresh = PhraseSelectionReset;
+  table->MarkTest = PhraseMatchesFilterText;
+  table->ListPageHeader = PhraseListPageHeader;
+  table->ListPrintRecord = PhraseListPrintRecord;
 }
 
 void NormalisePhrase(TPhraseRecord& r) {
@@ -101,7 +163,6 @@ bool OpenPhraseBook() {
   if (s.File && s.File->Magic == recfile::RecordFileOpenMagic) return true;
   if (s.File) recfile::DisposeRecordFile(s.File);
   InitPhraseFile(s.File);
-  s.File->AfterMark = PhraseAfterMark;
   // A first open that reports instead of stopping: a file that exists but
   // cannot be opened (another station holds it exclusively, no access) is
   // shown and the phrase book returns. A missing file is created by the
@@ -138,10 +199,214 @@ bool AddPhrase(std::string_view code, std::string_view text) {
   return recfile::AddRecordWithKeys(s.File, reinterpret_cast<const uint8_t*>(&r));
 }
 
-THook<int(recfile::TRecordFile*, bool)> PhraseBrowseHook([](recfile::TRecordFile*, bool) {
-  LogStandIn(std::string("Seznam frází"_kam));
-  return -1;
-});
+namespace {
+
+uint8_t* Bytes(TPhraseRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
+
+// The entry form's and the search form's values.
+struct TPhraseForm {
+  std::string code, text;
+};
+TPhraseForm gForm, gSearch;
+// The last key the entry screens read while the phrase list runs.
+uint16_t gLastEntryKey = 0;
+
+bool RequiredBlank(uint8_t& code, std::string& message) {
+  code = 6;
+  message = std::string("Vyplnění tohoto údaje je povinné."_kam);
+  return false;
+}
+
+// Both fields must hold a value before the phrase is stored: the entry
+// screens check a required field only when it is left by moving, so a save
+// key in the code field checks the text too.
+bool CheckPhraseCode(ui::TEntryField& f, uint8_t& code, std::string& message) {
+  if (ui::TrimText(f.text).empty()) return RequiredBlank(code, message);
+  const bool save = gLastEntryKey == platform::KeyF(2) || gLastEntryKey == platform::KeyCtrlF(2);
+  if (save && ui::TrimText(gForm.text).empty()) return RequiredBlank(code, message);
+  return true;
+}
+
+bool CheckPhraseText(ui::TEntryField& f, uint8_t& code, std::string& message) {
+  if (ui::TrimText(f.text).empty()) return RequiredBlank(code, message);
+  return true;
+}
+
+void LoadPhraseForm(void*, uint8_t* record) {
+  const auto& r = *reinterpret_cast<const TPhraseRecord*>(record);
+  gForm.code = r.Code.str();
+  gForm.text = r.Text.str();
+}
+
+void StorePhraseForm() {
+  TPhraseRecord& r = PhraseBook().Edited;
+  r.Code = gForm.code;
+  r.Text = gForm.text;
+  NormalisePhrase(r);
+}
+
+// The message line and the highlighted prompt of the field about to be
+// edited; the prompt's own colour once it was edited.
+void PhrasePreEdit(ui::TEntryScreen& s) {
+  if (s.current == nullptr) return;
+  MessageLineHook(s.current->number == 1 ? std::string("Číslo fráze"_kam) : std::string("Název"_kam));
+  const uint8_t highlight = s.highlightColor != 0 ? s.highlightColor : ui::InvertAttr(s.promptColor);
+  ui::SetPromptAttr(s, s.current->number, highlight);
+  ui::DrawEntryScreen(s);
+}
+
+void PhrasePostEdit(ui::TEntryScreen& s) {
+  if (s.current != nullptr) ui::SetPromptAttr(s, s.current->number, s.promptColor);
+  const uint8_t cmd = ui::LastEntryCommand();
+  if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) {
+    ui::DrawEntryScreen(s);
+    return;
+  }
+  StorePhraseForm();
+  LoadPhraseForm(nullptr, Bytes(PhraseBook().Edited));
+  ui::DrawEntryScreen(s);
+}
+
+// The form " Fráze ": below the list (rows 19 - n .. 22, n the rows the list
+// gave up) or over the list (rows 3 .. 22), each in its own colours.
+void BuildPhraseForm(recfile::TRecordFile* table, bool lower) {
+  if (table->Form != nullptr) return;
+  const ui::TDialogColors& colours = lower ? ui::ColorSets().FormColors : ui::ColorSets().DialogColors;
+  // A list given up to its smallest (three rows) leaves the form 11 rows
+  // more; a remembered height beyond that gives the rows back to the list.
+  if (lower && table->WindowHeight > 11) table->WindowHeight = 0;
+  const int top = lower ? 19 - int(table->WindowHeight) : 3;
+  ui::TWindow* w = ui::MakeWindow(14, top, 66, 22, true, true, true, colours[0], colours[1], colours[2],
+                                  " Fráze "_kam);
+  if (w == nullptr || !ui::DisplayWindow(w)) {
+    ui::DisposeWindow(w);
+    ui::OutOfMemoryHalt();
+  }
+  table->FormWindow = w;
+  auto* s = new ui::TEntryScreen;
+  ui::InitEntryScreen(*s);
+  ui::ApplyEntryColors(*s, colours);
+  const ui::TWindowArea a = w->Inner();
+  ui::SetEntryWindow(*s, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);
+  ui::SetWrapMode(*s, 0);
+  s->errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
+  ui::SetDefaultRequired(true);
+  ui::AddStringField(*s, " Kód   : "_kam, 1, 1, "999999", 1, 10, 6, 0, CheckPhraseCode, gForm.code);
+  ui::AddStringField(*s, " Fráze : "_kam, 2, 1, std::string(80, 'X'), 2, 10, 42, 0, CheckPhraseText, gForm.text);
+  ui::SetDefaultRequired(false);
+  s->preEdit = PhrasePreEdit;
+  s->postEdit = PhrasePostEdit;
+  table->Form = s;
+  LoadPhraseForm(nullptr, Bytes(PhraseBook().Edited));
+  ui::DrawEntryScreen(*s);
+}
+
+void RedrawPhraseForm(recfile::TRecordFile* table) {
+  ui::TEntryScreen* s = ui::RecordFormScreen(table);
+  auto* w = static_cast<ui::TWindow*>(table->FormWindow);
+  if (s == nullptr || w == nullptr) return;
+  const ui::TWindowArea kept = ui::CurrentWindow();
+  ui::SetCurrentWindow(w->Inner());
+  LoadPhraseForm(nullptr, Bytes(PhraseBook().Edited));
+  ui::DrawEntryScreen(*s);
+  ui::SetCurrentWindow(kept);
+}
+
+// Going to a record: it becomes the current one and the form shows it.
+void GoToPhrase(int32_t number) {
+  TPhraseBookState& st = PhraseBook();
+  if (number <= 0 || st.File == nullptr) return;
+  st.File->CurrentRecord = number;
+  const recfile::TEngineStatus kept = recfile::EngineStatus();
+  if (recfile::ReadRecordAt(st.File, Bytes(st.Edited), number)) RedrawPhraseForm(st.File);
+  recfile::EngineStatus() = kept;
+}
+
+void NewPhraseRecord() {
+  TPhraseBookState& st = PhraseBook();
+  st.Edited = TPhraseRecord{};
+  std::string next;
+  ui::NextFreeNumberText(next, st.File);
+  st.Edited.Code = next;
+  // Normalised at once, so a new phrase left untouched is not taken for an
+  // edit to be dropped.
+  NormalisePhrase(st.Edited);
+  if (st.File != nullptr) st.File->UpdateMode = 0;
+}
+
+void PhraseSortMenu(recfile::TRecordFile* table) {
+  ui::TMenu m;
+  ui::InitMenu(m, 22, 8, false, true);
+  m.root.title = std::string(" Třídění "_kam);
+  m.colors = ui::ColorSets().MenuColors;
+  ui::AddMenuItem(m, "1. Kód fráze  "_kam, 1, 1, 1);
+  ui::AddMenuItem(m, "2. Text fráze "_kam, 2, 1, 2);
+  ui::SetMenuPosition(m, uint32_t(CurrentKeyOf(table)));
+  uint8_t exitCommand = 0;
+  const uint32_t chosen = ui::RunMenu(m, exitCommand);
+  if (chosen != 1 && chosen != 2) return;
+  table->CurrentKey = uint16_t(chosen);
+  PhraseKeyBuilder(table->CurrentKeyText, Bytes(PhraseBook().Edited), int(chosen));
+}
+
+void PhraseSearchForm(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
+  TPhraseBookState& st = PhraseBook();
+  st.Edited = TPhraseRecord{};
+  st.Second = TPhraseRecord{};
+  gSearch = TPhraseForm{};
+  if (CurrentKeyOf(table) == 2)
+    ui::AddStringField(screen, "Text fráze : "_kam, 2, 3, std::string(80, 'X'), 2, 16, 30, 0, nullptr, gSearch.text);
+  else
+    ui::AddStringField(screen, "Kód fráze : "_kam, 2, 3, "999999", 2, 15, 6, 0, nullptr, gSearch.code);
+}
+
+// The key to search for, from the edited record (0) or the second one (1).
+void PhraseSearchKey(std::string& key, int which, recfile::TRecordFile* table) {
+  TPhraseBookState& st = PhraseBook();
+  st.Edited.Code = gSearch.code;
+  st.Edited.Text = gSearch.text;
+  NormalisePhrase(st.Edited);
+  NormalisePhrase(st.Second);
+  key.clear();
+  if (which == 0) PhraseKeyBuilder(key, Bytes(st.Edited), CurrentKeyOf(table));
+  else if (which == 1) PhraseKeyBuilder(key, Bytes(st.Second), CurrentKeyOf(table));
+}
+
+int PhraseBrowse(recfile::TRecordFile* file, bool selectMode) {
+  TPhraseBookState& st = PhraseBook();
+  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return -1;
+  file->PrepareForm = LoadPhraseForm;
+  gForm = TPhraseForm{};
+  const std::function<uint16_t()> keptReader = ui::EntryState().keyReader;
+  ui::SetEntryKeyReader([keptReader] {
+    gLastEntryKey = keptReader ? keptReader() : platform::ReadKeyWord();
+    return gLastEntryKey;
+  });
+  const bool keptMarks = ui::BrowseRowsState().ShowMarks;
+  ui::BrowseRowsState().ShowMarks = true;  // marked phrases carry the marker
+  const bool browsed = ui::BrowseLoop(
+      file, selectMode, BuildPhraseForm, 14, 3, 66, 18, " " + file->Description + " ",
+      [file](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
+        std::string text;
+        if (row.record != -1) text = PhraseListLine(*reinterpret_cast<const TPhraseRecord*>(buffer), CurrentKeyOf(file));
+        ui::FormatBrowseRowText(row, text, recfile::SelectionState.Selection);
+      },
+      [file](ui::TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
+        ui::DrawBrowseRow(file, PhraseColumnHeader(CurrentKeyOf(file)), row, index, rowNumber, firstRow, isCurrent,
+                          offset);
+      },
+      GoToPhrase, [](recfile::TRecordFile*) { DrawSelectionCount(); }, PhraseSearchForm, PhraseSearchKey, nullptr,
+      NewPhraseRecord, PhraseSortMenu, Bytes(st.Second), Bytes(st.Edited));
+  ui::SetEntryKeyReader(keptReader);
+  ui::BrowseRowsState().ShowMarks = keptMarks;
+  gLastEntryKey = 0;
+  MessageLineHook("");
+  return browsed ? -1 : 0;
+}
+
+}  // namespace
+
+THook<int(recfile::TRecordFile*, bool)> PhraseBrowseHook(PhraseBrowse);
 
 THook<void(std::string_view)> PlayKeyStringHook([](std::string_view keys) {
   for (size_t i = 0; i < keys.size(); ++i) {

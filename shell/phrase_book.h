@@ -68,9 +68,11 @@ void ClosePhraseBook();
 // key 1.
 bool AddPhrase(std::string_view code, std::string_view text);
 
-// The shared browse over the phrase file: select mode, result 0 when a
-// record was chosen (then in PhraseBook().Edited). The default is a
-// stand-in that shows nothing and answers "nothing chosen".
+// The shared browse over the phrase file (columns 14..66, rows 3..18, the
+// form " Fráze " below it): select mode, result 0 when a record was chosen
+// (then in PhraseBook().Edited). New (F3), edit (F4), copy, delete (F8),
+// sort (F7), search by a typed character, marks and the text filter are the
+// browse's; the form stores a phrase only with both its code and its text.
 extern THook<int(recfile::TRecordFile* file, bool selectMode)> PhraseBrowseHook;
 // Replays a text as keystrokes. Default: the keys go into the type-ahead
 // buffer in order (a text longer than the buffer is cut, and the log says so).

@@ -129,3 +129,232 @@ TEST_F(PhraseBookTest, CommandAndHotKeyEntriesAreRegistered) {
 
 }  // namespace
 }  // namespace orb::shell::test
+
+// ---- The phrase list on the screen ----------------------------------------
+
+#include "platform/console.h"
+#include "platform/console_glyphs.h"
+#include "platform/console_headless.h"
+#include "platform/keys.h"
+#include "recfile/marks.h"
+#include "ui/browse_access.h"
+#include "ui/browse_commands.h"
+#include "ui/browse_loop.h"
+#include "ui/browser_rows.h"
+#include "ui/colors.h"
+#include "ui/dialogs.h"
+#include "ui/entry_loop.h"
+#include "ui/entry_screen.h"
+#include "ui/field_pictures.h"
+#include "ui/key_tables.h"
+#include "ui/kit_window.h"
+#include "ui/mouse.h"
+#include "ui/record_browser.h"
+#include "ui/record_form.h"
+
+namespace orb::shell::test {
+namespace {
+
+using platform::KeyF;
+
+class PhraseListTest : public PhraseBookTest {
+ protected:
+  void SetUp() override {
+    PhraseBookTest::SetUp();
+    platform::InitConsole(&console, 80, 25);
+    ui::ResetWindows();
+    ui::ResetColorSets();
+    ui::ResetCodePageSettings();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    ui::ResetDialogState();
+    ui::ResetMouse();
+    ui::ResetKeyTables();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+    ui::SetTextAttr(0x07);
+    ui::ResetBrowseAccess();
+    ui::ResetRecordForm();
+    ui::ResetBrowseRowsState();
+    ui::ResetBrowseHooks();
+    ui::SetStandardBrowseHooks();
+    ui::ResetBrowseLoop();
+    ui::ResetBrowseCommands();
+    ASSERT_TRUE(ui::SetBrowseKeyCommands());
+    recfile::OpenSelectionFile();
+    MessageLineHook.Set([this](std::string_view t) { messages.push_back(KamenickyToUtf8(t)); });
+    ASSERT_TRUE(OpenPhraseBook());
+    ASSERT_TRUE(AddPhrase("1", "Dobrý den"_kam));
+    ASSERT_TRUE(AddPhrase("2", "  Na shledanou  "));
+    ClosePhraseBook();
+  }
+  void TearDown() override {
+    ResetPhraseBook();
+    recfile::CloseSelectionFile();
+    ui::ResetBrowseLoop();
+    ui::ResetBrowseCommands();
+    ui::ResetRecordForm();
+    ui::ResetBrowseAccess();
+    ui::ResetWindows();
+    ui::ResetEntryState();
+    platform::SetFlushTypeAhead(false);
+    platform::ResetConsole();
+    PhraseBookTest::TearDown();
+  }
+  // A key the list reads: the list flushes waiting keys around its reads,
+  // up to the next pause.
+  void ListKey(uint16_t key) { console.Pause(1).Key(key).Pause(1); }
+  std::string Row(int row, int left = 1, int right = 80) {
+    return platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(left, row, right - left + 1));
+  }
+  std::vector<std::pair<std::string, std::string>> Stored() {
+    std::vector<std::pair<std::string, std::string>> out;
+    EXPECT_TRUE(OpenPhraseBook());
+    for (const TPhraseRecord& r : InKeyOrder(1)) out.emplace_back(r.Code.str(), KamenickyToUtf8(r.Text.str()));
+    ClosePhraseBook();
+    return out;
+  }
+  // A Kamenický text padded to 80, as UTF-8.
+  static std::string Padded(std::string_view kam) {
+    std::string s(kam);
+    s.resize(80, ' ');
+    return KamenickyToUtf8(s);
+  }
+  platform::THeadlessConsole console{80, 25};
+  std::vector<std::string> messages;
+};
+
+TEST_F(PhraseListTest, ListAndFormShowTheRecordUnderTheCursor) {
+  // The screen is looked at each time the list waits for its key.
+  std::vector<std::vector<std::string>> shots;
+  ui::BrowserState().BrowseReadKey = [&]() -> uint16_t {
+    std::vector<std::string> rows;
+    for (int r = 3; r <= 22; ++r) rows.push_back(Row(r, 14, 66));
+    shots.push_back(rows);
+    return platform::ReadKeyWord();
+  };
+  // Enter marks the first phrase and moves down.
+  console.Key(platform::kKeyEnter);
+  console.Key(platform::kKeyEsc);
+  RunPhraseBookCommand();
+  ASSERT_EQ(shots.size(), 2u);
+  const std::vector<std::string>& first = shots[0];
+  // The list window on rows 3..18 with its title, the column header of key 1
+  // and one line per phrase; the form " Fráze " below it on rows 19..22.
+  EXPECT_NE(first[0].find(" Fráze "), std::string::npos) << first[0];
+  EXPECT_NE(first[1].find("    KÓD FRÁZE    "), std::string::npos) << first[1];
+  EXPECT_NE(first[2].find("      1 Dobrý den   "), std::string::npos) << first[2];
+  EXPECT_NE(first[3].find("      2   Na shledanou   "), std::string::npos) << first[3];
+  EXPECT_EQ(first[15].rfind("╚═", 0), 0u) << first[15];
+  EXPECT_NE(first[16].find(" Fráze "), std::string::npos) << first[16];
+  EXPECT_NE(first[17].find(" Kód   :      1    "), std::string::npos) << first[17];
+  EXPECT_NE(first[18].find(" Fráze : Dobrý den    "), std::string::npos) << first[18];
+  EXPECT_EQ(first[15].find("Vybráno"), std::string::npos) << first[15];
+  // After the mark: the marker on its row, the count on the frame, and the
+  // form shows the second phrase under the cursor.
+  EXPECT_NE(shots[1][2].find("\u25BA     1 Dobrý den"), std::string::npos) << shots[1][2];
+  EXPECT_NE(shots[1][15].find(" Vybráno : 1    věta"), std::string::npos) << shots[1][15];
+  EXPECT_NE(shots[1][17].find(" Kód   :      2    "), std::string::npos) << shots[1][17];
+  EXPECT_NE(shots[1][18].find(" Fráze :   Na shledanou    "), std::string::npos) << shots[1][18];
+  EXPECT_EQ(PhraseBook().File, nullptr);
+}
+
+TEST_F(PhraseListTest, NewEditAndDeleteKeepTheFile) {
+  // F3: a new phrase numbered after the last one; its text is typed.
+  ListKey(KeyF(3));
+  console.Key(platform::kKeyEnter).Type("S pozdravem").Key(KeyF(2));
+  // The list starts the next new phrase at once: left with Esc.
+  console.Pause(1).Key(platform::kKeyEsc);
+  // F4 on the first phrase: text typed after it, saved.
+  ListKey(platform::kKeyHome);
+  ListKey(KeyF(4));
+  console.Key(platform::kKeyEnter).Key(platform::kKeyEnd).Type(", vitejte").Key(KeyF(2));
+  // F8 on the second phrase, confirmed.
+  ListKey(platform::kKeyDown);
+  ListKey(KeyF(8));
+  ListKey(platform::kKeyEsc);
+  ScriptAnswers({true});
+  RunPhraseBookCommand();
+  EXPECT_EQ(console.Pending(), 0u);
+  const auto stored = Stored();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0], std::make_pair(std::string("     1"), Padded("Dobrý den, vitejte"_kam)));
+  EXPECT_EQ(stored[1], std::make_pair(std::string("     3"), Padded("S pozdravem")));
+  // The message line named each field before it was edited.
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Číslo fráze"), messages.end());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "Název"), messages.end());
+}
+
+TEST_F(PhraseListTest, EmptyTextOrTakenCodeIsNotStored) {
+  // A new phrase saved without a text: the required-value error keeps the
+  // form; Esc leaves it (nothing was stored, so nothing is asked).
+  ListKey(KeyF(3));
+  console.Key(KeyF(2)).Key(platform::kKeyEnter).Key(KeyF(2)).Key(platform::kKeyEsc);
+  // A new phrase given the code of phrase 1: the record layer refuses it;
+  // Esc then asks whether to drop the edit (yes).
+  ListKey(KeyF(3));
+  console.Key(25).Type("1").Key(platform::kKeyEnter).Type("Jina").Key(KeyF(2));
+  console.Key(platform::kKeyEsc);
+  ListKey(platform::kKeyEsc);
+  ScriptAnswers({true});
+  RunPhraseBookCommand();
+  EXPECT_EQ(console.Pending(), 0u);
+  EXPECT_EQ(PendingAnswers(), 0u);
+  const auto stored = Stored();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].second, Padded("Dobrý den"_kam));
+  // F2 in the code field and in the text field, then the taken code.
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_NE(warnings[0].find("Vyplnění tohoto údaje je povinné."), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("Vyplnění tohoto údaje je povinné."), std::string::npos) << warnings[1];
+  EXPECT_NE(warnings[2].find("Záznam s tímto číslem už existuje"), std::string::npos) << warnings[2];
+}
+
+TEST_F(PhraseListTest, ChosenPhraseIsTypedTrimmedIntoTheNextField) {
+  ListKey(platform::kKeyDown);
+  ListKey(platform::kKeyEnter);
+  TypePhrase();
+  EXPECT_EQ(PhraseBook().File, nullptr);
+  // The field that reads keys next receives the phrase without its blanks.
+  console.Key(platform::kKeyEnter);
+  bool cancelled = false;
+  std::string text;
+  ui::EditSingleField("", 2, 2, 30, std::string(30, 'X'), 0, cancelled, text);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(ui::TrimText(text), "Na shledanou");
+
+  // Esc in the list: nothing typed.
+  ListKey(platform::kKeyEsc);
+  TypePhrase();
+  console.Key(platform::kKeyEnter);
+  text.clear();
+  ui::EditSingleField("", 2, 2, 30, std::string(30, 'X'), 0, cancelled, text);
+  EXPECT_EQ(ui::TrimText(text), "");
+}
+
+TEST_F(PhraseListTest, SortMenuAndSearchFollowTheKey) {
+  // F7: the sort menu on the text order; the list then lists by text and
+  // the column header ends in the code.
+  std::vector<std::string> headers;
+  ui::BrowserState().BrowseReadKey = [&]() -> uint16_t {
+    headers.push_back(Row(4, 15, 65));
+    return platform::ReadKeyWord();
+  };
+  ListKey(KeyF(7));
+  console.Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  // The phrase with leading blanks lists first. A typed letter opens the
+  // search form of the key: "Do" finds the phrase whose sort key begins so;
+  // Enter takes it in select mode.
+  console.Pause(1).Type("D").Pause(1).Type("o").Key(platform::kKeyEnter).Key(platform::kKeyEnter);
+  ListKey(platform::kKeyEnter);
+  ASSERT_TRUE(OpenPhraseBook());
+  EXPECT_EQ(BrowsePhraseBook(true), 0);
+  ClosePhraseBook();
+  EXPECT_EQ(PhraseBook().Edited.Code.str(), "     1");
+  ASSERT_GE(headers.size(), 2u);
+  EXPECT_EQ(headers.back().rfind(" FRÁZE", 0), 0u) << headers.back();
+  EXPECT_NE(headers.back().find("   KÓD "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orb::shell::test
