@@ -6,12 +6,15 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "recfile/data_file.h"
+#include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "ui/browse_access.h"
 #include "ui/browse_commands.h"
 #include "ui/browser_rows.h"
+#include "ui/entry_draw.h"
 #include "ui/entry_screen.h"
 #include "ui/kit_window.h"
 #include "ui/status_line.h"
@@ -51,7 +54,8 @@ struct TEditContext {
   const TNewRecordProc* newRecord = nullptr;
   const TFormProc* formProc = nullptr;
   uint8_t* saved = nullptr;
-  bool busy = false;  // another station holds the record
+  bool dialog = false;  // the form runs as a dialog (none stands below the list)
+  bool busy = false;    // another station holds the record
   bool cancelled = false;
 };
 TEditContext* gEdit = nullptr;
@@ -66,7 +70,7 @@ void EditOne(TEditContext& e, uint8_t* record, int32_t number) {
   }
   recfile::BuildKeyString(t->CurrentKeyText, t->KeyBuilder, record, t->CurrentKey);
   MarkRecordInUseHook(t);
-  if (EditRecordForm(t, false, true, *e.newRecord, *e.formProc, e.saved, record) != 0) e.cancelled = true;
+  if (EditRecordForm(t, e.dialog, true, *e.newRecord, *e.formProc, e.saved, record) != 0) e.cancelled = true;
   ReleaseRecordInUseHook(t);
 }
 
@@ -83,6 +87,30 @@ void CloseWindowOf(void*& slot) {
 }
 
 }  // namespace
+
+bool IsFormBelowList(const TRecordFile* table) {
+  return recfile::IsRecordFileAllocated(table) && table->BrowseWindow != nullptr && table->FormWindow != nullptr &&
+         table->Form != nullptr;
+}
+
+void ShowRecordInForm(TRecordFile* table, uint8_t* record, int32_t number) {
+  if (!IsFormBelowList(table) || record == nullptr || table->RecordLength == 0) return;
+  TEntryScreen* form = RecordFormScreen(table);
+  // A row without a readable live record shows an empty form, never the
+  // values of the row read before it.
+  bool live = false;
+  if (number > 0) {
+    const recfile::TEngineStatus before = recfile::EngineStatus();
+    live = recfile::EngineReadRecord(table->Block, number, record) && !recfile::IsPointerSet(record);
+    recfile::EngineStatus() = before;  // the browser's status is not this read's
+  }
+  if (!live) std::memset(record, 0, table->RecordLength);
+  if (table->PrepareForm != nullptr) table->PrepareForm(form, record);
+  const TWindowArea current = CurrentWindow();
+  MakeCurrent(table->FormWindow);
+  DrawEntryScreen(*form);
+  SetCurrentWindow(current);
+}
 
 bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, uint8_t left, uint8_t top,
                 uint8_t right, uint8_t bottom, std::string_view title, const TBuildRowProc& buildRow,
@@ -124,6 +152,9 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
 
   if (newRecord) newRecord();
   if (formProc) formProc(table, true);
+  // A form built now stands below the list and is edited in place; without
+  // one, each edit builds the form as a dialog.
+  const bool dialogForm = table->Form == nullptr;
 
   const auto& col = table->Colours;
   TWindow* list = MakeWindow(left, top, right, int(bottom) - int(table->WindowHeight), true, true, true, col[5],
@@ -206,11 +237,11 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
         case 35:
           if (NewRecordAllowed(table)) {
             RecordFormState.ClearNewRecord = true;
-            EditRecordForm(table, false, false, newRecord, formProc, saved, record);
+            EditRecordForm(table, dialogForm, false, newRecord, formProc, saved, record);
           }
           break;
         case 36: {
-          TEditContext e{table, &newRecord, &formProc, saved};
+          TEditContext e{table, &newRecord, &formProc, saved, dialogForm};
           const int32_t marks = recfile::SelectedRecordCount(recfile::SelectionState.Selection);
           if (marks > 0 && marksAllowed) {
             TEditContext* outer = gEdit;
@@ -227,7 +258,7 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
         case 37:
           if (NewRecordAllowed(table) && ConfirmRecordCopy(table)) {
             RecordFormState.ClearNewRecord = false;
-            EditRecordForm(table, false, false, newRecord, formProc, saved, record);
+            EditRecordForm(table, dialogForm, false, newRecord, formProc, saved, record);
             RecordFormState.ClearNewRecord = true;
           }
           break;

@@ -9,6 +9,16 @@
 // The module's per-call hooks (BrowseFilterHook, BrowseCommandHook,
 // BrowseHintHook) are taken at the start of a call and their defaults put
 // back at once, so they apply to that one call only.
+//
+// Two form modes. The loop calls the module's form procedure with create
+// true once at its start. A form procedure that builds the form then (the
+// table's FormWindow and Form, the list giving up WindowHeight rows at its
+// bottom to it) keeps the form below the list for the whole loop: new
+// records, copies and edits run in place in that form, and the module's
+// current-record procedure shows the record under the cursor in it
+// (ShowRecordInForm). A form procedure that builds nothing at the start
+// leaves the form to each edit: the record form runs as a dialog and calls
+// the form procedure with create false to build it.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -47,6 +57,17 @@ extern THook<void(recfile::TRecordFile* table)> MarkRecordInUseHook;
 extern THook<void(recfile::TRecordFile* table)> ReleaseRecordInUseHook;
 
 void ResetBrowseLoop();
+
+// True while the list shows and the table's form stands below it (its form
+// window and entry screen exist).
+bool IsFormBelowList(const recfile::TRecordFile* table);
+
+// For a current-record procedure of a list whose form stands below it: reads
+// the live record number into record, lets the table's PrepareForm take it
+// into the form's values and draws the form. Nothing happens without a form
+// below the list, for a row without a readable live record (an empty row,
+// a record another station holds, one deleted meanwhile).
+void ShowRecordInForm(recfile::TRecordFile* table, uint8_t* record, int32_t number);
 
 // False when the loop ended in select mode with a record chosen (its image
 // in record, its number and key in CurrentRecord and CurrentKeyText); true

@@ -5,6 +5,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "platform/console.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -329,12 +330,46 @@ void StoreNumberSeriesForm() {
   NormalizeNumberSeries(r);
 }
 
-// The edit form runs as a dialog over the list; the loop's start builds nothing.
+// The list's window: column 14, row 3, 66 columns wide and 18 rows high.
+constexpr int kListLeft = 14, kListTop = 3, kListRight = kListLeft + 66 - 1, kListBottom = kListTop + 18 - 1;
+// The form: columns 14 to 66; six rows of fields inside its frame. As a
+// dialog over the list it takes rows 5 to 10; below the list it ends at
+// row 23 and its top follows the list's height.
+constexpr int kFormLeft = 14, kFormRight = 66, kFormRows = 6;
+constexpr int kDialogTop = 5, kDialogBottom = 10, kBelowBottom = 23;
+
+// The form window's corners for the loop's start (create) or for a dialog;
+// false when the form does not stand below the list (the dialog is used).
+bool NumberSeriesFormRows(TRecordFile* table, bool create, int& top, int& bottom) {
+  if (!create) {
+    top = kDialogTop;
+    bottom = kDialogBottom;
+    return true;
+  }
+  if (!NumberSeriesState.FormBelowList) {
+    table->WindowHeight = 0;
+    return false;
+  }
+  // The list gives up the rows the framed form needs above row 23, unless a
+  // height was set for it already.
+  if (table->WindowHeight == 0) table->WindowHeight = uint16_t(kListBottom - (kBelowBottom - kFormRows - 2));
+  int listBottom = 0, lastRow = 0;
+  if (FitBrowseToScreen(table, kListBottom, listBottom, lastRow, platform::ScreenRows()) == 0) return false;
+  top = listBottom + 1;
+  bottom = kBelowBottom;
+  return true;
+}
+
+// The form procedure. With create (the loop's start) the form is built
+// below the list and stays there, showing the series under the cursor;
+// otherwise it is built for one edit as a dialog over the list.
 void BuildNumberSeriesForm(TRecordFile* table, bool create) {
-  table->WindowHeight = 0;
-  if (create || table->Form != nullptr) return;
-  const TDialogColors& colours = ColorSets().DialogColors;
-  TWindow* w = MakeWindow(14, 5, 66, 10, true, true, true, colours[0], colours[1], colours[2], " číselné řady "_kam);
+  if (table->Form != nullptr) return;
+  int top = 0, bottom = 0;
+  if (!NumberSeriesFormRows(table, create, top, bottom)) return;
+  const TDialogColors& colours = create ? ColorSets().FormColors : ColorSets().DialogColors;
+  TWindow* w = MakeWindow(kFormLeft, top, kFormRight, bottom, true, true, true, colours[0], colours[1], colours[2],
+                          " číselné řady "_kam);
   if (w == nullptr || !DisplayWindow(w)) OutOfMemoryHalt();
   table->FormWindow = w;
   auto* s = new TEntryScreen;
@@ -346,7 +381,7 @@ void BuildNumberSeriesForm(TRecordFile* table, bool create) {
   AddStringField(*s, "Index : ", 1, 20, "99999999", 1, 28, 8, 0, nullptr, gForm.index);
   AddStringField(*s, " Popis  : ", 2, 1, std::string(40, 'X'), 2, 11, 40, 0, nullptr, gForm.description);
   for (int i = 0; i < 4; ++i)
-    AddStringField(*s, " Řada " + std::to_string(i + 1) + std::string(" : "), 3 + i, 1, "9999999999", 3 + i, 11, 10, 0,
+    AddStringField(*s, std::string(" Řada "_kam) + std::to_string(i + 1) + " : ", 3 + i, 1, "9999999999", 3 + i, 11, 10, 0,
                    nullptr, gForm.series[i]);
   s->postEdit = [](TEntryScreen& sc) {
     if (LastEntryCommand() == 64 || LastEntryCommand() == 66) return;
@@ -355,34 +390,21 @@ void BuildNumberSeriesForm(TRecordFile* table, bool create) {
     if (LastEntryCommand() != 23 && LastEntryCommand() != 24) DrawEntryScreen(sc);
   };
   table->Form = s;
+  if (create) {
+    // Below the list the form shows the work record until the list's cursor
+    // lands on a series.
+    LoadNumberSeriesForm(nullptr, Bytes(*NumberSeriesState.Work));
+    DrawEntryScreen(*s);
+  }
 }
 
-bool NumberSeriesCommand(TRecordFile* t, const TNewRecordProc& newRecord) {
-  auto& st = NumberSeriesState;
-  const uint8_t cmd = t->BrowseCommand;
-  if (cmd == 34) {
-    NumberSeriesFilterChoice();  // F2: the filter menu in place of the text filter
-    t->BrowseCommand = bcRefresh;  // the browse again, redrawn under the new filter
-    return false;
-  }
-  const bool ours = cmd == 35 || (cmd == 36 && recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0);
-  if (!ours) return true;
-  t->BrowseCommand = 0;
-  if (cmd == 35) {
-    if (NewRecordAllowed(t)) {
-      RecordFormState.ClearNewRecord = true;
-      EditRecordForm(t, true, false, newRecord, BuildNumberSeriesForm, Bytes(*st.Search), Bytes(*st.Work));
-    }
-    return false;
-  }
-  if (recfile::RecordLayer.RecordInUseChecks && recfile::CheckRecordInUseHook(t)) {
-    t->BrowseResult = 0;
-    return false;
-  }
-  recfile::BuildKeyString(t->CurrentKeyText, t->KeyBuilder, Bytes(*st.Work), t->CurrentKey);
-  MarkRecordInUseHook(t);
-  EditRecordForm(t, true, true, newRecord, BuildNumberSeriesForm, Bytes(*st.Search), Bytes(*st.Work));
-  ReleaseRecordInUseHook(t);
+// F2 chooses the filter mode instead of the text filter; every other
+// command is the loop's (new, edit and copy run in the form below the list,
+// or as a dialog when the form does not stand there).
+bool NumberSeriesCommand(TRecordFile* t) {
+  if (t->BrowseCommand != 34) return true;
+  NumberSeriesFilterChoice();
+  t->BrowseCommand = bcRefresh;  // the browse again, redrawn under the new filter
   return false;
 }
 
@@ -406,11 +428,11 @@ bool ChooseNumberSeries(bool selectMode) {
   s.MarkedCount = 0;
   const std::string title = " " + t->Description + " ";
   const TNewRecordProc newRecord = [] { NewNumberSeriesRecord(); };
-  BrowseCommandHook.Set([newRecord](TRecordFile* table) { return NumberSeriesCommand(table, newRecord); });
+  BrowseCommandHook.Set(NumberSeriesCommand);
   const TPrepareFormProc oldPrepare = t->PrepareForm;
   t->PrepareForm = LoadNumberSeriesForm;
   const bool ended = BrowseLoop(
-      t, selectMode, BuildNumberSeriesForm, 14, 3, 14 + 66 - 1, 3 + 18 - 1, title,
+      t, selectMode, BuildNumberSeriesForm, kListLeft, kListTop, kListRight, kListBottom, title,
       [t](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
         BuildNumberSeriesRow(row, buffer, t->CurrentKey == 2 ? 2 : 1);
       },
@@ -418,7 +440,7 @@ bool ChooseNumberSeries(bool selectMode) {
         DrawBrowseRow(t, NumberSeriesHeading(t->CurrentKey == 2 ? 2 : 1), row, index, rowNumber, firstRow, isCurrent,
                       offset);
       },
-      nullptr,
+      [t](int32_t number) { ShowRecordInForm(t, Bytes(*NumberSeriesState.Work), number); },
       [](TRecordFile* table) {
         DrawBrowseFrameInfo(table, NumberSeriesMarkedText(NumberSeriesState.MarkedCount),
                             NumberSeriesState.MarkedCount > 0);

@@ -45,6 +45,10 @@ struct TNumberSeriesState {
   int32_t OpenIndex = 0;            // 0 = all
   int32_t MarkedCount = 0;
   uint8_t FilterMode = 0;           // 0, 1, 2; kept between openings
+  // The list's edit form stands below the list and shows the series under
+  // the cursor (when the screen leaves room for it); off: the form opens as
+  // a dialog over the list for each edit.
+  bool FormBelowList = true;
 };
 extern TNumberSeriesState NumberSeriesState;
 // Forgets the state (tests); closes nothing.
@@ -117,8 +121,9 @@ bool ChooseNumberSeriesFilter(int choice);
 // The selection list over the open register (column 14, row 3, 66 x 18):
 // only the series the filter mode lets through, in key order 1 or 2. True
 // when the user took a series, which then stands in the work record. F2
-// chooses the filter mode, F7 the key order, F3 and F4 edit in the form
-// " číselné řady ", F9 prints the marked series.
+// chooses the filter mode, F7 the key order, F3, F4 and F5 edit in the form
+// " číselné řady " (below the list, rows up to 23, or as a dialog over it at
+// rows 5 to 10), F9 prints the marked series.
 bool ChooseNumberSeries(bool selectMode);
 
 }  // namespace orb::ui

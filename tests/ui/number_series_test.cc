@@ -282,7 +282,7 @@ class NumberSeriesListTest : public BrowseModuleTest {
       r.station = "00";
       r.owner = owner;
       r.index = index;
-      r.description = std::string("Řada ") + key;
+      r.description = std::string("Řada "_kam) + key;
       r.series[0] = std::to_string(owner * 100);
       ASSERT_TRUE(WriteNumberSeries(r));
     }
@@ -358,24 +358,150 @@ TEST_F(NumberSeriesListTest, FilterMenuChangesTheOffer) {
 }
 
 TEST_F(NumberSeriesListTest, NewSeriesFromTheFormIsStoredNormalised) {
-  Keys().Key(KeyF(3));
-  for (int i = 0; i < 8; ++i) Keys().Pause(1);
-  Keys().Type("9").Key(platform::kKeyEnter).Key(platform::kKeyEnter).Type("Nova").Key(platform::kKeyEnter).Type("5");
+  // In both form modes; below the list the saved series is followed at once
+  // by the next new one (left unchanged with Esc), the dialog saves one.
+  for (bool below : {false, true}) {
+    SCOPED_TRACE(below ? "form below the list" : "form as a dialog");
+    NumberSeriesState.FormBelowList = below;
+    platform::SetFlushTypeAhead(false);  // as a fresh start: the key script's pauses count on it
+    const std::string key = below ? "8" : "9";
+    Keys().Key(KeyF(3));
+    for (int i = 0; i < 8; ++i) Keys().Pause(1);
+    Keys().Type(key).Key(platform::kKeyEnter).Key(platform::kKeyEnter).Type("Nova").Key(platform::kKeyEnter).Type("5");
+    Keys().Key(KeyF(2)).Pause(1).Pause(1);
+    if (below) Keys().Key(platform::kKeyEsc).Pause(1).Pause(1);
+    Keys().Key(platform::kKeyEsc);
+    EXPECT_FALSE(ChooseNumberSeries(false));
+    EXPECT_EQ(Keys().Pending(), 0u);
+    TNumberSeries probe{};
+    probe.key = "00000" + key;
+    probe.station = "00";
+    probe.owner = 11;
+    probe.index = 2000;
+    int32_t n = 0;
+    ASSERT_TRUE(ReadRecordByKeyRef(NumberSeriesState.File, reinterpret_cast<uint8_t*>(&probe), 1, n));
+    EXPECT_EQ(probe.description.view(), "Nova" + std::string(36, ' '));
+    EXPECT_EQ(probe.series[0].view(), "         5");
+    EXPECT_EQ(probe.series[1].view(), "         0");
+    EXPECT_EQ(NumberSeriesState.File->Form, nullptr);
+    EXPECT_EQ(NumberSeriesState.File->FormWindow, nullptr);
+  }
+}
+
+// The form below the list: the screen and the windows each time the list
+// waits for a key.
+class NumberSeriesFormBelowTest : public NumberSeriesListTest {
+ protected:
+  struct TShot {
+    std::vector<std::string> form;  // the form window's rows 16 to 23, columns 14 to 66
+    std::string listBottom;         // row 15, columns 14 to 79
+    TWindow list, formWindow;
+    int windows = 0;
+  };
+  void SetUp() override {
+    NumberSeriesListTest::SetUp();
+    TRecordFile* t = NumberSeriesState.File;
+    t->CurrentRecord = 0;  // the list starts at its first series
+    t->CurrentKeyText.clear();
+    t->WindowRow = 1;
+    auto read = BrowserState().BrowseReadKey;
+    BrowserState().BrowseReadKey = [this, read] {
+      TShot s;
+      s.form = SnapText(14, 16, 66, 23);
+      s.listBottom = SnapText(14, 15, 79, 15)[0];
+      TRecordFile* t = NumberSeriesState.File;
+      if (t->BrowseWindow != nullptr) s.list = *static_cast<TWindow*>(t->BrowseWindow);
+      if (t->FormWindow != nullptr) s.formWindow = *static_cast<TWindow*>(t->FormWindow);
+      s.windows = WindowCount();
+      shots.push_back(s);
+      return read();
+    };
+  }
+  static bool Has(const std::vector<std::string>& rows, std::string_view utf8) {
+    for (const auto& r : rows)
+      if (r.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+  static void ExpectPlaces(const TShot& s) {
+    EXPECT_EQ((std::array<int, 4>{s.list.left, s.list.top, s.list.right, s.list.bottom}),
+              (std::array<int, 4>{14, 3, 79, 15}))
+        << "the list gives up its bottom rows to the form";
+    EXPECT_EQ((std::array<int, 4>{s.formWindow.left, s.formWindow.top, s.formWindow.right, s.formWindow.bottom}),
+              (std::array<int, 4>{14, 16, 66, 23}));
+    EXPECT_EQ(s.windows, 2) << "no dialog over the list";
+  }
+  std::vector<TShot> shots;
+};
+
+TEST_F(NumberSeriesFormBelowTest, TheFormBelowTheShortenedListFollowsTheCursor) {
+  // The user's series of the module: 000002 and 000004.
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyUp).Key(platform::kKeyEsc);
+  EXPECT_FALSE(ChooseNumberSeries(false));
+  ASSERT_EQ(shots.size(), 3u);
+  for (const TShot& s : shots) ExpectPlaces(s);
+  // The list's frame closes on row 15; the form's frame with its title is
+  // row 16, its fields the rows below, its frame bottom row 23.
+  EXPECT_EQ(shots[0].listBottom.substr(0, 3), "╚");
+  EXPECT_NE(shots[0].form[0].find("číselné řady"), std::string::npos);
+  EXPECT_EQ(shots[0].form[0].substr(0, 3), "╔");
+  EXPECT_EQ(shots[0].form[7].substr(0, 3), "╚");
+  const std::string first = shots[0].form[1], second = shots[1].form[1];
+  EXPECT_NE(first.find(" Klíč   : 000002"), std::string::npos) << first;
+  EXPECT_NE(first.find("Index : 2000"), std::string::npos) << first;
+  EXPECT_TRUE(Has(shots[0].form, " Popis  : Řada 2"));
+  EXPECT_TRUE(Has(shots[0].form, " Řada 1 :       1100"));
+  EXPECT_NE(second.find(" Klíč   : 000004"), std::string::npos) << "Down: the form shows the next series";
+  EXPECT_TRUE(Has(shots[1].form, " Popis  : Řada 4"));
+  EXPECT_NE(shots[2].form[1].find(" Klíč   : 000002"), std::string::npos) << "Up: back to the first";
+  EXPECT_EQ(NumberSeriesState.File->Form, nullptr);
+  EXPECT_EQ(NumberSeriesState.File->FormWindow, nullptr);
+  EXPECT_EQ(WindowCount(), 0);
+}
+
+TEST_F(NumberSeriesFormBelowTest, F4EditsTheSeriesInPlaceAndTheFormShowsTheSavedValues) {
+  Keys().Key(platform::kKeyDown).Key(KeyF(4));
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter).Type("Upravena").Key(platform::kKeyEnter).Type("77");
   Keys().Key(KeyF(2)).Pause(1).Pause(1).Key(platform::kKeyEsc);
   EXPECT_FALSE(ChooseNumberSeries(false));
   EXPECT_EQ(Keys().Pending(), 0u);
   TNumberSeries probe{};
-  probe.key = "000009";
+  probe.key = "000004";
   probe.station = "00";
   probe.owner = 11;
   probe.index = 2000;
   int32_t n = 0;
   ASSERT_TRUE(ReadRecordByKeyRef(NumberSeriesState.File, reinterpret_cast<uint8_t*>(&probe), 1, n));
-  EXPECT_EQ(probe.description.view(), "Nova" + std::string(36, ' '));
-  EXPECT_EQ(probe.series[0].view(), "         5");
-  EXPECT_EQ(probe.series[1].view(), "         0");
-  EXPECT_EQ(NumberSeriesState.File->Form, nullptr);
-  EXPECT_EQ(NumberSeriesState.File->FormWindow, nullptr);
+  EXPECT_EQ(probe.description.view(), "Upravena" + std::string(32, ' '));
+  EXPECT_EQ(probe.series[0].view(), "        77");
+  // The list waited three times: before Down, before F4, and after the save.
+  ASSERT_EQ(shots.size(), 3u);
+  for (const TShot& s : shots) ExpectPlaces(s);
+  EXPECT_TRUE(Has(shots[1].form, " Popis  : Řada 4"));
+  EXPECT_TRUE(Has(shots[2].form, " Popis  : Upravena"));
+  EXPECT_TRUE(Has(shots[2].form, " Řada 1 :         77"));
+  EXPECT_NE(shots[2].form[1].find("000004"), std::string::npos);
+}
+
+TEST_F(NumberSeriesFormBelowTest, AListWithoutRoomForTheFormUsesTheDialog) {
+  // A list that keeps nearly all its height leaves the form no room below
+  // it: the loop runs the form as a dialog over the list for the edit.
+  NumberSeriesState.File->WindowHeight = 16;
+  Keys().Key(KeyF(4));
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter).Type("Dialog").Key(KeyF(2)).Pause(1).Pause(1);
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_FALSE(ChooseNumberSeries(false));
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_EQ(shots[0].list.bottom, 20) << "the list keeps its whole height";
+  EXPECT_EQ(shots[0].windows, 1);
+  EXPECT_EQ(NumberSeriesState.File->WindowHeight, 0);
+  TNumberSeries probe{};
+  probe.key = "000002";
+  probe.station = "00";
+  probe.owner = 11;
+  probe.index = 2000;
+  int32_t n = 0;
+  ASSERT_TRUE(ReadRecordByKeyRef(NumberSeriesState.File, reinterpret_cast<uint8_t*>(&probe), 1, n));
+  EXPECT_EQ(probe.description.view(), "Dialog" + std::string(34, ' '));
 }
 
 }  // namespace
