@@ -20,8 +20,12 @@
 #include "shell/paths.h"
 #include "shell/services.h"
 #include "shell/workdir_guard.h"
+#include "ui/colors.h"
+#include "ui/hint_lines.h"
 #include "ui/key_tables.h"
+#include "ui/kit_editor.h"
 #include "ui/kit_pick.h"
+#include "ui/kit_window.h"
 #include "ui/number_text.h"
 #include "ui/programs.h"
 
@@ -115,6 +119,91 @@ std::string ShownFolder(const std::string& folder) {
   return ec ? folder : p.string();
 }
 
+// The largest list file the built-in editor takes (its buffer keeps one
+// byte for the end mark).
+constexpr size_t kListEditorBuffer = 65000;
+constexpr char kTextEnd = 26;
+
+// The outside editor of the settings with the list file as its one
+// argument; a failed start or an end code other than 0 is reported.
+void RunOutsideEditor(const std::string& editor, const std::string& file) {
+  const uint16_t started = ui::RunProgram({editor, file});
+  if (started != 0) {
+    WarningHook(BoxedLineHook(Title()) + K("Externí editor nelze spustit:~"_kam) + editor + " (" +
+                std::to_string(started) + ")");
+    return;
+  }
+  const int code = ui::ProgramsState.LastExitCode;
+  if (code != 0)
+    ReportHook("Program ukoncen chybou [\x10" + std::to_string(code) + "\x11], stiskni cokoliv ...");
+}
+
+// The built-in text editor over the whole screen. F2 writes the text back
+// (into a new file first, which then takes the list's place, so a failed
+// write leaves the old list whole); Esc leaves the file as it was.
+void EditListInBuiltInEditor(const std::string& name) {
+  const std::string path = NativePath(name);
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+      std::stringstream ss;
+      ss << in.rdbuf();
+      text = ss.str();
+    }
+  }
+  while (!text.empty() && text.back() == kTextEnd) text.pop_back();  // a DOS end mark
+  if (text.size() >= kListEditorBuffer || text.find(kTextEnd) != std::string::npos) {
+    // The editor ends its text at the first end mark: it could not give the
+    // whole file back.
+    WarningHook(BoxedLineHook(Title()) + name + K("~Soubor nelze upravit vestavěným editorem."_kam));
+    return;
+  }
+  std::string buffer(kListEditorBuffer, kTextEnd);
+  buffer.replace(0, text.size(), text);
+
+  const int cols = platform::ScreenColumns(), rows = platform::ScreenRows();
+  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  std::string title = " " + name + " ";
+  if (int(title.size()) > cols - 4) title = " ..." + title.substr(title.size() - size_t(cols - 8));
+  // The window leaves the hint row and the message row below it free.
+  ui::TWindow* w = ui::MakeWindow(1, 1, cols, rows - 2, true, true, true, colours[0], colours[1], colours[2], title);
+  if (w == nullptr || !ui::DisplayWindow(w)) {
+    ui::DisposeWindow(w);
+    return;
+  }
+  ui::ShowKeyHints("\x01" "F2\x02-" + K("Uložit"_kam) + " \x01" "ESC\x02-" + K("Únik"_kam));
+  const uint8_t end = ui::EditMemo(buffer.data(), buffer.size(), 2, 2, cols - 1, rows - 3, colours[0]);
+  ui::ShowKeyHints("");
+  if (ui::TopWindow() == w) ui::EraseTopWindow();
+  ui::DisposeWindow(w);
+  if (end == ui::meEscape) return;
+  const size_t n = buffer.find(kTextEnd);
+  const std::string edited = buffer.substr(0, n == std::string::npos ? buffer.size() : n);
+  if (edited == text) return;
+  const std::string fresh = path + ".new";
+  std::error_code ec;
+  bool written = false;
+  {
+    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+    out << edited;
+    out.flush();
+    written = bool(out);
+  }
+  if (!written) {
+    const int err = errno ? errno : EIO;
+    fs::remove(fresh, ec);
+    FileError(name, err);
+    return;
+  }
+  fs::rename(fresh, path, ec);
+  if (ec) {
+    const int err = ec.value();
+    fs::remove(fresh, ec);
+    FileError(name, err);
+  }
+}
+
 TUnitDialogAnswer DefaultUnitDialog(TUnitList& list, int& chosen) {
   TInstallationRecord& r = InstallationRecord();
   for (;;) {
@@ -156,12 +245,9 @@ TUnitDialogAnswer DefaultUnitDialog(TUnitList& list, int& chosen) {
       case 21:  // F10
         r.ImportFileMode = r.ImportFileMode ? 0 : 1;
         return udColumn;
-      case 24: {  // F4
-        const std::string editor = Trim(r.PathExterniEditor.view());
-        if (!editor.empty()) ui::RunProgram({editor, NativePath(UnitListFileName())});
-        else LogStandIn(K("Textový editor"_kam));
+      case 24:  // F4
+        EditUnitListFile();
         return udEdited;
-      }
       case 27:  // F7
         if (QuestionHook(BoxedLineHook(K("Vytvoření seznamu účetních jednotek"_kam)) +
                          K("\x01Pokračovat v prohlídce disků ?\x01"_kam)))
@@ -440,6 +526,12 @@ bool SelectAccountingUnit() {
       if (SwitchAccountingUnit(folder)) return true;
     }
   }
+}
+
+void EditUnitListFile() {
+  const std::string editor = Trim(InstallationRecord().PathExterniEditor.view());
+  if (!editor.empty()) RunOutsideEditor(editor, NativePath(UnitListFileName()));
+  else EditListInBuiltInEditor(UnitListFileName());
 }
 
 void RegisterUnitSelection() {

@@ -72,6 +72,11 @@ bool ReadUnitList(bool newSearch, TUnitList& list);
 // The switch itself (step 5 of the command); false when refused.
 bool SwitchAccountingUnit(const std::string& folder);
 
+// F4 of the list: the list file opened for editing, by the outside editor of
+// the settings (PathExterniEditor, run with the file name as its one
+// argument) or else by the built-in text editor over the whole screen.
+void EditUnitListFile();
+
 // The list dialog's answer.
 enum TUnitDialogAnswer : uint8_t { udEscape, udSearch, udEdited, udColumn, udChosen };
 // Default: the pick list (Enter, Esc, F4, F7, F10, grey +/-, Ins, Space).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/console.h"
@@ -280,6 +281,113 @@ TEST_F(UnitDialogTest, EnterOnTheCurrentUnitWarnsAndF10SwitchesTheFolderColumn) 
   EXPECT_NE(InstallationRecord().ImportFileMode, before);
   Script({platform::kKeyEsc});
   EXPECT_EQ(UnitListDialogHook(list, chosen), udEscape);
+}
+
+}  // namespace
+}  // namespace orb::shell::test
+
+#include <sys/stat.h>
+
+#include "platform/console_glyphs.h"
+#include "ui/colors.h"
+#include "ui/kit_editor.h"
+#include "ui/programs.h"
+
+namespace orb::shell::test {
+namespace {
+
+class UnitListEditTest : public UnitDialogTest {
+ protected:
+  void SetUp() override {
+    UnitDialogTest::SetUp();
+    ui::ResetColorSets();
+    ui::ResetProgramsState();
+    listText = UnitListText({{"Alfa", "/u/alfa"}, {"Beta", "/u/beta"}});
+    WriteFile(programDir / "UZIVATEL.ORB", listText);
+    ParseUnitList(listText, "/u/alfa", list);
+    list.cursor = 3;
+  }
+  void TearDown() override {
+    ui::SetMemoKeyReader(nullptr);
+    InstallationRecord().PathExterniEditor = "";
+    UnitDialogTest::TearDown();
+  }
+  std::string Row(int row) {
+    return platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(1, row, 80));
+  }
+  std::string listText;
+  TUnitList list;
+};
+
+TEST_F(UnitListEditTest, F4WithoutAnOutsideEditorEditsTheListOverTheWholeScreen) {
+  // The editor's first look at the screen, then its keys: to the end of the
+  // text, up onto "[Konec]", a new unit line typed in front of it, F2.
+  std::vector<std::string> shown;
+  ui::SetMemoKeyReader([&] {
+    if (shown.empty())
+      for (int r = 1; r <= 25; ++r) shown.push_back(Row(r));
+    return platform::ReadKeyWord();
+  });
+  console.Key(platform::kKeyCtrlPgDn).Key(platform::kKeyUp).Type("Gama;/u/gama;").Key(platform::kKeyEnter);
+  console.Key(platform::KeyF(2));
+  Script({platform::KeyF(4)});
+  int chosen = -1;
+  EXPECT_EQ(UnitListDialogHook(list, chosen), udEdited);
+  EXPECT_EQ(console.Pending(), 0u);
+  ASSERT_EQ(shown.size(), 25u);
+  EXPECT_NE(shown[0].find("UZIVATEL.ORB"), std::string::npos) << shown[0];
+  EXPECT_EQ(shown[1].rfind("║═══", 0), 0u) << shown[1];
+  EXPECT_NE(shown[2].find("Soubor předpisu pro výběr účetní jednotky"), std::string::npos) << shown[2];
+  EXPECT_NE(shown[23].find("Uložit"), std::string::npos) << shown[23];
+  // The list read again holds the new unit.
+  const std::string text = ReadFile(programDir / "UZIVATEL.ORB");
+  EXPECT_NE(text.find("\r\nGama;/u/gama;\r\n[Konec]\r\n"), std::string::npos);
+  TUnitList again;
+  ParseUnitList(text, "/u/alfa", again);
+  ASSERT_EQ(again.rows.size(), 7u);
+  EXPECT_TRUE(std::any_of(again.rows.begin(), again.rows.end(),
+                          [](const TUnitRow& r) { return r.name == "Gama" && r.folder == "/u/gama"; }));
+  EXPECT_FALSE(Exists(programDir / "UZIVATEL.ORB.new"));
+
+  // Esc leaves the file as it was.
+  console.Type("zmeneno").Key(platform::kKeyEsc);
+  Script({platform::KeyF(4)});
+  EXPECT_EQ(UnitListDialogHook(list, chosen), udEdited);
+  EXPECT_EQ(ReadFile(programDir / "UZIVATEL.ORB"), text);
+}
+
+TEST_F(UnitListEditTest, F4RunsTheOutsideEditorWithTheListFileAsItsOneArgument) {
+  // The program folder's name holds a blank, a semicolon and a quote: the
+  // name still reaches the editor as one argument.
+  const std::string odd = programDir / "data a;b 'c";
+  std::filesystem::create_directories(odd);
+  UnitSelectionSettings().ProgramFileFolder = odd;
+  WriteFile(odd + "/UZIVATEL.ORB", listText);
+  // The setting holds at most 30 characters: a short name in the temporary folder.
+  const std::string script = programDir / "e";
+  ASSERT_LE(script.size(), 30u);
+  const std::string out = programDir / "args.txt";
+  WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" > '" + out + "'\nprintf '%s' \"$1\" >> '" + out + "'\n");
+  ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+  InstallationRecord().PathExterniEditor = script;
+  Script({platform::KeyF(4)});
+  int chosen = -1;
+  EXPECT_EQ(UnitListDialogHook(list, chosen), udEdited);
+  EXPECT_EQ(ReadFile(out), "1\n" + odd + "/UZIVATEL.ORB");
+  EXPECT_TRUE(reports.empty());
+
+  // An editor that ends with an error is reported with its end code; one
+  // that cannot be started is reported too.
+  WriteFile(script, "#!/bin/sh\nexit 3\n");
+  Script({platform::KeyF(4)});
+  EXPECT_EQ(UnitListDialogHook(list, chosen), udEdited);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Program ukoncen chybou [\x10" "3\x11]"), std::string::npos) << reports[0];
+  InstallationRecord().PathExterniEditor = programDir / "x";
+  Script({platform::KeyF(4)});
+  EXPECT_EQ(UnitListDialogHook(list, chosen), udEdited);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Externí editor nelze spustit"), std::string::npos) << warnings[0];
 }
 
 }  // namespace
