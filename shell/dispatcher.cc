@@ -6,8 +6,13 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "shell/command_files.h"
 #include "shell/install_record.h"
+#include "shell/main_loop.h"
 #include "shell/program_log.h"
+#include "ui/calendar.h"
+#include "ui/group_totals.h"
+#include "ui/number_series.h"
 
 namespace orb::shell {
 
@@ -155,13 +160,13 @@ const TCommandRoute kRoutes[] = {
     {188, "ImportDocumentsDbf", "4", "TD 75/76", 9},
     {189, "InternetShopMenu", "", "", 14},
     {282, "BrowseWorkers", "", "WK", 8},
-    {290, "VatReturnProcessing", "0", "", 12},
-    {291, "BrowseVatReturns", "", "", 12},
+    {290, "VatReturnForm", "", "", 12},
+    {291, "VatReturnForm", "", "", 12},
     {293, "ReportReceivedInvoiceVat", "", "", 12},
     {294, "ReportIssuedInvoiceVat", "", "", 12},
     {295, "PrintVatGeneratedReports", "", "", 12},
     {296, "EuGoodsMovementMenu", "", "", 12},
-    {297, "VatReturnProcessing", "1", "", 12},
+    {297, "VatReturnForm", "", "", 12},
     {299, "ReceivablesPayablesOverview", "", "TD 69/70,RI 85/86,BA,AL,TX,CA,ST,GL", 10},
     {301, "ReceivablesReport", "2,0", "RI 85/86,TD 69/70,CU", 13},
     {302, "ReceivablesReport", "2,1", "RI 85/86,TD 69/70,CU", 13},
@@ -354,8 +359,41 @@ const TCommandRoute kRoutes[] = {
     {835, "ForeignLanguageDialog", "", "", 3},
 };
 
+// The steps that follow the entry of a command's route, in order.
+struct TFollowStep {
+  uint16_t command;
+  std::string_view entry;
+  std::string_view args;
+  uint8_t subsystem;
+};
+const TFollowStep kFollowSteps[] = {
+    {135, "StockSalesAnalysis", "2", 14},  {147, "ExportLinkFiles", "3", 7},   {148, "ExportLinkFiles", "4", 7},
+    {149, "ExportLinkFiles", "5", 7},      {312, "PrintAccountCards", "0", 6}, {429, "BrowseAccountLinks", "", 6},
+};
+
+using TEntries = std::map<std::string, TModuleStep, std::less<>>;
+
+// Commands of the common utilities the dispatcher serves from the start.
+void AddCommonEntries(TEntries& entries) {
+  entries["ChooseNumberSeries"] = [](const TCommandCall&) {
+    ui::ChooseNumberSeries(false);
+    return true;
+  };
+  // The calendar is opened, browsed and closed; a calendar the main screen
+  // already holds open stays open.
+  entries["BrowseCalendar"] = [](const TCommandCall&) {
+    const bool wasOpen = ui::CalendarState().table != nullptr;
+    ui::OpenCalendar();
+    ui::BrowseCalendar(ui::CalendarState().table, false);
+    if (!wasOpen) ui::CloseCalendar();
+    RedrawMainMenuHook();
+    return true;
+  };
+}
+
 struct TDispatcherState {
-  std::map<std::string, TModuleEntry, std::less<>> entries;
+  TDispatcherState() { AddCommonEntries(entries); }
+  TEntries entries;
 };
 TDispatcherState& S() {
   static TDispatcherState s;
@@ -372,6 +410,83 @@ bool RangeNotice(uint16_t command, uint16_t first, uint16_t last, uint8_t subsys
 
 void Toggle(uint8_t& flag) { flag = flag ? 0 : 1; }
 
+bool Step(uint16_t command, std::string_view entry, std::string_view args, uint8_t subsystem,
+          std::string_view files = {}, uint32_t* outcome = nullptr) {
+  return RunCommandStep(command, entry, args, files, subsystem, outcome);
+}
+
+// 290 and 297 (VAT return processing in mode 0 or 1) and 291 (the returns):
+// the VAT module answers which return form applies, 2 or 1, or 0 for none.
+void VatReturnCommand(uint16_t command) {
+  uint32_t form = 0;
+  if (!Step(command, "VatReturnForm", "", 12, {}, &form)) return;
+  const std::string f = std::to_string(form);
+  if (command == 291) {
+    Step(command, form == 2 ? "BrowseVatReturnsDph2" : form == 1 ? "BrowseVatReturnsPdph" : "PrintVatReturnOnForm", "",
+         12);
+    return;
+  }
+  if (form == 2 || form == 1) {
+    const std::string processArgs = f + (command == 290 ? ",0" : ",1");
+    if (Step(command, "LoadVatReturnSettings", f, 12) && Step(command, "ProcessVatReturn", processArgs, 12) &&
+        Step(command, "SaveVatReturnSettings", f, 12))
+      RedrawMainMenuHook();
+    return;
+  }
+  Step(command, command == 290 ? "PrintVatProcessingProtocol" : "CancelVatClosing", "", 12);
+}
+
+// 314: the processing overview, then what it found.
+void ProcessingOverviewCommand() {
+  uint32_t found = 0;
+  if (!Step(314, "ShowProcessingOverview", "", 7, {}, &found)) return;
+  if (found & kOverviewSaldoDataMissing) {
+    const std::string question =
+        Boxed("Saldokonto", "Při zpracování byly nalezeny záznamy saldokonta s chybějícími údaji."_kam) +
+        std::string("~\x01" "Chcete provést doplnění ?\x01"_kam);
+    if (QuestionHook(question) && Step(314, "OpenReportOutput", "48", 4)) {
+      const bool filled = Step(314, "FillSaldoFromInvoices", "", 10, "SD");
+      Step(314, "CloseReportOutput", "", 4);
+      if (filled && Step(314, "ViewReportOutput", "", 4))
+        ReportHook(Boxed("Doplnění údajů saldokonta"_kam, "Po doplnění údajů je nutno znovu provést zpracování dat."_kam));
+    }
+  }
+  if (found & kOverviewForeignCurrencyMissing)
+    ReportHook(Boxed("Chybí cizí měna"_kam,
+                     std::string("V některých záznamech saldokonta z banky nebo pokladny chybí cizí měna. "_kam) +
+                         std::string("Doplnění proveďte v nabídce <\x01Účetnictví-Saldokonto-Opravy\x01>"_kam)));
+}
+
+// The entry of a step when it and every file set it needs are there; else
+// the notice of the module that lacks, before anything is opened (a module
+// not built leaves no empty tables of its own in the unit).
+const TModuleStep* AvailableStep(uint16_t command, std::string_view entry, uint8_t subsystem,
+                                 const TFileSetList& sets) {
+  auto it = S().entries.find(entry);
+  if (it == S().entries.end()) {
+    ReportModuleNotAvailable(ModuleNameOf(subsystem), command);
+    return nullptr;
+  }
+  if (const TFileSetRef* missing = FirstUnavailableFileSet(sets)) {
+    ReportModuleNotAvailable(ModuleNameOf(FileSetSubsystem(missing->tag)), command);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+// A route and the steps that follow its entry. The route's file sets stand
+// open around all of them; a step that fails or is not available stops the
+// command.
+void RunRoute(const TCommandRoute& r) {
+  TFileSetList sets = ParseFileSets(r.files);
+  const TModuleStep* first = AvailableStep(r.command, r.entry, r.subsystem, sets);
+  if (!first || !OpenFileSets(sets)) return;
+  bool ok = (*first)(TCommandCall{r.command, r.args, r.files});
+  for (const TFollowStep& f : kFollowSteps)
+    if (ok && f.command == r.command) ok = Step(r.command, f.entry, f.args, f.subsystem);
+  CloseFileSets(sets);
+}
+
 // Commands the dispatcher serves itself.
 bool OwnCommand(uint16_t command, bool& result) {
   TInstallationRecord& r = InstallationRecord();
@@ -382,6 +497,17 @@ bool OwnCommand(uint16_t command, bool& result) {
     case 656: Toggle(r.UctovatSklady); return true;
     case 657: Toggle(r.UctovatMajetek); return true;
     case 658: Toggle(r.UctovatDKP); return true;
+    case 290:
+    case 291:
+    case 297:
+      VatReturnCommand(command);
+      return true;
+    case 314:
+      ProcessingOverviewCommand();
+      return true;
+    case 189:
+      InternetShopMenu();
+      return true;
     case 837:
       ReportHook(Boxed("ORBANEX", "Internetové služby jsou dostupné pouze v 32bitové verzi programu"_kam));
       return true;
@@ -402,8 +528,16 @@ THook<bool(uint16_t)> FixedAssetsCommandHook([](uint16_t c) { return RangeNotice
 THook<bool(uint16_t)> SmallAssetsCommandHook([](uint16_t c) { return RangeNotice(c, 248, 287, 16); });
 THook<bool(uint16_t)> LogMenuCommandHook([](uint16_t) { return false; });
 THook<void()> RefreshMainMenuHook([] {});
+THook<void()> RedrawMainMenuHook(RedrawMainMenu);
 
 void RegisterModuleEntry(std::string_view entryName, TModuleEntry entry) {
+  S().entries[std::string(entryName)] = [entry = std::move(entry)](const TCommandCall& call) {
+    entry(call);
+    return true;
+  };
+}
+
+void RegisterModuleStep(std::string_view entryName, TModuleStep entry) {
   S().entries[std::string(entryName)] = std::move(entry);
 }
 
@@ -411,7 +545,10 @@ bool ModuleEntryRegistered(std::string_view entryName) {
   return S().entries.find(entryName) != S().entries.end();
 }
 
-void ClearModuleEntries() { S().entries.clear(); }
+void ClearModuleEntries() {
+  S().entries.clear();
+  AddCommonEntries(S().entries);
+}
 
 const TCommandRoute* FindCommandRoute(uint16_t command) {
   auto it = std::lower_bound(std::begin(kRoutes), std::end(kRoutes), command,
@@ -450,23 +587,31 @@ void ReportModuleNotAvailable(std::string_view moduleName, uint16_t command) {
   ReportHook(Boxed("ORBANEX", text));
 }
 
+bool RunCommandStep(uint16_t command, std::string_view entry, std::string_view args, std::string_view files,
+                    uint8_t subsystem, uint32_t* outcome) {
+  TFileSetList sets = ParseFileSets(files);
+  const TModuleStep* step = AvailableStep(command, entry, subsystem, sets);
+  if (!step || !OpenFileSets(sets)) return false;
+  TCommandCall call{command, args, files};
+  const bool ok = (*step)(call);
+  CloseFileSets(sets);
+  if (outcome) *outcome = call.outcome;
+  return ok;
+}
+
 bool CommandDispatcher(uint16_t command) {
   if (LogMenuCommandHook(command)) return false;
   bool result = false;
   if (!OwnCommand(command, result)) {
     if (const TCommandRoute* r = FindCommandRoute(command)) {
-      auto it = S().entries.find(r->entry);
-      // The check comes before any file of the command is opened: a module
-      // not built leaves no empty tables of its own in the unit.
-      if (it == S().entries.end())
-        ReportModuleNotAvailable(ModuleNameOf(r->subsystem), command);
-      else
-        it->second(TCommandCall{command, r->args, r->files});
+      RunRoute(*r);
     } else if (!SettingsCommandHook(command) && !PrinterSettingsCommandHook(command) &&
                !FixedAssetsCommandHook(command) && !SmallAssetsCommandHook(command)) {
       ReportHook(Boxed("ORBANEX", "Tato akce je vyhrazena pro využití v dalších verzích programu."_kam));
     }
   }
+  // The texts loaded for the command are freed after every command.
+  ui::CloseStringCache();
   RefreshMainMenuHook();
   return result;
 }
@@ -479,6 +624,8 @@ void ResetDispatcher() {
   SmallAssetsCommandHook.Reset();
   LogMenuCommandHook.Reset();
   RefreshMainMenuHook.Reset();
+  RedrawMainMenuHook.Reset();
+  ResetFileSets();
 }
 
 }  // namespace orb::shell

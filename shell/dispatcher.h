@@ -22,16 +22,27 @@ struct TCommandRoute {
   uint8_t subsystem;       // the subsystem that serves it (for the notice)
 };
 
-// What a registered entry receives.
+// What a registered entry receives. The file sets are open while it runs.
+// An entry whose answer decides the next step of a command writes it into
+// outcome (the VAT return form 0, 1 or 2 of VatReturnForm; the findings of
+// ShowProcessingOverview, kOverview...).
 struct TCommandCall {
   uint16_t command;
   std::string_view args;
   std::string_view files;
+  mutable uint32_t outcome = 0;
 };
 using TModuleEntry = std::function<void(const TCommandCall&)>;
+// An entry that can fail: false stops the steps of the command after it.
+using TModuleStep = std::function<bool(const TCommandCall&)>;
+
+// The findings of ShowProcessingOverview.
+inline constexpr uint32_t kOverviewSaldoDataMissing = 1;     // saldokonto records with missing data
+inline constexpr uint32_t kOverviewForeignCurrencyMissing = 2;
 
 // Registers (or replaces) an entry point by name.
 void RegisterModuleEntry(std::string_view entryName, TModuleEntry entry);
+void RegisterModuleStep(std::string_view entryName, TModuleStep entry);
 bool ModuleEntryRegistered(std::string_view entryName);
 void ClearModuleEntries();
 
@@ -46,6 +57,17 @@ void ReportModuleNotAvailable(std::string_view moduleName, uint16_t command);
 // Runs a command; true only for 830, which ends the main loop.
 bool CommandDispatcher(uint16_t command);
 
+// One step of a command: when the entry or one of its file sets is not
+// registered, the notice of the module that lacks (nothing is opened);
+// else the sets are opened, the entry runs, the sets are closed in reverse
+// order. False when the step did not run or its entry failed; outcome gets
+// the entry's answer.
+bool RunCommandStep(uint16_t command, std::string_view entry, std::string_view args, std::string_view files,
+                    uint8_t subsystem, uint32_t* outcome = nullptr);
+
+// The pull-down of command 189 (the web shop), until Esc.
+void InternetShopMenu();
+
 // Handlers the dispatcher falls through, in this order, for numbers its
 // lists lack; each answers whether it took the number. The defaults answer
 // the numbers of their own range with the not-available notice.
@@ -57,6 +79,8 @@ extern THook<bool(uint16_t)> SmallAssetsCommandHook;
 extern THook<bool(uint16_t)> LogMenuCommandHook;
 // The menu refresh after every command.
 extern THook<void()> RefreshMainMenuHook;
+// The redraw of the bar and the main screen some commands ask for.
+extern THook<void()> RedrawMainMenuHook;
 
 void ResetDispatcher();
 

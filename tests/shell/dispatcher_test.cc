@@ -9,9 +9,19 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/keys.h"
+#include "recfile/engine_status.h"
+#include "shell/command_files.h"
+#include "shell/file_names.h"
 #include "shell/install_record.h"
 #include "shell/program_log.h"
+#include "shell_util.h"
 #include "ui/codepage.h"
+#include "ui/key_tables.h"
+#include "ui/kit_menu.h"
+#include "ui/number_series.h"
+#include "../ui/kit_snapshot.h"
+#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +66,7 @@ class DispatcherTest : public ::testing::Test {
 };
 
 TEST_F(DispatcherTest, RegisteredEntryGetsItsVariantAndFileSets) {
+  RegisterFileSet("RI", [](const TFileSetRef&) { return true; }, [](const TFileSetRef&) {});
   std::vector<TCommandCall> calls;
   std::vector<std::string> args;
   RegisterModuleEntry("ReceivedInvoicesModule", [&](const TCommandCall& c) {
@@ -153,6 +164,294 @@ TEST_F(DispatcherTest, OwnCommandsAndTheTable) {
   EXPECT_EQ(FindCommandRoute(25)->args, "29");
   EXPECT_EQ(FindCommandRoute(836), nullptr);
   EXPECT_EQ(FindCommandRoute(1), nullptr);
+}
+
+
+// ---- file sets, steps and the shop menu ----------------------------------
+
+class CommandFilesTest : public DispatcherTest {
+ protected:
+  void SetUp() override {
+    DispatcherTest::SetUp();
+    WaitBoxHook.Set([this](std::string_view t) { trace.push_back("wait " + PlainMessageText(t)); });
+    CloseWindowHook.Set([this] { trace.push_back("close window"); });
+    RedrawMainMenuHook.Set([this] { trace.push_back("redraw"); });
+  }
+  // Every tag of the list opens and closes into the trace; failing: the tag
+  // whose open fails.
+  void FakeSets(std::initializer_list<std::string_view> tags, std::string_view failing = {}) {
+    for (std::string_view tag : tags) {
+      const std::string t(tag), fail(failing);
+      RegisterFileSet(
+          t,
+          [this, t, fail](const TFileSetRef& r) {
+            trace.push_back("open " + t + (r.nameA.empty() ? "" : " " + r.nameA + "|" + r.nameB));
+            return t != fail;
+          },
+          [this, t](const TFileSetRef&) { trace.push_back("close " + t); });
+    }
+  }
+  void Entry(std::string_view name, bool ok = true, uint32_t outcome = 0) {
+    RegisterModuleStep(name, [this, n = std::string(name), ok, outcome](const TCommandCall& c) {
+      trace.push_back(n + (c.args.empty() ? "" : " " + std::string(c.args)));
+      c.outcome = outcome;
+      return ok;
+    });
+  }
+  std::vector<std::string> trace;
+};
+
+TEST_F(CommandFilesTest, SetsOpenInOrderAroundTheEntryAndCloseInReverse) {
+  struct {
+    uint16_t command;
+    const char* entry;
+    std::vector<std::string> tags;
+    bool wait;
+  } const cases[] = {
+      {125, "StockItemsBrowser", {"CL", "WH", "ST", "MG", "UL", "SG", "CA", "SA"}, true},
+      {68, "IssuedInvoiceColumnsLines", {"WK", "ST", "TD"}, false},
+      {412, "BrowseCustomers", {"CA", "SA", "PC", "CU", "CUR", "CO"}, false},
+      {810, "BrowseDiary", {"WK", "AK", "DI"}, false},
+      {400, "BrowseMicroSaldo", {"MS", "CA"}, false},
+      {403, "BrowseMicroSaldo", {"MSO", "CA"}, false},
+      {162, "StockPostingRulePicker", {"MG", "MK", "SR", "CA", "SA", "TX"}, true},
+  };
+  for (const auto& c : cases) {
+    ResetFileSets();
+    trace.clear();
+    for (const std::string& t : c.tags) FakeSets({t});
+    Entry(c.entry);
+    EXPECT_FALSE(CommandDispatcher(c.command));
+    std::vector<std::string> want;
+    if (c.wait) want.push_back("wait Otevírám číselníky");
+    for (const std::string& t : c.tags) want.push_back("open " + t + (t == "TD" ? " " + GetFileName(69) + "|" + GetFileName(70) : ""));
+    if (c.wait) want.push_back("close window");
+    want.push_back(c.entry);
+    if (c.wait) want.push_back("wait Uzavírám číselníky");
+    for (auto t = c.tags.rbegin(); t != c.tags.rend(); ++t) want.push_back("close " + *t);
+    if (c.wait) want.push_back("close window");
+    EXPECT_EQ(trace, want) << c.command;
+  }
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CommandFilesTest, HeaderAndLineSetsGetTheirFileNames) {
+  FakeSets({"RI"});
+  Entry("ReceivedInvoicesModule");
+  CommandDispatcher(16);  // the yearly archive
+  CommandDispatcher(3);
+  EXPECT_EQ(trace, (std::vector<std::string>{"open RI " + GetFileName(53) + "|" + GetFileName(54),
+                                             "ReceivedInvoicesModule 6", "close RI",
+                                             "open RI " + GetFileName(85) + "|" + GetFileName(86),
+                                             "ReceivedInvoicesModule 0", "close RI"}));
+  EXPECT_NE(GetFileName(85), GetFileName(53));
+}
+
+TEST_F(CommandFilesTest, ASetOfAModuleNotBuiltStopsTheCommandBeforeAnythingOpens) {
+  FakeSets({"CA", "PC", "CU"});  // SA belongs to the code lists, not built
+  Entry("BrowseCustomers");
+  CommandDispatcher(412);
+  EXPECT_TRUE(trace.empty()) << trace[0];
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Modul Číselníky a registry není v této verzi programu k dispozici."), std::string::npos);
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "Modul Číselníky a registry není v této verzi programu k dispozici. (412)"}));
+}
+
+TEST_F(CommandFilesTest, AFailedOpenClosesWhatWasOpenedAndSkipsTheEntry) {
+  FakeSets({"CA", "SA", "PC", "CU", "CUR", "CO"}, "PC");
+  Entry("BrowseCustomers");
+  EXPECT_FALSE(CommandDispatcher(412));
+  EXPECT_EQ(trace, (std::vector<std::string>{"open CA", "open SA", "open PC", "close SA", "close CA"}));
+  EXPECT_TRUE(reports.empty());  // the open reported its own error
+  EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(CommandFilesTest, ModulesNotBuiltLeaveTheUnitFolderEmpty) {
+  test::TTempFolder unit;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(unit.path());
+  int notices = 0;
+  for (uint16_t n = 1; n <= 838; ++n) {
+    // The shop menu asks for keys; the number series and the calendar are built.
+    if (n == 189 || n == 421 || n == 834 || !FindCommandRoute(n)) continue;
+    reports.clear();
+    CommandDispatcher(n);
+    EXPECT_EQ(reports.size(), 1u) << n;
+    notices += int(reports.size());
+  }
+  std::filesystem::current_path(before);
+  EXPECT_GT(notices, 300);
+  EXPECT_TRUE(std::filesystem::is_empty(unit.path()));
+}
+
+TEST_F(CommandFilesTest, TheNumberSeriesOpenAroundTheirListAndCloseAfter) {
+  test::TTempFolder unit;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(unit.path());
+  recfile::ResetEngineState();
+  ASSERT_GE(recfile::EngineInit(recfile::nkNone, 32), 8);
+  bool openInside = false;
+  RegisterModuleEntry("ChooseNumberSeries", [&](const TCommandCall&) { openInside = ui::IsNumberSeriesOpen(); });
+  CommandDispatcher(421);
+  const bool openAfter = ui::IsNumberSeriesOpen();
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(unit.path())) files.push_back(e.path().filename().string());
+  std::filesystem::current_path(before);
+  recfile::ResetEngineState();
+  EXPECT_TRUE(openInside);
+  EXPECT_FALSE(openAfter);
+  ASSERT_FALSE(files.empty());
+  for (const std::string& f : files) EXPECT_EQ(f.rfind("CIS_RADY", 0), 0u) << f;
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CommandFilesTest, FollowingStepsRunInOrderAndStopAtTheFirstThatCannot) {
+  struct {
+    uint16_t command;
+    std::vector<std::string> registered;  // "!" in front: the step fails
+    std::vector<std::string> want;
+    const char* notice;
+  } const cases[] = {
+      {147, {"ProcessStockLinkFile", "ExportLinkFiles"}, {"ProcessStockLinkFile 1", "ExportLinkFiles 3"}, nullptr},
+      {149, {"ProcessStockLinkFile", "ExportLinkFiles"}, {"ProcessStockLinkFile 1", "ExportLinkFiles 5"}, nullptr},
+      {148, {"!ProcessStockLinkFile", "ExportLinkFiles"}, {"ProcessStockLinkFile 1"}, nullptr},
+      {148, {"ProcessStockLinkFile"}, {"ProcessStockLinkFile 1"}, "Zpracování období"},
+      {312, {"PrintLinkAccountCards"}, {"PrintLinkAccountCards"}, "Účetní doklady a hlavní kniha"},
+      {312, {"PrintLinkAccountCards", "PrintAccountCards"}, {"PrintLinkAccountCards", "PrintAccountCards 0"}, nullptr},
+      {135, {"AnalyseSales", "StockSalesAnalysis"}, {"AnalyseSales 2", "StockSalesAnalysis 2"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    ClearModuleEntries();
+    trace.clear();
+    reports.clear();
+    for (const std::string& e : c.registered) Entry(e[0] == '!' ? e.substr(1) : e, e[0] != '!');
+    CommandDispatcher(c.command);
+    EXPECT_EQ(trace, c.want) << c.command;
+    ASSERT_EQ(reports.size(), c.notice ? 1u : 0u) << c.command;
+    if (c.notice) EXPECT_NE(reports[0].find(std::string("Modul ") + c.notice), std::string::npos) << reports[0];
+  }
+}
+
+TEST_F(CommandFilesTest, AccountLinksKeepTheirSetsOpenAcrossBothSteps) {
+  FakeSets({"TX", "CA", "SA", "AL", "CUR"});
+  Entry("GetAccountLinks");
+  Entry("BrowseAccountLinks");
+  CommandDispatcher(429);
+  EXPECT_EQ(trace, (std::vector<std::string>{"open TX", "open CA", "open SA", "open AL", "open CUR", "GetAccountLinks",
+                                             "BrowseAccountLinks", "close CUR", "close AL", "close SA", "close CA",
+                                             "close TX"}));
+}
+
+TEST_F(CommandFilesTest, VatReturnCommandsFollowTheFormTheVatModuleChooses) {
+  struct {
+    uint16_t command;
+    uint32_t form;
+    const char* failing;
+    std::vector<std::string> want;
+  } const cases[] = {
+      {290, 2, "", {"VatReturnForm", "LoadVatReturnSettings 2", "ProcessVatReturn 2,0", "SaveVatReturnSettings 2", "redraw"}},
+      {290, 1, "", {"VatReturnForm", "LoadVatReturnSettings 1", "ProcessVatReturn 1,0", "SaveVatReturnSettings 1", "redraw"}},
+      {297, 1, "", {"VatReturnForm", "LoadVatReturnSettings 1", "ProcessVatReturn 1,1", "SaveVatReturnSettings 1", "redraw"}},
+      {290, 0, "", {"VatReturnForm", "PrintVatProcessingProtocol"}},
+      {297, 0, "", {"VatReturnForm", "CancelVatClosing"}},
+      {291, 2, "", {"VatReturnForm", "BrowseVatReturnsDph2"}},
+      {291, 1, "", {"VatReturnForm", "BrowseVatReturnsPdph"}},
+      {291, 0, "", {"VatReturnForm", "PrintVatReturnOnForm"}},
+      // A processing that fails is not saved, and the menu stays.
+      {290, 2, "ProcessVatReturn", {"VatReturnForm", "LoadVatReturnSettings 2", "ProcessVatReturn 2,0"}},
+  };
+  for (const auto& c : cases) {
+    ClearModuleEntries();
+    trace.clear();
+    Entry("VatReturnForm", true, c.form);
+    for (const char* e : {"LoadVatReturnSettings", "ProcessVatReturn", "SaveVatReturnSettings",
+                          "PrintVatProcessingProtocol", "CancelVatClosing", "BrowseVatReturnsDph2",
+                          "BrowseVatReturnsPdph", "PrintVatReturnOnForm"})
+      Entry(e, std::string(e) != c.failing);
+    CommandDispatcher(c.command);
+    EXPECT_EQ(trace, c.want) << c.command << " form " << c.form;
+  }
+  EXPECT_TRUE(reports.empty());
+  // Without the VAT module: its notice, once.
+  ClearModuleEntries();
+  CommandDispatcher(290);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Modul DPH a hlášení EU není"), std::string::npos);
+}
+
+TEST_F(CommandFilesTest, ProcessingOverviewOffersTheSaldoFillAndReportsAMissingCurrency) {
+  std::vector<std::string> questions;
+  bool answer = true;
+  QuestionHook.Set([&](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    return answer;
+  });
+  FakeSets({"SD"});
+  for (const char* e : {"OpenReportOutput", "FillSaldoFromInvoices", "CloseReportOutput", "ViewReportOutput"}) Entry(e);
+  Entry("ShowProcessingOverview", true, kOverviewSaldoDataMissing | kOverviewForeignCurrencyMissing);
+  CommandDispatcher(314);
+  EXPECT_EQ(trace, (std::vector<std::string>{"ShowProcessingOverview", "OpenReportOutput 48", "open SD",
+                                             "FillSaldoFromInvoices", "close SD", "CloseReportOutput",
+                                             "ViewReportOutput"}));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find("Při zpracování byly nalezeny záznamy saldokonta s chybějícími údaji."), std::string::npos);
+  EXPECT_NE(questions[0].find("Chcete provést doplnění ?"), std::string::npos);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("Po doplnění údajů je nutno znovu provést zpracování dat."), std::string::npos);
+  EXPECT_NE(reports[1].find("V některých záznamech saldokonta z banky nebo pokladny chybí cizí měna."), std::string::npos);
+  EXPECT_NE(reports[1].find("Účetnictví-Saldokonto-Opravy"), std::string::npos);
+
+  // No: nothing is filled. Without the saldokonto module: its notice, and
+  // the report output opened for it is closed again.
+  for (bool no : {true, false}) {
+    trace.clear();
+    reports.clear();
+    answer = !no;
+    if (!no) {
+      ClearModuleEntries();
+      for (const char* e : {"OpenReportOutput", "CloseReportOutput", "ViewReportOutput"}) Entry(e);
+      Entry("ShowProcessingOverview", true, kOverviewSaldoDataMissing);
+    }
+    CommandDispatcher(314);
+    if (no) {
+      EXPECT_EQ(trace, (std::vector<std::string>{"ShowProcessingOverview"}));
+      EXPECT_EQ(reports.size(), 1u);  // the missing currency
+    } else {
+      EXPECT_EQ(trace, (std::vector<std::string>{"ShowProcessingOverview", "OpenReportOutput 48", "CloseReportOutput"}));
+      ASSERT_EQ(reports.size(), 1u);
+      EXPECT_NE(reports[0].find("Modul Pohledávky a závazky není"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(CommandFilesTest, ShopMenuReachesTheNoticesOfItsModules) {
+  ui::testing::THeadlessScreen screen;
+  ui::ResetKeyTables();
+  ui::BindMenuKeys();
+  std::deque<uint16_t> keys;
+  std::vector<std::string> seen;
+  ui::SetMenuKeyReader([&] {
+    if (seen.empty()) seen = ui::testing::SnapText(20, 6, 60, 12);
+    if (keys.empty()) return platform::kKeyEsc;  // then out, whatever is open
+    uint16_t k = keys.front();
+    keys.pop_front();
+    return k;
+  });
+  // "1" is the disabled update: nothing. "2" opens the code lists, "1" there
+  // is the goods list (stock); then out and "3", the export (internet).
+  keys = {uint16_t('1'), uint16_t('2'), uint16_t('1'), platform::kKeyEsc, uint16_t('3')};
+  FakeSets({"CL", "WH", "ST", "MG", "UL", "SG", "CA", "SA"});
+  EXPECT_FALSE(CommandDispatcher(189));
+  ui::SetMenuKeyReader(nullptr);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NE(seen[0].find("Internetový obchod /Beta\\"), std::string::npos) << seen[0];
+  EXPECT_NE(seen[1].find("1. Aktualizace EShopu"), std::string::npos) << seen[1];
+  EXPECT_TRUE(trace.empty());  // the stock module is not built: nothing opened
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("Modul Zásoby není"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[1].find("Modul Internetové služby není"), std::string::npos) << reports[1];
+  EXPECT_EQ(refreshes, 1);
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+// The file sets a command opens around its module entry: each tag of a
+// command's list ("RI 85/86", "CA", "SA", ...) names the tables one open
+// operation of their owning module opens and its close operation closes.
+// The owning module registers the two operations here at start-up; a tag
+// nobody registered belongs to a module not built, and the dispatcher
+// answers the command with that module's notice before anything is opened,
+// so no empty tables of it appear in the accounting unit.
+//
+// The sets of the common utilities are registered from the start: the
+// shared code lists (CL), the cache of loaded texts (TX) and the number
+// series (NS).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orb::shell {
+
+// One tag of a list. The header and line sets (RI, TD) carry two file codes
+// of the data-file-name table; their names are filled in just before the
+// open (GetFileName).
+struct TFileSetRef {
+  std::string tag;
+  int codeA = -1, codeB = -1;
+  std::string nameA, nameB;
+};
+
+// A command's list: its sets in the order they are opened, and whether the
+// wait box stands while they are opened and closed (a trailing " W").
+struct TFileSetList {
+  std::vector<TFileSetRef> sets;
+  bool wait = false;
+};
+TFileSetList ParseFileSets(std::string_view files);
+
+// The open answers false when it failed (after reporting why itself).
+using TFileSetOpen = std::function<bool(const TFileSetRef&)>;
+using TFileSetClose = std::function<void(const TFileSetRef&)>;
+void RegisterFileSet(std::string_view tag, TFileSetOpen open, TFileSetClose close);
+bool FileSetRegistered(std::string_view tag);
+// The subsystem that owns a tag (for the not-available notice); 0 unknown.
+uint8_t FileSetSubsystem(std::string_view tag);
+// The first tag of the list nobody registered, or nullptr.
+const TFileSetRef* FirstUnavailableFileSet(const TFileSetList& list);
+
+// Opens the sets in order. When one fails, those already open are closed in
+// reverse order and the answer is false.
+bool OpenFileSets(TFileSetList& list);
+// Closes every set of the list in reverse order.
+void CloseFileSets(const TFileSetList& list);
+
+// Forgets the modules' registrations; the common sets stay registered.
+void ResetFileSets();
+
+}  // namespace orb::shell
