@@ -69,13 +69,6 @@ std::string CapitalizeFirst(std::string s) {
   return s;
 }
 
-std::string Trim(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return {};
-  size_t b = s.find_last_not_of(' ');
-  return std::string(s.substr(a, b - a + 1));
-}
-
 // The default frame title: the opening item's text without "n. ", and
 // without the dotted leader of the " Různé " items.
 std::string DefaultFrameTitle(const std::string& itemText) {
@@ -83,7 +76,7 @@ std::string DefaultFrameTitle(const std::string& itemText) {
   if (t.size() > 3 && t[1] == '.' && t[2] == ' ') t.erase(0, 3);
   size_t dot = t.find(char(0xFA));
   if (dot != std::string::npos) t.resize(dot);
-  return Trim(t);
+  return ui::TrimText(t);
 }
 
 bool PeriodBeforeEuEntry() {
