@@ -1,6 +1,7 @@
 // Four processes change one shared table at once (adds, updates, deletes
-// under the write lock); afterwards every index must match the data file:
-// nothing lost, nothing duplicated.
+// under the write lock; two stations in save mode, two in normal mode);
+// afterwards every index must match the data file: nothing lost, nothing
+// duplicated.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,13 +34,13 @@ std::string Rec(const std::string& k1, const std::string& k2) {
   return r;
 }
 
-int Station(const std::string& path, int me) {
+int Station(const std::string& path, int me, bool saveMode) {
   TFileBlock* fb = nullptr;
   Engine.RecoveryDelay = 1;
   Engine.LockAttempts = 200;
   // A refused open (another station is opening or making the dialog file)
   // is retried, as the record layer does.
-  for (int tries = 0; !EngineOpenFileBlock(fb, path, false, false, false, true); ++tries) {
+  for (int tries = 0; !EngineOpenFileBlock(fb, path, false, false, saveMode, true); ++tries) {
     if (EngineErrorClass() != ecLocked || tries > 2000) return 2;
     usleep(2000);
   }
@@ -90,7 +91,8 @@ TEST_F(SharedStress, FourStationsChangeOneTableAndEveryIndexMatchesTheData) {
   for (int i = 1; i <= kProcesses; ++i) {
     const pid_t p = fork();
     ASSERT_GE(p, 0);
-    if (p == 0) _exit(Station(Path("T"), i));
+    // Two of the stations work in save mode, two in normal mode.
+    if (p == 0) _exit(Station(Path("T"), i, i % 2 == 1));
     children.push_back(p);
   }
   for (pid_t p : children) {
