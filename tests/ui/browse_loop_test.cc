@@ -1,6 +1,7 @@
 // The browse and edit loop over a real table through the headless console:
-// new records, edits, select mode, the module's per-call hooks, the access
-// levels and the remembered places.
+// new records, edits, select mode, the two form modes (below the list and
+// as a dialog), the module's per-call hooks, the access levels and the
+// remembered places.
 #include "ui/browse_loop.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class BrowseLoopTest : public BrowseModuleTest {
     t->WindowRow = 1;
   }
   bool Run(bool selectMode = false, const TSearchFormProc& searchForm = nullptr,
-           const TSearchKeyProc& searchKey = nullptr) {
+           const TSearchKeyProc& searchKey = nullptr, const TCurrentRecordProc& currentRecord = nullptr) {
     return BrowseLoop(
         t, selectMode, formProc, 1, 2, 80, 23, "Partneři"_kam,
         [](TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
@@ -43,7 +44,7 @@ class BrowseLoopTest : public BrowseModuleTest {
         [this](TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
           DrawBrowseRow(t, "", row, index, rowNumber, firstRow, isCurrent, offset);
         },
-        nullptr, nullptr, searchForm, searchKey, nullptr, newRecord, nullptr, Img(saved), Img(record));
+        currentRecord, nullptr, searchForm, searchKey, nullptr, newRecord, nullptr, Img(saved), Img(record));
   }
   public:
   // A key the list reads: after a form the list flushes type-ahead, so each
@@ -326,6 +327,93 @@ TEST_F(BrowseLoopTest, RememberedPlaceComesBackOnTheNextCall) {
   EXPECT_FALSE(Run(true));
   EXPECT_EQ(TrimRight(std::string(record.data() + 4, 8)), "P003");
   CloseStationDiskFile();
+}
+
+TEST_F(BrowseLoopTest, AFormProcedureThatBuildsNothingAtTheStartGetsDialogs) {
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}});
+  std::vector<bool> calls;
+  formProc = [&](TRecordFile* table, bool create) {
+    calls.push_back(create);
+    if (!create) BuildForm(table);
+  };
+  bool formLeft = true;
+  BrowseCommandHook.Set([&](TRecordFile* table) {
+    formLeft = formLeft && table->Form == nullptr && table->FormWindow == nullptr;
+    return true;
+  });
+  // F4: the dialog saves on F2 and is gone; F3: one new record, and the
+  // list does not start the next one.
+  L(kKeyDown).L(KeyF(4));
+  Keys().Key(kKeyEnter).Type("Brno").Key(KeyF(2));
+  L(KeyF(3));
+  Keys().Type("P003").Key(kKeyEnter).Type("Nový"_kam).Key(KeyF(2));
+  L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(calls, (std::vector<bool>{true, false, false}));
+  EXPECT_TRUE(formLeft) << "between edits no form stands on the screen";
+  EXPECT_EQ(Stored(2), "P002|Brno");
+  EXPECT_EQ(FindName("P003"), "P003|" + std::string("Nový"_kam));
+  EXPECT_EQ(UsedRecordCount(t), 3);
+}
+
+TEST_F(BrowseLoopTest, TheFormBelowTheListShowsTheRecordUnderTheCursor) {
+  t->WindowHeight = 6;  // the list ends at row 17, the form takes rows 18 to 23
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}});
+  std::vector<std::string> formRows;
+  auto read = BrowserState().BrowseReadKey;
+  BrowserState().BrowseReadKey = [&, read] {
+    formRows.push_back(ScreenRow(19) + "|" + ScreenRow(20));
+    return read();
+  };
+  const TCurrentRecordProc show = [this](int32_t n) { ShowRecordInForm(t, Img(record), n); };
+  Keys().Key(kKeyDown).Key(kKeyDown).Key(kKeyUp);
+  L(KeyF(4));
+  Keys().Key(kKeyEnter).Type("Brno").Key(KeyF(2));
+  L(kKeyEsc);
+  EXPECT_TRUE(Run(false, nullptr, nullptr, show));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(Stored(2), "P002|Brno");
+  // The list waited before each key: three moves, F4, and Esc after the save.
+  ASSERT_EQ(formRows.size(), 5u);
+  const char* expected[] = {"P001", "P002", "P003", "P002", "P002"};
+  const char* names[] = {"Alfa", "Beta", "Gama", "Beta", "Brno"};
+  for (size_t i = 0; i < formRows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(formRows[i].find(std::string("Kód     ") + expected[i]), std::string::npos) << formRows[i];
+    EXPECT_NE(formRows[i].find(std::string("Název   ") + names[i]), std::string::npos) << formRows[i];
+  }
+}
+
+TEST_F(BrowseLoopTest, ShowRecordInFormShowsOnlyALiveRecord) {
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}});
+  std::string victim = Partner("P001", "Alfa");
+  ASSERT_TRUE(DeleteRecordWithKeys(t, Img(victim), 1));
+  std::string image = Partner("P777", "Stale");
+  // Without a form below a list nothing is read or drawn.
+  ShowRecordInForm(t, Img(image), 2);
+  EXPECT_EQ(image, Partner("P777", "Stale"));
+
+  t->BrowseWindow = MakeWindow(1, 2, 80, 17, true, true, true, 0x1F, 0x1E, 0x1E, "");
+  BuildForm(t);
+  struct Case {
+    int32_t number;
+    const char* code;
+  } cases[] = {{2, "P002"}, {1, ""} /* deleted */, {-1, ""} /* held by another station */, {0, ""}, {2, "P002"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    image = Partner("P777", "Stale");
+    code = "X";
+    ShowRecordInForm(t, Img(image), c.number);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(ScreenRow(19).find("P777"), std::string::npos);
+    EXPECT_EQ(ScreenRow(19).find("Stale"), std::string::npos);
+    EXPECT_TRUE(EngineStatus().ok) << "a failed read leaves no error for the browser";
+  }
+  CloseRecordFormWindow(t);
+  TWindow* list = static_cast<TWindow*>(t->BrowseWindow);
+  DisposeWindow(list);
+  t->BrowseWindow = nullptr;
 }
 
 }  // namespace
