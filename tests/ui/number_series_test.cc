@@ -287,6 +287,17 @@ class NumberSeriesListTest : public BrowseModuleTest {
       ASSERT_TRUE(WriteNumberSeries(r));
     }
   }
+  // The stored series of the current user at station 00 in module 2000.
+  static TNumberSeries StoredSeries(std::string_view key) {
+    TNumberSeries probe{};
+    probe.key = key;
+    probe.station = "00";
+    probe.owner = 11;
+    probe.index = 2000;
+    int32_t n = 0;
+    EXPECT_TRUE(ReadRecordByKeyRef(NumberSeriesState.File, reinterpret_cast<uint8_t*>(&probe), 1, n)) << key;
+    return probe;
+  }
   void TearDown() override {
     CloseNumberSeriesFile();
     ResetNumberSeriesState();
@@ -373,13 +384,7 @@ TEST_F(NumberSeriesListTest, NewSeriesFromTheFormIsStoredNormalised) {
     Keys().Key(platform::kKeyEsc);
     EXPECT_FALSE(ChooseNumberSeries(false));
     EXPECT_EQ(Keys().Pending(), 0u);
-    TNumberSeries probe{};
-    probe.key = "00000" + key;
-    probe.station = "00";
-    probe.owner = 11;
-    probe.index = 2000;
-    int32_t n = 0;
-    ASSERT_TRUE(ReadRecordByKeyRef(NumberSeriesState.File, reinterpret_cast<uint8_t*>(&probe), 1, n));
+    const TNumberSeries probe = StoredSeries("00000" + key);
     EXPECT_EQ(probe.description.view(), "Nova" + std::string(36, ' '));
     EXPECT_EQ(probe.series[0].view(), "         5");
     EXPECT_EQ(probe.series[1].view(), "         0");
@@ -464,13 +469,7 @@ TEST_F(NumberSeriesFormBelowTest, F4EditsTheSeriesInPlaceAndTheFormShowsTheSaved
   Keys().Key(KeyF(2)).Pause(1).Pause(1).Key(platform::kKeyEsc);
   EXPECT_FALSE(ChooseNumberSeries(false));
   EXPECT_EQ(Keys().Pending(), 0u);
-  TNumberSeries probe{};
-  probe.key = "000004";
-  probe.station = "00";
-  probe.owner = 11;
-  probe.index = 2000;
-  int32_t n = 0;
-  ASSERT_TRUE(ReadRecordByKeyRef(NumberSeriesState.File, reinterpret_cast<uint8_t*>(&probe), 1, n));
+  const TNumberSeries probe = StoredSeries("000004");
   EXPECT_EQ(probe.description.view(), "Upravena" + std::string(32, ' '));
   EXPECT_EQ(probe.series[0].view(), "        77");
   // The list waited three times: before Down, before F4, and after the save.
@@ -494,13 +493,7 @@ TEST_F(NumberSeriesFormBelowTest, AListWithoutRoomForTheFormUsesTheDialog) {
   EXPECT_EQ(shots[0].list.bottom, 20) << "the list keeps its whole height";
   EXPECT_EQ(shots[0].windows, 1);
   EXPECT_EQ(NumberSeriesState.File->WindowHeight, 0);
-  TNumberSeries probe{};
-  probe.key = "000002";
-  probe.station = "00";
-  probe.owner = 11;
-  probe.index = 2000;
-  int32_t n = 0;
-  ASSERT_TRUE(ReadRecordByKeyRef(NumberSeriesState.File, reinterpret_cast<uint8_t*>(&probe), 1, n));
+  const TNumberSeries probe = StoredSeries("000002");
   EXPECT_EQ(probe.description.view(), "Dialog" + std::string(34, ' '));
 }
 
