@@ -13,6 +13,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "recfile/shared_access.h"
 #include "shell/command_line.h"
 #include "shell/paths.h"
 #include "shell/services.h"
@@ -222,6 +223,8 @@ void SetupStationFile(rf::PRecordFile& table) {
   table->KeyBuilder = StationKeyBuilder;
   table->DescribeKeys = DescribeStationKeys;
   table->ConvertRecord = StationRecordConvert;
+  // Lists show the file read-only: every station writes its own record.
+  table->AccessArea = uint16_t(-3);
 }
 
 TStationSession::TStationSession() {
@@ -600,12 +603,20 @@ void MarkInUseTableChanged() { ToggleMarker(kStationKeyInUseMarker); }
 bool StationListChangedSinceLastLook() {
   TStationState& s = S();
   if (!s.FileOpen) return false;
+  // Held open across looks (the station list), the file's change marks tell
+  // whether another station wrote the marker key since this station last
+  // read it, however often. Opened for this look alone, only the marker's
+  // presence can be compared with what was seen before.
+  const bool held = s.SessionDepth > 0;
   TStationSession session;
   if (!session.ok()) return false;
+  bool changed = held && s.File->Block != nullptr && rf::IndexChangedFlag(s.File->Block, kStationKeyListMarker);
+  rf::ResetEngineStatus();
   int32_t n = 0;
+  // Reading the key brings the open file up to date, which clears its marks.
   const bool present = rf::FindKeyExact(s.File, "X", n, kStationKeyListMarker);
   rf::ResetEngineStatus();
-  const bool changed = present != s.ListMarkerSeen;
+  if (!held) changed = present != s.ListMarkerSeen;
   s.ListMarkerSeen = present;
   return changed;
 }

@@ -157,8 +157,10 @@ bool IsEndCommand(std::string_view text);
 bool EndRequestMayTimeOut();
 void MarkStationListChanged();
 void MarkInUseTableChanged();
-// The station-list change marker differs from what this station saw last
-// (the list then redraws); remembers what it saw.
+// Another station changed the station-list marker since this station last
+// looked (the list then redraws). While the file is held open (the list
+// runs) its change marks answer, so no change between two looks is missed;
+// otherwise the marker's presence is compared with what was seen last.
 bool StationListChangedSinceLastLook();
 
 // The records of the file, as stored (live records only), for the list.

@@ -96,6 +96,11 @@ bool RunPasswordWindow(const TPasswordWindow& w, std::vector<std::string>& typed
   ui::ApplyEntryColors(s, colours);
   ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, colours[0], colours[1]);
   ui::SetWrapMode(s, 2);  // Enter on the last field ends the window
+  // A field's check names its refusal in a warning box; the cursor stays.
+  s.errorProc = [](ui::TEntryScreen&, uint8_t, std::string_view message) {
+    if (message.empty()) ui::EntryBeep();
+    else WarningHook(message);
+  };
   ui::SetDefaultRequired(true);
   ui::SetDefaultMasked(true);
   typed.assign(w.fields.size(), std::string());
@@ -360,18 +365,42 @@ bool AskAdminPassword() {
   return false;
 }
 
+namespace {
+// The warnings of the two password fields; neither repeats what was typed.
+std::string WrongOldPasswordText() {
+  return BoxedLineHook(K("Heslo správce"_kam)) + K("Zadané staré heslo správce není platné !"_kam);
+}
+std::string SameAsUserCodeText() {
+  return BoxedLineHook(K("Heslo správce"_kam)) + K("Nové heslo nelze použít.~~"_kam) +
+         K("Správce nesmí mít stejné heslo jako běžný uživatel!"_kam);
+}
+}  // namespace
+
+bool CheckAdminPasswordField(int field, std::string_view text, std::string& message) {
+  const std::string t = NormalisePassword(text);
+  message.clear();
+  if (field == 0) {
+    if (IsAdminPassword(t)) return true;
+    NoteFailedLogin(K("Heslo správce"_kam));
+    message = WrongOldPasswordText();
+    return false;
+  }
+  if (!IsUserCode(t)) return true;
+  message = SameAsUserCodeText();
+  return false;
+}
+
 TPasswordChangeResult ChangeAdminPasswordTo(std::string_view oldPassword, std::string_view newPassword) {
   const std::string oldText = NormalisePassword(oldPassword);
   const std::string newText = NormalisePassword(newPassword);
   OpenAccessFile();
   TPasswordChangeResult r = pcChanged;
-  if (!IsAdminPassword(oldText)) {
-    NoteFailedLogin(K("Heslo správce"_kam));
-    WarningHook(BoxedLineHook(K("Heslo správce"_kam)) + K("Zadané staré heslo správce není platné !"_kam));
+  std::string message;
+  if (!CheckAdminPasswordField(0, oldText, message)) {
+    WarningHook(message);
     r = pcWrongOldPassword;
-  } else if (IsUserCode(newText)) {
-    WarningHook(BoxedLineHook(K("Heslo správce"_kam)) + K("Nové heslo nelze použít.~~"_kam) +
-                K("Správce nesmí mít stejné heslo jako běžný uživatel!"_kam));
+  } else if (!CheckAdminPasswordField(1, newText, message)) {
+    WarningHook(message);
     r = pcSameAsUserCode;
   } else if (!QuestionHook(BoxedLineHook(K("Změna hesla správce"_kam)) + K("Máte nové heslo dobře poznamenané a "_kam) +
                            K("určitě je chcete od příště používat ?"_kam))) {
@@ -384,16 +413,27 @@ TPasswordChangeResult ChangeAdminPasswordTo(std::string_view oldPassword, std::s
 }
 
 void ChangeAdminPassword() {
+  // The users file stays open while the window runs: the new password is
+  // tested against the users' codes as soon as its field is left.
+  OpenAccessFile();
   TPasswordWindow w;
   w.left = 20;
   w.top = 9;
   w.right = 60;
   w.bottom = 15;
   w.title = K(" Heslo správce "_kam);
-  w.fields.push_back({K("Staré heslo : "_kam), 2, 9, 25, nullptr});
-  w.fields.push_back({K(" Nové heslo : "_kam), 4, 9, 25, nullptr});
+  auto check = [](int field) {
+    return [field](ui::TEntryField& f, uint8_t& code, std::string& message) {
+      code = 0;
+      return CheckAdminPasswordField(field, f.text, message);
+    };
+  };
+  w.fields.push_back({K("Staré heslo : "_kam), 2, 9, 25, check(0)});
+  w.fields.push_back({K(" Nové heslo : "_kam), 4, 9, 25, check(1)});
   std::vector<std::string> texts;
-  if (!RunPasswordWindow(w, texts)) return;
+  const bool ok = RunPasswordWindow(w, texts);
+  CloseAccessFile();
+  if (!ok) return;
   ChangeAdminPasswordTo(texts[0], texts[1]);
 }
 
@@ -466,7 +506,7 @@ void EditAccessUsers() {
     return;
   }
   OpenAccessFile();
-  LogStandIn(K("Seznam uživatelů a přístupových práv"_kam));
+  RunUsersList();
   CloseAccessFile();
 }
 
@@ -482,9 +522,12 @@ std::string UserFileStemCode(uint32_t code) {
 
 }  // namespace orb::shell
 
+#include "platform/console.h"
 #include "shell/records_in_use.h"
 #include "shell/startup.h"
 #include "shell/station_file.h"
+#include "shell/station_list.h"
+#include "ui/browse_access.h"
 
 namespace orb::shell {
 
@@ -502,6 +545,12 @@ void InstallUserAndStationServices() {
   InstallStationServices();
   ClearInUseMarksHook.Set(ClearInUseMarksAtExit);
   RecordInUseHooks();
+  // The browse layer asks the rights by the command number a table carries
+  // (negative numbers ask for a fixed type).
+  ui::BrowseAccessHooks.Level.Set([](uint16_t area) { return GetAccessRight(int16_t(area)); });
+  ui::BrowseAccessHooks.LevelName.Set(AccessTypeName);
+  KeyWaitingHook.Set([] { return platform::KeyPressed(); });
+  RegisterStationListEntries();
 }
 
 void RegisterUserAndStationServices() {

@@ -144,6 +144,10 @@ enum TPasswordChangeResult : uint8_t {
 // the question "Změna hesla správce". Neither warning repeats a password.
 TPasswordChangeResult ChangeAdminPasswordTo(std::string_view oldPassword, std::string_view newPassword);
 bool IsUserCode(std::string_view code);
+// The check of one field of the password-change window (0 the old password,
+// 1 the new one), right-aligned to 6: false with the warning text when the
+// old password is not valid or the new one is a user's code.
+bool CheckAdminPasswordField(int field, std::string_view text, std::string& message);
 // Command 760: the window with the old and the new password, then
 // ChangeAdminPasswordTo.
 void ChangeAdminPassword();
@@ -170,9 +174,19 @@ void AccessUserSaved(const TAccessUser& user);
 // Only the administrator opens the editor: without an administrator login
 // the administrator password is asked for first.
 bool MayOpenUsersEditor();
-// Command 758: the editor. The list screen is not built yet: after the
-// administrator check it logs that the list was not shown.
+// Command 758: the editor. After the administrator check the users file is
+// opened, the list runs (RunUsersList) and the file is closed.
 void EditAccessUsers();
+// The list window over the open users file: rows with masked codes, the
+// record form " Přístup " below it (the code masked as well; its action
+// field opens the rights tree), search, text filter, marks, F7 switching
+// between code and name order, print.
+void RunUsersList();
+// The menu the rights tree shows (the main menu's items; tests give theirs).
+extern THook<std::vector<TMenuTreeItem>()> RightsMenuHook;
+// The warehouse field: numbers and ranges "from..to" separated by commas;
+// an empty set becomes "0..99999". False for anything else.
+bool CheckWarehouseSetText(std::string_view text, std::string& normalised);
 
 // ---- Per-user file stems ---------------------------------------------------------
 

@@ -422,6 +422,48 @@ TEST_F(PasswordWindowTest, PasswordChangeWindowWritesTheNewPasswordAfterTheQuest
   EXPECT_TRUE(IsAdminPassword("333"));
 }
 
+TEST_F(PasswordWindowTest, PasswordChangeChecksEachFieldAsItIsLeftAndTheCursorStays) {
+  using namespace platform;
+  ASSERT_TRUE(WriteAdminPassword("111111"));
+  AddUsers({User("12", "Novák"_kam)});
+  auto digits = [](std::vector<uint16_t>& k, const std::string& t) {
+    for (char c : t) k.push_back(uint16_t(c));
+  };
+  std::vector<uint16_t> keys;
+  // A wrong old password: the warning comes while the window is open, the
+  // cursor stays in the field and the right one is typed over it.
+  digits(keys, "999");
+  keys.push_back(kKeyEnter);
+  keys.insert(keys.end(), {kKeyBackspace, kKeyBackspace, kKeyBackspace});
+  digits(keys, "111111");  // full: the cursor moves on by itself
+  // A new password that is a user's code: refused in its field.
+  digits(keys, "12");
+  keys.push_back(kKeyEnter);
+  keys.insert(keys.end(), {kKeyBackspace, kKeyBackspace});
+  digits(keys, "34");
+  keys.push_back(kKeyEnter);
+  size_t warningsBeforeEnd = 0;
+  ui::EntryState().keyReader = [&, keys, i = size_t(0)]() mutable -> uint16_t {
+    if (i + 1 == keys.size()) warningsBeforeEnd = warnings.size();
+    if (i >= keys.size()) throw ProgramHalt{platform::kKeyScriptRanOut};
+    return keys[i++];
+  };
+  ScriptAnswers({true});
+  ChangeAdminPassword();
+  ASSERT_EQ(warningsBeforeEnd, 2u);
+  EXPECT_THAT(warnings[0], HasSubstr("Zadané staré heslo správce není platné !"));
+  EXPECT_THAT(warnings[1], HasSubstr("Správce nesmí mít stejné heslo jako běžný uživatel!"));
+  for (const std::string& w : warnings) {
+    EXPECT_THAT(w, Not(HasSubstr("999")));
+    EXPECT_THAT(w, Not(HasSubstr("12")));
+  }
+  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_TRUE(IsAdminPassword("34"));
+  EXPECT_FALSE(IsAdminPassword("111111"));
+  EXPECT_TRUE(LogHas("Heslo správce - neplatné heslo"));
+}
+
+
 }  // namespace
 }  // namespace orb::shell::test
 
