@@ -27,6 +27,25 @@
 #include "ui/kit_window.h"
 #include "ui/main_panels.h"
 #include "ui/periods.h"
+#include "ui/calendar.h"
+#include "ui/colors.h"
+#include "ui/entry_screen.h"
+#include "ui/keyboard.h"
+#include "ui/kit_editor.h"
+#include "ui/kit_pick.h"
+#include "ui/number_text.h"
+#include "ui/programs.h"
+#include "ui/small_helpers.h"
+#include "shell/desk_functions.h"
+#include "shell/folders.h"
+#include "shell/global_settings.h"
+#include "shell/macros.h"
+#include "shell/paths.h"
+#include "shell/phrase_book.h"
+#include "shell/screen_saver.h"
+#include "shell/users.h"
+#include <cstdlib>
+#include <unistd.h>
 
 namespace orb::shell {
 
@@ -34,9 +53,15 @@ namespace {
 
 struct TMainLoopState {
   bool marked = false;     // the menu waits to be rebuilt
-  bool inMainMenu = false;
-  uint8_t commandRunning = 0;  // 9 while CommandDispatcher runs
-  int lastStatusSecond = -1;
+  bool inMainMenu = false; // the main-menu state flag: set while a chosen command runs
+  bool bankFormsChecked = false;
+  uint64_t lastStatusMs = 0;
+  bool statusDrawn = false;
+  uint64_t lastPollMs = 0;
+  TKeyReading reading = krMainIdle;
+  bool askingEnd = false;
+  bool menuWaiting = false;  // the main menu runs and waits for its keys
+  uint64_t endRequestStart = 0;
 };
 TMainLoopState& S() {
   static TMainLoopState s;
@@ -44,15 +69,11 @@ TMainLoopState& S() {
 }
 
 constexpr uint16_t kAltX = 0x2D00, kCtrlF1 = 0x5E00, kAltT = 0x1400, kAltW = 0x1100, kAltH = 0x2300;
+constexpr uint16_t kAltA = 0x1E00, kCtrlTab = 0x9400, kAltE = 0x1200, kAltGrave = 0x2900, kCtrlPrtSc = 0x7200;
+constexpr uint16_t kAltHome = 0x9700, kAltEnd = 0x9F00, kEnter = 0x1C0D, kEsc = 0x011B;
+constexpr uint16_t kShiftCtrlEsc = 0xFF00;
 
 std::string Boxed(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
-
-// The program's title without its surrounding blanks.
-std::string ProgramTitleText() {
-  const std::string& t = StartOptions().ProgramTitle;
-  size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
-  return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
-}
 
 uint16_t AltFKey(int n) {  // Alt+F1..F12
   return n <= 10 ? uint16_t((0x67 + n) << 8) : uint16_t((0x8A + n - 10) << 8);
@@ -64,22 +85,27 @@ struct TDeskKey {
   uint16_t command;
 };
 constexpr TDeskKey kDeskKeys[] = {
-    {0x1000, 827}, {0x1700, 820}, {0x1900, 826}, {0x1E00, 806}, {0x1F00, 828}, {0x2100, 818}, {0x2200, 819},
-    {0x2500, 821}, {0x2600, 822}, {0x2F00, 829}, {0x3100, 824}, {0x3200, 823},
+    {0x1000, 827}, {0x1700, 820}, {0x1900, 826}, {kAltA, 806}, {kCtrlTab, 806}, {0x1F00, 828}, {0x2100, 818},
+    {0x2200, 819}, {0x2500, 821}, {0x2600, 822}, {0x2F00, 829}, {0x3100, 824}, {0x3200, 823},
     // Keys that change settings or edit shared definitions: the printer
-    // definition (Alt+T) with the output settings, the global register
-    // (Alt+W) and the idle switch (Alt+H) with the settings menu.
-    {kAltT, 503}, {kAltW, 496}, {kAltH, 496},
+    // definition (Alt+T) with the output settings and the idle switch
+    // (Alt+H) with the settings menu.
+    {kAltT, 503}, {kAltH, 496},
 };
 
 bool FullAccess(uint16_t command) { return command == 0 || GetAccessRight(command) == atFullAccess; }
 
-// A desk or menu command outside the dispatcher's menu path: its entry, or
-// the notice of its module.
+// A desk function that is also a menu command: the dispatcher runs its
+// registered entry with the command's arguments and files (or gives its
+// module's notice); the main menu is not redrawn over the screen the key
+// was pressed in.
 void RunDeskCommand(uint16_t command) {
-  const TCommandRoute* r = FindCommandRoute(command);
-  if (!r) return;
-  ReportModuleNotAvailable(ModuleNameOf(r->subsystem), command);
+  THookScope<void()> noRefresh(RefreshMainMenuHook, [] {});
+  CommandDispatcher(command);
+}
+
+uint16_t CurrentCommand() {
+  return MainMenuBuilt() ? uint16_t(ui::MenuPosition(MainMenu())) : uint16_t(InstallationRecord().InsAktualniPoziceMenu);
 }
 
 // ---- screen message boxes ------------------------------------------------
@@ -149,6 +175,15 @@ bool ScreenBox(std::string_view text, bool question, bool defaultYes, uint8_t at
 THook<void(const std::string&)> RunBatchFileHook([](const std::string& file) {
   LogStandIn(std::string("Spuštění dávky "_kam) + file);
 });
+THook<bool()> DotazPredUkoncenimHook([] {
+  const auto& v = GlobalSettings().Values;
+  auto it = v.find("Alt_X/DotazPredUkoncenim");
+  return it == v.end() || ui::TrimText(it->second) == "1";
+});
+THook<bool()> DataBackupHook([] {
+  ReportModuleNotAvailable(ModuleNameOf(18), 451);
+  return false;
+});
 
 void InstallScreenMessageBoxes() {
   WarningHook.Set([](std::string_view t) { ScreenBox(t, false, true, 0x4F); });
@@ -159,6 +194,15 @@ void InstallScreenMessageBoxes() {
 
 void ShowStatusLine() {
   const int cols = platform::ScreenColumns();
+  S().lastStatusMs = platform::ConsoleMillis();
+  S().statusDrawn = true;
+  if (MacroBusy()) {
+    std::string row = MacroStatusText();
+    row.resize(size_t(cols), ' ');
+    platform::FastWrite(1, 1, ui::ScreenCodePage(row), 11);
+    platform::ChangeAttribute(12, 1, 1, 14);
+    return;
+  }
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
@@ -183,7 +227,47 @@ void ShowStatusLine() {
   platform::ChangeAttribute(10, 8, 1, 0x0F);
   platform::ChangeAttribute(7, pc + 8, 1, 0x0F);
   platform::ChangeAttribute(8, tc + 5, 1, 0x0F);
-  S().lastStatusSecond = int(now);
+}
+
+std::string ProgramTitleText() {
+  const std::string& t = StartOptions().ProgramTitle;
+  size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
+  return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
+}
+
+void WriteProgramTitle() {
+  const std::string t = ui::ScreenCodePage(ProgramTitleText());
+  for (size_t i = 0; i < t.size() && int(i) < platform::ScreenColumns(); ++i) {
+    platform::TCell c = platform::GetCell(int(i) + 1, 2);
+    c.ch = uint8_t(t[i]);
+    platform::PutCell(int(i) + 1, 2, c);
+  }
+}
+
+std::string HostNamesText() {
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+  };
+  std::string host = env("USERDOMAIN");
+  if (host.empty()) {
+    char buf[256] = {};
+    if (gethostname(buf, sizeof buf - 1) == 0) host = buf;
+  }
+  std::string user = env("USERNAME");
+  if (user.empty()) user = env("USER");
+  if (host.empty() && user.empty()) return std::string();
+  return std::string("Název počítače : ["_kam) + Utf8ToKamenicky(host) + "]  " + std::string("Uživatel ["_kam) +
+         Utf8ToKamenicky(user) + "].";
+}
+
+void ShowHostNames() {
+  std::string t = HostNamesText();
+  if (t.empty()) return;
+  t.resize(size_t(platform::ScreenColumns()), ' ');
+  platform::FastWrite(1, 1, ui::ScreenCodePage(t), 0x03);
+  S().statusDrawn = true;
+  S().lastStatusMs = platform::ConsoleMillis();
 }
 
 namespace {
@@ -227,7 +311,8 @@ uint16_t HotKeyCommand(uint16_t key) {
   if (key >= 0x7800 && key <= 0x7B00) return 502;          // printer 1..4
   for (int n = 1; n <= 12; ++n)
     if (key == AltFKey(n)) return 817;                     // user batch files
-  if (key == 0x1200) return 817;                           // Alt+E: EXEC.BAT
+  if (key == kAltE) return 817;                            // EXEC.BAT
+  if (key == kAltW) return 496;                            // the global register (menu exit code 25)
   for (const TDeskKey& d : kDeskKeys)
     if (d.key == key) return d.command;
   return 0;
@@ -235,16 +320,21 @@ uint16_t HotKeyCommand(uint16_t key) {
 
 bool HandleGlobalHotKey(uint16_t key) {
   if (key == kAltX) {
-    if (QuestionHook(Boxed("O R B A N E X --> stisk Alt_X", "Chcete opravdu ukončit práci s programem?"_kam))) {
-      InstallationRecord().InsAktualniPoziceMenu = uint16_t(ui::MenuPosition(MainMenu()));
+    if (!DotazPredUkoncenimHook() ||
+        QuestionHook(Boxed("O R B A N E X --> stisk Alt_X", "Chcete opravdu ukončit práci s programem?"_kam))) {
+      InstallationRecord().InsAktualniPoziceMenu = CurrentCommand();
       ui::MainScreenSources().exitKeyCode.Set([] { return uint8_t(255); });
       platform::FlushKeyboard();
       Halt(500);
     }
     return true;
   }
+  if (key == kAltGrave || key == kCtrlPrtSc) {
+    CaptureScreen();
+    return true;
+  }
   const bool ctrlF1 = key == kCtrlF1, printer = key >= 0x7800 && key <= 0x7B00;
-  bool batch = key == 0x1200;
+  bool batch = key == kAltE;
   int batchNo = 0;
   for (int n = 2; n <= 12; ++n)
     if (key == AltFKey(n)) batch = true, batchNo = n;
@@ -269,8 +359,16 @@ bool HandleDeskHotKey(uint16_t key) {
     if (d.key == key) known = true, command = d.command;
   if (!known) return false;
   if (!FullAccess(key == AltFKey(1) ? 817 : command)) return true;
+  TDeskFunctionScope desk;
   if (key == AltFKey(1)) {
     RunBatchFileHook("ALT_F1.BAT");
+  } else if (key == kAltA || key == kCtrlTab) {
+    // The phrase is typed into the field of the command that runs.
+    if (!S().inMainMenu) return true;
+    if (ModuleEntryRegistered("TypePhrase"))
+      TypePhrase();
+    else
+      ReportModuleNotAvailable(ModuleNameOf(3), command);
   } else if (FindCommandRoute(command)) {
     RunDeskCommand(command);
   } else {
@@ -279,17 +377,172 @@ bool HandleDeskHotKey(uint16_t key) {
   return true;
 }
 
+// ---- key reading --------------------------------------------------------------
+
+void SetIdleHook(TKeyReading reading) {
+  S().reading = reading;
+  std::function<uint16_t()> reader;
+  switch (reading) {
+    case krMainIdle: reader = MainIdleLoop; break;
+    case krHotKeys: reader = ReadKeyWithHotKeys; break;
+    case krEndRequest: reader = EndRequestCountdown; break;
+  }
+  ui::SetMenuKeyReader(reader);
+  ui::SetEntryKeyReader(reader);
+  ui::SetPickKeyReader(reader);
+  ui::SetMemoKeyReader(reader);
+  ui::SetPaletteKeyReader(reader);
+}
+
+TKeyReading CurrentKeyReading() { return S().reading; }
+
+TDeskFunctionScope::TDeskFunctionScope() : saved_(S().reading) { SetIdleHook(krHotKeys); }
+TDeskFunctionScope::~TDeskFunctionScope() { SetIdleHook(saved_); }
+
+uint16_t ReadKeyFiltered() {
+  AskEndRequest();
+  uint16_t key = platform::ReadKeyWord();
+  if (key == kAltHome) {
+    StartMacroRecording();
+    return 0;
+  }
+  if (key == kAltEnd) {
+    StopMacroRecording();
+    return 0;
+  }
+  key = ui::TranslateKey(key);
+  if (key == kEsc && (platform::KeyboardFlags() & 0x07)) key = kShiftCtrlEsc;
+  RecordMacroKey(key);
+  return key;
+}
+
+namespace {
+
+// The reduced wait: end requests and macros go on, nothing else.
+void WaitReduced() {
+  while (!platform::KeyPressed()) {
+    AskEndRequest();
+    MacroIdleStep();
+    if (platform::KeyPressed()) break;
+    platform::WaitForInput(100);
+  }
+}
+
+// "Konec" in large letters across the middle of the screen.
+void ShowLargeEnd() {
+  static const char* const kRows[5] = {
+      "#  #  ###  #   # #### ####",
+      "# #  #   # ##  # #    #   ",
+      "##   #   # # # # ###  #   ",
+      "# #  #   # #  ## #    #   ",
+      "#  #  ###  #   # #### ####",
+  };
+  const int C = platform::ScreenColumns(), R = platform::ScreenRows();
+  platform::FillRect(1, 1, C, R, ' ', 0x07);
+  const int left = (C - 26) / 2 + 1, top = (R - 5) / 2 + 1;
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 26; ++c)
+      if (kRows[r][c] == '#') platform::PutCell(left + c, top + r, platform::TCell{219, 0x0F});
+}
+
+}  // namespace
+
+uint16_t ReadKeyWithHotKeys() {
+  for (;;) {
+    WaitReduced();
+    uint16_t key = ReadKeyFiltered();
+    if (key == 0 || HandleGlobalHotKey(key)) continue;
+    return key;
+  }
+}
+
+std::string EndCountdownText(int secondsLeft) {
+  std::string t = std::string("Do rozhodnutí zbývá "_kam) + std::to_string(secondsLeft) + " sekund";
+  if (secondsLeft == 1) t += "a";
+  else if (secondsLeft >= 2 && secondsLeft <= 4) t += "y";
+  t += " ...";
+  if (t.size() < 30) t.resize(30, ' ');
+  return t;
+}
+
+uint16_t EndRequestCountdown() {
+  for (;;) {
+    if (platform::KeyPressed()) return platform::ReadKeyWord();
+    if (StationState().EndRequested) {
+      const uint64_t elapsed = (platform::ConsoleMillis() - S().endRequestStart) / 1000;
+      const int left = elapsed >= 5 ? 0 : int(5 - elapsed);
+      if (left == 0 && EndRequestMayTimeOut()) {
+        ui::CloseAllWindows();
+        ShowLargeEnd();
+        platform::Delay(250);
+        InstallationRecord().InsAktualniPoziceMenu = CurrentCommand();
+        Halt(0);
+      }
+      platform::FastWrite(15, 9, ui::ScreenCodePage(EndCountdownText(left)), 126);
+    }
+    platform::WaitForInput(100);
+  }
+}
+
+void AskEndRequest() {
+  TStationState& st = StationState();
+  if (!st.EndRequested || S().askingEnd) return;
+  S().askingEnd = true;
+  const TKeyReading saved = S().reading;
+  S().endRequestStart = platform::ConsoleMillis();
+  SetIdleHook(krEndRequest);
+  std::string sender = st.EndSender;
+  while (!sender.empty() && sender.back() == ' ') sender.pop_back();
+  const bool yes = WarningQuestionHook(Boxed("Požadavek na ukončení práce s programem"_kam,
+                                             std::string("~Od stanice : "_kam) + sender +
+                                                 std::string("~~\x01Ukončit práci s programem ?\x01"_kam)));
+  if (yes) {
+    InstallationRecord().InsAktualniPoziceMenu = CurrentCommand();
+    Halt(0);
+  }
+  st.EndRequested = false;
+  SetIdleHook(saved);
+  S().askingEnd = false;
+}
+
 uint16_t MainIdleLoop() {
   for (;;) {
+    const uint64_t start = platform::ConsoleMillis();
+    if (S().lastPollMs == 0) S().lastPollMs = start;
+    ScreenSaverActivity();
+    // The bar is drawn anew as the menu moves; the title goes back over it.
+    if (S().menuWaiting && S().reading == krMainIdle) WriteProgramTitle();
     while (!platform::KeyPressed()) {
-      if (int(std::time(nullptr)) != S().lastStatusSecond) ShowStatusLine();
-      platform::WaitForInput(200);
+      AskEndRequest();
+      MacroIdleStep();
+      const uint64_t now = platform::ConsoleMillis();
+      if (MacroBusy()) {
+        ShowStatusLine();
+      } else if (InstallationRecord().VypisVolnouPamet) {
+        ui::ShowMemoryLine();
+      } else if (!S().statusDrawn || now - S().lastStatusMs >= 1000) {
+        ShowStatusLine();
+      }
+      HintIdleStep();
+      ScreenSaverIdleStep();
+      if (StationFileOpen() && !MacroBusy() && now - S().lastPollMs >= NetworkPollingIntervalHook()) {
+        S().lastPollMs = now;
+        StationMessageHook();
+      }
+      if (platform::KeyPressed()) break;
+      platform::WaitForInput(100);
     }
-    uint16_t key = platform::ReadKeyWord();
+    CloseHintWindows();
+    uint16_t key = ReadKeyFiltered();
+    ScreenSaverActivity();
+    if (key == 0) continue;
+    if (key == 0x5200 && (platform::KeyboardFlags() & 0x08)) continue;  // Alt+Insert: no table of its own
     if (HandleGlobalHotKey(key) || HandleDeskHotKey(key)) continue;
     return key;
   }
 }
+
+// ---- the main menu --------------------------------------------------------------
 
 void RedrawMainMenu() {
   if (S().marked) return;
@@ -301,14 +554,37 @@ void RefreshMainMenu() {
   S().marked = false;
   uint32_t position = MainMenuBuilt() ? ui::MenuPosition(MainMenu()) : 0;
   ui::DrawMainScreen();
+  ui::CalendarPanel();
   MainMenu().itemValue = [](uint32_t command, std::string_view text) { return SettingValueText(text, command); };
   BuildMainMenu();
   EnableMenuCommands();
   if (position) ui::SetMenuPosition(MainMenu(), position);
   ApplyRightsToMainMenu();
   ui::DrawMenuBar(MainMenu());
+  WriteProgramTitle();
   ShowStatusLine();
 }
+
+namespace {
+
+void CheckBankForms() {
+  TInstallationRecord& r = InstallationRecord();
+  if (r.FrmBankyOK || S().bankFormsChecked) return;
+  S().bankFormsChecked = true;
+  const std::string folder = GetFormsFolder();
+  if (FileMaskHasMatch(folder + "BANKY_EI.*")) {
+    r.FrmBankyOK = 1;
+    return;
+  }
+  WarningHook(Boxed("Chybí formuláře pro komunikaci s bankou"_kam,
+                    std::string("Adresář : \x01"_kam) + folder + "\x01~" + "Soubory : <\x01" "BANKY_EI.*\x01>~~" +
+                        std::string("\x02Komunikace s bankou nebude funkční.\x02"_kam)));
+  const bool again = QuestionHook(Boxed("Chybí soubory <BANKY_EI.*>"_kam,
+                                        "Kontrolovat formuláře i při příštím spuštění programu?"_kam));
+  r.FrmBankyOK = again ? 0 : 1;
+}
+
+}  // namespace
 
 void MainLoop() {
   const TStartOptions& o = StartOptions();
@@ -322,24 +598,40 @@ void MainLoop() {
     default: SetMenuEdition(meFull); break;
   }
   TInstallationRecord& r = InstallationRecord();
-  if (o.NoReturnToLastCommand) r.InsAktualniPoziceMenu = 0;
-  uint16_t remembered = r.InsAktualniPoziceMenu;
+  if (o.NoReturnToLastCommand) {
+    r.InsAktualniPoziceMenu = 0;
+    r.InsLastMenuCommand = 0;
+  }
+  const uint16_t remembered = r.InsAktualniPoziceMenu;
+  const bool runAgain = remembered && r.InsLastMenuCommand == 9;
+  r.InsLastMenuCommand = 0;
   S().marked = true;
   RefreshMainMenu();
   ui::SetMenuPosition(MainMenu(), remembered ? remembered : 2);
-  ui::SetMenuKeyReader(MainIdleLoop);
+  CheckBankForms();
+  // The previous run ended inside this command: it starts again at once.
+  if (runAgain) platform::StuffKey(kEnter);
+  SetIdleHook(krMainIdle);
 
   bool end = false;
   while (!end) {
-    ui::ShowKeyHints("\x01Tab\x02-Hist \x01" "F9\x02-Lístek \x01" "F10\x02-Vzhled \x01" "F11\x02-Info \x01" "F12\x02-Kalendář"_kam);
+    ui::ShowKeyHints(MainMenuHintText());
     S().inMainMenu = false;
     StationIdle();
+    if (ui::ScrollLockOn()) ui::SetScrollLock(false);
+    MacroState().scrollLockSeen = false;
+    SelectMacro(0);
     uint8_t exitCode = 0;
+    S().menuWaiting = true;
     uint32_t chosen = ui::RunMenu(MainMenu(), exitCode);
+    S().menuWaiting = false;
     ui::ClearHintLine();
     S().inMainMenu = true;
     if (exitCode >= 14 && exitCode <= 27) {
-      LogStandIn("Klávesová funkce hlavní nabídky"_kam);
+      {
+        TDeskFunctionScope desk;
+        MainMenuExitAction(exitCode);
+      }
       RedrawMainMenu();
       RefreshMainMenu();
       continue;
@@ -350,10 +642,10 @@ void MainLoop() {
         ReportAccessDenied();
         continue;
       }
-      S().commandRunning = 9;
+      r.InsLastMenuCommand = 9;
       RedrawMainMenu();
       end = CommandDispatcher(uint16_t(chosen));
-      S().commandRunning = 0;
+      r.InsLastMenuCommand = 0;
       RefreshMainMenu();
       continue;
     }
@@ -362,10 +654,10 @@ void MainLoop() {
   }
   r.InsAktualniPoziceMenu = 0;
   if (!IsOnlyStation()) return;
-  if (QuestionHook(Boxed(ProgramTitleText(), "~Přejete si ještě provést zálohování dat■?"_kam))) {
-    ReportModuleNotAvailable(ModuleNameOf(18), 451);
-  }
-  WriteProgramLogLine("*** Nebylo zálohováno ! "_kam);
+  if (QuestionHook(Boxed(ProgramTitleText(), "~Přejete si ještě provést zálohování dat■?"_kam)) && DataBackupHook())
+    WriteProgramLogLine("*** Záloha dat "_kam);
+  else
+    WriteProgramLogLine("*** Nebylo zálohováno ! "_kam);
 }
 
 void InstallMainLoop() {
@@ -375,6 +667,19 @@ void InstallMainLoop() {
     RedrawMainMenu();
     RefreshMainMenu();
   });
+  OpenDeskTextFileHook.Set([](const std::string& file, std::string_view title) {
+    TDeskFunctionScope desk;
+    OpenDeskTextFile(file, std::string(title));
+  });
+  PlayKeyStringHook.Set(PlayKeyString);
+  ui::ExternalScreenSaverSettingHook.Set([] { return ui::TrimText(InstallationRecord().InsExterniStmivacFN.str()); });
+  ui::AltHelpSources().accessRight.Set([](int16_t command) { return uint8_t(GetAccessRight(command)); });
+  ui::AltHelpSources().printerPort.Set([] { return int(InstallationRecord().VystupSestavy); });
+  LoginDialogHook.Set([dialog = LoginDialogHook.Get()](std::string& typed) {
+    ShowHostNames();
+    return dialog(typed);
+  });
+  RegisterDeskEntries();
 }
 
 void RegisterMainLoop() { AddModuleInit(isMainScreen, "main loop", InstallMainLoop); }
@@ -382,6 +687,11 @@ void RegisterMainLoop() { AddModuleInit(isMainScreen, "main loop", InstallMainLo
 void ResetMainLoop() {
   S() = TMainLoopState{};
   RunBatchFileHook.Reset();
+  DotazPredUkoncenimHook.Reset();
+  DataBackupHook.Reset();
+  ResetMacros();
+  ResetScreenSaver();
+  ResetDeskFunctions();
 }
 
 }  // namespace orb::shell

@@ -20,10 +20,43 @@ void RegisterMainLoop();
 void RedrawMainMenu();
 void RefreshMainMenu();
 
-// The key reading of the main screen: the global hot keys (Alt+X, printers,
-// batch files, the diacritics switch) and the desk hot keys; 0 when a hot key
-// consumed the key.
+// The key reading of the main screen: while no key comes it keeps the status
+// line, macros, hint lines, the screen saver, end requests and the messages
+// of other stations going; a key that is a global hot key (Alt+X, printers,
+// batch files, the diacritics switch, the screen capture) or a desk hot key
+// is served and the wait goes on; any other key is returned.
 uint16_t MainIdleLoop();
+// The reduced key reading inside desk functions and dialogs of the main
+// screen: only the global hot keys, macros and end requests.
+uint16_t ReadKeyWithHotKeys();
+// One key: an end request first; Alt+Home and Alt+End start and stop a macro
+// recording (0); Esc with Shift or Ctrl held becomes FF00h; a key is
+// recorded while a recording runs.
+uint16_t ReadKeyFiltered();
+
+// Which reading the key readers of the menus, entry screens, pick lists,
+// the text editor and the palette editor use.
+enum TKeyReading : uint8_t { krMainIdle, krHotKeys, krEndRequest };
+void SetIdleHook(TKeyReading reading);
+TKeyReading CurrentKeyReading();
+// The reduced reading for the life of a desk function, so desk functions
+// never nest.
+class TDeskFunctionScope {
+ public:
+  TDeskFunctionScope();
+  ~TDeskFunctionScope();
+  TDeskFunctionScope(const TDeskFunctionScope&) = delete;
+  TDeskFunctionScope& operator=(const TDeskFunctionScope&) = delete;
+
+ private:
+  TKeyReading saved_;
+};
+
+// An end request of another station: the question with a five-second count
+// on screen; yes or no answer, or the count's end closes the program with 0.
+void AskEndRequest();
+uint16_t EndRequestCountdown();
+std::string EndCountdownText(int secondsLeft);
 bool HandleGlobalHotKey(uint16_t key);
 bool HandleDeskHotKey(uint16_t key);
 // The command number whose access right a hot key needs (0: none).
@@ -32,8 +65,16 @@ uint16_t HotKeyCommand(uint16_t key);
 // Logs the chosen menu command; true when it must not run.
 bool LogMenuCommand(uint16_t command);
 void ReportAccessDenied();
-// Row 1: date, period and time.
+// Row 1: date, period and time (a busy macro's status instead).
 void ShowStatusLine();
+// The program's title without blanks around it (the edition's name in a
+// one-module edition), and its write over row 2 in the colours there.
+std::string ProgramTitleText();
+void WriteProgramTitle();
+// The computer's and the user's names for the status line of the login
+// ("Název počítače : [...]  Uživatel [...]."); "" when the host gives none.
+std::string HostNamesText();
+void ShowHostNames();
 
 // Message boxes on the screen for the program-wide message hooks (warning,
 // report, the two questions) until the message unit provides its own.
@@ -41,6 +82,12 @@ void InstallScreenMessageBoxes();
 
 // The batch file a hot key would run ("ALT_F2.BAT"); runs nothing.
 extern THook<void(const std::string& batchFile)> RunBatchFileHook;
+// The register key Alt_X/DotazPredUkoncenim: Alt+X asks before it ends.
+// Default: the register value ("1" asks); asks when the register was not read.
+extern THook<bool()> DotazPredUkoncenimHook;
+// The data backup offered at the end (groups 0, 4 and 5); true when it was
+// made. Default: the not-available notice of the service tools, false.
+extern THook<bool()> DataBackupHook;
 
 void ResetMainLoop();
 

@@ -1,7 +1,9 @@
 """End-to-end test of the accounting program in tmux: a fresh unit in a
-temporary folder, the menu bar and its pull-downs, a command of a module not
-built yet, Alt+X, the files saved at the end, and a second start in the same
-unit; at 80 x 25 and at 94 x 60.
+temporary folder, the bank-forms warning of the first start, the menu bar
+and its pull-downs, a command of a module not built yet, Alt+X pressed
+inside that command, the files saved at the end, and a second start in the
+same unit that runs the interrupted command again at once; at 80 x 25 and
+at 94 x 60.
 
     python3 program_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -22,6 +24,8 @@ DEMO = None
 # The notice "Modul Přijaté faktury není v této verzi programu k dispozici."
 # wraps inside its message box; its first line is what the screen shows whole.
 NOTICE = "Modul Přijaté faktury není v této verzi programu"
+BANK_FORMS = "Chybí formuláře pro komunikaci s bankou"
+ALT_X_QUESTION = "Chcete opravdu ukončit práci s programem?"
 
 
 def bar_ready(lines):
@@ -69,14 +73,21 @@ class ProgramRun(unittest.TestCase):
             return f.read()
 
     def run_in(self, cols, rows):
-        # First start: the bar, a pull-down, arrows, a notice, Alt+X.
+        # First start: the demo unit has no bank forms; the warning, then
+        # "do not check again".
         with self.session(cols, rows) as t:
+            t.wait_for(BANK_FORMS)
+            t.send_keys("Enter")
+            t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+            t.send_keys("n")
+            # The bar, a pull-down, arrows, a notice, Alt+X.
             lines = t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
             titles = {" Vstupy ": 16, " Výstupy ": 24, " Číselníky ": 33, " Servis ": 44,
                       " Nastavení ": 52, " Různé ": 63, " Program ": 70}
             bar = lines[1].ljust(cols)  # the capture drops trailing blanks
             for title, col in titles.items():
                 self.assertEqual(bar[col - 1:col - 1 + len(title)], title, t.framed(lines))
+            self.assertTrue(lines[1].startswith("Orbanex 17.00"), t.framed(lines))
             self.assertTrue(lines[0].startswith("Datum ["), t.framed(lines))
             self.assertEqual(lines[2][15], "┌", t.framed(lines))
             t.send_keys("Right")
@@ -87,11 +98,15 @@ class ProgramRun(unittest.TestCase):
             t.wait_for("1. Pořizování a oprava")
             t.send_keys("Enter")  # command 3: the received-invoice module is not built
             t.wait_for(NOTICE)
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: not any(NOTICE in l for l in ls), "the notice closed")
+            # Alt+X while the command still shows its notice: the program
+            # ends inside the command (asking first when the register says so).
             t.send_keys("M-x")
-            t.wait_for("Chcete opravdu ukončit práci s programem?")
-            t.send_keys("a")
+            deadline = time.monotonic() + 10
+            while not t.pane_dead() and time.monotonic() < deadline:
+                if any(ALT_X_QUESTION in l for l in t.screen()):
+                    t.send_keys("a")
+                    break
+                time.sleep(0.05)
             self.finish(t)
             self.assertEqual(self.end_status(t), 500 % 256)
         # The records and the desktop file are saved; no table of the module
@@ -107,8 +122,13 @@ class ProgramRun(unittest.TestCase):
         self.assertIn(b"=== Konec pr", log)
         self.assertIn(b"(3)", log)
 
-        # Second start in the same unit: the remembered command, Esc asks.
+        # Second start in the same unit: no bank-forms warning; the command
+        # that was running starts again at once, then Esc asks.
         with self.session(cols, rows) as t:
+            lines = t.wait_for(NOTICE)
+            self.assertFalse(any(BANK_FORMS in l for l in lines), t.framed(lines))
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not any(NOTICE in l for l in ls), "the notice closed")
             t.wait_for("1. Pořizování a oprava")  # back at command 3
             # One Esc at a time: Esc keys in a burst read as Alt combinations.
             t.send_keys("Escape")
@@ -124,6 +144,7 @@ class ProgramRun(unittest.TestCase):
             self.assertEqual(self.end_status(t), 0)
         self.assertEqual(self.log().count(b"*** ORB 17.00 - start programu"), 2)
         self.assertIn(b"*** Nebylo z", self.log())
+        self.assertEqual(self.log().count(b"(3)"), 2)  # the command ran in both runs
 
     def test_80_by_25(self):
         self.run_in(80, 25)

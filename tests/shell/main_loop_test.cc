@@ -22,11 +22,28 @@
 #include "ui/key_tables.h"
 #include "ui/kit_window.h"
 #include "ui/periods.h"
+#include "ui/calendar.h"
+#include "ui/programs.h"
+#include "ui/codepage.h"
+#include "ui/kit_editor.h"
+#include "ui/number_text.h"
+#include "shell/file_names.h"
+#include "shell/desk_functions.h"
+#include "shell/folders.h"
+#include "shell/macros.h"
+#include "shell/paths.h"
+#include "shell/station_file.h"
 
 namespace orb::shell {
 namespace {
 
 constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kDown = 0x5000, kRight = 0x4D00, kAltX = 0x2D00;
+constexpr uint16_t kF2 = 0x3C00, kF9 = 0x4300, kAltHome = 0x9700, kAltEnd = 0x9F00, kAltGrave = 0x2900;
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class MainLoopTest : public ::testing::Test {
  protected:
@@ -46,6 +63,13 @@ class MainLoopTest : public ::testing::Test {
     ResetRightsTable();
     ui::InitPeriodSettings();
     ui::PeriodSettings.ucetniObdobi = "03-07";
+    InstallationRecord().FrmBankyOK = 1;  // the bank forms were checked at an earlier start
+    dir = std::filesystem::temp_directory_path() / ("orb_mainloop_unit_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ResetNaming();
+    SetProgramDirectoryOverride(dir.string());
+    ResetStationFile();
     logFile = (std::filesystem::temp_directory_path() / ("orb_mainloop_" + std::to_string(getpid()) + ".log")).string();
     std::filesystem::remove(logFile);
     ProgramLogNameHook.Set([this] { return logFile; });
@@ -54,6 +78,11 @@ class MainLoopTest : public ::testing::Test {
     InstallMainLoop();
   }
   void TearDown() override {
+    SetProgramDirectoryOverride("");
+    ResetNaming();
+    ResetStationFile();
+    platform::SetKeyboardFlagsWord(0);
+    std::filesystem::remove_all(dir);
     std::filesystem::remove(logFile);
     ProgramLogNameHook.Reset();
     ResetMenuTree();
@@ -72,18 +101,30 @@ class MainLoopTest : public ::testing::Test {
     return PlainMessageText(std::string(std::istreambuf_iterator<char>(in), {}));
   }
   platform::THeadlessConsole con{80, 25};
+  // Runs the main loop to its end; the end code of a halt, or -1.
+  int RunLoop() {
+    try {
+      MainLoop();
+    } catch (const ProgramHalt& h) {
+      return h.code;
+    }
+    return -1;
+  }
   std::string logFile;
+  std::filesystem::path dir;
   std::vector<std::string> reports, warnings;
 };
 
 TEST_F(MainLoopTest, ChosenCommandReachesTheDispatcherAndEscEndsAfterTheQuestions) {
   int runs = 0;
-  RegisterModuleEntry("BrowseSuppliers", [&](const TCommandCall& c) {
+  RegisterModuleEntry("EditTextFile", [&](const TCommandCall& c) {
     ++runs;
-    EXPECT_EQ(c.command, 411);
+    EXPECT_EQ(c.command, 820);
+    EXPECT_EQ(c.args, "INFORMAC.PRN");
   });
-  // The menu starts at command 2; to " Číselníky ", "1. Fakturační", "1. Dodavatelé".
-  con.Keys({kRight, kRight, kEnter, kEnter, kEsc, kEsc, kEsc});
+  // The remembered command " Různé ", "8. Informace" is chosen with Enter.
+  InstallationRecord().InsAktualniPoziceMenu = 820;
+  con.Keys({kEnter, kEsc, kEsc});
   ScriptAnswers({true, false});  // end the work: yes; backup: no
   MainLoop();
   EXPECT_EQ(runs, 1);
@@ -185,6 +226,361 @@ TEST_F(MainLoopTest, HotKeysAreTiedToCommands) {
   };
   for (const auto& c : cases) EXPECT_EQ(HotKeyCommand(c.key), c.command) << std::hex << c.key;
   EXPECT_EQ(HotKeyCommand(kAltX), 0);
+}
+
+
+TEST_F(MainLoopTest, RunEndedInsideACommandRunsItAgainAtTheNextStart) {
+  int runs = 0;
+  uint8_t markerDuring = 0;
+  bool altXInside = false;
+  auto registerEntry = [&] {
+    RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
+      ++runs;
+      markerDuring = InstallationRecord().InsLastMenuCommand;
+      if (altXInside) MainIdleLoop();  // the command waits for a key: Alt+X ends the program
+    });
+  };
+  registerEntry();
+  TInstallationRecord& r = InstallationRecord();
+
+  // Alt+X pressed inside the command: the marker stays 9 with the command.
+  r.InsAktualniPoziceMenu = 820;
+  altXInside = true;
+  con.Keys({kEnter, kAltX});
+  ScriptAnswers({true});
+  EXPECT_EQ(RunLoop(), 500);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(markerDuring, 9);
+  EXPECT_EQ(r.InsLastMenuCommand, 9);
+  EXPECT_EQ(r.InsAktualniPoziceMenu, 820);
+
+  // The next start runs it at once, without a key, and clears the marker.
+  altXInside = false;
+  ResetMainLoop();
+  InstallMainLoop();
+  registerEntry();
+  con.Keys({kEsc, kEsc});
+  ScriptAnswers({true, false});
+  EXPECT_EQ(RunLoop(), -1);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(r.InsLastMenuCommand, 0);
+  EXPECT_EQ(r.InsAktualniPoziceMenu, 0);
+
+  // With the no-return switch the menu starts at command 2 and nothing runs.
+  r.InsAktualniPoziceMenu = 820;
+  r.InsLastMenuCommand = 9;
+  StartOptions().NoReturnToLastCommand = true;
+  con.Keys({kEsc, kEsc});
+  ScriptAnswers({true, false});
+  EXPECT_EQ(RunLoop(), -1);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(r.InsLastMenuCommand, 0);
+}
+
+TEST_F(MainLoopTest, BankFormsAreCheckedUntilTheUserSaysNotTo) {
+  struct {
+    bool formsPresent;
+    uint8_t flagBefore;
+    bool checkAgain;  // the answer to the second question
+    bool warned;
+    uint8_t flagAfter;
+  } const cases[] = {
+      {false, 0, true, true, 0},
+      {false, 0, false, true, 1},
+      {true, 0, false, false, 1},
+      {false, 1, false, false, 1},  // checked once already: skipped
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.formsPresent << int(c.flagBefore) << c.checkAgain);
+    ResetMainLoop();
+    InstallMainLoop();
+    warnings.clear();
+    const std::filesystem::path forms = NativePath(GetFormsFolder());
+    std::filesystem::create_directories(forms);
+    std::filesystem::remove(forms / "BANKY_EI.F01");
+    if (c.formsPresent) std::ofstream(forms / "BANKY_EI.F01") << "x";
+    InstallationRecord().FrmBankyOK = c.flagBefore;
+    con.Keys({kEsc, kEsc});
+    if (c.warned)
+      ScriptAnswers({c.checkAgain, true, false});
+    else
+      ScriptAnswers({true, false});
+    EXPECT_EQ(RunLoop(), -1);
+    EXPECT_EQ(InstallationRecord().FrmBankyOK, c.flagAfter);
+    ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_NE(warnings[0].find("Chybí formuláře pro komunikaci s bankou"), std::string::npos) << warnings[0];
+      EXPECT_NE(warnings[0].find("Soubory : <BANKY_EI.*>"), std::string::npos) << warnings[0];
+      EXPECT_NE(warnings[0].find("Komunikace s bankou nebude funkční."), std::string::npos);
+      EXPECT_NE(PlainMessageText(AskedQuestions().at(0)).find("Kontrolovat formuláře i při příštím spuštění"),
+                std::string::npos);
+    }
+  }
+}
+
+TEST_F(MainLoopTest, F9EditsTheNoteSheetInTheBuiltInEditor) {
+  // F9 opens "LISTEK.T00" titled; the text typed is saved with F2 and the
+  // editor left with Esc; the note panel then shows it.
+  con.Key(kF9).Type("Ahoj").Key(kF2).Key(kEsc).Keys({kEsc, kEsc});
+  ScriptAnswers({true, false});
+  EXPECT_EQ(RunLoop(), -1);
+  EXPECT_EQ(ReadFile(dir / "LISTEK.T00"), "Ahoj");
+
+  // A change left with Esc is saved only when the user says so.
+  con.Key(kF9).Type("X").Key(kEsc).Keys({kEsc, kEsc});
+  ScriptAnswers({false, true, false});
+  EXPECT_EQ(RunLoop(), -1);
+  EXPECT_EQ(ReadFile(dir / "LISTEK.T00"), "Ahoj");
+  EXPECT_NE(PlainMessageText(AskedQuestions().at(AskedQuestions().size() - 3)).find("Uložit provedené změny"),
+            std::string::npos);
+}
+
+TEST_F(MainLoopTest, DeskTextFileShowsItsTitleAndAnOutsideEditorGetsTheFileAsItsArgument) {
+  std::string title;
+  // The built-in editor's window: columns 3 to width - 3, rows 4 to height - 3.
+  ui::SetMemoKeyReader([&] {
+    title = platform::ReadScreenText(3, 4, 76);
+    return kEsc;
+  });
+  OpenDeskTextFile(GetFileName(3), "Vzkazy");
+  EXPECT_NE(title.find(" Vzkazy "), std::string::npos) << title;
+  ui::SetMemoKeyReader(nullptr);
+
+  // "touch" as the outside editor makes the file it is given.
+  InstallationRecord().PathExterniEditor.Assign("touch");
+  ASSERT_FALSE(std::filesystem::exists(dir / "POZNAMKY.T00"));
+  OpenDeskTextFile(GetFileName(2), "Poznámky");
+  EXPECT_TRUE(std::filesystem::exists(dir / "POZNAMKY.T00"));
+  EXPECT_EQ(ui::ProgramsState.LastExitCode, 0);
+}
+
+TEST_F(MainLoopTest, ScreenDumpWritesPlainRowsAndTwoEmptyLines) {
+  platform::FillRect(1, 1, 80, 25, ' ', 0x07);
+  platform::FastWrite(1, 3, "\xDA\xC4\xBF" "ab", 0x07);
+  platform::FastWrite(1, 4, "\xB3\x10\xB3" "cd", 0x07);
+  const std::string file = GetWorkingFolder() + "DUMP.TXT";
+  EXPECT_EQ(DumpScreenArea(file, 1, 3, 5, 4, true), 0);
+  EXPECT_EQ(ReadFile(dir / "DUMP.TXT"), "+-+ab\r\n|>|cd\r\n\r\n\r\n");
+  EXPECT_EQ(DumpScreenArea(file, 4, 3, 5, 3, false), 0);  // appended
+  EXPECT_EQ(ReadFile(dir / "DUMP.TXT"), "+-+ab\r\n|>|cd\r\n\r\n\r\nab\r\n\r\n\r\n");
+  EXPECT_EQ(DumpScreenArea(file, 4, 4, 5, 4, true), 0);   // rewritten
+  EXPECT_EQ(ReadFile(dir / "DUMP.TXT"), "cd\r\n\r\n\r\n");
+  EXPECT_NE(DumpScreenArea(GetWorkingFolder() + "NO\\SUCH\\DUMP.TXT", 1, 1, 2, 2, false), 0);
+
+  // Alt+grave appends the whole screen to ORB.SCR.
+  con.Keys({kAltGrave, 'q'});
+  EXPECT_EQ(MainIdleLoop(), 'q');
+  const std::string scr = ReadFile(dir / "ORB.SCR");
+  EXPECT_EQ(scr.size(), 25u * 82u + 4u);
+  EXPECT_EQ(scr.substr(2 * 82, 7), "+-+ab  ");
+}
+
+TEST_F(MainLoopTest, MacroRecordedBetweenAltHomeAndAltEndPlaysBackAsTypedKeys) {
+  con.Keys({kAltHome, 'a', 'b'});
+  EXPECT_EQ(MainIdleLoop(), 'a');
+  EXPECT_EQ(MainIdleLoop(), 'b');
+  // While it records, row 1 shows the macro's status.
+  ShowStatusLine();
+  EXPECT_NE(PlainMessageText(ui::ScreenTextToPlain(platform::ReadScreenText(1, 1, 30))).find("Záznam makra 0"),
+            std::string::npos);
+  EXPECT_EQ(platform::GetCell(1, 1).attr, 14);
+  EXPECT_EQ(platform::GetCell(20, 1).attr, 11);
+  con.Keys({kAltEnd, 'c'});
+  EXPECT_EQ(MainIdleLoop(), 'c');
+  EXPECT_EQ(MacroState().keys[0], (std::vector<uint16_t>{'a', 'b'}));
+  EXPECT_FALSE(MacroBusy());
+
+  ASSERT_TRUE(PlayMacro(0));
+  EXPECT_EQ(MainIdleLoop(), 'a');
+  EXPECT_EQ(MainIdleLoop(), 'b');
+  EXPECT_FALSE(MacroBusy());
+
+  // Scroll Lock on starts a recording, off stops it.
+  platform::SetKeyboardFlagsWord(0x10);
+  con.Pause(10).Keys({'x'});
+  EXPECT_EQ(MainIdleLoop(), 'x');
+  EXPECT_TRUE(MacroState().recording);
+  platform::SetKeyboardFlagsWord(0);
+  con.Pause(10).Keys({'y'});
+  EXPECT_EQ(MainIdleLoop(), 'y');
+  EXPECT_FALSE(MacroState().recording);
+  EXPECT_EQ(MacroState().keys[0], (std::vector<uint16_t>{'x'}));
+
+  // A phrase goes through the same buffer, cut at 100 characters.
+  PlayKeyString(std::string(120, 'z'));
+  EXPECT_EQ(MacroState().replay.size(), kPlayKeyStringMax);
+}
+
+TEST_F(MainLoopTest, ScreenSaverWipesAfterTheIdleTimeAndTheWakingKeyIsTaken) {
+  TInstallationRecord& r = InstallationRecord();
+  r.DobaCekaniMonitor = 2;
+  platform::FastWrite(1, 10, "obsah", 0x1E);
+  struct {
+    uint8_t on, outside;
+    uint32_t pause;
+    uint16_t expected;
+  } const cases[] = {
+      {1, 0, 2500, 'y'},  // the built-in wipe takes the waking key
+      {1, 0, 1500, 'x'},  // not yet
+      {0, 0, 2500, 'x'},  // switched off
+      {1, 1, 2500, 'x'},  // the outside program runs; no key is taken
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.on) * 10 + c.outside);
+    r.ZhasinatMonitor = c.on;
+    r.InsExterniStmivacOK = c.outside;
+    r.InsExterniStmivacFN.Assign("true");
+    ui::ProgramsState.LastExitCode = -1;
+    con.Pause(c.pause).Keys({'x', 'y'});
+    EXPECT_EQ(MainIdleLoop(), c.expected);
+    if (c.expected == 'x') EXPECT_EQ(MainIdleLoop(), 'y');
+    EXPECT_EQ(platform::ReadScreenText(1, 10, 5), "obsah");
+    EXPECT_EQ(platform::GetCell(1, 10).attr, 0x1E);
+    EXPECT_EQ(ui::ProgramsState.LastExitCode, c.outside ? 0 : -1);
+  }
+}
+
+TEST_F(MainLoopTest, CtrlAndAltHintLinesAndTheAltHelpWindowFollowTheHeldKeys) {
+  platform::FillRect(1, 25, 80, 25, '.', 0x07);
+  platform::SetKeyboardFlagsWord(0x04);
+  HintIdleStep();
+  EXPECT_EQ(platform::ReadScreenText(1, 25, 14), "F1-Diakritika ");
+  platform::SetKeyboardFlagsWord(0);
+  HintIdleStep();
+  EXPECT_EQ(platform::ReadScreenText(1, 25, 5), ".....");
+
+  platform::SetKeyboardFlagsWord(0x08);
+  HintIdleStep();
+  EXPECT_EQ(PlainMessageText(ui::ScreenTextToPlain(platform::ReadScreenText(1, 25, 40))),
+            "Alt: X-Ukončení programu K-Kalkulačka   ");
+  bool titled = false;
+  for (int row = 2; row < 25; ++row)
+    if (PlainMessageText(ui::ScreenTextToPlain(platform::ReadScreenText(1, row, 80))).find(" Alt + klávesa ") !=
+        std::string::npos)
+      titled = true;
+  EXPECT_TRUE(titled);
+  EXPECT_EQ(ui::WindowCount(), 1);
+  platform::SetKeyboardFlagsWord(0);
+  HintIdleStep();
+  EXPECT_EQ(ui::WindowCount(), 0);
+  EXPECT_EQ(platform::ReadScreenText(1, 25, 5), ".....");
+
+  // With the help box switched off only the line shows.
+  InstallationRecord().InsZakazHelpProAlt = 1;
+  platform::SetKeyboardFlagsWord(0x08);
+  HintIdleStep();
+  EXPECT_EQ(ui::WindowCount(), 0);
+  CloseHintWindows();
+  EXPECT_EQ(platform::ReadScreenText(1, 25, 5), ".....");
+}
+
+TEST_F(MainLoopTest, EndRequestOfAnotherStationAsksAndEndsAfterFiveSeconds) {
+  EXPECT_EQ(EndCountdownText(5), "Do rozhodnutí zbývá 5 sekund ..."_kam);
+  EXPECT_EQ(EndCountdownText(1), "Do rozhodnutí zbývá 1 sekunda ..."_kam);
+  EXPECT_EQ(EndCountdownText(3), "Do rozhodnutí zbývá 3 sekundy ..."_kam);
+
+  TStationState& st = StationState();
+  // No: the request is dropped and the reading goes back.
+  st.EndRequested = true;
+  st.EndSender = "03 Účtárna   "_kam;
+  ScriptAnswers({false});
+  AskEndRequest();
+  EXPECT_FALSE(st.EndRequested);
+  EXPECT_EQ(CurrentKeyReading(), krMainIdle);
+  EXPECT_NE(PlainMessageText(AskedQuestions().at(0)).find("Od stanice : 03 Účtárna"), std::string::npos);
+
+  // Nobody answers: the count runs out and the program ends with 0.
+  st.EndRequested = true;
+  std::string countShown;
+  WarningQuestionHook.Set([&](std::string_view) {
+    EXPECT_EQ(CurrentKeyReading(), krEndRequest);
+    for (;;) EndRequestCountdown();
+    return false;
+  });
+  platform::SetConsoleIdleHook([&] {});
+  con.Pause(6000);
+  int code = -1;
+  try {
+    AskEndRequest();
+  } catch (const ProgramHalt& h) {
+    code = h.code;
+  }
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(platform::GetCell(28, 11).ch, 219);  // "Konec" in large letters
+}
+
+TEST_F(MainLoopTest, ProgramTitleOfTheEditionIsOnRowTwoAndInTheEndQuestion) {
+  struct {
+    TEdition edition;
+    const char* title;
+  } const cases[] = {{edSmallAssets, " DKP     17.00"}, {edNone, " Orbanex 17.00"}, {edFixedAssets, " Majetek 17.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    ResetMainLoop();
+    InstallMainLoop();
+    StartOptions().Edition = c.edition;
+    StartOptions().ProgramTitle = c.title;
+    // The desk function of Alt+Q looks at row 2 while the menu waits.
+    std::string row2;
+    RegisterModuleEntry("ShowDbfFiles", [&](const TCommandCall&) { row2 = platform::ReadScreenText(1, 2, 15); });
+    // The full tree opens at command 2 in its pull-down; an edition's bar
+    // has no command 2 and waits on the bar itself.
+    con.Keys({0x1000, kEsc});
+    if (c.edition == edNone) con.Key(kEsc);
+    ScriptAnswers({true, false});
+    EXPECT_EQ(RunLoop(), -1);
+    const std::string trimmed = std::string(c.title).substr(1);
+    EXPECT_EQ(row2.substr(0, trimmed.size()), trimmed);
+    EXPECT_EQ(PlainMessageText(AskedQuestions().back()).find(trimmed), 0u);
+  }
+}
+
+TEST_F(MainLoopTest, MainMenuKeysOfThePanelsAndTheirRights) {
+  ui::TCalendarSettings& cal = ui::CalendarState().settings;
+  cal = ui::TCalendarSettings{};
+  EXPECT_EQ(MainMenuHintText().find("<+->"), std::string::npos);
+  // The counters move only while the calendar panel shows.
+  MainMenuExitAction(22);
+  EXPECT_EQ(cal.CalendarDays, 7);
+  cal.CalendarPanelOn = true;
+  EXPECT_NE(MainMenuHintText().find("<+->"), std::string::npos);
+  MainMenuExitAction(22);
+  EXPECT_EQ(cal.CalendarDays, 8);
+  for (int i = 0; i < 10; ++i) MainMenuExitAction(23);
+  EXPECT_EQ(cal.CalendarDays, 1);
+  MainMenuExitAction(24);
+  EXPECT_TRUE(cal.CalendarByWeeks);
+  MainMenuExitAction(22);
+  EXPECT_EQ(cal.CalendarWeeks, 2);
+  EXPECT_FALSE(InfoPanelShown());
+  MainMenuExitAction(20);
+  EXPECT_TRUE(InfoPanelShown());
+  cal = ui::TCalendarSettings{};
+
+  // Alt+W: the global register needs full access to the settings (496).
+  int browsed = 0;
+  GlobalRegisterBrowserHook.Set([&] { ++browsed; });
+  std::vector<uint8_t> rights(kMenuCommands, 0);
+  rights[496 - 1] = atReadOnly;
+  SetRightsTableSize(kMenuCommands);
+  AllocRightsTable();
+  LoadRightsTable(rights.data());
+  MainMenuExitAction(25);
+  EXPECT_EQ(browsed, 0);
+  rights[496 - 1] = atFullAccess;
+  LoadRightsTable(rights.data());
+  MainMenuExitAction(25);
+  EXPECT_EQ(browsed, 1);
+}
+
+TEST_F(MainLoopTest, HostNamesForTheLoginStatusLine) {
+  setenv("USERDOMAIN", "STANICE1", 1);
+  setenv("USERNAME", "novak", 1);
+  EXPECT_EQ(HostNamesText(), "Název počítače : [STANICE1]  Uživatel [novak]."_kam);
+  ShowHostNames();
+  EXPECT_EQ(PlainMessageText(ui::ScreenTextToPlain(platform::ReadScreenText(1, 1, 27))), "Název počítače : [STANICE1]");
+  unsetenv("USERDOMAIN");
+  unsetenv("USERNAME");
 }
 
 }  // namespace
