@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_keys.h"
 #include "recfile/btree.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"
@@ -35,6 +36,9 @@
 namespace {
 
 using namespace orb::recfile;
+using orb::bench::K1;
+using orb::bench::K2;
+using orb::bench::K3;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRecordLength = 64;
@@ -50,21 +54,6 @@ struct TKeys {
   std::string k1, k2, k3;
 };
 
-std::string K1(uint32_t v) {
-  std::string s(8, '\0');
-  for (int i = 0; i < 8; ++i) s[size_t(i)] = char(i < 4 ? 0 : (v >> (8 * (7 - i))) & 0xFF);
-  return s;
-}
-std::string K2(uint32_t v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "NAME%08u", (v * 2654435761u) % 1000u);
-  return b;
-}
-std::string K3(uint32_t v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "C%03u", (v * 40503u) % 100u);
-  return b;
-}
 TKeys KeysOf(uint32_t v) { return {K1(v), K2(v), K3(v)}; }
 void RecordOf(uint32_t v, const TKeys& k, uint8_t* r) {
   std::memset(r, 0, kRecordLength);

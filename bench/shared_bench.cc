@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_keys.h"
 #include "recfile/btree.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"
@@ -34,6 +35,8 @@
 namespace {
 
 using namespace orb::recfile;
+using orb::bench::K1;
+using orb::bench::K2;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRecordLength = 64;
@@ -45,16 +48,6 @@ constexpr int kReaders = 3;
 
 std::string g_path;
 
-std::string K1(uint32_t v) {
-  std::string s(8, '\0');
-  for (int i = 0; i < 8; ++i) s[size_t(i)] = char(i < 4 ? 0 : (v >> (8 * (7 - i))) & 0xFF);
-  return s;
-}
-std::string K2(uint32_t v) {
-  char b[16];
-  std::snprintf(b, sizeof b, "NAME%08u", (v * 2654435761u) % 1000u);
-  return b;
-}
 
 void Check(bool ok, const char* what) {
   if (!ok) {

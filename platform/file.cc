@@ -164,6 +164,25 @@ TDosError OpenLocked(std::string_view dosName, bool readOnly, bool shared, int& 
   return deFileNotFound;
 }
 
+// Opens path with the flags of a create and holds the descriptor
+// exclusively. again: the name was deleted (and perhaps made again) before
+// the lock was taken, so the descriptor is not the file of the name; it is
+// closed and the caller tries again.
+TDosError CreateHeld(const std::string& path, int flags, int& fd, bool& again) {
+  again = false;
+  fd = FileSystem().Open(path.c_str(), flags, 0666);
+  if (fd == -EEXIST) return deFileExists;
+  if (fd == -ENOENT || fd == -ENOTDIR) return dePathNotFound;
+  if (fd < 0) return FromRet(fd);
+  const TDosError e = TakeShareLock(fd, false, false);
+  if (e == deNone && !SameFile(fd, path)) again = true;
+  if (e != deNone || again) {
+    FileSystem().Close(fd);
+    fd = -1;
+  }
+  return e;
+}
+
 }  // namespace
 
 TDosError MapDosName(std::string_view dosName, std::string& path) {
@@ -285,18 +304,11 @@ TDosError CreateFile(std::string_view dosName, TFileHandle& handle) {
         if (e != deNone) return e;
       }
     }
-    int fd = FileSystem().Open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd == -ENOENT || fd == -ENOTDIR) return dePathNotFound;
-    if (fd < 0) return FromRet(fd);
-    e = TakeShareLock(fd, false, false);
-    if (e != deNone) {
-      FileSystem().Close(fd);
-      return e;
-    }
-    if (!SameFile(fd, path)) {
-      FileSystem().Close(fd);
-      continue;
-    }
+    int fd;
+    bool again;
+    e = CreateHeld(path, O_RDWR | O_CREAT | O_CLOEXEC, fd, again);
+    if (e != deNone) return e;
+    if (again) continue;
     int r = FileSystem().FTruncate(fd, 0);
     if (r < 0) {
       FileSystem().Close(fd);
@@ -316,21 +328,11 @@ TDosError CreateNewFile(std::string_view dosName, TFileHandle& handle) {
   TDosError e = ResolveDosName(dosName, path);
   if (e != deNone) return e;
   for (int attempt = 0; attempt < 4; ++attempt) {
-    int fd = FileSystem().Open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd == -EEXIST) return deFileExists;
-    if (fd == -ENOENT || fd == -ENOTDIR) return dePathNotFound;
-    if (fd < 0) return FromRet(fd);
-    e = TakeShareLock(fd, false, false);
-    if (e != deNone) {
-      FileSystem().Close(fd);
-      return e;
-    }
-    // Deleted (and perhaps made again) before the lock was taken: the new
-    // file under the name is somebody else's.
-    if (!SameFile(fd, path)) {
-      FileSystem().Close(fd);
-      continue;
-    }
+    int fd;
+    bool again;
+    e = CreateHeld(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, fd, again);
+    if (e != deNone) return e;
+    if (again) continue;
     SetHandleFlags(fd, hfOpen);
     handle = fd;
     return deNone;

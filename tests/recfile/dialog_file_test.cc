@@ -16,6 +16,7 @@
 #include "platform/file_system.h"
 #include "recfile/btree.h"
 #include "recfile/engine_fixture.h"
+#include "recfile/stop_file_system.h"
 
 namespace orb::recfile::testing {
 namespace {
@@ -34,24 +35,6 @@ struct TIndexState {
   int32_t live = 0;
   int32_t liveSlots = 0;  // slots whose first 4 bytes are 0
   bool operator==(const TIndexState&) const = default;
-};
-
-// At the k-th write from its installation the process stops: killed, or
-// after a power cut (every write not yet committed lost).
-class TStopFileSystem : public platform::TFaultFileSystem {
- public:
-  TStopFileSystem(int at, bool powerCut) : at_(at), powerCut_(powerCut) { KeepUndo(powerCut); }
-  ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
-    if (++seen_ == at_) {
-      if (powerCut_) DropUncommitted();
-      raise(SIGKILL);
-    }
-    return TFaultFileSystem::PWrite(fd, buf, n, pos);
-  }
-
- private:
-  int at_, seen_ = 0;
-  bool powerCut_;
 };
 
 class SaveMode : public EngineTest {
@@ -213,10 +196,12 @@ TEST_F(SaveMode, AProcessStoppedAtAnyWriteIsRolledBackByTheNextOpen) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-          TFileBlock* c = nullptr;
-          if (!EngineOpenFileBlock(c, Path("T"), false, false, true, false)) _exit(2);
+          // Installed before the files are opened, so that it knows which
+          // file each commit is of.
           TStopFileSystem fs(k, powerCut);
           platform::SetFileSystem(&fs);
+          TFileBlock* c = nullptr;
+          if (!EngineOpenFileBlock(c, Path("T"), false, false, true, false)) _exit(2);
           const bool ok = op.run(c);
           platform::SetFileSystem(nullptr);
           _exit(ok ? 0 : 3);

@@ -21,6 +21,7 @@
 #include "recfile/btree.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_fixture.h"
+#include "recfile/stop_file_system.h"
 #include "recfile/shared_access.h"
 
 namespace orb::recfile::testing {
@@ -46,24 +47,6 @@ void PrintTo(const TTableState& s, std::ostream* os) {
   *os << s.keys1.size() << " keys in index 1 (count " << s.count1 << "), " << s.keys2.size()
       << " in index 2 (count " << s.count2 << "), " << s.records.size() << " records";
 }
-
-// At the k-th write from its installation the process stops: killed, or
-// after a power cut (every write not yet committed lost).
-class TStopFileSystem : public platform::TFaultFileSystem {
- public:
-  TStopFileSystem(int at, bool powerCut) : at_(at), powerCut_(powerCut) { KeepUndo(powerCut); }
-  ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
-    if (++seen_ == at_) {
-      if (powerCut_) DropUncommitted();
-      raise(SIGKILL);
-    }
-    return TFaultFileSystem::PWrite(fd, buf, n, pos);
-  }
-
- private:
-  int at_, seen_ = 0;
-  bool powerCut_;
-};
 
 // One engine operation under the write lock.
 struct TOp {
