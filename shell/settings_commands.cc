@@ -329,6 +329,11 @@ bool RunEdit(const TEditCommand& e) {
     edit.min = lo;
     edit.max = hi;
   }
+  if (e.kind == sekCharacter) {
+    // The character entry saves the installation files itself when confirmed.
+    if (EditCharacterSettingHook(edit) != ceLeft) RefreshMenuValues();
+    return true;
+  }
   if (!EditSettingHook(edit)) return true;
   if (e.kind == sekText) {
     std::string v = TextAt(e.offset);
@@ -405,10 +410,10 @@ int DecimalsOf(std::string_view picture) {
 }  // namespace
 
 bool EntryLineEditor(const TSettingEdit& e) {
+  if (e.kind == sekCharacter) return EditCharacterSettingHook(e) != ceLeft;
   uint8_t* p = RecordBytes() + e.offset;
   std::string picture = e.picture;
   if (e.kind == sekDate) picture = ui::LongDatePicture();
-  if (e.kind == sekCharacter) picture = "X";
   const int width = std::max<int>(int(std::min<size_t>(picture.size(), 60)), 1);
   int left = 0, top = 0, right = 0, bottom = 0;
   ui::CenterBox(width + 4, 3, left, top, right, bottom);
@@ -427,7 +432,6 @@ bool EntryLineEditor(const TSettingEdit& e) {
   std::memcpy(&realValue, p, sizeof realValue);
   int32_t dateValue = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
   std::string textValue = e.kind == sekText ? TextAt(e.offset) : std::string();
-  char charValue = char(p[0]);
   switch (e.kind) {
     case sekByte:
       ui::AddByteField(s, "", 1, 2, picture, 1, 2, 0, uint8_t(e.min), uint8_t(e.max), byteValue);
@@ -444,9 +448,7 @@ bool EntryLineEditor(const TSettingEdit& e) {
     case sekText:
       ui::AddStringField(s, "", 1, 2, picture, 1, 2, width, 0, nullptr, textValue);
       break;
-    case sekCharacter:
-      ui::AddCharField(s, "", 1, 2, picture, 1, 2, 0, char(uint8_t(e.min)), char(uint8_t(e.max)), charValue);
-      break;
+    case sekCharacter: break;  // on the menu line (above)
   }
   const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
   ui::DisposeEntryScreen(s);
@@ -467,12 +469,16 @@ bool EntryLineEditor(const TSettingEdit& e) {
       for (int i = 0; i < 4; ++i) p[i] = uint8_t(uint32_t(dateValue) >> (8 * i));
       break;
     case sekText: SetTextAt(e.offset, e.length, textValue); break;
-    case sekCharacter: p[0] = uint8_t(charValue); break;
+    case sekCharacter: break;
   }
   return true;
 }
 
 THook<bool(const TSettingEdit&)> EditSettingHook(EntryLineEditor);
+THook<uint8_t(const TSettingEdit&)> EditCharacterSettingHook([](const TSettingEdit& e) -> uint8_t {
+  char& value = reinterpret_cast<char&>(RecordBytes()[e.offset]);
+  return EditCharacterSetting(e.command, uint8_t(e.min), uint8_t(e.max), value);
+});
 THook<bool(std::string_view, std::string&)> ChooseFormFileHook([](std::string_view, std::string&) {
   LogStandIn(K("Výběr formuláře"_kam));
   return false;
@@ -541,7 +547,8 @@ bool SettingsCommand(uint16_t command) {
     case 511: ApplyColourTheme(); return true;
     case 671: ui::EntryBeep(); return true;
     case 707: {
-      // The two fill characters of empty entry fields, then applied.
+      // The two fill characters of empty entry fields, then applied (each
+      // entry saves the installation files itself when confirmed).
       bool any = false;
       for (uint16_t offset : {OFS(FillCharCrt), OFS(FillCharOther)}) {
         TSettingEdit e;
@@ -550,12 +557,9 @@ bool SettingsCommand(uint16_t command) {
         e.offset = offset;
         e.min = 0;
         e.max = 255;
-        any = EditSettingHook(e) || any;
+        any = EditCharacterSettingHook(e) != ceLeft || any;
       }
-      if (any) {
-        SaveInstallationFilesHook();
-        ApplyInputFillChar();
-      }
+      if (any) ApplyInputFillChar();
       return true;
     }
     case 782: {

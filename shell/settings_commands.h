@@ -46,8 +46,14 @@ struct TSettingEdit {
 extern THook<bool(const TSettingEdit& edit)> EditSettingHook;
 // One field in a small window in the middle of the screen, titled with the
 // command number; Esc keeps the value. Out-of-range values cannot be
-// confirmed.
+// confirmed. A character goes to EditCharacterSettingHook.
 bool EntryLineEditor(const TSettingEdit& edit);
+// The entry of one character (sekCharacter) on the line of the command's
+// item in the main menu, with the character table on F3 (EditCharacterSetting,
+// shell/settings_dialogs.h): ceConfirmed after it saved the installation
+// files, ceFromTable for a character kept in memory until the normal end,
+// ceLeft when nothing was taken.
+extern THook<uint8_t(const TSettingEdit& edit)> EditCharacterSettingHook;
 
 // The choice of a form file of the forms folder (ManageFormFiles, mode 1):
 // mask, current name -> chosen name. Default: stand-in, nothing chosen.

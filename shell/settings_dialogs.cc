@@ -1,5 +1,8 @@
 #include "shell/settings_dialogs.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -12,15 +15,22 @@
 #include "shell/global_settings.h"
 #include "shell/install_record.h"
 #include "shell/main_loop.h"
+#include "shell/menu_tree.h"
 #include "shell/services.h"
 #include "shell/settings_commands.h"
 #include "ui/amount_pictures.h"
+#include "ui/character_table.h"
 #include "ui/colors.h"
+#include "ui/dialogs.h"
+#include "ui/entry_loop.h"
+#include "ui/entry_screen.h"
 #include "ui/enum_names.h"
 #include "ui/key_tables.h"
 #include "ui/keyboard.h"
 #include "ui/kit_menu.h"
+#include "ui/kit_window.h"
 #include "ui/page_header.h"
+#include "ui/codepage.h"
 
 namespace orb::shell {
 namespace {
@@ -315,6 +325,127 @@ void ForeignLanguageDialog() {
     ForeignLanguageActionHook(item);
     Naming().ForeignLanguageMode = false;
   }
+}
+
+namespace {
+
+// Where the item with the command stands: its submenu and its index there.
+bool FindMenuItemPlace(ui::TSubMenu& s, uint32_t command, ui::TSubMenu*& sub, size_t& index) {
+  for (size_t i = 0; i < s.items.size(); ++i) {
+    if (s.items[i].command == command && !s.items[i].sub) {
+      sub = &s;
+      index = i;
+      return true;
+    }
+    if (s.items[i].sub && FindMenuItemPlace(*s.items[i].sub, command, sub, index)) return true;
+  }
+  return false;
+}
+
+// The item chosen last (the menu's remembered path) when it has the command.
+bool LastChosenIs(ui::TMenu& m, uint32_t command) {
+  ui::TSubMenu* s = &m.root;
+  ui::TMenuItem* it = nullptr;
+  for (int idx : m.lastPath) {
+    if (s == nullptr || idx < 0 || idx >= int(s->items.size())) return false;
+    it = &s->items[size_t(idx)];
+    s = it->sub.get();
+  }
+  return it != nullptr && it->command == command && !it->sub;
+}
+
+std::string MenuItemText(const ui::TMenu& m, const ui::TMenuItem& it) {
+  return m.itemValue ? m.itemValue(it.command, it.text) : it.text;
+}
+
+// PgDn ends the one-field entry as Enter does; the key read last is kept.
+uint16_t PgDnAsEnter(const std::function<uint16_t()>& inner, uint16_t& last) {
+  last = inner ? inner() : platform::ReadKeyWord();
+  return last == platform::kKeyPgDn ? platform::kKeyEnter : last;
+}
+
+constexpr uint8_t kEntryF3 = 39;
+constexpr uint8_t kEntryEscape = 64;
+constexpr uint8_t kEntryMouseCancel = 66;
+
+}  // namespace
+
+TCharacterEditEnd EditCharacterSetting(ui::TMenu& m, uint32_t command, uint8_t lowest, uint8_t highest,
+                                       char& setting) {
+  ui::TSubMenu* sub = nullptr;
+  size_t index = 0;
+  if (!FindMenuItemPlace(m.root, command, sub, index) || sub->horizontal) return ceLeft;
+  const ui::TMenuItem& item = sub->items[index];
+  if (LastChosenIs(m, command) && m.ChosenKey == platform::kKeySpace) setting = ' ';
+
+  // The item's line as the menu draws it, the field at its right end.
+  const int frame = sub->framed ? 1 : 0;
+  const int left = sub->left + frame, row = sub->top + frame + item.row - 1;
+  int width = sub->width;
+  if (width <= 0)
+    for (const ui::TMenuItem& it : sub->items) width = std::max(width, int(MenuItemText(m, it).size()));
+  width = std::max(width, 1);
+  const int right = std::min(left + width - 1, platform::ScreenColumns());
+  if (row < 1 || row > platform::ScreenRows() || left > right) return ceLeft;
+  platform::TScreenBuffer under;
+  platform::SaveRect(left, row, right, row, under);
+  std::string line = MenuItemText(m, item);
+  line.resize(size_t(right - left + 1), ' ');
+  platform::FastWrite(left, row, ui::ScreenCodePage(line), m.colors[4]);
+
+  const ui::TDialogColors colours = ui::ColorSets().DialogColors;
+  ui::TEntryScreen s;
+  ui::InitEntryScreen(s);
+  ui::ApplyEntryColors(s, colours);
+  ui::SetEntryWindow(s, right, row, right, row, 0, colours[0], colours[1]);
+  ui::SetWrapMode(s, 2);
+  s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
+  char value = setting;
+  ui::AddCharField(s, "", 1, 1, "X", 1, 1, 0, char(lowest), char(highest), value);
+  // The range is checked when the value is confirmed; F3 opens the table
+  // whatever the field holds (a blank after Space may lie outside it).
+  uint16_t lastKey = 0;
+  if (ui::TEntryField* f = s.last) {
+    ui::TFieldValidateProc rangeCheck = f->validate;
+    f->validate = [rangeCheck, &lastKey](ui::TEntryField& field, uint8_t& code, std::string& message) {
+      return lastKey == platform::KeyF(3) || !rangeCheck || rangeCheck(field, code, message);
+    };
+  }
+  MessageLineHook(K("F3-tabulka znaků"_kam));
+  auto keptReader = ui::EntryState().keyReader;
+  ui::SetEntryKeyReader([keptReader, &lastKey] { return PgDnAsEnter(keptReader, lastKey); });
+
+  TCharacterEditEnd end = ceLeft;
+  for (;;) {
+    const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+    if (cmd == kEntryF3) {
+      ui::SetEntryKeyReader(keptReader);
+      char chosen = value;
+      const bool taken = ui::CharacterTable(lowest, highest, chosen);
+      ui::SetEntryKeyReader([keptReader, &lastKey] { return PgDnAsEnter(keptReader, lastKey); });
+      if (!taken) continue;  // back to the field
+      value = chosen;
+      end = ceFromTable;
+      break;
+    }
+    end = cmd == kEntryEscape || cmd == kEntryMouseCancel ? ceLeft : ceConfirmed;
+    break;
+  }
+  ui::SetEntryKeyReader(keptReader);
+  ui::DisposeEntryScreen(s);
+  MessageLineHook("");
+  platform::RestoreRect(left, row, under);
+  if (end == ceLeft) return ceLeft;
+  setting = value;
+  // A character from the table is kept in memory; it is saved with the
+  // installation record at the normal end of the program.
+  if (end == ceConfirmed) SaveInstallationFilesHook();
+  return end;
+}
+
+TCharacterEditEnd EditCharacterSetting(uint32_t command, uint8_t lowest, uint8_t highest, char& setting) {
+  if (!MainMenuBuilt()) return ceLeft;
+  return EditCharacterSetting(MainMenu(), command, lowest, highest, setting);
 }
 
 void RegisterSettingsDialogs() {

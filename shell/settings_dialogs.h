@@ -10,8 +10,26 @@
 #include <vector>
 
 #include "base/hooks.h"
+#include "ui/kit_menu.h"
 
 namespace orb::shell {
+
+// How the entry of one character on a menu line ended.
+enum TCharacterEditEnd : uint8_t {
+  ceLeft,       // Esc or a mouse click outside, or no such item: the files are not saved
+  ceConfirmed,  // Enter, PgDn or the end of the edit: the installation files were saved
+  ceFromTable,  // a character taken from the F3 table: kept in memory, saved at the normal end
+};
+// The entry of one character between two codes in a field on the line of the
+// menu item with the command number, right-aligned to the menu's right edge.
+// When the item was chosen with Space the value is first set to a blank.
+// The message line shows "F3-tabulka znaků"; F3 opens the character table,
+// and leaving it without a choice returns to the field. A menu without the
+// item changes nothing.
+TCharacterEditEnd EditCharacterSetting(ui::TMenu& menu, uint32_t command, uint8_t lowest, uint8_t highest,
+                                       char& setting);
+// The same on the program's main menu.
+TCharacterEditEnd EditCharacterSetting(uint32_t command, uint8_t lowest, uint8_t highest, char& setting);
 
 struct TChoiceItem {
   std::string text;

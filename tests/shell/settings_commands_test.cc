@@ -13,6 +13,7 @@
 #include "shell/install_record.h"
 #include "shell/install_vars.h"
 #include "shell/services.h"
+#include "shell/settings_dialogs.h"
 #include "shell/users.h"
 #include "recfile/record_ops.h"
 #include "recfile/user_env.h"
@@ -45,6 +46,7 @@ class SettingsCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     EditSettingHook.Reset();
+    EditCharacterSettingHook.Reset();
     ChooseFormFileHook.Reset();
     SettingsDialogHook.Reset();
     AdminPasswordDialogHook.Reset();
@@ -223,6 +225,45 @@ TEST_F(SettingsCommandsTest, OutsideProgramSettingsNeedTheAdministrator) {
   SettingsCommand(783);
   EXPECT_EQ(edits, 1);
   EXPECT_EQ(saves, 1);
+}
+
+TEST_F(SettingsCommandsTest, CharacterEntriesGoToTheMenuLineEntryWhichSavesItself) {
+  std::vector<TSettingEdit> seen;
+  uint8_t end = ceConfirmed;
+  EditCharacterSettingHook.Set([&](const TSettingEdit& e) {
+    seen.push_back(e);
+    reinterpret_cast<uint8_t*>(&InstallationRecord())[e.offset] = 'B';
+    return end;
+  });
+  struct {
+    uint16_t command;
+    uint16_t offset;
+    char low, high;
+  } cases[] = {{526, OFS(CopyDataDrive), 'A', 'B'}, {731, OFS(DocKindLetters), '0', 'Z'},
+               {735, uint16_t(OFS(DocKindLetters) + 4), '0', 'Z'}, {736, OFS(PlaceOfEntryCode), '0', 'Z'}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    seen.clear();
+    ASSERT_TRUE(SettingsCommand(c.command));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].command, c.command);
+    EXPECT_EQ(seen[0].offset, c.offset);
+    EXPECT_EQ(char(seen[0].min), c.low);
+    EXPECT_EQ(char(seen[0].max), c.high);
+    EXPECT_EQ(Bytes()[c.offset], 'B');
+  }
+  // The entry saves a confirmed character itself: the command adds no save.
+  EXPECT_EQ(saves, 0);
+  // The two fill characters (0..255), then applied.
+  seen.clear();
+  end = ceFromTable;
+  ASSERT_TRUE(SettingsCommand(707));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].offset, OFS(FillCharCrt));
+  EXPECT_EQ(seen[1].offset, OFS(FillCharOther));
+  EXPECT_EQ(seen[1].min, 0);
+  EXPECT_EQ(seen[1].max, 255);
+  EXPECT_EQ(saves, 0);
 }
 
 TEST_F(SettingsCommandsTest, FormFileChoiceStoresTheChosenName) {

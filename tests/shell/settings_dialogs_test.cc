@@ -200,3 +200,152 @@ TEST_F(SettingsDialogsTest, ColourSchemeCommandsChangeTheSelectedThemesPalettes)
 
 }  // namespace
 }  // namespace orb::shell
+
+// ---- The character entry on the menu line ---------------------------------
+
+#include "platform/console.h"
+#include "platform/console_glyphs.h"
+#include "platform/console_headless.h"
+#include "platform/keys.h"
+#include "ui/colors.h"
+#include "ui/entry_loop.h"
+#include "ui/entry_screen.h"
+#include "ui/field_pictures.h"
+#include "ui/key_tables.h"
+#include "ui/kit_menu.h"
+#include "ui/kit_pick.h"
+#include "ui/kit_window.h"
+
+namespace orb::shell {
+namespace {
+
+class CharacterEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHaltThrows(true);
+    ResetProgramHooks();
+    ResetInstallationState();
+    platform::InitConsole(&console, 80, 25);
+    ui::ResetWindows();
+    ui::ResetColorSets();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    ui::ResetKeyTables();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+    SaveInstallationFilesHook.Set([this] { ++saves; });
+    MessageLineHook.Set([this](std::string_view t) { messages.push_back(KamenickyToUtf8(t)); });
+    WarningHook.Set([this](std::string_view t) { warnings.push_back(KamenickyToUtf8(t)); });
+    // The menu "Nastavení" with two items, its inner area 30 columns wide
+    // from column 21, the items on rows 6 and 7.
+    ui::InitMenu(menu, 20, 5, false, true);
+    menu.root.width = 30;
+    ui::AddMenuItem(menu, "4. Disketová mechanika"_kam, 1, 1, 526);
+    ui::AddMenuItem(menu, "6. Kód místa pořízení"_kam, 2, 1, 736);
+    // The entry's reader: the screen is looked at before each key.
+    ui::SetEntryKeyReader([this] {
+      fieldRows.push_back(Row(6, 21, 50));
+      return platform::ReadKeyWord();
+    });
+  }
+  void TearDown() override {
+    ui::SetEntryKeyReader(nullptr);
+    ui::SetPickKeyReader(nullptr);
+    ui::ResetWindows();
+    ui::ResetEntryState();
+    ui::ResetKeyTables();
+    platform::ResetConsole();
+    ResetProgramHooks();
+  }
+  std::string Row(int row, int left = 1, int right = 80) {
+    return platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(left, row, right - left + 1));
+  }
+  // The item chosen in the menu with the key given.
+  void Choose(uint16_t key, int downs = 0) {
+    for (int i = 0; i < downs; ++i) console.Key(platform::kKeyDown);
+    console.Key(key);
+    uint8_t exit = 0;
+    ASSERT_NE(ui::RunMenu(menu, exit), 0u);
+  }
+  platform::THeadlessConsole console{80, 25};
+  ui::TMenu menu;
+  int saves = 0;
+  std::vector<std::string> messages, warnings, fieldRows;
+};
+
+TEST_F(CharacterEntryTest, TheFieldStandsOnTheItemsLineAndEnterPgDnOrATypedCharacterSave) {
+  const std::string before = Row(6);
+  struct {
+    const char* name;
+    std::vector<uint16_t> keys;
+    char value;
+  } cases[] = {
+      {"typed", {'B'}, 'B'},  // one character fills the field and ends the edit
+      {"enter", {platform::kKeyEnter}, 'A'},
+      {"page down", {platform::kKeyPgDn}, 'A'},
+      {"out of range, then typed", {'C', 'B'}, 'B'},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    char drive = 'A';
+    saves = 0;
+    fieldRows.clear();
+    Choose(platform::kKeyEnter);
+    for (uint16_t k : c.keys) console.Key(k);
+    EXPECT_EQ(EditCharacterSetting(menu, 526, 'A', 'B', drive), ceConfirmed);
+    EXPECT_EQ(drive, c.value);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(console.Pending(), 0u);
+    ASSERT_FALSE(fieldRows.empty());
+    // The item's text on its line, the value in the last column of the menu.
+    EXPECT_EQ(fieldRows[0], "4. Disketová mechanika       A");
+    EXPECT_EQ(Row(6), before);  // the line is given back
+  }
+  EXPECT_EQ(messages.front(), "F3-tabulka znaků");
+  EXPECT_EQ(messages.back(), "");
+  ASSERT_EQ(warnings.size(), 1u);  // 'C' is outside the range
+  EXPECT_NE(warnings[0].find("[A] do [B]"), std::string::npos) << warnings[0];
+}
+
+TEST_F(CharacterEntryTest, SpaceClearsAndACharacterFromTheTableIsNotSavedAtOnce) {
+  // Chosen with Space: the value starts blank. F3 opens the table of the
+  // characters '0'..'Z' in ten columns; Right and Enter take '1'.
+  std::vector<std::string> table;
+  ui::SetPickKeyReader([&] {
+    if (table.empty())
+      for (int r = 1; r <= 25; ++r)
+        if (Row(r).find("Tabulka znaků") != std::string::npos) {
+          table.push_back(Row(r));
+          table.push_back(Row(r + 1));
+        }
+    return platform::ReadKeyWord();
+  });
+  char place = 'A';
+  Choose(platform::kKeySpace, 1);
+  console.Key(platform::KeyF(3)).Key(platform::kKeyRight).Key(platform::kKeyEnter);
+  EXPECT_EQ(EditCharacterSetting(menu, 736, '0', 'Z', place), ceFromTable);
+  EXPECT_EQ(place, '1');
+  EXPECT_EQ(saves, 0);  // kept for the normal end of the program
+  ASSERT_FALSE(fieldRows.empty());
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_NE(table[1].find(" 0  1  2  3  4  5  6  7  8  9 "), std::string::npos) << table[1];
+
+  // The table left with Esc returns to the field; Esc there keeps the value.
+  place = 'C';
+  Choose(platform::kKeyEnter, 1);
+  console.Key(platform::KeyF(3)).Key(platform::kKeyEsc).Key(platform::kKeyEsc);
+  EXPECT_EQ(EditCharacterSetting(menu, 736, '0', 'Z', place), ceLeft);
+  EXPECT_EQ(place, 'C');
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(console.Pending(), 0u);
+}
+
+TEST_F(CharacterEntryTest, AMenuWithoutTheItemChangesNothing) {
+  char value = 'X';
+  EXPECT_EQ(EditCharacterSetting(menu, 731, '0', 'Z', value), ceLeft);
+  EXPECT_EQ(value, 'X');
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+}  // namespace orb::shell
