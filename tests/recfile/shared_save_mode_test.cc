@@ -3,7 +3,8 @@
 // the release with everything marked changed; a station killed at any write
 // of an operation leaves a journal that the next station to lock rolls
 // back; a failed write at any point is undone and the other stations see
-// the state before or after the operation, never one in between.
+// the state before or after the operation, never one in between. Outside
+// save mode a stopped writer leaves a table to be rebuilt.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -296,6 +297,68 @@ TEST_F(SharedSaveMode, AStationKilledAtAnyWriteIsRolledBackByTheNextStationThatL
         ASSERT_TRUE(EngineCloseFileBlock(c));
       }
       EXPECT_TRUE(completed);
+    }
+  }
+}
+
+// Outside save mode nothing can roll a stopped writer's change back: the
+// next lock must then find the table as it was before or after the
+// operation, or refuse it as damaged (10010, the rebuild), never hand out a
+// half-changed one.
+TEST_F(SharedSaveMode, OutsideSaveModeAStoppedWriterLeavesTheStateBeforeOrAfterOrARebuild) {
+  for (const bool powerCut : {false, true}) {
+    commit = powerCut;
+    StartNetwork();
+    Engine.changeFlagCommitSwitch = powerCut;
+    for (const TOp& op : kAllOps) {
+      SCOPED_TRACE(std::string(op.name) + (powerCut ? ", power cut" : ", killed"));
+      Fill(op.fill);
+      const TFiles start = Files();
+      TTableState before, after;
+      BeforeAndAfter(op, false, start, before, after);
+      bool completed = false;
+      int damaged = 0;
+      for (int k = 1; !completed && k < 200; ++k) {
+        SCOPED_TRACE("write " + std::to_string(k));
+        PutFiles(start);
+        TFileBlock* b = OpenShared(false);
+        ASSERT_NE(b, nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          TStopFileSystem fs(k, powerCut);
+          platform::SetFileSystem(&fs);
+          TFileBlock* c = nullptr;
+          if (!EngineOpenFileBlock(c, Path("T"), false, false, false, true)) _exit(2);
+          if (!EngineLockFileWrite(c) || !op.run(c) || !EngineUnlockFile(c)) _exit(3);
+          platform::SetFileSystem(nullptr);
+          _exit(EngineCloseFileBlock(c) ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+          ASSERT_EQ(WEXITSTATUS(status), 0);
+          completed = true;
+        }
+        if (EngineLockFileRead(b)) {
+          ASSERT_TRUE(EngineUnlockFile(b));
+          const TTableState seen = State(b);
+          EXPECT_TRUE(seen == before || seen == after) << ::testing::PrintToString(seen);
+          if (completed) {
+            EXPECT_EQ(seen, after);
+          }
+        } else {
+          EXPECT_EQ(Error(), 10010);
+          ++damaged;
+          EXPECT_EQ(OpenShared(false, false), nullptr);
+          EXPECT_EQ(Error(), 10010) << "the next open offers the rebuild too";
+        }
+        ASSERT_TRUE(EngineCloseFileBlock(b));
+      }
+      EXPECT_TRUE(completed);
+      if (op.run != UpdateRecord) {
+        EXPECT_GT(damaged, 0) << "a change under way is seen";
+      }
     }
   }
 }
