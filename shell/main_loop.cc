@@ -365,10 +365,7 @@ bool HandleDeskHotKey(uint16_t key) {
   } else if (key == kAltA || key == kCtrlTab) {
     // The phrase is typed into the field of the command that runs.
     if (!S().inMainMenu) return true;
-    if (ModuleEntryRegistered("TypePhrase"))
-      TypePhrase();
-    else
-      ReportModuleNotAvailable(ModuleNameOf(3), command);
+    RunCommandStep(command, "TypePhrase", "", "", 3);
   } else if (FindCommandRoute(command)) {
     RunDeskCommand(command);
   } else {

@@ -32,6 +32,7 @@
 #include "shell/folders.h"
 #include "shell/macros.h"
 #include "shell/paths.h"
+#include "shell/phrase_book.h"
 #include "shell/station_file.h"
 
 namespace orb::shell {
@@ -581,6 +582,51 @@ TEST_F(MainLoopTest, HostNamesForTheLoginStatusLine) {
   EXPECT_EQ(PlainMessageText(ui::ScreenTextToPlain(platform::ReadScreenText(1, 1, 27))), "Název počítače : [STANICE1]");
   unsetenv("USERDOMAIN");
   unsetenv("USERNAME");
+}
+
+
+TEST_F(MainLoopTest, AltATypesAPhraseIntoTheRunningCommandWithTheRightOfCommand806) {
+  struct {
+    bool inCommand;
+    uint8_t right806;
+    bool typed;
+  } const cases[] = {{true, atFullAccess, true}, {true, atReadOnly, false}, {false, atFullAccess, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.inCommand << int(c.right806));
+    ResetMainLoop();
+    InstallMainLoop();
+    std::vector<uint8_t> rights(kMenuCommands, 0);
+    rights[806 - 1] = c.right806;
+    SetRightsTableSize(kMenuCommands);
+    AllocRightsTable();
+    LoadRightsTable(rights.data());
+    int phrases = 0;
+    RegisterModuleEntry("TypePhrase", [&](const TCommandCall&) {
+      ++phrases;
+      PlayKeyStringHook("abc");
+    });
+    std::string got;
+    RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
+      // The command's field reads keys: Alt+A is taken, the phrase comes typed.
+      if (c.typed)
+        for (int i = 0; i < 3; ++i) got += char(MainIdleLoop());
+      else
+        got += char(MainIdleLoop());
+    });
+    if (c.inCommand) {
+      InstallationRecord().InsAktualniPoziceMenu = 820;
+      con.Keys({kEnter, 0x1E00});
+      if (c.typed) con.Pause(1).Pause(1).Pause(1);
+      else con.Key('q');
+      con.Keys({kEsc, kEsc});
+    } else {
+      con.Keys({0x1E00, kEsc, kEsc});
+    }
+    ScriptAnswers({true, false});
+    EXPECT_EQ(RunLoop(), -1);
+    EXPECT_EQ(phrases, c.typed ? 1 : 0);
+    EXPECT_EQ(got, c.typed ? "abc" : c.inCommand ? "q" : "");
+  }
 }
 
 }  // namespace
