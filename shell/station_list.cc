@@ -19,6 +19,7 @@
 #include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/dialogs.h"
+#include "ui/hint_lines.h"
 #include "ui/entry_screen.h"
 #include "ui/kit_menu.h"
 #include "ui/kit_window.h"
@@ -228,6 +229,10 @@ int StationBrowser(int mode) {
   THookScope<bool()> keys(KeyWaitingHook, [] { return platform::KeyPressed(); });
   StationListChangedSinceLastLook();  // what is shown now counts as seen
   ui::BrowseCommandHook.Set(StationListCommand);
+  ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool) {
+    ui::ShowKeyHints("\x01" "F2\x02-Filtr \x01" "F6\x02-Odeslat zprávu \x01" "F7\x02-Třídění \x01" "F9\x02-Tisk \x01"
+                     "F10\x02-Menu \x01" "ESC\x02-Únik"_kam);
+  });
   const bool result = ui::BrowseLoop(
       t, false, BuildDetailWindow, 3, 3, 78, 17, " " + t->Description + " ",
       [t](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {

@@ -34,6 +34,12 @@ class TListScreenTest : public TUsersTest {
  protected:
   void SetUp() override {
     TUsersTest::SetUp();
+    if (networkKind != 0) {
+      // The engine of a station in a network, before any file is opened.
+      if (recfile::EngineStarted()) recfile::EngineDone();
+      recfile::ResetEngineState();
+      ASSERT_GE(recfile::EngineInit(networkKind, 64), 8);
+    }
     ui::ResetWindows();
     ui::ResetColorSets();
     ui::ResetCodePageSettings();
@@ -75,12 +81,16 @@ class TListScreenTest : public TUsersTest {
     ui::ResetBrowseHooks();
     TUsersTest::TearDown();
   }
+
+ public:
   // A key the list reads: around a form the list flushes type-ahead, so its
   // keys come after pauses of the user.
   TListScreenTest& L(uint16_t key) {
     Keys().Pause(1).Pause(1).Key(key).Pause(1);
     return *this;
   }
+
+ protected:
   platform::THeadlessConsole& Keys() { return screen.console; }
   std::string Row(int row) {
     return platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(1, row, 80));
@@ -91,6 +101,7 @@ class TListScreenTest : public TUsersTest {
     return s;
   }
   ui::testing::THeadlessScreen screen;
+  uint8_t networkKind = 0;  // set by a derived fixture's constructor
 };
 
 }  // namespace orb::shell::test
