@@ -9,10 +9,15 @@
 #include "shell/command_files.h"
 #include "shell/install_record.h"
 #include "shell/main_loop.h"
+#include "shell/menu_tree.h"
 #include "shell/program_log.h"
+#include "shell/settings_commands.h"
 #include "ui/calendar.h"
 #include "ui/group_totals.h"
 #include "ui/number_series.h"
+#include "ui/period_checks.h"
+#include "ui/pickers.h"
+#include "ui/small_dialogs.h"
 
 namespace orb::shell {
 
@@ -386,14 +391,29 @@ void AddCommonEntries(TEntries& entries) {
     ui::OpenCalendar();
     ui::BrowseCalendar(ui::CalendarState().table, false);
     if (!wasOpen) ui::CloseCalendar();
-    RedrawMainMenuHook();
+    return true;
+  };
+  entries["CalendarPicker"] = [](const TCommandCall&) {
+    ui::PickDate();
+    return true;
+  };
+  // The time data: period and working date ("1,1,0,0"), with the system
+  // date and time ("1,1,1,1").
+  entries["AskTimeData"] = [](const TCommandCall& c) {
+    const bool system = c.args == "1,1,1,1";
+    ui::AskTimeData(true, true, system, system);
     return true;
   };
 }
 
+// The trade-document commands whose print form is chosen before their files
+// are opened (the others choose it with the files open).
+constexpr uint16_t kFormBeforeFiles[] = {25, 26, 29, 39, 49, 58, 101, 180};
+
 struct TDispatcherState {
   TDispatcherState() { AddCommonEntries(entries); }
   TEntries entries;
+  bool planProcessingConfirmed = false;  // the annual plan's question, answered yes in this run
 };
 TDispatcherState& S() {
   static TDispatcherState s;
@@ -474,17 +494,74 @@ const TModuleStep* AvailableStep(uint16_t command, std::string_view entry, uint8
   return &it->second;
 }
 
+// The question some commands ask once their module is known to be there
+// and before their files are opened; false: the command ends.
+bool ConfirmBeforeFiles(uint16_t command) {
+  switch (command) {
+    case 469:
+    case 470:
+      return ui::AskCheckDataFiles();
+    case 379:
+    case 381:
+      if (!S().planProcessingConfirmed)
+        S().planProcessingConfirmed = WarningQuestionHook(
+            std::string("V nastavení účetnictví musíte mít povoleno zpracování dat komplexního klíče. ~~\x01"_kam) +
+            std::string("Chcete toto zpracování povolit?"_kam));
+      return S().planProcessingConfirmed;
+    default:
+      return true;
+  }
+}
+
+// What follows a command whose steps all ran.
+void AfterCommand(uint16_t command) {
+  switch (command) {
+    case 178:
+      EnableMenuCommands();
+      RefreshMenuValues();
+      break;
+    case 390:
+      EnableMenuCommands();
+      break;
+    case 453:
+    case 459:
+    case 497:
+    case 796:
+    case 825:
+    case 834:
+      RedrawMainMenuHook();
+      break;
+    default:
+      break;
+  }
+}
+
 // A route and the steps that follow its entry. The route's file sets stand
 // open around all of them; a step that fails or is not available stops the
-// command.
+// command. A trade-document command first chooses its print form of the
+// same kind, before or after its files are opened.
 void RunRoute(const TCommandRoute& r) {
   TFileSetList sets = ParseFileSets(r.files);
   const TModuleStep* first = AvailableStep(r.command, r.entry, r.subsystem, sets);
-  if (!first || !OpenFileSets(sets)) return;
-  bool ok = (*first)(TCommandCall{r.command, r.args, r.files});
+  if (!first) return;
+  const TModuleStep* form = nullptr;
+  const std::string formArgs = std::string(r.args) + ",0";
+  const TCommandCall formCall{r.command, formArgs, {}};
+  if (r.entry == "IssuedInvoicesCommand") {
+    form = AvailableStep(r.command, "PrintFormSelect", 4, TFileSetList{});
+    if (!form) return;
+  }
+  const bool formFirst = form && std::find(std::begin(kFormBeforeFiles), std::end(kFormBeforeFiles), r.command) !=
+                                     std::end(kFormBeforeFiles);
+  if (!ConfirmBeforeFiles(r.command)) return;
+  if (formFirst && !(*form)(formCall)) return;
+  if (!OpenFileSets(sets)) return;
+  bool ok = formFirst || !form || (*form)(formCall);
+  if (ok) ok = (*first)(TCommandCall{r.command, r.args, r.files});
   for (const TFollowStep& f : kFollowSteps)
     if (ok && f.command == r.command) ok = Step(r.command, f.entry, f.args, f.subsystem);
   CloseFileSets(sets);
+  if (ok) AfterCommand(r.command);
 }
 
 // Commands the dispatcher serves itself.

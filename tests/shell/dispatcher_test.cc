@@ -273,8 +273,9 @@ TEST_F(CommandFilesTest, ModulesNotBuiltLeaveTheUnitFolderEmpty) {
   std::filesystem::current_path(unit.path());
   int notices = 0;
   for (uint16_t n = 1; n <= 838; ++n) {
-    // The shop menu asks for keys; the number series and the calendar are built.
-    if (n == 189 || n == 421 || n == 834 || !FindCommandRoute(n)) continue;
+    // The shop menu asks for keys; the common utilities are built.
+    const TCommandRoute* r = FindCommandRoute(n);
+    if (n == 189 || !r || ModuleEntryRegistered(r->entry)) continue;
     reports.clear();
     CommandDispatcher(n);
     EXPECT_EQ(reports.size(), 1u) << n;
@@ -423,6 +424,87 @@ TEST_F(CommandFilesTest, ProcessingOverviewOffersTheSaldoFillAndReportsAMissingC
       EXPECT_NE(reports[0].find("Modul Pohledávky a závazky není"), std::string::npos);
     }
   }
+}
+
+TEST_F(CommandFilesTest, TradeDocumentsChooseTheirPrintFormBeforeOrAfterTheFiles) {
+  FakeSets({"TD"});
+  Entry("IssuedInvoicesCommand");
+  const std::string td29 = "open TD " + GetFileName(79) + "|" + GetFileName(80);
+  const std::string td16 = "open TD " + GetFileName(71) + "|" + GetFileName(72);
+  struct {
+    uint16_t command;
+    bool formTaken;
+    std::vector<std::string> want;
+  } const cases[] = {
+      {25, true, {"PrintFormSelect 29,0", td29, "IssuedInvoicesCommand 29", "close TD"}},
+      {31, true, {td16, "PrintFormSelect 16,0", "IssuedInvoicesCommand 16", "close TD"}},
+      {25, false, {"PrintFormSelect 29,0"}},
+      {31, false, {td16, "PrintFormSelect 16,0", "close TD"}},
+  };
+  for (const auto& c : cases) {
+    trace.clear();
+    Entry("PrintFormSelect", c.formTaken);
+    CommandDispatcher(c.command);
+    EXPECT_EQ(trace, c.want) << c.command << " " << c.formTaken;
+  }
+  // Without the print forms: their notice, nothing opened.
+  ClearModuleEntries();
+  Entry("IssuedInvoicesCommand");
+  trace.clear();
+  CommandDispatcher(29);
+  EXPECT_TRUE(trace.empty());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Modul Tisk, formuláře a výkazy není"), std::string::npos) << reports[0];
+}
+
+TEST_F(CommandFilesTest, QuestionsBeforeTheFilesAndWhatFollowsACommand) {
+  std::vector<std::string> questions;
+  bool answer = false;
+  auto ask = [&](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    return answer;
+  };
+  QuestionHook.Set(ask);
+  WarningQuestionHook.Set(ask);
+  FakeSets({"CL", "AL", "CA", "SA", "AP", "TX"});
+  Entry("EditAnnualPlan");
+  Entry("ImportAnnualPlan");
+  Entry("CheckAccountingDocumentFiles");
+  Entry("AskTimeData");
+  Entry("ClosePeriod");
+  // The annual plan asks until it is answered yes, then no more in this run.
+  CommandDispatcher(379);
+  EXPECT_TRUE(trace.empty());
+  answer = true;
+  CommandDispatcher(381);
+  answer = false;
+  CommandDispatcher(379);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_NE(questions[0].find("musíte mít povoleno zpracování dat komplexního klíče."), std::string::npos);
+  EXPECT_NE(questions[0].find("Chcete toto zpracování povolit?"), std::string::npos);
+  ASSERT_EQ(trace.size(), 2u * 17);  // two runs: the wait boxes, six opens, the entry, six closes
+  EXPECT_EQ(trace[8], "ImportAnnualPlan 381");
+  EXPECT_EQ(trace[17 + 8], "EditAnnualPlan 379");
+  // The data check asks first; no runs nothing.
+  trace.clear();
+  CommandDispatcher(470);
+  EXPECT_TRUE(trace.empty());
+  EXPECT_EQ(questions.size(), 3u);
+  answer = true;
+  CommandDispatcher(470);
+  EXPECT_EQ(trace, (std::vector<std::string>{"CheckAccountingDocumentFiles"}));
+  // The time data and the period closing are followed by the redraw and the
+  // menu's enabling.
+  trace.clear();
+  CommandDispatcher(796);
+  CommandDispatcher(390);
+  EXPECT_EQ(trace, (std::vector<std::string>{"AskTimeData 1,1,1,1", "redraw", "ClosePeriod"}));
+  // A module not built asks nothing.
+  ClearModuleEntries();
+  questions.clear();
+  CommandDispatcher(470);
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST_F(CommandFilesTest, ShopMenuReachesTheNoticesOfItsModules) {
