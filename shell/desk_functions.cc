@@ -20,6 +20,7 @@
 #include "shell/paths.h"
 #include "shell/services.h"
 #include "shell/station_file.h"
+#include "ui/calculators.h"
 #include "ui/calendar.h"
 #include "ui/codepage.h"
 #include "ui/colors.h"
@@ -301,6 +302,11 @@ void RegisterDeskEntries() {
     OpenDeskTextFile(GetFileName(2), std::string("Poznámky"_kam));
   });
   RegisterModuleEntry("OpenMessagesFile", [](const TCommandCall&) { OpenDeskTextFile(GetFileName(3), "Vzkazy"); });
+  // The desk functions of the common utilities.
+  RegisterModuleEntry("CalculationTable", [](const TCommandCall&) { ui::CalculatorCommand(); });
+  RegisterModuleEntry("ShowDbfFiles", [](const TCommandCall&) { ui::ViewDbfFile("*.dbf"); });
+  RegisterModuleEntry("EditColourPalette", [](const TCommandCall&) { ui::EditPalette(5, 22); });
+
 }
 
 void ResetDeskFunctions() {

@@ -27,6 +27,9 @@
 #include "ui/kit_window.h"
 #include "ui/main_panels.h"
 #include "ui/periods.h"
+#include "ui/calculators.h"
+#include "ui/dates.h"
+#include "ui/pickers.h"
 #include "ui/calendar.h"
 #include "ui/colors.h"
 #include "ui/entry_screen.h"
@@ -61,6 +64,7 @@ struct TMainLoopState {
   TKeyReading reading = krMainIdle;
   bool askingEnd = false;
   bool menuWaiting = false;  // the main menu runs and waits for its keys
+  bool idleRelease = true;   // the waits give the processor up (Alt+H)
   uint64_t endRequestStart = 0;
 };
 TMainLoopState& S() {
@@ -72,6 +76,7 @@ constexpr uint16_t kAltX = 0x2D00, kCtrlF1 = 0x5E00, kAltT = 0x1400, kAltW = 0x1
 constexpr uint16_t kAltA = 0x1E00, kCtrlTab = 0x9400, kAltE = 0x1200, kAltGrave = 0x2900, kCtrlPrtSc = 0x7200;
 constexpr uint16_t kAltHome = 0x9700, kAltEnd = 0x9F00, kEnter = 0x1C0D, kEsc = 0x011B;
 constexpr uint16_t kShiftCtrlEsc = 0xFF00;
+constexpr uint16_t kAltY = 0x1500, kAltZ = 0x2C00, kAltC = 0x2E00, kAltB = 0x3000, kAltR = 0x1300;
 
 std::string Boxed(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
 
@@ -91,6 +96,8 @@ constexpr TDeskKey kDeskKeys[] = {
     // definition (Alt+T) with the output settings and the idle switch
     // (Alt+H) with the settings menu.
     {kAltT, 503}, {kAltH, 496},
+    // Keys without a right of their own.
+    {kAltR, 0}, {kAltY, 0}, {kAltZ, 0}, {kAltC, 0}, {kAltB, 0},
 };
 
 bool FullAccess(uint16_t command) { return command == 0 || GetAccessRight(command) == atFullAccess; }
@@ -207,7 +214,10 @@ void ShowStatusLine() {
   std::tm tm{};
   localtime_r(&now, &tm);
   char date[40], clock[40];
-  std::snprintf(date, sizeof date, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+  // The working date (the system's date until one is set).
+  int16_t day = int16_t(tm.tm_mday), month = int16_t(tm.tm_mon + 1), year = int16_t(tm.tm_year + 1900);
+  if (ui::WorkingDate() != 0) ui::DateToDMY(ui::WorkingDate(), day, month, year);
+  std::snprintf(date, sizeof date, "%02d.%02d.%04d", day, month, year);
   std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
   std::string row(size_t(cols), ' ');
   auto put = [&](int col, const std::string& s) {
@@ -352,6 +362,50 @@ bool HandleGlobalHotKey(uint16_t key) {
   return true;
 }
 
+namespace {
+
+// The desk functions of keys that have no menu command of their own.
+bool RunOwnDeskKey(uint16_t key) {
+  switch (key) {
+    case kAltT: {  // the current printer's definition file
+      const TInstallationRecord& r = InstallationRecord();
+      const int slot = std::clamp(int(r.VystupSestavy), 1, 4) - 1;
+      const std::string name = ui::TrimText(r.PrinterSlots[slot].LptDefSoubor.str()) + ".DFP";
+      OpenDeskTextFile(GetPrinterDefFolder() + name, name);
+      return true;
+    }
+    case kAltY: ui::PriceWithoutVatCalculator(0); return true;
+    case kAltZ: ui::PriceWithoutVatCalculator(1); return true;
+    case kAltC: TypePickedDate(); return true;
+    case kAltB: ui::EditPalette(5, 22); return true;
+    case kAltH: {
+      const bool on = S().idleRelease;
+      const std::string state = on ? "[\x02ZAPNUTO\x02]" : "[\x02VYPNUTO\x02]";
+      const std::string other = on ? "[\x02VYPNUTO\x02]" : "[\x02ZAPNUTO\x02]";
+      if (QuestionHook(Boxed(std::string("Snížit zatížení procesoru : "_kam) + state,
+                             std::string("\x03Při čekání na stisk klávesy...\x03~~Nastavit přepínač do polohy: "_kam) +
+                                 other + " ?")))
+        S().idleRelease = !on;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void TypePickedDate() {
+  const ui::TDayNumber d = ui::PickDate();
+  if (d == 0) return;
+  int16_t day, month, year;
+  ui::DateToDMY(d, day, month, year);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", day, month, year % 100);
+  for (const char* c = text; *c; ++c) platform::StuffKey(uint8_t(*c));
+}
+
+bool IdleTimeSliceRelease() { return S().idleRelease; }
+
 bool HandleDeskHotKey(uint16_t key) {
   uint16_t command = 0;
   bool known = key == AltFKey(1);
@@ -366,6 +420,7 @@ bool HandleDeskHotKey(uint16_t key) {
     // The phrase is typed into the field of the command that runs.
     if (!S().inMainMenu) return true;
     RunCommandStep(command, "TypePhrase", "", "", 3);
+  } else if (RunOwnDeskKey(key)) {
   } else if (FindCommandRoute(command)) {
     RunDeskCommand(command);
   } else {

@@ -59,6 +59,11 @@ uint16_t EndRequestCountdown();
 std::string EndCountdownText(int secondsLeft);
 bool HandleGlobalHotKey(uint16_t key);
 bool HandleDeskHotKey(uint16_t key);
+// Alt+C: a date picked in the calendar typed as "ddmmrr".
+void TypePickedDate();
+// The Alt+H switch: the waits for a key give the processor up. The waits of
+// this build always sleep in the system; the switch is kept for the question.
+bool IdleTimeSliceRelease();
 // The command number whose access right a hot key needs (0: none).
 uint16_t HotKeyCommand(uint16_t key);
 

@@ -24,6 +24,8 @@
 #include "ui/periods.h"
 #include "ui/calendar.h"
 #include "ui/programs.h"
+#include "ui/dates.h"
+#include "ui/pickers.h"
 #include "ui/codepage.h"
 #include "ui/kit_editor.h"
 #include "ui/number_text.h"
@@ -627,6 +629,37 @@ TEST_F(MainLoopTest, AltATypesAPhraseIntoTheRunningCommandWithTheRightOfCommand8
     EXPECT_EQ(phrases, c.typed ? 1 : 0);
     EXPECT_EQ(got, c.typed ? "abc" : c.inCommand ? "q" : "");
   }
+}
+
+
+TEST_F(MainLoopTest, DeskKeysOfTheirOwnFunctions) {
+  // Alt+T: the current printer's definition file, here in the outside editor.
+  TInstallationRecord& r = InstallationRecord();
+  r.PathExterniEditor.Assign("touch");
+  r.VystupSestavy = 2;
+  r.PrinterSlots[1].LptDefSoubor.Assign("PN_TEST");
+  con.Keys({0x1400, 'q'});
+  EXPECT_EQ(MainIdleLoop(), 'q');
+  EXPECT_TRUE(std::filesystem::exists(NativePath(GetPrinterDefFolder() + "PN_TEST.DFP")));
+
+  // Alt+H asks and switches.
+  EXPECT_TRUE(IdleTimeSliceRelease());
+  con.Keys({0x2300, 'q'});
+  ScriptAnswers({true});
+  EXPECT_EQ(MainIdleLoop(), 'q');
+  EXPECT_FALSE(IdleTimeSliceRelease());
+  const std::string asked = PlainMessageText(AskedQuestions().back());
+  EXPECT_NE(asked.find("Snížit zatížení procesoru : [ZAPNUTO]"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Nastavit přepínač do polohy: [VYPNUTO] ?"), std::string::npos) << asked;
+
+  // Alt+C: the date picked in the calendar (Enter on the working date) is
+  // typed as ddmmrr.
+  ui::SetWorkingDate(ui::DMYToDate(15, 3, 2007));
+  con.Keys({0x2E00, kEnter});
+  std::string typed;
+  for (int i = 0; i < 6; ++i) typed += char(MainIdleLoop());
+  EXPECT_EQ(typed, "150307");
+  ui::SetWorkingDate(0);
 }
 
 }  // namespace
