@@ -63,13 +63,6 @@ bool EnsureCommonSets() {
   return once;
 }
 
-void WaitBox(bool wait, std::string_view text) {
-  if (wait) WaitBoxHook(text);
-}
-void CloseWaitBox(bool wait) {
-  if (wait) CloseWindowHook();
-}
-
 }  // namespace
 
 TFileSetList ParseFileSets(std::string_view files) {
@@ -126,7 +119,7 @@ const TFileSetRef* FirstUnavailableFileSet(const TFileSetList& list) {
 
 bool OpenFileSets(TFileSetList& list) {
   EnsureCommonSets();
-  WaitBox(list.wait, "Otevírám číselníky"_kam);
+  bool waiting = false;
   size_t opened = 0;
   bool ok = true;
   for (TFileSetRef& s : list.sets) {
@@ -134,6 +127,10 @@ bool OpenFileSets(TFileSetList& list) {
     if (it == Registry().end()) {
       ok = false;
       break;
+    }
+    if (list.wait && !waiting && opened >= list.waitFrom) {
+      WaitBoxHook("Otevírám číselníky"_kam);
+      waiting = true;
     }
     if (s.codeA >= 0) s.nameA = GetFileName(uint8_t(s.codeA));
     if (s.codeB >= 0) s.nameB = GetFileName(uint8_t(s.codeB));
@@ -143,24 +140,30 @@ bool OpenFileSets(TFileSetList& list) {
     }
     ++opened;
   }
-  CloseWaitBox(list.wait);
+  if (waiting) CloseWindowHook();
   if (!ok) {
-    TFileSetList done;
-    done.sets.assign(list.sets.begin(), list.sets.begin() + long(opened));
-    done.wait = list.wait;
+    TFileSetList done = list;
+    done.sets.resize(opened);
     CloseFileSets(done);
   }
   return ok;
 }
 
 void CloseFileSets(const TFileSetList& list) {
-  if (list.sets.empty()) return;
-  WaitBox(list.wait, "Uzavírám číselníky"_kam);
-  for (auto s = list.sets.rbegin(); s != list.sets.rend(); ++s) {
-    auto it = Registry().find(s->tag);
-    if (it != Registry().end()) it->second.close(*s);
+  bool waiting = false;
+  for (size_t i = list.sets.size(); i-- > 0;) {
+    if (list.wait && !waiting && i >= list.waitFrom) {
+      WaitBoxHook("Uzavírám číselníky"_kam);
+      waiting = true;
+    }
+    if (waiting && i < list.waitFrom) {
+      CloseWindowHook();
+      waiting = false;
+    }
+    auto it = Registry().find(list.sets[i].tag);
+    if (it != Registry().end()) it->second.close(list.sets[i]);
   }
-  CloseWaitBox(list.wait);
+  if (waiting) CloseWindowHook();
 }
 
 void ResetFileSets() {

@@ -28,10 +28,12 @@ struct TFileSetRef {
 };
 
 // A command's list: its sets in the order they are opened, and whether the
-// wait box stands while they are opened and closed (a trailing " W").
+// wait box stands while they are opened and closed (a trailing " W"), from
+// the set waitFrom on (the sets before it are opened and closed without it).
 struct TFileSetList {
   std::vector<TFileSetRef> sets;
   bool wait = false;
+  size_t waitFrom = 0;
 };
 TFileSetList ParseFileSets(std::string_view files);
 

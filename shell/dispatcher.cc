@@ -536,12 +536,35 @@ void AfterCommand(uint16_t command) {
   }
 }
 
+// The file sets of a route as the settings want them. The bank documents
+// (88) open their own and the accounting documents' files first, the
+// accounting documents (96, 116) their own, then the code lists under the
+// wait box; the payment orders, the mikrosaldo and the postal codes only
+// when their settings are on.
+TFileSetList CommandFileSets(const TCommandRoute& r) {
+  TFileSetList list = ParseFileSets(r.files);
+  if (r.command != 88 && r.command != 96 && r.command != 116) return list;
+  const TInstallationRecord& ins = InstallationRecord();
+  auto drop = [&list](std::string_view tag) {
+    std::erase_if(list.sets, [tag](const TFileSetRef& s) { return s.tag == tag; });
+  };
+  if (r.command == 88) {
+    if (!ins.InsEditacePrikazu) drop("PO");
+    if (!ins.InsMSaldo) drop("MS");
+    list.waitFrom = 2;
+  } else {
+    if (!ins.PovinyPSC) drop("PC");
+    list.waitFrom = 1;
+  }
+  return list;
+}
+
 // A route and the steps that follow its entry. The route's file sets stand
 // open around all of them; a step that fails or is not available stops the
 // command. A trade-document command first chooses its print form of the
 // same kind, before or after its files are opened.
 void RunRoute(const TCommandRoute& r) {
-  TFileSetList sets = ParseFileSets(r.files);
+  TFileSetList sets = CommandFileSets(r);
   const TModuleStep* first = AvailableStep(r.command, r.entry, r.subsystem, sets);
   if (!first) return;
   const TModuleStep* form = nullptr;

@@ -507,6 +507,44 @@ TEST_F(CommandFilesTest, QuestionsBeforeTheFilesAndWhatFollowsACommand) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
+TEST_F(CommandFilesTest, DocumentModulesOpenTheirOwnFilesFirstAndTheOptionalSetsByTheSettings) {
+  FakeSets({"BD", "AD", "TD", "RI", "CA", "AL", "SA", "PO", "MS", "BP", "BA", "CU", "CUR", "CL", "SU", "PC", "TX"});
+  Entry("BankDocumentsModule");
+  Entry("AccountingDocumentsModule");
+  auto opened = [this] {
+    std::vector<std::string> out;
+    for (const std::string& t : trace)
+      if (t.rfind("open ", 0) == 0) out.push_back(t.substr(5, t.find(' ', 5) - 5));
+      else if (t.rfind("wait", 0) == 0 || t.rfind("Bank", 0) == 0 || t.rfind("Accounting", 0) == 0) out.push_back(t);
+    return out;
+  };
+  TInstallationRecord& r = InstallationRecord();
+  r.InsEditacePrikazu = 0, r.InsMSaldo = 0, r.PovinyPSC = 0;
+  CommandDispatcher(88);
+  EXPECT_EQ(opened(), (std::vector<std::string>{"BD", "AD", "wait Otevírám číselníky", "TD", "RI", "CA", "AL", "SA",
+                                                "BP", "BA", "CU", "CUR", "CL", "BankDocumentsModule",
+                                                "wait Uzavírám číselníky"}));
+  // The closes mirror the opens: the code lists under the wait box, then the
+  // two document files without it.
+  EXPECT_EQ(std::vector<std::string>(trace.end() - 3, trace.end()),
+            (std::vector<std::string>{"close window", "close AD", "close BD"}));
+  trace.clear();
+  r.InsEditacePrikazu = 1, r.InsMSaldo = 1;
+  CommandDispatcher(88);
+  EXPECT_EQ(opened(), (std::vector<std::string>{"BD", "AD", "wait Otevírám číselníky", "TD", "RI", "CA", "AL", "SA",
+                                                "PO", "MS", "BP", "BA", "CU", "CUR", "CL", "BankDocumentsModule",
+                                                "wait Uzavírám číselníky"}));
+  for (uint8_t psc : {0, 1}) {
+    trace.clear();
+    r.PovinyPSC = psc;
+    CommandDispatcher(96);
+    std::vector<std::string> want = {"AD", "wait Otevírám číselníky", "CL", "TD", "RI", "CA", "AL", "SA", "SU", "CU"};
+    if (psc) want.push_back("PC");
+    for (const char* t : {"MS", "TX", "AccountingDocumentsModule 1", "wait Uzavírám číselníky"}) want.push_back(t);
+    EXPECT_EQ(opened(), want) << int(psc);
+  }
+}
+
 TEST_F(CommandFilesTest, ShopMenuReachesTheNoticesOfItsModules) {
   ui::testing::THeadlessScreen screen;
   ui::ResetKeyTables();
