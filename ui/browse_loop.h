@@ -64,9 +64,10 @@ bool IsFormBelowList(const recfile::TRecordFile* table);
 
 // For a current-record procedure of a list whose form stands below it: reads
 // the live record number into record, lets the table's PrepareForm take it
-// into the form's values and draws the form. Nothing happens without a form
-// below the list, for a row without a readable live record (an empty row,
-// a record another station holds, one deleted meanwhile).
+// into the form's values and draws the form. A row without a readable live
+// record (an empty row, a record another station holds, one deleted
+// meanwhile) shows the empty (zeroed) record. Nothing happens without a form
+// below the list.
 void ShowRecordInForm(recfile::TRecordFile* table, uint8_t* record, int32_t number);
 
 // False when the loop ended in select mode with a record chosen (its image
