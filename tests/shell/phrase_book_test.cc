@@ -10,6 +10,18 @@
 namespace orb::shell::test {
 namespace {
 
+// Every record of the open phrase file in the order of a key.
+inline std::vector<TPhraseRecord> InKeyOrder(int key) {
+  std::vector<TPhraseRecord> out;
+  recfile::TRecordFile* f = PhraseBook().File;
+  recfile::ClearKeyPosition(f, key);
+  TPhraseRecord r{};
+  int32_t n = 0;
+  std::string k;
+  while (recfile::ReadNextByKey(f, reinterpret_cast<uint8_t*>(&r), key, n, k)) out.push_back(r);
+  return out;
+}
+
 class PhraseBookTest : public TUsersTest {
  protected:
   void TearDown() override {
@@ -17,17 +29,6 @@ class PhraseBookTest : public TUsersTest {
     PhraseBrowseHook.Reset();
     PlayKeyStringHook.Reset();
     TUsersTest::TearDown();
-  }
-  // Reads every record in the order of a key.
-  std::vector<TPhraseRecord> InKeyOrder(int key) {
-    std::vector<TPhraseRecord> out;
-    recfile::TRecordFile* f = PhraseBook().File;
-    recfile::ClearKeyPosition(f, key);
-    TPhraseRecord r{};
-    int32_t n = 0;
-    std::string k;
-    while (recfile::ReadNextByKey(f, reinterpret_cast<uint8_t*>(&r), key, n, k)) out.push_back(r);
-    return out;
   }
 };
 
@@ -132,56 +133,17 @@ TEST_F(PhraseBookTest, CommandAndHotKeyEntriesAreRegistered) {
 
 // ---- The phrase list on the screen ----------------------------------------
 
-#include "platform/console.h"
-#include "platform/console_glyphs.h"
-#include "platform/console_headless.h"
-#include "platform/keys.h"
-#include "recfile/marks.h"
-#include "ui/browse_access.h"
-#include "ui/browse_commands.h"
-#include "ui/browse_loop.h"
-#include "ui/browser_rows.h"
-#include "ui/colors.h"
-#include "ui/dialogs.h"
-#include "ui/entry_loop.h"
-#include "ui/entry_screen.h"
-#include "ui/field_pictures.h"
-#include "ui/key_tables.h"
-#include "ui/kit_window.h"
-#include "ui/mouse.h"
-#include "ui/record_browser.h"
-#include "ui/record_form.h"
+#include "list_screen_fixture.h"
 
 namespace orb::shell::test {
 namespace {
 
 using platform::KeyF;
 
-class PhraseListTest : public PhraseBookTest {
+class PhraseListTest : public TListScreenTest {
  protected:
   void SetUp() override {
-    PhraseBookTest::SetUp();
-    platform::InitConsole(&console, 80, 25);
-    ui::ResetWindows();
-    ui::ResetColorSets();
-    ui::ResetCodePageSettings();
-    ui::ResetEntryState();
-    ui::ResetPictureState();
-    ui::ResetDialogState();
-    ui::ResetMouse();
-    ui::ResetKeyTables();
-    ui::InitPictureCharSets();
-    ui::BindEntryScreenKeys();
-    ui::SetTextAttr(0x07);
-    ui::ResetBrowseAccess();
-    ui::ResetRecordForm();
-    ui::ResetBrowseRowsState();
-    ui::ResetBrowseHooks();
-    ui::SetStandardBrowseHooks();
-    ui::ResetBrowseLoop();
-    ui::ResetBrowseCommands();
-    ASSERT_TRUE(ui::SetBrowseKeyCommands());
-    recfile::OpenSelectionFile();
+    TListScreenTest::SetUp();
     MessageLineHook.Set([this](std::string_view t) { messages.push_back(KamenickyToUtf8(t)); });
     ASSERT_TRUE(OpenPhraseBook());
     ASSERT_TRUE(AddPhrase("1", "Dobrý den"_kam));
@@ -190,20 +152,10 @@ class PhraseListTest : public PhraseBookTest {
   }
   void TearDown() override {
     ResetPhraseBook();
-    recfile::CloseSelectionFile();
-    ui::ResetBrowseLoop();
-    ui::ResetBrowseCommands();
-    ui::ResetRecordForm();
-    ui::ResetBrowseAccess();
-    ui::ResetWindows();
-    ui::ResetEntryState();
     platform::SetFlushTypeAhead(false);
-    platform::ResetConsole();
-    PhraseBookTest::TearDown();
+    TListScreenTest::TearDown();
   }
-  // A key the list reads: the list flushes waiting keys around its reads,
-  // up to the next pause.
-  void ListKey(uint16_t key) { console.Pause(1).Key(key).Pause(1); }
+  void ListKey(uint16_t key) { L(key); }
   std::string Row(int row, int left = 1, int right = 80) {
     return platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(left, row, right - left + 1));
   }
@@ -220,7 +172,7 @@ class PhraseListTest : public PhraseBookTest {
     s.resize(80, ' ');
     return KamenickyToUtf8(s);
   }
-  platform::THeadlessConsole console{80, 25};
+  platform::THeadlessConsole& console = screen.console;
   std::vector<std::string> messages;
 };
 
