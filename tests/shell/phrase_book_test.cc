@@ -5,7 +5,9 @@
 #include "recfile/record_ops.h"
 #include "shell/dispatcher.h"
 #include "station_fixture.h"
+#include "ui/browser_rows.h"
 #include "ui/codepage.h"
+#include "ui/report_hooks.h"
 
 namespace orb::shell::test {
 namespace {
@@ -119,6 +121,36 @@ TEST_F(PhraseBookTest, ListLinesHeadersAndSelectionText) {
   EXPECT_TRUE(key.empty());
   PhraseKeyBuilder(key, reinterpret_cast<const uint8_t*>(&r), 2);
   EXPECT_EQ(key, ui::MakeSortKey(std::string(30, 'a')));
+}
+
+TEST_F(PhraseBookTest, PrintedListAndTextFilter) {
+  ASSERT_TRUE(OpenPhraseBook());
+  ASSERT_TRUE(AddPhrase("3", "Zboží převzal"_kam));
+  recfile::TRecordFile* f = PhraseBook().File;
+  std::vector<std::string> out;
+  ui::WriteReportLineHook.Set([&](std::string_view t) { out.push_back(KamenickyToUtf8(t)); });
+  ui::SetEmphasisHook.Set([&](bool on) { out.push_back(on ? "<b>" : "</b>"); });
+  const TPhraseRecord r = InKeyOrder(1).at(0);
+  for (int key : {1, 2}) {
+    SCOPED_TRACE(key);
+    out.clear();
+    f->CurrentKey = uint16_t(key);
+    f->ListPageHeader();
+    ASSERT_TRUE(f->ListPrintRecord(f, reinterpret_cast<const uint8_t*>(&r)));
+    ASSERT_GE(out.size(), 4u);
+    // The column header of the key in emphasis, then the list line.
+    EXPECT_EQ(out[out.size() - 4], "<b>");
+    EXPECT_EQ(out[out.size() - 3], KamenickyToUtf8(PhraseColumnHeader(key)));
+    EXPECT_EQ(out[out.size() - 2], "</b>");
+    EXPECT_EQ(out.back(), KamenickyToUtf8(PhraseListLine(r, key)));
+  }
+  ui::ResetReportHooks();
+  // The text filter: anywhere in the record, letter case ignored.
+  ui::BrowseRowsState().TextFilterSearch = "PŘEVZAL"_kam;
+  EXPECT_TRUE(f->MarkTest(reinterpret_cast<const uint8_t*>(&r)));
+  ui::BrowseRowsState().TextFilterSearch = "den";
+  EXPECT_FALSE(f->MarkTest(reinterpret_cast<const uint8_t*>(&r)));
+  ui::ResetBrowseRowsState();
 }
 
 TEST_F(PhraseBookTest, CommandAndHotKeyEntriesAreRegistered) {
