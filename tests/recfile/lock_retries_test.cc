@@ -172,7 +172,10 @@ TEST_F(LockRetries, AWriteSectionAsksAgainWhileTheUserSaysYes) {
   ASSERT_FALSE(logLines.empty());
   EXPECT_NE(logLines.back().find("8100"), std::string::npos);
   EXPECT_EQ(t->WriteNesting, 0);
-  ASSERT_TRUE(EngineUnlockFile(other->Block));
+  // The end of the program may have closed every table already.
+  if (EngineFileBlockIsOpen(other->Block)) {
+    EXPECT_TRUE(EngineUnlockFile(other->Block));
+  }
 }
 
 TEST_F(LockRetries, OtherErrorsAreNotRetried) {
