@@ -381,8 +381,8 @@ void BuildNumberSeriesForm(TRecordFile* table, bool create) {
   AddStringField(*s, "Index : ", 1, 20, "99999999", 1, 28, 8, 0, nullptr, gForm.index);
   AddStringField(*s, " Popis  : ", 2, 1, std::string(40, 'X'), 2, 11, 40, 0, nullptr, gForm.description);
   for (int i = 0; i < 4; ++i)
-    AddStringField(*s, std::string(" Řada "_kam) + std::to_string(i + 1) + " : ", 3 + i, 1, "9999999999", 3 + i, 11, 10, 0,
-                   nullptr, gForm.series[i]);
+    AddStringField(*s, std::string(" Řada "_kam) + std::to_string(i + 1) + " : ", 3 + i, 1, "9999999999", 3 + i, 11,
+                   10, 0, nullptr, gForm.series[i]);
   s->postEdit = [](TEntryScreen& sc) {
     if (LastEntryCommand() == 64 || LastEntryCommand() == 66) return;
     StoreNumberSeriesForm();

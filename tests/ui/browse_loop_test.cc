@@ -357,6 +357,26 @@ TEST_F(BrowseLoopTest, AFormProcedureThatBuildsNothingAtTheStartGetsDialogs) {
   EXPECT_EQ(UsedRecordCount(t), 3);
 }
 
+TEST_F(BrowseLoopTest, MarkedRecordsAreEditedOneAfterTheOtherInDialogs) {
+  AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}});
+  int dialogs = 0;
+  formProc = [&](TRecordFile* table, bool create) {
+    if (create) return;
+    ++dialogs;
+    BuildForm(table);
+  };
+  Keys().Key(kKeyEnter).Key(kKeyDown).Key(kKeyEnter).Key(KeyF(4));  // P001 and P003 marked
+  Keys().Key(kKeyEnter).Type("Prvni").Key(KeyF(2));
+  Keys().Pause(1).Key(kKeyEnter).Type("Treti").Key(KeyF(2));
+  L(kKeyEsc);
+  EXPECT_TRUE(Run());
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(Stored(1), "P001|Prvni");
+  EXPECT_EQ(Stored(2), "P002|Beta");
+  EXPECT_EQ(Stored(3), "P003|Treti");
+}
+
 TEST_F(BrowseLoopTest, TheFormBelowTheListShowsTheRecordUnderTheCursor) {
   t->WindowHeight = 6;  // the list ends at row 17, the form takes rows 18 to 23
   AddPartners({{"P001", "Alfa"}, {"P002", "Beta"}, {"P003", "Gama"}});
