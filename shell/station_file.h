@@ -11,7 +11,9 @@
 //
 // The file is opened for each service and closed after it (TStationSession),
 // so the stations meet only under the record layer's open and lock rules and
-// never work from a stale copy of another station's pages. A station counts
+// never work from a stale copy of another station's pages. The station list
+// holds one session for its whole life; the services it calls meanwhile
+// work in that open. A station counts
 // as alive while it holds its run marker (the working-folder guard), not by
 // the date of its login.
 #pragma once

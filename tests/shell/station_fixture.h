@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
+#include "recfile/record_ops.h"
 #include "recfile/record_file.h"
 #include "shell/access_rights.h"
 #include "shell/admin_password.h"
@@ -74,6 +75,21 @@ class TUsersTest : public ::testing::Test {
       return h.code;
     }
     return -1;
+  }
+  // A user record as the editor stores it, and users added to the file.
+  static TAccessUser User(std::string_view code, std::string_view name) {
+    TAccessUser u{};
+    u.Code = code;
+    u.Name = name;
+    u.Version = kAccessUserVersion;
+    NormaliseAccessUser(u);
+    return u;
+  }
+  void AddUsers(std::initializer_list<TAccessUser> users) {
+    OpenAccessFile();
+    for (const TAccessUser& u : users)
+      ASSERT_TRUE(recfile::AddRecordWithKeys(AccessFileState().AccessFile, reinterpret_cast<const uint8_t*>(&u)));
+    CloseAccessFile();
   }
   bool LogHas(const std::string& utf8) const {
     for (const auto& l : log)

@@ -34,20 +34,6 @@ class UsersListTest : public TListScreenTest {
     RightsMenuHook.Reset();
     TListScreenTest::TearDown();
   }
-  static TAccessUser User(std::string_view code, std::string_view name) {
-    TAccessUser u{};
-    u.Code = code;
-    u.Name = name;
-    u.Version = kAccessUserVersion;
-    NormaliseAccessUser(u);
-    return u;
-  }
-  void AddUsers(std::initializer_list<TAccessUser> users) {
-    OpenAccessFile();
-    for (const TAccessUser& u : users)
-      ASSERT_TRUE(recfile::AddRecordWithKeys(AccessFileState().AccessFile, reinterpret_cast<const uint8_t*>(&u)));
-    CloseAccessFile();
-  }
   // The stored user with that code (name blank when there is none).
   TAccessUser Stored(std::string_view code) {
     OpenAccessFile();

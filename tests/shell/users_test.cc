@@ -24,20 +24,6 @@ class UsersTest : public TUsersTest {
     SetRightsTableSize(kMenuCommands);
     AllocRightsTable();
   }
-  static TAccessUser User(std::string_view code, std::string_view name) {
-    TAccessUser u{};
-    u.Code = code;
-    u.Name = name;
-    u.Version = kAccessUserVersion;
-    NormaliseAccessUser(u);
-    return u;
-  }
-  void AddUsers(std::initializer_list<TAccessUser> users) {
-    OpenAccessFile();
-    for (const TAccessUser& u : users)
-      ASSERT_TRUE(recfile::AddRecordWithKeys(AccessFileState().AccessFile, reinterpret_cast<const uint8_t*>(&u)));
-    CloseAccessFile();
-  }
   void Type(std::string text) {
     dialogs = 0;
     LoginDialogHook.Set([this, text](std::string& typed) {
