@@ -22,6 +22,20 @@ struct TCommandRoute {
   uint8_t subsystem;       // the subsystem that serves it (for the notice)
 };
 
+// Entries the dispatcher calls by name beyond those of its command lists,
+// for the modules that will register them:
+//   VAT returns (290, 291, 297): VatReturnForm (outcome: 2 the form-2
+//     return, 1 the form-1 return, 0 neither), LoadVatReturnSettings (form),
+//     ProcessVatReturn (form, mode), SaveVatReturnSettings (form),
+//     PrintVatProcessingProtocol, CancelVatClosing, BrowseVatReturnsDph2,
+//     BrowseVatReturnsPdph, PrintVatReturnOnForm;
+//   processing overview (314): ShowProcessingOverview (outcome: the
+//     kOverview... findings), OpenReportOutput (file code),
+//     FillSaldoFromInvoices, CloseReportOutput, ViewReportOutput;
+//   trade documents: PrintFormSelect (kind, 0) before IssuedInvoicesCommand;
+//   web shop (189): StockItemsBrowser and BrowseKindTree with "eshop",
+//     WebShopExport.
+
 // What a registered entry receives. The file sets are open while it runs.
 // An entry whose answer decides the next step of a command writes it into
 // outcome (the VAT return form 0, 1 or 2 of VatReturnForm; the findings of

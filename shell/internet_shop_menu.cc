@@ -11,6 +11,7 @@
 #include "ui/browse_access.h"
 #include "ui/colors.h"
 #include "ui/hint_lines.h"
+#include "ui/key_tables.h"
 #include "ui/kit_menu.h"
 
 namespace orb::shell {
@@ -48,7 +49,8 @@ void InternetShopMenu() {
                       ui::ColorSets().HintColors);
     uint8_t exitCommand = 0;
     const uint32_t chosen = ui::RunMenu(m, exitCommand);
-    if (chosen == 0) return;
+    if (exitCommand == ui::mkQuit) return;  // Esc; the main menu's own keys do nothing here
+    if (chosen == 0) continue;
     const ui::TMenuItem* item = ui::FindMenuItem(m, chosen);
     if (item == nullptr || !item->enabled) {
       ui::ReportAccessDenied();

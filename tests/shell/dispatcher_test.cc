@@ -559,8 +559,9 @@ TEST_F(CommandFilesTest, ShopMenuReachesTheNoticesOfItsModules) {
     return k;
   });
   // "1" is the disabled update: nothing. "2" opens the code lists, "1" there
-  // is the goods list (stock); then out and "3", the export (internet).
-  keys = {uint16_t('1'), uint16_t('2'), uint16_t('1'), platform::kKeyEsc, uint16_t('3')};
+  // is the goods list (stock); then out, Tab (a key of the main menu: stays
+  // here) and "3", the export (internet).
+  keys = {uint16_t('1'), uint16_t('2'), uint16_t('1'), platform::kKeyEsc, platform::kKeyTab, uint16_t('3')};
   FakeSets({"CL", "WH", "ST", "MG", "UL", "SG", "CA", "SA"});
   EXPECT_FALSE(CommandDispatcher(189));
   ui::SetMenuKeyReader(nullptr);
