@@ -26,6 +26,7 @@
 #include "ui/ini_file.h"
 #include "ui/paths.h"
 #include "ui/programs.h"
+#include "ui/record_browser.h"
 
 namespace orb::shell {
 namespace {
@@ -204,6 +205,7 @@ void SetUpEnvironment() {
   s.phase = 1;
   ApplyInstallationRecordHook();
   ui::BindEntryScreenKeys();
+  ui::SetBrowseKeyCommands();  // the browser's command keys (F2..F10, +, -, ...)
   CreateAccessRightsTableHook(838);
 
   s.phase = 3;
@@ -254,6 +256,7 @@ int RunProgram(int argc, char** argv) {
 
   std::vector<TModuleInit> inits = ModuleInits();
   inits.push_back({isPlatform, "entry screens", ui::InitPictureCharSets});
+  inits.push_back({isPlatform, "record browser", ui::ResetBrowseHooks});
   inits.push_back({isRecordFiles, "engine", recfile::LinkEngineExitProc});
   inits.push_back({isServices, "shell-out", [] { AddExitProc(ShellOutExitProc); }});
   inits.push_back({isMainScreen, "exit", ChainExitHandler});
