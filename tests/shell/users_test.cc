@@ -453,7 +453,9 @@ TEST_F(PasswordWindowTest, PasswordChangeChecksEachFieldAsItIsLeftAndTheCursorSt
 }  // namespace
 }  // namespace orb::shell::test
 
+#include "shell/dispatcher.h"
 #include "shell/services.h"
+#include "ui/browse_access.h"
 
 namespace orb::shell::test {
 namespace {
@@ -464,12 +466,23 @@ TEST_F(UsersTest, InstalledServicesTakeTheStartUpHooks) {
   CreateAccessRightsTableHook(838);
   EXPECT_TRUE(HasRightsTable());
   EXPECT_EQ(OperatorNameHook(), "Anonym");
-  AddUsers({User("12", "Novák"_kam)});
+  TAccessUser u = User("12", "Novák"_kam);
+  u.Rights[5 - 1] = atReadOnly;
+  AddUsers({u});
   Type("12");
   EXPECT_TRUE(UserLoginHook());
   EXPECT_EQ(ui::TrimText(OperatorNameHook()), "Novák"_kam);
   EXPECT_FALSE(StationFileOpenHook());
   EXPECT_TRUE(recfile::RecordLayer.RecordInUseChecks);
+  // The browse layer asks the user's rights by the command a table carries.
+  EXPECT_EQ(ui::BrowseAccessHooks.Level(5), atReadOnly);
+  EXPECT_EQ(ui::BrowseAccessHooks.Level(6), atFullAccess);
+  EXPECT_EQ(ui::BrowseAccessHooks.Level(uint16_t(-3)), atReadOnly) << "a fixed type";
+  EXPECT_EQ(ui::BrowseAccessHooks.Level(900), atDenied) << "beyond the table";
+  EXPECT_EQ(ui::BrowseAccessHooks.LevelName(2), AccessTypeName(2));
+  EXPECT_TRUE(ModuleEntryRegistered("BrowseStations"));
+  ui::ResetBrowseAccess();
+  ClearModuleEntries();
   FreeAccessRightsTableHook();
   EXPECT_FALSE(HasRightsTable());
   ResetServices();
