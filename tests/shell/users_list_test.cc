@@ -92,6 +92,19 @@ TEST_F(UsersListTest, ListShowsMaskedCodesInBothOrdersMarksOnTheFrameAndPrintsMa
   EXPECT_FALSE(AccessFileState().AccessFile) << "the file is closed after the editor";
 }
 
+TEST_F(UsersListTest, TypedLetterSearchesByNameAndTheFormFollowsTheCursor) {
+  using namespace platform;
+  AddUsers({User("12", "Novák"_kam), User("471147", "Dvořáková"_kam), User("300", "Adam")});
+  KeepScreens();
+  L(uint16_t('N'));
+  Keys().Type("ov").Key(kKeyEnter).Key(kKeyEnter);
+  L(kKeyEsc);
+  EditAccessUsers();
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_THAT(screens[0], HasSubstr("   Jméno :  Adam"));
+  EXPECT_THAT(screens[1], HasSubstr("   Jméno :  Novák")) << screens[1];
+}
+
 TEST_F(UsersListTest, NewUserTypedInTheFormWithRightsFromTheTreeAndTheAdministratorCodeRefused) {
   using namespace platform;
   AddUsers({User("12", "Novák"_kam)});
