@@ -392,12 +392,16 @@ TCharacterEditEnd EditCharacterSetting(ui::TMenu& m, uint32_t command, uint8_t l
   std::string line = MenuItemText(m, item);
   line.resize(size_t(right - left + 1), ' ');
   platform::FastWrite(left, row, ui::ScreenCodePage(line), m.colors[4]);
+  // An item that shows its value as "[x]" at its end keeps the brackets:
+  // the field takes the value's place between them.
+  int fieldColumn = right;
+  if (line.size() >= 3 && line.back() == ']' && line[line.size() - 3] == '[') fieldColumn = right - 1;
 
   const ui::TDialogColors colours = ui::ColorSets().DialogColors;
   ui::TEntryScreen s;
   ui::InitEntryScreen(s);
   ui::ApplyEntryColors(s, colours);
-  ui::SetEntryWindow(s, right, row, right, row, 0, colours[0], colours[1]);
+  ui::SetEntryWindow(s, fieldColumn, row, fieldColumn, row, 0, colours[0], colours[1]);
   ui::SetWrapMode(s, 2);
   s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
   char value = setting;

@@ -304,6 +304,20 @@ TEST_F(CharacterEntryTest, TheFieldStandsOnTheItemsLineAndEnterPgDnOrATypedChara
   EXPECT_EQ(messages.front(), "F3-tabulka znaků");
   EXPECT_EQ(messages.back(), "");
   ASSERT_EQ(warnings.size(), 1u);  // 'C' is outside the range
+  // An item that shows its value in brackets keeps them around the field.
+  menu.itemValue = [](uint32_t command, std::string_view text) {
+    std::string t(text);
+    t.resize(30, ' ');
+    if (command == 526) t.replace(27, 3, "[A]");
+    return t;
+  };
+  char drive = 'A';
+  fieldRows.clear();
+  Choose(platform::kKeyEnter);
+  console.Key(platform::kKeyEsc);
+  EXPECT_EQ(EditCharacterSetting(menu, 526, 'A', 'B', drive), ceLeft);
+  ASSERT_FALSE(fieldRows.empty());
+  EXPECT_EQ(fieldRows[0], "4. Disketová mechanika     [A]");
   EXPECT_NE(warnings[0].find("[A] do [B]"), std::string::npos) << warnings[0];
 }
 
