@@ -622,10 +622,10 @@ bool OwnCommand(uint16_t command, bool& result) {
 
 }  // namespace
 
-THook<bool(uint16_t)> SettingsCommandHook([](uint16_t c) { return RangeNotice(c, 496, 804, 3); });
-THook<bool(uint16_t)> PrinterSettingsCommandHook([](uint16_t c) { return RangeNotice(c, 501, 503, 4); });
-THook<bool(uint16_t)> FixedAssetsCommandHook([](uint16_t c) { return RangeNotice(c, 191, 246, 15); });
-THook<bool(uint16_t)> SmallAssetsCommandHook([](uint16_t c) { return RangeNotice(c, 248, 287, 16); });
+THook<bool(uint16_t)> SettingsCommandHook([](uint16_t) { return false; });
+THook<bool(uint16_t)> PrinterSettingsCommandHook([](uint16_t) { return false; });
+THook<bool(uint16_t)> FixedAssetsCommandHook([](uint16_t) { return false; });
+THook<bool(uint16_t)> SmallAssetsCommandHook([](uint16_t) { return false; });
 THook<bool(uint16_t)> LogMenuCommandHook([](uint16_t) { return false; });
 THook<void()> RefreshMainMenuHook([] {});
 THook<void()> RedrawMainMenuHook(RedrawMainMenu);
@@ -706,7 +706,9 @@ bool CommandDispatcher(uint16_t command) {
     if (const TCommandRoute* r = FindCommandRoute(command)) {
       RunRoute(*r);
     } else if (!SettingsCommandHook(command) && !PrinterSettingsCommandHook(command) &&
-               !FixedAssetsCommandHook(command) && !SmallAssetsCommandHook(command)) {
+               !FixedAssetsCommandHook(command) && !SmallAssetsCommandHook(command) &&
+               !RangeNotice(command, 501, 503, 4) && !RangeNotice(command, 496, 804, 3) &&
+               !RangeNotice(command, 191, 246, 15) && !RangeNotice(command, 248, 287, 16)) {
       ReportHook(Boxed("ORBANEX", "Tato akce je vyhrazena pro využití v dalších verzích programu."_kam));
     }
   }

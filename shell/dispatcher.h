@@ -83,8 +83,11 @@ bool RunCommandStep(uint16_t command, std::string_view entry, std::string_view a
 void InternetShopMenu();
 
 // Handlers the dispatcher falls through, in this order, for numbers its
-// lists lack; each answers whether it took the number. The defaults answer
-// the numbers of their own range with the not-available notice.
+// lists lack; each answers whether it took the number (the defaults take
+// none). A number none of them takes gets the not-available notice of the
+// module whose range holds it (the print settings 501-503, the settings
+// 496-804, the fixed assets 191-246, the small assets 248-287), any other
+// number the text of the numbers reserved for later versions.
 extern THook<bool(uint16_t)> SettingsCommandHook;
 extern THook<bool(uint16_t)> PrinterSettingsCommandHook;
 extern THook<bool(uint16_t)> FixedAssetsCommandHook;

@@ -121,6 +121,33 @@ TEST_F(DispatcherTest, ReservedNumbersKeepTheirOwnText) {
   }
 }
 
+TEST_F(DispatcherTest, ANumberNoHandlerTakesGetsTheNoticeOfItsRange) {
+  std::vector<uint16_t> printer;
+  SettingsCommandHook.Set([](uint16_t) { return false; });
+  PrinterSettingsCommandHook.Set([&](uint16_t c) {
+    printer.push_back(c);
+    return c == 502;
+  });
+  struct {
+    uint16_t command;
+    const char* text;  // nullptr: taken
+  } const cases[] = {
+      {502, nullptr},                      // the print output, after the settings declined it
+      {501, "Modul Tisk, formuláře a výkazy není"},
+      {600, "Modul Nastavení a správa programu není"},
+      {220, "Modul Majetek není"},
+      {270, "Modul Drobný majetek není"},
+      {836, "Tato akce je vyhrazena pro využití v dalších verzích programu."},
+  };
+  for (const auto& c : cases) {
+    reports.clear();
+    CommandDispatcher(c.command);
+    ASSERT_EQ(reports.size(), c.text ? 1u : 0u) << c.command;
+    if (c.text) EXPECT_NE(reports[0].find(c.text), std::string::npos) << reports[0];
+  }
+  EXPECT_EQ(printer, (std::vector<uint16_t>{502, 501, 600, 220, 270, 836}));
+}
+
 TEST_F(DispatcherTest, FallThroughOrderStopsAtTheFirstTaker) {
   std::vector<std::string> order;
   SettingsCommandHook.Set([&](uint16_t) { order.push_back("settings"); return false; });
