@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     PlainOnScreen();
     shell::AddModuleInit(shell::isMainScreen, "screen", [] {
       ui::BindMenuKeys();
+      ui::BindPickListKeys();
       ui::InstallMessageHooks();
       ui::InstallRecordProgressHooks();
       shell::StationMessageHook.Set(shell::HandleStationMessage);
