@@ -166,14 +166,14 @@ void EditListInBuiltInEditor(const std::string& name) {
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
   std::string title = " " + name + " ";
   if (int(title.size()) > cols - 4) title = " ..." + title.substr(title.size() - size_t(cols - 8));
-  // The window leaves the hint row and the message row below it free.
-  ui::TWindow* w = ui::MakeWindow(1, 1, cols, rows - 2, true, true, true, colours[0], colours[1], colours[2], title);
+  // Below the status line; the hint row and the message row stay free.
+  ui::TWindow* w = ui::MakeWindow(1, 2, cols, rows - 2, true, true, true, colours[0], colours[1], colours[2], title);
   if (w == nullptr || !ui::DisplayWindow(w)) {
     ui::DisposeWindow(w);
     return;
   }
   ui::ShowKeyHints("\x01" "F2\x02-" + K("Uložit"_kam) + " \x01" "ESC\x02-" + K("Únik"_kam));
-  const uint8_t end = ui::EditMemo(buffer.data(), buffer.size(), 2, 2, cols - 1, rows - 3, colours[0]);
+  const uint8_t end = ui::EditMemo(buffer.data(), buffer.size(), 2, 3, cols - 1, rows - 3, colours[0]);
   ui::ShowKeyHints("");
   if (ui::TopWindow() == w) ui::EraseTopWindow();
   ui::DisposeWindow(w);

@@ -335,9 +335,10 @@ TEST_F(UnitListEditTest, F4WithoutAnOutsideEditorEditsTheListOverTheWholeScreen)
   EXPECT_EQ(UnitListDialogHook(list, chosen), udEdited);
   EXPECT_EQ(console.Pending(), 0u);
   ASSERT_EQ(shown.size(), 25u);
-  EXPECT_NE(shown[0].find("UZIVATEL.ORB"), std::string::npos) << shown[0];
-  EXPECT_EQ(shown[1].rfind("║═══", 0), 0u) << shown[1];
-  EXPECT_NE(shown[2].find("Soubor předpisu pro výběr účetní jednotky"), std::string::npos) << shown[2];
+  // Below the status line: the frame titled with the file, its first lines.
+  EXPECT_NE(shown[1].find("UZIVATEL.ORB"), std::string::npos) << shown[1];
+  EXPECT_EQ(shown[2].rfind("║═══", 0), 0u) << shown[2];
+  EXPECT_NE(shown[3].find("Soubor předpisu pro výběr účetní jednotky"), std::string::npos) << shown[3];
   EXPECT_NE(shown[23].find("Uložit"), std::string::npos) << shown[23];
   // The list read again holds the new unit.
   const std::string text = ReadFile(programDir / "UZIVATEL.ORB");
