@@ -152,9 +152,9 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
 
   if (newRecord) newRecord();
   if (formProc) formProc(table, true);
-  // A form built now stands below the list and is edited in place; without
-  // one, each edit builds the form as a dialog.
-  const bool dialogForm = table->Form == nullptr;
+  // A form (or a form window) built now stands below the list and is edited
+  // in place; with neither, each edit builds the form as a dialog.
+  const bool dialogForm = table->Form == nullptr && table->FormWindow == nullptr;
 
   const auto& col = table->Colours;
   TWindow* list = MakeWindow(left, top, right, int(bottom) - int(table->WindowHeight), true, true, true, col[5],

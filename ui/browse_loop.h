@@ -12,11 +12,12 @@
 //
 // Two form modes. The loop calls the module's form procedure with create
 // true once at its start. A form procedure that builds the form then (the
-// table's FormWindow and Form, the list giving up WindowHeight rows at its
-// bottom to it) keeps the form below the list for the whole loop: new
+// table's FormWindow and its Form, the list giving up WindowHeight rows at
+// its bottom to it) keeps the form below the list for the whole loop: new
 // records, copies and edits run in place in that form, and the module's
 // current-record procedure shows the record under the cursor in it
-// (ShowRecordInForm). A form procedure that builds nothing at the start
+// (ShowRecordInForm); a window alone built then (a detail pane) also counts
+// as below the list. A form procedure that builds nothing at the start
 // leaves the form to each edit: the record form runs as a dialog and calls
 // the form procedure with create false to build it.
 #pragma once
