@@ -11,6 +11,7 @@
 #include "shell/main_loop.h"
 #include "shell/menu_tree.h"
 #include "shell/program_log.h"
+#include "shell/services.h"
 #include "shell/settings_commands.h"
 #include "ui/calendar.h"
 #include "ui/group_totals.h"
@@ -587,10 +588,62 @@ void RunRoute(const TCommandRoute& r) {
   if (ok) AfterCommand(r.command);
 }
 
+// A six-byte real setting edited on the line of its menu item.
+bool EditRealSetting(uint16_t command, size_t offset, std::string_view picture, double min, double max) {
+  TSettingEdit e;
+  e.command = command;
+  e.kind = sekNumeric;
+  e.offset = uint16_t(offset);
+  e.picture = std::string(picture);
+  e.min = min;
+  e.max = max;
+  return EditSettingHook(e);
+}
+
+// 815: the running check of the diary keeps the diary file open while it
+// is on.
+void ToggleRunningDiaryCheck() {
+  TInstallationRecord& r = InstallationRecord();
+  if (!ModuleEntryRegistered("OpenDiaryFile") || !ModuleEntryRegistered("CloseDiaryFile")) {
+    ReportModuleNotAvailable(ModuleNameOf(18), 815);
+    return;
+  }
+  if (r.AutOznamAkceMenu) Step(815, "CloseDiaryFile", "", 18);
+  Toggle(r.AutOznamAkceMenu);
+  if (r.AutOznamAkceMenu) Step(815, "OpenDiaryFile", "", 18);
+}
+
 // Commands the dispatcher serves itself.
 bool OwnCommand(uint16_t command, bool& result) {
   TInstallationRecord& r = InstallationRecord();
   switch (command) {
+    // The invoice settings switch at once.
+    case 565: ToggleSetting(r.DatSplPodleHotov); return true;
+    case 567: ToggleSetting(r.InsSlevaPC_OK); return true;
+    case 569: ToggleSetting(r.SummaryDiscountByBases); return true;
+    case 570: ToggleSetting(r.PriceCorrectionBasis); return true;
+    case 571: ToggleSetting(r.SlevaCilovyDoklad); return true;
+    case 572: ToggleSetting(r.BlokovaniPristupu); return true;
+    case 573: ToggleSetting(r.KontrolaObdobiFA); return true;
+    case 575: ToggleSetting(r.InsHlidatNeuhrFA); return true;
+    case 576:
+      EditRealSetting(576, offsetof(TInstallationRecord, OverdueTotal), "###########.##", 1, 99999999);
+      return true;
+    case 677:
+      ToggleSetting(r.InsSpecKontrOn);
+      RefreshMenuValues();
+      return true;
+    case 780:
+      // The polling period of the main loop follows from the interval.
+      EditRealSetting(780, offsetof(TInstallationRecord, NetCheckInterval), "##.#", 0.1, 99.0);
+      ApplyInstallationRecordHook();
+      return true;
+    case 814: ToggleSetting(r.AutOznamAkce); return true;
+    case 815: ToggleRunningDiaryCheck(); return true;
+    case 832:
+      while (Step(832, "RunActionFile", "AKCE_ORB", 18)) {
+      }
+      return true;
     case 830:
       result = true;
       return true;

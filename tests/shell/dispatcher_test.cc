@@ -15,6 +15,7 @@
 #include "shell/file_names.h"
 #include "shell/install_record.h"
 #include "shell/program_log.h"
+#include "shell/settings_commands.h"
 #include "shell_util.h"
 #include "ui/codepage.h"
 #include "ui/key_tables.h"
@@ -570,6 +571,68 @@ TEST_F(CommandFilesTest, DocumentModulesOpenTheirOwnFilesFirstAndTheOptionalSets
     for (const char* t : {"MS", "TX", "AccountingDocumentsModule 1", "wait Uzavírám číselníky"}) want.push_back(t);
     EXPECT_EQ(opened(), want) << int(psc);
   }
+}
+
+TEST_F(CommandFilesTest, SettingsTheDispatcherSwitchesAndEditsItself) {
+  TInstallationRecord& r = InstallationRecord();
+  struct {
+    uint16_t command;
+    uint8_t* flag;
+  } const switches[] = {
+      {565, &r.DatSplPodleHotov},   {567, &r.InsSlevaPC_OK},     {569, &r.SummaryDiscountByBases},
+      {570, &r.PriceCorrectionBasis}, {571, &r.SlevaCilovyDoklad}, {572, &r.BlokovaniPristupu},
+      {573, &r.KontrolaObdobiFA},   {575, &r.InsHlidatNeuhrFA},  {677, &r.InsSpecKontrOn},
+      {814, &r.AutOznamAkce},
+  };
+  for (const auto& sw : switches) {
+    *sw.flag = 0;
+    CommandDispatcher(sw.command);
+    EXPECT_EQ(*sw.flag, 1) << sw.command;
+    CommandDispatcher(sw.command);
+    EXPECT_EQ(*sw.flag, 0) << sw.command;
+  }
+  std::vector<TSettingEdit> edits;
+  EditSettingHook.Set([&](const TSettingEdit& e) {
+    edits.push_back(e);
+    return true;
+  });
+  CommandDispatcher(576);
+  CommandDispatcher(780);
+  EditSettingHook.Reset();
+  ASSERT_EQ(edits.size(), 2u);
+  EXPECT_EQ(edits[0].offset, offsetof(TInstallationRecord, OverdueTotal));
+  EXPECT_EQ(edits[0].picture, "###########.##");
+  EXPECT_EQ(edits[0].min, 1);
+  EXPECT_EQ(edits[0].max, 99999999);
+  EXPECT_EQ(edits[1].offset, offsetof(TInstallationRecord, NetCheckInterval));
+  EXPECT_EQ(edits[1].picture, "##.#");
+  EXPECT_DOUBLE_EQ(edits[1].min, 0.1);
+  EXPECT_DOUBLE_EQ(edits[1].max, 99.0);
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(CommandFilesTest, DiaryCheckAndActionFileGoThroughTheirModule) {
+  TInstallationRecord& r = InstallationRecord();
+  r.AutOznamAkceMenu = 0;
+  CommandDispatcher(815);  // without the diary: its notice, the switch stays
+  EXPECT_EQ(r.AutOznamAkceMenu, 0);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Modul Servisní nástroje není"), std::string::npos);
+  Entry("OpenDiaryFile");
+  Entry("CloseDiaryFile");
+  CommandDispatcher(815);
+  CommandDispatcher(815);
+  EXPECT_EQ(r.AutOznamAkceMenu, 0);
+  EXPECT_EQ(trace, (std::vector<std::string>{"OpenDiaryFile", "CloseDiaryFile"}));
+  // The action file runs again while it asks for it.
+  trace.clear();
+  int runs = 0;
+  RegisterModuleStep("RunActionFile", [&](const TCommandCall& c) {
+    trace.emplace_back(c.args);
+    return ++runs < 3;
+  });
+  CommandDispatcher(832);
+  EXPECT_EQ(trace, (std::vector<std::string>{"AKCE_ORB", "AKCE_ORB", "AKCE_ORB"}));
 }
 
 TEST_F(CommandFilesTest, ShopMenuReachesTheNoticesOfItsModules) {
