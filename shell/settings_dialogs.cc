@@ -25,6 +25,7 @@
 #include "ui/entry_loop.h"
 #include "ui/entry_screen.h"
 #include "ui/enum_names.h"
+#include "ui/hint_lines.h"
 #include "ui/key_tables.h"
 #include "ui/keyboard.h"
 #include "ui/kit_menu.h"
@@ -62,8 +63,9 @@ int DefaultChoiceMenu(const TChoiceMenu& c) {
   }
   m.root.current = c.start;
   const std::string hint = K("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam);
-  if (c.hintRow == 25) MessageLineHook(hint);
-  else BottomLineHook(hint);
+  // Hint row 24: the hint line above the bottom row; 25: the bottom row.
+  if (c.hintRow == 25) ui::ShowKeyHintsAlt(hint);
+  else ui::ShowKeyHints(hint);
   for (;;) {
     uint8_t exit = 0;
     const uint32_t chosen = ui::RunMenu(m, exit);

@@ -164,7 +164,7 @@ void EditListInBuiltInEditor(const std::string& name) {
 
   const int cols = platform::ScreenColumns(), rows = platform::ScreenRows();
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
-  std::string title = " " + name + " ";
+  std::string title = " " + path + " ";
   if (int(title.size()) > cols - 4) title = " ..." + title.substr(title.size() - size_t(cols - 8));
   // Below the status line; the hint row and the message row stay free.
   ui::TWindow* w = ui::MakeWindow(1, 2, cols, rows - 2, true, true, true, colours[0], colours[1], colours[2], title);
@@ -226,7 +226,7 @@ TUnitDialogAnswer DefaultUnitDialog(TUnitList& list, int& chosen) {
       item.selectable = !row.heading;
       return item;
     };
-    BottomLineHook(K("\x01" "F4\x02-Oprava \x01" "F7\x02-Hledej \x01" "F10\x02-Okno \x01" "ESC\x02-Únik \x01"
+    ui::ShowKeyHints(K("\x01" "F4\x02-Oprava \x01" "F7\x02-Hledej \x01" "F10\x02-Okno \x01" "ESC\x02-Únik \x01"
                      "Enter\x02-Změna pracovního adresáře"_kam));
     if (!ui::RunPickList(p)) return udEscape;
     list.cursor = p.choice;
