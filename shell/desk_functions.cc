@@ -219,9 +219,21 @@ void ShowAltWindow() {
 
 }  // namespace
 
+namespace {
+
+// A terminal tells Shift, Ctrl and Alt only along with a key, never while
+// they are held alone; the held-key hints follow a live keyboard state only
+// (the console that reads the keyboard as the BIOS gives it).
+bool HeldKeysKnown() {
+  platform::TConsoleBackend* b = platform::ConsoleBackend();
+  return b && !b->DeliversLayoutCharacters();
+}
+
+}  // namespace
+
 void HintIdleStep() {
   THintState& h = S().hints;
-  const uint16_t flags = platform::KeyboardFlags();
+  const uint16_t flags = HeldKeysKnown() ? platform::KeyboardFlags() : 0;
   const bool ctrl = (flags & 0x04) != 0, alt = (flags & 0x08) != 0;
   const int C = platform::ScreenColumns(), R = platform::ScreenRows();
   if (ctrl && !h.ctrlShown) {

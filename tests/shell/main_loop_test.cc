@@ -662,5 +662,26 @@ TEST_F(MainLoopTest, DeskKeysOfTheirOwnFunctions) {
   ui::SetWorkingDate(0);
 }
 
+
+TEST_F(MainLoopTest, InsideADeskFunctionOnlyTheGlobalHotKeysWork) {
+  // In the note sheet's editor Alt+1 still selects printer 1, Alt+Q (a desk
+  // key) does nothing; the backup's log line follows what the backup did.
+  int dbf = 0;
+  RegisterModuleEntry("ShowDbfFiles", [&](const TCommandCall&) { ++dbf; });
+  InstallationRecord().VystupSestavy = 3;
+  con.Keys({kF9, 0x7800, 0x1000, kEsc, kEsc, kEsc});
+  ScriptAnswers({true, true});
+  DataBackupHook.Set([] { return true; });
+  EXPECT_EQ(RunLoop(), -1);
+  EXPECT_EQ(InstallationRecord().VystupSestavy, 1);
+  EXPECT_EQ(dbf, 0);
+  EXPECT_NE(Log().find("*** Záloha dat "), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("Nebylo"), std::string::npos);
+  // Outside it the desk key works.
+  con.Keys({0x1000, 'q'});
+  EXPECT_EQ(MainIdleLoop(), 'q');
+  EXPECT_EQ(dbf, 1);
+}
+
 }  // namespace
 }  // namespace orb::shell
