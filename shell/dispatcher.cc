@@ -7,6 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/command_files.h"
+#include "shell/folders.h"
 #include "shell/install_record.h"
 #include "shell/main_loop.h"
 #include "shell/menu_tree.h"
@@ -17,6 +18,7 @@
 #include "ui/group_totals.h"
 #include "ui/number_series.h"
 #include "ui/period_checks.h"
+#include "ui/periods.h"
 #include "ui/pickers.h"
 #include "ui/small_dialogs.h"
 
@@ -613,6 +615,30 @@ void ToggleRunningDiaryCheck() {
   if (r.AutOznamAkceMenu) Step(815, "OpenDiaryFile", "", 18);
 }
 
+// 377, 386, 833: the processing protocols of the list folder, listed in
+// file-list mode 8 ("mask|title|mode"); 471: the text viewer over the list
+// files. The list folder is named (and made) only for a module that is there.
+void ListFolderCommand(uint16_t command) {
+  const std::string_view entry = command == 471 ? "ShowTextViewer" : "ShowFileList";
+  const uint8_t subsystem = command == 471 ? 4 : 18;
+  if (!ModuleEntryRegistered(entry)) {
+    ReportModuleNotAvailable(ModuleNameOf(subsystem), command);
+    return;
+  }
+  const std::string folder = GetListFolder();
+  std::string args;
+  switch (command) {
+    case 377:
+      args = folder + "_P000???.L" + ui::PeriodYearLetter(ui::PeriodSettings.ucetniObdobi) + "?|" +
+             std::string("Roční protokoly zpracování"_kam) + "|8";
+      break;
+    case 386: args = folder + "_P??????" + GetPeriodListExt() + "|" + std::string("Protokoly zpracování"_kam) + "|8"; break;
+    case 833: args = folder + "AKCE*" + ".*|" + std::string("Protokoly zpracování"_kam) + "|8"; break;
+    default: args = folder + "*.L??"; break;
+  }
+  Step(command, entry, args, subsystem);
+}
+
 // Commands the dispatcher serves itself.
 bool OwnCommand(uint16_t command, bool& result) {
   TInstallationRecord& r = InstallationRecord();
@@ -640,6 +666,12 @@ bool OwnCommand(uint16_t command, bool& result) {
       return true;
     case 814: ToggleSetting(r.AutOznamAkce); return true;
     case 815: ToggleRunningDiaryCheck(); return true;
+    case 377:
+    case 386:
+    case 471:
+    case 833:
+      ListFolderCommand(command);
+      return true;
     case 832:
       while (Step(832, "RunActionFile", "AKCE_ORB", 18)) {
       }

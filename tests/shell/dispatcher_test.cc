@@ -13,6 +13,7 @@
 #include "recfile/engine_status.h"
 #include "shell/command_files.h"
 #include "shell/file_names.h"
+#include "shell/folders.h"
 #include "shell/install_record.h"
 #include "shell/program_log.h"
 #include "shell/settings_commands.h"
@@ -21,6 +22,7 @@
 #include "ui/key_tables.h"
 #include "ui/kit_menu.h"
 #include "ui/number_series.h"
+#include "ui/periods.h"
 #include "../ui/kit_snapshot.h"
 #include <deque>
 #include <fstream>
@@ -633,6 +635,24 @@ TEST_F(CommandFilesTest, DiaryCheckAndActionFileGoThroughTheirModule) {
   });
   CommandDispatcher(832);
   EXPECT_EQ(trace, (std::vector<std::string>{"AKCE_ORB", "AKCE_ORB", "AKCE_ORB"}));
+}
+
+TEST_F(CommandFilesTest, ProtocolListsNameTheirMasksInTheListFolder) {
+  test::TTempFolder unit;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(unit.path());
+  ui::PeriodSettings.ucetniObdobi = "03-07";
+  Entry("ShowFileList");
+  Entry("ShowTextViewer");
+  for (uint16_t n : {377, 386, 833, 471}) CommandDispatcher(n);
+  const std::string folder = GetListFolder();
+  std::filesystem::current_path(before);
+  ASSERT_EQ(trace.size(), 4u);
+  const char year = ui::PeriodYearLetter("03-07");
+  EXPECT_EQ(trace[0], "ShowFileList " + folder + "_P000???.L" + year + std::string("?|Roční protokoly zpracování|8"_kam));
+  EXPECT_EQ(trace[1], "ShowFileList " + folder + "_P??????" + GetPeriodListExt() + std::string("|Protokoly zpracování|8"_kam));
+  EXPECT_EQ(trace[2], "ShowFileList " + folder + std::string("AKCE*.*|Protokoly zpracování|8"_kam));
+  EXPECT_EQ(trace[3], "ShowTextViewer " + folder + "*.L??");
 }
 
 TEST_F(CommandFilesTest, ShopMenuReachesTheNoticesOfItsModules) {
