@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 #include <vector>
 
 #include "base/halt.h"
@@ -11,44 +13,42 @@
 #include "platform/console.h"
 #include "shell/access_rights.h"
 #include "shell/command_line.h"
-#include "shell/dispatcher.h"
-#include "shell/install_record.h"
-#include "shell/menu_tree.h"
-#include "shell/program_log.h"
-#include "shell/services.h"
-#include "shell/settings_render.h"
-#include "shell/station_file.h"
-#include "ui/codepage.h"
-#include "shell/startup.h"
-#include "ui/hint_lines.h"
-#include "ui/status_line.h"
-#include "ui/key_tables.h"
-#include "ui/kit_menu.h"
-#include "ui/kit_window.h"
-#include "ui/main_panels.h"
-#include "ui/periods.h"
-#include "ui/calculators.h"
-#include "ui/dates.h"
-#include "ui/pickers.h"
-#include "ui/calendar.h"
-#include "ui/colors.h"
-#include "ui/entry_screen.h"
-#include "ui/keyboard.h"
-#include "ui/kit_editor.h"
-#include "ui/kit_pick.h"
-#include "ui/number_text.h"
-#include "ui/programs.h"
-#include "ui/small_helpers.h"
 #include "shell/desk_functions.h"
+#include "shell/dispatcher.h"
 #include "shell/folders.h"
 #include "shell/global_settings.h"
+#include "shell/install_record.h"
 #include "shell/macros.h"
+#include "shell/menu_tree.h"
 #include "shell/paths.h"
 #include "shell/phrase_book.h"
+#include "shell/program_log.h"
 #include "shell/screen_saver.h"
+#include "shell/services.h"
+#include "shell/settings_render.h"
+#include "shell/startup.h"
+#include "shell/station_file.h"
 #include "shell/users.h"
-#include <cstdlib>
-#include <unistd.h>
+#include "ui/calculators.h"
+#include "ui/calendar.h"
+#include "ui/codepage.h"
+#include "ui/colors.h"
+#include "ui/dates.h"
+#include "ui/entry_screen.h"
+#include "ui/hint_lines.h"
+#include "ui/key_tables.h"
+#include "ui/keyboard.h"
+#include "ui/kit_editor.h"
+#include "ui/kit_menu.h"
+#include "ui/kit_pick.h"
+#include "ui/kit_window.h"
+#include "ui/main_panels.h"
+#include "ui/number_text.h"
+#include "ui/periods.h"
+#include "ui/pickers.h"
+#include "ui/programs.h"
+#include "ui/small_helpers.h"
+#include "ui/status_line.h"
 
 namespace orb::shell {
 
@@ -399,8 +399,8 @@ void TypePickedDate() {
   if (d == 0) return;
   int16_t day, month, year;
   ui::DateToDMY(d, day, month, year);
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d%02d%02d", day, month, year % 100);
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", day % 100, month % 100, year % 100);
   for (const char* c = text; *c; ++c) platform::StuffKey(uint8_t(*c));
 }
 

@@ -436,7 +436,9 @@ TEST_F(MainLoopTest, ScreenSaverWipesAfterTheIdleTimeAndTheWakingKeyIsTaken) {
     ui::ProgramsState.LastExitCode = -1;
     con.Pause(c.pause).Keys({'x', 'y'});
     EXPECT_EQ(MainIdleLoop(), c.expected);
-    if (c.expected == 'x') EXPECT_EQ(MainIdleLoop(), 'y');
+    if (c.expected == 'x') {
+      EXPECT_EQ(MainIdleLoop(), 'y');
+    }
     EXPECT_EQ(platform::ReadScreenText(1, 10, 5), "obsah");
     EXPECT_EQ(platform::GetCell(1, 10).attr, 0x1E);
     EXPECT_EQ(ui::ProgramsState.LastExitCode, c.outside ? 0 : -1);
