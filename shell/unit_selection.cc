@@ -146,9 +146,19 @@ void EditListInBuiltInEditor(const std::string& name) {
   std::string text;
   {
     std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!in && fs::exists(path, ec)) {
+      // A list that cannot be read is never replaced by an empty text.
+      FileError(name, errno ? errno : EACCES);
+      return;
+    }
     if (in) {
       std::stringstream ss;
       ss << in.rdbuf();
+      if (in.bad()) {
+        FileError(name, EIO);
+        return;
+      }
       text = ss.str();
     }
   }
