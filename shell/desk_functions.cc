@@ -154,6 +154,9 @@ void OpenDeskTextFile(std::string file, std::string title) {
     if (w) ui::DisposeWindow(w);
     Halt(8);
   }
+  platform::TScreenBuffer hintRow;
+  platform::SaveRect(1, R - 1, C, R - 1, hintRow);
+  ui::WriteHintLine("\x01" "F2\x02-Uložení \x01" "Esc\x02-Konec"_kam, R - 1, ui::ColorSets().HintColors);
   std::vector<char> buffer(kDeskTextMax, '\x1A');
   std::copy(text.begin(), text.end(), buffer.begin());
   const platform::TCursorState cursor = platform::GetCursorState();
@@ -178,6 +181,7 @@ void OpenDeskTextFile(std::string file, std::string title) {
   }
   platform::RestoreCursorState(cursor);
   ui::DisposeWindow(w);
+  platform::RestoreRect(1, R - 1, hintRow);
 }
 
 // ---- hint lines and the Alt help window -----------------------------------------

@@ -724,6 +724,7 @@ void InstallMainLoop() {
     OpenDeskTextFile(file, std::string(title));
   });
   PlayKeyStringHook.Set(PlayKeyString);
+  ui::CalendarFileNameHook.Set(GetCalendarFileName);  // the panel of F12 and the calendar commands
   ui::ExternalScreenSaverSettingHook.Set([] { return ui::TrimText(InstallationRecord().InsExterniStmivacFN.str()); });
   ui::AltHelpSources().accessRight.Set([](int16_t command) { return uint8_t(GetAccessRight(command)); });
   ui::AltHelpSources().printerPort.Set([] { return int(InstallationRecord().VystupSestavy); });
