@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/command_files.h"
@@ -583,7 +584,12 @@ void RunRoute(const TCommandRoute& r) {
   if (formFirst && !(*form)(formCall)) return;
   if (!OpenFileSets(sets)) return;
   bool ok = formFirst || !form || (*form)(formCall);
-  if (ok) ok = (*first)(TCommandCall{r.command, r.args, r.files});
+  if (ok) {
+    ok = (*first)(TCommandCall{r.command, r.args, r.files});
+    // A record-length extension that fails leaves tables the program cannot
+    // go on with.
+    if (!ok && r.entry == "ExtendRecordLength") Halt(501);
+  }
   for (const TFollowStep& f : kFollowSteps)
     if (ok && f.command == r.command) ok = Step(r.command, f.entry, f.args, f.subsystem);
   CloseFileSets(sets);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/keys.h"
@@ -653,6 +654,22 @@ TEST_F(CommandFilesTest, ProtocolListsNameTheirMasksInTheListFolder) {
   EXPECT_EQ(trace[1], "ShowFileList " + folder + "_P??????" + GetPeriodListExt() + std::string("|Protokoly zpracování|8"_kam));
   EXPECT_EQ(trace[2], "ShowFileList " + folder + std::string("AKCE*.*|Protokoly zpracování|8"_kam));
   EXPECT_EQ(trace[3], "ShowTextViewer " + folder + "*.L??");
+}
+
+TEST_F(CommandFilesTest, AFailedRecordLengthExtensionEndsTheProgramWith501) {
+  SetHaltThrows(true);
+  FakeSets({"ST", "ML", "MH", "TR"});
+  Entry("ExtendRecordLength", true);
+  EXPECT_FALSE(CommandDispatcher(177));
+  EXPECT_EQ(trace, (std::vector<std::string>{"open ML", "open MH", "open TR", "ExtendRecordLength ML,MH,TR",
+                                             "close TR", "close MH", "close ML"}));
+  Entry("ExtendRecordLength", false);
+  try {
+    CommandDispatcher(176);
+    FAIL() << "no halt";
+  } catch (const ProgramHalt& h) {
+    EXPECT_EQ(h.code, 501);
+  }
 }
 
 TEST_F(CommandFilesTest, ShopMenuReachesTheNoticesOfItsModules) {
