@@ -28,6 +28,7 @@
 #include "shell/settings_render.h"
 #include "shell/startup.h"
 #include "shell/station_file.h"
+#include "shell/station_list.h"
 #include "shell/users.h"
 #include "ui/calculators.h"
 #include "ui/calendar.h"
@@ -76,6 +77,7 @@ constexpr uint16_t kAltX = 0x2D00, kCtrlF1 = 0x5E00, kAltT = 0x1400, kAltW = 0x1
 constexpr uint16_t kAltA = 0x1E00, kCtrlTab = 0x9400, kAltE = 0x1200, kAltGrave = 0x2900, kCtrlPrtSc = 0x7200;
 constexpr uint16_t kAltHome = 0x9700, kAltEnd = 0x9F00, kEnter = 0x1C0D, kEsc = 0x011B;
 constexpr uint16_t kShiftCtrlEsc = 0xFF00;
+constexpr uint16_t kCtrlF9 = 0x6600, kCtrlF12 = 0x8A00;
 constexpr uint16_t kAltY = 0x1500, kAltZ = 0x2C00, kAltC = 0x2E00, kAltB = 0x3000, kAltR = 0x1300;
 
 std::string Boxed(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
@@ -97,7 +99,7 @@ constexpr TDeskKey kDeskKeys[] = {
     // (Alt+H) with the settings menu.
     {kAltT, 503}, {kAltH, 496},
     // Keys without a right of their own.
-    {kAltR, 0}, {kAltY, 0}, {kAltZ, 0}, {kAltC, 0}, {kAltB, 0},
+    {kAltR, 0}, {kAltY, 0}, {kAltZ, 0}, {kAltC, 0}, {kAltB, 0}, {kCtrlF9, 0}, {kCtrlF12, 0},
 };
 
 bool FullAccess(uint16_t command) { return command == 0 || GetAccessRight(command) == atFullAccess; }
@@ -378,6 +380,13 @@ bool RunOwnDeskKey(uint16_t key) {
     case kAltZ: ui::PriceWithoutVatCalculator(1); return true;
     case kAltC: TypePickedDate(); return true;
     case kAltB: ui::EditPalette(5, 22); return true;
+    // In a network: a message to every other station, the list of stations.
+    case kCtrlF9:
+      if (StationFileOpen()) MessageToAllStations();
+      return true;
+    case kCtrlF12:
+      if (StationFileOpen()) BrowseStations();
+      return true;
     case kAltH: {
       const bool on = S().idleRelease;
       const std::string state = on ? "[\x02ZAPNUTO\x02]" : "[\x02VYPNUTO\x02]";
