@@ -146,6 +146,50 @@ class ProgramRun(unittest.TestCase):
         self.assertIn(b"*** Nebylo z", self.log())
         self.assertEqual(self.log().count(b"(3)"), 2)  # the command ran in both runs
 
+    def start_station(self, number):
+        """Starts station /L<number> and waits for its menu; the bank-forms
+        warning of the unit's first start is answered."""
+        argv = ["sh", "-c", '"$0" /L%d; echo $? > .status%d' % (number, number), PROGRAM]
+        t = TmuxSession(argv, cols=80, rows=25, cwd=self.unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
+                        timeout=20.0)
+        t.start()
+        lines = t.wait_until(lambda ls: any(BANK_FORMS in l or "1. Přijaté faktury" in l for l in ls),
+                             "the menu of station %d" % number)
+        if any(BANK_FORMS in l for l in lines):
+            t.send_keys("Enter")
+            t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+            t.send_keys("n")
+            t.wait_for("1. Přijaté faktury")
+        return t
+
+    def test_end_request_nobody_answers_ends_the_other_station(self):
+        # Two stations of a network in one unit, each with its user record.
+        for n in (1, 2):
+            shutil.copy(os.path.join(self.unit, "ORB.$NS"), os.path.join(self.unit, "ORB.$%02d" % n))
+        second = self.start_station(2)
+        first = self.start_station(1)
+        try:
+            # Station 1 sends the end command to every other station.
+            first.send_keys("C-F9")
+            first.wait_for("Text zprávy")
+            first.send_text("KONEC")
+            first.send_keys("F2")
+            # Station 2 asks with its count and, unanswered, ends with 0.
+            second.wait_for("Od stanice : 01")
+            second.wait_for("Do rozhodnutí zbývá")
+            second.wait_dead(timeout=15)
+            with open(os.path.join(self.unit, ".status2")) as f:
+                self.assertEqual(int(f.read().strip()), 0)
+            with open(os.path.join(self.unit, "ORB.L02"), "rb") as f:
+                log2 = f.read()
+            self.assertIn(b"[!] Ukon", log2)  # "[!] Ukončení práce ze stanice : 01"
+            self.assertIn(b"ze stanice : 01", log2)
+            first.send_keys("M-x")
+            self.finish(first)
+        finally:
+            first.close()
+            second.close()
+
     def test_80_by_25(self):
         self.run_in(80, 25)
 
