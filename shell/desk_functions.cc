@@ -55,6 +55,7 @@ bool FullAccess(uint16_t command) { return GetAccessRight(command) == atFullAcce
 // Box-drawing and block characters of the PC set (the same bytes in the
 // Kamenický set) as plain ASCII.
 char BoxToAscii(uint8_t ch) {
+  if (ch == 181 || ch == 198 || ch == 208) return char(ch);  // "]", "[", "X" by the screen-text rule
   if (ch == 179 || ch == 186) return '|';
   if (ch == 196 || ch == 205) return '-';
   if (ch >= 180 && ch <= 218) return '+';
