@@ -66,6 +66,7 @@ struct TMainLoopState {
   bool askingEnd = false;
   bool menuWaiting = false;  // the main menu runs and waits for its keys
   bool idleRelease = true;   // the waits give the processor up (Alt+H)
+  bool exitProcAdded = false;
   uint64_t endRequestStart = 0;
 };
 TMainLoopState& S() {
@@ -672,6 +673,16 @@ void MainLoop() {
   CheckBankForms();
   // The previous run ended inside this command: it starts again at once.
   if (runAgain) platform::StuffKey(kEnter);
+  // Only an end the user chose inside a command (Alt+X, an end request, a
+  // new screen mode: 0 or 500) brings it back at the next start; a command
+  // that ended the program on an error would otherwise run into it again at
+  // every start. This runs before the exit handler saves the record.
+  if (!S().exitProcAdded) {
+    S().exitProcAdded = true;
+    AddExitProc([] {
+      if (HaltCode() != 0 && HaltCode() != 500) InstallationRecord().InsLastMenuCommand = 0;
+    });
+  }
   SetIdleHook(krMainIdle);
 
   bool end = false;

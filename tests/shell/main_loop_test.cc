@@ -269,6 +269,23 @@ TEST_F(MainLoopTest, RunEndedInsideACommandRunsItAgainAtTheNextStart) {
   EXPECT_EQ(r.InsLastMenuCommand, 0);
   EXPECT_EQ(r.InsAktualniPoziceMenu, 0);
 
+  // A command that ends the program on an error is not run again.
+  ResetMainLoop();
+  InstallMainLoop();
+  RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
+    ++runs;
+    Halt(503);
+  });
+  r.InsAktualniPoziceMenu = 820;
+  con.Keys({kEnter});
+  EXPECT_EQ(RunLoop(), 503);
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(r.InsLastMenuCommand, 0);
+  EXPECT_EQ(r.InsAktualniPoziceMenu, 820);
+  ResetMainLoop();
+  InstallMainLoop();
+  registerEntry();
+
   // With the no-return switch the menu starts at command 2 and nothing runs.
   r.InsAktualniPoziceMenu = 820;
   r.InsLastMenuCommand = 9;
@@ -276,7 +293,7 @@ TEST_F(MainLoopTest, RunEndedInsideACommandRunsItAgainAtTheNextStart) {
   con.Keys({kEsc, kEsc});
   ScriptAnswers({true, false});
   EXPECT_EQ(RunLoop(), -1);
-  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(runs, 3);
   EXPECT_EQ(r.InsLastMenuCommand, 0);
 }
 
