@@ -579,7 +579,10 @@ uint16_t MainIdleLoop() {
       MacroIdleStep();
       const uint64_t now = platform::ConsoleMillis();
       if (MacroBusy()) {
-        ShowStatusLine();
+        std::string text = MacroStatusText();
+        text.resize(size_t(platform::ScreenColumns()), ' ');
+        platform::FastWrite(1, 1, ui::ScreenCodePage(text), 0xF4);
+        S().statusDrawn = false;  // the status line comes back when the macro ends
       } else if (InstallationRecord().VypisVolnouPamet) {
         ui::ShowMemoryLine();
       } else if (!S().statusDrawn || now - S().lastStatusMs >= 1000) {

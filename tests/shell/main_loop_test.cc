@@ -396,8 +396,9 @@ TEST_F(MainLoopTest, ScreenDumpWritesPlainRowsAndTwoEmptyLines) {
 }
 
 TEST_F(MainLoopTest, MacroRecordedBetweenAltHomeAndAltEndPlaysBackAsTypedKeys) {
-  con.Keys({kAltHome, 'a', 'b'});
+  con.Key(kAltHome).Pause(10).Keys({'a', 'b'});
   EXPECT_EQ(MainIdleLoop(), 'a');
+  EXPECT_EQ(platform::GetCell(1, 1).attr, 0xF4);  // the idle loop shows the recording
   EXPECT_EQ(MainIdleLoop(), 'b');
   // While it records, row 1 shows the macro's status.
   ShowStatusLine();
