@@ -79,6 +79,10 @@ THook<std::string()> ScreenAltHintsHook([] { return std::string(); });
 THook<void()> BrowseHistoryHook([] { ReportModuleNotAvailable(ModuleNameOf(18), 17); });
 THook<void()> ShowDiaryHook([] { ReportModuleNotAvailable(ModuleNameOf(18), 810); });
 THook<void()> GlobalRegisterBrowserHook([] { ReportModuleNotAvailable(ModuleNameOf(5), 25); });
+THook<bool()> ClearSelectionLimitsHook([] {
+  LogStandIn(std::string("Vypnutí omezení výběru"_kam));
+  return false;
+});
 
 // ---- screen dumps ------------------------------------------------------------
 
@@ -336,6 +340,7 @@ void ResetDeskFunctions() {
   BrowseHistoryHook.Reset();
   ShowDiaryHook.Reset();
   GlobalRegisterBrowserHook.Reset();
+  ClearSelectionLimitsHook.Reset();
 }
 
 }  // namespace orb::shell

@@ -57,6 +57,10 @@ std::string MainMenuHintText();
 extern THook<void()> BrowseHistoryHook;         // history of actions (Tab, Shift/Ctrl+Esc)
 extern THook<void()> ShowDiaryHook;             // Alt+D
 extern THook<void()> GlobalRegisterBrowserHook; // Alt+W
+// Alt+R: the allowed classes and subject kinds of the code lists filled with
+// every value; true when done (the key then reports "Vypnuto omezení
+// výběru..."). Default: logs that nothing was changed, false.
+extern THook<bool()> ClearSelectionLimitsHook;
 
 // Registers the desk text files as module entries (820, 826, 829).
 void RegisterDeskEntries();

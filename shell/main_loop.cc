@@ -377,6 +377,9 @@ bool RunOwnDeskKey(uint16_t key) {
       OpenDeskTextFile(GetPrinterDefFolder() + name, name);
       return true;
     }
+    case kAltR:
+      if (ClearSelectionLimitsHook()) ReportHook(std::string("Vypnuto omezení výběru..."_kam));
+      return true;
     case kAltY: ui::PriceWithoutVatCalculator(0); return true;
     case kAltZ: ui::PriceWithoutVatCalculator(1); return true;
     case kAltC: TypePickedDate(); return true;

@@ -662,6 +662,13 @@ TEST_F(MainLoopTest, DeskKeysOfTheirOwnFunctions) {
   EXPECT_EQ(MainIdleLoop(), 'q');
   EXPECT_TRUE(std::filesystem::exists(NativePath(GetPrinterDefFolder() + "PN_TEST.DFP")));
 
+  // Alt+R: the code lists' limits are cleared and the key says so.
+  ClearSelectionLimitsHook.Set([] { return true; });
+  con.Keys({0x1300, 'q'});
+  EXPECT_EQ(MainIdleLoop(), 'q');
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Vypnuto omezení výběru...");
+
   // Alt+H asks and switches.
   EXPECT_TRUE(IdleTimeSliceRelease());
   con.Keys({0x2300, 'q'});
