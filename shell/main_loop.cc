@@ -604,7 +604,6 @@ uint16_t MainIdleLoop() {
     uint16_t key = ReadKeyFiltered();
     ScreenSaverActivity();
     if (key == 0) continue;
-    if (key == 0x5200 && (platform::KeyboardFlags() & 0x08)) continue;  // Alt+Insert: no table of its own
     if (HandleGlobalHotKey(key) || HandleDeskHotKey(key)) continue;
     return key;
   }
