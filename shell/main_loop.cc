@@ -50,6 +50,7 @@
 #include "ui/programs.h"
 #include "ui/small_helpers.h"
 #include "ui/status_line.h"
+#include "ui/text_modes.h"
 
 namespace orb::shell {
 
@@ -630,6 +631,26 @@ void RefreshMainMenu() {
   ui::DrawMenuBar(MainMenu());
   WriteProgramTitle();
   ShowStatusLine();
+}
+
+void ApplyConfiguredTextMode() {
+  const uint8_t mode = InstallationRecord().InsVideoMode;
+  if (mode == 0 || mode == ui::CurrentTextMode()) return;
+  ui::SetTextMode(mode);
+  // No screen font or video registers to restore after the change here.
+  platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), ' ', 0x07);
+  platform::SetCursorShape(platform::csNormal);
+}
+
+void ConfirmScreenMode() {
+  RedrawMainMenu();
+  ApplyConfiguredTextMode();
+  RefreshMainMenu();
+  if (WarningQuestionHook(Boxed("Kontrolní dotaz"_kam, "Je nastavené zobrazení vyhovující ?"_kam))) return;
+  InstallationRecord().InsVideoMode = 1;
+  ApplyConfiguredTextMode();
+  RedrawMainMenu();
+  RefreshMainMenu();
 }
 
 namespace {

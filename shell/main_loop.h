@@ -67,6 +67,13 @@ bool IdleTimeSliceRelease();
 // The command number whose access right a hot key needs (0: none).
 uint16_t HotKeyCommand(uint16_t key);
 
+// The configured text mode (InsVideoMode) when the current one differs:
+// switched to, the screen cleared, the normal cursor.
+void ApplyConfiguredTextMode();
+// After a change of resolution: the main screen in the configured mode and
+// the question whether it suits; no sets mode 1 and applies it again.
+void ConfirmScreenMode();
+
 // Logs the chosen menu command; true when it must not run.
 bool LogMenuCommand(uint16_t command);
 void ReportAccessDenied();

@@ -24,6 +24,7 @@
 #include "ui/periods.h"
 #include "ui/calendar.h"
 #include "ui/programs.h"
+#include "ui/text_modes.h"
 #include "ui/dates.h"
 #include "ui/pickers.h"
 #include "ui/codepage.h"
@@ -53,6 +54,7 @@ class MainLoopTest : public ::testing::Test {
   void SetUp() override {
     SetHaltThrows(true);
     platform::InitConsole(&con, 80, 25);
+    ui::ResetTextModes();
     ui::ResetWindows();
     ui::ResetKeyTables();
     ui::BindMenuKeys();
@@ -708,6 +710,30 @@ TEST_F(MainLoopTest, InsideADeskFunctionOnlyTheGlobalHotKeysWork) {
   con.Keys({0x1000, 'q'});
   EXPECT_EQ(MainIdleLoop(), 'q');
   EXPECT_EQ(dbf, 1);
+}
+
+
+TEST_F(MainLoopTest, NewScreenModeIsKeptOnlyWhenTheUserSaysItSuits) {
+  int columns = 0, rows = 0;
+  for (uint8_t mode = 2; mode <= 12 && rows == 0; ++mode) {
+    ui::TextModeSize(mode, columns, rows);
+    if (rows == 25 && columns == 80) rows = 0;
+    else InstallationRecord().InsVideoMode = mode;
+  }
+  ASSERT_NE(rows, 0);
+  const uint8_t mode = InstallationRecord().InsVideoMode;
+  ScriptAnswers({true});
+  ConfirmScreenMode();
+  EXPECT_EQ(ui::CurrentTextMode(), mode);
+  EXPECT_EQ(platform::ScreenRows(), rows);
+  EXPECT_NE(PlainMessageText(AskedQuestions().back()).find("Je nastavené zobrazení vyhovující ?"), std::string::npos);
+  EXPECT_EQ(platform::ReadScreenText(16, 2, 8), " Vstupy ");  // the main screen in the new size
+
+  ScriptAnswers({false});
+  ConfirmScreenMode();  // the same mode: asked again; no goes back to mode 1
+  EXPECT_EQ(InstallationRecord().InsVideoMode, 1);
+  EXPECT_EQ(ui::CurrentTextMode(), 1);
+  EXPECT_EQ(platform::ScreenRows(), 25);
 }
 
 }  // namespace
