@@ -123,6 +123,7 @@ class TMenuRun {
       TSubMenu& cur = *path_.back().sub;
       DrawSub(m_, cur, true);
       ShowHint(cur);
+      ReportCursor(cur);
       uint16_t last = 0;
       uint8_t cmd = ReadCommand(MenuKeyTable(), reader, last);
       bool vertical = !cur.horizontal;
@@ -186,6 +187,7 @@ class TMenuRun {
             if (uint8_t(KamUpCase(it.text[size_t(it.selectPos - 1)])) == want) {
               cur.current = int(i);
               DrawSub(m_, cur, true);
+              ReportCursor(cur);
               m_.ChosenKey = last;
               if (uint32_t c = Select(exitCommand)) return c;
               break;
@@ -299,6 +301,16 @@ class TMenuRun {
     return it.command ? it.command : 0;
   }
 
+  // The cursor's item to the menu's callback when it is another than the
+  // one reported last.
+  void ReportCursor(TSubMenu& s) {
+    if (s.items.empty()) return;
+    const TMenuItem* it = &CurrentItem(s);
+    if (it == reported_) return;
+    reported_ = it;
+    if (m_.cursorMoved) m_.cursorMoved(it->command);
+  }
+
   void Remember() {
     m_.lastPath.clear();
     for (const auto& l : path_) m_.lastPath.push_back(l.sub->current);
@@ -329,6 +341,7 @@ class TMenuRun {
   std::vector<TLevel> path_;
   int helpRow_ = 25;
   TScreenBuffer helpSaved_;
+  const TMenuItem* reported_ = nullptr;
 };
 
 bool FindPath(TSubMenu& s, uint32_t command, std::vector<int>& path) {

@@ -55,6 +55,11 @@ struct TMenu {
   // Called with every item's command and text before it is drawn; may give
   // a longer text (a setting's value appended).
   std::function<std::string(uint32_t command, std::string_view text)> itemValue;
+  // Called with the command of the item the cursor stands on while the menu
+  // runs: for the first item when the menu starts and again each time the
+  // cursor comes to another item (a move, a submenu opened or closed, a
+  // select character). Empty: nothing is called.
+  std::function<void(uint32_t command)> cursorMoved;
   uint8_t ChosenItemAccess = 0;
   uint16_t ChosenKey = 0;           // the key that chose the last item (Enter, Space, a select character)
   std::vector<int> lastPath;        // indices from the root to the last chosen item

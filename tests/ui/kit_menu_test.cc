@@ -138,5 +138,26 @@ TEST_F(KitMenuTest, ItemValuesAndEnabling) {
   EXPECT_EQ(row, "1. Doklady A");  // the value appended, cut to the pull-down's width
 }
 
+TEST_F(KitMenuTest, CursorCallbackFollowsEveryItemTheCursorComesTo) {
+  std::vector<uint32_t> seen;
+  m.cursorMoved = [&](uint32_t command) { seen.push_back(command); };
+  uint8_t exit = 0;
+  // The bar's first title, the pull-down's first item, the disabled item
+  // skipped, the submenu opened and closed again, right along the bar into
+  // the next pull-down, and back to its bar title.
+  EXPECT_EQ(Run({kKeyDown, kKeyDown, kKeyEnter, kKeyDown, kKeyLeft, kKeyRight, kKeyEsc, kKeyEsc}, exit), 0u);
+  EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 4, 5, 6, 4, 8, 7}));
+  // A key that leaves the cursor where it is calls nothing; a select
+  // character reports the item it chooses before the menu ends.
+  seen.clear();
+  SetMenuPosition(m, 2);
+  // (the submenu opens on the item its cursor was left on).
+  EXPECT_EQ(Run({kKeyUp, kKeyHome, uint16_t('3'), uint16_t('1')}, exit), 5u);
+  EXPECT_EQ(seen, (std::vector<uint32_t>{2, 4, 2, 4, 6, 5}));
+  // Without a callback the menu runs as before.
+  m.cursorMoved = nullptr;
+  EXPECT_EQ(Run({kKeyEnter}, exit), 5u);
+}
+
 }  // namespace
 }  // namespace orb::ui
