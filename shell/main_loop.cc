@@ -115,8 +115,11 @@ void RunDeskCommand(uint16_t command) {
   CommandDispatcher(command);
 }
 
-uint16_t CurrentCommand() {
-  return MainMenuBuilt() ? uint16_t(ui::MenuPosition(MainMenu())) : uint16_t(InstallationRecord().InsAktualniPoziceMenu);
+// The command to come back to at the next start, before the program ends.
+// While the main menu waits, its cursor keeps it in the record already;
+// inside a command it is the command chosen. Command 777 is never kept.
+void RememberCurrentCommand() {
+  if (!S().menuWaiting && MainMenuBuilt()) RememberMenuCommand(ui::MenuPosition(MainMenu()));
 }
 
 // ---- screen message boxes ------------------------------------------------
@@ -243,20 +246,7 @@ void ShowStatusLine() {
   platform::ChangeAttribute(8, tc + 5, 1, 0x0F);
 }
 
-std::string ProgramTitleText() {
-  const std::string& t = StartOptions().ProgramTitle;
-  size_t a = t.find_first_not_of(' '), b = t.find_last_not_of(' ');
-  return a == std::string::npos ? std::string() : t.substr(a, b - a + 1);
-}
-
-void WriteProgramTitle() {
-  const std::string t = ui::ScreenCodePage(ProgramTitleText());
-  for (size_t i = 0; i < t.size() && int(i) < platform::ScreenColumns(); ++i) {
-    platform::TCell c = platform::GetCell(int(i) + 1, 2);
-    c.ch = uint8_t(t[i]);
-    platform::PutCell(int(i) + 1, 2, c);
-  }
-}
+std::string ProgramTitleText() { return ui::TrimText(StartOptions().ProgramTitle); }
 
 std::string HostNamesText() {
   auto env = [](const char* name) {
@@ -336,7 +326,7 @@ bool HandleGlobalHotKey(uint16_t key) {
   if (key == kAltX) {
     if (!DotazPredUkoncenimHook() ||
         QuestionHook(Boxed("O R B A N E X --> stisk Alt_X", "Chcete opravdu ukončit práci s programem?"_kam))) {
-      InstallationRecord().InsAktualniPoziceMenu = CurrentCommand();
+      RememberCurrentCommand();
       ui::MainScreenSources().exitKeyCode.Set([] { return uint8_t(255); });
       platform::FlushKeyboard();
       Halt(500);
@@ -541,7 +531,7 @@ uint16_t EndRequestCountdown() {
         ui::CloseAllWindows();
         ShowLargeEnd();
         platform::Delay(250);
-        InstallationRecord().InsAktualniPoziceMenu = CurrentCommand();
+        RememberCurrentCommand();
         Halt(0);
       }
       platform::FastWrite(15, 9, ui::ScreenCodePage(EndCountdownText(left)), 126);
@@ -563,7 +553,7 @@ void AskEndRequest() {
                                              std::string("~Od stanice : "_kam) + sender +
                                                  std::string("~~\x01Ukončit práci s programem ?\x01"_kam)));
   if (yes) {
-    InstallationRecord().InsAktualniPoziceMenu = CurrentCommand();
+    RememberCurrentCommand();
     Halt(0);
   }
   st.EndRequested = false;
@@ -576,8 +566,8 @@ uint16_t MainIdleLoop() {
     const uint64_t start = platform::ConsoleMillis();
     if (S().lastPollMs == 0) S().lastPollMs = start;
     ScreenSaverActivity();
-    // The bar is drawn anew as the menu moves; the title goes back over it.
-    if (S().menuWaiting && S().reading == krMainIdle) WriteProgramTitle();
+    // The bar is drawn anew as the menu moves; the title mark goes back over it.
+    if (S().menuWaiting && S().reading == krMainIdle) ShowProgramTitleMark();
     while (!platform::KeyPressed()) {
       AskEndRequest();
       MacroIdleStep();
@@ -629,7 +619,7 @@ void RefreshMainMenu() {
   if (position) ui::SetMenuPosition(MainMenu(), position);
   ApplyRightsToMainMenu();
   ui::DrawMenuBar(MainMenu());
-  WriteProgramTitle();
+  ShowProgramTitleMark();
   ShowStatusLine();
 }
 
@@ -654,6 +644,21 @@ void ConfirmScreenMode() {
 }
 
 namespace {
+
+// While the main menu runs: every item its cursor comes to is the command
+// to return to, and the idle loop keeps the title mark on the bar.
+struct TMainMenuWait {
+  TMainMenuWait() {
+    S().menuWaiting = true;
+    MainMenu().cursorMoved = RememberMenuCommand;
+  }
+  ~TMainMenuWait() {
+    MainMenu().cursorMoved = nullptr;
+    S().menuWaiting = false;
+  }
+  TMainMenuWait(const TMainMenuWait&) = delete;
+  TMainMenuWait& operator=(const TMainMenuWait&) = delete;
+};
 
 void CheckBankForms() {
   TInstallationRecord& r = InstallationRecord();
@@ -720,9 +725,11 @@ void MainLoop() {
     MacroState().scrollLockSeen = false;
     SelectMacro(0);
     uint8_t exitCode = 0;
-    S().menuWaiting = true;
-    uint32_t chosen = ui::RunMenu(MainMenu(), exitCode);
-    S().menuWaiting = false;
+    uint32_t chosen = 0;
+    {
+      TMainMenuWait wait;
+      chosen = ui::RunMenu(MainMenu(), exitCode);
+    }
     ui::ClearHintLine();
     S().inMainMenu = true;
     if (exitCode >= 14 && exitCode <= 27) {

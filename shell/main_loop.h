@@ -80,9 +80,8 @@ void ReportAccessDenied();
 // Row 1: date, period and time (a busy macro's status instead).
 void ShowStatusLine();
 // The program's title without blanks around it (the edition's name in a
-// one-module edition), and its write over row 2 in the colours there.
+// one-module edition). Row 2 shows it with its mark: ShowProgramTitleMark.
 std::string ProgramTitleText();
-void WriteProgramTitle();
 // The computer's and the user's names for the status line of the login
 // ("Název počítače : [...]  Uživatel [...]."); "" when the host gives none.
 std::string HostNamesText();

@@ -185,6 +185,59 @@ TEST_F(MainLoopTest, RememberedCommandIsTheStartingPositionUnlessTheSwitchSaysNo
   EXPECT_NE(reports.at(0).find("Přijaté faktury"), std::string::npos);  // from command 2
 }
 
+TEST_F(MainLoopTest, TheCommandUnderTheCursorIsRememberedExceptTheChangeOfTheUnit) {
+  // Alt+X while the menu waits keeps what the cursor stands on (a bar title
+  // too); the change of the accounting unit (777) is passed over and the item
+  // before it stays.
+  struct {
+    uint16_t start;
+    std::vector<uint16_t> keys;
+    uint16_t remembered;
+  } const cases[] = {
+      {0, {kRight, kRight}, 410},         // " Číselníky ", its first item
+      {0, {kRight, kRight, kEsc}, 409},   // back on the bar title
+      {0, {kRight, 0x4B00}, 2},           // and back again to " Vstupy "
+      {761, {kDown}, 774},                // " Uživatel ": 761, 774
+      {761, {kDown, kDown}, 774},         // 777 is not remembered
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " " << c.keys.size());
+    ResetMainLoop();
+    InstallMainLoop();
+    InstallationRecord().InsAktualniPoziceMenu = c.start;
+    for (uint16_t k : c.keys) con.Key(k);
+    con.Key(kAltX);
+    ScriptAnswers({true});
+    EXPECT_EQ(RunLoop(), 500);
+    EXPECT_EQ(InstallationRecord().InsAktualniPoziceMenu, c.remembered);
+  }
+
+  // Alt+X inside the change of the unit: the command before it stays
+  // remembered, so the next start does not run the change again.
+  ResetMainLoop();
+  InstallMainLoop();
+  int runs = 0;
+  RegisterModuleEntry("SelectAccountingUnit", [&](const TCommandCall&) {
+    ++runs;
+    MainIdleLoop();
+  });
+  InstallationRecord().InsAktualniPoziceMenu = 774;
+  con.Keys({kDown, kEnter, kAltX});
+  ScriptAnswers({true});
+  EXPECT_EQ(RunLoop(), 500);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(InstallationRecord().InsAktualniPoziceMenu, 774);
+  // Any other command is remembered as it runs.
+  ResetMainLoop();
+  InstallMainLoop();
+  RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) { MainIdleLoop(); });
+  InstallationRecord().InsAktualniPoziceMenu = 819;
+  con.Keys({kDown, kEnter, kAltX});
+  ScriptAnswers({true});
+  EXPECT_EQ(RunLoop(), 500);
+  EXPECT_EQ(InstallationRecord().InsAktualniPoziceMenu, 820);
+}
+
 TEST_F(MainLoopTest, DeniedItemIsRefusedAndDeskKeysNeedFullAccess) {
   std::vector<uint8_t> rights(kMenuCommands, 0);
   rights[3 - 1] = atDenied;
@@ -534,29 +587,64 @@ TEST_F(MainLoopTest, EndRequestOfAnotherStationAsksAndEndsAfterFiveSeconds) {
   EXPECT_EQ(platform::GetCell(28, 11).ch, 219);  // "Konec" in large letters
 }
 
-TEST_F(MainLoopTest, ProgramTitleOfTheEditionIsOnRowTwoAndInTheEndQuestion) {
+// Row 2 from column 1, characters (in Kamenický) and attributes.
+struct TRowSnap {
+  std::string text;
+  std::vector<uint8_t> attrs;
+};
+TRowSnap SnapRow2(int width) {
+  TRowSnap r;
+  for (int c = 1; c <= width; ++c) {
+    const platform::TCell cell = platform::GetCell(c, 2);
+    r.attrs.push_back(cell.attr);
+  }
+  r.text = ui::ScreenTextToKamenicky(platform::ReadScreenText(1, 2, width));
+  return r;
+}
+
+TEST_F(MainLoopTest, ProgramTitleMarkOfTheEditionIsOnRowTwoInTheBarColourAndInTheEndQuestion) {
   struct {
     TEdition edition;
     const char* title;
-  } const cases[] = {{edSmallAssets, " DKP     17.00"}, {edNone, " Orbanex 17.00"}, {edFixedAssets, " Majetek 17.00"}};
+    const char* row2;  // columns 1..23: the mark, then the first bar title
+  } const cases[] = {{edNone, " Orbanex 17.00", "Orbanex 17.00p  Vstupy "},
+                     {edSmallAssets, " DKP     17.00", "DKP     17.00p  Vstupy "},
+                     {edFixedAssets, " Majetek 17.00", "Majetek 17.00p  Vstupy "}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     ResetMainLoop();
     InstallMainLoop();
     StartOptions().Edition = c.edition;
     StartOptions().ProgramTitle = c.title;
-    // The desk function of Alt+Q looks at row 2 while the menu waits.
-    std::string row2;
-    RegisterModuleEntry("ShowDbfFiles", [&](const TCommandCall&) { row2 = platform::ReadScreenText(1, 2, 15); });
+    // Alt+Q's desk function looks at row 2 while the menu waits: once at the
+    // start and once after the cursor went along the bar and back (the bar
+    // is drawn anew at each move).
+    std::vector<TRowSnap> seen;
+    RegisterModuleEntry("ShowDbfFiles", [&](const TCommandCall&) { seen.push_back(SnapRow2(23)); });
     // The full tree opens at command 2 in its pull-down; an edition's bar
     // has no command 2 and waits on the bar itself.
-    con.Keys({0x1000, kEsc});
+    con.Keys({0x1000, kRight, 0x4B00, 0x1000, kEsc});
     if (c.edition == edNone) con.Key(kEsc);
     ScriptAnswers({true, false});
     EXPECT_EQ(RunLoop(), -1);
+    ASSERT_EQ(seen.size(), 2u);
+    const uint8_t bar = MainMenu().colors[2];
+    for (const TRowSnap& r : seen) {
+      EXPECT_EQ(PlainMessageText(r.text), c.row2);
+      // The mark in the bar's colour; the first title's select letter in its own.
+      for (int i = 0; i < 15; ++i) EXPECT_EQ(r.attrs[size_t(i)], bar) << "column " << i + 1;
+    }
     const std::string trimmed = std::string(c.title).substr(1);
-    EXPECT_EQ(row2.substr(0, trimmed.size()), trimmed);
     EXPECT_EQ(PlainMessageText(AskedQuestions().back()).find(trimmed), 0u);
+
+    // A rebuild of the menu writes the mark again after the bar.
+    platform::FillRect(1, 2, 80, 2, 'x', 0x07);
+    RedrawMainMenu();
+    RefreshMainMenu();
+    const TRowSnap r = SnapRow2(23);
+    EXPECT_EQ(PlainMessageText(r.text), c.row2);
+    EXPECT_EQ(r.attrs[0], bar);
+    EXPECT_EQ(r.attrs[14], bar);
   }
 }
 
