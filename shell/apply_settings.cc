@@ -8,6 +8,8 @@
 #include "shell/command_line.h"
 #include "shell/folders.h"
 #include "shell/install_record.h"
+#include "ui/amount_pictures.h"
+#include "ui/amounts.h"
 #include "ui/colors.h"
 #include "ui/enum_names.h"
 #include "ui/ini_file.h"
@@ -287,6 +289,16 @@ void ApplyInputFillChar() {
   AppliedSettings().inputFillChar = r.CrtVystKod == 1 ? r.FillCharCrt : r.FillCharOther;
 }
 
+namespace {
+void ApplyNumberFormats(const TInstallationRecord& r) {
+  ui::AmountPictureSettings.insTypMasky = r.InsTypMasky;
+  ui::AmountPictureSettings.pocetMistMnozstvi = r.PocetMistMnozstvi;
+  ui::AmountSettings.insTypMarze = r.InsTypMarze;
+}
+}  // namespace
+
+void ApplyNumberFormats() { ApplyNumberFormats(InstallationRecord()); }
+
 void ApplyPrinterSettings() {
   TInstallationRecord& r = InstallationRecord();
   TPrinterSettings p;
@@ -322,6 +334,7 @@ void ApplyInstallationRecord(TInstallationRecord& r) {
   a.keyboardType = r.InsKeyb_WordType;
   a.keyboardQwertz = r.InsKlavQWERTZ != 0;
   a.screenOutputCode = r.CrtVystKod;
+  ApplyNumberFormats(r);
   ApplyInputFillChar();
   a.lockRetries = r.InsIsamLockTimeOut2.Get();
   a.lockTimeOut = r.InsIsamLockTimeOut.Get();

@@ -144,6 +144,10 @@ void ResetAppliedSettings();
 void ApplyInstallationRecord(TInstallationRecord& rec);
 void ApplyInstallationRecord();  // the in-memory record
 void ApplyInputFillChar();
+// The number formats of the text user interface: the amount pictures'
+// "InsTypMasky ", the quantity decimals PocetMistMnozstvi and the margin
+// kind InsTypMarze.
+void ApplyNumberFormats();
 void ApplyPrinterSettings();
 
 }  // namespace orb::shell

@@ -5,6 +5,8 @@
 
 #include "recfile/engine_status.h"
 #include "settings_fixture.h"
+#include "ui/amount_pictures.h"
+#include "ui/amounts.h"
 #include "ui/colors.h"
 #include "ui/ini_file.h"
 
@@ -26,6 +28,8 @@ class ApplySettingsTest : public TSettingsTest {
     LoadInstallationFiles();
   }
   void TearDown() override {
+    ui::ResetAmountPictureSettings();
+    ui::ResetAmountSettings();
     ui::IniProgramDirectoryHook.Reset();
     TSettingsTest::TearDown();
   }
@@ -66,6 +70,31 @@ TEST_F(ApplySettingsTest, RecordReachesTheEngineThePrinterAndTheProgramValues) {
   r.CrtVystKod = 2;
   ApplyInputFillChar();
   EXPECT_EQ(AppliedSettings().inputFillChar, ' ');
+}
+
+// The amount and quantity pictures of the whole program follow the record.
+TEST_F(ApplySettingsTest, NumberFormatsOfTheRecordReachTheAmountAndQuantityPictures) {
+  struct {
+    uint8_t typMasky;
+    const char* picture;
+  } cases[] = {{0, "####.###.###,&&"}, {1, "####.###.###,##"}, {2, "############,&&"}, {3, "############,##"}};
+  TInstallationRecord& r = InstallationRecord();
+  for (const auto& c : cases) {
+    r.InsTypMasky = c.typMasky;
+    ApplyInstallationRecord();
+    EXPECT_EQ(ui::AmountPrintPicture(), c.picture) << int(c.typMasky);
+  }
+  r.PocetMistMnozstvi = 4;
+  r.InsTypMarze = 2;
+  ApplyInstallationRecord();
+  EXPECT_EQ(ui::QuantityPictureWidth(10), ui::NumberPicture(10, 4));
+  EXPECT_EQ(ui::AmountSettings.insTypMarze, 2);
+  // Loaded from the file: the record's values, not the user interface's defaults.
+  r.InsTypMasky = 2;
+  SaveInstallationRecord();
+  ui::ResetAmountPictureSettings();
+  LoadInstallationFiles();
+  EXPECT_EQ(ui::AmountPrintPicture(), "############,&&");
 }
 
 TEST_F(ApplySettingsTest, DefaultThemesAndTheSelectedOne) {
