@@ -346,6 +346,7 @@ bool RunEdit(const TEditCommand& e) {
     SetTextAt(e.offset, edit.length, v);
   }
   if (e.command == 767 || e.command == 770 || e.save) SaveInstallationFilesHook();
+  if (e.offset == OFS(PocetMistMnozstvi)) ApplyNumberFormats();
   RefreshMenuValues();
   return true;
 }
@@ -541,6 +542,9 @@ bool SettingsCommand(uint16_t command) {
     if (d != command) continue;
     if (command == 628 && !MayChangeOutsideProgramSetting()) return true;
     SettingsDialogHook(command);
+    // The number format takes effect at once (the values shown beside the
+    // menu items are rendered in it).
+    if (command == 706) ApplyNumberFormats();
     return true;
   }
   switch (command) {
@@ -578,16 +582,10 @@ bool SettingsCommand(uint16_t command) {
   }
 }
 
-void RegisterSettingsCommands() {
-  SettingsCommandHook.Set([](uint16_t c) {
-    if (SettingsCommand(c)) return true;
-    // Numbers of the settings range that no handler serves: the notice of
-    // a module not built.
-    if (c < 496 || c > 804) return false;
-    ReportModuleNotAvailable(ModuleNameOf(3), c);
-    return true;
-  });
-}
+// Only the numbers SettingsCommand serves: the others go on to the printer
+// commands and the asset handlers, and the dispatcher gives the notice of a
+// number nobody took.
+void RegisterSettingsCommands() { SettingsCommandHook.Set(SettingsCommand); }
 
 bool PrinterSettingsCommand(uint16_t command) {
   TInstallationRecord& r = InstallationRecord();

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "base/halt.h"
+#include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/dispatcher.h"
 #include "shell/install_record.h"
 #include "shell/install_vars.h"
 #include "shell/services.h"
 #include "shell/settings_dialogs.h"
+#include "shell/settings_render.h"
 #include "shell/users.h"
 #include "recfile/record_ops.h"
 #include "recfile/user_env.h"
@@ -21,11 +23,15 @@
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "platform/keys.h"
+#include "ui/amount_pictures.h"
 #include "ui/entry_loop.h"
 #include "ui/entry_screen.h"
 #include "ui/field_pictures.h"
+#include "ui/key_tables.h"
+#include "ui/kit_menu.h"
 #include "ui/kit_window.h"
 #include "ui/number_text.h"
+#include "../ui/kit_snapshot.h"
 
 namespace orb::shell {
 namespace {
@@ -279,12 +285,57 @@ TEST_F(SettingsCommandsTest, FormFileChoiceStoresTheChosenName) {
   EXPECT_EQ(saves, 1);
 }
 
-TEST_F(SettingsCommandsTest, DispatcherFallbackTakesTheSettingsRange) {
+TEST_F(SettingsCommandsTest, DispatcherFallbackTakesOnlyTheSettingsCommands) {
   RegisterSettingsCommands();
   EXPECT_TRUE(SettingsCommandHook(541));
   EXPECT_EQ(InstallationRecord().PrecislovatDofa, 1);
-  EXPECT_FALSE(SettingsCommandHook(900));
+  // The printer commands and the numbers nobody serves pass on.
+  for (uint16_t c : {501, 502, 503, 738, 900}) EXPECT_FALSE(SettingsCommandHook(c)) << c;
   ResetDispatcher();
+}
+
+// Through the dispatcher as the start-up wires it: the printer commands of
+// the settings range reach their dialogs, and a number of the range that
+// nobody serves gets the notice once.
+TEST_F(SettingsCommandsTest, PrinterCommandsOfTheSettingsRangeReachTheirDialogs) {
+  ResetDispatcher();
+  std::vector<std::string> reports;
+  ReportHook.Set([&](std::string_view t) { reports.push_back(KamenickyToUtf8(t)); });
+  RegisterSettingsShell();
+  std::vector<uint16_t> edited;
+  EditSettingHook.Set([&](const TSettingEdit& e) { return edited.push_back(e.offset), false; });
+  std::vector<std::string> choices;
+  ChoiceMenuHook.Set([&](const TChoiceMenu& m) { return choices.push_back(KamenickyToUtf8(m.title)), -1; });
+
+  EXPECT_FALSE(CommandDispatcher(501));
+  EXPECT_EQ(edited, std::vector<uint16_t>{OFS(DelkaStranyTisku)});
+  EXPECT_FALSE(CommandDispatcher(502));
+  EXPECT_EQ(choices, std::vector<std::string>{"Výstup tisku"});
+  {
+    ui::testing::THeadlessScreen screen;
+    ui::ResetKeyTables();
+    ui::BindMenuKeys();
+    std::vector<std::string> shown;
+    ui::SetMenuKeyReader([&] {
+      shown = ui::testing::SnapText(20, 5, 79, 5);
+      return platform::kKeyEsc;
+    });
+    EXPECT_FALSE(CommandDispatcher(503));
+    ui::SetMenuKeyReader(nullptr);
+    ui::ResetKeyTables();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("Nastavení výstupů tisku"), std::string::npos) << shown[0];
+  }
+  EXPECT_TRUE(reports.empty()) << reports[0];
+  EXPECT_EQ(saves, 0);
+
+  EXPECT_FALSE(CommandDispatcher(738));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Modul Nastavení a správa programu není v této verzi programu k dispozici."),
+            std::string::npos)
+      << reports[0];
+  ResetDispatcher();
+  ClearModuleEntries();
 }
 
 }  // namespace
@@ -292,6 +343,19 @@ TEST_F(SettingsCommandsTest, DispatcherFallbackTakesTheSettingsRange) {
 
 namespace orb::shell {
 namespace {
+
+// The number format and the quantity decimals take effect at once: the
+// value shown beside item 706 is the new amount picture.
+TEST_F(SettingsCommandsTest, NumberFormatAndQuantityDecimalsTakeEffectAtOnce) {
+  SettingsDialogHook.Set([](uint16_t c) { return c == 706 && (InstallationRecord().InsTypMasky = 3, true); });
+  ASSERT_TRUE(SettingsCommand(706));
+  EXPECT_EQ(ui::AmountPrintPicture(), "############,##");
+  EXPECT_NE(SettingValueText(std::string(50, ' '), 706).find("[############,##]"), std::string::npos);
+  EditSettingHook.Set([](const TSettingEdit& e) { return e.command == 564 && (InstallationRecord().PocetMistMnozstvi = 3, true); });
+  ASSERT_TRUE(SettingsCommand(564));
+  EXPECT_EQ(ui::QuantityPictureWidth(10), ui::NumberPicture(10, 3));
+  ui::ResetAmountPictureSettings();
+}
 
 TEST_F(SettingsCommandsTest, PageLengthEditorKeepsToTheValidationRangeAndApplies) {
   TSettingEdit seen;
