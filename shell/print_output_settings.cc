@@ -1,7 +1,10 @@
 #include "shell/print_output_settings.h"
 
+#include <algorithm>
+
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/console.h"
 #include "shell/folders.h"
 #include "shell/global_settings.h"
 #include "shell/install_record.h"
@@ -82,6 +85,25 @@ void EditReportProgram() {
 }
 
 }  // namespace
+
+void FitSettingsMenuItems(ui::TSubMenu& s) {
+  const int columns = platform::ScreenColumns();
+  int width = 1;
+  for (const ui::TMenuItem& it : s.items) width = std::max(width, int(it.text.size()));
+  width += 14;
+  for (const ui::TMenuItem& it : s.items) {
+    const int value = int(SettingValueSuffix(it.command, it.text).size());
+    if (value > 0) width = std::max(width, int(it.text.size()) + 2 + value + (it.sub ? 1 : 0));
+  }
+  width = std::max(1, std::min(width, std::min(68, columns - 2)));
+  s.width = width;
+  s.left = std::max(1, std::min(s.left, columns - width - 1));
+  for (ui::TMenuItem& it : s.items) {
+    const size_t padded = size_t(it.sub ? width - 1 : width);
+    if (it.text.size() < padded) it.text.resize(padded, ' ');
+    if (it.sub) FitSettingsMenuItems(*it.sub);
+  }
+}
 
 THook<bool(std::string&, std::string_view, std::string_view)> EditProgramNameDialogHook(
     [](std::string&, std::string_view, std::string_view) {
@@ -230,6 +252,7 @@ void BuildOutputSettingsMenu(ui::TMenu& m) {
                   K("Volat po uložení sestavy do souboru externí program?"_kam));
   ui::AddMenuItem(m, K("6. Jméno programu "_kam), 6, 1, 885, K("Jméno externího programu"_kam));
   ui::CloseSubMenu(m);
+  FitSettingsMenuItems(m.root);
   for (uint16_t command = 843; command <= 886; ++command)
     ui::SetMenuItemEnabled(m, command, OutputSettingsItemEnabled(command));
 }

@@ -40,6 +40,14 @@ bool OutputSettingsItemEnabled(uint16_t command);
 bool OutputSettingsCommand(uint16_t command);
 // The menu of the dialog, its items enabled by the settings.
 void BuildOutputSettingsMenu(ui::TMenu& m);
+// Room for the values the settings renderer writes over the ends of the
+// items, as the settings pull-downs of the main menu have it: the submenu is
+// 14 columns wider than its longest item text, wider still where an item's
+// current value needs it (with two columns of leader before it), and at most as wide as the screen allows (68);
+// every item is padded with blanks to that width (an item that opens a
+// submenu to one column less, so its mark does not cover the value) and
+// the box is moved left to stay on the screen. The same for each submenu.
+void FitSettingsMenuItems(ui::TSubMenu& s);
 // The dialog itself (Esc in the top menu closes it).
 void OutputSettingsDialog();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/halt.h"
+#include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/global_settings.h"
 #include "shell/install_record.h"
@@ -10,7 +11,16 @@
 #include "shell/services.h"
 #include "shell/settings_commands.h"
 #include "shell/settings_dialogs.h"
+#include "shell/print_helper.h"
+#include "shell/settings_render.h"
 #include "shell/users.h"
+#include "platform/keys.h"
+#include "ui/key_tables.h"
+#include "ui/kit_menu.h"
+#include "ui/number_text.h"
+#include "../ui/kit_snapshot.h"
+
+#include <functional>
 
 namespace orb::shell {
 namespace {
@@ -32,6 +42,7 @@ class PrintOutputSettingsTest : public ::testing::Test {
     EditProgramNameDialogHook.Reset();
     ChoiceMenuHook.Reset();
     WriteGlobalRegisterValueHook.Reset();
+    ResetPrintHelper();
     ResetProgramHooks();
   }
   int saves = 0;
@@ -135,6 +146,66 @@ TEST_F(PrintOutputSettingsTest, OutputChoiceSavesOnlyWhenASlotWasTaken) {
   EXPECT_TRUE(ChoosePrintOutput());
   EXPECT_EQ(InstallationRecord().VystupSestavy, 4);
   EXPECT_EQ(saves, 1);
+}
+
+// Each value is written behind its item's text, inside the box, with the
+// dotted leader between; never over the text (as "1. Defin[PN_EPSON]").
+TEST_F(PrintOutputSettingsTest, ValuesStandBehindTheItemTextsInsideTheirBoxes) {
+  TInstallationRecord& r = InstallationRecord();
+  for (TPrinterSlot& slot : r.PrinterSlots) slot.LptDefSoubor = "PN_EPSON";
+  for (auto& name : r.SetupPrnName) name = std::string(24, 'P');
+  r.InsOutFName = "SESTAVA1.TXT";
+  r.PrintOutput1390[1] = 1;  // slot 2 through the print program
+  PrintHelper().WindowsPrinterNames[1] = std::string(50, 'W');  // cut to 40 in its brackets
+  GlobalSettings().ExtPrgSestav = "/usr/local/bin/posli_sestavu";
+  r.OutPrgOn = 1;
+  ui::testing::THeadlessScreen screen;
+  ui::TMenu m;
+  BuildOutputSettingsMenu(m);
+  int items = 0;
+  std::function<void(const ui::TSubMenu&)> walk = [&](const ui::TSubMenu& s) {
+    EXPECT_LE(s.left + s.width + 1, 80) << s.title;
+    for (const ui::TMenuItem& it : s.items) {
+      ++items;
+      const std::string label = ui::TrimText(it.text);
+      const std::string value = SettingValueSuffix(it.command, it.text);
+      const std::string shown = m.itemValue(it.command, it.text);
+      EXPECT_EQ(int(it.text.size()), it.sub ? s.width - 1 : s.width) << it.command;
+      EXPECT_EQ(shown.substr(0, label.size()), label) << it.command << ": " << KamenickyToUtf8(shown);
+      if (!value.empty()) {
+        EXPECT_GT(shown.size(), label.size() + value.size()) << it.command << ": " << KamenickyToUtf8(shown);
+        EXPECT_EQ(shown.substr(shown.size() - value.size()), value) << it.command;
+      }
+      if (it.sub) walk(*it.sub);
+    }
+  };
+  walk(m.root);
+  EXPECT_EQ(items, 4 + 3 * 10 + 10);
+}
+
+// On the screen: the slot's items with the dotted leader up to the value.
+TEST_F(PrintOutputSettingsTest, DefinitionFileShowsBehindItsItemOnTheScreen) {
+  InstallationRecord().PrinterSlots[0].LptDefSoubor = "PN_EPSON";
+  InstallationRecord().PrinterSlots[0].LptVystKod = 1;
+  ui::testing::THeadlessScreen screen;
+  ui::ResetKeyTables();
+  ui::BindMenuKeys();
+  std::vector<uint16_t> keys = {platform::kKeyEnter, platform::kKeyEsc, platform::kKeyEsc};
+  std::vector<std::string> top, slot;
+  size_t next = 0;
+  ui::SetMenuKeyReader([&]() -> uint16_t {
+    if (next == 0) top = ui::testing::SnapText(20, 6, 79, 6);
+    if (next == 1) slot = ui::testing::SnapText(1, 8, 80, 8);
+    if (next >= keys.size()) throw ProgramHalt{platform::kKeyScriptRanOut};
+    return keys[next++];
+  });
+  OutputSettingsDialog();
+  ui::SetMenuKeyReader(nullptr);
+  ui::ResetKeyTables();
+  ASSERT_EQ(top.size(), 1u);
+  ASSERT_EQ(slot.size(), 1u);
+  EXPECT_NE(top[0].find("│1. LPT1·· (PN_EPSON, Kamenický)»│"), std::string::npos) << top[0];
+  EXPECT_NE(slot[0].find("│1. Definiční soubor··············[PN_EPSON]│"), std::string::npos) << slot[0];
 }
 
 }  // namespace
