@@ -17,8 +17,10 @@
 #include "shell/dispatcher.h"
 #include "shell/file_names.h"
 #include "shell/install_record.h"
+#include "shell/main_loop.h"
 #include "shell/paths.h"
 #include "shell/services.h"
+#include "shell/user_record.h"
 #include "shell/workdir_guard.h"
 #include "ui/colors.h"
 #include "ui/hint_lines.h"
@@ -289,6 +291,7 @@ TUnitSelectionSettings& UnitSelectionSettings() {
 void ResetUnitSelection() {
   UnitSelectionSettings() = TUnitSelectionSettings{};
   UnitListDialogHook.Reset();
+  MainMenuPositionHook.Reset();
 }
 
 THook<TUnitDialogAnswer(TUnitList&, int&)> UnitListDialogHook(DefaultUnitDialog);
@@ -544,12 +547,22 @@ void EditUnitListFile() {
   else EditListInBuiltInEditor(UnitListFileName());
 }
 
+THook<void(uint16_t)> MainMenuPositionHook([](uint16_t) {});
+
+void AccountingUnitCommand() {
+  RedrawMainMenuHook();
+  if (!SelectAccountingUnit()) return;
+  // The main screen in the new unit's text mode and colours before the
+  // report is shown over it.
+  ApplyConfiguredTextMode();
+  RefreshMainMenuHook();
+  ReportHook(BoxedLineHook(Title()) + K("Aktuální účetní jednotka : ~\x01"_kam) +
+             Trim(UserRecord().Nazev1.view()));
+  if (const uint16_t remembered = InstallationRecord().InsAktualniPoziceMenu) MainMenuPositionHook(remembered);
+}
+
 void RegisterUnitSelection() {
-  RegisterModuleEntry("SelectAccountingUnit", [](const TCommandCall&) {
-    if (SelectAccountingUnit()) {
-      ReportHook(BoxedLineHook(Title()) + K("Pracovní adresář : "_kam) + ProgramDirectory());
-    }
-  });
+  RegisterModuleEntry("SelectAccountingUnit", [](const TCommandCall&) { AccountingUnitCommand(); });
 }
 
 }  // namespace orb::shell

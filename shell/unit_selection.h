@@ -85,6 +85,18 @@ extern THook<TUnitDialogAnswer(TUnitList& list, int& chosen)> UnitListDialogHook
 // Command 777: true when the program now works in another unit's folder.
 bool SelectAccountingUnit();
 
+// The command as the menu runs it (the dispatcher's entry
+// "SelectAccountingUnit"): the menu is marked for redrawing and the unit
+// chosen; after a switch the new unit's text mode is applied, the main
+// screen with its panels and the menu bar is redrawn (RefreshMainMenuHook),
+// "Aktuální účetní jednotka : " with the unit's name (the user record's) is
+// reported, and the unit's remembered menu command, when it has one, becomes
+// the menu position.
+void AccountingUnitCommand();
+// Puts the main menu's cursor on a command (the new unit's remembered one
+// after a switch). The main loop stores its routine here; default: nothing.
+extern THook<void(uint16_t command)> MainMenuPositionHook;
+
 // Registers "SelectAccountingUnit" with the dispatcher.
 void RegisterUnitSelection();
 

@@ -8,11 +8,15 @@
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "platform/keys.h"
+#include "shell/dispatcher.h"
 #include "shell/install_record.h"
 #include "shell/services.h"
+#include "shell/user_record.h"
 #include "ui/key_tables.h"
 #include "ui/kit_pick.h"
 #include "ui/kit_window.h"
+#include "ui/text_modes.h"
+#include "../ui/kit_snapshot.h"
 #include "shell/workdir_guard.h"
 #include "station_fixture.h"
 
@@ -226,6 +230,53 @@ TEST_F(UnitSwitchTest, CommandShowsTheFullFolderBeforeItSwitches) {
   EXPECT_EQ(calls.front(), "close session files");
 }
 
+
+// Command 777 through the dispatcher: after a switch the new unit's text
+// mode and main screen come before the report, which names the new unit;
+// then its remembered command becomes the menu position.
+TEST_F(UnitSwitchTest, CommandShowsTheNewUnitsScreenReportsItAndGoesToItsRememberedCommand) {
+  ui::testing::THeadlessScreen screen;
+  THookScope<void()> keepSize(ui::ScreenReinitHook, [] {});
+  WriteFile(newUnit / "ORB.&NS", std::string(3584, '\0'));
+  WriteFile(programDir / "UZIVATEL.ORB", UnitListText({{"Nova", newUnit.path()}}));
+  UnitListDialogHook.Set([](TUnitList& list, int& chosen) {
+    for (size_t i = 0; i < list.rows.size(); ++i)
+      if (!list.rows[i].heading) chosen = int(i);
+    return udChosen;
+  });
+  ScriptAnswers({true});
+  LoadInstallationFilesHook.Set([this] {
+    calls.push_back("load records");
+    InstallationRecord().InsVideoMode = 2;
+    InstallationRecord().InsAktualniPoziceMenu = 541;
+    UserRecord().Nazev1 = "  Nová firma s.r.o. "_kam;
+  });
+  RedrawMainMenuHook.Set([this] { calls.push_back("redraw menu"); });
+  RefreshMainMenuHook.Set([this] { calls.push_back("main screen in mode " + std::to_string(ui::CurrentTextMode())); });
+  ReportHook.Set([this](std::string_view t) { calls.push_back("report " + KamenickyToUtf8(t)); });
+  MainMenuPositionHook.Set([this](uint16_t c) { calls.push_back("position " + std::to_string(c)); });
+  RegisterUnitSelection();
+
+  EXPECT_FALSE(CommandDispatcher(777));
+  ui::ResetTextModes();
+  ASSERT_GE(calls.size(), 5u);
+  EXPECT_EQ(calls.front(), "redraw menu");
+  const auto opened = std::find(calls.begin(), calls.end(), "open selection file");
+  ASSERT_NE(opened, calls.end());
+  const std::vector<std::string> after(opened + 1, calls.end());
+  const std::string report = "report " + KamenickyToUtf8(BoxedLineHook("Změna účetní jednotky"_kam)) +
+                             "Aktuální účetní jednotka : ~\x01Nová firma s.r.o.";
+  // The last line is the dispatcher's refresh after every command.
+  EXPECT_EQ(after, (std::vector<std::string>{"main screen in mode 2", report, "position 541", "main screen in mode 2"}));
+
+  // Esc in the list: no report, no new position.
+  calls.clear();
+  UnitListDialogHook.Set([](TUnitList&, int&) { return udEscape; });
+  EXPECT_FALSE(CommandDispatcher(777));
+  EXPECT_EQ(calls, (std::vector<std::string>{"redraw menu", "main screen in mode 1"}));
+  ResetDispatcher();
+  ClearModuleEntries();
+}
 }  // namespace
 }  // namespace orb::shell::test
 
