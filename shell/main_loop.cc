@@ -29,6 +29,7 @@
 #include "shell/startup.h"
 #include "shell/station_file.h"
 #include "shell/station_list.h"
+#include "shell/unit_selection.h"
 #include "shell/users.h"
 #include "ui/calculators.h"
 #include "ui/calendar.h"
@@ -777,6 +778,9 @@ void InstallMainLoop() {
     OpenDeskTextFile(file, std::string(title));
   });
   PlayKeyStringHook.Set(PlayKeyString);
+  // After a change of accounting unit the menu goes on at the new unit's
+  // remembered command.
+  MainMenuPositionHook.Set([](uint16_t command) { ui::SetMenuPosition(MainMenu(), command); });
   ui::CalendarFileNameHook.Set(GetCalendarFileName);  // the panel of F12 and the calendar commands
   ui::ExternalScreenSaverSettingHook.Set([] { return ui::TrimText(InstallationRecord().InsExterniStmivacFN.str()); });
   ui::AltHelpSources().accessRight.Set([](int16_t command) { return uint8_t(GetAccessRight(command)); });
@@ -795,6 +799,7 @@ void ResetMainLoop() {
   RunBatchFileHook.Reset();
   DotazPredUkoncenimHook.Reset();
   DataBackupHook.Reset();
+  MainMenuPositionHook.Reset();
   ResetMacros();
   ResetScreenSaver();
   ResetDeskFunctions();

@@ -37,6 +37,7 @@
 #include "shell/paths.h"
 #include "shell/phrase_book.h"
 #include "shell/station_file.h"
+#include "shell/unit_selection.h"
 
 namespace orb::shell {
 namespace {
@@ -227,6 +228,21 @@ TEST_F(MainLoopTest, TheCommandUnderTheCursorIsRememberedExceptTheChangeOfTheUni
   EXPECT_EQ(RunLoop(), 500);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(InstallationRecord().InsAktualniPoziceMenu, 774);
+  // A change to a unit with a remembered command: the menu goes on there.
+  ResetMainLoop();
+  InstallMainLoop();
+  RegisterModuleEntry("SelectAccountingUnit", [&](const TCommandCall&) {
+    InstallationRecord().InsAktualniPoziceMenu = 411;  // the new unit's record
+    MainMenuPositionHook(411);
+  });
+  reports.clear();
+  InstallationRecord().InsAktualniPoziceMenu = 774;
+  InstallationRecord().InsLastMenuCommand = 0;  // the run before ended inside 777
+  con.Keys({kDown, kEnter, kEnter, kEsc, kEsc, kEsc});
+  ScriptAnswers({true, false});
+  EXPECT_EQ(RunLoop(), -1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Obchodní partneři a ceníky"), std::string::npos);  // command 411 ran
   // Any other command is remembered as it runs.
   ResetMainLoop();
   InstallMainLoop();
