@@ -41,6 +41,7 @@ struct TConsoleState {
   TScreenBuffer shown;
   TCursorState shownCursor;
   bool shownValid = false;
+  int handOvers = 0;  // depth of HandOverConsole calls
 };
 
 TConsoleState& S() {
@@ -89,7 +90,7 @@ void TakeEvent(const TConsoleEvent& ev) {
 // Returns false when the wait ended without an event.
 bool Pump(int waitMs) {
   auto& s = S();
-  if (!s.backend || s.keys.size() >= kTypeAheadPlaces) return false;
+  if (!s.backend || s.handOvers > 0 || s.keys.size() >= kTypeAheadPlaces) return false;
   TConsoleEvent ev;
   if (!s.backend->Poll(ev, waitMs)) return false;
   TakeEvent(ev);
@@ -256,7 +257,7 @@ void RestoreCursorState(const TCursorState& st) {
 
 void UpdateConsole() {
   auto& s = S();
-  if (!s.backend) return;
+  if (!s.backend || s.handOvers > 0) return;  // the device is an outside program's
   TCursorState cur{s.curCol, s.curRow, s.shape};
   if (s.shownValid && s.shownCursor.col == cur.col && s.shownCursor.row == cur.row &&
       s.shownCursor.shape == cur.shape && s.shown.columns == s.screen.columns && s.shown.rows == s.screen.rows &&
@@ -267,6 +268,22 @@ void UpdateConsole() {
   s.shownCursor = cur;
   s.shownValid = true;
 }
+
+void HandOverConsole() {
+  auto& s = S();
+  if (s.handOvers++ > 0) return;
+  if (s.backend) s.backend->HandOver();
+}
+
+void TakeBackConsole() {
+  auto& s = S();
+  if (s.handOvers == 0 || --s.handOvers > 0) return;
+  if (s.backend) s.backend->TakeBack();
+  s.shownValid = false;
+  UpdateConsole();
+}
+
+bool ConsoleHandedOver() { return S().handOvers > 0; }
 
 bool WaitForInput(int ms) {
   UpdateConsole();

@@ -79,6 +79,11 @@ class TConsoleBackend {
   virtual void ColorChanged(int /*color*/, uint8_t /*r*/, uint8_t /*g*/, uint8_t /*b*/) {}
   // The backend leaves the device as it found it (terminal restored).
   virtual void Shutdown() {}
+  // An outside program is to use the device: the backend puts it back as
+  // the program expects it (a terminal in its normal mode, mouse reports
+  // off) until TakeBack, which takes it over again as Start did.
+  virtual void HandOver() {}
+  virtual void TakeBack() {}
 };
 
 // Start and reset ------------------------------------------------------------
@@ -229,5 +234,13 @@ void ConsoleColorChanged(int color, uint8_t r, uint8_t g, uint8_t b);
 // Shows the screen (the backend's Present) when it changed since it was last
 // shown, or after the device changed its size.
 void UpdateConsole();
+
+// Around an outside program that uses the device: HandOverConsole gives the
+// device to it (the backend's HandOver); TakeBackConsole takes it back and
+// shows the whole screen anew, since the program left the device's cells
+// in any state. Nested calls count: only the outermost pair acts.
+void HandOverConsole();
+void TakeBackConsole();
+bool ConsoleHandedOver();
 
 }  // namespace orb::platform

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -49,9 +50,19 @@ class THeadlessConsole : public TConsoleBackend {
   uint64_t slept() const { return slept_; }
   TManualClock& clock() { return clock_; }
   void SetMouse(bool present) { mouse_ = present; }
+  // The device given to an outside program and taken back, counted; while
+  // it is handed over the backend shows nothing and delivers no input.
+  uint64_t handOvers() const { return handOvers_; }
+  uint64_t takeBacks() const { return takeBacks_; }
+  bool handedOver() const { return handedOver_; }
+  // Runs when the device is handed over: a test's stand-in for what an
+  // outside program does to the device (and through it, to the cells).
+  void SetWhileHandedOver(std::function<void()> f) { whileHandedOver_ = std::move(f); }
 
   // Backend ---------------------------------------------------------------
-  void Present(const TScreenBuffer&, int, int, TCursorShape) override { ++presents_; }
+  void Present(const TScreenBuffer&, int, int, TCursorShape) override {
+    if (!handedOver_) ++presents_;
+  }
   bool Poll(TConsoleEvent& ev, int waitMs) override;
   uint64_t NowMs() override { return clock_.MonotonicMs(); }
   void SleepMs(uint32_t ms) override {
@@ -65,6 +76,15 @@ class THeadlessConsole : public TConsoleBackend {
   }
   bool HasMouse() override { return mouse_; }
   void Bell() override { ++bells_; }
+  void HandOver() override {
+    ++handOvers_;
+    handedOver_ = true;
+    if (whileHandedOver_) whileHandedOver_();
+  }
+  void TakeBack() override {
+    ++takeBacks_;
+    handedOver_ = false;
+  }
 
  private:
   struct TEntry {
@@ -85,6 +105,9 @@ class THeadlessConsole : public TConsoleBackend {
   uint64_t bells_ = 0;
   int emptyPolls_ = 0;
   bool mouse_ = false;
+  uint64_t handOvers_ = 0, takeBacks_ = 0;
+  bool handedOver_ = false;
+  std::function<void()> whileHandedOver_;
 };
 
 }  // namespace orb::platform

@@ -57,6 +57,9 @@ void WriteAll(const char* s, size_t n) {
   }
 }
 
+constexpr char kMouseOn[] = "\033[?1000h\033[?1002h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
+
 void OnWinch(int) { G().resized = 1; }
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP, SIGINT, SIGQUIT};
@@ -143,17 +146,48 @@ bool TTerminalConsole::Start(std::string* why) {
     fullColors_ = COLORS >= 16;
     brightBackgrounds_ = fullColors_ && COLOR_PAIRS >= 257;
   }
-  static const char kMouseOn[] = "\033[?1000h\033[?1002h\033[?1006h";
   fflush(stdout);
   WriteAll(kMouseOn, sizeof kMouseOn - 1);
   getmaxyx(stdscr, lastRows_, lastCols_);
   return true;
 }
 
+void TTerminalConsole::HandOver() {
+  if (!started_ || handedOver_) return;
+  handedOver_ = true;
+  WriteAll(kMouseOff, sizeof kMouseOff - 1);
+  def_prog_mode();  // our modes, for TakeBack
+  endwin();         // the normal screen, the cursor and the terminal's own modes
+  G().active = false;
+  if (G().termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &G().saved);
+}
+
+void TTerminalConsole::TakeBack() {
+  if (!started_ || !handedOver_) return;
+  handedOver_ = false;
+  G().active = true;
+  reset_prog_mode();
+  // Keys typed for the program and not read by it are not ours.
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  input_.clear();
+  buttons_ = 0;
+  fflush(stdout);
+  WriteAll(kMouseOn, sizeof kMouseOn - 1);
+  // The terminal may have changed its size meanwhile: take it over as a
+  // resize, so the console hears of it.
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      (ws.ws_row != lastRows_ || ws.ws_col != lastCols_))
+    G().resized = 1;
+  // Whatever the program left on the screen: every cell is sent again.
+  clearok(stdscr, TRUE);
+  refresh();
+}
+
 void TTerminalConsole::Shutdown() {
   if (!started_) return;
   started_ = false;
-  static const char kMouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
+  handedOver_ = false;
   WriteAll(kMouseOff, sizeof kMouseOff - 1);
   endwin();
   G().active = false;
@@ -186,7 +220,7 @@ short TTerminalConsole::PairOf(uint8_t attr, int& extra) {
 }
 
 void TTerminalConsole::Present(const TScreenBuffer& screen, int cursorCol, int cursorRow, TCursorShape shape) {
-  if (!started_) return;
+  if (!started_ || handedOver_) return;
   int rows, cols;
   getmaxyx(stdscr, rows, cols);
   if (rows != lastRows_ || cols != lastCols_) {
@@ -228,7 +262,7 @@ bool TTerminalConsole::ReadInput(int waitMs) {
 }
 
 bool TTerminalConsole::Poll(TConsoleEvent& ev, int waitMs) {
-  if (!started_) return false;
+  if (!started_ || handedOver_) return false;
   for (;;) {
     if (G().resized) {
       G().resized = 0;

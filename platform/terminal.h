@@ -33,6 +33,12 @@ class TTerminalConsole : public TConsoleBackend {
   void Bell() override;
   void ColorChanged(int color, uint8_t r, uint8_t g, uint8_t b) override;
   void Shutdown() override;
+  // Leaves curses mode for an outside program: mouse reports off, the
+  // normal screen and the terminal's modes as they were before Start; and
+  // back: our modes, mouse reports on, the next Present redraws every cell.
+  void HandOver() override;
+  void TakeBack() override;
+  bool HandedOver() const { return handedOver_; }
 
   // Milliseconds a lone Esc waits for the rest of a sequence.
   static constexpr int kEscapeWaitMs = 40;
@@ -42,6 +48,7 @@ class TTerminalConsole : public TConsoleBackend {
   short PairOf(uint8_t attr, int& extra);
 
   bool started_ = false;
+  bool handedOver_ = false;
   std::string input_;
   uint8_t buttons_ = 0;
   int pairsUsed_ = 0;

@@ -5,12 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "base/halt.h"
+#include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
+#include "ui/keyboard.h"
+#include "ui/mouse.h"
+#include "ui/text_modes.h"
+#include "ui/tone_queue.h"
 
 extern char** environ;
 
@@ -46,7 +53,74 @@ std::vector<std::string> NameVariants(std::string_view program) {
   return names;
 }
 
+// What BeforeOutsideProgram found, for AfterOutsideProgram. Nested runs
+// (a program started while one runs cannot happen, but the exit command
+// may run from a halt inside the hooks) save and restore only once.
+struct TOutsideSaved {
+  int depth = 0;
+  platform::TScreenBuffer screen;
+  platform::TCursorState cursor;
+  TColorTable colours{};
+  bool toneTimer = false;
+  bool mouseEvents = false;
+  bool mouseVisible = false;
+  bool keyboardHooks = false;
+};
+
+TOutsideSaved& Saved() {
+  static TOutsideSaved s;
+  return s;
+}
+
 }  // namespace
+
+void BeforeOutsideProgram() {
+  TOutsideSaved& s = Saved();
+  if (s.depth++ > 0) return;
+  s.screen = platform::RealScreen();
+  s.cursor = platform::GetCursorState();
+  SaveColorTable(s.colours);
+  s.toneTimer = ToneState().installed;
+  if (s.toneTimer) StopTones();
+  s.mouseVisible = MouseState().visible;
+  s.mouseEvents = MouseState().eventsInstalled;
+  HideMouse();
+  DisableMouseEvents();
+  s.keyboardHooks = KeyboardHooksInstalled();
+  if (s.keyboardHooks) RestoreKeyboardHooks();
+  platform::HandOverConsole();
+}
+
+void AfterOutsideProgram() {
+  TOutsideSaved& s = Saved();
+  if (s.depth == 0 || --s.depth > 0) return;
+  platform::TakeBackConsole();
+  // The mode is set again only when the screen was in it: a screen that
+  // took the terminal's size at the start keeps that size.
+  int columns = 0, rows = 0;
+  RequestedScreenSize(columns, rows);
+  if (columns == s.screen.columns && rows == s.screen.rows) SetTextMode(CurrentTextMode());
+  LoadColorTable(s.colours);
+  platform::TScreenBuffer& real = platform::RealScreen();
+  if (real.columns == s.screen.columns && real.rows == s.screen.rows) {
+    real.cells = s.screen.cells;
+  } else {
+    for (int r = 1; r <= std::min(real.rows, s.screen.rows); ++r)
+      for (int c = 1; c <= std::min(real.columns, s.screen.columns); ++c) real.At(c, r) = s.screen.At(c, r);
+  }
+  platform::RestoreCursorState(s.cursor);
+  if (s.keyboardHooks) InstallKeyboardHooks();
+  if (s.mouseEvents) EnableMouseEvents();
+  if (s.mouseVisible) ShowMouse();
+  if (s.toneTimer) InstallToneTimer();
+  s.screen = platform::TScreenBuffer{};
+  platform::UpdateConsole();
+}
+
+void InstallOutsideProgramHooks() {
+  BeforeOutsideProgramHook.Set(BeforeOutsideProgram);
+  AfterOutsideProgramHook.Set(AfterOutsideProgram);
+}
 
 THook<std::string()> OutsideProgramFolderHook{[] { return std::string(); }};
 THook<void()> BeforeOutsideProgramHook{[] {}};
@@ -134,17 +208,35 @@ uint16_t RunProgram(const std::vector<std::string>& argv) {
   for (std::string& a : args) cargs.push_back(a.data());
   cargs.push_back(nullptr);
   BeforeOutsideProgramHook();
+  // While the program has the terminal, Ctrl+C and Ctrl+\ are its own: this
+  // process ignores them while it waits (as a shell does), the program gets
+  // their default action back.
+  struct sigaction ignore {}, keptInt {}, keptQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &keptInt);
+  sigaction(SIGQUIT, &ignore, &keptQuit);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const int err = posix_spawn(&pid, program.c_str(), nullptr, nullptr, cargs.data(), environ);
-  if (err != 0) {
-    AfterOutsideProgramHook();
-    return platform::DosErrorFromErrno(err);
-  }
+  const int err = posix_spawn(&pid, program.c_str(), nullptr, &attr, cargs.data(), environ);
+  posix_spawnattr_destroy(&attr);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) break;
+  if (err == 0) {
+    while (waitpid(pid, &status, 0) < 0) {
+      if (errno != EINTR) break;
+    }
   }
+  sigaction(SIGINT, &keptInt, nullptr);
+  sigaction(SIGQUIT, &keptQuit, nullptr);
   AfterOutsideProgramHook();
+  if (err != 0) return platform::DosErrorFromErrno(err);
   if (WIFEXITED(status)) ProgramsState.LastExitCode = WEXITSTATUS(status);
   else if (WIFSIGNALED(status)) ProgramsState.LastExitCode = 128 + WTERMSIG(status);
   return platform::deNone;

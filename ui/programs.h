@@ -24,9 +24,24 @@ namespace orb::ui {
 // Default: none.
 extern THook<std::string()> OutsideProgramFolderHook;
 // Around a program: the screen and the keyboard, timer and mouse hooks are
-// stopped before and installed again after. Defaults: nothing.
+// stopped before and installed again after. Defaults: nothing (a program
+// without a screen); InstallOutsideProgramHooks sets the routines below.
 extern THook<void()> BeforeOutsideProgramHook;
 extern THook<void()> AfterOutsideProgramHook;
+// Before a program: the real screen, its cursor, size and colour registers
+// are saved; the tone queue's timer routine stops, the mouse pointer is
+// hidden and its event handler taken off, the keyboard hooks are put back;
+// then the terminal is handed to the program (platform HandOverConsole).
+void BeforeOutsideProgram();
+// After it: the terminal is taken back, the text mode in force is set again
+// (when the screen was in it) and the colour registers loaded, the screen
+// and cursor put back cell for cell and shown whole; the keyboard hooks,
+// the mouse events (and the pointer, when it was shown) and the tone timer
+// are installed again as they were before.
+void AfterOutsideProgram();
+// Sets the two hooks to the routines above (the start-up of a program with
+// a screen).
+void InstallOutsideProgramHooks();
 // The user picks a file by a mask (the service tools' PickFile). Default:
 // nothing is picked (false).
 extern THook<bool(std::string_view mask, std::string& name)> PickFileHook;

@@ -6,7 +6,9 @@
 //   screen_check [--codepage=N] [--mode=M]
 //     N: the screen code page (0..3), 1 by default; M: the text mode (1..13)
 // Mouse clicks show their key code and cell.
-// Keys: "q" ends normally, "h" ends by Halt(3), "c" crashes (SIGSEGV).
+// Keys: "q" ends normally, "h" ends by Halt(3), "c" crashes (SIGSEGV),
+// "x" runs an outside program (a shell that shows the terminal's modes,
+// prints a line and waits for Enter) and takes the screen back after it.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include "ui/hint_lines.h"
 #include "ui/kit_window.h"
 #include "ui/mouse.h"
+#include "ui/programs.h"
 #include "ui/status_line.h"
 #include "ui/text_modes.h"
 
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
   InitColorSchemes();
   InitMouseScreen();
   EnableMouseEvents();
+  InstallOutsideProgramHooks();
 
   FillRect(1, 1, ScreenColumns(), ScreenRows(), 0xB1, 0x17);
   SetFrameChars(kDoubleFrame);
@@ -97,6 +101,10 @@ int main(int argc, char** argv) {
     if (k == 0x1071) break;                  // q
     if (k == 0x2368) Halt(3);                // h
     if (k == 0x2E63) std::raise(SIGSEGV);    // c
+    if (k == 0x2D78)                         // x
+      RunProgram({"sh", "-c",
+                  "stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo)$' | tr '\\n' ' '; "
+                  "echo; echo 'child: hello'; read line"});
   }
   ResetConsole();
   std::puts("screen_check: normal end");

@@ -145,6 +145,30 @@ class ScreenCheck(unittest.TestCase):
             t.send_text("ř")
             t.wait_until(lambda ls: "Klavesa: 06FD" in ls[2], "ř in Latin 2")
 
+    def test_an_outside_program_gets_the_terminal_and_the_screen_comes_back(self):
+        with self.session() as t:
+            self.wait_ready(t)
+            t.send_keys("x")
+            lines = t.wait_until(lambda ls: any(l.startswith("child: hello") for l in ls), "the child's line")
+            text = "\n".join(lines)
+            # The child has a normal terminal: our screen is gone, the line
+            # discipline cooks and echoes again.
+            self.assertNotIn(TITLE, text, text)
+            flags = text.split()
+            self.assertIn("icanon", flags, text)
+            self.assertIn("echo", flags, text)
+            t.send_keys("Enter")
+            lines = self.wait_ready(t)
+            self.assertNotIn("child: hello", "\n".join(lines), t.framed())
+            self.assertEqual(lines[0], "▒" * 80)
+            self.assertEqual(lines[1][1], "╔", t.framed())
+            # Keys and the mouse are ours again.
+            t.send_keys("z")
+            t.wait_until(lambda ls: "Klavesa: 2C7A" in ls[2], "a key after the child")
+            t.send_bytes(b"\x1b[<0;7;21M\x1b[<0;7;21m")
+            lines = t.wait_until(lambda ls: "Klavesa: EF00" in ls[2], "a click after the child")
+            self.assertIn("Mys:  7,21", lines[3])
+
     def run_and_report(self, key):
         script = ("%s; echo RC=$?; stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo|icrnl)$' | "
                   "tr '\\n' ' '; echo END" % shlex.quote(PROGRAM))
