@@ -33,6 +33,7 @@
 #include "ui/number_series.h"
 #include "ui/period_checks.h"
 #include "ui/pickers.h"
+#include "ui/programs.h"
 #include "ui/progress.h"
 
 namespace {
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
       ui::BindPickListKeys();
       ui::InstallMessageHooks();
       ui::InstallRecordProgressHooks();
+      ui::InstallOutsideProgramHooks();
       shell::StationMessageHook.Set(shell::HandleStationMessage);
     });
   }
