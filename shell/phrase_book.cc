@@ -276,20 +276,7 @@ void BuildPhraseForm(recfile::TRecordFile* table, bool lower) {
   // more; a remembered height beyond that gives the rows back to the list.
   if (lower && table->WindowHeight > 11) table->WindowHeight = 0;
   const int top = lower ? 19 - int(table->WindowHeight) : 3;
-  ui::TWindow* w = ui::MakeWindow(14, top, 66, 22, true, true, true, colours[0], colours[1], colours[2],
-                                  " Fráze "_kam);
-  if (w == nullptr || !ui::DisplayWindow(w)) {
-    ui::DisposeWindow(w);
-    ui::OutOfMemoryHalt();
-  }
-  table->FormWindow = w;
-  auto* s = new ui::TEntryScreen;
-  ui::InitEntryScreen(*s);
-  ui::ApplyEntryColors(*s, colours);
-  const ui::TWindowArea a = w->Inner();
-  ui::SetEntryWindow(*s, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);
-  ui::SetWrapMode(*s, 0);
-  s->errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 14, top, 66, 22, " Fráze "_kam, colours, 0);
   ui::SetDefaultRequired(true);
   ui::AddStringField(*s, " Kód   : "_kam, 1, 1, "999999", 1, 10, 6, 0, CheckPhraseCode, gForm.code);
   ui::AddStringField(*s, " Fráze : "_kam, 2, 1, std::string(80, 'X'), 2, 10, 42, 0, CheckPhraseText, gForm.text);

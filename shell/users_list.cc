@@ -146,17 +146,7 @@ constexpr std::string_view kFieldMessages[] = {"Číselný kód 1..999999"_kam, 
 void BuildUsersForm(recfile::TRecordFile* table, bool create) {
   if (!create || table->Form != nullptr) return;
   const ui::TDialogColors& colours = ui::ColorSets().FormColors;
-  ui::TWindow* w = ui::MakeWindow(20, 17, 60, 22, true, true, true, colours[0], colours[1], colours[2],
-                                  K(" Přístup "_kam));
-  if (w == nullptr || !ui::DisplayWindow(w)) ui::OutOfMemoryHalt();
-  table->FormWindow = w;
-  auto* s = new ui::TEntryScreen;
-  ui::InitEntryScreen(*s);
-  ui::ApplyEntryColors(*s, colours);
-  const ui::TWindowArea a = w->Inner();
-  ui::SetEntryWindow(*s, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);
-  ui::SetWrapMode(*s, 1);
-  s->errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 20, 17, 60, 22, K(" Přístup "_kam), colours, 1);
   ui::SetDefaultHighlighted(true);
   ui::SetDefaultRequired(true);
   ui::SetDefaultMasked(true);

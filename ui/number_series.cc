@@ -368,15 +368,8 @@ void BuildNumberSeriesForm(TRecordFile* table, bool create) {
   int top = 0, bottom = 0;
   if (!NumberSeriesFormRows(table, create, top, bottom)) return;
   const TDialogColors& colours = create ? ColorSets().FormColors : ColorSets().DialogColors;
-  TWindow* w = MakeWindow(kFormLeft, top, kFormRight, bottom, true, true, true, colours[0], colours[1], colours[2],
-                          " číselné řady "_kam);
-  if (w == nullptr || !DisplayWindow(w)) OutOfMemoryHalt();
-  table->FormWindow = w;
-  auto* s = new TEntryScreen;
-  InitEntryScreen(*s);
-  ApplyEntryColors(*s, colours);
-  const TWindowArea a = w->Inner();
-  SetEntryWindow(*s, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);
+  TEntryScreen* s = OpenRecordFormScreen(table, kFormLeft, top, kFormRight, bottom, " číselné řady "_kam, colours,
+                                         kEntryOwnWrap, false);
   AddStringField(*s, " Klíč   : "_kam, 1, 1, "999999", 1, 11, 6, 0, nullptr, gForm.key);
   AddStringField(*s, "Index : ", 1, 20, "99999999", 1, 28, 8, 0, nullptr, gForm.index);
   AddStringField(*s, " Popis  : ", 2, 1, std::string(40, 'X'), 2, 11, 40, 0, nullptr, gForm.description);

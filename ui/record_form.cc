@@ -11,10 +11,12 @@
 #include "recfile/record_ops.h"
 #include "ui/browse_access.h"
 #include "ui/browse_commands.h"
+#include "ui/dialogs.h"
 #include "ui/entry_draw.h"
 #include "ui/entry_loop.h"
 #include "ui/hint_lines.h"
 #include "ui/kit_window.h"
+#include "ui/status_line.h"
 
 namespace orb::ui {
 
@@ -26,6 +28,28 @@ THook<void(TRecordFile*)> PrintRecordFormHook{[](TRecordFile*) {
   WriteProgramLogLine("Tisk formuláře - neprovedeno: tato část programu zatím není k dispozici"_kam);
 }};
 THook<bool()> CopyConfirmationHook{[] { return false; }};
+
+TEntryScreen* OpenRecordFormScreen(TRecordFile* table, int left, int top, int right, int bottom, std::string_view title,
+                                   const TDialogColors& colours, int wrapMode, bool reportErrors,
+                                   const TFormWindowColors* windowColours) {
+  const TFormWindowColors wc =
+      windowColours != nullptr ? *windowColours : TFormWindowColors{colours[0], colours[1], colours[2]};
+  TWindow* w = MakeWindow(left, top, right, bottom, true, true, true, wc.base, wc.frame, wc.title, title);
+  if (w == nullptr || !DisplayWindow(w)) {
+    DisposeWindow(w);
+    OutOfMemoryHalt();
+  }
+  table->FormWindow = w;
+  auto* s = new TEntryScreen;
+  InitEntryScreen(*s);
+  ApplyEntryColors(*s, colours);
+  const TWindowArea a = w->Inner();
+  SetEntryWindow(*s, a.left, a.top, a.right, a.bottom, 0, wc.base, colours[1]);
+  if (wrapMode != kEntryOwnWrap) SetWrapMode(*s, uint8_t(wrapMode));
+  if (reportErrors)
+    s->errorProc = [](TEntryScreen& sc, uint8_t code, std::string_view m) { EntryErrorHook(sc, code, m); };
+  return s;
+}
 
 void ResetRecordForm() {
   RecordFormState = TRecordFormState{};

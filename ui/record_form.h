@@ -13,6 +13,7 @@
 
 #include "base/hooks.h"
 #include "recfile/record_file.h"
+#include "ui/colors.h"
 #include "ui/entry_screen.h"
 
 namespace orb::ui {
@@ -42,6 +43,22 @@ void ResetRecordForm();
 inline TEntryScreen* RecordFormScreen(recfile::TRecordFile* table) {
   return table != nullptr ? static_cast<TEntryScreen*>(table->Form) : nullptr;
 }
+// The form window of a table and its entry screen, as the lists build them:
+// a framed, shadowed window saved under (its base, frame and title colours
+// the first three of colours unless windowColours gives them), shown and
+// kept in table->FormWindow; a new entry screen in colours over the
+// window's inner area (drawn in the window's base colour), with the wrap
+// mode between fields (kEntryOwnWrap leaves the screen's own) and, when
+// reportErrors, entry errors shown through EntryErrorHook. The entry screen
+// is returned for the fields; the caller keeps it in table->Form. Without
+// memory for the window the program halts.
+inline constexpr int kEntryOwnWrap = -1;
+struct TFormWindowColors {
+  uint8_t base = 0, frame = 0, title = 0;
+};
+TEntryScreen* OpenRecordFormScreen(recfile::TRecordFile* table, int left, int top, int right, int bottom,
+                                   std::string_view title, const TDialogColors& colours, int wrapMode,
+                                   bool reportErrors = true, const TFormWindowColors* windowColours = nullptr);
 // Disposes of the table's entry screen and closes its form window.
 void DisposeRecordForm(recfile::TRecordFile* table);
 void CloseRecordFormWindow(recfile::TRecordFile* table);

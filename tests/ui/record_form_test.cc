@@ -154,5 +154,51 @@ TEST_F(RecordForm, ATallFormGrowsItsWindowUpwardsAndGivesTheRowsBack) {
   t->BrowseWindow = nullptr;
 }
 
+// The lists' forms share one builder: the window kept in the table, shown
+// in the colours (or the window's own), the entry screen over its inner
+// area with the wrap mode and error reporting asked for.
+TEST_F(RecordForm, TheFormBuilderShowsTheWindowAndSetsUpTheEntryScreen) {
+  TDialogColors colours{};
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = uint8_t(0x10 + i);
+  struct Case {
+    int wrap;
+    bool reportErrors;
+    const TFormWindowColors* window;
+    uint8_t base, frame, title;
+  };
+  const TFormWindowColors own{0x4E, 0x4F, 0x4A};
+  const Case cases[] = {
+      {0, true, nullptr, 0x10, 0x11, 0x12},
+      {1, true, &own, 0x4E, 0x4F, 0x4A},
+      {kEntryOwnWrap, false, nullptr, 0x10, 0x11, 0x12},
+  };
+  TEntryScreen fresh;
+  InitEntryScreen(fresh);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wrap);
+    TEntryScreen* s = OpenRecordFormScreen(t, 20, 5, 60, 22, " Den ", colours, c.wrap, c.reportErrors, c.window);
+    ASSERT_NE(s, nullptr);
+    t->Form = s;
+    auto* w = static_cast<TWindow*>(t->FormWindow);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->shown);
+    EXPECT_EQ((std::array<int, 4>{w->left, w->top, w->right, w->bottom}), (std::array<int, 4>{20, 5, 60, 22}));
+    EXPECT_EQ(GetCell(20, 5).attr, c.frame);
+    EXPECT_EQ(GetCell(30, 10).attr, c.base);
+    EXPECT_EQ(ReadScreenText(38, 5, 5), " Den ");
+    EXPECT_EQ(GetCell(38, 5).attr, c.title);
+    const TWindowArea in = w->Inner();
+    EXPECT_EQ((std::array<int, 4>{s->windowLeft + 1, s->windowTop + 1, s->windowRight + 1, s->windowBottom + 1}),
+              (std::array<int, 4>{in.left, in.top, in.right, in.bottom}));
+    EXPECT_EQ(s->wrapMode, c.wrap == kEntryOwnWrap ? fresh.wrapMode : uint8_t(c.wrap));
+    EXPECT_EQ(bool(s->errorProc), c.reportErrors);
+    DisposeRecordForm(t);
+    CloseRecordFormWindow(t);
+  }
+  // A window that cannot be made halts the program and keeps no window.
+  EXPECT_THROW(OpenRecordFormScreen(t, 20, 5, 90, 22, " Den ", colours, 0), ProgramHalt);
+  EXPECT_EQ(t->FormWindow, nullptr);
+}
+
 }  // namespace
 }  // namespace orb::ui::testing
