@@ -192,14 +192,16 @@ TChoiceMenu NumberFormatMenu() {
   m.column = 25;
   m.row = 13;
   const char* ends[] = {" [1.000,--]", " [1.000,00]", " [ 1000,--]", " [ 1000,00]"};
-  const uint8_t kept = R().InsTypMasky;
+  // Each sample is printed in its own format: the amount pictures read the
+  // format the settings gave them, so it is set for the sample and put back.
+  const uint8_t applied = ui::AmountPictureSettings.insTypMasky;
   for (int i = 0; i < 4; ++i) {
-    R().InsTypMasky = uint8_t(i);
+    ui::AmountPictureSettings.insTypMasky = uint8_t(i);
     TChoiceItem it = Item(std::to_string(i + 1) + ". " + ui::FormatAmountForPrint(1000.0), i);
     it.hint = K("Vzor výpisu čísla : [1000] ──"_kam) + "\x10" + ends[i];
     m.items.push_back(it);
   }
-  R().InsTypMasky = kept;
+  ui::AmountPictureSettings.insTypMasky = applied;
   return m;
 }
 

@@ -363,3 +363,49 @@ TEST_F(CharacterEntryTest, AMenuWithoutTheItemChangesNothing) {
 
 }  // namespace
 }  // namespace orb::shell
+
+// ---- The number format menu on the screen ---------------------------------
+
+#include "ui/amount_pictures.h"
+
+namespace orb::shell {
+namespace {
+
+TEST(NumberFormatMenuTest, EachSampleShowsItsOwnFormatAndTheFormatInUseStays) {
+  SetHaltThrows(true);
+  ResetProgramHooks();
+  ResetInstallationState();
+  ui::ResetAmountPictureSettings();
+  platform::THeadlessConsole console{80, 25};
+  platform::InitConsole(&console, 80, 25);
+  ui::ResetWindows();
+  ui::ResetColorSets();
+  InstallationRecord().InsTypMasky = 2;
+  ui::AmountPictureSettings.insTypMasky = 1;  // the format applied so far
+  // The menu stands at column 25, row 13: its items on rows 14..17 from
+  // column 26, up to the frame. The screen is looked at when the menu waits for its key.
+  std::vector<std::string> rows;
+  ui::SetMenuKeyReader([&] {
+    for (int r = 14; r <= 17; ++r)
+      rows.push_back(platform::CellBytesToUtf8(platform::gsKamenicky, platform::ReadScreenText(26, r, 19)));
+    return platform::kKeyEsc;
+  });
+  EXPECT_FALSE(NumberFormatDialog());
+  ui::SetMenuKeyReader(nullptr);
+  ASSERT_GE(rows.size(), 4u);
+  const std::vector<std::string> expected = {
+      "1.        1.000,--│",
+      "2.        1.000,00│",
+      "3.         1000,--│",
+      "4.         1000,00│",
+  };
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4), expected);
+  EXPECT_EQ(ui::AmountPictureSettings.insTypMasky, 1);
+  EXPECT_EQ(InstallationRecord().InsTypMasky, 2);
+  ui::ResetWindows();
+  platform::ResetConsole();
+  ResetProgramHooks();
+}
+
+}  // namespace
+}  // namespace orb::shell
