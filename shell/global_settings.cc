@@ -9,6 +9,8 @@
 #include "shell/install_record.h"
 #include "shell/print_forms.h"
 #include "shell/services.h"
+#include "ui/amount_pictures.h"
+#include "ui/amounts.h"
 #include "ui/codepage.h"
 #include "ui/date_text.h"
 #include "ui/ini_file.h"
@@ -531,6 +533,11 @@ void PublishGlobalRegisterSettings() {
   ui::PeriodSettings.dph2001 = g.Dph2001;
   ui::PeriodSettings.dph2001StartRok = int16_t(g.Dph2001_StartRok);
   ui::PeriodSettings.homeCurrency = g.UcetniMena_Kod3;
+  // Computed amounts are rounded to hundredths before they are stored while
+  // the switch is on; the invoice browser shows that many characters of a
+  // variable symbol.
+  ui::AmountSettings.normalizaceDat = GlobalSwitch("FGlobal", "NormalizaceDat");
+  ui::AmountPictureSettings.delkaFaVs = g.Delka_FaVs;
 }
 
 void LoadGlobalRegisterSettings() {

@@ -8,6 +8,8 @@
 
 #include "settings_fixture.h"
 #include "shell/program_log.h"
+#include "ui/amount_pictures.h"
+#include "ui/amounts.h"
 #include "ui/ini_file.h"
 #include "ui/number_text.h"
 
@@ -156,6 +158,28 @@ TEST_F(GlobalSettingsTest, LimitedValuesAreWrittenBack) {
   LoadGlobalRegisterSettings();
   EXPECT_EQ(GlobalSettings().System_PeriodaProcesu, 2000);
   EXPECT_EQ(writes.count("System/System_PeriodaProcesu"), 0u);
+}
+
+// The rounding switch and the variable-symbol length reach the amount
+// services at every load, and the defaults come back with a fresh register.
+TEST_F(GlobalSettingsTest, RoundingSwitchAndVariableSymbolLengthReachTheAmountServices) {
+  UseRegister();
+  Set("FGlobal/NormalizaceDat", "0");
+  Set("FGlobal/Delka_FaVs", "6");
+  ui::AmountSettings.normalizaceDat = true;
+  ui::AmountPictureSettings.delkaFaVs = 10;
+  LoadGlobalRegisterSettings();
+  EXPECT_FALSE(ui::AmountSettings.normalizaceDat);
+  EXPECT_EQ(ui::AmountPictureSettings.delkaFaVs, 6);
+  EXPECT_EQ(ui::ShortVariableSymbol("    123456"), "123456");
+  EXPECT_EQ(ui::ShortVariableSymbol("   1234567"), "******");
+
+  Set("FGlobal/Delka_FaVs", "247");  // kept in one byte: 245..249 read as 10
+  reg.erase("FGlobal/NormalizaceDat");
+  LoadGlobalRegisterSettings();
+  EXPECT_TRUE(ui::AmountSettings.normalizaceDat);
+  EXPECT_EQ(reg["FGlobal/NormalizaceDat"].value, "1");
+  EXPECT_EQ(ui::AmountPictureSettings.delkaFaVs, 10);
 }
 
 TEST_F(GlobalSettingsTest, StandInRegisterGivesDefaultsAndSkipsTheVersionRule) {
