@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/console.h"
 #include "shell/apply_settings.h"
 #include "shell/dispatcher.h"
 #include "shell/folders.h"
@@ -252,6 +253,9 @@ constexpr TFormCommand kForms[] = {
     {611, "SCR_KALK.F??", OFS(InsFrmPorizeniKalkulace)},
     {612, "PRN_KALK.F??", OFS(InsFrmTiskKalkulace)},
     {670, "EXT_SPOJ.F??", OFS(InsFrmExtSpoj)},
+    // The files of the specific and of the user's posting checks.
+    {678, "SPEC_KON.F??", OFS(InsFrmSpecKontr)},
+    {679, "SPEC_USR.F??", OFS(InsFrmSpecKontrUsr)},
 };
 
 struct TFolderCommand {
@@ -491,6 +495,13 @@ THook<bool(uint16_t)> SettingsDialogHook([](uint16_t command) {
 
 void RefreshMenuValues() { RedrawMainMenu(); }
 
+void SoundSignalSample() {
+  const TInstallationRecord& r = InstallationRecord();
+  platform::Sound(r.VyskaT.Get());
+  platform::Delay(r.DelkaT.Get());
+  platform::NoSound();
+}
+
 void ToggleSetting(uint8_t& flag) {
   flag = flag ? 0 : 1;
   if (MainMenuBuilt()) EnableMenuCommands();
@@ -541,7 +552,11 @@ bool SettingsCommand(uint16_t command) {
   for (uint16_t d : kDialogs) {
     if (d != command) continue;
     if (command == 628 && !MayChangeOutsideProgramSetting()) return true;
+    const uint8_t videoMode = r.InsVideoMode;
     SettingsDialogHook(command);
+    // A new resolution is shown at once and kept only when the user says it
+    // suits.
+    if (command == 518 && r.InsVideoMode != videoMode) ConfirmScreenMode();
     // The number format takes effect at once (the values shown beside the
     // menu items are rendered in it).
     if (command == 706) ApplyNumberFormats();
@@ -550,6 +565,7 @@ bool SettingsCommand(uint16_t command) {
   switch (command) {
     case 511: ApplyColourTheme(); return true;
     case 671: ui::EntryBeep(); return true;
+    case 766: SoundSignalSample(); return true;
     case 707: {
       // The two fill characters of empty entry fields, then applied (each
       // entry saves the installation files itself when confirmed).

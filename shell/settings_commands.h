@@ -73,6 +73,9 @@ bool SettingsCommand(uint16_t command);
 void ToggleSetting(uint8_t& flag);
 // Re-renders the setting values shown beside the menu items.
 void RefreshMenuValues();
+// Command 766: the speaker sounds the signal tone of the settings, VyskaT
+// hertz for DelkaT milliseconds.
+void SoundSignalSample();
 
 // Command 759: the login of another user; on success the menu is redrawn,
 // the user-environment file reopened and a named user (not the

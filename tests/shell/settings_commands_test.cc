@@ -273,16 +273,43 @@ TEST_F(SettingsCommandsTest, CharacterEntriesGoToTheMenuLineEntryWhichSavesItsel
 }
 
 TEST_F(SettingsCommandsTest, FormFileChoiceStoresTheChosenName) {
-  std::string maskSeen;
-  ChooseFormFileHook.Set([&](std::string_view mask, std::string& name) {
-    maskSeen = mask;
-    name = "PRN_FAKT.F01";
-    return true;
-  });
-  SettingsCommand(579);
-  EXPECT_EQ(maskSeen, "PRN_FAKT.F??");
-  EXPECT_EQ(InstallationRecord().InsFrmTiskFak.str(), "PRN_FAKT.F01");
-  EXPECT_EQ(saves, 1);
+  TInstallationRecord& r = InstallationRecord();
+  r.InsFrmSpecKontr = "SPEC_KON.F00";
+  r.InsFrmSpecKontrUsr = "SPEC_USR.F00";
+  struct {
+    uint16_t command;
+    const char* mask;
+    TStr<12>* field;
+    const char* current;
+    const char* chosen;
+  } cases[] = {
+      {579, "PRN_FAKT.F??", &r.InsFrmTiskFak, "", "PRN_FAKT.F01"},
+      // The files of the specific and of the user's posting checks.
+      {678, "SPEC_KON.F??", &r.InsFrmSpecKontr, "SPEC_KON.F00", "SPEC_KON.F07"},
+      {679, "SPEC_USR.F??", &r.InsFrmSpecKontrUsr, "SPEC_USR.F00", "SPEC_USR.F12"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::string maskSeen, preselected;
+    bool take = false;
+    ChooseFormFileHook.Set([&](std::string_view mask, std::string& name) {
+      maskSeen = mask;
+      preselected = name;
+      if (take) name = c.chosen;
+      return take;
+    });
+    *c.field = c.current;
+    saves = 0;
+    EXPECT_TRUE(SettingsCommand(c.command));  // left: nothing changes
+    EXPECT_EQ(maskSeen, c.mask);
+    EXPECT_EQ(preselected, c.current);
+    EXPECT_EQ(c.field->str(), c.current);
+    EXPECT_EQ(saves, 0);
+    take = true;
+    EXPECT_TRUE(SettingsCommand(c.command));
+    EXPECT_EQ(c.field->str(), c.chosen);
+    EXPECT_EQ(saves, 1);
+  }
 }
 
 TEST_F(SettingsCommandsTest, DispatcherFallbackTakesOnlyTheSettingsCommands) {
@@ -489,3 +516,74 @@ TEST_F(EntryLineEditorTest, WordAndTextFieldsAreEditedInTheRecordAndEscKeepsThem
 
 }  // namespace
 }  // namespace orb::shell::test
+
+// ---- The signal sample and the screen-mode check ----------------------------
+
+#include "shell/main_loop.h"
+#include "shell/menu_tree.h"
+#include "ui/text_modes.h"
+
+namespace orb::shell {
+namespace {
+
+// A console that notes the speaker's tone while the program waits.
+class TListeningConsole : public platform::THeadlessConsole {
+ public:
+  void SleepMs(uint32_t ms) override {
+    heard.push_back({platform::SpeakerFrequency(), ms});
+    THeadlessConsole::SleepMs(ms);
+  }
+  std::vector<std::pair<uint16_t, uint32_t>> heard;
+};
+
+TEST_F(SettingsCommandsTest, SignalSampleSoundsTheSettingsToneForItsLength) {
+  TListeningConsole console;
+  platform::InitConsole(&console, 80, 25);
+  InstallationRecord().VyskaT = 1250;
+  InstallationRecord().DelkaT = 40;
+  EXPECT_TRUE(SettingsCommand(766));
+  ASSERT_EQ(console.heard.size(), 1u);
+  EXPECT_EQ(console.heard[0], (std::pair<uint16_t, uint32_t>{1250, 40}));
+  EXPECT_EQ(platform::SpeakerFrequency(), 0);  // silent again
+  EXPECT_EQ(saves, 0);
+  platform::ResetConsole();
+}
+
+// After the resolution dialog changed the mode the main screen is shown in
+// it and the user is asked whether it suits; "no" goes back to mode 1. A
+// dialog that kept the mode asks nothing.
+TEST_F(SettingsCommandsTest, NewResolutionIsConfirmedOnTheScreen) {
+  ui::testing::THeadlessScreen screen;
+  ui::ResetTextModes();
+  ResetMenuTree();
+  ResetMainLoop();
+  uint8_t chosen = 2;  // 30x80
+  SettingsDialogHook.Set([&](uint16_t c) {
+    if (c != 518) return false;
+    InstallationRecord().InsVideoMode = chosen;
+    return true;
+  });
+  InstallationRecord().InsVideoMode = 1;
+  ScriptAnswers({true});
+  EXPECT_TRUE(SettingsCommand(518));
+  ASSERT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_NE(PlainMessageText(AskedQuestions()[0]).find("Je nastavené zobrazení vyhovující ?"), std::string::npos);
+  EXPECT_EQ(InstallationRecord().InsVideoMode, 2);
+  EXPECT_EQ(platform::ScreenRows(), 30);
+
+  EXPECT_TRUE(SettingsCommand(518));  // the same mode again: no question
+  EXPECT_EQ(AskedQuestions().size(), 1u);
+
+  chosen = 4;  // 25x94
+  ScriptAnswers({false});
+  EXPECT_TRUE(SettingsCommand(518));
+  EXPECT_EQ(AskedQuestions().size(), 2u);
+  EXPECT_EQ(InstallationRecord().InsVideoMode, 1);
+  EXPECT_EQ(ui::CurrentTextMode(), 1);
+  EXPECT_EQ(platform::ScreenColumns(), 80);
+  ResetMenuTree();
+  ResetMainLoop();
+}
+
+}  // namespace
+}  // namespace orb::shell
