@@ -116,7 +116,7 @@ void ComposeItem(const TMenuEntry& e, std::string& text, std::string& hint, bool
 
 void BuildTree(const std::vector<TMenuEntry>& tree) {
   ui::TMenu& m = S().menu;
-  const int cols = platform::ScreenColumns(), rows = platform::ScreenRows();
+  const int rows = platform::ScreenRows();
   struct TOpen {
     int left, top, width;
   };
@@ -138,7 +138,7 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
     texts[i] = text;
     // Pull-down items are padded to their menu's width: the settings values
     // are written over their ends.
-    if (e.depth > 1 && int(text.size()) < open.back().width) text.resize(size_t(open.back().width), ' ');
+    if (e.depth > 1) PadPullDownItem(text, open.back().width);
     if (!TakeMenuBlock(sizeof(ui::TMenuItem) + text.size() + hint.size())) return;
     ui::TMenuItem& item = ui::AddMenuItem(m, text, e.row, 1, e.command, hint);
     if (disabled) item.enabled = false;
@@ -153,9 +153,6 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
       longest = std::max(longest, int(t.size()));
       lastRow = std::max(lastRow, int(tree[j].row));
     }
-    // Settings items get room for the value shown at their end.
-    int width = longest + (barCommand == 496 ? 14 : 2);
-    width = std::min(width, std::min(68, cols - 2));
     int height = lastRow + 2;
     int left, top;
     if (e.depth == 1) {
@@ -166,7 +163,9 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
       left = CascadesLeft(barCommand) ? p.left - 5 : p.left + 5;
       top = p.top + e.row + 1;
     }
-    left = std::max(1, std::min(left, cols - width - 1));
+    // Settings items get room for the value shown at their end.
+    int width = 0;
+    FitPullDown(longest, barCommand == 496 ? kSettingsValueRoom : 2, 0, left, width);
     top = std::max(3, std::min(top, rows - height));
     std::string title;
     if (e.frameTitle == kScreenSizeTitle)
@@ -220,6 +219,17 @@ void SetMenuEdition(TMenuEdition edition) { S().edition = edition; }
 TMenuEdition MenuEdition() { return S().edition; }
 ui::TMenu& MainMenu() { return S().menu; }
 bool MainMenuBuilt() { return S().built; }
+
+void FitPullDown(int longest, int room, int need, int& left, int& width) {
+  const int columns = platform::ScreenColumns();
+  width = std::max(longest + room, need);
+  width = std::max(1, std::min(width, std::min(68, columns - 2)));
+  left = std::max(1, std::min(left, columns - width - 1));
+}
+
+void PadPullDownItem(std::string& text, int width) {
+  if (int(text.size()) < width) text.resize(size_t(width), ' ');
+}
 
 std::string ComposeMenuText(const TMenuEntry& e) {
   std::string t(e.text);

@@ -79,6 +79,19 @@ std::vector<TMenuTreeItem> MainMenuItems();
 // Stores the items' access types (as ApplyRightsToMenu gave them) into the menu.
 void ApplyRightsToMainMenu();
 
+// Room for the values the settings renderer writes over the ends of
+// pull-down items. A settings pull-down is kSettingsValueRoom columns wider
+// than its longest item text (any other pull-down 2), at least `need`
+// columns wide where an item's current value needs it, and at most as wide
+// as the screen allows (68, two columns inside the screen); its left column
+// is moved so that the box stays on the screen. Its items are padded with
+// blanks to the width (PadPullDownItem), so a value never overwrites an
+// item's text. The main menu and the print-output settings both fit their
+// pull-downs by this rule.
+inline constexpr int kSettingsValueRoom = 14;
+void FitPullDown(int longest, int room, int need, int& left, int& width);
+void PadPullDownItem(std::string& text, int width);
+
 // The text of an item as the builder composes it (tests).
 std::string ComposeMenuText(const TMenuEntry& e);
 

@@ -11,6 +11,7 @@
 #include "shell/install_vars.h"
 #include "shell/paths.h"
 #include "shell/main_loop.h"
+#include "shell/menu_tree.h"
 #include "shell/print_helper.h"
 #include "shell/services.h"
 #include "shell/settings_commands.h"
@@ -87,20 +88,15 @@ void EditReportProgram() {
 }  // namespace
 
 void FitSettingsMenuItems(ui::TSubMenu& s) {
-  const int columns = platform::ScreenColumns();
-  int width = 1;
-  for (const ui::TMenuItem& it : s.items) width = std::max(width, int(it.text.size()));
-  width += 14;
+  int longest = 1, need = 0;
   for (const ui::TMenuItem& it : s.items) {
+    longest = std::max(longest, int(it.text.size()));
     const int value = int(SettingValueSuffix(it.command, it.text).size());
-    if (value > 0) width = std::max(width, int(it.text.size()) + 2 + value + (it.sub ? 1 : 0));
+    if (value > 0) need = std::max(need, int(it.text.size()) + 2 + value + (it.sub ? 1 : 0));
   }
-  width = std::max(1, std::min(width, std::min(68, columns - 2)));
-  s.width = width;
-  s.left = std::max(1, std::min(s.left, columns - width - 1));
+  FitPullDown(longest, kSettingsValueRoom, need, s.left, s.width);
   for (ui::TMenuItem& it : s.items) {
-    const size_t padded = size_t(it.sub ? width - 1 : width);
-    if (it.text.size() < padded) it.text.resize(padded, ' ');
+    PadPullDownItem(it.text, it.sub ? s.width - 1 : s.width);
     if (it.sub) FitSettingsMenuItems(*it.sub);
   }
 }
