@@ -50,5 +50,6 @@ BENCH_BUILD ?= bench-build
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DORB_SANITIZE=OFF -DORB_TESTS=OFF -DORB_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target orb_engine_bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target orb_engine_bench orb_shared_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_engine_bench
+	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_shared_bench
