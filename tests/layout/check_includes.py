@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""Checks that includes point downward only (docs/layout.md).
+
+Every source folder, and every room of a folder split into rooms, has a
+level; a unit may include units of its own level and of the levels below it,
+never above. tests/<folder>/ has the level of <folder>; tests/e2e/ and bench/
+stand above everything. A quoted include is looked up from the source root,
+then from tests/ (test helpers), then beside the including file.
+
+Usage: check_includes.py SOURCE_ROOT   (exit 1 and a list when a rule is broken)
+"""
+import os
+import re
+import sys
+
+# Lowest first. The rooms of shell/ make one level (they call one another).
+ORDER = [
+    'base', 'platform', 'recfile',
+    'ui/common', 'ui/kit', 'ui/entry', 'ui/lists', 'ui/tools',
+    'shell',
+    'exchange', 'print', 'codelists',
+    # the module folders still to come, in the order of their subsystems
+    'ledger', 'closing', 'partners', 'invoices', 'receivables', 'bank', 'vat', 'trade',
+    'stock', 'assets', 'smallassets', 'catalogues', 'internet', 'setup', 'deduvuv',
+    'apps',
+]
+TOP = len(ORDER)
+ON_TOP = ['bench', 'tests/e2e', 'tests/layout']
+SPLIT = {'ui'}  # folders whose files must lie in a room of ORDER
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def level(rel):
+    """Level of a path relative to the source root, or None if it has none."""
+    for top in ON_TOP:
+        if rel.startswith(top + '/'):
+            return TOP
+    if rel.startswith('tests/'):
+        rel = rel[len('tests/'):]
+    best = None
+    for i, folder in enumerate(ORDER):
+        if rel.startswith(folder + '/') and (best is None or len(folder) > len(ORDER[best])):
+            best = i
+    return best
+
+
+def resolve(root, including, name):
+    for base in (root, os.path.join(root, 'tests'), os.path.dirname(os.path.join(root, including))):
+        p = os.path.normpath(os.path.join(base, name))
+        if os.path.isfile(p):
+            return os.path.relpath(p, root)
+    return None
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else '.')
+    scan = [f for f in ORDER if '/' not in f] + sorted(SPLIT) + ['tests', 'bench']
+    faults = []
+    for top in dict.fromkeys(scan):
+        for dirpath, dirnames, filenames in os.walk(os.path.join(root, top)):
+            dirnames.sort()
+            for fn in sorted(filenames):
+                if not fn.endswith(('.cc', '.h')):
+                    continue
+                rel = os.path.relpath(os.path.join(dirpath, fn), root)
+                own = level(rel)
+                if own is None:
+                    faults.append(f'{rel}: lies in no known folder or room; place it in one '
+                                  f'(tests/layout/check_includes.py, docs/layout.md)')
+                    continue
+                with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as f:
+                    text = f.read()
+                for m in INCLUDE.finditer(text):
+                    target = resolve(root, rel, m.group(1))
+                    if target is None:
+                        continue
+                    their = level(target)
+                    if their is not None and their > own:
+                        line = text.count('\n', 0, m.start()) + 1
+                        faults.append(f'{rel}:{line}: includes "{m.group(1)}" of '
+                                      f'{ORDER[their] if their < TOP else target}, above its own '
+                                      f'{ORDER[own] if own < TOP else rel}')
+    for f in faults:
+        print(f)
+    if faults:
+        print(f'{len(faults)} include(s) point upward or lie outside the layout', file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
