@@ -145,13 +145,15 @@ void DrawScreen() {
 bool AskText(std::string_view title, std::string& text) {
   std::string value = text;
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    ui::AddStringField(s, "", 2, 2, std::string(50, 'X'), 2, 2, 50, 0, nullptr, value);
+    ui::AddStringField(s, "", 2, 2, "", 2, 3, 50, 0, nullptr, value);
     column = 3;
     row = 4;
   };
   ui::TButtonBar bar;
   ui::ButtonsOkBack(bar);
-  if (!ui::RunDialog(nullptr, setup, bar, 56, 7, title)) return false;
+  ui::DialogState().DialogStartField = 0;
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 56, 7, title);
+  if (!accepted) return false;
   const size_t e = value.find_last_not_of(' ');
   text = e == std::string::npos ? std::string() : value.substr(0, e + 1);
   return true;
@@ -168,10 +170,12 @@ void GoToLine() {
   };
   ui::TButtonBar bar;
   ui::ButtonsOkBack(bar);
+  ui::DialogState().DialogStartField = 0;
   const std::string title = std::string(" Jdi na "_kam);
   platform::FastWrite(1, platform::ScreenRows(), "", 0);
   MessageLineHook(std::string("Maximum : "_kam) + std::to_string(v.lineCount));
-  if (!ui::RunDialog(nullptr, setup, bar, 30, 8, title)) return;
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 30, 8, title);
+  if (!accepted) return;
   v.firstLine = std::clamp<int32_t>(line, 1, v.lineCount);
 }
 

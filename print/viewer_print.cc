@@ -169,7 +169,9 @@ bool DefaultPrintRange(int32_t& from, int32_t& to, int32_t count, uint8_t) {
   };
   ui::TButtonBar bar;
   ui::ButtonsOkBack(bar);
-  if (!ui::RunDialog(nullptr, setup, bar, 36, 8, " Parametry tisku "_kam)) return false;
+  ui::DialogState().DialogStartField = 0;
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 36, 8, " Parametry tisku "_kam);
+  if (!accepted) return false;
   from = std::clamp<int32_t>(from, 1, count);
   to = std::clamp<int32_t>(to, from, count);
   return true;
