@@ -15,7 +15,6 @@
 #include "ui/browse_commands.h"
 #include "ui/codepage.h"
 #include "ui/report_hooks.h"
-#include "ui/small_helpers.h"
 
 namespace orb::print {
 
@@ -71,7 +70,6 @@ void InstallReportHooks() {
   ui::ListReportHooks.ListFolder.Set(shell::GetListFolder);
   ui::ListReportHooks.PeriodListExt.Set(shell::GetPeriodListExt);
   recfile::ViewReportHook.Set([](std::string_view name) { ViewReport(name); });
-  ui::AltHelpSources().printerPort.Set([] { return int(ReportOutput().PrinterNumber); });
 }
 
 void InstallViewerHooks() {

@@ -22,7 +22,7 @@ from tmux_driver import TmuxSession  # noqa: E402
 PROGRAM = None
 DEMO = None
 BANK_FORMS = "Chybí formuláře pro komunikaci s bankou"
-VIEWER_HINTS = "F9-Tisk"
+VIEWER_HINTS = "F5-Jdi F9-Tisk F10-Nastav"
 
 # Installation record ORB.&NS: the current print output (byte 370), the
 # file name of output 4 (string[12] at 3100) and the byte sum of bytes
@@ -148,6 +148,53 @@ class ViewerRun(unittest.TestCase):
         self.assertIn(b"Zaokrouhlen", printed)
         # The page break of the protocol is the definition's form feed.
         self.assertIn(b"\x0c", printed)
+
+    def test_users_list_print(self):
+        self.first_start()
+        with self.session() as t:
+            t.wait_until(bar_ready, "the menu bar")
+            t.wait_for("1. Přijaté faktury")
+            for _ in range(4):
+                t.send_keys("Right")
+            t.wait_for("3. Uživatel")
+            t.send_keys("3")
+            t.wait_for("2. Přístupová práva")
+            t.send_keys("2")
+            t.wait_for("1. Uživatelé systému")
+            t.send_keys("1")
+            t.wait_for("Heslo správce")
+            t.send_text("000000")  # the default administrator password
+            t.send_keys("Enter")
+            # An empty users file offers new records, then the form.
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("Enter")
+            t.wait_for("Jméno :")
+            t.send_text("123")
+            t.send_keys("Enter")
+            t.send_text("Petr Novák")
+            t.send_keys("F2")
+            t.wait_for("Petr Novák")
+            t.send_keys("Escape")
+            t.wait_for("F8-Zruš")  # back in the list
+            t.send_keys("F9")
+            lines = t.wait_for(VIEWER_HINTS)
+            self.assertTrue(any("PŘÍSTUPOVÁ PRÁVA" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("Petr Novák" in l for l in lines), t.framed(lines))
+            t.send_keys("F9")
+            t.wait_for("Parametry tisku")
+            t.send_keys("Enter")
+            t.send_keys("Enter")
+            t.wait_for("► OK ◄")
+            t.send_keys("Enter")
+            t.wait_for("Výstup uložen do souboru")
+            t.send_keys("Enter")
+            self.leave(t)
+        out = find_file(self.unit, "ACCESS_F.TXT")
+        self.assertIsNotNone(out)
+        with open(out, "rb") as f:
+            printed = f.read()
+        self.assertIn(b"Petr Nov", printed)
+        self.assertIn(b"[1 z 1]", printed)
 
 
 def main():
