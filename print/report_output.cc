@@ -211,55 +211,48 @@ bool CreateOutputTextFile(platform::TFileHandle& handle, std::string_view name) 
 }
 
 namespace {
-bool NoteEnd(std::string_view note, size_t pos) {
-  return pos > note.size() || note[pos - 1] == '\0' || note[pos - 1] == 26;
+// Reads characters of a zero-terminated note from a 1-based position until
+// `stop` says a character ends the piece (it then returns true); the end
+// of the note, a zero byte or Ctrl-Z set the end flag.
+template <typename Stop>
+void ReadMemoPiece(std::string& out, size_t& position, std::string_view note, bool& atEnd, Stop stop) {
+  out.clear();
+  atEnd = false;
+  if (position < 1) position = 1;
+  while (true) {
+    if (position > note.size() || note[position - 1] == '\0' || note[position - 1] == 26) {
+      atEnd = true;
+      return;
+    }
+    const char c = note[position - 1];
+    ++position;
+    if (stop(c)) return;
+    out += c;
+  }
+}
+void SkipLineFeed(size_t& position, std::string_view note) {
+  if (position <= note.size() && note[position - 1] == '\n') ++position;
 }
 }  // namespace
 
 void ReadMemoLine(std::string& line, size_t& position, std::string_view note, bool& atEnd) {
-  line.clear();
-  atEnd = false;
-  if (position < 1) position = 1;
-  while (true) {
-    if (NoteEnd(note, position)) {
-      atEnd = true;
-      return;
-    }
-    char c = note[position - 1];
-    ++position;
-    if (c == '\r') {
-      if (position <= note.size() && note[position - 1] == '\n') ++position;
-      return;
-    }
-    if (c == '\n') return;
-    line += c;
-  }
+  ReadMemoPiece(line, position, note, atEnd, [&](char c) {
+    if (c == '\r') SkipLineFeed(position, note);
+    return c == '\r' || c == '\n';
+  });
 }
 
 void ReadMemoWord(std::string& word, size_t& position, std::string_view note, bool& atEnd) {
-  word.clear();
-  atEnd = false;
-  if (position < 1) position = 1;
-  while (true) {
-    if (NoteEnd(note, position)) {
-      atEnd = true;
-      return;
-    }
-    char c = note[position - 1];
-    ++position;
+  ReadMemoPiece(word, position, note, atEnd, [&](char c) {
     if (c == ' ') {
       word += ' ';
       while (position <= note.size() && note[position - 1] == ' ') ++position;
-      return;
-    }
-    if (c == '\r') {
+    } else if (c == '\r') {
       word += ' ';
-      if (position <= note.size() && note[position - 1] == '\n') ++position;
-      return;
+      SkipLineFeed(position, note);
     }
-    if (c == '\n') return;
-    word += c;
-  }
+    return c == ' ' || c == '\r' || c == '\n';
+  });
 }
 
 void WriteMemoToReport(std::string_view note, std::string_view label) {

@@ -101,13 +101,19 @@ class ViewerRun(unittest.TestCase):
                            "print", "definitions", "OUT_FILE.DFP")
         shutil.copy(src, os.path.join(dfp, "OUT_FILE.DFP"))
 
+    @staticmethod
+    def open_settings(t):
+        """From the inputs pull-down of the start four titles right: the
+        settings pull-down."""
+        t.wait_until(bar_ready, "the menu bar")
+        t.wait_for("1. Přijaté faktury")
+        for _ in range(4):
+            t.send_keys("Right")
+
     def test_protocol_in_viewer_search_and_print(self):
         self.first_start()
         with self.session() as t:
-            t.wait_until(bar_ready, "the menu bar")
-            t.wait_for("1. Přijaté faktury")
-            for _ in range(4):
-                t.send_keys("Right")
+            self.open_settings(t)
             t.wait_for("2. Konfigurace")
             t.send_keys("2")
             t.wait_for("8. Výpis konfigurace")
@@ -152,10 +158,7 @@ class ViewerRun(unittest.TestCase):
     def test_users_list_print(self):
         self.first_start()
         with self.session() as t:
-            t.wait_until(bar_ready, "the menu bar")
-            t.wait_for("1. Přijaté faktury")
-            for _ in range(4):
-                t.send_keys("Right")
+            self.open_settings(t)
             t.wait_for("3. Uživatel")
             t.send_keys("3")
             t.wait_for("2. Přístupová práva")
