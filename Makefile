@@ -43,6 +43,7 @@ test: build
 
 run: build
 	$(BUILD)/apps/orb_demo "$(DEMO)"
+	mkdir -p "$(DEMO)/DFP" && cp -n print/definitions/*.DFP "$(DEMO)/DFP/"
 	cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(CURDIR)/$(BUILD)/apps/orb_32"; \
 	  code=$$?; [ $$code = 0 ] || [ $$code = 244 ] || exit $$code
 

@@ -172,7 +172,6 @@ void GoToLine() {
   ui::ButtonsOkBack(bar);
   ui::DialogState().DialogStartField = 0;
   const std::string title = std::string(" Jdi na "_kam);
-  platform::FastWrite(1, platform::ScreenRows(), "", 0);
   MessageLineHook(std::string("Maximum : "_kam) + std::to_string(v.lineCount));
   const bool accepted = ui::RunDialog(nullptr, setup, bar, 30, 8, title);
   if (!accepted) return;
@@ -359,7 +358,7 @@ void RunKeyLoop() {
       } else if (ch == 17 && c2 == 'L') {
         GoToLine();
       }
-    } else if (ch >= 32 && key != kKeySpace + 0x10000) {
+    } else if (ch >= 32) {
       // Any other character starts a search with it.
       platform::PushBackKey(key);
       Search(false);
