@@ -10,6 +10,7 @@
 #include "exchange/dbf_file.h"
 #include "print_util.h"
 #include "ui/codepage.h"
+#include "ui/programs.h"
 
 namespace orb::print {
 namespace {
@@ -176,6 +177,67 @@ TEST_F(ViewerPrintTest, LpMissingIsReported) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("lp"), std::string::npos);
   EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(ViewerPrintTest, OutsideProgramComesFromTheSettingWithTheFileAsOneArgument) {
+  UseLetterDefinition();
+  WriteWholeFile(Path("R.LST"), "x\r\n");
+  std::vector<std::string> ran;
+  ViewerHooks().RunOutputProgram.Set([&](const std::vector<std::string>& argv) {
+    ran = argv;
+    return true;
+  });
+  ViewerSettings().OutputProgramName = "true --flag";
+  ViewerSettings().RunOutputProgram = true;
+  PrintToFile("R.LST", "A;B $(x).TXT");
+  ASSERT_EQ(ran.size(), 3u);
+  EXPECT_EQ(ran[0], ui::FindProgram("true"));
+  EXPECT_EQ(ran[1], "--flag");
+  EXPECT_EQ(ran[2], Path("A;B $(x).TXT"));
+  EXPECT_TRUE(reports.empty());
+  // Switched off, or a program that is not found: the file is only saved.
+  ran.clear();
+  ViewerSettings().OutputProgramName = "no-such-program-orb";
+  PrintTextFile();
+  EXPECT_TRUE(ran.empty());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Výstup uložen do souboru"_kam), std::string::npos);
+}
+
+TEST_F(ViewerPrintTest, HtmlOutputOpensOnlyWhereADesktopIs) {
+  ReportOutput().PrinterDefFileName = SourcePath("print/definitions/HTML.DFP");
+  WriteWholeFile(Path("R.LST"), "x\r\n");
+  ViewerHooks().OpenDocument.Reset();  // the start-up's own: xdg-open with a desktop only
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  const std::string savedD = d ? d : "", savedW = w ? w : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  PrintToFile("R.LST", "*.HTM");
+  if (d) setenv("DISPLAY", savedD.c_str(), 1);
+  if (w) setenv("WAYLAND_DISPLAY", savedW.c_str(), 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Výstup uložen do souboru"_kam), std::string::npos);
+  EXPECT_NE(reports[0].find("R.HTM"), std::string::npos);
+}
+
+TEST_F(ViewerPrintTest, TemplatePathsAreEscapedAndTemplatesComeFromTheFormsFolder) {
+  UseLetterDefinition();
+  WriteWholeFile(Path("T.LST"), "var data = \"%SOUBOR%\"; var t = \"%SABLONA%\";\r\n");
+  ViewerHooks().FormsFolder.Set([] { return std::string("C:\\ORB\\FORMS\\"); });
+  ViewerSettings().TemplateOutput = true;
+  ViewerSettings().TemplateDataPath = "C:\\OUT\\a\"b.XML";
+  ViewerSettings().TemplatePath = "C:\\ORB\\FORMS\\T.JS";
+  PrintToFile("T.LST", "*.JS");
+  EXPECT_EQ(ReadWholeFile(Path("T.JS")),
+            "A<b>\r\nCDEFGHIJKLvar data = \"C:\\\\OUT\\\\a\\\"b.XML\"; var t = \"C:\\\\ORB\\\\FORMS\\\\T.JS\";\r\nM");
+  EXPECT_TRUE(Viewer()->dataHandedOut);
+  // A template outside the forms folder is not filled in.
+  ViewerSettings().TemplatePath = "C:\\ELSEWHERE\\T.JS";
+  PrintTextFile();
+  EXPECT_NE(ReadWholeFile(Path("T.JS")).find("%SABLONA%"), std::string::npos);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("adresáři formulářů"_kam), std::string::npos);
 }
 
 TEST_F(ViewerPrintTest, DbfExportReadsBackInDbfread) {
