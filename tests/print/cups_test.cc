@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iterator>
+#include <sstream>
 #include <filesystem>
 #include <thread>
 
@@ -230,6 +232,22 @@ TEST_F(CupsTest, WindowsPrinterGoesThroughThePrintHelperAndCupsRendersIt) {
   ASSERT_TRUE(r.started) << "pdftotext (poppler-utils) is missing";
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(r.out.empty());
+  // The text reads back only where CUPS's text filter gives its fonts a
+  // Unicode map (pdffonts column "uni"); without one, pdftotext can only
+  // guess the letters of an Identity-H font.
+  auto fonts = orb::testing::RunTool({"pdffonts", Path("out/job.pdf")}, "");
+  ASSERT_TRUE(fonts.started) << "pdffonts (poppler-utils) is missing";
+  bool unicodeMap = false;
+  std::istringstream lines(fonts.out);
+  for (std::string l; std::getline(lines, l);) {
+    std::istringstream words(l);
+    std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+    if (w.size() >= 5 && w[w.size() - 3] == "yes") unicodeMap = true;
+  }
+  if (unicodeMap) {
+    EXPECT_NE(r.out.find("Kniha faktur"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Žluťoučký kůň úpěl ďábelské ódy"), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace
