@@ -98,6 +98,38 @@ TEST_F(ViewerScreenTest, FirstScreenAndWorkFile) {
   EXPECT_EQ(uint8_t(work[4]), std::string("^28Přehled^29 ^^ A\r\n"_kam).size());
 }
 
+TEST_F(ViewerScreenTest, FixedRowsAndColumnsStopAtTheirLimits) {
+  for (int i = 0; i < 21; ++i) Keys().Key(kKeyCtrlDown);
+  for (int i = 0; i < 71; ++i) Keys().Key(kKeyRight, kFlagShift);
+  Keys().Key(kKeyEsc);
+  int rowsFixed = 0, columnsFixed = 0;
+  ViewerHooks().ViewerKey.Set([&] {
+    rowsFixed = Viewer()->fixedRowCount;
+    columnsFixed = Viewer()->fixedColumns;
+    return platform::ReadKeyWord();
+  });
+  ViewReport(file);
+  EXPECT_EQ(rowsFixed, 20);
+  EXPECT_EQ(columnsFixed, 70);
+}
+
+TEST_F(ViewerScreenTest, ShortAndEmptyFiles) {
+  // End on a file shorter than the window puts its last line at the top.
+  testing::WriteWholeFile(dir.path() + "/S.LST", "a\r\nb\r\nc\r\n");
+  int32_t top = 0, count = -1;
+  ViewerHooks().ViewerKey.Set([&] {
+    top = Viewer()->firstLine;
+    count = Viewer()->lineCount;
+    return platform::ReadKeyWord();
+  });
+  Keys().Key(kKeyEnd).Key(kKeyEsc).Key(kKeyEsc);
+  ViewReport(dir.path() + "/S.LST");
+  EXPECT_EQ(top, 3);
+  testing::WriteWholeFile(dir.path() + "/E.LST", "");
+  ViewReport(dir.path() + "/E.LST");
+  EXPECT_EQ(count, 0);
+}
+
 TEST_F(ViewerScreenTest, MissingFileIsReported) {
   ViewReport(dir.path() + "/NONE.LST");
   ASSERT_EQ(warnings.size(), 1u);
