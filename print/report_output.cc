@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ui/small_dialogs.h"
+#include "ui/entry/small_dialogs.h"
 
 namespace orb::print {
 

@@ -10,13 +10,13 @@
 #include "platform/keys.h"
 #include "print/report_output.h"
 #include "recfile/record_file.h"
-#include "ui/codepage.h"
-#include "ui/colors.h"
-#include "ui/dialogs.h"
-#include "ui/entry_screen.h"
-#include "ui/number_text.h"
-#include "ui/programs.h"
-#include "ui/small_dialogs.h"
+#include "ui/common/codepage.h"
+#include "ui/kit/colors.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/common/number_text.h"
+#include "ui/kit/programs.h"
+#include "ui/entry/small_dialogs.h"
 
 namespace orb::print {
 

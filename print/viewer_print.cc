@@ -13,12 +13,12 @@
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "recfile/record_file.h"
-#include "shell/print_helper.h"
-#include "ui/codepage.h"
-#include "ui/dialogs.h"
-#include "ui/entry_screen.h"
-#include "ui/programs.h"
-#include "ui/small_dialogs.h"
+#include "shell/settings/print_helper.h"
+#include "ui/common/codepage.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/kit/programs.h"
+#include "ui/entry/small_dialogs.h"
 
 namespace orb::print {
 

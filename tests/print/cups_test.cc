@@ -16,10 +16,10 @@
 #include <thread>
 
 #include "print_util.h"
-#include "shell/global_settings.h"
-#include "shell/install_record.h"
-#include "shell/print_helper.h"
-#include "ui/codepage.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/settings/print_helper.h"
+#include "ui/common/codepage.h"
 
 extern char** environ;
 

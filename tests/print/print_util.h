@@ -12,7 +12,7 @@
 #include "base/tool_run.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
-#include "ui/small_dialogs.h"
+#include "ui/entry/small_dialogs.h"
 
 namespace orb::print::testing {
 

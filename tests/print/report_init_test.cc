@@ -4,10 +4,10 @@
 
 #include "print_util.h"
 #include "recfile/rebuild.h"
-#include "shell/apply_settings.h"
-#include "ui/browse_commands.h"
-#include "ui/codepage.h"
-#include "ui/report_hooks.h"
+#include "shell/settings/apply_settings.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/common/codepage.h"
+#include "ui/common/report_hooks.h"
 
 namespace orb::print {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "exchange/dbf_file.h"
 #include "print_util.h"
-#include "ui/codepage.h"
-#include "ui/programs.h"
+#include "ui/common/codepage.h"
+#include "ui/kit/programs.h"
 
 namespace orb::print {
 namespace {

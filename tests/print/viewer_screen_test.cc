@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "print_util.h"
-#include "ui/entry_fixture.h"
+#include "ui/entry/entry_fixture.h"
 
 namespace orb::print {
 namespace {
