@@ -9,7 +9,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 4)
 # Debian packages the build and the tests need; the oracles (iconv, recode,
 # Free Pascal) prove tables and formats that we did not write ourselves.
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
-            libncurses-dev libcrypt-dev libsqlite3-dev recode fp-compiler libc-bin python3 python3-dbfread python3-dbf tmux
+            libncurses-dev libcrypt-dev libsqlite3-dev recode fp-compiler libc-bin python3 python3-dbfread python3-dbf tmux \
+            cups cups-client poppler-utils libxml2-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -42,6 +43,7 @@ test: build
 
 run: build
 	$(BUILD)/apps/orb_demo "$(DEMO)"
+	mkdir -p "$(DEMO)/DFP" && cp -n print/definitions/*.DFP "$(DEMO)/DFP/"
 	cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(CURDIR)/$(BUILD)/apps/orb_32"; \
 	  code=$$?; [ $$code = 0 ] || [ $$code = 244 ] || exit $$code
 

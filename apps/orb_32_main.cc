@@ -12,6 +12,7 @@
 
 #include "exchange/user_dbf.h"
 #include "platform/console.h"
+#include "print/viewer.h"
 #include "recfile/header_check.h"
 #include "platform/terminal.h"
 #include "shell/startup/command_line.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   shell::AddModuleInit(shell::isServices, "settings", shell::InstallSettingsServices);
   shell::AddModuleInit(shell::isModules, "settings shell", shell::RegisterSettingsShell);
   shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
+  shell::AddModuleInit(shell::isModules, "report output", print::InitReportOutput);
   shell::RegisterUserAndStationServices();
   exchange::RegisterDbfExchangeModule();
   // Without a terminal there is no screen to run the menu on: the shell's

@@ -83,8 +83,8 @@ bool ParseInt(std::string_view s, int& value) {
 
 char DigitChar(int i) { return i <= 9 ? char('0' + i) : char('A' + i - 10); }
 
-// Runs argv with standard output and error going to the file (or nowhere)
-// and waits; the end code, or -1 when it could not be started.
+}  // namespace
+
 int SpawnWait(const std::vector<std::string>& argv, const std::string& outFile) {
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
@@ -105,6 +105,8 @@ int SpawnWait(const std::vector<std::string>& argv, const std::string& outFile) 
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
+
+namespace {
 
 std::string DefaultHelperPath() {
   std::error_code ec;
@@ -353,11 +355,21 @@ int RunPrintHelper(const std::string& commandFile) {
     return 0;
   }
   std::error_code ec;
-  const std::string path = fs::absolute(NativePath(file), ec).string();
+  // The print file is in the program's own code page; CUPS reads text as
+  // UTF-8, so the job is a converted copy.
+  bool readOk = false;
+  const std::string kam = ReadAll(NativePath(file), readOk);
+  if (!readOk) {
+    WriteAnswer(answer, {"5002", K("Soubor pro tisk nelze přečíst: "_kam) + file});
+    return 0;
+  }
+  const std::string path = answer + ".TXT";
+  WriteAll(path, KamenickyToUtf8(kam));
   std::vector<std::string> argv = {lp};
   if (!printer.empty()) argv.insert(argv.end(), {"-d", printer});
   argv.push_back(path);
   const int rc = SpawnWait(argv, scratch);
+  fs::remove(path, ec);
   bool read = false;
   const std::vector<std::string> said = SplitLines(ReadAll(scratch, read));
   fs::remove(scratch, ec);

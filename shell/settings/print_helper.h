@@ -59,6 +59,10 @@ extern THook<int(const std::vector<std::string>& argv)> PrintProgramRunHook;
 // The menu "Dostupné tiskárny": items, starting index -> chosen index or -1.
 extern THook<int(const std::vector<std::string>& items, int start)> PrinterMenuHook;
 
+// Runs argv with standard output and error going to the file (or nowhere)
+// and waits; the end code, or -1 when it could not be started.
+int SpawnWait(const std::vector<std::string>& argv, const std::string& outFile);
+
 bool RunExtprintService(int service, std::string_view fileName);
 // Prints through the helper on the printer of the current print output;
 // false when the helper could not be started.

@@ -1,0 +1,78 @@
+// Shared fixture of the print tests: a private folder, the report output and
+// the viewer reset, warnings, reports and file errors collected.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "base/tool_run.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
+#include "ui/entry/small_dialogs.h"
+
+namespace orb::print::testing {
+
+using orb::testing::ReadWholeFile;
+using orb::testing::TTempDir;
+
+inline void WriteWholeFile(const std::string& name, const std::string& bytes) {
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+inline std::string SourcePath(const std::string& rel) {
+  const char* src = std::getenv("ORB_SOURCE_DIR");
+  return std::string(src && *src ? src : ".") + "/" + rel;
+}
+
+class PrintFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetReportOutput();
+    ResetViewer();
+    WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
+    ReportHook.Set([this](std::string_view t) { reports.emplace_back(t); });
+    ui::SmallDialogSources().reportFileError.Set([this](std::string_view d, std::string_view p, int e) {
+      fileErrors.push_back(std::string(d) + "|" + std::string(p) + "|" + std::to_string(e));
+      return true;
+    });
+    // No dialogs in these tests: every print takes its whole range.
+    ViewerHooks().PrintRange.Set([](int32_t&, int32_t&, int32_t count, uint8_t) { return count > 0; });
+    ViewerHooks().ViewerWorkFile.Set([this] { return dir.path() + "/VIEW.TMP"; });
+    ViewerHooks().PrintOutputFolder.Set([this] { return dir.path() + "/"; });
+    ViewerHooks().OpenDocument.Set([](std::string_view) { return false; });
+  }
+  void TearDown() override {
+    ResetReportOutput();
+    ResetViewer();
+    WarningHook.Reset();
+    ReportHook.Reset();
+    ui::SmallDialogSources().reportFileError.Reset();
+  }
+  std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
+  // A definition file with the four header lines and the given code lines.
+  std::string WriteDfp(const std::string& name, const std::vector<std::string>& codeLines) {
+    std::string text = "h1\r\nh2\r\nh3\r\nh4\r\n";
+    for (const std::string& l : codeLines) text += l + "\r\n";
+    WriteWholeFile(Path(name), text);
+    return Path(name);
+  }
+  // Writes a report through the writers.
+  template <typename F>
+  std::string Report(const std::string& name, F body) {
+    ReportOutput().ReportFileName = Path(name);
+    EXPECT_FALSE(OpenReportOutput(EmptyProcedure));
+    body();
+    EXPECT_FALSE(CloseReportOutput());
+    return ReadWholeFile(Path(name));
+  }
+
+  TTempDir dir;
+  std::vector<std::string> warnings, reports, fileErrors;
+};
+
+}  // namespace orb::print::testing

@@ -1,0 +1,88 @@
+// The start-up wiring: the lower units' report hooks and the printer slot
+// reach the report output and the viewer.
+#include <gtest/gtest.h>
+
+#include "print_util.h"
+#include "recfile/rebuild.h"
+#include "shell/settings/apply_settings.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/common/codepage.h"
+#include "ui/common/report_hooks.h"
+
+namespace orb::print {
+namespace {
+
+using testing::PrintFixture;
+using testing::ReadWholeFile;
+
+class ReportInitTest : public PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    InitReportOutput();
+    PrintFixture::SetUp();  // the fixture's own hooks over the start-up ones
+  }
+  void TearDown() override {
+    ui::ResetReportHooks();
+    ui::ListReportHooks.Open.Reset();
+    ui::ListReportHooks.Close.Reset();
+    ui::ListReportHooks.View.Reset();
+    ui::ListReportHooks.ListFolder.Reset();
+    ui::ListReportHooks.PeriodListExt.Reset();
+    recfile::ViewReportHook.Reset();
+    shell::PrinterSettingsHook.Reset();
+    PrintFixture::TearDown();
+  }
+};
+
+TEST_F(ReportInitTest, ListReportsWriteThroughTheReportOutput) {
+  const std::string name = Path("LIST.LST");
+  ASSERT_TRUE(ui::ListReportHooks.Open(name, nullptr));
+  EXPECT_FALSE(ui::PrintFailed());
+  ui::SetCondenseCode(true);
+  ui::WriteReportLine("Kód ^ 1"_kam);
+  ui::WriteReportTitleLine("Součet"_kam);
+  EXPECT_EQ(ui::ReportPageNumber(), 1);
+  EXPECT_EQ(ui::CurrentReportName(), name);
+  ui::ListReportHooks.Close();
+  EXPECT_EQ(ReadWholeFile(name), std::string("^18Kód ^^ 1\r\n^28Součet^29\r\n"_kam));
+  // An output that cannot be opened answers no, and the list stops.
+  EXPECT_FALSE(ui::ListReportHooks.Open(Path("no/such/LIST.LST"), nullptr));
+  EXPECT_TRUE(ui::PrintFailed());
+  EXPECT_EQ(fileErrors.size(), 1u);
+}
+
+TEST_F(ReportInitTest, PrinterSlotReachesTheOutputAndTheViewer) {
+  shell::TPrinterSettings p;
+  p.pageLength = 72;
+  p.slot = 2;
+  p.slotOption = 1;  // through the outside print program
+  p.definitionFile = "C:\\ORB\\DFP\\PN_EPSON.DFP";
+  p.outputKind = ui::cpWindows;
+  p.externalOutput = true;
+  shell::PrinterSettingsHook(p);
+  EXPECT_EQ(ReportOutput().PageLength, 72);
+  EXPECT_EQ(ReportOutput().PrinterNumber, 2);
+  EXPECT_EQ(ReportOutput().PrinterDefFileName, p.definitionFile);
+  EXPECT_EQ(ui::CodePageSettings().printer, ui::cpWindows);
+  EXPECT_TRUE(ViewerSettings().WindowsPrinterOutput);
+  EXPECT_TRUE(ViewerSettings().RunOutputProgram);
+  // Slot 4 never prints through the outside print program.
+  p.slot = 4;
+  shell::PrinterSettingsHook(p);
+  EXPECT_FALSE(ViewerSettings().WindowsPrinterOutput);
+}
+
+TEST_F(ReportInitTest, RebuildErrorLogOpensTheViewer) {
+  testing::WriteWholeFile(Path("B.ERR"), "rejected\r\n");
+  std::vector<std::string> seen;
+  ViewerHooks().ViewerKey.Set([&] {
+    seen.push_back(ViewerLine(1));
+    return uint16_t(0x011B);
+  });
+  recfile::ViewReportHook(Path("B.ERR"));
+  EXPECT_EQ(seen, std::vector<std::string>{"rejected"});
+}
+
+}  // namespace
+}  // namespace orb::print

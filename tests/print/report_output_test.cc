@@ -1,0 +1,286 @@
+#include "print/report_output.h"
+
+#include <gtest/gtest.h>
+
+#include "print_util.h"
+
+namespace orb::print {
+namespace {
+
+using testing::PrintFixture;
+using testing::ReadWholeFile;
+
+std::string Codes(const TPrinterCodes& c, int code) {
+  const auto& e = c.entries[size_t(code)];
+  if (e.length == 0) return {};
+  return std::string(reinterpret_cast<const char*>(c.bytes.data()) + e.start - 1, e.length);
+}
+
+std::string Dfp(const std::vector<std::string>& lines) {
+  std::string t = "1\r\n2\r\n3\r\n4\r\n";
+  for (const auto& l : lines) t += l + "\r\n";
+  return t;
+}
+
+// One definition line as code 1, and what it must give.
+TEST(PrinterDefinition, LineFormsGiveTheirBytes) {
+  struct Case {
+    std::string line, bytes;
+  } cases[] = {
+      {"27,64", "\x1b@"},
+      {"27 64", "\x1b@"},
+      {"27  64", "\x1b"},
+      {"\\E", "\x1b" "E"},
+      {"\\\\E", "\x1b\x1b" "E"},
+      {"\\E bold on", "\x1b" "E"},
+      {"<ESC> x", "<ESC>"},
+      {"<B> bold", "<B>"},
+      {"1234,10", std::string("\x7b\x0a")},
+      {"300", "\x2c"},
+      {"", ""},
+      {"x27", ""},
+  };
+  for (const Case& c : cases) {
+    TPrinterCodes codes;
+    ASSERT_EQ(ParsePrinterCodes(codes, Dfp({c.line})), dlOk) << c.line;
+    EXPECT_EQ(Codes(codes, 1), c.bytes) << c.line;
+  }
+}
+
+TEST(PrinterDefinition, MalformedAndLimits) {
+  TPrinterCodes a;
+  EXPECT_EQ(ParsePrinterCodes(a, Dfp({"<ESC>x"})), dlMalformed);
+  // "@" ends the definition: what follows defines nothing.
+  TPrinterCodes b;
+  ASSERT_EQ(ParsePrinterCodes(b, Dfp({"@", "27"})), dlOk);
+  EXPECT_EQ(Codes(b, 1), "");
+  EXPECT_EQ(Codes(b, 2), "");
+  // 89 codes, then lines that are ignored.
+  std::vector<std::string> many(95, "65");
+  many[90] = "<never";
+  TPrinterCodes c;
+  ASSERT_EQ(ParsePrinterCodes(c, Dfp(many)), dlOk);
+  EXPECT_EQ(Codes(c, 89), "A");
+  EXPECT_EQ(c.used, 89);
+  // The 5120 bytes: number lines stop adding, a "<" line that passes them
+  // is malformed.
+  // 61 lines of 85 bytes pass 5120: number lines stop adding, a "<" line
+  // that passes them is malformed.
+  std::string l85;
+  for (int k = 0; k < 85; ++k) l85 += "65,";
+  std::vector<std::string> full(61, l85);
+  TPrinterCodes d;
+  ASSERT_EQ(ParsePrinterCodes(d, Dfp(full)), dlOk);
+  EXPECT_EQ(d.used, kPrinterCodeBytes);
+  full.push_back("<X> over");
+  TPrinterCodes e;
+  EXPECT_EQ(ParsePrinterCodes(e, Dfp(full)), dlMalformed);
+}
+
+class ReportOutputTest : public PrintFixture {};
+
+TEST_F(ReportOutputTest, LoadingReportsMalformedAndMissingFilesAndGoesOn) {
+  ReportOutput().PrinterDefFileName = WriteDfp("BAD.DFP", {"<ESC>x"});
+  EXPECT_FALSE(LoadCurrentPrinterCodes());
+  EXPECT_EQ(PrinterCodes(), nullptr);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Chyba při načítání DFP souboru"_kam), std::string::npos);
+  EXPECT_NE(warnings[0].find("BAD.DFP"), std::string::npos);
+  ReportOutput().PrinterDefFileName = Path("NONE.DFP");
+  EXPECT_FALSE(LoadCurrentPrinterCodes());
+  ASSERT_EQ(fileErrors.size(), 1u);
+  EXPECT_EQ(fileErrors[0].substr(0, fileErrors[0].find('|')), std::string("Kódy pro řízení tisku"_kam));
+}
+
+TEST_F(ReportOutputTest, ExpandReplacesTagsByCodeBytes) {
+  std::vector<std::string> lines(36);
+  lines[4] = "53";            // code 5
+  lines[27] = "27,69";        // 28 = ESC E
+  lines[28] = "\\F";          // 29 = ESC F
+  ReportOutput().PrinterDefFileName = WriteDfp("P.DFP", lines);
+  ASSERT_TRUE(LoadCurrentPrinterCodes());
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"^28Total^29", "\x1b" "ETotal\x1b" "F"},
+      {"a^05b", "a5b"},
+      {"^30undefined", "undefined"},
+      {"price ^^28 and ^^", "price ^28 and ^"},  // data carets
+      {"x\x0Cy", "xy"},                         // form feed: ^15, undefined here
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string l = c.in;
+    ExpandPrintCodes(l);
+    EXPECT_EQ(l, c.out) << c.in;
+  }
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(ReportOutputTest, HeaderOnlyDefinitionExpandsEveryTagToNothing) {
+  ReportOutput().PrinterDefFileName = WriteDfp("EMPTY.DFP", {});
+  ASSERT_TRUE(LoadCurrentPrinterCodes());
+  std::string l = "^15^14^28Head^29^17";
+  ExpandPrintCodes(l);
+  EXPECT_EQ(l, "Head");
+}
+
+TEST_F(ReportOutputTest, InvalidTagIsFramedAndStopsTheLine) {
+  ReportOutput().PrinterDefFileName = WriteDfp("P.DFP", {"65"});
+  ASSERT_TRUE(LoadCurrentPrinterCodes());
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {" x^00^01 ", " x\x04^00\x04^01 "},
+      {"end^5", "end\x04^5\x04"},
+      {"^01^A1", "A\x04^A1\x04"},
+  };
+  for (const Case& c : cases) {
+    warnings.clear();
+    std::string l = c.in;
+    ExpandPrintCodes(l);
+    EXPECT_EQ(l, c.out) << c.in;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Neplatný kód řízení tisku ["_kam, 0), 0u);
+  }
+}
+
+int g_changed = 0;
+std::string g_second;
+TEST_F(ReportOutputTest, PrinterSwitchTags) {
+  const std::string p1 = WriteDfp("ONE.DFP", {"49"});
+  g_second = WriteDfp("TWO.DFP", {"50"});
+  ReportOutput().PrinterDefFileName = p1;
+  g_changed = 0;
+  ReportOutput().PrinterChangedHook = [] {
+    ++g_changed;
+    if (ReportOutput().PrinterNumber == 2) ReportOutput().PrinterDefFileName = g_second;
+  };
+  ASSERT_TRUE(LoadCurrentPrinterCodes());
+  std::string l = "^01^92^01";
+  ExpandPrintCodes(l);
+  EXPECT_EQ(l, "12");
+  EXPECT_EQ(ReportOutput().PrinterNumber, 2);
+  EXPECT_EQ(g_changed, 1);
+  // With printer 4 the switch just disappears.
+  ReportOutput().PrinterNumber = 4;
+  l = "a^92b";
+  ExpandPrintCodes(l);
+  EXPECT_EQ(l, "ab");
+  EXPECT_EQ(ReportOutput().PrinterNumber, 4);
+  EXPECT_EQ(g_changed, 1);
+}
+
+TEST(PrintCodes, StripAndFormat) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"^28Head^29", "Head"}, {"a^", "a^"}, {"a^1", "a"}, {"x ^^28 y", "x ^28 y"}, {"^^", "^"},
+  };
+  for (const Case& c : cases) {
+    std::string t = c.in;
+    StripPrintCodes(t);
+    EXPECT_EQ(t, c.out) << c.in;
+  }
+  EXPECT_EQ(FormatCodeTag(5), "^05");
+  EXPECT_EQ(FormatCodeTag(28), "^28");
+  EXPECT_EQ(EscapeReportData("a^b^^"), "a^^b^^^^");
+}
+
+int g_pageEnds = 0, g_pageEndLine = 0, g_headers = 0;
+TEST_F(ReportOutputTest, PagingCallsPageEndBeforeTheFooterAndWritesPageTags) {
+  g_pageEnds = g_pageEndLine = g_headers = 0;
+  ReportOutput().PageLength = 64;
+  ReportOutput().FooterLines = 3;
+  ReportOutput().PageEndProc = [] {
+    if (g_pageEnds++ == 0) g_pageEndLine = ReportOutput().LineCounter;
+    // The footer lines carry the counter past the page length.
+    while (ReportOutput().LineCounter != 1) WriteReportLineRaw("foot");
+  };
+  ReportOutput().ReportFileName = Path("R.LST");
+  ASSERT_FALSE(OpenReportOutput([] {
+    ++g_headers;
+    WriteReportLine("header");  // its own line starts no second header
+  }));
+  for (int i = 1; i <= 100; ++i) WriteReportLine("line " + std::to_string(i));
+  ASSERT_FALSE(CloseReportOutput());
+  EXPECT_EQ(g_pageEndLine, 62);
+  EXPECT_EQ(g_pageEnds, 1);
+  EXPECT_EQ(g_headers, 2);
+  EXPECT_EQ(ReportOutput().PageCounter, 2);
+  const std::string file = ReadWholeFile(Path("R.LST"));
+  // The page break has no line end: the next page's first line follows it.
+  EXPECT_NE(file.find("foot\r\n^15^14header\r\n"), std::string::npos);
+  // Page 1: header + 60 lines + 3 footer lines (lines 62..64).
+  EXPECT_NE(file.find("line 60\r\nfoot"), std::string::npos);
+}
+
+TEST_F(ReportOutputTest, PageBreaksOffCountsPagesWithoutTags) {
+  ReportOutput().PageLength = 55;
+  ReportOutput().PageBreaksOff = true;
+  const std::string file = Report("C.LST", [] {
+    for (int i = 0; i < 120; ++i) WriteReportLine("x");
+  });
+  EXPECT_EQ(ReportOutput().PageCounter, 3);
+  EXPECT_EQ(file.find("^1"), std::string::npos);
+  ReportOutput().PageBreaksOff = false;
+  ReportOutput().LineCounter = 5;
+  ReportOutput().ReportFileName = Path("N.LST");
+  ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
+  NewPage();
+  CloseReportOutput();
+  EXPECT_EQ(ReadWholeFile(Path("N.LST")), "^15^14");
+}
+
+TEST_F(ReportOutputTest, WritersPutStylesAroundAndDoubleDataCarets) {
+  const std::string file = Report("W.LST", [] {
+    WriteReportLineEmphasized("A^28");
+    WriteReportLineUnderlined("B");
+    WriteReportLineEmphasizedUnderlined("C");
+    WriteReportTextEmphasized("D");
+    WriteReportTextRaw("E");
+    WriteReportTitleLine("F");
+    SetCondenseCode(true);
+    WriteReportCode38();
+  });
+  EXPECT_EQ(file, "^28A^^28^29\r\n^35B^36\r\n^28^35C^29^36\r\n^28D^29E^28F^29\r\n^18^38");
+  EXPECT_EQ(ReportOutput().LineCounter, 5);
+}
+
+TEST_F(ReportOutputTest, FailedOpenSilencesWritersAndReports) {
+  ReportOutput().ReportFileName = Path("no/such/folder/R.LST");
+  EXPECT_TRUE(OpenReportOutput(EmptyProcedure));
+  EXPECT_TRUE(ReportOutput().OutputFailed);
+  ASSERT_EQ(fileErrors.size(), 1u);
+  EXPECT_EQ(fileErrors[0].substr(0, fileErrors[0].find('|')), std::string("Výstup sestav"_kam));
+  WriteReportLine("x");
+  NewPage();
+  EXPECT_EQ(ReportOutput().LineCounter, 1);
+  EXPECT_EQ(ReportOutput().PageCounter, 1);
+  EXPECT_TRUE(CloseReportOutput());
+  EXPECT_EQ(fileErrors.size(), 2u);
+}
+
+TEST_F(ReportOutputTest, EmptyNoteAndMemo) {
+  const std::string file = Report("M.LST", [] {
+    WriteMemoToReport("first\r\nsecond", " --> Note: ");
+    WriteMemoToReport("   ", "label");
+    PrintEmptyReportNote();
+  });
+  EXPECT_EQ(file, std::string(" --> Note: first\r\n           second\r\n\r\n") + std::string("[!] Prázdný výpis [!]"_kam) +
+                      "\r\n\r\n^28" + std::string("Žádný záznam nevyhovoval podmínkám zadání výpisu ..."_kam) +
+                      "^29\r\n");
+  std::string w;
+  size_t pos = 1;
+  bool end = false;
+  std::vector<std::string> words;
+  const std::string note = std::string("ab  cd\r\nef\ngh\x1Azz");
+  while (!end) {
+    ReadMemoWord(w, pos, note, end);
+    words.push_back(w);
+  }
+  EXPECT_EQ(words, (std::vector<std::string>{"ab ", "cd ", "ef", "gh"}));
+}
+
+}  // namespace
+}  // namespace orb::print
