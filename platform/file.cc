@@ -413,7 +413,9 @@ TDosError ReplaceFileContents(std::string_view dosName, std::string_view bytes) 
     if (old >= 0) FileSystem().Close(old);
     return fd == -ENOENT ? dePathNotFound : FromRet(fd);
   }
-  int w = exists ? FileSystem().FChmod(fd, st.st_mode & 07777) : 0;
+  // The old file's permissions, without the read and write bits that the
+  // creation mode withholds (a file of secrets loses what others could read).
+  int w = exists ? FileSystem().FChmod(fd, st.st_mode & 07777 & (CreateMode() | 07111)) : 0;
   size_t done = 0;
   while (w >= 0 && done < bytes.size()) {
     const ssize_t n = FileSystem().PWrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));

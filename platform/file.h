@@ -102,7 +102,8 @@ TDosError CreateNewFile(std::string_view dosName, TFileHandle& handle);
 // Writes a whole file anew: the bytes go into a new file beside it, which
 // is forced to disk and then takes the name's place, so that a failed write
 // leaves the old file whole and nothing is written through a link. The new
-// file keeps the permissions of the old one (a new name gets CreateMode()).
+// file keeps the permissions of the old one, less the read and write bits
+// CreateMode() withholds (a new name gets CreateMode()).
 // An old file that another open holds is left as it is
 // (deSharingViolation); one that cannot be written, or a link at the name,
 // gives deAccessDenied.

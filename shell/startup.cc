@@ -8,6 +8,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "shell/admin_password.h"
 #include "shell/command_line.h"
 #include "shell/file_names.h"
 #include "shell/folders.h"
@@ -232,6 +233,7 @@ void SetUpEnvironment() {
   OpenSelectionFileHook();
   CloseWindowHook();
 
+  LogAdminPasswordFileState();
   if (o.BatchMode) {
     // A batch run logs in too: with users configured it works under the user
     // its environment names, with that user's rights, never with everything open.
