@@ -205,6 +205,64 @@ TEST_F(OpenClose, ARefusedOpenWithoutReadOnlyFilesOrWithANoEndsTheProgram) {
   }
 }
 
+// Opens of one kind of file refused for access, as for files the user may
+// not read.
+class TRefusedFiles : public platform::TFileSystem {
+ public:
+  explicit TRefusedFiles(std::string suffix) : suffix_(std::move(suffix)) {}
+  int Open(const char* path, int flags, mode_t mode) override {
+    const std::string p(path);
+    if (p.size() >= suffix_.size() && p.compare(p.size() - suffix_.size(), suffix_.size(), suffix_) == 0)
+      return -EACCES;
+    return TFileSystem::Open(path, flags, mode);
+  }
+
+ private:
+  std::string suffix_;
+};
+
+// A file the user may not read is no read-only file, and an index that
+// cannot be opened for access is no damaged index: neither is offered the
+// attribute's clearing or a rebuild; the box names the file that refused.
+TEST_F(OpenClose, AnUnreadableDataFileOrIndexIsReportedAsSuchNamingThatFile) {
+  struct TCase {
+    const char* suffix;
+    const char* named;
+    const char* notNamed;
+  };
+  const TCase cases[] = {{".DAT", "LOCKED.DAT", "LOCKED.IX"}, {".IX", "LOCKED.IX", "LOCKED.DAT"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.suffix);
+    if (!EngineStarted()) {
+      ASSERT_GE(EngineInit(nkNone, buffers), 8);  // the halt's exit chain ended it
+    }
+    PRecordFile& t = Slot();
+    DescribePartners(t, "LOCKED");
+    ASSERT_TRUE(CreateRecordFile(t));
+    chmod(Path(std::string("LOCKED") + c.suffix).c_str(), 0);
+    ResetProgramHooks();
+    warnings.clear();
+    WarningHook.Set([this](std::string_view s) { warnings.emplace_back(s); });
+    int rebuilds = 0;
+    RebuildRecordFileHook.Set([&](TRecordFile*) { return ++rebuilds, false; });
+    TRefusedFiles refused(c.suffix);
+    platform::TFileSystemScope scope(refused);
+    try {
+      OpenRecordFile(t);
+      ADD_FAILURE() << "no halt";
+    } catch (const ProgramHalt& h) {
+      EXPECT_EQ(h.code, 503);
+    }
+    EXPECT_EQ(AskedQuestions().size(), 0u);
+    EXPECT_EQ(rebuilds, 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Contains(warnings[0], c.named)) << warnings[0];
+    EXPECT_FALSE(Contains(warnings[0], c.notNamed)) << warnings[0];
+    EXPECT_TRUE(Contains(warnings[0], "10140")) << warnings[0];
+    chmod(Path(std::string("LOCKED") + c.suffix).c_str(), 0644);
+  }
+}
+
 TEST_F(OpenClose, WrongStatesEndTheProgram) {
   PRecordFile& closed = Slot();
   DescribePartners(closed, "CLOSED");
