@@ -235,7 +235,8 @@ TDosError MapDosName(std::string_view dosName, std::string& path) {
   if (n.size() >= 2 && n[1] == ':' &&
       ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= 'a' && n[0] <= 'z')))
     n.remove_prefix(2);
-  if (n.empty() || n.size() > MaxFileNameLength) return dePathNotFound;
+  if (n.empty()) return dePathNotFound;
+  if (n.size() > MaxFileNameLength) return deNameTooLong;
   if (n.find('\0') != std::string_view::npos) return dePathNotFound;
   path.assign(n);
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -314,7 +315,7 @@ TDosError ResolveDosName(std::string_view dosName, std::string& path) {
   }
   if (out.size() > MaxFileNameLength) {
     path.clear();
-    return dePathNotFound;
+    return deNameTooLong;
   }
   path = out;
   return deNone;

@@ -3,7 +3,7 @@
 //    dropped, and a name that does not exist as spelled is looked up
 //    case-insensitively, folder by folder (data copied from DOS is often in
 //    another case). A name is never cut: one longer than MaxFileNameLength
-//    is refused with dePathNotFound.
+//    is refused with deNameTooLong.
 //  - Share modes: an open is shared (others may open the file too) or
 //    exclusive (nobody else may have it open). They are kept with locks on
 //    two sentinel bytes far past any data (ShareSentinelOffset, +1; the
@@ -48,7 +48,7 @@ inline constexpr size_t MaxFileNameLength = 259;
 inline constexpr uint64_t ShareSentinelOffset = 0x4000000000000000ull;
 
 // Maps a DOS-style name to a Linux path as spelled: separators, no drive.
-// dePathNotFound for an empty or over-long name.
+// dePathNotFound for an empty name, deNameTooLong for an over-long one.
 TDosError MapDosName(std::string_view dosName, std::string& path);
 
 // As MapDosName, then, when the name does not exist as spelled, finds each

@@ -27,7 +27,7 @@ TEST(DosErrors, MadeFromErrnoByOneTable) {
       {0, deNone},
       {ENOENT, deFileNotFound},
       {ENOTDIR, dePathNotFound},
-      {ENAMETOOLONG, dePathNotFound},
+      {ENAMETOOLONG, deNameTooLong},
       {EMFILE, deTooManyOpenFiles},
       {ENFILE, deTooManyOpenFiles},
       {EACCES, deAccessDenied},
@@ -66,7 +66,7 @@ TEST(DosNames, SeparatorsAndDriveAreMappedAndNothingIsCut) {
   std::string longest(MaxFileNameLength, 'x');
   EXPECT_EQ(MapDosName(longest, p), deNone);
   EXPECT_EQ(p, longest);
-  EXPECT_EQ(MapDosName(longest + "y", p), dePathNotFound);
+  EXPECT_EQ(MapDosName(longest + "y", p), deNameTooLong);
   EXPECT_TRUE(p.empty());
 }
 
@@ -89,9 +89,14 @@ TEST_F(PlatformFiles, OverLongNameIsRefusedNotCut) {
   dir.Put("F", "other file");
   std::string longName = base + std::string(MaxFileNameLength, 'x');
   TFileHandle h;
-  EXPECT_EQ(CreateFile(longName, h), dePathNotFound);
-  EXPECT_EQ(OpenFile(longName, false, false, h), dePathNotFound);
-  EXPECT_EQ(DeleteFile(longName), dePathNotFound);
+  // The refusal says what it is: no missing folder, a name too long.
+  EXPECT_EQ(CreateFile(longName, h), deNameTooLong);
+  EXPECT_EQ(OpenFile(longName, false, false, h), deNameTooLong);
+  EXPECT_EQ(DeleteFile(longName), deNameTooLong);
+  EXPECT_EQ(ReplaceFileContents(longName, "x"), deNameTooLong);
+  TDosError e;
+  EXPECT_FALSE(FileExists(longName, e));
+  EXPECT_EQ(e, deNameTooLong);
   EXPECT_EQ(dir.Get("F"), "other file");
 }
 

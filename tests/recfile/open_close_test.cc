@@ -263,6 +263,22 @@ TEST_F(OpenClose, AnUnreadableDataFileOrIndexIsReportedAsSuchNamingThatFile) {
   }
 }
 
+// A table whose path is longer than the file layer takes is told so, not
+// as a missing folder or file.
+TEST_F(OpenClose, AnOverLongPathSaysSo) {
+  PRecordFile& t = Slot();
+  DescribePartners(t, std::string(platform::MaxFileNameLength, 'N'));
+  warnings.clear();
+  try {
+    OpenRecordFile(t);
+    ADD_FAILURE() << "no halt";
+  } catch (const ProgramHalt& h) {
+    EXPECT_EQ(h.code, 503);
+  }
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_TRUE(Contains(warnings[0], "Jméno souboru nebo cesty je příliš dlouhé"_kam)) << warnings[0];
+}
+
 TEST_F(OpenClose, WrongStatesEndTheProgram) {
   PRecordFile& closed = Slot();
   DescribePartners(closed, "CLOSED");
