@@ -4,6 +4,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "platform/file.h"
 #include "shell/paths.h"
 #include "shell/plain_console.h"
 
@@ -97,6 +98,38 @@ void Banner() {
   }
 }
 
+// Room that the longest name the program makes below the working folder
+// needs: a folder two levels down and an 8.3 name ("\\!_INTRAS\\INT_2026\\"
+// and "XXXXXXXX.XXX").
+constexpr size_t kLongestNameInFolder = 32;
+
+// A working folder whose name the program's file names cannot carry is
+// refused with the reason, before any file is opened: a ";" would split every
+// table's name into a data and an index part, a "\\" in a Linux folder name
+// would be read as a separator, and a name too long leaves no room for the
+// files in it. Otherwise each would surface later as a missing folder or
+// file.
+// current: the folder is the current one (a Linux name), else the /B= text
+// (a DOS-style name, whose "\\" separates levels).
+void CheckWorkingFolderName(const std::string& folder, bool current) {
+  std::string reason;
+  const size_t bad = folder.find_first_of(current ? ";\\" : ";");
+  if (bad != std::string::npos) {
+    reason = std::string("jeho jméno obsahuje znak ["_kam) + folder[bad] +
+             std::string("], který program v názvech souborů nepřipouští."_kam);
+  } else if (folder.size() + kLongestNameInFolder > platform::MaxFileNameLength) {
+    reason = std::string("jeho jméno je příliš dlouhé (nejvýše "_kam) +
+             std::to_string(platform::MaxFileNameLength - kLongestNameInFolder) + std::string(" znaků)."_kam);
+  } else {
+    return;
+  }
+  PlainLineEnd();
+  PlainWrite(pcLightGrey, std::string("Adresář ["_kam) + folder + std::string("] nelze použít jako pracovní: "_kam) +
+                              reason);
+  PlainKeyPrompt();
+  Halt(600);
+}
+
 void ParseSwitch(const std::string& p) {
   TStartOptions& o = State().options;
   if (p.size() < 2 || p[0] != '/') UnknownParameter(p);
@@ -112,6 +145,7 @@ void ParseSwitch(const std::string& p) {
       return;
     case 'B': {
       std::string folder = p.size() > 3 ? p.substr(3) : std::string();
+      CheckWorkingFolderName(folder, false);
       if (!FolderExists(folder)) {
         PlainLineEnd();
         PlainWrite(pcLightGrey, std::string("Adresár ["_kam) + folder +
@@ -181,6 +215,7 @@ void ParseCommandLine() {
   const auto& params = State().params;
   for (size_t i = 1; i < params.size() && i <= size_t(kMaxParameters); ++i) ParseSwitch(params[i]);
   TStartOptions& o = State().options;
+  if (o.WorkingFolder.empty()) CheckWorkingFolderName(CurrentFolderText(), true);
   if (o.StationWithoutNetwork) o.NetworkKind = nkNone;
   if (o.PauseBeforeMainScreen) {
     PlainLineEnd();
