@@ -21,6 +21,28 @@ class OpenClose : public RecordLayerTest {
     EXPECT_EQ(stat(Path(name).c_str(), &st), 0) << name;
     return st.st_mode & 0777;
   }
+  // The end code of an open that must end the program (0 when it did not).
+  int OpenHaltCode(PRecordFile& t) {
+    try {
+      OpenRecordFile(t);
+    } catch (const ProgramHalt& h) {
+      return h.code;
+    }
+    return 0;
+  }
+  // A fresh table LOCKED (the engine started again after a halt), with the
+  // hooks collecting warnings and log lines anew.
+  PRecordFile& FreshLockedTable() {
+    if (!EngineStarted()) EXPECT_GE(EngineInit(nkNone, buffers), 8);  // the halt's exit chain ended it
+    PRecordFile& t = Slot();
+    DescribePartners(t, "LOCKED");
+    EXPECT_TRUE(CreateRecordFile(t));
+    ResetProgramHooks();
+    warnings.clear();
+    WarningHook.Set([this](std::string_view s) { warnings.emplace_back(s); });
+    ProgramLogHook.Set([this](std::string_view s) { logLines.emplace_back(s); });
+    return t;
+  }
 };
 
 TEST_F(OpenClose, AMissingTableIsCreatedOnOpenAndNumbered) {
@@ -177,26 +199,13 @@ TEST_F(OpenClose, ARefusedOpenWithoutReadOnlyFilesOrWithANoEndsTheProgram) {
   const TCase cases[] = {{false, true, 0}, {true, false, 1}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.readOnly);
-    if (!EngineStarted()) {
-      ASSERT_GE(EngineInit(nkNone, buffers), 8);  // the halt's exit chain ended it
-    }
-    PRecordFile& t = Slot();
-    DescribePartners(t, "LOCKED");
-    ASSERT_TRUE(CreateRecordFile(t));
+    PRecordFile& t = FreshLockedTable();
     if (c.readOnly) chmod(Path("LOCKED.DAT").c_str(), 0444);
-    ResetProgramHooks();
-    WarningHook.Set([this](std::string_view s) { warnings.emplace_back(s); });
-    ProgramLogHook.Set([this](std::string_view s) { logLines.emplace_back(s); });
     ScriptAnswers({c.answer});
     platform::TFaultFileSystem fs;
     platform::TFileSystemScope scope(fs);
     fs.FailOpen(1, EACCES);
-    try {
-      OpenRecordFile(t);
-      ADD_FAILURE() << "no halt";
-    } catch (const ProgramHalt& h) {
-      EXPECT_EQ(h.code, 503);
-    }
+    EXPECT_EQ(OpenHaltCode(t), 503);
     EXPECT_EQ(AskedQuestions().size(), c.questions);
     if (c.readOnly) {
       EXPECT_EQ(Mode("LOCKED.DAT"), 0444u) << "nothing changed after a no";
@@ -233,26 +242,13 @@ TEST_F(OpenClose, AnUnreadableDataFileOrIndexIsReportedAsSuchNamingThatFile) {
   const TCase cases[] = {{".DAT", "LOCKED.DAT", "LOCKED.IX"}, {".IX", "LOCKED.IX", "LOCKED.DAT"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.suffix);
-    if (!EngineStarted()) {
-      ASSERT_GE(EngineInit(nkNone, buffers), 8);  // the halt's exit chain ended it
-    }
-    PRecordFile& t = Slot();
-    DescribePartners(t, "LOCKED");
-    ASSERT_TRUE(CreateRecordFile(t));
+    PRecordFile& t = FreshLockedTable();
     chmod(Path(std::string("LOCKED") + c.suffix).c_str(), 0);
-    ResetProgramHooks();
-    warnings.clear();
-    WarningHook.Set([this](std::string_view s) { warnings.emplace_back(s); });
     int rebuilds = 0;
     RebuildRecordFileHook.Set([&](TRecordFile*) { return ++rebuilds, false; });
     TRefusedFiles refused(c.suffix);
     platform::TFileSystemScope scope(refused);
-    try {
-      OpenRecordFile(t);
-      ADD_FAILURE() << "no halt";
-    } catch (const ProgramHalt& h) {
-      EXPECT_EQ(h.code, 503);
-    }
+    EXPECT_EQ(OpenHaltCode(t), 503);
     EXPECT_EQ(AskedQuestions().size(), 0u);
     EXPECT_EQ(rebuilds, 0);
     ASSERT_EQ(warnings.size(), 1u);
@@ -269,12 +265,7 @@ TEST_F(OpenClose, AnOverLongPathSaysSo) {
   PRecordFile& t = Slot();
   DescribePartners(t, std::string(platform::MaxFileNameLength, 'N'));
   warnings.clear();
-  try {
-    OpenRecordFile(t);
-    ADD_FAILURE() << "no halt";
-  } catch (const ProgramHalt& h) {
-    EXPECT_EQ(h.code, 503);
-  }
+  EXPECT_EQ(OpenHaltCode(t), 503);
   ASSERT_FALSE(warnings.empty());
   EXPECT_TRUE(Contains(warnings[0], "Jméno souboru nebo cesty je příliš dlouhé"_kam)) << warnings[0];
 }
