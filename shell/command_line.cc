@@ -103,26 +103,11 @@ void Banner() {
 // and "XXXXXXXX.XXX").
 constexpr size_t kLongestNameInFolder = 32;
 
-// A working folder whose name the program's file names cannot carry is
-// refused with the reason, before any file is opened: a ";" would split every
-// table's name into a data and an index part, a "\\" in a Linux folder name
-// would be read as a separator, and a name too long leaves no room for the
-// files in it. Otherwise each would surface later as a missing folder or
-// file.
-// current: the folder is the current one (a Linux name), else the /B= text
-// (a DOS-style name, whose "\\" separates levels).
-void CheckWorkingFolderName(const std::string& folder, bool current) {
-  std::string reason;
-  const size_t bad = folder.find_first_of(current ? ";\\" : ";");
-  if (bad != std::string::npos) {
-    reason = std::string("jeho jméno obsahuje znak ["_kam) + folder[bad] +
-             std::string("], který program v názvech souborů nepřipouští."_kam);
-  } else if (folder.size() + kLongestNameInFolder > platform::MaxFileNameLength) {
-    reason = std::string("jeho jméno je příliš dlouhé (nejvýše "_kam) +
-             std::to_string(platform::MaxFileNameLength - kLongestNameInFolder) + std::string(" znaků)."_kam);
-  } else {
-    return;
-  }
+// Refuses a working folder whose name the file names cannot carry, before
+// any file is opened (see WorkingFolderNameProblem).
+void CheckWorkingFolderName(const std::string& folder, bool linuxName) {
+  const std::string reason = WorkingFolderNameProblem(folder, linuxName);
+  if (reason.empty()) return;
   PlainLineEnd();
   PlainWrite(pcLightGrey, std::string("Adresář ["_kam) + folder + std::string("] nelze použít jako pracovní: "_kam) +
                               reason);
@@ -208,6 +193,17 @@ uint8_t StationNumber() { return State().options.StationNumber; }
 
 void SetProcessParameters(std::vector<std::string> params) { State().params = std::move(params); }
 const std::vector<std::string>& ProcessParameters() { return State().params; }
+
+std::string WorkingFolderNameProblem(const std::string& folder, bool linuxName) {
+  const size_t bad = folder.find_first_of(linuxName ? ";\\" : ";");
+  if (bad != std::string::npos)
+    return std::string("jeho jméno obsahuje znak ["_kam) + folder[bad] +
+           std::string("], který program v názvech souborů nepřipouští."_kam);
+  if (folder.size() + kLongestNameInFolder > platform::MaxFileNameLength)
+    return std::string("jeho jméno je příliš dlouhé (nejvýše "_kam) +
+           std::to_string(platform::MaxFileNameLength - kLongestNameInFolder) + std::string(" znaků)."_kam);
+  return {};
+}
 
 void ParseCommandLine() {
   ResetStartOptions();

@@ -451,6 +451,12 @@ bool ReadUnitList(bool newSearch, TUnitList& list) {
 }
 
 bool SwitchAccountingUnit(const std::string& folder) {
+  // The list may name folders DOS-style: "\\" separates their levels.
+  if (const std::string problem = WorkingFolderNameProblem(folder, false); !problem.empty()) {
+    WarningHook(BoxedLineHook(Title()) + K("Adresář "_kam) + folder + "~" + K("nelze použít jako pracovní: "_kam) +
+                problem);
+    return false;
+  }
   const std::string installName = folder + "\\" + FileNamePart(GetFileName(6));
   if (!FolderExists(folder) || !FileExists(installName)) {
     WarningHook(BoxedLineHook(Title()) + installName + K("~Instalační soubor nebyl nalezen."_kam));
