@@ -15,7 +15,7 @@ struct TErrnoMap {
 constexpr TErrnoMap kErrnoToDos[] = {
     {ENOENT, deFileNotFound},
     {ENOTDIR, dePathNotFound},
-    {ENAMETOOLONG, dePathNotFound},
+    {ENAMETOOLONG, deNameTooLong},
     {ELOOP, dePathNotFound},
     {EMFILE, deTooManyOpenFiles},
     {ENFILE, deTooManyOpenFiles},

@@ -24,6 +24,9 @@ inline constexpr TDosError deLockViolation = 33;
 inline constexpr TDosError deSharingBufferExceeded = 36;
 inline constexpr TDosError deDiskFull = 39;
 inline constexpr TDosError deFileExists = 80;
+// A name longer than the file layer takes (MaxFileNameLength) or than the
+// system takes: never cut, refused with this code of its own.
+inline constexpr TDosError deNameTooLong = 111;
 
 // The DOS error for an errno value; 0 for 0, deGeneralFailure for a value
 // the table does not know. ENOENT gives deFileNotFound: the file layer tells

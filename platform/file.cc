@@ -8,11 +8,31 @@
 #include <cerrno>
 #include <vector>
 
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "platform/file_system.h"
 
 namespace orb::platform {
 
+THook<void(std::string_view)> SymbolicLinkRefusedHook{[](std::string_view path) {
+  WriteProgramLogLine(std::string("Symbolický odkaz na místě souboru nebyl použit : "_kam) + std::string(path));
+}};
+
 namespace {
+
+mode_t gCreateMode = 0666;
+
+bool IsSymbolicLink(const std::string& path) {
+  struct stat st{};
+  return FileSystem().LStat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Reports a link met where a file belongs; the answer is the refusal
+// (-EACCES: access denied).
+int RefuseLink(const std::string& path) {
+  SymbolicLinkRefusedHook(path);
+  return -EACCES;
+}
 
 // What the layer keeps of each open handle, by descriptor number.
 constexpr uint8_t hfOpen = 1;
@@ -103,11 +123,18 @@ TDosError TakeShareLock(int fd, bool shared, bool readOnlyFd) {
 
 // Opens path (as resolved), tries read-write first so that the handle can
 // take write locks; falls back to a read-only descriptor for a read-only
-// open of a file that cannot be written.
+// open of a file that cannot be written. A symbolic link at the path is
+// opened only for reading (read-only descriptor), never for writing.
 int OpenDescriptor(const std::string& path, bool readOnly, bool& readOnlyFd) {
   readOnlyFd = false;
-  int fd = FileSystem().Open(path.c_str(), O_RDWR | O_CLOEXEC, 0);
-  if (fd >= 0 || !readOnly) return fd;
+  int fd = FileSystem().Open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
+  if (fd >= 0) return fd;
+  if (fd == -ELOOP && IsSymbolicLink(path)) {
+    if (!readOnly) return RefuseLink(path);
+    readOnlyFd = true;
+    return FileSystem().Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  }
+  if (!readOnly) return fd;
   if (fd == -EACCES || fd == -EROFS || fd == -EPERM || fd == -ETXTBSY) {
     readOnlyFd = true;
     return FileSystem().Open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
@@ -164,13 +191,25 @@ TDosError OpenLocked(std::string_view dosName, bool readOnly, bool shared, int& 
   return deFileNotFound;
 }
 
-// Opens path with the flags of a create and holds the descriptor
-// exclusively. again: the name was deleted (and perhaps made again) before
-// the lock was taken, so the descriptor is not the file of the name; it is
-// closed and the caller tries again.
-TDosError CreateHeld(const std::string& path, int flags, int& fd, bool& again) {
+// Opens path for a create and holds the descriptor exclusively. An
+// existing file is opened as it is, never through a symbolic link; a
+// missing one is made with O_EXCL (mustBeNew: only that is allowed).
+// again: the name was deleted or made by another open before this one held
+// it, so the descriptor is not the file of the name (or there is none); the
+// caller tries again.
+TDosError CreateHeld(const std::string& path, bool mustBeNew, int& fd, bool& again) {
   again = false;
-  fd = FileSystem().Open(path.c_str(), flags, 0666);
+  fd = -ENOENT;
+  if (!mustBeNew) fd = FileSystem().Open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
+  if (fd == -ENOENT) {
+    fd = FileSystem().Open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, CreateMode());
+    if (fd == -EEXIST && !mustBeNew) {
+      fd = -1;
+      again = true;
+      return deNone;
+    }
+  }
+  if (fd == -ELOOP && IsSymbolicLink(path)) fd = RefuseLink(path);
   if (fd == -EEXIST) return deFileExists;
   if (fd == -ENOENT || fd == -ENOTDIR) return dePathNotFound;
   if (fd < 0) return FromRet(fd);
@@ -185,13 +224,19 @@ TDosError CreateHeld(const std::string& path, int flags, int& fd, bool& again) {
 
 }  // namespace
 
+mode_t CreateMode() { return gCreateMode; }
+
+TCreateModeScope::TCreateModeScope(mode_t mode) : saved_(gCreateMode) { gCreateMode = mode; }
+TCreateModeScope::~TCreateModeScope() { gCreateMode = saved_; }
+
 TDosError MapDosName(std::string_view dosName, std::string& path) {
   path.clear();
   std::string_view n = dosName;
   if (n.size() >= 2 && n[1] == ':' &&
       ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= 'a' && n[0] <= 'z')))
     n.remove_prefix(2);
-  if (n.empty() || n.size() > MaxFileNameLength) return dePathNotFound;
+  if (n.empty()) return dePathNotFound;
+  if (n.size() > MaxFileNameLength) return deNameTooLong;
   if (n.find('\0') != std::string_view::npos) return dePathNotFound;
   path.assign(n);
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -270,7 +315,7 @@ TDosError ResolveDosName(std::string_view dosName, std::string& path) {
   }
   if (out.size() > MaxFileNameLength) {
     path.clear();
-    return dePathNotFound;
+    return deNameTooLong;
   }
   path = out;
   return deNone;
@@ -306,7 +351,7 @@ TDosError CreateFile(std::string_view dosName, TFileHandle& handle) {
     }
     int fd;
     bool again;
-    e = CreateHeld(path, O_RDWR | O_CREAT | O_CLOEXEC, fd, again);
+    e = CreateHeld(path, false, fd, again);
     if (e != deNone) return e;
     if (again) continue;
     int r = FileSystem().FTruncate(fd, 0);
@@ -330,7 +375,7 @@ TDosError CreateNewFile(std::string_view dosName, TFileHandle& handle) {
   for (int attempt = 0; attempt < 4; ++attempt) {
     int fd;
     bool again;
-    e = CreateHeld(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, fd, again);
+    e = CreateHeld(path, true, fd, again);
     if (e != deNone) return e;
     if (again) continue;
     SetHandleFlags(fd, hfOpen);
@@ -338,6 +383,54 @@ TDosError CreateNewFile(std::string_view dosName, TFileHandle& handle) {
     return deNone;
   }
   return deSharingViolation;
+}
+
+TDosError ReplaceFileContents(std::string_view dosName, std::string_view bytes) {
+  std::string path;
+  TDosError e = ResolveDosName(dosName, path);
+  if (e != deNone) return e;
+  struct stat st{};
+  const int r = FileSystem().LStat(path.c_str(), &st);
+  if (r == 0 && S_ISLNK(st.st_mode)) return FromRet(RefuseLink(path));
+  if (r != 0 && r != -ENOENT) return r == -ENOTDIR ? dePathNotFound : FromRet(r);
+  const bool exists = r == 0;
+  if (exists && !S_ISREG(st.st_mode)) return deAccessDenied;
+  // The old file is held exclusively while its name is taken over: refused
+  // while another open holds it, or when it may not be written.
+  int old = -1;
+  if (exists) {
+    bool readOnlyFd;
+    std::string oldPath;
+    e = OpenLocked(path, false, false, old, readOnlyFd, oldPath);
+    if (e != deNone) return e;
+  }
+  std::string temp;
+  int fd = -EEXIST;
+  for (int i = 0; i < 100 && fd == -EEXIST; ++i) {
+    temp = path + ".~" + std::to_string(getpid()) + "_" + std::to_string(i);
+    fd = FileSystem().Open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, CreateMode());
+  }
+  if (fd < 0) {
+    if (old >= 0) FileSystem().Close(old);
+    return fd == -ENOENT ? dePathNotFound : FromRet(fd);
+  }
+  // The old file's permissions, without the read and write bits that the
+  // creation mode withholds (a file of secrets loses what others could read).
+  int w = exists ? FileSystem().FChmod(fd, st.st_mode & 07777 & (CreateMode() | 07111)) : 0;
+  size_t done = 0;
+  while (w >= 0 && done < bytes.size()) {
+    const ssize_t n = FileSystem().PWrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+    if (n < 0) w = int(n);
+    else if (n == 0) w = -ENOSPC;
+    else done += size_t(n);
+  }
+  if (w >= 0) w = FileSystem().DataSync(fd);
+  const int c = FileSystem().Close(fd);
+  if (w >= 0) w = c;
+  if (w >= 0) w = FileSystem().Rename(temp.c_str(), path.c_str(), false);
+  if (w < 0) FileSystem().Unlink(temp.c_str());
+  if (old >= 0) FileSystem().Close(old);
+  return FromRet(w);
 }
 
 TDosError CloseFile(TFileHandle handle) {
@@ -446,7 +539,7 @@ TDosError CopyFile(std::string_view fromName, std::string_view toName, bool fail
   if (failIfExists) {
     e = ResolveDosName(toName, toPath);
     if (e == deNone) {
-      int fd = FileSystem().Open(toPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      int fd = FileSystem().Open(toPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, CreateMode());
       if (fd < 0) {
         e = fd == -ENOENT ? dePathNotFound : FromRet(fd);
       } else {

@@ -3,7 +3,7 @@
 //    dropped, and a name that does not exist as spelled is looked up
 //    case-insensitively, folder by folder (data copied from DOS is often in
 //    another case). A name is never cut: one longer than MaxFileNameLength
-//    is refused with dePathNotFound.
+//    is refused with deNameTooLong.
 //  - Share modes: an open is shared (others may open the file too) or
 //    exclusive (nobody else may have it open). They are kept with locks on
 //    two sentinel bytes far past any data (ShareSentinelOffset, +1; the
@@ -14,6 +14,13 @@
 //    two stations do, and closing one never drops the locks of another.
 //  - Positioned reads and writes: one system call per transfer (repeated
 //    only when the system moves fewer bytes than asked).
+//  - Symbolic links: a link standing where a file belongs is never followed
+//    by a create, by an open for writing, by a delete nor by a rewrite: the
+//    call is refused with deAccessDenied and SymbolicLinkRefusedHook is told
+//    (a link planted in a shared folder would otherwise let the program
+//    write into any file its user may write). Opens for reading follow
+//    links. New files are made with O_EXCL, so a name taken meanwhile is
+//    never written through either.
 // Every call answers a DOS error code (deNone on success).
 #pragma once
 #include <cstddef>
@@ -21,6 +28,9 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
+#include "base/hooks.h"
 #include "platform/dos_error.h"
 
 namespace orb::platform {
@@ -38,7 +48,7 @@ inline constexpr size_t MaxFileNameLength = 259;
 inline constexpr uint64_t ShareSentinelOffset = 0x4000000000000000ull;
 
 // Maps a DOS-style name to a Linux path as spelled: separators, no drive.
-// dePathNotFound for an empty or over-long name.
+// dePathNotFound for an empty name, deNameTooLong for an over-long one.
 TDosError MapDosName(std::string_view dosName, std::string& path);
 
 // As MapDosName, then, when the name does not exist as spelled, finds each
@@ -52,6 +62,24 @@ TDosError ResolveDosName(std::string_view dosName, std::string& path);
 std::string NativeFileName(std::string_view dosName);
 // The current folder of the process; fallback when it cannot be read.
 std::string CurrentFolder(std::string_view fallback = ".");
+
+// Told the path of every symbolic link that a create, a write open, a
+// delete or a rewrite refused. Default: a line in the program log.
+extern THook<void(std::string_view path)> SymbolicLinkRefusedHook;
+
+// The permissions (before the umask) that new files get: 0666 unless a
+// TCreateModeScope holds another value, as for files keeping secrets.
+mode_t CreateMode();
+class TCreateModeScope {
+ public:
+  explicit TCreateModeScope(mode_t mode);
+  ~TCreateModeScope();
+  TCreateModeScope(const TCreateModeScope&) = delete;
+  TCreateModeScope& operator=(const TCreateModeScope&) = delete;
+
+ private:
+  mode_t saved_;
+};
 
 // Opens an existing file. readOnly refuses writes through the handle;
 // shared lets other opens in (and is refused while an exclusive open holds
@@ -70,6 +98,16 @@ TDosError CreateFile(std::string_view dosName, TFileHandle& handle);
 // exists (it is left as it is); deSharingViolation when another open took
 // the new file before this one could hold it.
 TDosError CreateNewFile(std::string_view dosName, TFileHandle& handle);
+
+// Writes a whole file anew: the bytes go into a new file beside it, which
+// is forced to disk and then takes the name's place, so that a failed write
+// leaves the old file whole and nothing is written through a link. The new
+// file keeps the permissions of the old one, less the read and write bits
+// CreateMode() withholds (a new name gets CreateMode()).
+// An old file that another open holds is left as it is
+// (deSharingViolation); one that cannot be written, or a link at the name,
+// gives deAccessDenied.
+TDosError ReplaceFileContents(std::string_view dosName, std::string_view bytes);
 
 // Closes; every lock the handle held is gone.
 TDosError CloseFile(TFileHandle handle);

@@ -53,6 +53,10 @@ int TFileSystem::FStat(int fd, struct stat* st) { return Ret(::fstat(fd, st)); }
 
 int TFileSystem::Stat(const char* path, struct stat* st) { return Ret(::stat(path, st)); }
 
+int TFileSystem::LStat(const char* path, struct stat* st) { return Ret(::lstat(path, st)); }
+
+int TFileSystem::FChmod(int fd, mode_t mode) { return Ret(::fchmod(fd, mode)); }
+
 int TFileSystem::FTruncate(int fd, off_t size) {
   int r;
   do r = ::ftruncate(fd, size);

@@ -27,6 +27,9 @@ class TFileSystem {
   virtual int DataSync(int fd);
   virtual int FStat(int fd, struct stat* st);
   virtual int Stat(const char* path, struct stat* st);
+  // As Stat, but a symbolic link is described itself, not followed.
+  virtual int LStat(const char* path, struct stat* st);
+  virtual int FChmod(int fd, mode_t mode);
   virtual int FTruncate(int fd, off_t size);
   // fcntl with F_OFD_SETLK, F_OFD_SETLKW or F_OFD_GETLK.
   virtual int Lock(int fd, int cmd, struct flock* fl);

@@ -21,6 +21,16 @@ void FileFail(uint16_t function, pf::TDosError dos, int32_t error) {
   SetEngineError(error);
 }
 
+// The engine error of a create refused by the file layer.
+int32_t CreateError(pf::TDosError dos) {
+  switch (dos) {
+    case pf::dePathNotFound: return 9900;
+    case pf::deTooManyOpenFiles: return 9901;
+    case pf::deNameTooLong: return 9500 + pf::deNameTooLong;
+    default: return 10140;
+  }
+}
+
 // The engine error of a failed transfer, position or size call.
 int32_t HandleError(pf::TDosError dos) { return dos == pf::deInvalidHandle ? 9904 : 10140; }
 
@@ -30,6 +40,8 @@ int32_t NameError(pf::TDosError dos) {
       return 9903;
     case pf::dePathNotFound:
       return 9900;
+    case pf::deNameTooLong:
+      return 9500 + pf::deNameTooLong;
     default:
       return 10140;
   }
@@ -95,6 +107,7 @@ void OpenEngineFile(TEngineFile& f, bool shared, bool readOnly) {
     switch (e) {
       case pf::deFileNotFound: error = 9903; break;
       case pf::dePathNotFound: error = 9900; break;
+      case pf::deNameTooLong: error = 9500 + pf::deNameTooLong; break;
       case pf::deTooManyOpenFiles: error = 9901; break;
       case pf::deInvalidAccess: error = 9908; break;
       default: break;
@@ -112,7 +125,7 @@ void CreateEngineFile(TEngineFile& f) {
   pf::TFileHandle h;
   pf::TDosError e = pf::CreateFile(f.name, h);
   if (e != pf::deNone) {
-    int32_t error = e == pf::dePathNotFound ? 9900 : e == pf::deTooManyOpenFiles ? 9901 : 10140;
+    int32_t error = CreateError(e);
     FileFail(dfCreate, e, error);
     return;
   }
@@ -131,7 +144,7 @@ void CreateNewEngineFile(TEngineFile& f, bool& existed) {
     return;
   }
   if (e != pf::deNone) {
-    int32_t error = e == pf::dePathNotFound ? 9900 : e == pf::deTooManyOpenFiles ? 9901 : 10140;
+    int32_t error = CreateError(e);
     FileFail(dfCreate, e, error);
     return;
   }

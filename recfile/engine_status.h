@@ -22,7 +22,9 @@ struct TEngineStatus {
   int32_t error = 0;         // engine error number, 0 when none
   uint16_t dosFunction = 0;  // DOS-style function code of the first failed file call
   uint16_t dosError = 0;     // its DOS error code
+  uint8_t failedFile = 0;    // the file that failed: 0 the data file (or none told), fileIndex
 };
+inline constexpr uint8_t fileIndex = 1;
 
 // The last operating-system file call that failed (function and error).
 struct TEngineFileCall {

@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_texts.h"
 #include "recfile/file_stream.h"
@@ -26,6 +27,18 @@ bool HasExtension(std::string_view name) {
   size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return false;
   return name.find_first_of("\\/", dot) == std::string_view::npos;
+}
+
+// The caption of the file that failed: the index file when the engine told
+// so (it may lie in another folder), else the data file.
+std::string FailedFileCaption(const TRecordFileView* table) {
+  if (EngineStatus().failedFile != fileIndex || !IsAllocated(table)) return RecordFileCaption(table, "DAT");
+  std::string data, index;
+  FileBlockPartNames(table->Name, data, index);
+  TRecordFileView view = *table;
+  const std::string name = MakeFileName(index, "IX");
+  view.Name = name;
+  return RecordFileCaption(&view, "IX");
 }
 
 }  // namespace
@@ -63,7 +76,7 @@ void ReportRecordFileError(const TRecordFileView* table) {
     WriteProgramLogLine(EngineErrorLine(false));
     return;
   } else {
-    message = RecordFileCaption(table, "DAT") + "~" + EngineErrorLine(true) + " ";
+    message = FailedFileCaption(table) + "~" + EngineErrorLine(true) + " ";
     if (ErrorReportState.FailingKeyNumber != 0) {
       message += "~Klíč : "_kam;
       message += std::to_string(ErrorReportState.FailingKeyNumber);

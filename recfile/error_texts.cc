@@ -139,6 +139,7 @@ constexpr TErrorText kDosTexts[] = {
     {104, 104, "Soubor není otevřen pro vstup dat"_kam},
     {105, 105, "Soubor není otevřen pro výstup"_kam},
     {106, 106, "Číselná hodnota čtená z textového souboru nemá požadovaný formát"_kam},
+    {111, 111, "Jméno souboru nebo cesty je příliš dlouhé"_kam},
     {150, 150, "Disketa je chráněna proti zápisu"_kam},
     {151, 151, "Bad drive request struct length"_kam},
     {152, 152, "Zařízení není připraveno nebo nebyla vložena disketa"_kam},

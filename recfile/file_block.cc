@@ -111,8 +111,11 @@ bool OpenDataAndIndex(TFileBlock& fb, const TNames& names, bool shared, bool rea
   if (fb.indexCount > 0) {
     OpenEngineFile(fb.index, shared, readOnly);
     if (!StatusOk()) {
+      // Only a missing index is damage that a rebuild mends; one that cannot
+      // be opened (access, sharing, the medium) is reported as that.
       const int32_t err = EngineStatus().error;
-      if (err != 9901 && err != 10110) EngineStatus().error = 10011;
+      if (err == 9903) EngineStatus().error = 10011;
+      else EngineStatus().failedFile = fileIndex;
       return false;
     }
   }

@@ -67,13 +67,14 @@ bool DataFileExists(std::string_view name) {
 }
 
 // The Linux form of the read-only attribute: a regular file its owner may
-// not write.
+// read but not write (one he may not read is no read-only file: clearing an
+// attribute would not open it).
 bool HasReadOnlyAttribute(std::string_view fileName) {
   std::string path;
   if (platform::ResolveDosName(fileName, path) != platform::deNone) return false;
   struct stat st;
   if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  return (st.st_mode & S_IWUSR) == 0;
+  return (st.st_mode & S_IRUSR) != 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
 bool ClearReadOnlyAttributeStandIn(std::string_view fileName) {

@@ -37,6 +37,14 @@ uint32_t RecordByteSum(const void* data, uint16_t length) {
   return sum;
 }
 
+bool CheckRecordFileIntegrity(std::string_view fileName, const void* data, uint16_t length, uint32_t stored) {
+  if (stored == RecordByteSum(data, length)) return true;
+  std::string text = BoxedLineHook("Instalační soubor"_kam);
+  text += "Soubor \x01" + std::string(fileName.substr(0, 67)) + std::string("\x01 je poškozen."_kam);
+  WarningHook(text);
+  return false;
+}
+
 TInstallationState& InstallationState() {
   static TInstallationState s;
   return s;
@@ -828,6 +836,9 @@ void LoadInstallationFiles(bool apply) {
     }
     std::memset(static_cast<void*>(&r), 0, sizeof r);  // a new record
   }
+  // A damaged record would start the program with garbage settings (folder
+  // names among them): it is refused as a damaged user record is.
+  if (res == rrRead && !CheckRecordFileIntegrity(name, &r, kInstallationDataSize, r.ByteSum.Get())) Halt(605);
   s.formatNumberAtLoad = r.FormatNumber.Get();
 
   FillInstallationDefaults(r);

@@ -1276,6 +1276,10 @@ static_assert(offsetof(TInstallationRecord, ByteSum) == 3580);
 
 // The unsigned 32-bit sum of the first length bytes, wrapping at 2^32.
 uint32_t RecordByteSum(const void* data, uint16_t length);
+// True when the stored sum is RecordByteSum of the first length bytes;
+// otherwise the message box "Instalační soubor" tells that the file (name
+// cut to 67 characters) is damaged, and the answer is false.
+bool CheckRecordFileIntegrity(std::string_view fileName, const void* data, uint16_t length, uint32_t stored);
 
 // The one in-memory copy, read and written in place by every module.
 TInstallationRecord& InstallationRecord();
@@ -1297,9 +1301,9 @@ void ResetInstallationState();
 // (ui/common/dates.h) and the standard folder names (shell/startup/folders.h).
 void FillInstallationDefaults(TInstallationRecord& rec);
 
-// The start-up loader: zeros both records, reads the user record (its byte
-// sum is tested) and the installation record (a missing file gives a new
-// record), fills defaults, derives the stock-item number length, clears
+// The start-up loader: zeros both records, reads the user record and the
+// installation record (a missing file gives a new record; the byte sums of
+// both are tested, a wrong one ends the program with 605), fills defaults, derives the stock-item number length, clears
 // KeyRVY, validates, applies (unless apply is false) and marks the record
 // loaded (SetInstallationLoaded). An unreadable user or installation file
 // ends the program with 605.

@@ -30,11 +30,7 @@ THook<void()> ExportUserRecordDbfHook([] { LogStandIn("Export identifikace firmy
 THook<void()> SaveUserRecordDbfHook([] {});
 
 bool CheckUserFileIntegrity(std::string_view fileName, const TUserRecord& rec) {
-  if (rec.ByteSum.Get() == RecordByteSum(&rec, kUserDataSize)) return true;
-  std::string text = BoxedLineHook("Instalační soubor"_kam);
-  text += "Soubor \x01" + std::string(fileName.substr(0, 67)) + std::string("\x01 je poškozen."_kam);
-  WarningHook(text);
-  return false;
+  return CheckRecordFileIntegrity(fileName, &rec, kUserDataSize, rec.ByteSum.Get());
 }
 
 namespace {

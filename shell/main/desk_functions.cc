@@ -31,6 +31,7 @@
 #include "ui/kit/programs.h"
 #include "ui/common/number_text.h"
 #include "ui/entry/small_helpers.h"
+#include "platform/file.h"
 
 namespace orb::shell {
 
@@ -97,14 +98,22 @@ int DumpScreenArea(std::string file, int left, int top, int right, int bottom, b
   std::string text;
   for (int row = top; row <= bottom; ++row) text += DumpRowText(left, right, row) + "\r\n";
   text += "\r\n\r\n";
+  // Through the file layer, which never writes through a symbolic link.
   const std::string path = NativePath(file);
-  std::ofstream out;
-  if (!rewrite) out.open(path, std::ios::binary | std::ios::app);
-  if (!out.is_open()) out.open(path, std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) return errno ? errno : 5;
-  out.write(text.data(), std::streamsize(text.size()));
-  out.flush();
-  return out ? 0 : (errno ? errno : 29);
+  platform::TFileHandle h = platform::InvalidFileHandle;
+  platform::TDosError e = rewrite ? platform::deFileNotFound : platform::OpenFile(path, false, false, h);
+  uint64_t at = 0;
+  if (e == platform::deNone) e = platform::GetFileSize(h, at);
+  if (h == platform::InvalidFileHandle) e = platform::CreateFile(path, h);
+  if (e != platform::deNone) {
+    if (h != platform::InvalidFileHandle) platform::CloseFile(h);
+    return e;
+  }
+  size_t done = 0;
+  e = platform::WriteAt(h, at, text.data(), text.size(), done);
+  if (e == platform::deNone && done != text.size()) e = 29;
+  const platform::TDosError c = platform::CloseFile(h);
+  return e != platform::deNone ? e : c;
 }
 
 int DumpScreenToFile(const std::string& file) {
@@ -172,10 +181,9 @@ void OpenDeskTextFile(std::string file, std::string title) {
     if (!save && edited != text)
       save = QuestionHook(BoxedLineHook(title) + std::string("Uložit provedené změny ?"_kam));
     if (save) {
-      std::ofstream out(NativePath(file), std::ios::binary | std::ios::trunc);
-      out.write(edited.data(), std::streamsize(edited.size()));
-      out.flush();
-      if (!out) {
+      // A new file takes the old one's place: a failed write keeps the old
+      // text, and a link in the file's place is never written through.
+      if (platform::ReplaceFileContents(NativePath(file), edited) != platform::deNone) {
         WarningHook(BoxedLineHook(title) + std::string("Soubor nelze uložit: "_kam) + file);
         continue;  // the text stays in the editor
       }

@@ -15,7 +15,8 @@ namespace orb::shell {
 // Writes the screen rectangle (1-based, corners inclusive) to a text file,
 // one line per row with box-drawing characters as plain ASCII, then two
 // empty lines; appends unless rewrite is set (and rewrites when appending
-// fails). Answers 0 or the error number of the write.
+// fails), never through a symbolic link. Answers 0 or the DOS error of the
+// open or the write.
 int DumpScreenArea(std::string file, int left, int top, int right, int bottom, bool rewrite);
 int DumpScreenToFile(const std::string& file);  // the whole screen, appended
 // A screen row as DumpScreenArea writes it.

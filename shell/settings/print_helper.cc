@@ -25,6 +25,7 @@
 #include "ui/kit/key_tables.h"
 #include "ui/common/number_text.h"
 #include "ui/kit/programs.h"
+#include "platform/file.h"
 
 extern char** environ;
 
@@ -48,12 +49,9 @@ std::string ReadAll(const std::string& nativePath, bool& ok) {
   return ss.str();
 }
 
+// A new file that takes the old one's place (never written through a link).
 bool WriteAll(const std::string& nativePath, const std::string& bytes) {
-  std::ofstream out(nativePath, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << bytes;
-  out.flush();
-  return bool(out);
+  return platform::ReplaceFileContents(nativePath, bytes) == platform::deNone;
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes) {

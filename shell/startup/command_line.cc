@@ -6,6 +6,7 @@
 #include "base/kamenicky.h"
 #include "shell/startup/paths.h"
 #include "shell/startup/plain_console.h"
+#include "platform/file.h"
 
 namespace orb::shell {
 namespace {
@@ -97,6 +98,23 @@ void Banner() {
   }
 }
 
+// Room that the longest name the program makes below the working folder
+// needs: a folder two levels down and an 8.3 name ("\\!_INTRAS\\INT_2026\\"
+// and "XXXXXXXX.XXX").
+constexpr size_t kLongestNameInFolder = 32;
+
+// Refuses a working folder whose name the file names cannot carry, before
+// any file is opened (see WorkingFolderNameProblem).
+void CheckWorkingFolderName(const std::string& folder, bool linuxName) {
+  const std::string reason = WorkingFolderNameProblem(folder, linuxName);
+  if (reason.empty()) return;
+  PlainLineEnd();
+  PlainWrite(pcLightGrey, std::string("Adresář ["_kam) + folder + std::string("] nelze použít jako pracovní: "_kam) +
+                              reason);
+  PlainKeyPrompt();
+  Halt(600);
+}
+
 void ParseSwitch(const std::string& p) {
   TStartOptions& o = State().options;
   if (p.size() < 2 || p[0] != '/') UnknownParameter(p);
@@ -112,6 +130,7 @@ void ParseSwitch(const std::string& p) {
       return;
     case 'B': {
       std::string folder = p.size() > 3 ? p.substr(3) : std::string();
+      CheckWorkingFolderName(folder, false);
       if (!FolderExists(folder)) {
         PlainLineEnd();
         PlainWrite(pcLightGrey, std::string("Adresár ["_kam) + folder +
@@ -175,12 +194,24 @@ uint8_t StationNumber() { return State().options.StationNumber; }
 void SetProcessParameters(std::vector<std::string> params) { State().params = std::move(params); }
 const std::vector<std::string>& ProcessParameters() { return State().params; }
 
+std::string WorkingFolderNameProblem(const std::string& folder, bool linuxName) {
+  const size_t bad = folder.find_first_of(linuxName ? ";\\" : ";");
+  if (bad != std::string::npos)
+    return std::string("jeho jméno obsahuje znak ["_kam) + folder[bad] +
+           std::string("], který program v názvech souborů nepřipouští."_kam);
+  if (folder.size() + kLongestNameInFolder > platform::MaxFileNameLength)
+    return std::string("jeho jméno je příliš dlouhé (nejvýše "_kam) +
+           std::to_string(platform::MaxFileNameLength - kLongestNameInFolder) + std::string(" znaků)."_kam);
+  return {};
+}
+
 void ParseCommandLine() {
   ResetStartOptions();
   Banner();
   const auto& params = State().params;
   for (size_t i = 1; i < params.size() && i <= size_t(kMaxParameters); ++i) ParseSwitch(params[i]);
   TStartOptions& o = State().options;
+  if (o.WorkingFolder.empty()) CheckWorkingFolderName(CurrentFolderText(), true);
   if (o.StationWithoutNetwork) o.NetworkKind = nkNone;
   if (o.PauseBeforeMainScreen) {
     PlainLineEnd();

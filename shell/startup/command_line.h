@@ -61,8 +61,16 @@ void SetProcessParameters(std::vector<std::string> params);
 const std::vector<std::string>& ProcessParameters();
 
 // Banner, root folder check and switches. Returns normally or ends the
-// program with 600, 601 or 603.
+// program with 600, 601 or 603 (600 also for a working folder whose name
+// the file names cannot carry, see WorkingFolderNameProblem).
 void ParseCommandLine();
+
+// Why a folder cannot be a working folder, or "" when it can: a ";" would
+// split every table's name into a data and an index part, a "\" in a Linux
+// name (linuxName; in a DOS-style name it separates levels) would be read as
+// a separator, and a name too long leaves no room for the files below it.
+// Each would otherwise surface later as a missing folder or file.
+std::string WorkingFolderNameProblem(const std::string& folder, bool linuxName);
 // Writes the switch help, waits for a key and ends with 601.
 [[noreturn]] void ShowCommandLineHelp();
 

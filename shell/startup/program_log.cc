@@ -13,6 +13,8 @@
 #include "shell/startup/paths.h"
 #include "ui/common/codepage.h"
 #include "ui/common/dates.h"
+#include "platform/dos_error.h"
+#include "recfile/error_texts.h"
 
 namespace orb::shell {
 
@@ -22,14 +24,33 @@ THook<int(const std::string&, int, int)> ProgramLogOpenHook(
 
 namespace {
 
-void WriteAll(int fd, const std::string& s) {
+// The log that could not be written was reported: the name, so that one
+// failing log shows one box, not one for every line it loses.
+std::string gReportedLog;
+
+// A log that cannot be opened or written is told to the user once (its
+// lines, failed logins among them, would otherwise be lost unseen); the
+// report comes back when the log was written meanwhile.
+void ReportLogFailure(const std::string& name, int err) {
+  if (gReportedLog == name) return;
+  gReportedLog = name;
+  const int dos = platform::DosErrorFromErrno(err);
+  WarningHook(BoxedLineHook("Protokol programu"_kam) + std::string("Do protokolu nelze zapisovat : "_kam) +
+              "\x01" + name + "\x01~" +
+              (err == ELOOP ? std::string("Na místě souboru je symbolický odkaz."_kam)
+                            : "Chyba : [" + std::to_string(dos) + "] " + recfile::DosErrorText(dos)));
+}
+
+bool WriteAll(int fd, const std::string& s) {
   size_t done = 0;
   while (done < s.size()) {
     ssize_t n = ::write(fd, s.data() + done, s.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a write error is not reported
+    if (n == 0) errno = ENOSPC;
+    if (n <= 0) return false;
     done += size_t(n);
   }
+  return true;
 }
 
 }  // namespace
@@ -75,30 +96,46 @@ std::string FormatLogLine(std::string_view text) {
 
 bool OpenProgramLog(TProgramLog& log) {
   log.fd = -1;
-  std::string path = NativePath(ProgramLogNameHook());
+  log.name = ProgramLogNameHook();
+  std::string path = NativePath(log.name);
   if (path.empty()) return false;
+  // Never through a symbolic link: a planted link would make the log lines
+  // go into whatever file it points at.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    int fd = ProgramLogOpenHook(path, O_WRONLY | O_APPEND | O_CLOEXEC, 0);
+    int fd = ProgramLogOpenHook(path, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd >= 0) {
       log.fd = fd;
       return true;
     }
-    if (errno != ENOENT) return false;  // exists but cannot be appended: leave it alone
-    fd = ProgramLogOpenHook(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (errno != ENOENT) {  // exists but cannot be appended: leave it alone
+      ReportLogFailure(log.name, errno);
+      return false;
+    }
+    fd = ProgramLogOpenHook(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      WriteAll(fd, std::string("Datum      Čas      Akce"_kam) + "\r\n");
       log.fd = fd;
+      WriteLogText(log, std::string("Datum      Čas      Akce"_kam) + "\r\n");
       return true;
     }
-    if (errno != EEXIST) return false;  // another station created it meanwhile: append
+    if (errno != EEXIST) {
+      ReportLogFailure(log.name, errno);
+      return false;
+    }
+    // another station created it meanwhile: append
   }
   return false;
 }
 
-void WriteLogLine(TProgramLog& log, std::string_view text) {
+void WriteLogText(TProgramLog& log, const std::string& bytes) {
   if (log.fd < 0) return;
-  WriteAll(log.fd, FormatLogLine(text));
+  if (WriteAll(log.fd, bytes)) {
+    if (gReportedLog == log.name) gReportedLog.clear();
+  } else {
+    ReportLogFailure(log.name, errno);
+  }
 }
+
+void WriteLogLine(TProgramLog& log, std::string_view text) { WriteLogText(log, FormatLogLine(text)); }
 
 void CloseProgramLog(TProgramLog& log) {
   if (log.fd >= 0) ::close(log.fd);

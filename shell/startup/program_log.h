@@ -4,9 +4,10 @@
 // line "dd/mm/yyyy hh:mm:ss text" with day, month, hour, minute and second
 // right-aligned in two places.
 //
-// A log that exists but cannot be appended to (read-only, locked) is left
-// alone: the line is lost, the old log is never written over. Only a missing
-// log is created.
+// A log that exists but cannot be appended to (read-only, locked, or a
+// symbolic link in its place) is left alone: the line is lost, the old log is
+// never written over, and the user is told once (a warning box) until the
+// log is written again. Only a missing log is created.
 #pragma once
 #include <string>
 #include <string_view>
@@ -24,14 +25,17 @@ std::string GetProgramLogName();
 
 struct TProgramLog {
   int fd = -1;
+  std::string name;  // as ProgramLogNameHook gave it
 };
 
 // Opens the log for appending; creates a missing one with its heading line.
 bool OpenProgramLog(TProgramLog& log);
 void WriteLogLine(TProgramLog& log, std::string_view text);
+// Appends bytes as they are; a write that fails is reported as above.
+void WriteLogText(TProgramLog& log, const std::string& bytes);
 void CloseProgramLog(TProgramLog& log);
-// Open, one line, close; nothing happens (and nothing is shown) when the log
-// cannot be opened.
+// Open, one line, close; a log that cannot be opened loses the line (and is
+// reported as above).
 void WriteProgramLogLine(std::string_view text);
 // The warning box, then the line in the log.
 void ShowAndLogMessage(std::string_view text);

@@ -17,6 +17,7 @@
 #include "shell/startup/program_log.h"
 #include "shell/startup/services.h"
 #include "shell/startup/workdir_guard.h"
+#include "shell/users/admin_password.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_file.h"
@@ -232,6 +233,7 @@ void SetUpEnvironment() {
   OpenSelectionFileHook();
   CloseWindowHook();
 
+  LogAdminPasswordFileState();
   if (o.BatchMode) {
     // A batch run logs in too: with users configured it works under the user
     // its environment names, with that user's rights, never with everything open.

@@ -30,6 +30,8 @@
 #include "ui/kit/kit_window.h"
 #include "ui/common/number_text.h"
 #include "ui/kit/programs.h"
+#include "platform/file.h"
+#include "recfile/error_texts.h"
 
 namespace orb::shell {
 namespace {
@@ -46,6 +48,11 @@ std::string Trim(std::string_view s) { return ui::TrimText(s); }
 
 void FileError(const std::string& name, int err) {
   WarningHook(BoxedLineHook(Title()) + name + "~" + std::strerror(err));
+}
+
+// The same for a DOS error of the file layer.
+void FileDosError(const std::string& name, platform::TDosError err) {
+  WarningHook(BoxedLineHook(Title()) + name + "~[" + std::to_string(err) + "] " + recfile::DosErrorText(err));
 }
 
 std::string Upper(std::string_view s) { return UpperAscii(s); }
@@ -107,12 +114,9 @@ std::string Repeat(std::string_view ch, int n) {
   return r;
 }
 
+// A new file that takes the old one's place (never written through a link).
 bool WriteTextFile(const std::string& name, const std::string& text) {
-  std::ofstream out(NativePath(name), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << text;
-  out.flush();
-  return bool(out);
+  return platform::ReplaceFileContents(NativePath(name), text) == platform::deNone;
 }
 
 std::string ShownFolder(const std::string& folder) {
@@ -193,27 +197,8 @@ void EditListInBuiltInEditor(const std::string& name) {
   const size_t n = buffer.find(kTextEnd);
   const std::string edited = buffer.substr(0, n == std::string::npos ? buffer.size() : n);
   if (edited == text) return;
-  const std::string fresh = path + ".new";
-  std::error_code ec;
-  bool written = false;
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    out << edited;
-    out.flush();
-    written = bool(out);
-  }
-  if (!written) {
-    const int err = errno ? errno : EIO;
-    fs::remove(fresh, ec);
-    FileError(name, err);
-    return;
-  }
-  fs::rename(fresh, path, ec);
-  if (ec) {
-    const int err = ec.value();
-    fs::remove(fresh, ec);
-    FileError(name, err);
-  }
+  const platform::TDosError err = platform::ReplaceFileContents(path, edited);
+  if (err != platform::deNone) FileDosError(name, err);
 }
 
 TUnitDialogAnswer DefaultUnitDialog(TUnitList& list, int& chosen) {
@@ -466,6 +451,12 @@ bool ReadUnitList(bool newSearch, TUnitList& list) {
 }
 
 bool SwitchAccountingUnit(const std::string& folder) {
+  // The list may name folders DOS-style: "\\" separates their levels.
+  if (const std::string problem = WorkingFolderNameProblem(folder, false); !problem.empty()) {
+    WarningHook(BoxedLineHook(Title()) + K("Adresář "_kam) + folder + "~" + K("nelze použít jako pracovní: "_kam) +
+                problem);
+    return false;
+  }
   const std::string installName = folder + "\\" + FileNamePart(GetFileName(6));
   if (!FolderExists(folder) || !FileExists(installName)) {
     WarningHook(BoxedLineHook(Title()) + installName + K("~Instalační soubor nebyl nalezen."_kam));

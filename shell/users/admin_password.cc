@@ -6,7 +6,9 @@
 #include <cstring>
 #include <memory>
 
+#include "base/kamenicky.h"
 #include "base/le.h"
+#include "base/program_hooks.h"
 #include "platform/file.h"
 #include "shell/startup/paths.h"
 
@@ -20,31 +22,44 @@ TAdminPasswordSettings& Settings() {
 }
 
 struct TStoredPassword {
-  int kind = 0;      // 0 none, 1 hash, 2 plain (older layout)
+  int kind = apMissing;
   std::string text;  // the crypt hash, or the plain password of width 6
 };
 
-bool ReadRecord(uint8_t (&rec)[kAdminPasswordRecordSize]) {
+// The record of the file: apMissing when there is no file, apUnusable when
+// it exists but cannot be opened or read or is not one whole record.
+int ReadRecord(uint8_t (&rec)[kAdminPasswordRecordSize]) {
   pf::TFileHandle h{};
-  if (pf::OpenFile(AdminPasswordFileName(), /*readOnly=*/true, /*shared=*/true, h) != 0) return false;
+  const pf::TDosError opened = pf::OpenFile(AdminPasswordFileName(), /*readOnly=*/true, /*shared=*/true, h);
+  if (opened == pf::deFileNotFound || opened == pf::dePathNotFound) return apMissing;
+  if (opened != pf::deNone) return apUnusable;
   size_t done = 0;
+  uint64_t size = 0;
   const pf::TDosError e = pf::ReadAt(h, 0, rec, sizeof rec, done);
+  const pf::TDosError es = pf::GetFileSize(h, size);
   pf::CloseFile(h);
-  return e == 0 && done == sizeof rec;
+  if (e != pf::deNone || es != pf::deNone || done != sizeof rec || size != sizeof rec) return apUnusable;
+  return apHashed;  // read; the layout is told by the caller
 }
 
 TStoredPassword ReadStored() {
   uint8_t rec[kAdminPasswordRecordSize] = {};
   TStoredPassword s;
-  if (!ReadRecord(rec)) return s;
+  s.kind = ReadRecord(rec);
+  if (s.kind != apHashed) return s;
   if (std::memcmp(rec, kAdminHashSignature, 4) == 0) {
-    const size_t len = std::min<size_t>(rec[4], kAdminPasswordRecordSize - 5);
-    s.text.assign(reinterpret_cast<const char*>(rec + 5), len);
-    s.kind = s.text.empty() ? 0 : 1;
+    const size_t len = rec[4];
+    s.text.assign(reinterpret_cast<const char*>(rec + 5), std::min<size_t>(len, kAdminPasswordRecordSize - 5));
+    // A hash is a crypt text; anything else is damage, never "no password".
+    if (len == 0 || len > kAdminPasswordRecordSize - 5 || s.text[0] != '$' ||
+        s.text.find('\0') != std::string::npos)
+      s = TStoredPassword{apUnusable, {}};
     return s;
   }
+  // The older layout holds a password of at most six digits.
   const int32_t number = int32_t(GetLE32(rec));
-  s.kind = 2;
+  if (number < 0 || number > 999999) return TStoredPassword{apUnusable, {}};
+  s.kind = apPlain;
   s.text = NormalisePassword(std::to_string(number));
   return s;
 }
@@ -104,21 +119,31 @@ bool WriteAdminPassword(std::string_view password) {
   std::memcpy(rec, kAdminHashSignature, 4);
   rec[4] = uint8_t(hash.size());
   std::memcpy(rec + 5, hash.data(), hash.size());
-  // Written beside the old file and renamed over it, so that a failed write
-  // never leaves a half record that would let the default password in.
-  const std::string name = AdminPasswordFileName();
-  const std::string temp = ProgramDirectory() + "\\LOCK_DAT.$$$";
-  pf::TFileHandle h{};
-  if (pf::CreateFile(temp, h) != 0) return false;
-  size_t done = 0;
-  bool ok = pf::WriteAt(h, 0, rec, sizeof rec, done) == 0 && done == sizeof rec && pf::CommitFile(h) == 0;
-  pf::CloseFile(h);
-  if (ok) ok = std::rename(NativePath(temp).c_str(), NativePath(name).c_str()) == 0;
-  if (!ok) pf::DeleteFile(temp);
-  return ok;
+  // Written into a new file that then takes the old one's place, so that a
+  // failed write never leaves a half record, and readable by the owner and
+  // the group only.
+  pf::TCreateModeScope secret(kSecretFileMode);
+  return pf::ReplaceFileContents(AdminPasswordFileName(),
+                                 std::string_view(reinterpret_cast<const char*>(rec), sizeof rec)) == pf::deNone;
 }
 
 int AdminPasswordFileKind() { return ReadStored().kind; }
+
+void LogAdminPasswordFileState() {
+  switch (AdminPasswordFileKind()) {
+    case apMissing:
+      WriteProgramLogLine(std::string("Soubor hesla správce chybí, platí výchozí heslo : "_kam) +
+                          AdminPasswordFileName());
+      break;
+    case apUnusable:
+      WriteProgramLogLine(std::string("Soubor hesla správce je poškozen nebo nečitelný, heslo správce "
+                                      "nelze použít : "_kam) +
+                          AdminPasswordFileName());
+      break;
+    default:
+      break;
+  }
+}
 
 bool IsAdminPassword(std::string_view typed) {
   const std::string t = NormalisePassword(typed);
@@ -131,8 +156,10 @@ bool IsAdminPassword(std::string_view typed) {
       WriteAdminPassword(s.text);  // the plain value is read this once
       return ok;
     }
-    default:
+    case apMissing:
       return ConstantTimeEqual(t, NormalisePassword(Settings().DefaultAdminPassword));
+    default:  // a file that is there but unusable lets nobody in
+      return false;
   }
 }
 

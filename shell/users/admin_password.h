@@ -4,8 +4,10 @@
 // the older layout, the password as a plain signed 32-bit number in bytes
 // 0-3, is accepted when read and rewritten at once as a hash.
 //
-// While the file cannot be opened or read, the setting DefaultAdminPassword
-// applies (factory value "000000").
+// Only while the file is missing does the setting DefaultAdminPassword apply
+// (factory value "000000"); a file that exists but cannot be opened or read,
+// is short, or holds no valid record refuses every password. The file is
+// readable by its owner and group only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,7 +37,7 @@ std::string NormalisePassword(std::string_view typed);
 
 // True when the typed text (right-aligned to 6 here) is the administrator
 // password: the stored hash, an older plain record (rewritten as a hash on
-// this first read), or DefaultAdminPassword when the file cannot be read.
+// this first read), or DefaultAdminPassword when the file is missing.
 // Every comparison runs in constant time.
 bool IsAdminPassword(std::string_view typed);
 
@@ -43,9 +45,23 @@ bool IsAdminPassword(std::string_view typed);
 // Errors are not reported; the answer tells whether the file was written.
 bool WriteAdminPassword(std::string_view password);
 
-// What the file holds now: 0 missing or unreadable, 1 the hashed layout,
-// 2 the older plain layout.
+// What the file holds now.
+enum : int {
+  apMissing = 0,   // no file: DefaultAdminPassword applies
+  apHashed = 1,    // the hashed layout
+  apPlain = 2,     // the older plain layout
+  apUnusable = 3,  // there but unreadable, short or malformed: no password is right
+};
 int AdminPasswordFileKind();
+
+// Writes a line in the program log when the default password applies (no
+// file) or when no password can be right (a damaged file); the start-up
+// calls it before the login.
+void LogAdminPasswordFileState();
+
+// The permissions of new files that keep secrets (the administrator
+// password, the users file whose codes are the users' passwords).
+inline constexpr unsigned kSecretFileMode = 0660;
 
 // The salted hash of a text ("$y$..." crypt text); empty on failure.
 std::string HashPassword(std::string_view password);

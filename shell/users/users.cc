@@ -1,5 +1,7 @@
 #include "shell/users/users.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/clock.h"
+#include "platform/file.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/users/admin_password.h"
@@ -28,6 +31,17 @@ namespace orb::shell {
 namespace {
 
 std::string K(std::string_view kam) { return std::string(kam); }
+
+// A users file made before its files were kept from others loses the
+// permissions of others (never through a symbolic link).
+void WithholdFromOthers(const std::string& stem) {
+  for (const char* ext : {".DAT", ".IX", ".DIA"}) {
+    const std::string path = platform::NativeFileName(stem + ext);
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07) != 0)
+      ::chmod(path.c_str(), st.st_mode & 07770);
+  }
+}
 
 TLoginValues& Values() {
   static TLoginValues v;
@@ -206,7 +220,13 @@ void OpenAccessFile() {
   if (f.AccessFile && f.AccessFile->Magic == recfile::RecordFileOpenMagic) return;
   if (f.AccessFile) recfile::DisposeRecordFile(f.AccessFile);
   SetupAccessFile(f.AccessFile);
-  if (!recfile::OpenRecordFile(f.AccessFile)) Halt(kAccessFileHalt);
+  {
+    // The codes are the users' passwords: the files are made readable by
+    // the owner and the group only.
+    platform::TCreateModeScope secret(kSecretFileMode);
+    if (!recfile::OpenRecordFile(f.AccessFile)) Halt(kAccessFileHalt);
+  }
+  WithholdFromOthers(AccessFileName());
   f.AccessFile->CurrentKey = 2;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
@@ -122,6 +124,22 @@ TEST_F(UserDbfTest, FullStructureAndAFileThatCannotBeCreated) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Soubor  : [UZIVATEL.DBF]"), std::string::npos) << warnings[0];
   EXPECT_TRUE(std::filesystem::exists(dir.path() + "/ORB.$NS"));
+}
+
+// A symbolic link planted where RB_DATA/UZIVATEL.DBF belongs: the file it
+// points at is never written; the DBF error box tells the failure.
+TEST_F(UserDbfTest, LinkInThePlaceOfTheIdentityFileIsNotWrittenThrough) {
+  const std::string victim = dir.path() + "/victim";
+  std::ofstream(victim, std::ios::binary) << "keep";
+  std::filesystem::create_directories(std::filesystem::path(MirrorPath()).parent_path());
+  std::filesystem::create_symlink(victim, MirrorPath());
+  InstallUserRecordDbf();
+  shell::SaveUserRecord();
+  std::ifstream in(victim, std::ios::binary);
+  std::string kept((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(kept, "keep");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("UZIVATEL.DBF"), std::string::npos) << warnings[0];
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +27,7 @@ TEST(DosErrors, MadeFromErrnoByOneTable) {
       {0, deNone},
       {ENOENT, deFileNotFound},
       {ENOTDIR, dePathNotFound},
-      {ENAMETOOLONG, dePathNotFound},
+      {ENAMETOOLONG, deNameTooLong},
       {EMFILE, deTooManyOpenFiles},
       {ENFILE, deTooManyOpenFiles},
       {EACCES, deAccessDenied},
@@ -65,7 +66,7 @@ TEST(DosNames, SeparatorsAndDriveAreMappedAndNothingIsCut) {
   std::string longest(MaxFileNameLength, 'x');
   EXPECT_EQ(MapDosName(longest, p), deNone);
   EXPECT_EQ(p, longest);
-  EXPECT_EQ(MapDosName(longest + "y", p), dePathNotFound);
+  EXPECT_EQ(MapDosName(longest + "y", p), deNameTooLong);
   EXPECT_TRUE(p.empty());
 }
 
@@ -88,9 +89,14 @@ TEST_F(PlatformFiles, OverLongNameIsRefusedNotCut) {
   dir.Put("F", "other file");
   std::string longName = base + std::string(MaxFileNameLength, 'x');
   TFileHandle h;
-  EXPECT_EQ(CreateFile(longName, h), dePathNotFound);
-  EXPECT_EQ(OpenFile(longName, false, false, h), dePathNotFound);
-  EXPECT_EQ(DeleteFile(longName), dePathNotFound);
+  // The refusal says what it is: no missing folder, a name too long.
+  EXPECT_EQ(CreateFile(longName, h), deNameTooLong);
+  EXPECT_EQ(OpenFile(longName, false, false, h), deNameTooLong);
+  EXPECT_EQ(DeleteFile(longName), deNameTooLong);
+  EXPECT_EQ(ReplaceFileContents(longName, "x"), deNameTooLong);
+  TDosError e;
+  EXPECT_FALSE(FileExists(longName, e));
+  EXPECT_EQ(e, deNameTooLong);
   EXPECT_EQ(dir.Get("F"), "other file");
 }
 
@@ -434,6 +440,95 @@ TEST_F(PlatformFiles, FileThatCannotBeWrittenOpensForReadingOnly) {
   TFileHandle alone = Open("R.DAT", true, false);
   EXPECT_EQ(OpenFile(N("R.DAT"), true, true, h), deSharingViolation);
   CloseFile(alone);
+}
+
+// A symbolic link planted where a file belongs: every call that would write
+// through it is refused (access denied) and reported; the file it points at
+// keeps its bytes. Reading may follow the link.
+TEST_F(PlatformFiles, SymbolicLinkWhereAFileBelongsIsNeverWrittenThrough) {
+  dir.Put("victim", "secret bytes");
+  std::vector<std::string> refused;
+  THookScope<void(std::string_view)> note(SymbolicLinkRefusedHook,
+                                          [&](std::string_view p) { refused.emplace_back(p); });
+  ASSERT_EQ(symlink(N("victim").c_str(), N("LINK.DAT").c_str()), 0);
+  ASSERT_EQ(symlink(N("nowhere").c_str(), N("DANGLING.DAT").c_str()), 0);
+  TFileHandle h = InvalidFileHandle;
+  struct {
+    const char* what;
+    TDosError got;
+  } cases[] = {
+      {"create", CreateFile(N("LINK.DAT"), h)},
+      {"create dangling", CreateFile(N("DANGLING.DAT"), h)},
+      {"create other case", CreateFile(N("link.dat"), h)},
+      {"open for writing", OpenFile(N("LINK.DAT"), false, true, h)},
+      {"open exclusive", OpenFile(N("LINK.DAT"), false, false, h)},
+      {"rewrite", ReplaceFileContents(N("LINK.DAT"), "new")},
+      {"rewrite dangling", ReplaceFileContents(N("DANGLING.DAT"), "new")},
+      {"delete", DeleteFile(N("LINK.DAT"))},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, deAccessDenied) << c.what;
+  EXPECT_EQ(refused.size(), std::size(cases));
+  EXPECT_EQ(refused.front(), N("LINK.DAT"));
+  // A new-file create and a copy that must not replace see the name taken.
+  EXPECT_EQ(CreateNewFile(N("LINK.DAT"), h), deFileExists);
+  EXPECT_EQ(CreateNewFile(N("DANGLING.DAT"), h), deFileExists);
+  EXPECT_EQ(CopyFile(N("victim"), N("DANGLING.DAT"), true), deFileExists);
+  EXPECT_EQ(dir.Get("victim"), "secret bytes");
+  EXPECT_FALSE(dir.Exists("nowhere"));
+  // Reading goes through the link.
+  h = Open("LINK.DAT", true, true);
+  char buf[6] = {};
+  size_t done = 0;
+  EXPECT_EQ(ReadAt(h, 0, buf, 6, done), deNone);
+  EXPECT_EQ(std::string(buf, done), "secret");
+  EXPECT_EQ(WriteAt(h, 0, "x", 1, done), deAccessDenied);
+  CloseFile(h);
+}
+
+TEST_F(PlatformFiles, RewriteReplacesTheFileWholeAndKeepsItsPermissions) {
+  dir.Put("S.INI", "old contents");
+  ASSERT_EQ(chmod(N("S.INI").c_str(), 0640), 0);
+  EXPECT_EQ(ReplaceFileContents(N("s.ini"), "new"), deNone);  // found in another case
+  EXPECT_EQ(dir.Get("S.INI"), "new");
+  struct stat st{};
+  ASSERT_EQ(stat(N("S.INI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // A write that fails leaves the old file whole and no new file behind.
+  {
+    TFaultFileSystem disk;
+    TFileSystemScope scope(disk);
+    disk.FailWrite(1, ENOSPC);
+    EXPECT_EQ(ReplaceFileContents(N("S.INI"), "lost"), deDiskFull);
+  }
+  EXPECT_EQ(dir.Get("S.INI"), "new");
+  std::vector<std::string> names;
+  ASSERT_EQ(FileSystem().ListFolder(dir.Path().c_str(), names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{"S.INI"});
+
+  // A file another open holds is left as it is.
+  TFileHandle held = Open("S.INI", true, true);
+  EXPECT_EQ(ReplaceFileContents(N("S.INI"), "other"), deSharingViolation);
+  CloseFile(held);
+  EXPECT_EQ(dir.Get("S.INI"), "new");
+
+  // A new name gets the creation mode of the scope (umask aside).
+  const mode_t mask = umask(0);
+  {
+    TCreateModeScope secret(0660);
+    EXPECT_EQ(ReplaceFileContents(N("NEW.INS"), "x"), deNone);
+    TFileHandle h;
+    EXPECT_EQ(CreateFile(N("NEW.DAT"), h), deNone);
+    CloseFile(h);
+    EXPECT_EQ(CreateNewFile(N("NEW.IX"), h), deNone);
+    CloseFile(h);
+  }
+  umask(mask);
+  for (const char* n : {"NEW.INS", "NEW.DAT", "NEW.IX"}) {
+    ASSERT_EQ(stat(N(n).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0660u) << n;
+  }
+  EXPECT_EQ(CreateMode(), 0666u);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(EngineFile, OpenErrorsGiveTheirEngineNumbers) {
   } cases[] = {
       {dir / "NONE.DAT", true, false, 0, 9903, 0x3DC2, 2},
       {dir / "NODIR\\NONE.DAT", false, true, 0, 9900, 0x3D90, 3},
-      {dir / std::string(300, 'x'), false, false, 0, 9900, 0x3D92, 3},  // over-long: refused, not cut
+      {dir / std::string(300, 'x'), false, false, 0, 9611, 0x3D92, 111},  // over-long: refused as such, not cut
       {dir / "HELD.DAT", true, true, 0, 10140, 0x3DC0, 32},
       {dir / "HELD.DAT", false, false, EMFILE, 9901, 0x3D92, 4},
   };
@@ -85,7 +85,7 @@ TEST_F(EngineFile, NameIsKeptWhole) {
   dir.Put(std::string(64 - dir.Path().size() - 1, 'N'), "other");
   TEngineFile g = Assigned(std::string(300, 'N'));
   CreateEngineFile(g);
-  EXPECT_EQ(EngineStatus().error, 9900);
+  EXPECT_EQ(EngineStatus().error, 9611);  // DOS error 111: the name is too long
   EXPECT_EQ(dir.Get(std::string(64 - dir.Path().size() - 1, 'N')), "other");
 }
 

@@ -149,6 +149,7 @@ const TTextCase kDosCases[] = {
     {104, "Soubor není otevřen pro vstup dat"},
     {105, "Soubor není otevřen pro výstup"},
     {106, "Číselná hodnota čtená z textového souboru nemá požadovaný formát"},
+    {111, "Jméno souboru nebo cesty je příliš dlouhé"},
     {150, "Disketa je chráněna proti zápisu"},
     {151, "Bad drive request struct length"},
     {152, "Zařízení není připraveno nebo nebyla vložena disketa"},

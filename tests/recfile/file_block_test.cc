@@ -197,6 +197,22 @@ TEST_F(FileBlock, MissingIndexFileIsReportedAsSuch) {
   EXPECT_EQ(Error(), 10011);
 }
 
+// A symbolic link planted where the dialog file of a save-mode open belongs
+// is not written through: the open fails and the file it points at is kept.
+TEST_F(FileBlock, LinkInThePlaceOfTheDialogFileIsNeverWrittenThrough) {
+  Create("T", 30, {{4, false}});
+  PutBytes("victim", "keep");
+  ASSERT_EQ(symlink(Path("victim").c_str(), Path("T.DIA").c_str()), 0);
+  TFileBlock* fb = nullptr;
+  EXPECT_FALSE(EngineOpenFileBlock(fb, Path("T"), false, false, true, false));
+  EXPECT_EQ(Bytes("victim"), "keep");
+  // Nor in the place of a table's data file that is created.
+  ASSERT_EQ(symlink(Path("victim").c_str(), Path("N.DAT").c_str()), 0);
+  TKeyDescriptors d = Keys({4});
+  EXPECT_FALSE(EngineCreateFileBlock(Path("N"), 30, 1, d));
+  EXPECT_EQ(Bytes("victim"), "keep");
+}
+
 TEST_F(FileBlock, CloseOfABlockNotOpen) {
   Create("T", 30, {{4, false}});
   TFileBlock* fb = Open("T");

@@ -21,6 +21,28 @@ class OpenClose : public RecordLayerTest {
     EXPECT_EQ(stat(Path(name).c_str(), &st), 0) << name;
     return st.st_mode & 0777;
   }
+  // The end code of an open that must end the program (0 when it did not).
+  int OpenHaltCode(PRecordFile& t) {
+    try {
+      OpenRecordFile(t);
+    } catch (const ProgramHalt& h) {
+      return h.code;
+    }
+    return 0;
+  }
+  // A fresh table LOCKED (the engine started again after a halt), with the
+  // hooks collecting warnings and log lines anew.
+  PRecordFile& FreshLockedTable() {
+    if (!EngineStarted()) EXPECT_GE(EngineInit(nkNone, buffers), 8);  // the halt's exit chain ended it
+    PRecordFile& t = Slot();
+    DescribePartners(t, "LOCKED");
+    EXPECT_TRUE(CreateRecordFile(t));
+    ResetProgramHooks();
+    warnings.clear();
+    WarningHook.Set([this](std::string_view s) { warnings.emplace_back(s); });
+    ProgramLogHook.Set([this](std::string_view s) { logLines.emplace_back(s); });
+    return t;
+  }
 };
 
 TEST_F(OpenClose, AMissingTableIsCreatedOnOpenAndNumbered) {
@@ -177,32 +199,75 @@ TEST_F(OpenClose, ARefusedOpenWithoutReadOnlyFilesOrWithANoEndsTheProgram) {
   const TCase cases[] = {{false, true, 0}, {true, false, 1}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.readOnly);
-    if (!EngineStarted()) {
-      ASSERT_GE(EngineInit(nkNone, buffers), 8);  // the halt's exit chain ended it
-    }
-    PRecordFile& t = Slot();
-    DescribePartners(t, "LOCKED");
-    ASSERT_TRUE(CreateRecordFile(t));
+    PRecordFile& t = FreshLockedTable();
     if (c.readOnly) chmod(Path("LOCKED.DAT").c_str(), 0444);
-    ResetProgramHooks();
-    WarningHook.Set([this](std::string_view s) { warnings.emplace_back(s); });
-    ProgramLogHook.Set([this](std::string_view s) { logLines.emplace_back(s); });
     ScriptAnswers({c.answer});
     platform::TFaultFileSystem fs;
     platform::TFileSystemScope scope(fs);
     fs.FailOpen(1, EACCES);
-    try {
-      OpenRecordFile(t);
-      ADD_FAILURE() << "no halt";
-    } catch (const ProgramHalt& h) {
-      EXPECT_EQ(h.code, 503);
-    }
+    EXPECT_EQ(OpenHaltCode(t), 503);
     EXPECT_EQ(AskedQuestions().size(), c.questions);
     if (c.readOnly) {
       EXPECT_EQ(Mode("LOCKED.DAT"), 0444u) << "nothing changed after a no";
       chmod(Path("LOCKED.DAT").c_str(), 0644);
     }
   }
+}
+
+// Opens of one kind of file refused for access, as for files the user may
+// not read.
+class TRefusedFiles : public platform::TFileSystem {
+ public:
+  explicit TRefusedFiles(std::string suffix) : suffix_(std::move(suffix)) {}
+  int Open(const char* path, int flags, mode_t mode) override {
+    const std::string p(path);
+    if (p.size() >= suffix_.size() && p.compare(p.size() - suffix_.size(), suffix_.size(), suffix_) == 0)
+      return -EACCES;
+    return TFileSystem::Open(path, flags, mode);
+  }
+
+ private:
+  std::string suffix_;
+};
+
+// A file the user may not read is no read-only file, and an index that
+// cannot be opened for access is no damaged index: neither is offered the
+// attribute's clearing or a rebuild; the box names the file that refused.
+TEST_F(OpenClose, AnUnreadableDataFileOrIndexIsReportedAsSuchNamingThatFile) {
+  struct TCase {
+    const char* suffix;
+    const char* named;
+    const char* notNamed;
+  };
+  const TCase cases[] = {{".DAT", "LOCKED.DAT", "LOCKED.IX"}, {".IX", "LOCKED.IX", "LOCKED.DAT"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.suffix);
+    PRecordFile& t = FreshLockedTable();
+    chmod(Path(std::string("LOCKED") + c.suffix).c_str(), 0);
+    int rebuilds = 0;
+    RebuildRecordFileHook.Set([&](TRecordFile*) { return ++rebuilds, false; });
+    TRefusedFiles refused(c.suffix);
+    platform::TFileSystemScope scope(refused);
+    EXPECT_EQ(OpenHaltCode(t), 503);
+    EXPECT_EQ(AskedQuestions().size(), 0u);
+    EXPECT_EQ(rebuilds, 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Contains(warnings[0], c.named)) << warnings[0];
+    EXPECT_FALSE(Contains(warnings[0], c.notNamed)) << warnings[0];
+    EXPECT_TRUE(Contains(warnings[0], "10140")) << warnings[0];
+    chmod(Path(std::string("LOCKED") + c.suffix).c_str(), 0644);
+  }
+}
+
+// A table whose path is longer than the file layer takes is told so, not
+// as a missing folder or file.
+TEST_F(OpenClose, AnOverLongPathSaysSo) {
+  PRecordFile& t = Slot();
+  DescribePartners(t, std::string(platform::MaxFileNameLength, 'N'));
+  warnings.clear();
+  EXPECT_EQ(OpenHaltCode(t), 503);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_TRUE(Contains(warnings[0], "Jméno souboru nebo cesty je příliš dlouhé"_kam)) << warnings[0];
 }
 
 TEST_F(OpenClose, WrongStatesEndTheProgram) {

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <new>
 
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "platform/file.h"
 #include "ui/common/memory.h"
+#include "recfile/error_texts.h"
 
 namespace orb::ui {
 namespace {
@@ -52,6 +55,7 @@ bool FindSection(TIniLineList& L, std::string_view section) {
     return true;
   TIniLine* h = FindIniLine(L.first, ilpSectionName, section);
   if (!h) return false;
+  h->verbatim = 0;  // a header the program uses is its own: saved trimmed
   L.sectionHeader = h;
   L.sectionEnd = SectionEndAfter(h, L.last);
   return true;
@@ -97,18 +101,25 @@ void SplitLines(std::string_view data, F&& each) {
   }
 }
 
-// Reads the whole file; false on a read error.
-bool ReadWholeFile(pf::TFileHandle h, std::string& data) {
+// Reads the whole file; the DOS error of a read that failed.
+pf::TDosError ReadWholeFile(pf::TFileHandle h, std::string& data) {
   char buf[16384];
   uint64_t pos = 0;
   for (;;) {
     size_t done = 0;
     pf::TDosError e = pf::ReadAt(h, pos, buf, sizeof buf, done);
-    if (e != pf::deNone) return false;
+    if (e != pf::deNone) return e;
     data.append(buf, done);
     pos += done;
-    if (done < sizeof buf) return true;
+    if (done < sizeof buf) return pf::deNone;
   }
+}
+
+void DefaultIniFileError(std::string_view fileName, bool reading, int dosError) {
+  WarningHook(BoxedLineHook("Soubor nastavení"_kam) +
+              std::string(reading ? "Soubor nelze přečíst : "_kam : "Soubor nelze uložit : "_kam) + "\x01" +
+              std::string(fileName) + "\x01~" + "Chyba : [" + std::to_string(dosError) + "] " +
+              recfile::DosErrorText(dosError));
 }
 
 std::string CurrentDirectory() { return platform::CurrentFolder(); }
@@ -116,6 +127,7 @@ std::string CurrentDirectory() { return platform::CurrentFolder(); }
 }  // namespace
 
 THook<std::string()> IniProgramDirectoryHook{[] { return CurrentDirectory(); }};
+THook<void(std::string_view, bool, int)> IniFileErrorHook{DefaultIniFileError};
 THook<bool(std::string_view)> ClearReadOnlyAttributeHook{
     [](std::string_view name) { return ClearReadOnlyAttributeStandIn(name); }};
 
@@ -176,7 +188,6 @@ void FreeIniLines(TIniLineList& L) {
 }
 
 bool SetIniLineText(TIniLine& line, std::string_view text) {
-  text = text.substr(0, kIniMaxText);
   char* copy = nullptr;
   if (!text.empty()) {
     if (!TryGetMem(copy, uint32_t(text.size()))) return false;
@@ -184,7 +195,8 @@ bool SetIniLineText(TIniLine& line, std::string_view text) {
   }
   DisposeBlock(line.text, line.length);
   line.text = copy;
-  line.length = uint8_t(text.size());
+  line.length = uint32_t(text.size());
+  line.verbatim = 0;
   return true;
 }
 
@@ -222,24 +234,31 @@ void LoadIniFile(TIniFile& ini, std::string_view name) {
   }
 
   pf::TFileHandle h = pf::InvalidFileHandle;
-  if (pf::OpenFile(ini.fileName, /*readOnly=*/true, /*shared=*/true, h) != pf::deNone) {
+  const pf::TDosError openError = pf::OpenFile(ini.fileName, /*readOnly=*/true, /*shared=*/true, h);
+  if (openError != pf::deNone) {
+    // Only a missing file is new; one that exists but cannot be opened is
+    // reported and never written over with the defaults.
+    if (openError != pf::deFileNotFound && openError != pf::dePathNotFound) {
+      ini.unreadable = 1;
+      IniFileErrorHook(ini.fileName, true, openError);
+    }
     ini.newFile = 1;
     ini.signature = kIniSignature;
     ini.state = kIniStateLoaded;
     return;
   }
   std::string data;
-  bool readOk = ReadWholeFile(h, data);
+  const pf::TDosError readError = ReadWholeFile(h, data);
   pf::CloseFile(h);
-  if (!readOk) {
+  if (readError != pf::deNone) {
     ini.status = isIniReadError;
+    IniFileErrorHook(ini.fileName, true, readError);
     return;
   }
   bool first = true;
   SplitLines(data, [&](std::string_view line) {
-    line = line.substr(0, kIniMaxText);
     if (first && !line.empty() && line.front() == ';') {
-      ini.commentLine = std::string(line.substr(1));
+      ini.commentLine = std::string(line.substr(1, kIniMaxText));
       first = false;
       return true;
     }
@@ -249,6 +268,7 @@ void LoadIniFile(TIniFile& ini, std::string_view name) {
       ini.status = isIniOutOfMemory;
       return false;
     }
+    ini.lines.insertPoint->verbatim = 1;
     return true;
   });
   ini.lines.sectionHeader = ini.lines.last;
@@ -270,7 +290,8 @@ void LookupIniEntry(std::string& result, TIniFile& ini, std::string_view section
   if (FindSection(L, section)) {
     if (TIniLine* l = FindKeyInSection(L, key)) {
       if (readMode) {
-        result = IniLinePart(l->Text(), ilpValue);
+        result = Cut(IniLinePart(l->Text(), ilpValue));
+        l->verbatim = 0;  // a setting the program reads is its own: saved trimmed
       } else {
         SetIniLineText(*l, entry);  // memory short: the line stays as it was
       }
@@ -317,17 +338,7 @@ void SaveIniFile(TIniFile& ini) {
     ini.signature = 0;
     ini.state = 0;
   };
-  pf::TFileHandle h = pf::InvalidFileHandle;
-  pf::TDosError e = pf::CreateFile(ini.fileName, h);
-  if (e == pf::deAccessDenied) {
-    if (!ClearReadOnlyAttributeHook(ini.fileName)) {
-      ini.status = isIniWriteError;
-      return;
-    }
-    e = pf::CreateFile(ini.fileName, h);
-  }
-  if (e != pf::deNone) {
-    ini.status = isIniWriteError;
+  if (ini.unreadable) {  // reported at load; the defaults never replace it
     release();
     return;
   }
@@ -339,14 +350,25 @@ void SaveIniFile(TIniFile& ini) {
     std::string_view t = TrimView(l->Text());
     if (!t.empty() && t.front() == '[' && l != ini.lines.first) out += "\r\n";
     if (!t.empty()) {
-      out += t;
+      out += l->verbatim ? l->Text() : t;
       out += "\r\n";
     }
   }
-  size_t done = 0;
-  if (pf::WriteAt(h, 0, out.data(), out.size(), done) != pf::deNone || done != out.size())
+  // The new text goes into a new file that then takes the old one's place:
+  // a failed write leaves the old settings whole.
+  pf::TDosError e = pf::ReplaceFileContents(ini.fileName, out);
+  if (e == pf::deAccessDenied) {
+    if (!ClearReadOnlyAttributeHook(ini.fileName)) {
+      ini.status = isIniWriteError;
+      IniFileErrorHook(ini.fileName, false, e);
+      return;
+    }
+    e = pf::ReplaceFileContents(ini.fileName, out);
+  }
+  if (e != pf::deNone) {
     ini.status = isIniWriteError;
-  if (pf::CloseFile(h) != pf::deNone) ini.status = isIniWriteError;
+    IniFileErrorHook(ini.fileName, false, e);
+  }
   release();
 }
 
@@ -354,7 +376,8 @@ bool ClearReadOnlyAttributeStandIn(std::string_view fileName) {
   std::string path;
   if (pf::ResolveDosName(fileName, path) != pf::deNone) return false;
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
+  // A symbolic link is no file of the program: its target is never changed.
+  if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
   if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR)) return true;  // nothing to clear
   return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }

@@ -4,10 +4,13 @@
 // changed ones and saves the image back. Reading a setting the file lacks
 // adds it with its default, so the saved file lists every setting asked for.
 //
-// The saved file is normalised: the comment line first, every line trimmed,
-// no blank lines but exactly one before each section header (except the
-// first line), deleted lines gone, lines ending in CR LF. Texts are
-// Kamenický bytes, at most 255 characters a line. Section names and keys
+// The saved file is normalised: the comment line first, the lines the
+// program wrote trimmed, no blank lines but exactly one before each section
+// header (except the first line), deleted lines gone, lines ending in CR LF.
+// A line read from the file that the program neither read nor changed (not
+// its own) is written back byte for byte, however long it is: other
+// programs keep settings of their own in these files. Texts are Kamenický bytes; a line the program builds
+// (key, "=" and value) and a value read are at most 255 characters. Section names and keys
 // compare exactly, case included. A line whose first non-blank character is
 // ";" is a comment: never a section header nor an entry, whatever brackets
 // or "=" it holds.
@@ -45,7 +48,8 @@ enum : int {
 // text block is exactly as long as the text.
 struct TIniLine {
   uint8_t deleted = 0;  // left out when saving
-  uint8_t length = 0;
+  uint8_t verbatim = 0; // read from the file, not looked up nor changed since: saved as read
+  uint32_t length = 0;
   char* text = nullptr;  // null for the empty text
   TIniLine* next = nullptr;
   TIniLine* prev = nullptr;
@@ -69,6 +73,10 @@ struct TIniFile {
   std::string fileName;     // full path, at most 255 characters
   uint8_t newFile = 0;      // 1 when the file could not be opened for reading
   uint8_t status = isIniOk;
+  // 1 when the file exists but could not be opened for reading: the image
+  // is usable (the defaults apply), the failure was reported, and saving
+  // never writes the defaults over the file.
+  uint8_t unreadable = 0;
   std::string commentLine;  // the first line when it begins with ";", without it
 
   TIniFile() = default;
@@ -80,9 +88,11 @@ struct TIniFile {
 };
 
 // Clears the record, puts the program directory in front of a name without
-// a directory part and reads the file. A missing or unreadable file gives an
-// empty usable image with newFile set; memory running out or a read error
-// leaves the image unusable with the status set.
+// a directory part and reads the file. A missing file gives an empty usable
+// image with newFile set; so does a file that exists but cannot be opened,
+// which is also reported (IniFileErrorHook) and marked unreadable. Memory
+// running out or a read error leaves the image unusable with the status
+// set; a read error is reported.
 void LoadIniFile(TIniFile& ini, std::string_view name);
 
 // The value of key in section, or the default (which is then added to the
@@ -104,11 +114,13 @@ void LookupIniEntry(std::string& result, TIniFile& ini, std::string_view section
 // longer see it; saving leaves it out).
 void DeleteIniKey(TIniFile& ini, std::string_view section, std::string_view key);
 
-// Writes the image back and releases its lines; the image must be loaded
+// Writes the image back (a new file that takes the old one's place, never
+// through a symbolic link) and releases its lines; the image must be loaded
 // again before further use (until then reads give empty texts and writes
 // and saves do nothing). When the file is read-only and its attribute cannot
-// be cleared, the status is isIniWriteError and the lines are kept. Nothing
-// on an image that is not loaded.
+// be cleared, the status is isIniWriteError and the lines are kept. A
+// failure to write is reported (IniFileErrorHook). Nothing is written for an
+// image that is not loaded or whose file was unreadable.
 void SaveIniFile(TIniFile& ini);
 
 // Inserts a line after the insertion point and makes it the insertion point
@@ -137,6 +149,11 @@ void FreeIniLines(TIniLineList& lines);
 // Replaces the text of a line; false when memory is short (the line keeps
 // its text).
 bool SetIniLineText(TIniLine& line, std::string_view text);
+
+// Reports a settings file that could not be read or written: the file name,
+// whether it was being read, and the DOS error (or 100 for a read past the
+// end). Default: a warning box naming the file and the cause.
+extern THook<void(std::string_view fileName, bool reading, int dosError)> IniFileErrorHook;
 
 // The program directory that a bare file name is taken from. Default: the
 // current directory (the program directory of a start without one given).

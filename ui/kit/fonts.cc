@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/console.h"
+#include "platform/file.h"
 
 namespace orb::ui {
 
@@ -81,10 +82,11 @@ void LoadScreenFont(int kind) {
 }
 
 bool WriteFontFile(const std::string& name, const TFontTable& buffer) {
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(buffer.data(), 1, buffer.size(), f) == buffer.size();
-  return std::fclose(f) == 0 && ok;
+  // Through the file layer: a new file takes the old one's place, never
+  // written through a symbolic link.
+  return platform::ReplaceFileContents(
+             name, std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size())) ==
+         platform::deNone;
 }
 
 bool ReadFontFile(const std::string& name, TFontTable& buffer) {

@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "ui/kit/tone_queue.h"
+#include "platform/file.h"
 
 namespace orb::ui {
 
@@ -101,14 +102,19 @@ TTuneSettings& TuneSettings() { return S().settings; }
 TTuneTable& TuneTable() { return S().table; }
 
 bool WriteDefaultTuneFile(const std::string& fileName) {
-  std::FILE* f = std::fopen(fileName.c_str(), "wb");
-  if (!f) return false;
+  std::string text;
+  char line[64];
   for (const auto& t : DefaultTunes()) {
-    std::fprintf(f, "%s\r\n", t.header);
-    for (const auto& n : t.notes) std::fprintf(f, "%5d%5d%5d%7d\r\n", n[0], n[1], n[2], n[3]);
+    text += t.header;
+    text += "\r\n";
+    for (const auto& n : t.notes) {
+      std::snprintf(line, sizeof line, "%5d%5d%5d%7d\r\n", n[0], n[1], n[2], n[3]);
+      text += line;
+    }
   }
-  std::fputs("@END OF FILE\r\n------------\r\n\r\n\r\n", f);
-  return std::fclose(f) == 0;
+  text += "@END OF FILE\r\n------------\r\n\r\n\r\n";
+  // Through the file layer, never written through a symbolic link.
+  return platform::ReplaceFileContents(fileName, text) == platform::deNone;
 }
 
 bool LoadTunes(std::string_view baseName, TTuneTable& table) {

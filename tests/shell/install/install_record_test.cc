@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <regex>
 
 #include "shell/settings/settings_fixture.h"
@@ -91,7 +93,7 @@ TEST_F(InstallRecordTest, FieldsLieAtTheirOffsets) {
   EXPECT_EQ(InstallationRecord().UcetniObdobi.view(), "03-26");
 }
 
-TEST_F(InstallRecordTest, SaveStoresTheByteSumAndLoadDoesNotTestIt) {
+TEST_F(InstallRecordTest, SaveStoresTheByteSumAndLoadTestsIt) {
   WriteUserFile();
   LoadInstallationFiles();
   InstallationRecord().Vystavil = "Novák"_kam;
@@ -102,13 +104,36 @@ TEST_F(InstallRecordTest, SaveStoresTheByteSumAndLoadDoesNotTestIt) {
   for (size_t i = 0; i < 3580; ++i) sum += uint8_t(saved[i]);
   EXPECT_EQ(GetLE32(saved.data() + 3580), sum);
   EXPECT_EQ(RecordByteSum("\xFF\xFF\x01", 3), 511u);
-
-  saved[3581] ^= 0x55;  // a wrong sum is not an error for this record
-  WriteFile(InstallFile(), saved);
   ResetInstallationState();
   EXPECT_EQ(EndCode([] { LoadInstallationFiles(); }), -1);
   EXPECT_EQ(InstallationRecord().Vystavil.view(), "Novák"_kam);
-  EXPECT_TRUE(InstallationLoaded());
+
+  // A record changed outside the program, or random bytes in its place, is
+  // refused as a damaged user record is: the message, end code 605, and no
+  // folder is made from its garbage.
+  auto folders = [this] {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.is_directory()) names.insert(e.path().filename().string());
+    return names;
+  };
+  const std::set<std::string> before = folders();
+  std::string flipped = saved;
+  flipped[100] ^= 0x01;
+  std::string random(3584, '\0');
+  uint32_t x = 12345;
+  for (char& c : random) c = char((x = x * 1103515245u + 12345u) >> 24);
+  for (const std::string& bytes : {flipped, random}) {
+    WriteFile(InstallFile(), bytes);
+    ResetInstallationState();
+    SetInstallationLoaded(false);
+    warnings.clear();
+    EXPECT_EQ(EndCode([] { LoadInstallationFiles(); }), 605);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("ORB.&NS je poškozen."), std::string::npos) << warnings[0];
+    EXPECT_FALSE(InstallationLoaded());
+  }
+  EXPECT_EQ(folders(), before);
 }
 
 TEST_F(InstallRecordTest, OlderRecordGetsOnlyTheLaterStepsAndTheCurrentVersion) {

@@ -457,6 +457,12 @@ TEST_F(MainLoopTest, ScreenDumpWritesPlainRowsAndTwoEmptyLines) {
   EXPECT_EQ(DumpScreenArea(file, 4, 4, 5, 4, true), 0);   // rewritten
   EXPECT_EQ(ReadFile(dir / "DUMP.TXT"), "cd\r\n\r\n\r\n");
   EXPECT_NE(DumpScreenArea(GetWorkingFolder() + "NO\\SUCH\\DUMP.TXT", 1, 1, 2, 2, false), 0);
+  // A symbolic link planted at the dump's name is never written through.
+  std::ofstream(dir / "victim", std::ios::binary) << "keep";
+  ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "LINK.TXT").c_str()), 0);
+  EXPECT_NE(DumpScreenArea(GetWorkingFolder() + "LINK.TXT", 1, 1, 2, 2, false), 0);
+  EXPECT_NE(DumpScreenArea(GetWorkingFolder() + "LINK.TXT", 1, 1, 2, 2, true), 0);
+  EXPECT_EQ(ReadFile(dir / "victim"), "keep");
 
   // Alt+grave appends the whole screen to ORB.SCR.
   con.Keys({kAltGrave, 'q'});

@@ -63,8 +63,11 @@ class TSettingsTest : public ::testing::Test {
     u.ByteSum = RecordByteSum(&u, kUserDataSize);
     WriteFile(UserFile(), std::string(reinterpret_cast<const char*>(&u), sizeof u));
   }
+  // An installation record with a correct byte sum in the working folder.
   void WriteInstallFile(const TInstallationRecord& r) {
-    WriteFile(InstallFile(), std::string(reinterpret_cast<const char*>(&r), sizeof r));
+    TInstallationRecord i = r;
+    i.ByteSum = RecordByteSum(&i, kInstallationDataSize);
+    WriteFile(InstallFile(), std::string(reinterpret_cast<const char*>(&i), sizeof i));
   }
   // Runs f and answers the end code it halted with, -1 when it returned.
   template <typename F>

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -160,6 +162,37 @@ INSTANTIATE_TEST_SUITE_P(
         TParseCase{{"Q"}, 601, "Neznámy parametr : [Q]", 0, 0, "00"},
         TParseCase{{"/Rcokoliv"}, 0, nullptr, nkNone, 0, "00"},
         TParseCase{{"/A=AKCE.F01"}, 0, "Dávkovy rezim - zpracování souboru [AKCE.F01]", nkNone, 0, "00"}));
+
+// A working folder whose name the file names cannot carry is refused with
+// the reason, not met later as a missing folder or file.
+TEST_F(ParseCommandLineTest, WorkingFolderWhoseNameFileNamesCannotCarryIsRefusedWithTheReason) {
+  TTempFolder dir;
+  const std::string semicolon = dir / "firma;2026";
+  const std::string backslash = dir / "firma\\2026";
+  const std::string deep = dir / std::string(220, 'd');
+  for (const std::string& f : {semicolon, backslash, deep}) std::filesystem::create_directory(f);
+  EXPECT_EQ(Parse({"/B=" + semicolon}), 600);
+  EXPECT_NE(out_.find("firma;2026] nelze použít jako pracovní: jeho jméno obsahuje znak [;]"), std::string::npos)
+      << out_;
+  EXPECT_EQ(out_.find("neexistuje"), std::string::npos) << out_;
+  // Too long for the file names in it, or too long outright.
+  for (const std::string& f : {deep, deep + "/" + std::string(20, 'e')}) {
+    out_.clear();
+    EXPECT_EQ(Parse({"/B=" + f}), 600);
+    EXPECT_NE(out_.find("jeho jméno je příliš dlouhé"), std::string::npos) << out_;
+  }
+  // A "\\" in the name of the current folder (a /B= folder names its
+  // levels with it).
+  const std::string before = std::filesystem::current_path().string();
+  std::filesystem::current_path(backslash);
+  out_.clear();
+  const int halt = Parse({});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(halt, 600);
+  EXPECT_NE(out_.find("obsahuje znak [\\]"), std::string::npos) << out_;
+  out_.clear();
+  EXPECT_EQ(Parse({"/B=" + dir.path()}), 0) << out_;
+}
 
 TEST_F(ParseCommandLineTest, OptionsOfTheSwitches) {
   ASSERT_EQ(Parse({"/G9", "/T2", "/K", "/M", "/c", "/x", "/y", "/z", "/i", "/s", "/P"}), 0) << out_;

@@ -5,8 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -74,14 +78,43 @@ TEST_F(ProgramLogTest, LogThatCannotBeAppendedIsNeverWrittenOver) {
     errno = EACCES;  // read-only, or held by a program that refuses sharing
     return -1;
   });
-  bool warned = false;
-  WarningHook.Set([&](std::string_view) { warned = true; });
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view w) { warnings.emplace_back(w); });
   WriteProgramLogLine("nový řádek"_kam);
   TProgramLog log;
   EXPECT_FALSE(OpenProgramLog(log));
   EXPECT_EQ(creates, 0);
-  EXPECT_FALSE(warned);
   EXPECT_EQ(Log(), old);
+  // The lost lines are told once, with the log's name and the cause.
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(GetProgramLogName()), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("[5] "), std::string::npos) << warnings[0];
+  // Once the log takes lines again, a new failure is told again.
+  ProgramLogOpenHook.Reset();
+  WriteProgramLogLine("zase zapsáno"_kam);
+  ProgramLogOpenHook.Set([&](const std::string&, int, int) {
+    errno = EROFS;
+    return -1;
+  });
+  WriteProgramLogLine("ztracen"_kam);
+  EXPECT_EQ(warnings.size(), 2u);
+}
+
+// A symbolic link planted in the log's place is never written through.
+TEST_F(ProgramLogTest, LinkInThePlaceOfTheLogIsNotFollowed) {
+  test::WriteFile(dir_ / "victim", "cizí soubor");
+  ASSERT_EQ(symlink((dir_ / "victim").c_str(), (dir_ / "ORB.LOG").c_str()), 0);
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view w) { warnings.emplace_back(w); });
+  WriteProgramLogLine("řádek"_kam);
+  EXPECT_EQ(test::ReadFile(dir_ / "victim"), "cizí soubor");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("symbolický odkaz"_kam), std::string::npos);
+  // The same for a link to nowhere: the log is not made at its target.
+  std::filesystem::remove(dir_ / "ORB.LOG");
+  ASSERT_EQ(symlink((dir_ / "made").c_str(), (dir_ / "ORB.LOG").c_str()), 0);
+  WriteProgramLogLine("řádek"_kam);
+  EXPECT_FALSE(test::Exists(dir_ / "made"));
 }
 
 TEST_F(ProgramLogTest, ManyLinesThroughOneOpenAndAnExistingLogKeepsItsHeadingOnce) {

@@ -180,6 +180,20 @@ TEST_F(UnitSwitchTest, UnitWithoutThisStationsFilesIsRefusedAndNothingIsClosed) 
   EXPECT_NE(warnings[0].find("Instalační soubor nebyl nalezen."), std::string::npos);
 }
 
+// A unit in a folder whose name the file names cannot carry is refused with
+// the reason, not as a missing installation file, and nothing is closed.
+TEST_F(UnitSwitchTest, UnitInAFolderWithASemicolonIsRefusedWithTheReason) {
+  const std::string folder = newUnit / "firma;2026";
+  std::filesystem::create_directories(folder);
+  WriteFile(folder + "/ORB.&NS", std::string(3584, '\0'));
+  EXPECT_FALSE(SwitchAccountingUnit(folder));
+  EXPECT_EQ(ProgramDirectory(), oldUnit.path());
+  EXPECT_TRUE(calls.empty());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("obsahuje znak [;]"), std::string::npos) << warnings[0];
+  EXPECT_EQ(warnings[0].find("nebyl nalezen"), std::string::npos) << warnings[0];
+}
+
 TEST_F(UnitSwitchTest, GuardRefusalOfTheNewUnitKeepsTheOldOne) {
   WriteFile(newUnit / "ORB.&NS", std::string(3584, '\0'));
   std::filesystem::create_directories(newUnit / "!_PROVOZ");

@@ -5,9 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "base/program_hooks.h"
+#include "platform/file_system.h"
 #include "recfile/record_ops.h"
 #include "shell/users/station_fixture.h"
 
@@ -120,6 +128,100 @@ TEST_F(UsersTest, DefaultPasswordAppliesOnlyWhileTheFileIsMissing) {
   EXPECT_TRUE(IsAdminPassword("777"));
   EXPECT_TRUE(IsAdminPassword("   777"));
   EXPECT_FALSE(IsAdminPassword("7770"));
+}
+
+// Every open is refused for access, as for a file its user may not read.
+class TDeniedOpens : public platform::TFileSystem {
+ public:
+  int Open(const char*, int, mode_t) override { return -EACCES; }
+};
+
+// Only a missing file lets the default password in: a file that is there but
+// short, malformed or unreadable refuses every password, the default too.
+TEST_F(UsersTest, DamagedOrUnreadablePasswordFileRefusesEveryPassword) {
+  ASSERT_TRUE(WriteAdminPassword("246810"));
+  const std::string good = ReadFile(dir / "LOCK_DAT.INS");
+  std::string noHash = good;
+  noHash[4] = 0;
+  std::string notCrypt = good;
+  notCrypt[5] = 'x';
+  std::string plainTooLarge(kAdminPasswordRecordSize, '\0');
+  plainTooLarge[0] = '\xff';
+  plainTooLarge[1] = '\xff';
+  plainTooLarge[2] = '\xff';
+  plainTooLarge[3] = '\x7f';
+  std::string negative(kAdminPasswordRecordSize, '\xff');
+  struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"short", good.substr(0, 100)},
+      {"one byte short", good.substr(0, kAdminPasswordRecordSize - 1)},
+      {"longer than one record", good + "x"},
+      {"empty hash", noHash},
+      {"no crypt text", notCrypt},
+      {"plain number above six digits", plainTooLarge},
+      {"plain negative number", negative},
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir / "LOCK_DAT.INS", c.bytes);
+    EXPECT_EQ(AdminPasswordFileKind(), apUnusable) << c.what;
+    for (const char* typed : {"000000", "246810", "0", "     0"}) EXPECT_FALSE(IsAdminPassword(typed)) << c.what;
+  }
+  // Unreadable: the open is refused.
+  WriteFile(dir / "LOCK_DAT.INS", good);
+  {
+    TDeniedOpens denied;
+    platform::TFileSystemScope scope(denied);
+    EXPECT_EQ(AdminPasswordFileKind(), apUnusable);
+    EXPECT_FALSE(IsAdminPassword("000000"));
+    EXPECT_FALSE(IsAdminPassword("246810"));
+  }
+  EXPECT_TRUE(IsAdminPassword("246810"));
+}
+
+TEST_F(UsersTest, StartLogsWhenTheDefaultPasswordAppliesOrNoneCan) {
+  std::vector<std::string> lines;
+  ProgramLogHook.Set([&](std::string_view t) { lines.emplace_back(t); });
+  LogAdminPasswordFileState();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0], HasSubstr("platí výchozí heslo"_kam));
+  WriteFile(dir / "LOCK_DAT.INS", "short");
+  LogAdminPasswordFileState();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[1], HasSubstr("nelze použít"_kam));
+  ASSERT_TRUE(WriteAdminPassword("1"));
+  LogAdminPasswordFileState();
+  EXPECT_EQ(lines.size(), 2u);
+}
+
+// The password file and the users file (whose codes are the passwords) are
+// kept from other users; a planted link never takes the password record.
+TEST_F(UsersTest, SecretFilesAreReadableByOwnerAndGroupOnly) {
+  const mode_t mask = umask(0);
+  ASSERT_TRUE(WriteAdminPassword("13579"));
+  OpenAccessFile();
+  CloseAccessFile();
+  umask(mask);
+  for (const char* name : {"LOCK_DAT.INS", "ACCESS_F.DAT", "ACCESS_F.IX"}) {
+    struct stat st{};
+    ASSERT_EQ(stat((dir / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0660u) << name;
+  }
+  // An older world-readable password file loses the others' bits at its
+  // next writing.
+  ASSERT_EQ(chmod((dir / "LOCK_DAT.INS").c_str(), 0644), 0);
+  ASSERT_TRUE(WriteAdminPassword("2468"));
+  struct stat st{};
+  ASSERT_EQ(stat((dir / "LOCK_DAT.INS").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  WriteFile(dir / "victim", "keep");
+  ::unlink((dir / "LOCK_DAT.INS").c_str());
+  ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "LOCK_DAT.INS").c_str()), 0);
+  EXPECT_FALSE(WriteAdminPassword("1111"));
+  EXPECT_EQ(ReadFile(dir / "victim"), "keep");
 }
 
 TEST_F(UsersTest, PasswordFileHoldsASaltedHashAndNoPlainPassword) {

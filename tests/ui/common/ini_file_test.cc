@@ -192,16 +192,84 @@ TEST_F(IniFile, CommentWithABracketedWordDoesNotSplitItsSection) {
             "[Hlavni]\r\n;[Stara] uz se nepouziva\r\nKlic=1\r\n\r\n[Stara]\r\nKlic=7\r\n");
 }
 
-TEST_F(IniFile, LongLinesAreCutTo255) {
-  std::string longValue(300, 'v');
-  WriteBytes(dir_ / "L.INI", "[S]\nK=" + longValue + "\n");
+// Lines the program does not own are written back as they were read, long
+// ones whole; what the program builds and what it reads stays within 255.
+TEST_F(IniFile, LinesNotWrittenByTheProgramAreKeptByteForByte) {
+  const std::string longValue(300, 'v');
+  const std::string foreign = "  Cizi klic =  " + std::string(400, 'c') + "  ";
+  WriteBytes(dir_ / "L.INI", "[S]\nK=" + longValue + "\n" + foreign + "\n  ;  poznamka \t\n[Jina]  \nX=1\n");
   TIniFile ini;
   LoadIniFile(ini, "L.INI");
-  EXPECT_EQ(ReadIniValue(ini, "S", "K", ""), std::string(253, 'v'));
+  EXPECT_EQ(ReadIniValue(ini, "S", "K", ""), std::string(255, 'v'));
   WriteIniValue(ini, "S", "N", longValue);
+  WriteIniValue(ini, "Jina", "X", " 2 ");
   SaveIniFile(ini);
-  EXPECT_EQ(ReadBytes(dir_ / "L.INI"),
-            "[S]\r\nK=" + std::string(253, 'v') + "\r\nN=" + std::string(253, 'v') + "\r\n");
+  EXPECT_EQ(ini.status, isIniOk);
+  EXPECT_EQ(ReadBytes(dir_ / "L.INI"), "[S]\r\nK=" + longValue + "\r\n" + foreign + "\r\n  ;  poznamka \t\r\nN=" +
+                                           std::string(253, 'v') + "\r\n\r\n[Jina]\r\nX= 2\r\n");
+}
+
+// Every open is refused for access, as for a file its user may not read.
+class TDeniedOpens : public platform::TFileSystem {
+ public:
+  int Open(const char*, int, mode_t) override { return -EACCES; }
+};
+
+// A settings file that exists but cannot be read is reported and never
+// replaced by the defaults; one that cannot be written is reported too.
+TEST_F(IniFile, FilesThatCannotBeReadOrWrittenAreReported) {
+  std::vector<std::string> reports;
+  THookScope<void(std::string_view, bool, int)> note(IniFileErrorHook, [&](std::string_view n, bool reading, int e) {
+    reports.push_back(std::string(n) + (reading ? " read " : " write ") + std::to_string(e));
+  });
+  ClearReadOnlyAttributeHook.Set([](std::string_view) { return false; });
+  WriteBytes(dir_ / "U.INI", "[S]\r\nK=1\r\n");
+  const std::string name = (dir_ / "U.INI").string();
+  {
+    TIniFile ini;
+    TDeniedOpens denied;
+    platform::TFileSystemScope scope(denied);
+    LoadIniFile(ini, name);
+    EXPECT_TRUE(ini.Loaded());
+    EXPECT_EQ(ReadIniValue(ini, "S", "K", "default"), "default");
+    SaveIniFile(ini);
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "U.INI"), "[S]\r\nK=1\r\n");
+  EXPECT_EQ(reports, std::vector<std::string>{name + " read 5"});
+
+  reports.clear();
+  {
+    TIniFile ini;
+    LoadIniFile(ini, name);
+    WriteIniValue(ini, "S", "K", "2");
+    platform::TFaultFileSystem faults;
+    platform::TFileSystemScope scope(faults);
+    faults.FailOpen(1, EACCES);
+    SaveIniFile(ini);
+    EXPECT_EQ(ini.status, isIniWriteError);
+  }
+  EXPECT_EQ(reports, std::vector<std::string>{name + " write 5"});
+  EXPECT_EQ(ReadBytes(dir_ / "U.INI"), "[S]\r\nK=1\r\n");
+
+  // A symbolic link planted in the settings file's place is not written
+  // through: the file it points at keeps its bytes.
+  reports.clear();
+  ClearReadOnlyAttributeHook.Reset();
+  WriteBytes(dir_ / "target", "do not touch");
+  ASSERT_EQ(chmod((dir_ / "target").c_str(), 0444), 0);
+  ASSERT_EQ(symlink((dir_ / "target").c_str(), (dir_ / "F_DESK00.INI").c_str()), 0);
+  {
+    TIniFile ini;
+    LoadIniFile(ini, "F_DESK00.INI");
+    WriteIniValue(ini, "S", "K", "3");
+    SaveIniFile(ini);
+    EXPECT_EQ(ini.status, isIniWriteError);
+  }
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(ReadBytes(dir_ / "target"), "do not touch");
+  struct stat st{};
+  ASSERT_EQ(stat((dir_ / "target").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);  // the stand-in left the link's target alone
 }
 
 TEST_F(IniFile, LineEndsOfDosAndUnixFiles) {
