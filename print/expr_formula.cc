@@ -162,6 +162,10 @@ std::string CoefficientText() {
 bool PrepareFormula(std::string& formula, int row, int column, int textOffset, bool lineReport) {
   std::string t = formula;
   size_t i = 0;
+  // How far the text at i has moved against the formula as it was given, so
+  // an error is marked where the user wrote it.
+  long moved = 0;
+  auto given = [&](size_t at) { return int(long(at) - moved) + 1; };
   while (i < t.size()) {
     const char c = t[i];
     if (!IsWordLetter(c)) {
@@ -172,19 +176,20 @@ bool PrepareFormula(std::string& formula, int row, int column, int textOffset, b
     if (IsLowerCellColumn(c) && digitFollows) {
       size_t end = i + 1;
       while (end < t.size() && IsAsciiDigit(t[end])) ++end;
-      ReportFormulaError(kExprColumnOutOfRange, std::string_view(t).substr(i, end - i), int(i) + 1, lineReport, row,
+      ReportFormulaError(kExprColumnOutOfRange, std::string_view(t).substr(i, end - i), given(i), lineReport, row,
                          column, textOffset);
       return false;
     }
     if (IsCellColumn(c) && digitFollows) {
       const TReference r = ParseReference(t, i);
       if (r.error != 0) {
-        ReportFormulaError(r.error, std::string_view(t).substr(i, r.end - i), int(i) + 1, lineReport, row, column,
+        ReportFormulaError(r.error, std::string_view(t).substr(i, r.end - i), given(i), lineReport, row, column,
                            textOffset);
         return false;
       }
       const std::string value = PlacedValueText(t, i, r.end, CellReferenceValue(r));
       t.replace(i, r.end - i, value);
+      moved += long(value.size()) - long(r.end - i);
       i += value.size();
       continue;
     }
@@ -194,7 +199,7 @@ bool PrepareFormula(std::string& formula, int row, int column, int textOffset, b
     std::string replacement = WordReplacement(word);
     if (replacement.empty()) {
       if (lineReport) {
-        ReportFormulaError(kExprUnknownIdentifier, std::string_view(t).substr(i, end - i), int(i) + 1, true, row,
+        ReportFormulaError(kExprUnknownIdentifier, std::string_view(t).substr(i, end - i), given(i), true, row,
                            column, textOffset);
       } else {
         formula = word;
@@ -205,6 +210,7 @@ bool PrepareFormula(std::string& formula, int row, int column, int textOffset, b
     if (word == "KLCKOEF" && !replacement.empty() && replacement[0] == '-')
       replacement = PlacedValueText(t, i, end, FormulaSources().KeyCoefficient());
     t.replace(i, end - i, replacement);
+    moved += long(replacement.size()) - long(end - i);
     i += replacement.size();
   }
   if (t.size() > kMaxPreparedFormula) {

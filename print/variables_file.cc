@@ -379,7 +379,7 @@ bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, s
     name = std::string(fileName.substr(0, 79));
     dir = std::string(folder.substr(0, 79));
   }
-  const std::string path = JoinFolderAndName(dir, name);
+  const std::string path = JoinFolderAndName(dir.empty() ? shell::GetWorkingFolder() : dir, name);
   std::vector<std::string> lines;
   if (const int e = ReadTextFileLines(path, lines); e != 0) {
     ReportOutputFileError(path, e);
@@ -432,9 +432,11 @@ bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, s
       section = sectionName;
       continue;
     }
-    std::string key, value;
-    ui::SplitKeyValue(line, key, value);
-    key = ui::KamUpCaseText(ui::TrimText(key));
+    // Split at the first "=": the value is taken whole (a ";" in it is part
+    // of the value, as the choices of a description may be separated by it).
+    const size_t equals = line.find('=');
+    std::string key = ui::KamUpCaseText(ui::TrimText(line.substr(0, equals)));
+    const std::string value = equals == std::string::npos ? std::string() : ui::TrimText(line.substr(equals + 1));
     if (key == "POPIS") {
       current.POPIS = ui::ConvertForFileOutput(value, codePage, false).substr(0, 80);
     } else if (key == "HODNOTA") {
@@ -528,7 +530,7 @@ void ExportVariablesIni(recfile::TRecordFile* file) {
   if (!exchange::EditDbfExchangeSettings(file->Description, "klíče"_kam, from, to, std::string(kVariableKeyLength, 'X'),
                                          name, linesName, dir, mode, true, false))
     return;
-  const std::string path = JoinFolderAndName(dir, name);
+  const std::string path = JoinFolderAndName(dir.empty() ? shell::GetWorkingFolder() : dir, name);
   recfile::ProgressHooks.Open("Export do textového souboru"_kam);
   recfile::ProgressHooks.SetLine(1, path);
   WriteVariablesIni(file, path, from, to, exchange::ExchangeCodePage());
