@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "platform/terminal.h"
+#include "print/variables_init.h"
 #include "shell/command_line.h"
 #include "shell/install_protocol.h"
 #include "shell/install_record.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
   shell::RegisterUserAndStationServices();
   exchange::RegisterDbfExchangeModule();
+  shell::AddModuleInit(shell::isModules, "expressions and variables", print::InstallExpressionsAndVariables);
   // Without a terminal there is no screen to run the menu on: the shell's
   // plain stand-in of the main loop says so and the program ends.
   if (screen) shell::RegisterMainLoop();

@@ -95,6 +95,13 @@ TDefinitionSources::TDefinitionSources()
       }),
       EditTextFile([](const std::string& file, std::string_view title, const std::string&) {
         shell::OpenDeskTextFile(file, std::string(title));
+      }),
+      EditTable([](TTableEdit& table) {
+        const std::string text = std::string("Tabulka hodnot "_kam) + table.FileName +
+                                 std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam);
+        WriteProgramLogLine(text);
+        WarningHook(text);
+        return false;
       }) {}
 
 TDefinitionSources& DefinitionSources() {
