@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/keys.h"
+#include "print/variables_text_io.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
@@ -28,11 +29,7 @@
 namespace orb::print {
 namespace {
 
-std::string Pad(std::string_view s, size_t n) {
-  std::string r(s.substr(0, n));
-  r.resize(n, ' ');
-  return r;
-}
+std::string Pad(std::string_view s, size_t n) { return PadToWidth(s, n); }
 
 uint8_t* Bytes(TVariableRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TVariableRecord& AsRecord(const uint8_t* p) { return *reinterpret_cast<const TVariableRecord*>(p); }

@@ -17,24 +17,10 @@
 namespace orb::print {
 namespace {
 
-std::string TrimRight(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && uint8_t(s[n - 1]) <= ' ') --n;
-  return std::string(s.substr(0, n));
-}
-
-// The words of a list separated by ",", ";" or "|".
+// The words of a list separated by ",", ";" or "|" (none in a blank text).
 std::vector<std::string> ListWords(std::string_view text) {
-  std::vector<std::string> words;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == ',' || text[i] == ';' || text[i] == '|') {
-      words.emplace_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  if (words.size() == 1 && ui::TrimText(words[0]).empty()) words.clear();
-  return words;
+  if (ui::TrimText(text).empty()) return {};
+  return SplitAtAny(text, ",;|");
 }
 
 // The file part of a name (after the last folder separator).
@@ -230,7 +216,7 @@ std::vector<std::string> VariableChoices(const TVariableRecord& variable) {
   const std::string_view popis = variable.POPIS.view();
   const size_t colon = popis.find(':');
   if (colon == std::string_view::npos) return {};
-  std::vector<std::string> words = ListWords(TrimRight(popis.substr(colon + 1)));
+  std::vector<std::string> words = ListWords(TrimTrailing(popis.substr(colon + 1)));
   return words;
 }
 
@@ -296,17 +282,7 @@ std::string PopisCaption(const TVariableRecord& variable) {
   return colon == std::string_view::npos ? std::string() : ui::TrimText(popis.substr(colon + 1));
 }
 
-std::vector<std::string> SplitTableRow(std::string_view row) {
-  std::vector<std::string> values;
-  size_t start = 0;
-  for (size_t i = 0; i <= row.size(); ++i) {
-    if (i == row.size() || row[i] == '|') {
-      values.emplace_back(row.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  return values;
-}
+std::vector<std::string> SplitTableRow(std::string_view row) { return SplitAtAny(row, "|"); }
 
 bool JoinTableRow(const std::vector<std::string>& values, std::string& row) {
   std::string joined;

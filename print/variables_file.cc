@@ -44,17 +44,8 @@ const TTypeEntry kTypes[11] = {
     {"TABULKA", "Tabulka hodnot"_kam},
 };
 
-std::string Pad(std::string_view s, size_t n) {
-  std::string r(s.substr(0, n));
-  r.resize(n, ' ');
-  return r;
-}
-
-std::string TrimRight(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && uint8_t(s[n - 1]) <= ' ') --n;
-  return std::string(s.substr(0, n));
-}
+std::string Pad(std::string_view s, size_t n) { return PadToWidth(s, n); }
+std::string TrimRight(std::string_view s) { return TrimTrailing(s); }
 
 uint8_t* Bytes(TVariableRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TVariableRecord& AsRecord(const uint8_t* p) { return *reinterpret_cast<const TVariableRecord*>(p); }

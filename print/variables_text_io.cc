@@ -1,11 +1,36 @@
 #include "print/variables_text_io.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/file.h"
 
 namespace orb::print {
+
+std::string PadToWidth(std::string_view text, size_t n) {
+  std::string r(text.substr(0, n));
+  r.resize(n, ' ');
+  return r;
+}
+
+std::string TrimTrailing(std::string_view text) {
+  size_t n = text.size();
+  while (n > 0 && uint8_t(text[n - 1]) <= ' ') --n;
+  return std::string(text.substr(0, n));
+}
+
+std::vector<std::string> SplitAtAny(std::string_view text, std::string_view separators) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || separators.find(text[i]) != std::string_view::npos) {
+      parts.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
 
 std::string JoinFolderAndName(std::string_view folder, std::string_view name) {
   std::string path(folder);

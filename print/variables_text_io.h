@@ -8,6 +8,14 @@
 
 namespace orb::print {
 
+// The text cut or padded with blanks to n characters.
+std::string PadToWidth(std::string_view text, size_t n);
+// The text without the characters of code 32 and below at its end.
+std::string TrimTrailing(std::string_view text);
+// The parts of a text between any of the separator characters (one part for
+// a text without them, an empty text included).
+std::vector<std::string> SplitAtAny(std::string_view text, std::string_view separators);
+
 // A folder (empty for the current one; with or without a trailing "\" or
 // "/") and a file name.
 std::string JoinFolderAndName(std::string_view folder, std::string_view name);
