@@ -7,6 +7,7 @@
 #include "base/program_hooks.h"
 #include "platform/file.h"
 #include "print/expr_evaluator.h"
+#include "print/variables_table.h"
 #include "print/variables_text_io.h"
 #include "shell/desk_functions.h"
 #include "shell/folders.h"
@@ -82,13 +83,7 @@ TDefinitionSources::TDefinitionSources()
       EditTextFile([](const std::string& file, std::string_view title, const std::string&) {
         shell::OpenDeskTextFile(file, std::string(title));
       }),
-      EditTable([](TTableEdit& table) {
-        const std::string text = std::string("Tabulka hodnot "_kam) + table.FileName +
-                                 std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam);
-        WriteProgramLogLine(text);
-        WarningHook(text);
-        return false;
-      }) {}
+      EditTable(EditTableList) {}
 
 TDefinitionSources& DefinitionSources() {
   static TDefinitionSources s;

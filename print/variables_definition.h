@@ -82,8 +82,7 @@ struct TDefinitionSources {
   // the program's text editor on the file (shell::OpenDeskTextFile).
   THook<void(const std::string& file, std::string_view title, const std::string& example)> EditTextFile;
   // The table editor of a TABULKA variable over its loaded table; true when
-  // the table is to be saved. Default (until the table list is built): a
-  // notice and a log line that the table was not edited; nothing is saved.
+  // the table is to be saved. Default: the table list (EditTableList).
   THook<bool(TTableEdit& table)> EditTable;
   TDefinitionSources();
 };
