@@ -87,9 +87,6 @@ struct TVariablesFilesState {
   TVariableRecord* UpperBound = nullptr;  // the filter's upper bound
   recfile::TRecordFile* Browsed = nullptr;  // the file a browse or an editor runs on
   int32_t SelectionCount = 0;
-  // Records marked in the browse, in the order they were marked (the INI
-  // export writes them in this order).
-  std::vector<int32_t> SelectionOrder;
 };
 TVariablesFilesState& VariablesFiles();
 bool VariablesFilesOpen();

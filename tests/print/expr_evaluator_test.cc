@@ -227,6 +227,19 @@ TEST_F(ExpressionTest, CalculationTableEvaluatesThroughTheEvaluator) {
   EXPECT_TRUE(ui::EvaluateExpressionWith("(1", v, r));
   EXPECT_FALSE(ui::EvaluateExpressionWith("ROUND (123.569)", v, r));
   EXPECT_TRUE(SameAmount(r, 124));
+
+  // A row of the table: a division by zero is refused as an error, the
+  // row's result is not set to 0 by it.
+  ui::ResetCalculators();
+  InstallExpressionEvaluator();
+  ui::CalculatorState().results[0] = TReal48(3.0);
+  std::string row = "1/0";
+  EXPECT_FALSE(ui::CalculatorRowCheck(row, 0));
+  EXPECT_EQ(ui::CalculatorState().results[0], TReal48(3.0));
+  row = " 2^3 ";
+  EXPECT_TRUE(ui::CalculatorRowCheck(row, 1));
+  EXPECT_EQ(ui::CalculatorState().results[1], TReal48(8.0));
+  ui::ResetCalculators();
 }
 
 }  // namespace
