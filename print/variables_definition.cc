@@ -1,7 +1,5 @@
 #include "print/variables_definition.h"
 
-#include <cstdio>
-
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
@@ -12,6 +10,7 @@
 #include "shell/desk_functions.h"
 #include "shell/folders.h"
 #include "ui/amounts.h"
+#include "ui/date_text.h"
 #include "ui/number_text.h"
 #include "ui/small_dialogs.h"
 
@@ -54,12 +53,6 @@ void ImportDefinitionSection() {
 uint8_t NextStep(uint8_t& counter) {
   if (counter < 255) ++counter;
   return counter;
-}
-
-std::string TwoDigits(int v) {
-  char b[8];
-  std::snprintf(b, sizeof b, "%02d", v);
-  return b;
 }
 
 }  // namespace
@@ -203,6 +196,9 @@ bool AddFormVariable(std::string_view name, int position) {
                                         "@&" + std::string(name));
     return false;
   }
+  // Room for all of them at once: the fields of a form keep references to
+  // the variables, so the list never moves them.
+  if (st.FormVariables.capacity() < size_t(kMaxFormVariables)) st.FormVariables.reserve(size_t(kMaxFormVariables));
   st.FormVariables.push_back(v);
   return true;
 }
@@ -305,8 +301,7 @@ std::string ColumnValueText(const TFormVariable& column) {
     case vtDATUM: return ui::DateToTextDefault("dd.mm.rrrr", "dd.mm.rrrr", whole);
     case vtCISLO: return std::to_string(whole);
     case vtRCISLO: return ui::RealToDecimalText(column.Real.ToDouble(), ColumnWidth(v), 2);
-    case vtCAS:
-      return TwoDigits(whole / 3600 % 24) + ":" + TwoDigits(whole / 60 % 60) + ":" + TwoDigits(whole % 60);
+    case vtCAS: return ui::TimeToText("hh:mm:ss", whole);
     default: return column.Text.str();
   }
 }

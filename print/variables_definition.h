@@ -15,6 +15,7 @@
 // @DEFINUSR or @DEFINFRM directive.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,17 @@ struct TFormVariable {
 static_assert(sizeof(TFormVariable) == 643);
 static_assert(offsetof(TFormVariable, Text) == 14 && offsetof(TFormVariable, Variable) == 270);
 
+// The values entry fields of variables edit while their screen runs (the
+// fields keep references into them).
+struct TVariableFieldValues {
+  std::deque<std::string> texts;
+  std::deque<int32_t> wholes;
+};
+
 // The definition-variable part of the statement state of the open form.
 struct TDefinitionVariablesState {
   std::vector<TFormVariable> FormVariables;  // numbered 1..200 in the order of their fields
+  TVariableFieldValues FieldValues;          // of the form variables' fields
   uint8_t UserImportStep = 0;
   uint8_t DefinitionImportStep = 0;
   std::string DefinUsrName;  // @DEFINUSR (12 characters, empty when absent)

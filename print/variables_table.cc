@@ -9,6 +9,7 @@
 #include "base/program_hooks.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "print/variables_fields.h"
 #include "print/variables_text_io.h"
 #include "ui/amounts.h"
 #include "ui/colors.h"
@@ -27,109 +28,11 @@ constexpr char kLine = char(0xC4);  // "─" in the Kamenický code
 
 int32_t WidthOf(const TFormVariable& c) { return ColumnWidth(c.Variable); }
 
-// One column's value in a row, as its field edits it.
-void SetValueFromText(TFormVariable& v, std::string_view text) {
-  const TVariableRecord& r = v.Variable;
-  const std::string t = ui::TrimText(text);
-  switch (r.TYP) {
-    case vtVYBER_TEXT:
-    case vtVYBER_PORADI: PutLE32(v.Index, uint32_t(InitialChoice(r, t))); break;
-    case vtANO_NE: PutLE32(v.Index, ui::TextToLongInt(t) != 0 ? 1 : 0); break;
-    case vtDATUM: PutLE32(v.Whole, uint32_t(ui::TextToDateDefault(t))); break;
-    case vtCISLO: PutLE32(v.Whole, uint32_t(ui::TextToLongInt(t))); break;
-    case vtRCISLO: v.Real = TReal48(ui::DecimalTextToReal(t)); break;
-    case vtCAS: {
-      const ui::TTimeOfDay time = ui::TextToTime("hh:mm:ss", t);
-      PutLE32(v.Whole, uint32_t(time < 0 ? 0 : time));
-      break;
-    }
-    default: v.Text = t; break;
-  }
-}
-
 // The fields of the row editor: the values live here while the screen runs.
 struct TRowEditor {
   std::vector<TFormVariable> values;
-  std::deque<std::string> texts;
-  std::deque<int32_t> wholes;
+  TVariableFieldValues fields;
 };
-
-void ChoiceText(TFormVariable* v, int step, std::string& text) {
-  const int count = int(VariableChoices(v->Variable).size());
-  int32_t index = GetLEI32(v->Index);
-  if (step != 0) index = StepChoice(index, count, step > 0);
-  PutLE32(v->Index, uint32_t(index));
-  text = ChoiceFieldText(v->Variable, index);
-}
-
-void CheckText(TFormVariable* v, int step, std::string& text) {
-  int32_t value = GetLEI32(v->Index);
-  if (step != 0) value = value != 0 ? 0 : 1;
-  PutLE32(v->Index, uint32_t(value));
-  text = ui::CheckBoxText(value != 0);
-}
-
-// A column's field by its type; MEMO and TABULKA columns get none.
-void AddColumnField(ui::TEntryScreen& s, TRowEditor& e, size_t column, std::string_view prompt, int row,
-                    int fieldColumn) {
-  TFormVariable& v = e.values[column];
-  const int width = std::max<int32_t>(1, WidthOf(v));
-  switch (v.Variable.TYP) {
-    case vtMEMO:
-    case vtTABULKA: return;
-    case vtVYBER_TEXT:
-    case vtVYBER_PORADI:
-      ui::AddCustomField(s, prompt, row, 2, std::string(size_t(width) + 2, 'X'), row, fieldColumn, 0, 4,
-                         [](void* p, int, int step, std::string& t) { ChoiceText(static_cast<TFormVariable*>(p), step, t); },
-                         &v);
-      return;
-    case vtANO_NE:
-      ui::AddCustomField(s, prompt, row, 2, "XXX", row, fieldColumn, 0, 4,
-                         [](void* p, int, int step, std::string& t) { CheckText(static_cast<TFormVariable*>(p), step, t); },
-                         &v);
-      return;
-    case vtDATUM: {
-      int32_t& w = e.wholes.emplace_back(GetLEI32(v.Whole));
-      ui::AddDateField(s, prompt, row, 2, ui::LongDatePicture(), row, fieldColumn, 0, 0, 0x7FFFFFFF, w);
-      return;
-    }
-    case vtCISLO: {
-      int32_t& w = e.wholes.emplace_back(GetLEI32(v.Whole));
-      ui::AddLongIntField(s, prompt, row, 2, std::string(size_t(std::min(width, 10)), '9'), row, fieldColumn, 0,
-                          -999999999, 999999999, w);
-      return;
-    }
-    case vtRCISLO: {
-      const int whole = std::max(1, width - 3);
-      ui::AddRealField(s, prompt, row, 2, std::string(size_t(whole), '#') + ".##", row, fieldColumn, 0, -1e15, 1e15, 2,
-                       v.Real);
-      return;
-    }
-    case vtCAS: {
-      int32_t& w = e.wholes.emplace_back(GetLEI32(v.Whole));
-      ui::AddTimeField(s, prompt, row, 2, "hh:mm:ss", row, fieldColumn, 0, 0, 86399, w);
-      return;
-    }
-    default: {
-      std::string& t = e.texts.emplace_back(v.Text.str());
-      ui::AddStringField(s, prompt, row, 2, std::string(size_t(std::min(width, 250)), 'X'), row, fieldColumn,
-                         std::min(width, 60), 0, nullptr, t);
-      return;
-    }
-  }
-}
-
-// The values of the fields back into the column records.
-void TakeFieldValues(TRowEditor& e) {
-  size_t text = 0, whole = 0;
-  for (TFormVariable& v : e.values) {
-    switch (v.Variable.TYP) {
-      case vtMEMO: case vtTABULKA: case vtVYBER_TEXT: case vtVYBER_PORADI: case vtANO_NE: case vtRCISLO: break;
-      case vtDATUM: case vtCISLO: case vtCAS: PutLE32(v.Whole, uint32_t(e.wholes[whole++])); break;
-      default: v.Text = e.texts[text++]; break;
-    }
-  }
-}
 
 enum TRowEditEnd { reBack, reSaved, reSavedAndBack };
 
@@ -161,7 +64,8 @@ TRowEditEnd EditRow(TTableEdit& table, std::string& row, bool isNew) {
   for (size_t i = 0; i < table.Columns.size(); ++i) {
     std::string description = ui::TrimText(table.Columns[i].Variable.POPIS.view()).substr(0, longest);
     const std::string prompt = std::string(longest - description.size(), ' ') + description + " : ";
-    AddColumnField(s, e, i, prompt, int(i) + 2, 2 + int(prompt.size()));
+    AddVariableValueField(s, e.values[i], e.fields, prompt, int(i) + 2, 2, 2 + int(prompt.size()),
+                          std::max<int32_t>(1, WidthOf(e.values[i])), false, uint16_t(i + 1));
   }
   const int buttons = int(table.Columns.size()) + 3;
   ui::AddButtonField(s, " F2-Ulož "_kam, buttons, 2, 0, false);
@@ -186,7 +90,7 @@ TRowEditEnd EditRow(TTableEdit& table, std::string& row, bool isNew) {
     }
     if (cmd == ui::ecCancel) break;
     if (!save) continue;
-    TakeFieldValues(e);
+    TakeVariableFieldValues(e.values, e.fields);
     std::string text;
     if (!RowFromValues(e.values, text)) {
       WarningHook(std::string("Znak \"|\" nelze v hodnotě tabulky použít."_kam));

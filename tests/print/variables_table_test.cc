@@ -8,7 +8,10 @@
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "print/variables_definition.h"
+#include "print/variables_fields.h"
 #include "print/variables_file.h"
+#include "ui/entry_loop.h"
+#include "ui/number_text.h"
 #include "shell/list_screen_fixture.h"
 
 namespace orb::print {
@@ -92,6 +95,74 @@ TEST_F(TableListTest, EscWithoutChangesDoesNotAsk) {
   ScriptAnswers({true});
   EXPECT_TRUE(EditTableList(t));
   EXPECT_EQ(t.Rows, (std::vector<std::string>{"X|    0.00|kg|0"}));
+}
+
+}  // namespace
+}  // namespace orb::print
+
+namespace orb::print {
+namespace {
+
+class FormVariableFieldsTest : public shell::test::TListScreenTest {
+ protected:
+  void SetUp() override {
+    TListScreenTest::SetUp();
+    ResetVariablesFiles();
+    ResetDefinitionVariables();
+    ASSERT_TRUE(OpenVariablesFiles());
+    Store("FIRMA", vtTEXT, "", "Orbis", 20);
+    Store("PLATCE", vtANO_NE, "", "0", 0);
+    Store("ZPUSOB", vtVYBER_TEXT, "Způsob:hotově,převodem"_kam, "hotově"_kam, 0);
+    Store("POCET", vtCISLO, "", "12", 4);
+    Store("LOGO", vtMEMO, "Logo:Upravit logo", "LOGO.TXT", 0);
+  }
+  void TearDown() override {
+    ResetDefinitionVariables();
+    ResetVariablesFiles();
+    TListScreenTest::TearDown();
+  }
+  void Store(std::string_view key, uint8_t type, std::string_view popis, std::string_view value, int32_t width) {
+    TVariableRecord r = MakeVariableRecord(key);
+    r.TYP = type;
+    r.POPIS = popis;
+    r.HODNOTA = value;
+    SetVariableWidth(r, width);
+    NormaliseVariableRecord(r);
+    ASSERT_TRUE(StoreVariable(VariablesFiles().UserVariablesFile, r));
+  }
+  std::string Value(std::string_view key) {
+    TVariableRecord r{};
+    EXPECT_TRUE(ReadVariable(VariablesFiles().UserVariablesFile, key, r));
+    return ui::TrimText(r.HODNOTA.view());
+  }
+};
+
+TEST_F(FormVariableFieldsTest, FieldsEditTheVariablesAndTheSaveStoresThem) {
+  ui::TEntryScreen s;
+  ui::InitEntryScreen(s);
+  ui::SetEntryWindow(s, 1, 1, 80, 25, 0, 0x17, 0x1F);
+  ASSERT_TRUE(AddFormVariableField(s, "FIRMA", 2, 10));
+  ASSERT_TRUE(AddFormVariableField(s, "PLATCE", 3, 10));
+  ASSERT_TRUE(AddFormVariableField(s, "ZPUSOB", 4, 10));
+  ASSERT_TRUE(AddFormVariableField(s, "POCET", 5, 10));
+  ASSERT_TRUE(AddFormVariableField(s, "LOGO", 6, 10));
+  EXPECT_FALSE(AddFormVariableField(s, "NEZNAMA", 7, 10));
+  ASSERT_EQ(DefinitionVariables().FormVariables.size(), 5u);
+  EXPECT_EQ(ui::FindFieldByTag(s, 3) >= 0, true);
+  // The text is typed over, the check box and the choice are stepped with
+  // the space bar, the number is typed; F2 ends the screen.
+  Keys().Key(platform::kKeyEnd).Type(" a.s.").Key(platform::kKeyEnter);
+  Keys().Key(platform::kKeySpace).Key(platform::kKeyEnter);
+  Keys().Key(platform::kKeySpace).Key(platform::kKeyEnter);
+  Keys().Type("7").Key(KeyF(2));
+  ui::EditEntryScreen(s, 0, false);
+  StoreFormVariableValues();
+  ui::DisposeEntryScreen(s);
+  EXPECT_EQ(Value("FIRMA"), "Orbis a.s.");
+  EXPECT_EQ(Value("PLATCE"), "1");
+  EXPECT_EQ(Value("ZPUSOB"), std::string("převodem"_kam));
+  EXPECT_EQ(Value("POCET"), "7");
+  EXPECT_EQ(Value("LOGO"), "LOGO.TXT");  // the file name of a MEMO stays
 }
 
 }  // namespace
