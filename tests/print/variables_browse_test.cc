@@ -7,6 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "print/variables_file.h"
+#include "print/variables_fixture.h"
 #include "print/variables_init.h"
 #include "recfile/record_ops.h"
 #include "shell/dispatcher.h"
@@ -35,12 +36,7 @@ class VariablesBrowseTest : public shell::test::TListScreenTest {
     TListScreenTest::TearDown();
   }
   static TVariableRecord Var(std::string_view key, std::string_view popis, std::string_view hodnota) {
-    TVariableRecord r = MakeVariableRecord(key);
-    r.TYP = vtTEXT;
-    r.POPIS = popis;
-    r.HODNOTA = hodnota;
-    NormaliseVariableRecord(r);
-    return r;
+    return testing::Var(key, vtTEXT, popis, hodnota);
   }
   std::vector<std::string> Keys1() {
     std::vector<std::string> out;

@@ -10,6 +10,7 @@
 #include "print/variables_definition.h"
 #include "print/variables_fields.h"
 #include "print/variables_file.h"
+#include "print/variables_fixture.h"
 #include "ui/entry_loop.h"
 #include "ui/number_text.h"
 #include "shell/list_screen_fixture.h"
@@ -19,15 +20,12 @@ namespace {
 
 using platform::KeyF;
 
+using testing::Var;
+
 TFormVariable Column(std::string_view key, uint8_t type, std::string_view popis, int32_t width,
                      std::string_view hodnota = "") {
   TFormVariable c{};
-  c.Variable = MakeVariableRecord(key);
-  c.Variable.TYP = type;
-  c.Variable.POPIS = popis;
-  c.Variable.HODNOTA = hodnota;
-  SetVariableWidth(c.Variable, width);
-  NormaliseVariableRecord(c.Variable);
+  c.Variable = Var(key, type, popis, hodnota, width);
   return c;
 }
 
@@ -122,13 +120,7 @@ class FormVariableFieldsTest : public shell::test::TListScreenTest {
     TListScreenTest::TearDown();
   }
   void Store(std::string_view key, uint8_t type, std::string_view popis, std::string_view value, int32_t width) {
-    TVariableRecord r = MakeVariableRecord(key);
-    r.TYP = type;
-    r.POPIS = popis;
-    r.HODNOTA = value;
-    SetVariableWidth(r, width);
-    NormaliseVariableRecord(r);
-    ASSERT_TRUE(StoreVariable(VariablesFiles().UserVariablesFile, r));
+    ASSERT_TRUE(StoreVariable(VariablesFiles().UserVariablesFile, testing::Var(key, type, popis, value, width)));
   }
   std::string Value(std::string_view key) {
     TVariableRecord r{};
