@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/real48.h"
-#include "ui/calculators.h"
+#include "ui/tools/calculators.h"
 
 namespace orb::print {
 namespace {

@@ -6,9 +6,9 @@
 #include "base/program_hooks.h"
 #include "base/real48.h"
 #include "print/expr_evaluator.h"
-#include "ui/amounts.h"
-#include "ui/number_text.h"
-#include "ui/periods.h"
+#include "ui/common/amounts.h"
+#include "ui/common/number_text.h"
+#include "ui/common/periods.h"
 
 namespace orb::print {
 namespace {

@@ -7,12 +7,12 @@
 #include "print/expr_evaluator.h"
 #include "print/variables_table.h"
 #include "print/variables_text_io.h"
-#include "shell/desk_functions.h"
-#include "shell/folders.h"
-#include "ui/amounts.h"
-#include "ui/date_text.h"
-#include "ui/number_text.h"
-#include "ui/small_dialogs.h"
+#include "shell/main/desk_functions.h"
+#include "shell/startup/folders.h"
+#include "ui/common/amounts.h"
+#include "ui/common/date_text.h"
+#include "ui/common/number_text.h"
+#include "ui/entry/small_dialogs.h"
 
 namespace orb::print {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "base/kamenicky.h"
 #include "base/le.h"
-#include "ui/amounts.h"
-#include "ui/date_text.h"
-#include "ui/dialogs.h"
-#include "ui/number_text.h"
+#include "ui/common/amounts.h"
+#include "ui/common/date_text.h"
+#include "ui/entry/dialogs.h"
+#include "ui/common/number_text.h"
 
 namespace orb::print {
 namespace {

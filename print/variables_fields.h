@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "print/variables_definition.h"
-#include "ui/entry_screen.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::print {
 

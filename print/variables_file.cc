@@ -14,13 +14,13 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/file_names.h"
-#include "shell/folders.h"
-#include "shell/menu_tree.h"
-#include "ui/browser_rows.h"
-#include "ui/currency.h"
-#include "ui/number_text.h"
-#include "ui/small_dialogs.h"
+#include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
+#include "shell/main/menu_tree.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/common/currency.h"
+#include "ui/common/number_text.h"
+#include "ui/entry/small_dialogs.h"
 
 namespace orb::print {
 namespace {

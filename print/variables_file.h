@@ -25,7 +25,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
-#include "ui/codepage.h"
+#include "ui/common/codepage.h"
 
 namespace orb::print {
 

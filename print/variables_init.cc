@@ -5,8 +5,8 @@
 #include "print/expr_evaluator.h"
 #include "print/variables_browse.h"
 #include "print/variables_file.h"
-#include "shell/dispatcher.h"
-#include "ui/number_text.h"
+#include "shell/main/dispatcher.h"
+#include "ui/common/number_text.h"
 
 namespace orb::print {
 

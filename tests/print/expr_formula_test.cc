@@ -10,7 +10,7 @@
 #include "base/program_hooks.h"
 #include "base/real48.h"
 #include "print/expr_evaluator.h"
-#include "ui/periods.h"
+#include "ui/common/periods.h"
 
 namespace orb::print {
 namespace {

@@ -10,10 +10,10 @@
 #include "print/variables_fixture.h"
 #include "print/variables_init.h"
 #include "recfile/record_ops.h"
-#include "shell/dispatcher.h"
-#include "shell/list_screen_fixture.h"
-#include "ui/browse_loop.h"
-#include "ui/browser_rows.h"
+#include "shell/main/dispatcher.h"
+#include "shell/users/list_screen_fixture.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
 
 namespace orb::print {
 namespace {

@@ -16,7 +16,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/currency.h"
+#include "ui/common/currency.h"
 
 namespace orb::print {
 namespace {

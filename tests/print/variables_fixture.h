@@ -19,11 +19,11 @@
 #include "print/variables_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_file.h"
-#include "shell/folders.h"
-#include "shell/paths.h"
-#include "ui/ini_file.h"
-#include "ui/number_text.h"
-#include "ui/small_dialogs.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
+#include "ui/common/ini_file.h"
+#include "ui/common/number_text.h"
+#include "ui/entry/small_dialogs.h"
 
 namespace orb::print::testing {
 

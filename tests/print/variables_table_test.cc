@@ -11,9 +11,9 @@
 #include "print/variables_fields.h"
 #include "print/variables_file.h"
 #include "print/variables_fixture.h"
-#include "ui/entry_loop.h"
-#include "ui/number_text.h"
-#include "shell/list_screen_fixture.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/common/number_text.h"
+#include "shell/users/list_screen_fixture.h"
 
 namespace orb::print {
 namespace {
