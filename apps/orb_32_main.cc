@@ -36,6 +36,7 @@
 #include "ui/entry/pickers.h"
 #include "ui/kit/programs.h"
 #include "ui/entry/progress.h"
+#include "print/variables_init.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   shell::AddModuleInit(shell::isModules, "report output", print::InitReportOutput);
   shell::RegisterUserAndStationServices();
   exchange::RegisterDbfExchangeModule();
+  shell::AddModuleInit(shell::isModules, "expressions and variables", print::InstallExpressionsAndVariables);
   // Without a terminal there is no screen to run the menu on: the shell's
   // plain stand-in of the main loop says so and the program ends.
   if (screen) shell::RegisterMainLoop();

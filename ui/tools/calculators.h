@@ -31,8 +31,10 @@ inline constexpr char kCalculatorFileName[] = "CALC.INS";
 
 // The expression evaluator the table uses: true when the expression is wrong
 // or cannot be evaluated (a division by zero), false with the value stored.
-// Variables A..Z are the 26 row results. The default evaluates numbers,
-// + - * / ^, parentheses, ABS and ROUND and the variables.
+// Variables A..Z are the 26 row results. The program's start-up stores the
+// expression evaluator of the printing unit here; the default, for runs
+// without it, evaluates numbers, + - * / ^, parentheses, ABS and ROUND and
+// the variables.
 extern THook<bool(std::string_view expression, const std::array<double, 26>& variables, double& result)>
     EvaluateExpressionWithHook;
 bool EvaluateExpressionWith(std::string_view expression, const std::array<double, 26>& variables, double& result);
