@@ -141,17 +141,6 @@ bool CheckHeaderRecord(TRecordFile* table) {
     return OfferRebuild(table, S("Chybná úvodní věta. "_kam), true);
   }
   table->StoredLength = 0;
-  // The slots the header counts must be in the file: a damaged count would
-  // send every walk over slots that are not there.
-  {
-    const int64_t size = EngineFileSize(table->Block->data);
-    if (size < 0) {
-      ReportRecordFileError(table);
-      return false;
-    }
-    if ((int64_t(table->Block->keys[0].highest) + 1) * declared > size)
-      return OfferRebuild(table, S("Chybná úvodní věta. "_kam), true);
-  }
   // The head of the free chain must be a free slot: otherwise the next new
   // record would overwrite a live one.
   const int32_t firstFree = table->Block->keys[0].firstFree;

@@ -276,7 +276,13 @@ void InitStationFile() {
   // for, a bounded number of times.
   if (!OpenStationBlock(s.File)) {
     const bool missing = rf::EngineStatus().error == kErrNotFound;
-    if (!missing || !rf::CreateRecordFile(s.File) || !OpenStationBlock(s.File)) {
+    if (!missing && rf::EngineErrorClass() != rf::ecLocked) {
+      // A damaged file (a header that counts slots the file does not hold,
+      // a broken index): the record layer's open offers the rebuild, or
+      // reports and stops.
+      rf::ResetEngineStatus();
+      rf::OpenRecordFile(s.File);
+    } else if (!missing || !rf::CreateRecordFile(s.File) || !OpenStationBlock(s.File)) {
       rf::ReportRecordFileError(s.File);
       Halt(kStationFileHalt);
     }
