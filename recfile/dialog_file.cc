@@ -114,11 +114,12 @@ bool ApplyPageImage(TFileBlock& fb, int index, int n, std::vector<uint8_t>& rec)
   const size_t body = PackedPageSize(n, ki.keyLength);
   const int32_t page = int32_t(GetLE32(rec.data() + body));
   const uint32_t left = GetLE32(rec.data() + body + 4);
-  if (page < 1 || page > ki.highest + 1 || page > fb.rows) return Fail(10010);
+  if (page < 1 || int64_t(page) > int64_t(ki.highest) + 1 || page > fb.rows) return Fail(10010);
   PutLE32(rec.data() + 2, left);
   TIndexPage check;
   if (!UnpackPage(rec.data(), ki.keyLength, check) || check.count != n) return Fail(10010);
-  if (int32_t(check.left) != 0 && (check.left < 1 || check.left > ki.highest + 1)) return Fail(10010);
+  if (int32_t(check.left) != 0 && (check.left < 1 || int64_t(check.left) > int64_t(ki.highest) + 1))
+    return Fail(10010);
   return FileWriteAt(fb.index, IndexPagePosition(fb, index, page), body, rec.data());
 }
 

@@ -41,6 +41,12 @@ struct TKeyInfo {
   int32_t rowOffset = 0;
   std::array<TCursorLevel, kMaxTreeDepth> path{};
   uint8_t depth = 0;
+  // Keys stepped over by a walk that began at the first key (walkDirection
+  // 1) or the last (-1) and went one way only; -1 when the cursor was put
+  // elsewhere. A walk that reaches the other end must have seen every key
+  // the index counts.
+  int32_t walked = -1;
+  int8_t walkDirection = 0;
 };
 
 struct TFileBlock {
