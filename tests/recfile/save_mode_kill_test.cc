@@ -258,33 +258,17 @@ TEST_F(SaveModeKill, AKillOrAPowerCutAtAnyWriteOfACompositeWriteLeavesTheStateBe
       for (int k = 1; !completed && k < 400; ++k) {
         SCOPED_TRACE("write " + std::to_string(k));
         PutFiles(start);
-        int done[2];
-        ASSERT_EQ(pipe2(done, O_NONBLOCK), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-          TStopFileSystem fs(k, powerCut);
-          platform::SetFileSystem(&fs);
+        const TStoppedRun run = RunStoppedAt(k, powerCut, [&](int done) {
           TRecordFile* w = OpenTable(false);
-          if (w == nullptr) _exit(2);
-          if (!RunOp(w, m)) _exit(3);
-          Send(done[1], m);
+          if (w == nullptr) return 2;
+          if (!RunOp(w, m)) return 3;
+          ReportReturned(done);
           Close(w);
-          platform::SetFileSystem(nullptr);
-          _exit(0);
-        }
-        close(done[1]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        TMessage got;
-        const bool returned = read(done[0], &got, sizeof got) == ssize_t(sizeof got);
-        close(done[0]);
-        if (WIFEXITED(status)) {
-          ASSERT_EQ(WEXITSTATUS(status), 0);
-          completed = true;
-        } else {
-          ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        }
+          return 0;
+        });
+        const bool returned = run.returned;
+        completed = run.completed;
+        ASSERT_TRUE(run.completed || run.killed) << "exit status " << run.exitStatus;
         TRecordFile* r = OpenTable(false);
         ASSERT_NE(r, nullptr) << "the next open rolls back: " << EngineStatus().error;
         EXPECT_EQ(Inconsistency(r, nullptr), "");
@@ -430,23 +414,23 @@ void KillLoop(SaveModeKill* test, int stationCount, int rounds,
   }
 }
 
-TEST_F(SaveModeKill, OneStationKilledAtRandomMomentsLeavesEveryIndexMatchingTheData) {
+// Runs the loop and expects 0 inconsistent tables and 0 lost operations.
+void ExpectEveryKillSurvived(SaveModeKill* test, int stations, int rounds) {
   int inconsistent = 0, lost = 0;
   std::vector<std::string> problems;
-  KillLoop(this, 1, 250, inconsistent, lost, problems);
+  KillLoop(test, stations, rounds, inconsistent, lost, problems);
   EXPECT_EQ(inconsistent, 0);
   EXPECT_EQ(lost, 0);
   for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
+TEST_F(SaveModeKill, OneStationKilledAtRandomMomentsLeavesEveryIndexMatchingTheData) {
+  ExpectEveryKillSurvived(this, 1, 250);
+}
+
 TEST_F(SaveModeKill, TwoSharingStationsKilledAtRandomMomentsLeaveEveryIndexMatchingTheData) {
   StartNetwork();
-  int inconsistent = 0, lost = 0;
-  std::vector<std::string> problems;
-  KillLoop(this, 2, 150, inconsistent, lost, problems);
-  EXPECT_EQ(inconsistent, 0);
-  EXPECT_EQ(lost, 0);
-  for (const std::string& p : problems) ADD_FAILURE() << p;
+  ExpectEveryKillSurvived(this, 2, 150);
 }
 
 }  // namespace
