@@ -28,6 +28,7 @@ int FindKeyPath(TFileBlock& fb, int index, const TSearchKey& k, int32_t* recordO
   TKeyInfo& ki = fb.keys[size_t(index)];
   ki.cursorValid = 0;
   ki.depth = 0;
+  ki.walked = -1;
   int32_t page = ki.root;
   while (page != 0) {
     if (ki.depth == kMaxTreeDepth) return Fail(10010), -1;  // deeper than any tree: a loop
@@ -150,6 +151,30 @@ bool ItemAtPath(TFileBlock& fb, int index, std::string& key, int32_t& record) {
   return true;
 }
 
+// A step of a walk in one direction: a walk that begins at an end counts
+// its keys; one that reaches the other end without having seen as many
+// keys as the index counts went past damage (a lost subtree, a cut page)
+// and reports it (10010) instead of the end.
+bool CountedStep(TFileBlock& fb, int index, std::string& key, int32_t& record, int direction) {
+  TKeyInfo& ki = fb.keys[size_t(index)];
+  if (ki.depth == 0) {
+    ki.walked = 0;
+    ki.walkDirection = int8_t(direction);
+  } else if (ki.walkDirection != direction) {
+    ki.walked = -1;
+  }
+  const int32_t walked = ki.walked;
+  const bool ok = direction > 0 ? StepNext(fb, index, key, record) : StepPrev(fb, index, key, record);
+  if (ok) {
+    if (walked >= 0) ki.walked = walked + 1;
+    return true;
+  }
+  ki.walked = -1;
+  const int32_t end = direction > 0 ? 10250 : 10260;
+  if (EngineStatus().error == end && walked >= 0 && walked != ki.keyCount) return Fail(10010);
+  return false;
+}
+
 }  // namespace
 
 int32_t EngineFindKey(TFileBlock* fb, int index, std::string_view key) {
@@ -241,7 +266,7 @@ bool EngineNextKey(TFileBlock* fb, int index, std::string& key, int32_t& record)
     if (!ki.resume) return Fail(10255);
     if (FindKeyPath(*fb, index, TSearchKey(key, record), nullptr) < 0) return false;
   }
-  return StepNext(*fb, index, key, record);
+  return CountedStep(*fb, index, key, record, 1);
 }
 
 bool EnginePrevKey(TFileBlock* fb, int index, std::string& key, int32_t& record) {
@@ -255,7 +280,7 @@ bool EnginePrevKey(TFileBlock* fb, int index, std::string& key, int32_t& record)
     // Absent: the greatest smaller item is the step.
     if (r == 0) return ItemAtPath(*fb, index, key, record);
   }
-  return StepPrev(*fb, index, key, record);
+  return CountedStep(*fb, index, key, record, -1);
 }
 
 bool EngineKeyExists(TFileBlock* fb, int index, std::string_view key, int32_t record) {

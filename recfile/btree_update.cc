@@ -57,6 +57,8 @@ class TTreeChange {
   bool Delete();
   bool inserted = true;
   bool found = true;
+  // Whether the change touched a page or took one.
+  bool touched() const { return touched_; }
 
  private:
   TIndexPage* Page(int32_t page) { return GetIndexPage(fb_, page, index_); }
@@ -67,24 +69,31 @@ class TTreeChange {
   // link of a freed page) is undone exactly (Undo).
   // In save mode the journal gets them (pages taken in this change are new
   // and are not imaged).
+  // In save mode a page is imaged once for the whole journal (a change
+  // group may touch it in several operations): the image is the page as it
+  // was before the group.
   bool Touch(TIndexPage* p) {
     const int32_t no = p->node->page;
-    const bool known = std::any_of(before_.begin(), before_.end(), [&](const TBefore& b) { return b.page == no; }) ||
-                       std::any_of(taken_.begin(), taken_.end(), [&](const TTaken& t) { return t.page == no; });
-    if (!known) {
-      if (fb_.saveMode && !JournalPage(fb_, p)) return false;
-      before_.push_back({no, fb_.saveMode ? TIndexPage{} : *p});
+    touched_ = true;
+    if (fb_.saveMode) {
+      if (!PageInJournal(fb_, index_, no) && !JournalPage(fb_, p)) return false;
+    } else if (std::none_of(before_.begin(), before_.end(), [&](const TBefore& b) { return b.page == no; }) &&
+               std::none_of(taken_.begin(), taken_.end(), [&](const TTaken& t) { return t.page == no; })) {
+      before_.push_back({no, *p});
     }
     MarkPageDirty(p);
     return true;
   }
-  // In save mode the header is imaged when the change takes its first page;
-  // only that page may come from the free chain.
+  // In save mode the header is imaged when the journal takes the index's
+  // first page; only that page may come from the free chain (the image's
+  // link gives it back), later ones are new at the end.
   TIndexPage* NewPage(int32_t& page) {
+    touched_ = true;
     const bool first = fb_.saveMode && !HeaderJournaled(fb_, index_);
     const TKeyInfo before = ki_;
     TIndexPage* q = NewIndexPage(fb_, index_, page, !fb_.saveMode || first);
     if (!q) return nullptr;
+    if (fb_.saveMode) NotePageInJournal(fb_, index_, page);
     taken_.push_back({page, ki_.lastSlotFromChain != 0, ki_.firstFree});
     if (first && !JournalHeader(fb_, index_, before, ki_.lastSlotFromChain ? ki_.firstFree : -2)) return nullptr;
     return q;
@@ -113,6 +122,7 @@ class TTreeChange {
   TKeyInfo& ki_;
   TSearchKey key_;
   bool carrying_ = false;
+  bool touched_ = false;
   TPageItem carry_;
   const TKeyInfo start_ = ki_;
   std::vector<TBefore> before_;
@@ -397,14 +407,18 @@ bool EngineAddKey(TFileBlock* fb, int index, int32_t record, std::string_view ke
   TTreeChange change(*fb, index, k);
   bool ok = change.Insert();
   if (ok && !change.inserted) ok = Fail(10230);
-  if (ok && fb->saveMode && !HeaderJournaled(*fb, index)) ok = JournalHeader(*fb, index, ki, -2);
+  bool changed = change.touched();
+  if (ok && fb->saveMode && !HeaderJournaled(*fb, index)) {
+    changed = true;
+    ok = JournalHeader(*fb, index, ki, -2);
+  }
   if (ok) {
     ki.keyCount += 1;
     ki.dirty = 1;
   } else if (!fb->saveMode) {
     change.Undo();
   }
-  if (fb->saveMode) return EndJournal(*fb, ok, 10003) && ok;
+  if (fb->saveMode) return EndJournal(*fb, ok, 10003, changed) && ok;
   return ok;
 }
 
@@ -425,7 +439,8 @@ bool EngineDeleteKey(TFileBlock* fb, int index, int32_t record, std::string_view
   } else if (!fb->saveMode) {
     change.Undo();
   }
-  if (fb->saveMode) return EndJournal(*fb, ok, 10004) && ok;
+  // The header image taken ahead changes nothing by itself.
+  if (fb->saveMode) return EndJournal(*fb, ok, 10004, change.touched()) && ok;
   return ok;
 }
 

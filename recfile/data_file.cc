@@ -134,7 +134,7 @@ bool ReadDataHeader(TFileBlock& fb, uint8_t& changeFlag) {
   return true;
 }
 
-bool DeleteSlot(TFileBlock& fb, int32_t record, bool expectLive) {
+bool DeleteSlot(TFileBlock& fb, int32_t record, bool expectLive, bool* changed) {
   TKeyInfo& e = fb.keys[0];
   if (record < 1 || record > e.highest) return Fail(10135);
   if (expectLive) {
@@ -146,6 +146,7 @@ bool DeleteSlot(TFileBlock& fb, int32_t record, bool expectLive) {
   }
   if (record == e.firstFree) return Fail(10135);
   if (!MarkFileBlockChanged(fb)) return false;
+  if (changed) *changed = true;
   if (fb.saveMode && !(expectLive ? JournalRecordDelete(fb, record, e) : JournalHeader(fb, 0, e, -2))) return false;
   if (!FreeSlot(fb, 0, record)) return false;
   if (fb.saveMode) {
@@ -159,17 +160,18 @@ namespace {
 
 // Ends a save-mode operation: the journal is reset after a success and
 // rolled back after a failure (reported as undoneError when that worked).
-bool EndSaveMode(TFileBlock& fb, bool ok, int32_t undoneError) {
+bool EndSaveMode(TFileBlock& fb, bool ok, int32_t undoneError, bool changed = true) {
   if (!fb.saveMode) return ok;
-  return EndJournal(fb, ok, undoneError) && ok;
+  return EndJournal(fb, ok, undoneError, changed) && ok;
 }
 
-bool AddRecordBody(TFileBlock& fb, int32_t& slot, const void* buffer) {
+bool AddRecordBody(TFileBlock& fb, int32_t& slot, const void* buffer, bool& changed) {
   if (!MarkFileBlockChanged(fb)) return false;
   TKeyInfo& e = fb.keys[0];
   const int32_t firstBefore = e.firstFree;
   const TKeyInfo before = e;
   if (!AllocateSlot(fb, 0, slot)) return false;
+  changed = true;
   if (fb.saveMode && !JournalHeader(fb, 0, before, e.lastSlotFromChain ? e.firstFree : -2)) {
     e = before;
     return false;
@@ -194,7 +196,9 @@ int32_t EngineAddRecord(TFileBlock* fb, int32_t& record, const void* buffer) {
   TEngineCall call(fb, kFlagsRecordChange);
   if (!call) return 0;
   int32_t slot = 0;
-  if (!EndSaveMode(*fb, AddRecordBody(*fb, slot, buffer), 10001)) return 0;
+  bool changed = false;
+  const bool ok = AddRecordBody(*fb, slot, buffer, changed);
+  if (!EndSaveMode(*fb, ok, 10001, changed)) return 0;
   record = slot;
   return slot;
 }
@@ -210,8 +214,13 @@ bool EngineWriteRecord(TFileBlock* fb, int32_t record, const void* buffer, bool 
   TEngineCall call(fb, lockNotRequired ? efWrites : kFlagsRecordChange);
   if (!call) return false;
   if (record <= 0) return Fail(10130);
-  if (!DataWrite(*fb, int64_t(record) * fb->keys[0].length, size_t(fb->keys[0].length), buffer))
+  // Inside a change group the record's stored bytes go to the journal
+  // first, so that a roll-back of the group's keys puts them back too.
+  if (fb->saveMode && fb->changeGroups > 0 && !JournalRecordImage(*fb, record)) return false;
+  if (!DataWrite(*fb, int64_t(record) * fb->keys[0].length, size_t(fb->keys[0].length), buffer)) {
+    if (fb->saveMode && fb->changeGroups > 0) EndJournal(*fb, false, 10001);
     return false;
+  }
   if (fb->saveMode) return CommitIfLocal(*fb, fb->data);
   return true;
 }
@@ -219,7 +228,9 @@ bool EngineWriteRecord(TFileBlock* fb, int32_t record, const void* buffer, bool 
 bool EngineDeleteRecord(TFileBlock* fb, int32_t record) {
   TEngineCall call(fb, kFlagsRecordChange);
   if (!call) return false;
-  return EndSaveMode(*fb, DeleteSlot(*fb, record, true), 10002);
+  bool changed = false;
+  const bool ok = DeleteSlot(*fb, record, true, &changed);
+  return EndSaveMode(*fb, ok, 10002, changed);
 }
 
 int32_t EngineLiveRecordCount(TFileBlock* fb) {

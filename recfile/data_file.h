@@ -82,6 +82,6 @@ bool EngineReadRecordPastLock(TFileBlock* fb, int32_t record, void* buffer);
 // Internal: frees one slot as EngineDeleteRecord does, without the entry
 // check (used by the chained-record delete). expectLive asks for the live
 // record test.
-bool DeleteSlot(TFileBlock& fb, int32_t record, bool expectLive);
+bool DeleteSlot(TFileBlock& fb, int32_t record, bool expectLive, bool* changed = nullptr);
 
 }  // namespace orb::recfile

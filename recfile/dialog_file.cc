@@ -1,5 +1,6 @@
 #include "recfile/dialog_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,12 +9,26 @@
 #include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/lock_table.h"
 #include "recfile/page_cache.h"
 
 namespace orb::recfile {
 namespace {
 
+// A change group whose changes could not be written out is undone and
+// reported as a failed save-mode write.
+constexpr int32_t kGroupUndone = 10001;
+
 bool SharedWithoutCommit(const TFileBlock& fb) { return fb.network && !Engine.sharedCommitSwitch; }
+
+// A record image: the end tag, the record tag, the record number, the
+// length, the stored bytes and a sum over number, length and bytes.
+constexpr size_t kRecordImageHead = 12;
+uint32_t RecordImageSum(const uint8_t* p, size_t n) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+  return h;
+}
 
 bool Append(TFileBlock& fb, const std::vector<uint8_t>& bytes) {
   if (!FileWriteAt(fb.dialog, fb.journalEnd, bytes.size(), bytes.data())) return false;
@@ -61,6 +76,16 @@ bool ApplyHeaderImage(TFileBlock& fb, int k, const uint8_t* image, int32_t link)
     const bool liveAgain = k == 0 && link == 0;
     if (first < 1 || first > highest || (link != -1 && !liveAgain && (link < 1 || link > highest)))
       return Fail(10010);
+    if (liveAgain) {
+      // Only the slot's live mark: the counters come from the header image
+      // that follows it, or stay as they are on the disk when the journal
+      // ends before that image (the delete had not begun).
+      const TKeyInfo kept = e;
+      e.firstFree = 0;
+      const bool ok = FreeSlot(fb, k, first);
+      e = kept;
+      return ok;
+    }
     e.firstFree = link;
     if (!FreeSlot(fb, k, first)) return false;
   }
@@ -89,12 +114,36 @@ bool ApplyPageImage(TFileBlock& fb, int index, int n, std::vector<uint8_t>& rec)
   const size_t body = PackedPageSize(n, ki.keyLength);
   const int32_t page = int32_t(GetLE32(rec.data() + body));
   const uint32_t left = GetLE32(rec.data() + body + 4);
-  if (page < 1 || page > ki.highest + 1 || page > fb.rows) return Fail(10010);
+  if (page < 1 || int64_t(page) > int64_t(ki.highest) + 1 || page > fb.rows) return Fail(10010);
   PutLE32(rec.data() + 2, left);
   TIndexPage check;
   if (!UnpackPage(rec.data(), ki.keyLength, check) || check.count != n) return Fail(10010);
-  if (int32_t(check.left) != 0 && (check.left < 1 || check.left > ki.highest + 1)) return Fail(10010);
+  if (int32_t(check.left) != 0 && (check.left < 1 || int64_t(check.left) > int64_t(ki.highest) + 1))
+    return Fail(10010);
   return FileWriteAt(fb.index, IndexPagePosition(fb, index, page), body, rec.data());
+}
+
+// The record image that may follow an end tag at pos: written back unless
+// an earlier image of the record was. Answers where the journal goes on,
+// -1 when no whole and sound image follows (the tag ends the journal), 0
+// after a failed read or write.
+int64_t ApplyRecordImage(TFileBlock& fb, int64_t pos, int64_t size, std::vector<int32_t>& restored) {
+  const TKeyInfo& e = fb.keys[0];
+  const size_t len = size_t(e.length);
+  const int64_t end = pos + int64_t(kRecordImageHead + len + 4);
+  if (end > size) return -1;
+  std::vector<uint8_t> rec(kRecordImageHead + len + 4);
+  if (!FileReadAt(fb.dialog, pos, rec.size(), rec.data())) return 0;
+  const int32_t record = int32_t(GetLE32(rec.data() + 4));
+  if (GetLE16(rec.data() + 2) != kJournalRecordTag || GetLE32(rec.data() + 8) != len || record < 1 ||
+      record > e.highest ||
+      GetLE32(rec.data() + kRecordImageHead + len) != RecordImageSum(rec.data() + 4, kRecordImageHead - 4 + len))
+    return -1;
+  if (std::find(restored.begin(), restored.end(), record) == restored.end()) {
+    if (!DataWrite(fb, int64_t(record) * e.length, len, rec.data() + kRecordImageHead)) return 0;
+    restored.push_back(record);
+  }
+  return end;
 }
 
 bool CommitFilesAfterRecovery(TFileBlock& fb) {
@@ -130,7 +179,10 @@ bool DialogFileStateOf(TFileBlock& fb, bool netShared, TDialogFileState& state, 
   if (!FileReadAt(fb.dialog, 1, 2, w)) return false;
   const int32_t row = DialogRowSize(fb.indexCount);
   const int64_t rows = (size - 3) / row;
-  if (GetLE16(w) == kMarksSignature && (size - 3) % row == 0 && (netShared ? rows > 1 : rows == 1)) {
+  // Under a network every station has its row: marks with fewer rows are
+  // damage (cut short), to be repaired, never walked.
+  if (GetLE16(w) == kMarksSignature && (size - 3) % row == 0 &&
+      (netShared ? rows > 1 && rows >= int64_t(NetworkStations()) + 1 : rows == 1)) {
     state = TDialogFileState::Correct;
     if (rowsSize) *rowsSize = int32_t(size - 3);
   }
@@ -199,11 +251,39 @@ bool JournalPage(TFileBlock& fb, TIndexPage* page) {
   PutLE32(rec.data() + body + 4, uint32_t(page->left));
   if (!Append(fb, rec)) return false;
   node->journaled = 1;
+  NotePageInJournal(fb, index, node->page);
   return true;
+}
+
+bool PageInJournal(const TFileBlock& fb, int index, int32_t page) {
+  const uint64_t id = uint64_t(uint32_t(index)) << 32 | uint32_t(page);
+  return std::find(fb.journalPages.begin(), fb.journalPages.end(), id) != fb.journalPages.end();
+}
+
+void NotePageInJournal(TFileBlock& fb, int index, int32_t page) {
+  fb.journalPages.push_back(uint64_t(uint32_t(index)) << 32 | uint32_t(page));
+}
+
+bool JournalRecordImage(TFileBlock& fb, int32_t record) {
+  const TKeyInfo& e = fb.keys[0];
+  // Nothing changed yet: the rewrite is whole by itself (a group rewrites
+  // its record last).
+  if (fb.journalEnd <= 1) return true;
+  const size_t len = size_t(e.length);
+  std::vector<uint8_t> rec(kRecordImageHead + len + 4);
+  PutLE16(rec.data(), kMarksSignature);
+  PutLE16(rec.data() + 2, kJournalRecordTag);
+  PutLE32(rec.data() + 4, uint32_t(record));
+  PutLE32(rec.data() + 8, uint32_t(len));
+  if (!DataRead(fb, int64_t(record) * e.length, len, rec.data() + kRecordImageHead)) return false;
+  PutLE32(rec.data() + kRecordImageHead + len, RecordImageSum(rec.data() + 4, kRecordImageHead - 4 + len));
+  if (!Append(fb, rec)) return false;
+  return CommitDialogIfLocal(fb);
 }
 
 bool ResetJournal(TFileBlock& fb) {
   fb.journaledHeaders = 0;
+  fb.journalPages.clear();
   fb.journalEnd = 1;
   WriteEngineFileAt(fb.dialog, 1, 0, nullptr);
   if (!StatusOk()) return false;
@@ -225,13 +305,20 @@ bool RecoverFromJournal(TFileBlock& fb) {
   if (!io(size >= 0)) return false;
   int64_t pos = 1;
   bool complete = false;
+  std::vector<int32_t> restored;  // records put back: the first image of each holds
   while (pos + 2 <= size) {
     uint8_t t[4];
     if (!io(FileReadAt(fb.dialog, pos, 2, t))) return false;
     const uint16_t tag = GetLE16(t);
     if (tag == kMarksSignature) {
-      complete = true;
-      break;
+      const int64_t next = ApplyRecordImage(fb, pos, size, restored);
+      if (next == 0) return io(false);
+      if (next < 0) {
+        complete = true;
+        break;
+      }
+      pos = next;
+      continue;
     }
     if (tag == kJournalHeaderTag) {
       if (pos + kJournalHeaderRecordSize > size) break;  // cut short
@@ -275,20 +362,41 @@ bool RecoverFromJournal(TFileBlock& fb) {
   return io(ResetJournal(fb));
 }
 
-bool EndJournal(TFileBlock& fb, bool success, int32_t undoneError) {
+namespace {
+
+// Rolls the journal back after a failure, which is then reported as
+// undoneError; a failed roll-back leaves its own error.
+bool UndoJournal(TFileBlock& fb, int32_t undoneError) {
+  const TEngineStatus failure = EngineStatus();
+  ResetEngineStatus();
+  if (!RecoverFromJournal(fb)) return false;
+  EngineStatus() = failure;
+  EngineStatus().error = undoneError;
+  return false;
+}
+
+}  // namespace
+
+bool EndJournal(TFileBlock& fb, bool success, int32_t undoneError, bool opChanged) {
   if (!fb.saveMode) return success;
+  if (fb.changeGroups > 0) {
+    // The group's end writes the changes out; a refusal that changed
+    // nothing leaves the group going on.
+    if (success || !opChanged) return success;
+    return UndoJournal(fb, undoneError);
+  }
   if (!success) {
-    if (fb.journalEnd <= 1) {
-      // Nothing was imaged, so nothing was changed: the refusal stands.
+    if (fb.journalEnd <= 1 || !opChanged) {
+      // Nothing was changed (a header image may have been taken ahead):
+      // the refusal stands.
+      const TEngineStatus refusal = EngineStatus();
+      ResetEngineStatus();
+      if (fb.journalEnd > 1 && !ResetJournal(fb)) return false;
       fb.journaledHeaders = 0;
+      EngineStatus() = refusal;
       return false;
     }
-    const TEngineStatus failure = EngineStatus();
-    ResetEngineStatus();
-    if (!RecoverFromJournal(fb)) return false;
-    EngineStatus() = failure;
-    EngineStatus().error = undoneError;
-    return false;
+    return UndoJournal(fb, undoneError);
   }
   bool ok = FlushFileBlockPages(fb, false);
   if (ok && fb.keys[0].dirty) ok = WriteDataHeader(fb, 0);
@@ -300,12 +408,27 @@ bool EndJournal(TFileBlock& fb, bool success, int32_t undoneError) {
     return true;
   }
   // The changes could not all be written: put everything back.
-  const TEngineStatus failure = EngineStatus();
-  ResetEngineStatus();
-  if (!RecoverFromJournal(fb)) return false;
-  EngineStatus() = failure;
-  EngineStatus().error = undoneError;
-  return false;
+  return UndoJournal(fb, undoneError);
+}
+
+bool EngineBeginChangeGroup(TFileBlock* fb) {
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  if (fb->saveMode) fb->changeGroups = uint16_t(fb->changeGroups + 1);
+  return true;
+}
+
+bool EngineEndChangeGroup(TFileBlock* fb, bool keep) {
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  if (!fb->saveMode || fb->changeGroups == 0) return true;
+  fb->changeGroups = uint16_t(fb->changeGroups - 1);
+  if (fb->changeGroups > 0) return true;
+  // An empty journal: nothing but a record rewrite (committed as it was
+  // written) or nothing at all was changed.
+  if (fb->journalEnd <= 1) return true;
+  if (keep) return EndJournal(*fb, true, kGroupUndone);
+  return RecoverFromJournal(*fb);
 }
 
 bool OpenOrMakeDialogFile(TEngineFile& f, bool shared, bool readOnly) {

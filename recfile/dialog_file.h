@@ -43,6 +43,17 @@ bool HeaderJournaled(const TFileBlock& fb, int k);
 // Appends the page as it is before its first change in the operation and
 // marks its cache node journaled.
 bool JournalPage(TFileBlock& fb, TIndexPage* page);
+// Whether a page was imaged or newly taken since the journal was reset
+// (such a page is not imaged again), and the note of a page just taken.
+bool PageInJournal(const TFileBlock& fb, int index, int32_t page);
+void NotePageInJournal(TFileBlock& fb, int index, int32_t page);
+// Before a record is rewritten inside a change group: its stored bytes are
+// appended (after the end tag, where a journal reader that knows only page
+// and header images stops) and committed, so that a roll-back puts the
+// record back with its keys. A group that changed nothing yet needs no
+// image: the rewrite alone is whole, and a group rewrites its record last.
+bool JournalRecordImage(TFileBlock& fb, int32_t record);
+inline constexpr uint16_t kJournalRecordTag = 3000;
 // Cuts the journal to 1 byte and commits it (unless shared without the
 // shared-commit switch).
 bool ResetJournal(TFileBlock& fb);
@@ -55,8 +66,11 @@ bool RecoverFromJournal(TFileBlock& fb);
 bool CommitDialogFile(TFileBlock& fb);
 // End of a save-mode operation: on success every changed page and header is
 // written and committed and the journal reset; on failure the journal is
-// rolled back and undoneError reported (class 3) when that worked.
-bool EndJournal(TFileBlock& fb, bool success, int32_t undoneError);
+// rolled back and undoneError reported (class 3) when that worked. Inside a
+// change group a success leaves everything to the group's end, and a
+// failure of an operation that changed nothing (opChanged false) leaves the
+// group as it is.
+bool EndJournal(TFileBlock& fb, bool success, int32_t undoneError, bool opChanged = true);
 
 // Opens the dialog file (assigned to f), making it as a file of 1 byte
 // when it is missing. Of stations that find it missing at the same time

@@ -139,11 +139,17 @@ bool OpenDataAndIndex(TFileBlock& fb, const TNames& names, bool shared, bool rea
   if (fb.indexCount > 0) {
     const int64_t size = EngineFileSize(fb.index);
     if (size < 0) return false;
-    if (size < int64_t(fb.rows + 1) * fb.rowSize) return Fail(10120);
+    if (size < (int64_t(fb.rows) + 1) * fb.rowSize) return Fail(10120);
   }
   if (changeFlag != 0) return Fail(10010);
   fb.changed = 0;
   return true;
+}
+
+bool DataSlotsInFile(TFileBlock& fb) {
+  const int64_t size = EngineFileSize(fb.data);
+  if (size < 0) return false;
+  return (int64_t(fb.keys[0].highest) + 1) * fb.keys[0].length <= size || Fail(10070);
 }
 
 void CloseFiles(TFileBlock& fb) {
@@ -307,6 +313,15 @@ bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, 
   if (expectedRecordLength != 0 && b->keys[0].length != expectedRecordLength) {
     CloseFiles(*b);
     return Fail(10020);
+  }
+  // A caller that knows its record length works with the slots the header
+  // counts: they must be in the file, or one damaged byte of the count
+  // would send every walk over millions of slots that are not there
+  // (10070, the rebuild). An open that only looks at the stored length
+  // leaves a file of another length to the header check.
+  if (expectedRecordLength != 0 && !DataSlotsInFile(*b)) {
+    CloseFiles(*b);
+    return false;
   }
   b->readOnly = readOnly;
   b->saveMode = 0;

@@ -41,6 +41,12 @@ struct TKeyInfo {
   int32_t rowOffset = 0;
   std::array<TCursorLevel, kMaxTreeDepth> path{};
   uint8_t depth = 0;
+  // Keys stepped over by a walk that began at the first key (walkDirection
+  // 1) or the last (-1) and went one way only; -1 when the cursor was put
+  // elsewhere. A walk that reaches the other end must have seen every key
+  // the index counts.
+  int32_t walked = -1;
+  int8_t walkDirection = 0;
 };
 
 struct TFileBlock {
@@ -61,6 +67,13 @@ struct TFileBlock {
   // (bit k: entry k) imaged in the operation under way.
   uint32_t journalEnd = 1;
   uint64_t journaledHeaders = 0;
+  // Pages (index << 32 | page) imaged or newly taken since the journal was
+  // last reset: each is imaged once, as it was before the first change.
+  std::vector<uint64_t> journalPages;
+  // Open change groups (EngineBeginChangeGroup): the operations inside one
+  // share the journal, which is written out and reset when the outermost
+  // group ends.
+  uint16_t changeGroups = 0;
 };
 
 // Key descriptor of an index, as the program layer gives 40 of them.
@@ -89,6 +102,17 @@ bool EngineOpenFileBlock(TFileBlock*& fb, std::string_view name, bool readOnly, 
 bool EngineCloseFileBlock(TFileBlock*& fb);
 bool EngineEraseFileBlock(std::string_view name);
 bool EngineFlush(TFileBlock* fb);
+// A change group in save mode: the record and key operations between begin
+// and end make one change that a kill at any moment leaves undone or done
+// as a whole (a record with all its keys). Inside a group an operation
+// that fails after changing something undoes the whole group (reported as
+// 10001 ... 10005, class 3); a refusal that changed nothing (a duplicate
+// key, a key not present) leaves the group as it was. The end of the
+// outermost group writes and commits the changes and resets the journal
+// when keep is set, else rolls the group back. Outside save mode both do
+// nothing.
+bool EngineBeginChangeGroup(TFileBlock* fb);
+bool EngineEndChangeGroup(TFileBlock* fb, bool keep);
 bool EngineFlushAll();
 bool EngineCloseAllFileBlocks();
 bool EngineFileBlockIsOpen(const TFileBlock* fb);

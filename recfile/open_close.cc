@@ -13,6 +13,7 @@
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
+#include "recfile/file_block.h"
 #include "recfile/file_stream.h"
 #include "recfile/marks.h"
 
@@ -109,6 +110,22 @@ bool DefaultHeaderCheck(TRecordFile* table) {
 }
 
 [[noreturn]] void StopTable() { Halt(kTableHalt); }
+
+// A file of the table's own record length must hold every slot its header
+// counts: one damaged byte of the count would otherwise send every walk
+// over millions of slots that are not there. Otherwise the block is closed
+// again with 10070 (damage: the rebuild). A file of another length is left
+// to the header check.
+bool SlotsInFile(TRecordFile* table) {
+  const TKeyInfo& data = table->Block->keys[0];
+  if (data.length != table->RecordLength) return true;
+  const int64_t size = EngineFileSize(table->Block->data);
+  if (size >= 0 && (int64_t(data.highest) + 1) * data.length <= size) return true;
+  EngineCloseFileBlock(table->Block);
+  table->Block = nullptr;
+  SetEngineError(10070);
+  return false;
+}
 
 std::string ShownName(const TRecordFile* table) { return ExpandFileName(DataFileName(table->Name)); }
 
@@ -229,7 +246,9 @@ bool OpenRecordFile(PRecordFile& table) {
     BottomLineHook(S("Otevírám soubor : "_kam) + ShownName(table));
     ResetEngineStatus();
     LocateAndOpenFileBlock(table);
-    if (EngineStatus().ok) break;
+    // A count past the end closes the block again: 10070 takes the way of
+    // damage below.
+    if (EngineStatus().ok && SlotsInFile(table)) break;
     const int32_t e = EngineStatus().error;
     if (e == kAccessDenied) {
       if (!OfferToClearReadOnly(table)) {

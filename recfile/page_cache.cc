@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "recfile/btree.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
@@ -116,6 +117,25 @@ void Detach(TPageCacheNode* n) {
   n->journaled = 0;
 }
 
+// What a page read from the disk must show before it is walked: 1 ... 62
+// items, child links inside the index (all 0 in a leaf, none 0 in an inner
+// page) and its items in ascending order. A page that fails is damage.
+bool PageLooksSound(const TKeyInfo& ki, const TIndexPage& p) {
+  if (p.count < 1) return false;
+  const bool leaf = p.left == 0;
+  if (!leaf && (p.left < 1 || p.left > ki.highest)) return false;
+  for (int i = 1; i <= p.count; ++i) {
+    const TPageItem& it = p.item(i);
+    if (leaf ? it.child != 0 : (it.child < 1 || it.child > ki.highest)) return false;
+    if (i == 1) continue;
+    const TPageItem& prev = p.item(i - 1);
+    int c = CompareKeyBytes(prev.key, prev.len, it.key, it.len);
+    if (c == 0 && ki.duplicates) c = prev.record < it.record ? -1 : (prev.record > it.record ? 1 : 0);
+    if (c >= 0) return false;
+  }
+  return true;
+}
+
 bool WriteNode(TPageCacheNode* n) {
   TFileBlock& fb = *n->owner;
   const TKeyInfo& ki = fb.keys[n->index];
@@ -187,7 +207,7 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   Detach(n);
   ++g.stats.reads;
   if (!FileReadAt(fb.index, IndexPagePosition(fb, index, page), size_t(ki.length), g.io.data())) return nullptr;
-  if (!UnpackPage(g.io.data(), ki.keyLength, n->buffer)) {
+  if (!UnpackPage(g.io.data(), ki.keyLength, n->buffer) || !PageLooksSound(ki, n->buffer)) {
     Fail(10010);
     return nullptr;
   }

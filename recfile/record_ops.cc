@@ -9,6 +9,7 @@
 #include "recfile/data_file.h"
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
+#include "recfile/file_block.h"
 #include "recfile/open_close.h"
 
 namespace orb::recfile {
@@ -35,17 +36,57 @@ void SetCurrentKeyText(TRecordFile* t, const uint8_t* record) {
   EngineStatus() = kept;
 }
 
-// Ends a failed composite write: closes its section, sets the kept error
-// and reports it once.
-bool FailComposite(TRecordFile* t, int32_t error) {
+// The save-mode change group of one composite write: the record and its
+// keys are undone or kept as a whole, also when the program is stopped
+// half-way (the next open rolls the group back). Outside save mode it does
+// nothing and the composite's own roll-back steps undo a failure.
+class TChangeGroup {
+ public:
+  explicit TChangeGroup(TRecordFile* t) : t_(t) {
+    const TEngineStatus kept = EngineStatus();
+    open_ = t->Block != nullptr && t->Block->saveMode != 0 && EngineBeginChangeGroup(t->Block);
+    EngineStatus() = kept;
+  }
+  ~TChangeGroup() {
+    if (open_) End(false);
+  }
+  TChangeGroup(const TChangeGroup&) = delete;
+  TChangeGroup& operator=(const TChangeGroup&) = delete;
+  // Whether ending the group undoes the composite's changes.
+  bool undoes() const { return open_; }
+  // keep: the changes are written out; else rolled back. False with the
+  // engine status set when that failed.
+  bool End(bool keep) {
+    if (!open_) return true;
+    open_ = false;
+    return EngineEndChangeGroup(t_->Block, keep);
+  }
+
+ private:
+  TRecordFile* t_;
+  bool open_ = false;
+};
+
+// Ends a failed composite write: rolls its change group back, closes its
+// section, sets the kept error and reports it once. A group that could not
+// be rolled back leaves its journal for the next open, reported as 8200.
+bool FailComposite(TRecordFile* t, int32_t error, TChangeGroup* group = nullptr) {
+  if (group != nullptr) {
+    ResetEngineStatus();
+    if (!group->End(false)) error = kErrRollBackFailed;
+  }
   EndRecordFileWrite(t);
   SetEngineError(error);
   ReportRecordFileError(t);
   return false;
 }
 
-void RollBackAdd(TRecordFile* t, const uint8_t* record, int32_t n, int count) {
+void RollBackAdd(TRecordFile* t, const uint8_t* record, int32_t n, int count, TChangeGroup& group) {
   int32_t kept = EngineStatus().error;
+  if (group.undoes()) {
+    FailComposite(t, kept, &group);
+    return;
+  }
   ResetEngineStatus();
   std::string key;
   for (int i = 1; i <= count; ++i) {
@@ -65,8 +106,12 @@ void RollBackAdd(TRecordFile* t, const uint8_t* record, int32_t n, int count) {
 }
 
 void RollBackUpdate(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord, int32_t number,
-                    int count, bool lastKeyChanged) {
+                    int count, bool lastKeyChanged, TChangeGroup& group) {
   int32_t kept = EngineStatus().error;
+  if (group.undoes()) {
+    FailComposite(t, kept, &group);
+    return;
+  }
   std::string oldKey, newKey;
   for (int i = 1; i <= count; ++i) {
     if (!BuildKey(t, newKey, newRecord, i) || !BuildKey(t, oldKey, oldRecord, i)) {
@@ -89,8 +134,12 @@ void RollBackUpdate(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* new
   FailComposite(t, kept);
 }
 
-void RollBackDelete(TRecordFile* t, const uint8_t* record, int32_t number, int count) {
+void RollBackDelete(TRecordFile* t, const uint8_t* record, int32_t number, int count, TChangeGroup& group) {
   int32_t kept = EngineStatus().error;
+  if (group.undoes()) {
+    FailComposite(t, kept, &group);
+    return;
+  }
   std::string key;
   for (int i = 1; i <= count; ++i) {
     if (!BuildKey(t, key, record, i)) {
@@ -312,12 +361,28 @@ bool DeleteRecordByKey(TRecordFile* t, uint8_t* record, int index) {
   return DeleteRecordWithKeys(t, record, n);
 }
 
+namespace {
+
+// Ends the change group of a composite write that succeeded; a group whose
+// changes could not be written out has been undone and is reported.
+bool KeepComposite(TRecordFile* t, TChangeGroup& group) {
+  ResetEngineStatus();
+  if (group.End(true)) return true;
+  EndRecordFileWrite(t);
+  ReportRecordFileError(t);
+  return false;
+}
+
+}  // namespace
+
 bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
   BeginRecordFileWrite(t);
   if (!EngineStatus().ok) return false;
+  TChangeGroup group(t);
   int32_t n = 0;
   if (!AddRecordOnly(t, record, n)) {
     const TEngineStatus kept = EngineStatus();
+    group.End(false);
     EndRecordFileWrite(t);
     EngineStatus() = kept;
     return false;
@@ -328,10 +393,11 @@ bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
     if (ok && !key.empty()) ok = EngineAddKey(t->Block, i, n, key);
     if (!ok) {
       ErrorReportState.FailingKeyNumber = uint8_t(i);
-      RollBackAdd(t, record, n, i - 1);
+      RollBackAdd(t, record, n, i - 1, group);
       return false;
     }
   }
+  if (!KeepComposite(t, group)) return false;
   EndRecordFileWrite(t);
   if (!EngineStatus().ok) return false;
   t->CurrentRecord = n;
@@ -354,31 +420,33 @@ bool UpdateRecord(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRe
     return FailComposite(t, kErrRecordChanged);
   }
   stored.Free();
+  TChangeGroup group(t);
   std::string oldKey, newKey;
   for (int i = 1; i <= t->IndexCount; ++i) {
     if (!BuildKey(t, newKey, newRecord, i) || !BuildKey(t, oldKey, oldRecord, i)) {
       ErrorReportState.FailingKeyNumber = uint8_t(i);
-      RollBackUpdate(t, oldRecord, newRecord, number, i - 1, true);
+      RollBackUpdate(t, oldRecord, newRecord, number, i - 1, true, group);
       return false;
     }
     if (oldKey == newKey) continue;
     if (!oldKey.empty() && !EngineDeleteKey(t->Block, i, number, oldKey) &&
         EngineStatus().error != kKeyNotPresent) {
       ErrorReportState.FailingKeyNumber = uint8_t(i);
-      RollBackUpdate(t, oldRecord, newRecord, number, i - 1, true);
+      RollBackUpdate(t, oldRecord, newRecord, number, i - 1, true, group);
       return false;
     }
     ResetEngineStatus();
     if (!newKey.empty() && !EngineAddKey(t->Block, i, number, newKey)) {
       ErrorReportState.FailingKeyNumber = uint8_t(i);
-      RollBackUpdate(t, oldRecord, newRecord, number, i, false);
+      RollBackUpdate(t, oldRecord, newRecord, number, i, false, group);
       return false;
     }
   }
   if (!EngineWriteRecord(t->Block, number, newRecord)) {
-    RollBackUpdate(t, oldRecord, newRecord, number, t->IndexCount, true);
+    RollBackUpdate(t, oldRecord, newRecord, number, t->IndexCount, true, group);
     return false;
   }
+  if (!KeepComposite(t, group)) return false;
   EndRecordFileWrite(t);
   if (!EngineStatus().ok) return false;
   t->CurrentRecord = number;
@@ -400,22 +468,24 @@ bool DeleteRecordWithKeys(TRecordFile* t, uint8_t* record, int32_t number) {
     return FailComposite(t, kErrRecordChanged);
   }
   stored.Free();
+  TChangeGroup group(t);
   std::string key;
   for (int i = 1; i <= t->IndexCount; ++i) {
     bool ok = BuildKey(t, key, record, i);
     if (ok && !key.empty() && !EngineDeleteKey(t->Block, i, number, key)) ok = EngineStatus().error == kKeyNotPresent;
     if (!ok) {
       ErrorReportState.FailingKeyNumber = uint8_t(i);
-      RollBackDelete(t, record, number, i - 1);
+      RollBackDelete(t, record, number, i - 1, group);
       return false;
     }
   }
   ResetEngineStatus();
   if (!EngineDeleteRecord(t->Block, number)) {
     ErrorReportState.FailingKeyNumber = 0;
-    RollBackDelete(t, record, number, t->IndexCount);
+    RollBackDelete(t, record, number, t->IndexCount, group);
     return false;
   }
+  if (!KeepComposite(t, group)) return false;
   EndRecordFileWrite(t);
   return EngineStatus().ok;
 }

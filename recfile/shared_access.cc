@@ -88,7 +88,8 @@ bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
     std::copy(n.row0.begin(), n.row0.end(), area.begin() + 3);
   }
   PutLE16(area.data() + 1, kMarksSignature);
-  for (int row = 1; row <= n.lastRow; ++row) {
+  const int rows = int(n.rowsSize / int32_t(n.rowSize));  // row 0 included
+  for (int row = 1; row <= n.lastRow && row < rows; ++row) {
     uint8_t* r = area.data() + 3 + size_t(row) * n.rowSize;
     for (size_t i = 0; i < n.rowSize; ++i) r[i] = row == n.slot ? 0 : uint8_t(r[i] | set[i]);
   }
@@ -369,6 +370,7 @@ bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnl
   fb.saveMode = saveMode && !readOnly && keepDialog;
   fb.journalEnd = 1;
   fb.journaledHeaders = 0;
+  fb.journalPages.clear();
   return true;
 }
 

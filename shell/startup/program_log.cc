@@ -142,11 +142,42 @@ void CloseProgramLog(TProgramLog& log) {
   log.fd = -1;
 }
 
+namespace {
+
+// The line last written to a log, and how often it came again since.
+struct TRepeatedLine {
+  std::string log, text;
+  uint32_t again = 0;
+};
+TRepeatedLine& LastLogLine() {
+  static TRepeatedLine last;
+  return last;
+}
+constexpr uint32_t kRepeatCountEvery = 10000;
+
+std::string RepeatCountLine(uint32_t again) {
+  return std::string("Předchozí řádek se opakoval ještě "_kam) + std::to_string(again) + "x";
+}
+
+}  // namespace
+
 void WriteProgramLogLine(std::string_view text) {
+  // A failure met again and again (a loop over a damaged file, a retry)
+  // is written once; the repeats are counted, and the count is written
+  // before the next other line (and after every 10,000 repeats).
+  TRepeatedLine& last = LastLogLine();
+  const std::string name = ProgramLogNameHook();
+  if (name == last.log && text == last.text) {
+    if (++last.again < kRepeatCountEvery) return;
+  }
   TProgramLog log;
   if (!OpenProgramLog(log)) return;
-  WriteLogLine(log, text);
+  if (last.again > 0 && name == last.log) WriteLogLine(log, RepeatCountLine(last.again));
+  if (name != last.log || text != last.text) WriteLogLine(log, text);
   CloseProgramLog(log);
+  last.log = name;
+  last.text = std::string(text);
+  last.again = 0;
 }
 
 void ShowAndLogMessage(std::string_view text) {

@@ -116,6 +116,7 @@ void ToggleMarker(int key) {
 
 constexpr int32_t kErrAccessDenied = 10140;  // also: another open holds the file
 constexpr int32_t kErrNotFound = 9903;
+constexpr int32_t kErrReadPastEnd = 10070;
 
 // Opens the station file's block, waiting (a bounded number of times)
 // while another station holds it. The outcome is in the engine status.
@@ -136,6 +137,15 @@ bool OpenStationBlock(rf::TRecordFile* t) {
   for (int i = 1; i <= n; ++i) rf::SetEngineKeyResume(t->Block, i, true);
   rf::ResetEngineStatus();
   return true;
+}
+
+// After a failed read in a walk over the slots: true when the read ran past
+// the end of the file, where every further slot fails the same way (the
+// walk stops); the status is reset.
+bool ReadPastTheEnd() {
+  const bool end = rf::EngineStatus().error == kErrReadPastEnd;
+  rf::ResetEngineStatus();
+  return end;
 }
 
 }  // namespace
@@ -266,7 +276,13 @@ void InitStationFile() {
   // for, a bounded number of times.
   if (!OpenStationBlock(s.File)) {
     const bool missing = rf::EngineStatus().error == kErrNotFound;
-    if (!missing || !rf::CreateRecordFile(s.File) || !OpenStationBlock(s.File)) {
+    if (!missing && rf::EngineErrorClass() != rf::ecLocked) {
+      // A damaged file (a header that counts slots the file does not hold,
+      // a broken index): the record layer's open offers the rebuild, or
+      // reports and stops.
+      rf::ResetEngineStatus();
+      rf::OpenRecordFile(s.File);
+    } else if (!missing || !rf::CreateRecordFile(s.File) || !OpenStationBlock(s.File)) {
       rf::ReportRecordFileError(s.File);
       Halt(kStationFileHalt);
     }
@@ -348,7 +364,7 @@ bool LoginStation() {
   for (int32_t n = 1; n < slots; ++n) {
     TStationRecord r{};
     if (!rf::ReadRecordAt(s.File, B(r), n)) {
-      rf::ResetEngineStatus();
+      if (ReadPastTheEnd()) break;
       continue;
     }
     if (r.Link != 0 || !r.LoggedIn) continue;
@@ -485,7 +501,7 @@ void NotifyStations(std::string_view text) {
   for (int32_t n = 1; n < slots; ++n) {
     TStationRecord r{};
     if (!rf::ReadRecordAt(s.File, B(r), n)) {
-      rf::ResetEngineStatus();
+      if (ReadPastTheEnd()) break;
       continue;
     }
     if (r.Link != 0 || !r.LoggedIn || r.Station.view() == StationSuffix()) continue;
@@ -631,7 +647,7 @@ std::vector<TStationRecord> ReadStationRecords() {
   for (int32_t n = 1; n < slots; ++n) {
     TStationRecord r{};
     if (!rf::ReadRecordAt(s.File, B(r), n)) {
-      rf::ResetEngineStatus();
+      if (ReadPastTheEnd()) break;
       continue;
     }
     if (r.Link == 0) list.push_back(r);

@@ -198,7 +198,8 @@ TEST_F(Corruption, ChosenDamageToTheDataFile) {
       {"free chain head on a live record", SetLe32(base.dat, 0, 5), oRebuilt, {}},
       {"prefix of record 3", Flip(base.dat, size_t(3 * L)), oUndetected, {3}},
       {"code of record 7", Flip(base.dat, size_t(7 * L + 5), 0x20), oUndetected, {7}},
-      {"file cut inside the last record", base.dat.substr(0, base.dat.size() - 7), oUndetected, {12}},
+      // The header counts a slot the file does not hold: the open finds it.
+      {"file cut inside the last record", base.dat.substr(0, base.dat.size() - 7), oRebuilt, {12}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

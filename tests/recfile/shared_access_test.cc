@@ -318,5 +318,32 @@ TEST_F(Shared, AWriterStoppedInTheMiddleOfAChangeLeavesTheTableToBeRebuilt) {
   EXPECT_EQ(Error(), 10010);
 }
 
+// A marks file cut short with its signature intact holds fewer rows than
+// there are stations: it is damage, repaired by the open (every station
+// told that everything changed), never walked past its end.
+TEST_F(Shared, MarksCutShortWithTheirSignatureAreRepairedNotWalked) {
+  TFileBlock* a = OpenShared();
+  ASSERT_NE(a, nullptr);
+  AddUnderLock(a, 1);
+  ASSERT_TRUE(EngineCloseFileBlock(a));
+  const std::string whole = Bytes("T.DIA");
+  ASSERT_EQ(whole.size(), 54u);
+  for (size_t cut = 6; cut <= 49; ++cut) {
+    SCOPED_TRACE("cut to " + std::to_string(cut) + " bytes");
+    PutBytes("T.DIA", whole.substr(0, cut));
+    TFileBlock* b = OpenShared();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Size("T.DIA"), 54) << "the rows are made again";
+    const int keys = 1 + int(cut - 6);
+    EXPECT_EQ(Walk(b, 1), keys);
+    TFileBlock* c = OpenShared();
+    ASSERT_NE(c, nullptr);
+    AddUnderLock(b, int(cut) * 10);
+    EXPECT_EQ(Walk(c, 1), keys + 1) << "the other station sees the add";
+    ASSERT_TRUE(EngineCloseFileBlock(c));
+    ASSERT_TRUE(EngineCloseFileBlock(b));
+  }
+}
+
 }  // namespace
 }  // namespace orb::recfile::testing

@@ -250,37 +250,19 @@ TEST_F(SharedSaveMode, AStationKilledAtAnyWriteIsRolledBackByTheNextStationThatL
         PutFiles(start);
         TFileBlock* b = OpenShared(false);
         ASSERT_NE(b, nullptr);
-        int done[2];
-        ASSERT_EQ(pipe2(done, O_NONBLOCK), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-          // Installed before the files are opened, so that it knows which
-          // file each commit is of.
-          TStopFileSystem fs(k, powerCut);
-          platform::SetFileSystem(&fs);
+        const TStoppedRun run = RunStoppedAt(k, powerCut, [&](int done) {
           TFileBlock* c = nullptr;
-          if (!EngineOpenFileBlock(c, Path("T"), false, false, true, true)) _exit(2);
-          if (!EngineLockFileWrite(c)) _exit(3);
-          if (!op.run(c)) _exit(4);
-          const char x = 'x';
-          if (write(done[1], &x, 1) != 1) _exit(5);
-          if (!EngineUnlockFile(c)) _exit(6);
+          if (!EngineOpenFileBlock(c, Path("T"), false, false, true, true)) return 2;
+          if (!EngineLockFileWrite(c)) return 3;
+          if (!op.run(c)) return 4;
+          ReportReturned(done);
+          if (!EngineUnlockFile(c)) return 6;
           platform::SetFileSystem(nullptr);
-          _exit(EngineCloseFileBlock(c) ? 0 : 7);
-        }
-        close(done[1]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        char x = 0;
-        const bool opDone = read(done[0], &x, 1) == 1;
-        close(done[0]);
-        if (WIFEXITED(status)) {
-          ASSERT_EQ(WEXITSTATUS(status), 0);
-          completed = true;
-        } else {
-          ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        }
+          return EngineCloseFileBlock(c) ? 0 : 7;
+        });
+        const bool opDone = run.returned;
+        completed = run.completed;
+        ASSERT_TRUE(run.completed || run.killed) << "exit status " << run.exitStatus;
         const std::string left = Bytes("T.DIA");
         const bool rowsGone = left.size() < 3 || GetLE16(reinterpret_cast<const uint8_t*>(left.data()) + 1) != 2000;
         EXPECT_EQ(State(b), opDone ? after : before);

@@ -58,6 +58,23 @@ TEST_F(ProgramLogTest, MissingLogGetsHeadingThenDatedLinesInCrLf) {
   EXPECT_EQ(Log(), expected);
 }
 
+// A failure met again and again is written once; the repeats are counted
+// and the count is written before the next other line.
+TEST_F(ProgramLogTest, ARepeatedLineIsWrittenOnceWithItsCount) {
+  for (int i = 0; i < 1000; ++i) WriteProgramLogLine("Soubor nelze otevřít"_kam);
+  WriteProgramLogLine("jiný"_kam);
+  WriteProgramLogLine("jiný"_kam);
+  WriteProgramLogLine("Soubor nelze otevřít"_kam);
+  const std::string line = " 5/ 3/2026  9: 7: 5 ";
+  const std::string expected = std::string("Datum      Čas      Akce\r\n"_kam) + line +
+                               std::string("Soubor nelze otevřít\r\n"_kam) + line +
+                               std::string("Předchozí řádek se opakoval ještě 999x\r\n"_kam) + line +
+                               std::string("jiný\r\n"_kam) + line +
+                               std::string("Předchozí řádek se opakoval ještě 1x\r\n"_kam) + line +
+                               std::string("Soubor nelze otevřít\r\n"_kam);
+  EXPECT_EQ(Log(), expected);
+}
+
 TEST_F(ProgramLogTest, NameCarriesTheStation) {
   EXPECT_EQ(GetProgramLogName(), dir_.path() + "\\ORB.LOG");
   StartOptions().StationSuffix = "12";

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "recfile/engine_file.h"
+#include "recfile/header_check.h"
 #include "recfile/record_ops.h"
 #include "shell/users/station_list.h"
 #include "shell/startup/workdir_guard.h"
@@ -265,6 +266,27 @@ TEST_F(StationFileTest, FirstStationCreatesTheFileAndRecordLayoutIs390Bytes) {
   ASSERT_TRUE(ReadStationRecord("01", kStationKeyAll, r));
   EXPECT_EQ(r.Activity.view(), PaddedText("Stanice odhlášena ..."_kam, 40));
   EXPECT_FALSE(ReadStationRecord("01", kStationKeyLoggedIn, r));
+}
+
+// One flipped bit of the header's slot count (byte 11: 16.7 million
+// slots) is found at the open, which offers the rebuild: the start goes on
+// at once, without a walk over slots the file does not hold.
+TEST_F(StationFileTest, AFlippedBitOfTheSlotCountIsFoundAtTheStartAndRebuilt) {
+  LogIn();
+  LogoutStation();
+  CloseStationFile();
+  std::string dat = ReadFile(dir / "AAA__NET.DAT");
+  ASSERT_GT(dat.size(), 12u);
+  dat[11] = '\x01';
+  WriteFile(dir / "AAA__NET.DAT", dat);
+  recfile::InstallRebuildServices();
+  ScriptAnswers({true});  // "Zkusit rekonstrukci dat?"
+  LogIn();
+  EXPECT_EQ(AskedQuestions().size(), 1u);
+  TStationRecord r{};
+  EXPECT_TRUE(ReadStationRecord("01", kStationKeyLoggedIn, r));
+  EXPECT_EQ(ReadFile(dir / "AAA__NET.DAT")[11], '\0') << "the count is true again";
+  EXPECT_LT(log.size() + warnings.size() + reports.size(), 10u);
 }
 
 TEST_F(StationFileTest, OutsideANetworkEveryServiceReturnsAtOnce) {
