@@ -11,6 +11,8 @@
 #include "shell/command_line.h"
 #include "shell/paths.h"
 #include "shell/station_file.h"
+#include "ui/browse_loop.h"
+#include "ui/browser_rows.h"
 #include "ui/number_text.h"
 
 namespace orb::shell {
@@ -40,7 +42,9 @@ constexpr int kMaxExaminedMarks = 100;
 
 }  // namespace
 
-THook<bool()> RecordProtectionSettingHook{[] { return false; }};
+// The start option, which the register's Net_ZamykatZaznamy sets again when
+// the register is read (LoadGlobalRegisterSettings).
+THook<bool()> RecordProtectionSettingHook{[] { return StartOptions().RecordProtection; }};
 
 bool RecordProtectionOn() { return RecordProtectionSettingHook(); }
 
@@ -162,7 +166,11 @@ void ClearInUseMarksAtExit() {
 void RecordInUseHooks() {
   rf::CheckRecordInUseHook.Set(CheckRecordInUse);
   rf::MarkInUseTableChangedHook.Set([](rf::TRecordFile*) { MarkInUseTableChanged(); });
+  ui::MarkRecordInUseHook.Set(MarkRecordInUse);
+  ui::ReleaseRecordInUseHook.Set(ReleaseRecordInUse);
   rf::RecordLayer.RecordInUseChecks = true;
 }
+
+void InstallInUseRowTest() { ui::BrowseRowsState().RecordInUseTest = IsRecordInUse; }
 
 }  // namespace orb::shell

@@ -15,6 +15,7 @@
 #include "shell/plain_console.h"
 #include "shell/print_helper.h"
 #include "shell/program_log.h"
+#include "shell/records_in_use.h"
 #include "shell/services.h"
 #include "shell/workdir_guard.h"
 #include "recfile/engine_status.h"
@@ -245,6 +246,8 @@ void SetUpEnvironment() {
     if (FileExists(messages)) OpenDeskTextFileHook(messages, "Vzkazy");
   }
   s.phase = 255;
+  // In a network the browse rows show the records other stations edit.
+  if (network) InstallInUseRowTest();
 }
 
 int RunProgram(int argc, char** argv) {
