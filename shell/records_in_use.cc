@@ -120,13 +120,18 @@ bool CheckRecordInUse(rf::TRecordFile* table) {
   if (station.empty()) return false;
   TStationRecord holder{};
   ReadStationRecord(station, kStationKeyLoggedIn, holder);
+  // The warning one level and the question two levels lower than a box of
+  // the list.
+  MessageGlobals.MessageBoxHeightStep = 1;
   WarningHook(BoxedLineHook(table->Description) + K("Záznam používá (upravuje) jiný uživatel :~~"_kam) + "\x02" +
               station + ":" + ui::TrimText(holder.Workplace.view()) + "; " + ui::TrimText(holder.Operator.view()) +
               K("\x02~~\x01Přístup zamítnut.\x01"_kam));
-  const bool yes = WarningQuestionHook(BoxedLineHook(K("Zakázaný přístup k záznamu"_kam)) + K("Soubor :\x02"_kam) +
-                                       table->Description + "\x02~~" +
-                                       K("Záznam je blokován, protože jej upravuje jiný uživatel."_kam) +
-                                       K("~~\x01" "Chcete se přesto pokusit záznam upravit?"_kam));
+  const std::string question = BoxedLineHook(K("Zakázaný přístup k záznamu"_kam)) + K("Soubor :\x02"_kam) +
+                               table->Description + "\x02~~" +
+                               K("Záznam je blokován, protože jej upravuje jiný uživatel."_kam) +
+                               K("~~\x01" "Chcete se přesto pokusit záznam upravit?"_kam);
+  MessageGlobals.MessageBoxHeightStep = 2;
+  const bool yes = WarningQuestionHook(question);
   return !yes;
 }
 
