@@ -28,6 +28,7 @@
 #include "ui/paths.h"
 #include "ui/programs.h"
 #include "ui/record_browser.h"
+#include "ui/serial_ports.h"
 
 namespace orb::shell {
 namespace {
@@ -260,6 +261,9 @@ int RunProgram(int argc, char** argv) {
   std::vector<TModuleInit> inits = ModuleInits();
   inits.push_back({isPlatform, "entry screens", ui::InitPictureCharSets});
   inits.push_back({isPlatform, "record browser", ui::ResetBrowseHooks});
+  // The serial-port interface before any driver: every slot answers 8905, and
+  // the ports still open at the end are closed in the exit chain.
+  inits.push_back({isPlatform, "serial ports", ui::InitPortInterface});
   inits.push_back({isRecordFiles, "engine", recfile::LinkEngineExitProc});
   inits.push_back({isServices, "shell-out", [] { AddExitProc(ShellOutExitProc); }});
   inits.push_back({isMainScreen, "exit", ChainExitHandler});
