@@ -120,6 +120,7 @@ void ResetStartupState() {
   ProgramLogNameHook.Reset();
   ui::OutsideProgramFolderHook.Reset();
   ui::IniProgramDirectoryHook.Reset();
+  ExternalPrintHook.Reset();
   recfile::ResetUserEnvHooks();
   recfile::SelectionFileHook.Reset();
 }
@@ -213,8 +214,9 @@ void SetUpEnvironment() {
   s.phase = 3;
   InitNetworkOrHaltHook(o.NetworkKind);
   // The printer names of the outside print program (F_WIN_<station>.INI in
-  // the working folder).
+  // the working folder); the viewer's print hands its files to the program.
   LoadWindowsPrinterNames();
+  ExternalPrintHook.Set(ExtprintPrintFile);
 
   WaitBoxHook("Prostředí uživatele"_kam);
   OpenStationDiskFileHook();
