@@ -6,6 +6,7 @@
 #include "apps/program_modules.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "base/program_hooks.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
+#include "recfile/open_close.h"
 #include "recfile/record_file.h"
 #include "shell/command_line.h"
 #include "shell/demo_unit.h"
@@ -84,7 +86,7 @@ class ProgramStartupTest : public ::testing::Test {
     fs::remove_all(unit);
     std::string why;
     ASSERT_TRUE(shell::PrepareDemoUnit(unit, "Jednotka"_kam, &why)) << why;
-    fs::copy_file(fs::path(unit) / "ORB.$NS", fs::path(unit) / "ORB.$01");
+    for (const char* station : {"ORB.$01", "ORB.$02"}) fs::copy_file(fs::path(unit) / "ORB.$NS", fs::path(unit) / station);
     platform::InitConsole(&con, 80, 25);
     ui::InitScreenKit();
     ui::InitColorSchemes();
@@ -101,12 +103,13 @@ class ProgramStartupTest : public ::testing::Test {
     shell::SetProcessParameters({});
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(unit);
+    platform::ResetConsole();  // the backend goes with the fixture
   }
   // The program's start-up; check runs in place of the main loop.
-  int Run(std::function<void()> check) {
+  int Run(std::function<void()> check, int station = 1) {
     apps::RegisterProgramModules(true);
     shell::AddModuleInit(shell::isMainScreen, "check", [check] { shell::MainLoopHook.Set(check); });
-    std::vector<std::string> args = {"orb_32", "/L1", "/B=" + unit};
+    std::vector<std::string> args = {"orb_32", "/L" + std::to_string(station), "/B=" + unit};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     return shell::RunProgram(int(argv.size()), argv.data());
@@ -213,6 +216,61 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
   for (const auto& s : unlisted) u += "\n  " + s;
   EXPECT_TRUE(wrong.empty()) << "hooks not pointing at their routine after the start-up:" << w;
   EXPECT_TRUE(unlisted.empty()) << "stand-ins still installed without a row in docs/stand-ins.md:" << u;
+}
+
+// One byte through a pipe; 0 when the other side is gone.
+char ReadByte(int fd) {
+  char c = 0;
+  return ::read(fd, &c, 1) == 1 ? c : 0;
+}
+void WriteByte(int fd, char c) { (void)!::write(fd, &c, 1); }
+
+// Two stations (two processes) through the program's start-up in one unit:
+// a record station 1 edits is in use on station 2, which sees station 1
+// logged in; when station 1 ends, its mark is gone.
+TEST_F(ProgramStartupTest, TwoStationsShareTheInUseMarksThroughTheStationFile) {
+  int toParent[2], toFirst[2], toSecond[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  ASSERT_EQ(::pipe(toFirst), 0);
+  ASSERT_EQ(::pipe(toSecond), 0);
+  const std::string table = unit + "\\CIS_FRAZ";
+  auto station = [&](int number, std::function<void()> check) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int code = Run(std::move(check), number);
+      std::fflush(nullptr);
+      ::_exit(code == 0 ? 0 : 1);
+    }
+    return pid;
+  };
+  const pid_t first = station(1, [&] {
+    recfile::PRecordFile t = nullptr;
+    recfile::InitRecordFile(t);
+    t->Name = table;
+    t->CurrentRecord = 5;
+    ui::MarkRecordInUseHook(t);  // what the browse loop does around an edit
+    WriteByte(toParent[1], 'm');
+    ReadByte(toFirst[0]);  // until the parent lets station 1 end
+    recfile::DisposeRecordFile(t);
+  });
+  ASSERT_GT(first, 0);
+  ASSERT_EQ(ReadByte(toParent[0]), 'm');
+  const pid_t second = station(2, [&] {
+    WriteByte(toParent[1], shell::IsRecordInUse(table, 5) && !shell::IsOnlyStation() ? 'y' : 'n');
+    ReadByte(toSecond[0]);  // until station 1 has ended
+    WriteByte(toParent[1], !shell::IsRecordInUse(table, 5) && shell::IsOnlyStation() ? 'y' : 'n');
+  });
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(ReadByte(toParent[0]), 'y') << "station 2 does not see the mark of station 1";
+  WriteByte(toFirst[1], 'g');
+  int status = -1;
+  ASSERT_EQ(::waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  WriteByte(toSecond[1], 'g');
+  EXPECT_EQ(ReadByte(toParent[0]), 'y') << "the mark of station 1 outlived its end";
+  ASSERT_EQ(::waitpid(second, &status, 0), second);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (int fd : {toParent[0], toParent[1], toFirst[0], toFirst[1], toSecond[0], toSecond[1]}) ::close(fd);
 }
 
 }  // namespace
