@@ -17,11 +17,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_driver import TmuxSession  # noqa: E402
+from orb_stations import start_station  # noqa: E402
 
 PROGRAM = None
 DEMO = None
-BANK_FORMS = "Chybí formuláře pro komunikaci s bankou"
 HOLDER = "Záznam používá (upravuje) jiný uživatel"
 REFUSED = "Zakázaný přístup k záznamu"
 LIST_KEYS = "F3-Nový F4-Oprava"
@@ -49,18 +48,7 @@ class RecordsInUse(unittest.TestCase):
         shutil.rmtree(self.unit, ignore_errors=True)
 
     def start_station(self, number):
-        argv = ["sh", "-c", '"$0" /L%d; echo $? > .status%d' % (number, number), PROGRAM]
-        t = TmuxSession(argv, cols=80, rows=25, cwd=self.unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
-                        timeout=20.0)
-        t.start()
-        lines = t.wait_until(lambda ls: any(BANK_FORMS in l or "1. Přijaté faktury" in l for l in ls),
-                             "the menu of station %d" % number)
-        if any(BANK_FORMS in l for l in lines):
-            t.send_keys("Enter")
-            t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-            t.send_keys("n")
-            t.wait_for("1. Přijaté faktury")
-        return t
+        return start_station(PROGRAM, self.unit, number)
 
     @staticmethod
     def open_phrases(t):
