@@ -13,11 +13,11 @@
 #include "apps/program_modules.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
-#include "shell/plain_console.h"
-#include "shell/startup.h"
-#include "ui/codepage.h"
-#include "ui/colors.h"
-#include "ui/kit_window.h"
+#include "shell/startup/plain_console.h"
+#include "shell/startup/startup.h"
+#include "ui/common/codepage.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/kit_window.h"
 
 namespace {
 
