@@ -10,9 +10,8 @@
 
 #include <cstdio>
 
-#include "exchange/user_dbf.h"
+#include "apps/program_modules.h"
 #include "platform/console.h"
-#include "print/viewer.h"
 #include "recfile/header_check.h"
 #include "platform/terminal.h"
 #include "shell/startup/command_line.h"
@@ -36,7 +35,6 @@
 #include "ui/entry/pickers.h"
 #include "ui/kit/programs.h"
 #include "ui/entry/progress.h"
-#include "print/variables_init.h"
 
 namespace {
 
@@ -62,24 +60,6 @@ void PlainOnScreen() {
   shell::PlainReadKeyHook.Set([] { return platform::ReadKeyWord(); });
 }
 
-// The record layer's rebuild and header check, its progress windows, and the
-// pickers that date, time and period fields offer.
-void InstallCommonServices() {
-  using namespace orb;
-  recfile::InstallRebuildServices();
-  ui::DatePickerFirstDate.Set(ui::DateLowerLimit);
-  ui::DatePickerLastDate.Set(ui::DateUpperLimit);
-  ui::PeriodPickerCurrent.Set(ui::CurrentPeriodNumber);
-  ui::PeriodPickerUsable.Set(ui::IsPeriodNumberUsable);
-  ui::PictureState().DatePickerHook = ui::PickDate;
-  ui::PictureState().TimePickerHook = ui::PickTime;
-  // Number series belong to the station and the logged-in user; the list of
-  // every user's series is the administrator's.
-  ui::NumberSeriesHooks.Station.Set([] { return shell::StationSuffix(); });
-  ui::NumberSeriesHooks.Owner.Set([] { return int32_t(shell::LoginValues().CurrentUserCode); });
-  ui::NumberSeriesHooks.IsAdministrator.Set([] { return shell::LoginValues().IsAdministrator; });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,26 +71,8 @@ int main(int argc, char** argv) {
     ui::InitScreenKit();
     ui::InitColorSchemes();
     PlainOnScreen();
-    shell::AddModuleInit(shell::isMainScreen, "screen", [] {
-      ui::BindMenuKeys();
-      ui::BindPickListKeys();
-      ui::InstallMessageHooks();
-      ui::InstallRecordProgressHooks();
-      ui::InstallOutsideProgramHooks();
-      shell::StationMessageHook.Set(shell::HandleStationMessage);
-    });
   }
-  shell::AddModuleInit(shell::isRecordFiles, "common services", InstallCommonServices);
-  shell::AddModuleInit(shell::isServices, "settings", shell::InstallSettingsServices);
-  shell::AddModuleInit(shell::isModules, "settings shell", shell::RegisterSettingsShell);
-  shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
-  shell::AddModuleInit(shell::isModules, "report output", print::InitReportOutput);
-  shell::RegisterUserAndStationServices();
-  exchange::RegisterDbfExchangeModule();
-  shell::AddModuleInit(shell::isModules, "expressions and variables", print::InstallExpressionsAndVariables);
-  // Without a terminal there is no screen to run the menu on: the shell's
-  // plain stand-in of the main loop says so and the program ends.
-  if (screen) shell::RegisterMainLoop();
+  apps::RegisterProgramModules(screen);
 
   int code = shell::RunProgram(argc, argv);
   if (screen) term.Shutdown();

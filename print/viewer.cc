@@ -227,15 +227,15 @@ void Search(bool repeat) {
 }
 
 void ShowHelp() {
-  static const char* const kItems[][2] = {
-      {"Řádek nahoru", "<Up>"}, {"Řádek dolů", "<Down>"}, {"Sloupec vlevo", "<Left>"},
-      {"Sloupec vpravo", "<Right>"}, {"Stránka vlevo", "<Ctrl-Left>"}, {"Stránka vpravo", "<Ctrl-Right>"},
-      {"Stránka nahoru", "<PgUp>"}, {"Stránka dolu", "<PgDn>"}, {"Začátek textu", "<Home>"},
-      {"Konec textu", "<End>"}, {"Hledat řetěz znaků", "<F7>"}, {"Opakuj hledání", "<Ctrl-L>"},
-      {"Nastavení značky  0..9", "<Ctrl-K 0..9>"}, {"Skok na značku", "<Ctrl-Q 0..9>"},
-      {"Začátek řádku", "<Ctrl-Home>"}, {"Konec řádku", "<Ctrl-End>"}, {"Začátek nebo konec řádku", "<Tab>"},
-      {"Tisk souboru", "<F9>"}, {"Další soubor", "<F3>"}, {"Fixuj sloupec", "<Shift-Right>"},
-      {"Fixuj řádek", "<Shift-Down>"}};
+  static constexpr std::string_view kItems[][2] = {
+      {"Řádek nahoru"_kam, "<Up>"}, {"Řádek dolů"_kam, "<Down>"}, {"Sloupec vlevo"_kam, "<Left>"},
+      {"Sloupec vpravo"_kam, "<Right>"}, {"Stránka vlevo"_kam, "<Ctrl-Left>"}, {"Stránka vpravo"_kam, "<Ctrl-Right>"},
+      {"Stránka nahoru"_kam, "<PgUp>"}, {"Stránka dolu"_kam, "<PgDn>"}, {"Začátek textu"_kam, "<Home>"},
+      {"Konec textu"_kam, "<End>"}, {"Hledat řetěz znaků"_kam, "<F7>"}, {"Opakuj hledání"_kam, "<Ctrl-L>"},
+      {"Nastavení značky  0..9"_kam, "<Ctrl-K 0..9>"}, {"Skok na značku"_kam, "<Ctrl-Q 0..9>"},
+      {"Začátek řádku"_kam, "<Ctrl-Home>"}, {"Konec řádku"_kam, "<Ctrl-End>"}, {"Začátek nebo konec řádku"_kam, "<Tab>"},
+      {"Tisk souboru"_kam, "<F9>"}, {"Další soubor"_kam, "<F3>"}, {"Fixuj sloupec"_kam, "<Shift-Right>"},
+      {"Fixuj řádek"_kam, "<Shift-Down>"}};
   platform::TScreenBuffer saved;
   platform::SaveRect(14, 2, 70, 24, saved);
   const uint8_t a = Colour(11);
@@ -243,8 +243,7 @@ void ShowHelp() {
   platform::FastWrite(16, 2, ui::ScreenCodePage(" Nápověda "_kam), a);
   int row = 3;
   for (const auto& it : kItems) {
-    std::string name = Utf8ToKamenicky(it[0]);
-    std::string line = " " + name + " ";
+    std::string line = " " + std::string(it[0]) + " ";
     while (line.size() < 34) line += '.';
     line += " " + std::string(it[1]);
     platform::FastWrite(15, row++, ui::ScreenCodePage(line), a);

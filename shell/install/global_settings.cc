@@ -477,6 +477,10 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
     g.DIC_Maska = Cut(v, 16);
   } else if (key == "DIC_Firma") {
     g.DIC_Firma = Cut(v, 16);
+  } else if (key == "Net_ZamykatZaznamy") {
+    // The register decides over the start option /K; while only the
+    // stand-in answers (defaults, no register file) the start option stays.
+    if (GlobalRegisterPresentHook()) StartOptions().RecordProtection = IsOn(v);
   } else if (key == "Net_LokalniVyrovnavaciPamet") {
     g.EngineLocalCacheGuard = !IsOn(v);
   } else if (key == "Net_NeukladatPriznakZmenyIhnedNaDisk") {

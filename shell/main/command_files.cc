@@ -16,6 +16,7 @@ namespace {
 struct TFileSetOps {
   TFileSetOpen open;
   TFileSetClose close;
+  TFileSetTable table;
 };
 
 // The owner of each tag: received invoices, trade documents, accounting and
@@ -36,7 +37,7 @@ std::map<std::string, TFileSetOps, std::less<>>& Registry() {
 }
 
 void Put(std::string_view tag, TFileSetOpen open, TFileSetClose close) {
-  Registry()[std::string(tag)] = TFileSetOps{std::move(open), std::move(close)};
+  Registry()[std::string(tag)] = TFileSetOps{std::move(open), std::move(close), {}};
 }
 
 // The sets of the common utilities.
@@ -164,6 +165,16 @@ void CloseFileSets(const TFileSetList& list) {
     if (it != Registry().end()) it->second.close(list.sets[i]);
   }
   if (waiting) CloseWindowHook();
+}
+
+void RegisterFileSetTable(std::string_view tag, TFileSetTable table) {
+  auto it = Registry().find(tag);
+  if (it != Registry().end()) it->second.table = std::move(table);
+}
+
+recfile::TRecordFile* FileSetTable(std::string_view tag) {
+  auto it = Registry().find(tag);
+  return it != Registry().end() && it->second.table ? it->second.table() : nullptr;
 }
 
 void ResetFileSets() {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "recfile/record_file.h"
+
 namespace orb::shell {
 
 // One tag of a list. The header and line sets (RI, TD) carry two file codes
@@ -52,6 +54,13 @@ const TFileSetRef* FirstUnavailableFileSet(const TFileSetList& list);
 bool OpenFileSets(TFileSetList& list);
 // Closes every set of the list in reverse order.
 void CloseFileSets(const TFileSetList& list);
+
+// The main table of a set, for the checks the dispatcher makes with the set
+// open (an empty document file); a set whose module registered no table
+// answers nullptr and is not checked.
+using TFileSetTable = std::function<recfile::TRecordFile*()>;
+void RegisterFileSetTable(std::string_view tag, TFileSetTable table);
+recfile::TRecordFile* FileSetTable(std::string_view tag);
 
 // Forgets the modules' registrations; the common sets stay registered.
 void ResetFileSets();

@@ -149,6 +149,12 @@ void OpenDeskTextFile(std::string file, std::string title) {
       return;
     }
   }
+  const int C = platform::ScreenColumns(), R = platform::ScreenRows();
+  EditTextFileInWindow(file, title, 3, 4, C - 3, R - 3);
+}
+
+void EditTextFileInWindow(const std::string& file, const std::string& title, int left, int top, int right,
+                          int bottom) {
   std::string text;
   {
     std::ifstream in(NativePath(file), std::ios::binary);
@@ -162,20 +168,25 @@ void OpenDeskTextFile(std::string file, std::string title) {
   const int C = platform::ScreenColumns(), R = platform::ScreenRows();
   const ui::TEditorColors& ec = ui::ColorSets().EditorColors;
   const uint8_t textAttr = OrDefault(ec[0], 0x1E), frameAttr = OrDefault(ec[1], 0x1F), headAttr = OrDefault(ec[2], 0x1F);
-  ui::TWindow* w = ui::MakeWindow(3, 4, C - 3, R - 3, true, true, true, textAttr, frameAttr, headAttr,
+  const bool shadow = right <= C - 2 && bottom < R;
+  ui::TWindow* w = ui::MakeWindow(left, top, right, bottom, true, shadow, true, textAttr, frameAttr, headAttr,
                                   " " + title + " ");
   if (!w || !ui::DisplayWindow(w)) {
     if (w) ui::DisposeWindow(w);
     Halt(8);
   }
+  // The keys on the row below the window's shadow; a window down to the
+  // screen's edge carries them on its bottom frame.
+  const int hint = bottom + 2 <= R ? bottom + 2 : bottom;
   platform::TScreenBuffer hintRow;
-  platform::SaveRect(1, R - 1, C, R - 1, hintRow);
-  ui::WriteHintLine("\x01" "F2\x02-Uložení \x01" "Esc\x02-Konec"_kam, R - 1, ui::ColorSets().HintColors);
+  platform::SaveRect(1, hint, C, hint, hintRow);
+  ui::WriteHintLine("\x01" "F2\x02-Uložení \x01" "Esc\x02-Konec"_kam, hint, ui::ColorSets().HintColors);
   std::vector<char> buffer(kDeskTextMax, '\x1A');
   std::copy(text.begin(), text.end(), buffer.begin());
   const platform::TCursorState cursor = platform::GetCursorState();
   for (;;) {
-    const uint8_t command = ui::EditMemo(buffer.data(), buffer.size(), 4, 5, C - 4, R - 4, textAttr);
+    const uint8_t command =
+        ui::EditMemo(buffer.data(), buffer.size(), left + 1, top + 1, right - 1, bottom - 1, textAttr);
     std::string edited(buffer.data(), size_t(std::find(buffer.begin(), buffer.end(), '\x1A') - buffer.begin()));
     bool save = command == ui::meSave;
     if (!save && edited != text)
@@ -194,7 +205,7 @@ void OpenDeskTextFile(std::string file, std::string title) {
   }
   platform::RestoreCursorState(cursor);
   ui::DisposeWindow(w);
-  platform::RestoreRect(1, R - 1, hintRow);
+  platform::RestoreRect(1, hint, hintRow);
 }
 
 // ---- hint lines and the Alt help window -----------------------------------------
@@ -323,9 +334,13 @@ void MainMenuExitAction(uint8_t exitCode) {
 }
 
 void RegisterDeskEntries() {
+  // 799, 800, 801, 820: the built-in editor on a file of the working folder
+  // (AUTOEXEC.BAT and CONFIG.SYS of a DOS start disk live there on Linux),
+  // over the screen below the menu bar.
   RegisterModuleEntry("EditTextFile", [](const TCommandCall& c) {
     const std::string name(c.args);
-    OpenDeskTextFile(GetWorkingFolder() + name, name == "INFORMAC.PRN" ? std::string("Informace") : name);
+    EditTextFileInWindow(GetWorkingFolder() + name, name == "INFORMAC.PRN" ? std::string("Informace") : name, 1, 2,
+                         platform::ScreenColumns(), platform::ScreenRows());
   });
   RegisterModuleEntry("OpenNotesFile", [](const TCommandCall&) {
     OpenDeskTextFile(GetFileName(2), std::string("Poznámky"_kam));

@@ -33,6 +33,10 @@ extern THook<void(std::string_view name, uint8_t mode)> SaveScreenPictureHook;
 // in a window from column 3, row 4 to the screen width and height minus 3
 // titled " title ". F2 saves; Esc leaves, asking first when the text changed.
 void OpenDeskTextFile(std::string file, std::string title);
+// The built-in text editor on a file in a framed window (left, top) ..
+// (right, bottom) titled " " + title + " ".
+void EditTextFileInWindow(const std::string& file, const std::string& title, int left, int top, int right,
+                          int bottom);
 // The largest text the built-in editor takes.
 inline constexpr size_t kDeskTextMax = 65000;
 

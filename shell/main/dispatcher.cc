@@ -15,6 +15,10 @@
 #include "shell/startup/program_log.h"
 #include "shell/startup/services.h"
 #include "shell/settings/settings_commands.h"
+#include "recfile/marks.h"
+#include "recfile/open_close.h"
+#include "recfile/user_env.h"
+#include "ui/lists/browse_access.h"
 #include "ui/tools/calendar.h"
 #include "ui/lists/group_totals.h"
 #include "ui/tools/number_series.h"
@@ -22,6 +26,7 @@
 #include "ui/common/periods.h"
 #include "ui/entry/pickers.h"
 #include "ui/entry/small_dialogs.h"
+#include "ui/lists/table_passes.h"
 
 namespace orb::shell {
 
@@ -338,8 +343,8 @@ const TCommandRoute kRoutes[] = {
     {777, "SelectAccountingUnit", "", "", 3},
     {779, "BrowseStations", "", "", 3},
     {796, "AskTimeData", "1,1,1,1", "", 2},
-    {799, "EditTextFile", "C:\\AUTOEXEC.BAT", "", 2},
-    {800, "EditTextFile", "C:\\CONFIG.SYS", "", 2},
+    {799, "EditTextFile", "AUTOEXEC.BAT", "", 2},
+    {800, "EditTextFile", "CONFIG.SYS", "", 2},
     {801, "EditTextFile", "EXEC.BAT", "", 2},
     {804, "StatementForms", "4", "", 4},
     {806, "BrowsePhraseBook", "", "", 3},
@@ -408,6 +413,17 @@ void AddCommonEntries(TEntries& entries) {
     ui::AskTimeData(true, true, system, system);
     return true;
   };
+  // The test of how many files may be open: the user-environment and the
+  // selection files are closed around it and opened again.
+  entries["TestOpenFileCount"] = [](const TCommandCall&) {
+    const bool selection = recfile::SelectionState.SelectionOpen;
+    if (selection) recfile::CloseSelectionFile();
+    recfile::CloseStationDiskFile();
+    ui::CheckOpenFileLimit();
+    OpenStationDiskFileHook();
+    if (selection) OpenSelectionFileHook();
+    return true;
+  };
 }
 
 // The trade-document commands whose print form is chosen before their files
@@ -425,6 +441,17 @@ TDispatcherState& S() {
 }
 
 std::string Boxed(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
+
+// The document file of 91 (bank documents), 111 and 119 (accounting
+// documents) must hold records before its module runs.
+bool DocumentFileEmpty(uint16_t command) {
+  const std::string_view tag = command == 91 ? "BD" : command == 111 || command == 119 ? "AD" : "";
+  if (tag.empty()) return false;
+  recfile::TRecordFile* table = FileSetTable(tag);
+  if (!table || !recfile::IsRecordFileEmpty(table)) return false;
+  ui::ReportEmptyFile(table);
+  return true;
+}
 
 bool RangeNotice(uint16_t command, uint16_t first, uint16_t last, uint8_t subsystem) {
   if (command < first || command > last) return false;
@@ -527,6 +554,9 @@ void AfterCommand(uint16_t command) {
     case 390:
       EnableMenuCommands();
       break;
+    case 568:
+      SaveInstallationFilesHook();
+      break;
     case 453:
     case 459:
     case 497:
@@ -584,6 +614,10 @@ void RunRoute(const TCommandRoute& r) {
   if (formFirst && !(*form)(formCall)) return;
   if (!OpenFileSets(sets)) return;
   bool ok = formFirst || !form || (*form)(formCall);
+  if (ok && DocumentFileEmpty(r.command)) {
+    CloseFileSets(sets);
+    return;
+  }
   if (ok) {
     ok = (*first)(TCommandCall{r.command, r.args, r.files});
     // A record-length extension that fails leaves tables the program cannot
@@ -592,6 +626,7 @@ void RunRoute(const TCommandRoute& r) {
   }
   for (const TFollowStep& f : kFollowSteps)
     if (ok && f.command == r.command) ok = Step(r.command, f.entry, f.args, f.subsystem);
+  if (r.command == 91) BankDocumentModeHook(1);
   CloseFileSets(sets);
   if (ok) AfterCommand(r.command);
 }
@@ -703,6 +738,7 @@ bool OwnCommand(uint16_t command, bool& result) {
       ReportHook(Boxed("ORBANEX", "Internetové služby jsou dostupné pouze v 32bitové verzi programu"_kam));
       return true;
     case 838:
+      MessageGlobals.MessageBoxHeightStep = 3;  // the box one level lower than the menu's
       ReportHook(Boxed("ORBANEX", "Orbanex - účetní a evidenční systém~"_kam) + "Verze [\x01" + "17.00" + "." +
                  "P08" + "\x01]  \x01" + "05.04.2007" + "\x01");
       return true;
@@ -720,6 +756,7 @@ THook<bool(uint16_t)> SmallAssetsCommandHook([](uint16_t) { return false; });
 THook<bool(uint16_t)> LogMenuCommandHook([](uint16_t) { return false; });
 THook<void()> RefreshMainMenuHook([] {});
 THook<void()> RedrawMainMenuHook(RedrawMainMenu);
+THook<void(uint8_t)> BankDocumentModeHook([](uint8_t) {});
 
 void RegisterModuleEntry(std::string_view entryName, TModuleEntry entry) {
   S().entries[std::string(entryName)] = [entry = std::move(entry)](const TCommandCall& call) {
@@ -798,8 +835,9 @@ bool CommandDispatcher(uint16_t command) {
       RunRoute(*r);
     } else if (!SettingsCommandHook(command) && !PrinterSettingsCommandHook(command) &&
                !FixedAssetsCommandHook(command) && !SmallAssetsCommandHook(command) &&
-               !RangeNotice(command, 501, 503, 4) && !RangeNotice(command, 496, 804, 3) &&
                !RangeNotice(command, 191, 246, 15) && !RangeNotice(command, 248, 287, 16)) {
+      // The settings (with the print settings) are built: a number of their
+      // range that no handler took is reserved like any other.
       ReportHook(Boxed("ORBANEX", "Tato akce je vyhrazena pro využití v dalších verzích programu."_kam));
     }
   }
@@ -818,6 +856,7 @@ void ResetDispatcher() {
   LogMenuCommandHook.Reset();
   RefreshMainMenuHook.Reset();
   RedrawMainMenuHook.Reset();
+  BankDocumentModeHook.Reset();
   ResetFileSets();
 }
 

@@ -98,6 +98,10 @@ extern THook<bool(uint16_t)> LogMenuCommandHook;
 extern THook<void()> RefreshMainMenuHook;
 // The redraw of the bar and the main screen some commands ask for.
 extern THook<void()> RedrawMainMenuHook;
+// The bank-document module's mode (1 the documents, 2 the browse of command
+// 91); the dispatcher sets it back to 1 after 91. Default: nothing (no bank
+// module keeps a mode).
+extern THook<void(uint8_t mode)> BankDocumentModeHook;
 
 void ResetDispatcher();
 

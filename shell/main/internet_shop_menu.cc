@@ -32,7 +32,7 @@ void BuildShopMenu(ui::TMenu& m) {
   ui::AddMenuItem(m, std::string("2") + std::string(". Číselníky "_kam), 2, 1, 953);
   ui::OpenSubMenu(m, 25, 8, 0, " EShopu ");
   ui::AddMenuItem(m, std::string("1. Seznam zboží      "_kam), 1, 1, kShopGoods);
-  ui::AddMenuItem(m, "2. Kategorie zboží   ", 2, 1, kShopCategories);
+  ui::AddMenuItem(m, std::string("2. Kategorie zboží   "_kam), 2, 1, kShopCategories);
   ui::AddMenuItem(m, std::string("3. Výrobci zboží     "_kam), 3, 1, kShopMakers).enabled = false;
   ui::CloseSubMenu(m);
   ui::AddMenuItem(m, std::string("3") + ". Export dat", 3, 1, kShopExport);

@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "platform/console.h"
+#include "recfile/record_file.h"
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
 #include "ui/kit/colors.h"
@@ -213,7 +214,8 @@ THook<void()> SmallAssetsMenuStateHook([] {
 });
 THook<bool()> VgaDisplayHook([] { return true; });
 THook<bool()> TaxRecordsModeHook([] { return UserRecord().DanovaEvidence != 0; });
-THook<uint8_t()> NetworkKindHook([] { return uint8_t(0); });
+// The network kind the record layer was started with.
+THook<uint8_t()> NetworkKindHook([] { return recfile::RecordLayer.NetworkKind; });
 
 void SetMenuEdition(TMenuEdition edition) { S().edition = edition; }
 TMenuEdition MenuEdition() { return S().edition; }

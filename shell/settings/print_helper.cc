@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -159,9 +160,38 @@ THook<int(const std::vector<std::string>&)> PrintProgramRunHook(
     [](const std::vector<std::string>& argv) { return SpawnWait(argv, ""); });
 THook<int(const std::vector<std::string>&, int)> PrinterMenuHook(DefaultPrinterMenu);
 
+THook<bool(std::string_view)> ExternalPrintHook([](std::string_view fileName) {
+  ProgramLogHook(std::string("Tisk souboru "_kam) + std::string(fileName) +
+                 std::string(" externím programem - neprovedeno"_kam));
+  return false;
+});
+
+namespace {
+
+// The register's default "C:\!ORB\TMP" names a folder on the station's own
+// disk; on Linux the root folder is not the user's to write, so the folder
+// of the station's own exchange lies in the user's cache folder (one per
+// station number: two stations of one user never share it).
+bool IsDefaultExchangeFolder(std::string_view f) {
+  std::string u = ui::KamUpCaseText(f);
+  std::replace(u.begin(), u.end(), '/', '\\');
+  while (!u.empty() && u.back() == '\\') u.pop_back();
+  return u == "C:\\!ORB\\TMP";
+}
+
+std::string LocalExchangeFolder() {
+  std::string base;
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') base = cache;
+  else if (const char* home = std::getenv("HOME"); home && *home == '/') base = std::string(home) + "/.cache";
+  if (base.empty()) return GetTempFolder();
+  return base + "/orbanex/TMP" + StartOptions().StationSuffix;
+}
+
+}  // namespace
+
 std::string ExtprintFolder() {
   std::string f = ui::TrimText(GlobalSettings().AdresarProDocasneSoubory);
-  if (f.empty()) f = GetTempFolder();
+  if (f.empty() || IsDefaultExchangeFolder(f)) f = LocalExchangeFolder();
   if (f.empty()) f = ProgramDirectory();
   if (f.back() != '\\' && f.back() != '/') f += '\\';
   return f;

@@ -67,6 +67,10 @@ bool RunExtprintService(int service, std::string_view fileName);
 // Prints through the helper on the printer of the current print output;
 // false when the helper could not be started.
 bool ExtprintPrintFile(std::string_view fileName);
+// The print of a finished print file on the outside print program, for the
+// text viewer's print. The start-up stores ExtprintPrintFile; before it the
+// default prints nothing, logs that and answers false.
+extern THook<bool(std::string_view fileName)> ExternalPrintHook;
 // The printer list and the choice of a printer name (31 characters).
 void ChooseWindowsPrinter(std::string& name);
 

@@ -298,7 +298,7 @@ TChoiceMenu LanguageChoiceMenu() {
   m.title = K("Výběr jazyka"_kam);
   m.column = 30;
   m.row = 13;
-  m.items = {Item("1. Vypnuto  [  ]", 0), Item("2. Německy  [DE]", 1), Item("3. Anglicky [EN]", 2),
+  m.items = {Item("1. Vypnuto  [  ]", 0), Item(std::string("2. Německy  [DE]"_kam), 1), Item("3. Anglicky [EN]", 2),
              Item("4. Italsky  [IT]", 3)};
   return m;
 }

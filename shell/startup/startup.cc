@@ -18,6 +18,7 @@
 #include "shell/startup/services.h"
 #include "shell/startup/workdir_guard.h"
 #include "shell/users/admin_password.h"
+#include "shell/users/records_in_use.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_file.h"
@@ -28,6 +29,7 @@
 #include "ui/common/paths.h"
 #include "ui/kit/programs.h"
 #include "ui/lists/record_browser.h"
+#include "ui/common/serial_ports.h"
 
 namespace orb::shell {
 namespace {
@@ -119,6 +121,7 @@ void ResetStartupState() {
   ProgramLogNameHook.Reset();
   ui::OutsideProgramFolderHook.Reset();
   ui::IniProgramDirectoryHook.Reset();
+  ExternalPrintHook.Reset();
   recfile::ResetUserEnvHooks();
   recfile::SelectionFileHook.Reset();
 }
@@ -212,8 +215,9 @@ void SetUpEnvironment() {
   s.phase = 3;
   InitNetworkOrHaltHook(o.NetworkKind);
   // The printer names of the outside print program (F_WIN_<station>.INI in
-  // the working folder).
+  // the working folder); the viewer's print hands its files to the program.
   LoadWindowsPrinterNames();
+  ExternalPrintHook.Set(ExtprintPrintFile);
 
   WaitBoxHook("Prostředí uživatele"_kam);
   OpenStationDiskFileHook();
@@ -247,6 +251,8 @@ void SetUpEnvironment() {
     if (FileExists(messages)) OpenDeskTextFileHook(messages, "Vzkazy");
   }
   s.phase = 255;
+  // In a network the browse rows show the records other stations edit.
+  if (network) InstallInUseRowTest();
 }
 
 int RunProgram(int argc, char** argv) {
@@ -259,6 +265,9 @@ int RunProgram(int argc, char** argv) {
   std::vector<TModuleInit> inits = ModuleInits();
   inits.push_back({isPlatform, "entry screens", ui::InitPictureCharSets});
   inits.push_back({isPlatform, "record browser", ui::ResetBrowseHooks});
+  // The serial-port interface before any driver: every slot answers 8905, and
+  // the ports still open at the end are closed in the exit chain.
+  inits.push_back({isPlatform, "serial ports", ui::InitPortInterface});
   inits.push_back({isRecordFiles, "engine", recfile::LinkEngineExitProc});
   inits.push_back({isServices, "shell-out", [] { AddExitProc(ShellOutExitProc); }});
   inits.push_back({isMainScreen, "exit", ChainExitHandler});

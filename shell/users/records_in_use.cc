@@ -11,6 +11,8 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/paths.h"
 #include "shell/users/station_file.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
 #include "ui/common/number_text.h"
 
 namespace orb::shell {
@@ -40,7 +42,9 @@ constexpr int kMaxExaminedMarks = 100;
 
 }  // namespace
 
-THook<bool()> RecordProtectionSettingHook{[] { return false; }};
+// The start option, which the register's Net_ZamykatZaznamy sets again when
+// the register is read (LoadGlobalRegisterSettings).
+THook<bool()> RecordProtectionSettingHook{[] { return StartOptions().RecordProtection; }};
 
 bool RecordProtectionOn() { return RecordProtectionSettingHook(); }
 
@@ -116,13 +120,18 @@ bool CheckRecordInUse(rf::TRecordFile* table) {
   if (station.empty()) return false;
   TStationRecord holder{};
   ReadStationRecord(station, kStationKeyLoggedIn, holder);
+  // The warning one level and the question two levels lower than a box of
+  // the list.
+  MessageGlobals.MessageBoxHeightStep = 1;
   WarningHook(BoxedLineHook(table->Description) + K("Záznam používá (upravuje) jiný uživatel :~~"_kam) + "\x02" +
               station + ":" + ui::TrimText(holder.Workplace.view()) + "; " + ui::TrimText(holder.Operator.view()) +
               K("\x02~~\x01Přístup zamítnut.\x01"_kam));
-  const bool yes = WarningQuestionHook(BoxedLineHook(K("Zakázaný přístup k záznamu"_kam)) + K("Soubor :\x02"_kam) +
-                                       table->Description + "\x02~~" +
-                                       K("Záznam je blokován, protože jej upravuje jiný uživatel."_kam) +
-                                       K("~~\x01" "Chcete se přesto pokusit záznam upravit?"_kam));
+  const std::string question = BoxedLineHook(K("Zakázaný přístup k záznamu"_kam)) + K("Soubor :\x02"_kam) +
+                               table->Description + "\x02~~" +
+                               K("Záznam je blokován, protože jej upravuje jiný uživatel."_kam) +
+                               K("~~\x01" "Chcete se přesto pokusit záznam upravit?"_kam);
+  MessageGlobals.MessageBoxHeightStep = 2;
+  const bool yes = WarningQuestionHook(question);
   return !yes;
 }
 
@@ -162,7 +171,11 @@ void ClearInUseMarksAtExit() {
 void RecordInUseHooks() {
   rf::CheckRecordInUseHook.Set(CheckRecordInUse);
   rf::MarkInUseTableChangedHook.Set([](rf::TRecordFile*) { MarkInUseTableChanged(); });
+  ui::MarkRecordInUseHook.Set(MarkRecordInUse);
+  ui::ReleaseRecordInUseHook.Set(ReleaseRecordInUse);
   rf::RecordLayer.RecordInUseChecks = true;
 }
+
+void InstallInUseRowTest() { ui::BrowseRowsState().RecordInUseTest = IsRecordInUse; }
 
 }  // namespace orb::shell

@@ -43,7 +43,11 @@ void ReleaseOwnInUseMarks();
 void ClearInUseIndex();
 void ClearInUseMarksAtExit();
 
-// Stores the check and the table-changed marker into the record layer.
+// Stores the check, the table-changed marker, the mark and the release into
+// the record layer and the browse loop.
 void RecordInUseHooks();
+// The browse rows draw a record another station edits as blocked (the end of
+// the start-up in a network).
+void InstallInUseRowTest();
 
 }  // namespace orb::shell

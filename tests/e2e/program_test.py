@@ -18,13 +18,13 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_driver import TmuxSession  # noqa: E402
+from orb_stations import BANK_FORMS, start_station  # noqa: E402
 
 PROGRAM = None
 DEMO = None
 # The notice "Modul Přijaté faktury není v této verzi programu k dispozici."
 # wraps inside its message box; its first line is what the screen shows whole.
 NOTICE = "Modul Přijaté faktury není v této verzi programu"
-BANK_FORMS = "Chybí formuláře pro komunikaci s bankou"
 ALT_X_QUESTION = "Chcete opravdu ukončit práci s programem?"
 
 
@@ -147,20 +147,7 @@ class ProgramRun(unittest.TestCase):
         self.assertEqual(self.log().count(b"(3)"), 2)  # the command ran in both runs
 
     def start_station(self, number):
-        """Starts station /L<number> and waits for its menu; the bank-forms
-        warning of the unit's first start is answered."""
-        argv = ["sh", "-c", '"$0" /L%d; echo $? > .status%d' % (number, number), PROGRAM]
-        t = TmuxSession(argv, cols=80, rows=25, cwd=self.unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
-                        timeout=20.0)
-        t.start()
-        lines = t.wait_until(lambda ls: any(BANK_FORMS in l or "1. Přijaté faktury" in l for l in ls),
-                             "the menu of station %d" % number)
-        if any(BANK_FORMS in l for l in lines):
-            t.send_keys("Enter")
-            t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-            t.send_keys("n")
-            t.wait_for("1. Přijaté faktury")
-        return t
+        return start_station(PROGRAM, self.unit, number)
 
     def test_end_request_nobody_answers_ends_the_other_station(self):
         # Two stations of a network in one unit, each with its user record.

@@ -8,7 +8,7 @@ namespace orb::ui {
 
 std::string UnitsWord(int n, int gender) {
   static constexpr std::string_view kWords[20] = {
-      "", "", "", "tři"_kam, "čtyři"_kam, "pět"_kam, "šest", "sedm", "osm", "devět"_kam,
+      "", "", "", "tři"_kam, "čtyři"_kam, "pět"_kam, "šest"_kam, "sedm", "osm", "devět"_kam,
       "deset", "jedenáct"_kam, "dvanáct"_kam, "třináct"_kam, "čtrnáct"_kam, "patnáct"_kam,
       "šestnáct"_kam, "sedmnáct"_kam, "osmnáct"_kam, "devatenáct"_kam};
   if (n < 1 || n > 19) return std::string();

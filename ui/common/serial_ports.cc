@@ -26,6 +26,13 @@ void DefaultProbe() {
   g_probe.systemConfig = [] { return TSystemConfig{}; };
 }
 
+// Every slot answers from load time on (error 8905 without a driver), so a
+// call before the start-up reaches InitPortInterface never finds an empty
+// slot.
+struct TLoadTimeDefaults {
+  TLoadTimeDefaults() { ResetSerialState(); }
+} g_loadTimeDefaults;
+
 }  // namespace
 
 TSerialState& SerialState() { return g_serial; }
@@ -81,7 +88,11 @@ void InitPortInterface() {
   g_serial.DevicePutChar = [](TSerialPort*, char) { NoDriver(); };
   if (!g_serial.exitChained) {
     g_serial.exitChained = true;
-    AddExitProc([] { ClosePortsAtExit(); });
+    // Taken off the chain when it runs: a later start chains it again.
+    AddExitProc([] {
+      g_serial.exitChained = false;
+      ClosePortsAtExit();
+    });
   }
 }
 

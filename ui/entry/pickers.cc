@@ -86,15 +86,16 @@ std::string TwoDigits(int v) {
 }  // namespace
 
 std::string DayAbbrev(TDayNumber date) {
-  static const char* const kNames[] = {"Po", "Út", "St", "Čt", "Pá", "So", "Ne"};
+  static constexpr std::string_view kNames[] = {"Po", "Út"_kam, "St", "Čt"_kam, "Pá"_kam, "So", "Ne"};
   if (date == 0) return "??";
-  return Utf8ToKamenicky(kNames[IsoDayOfWeek(date) - 1]);
+  return std::string(kNames[IsoDayOfWeek(date) - 1]);
 }
 
 std::string DayNameOfDate(TDayNumber date) {
-  static const char* const kNames[] = {"pondělí", "úterý  ", "středa ", "čtvrtek", "pátek  ", "sobota ", "neděle "};
+  static constexpr std::string_view kNames[] = {"pondělí"_kam, "úterý  "_kam, "středa "_kam, "čtvrtek"_kam,
+                                                "pátek  "_kam, "sobota ",     "neděle "_kam};
   if (date == 0) return "???????";
-  return Utf8ToKamenicky(kNames[IsoDayOfWeek(date) - 1]);
+  return std::string(kNames[IsoDayOfWeek(date) - 1]);
 }
 
 void DatePickerSpan(TDayNumber& first, TDayNumber& last) {

@@ -352,7 +352,8 @@ bool EditWithUserForm(std::string& formName, std::string_view defaultMask, std::
     int left, top, right, bottom;
     CenterBox(s.virtualScreen.columns + 1, s.virtualScreen.rows + 1, left, top, right, bottom);
     const int boxWidth = right - left + 1;
-    AddButtonField(s, "Opravit", bottom - top - 1, std::max(2, (boxWidth - 11) / 2), 0, true);
+    // Two rows above the bottom edge: the row below it takes the shadow.
+    AddButtonField(s, "Opravit", bottom - top - 2, std::max(2, (boxWidth - 11) / 2), 0, true);
     s.last->tagChar = 1;
     TWindow* w = MakeWindow(left, top, right, bottom, true, true, true, colours[0], colours[1], colours[2], " Oprava ");
     if (w == nullptr || !DisplayWindow(w)) OutOfMemoryHalt();

@@ -69,10 +69,18 @@ int Field(const std::string& line, size_t from, size_t to) {
   return int(v);
 }
 
+// The name through the file layer's case-insensitive lookup (a tune file
+// copied from DOS is often lower-case); "" when no regular file answers.
+std::string ExistingFile(const std::string& name) {
+  std::string path;
+  std::error_code ec;
+  if (platform::ResolveDosName(name, path) != platform::deNone) return "";
+  return std::filesystem::is_regular_file(path, ec) ? path : "";
+}
+
 std::string FindTuneFile(const std::string& name) {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_regular_file(name, ec)) return name;
+  if (std::string found = ExistingFile(name); !found.empty()) return found;
   if (const char* path = std::getenv("PATH")) {
     std::string p(path);
     size_t start = 0;
@@ -80,8 +88,7 @@ std::string FindTuneFile(const std::string& name) {
       size_t end = p.find(':', start);
       std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
       if (!dir.empty()) {
-        fs::path f = fs::path(dir) / name;
-        if (fs::is_regular_file(f, ec)) return f.string();
+        if (std::string found = ExistingFile((fs::path(dir) / name).string()); !found.empty()) return found;
       }
       if (end == std::string::npos) break;
       start = end + 1;

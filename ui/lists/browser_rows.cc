@@ -85,7 +85,7 @@ int16_t DrawBrowseRow(TRecordFile* table, std::string_view heading, TBrowseRow& 
     attr = isCurrent ? col[4] : col[6];
   } else {
     if (recfile::RecordLayer.RecordInUseChecks && G().state.RecordInUseTest && row.record > 0 &&
-        G().state.RecordInUseTest(table->TableNumber, row.record)) {
+        G().state.RecordInUseTest(table->Name, row.record)) {
       if (text.empty()) text = " ";
       text[0] = 'x';
 

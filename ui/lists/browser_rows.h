@@ -21,8 +21,9 @@ struct TBrowseRowsState {
   bool FrameInfoEnabled = true;   // long passes switch the frame texts off
   bool MarkTestIsSelection = false;  // the filter is the selection file's marked-records test
   std::string TextFilterSearch;   // the search text of the text filter
-  // The in-use test of another station's edit (name number, record number).
-  std::function<bool(int32_t nameNumber, int32_t record)> RecordInUseTest;
+  // The in-use test of another station's edit (the table's path as the
+  // table names it, record number).
+  std::function<bool(std::string_view tablePath, int32_t record)> RecordInUseTest;
 };
 TBrowseRowsState& BrowseRowsState();
 void ResetBrowseRowsState();

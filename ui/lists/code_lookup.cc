@@ -34,7 +34,7 @@ bool AskCodeNotFound(std::string_view caption, std::string_view value) {
   std::string text(caption);
   text += std::string("Údaj : [\x01"_kam) + TrimText(value) + "\x01]";
   text += std::string("~Hodnota vstupního údaje nebyla nalezena ! "_kam);
-  text += "~\x03" "Chcete se podívat do seznamu ?\x03";
+  text += "~\x03" "Chcete se podívat do seznamu ?\x03"_kam;
   return QuestionHook(text);
 }
 

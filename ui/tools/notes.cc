@@ -17,6 +17,7 @@
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_editor.h"
 #include "ui/kit/kit_window.h"
+#include "ui/common/number_text.h"
 #include "ui/common/page_header.h"
 #include "ui/common/report_hooks.h"
 
@@ -80,10 +81,8 @@ std::string MakeLine(std::string_view owner, int number, std::string_view text) 
   return rec;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(uint8_t(c)));
-  return s;
-}
+// Czech upper case (Kamenický), as the filter dialog folds the search text.
+std::string Upper(std::string_view s) { return KamUpCaseText(s); }
 
 }  // namespace
 
@@ -231,9 +230,9 @@ std::string NoteRowText(const uint8_t* record) {
 
 bool NoteRowMatches(const uint8_t* record, std::string_view searchText) {
   const TNoteLine* l = reinterpret_cast<const TNoteLine*>(record);
-  const std::string s = Upper(std::string(searchText));
-  return Upper(std::string(l->owner, 8)).find(s) != std::string::npos ||
-         Upper(std::string(l->text, std::min<size_t>(l->textLength, kNoteLineLength))).find(s) != std::string::npos;
+  const std::string s = Upper(searchText);
+  return Upper(std::string_view(l->owner, 8)).find(s) != std::string::npos ||
+         Upper(std::string_view(l->text, std::min<size_t>(l->textLength, kNoteLineLength))).find(s) != std::string::npos;
 }
 
 std::string NoteSelectionText(int32_t count) {

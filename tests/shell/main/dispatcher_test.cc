@@ -25,6 +25,10 @@
 #include "ui/tools/number_series.h"
 #include "ui/common/periods.h"
 #include "ui/kit/kit_snapshot.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/main/phrase_book.h"
+#include "shell/startup/services.h"
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -125,7 +129,7 @@ TEST_F(DispatcherTest, ReservedNumbersKeepTheirOwnText) {
   }
 }
 
-TEST_F(DispatcherTest, ANumberNoHandlerTakesGetsTheNoticeOfItsRange) {
+TEST_F(DispatcherTest, ANumberNoHandlerTakesGetsTheNoticeOfItsRangeOrTheReservedText) {
   std::vector<uint16_t> printer;
   SettingsCommandHook.Set([](uint16_t) { return false; });
   PrinterSettingsCommandHook.Set([&](uint16_t c) {
@@ -137,8 +141,10 @@ TEST_F(DispatcherTest, ANumberNoHandlerTakesGetsTheNoticeOfItsRange) {
     const char* text;  // nullptr: taken
   } const cases[] = {
       {502, nullptr},                      // the print output, after the settings declined it
-      {501, "Modul Tisk, formuláře a výkazy není"},
-      {600, "Modul Nastavení a správa programu není"},
+      // The settings and the print settings are built: what they leave is
+      // reserved for later versions.
+      {501, "Tato akce je vyhrazena pro využití v dalších verzích programu."},
+      {600, "Tato akce je vyhrazena pro využití v dalších verzích programu."},
       {220, "Modul Majetek není"},
       {270, "Modul Drobný majetek není"},
       {836, "Tato akce je vyhrazena pro využití v dalších verzích programu."},
@@ -574,6 +580,85 @@ TEST_F(CommandFilesTest, DocumentModulesOpenTheirOwnFilesFirstAndTheOptionalSets
     for (const char* t : {"MS", "TX", "AccountingDocumentsModule 1", "wait Uzavírám číselníky"}) want.push_back(t);
     EXPECT_EQ(opened(), want) << int(psc);
   }
+}
+
+// 91, 111 and 119 need records in their document file; 91 puts the bank
+// module back into its mode 1.
+TEST_F(CommandFilesTest, EmptyDocumentFilesAreReportedAndTheBankModeGoesBackAfter91) {
+  test::TTempFolder dir;
+  recfile::ResetEngineState();
+  ASSERT_GE(recfile::EngineInit(0, 64), 8);
+  recfile::PRecordFile table = nullptr;
+  InitPhraseFile(table);  // any table of the record layer
+  table->Name = dir.path() + "/BANKA";
+  table->Description = "Bankovní doklady"_kam;
+  ASSERT_TRUE(recfile::CreateAndOpenRecordFile(table));
+  FakeSets({"BD", "AD"});
+  RegisterFileSetTable("BD", [&] { return table; });
+  RegisterFileSetTable("AD", [&] { return table; });
+  Entry("BankDocumentsModule");
+  Entry("AccountingDocumentsModule");
+  std::vector<int> modes;
+  BankDocumentModeHook.Set([&](uint8_t m) { modes.push_back(m); });
+  for (uint16_t command : {91, 111, 119}) {
+    SCOPED_TRACE(command);
+    trace.clear();
+    reports.clear();
+    CommandDispatcher(command);
+    const std::string tag = command == 91 ? "BD" : "AD";
+    EXPECT_EQ(trace, (std::vector<std::string>{"open " + tag, "close " + tag}));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("Bankovní doklady"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("V souboru nejsou žádné záznamy"), std::string::npos) << reports[0];
+  }
+  EXPECT_TRUE(modes.empty());  // the module did not run
+  uint8_t record[kPhraseRecordLength] = {};
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::AddRecordOnly(table, record, number));
+  trace.clear();
+  reports.clear();
+  CommandDispatcher(91);
+  CommandDispatcher(111);
+  EXPECT_EQ(trace, (std::vector<std::string>{"open BD", "BankDocumentsModule 2", "close BD", "open AD",
+                                             "AccountingDocumentsModule 4", "close AD"}));
+  EXPECT_EQ(modes, (std::vector<int>{1}));
+  EXPECT_TRUE(reports.empty());
+  recfile::CloseRecordFile(table);
+  recfile::DisposeRecordFile(table);
+  recfile::EngineDone();
+  recfile::ResetEngineState();
+}
+
+// 494: the open-files test runs between the close and the reopening of the
+// user-environment and the selection files; 568 saves the installation
+// files after the discount table; 838 stands lower than the boxes of the
+// menu.
+TEST_F(CommandFilesTest, OpenFilesTestDiscountTableAndAboutBox) {
+  std::vector<std::string> questions;
+  QuestionHook.Set([&](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    return false;  // "Pokračovat v testu ?" answered no
+  });
+  int envOpens = 0;
+  OpenStationDiskFileHook.Set([&] { ++envOpens; });
+  CommandDispatcher(494);
+  EXPECT_TRUE(reports.empty()) << reports[0];
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find("Kontrola počtu otevřených souborů"), std::string::npos);
+  EXPECT_EQ(envOpens, 1);
+
+  int saves = 0;
+  SaveInstallationFilesHook.Set([&] { ++saves; });
+  Entry("DiscountByAmountTable");
+  CommandDispatcher(568);
+  EXPECT_EQ(trace, (std::vector<std::string>{"DiscountByAmountTable"}));
+  EXPECT_EQ(saves, 1);
+
+  int16_t step = -1;
+  ReportHook.Set([&](std::string_view) { step = MessageGlobals.MessageBoxHeightStep; });
+  CommandDispatcher(838);
+  EXPECT_EQ(step, 3);
+  ResetServices();
 }
 
 TEST_F(CommandFilesTest, SettingsTheDispatcherSwitchesAndEditsItself) {

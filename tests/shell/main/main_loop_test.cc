@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "platform/console_headless.h"
 #include "shell/users/access_rights.h"
 #include "shell/startup/command_line.h"
+#include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/install/install_record.h"
 #include "shell/main/menu_tree.h"
@@ -443,6 +445,43 @@ TEST_F(MainLoopTest, DeskTextFileShowsItsTitleAndAnOutsideEditorGetsTheFileAsIts
   OpenDeskTextFile(GetFileName(2), "Poznámky");
   EXPECT_TRUE(std::filesystem::exists(dir / "POZNAMKY.T00"));
   EXPECT_EQ(ui::ProgramsState.LastExitCode, 0);
+}
+
+// 799, 800, 801, 820: the built-in editor on the file of the working folder,
+// in a window from column 1, row 2 to the screen's edges, titled with the
+// file's name ("Informace" for INFORMAC.PRN).
+TEST_F(MainLoopTest, StartFilesAndTheInformationFileOpenOverTheScreenBelowTheBar) {
+  RegisterDeskEntries();
+  struct {
+    uint16_t command;
+    const char* file;
+    const char* title;
+  } const cases[] = {
+      {799, "AUTOEXEC.BAT", " AUTOEXEC.BAT "},
+      {800, "CONFIG.SYS", " CONFIG.SYS "},
+      {801, "EXEC.BAT", " EXEC.BAT "},
+      {820, "INFORMAC.PRN", " Informace "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::ofstream((dir / c.file).string(), std::ios::binary) << "REM " << c.file;
+    std::string top, text, corner, rightFrame, hint;
+    ui::SetMemoKeyReader([&] {
+      top = platform::ReadScreenText(1, 2, 80);
+      text = platform::ReadScreenText(2, 3, 20);
+      corner = platform::ReadScreenText(1, 2, 1);
+      rightFrame = platform::ReadScreenText(80, 24, 1);
+      hint = platform::ReadScreenText(1, 25, 80);
+      return kEsc;
+    });
+    CommandDispatcher(c.command);
+    ui::SetMemoKeyReader(nullptr);
+    EXPECT_NE(top.find(c.title), std::string::npos) << top;
+    EXPECT_EQ(text.substr(0, 4 + std::strlen(c.file)), std::string("REM ") + c.file);
+    EXPECT_NE(corner, " ");
+    EXPECT_NE(rightFrame, " ");
+    EXPECT_NE(hint.find("Esc"), std::string::npos) << hint;  // the keys on the bottom frame
+  }
 }
 
 TEST_F(MainLoopTest, ScreenDumpWritesPlainRowsAndTwoEmptyLines) {

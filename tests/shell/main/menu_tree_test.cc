@@ -8,6 +8,7 @@
 #include "base/kamenicky.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
+#include "recfile/record_file.h"
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
 #include "ui/common/memory.h"
@@ -189,7 +190,8 @@ TEST_F(MenuTreeTest, EnablingFollowsTheSettings) {
        [] { InstallationRecord().PovinyObjedna = 1; InstallationRecord().PovinyStred = 1; },
        {24, 27, 433, 557, 588},
        {48, 25, 26, 434}},
-      {"network", [] { NetworkKindHook.Set([] { return uint8_t(2); }); }, {778}, {}},
+      // The kind the record layer was started with (/L: MS network).
+      {"network", [] { recfile::RecordLayer.NetworkKind = 2; }, {778}, {}},
       {"output file kinds", [] { InstallationRecord().VystupniSoubor = 6; }, {305}, {309}},
   };
   for (const TCase& c : cases) {
@@ -201,6 +203,7 @@ TEST_F(MenuTreeTest, EnablingFollowsTheSettings) {
     for (uint32_t n : c.enabled) EXPECT_TRUE(Item(n).enabled) << n;
     for (uint32_t n : c.disabled) EXPECT_FALSE(Item(n).enabled) << n;
   }
+  recfile::RecordLayer.NetworkKind = 0;
 }
 
 TEST_F(MenuTreeTest, EnablingSetsOnlyTheNamedItemsAndIgnoresMissingNumbers) {

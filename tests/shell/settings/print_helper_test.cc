@@ -116,6 +116,50 @@ TEST_F(PrintHelperTest, PrintWithoutCupsGivesTheClearNoPrinterAnswer) {
   EXPECT_NE(reports[0].find("CUPS"), std::string::npos);
 }
 
+// The register's default "C:\!ORB\TMP" (and an empty setting) is the
+// station's folder in the user's cache folder, which a normal user can
+// create; a folder the user set stays as it is.
+TEST_F(PrintHelperTest, DefaultExchangeFolderLiesInTheUsersCacheFolder) {
+  TTempFolder home;
+  const char* oldCache = std::getenv("XDG_CACHE_HOME");
+  const std::string keptCache = oldCache ? oldCache : "";
+  unsetenv("XDG_CACHE_HOME");
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", home.path().c_str(), 1);
+  StartOptions().StationSuffix = "07";
+  HelperInProcess();
+  for (const char* setting : {"C:\\!ORB\\TMP", "c:\\!orb\\tmp\\", ""}) {
+    SCOPED_TRACE(setting);
+    GlobalSettings().AdresarProDocasneSoubory = setting;
+    EXPECT_EQ(ExtprintFolder(), home.path() + "/.cache/orbanex/TMP07\\");
+    reports.clear();
+    EXPECT_TRUE(ExtprintPrintFile("X.PRN"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(home.path() + "/.cache/orbanex/TMP07/EXTPRINT.INI"));
+  }
+  setenv("XDG_CACHE_HOME", (home.path() + "/c").c_str(), 1);
+  GlobalSettings().AdresarProDocasneSoubory = "C:\\!ORB\\TMP";
+  EXPECT_EQ(ExtprintFolder(), home.path() + "/c/orbanex/TMP07\\");
+  GlobalSettings().AdresarProDocasneSoubory = exchange.path();
+  EXPECT_EQ(ExtprintFolder(), exchange.path() + "\\");
+  setenv("HOME", oldHome.c_str(), 1);
+  if (oldCache) setenv("XDG_CACHE_HOME", keptCache.c_str(), 1);
+  else unsetenv("XDG_CACHE_HOME");
+}
+
+// The viewer's print reaches the outside print program only once the
+// start-up stored it; before that nothing is printed and the log says so.
+TEST_F(PrintHelperTest, ExternalPrintHookDefaultPrintsNothing) {
+  std::vector<std::string> log;
+  ProgramLogHook.Set([&](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
+  bool ran = false;
+  PrintProgramRunHook.Set([&](const std::vector<std::string>&) { return ran = true, 0; });
+  EXPECT_FALSE(ExternalPrintHook("X.PRN"));
+  EXPECT_FALSE(ran);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("X.PRN"), std::string::npos);
+  EXPECT_NE(log[0].find("neprovedeno"), std::string::npos);
+}
+
 TEST_F(PrintHelperTest, MissingBackgroundImageIsReportedBeforePrinting) {
   HelperInProcess();
   PrintHelper().FormImage = "CHYBI.BMP";

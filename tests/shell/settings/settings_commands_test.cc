@@ -356,10 +356,11 @@ TEST_F(SettingsCommandsTest, PrinterCommandsOfTheSettingsRangeReachTheirDialogs)
   EXPECT_TRUE(reports.empty()) << reports[0];
   EXPECT_EQ(saves, 0);
 
+  // A number of the settings range that no settings command takes (738 only
+  // shows the working folder) is reserved like any other.
   EXPECT_FALSE(CommandDispatcher(738));
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("Modul Nastavení a správa programu není v této verzi programu k dispozici."),
-            std::string::npos)
+  EXPECT_NE(reports[0].find("Tato akce je vyhrazena pro využití v dalších verzích programu."), std::string::npos)
       << reports[0];
   ResetDispatcher();
   ClearModuleEntries();

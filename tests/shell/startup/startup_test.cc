@@ -21,6 +21,7 @@
 #include "shell/startup/program_log.h"
 #include "shell/startup/services.h"
 #include "shell/startup/shell_util.h"
+#include "ui/common/serial_ports.h"
 
 namespace orb::shell {
 namespace {
@@ -299,6 +300,32 @@ TEST_F(StartupTest, SessionFilesOfTheRecordLayerAreOpenWhileTheUserWorks) {
   // The next run finds the environment file of the same disk and keeps it.
   EXPECT_EQ(Run({}), 0);
   EXPECT_TRUE(warnings_.empty());
+}
+
+// The start-up sets the serial-port interface up: a call before any driver
+// sets 8905, and a port still open at the end is closed by the exit chain,
+// in every run.
+TEST_F(StartupTest, SerialPortsAnswerWithoutADriverAndCloseAtTheEnd) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ui::TSerialPort port;
+    int closes = 0;
+    port.close = [&](ui::TSerialPort*& p) {
+      ++closes;
+      for (auto& e : ui::SerialState().OpenPorts)
+        if (e == p) e = nullptr;
+    };
+    bool ready = true;
+    MainLoopHook.Set([&] {
+      ui::LastDeviceError() = 0;
+      ready = ui::PortInterface().PortCharReady(&port);
+      EXPECT_EQ(ui::LastDeviceError(), ui::kNoSerialDriverError);
+      ui::RegisterOpenPort(&port);
+    });
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_FALSE(ready);
+    EXPECT_EQ(closes, 1);
+  }
 }
 
 TEST_F(StartupTest, NetworkKindThatCannotStartEndsWith503BeforeAnyFileOpens) {

@@ -8,6 +8,8 @@
 
 #include "recfile/record_ops.h"
 #include "shell/users/station_fixture.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
 
 namespace orb::shell::test {
 namespace {
@@ -87,6 +89,32 @@ TEST_F(RecordsInUseTest, OwnMarkIsReportedWithThisStationsNames) {
   ReleaseRecordInUse(At(12));
   EXPECT_EQ(Marks(), 0);
   EXPECT_FALSE(CheckRecordInUse(At(12)));
+}
+
+// The program's hooks: the browse loop marks and releases through the
+// station file, the browse rows ask by the table's path, and the warning
+// and the question stand one and two levels lower.
+TEST_F(RecordsInUseTest, BrowseLoopAndRowHooksReachTheStationFile) {
+  RecordInUseHooks();
+  InstallInUseRowTest();
+  ui::MarkRecordInUseHook(At(7));
+  EXPECT_EQ(Marks(), 1);
+  ASSERT_TRUE(ui::BrowseRowsState().RecordInUseTest);
+  EXPECT_TRUE(ui::BrowseRowsState().RecordInUseTest(table->Name, 7));
+  EXPECT_FALSE(ui::BrowseRowsState().RecordInUseTest(table->Name, 8));
+  std::vector<int> steps;
+  WarningHook.Set([&](std::string_view) { steps.push_back(MessageGlobals.MessageBoxHeightStep); });
+  WarningQuestionHook.Set([&](std::string_view) {
+    steps.push_back(MessageGlobals.MessageBoxHeightStep);
+    return true;  // "Ano": edit anyway
+  });
+  EXPECT_FALSE(CheckRecordInUse(At(7)));
+  EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+  ui::ReleaseRecordInUseHook(At(7));
+  EXPECT_EQ(Marks(), 0);
+  EXPECT_FALSE(ui::BrowseRowsState().RecordInUseTest(table->Name, 7));
+  ui::ResetBrowseRowsState();
+  ui::ResetBrowseLoop();
 }
 
 TEST_F(RecordsInUseTest, WithoutProtectionNothingIsMarked) {

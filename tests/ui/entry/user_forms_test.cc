@@ -206,5 +206,40 @@ TEST_F(UserFormsTest, EditWithUserFormRunsTheChosenForm) {
   EXPECT_EQ(WindowCount(), 0);
 }
 
+// The "Opravit" button stands two rows above the box's bottom edge, its
+// shadow on the row between.
+TEST_F(UserFormsTest, RepairButtonStandsTwoRowsAboveTheBottomWithItsShadow) {
+  Write("G.FRM", {"t", "[FORMULAR_H]", "Cena: @CENA", "Nazev: @NAZEV"});
+  std::string name;
+  PickFormHook.Set([](std::string_view, std::string& chosen) {
+    chosen = "G.FRM";
+    return true;
+  });
+  std::vector<std::string> rows;
+  auto capture = [&](TEntryScreen&) {
+    if (!rows.empty()) return;
+    for (int r = 1; r <= platform::ScreenRows(); ++r)
+      rows.push_back(platform::ReadScreenText(1, r, platform::ScreenColumns()));
+  };
+  Keys().Type("1").Key(platform::kKeyEnter).Key(KeyF(2));
+  TVariableSet usedSet;
+  EXPECT_TRUE(EditWithUserForm(name, "*.FRM", dir_.string(), nullptr, capture, usedSet, forbidden, procs));
+  PickFormHook.Reset();
+  ASSERT_FALSE(rows.empty());
+  int button = -1;
+  size_t at = std::string::npos;
+  for (int r = 0; r < int(rows.size()); ++r)
+    if ((at = rows[size_t(r)].find("Opravit")) != std::string::npos) {
+      button = r;
+      break;
+    }
+  ASSERT_GE(button, 0);
+  ASSERT_LT(button + 2, int(rows.size()));
+  // The shadow below the button's text, then the bottom frame.
+  EXPECT_EQ(uint8_t(rows[size_t(button + 1)][at + 1]), 0xDF) << rows[size_t(button + 1)];
+  const uint8_t frame = uint8_t(rows[size_t(button + 2)][at]);
+  EXPECT_TRUE(frame == 0xC4 || frame == 0xCD) << rows[size_t(button + 2)];
+}
+
 }  // namespace
 }  // namespace orb::ui

@@ -106,6 +106,29 @@ TEST_F(TunesTest, AFileOnThePathIsReadAndNoDefaultIsWritten) {
   EXPECT_FALSE(fs::exists("P.SNG"));
 }
 
+// A tune file copied from DOS in lower case is found, here and on the path;
+// no default is written beside it.
+TEST_F(TunesTest, ALowerCaseFileIsFoundAndNoDefaultIsWrittenBesideIt) {
+  Write("orb.sng", Header("1", "2") + "    4    1    0    100\n    4    2    0    100\n");
+  TTuneTable t;
+  ASSERT_TRUE(LoadTunes("ORB", t));
+  EXPECT_EQ(Notes(t[0]), 2);
+  EXPECT_FALSE(t[1].has_value());
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
+
+  fs::create_directories(dir / "bin");
+  Write(dir / "bin" / "songs.sng", Header("1", "1") + "    4    1    0    100\n");
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir / "bin").string().c_str(), 1);
+  const bool ok = LoadTunes("SONGS", t);
+  setenv("PATH", oldPath.c_str(), 1);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(Notes(t[0]), 1);
+  EXPECT_FALSE(fs::exists(dir / "SONGS.SNG"));
+}
+
 TEST_F(TunesTest, TunesPlayOnlyWithSoundsOnAndTheWaitEnds) {
   LoadTunes("SONGS", TuneTable());
   InstallToneTimer();

@@ -104,7 +104,7 @@ TEST_F(BrowserRowsTest, RowColoursHeadingAndPlaces) {
   recfile::RecordLayer.RecordInUseChecks = true;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    BrowseRowsState().RecordInUseTest = [&](int32_t, int32_t) { return c.inUse; };
+    BrowseRowsState().RecordInUseTest = [&](std::string_view, int32_t) { return c.inUse; };
     for (bool current : {false, true}) {
       TBrowseRow r = RowOf(c.text);
       int16_t offset = 0;

@@ -123,6 +123,19 @@ TEST_F(CodeLookupTest, MissingCodeOffersTheListOrANewRecord) {
   EXPECT_EQ(FindName("P007").substr(0, 5), "P007|");
 }
 
+// The question of a code not found is Kamenický like every text.
+TEST_F(CodeLookupTest, CodeNotFoundQuestionIsInKamenicky) {
+  std::string asked;
+  QuestionHook.Set([&](std::string_view t) {
+    asked = std::string(t);
+    return false;
+  });
+  EXPECT_FALSE(AskCodeNotFound("Odběratel", "12"));
+  EXPECT_NE(asked.find(std::string("~\x03" "Chcete se podívat do seznamu ?\x03"_kam)), std::string::npos);
+  EXPECT_EQ(asked.find("í"), std::string::npos);  // no UTF-8 left
+  QuestionHook.Reset();
+}
+
 TEST_F(CodeLookupTest, RightsOfTheCodeList) {
   Add(t, Partner("P001", "Alfa"));
   // Read only: the list can be looked at, nothing added.

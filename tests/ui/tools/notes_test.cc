@@ -14,6 +14,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "ui/common/number_text.h"
 #include "base/program_hooks.h"
 #include "platform/file_system.h"
 #include "platform/keys.h"
@@ -170,6 +171,15 @@ TEST_F(NotesTest, RowTextSearchAndSelection) {
   EXPECT_TRUE(NoteRowMatches(r, "oPRa"));
   EXPECT_TRUE(NoteRowMatches(r, "ka0"));
   EXPECT_FALSE(NoteRowMatches(r, "opravy"));
+  // Czech letters fold by the Czech rules on both sides, as the filter
+  // dialog folds the search text.
+  const std::string_view czech = "Žlutý kůň"_kam;
+  l->textLength = uint8_t(czech.size());
+  std::memcpy(l->text, czech.data(), czech.size());
+  EXPECT_TRUE(NoteRowMatches(r, "žlutý"_kam));
+  EXPECT_TRUE(NoteRowMatches(r, "ŽLUTÝ KŮŇ"_kam));
+  EXPECT_TRUE(NoteRowMatches(r, KamUpCaseText("kůň"_kam)));
+  EXPECT_FALSE(NoteRowMatches(r, "zluty"));
   std::string key;
   NoteKeyBuilder(key, r, 1);
   EXPECT_EQ(key, std::string("KA01    \x80\0\0\x03", 12));

@@ -1,0 +1,76 @@
+#include "apps/program_modules.h"
+
+#include "exchange/user_dbf.h"
+#include "print/variables_init.h"
+#include "print/viewer.h"
+#include "platform/console.h"
+#include "recfile/header_check.h"
+#include "shell/startup/command_line.h"
+#include "shell/install/install_protocol.h"
+#include "shell/install/install_record.h"
+#include "shell/main/main_loop.h"
+#include "shell/startup/plain_console.h"
+#include "shell/settings/settings_commands.h"
+#include "shell/startup/startup.h"
+#include "shell/users/station_file.h"
+#include "shell/users/users.h"
+#include "ui/common/codepage.h"
+#include "ui/kit/colors.h"
+#include "ui/common/dates.h"
+#include "ui/entry/field_pictures.h"
+#include "ui/kit/key_tables.h"
+#include "ui/kit/kit_window.h"
+#include "ui/entry/message_boxes.h"
+#include "ui/tools/number_series.h"
+#include "ui/entry/period_checks.h"
+#include "ui/entry/pickers.h"
+#include "ui/kit/programs.h"
+#include "ui/entry/progress.h"
+
+namespace orb::apps {
+namespace {
+
+// The record layer's rebuild and header check, its progress windows, and the
+// pickers that date, time and period fields offer.
+void InstallCommonServices() {
+  recfile::InstallRebuildServices();
+  ui::DatePickerFirstDate.Set(ui::DateLowerLimit);
+  ui::DatePickerLastDate.Set(ui::DateUpperLimit);
+  ui::PeriodPickerCurrent.Set(ui::CurrentPeriodNumber);
+  ui::PeriodPickerUsable.Set(ui::IsPeriodNumberUsable);
+  ui::PictureState().DatePickerHook = ui::PickDate;
+  ui::PictureState().TimePickerHook = ui::PickTime;
+  // Number series belong to the station and the logged-in user; the list of
+  // every user's series is the administrator's.
+  ui::NumberSeriesHooks.Station.Set([] { return shell::StationSuffix(); });
+  ui::NumberSeriesHooks.Owner.Set([] { return int32_t(shell::LoginValues().CurrentUserCode); });
+  ui::NumberSeriesHooks.IsAdministrator.Set([] { return shell::LoginValues().IsAdministrator; });
+}
+
+}  // namespace
+
+void RegisterProgramModules(bool screen) {
+  if (screen) {
+    shell::AddModuleInit(shell::isMainScreen, "screen", [] {
+      ui::BindMenuKeys();
+      ui::BindPickListKeys();
+      ui::InstallMessageHooks();
+      ui::InstallRecordProgressHooks();
+      ui::InstallOutsideProgramHooks();
+      shell::StationMessageHook.Set(shell::HandleStationMessage);
+    });
+  }
+  shell::AddModuleInit(shell::isRecordFiles, "common services", InstallCommonServices);
+  shell::AddModuleInit(shell::isServices, "settings", shell::InstallSettingsServices);
+  shell::AddModuleInit(shell::isModules, "settings shell", shell::RegisterSettingsShell);
+  shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
+  shell::RegisterUserAndStationServices();
+  shell::AddModuleInit(shell::isModules, "report output", print::InitReportOutput);
+  exchange::RegisterDbfExchangeModule();
+  shell::AddModuleInit(shell::isModules, "expressions and variables", print::InstallExpressionsAndVariables);
+  // Without a screen there is no menu to run: the shell's plain stand-in of
+  // the main loop says so and the program ends.
+  if (screen) shell::RegisterMainLoop();
+}
+
+}  // namespace orb::apps

@@ -1,0 +1,277 @@
+// The real start-up of the accounting program (RunProgram with the
+// program's own module list), headless, as a station of a network: every
+// hook that has a real routine in the program points at it once the
+// start-up is done, and every hook still at its stand-in has its row in
+// docs/stand-ins.md. A hook built and never stored fails here.
+#include "apps/program_modules.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "recfile/open_close.h"
+#include "recfile/record_file.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/demo_unit.h"
+#include "shell/main/desk_functions.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/folders.h"
+#include "shell/install/global_settings.h"
+#include "shell/main/main_loop.h"
+#include "shell/main/menu_tree.h"
+#include "shell/startup/plain_console.h"
+#include "shell/settings/print_helper.h"
+#include "shell/users/records_in_use.h"
+#include "shell/startup/services.h"
+#include "shell/settings/settings_commands.h"
+#include "shell/settings/settings_render.h"
+#include "shell/startup/startup.h"
+#include "shell/users/station_file.h"
+#include "shell/install/user_record.h"
+#include "shell/users/users.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/tools/calendar.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/kit_window.h"
+#include "ui/common/serial_ports.h"
+
+namespace orb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The hook's routine is the plain function fn.
+template <typename Sig, typename F>
+bool PointsAt(const THook<Sig>& hook, F* fn) {
+  auto* target = hook.Get().template target<F*>();
+  return target != nullptr && *target == fn;
+}
+
+// The hook still runs its default (function pointers compared by value,
+// anything else by its type).
+template <typename Sig>
+bool AtDefault(const THook<Sig>& hook) {
+  using Ptr = std::add_pointer_t<Sig>;
+  auto* now = hook.Get().template target<Ptr>();
+  auto* def = hook.Default().template target<Ptr>();
+  if (now && def) return *now == *def;
+  return hook.IsDefault();
+}
+
+struct TStandIn {
+  const char* name;
+  std::function<bool()> atDefault;
+};
+#define STAND_IN(h) TStandIn{#h, [] { return AtDefault(h); }}
+
+class ProgramStartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    unit = (fs::path(tmp && *tmp ? tmp : "/tmp") / ("orb_startup_" + std::to_string(getpid()))).string();
+    fs::remove_all(unit);
+    std::string why;
+    ASSERT_TRUE(shell::PrepareDemoUnit(unit, "Jednotka"_kam, &why)) << why;
+    for (const char* station : {"ORB.$01", "ORB.$02"}) fs::copy_file(fs::path(unit) / "ORB.$NS", fs::path(unit) / station);
+    platform::InitConsole(&con, 80, 25);
+    ui::InitScreenKit();
+    ui::InitColorSchemes();
+    shell::PlainWriteHook.Set([](uint8_t, std::string_view) {});
+    shell::PlainLineEndHook.Set([] {});
+    shell::PlainReadKeyHook.Set([] { return uint16_t(0x1C0D); });
+  }
+  void TearDown() override {
+    shell::ClearModuleInits();
+    shell::ResetServices();
+    shell::ResetPlainConsole();
+    ResetProgramHooks();
+    shell::ResetStartupState();
+    shell::SetProcessParameters({});
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(unit);
+    platform::ResetConsole();  // the backend goes with the fixture
+  }
+  // The program's start-up; check runs in place of the main loop.
+  int Run(std::function<void()> check, int station = 1) {
+    apps::RegisterProgramModules(true);
+    shell::AddModuleInit(shell::isMainScreen, "check", [check] { shell::MainLoopHook.Set(check); });
+    std::vector<std::string> args = {"orb_32", "/L" + std::to_string(station), "/B=" + unit};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return shell::RunProgram(int(argv.size()), argv.data());
+  }
+  static std::string StandInsDoc() {
+    const char* src = std::getenv("ORB_SOURCE_DIR");
+    std::ifstream in(fs::path(src ? src : ".") / "docs" / "stand-ins.md");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  platform::THeadlessConsole con;
+  std::string unit;
+};
+
+TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
+  std::vector<std::string> wrong, unlisted;
+  const std::string doc = StandInsDoc();
+  ASSERT_FALSE(doc.empty()) << "docs/stand-ins.md not found (ORB_SOURCE_DIR)";
+  bool checked = false;
+  const int code = Run([&] {
+    checked = true;
+    auto real = [&](const char* what, bool ok) {
+      if (!ok) wrong.push_back(what);
+    };
+    // Records in use (a network station with protection on).
+    real("records in use: protection on in the network", shell::RecordProtectionOn());
+    real("recfile::CheckRecordInUseHook", PointsAt(recfile::CheckRecordInUseHook, &shell::CheckRecordInUse));
+    real("recfile::MarkInUseTableChangedHook", !AtDefault(recfile::MarkInUseTableChangedHook));
+    real("ui::MarkRecordInUseHook", PointsAt(ui::MarkRecordInUseHook, &shell::MarkRecordInUse));
+    real("ui::ReleaseRecordInUseHook", PointsAt(ui::ReleaseRecordInUseHook, &shell::ReleaseRecordInUse));
+    real("recfile::RecordLayer.RecordInUseChecks", recfile::RecordLayer.RecordInUseChecks);
+    {
+      auto* t = ui::BrowseRowsState().RecordInUseTest.target<bool (*)(std::string_view, int32_t)>();
+      real("ui::BrowseRowsState().RecordInUseTest", t && *t == &shell::IsRecordInUse);
+    }
+    real("shell::ClearInUseMarksHook", PointsAt(shell::ClearInUseMarksHook, &shell::ClearInUseMarksAtExit));
+    // The station file and its services.
+    real("shell::StationFileOpenHook (open)", shell::StationFileOpenHook());
+    real("shell::StationMessageHook", PointsAt(shell::StationMessageHook, &shell::HandleStationMessage));
+    real("shell::NetworkKindHook (item 778)", shell::NetworkKindHook() != 0);
+    real("shell::UserLoginHook", PointsAt(shell::UserLoginHook, &shell::UserLogin));
+    // The dispatcher's handlers and entries.
+    real("shell::SettingsCommandHook", PointsAt(shell::SettingsCommandHook, &shell::SettingsCommand));
+    real("shell::PrinterSettingsCommandHook",
+         PointsAt(shell::PrinterSettingsCommandHook, &shell::PrinterSettingsCommand));
+    real("shell::LogMenuCommandHook", PointsAt(shell::LogMenuCommandHook, &shell::LogMenuCommand));
+    real("shell::RefreshMainMenuHook", !AtDefault(shell::RefreshMainMenuHook));
+    for (const char* entry : {"TestOpenFileCount", "EditTextFile", "BrowseStations", "BrowsePhraseBook",
+                              "SelectAccountingUnit", "ChooseNumberSeries", "AskTimeData"})
+      real(entry, shell::ModuleEntryRegistered(entry));
+    // Desk functions, printing, the serial ports.
+    real("shell::OpenDeskTextFileHook", !AtDefault(shell::OpenDeskTextFileHook));
+    real("ui::CalendarFileNameHook", PointsAt(ui::CalendarFileNameHook, &shell::GetCalendarFileName));
+    real("shell::ExternalPrintHook", PointsAt(shell::ExternalPrintHook, &shell::ExtprintPrintFile));
+    real("ui::InitPortInterface (exit procedure chained)", ui::SerialState().exitChained);
+    ui::LastDeviceError() = 0;
+    ui::TSerialPort port;
+    ui::PortInterface().PortCharReady(&port);
+    real("ui::PortInterface (8905 without a driver)", ui::LastDeviceError() == ui::kNoSerialDriverError);
+
+    // Every hook of a subsystem not built that still runs its stand-in is
+    // listed.
+    const TStandIn standIns[] = {
+        STAND_IN(shell::LoadInstallationFilesHook),   STAND_IN(shell::SaveInstallationFilesHook),
+        STAND_IN(shell::ApplyInstallationRecordHook), STAND_IN(shell::SmallAssetsConfigCheckHook),
+        STAND_IN(shell::LoadDesktopThemesHook),       STAND_IN(shell::SaveDesktopThemesHook),
+        STAND_IN(shell::LoadGlobalRegisterSettingsHook), STAND_IN(shell::InitStationFileHook),
+        STAND_IN(shell::LoginStationHook),            STAND_IN(shell::LogoutStationHook),
+        STAND_IN(shell::CloseStationFileHook),        STAND_IN(shell::OpenUserMenuFileHook),
+        STAND_IN(shell::StartDiaryHook),              STAND_IN(shell::DeleteListFilesAtExitHook),
+        STAND_IN(shell::CreateAccessRightsTableHook), STAND_IN(shell::FreeAccessRightsTableHook),
+        STAND_IN(shell::DimensionTextHook),           STAND_IN(shell::DimensionPluralHook),
+        STAND_IN(shell::VatReportCountHook),          STAND_IN(shell::FixedAssetsMenuStateHook),
+        STAND_IN(shell::SmallAssetsMenuStateHook),    STAND_IN(shell::VgaDisplayHook),
+        STAND_IN(shell::FixedAssetsCommandHook),      STAND_IN(shell::SmallAssetsCommandHook),
+        STAND_IN(shell::BankDocumentModeHook),        STAND_IN(shell::NetworkPollingIntervalHook),
+        STAND_IN(shell::EntryFormOpenHook),           STAND_IN(shell::UserLevelHook),
+        STAND_IN(shell::OpenGlobalRegisterHook),      STAND_IN(shell::WriteGlobalRegisterEntryHook),
+        STAND_IN(shell::WriteGlobalRegisterValueHook), STAND_IN(shell::CloseGlobalRegisterHook),
+        STAND_IN(shell::GlobalRegisterPresentHook),   STAND_IN(shell::SetEngineCommitSwitchHook),
+        STAND_IN(shell::SetEngineCacheSwitchHook),    STAND_IN(shell::LoadShopLanguageRowHook),
+        STAND_IN(shell::RunBatchFileHook),            STAND_IN(shell::DataBackupHook),
+        STAND_IN(shell::SaveScreenPictureHook),       STAND_IN(shell::BrowseHistoryHook),
+        STAND_IN(shell::ShowDiaryHook),               STAND_IN(shell::GlobalRegisterBrowserHook),
+        STAND_IN(shell::ClearSelectionLimitsHook),    STAND_IN(shell::ExportUserRecordDbfHook),
+        STAND_IN(shell::SaveUserRecordDbfHook),       STAND_IN(shell::UserRecordSavedHook),
+        STAND_IN(shell::SetKeySoundHook),             STAND_IN(shell::FixedAssetsPeriodNumberHook),
+        STAND_IN(shell::SmallAssetsPeriodNumberHook), STAND_IN(shell::ChooseFormFileHook),
+        STAND_IN(shell::SettingsDialogHook),          STAND_IN(recfile::CheckRecordInUseHook),
+    };
+    for (const TStandIn& s : standIns) {
+      if (!s.atDefault()) continue;
+      std::string name = s.name;
+      name = name.substr(name.rfind(':') + 1);
+      if (doc.find(name) == std::string::npos) unlisted.push_back(s.name);
+    }
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(checked);
+  std::string w, u;
+  for (const auto& s : wrong) w += "\n  " + s;
+  for (const auto& s : unlisted) u += "\n  " + s;
+  EXPECT_TRUE(wrong.empty()) << "hooks not pointing at their routine after the start-up:" << w;
+  EXPECT_TRUE(unlisted.empty()) << "stand-ins still installed without a row in docs/stand-ins.md:" << u;
+}
+
+// One byte through a pipe; 0 when the other side is gone.
+char ReadByte(int fd) {
+  char c = 0;
+  return ::read(fd, &c, 1) == 1 ? c : 0;
+}
+void WriteByte(int fd, char c) { (void)!::write(fd, &c, 1); }
+
+// Two stations (two processes) through the program's start-up in one unit:
+// a record station 1 edits is in use on station 2, which sees station 1
+// logged in; when station 1 ends, its mark is gone.
+TEST_F(ProgramStartupTest, TwoStationsShareTheInUseMarksThroughTheStationFile) {
+  int toParent[2], toFirst[2], toSecond[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  ASSERT_EQ(::pipe(toFirst), 0);
+  ASSERT_EQ(::pipe(toSecond), 0);
+  const std::string table = unit + "\\CIS_FRAZ";
+  auto station = [&](int number, std::function<void()> check) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int code = Run(std::move(check), number);
+      std::fflush(nullptr);
+      ::_exit(code == 0 ? 0 : 1);
+    }
+    return pid;
+  };
+  const pid_t first = station(1, [&] {
+    recfile::PRecordFile t = nullptr;
+    recfile::InitRecordFile(t);
+    t->Name = table;
+    t->CurrentRecord = 5;
+    ui::MarkRecordInUseHook(t);  // what the browse loop does around an edit
+    WriteByte(toParent[1], 'm');
+    ReadByte(toFirst[0]);  // until the parent lets station 1 end
+    recfile::DisposeRecordFile(t);
+  });
+  ASSERT_GT(first, 0);
+  ASSERT_EQ(ReadByte(toParent[0]), 'm');
+  const pid_t second = station(2, [&] {
+    WriteByte(toParent[1], shell::IsRecordInUse(table, 5) && !shell::IsOnlyStation() ? 'y' : 'n');
+    ReadByte(toSecond[0]);  // until station 1 has ended
+    WriteByte(toParent[1], !shell::IsRecordInUse(table, 5) && shell::IsOnlyStation() ? 'y' : 'n');
+  });
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(ReadByte(toParent[0]), 'y') << "station 2 does not see the mark of station 1";
+  WriteByte(toFirst[1], 'g');
+  int status = -1;
+  ASSERT_EQ(::waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  WriteByte(toSecond[1], 'g');
+  EXPECT_EQ(ReadByte(toParent[0]), 'y') << "the mark of station 1 outlived its end";
+  ASSERT_EQ(::waitpid(second, &status, 0), second);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (int fd : {toParent[0], toParent[1], toFirst[0], toFirst[1], toSecond[0], toSecond[1]}) ::close(fd);
+}
+
+}  // namespace
+}  // namespace orb
