@@ -1,0 +1,48 @@
+// What the members of the code-list family share: the text helpers of
+// their fixed-width fields, the mark counter shown on the list's frame, the
+// previous-year import of a yearly list, the list print's capture of the
+// report output name, and the small menus of their browses.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recfile/record_file.h"
+#include "ui/record_browser.h"
+
+namespace orb::codelists {
+
+// The text cut to n characters.
+std::string Cut(std::string_view s, size_t n);
+// The text cut to n characters and right-padded with blanks to n.
+std::string Pad(std::string_view s, size_t n);
+// The text centred in n characters (cut when longer).
+std::string Centre(std::string_view s, size_t n);
+
+// The mark counter's text on the list frame: the count centred in 4.
+std::string MarkCountText(int32_t count);
+// Draws it on the frame of a list that shows (the flag: some are marked).
+void ShowMarkCount(recfile::TRecordFile* file, int32_t count);
+
+// The set-up routine of a list (InitRecordFile and the slots).
+using TListSetupProc = void (*)(recfile::PRecordFile& file);
+
+// The open routine of a yearly list calls this right after its file
+// opened: an empty file of the current year offers the records of the
+// previous year's file ("Soubor dat pro rok [...] je prázdný.") and copies
+// the live ones on yes, with a report of their count.
+void ImportFromPreviousYear(recfile::TRecordFile* file, TListSetupProc setup);
+
+// The record's first four bytes are not zero: a deleted slot.
+bool IsDeletedSlot(const uint8_t* record);
+
+// The row test of the browse's continue-search command: the records marked
+// in the browse's selection file.
+ui::TBrowseMarkTest MarkedRecordsRowFilter();
+
+// A small menu of numbered items at the given place (" Třídění " and the
+// like); the chosen item's number (1 based), 0 for Esc.
+int ChooseFromMenu(int left, int top, std::string_view title, const std::vector<std::string>& items, int current);
+
+}  // namespace orb::codelists

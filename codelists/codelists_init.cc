@@ -1,0 +1,31 @@
+#include "codelists/codelists_init.h"
+
+#include "codelists/dimension_texts.h"
+#include "codelists/global_register.h"
+#include "codelists/machines.h"
+#include "codelists/selection_limits.h"
+#include "shell/desk_functions.h"
+#include "shell/dispatcher.h"
+#include "shell/startup.h"
+#include "ui/group_totals.h"
+
+namespace orb::codelists {
+
+namespace {
+constexpr int kMachinesSlot = 2;  // cost centres, performances, machines, plots, orders, OJ2
+}
+
+void InitCodeLists() {
+  InstallGlobalRegister();
+  InstallDimensionTexts();
+  ui::SharedCodeListHooks.Open[kMachinesSlot].Set(OpenMachineList);
+  ui::SharedCodeListHooks.Close[kMachinesSlot].Set(CloseMachineList);
+  ui::SharedCodeListHooks.ClearRecord[kMachinesSlot].Set(ClearMachineRecord);
+  shell::GlobalRegisterBrowserHook.Set(RunGlobalRegisterBrowser);
+  shell::ClearSelectionLimitsHook.Set(ClearSelectionLimits);
+  shell::RegisterModuleEntry("BrowseMachineList", [](const shell::TCommandCall&) { RunMachineListCommand(); });
+}
+
+void RegisterCodeListsModule() { shell::AddModuleInit(shell::isModules, "code lists", InitCodeLists); }
+
+}  // namespace orb::codelists
