@@ -17,6 +17,8 @@
 #include "shell/folders.h"
 #include "shell/global_settings.h"
 #include "shell/paths.h"
+#include "shell/print_forms.h"
+#include "ui/shared_texts.h"
 #include "ui/browse_loop.h"
 #include "ui/browser_rows.h"
 #include "ui/codepage.h"
@@ -494,6 +496,23 @@ void RunGlobalRegisterBrowser() {
   OpenGlobalRegister();
   BrowseGlobalRegister(GlobalRegister().File, false);
   if (!wasOpen) CloseGlobalRegister();
+}
+
+bool PrepareInstalledRegister() {
+  const bool started = recfile::EngineStarted();
+  if (!started && recfile::EngineInit(0, 16) < 8) return false;
+  recfile::PRecordFile file = nullptr;
+  SetupGlobalRegisterFile(file, GetGlobalRegisterFileName());
+  const bool opened = recfile::OpenRecordFile(file);
+  if (opened && recfile::UsedRecordCount(file) == 0) {
+    WriteGlobalRegisterEntry(file, 1, "FGlobal", "CisloVerze", std::to_string(ui::ProgramVersionNumber() / 10),
+                             std::string("Číslo verze programu"_kam));
+    shell::WriteDefaultPrintForms();
+  }
+  if (opened) recfile::CloseRecordFile(file);
+  recfile::DisposeRecordFile(file);
+  if (!started) recfile::EngineDone();
+  return opened;
 }
 
 void InstallGlobalRegister() {

@@ -104,6 +104,12 @@ bool BrowseGlobalRegister(recfile::TRecordFile* file, bool selectMode);
 // Alt+W: opens the register, browses it, closes it.
 void RunGlobalRegisterBrowser();
 
+// What the installation leaves in a new unit's program folder: a register
+// stamped with the program's version (so the first start is no structure
+// change) and the default print-control forms. False when the register
+// could not be written.
+bool PrepareInstalledRegister();
+
 // Stores the register's services in the shell's hooks.
 void InstallGlobalRegister();
 
