@@ -418,6 +418,8 @@ uint8_t EditMachineRecord(recfile::TRecordFile* file, bool separateWindow, bool 
 
 bool ValidateMachineCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (shell::InstallationRecord().ZakazKontrolyUctovani != 0 && !MachinesOn()) return true;
+  // An empty field that need not be filled is accepted as it is.
+  if ((field.options & ui::efoRequired) == 0 && ui::TrimText(field.text).empty()) return true;
   TMachineListState& s = MachineList();
   return ui::LookupCodeValue(
       s.File, Bytes(s.Record), SetMachineLookupKey,
