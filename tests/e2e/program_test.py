@@ -190,6 +190,93 @@ class ProgramRun(unittest.TestCase):
             first.close()
             second.close()
 
+    def test_machines_list_and_global_register(self):
+        # Machines are switched on for documents (Nastavení, Konfigurace,
+        # Organizační struktura, 4. Stroj), then the code list 435 (Číselníky,
+        # Organizační, 4. Stroj) adds, edits and prints a machine; Alt+W
+        # browses the global register.
+        with self.session(80, 25) as t:
+            t.wait_for(BANK_FORMS)
+            t.send_keys("Enter")
+            t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+            t.send_keys("n")
+            t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
+            for title in ("1. Daň z přidané hodnoty", "3. Organizační", "1. Zálohování dat", "2. Konfigurace"):
+                t.send_keys("Right")
+                t.wait_for(title)
+            t.send_keys("Down")
+            t.send_keys("Enter")
+            t.wait_for("3. Organizační struktura")
+            t.send_keys("Down")
+            t.send_keys("Down")
+            t.send_keys("Enter")
+            t.wait_for("4. Stroj····")
+            for _ in range(3):
+                t.send_keys("Down")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("4. Stroj" in l and "[X]" in l for l in ls), "machines switched on")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("4. Stroj····" in l for l in ls), "the submenu closed")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("1. Technické vybavení" in l for l in ls), "the submenu closed")
+            t.send_keys("Left")
+            t.wait_for("1. Zálohování dat")
+            t.send_keys("Left")
+            t.wait_for("3. Organizační")
+            t.send_keys("Down")
+            t.send_keys("Down")
+            t.send_keys("Enter")
+            t.wait_for("4. Stroj")
+            t.send_keys("4")
+            # An empty list: no import, new records.
+            t.wait_for("Chcete importovat data ?")
+            t.send_keys("n")
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("a")
+            t.wait_for("Stroj :")
+            t.send_text("12")
+            t.send_keys("Enter")
+            t.send_text("Lis")
+            t.send_keys("Enter")
+            t.send_keys("F2")
+            lines = t.wait_until(lambda ls: any("Lis" in l and "12" in l and "║" in l for l in ls), "the new machine")
+            self.assertTrue(any(" NÁZEV                 ČÍSLO" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")  # the next new record, left empty
+            t.wait_for("F4-Oprava")
+            t.send_keys("F4")
+            t.wait_for("F2-Ulož")
+            t.send_keys("Enter")  # past the number to the name
+            t.send_keys("End")
+            t.send_text(" na ovoce")
+            t.send_keys("F2")
+            t.wait_for("Lis na ovoce")
+            t.wait_for("F4-Oprava")
+            t.send_keys("F9")  # the list print goes to the report output
+            t.wait_for("F4-Oprava")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any(" Stroje " in l for l in ls), "the list closed")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("4. Stroj" in l for l in ls), "the submenu closed")
+            t.send_keys("M-w")
+            lines = t.wait_for("Globální registr programu Orbanex")
+            self.assertTrue(any("SEKCE" in l and "KLÍČ" in l and "HODNOTA" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("ATxt6_Stroj" in l or "FGlobal" in l or "ATxt1_Podnik" in l for l in lines),
+                            t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any("Globální registr programu Orbanex" in l for l in ls), "the register closed")
+            t.send_keys("M-x")
+            deadline = time.monotonic() + 10
+            while not t.pane_dead() and time.monotonic() < deadline:
+                if any(ALT_X_QUESTION in l for l in t.screen()):
+                    t.send_keys("a")
+                    break
+                time.sleep(0.05)
+            self.finish(t)
+        names = set(os.listdir(self.unit))
+        self.assertIn("STROJE.DAT", names)
+        self.assertIn("F_GLOBAL.DAT", names)
+        self.assertIn(b"4. Stroj", self.log())
+
     def test_80_by_25(self):
         self.run_in(80, 25)
 
