@@ -4,6 +4,7 @@
 #include "codelists/global_register.h"
 #include "codelists/machines.h"
 #include "codelists/selection_limits.h"
+#include "codelists/text_lines.h"
 #include "shell/desk_functions.h"
 #include "shell/dispatcher.h"
 #include "shell/startup.h"
@@ -18,6 +19,7 @@ constexpr int kMachinesSlot = 2;  // cost centres, performances, machines, plots
 void InitCodeLists() {
   InstallGlobalRegister();
   InstallDimensionTexts();
+  InstallTextLineExchange();
   ui::SharedCodeListHooks.Open[kMachinesSlot].Set(OpenMachineList);
   ui::SharedCodeListHooks.Close[kMachinesSlot].Set(CloseMachineList);
   ui::SharedCodeListHooks.ClearRecord[kMachinesSlot].Set(ClearMachineRecord);

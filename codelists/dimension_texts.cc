@@ -95,7 +95,7 @@ std::string Join(int c, const std::function<std::string(int)>& text, std::string
 TDimensionTexts& GetDimensionTexts() {
   if (!gTable) {
     gTable = std::make_unique<TDimensionTexts>();
-    std::memset(gTable.get(), 0, sizeof(TDimensionTexts));
+    *gTable = TDimensionTexts{};
     LoadDimensionTexts();
   }
   if (!gTable) Halt(kUnallocatedHalt);

@@ -7,6 +7,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/code_list.h"
+#include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
@@ -144,7 +145,7 @@ void CloseTextLineFile(recfile::PRecordFile& file) {
 }
 
 void ClearTextLineRecord(TTextLineRecord& r) {
-  std::memset(&r, 0, sizeof r);
+  r = TTextLineRecord{};
   r.TxtKlic = S().kind == 2 ? 1 : 0;
 }
 
@@ -308,6 +309,39 @@ void ReadTextLineFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   r.Text = text;
   NormalizeTextLineKey(r);
+}
+
+void TextLineKeyOf(std::string& key, std::string_view owner, int kind, int number) {
+  TTextLineRecord r = Probe(uint8_t(kind), owner, uint16_t(number));
+  BuildTextLineKey(key, Bytes(r), 1);
+}
+
+bool TextLineBelongsTo(const uint8_t* record, std::string_view owner) {
+  TTextLineRecord probe = Rec(record);
+  const std::string stored = probe.Klic.str();
+  probe.Klic = Cut(owner, 20);
+  NormalizeTextLineKey(probe);
+  return probe.Klic.str() == stored;
+}
+
+void SetTextLineOwner(uint8_t* record, std::string_view owner) {
+  auto& r = *reinterpret_cast<TTextLineRecord*>(record);
+  r.Klic = Cut(owner, 20);
+  NormalizeTextLineKey(r);
+}
+
+void InstallTextLineExchange() {
+  exchange::TTextLineDbfHooks& h = exchange::TextLineDbfHooks;
+  h.Available.Set([] { return true; });
+  h.DefineFields.Set(DefineTextLineDbfFields);
+  h.Write.Set(WriteTextLineToDbf);
+  h.Read.Set([](exchange::TDbfFile& dbf, uint8_t* line) {
+    ClearTextLineRecord(*reinterpret_cast<TTextLineRecord*>(line));
+    ReadTextLineFromDbf(dbf, line);
+  });
+  h.LineKey.Set(TextLineKeyOf);
+  h.Belongs.Set(TextLineBelongsTo);
+  h.SetOwner.Set(SetTextLineOwner);
 }
 
 }  // namespace orb::codelists

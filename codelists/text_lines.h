@@ -95,4 +95,13 @@ void DefineTextLineDbfFields(exchange::TDbfFile& dbf);
 void ReadTextLineFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
 void WriteTextLineToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
 
+// What the dBASE exchange asks of the text lines of a document: the
+// index-1 key of line `number` of kind `kind` of an owner, whether a line
+// belongs to an owner, giving it another owner; InstallTextLineExchange
+// stores these and the DBF routines in the exchange's hooks.
+void TextLineKeyOf(std::string& key, std::string_view owner, int kind, int number);
+bool TextLineBelongsTo(const uint8_t* record, std::string_view owner);
+void SetTextLineOwner(uint8_t* record, std::string_view owner);
+void InstallTextLineExchange();
+
 }  // namespace orb::codelists
