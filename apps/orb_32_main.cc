@@ -105,10 +105,10 @@ int main(int argc, char** argv) {
   shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
   shell::RegisterUserAndStationServices();
   exchange::RegisterDbfExchangeModule();
-  codelists::RegisterCodeListsModule();
   // Without a terminal there is no screen to run the menu on: the shell's
   // plain stand-in of the main loop says so and the program ends.
   if (screen) shell::RegisterMainLoop();
+  codelists::RegisterCodeListsModule();
 
   int code = shell::RunProgram(argc, argv);
   if (screen) term.Shutdown();

@@ -1,5 +1,7 @@
 #include "codelists/codelists_init.h"
 
+#include <functional>
+
 #include "codelists/dimension_texts.h"
 #include "codelists/global_register.h"
 #include "codelists/machines.h"
@@ -28,6 +30,21 @@ void InitCodeLists() {
   shell::RegisterModuleEntry("BrowseMachineList", [](const shell::TCommandCall&) { RunMachineListCommand(); });
 }
 
-void RegisterCodeListsModule() { shell::AddModuleInit(shell::isModules, "code lists", InitCodeLists); }
+namespace {
+// After every command the settings may have changed: the dimension texts
+// are read anew at their next use.
+void FreeDimensionTextsAfterCommands() {
+  const std::function<void()> refresh = shell::RefreshMainMenuHook.Get();
+  shell::RefreshMainMenuHook.Set([refresh] {
+    FreeDimensionTexts();
+    if (refresh) refresh();
+  });
+}
+}  // namespace
+
+void RegisterCodeListsModule() {
+  shell::AddModuleInit(shell::isModules, "code lists", InitCodeLists);
+  shell::AddModuleInit(shell::isMainScreen, "code lists after commands", FreeDimensionTextsAfterCommands);
+}
 
 }  // namespace orb::codelists

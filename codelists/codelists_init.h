@@ -7,7 +7,9 @@
 namespace orb::codelists {
 
 void InitCodeLists();
-// Registers InitCodeLists with the program's start-up (the modules stage).
+// Registers InitCodeLists with the program's start-up (the modules stage)
+// and, after the main loop's own (register it after the main loop), the
+// fresh reading of the dimension texts after every command.
 void RegisterCodeListsModule();
 
 }  // namespace orb::codelists

@@ -7,6 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
+#include "codelists/dimension_texts.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_settings.h"
 #include "platform/file.h"
@@ -496,6 +497,7 @@ void RunGlobalRegisterBrowser() {
   OpenGlobalRegister();
   BrowseGlobalRegister(GlobalRegister().File, false);
   if (!wasOpen) CloseGlobalRegister();
+  FreeDimensionTexts();  // the captions may have been edited
 }
 
 bool PrepareInstalledRegister() {
