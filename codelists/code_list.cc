@@ -1,5 +1,6 @@
 #include "codelists/code_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +46,37 @@ bool IsDeletedSlot(const uint8_t* record) {
   uint32_t link = 0;
   std::memcpy(&link, record, 4);
   return link != 0;
+}
+
+bool CopyListRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length, uint16_t recordLength) {
+  if (IsDeletedSlot(oldImage)) return false;
+  std::memset(newImage, 0, recordLength);
+  std::memcpy(newImage, oldImage, std::min(length, recordLength));
+  length = recordLength;
+  return true;
+}
+
+bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrowse& b, uint8_t* saved,
+                    uint8_t* record) {
+  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
+  const bool keptMarks = ui::BrowseRowsState().ShowMarks;
+  ui::BrowseRowsState().ShowMarks = true;  // marked records carry the marker
+  const int32_t* marks = b.markCount;
+  const bool result = ui::BrowseLoop(
+      file, selectMode, b.form, b.left, b.top, b.right, b.bottom, " " + file->Description + " ",
+      [file, &b](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
+        std::string text;
+        if (row.record != -1) text = b.rowText(buffer, file->CurrentKey);
+        ui::FormatBrowseRowText(row, text, recfile::SelectionState.Selection);
+      },
+      [file, &b](ui::TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
+        ui::DrawBrowseRow(file, b.heading(file->CurrentKey), row, index, rowNumber, firstRow, isCurrent, offset);
+      },
+      b.currentRecord, [marks](recfile::TRecordFile* f) { ShowMarkCount(f, marks != nullptr ? *marks : 0); },
+      b.searchForm, b.searchKey, MarkedRecordsRowFilter(), b.newRecord, b.sort, saved, record);
+  ui::BrowseRowsState().ShowMarks = keptMarks;
+  MessageLineHook("");
+  return result;
 }
 
 void ImportFromPreviousYear(recfile::TRecordFile* file, TListSetupProc setup) {

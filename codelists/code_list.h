@@ -4,11 +4,13 @@
 // report output name, and the small menus of their browses.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "recfile/record_file.h"
+#include "ui/browse_loop.h"
 #include "ui/record_browser.h"
 
 namespace orb::codelists {
@@ -36,6 +38,29 @@ void ImportFromPreviousYear(recfile::TRecordFile* file, TListSetupProc setup);
 
 // The record's first four bytes are not zero: a deleted slot.
 bool IsDeletedSlot(const uint8_t* record);
+// The family's record conversion before the list normalises the result:
+// false for a deleted slot; otherwise the old record (at most recordLength
+// of its bytes) over a zero-filled one, and length becomes recordLength.
+bool CopyListRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length, uint16_t recordLength);
+
+// The family browse: the list window, its rows and heading by the current
+// order (the control record's current key), the mark counter on the frame
+// and the list's own procedures, over the shared browse loop. False when a
+// record was chosen in select mode.
+struct TListBrowse {
+  ui::TFormProc form;
+  uint8_t left = 0, top = 0, right = 0, bottom = 0;
+  std::function<std::string(const uint8_t* record, int order)> rowText;
+  std::function<std::string(int order)> heading;
+  ui::TCurrentRecordProc currentRecord;
+  ui::TSearchFormProc searchForm;
+  ui::TSearchKeyProc searchKey;
+  ui::TNewRecordProc newRecord;
+  ui::TSortProc sort;
+  const int32_t* markCount = nullptr;
+};
+bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrowse& browse, uint8_t* saved,
+                    uint8_t* record);
 
 // The row test of the browse's continue-search command: the records marked
 // in the browse's selection file.

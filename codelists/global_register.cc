@@ -143,11 +143,8 @@ void DescribeGlobalRegisterKeys(recfile::TKeyDescriptors& keys) {
 }
 
 bool ConvertGlobalRegisterRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
-  if (IsDeletedSlot(oldImage)) return false;
-  std::memset(newImage, 0, kGlobalRegisterRecordLength);
-  std::memcpy(newImage, oldImage, std::min<size_t>(length, kGlobalRegisterRecordLength));
+  if (!CopyListRecord(oldImage, newImage, length, kGlobalRegisterRecordLength)) return false;
   NormalizeGlobalRegisterRecord(*reinterpret_cast<TGlobalRegisterRecord*>(newImage));
-  length = kGlobalRegisterRecordLength;
   return true;
 }
 
@@ -471,25 +468,18 @@ bool BrowseGlobalRegister(recfile::TRecordFile* file, bool selectMode) {
   file->PrepareForm = LoadForm;
   gForm = TRegisterForm{};
   g.MarkCount = 0;
-  const bool keptMarks = ui::BrowseRowsState().ShowMarks;
-  ui::BrowseRowsState().ShowMarks = true;
-  const bool result = ui::BrowseLoop(
-      file, selectMode, BuildForm, 2, 3, 78, 19, " " + file->Description + " ",
-      [file](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
-        std::string text;
-        if (row.record != -1) text = GlobalRegisterListLine(Rec(buffer), CurrentIndex(file));
-        ui::FormatBrowseRowText(row, text, recfile::SelectionState.Selection);
-      },
-      [file](ui::TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
-        ui::DrawBrowseRow(file, GlobalRegisterColumnHeader(CurrentIndex(file)), row, index, rowNumber, firstRow,
-                          isCurrent, offset);
-      },
-      GoToRecord, [](recfile::TRecordFile* f) { ShowMarkCount(f, GlobalRegister().MarkCount); }, SearchForm,
-      SearchKey, MarkedRecordsRowFilter(), [] { GlobalRegister().Record = TGlobalRegisterRecord{}; },
-      SortMenu, Bytes(g.Saved), Bytes(g.Record));
-  ui::BrowseRowsState().ShowMarks = keptMarks;
-  MessageLineHook("");
-  return result;
+  TListBrowse b;
+  b.form = BuildForm;
+  b.left = 2, b.top = 3, b.right = 78, b.bottom = 19;
+  b.rowText = [](const uint8_t* r, int order) { return GlobalRegisterListLine(Rec(r), order); };
+  b.heading = GlobalRegisterColumnHeader;
+  b.currentRecord = GoToRecord;
+  b.searchForm = SearchForm;
+  b.searchKey = SearchKey;
+  b.newRecord = [] { GlobalRegister().Record = TGlobalRegisterRecord{}; };
+  b.sort = SortMenu;
+  b.markCount = &g.MarkCount;
+  return BrowseCodeList(file, selectMode, b, Bytes(g.Saved), Bytes(g.Record));
 }
 
 void RunGlobalRegisterBrowser() {

@@ -99,11 +99,8 @@ void NormalizeMachineRecord(TMachineRecord& r) {
 }
 
 bool ConvertMachineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
-  if (IsDeletedSlot(oldImage)) return false;
-  std::memset(newImage, 0, kMachineRecordLength);
-  std::memcpy(newImage, oldImage, std::min<size_t>(length, kMachineRecordLength));
+  if (!CopyListRecord(oldImage, newImage, length, kMachineRecordLength)) return false;
   NormalizeMachineRecord(*reinterpret_cast<TMachineRecord*>(newImage));
-  length = kMachineRecordLength;
   return true;
 }
 
@@ -388,25 +385,18 @@ bool BrowseMachineList(recfile::TRecordFile* file, bool selectMode) {
   file->PrepareForm = LoadForm;
   gForm = TMachineForm{};
   s.MarkCount = 0;
-  const bool keptMarks = ui::BrowseRowsState().ShowMarks;
-  ui::BrowseRowsState().ShowMarks = true;
-  const bool result = ui::BrowseLoop(
-      file, selectMode, OpenMachineForm, 18, 5, 62, 17, " " + file->Description + " ",
-      [file](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
-        std::string text;
-        if (row.record != -1) text = FormatMachineListLine(Rec(buffer), CurrentOrder(file));
-        ui::FormatBrowseRowText(row, text, recfile::SelectionState.Selection);
-      },
-      [file](ui::TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
-        ui::DrawBrowseRow(file, MachineListHeaderText(CurrentOrder(file)), row, index, rowNumber, firstRow, isCurrent,
-                          offset);
-      },
-      ReadMachineForList, [](recfile::TRecordFile* f) { ShowMarkCount(f, MachineList().MarkCount); },
-      BuildMachineSearchField, BuildMachineSearchKey, MarkedRecordsRowFilter(), ClearMachineRecord,
-      ToggleMachineOrder, Bytes(s.Saved), Bytes(s.Record));
-  ui::BrowseRowsState().ShowMarks = keptMarks;
-  MessageLineHook("");
-  return result;
+  TListBrowse b;
+  b.form = OpenMachineForm;
+  b.left = 18, b.top = 5, b.right = 62, b.bottom = 17;
+  b.rowText = [](const uint8_t* r, int order) { return FormatMachineListLine(Rec(r), order == 1 ? 1 : 2); };
+  b.heading = [](int order) { return MachineListHeaderText(order == 1 ? 1 : 2); };
+  b.currentRecord = ReadMachineForList;
+  b.searchForm = BuildMachineSearchField;
+  b.searchKey = BuildMachineSearchKey;
+  b.newRecord = ClearMachineRecord;
+  b.sort = ToggleMachineOrder;
+  b.markCount = &s.MarkCount;
+  return BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
 }
 
 uint8_t EditMachineRecord(recfile::TRecordFile* file, bool separateWindow, bool existing) {

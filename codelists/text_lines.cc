@@ -108,11 +108,8 @@ void DescribeTextLineKeys(recfile::TKeyDescriptors& keys) {
 }
 
 bool ConvertTextLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
-  if (IsDeletedSlot(oldImage)) return false;
-  std::memset(newImage, 0, kTextLineRecordLength);
-  std::memcpy(newImage, oldImage, std::min<size_t>(length, kTextLineRecordLength));
+  if (!CopyListRecord(oldImage, newImage, length, kTextLineRecordLength)) return false;
   NormalizeTextLineKey(*reinterpret_cast<TTextLineRecord*>(newImage));
-  length = kTextLineRecordLength;
   return true;
 }
 

@@ -51,6 +51,18 @@ class ProgramRun(unittest.TestCase):
         with open(os.path.join(self.unit, ".status")) as f:
             return int(f.read().strip())
 
+    def end_with_alt_x(self, t):
+        """Alt+X, answering the question when the register asks it, and the
+        end of the program."""
+        t.send_keys("M-x")
+        deadline = time.monotonic() + 10
+        while not t.pane_dead() and time.monotonic() < deadline:
+            if any(ALT_X_QUESTION in l for l in t.screen()):
+                t.send_keys("a")
+                break
+            time.sleep(0.05)
+        self.finish(t)
+
     @staticmethod
     def finish(t):
         """Waits for the end; a box the exit chain shows on the way (a file
@@ -100,14 +112,7 @@ class ProgramRun(unittest.TestCase):
             t.wait_for(NOTICE)
             # Alt+X while the command still shows its notice: the program
             # ends inside the command (asking first when the register says so).
-            t.send_keys("M-x")
-            deadline = time.monotonic() + 10
-            while not t.pane_dead() and time.monotonic() < deadline:
-                if any(ALT_X_QUESTION in l for l in t.screen()):
-                    t.send_keys("a")
-                    break
-                time.sleep(0.05)
-            self.finish(t)
+            self.end_with_alt_x(t)
             self.assertEqual(self.end_status(t), 500 % 256)
         # The records and the desktop file are saved; no table of the module
         # whose command was refused was made.
@@ -264,14 +269,7 @@ class ProgramRun(unittest.TestCase):
                             t.framed(lines))
             t.send_keys("Escape")
             t.wait_until(lambda ls: not any("Globální registr programu Orbanex" in l for l in ls), "the register closed")
-            t.send_keys("M-x")
-            deadline = time.monotonic() + 10
-            while not t.pane_dead() and time.monotonic() < deadline:
-                if any(ALT_X_QUESTION in l for l in t.screen()):
-                    t.send_keys("a")
-                    break
-                time.sleep(0.05)
-            self.finish(t)
+            self.end_with_alt_x(t)
         names = set(os.listdir(self.unit))
         self.assertIn("STROJE.DAT", names)
         self.assertIn("F_GLOBAL.DAT", names)
