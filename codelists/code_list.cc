@@ -48,6 +48,32 @@ bool IsDeletedSlot(const uint8_t* record) {
   return link != 0;
 }
 
+void SetupCodeListFile(recfile::PRecordFile& file, const TCodeListSetup& c) {
+  recfile::InitRecordFile(file);
+  file->Description = c.title;
+  file->Name = Cut(c.fileName, 79);
+  file->CurrentKey = c.initialOrder;
+  file->IndexCount = c.keyCount;
+  file->RecordLength = c.recordLength;
+  file->KeyBuilder = c.keyBuilder;
+  file->DescribeKeys = c.describeKeys;
+  if (c.convert != nullptr) file->ConvertRecord = c.convert;
+  file->AfterMark = c.markCounter;
+  file->Refresh = c.markCounterReset;
+  file->ListPageHeader = c.printHeader;
+  file->ListPrintRecord = c.printLine;
+  file->MarkTest = c.rowFilter;
+  file->Procedure48 = c.dbfImport;
+  file->Procedure49 = c.dbfExport;
+  file->Procedure50 = c.f11;
+  file->Caption50 = c.f11Caption;
+  file->AccessArea = c.accessCommand;
+  if (c.browsed) {
+    file->Colours = ui::ColorSets().BrowseColors;
+    file->KeepPlace = 1;
+  }
+}
+
 bool CopyListRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length, uint16_t recordLength) {
   if (IsDeletedSlot(oldImage)) return false;
   std::memset(newImage, 0, recordLength);

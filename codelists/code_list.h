@@ -27,6 +27,31 @@ std::string MarkCountText(int32_t count);
 // Draws it on the frame of a list that shows (the flag: some are marked).
 void ShowMarkCount(recfile::TRecordFile* file, int32_t count);
 
+// The description of a code list: the slots of the control record that its
+// set-up fills after InitRecordFile (the others keep their defaults).
+struct TCodeListSetup {
+  std::string title;          // the file's description: browse title, messages
+  std::string fileName;       // base name of the record file
+  uint16_t initialOrder = 1;  // the current index after set-up
+  uint16_t keyCount = 1;
+  uint16_t recordLength = recfile::kDefaultRecordLength;
+  recfile::TKeyBuilderProc keyBuilder = nullptr;
+  recfile::TDescribeKeysProc describeKeys = nullptr;
+  recfile::TAfterMarkProc markCounter = nullptr;
+  recfile::TPlainProc markCounterReset = nullptr;
+  recfile::TPlainProc printHeader = nullptr;
+  recfile::TListPrintProc printLine = nullptr;
+  recfile::TConvertRecordProc convert = nullptr;
+  recfile::TRecordTestProc rowFilter = nullptr;
+  recfile::TTableProc dbfImport = nullptr, dbfExport = nullptr;
+  recfile::TTableProc f11 = nullptr;
+  std::string f11Caption;
+  uint16_t accessCommand = 0;  // 0: full access for everybody
+  bool browsed = true;         // list colours copied, position remembered
+};
+// InitRecordFile, then the slots of the description.
+void SetupCodeListFile(recfile::PRecordFile& file, const TCodeListSetup& setup);
+
 // The set-up routine of a list (InitRecordFile and the slots).
 using TListSetupProc = void (*)(recfile::PRecordFile& file);
 

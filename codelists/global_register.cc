@@ -149,26 +149,24 @@ bool ConvertGlobalRegisterRecord(const uint8_t* oldImage, uint8_t* newImage, uin
 }
 
 void SetupGlobalRegisterFile(recfile::PRecordFile& file, std::string_view name) {
-  recfile::InitRecordFile(file);
-  file->Name = Cut(name, 79);
-  file->Description = GlobalRegisterDescription();
-  file->IndexCount = 3;
-  file->RecordLength = kGlobalRegisterRecordLength;
-  file->CurrentKey = 1;
-  file->KeyBuilder = BuildGlobalRegisterKey;
-  file->DescribeKeys = DescribeGlobalRegisterKeys;
-  file->AfterMark = AfterMark;
-  file->Refresh = SelectionReset;
-  file->MarkTest = GlobalRegisterMatchesFilter;
-  file->ListPageHeader = ListPageHeader;
-  file->ListPrintRecord = ListPrintRecord;
-  file->ConvertRecord = ConvertGlobalRegisterRecord;
-  file->Procedure48 = ImportGlobalRegisterDbf;
-  file->Procedure49 = ExportGlobalRegisterDbf;
-  file->Procedure50 = ImportIniProc;
-  file->Caption50 = "Import z INI souboru";
-  file->Colours = ui::ColorSets().BrowseColors;
-  file->KeepPlace = 1;
+  TCodeListSetup c;
+  c.title = GlobalRegisterDescription();
+  c.fileName = std::string(name);
+  c.keyCount = 3;
+  c.recordLength = kGlobalRegisterRecordLength;
+  c.keyBuilder = BuildGlobalRegisterKey;
+  c.describeKeys = DescribeGlobalRegisterKeys;
+  c.markCounter = AfterMark;
+  c.markCounterReset = SelectionReset;
+  c.rowFilter = GlobalRegisterMatchesFilter;
+  c.printHeader = ListPageHeader;
+  c.printLine = ListPrintRecord;
+  c.convert = ConvertGlobalRegisterRecord;
+  c.dbfImport = ImportGlobalRegisterDbf;
+  c.dbfExport = ExportGlobalRegisterDbf;
+  c.f11 = ImportIniProc;
+  c.f11Caption = "Import z INI souboru";
+  SetupCodeListFile(file, c);
 }
 
 void OpenGlobalRegister(recfile::PRecordFile& file, std::string_view name) {

@@ -116,24 +116,23 @@ void BuildMachineKey(std::string& result, const uint8_t* record, int keyNumber) 
 }
 
 void SetupMachineFile(recfile::PRecordFile& file) {
-  recfile::InitRecordFile(file);
-  file->Description = CapitalizeFirst(GetDimensionPlural(6));
-  file->Name = shell::GetFileName(kMachineFileCode);
-  file->CurrentKey = 2;
-  file->IndexCount = 2;
-  file->RecordLength = kMachineRecordLength;
-  file->KeyBuilder = BuildMachineKey;
-  file->DescribeKeys = DescribeMachineKeys;
-  file->AfterMark = OnMachineMarked;
-  file->Refresh = OnMachineSelectionReset;
-  file->ListPageHeader = PrintMachineListHeader;
-  file->ListPrintRecord = PrintMachineListLine;
-  file->Colours = ui::ColorSets().BrowseColors;
-  file->ConvertRecord = ConvertMachineRecord;
-  file->Procedure48 = ImportMachineDbf;
-  file->Procedure49 = ExportMachineDbf;
-  file->AccessArea = kMachineAccessCommand;
-  file->KeepPlace = 1;
+  TCodeListSetup c;
+  c.title = CapitalizeFirst(GetDimensionPlural(6));
+  c.fileName = shell::GetFileName(kMachineFileCode);
+  c.initialOrder = 2;
+  c.keyCount = 2;
+  c.recordLength = kMachineRecordLength;
+  c.keyBuilder = BuildMachineKey;
+  c.describeKeys = DescribeMachineKeys;
+  c.markCounter = OnMachineMarked;
+  c.markCounterReset = OnMachineSelectionReset;
+  c.printHeader = PrintMachineListHeader;
+  c.printLine = PrintMachineListLine;
+  c.convert = ConvertMachineRecord;
+  c.dbfImport = ImportMachineDbf;
+  c.dbfExport = ExportMachineDbf;
+  c.accessCommand = kMachineAccessCommand;
+  SetupCodeListFile(file, c);
 }
 
 bool IsMachineListOpen() {

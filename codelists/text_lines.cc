@@ -114,14 +114,16 @@ bool ConvertTextLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
 }
 
 void SetupTextLineFile(recfile::PRecordFile& file, std::string_view name) {
-  recfile::InitRecordFile(file);
-  file->Description = std::string("textové řádky"_kam);
-  file->Name = Cut(name, 79);
-  file->IndexCount = 2;
-  file->RecordLength = kTextLineRecordLength;
-  file->KeyBuilder = BuildTextLineKey;
-  file->DescribeKeys = DescribeTextLineKeys;
-  file->ConvertRecord = ConvertTextLineRecord;
+  TCodeListSetup c;
+  c.title = std::string("textové řádky"_kam);
+  c.fileName = std::string(name);
+  c.keyCount = 2;
+  c.recordLength = kTextLineRecordLength;
+  c.keyBuilder = BuildTextLineKey;
+  c.describeKeys = DescribeTextLineKeys;
+  c.convert = ConvertTextLineRecord;
+  c.browsed = false;  // no browse, form or print slots
+  SetupCodeListFile(file, c);
 }
 
 bool OpenTextLineFile(std::string_view name, recfile::PRecordFile& file, bool create) {
