@@ -9,6 +9,7 @@
 
 #include "base/tool_run.h"
 #include "codelists/codelists_init.h"
+#include "codelists/selection_limits.h"
 #include "codelists_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -183,6 +184,17 @@ TEST_F(GlobalRegisterTest, TheShellReadsItsSettingsThroughTheRegister) {
   // A caller that did not open the register gets it opened for one entry.
   EXPECT_EQ(shell::WriteGlobalRegisterEntryHook(0, "FGlobal", "RocniUcty", "0", "popis"), "1");
   EXPECT_FALSE(File());
+  // Alt+R fills the selection limits; machines are the third shared list.
+  SelectionLimits() = TSelectionLimits{};
+  EXPECT_FALSE(SelectionLimitsOff());
+  EXPECT_TRUE(shell::ClearSelectionLimitsHook());
+  EXPECT_TRUE(SelectionLimitsOff());
+  EXPECT_TRUE(SelectionLimits().AllowedClasses.all());
+  ui::OpenSharedCodeLists();
+  EXPECT_TRUE(IsMachineListOpen());
+  ui::CloseSharedCodeLists();
+  EXPECT_FALSE(IsMachineListOpen());
+  EXPECT_TRUE(shell::ModuleEntryRegistered("BrowseMachineList"));
   ui::ResetSharedCodeListHooks();
   shell::ResetDeskFunctions();
   shell::ResetMenuTree();

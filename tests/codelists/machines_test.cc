@@ -178,6 +178,25 @@ TEST_F(MachinesTest, TheFieldCheckAcceptsAnEmptyOptionalFieldAndOffersTheListFor
   EXPECT_EQ(offered.size(), 2u);
 }
 
+TEST_F(MachinesTest, AMissingCodeIsAddedInADialogThatKeepsTheTypedNumber) {
+  using namespace platform;
+  OpenMachineList();
+  Add(Machine("5", "Lis"));
+  ui::ListOrNewCodeHook.Set([](std::string_view) { return uint8_t(4); });  // a new record
+  std::vector<std::string> shown;
+  ui::RecordFormState = ui::TRecordFormState{};
+  Keys().Type("Pila");
+  Keys().Key(KeyF(2));
+  ui::TEntryField field;
+  field.flags = ui::effValueDiffers;
+  field.text = "77";
+  uint8_t code = 0;
+  std::string message;
+  EXPECT_TRUE(ValidateMachineCode(field, code, message));
+  EXPECT_EQ(ui::TrimText(field.text), "77");
+  EXPECT_EQ(GetMachineName("77"), "Pila" + std::string(16, ' '));
+}
+
 TEST_F(MachinesTest, StrojDbfHasItsFourFieldsAndComesBackThroughTheImport) {
   OpenMachineList();
   Add(Machine("12", "Lis na ovoce", "101", "7"));
