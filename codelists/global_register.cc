@@ -98,6 +98,10 @@ void ImportIniProc(recfile::TRecordFile* file) { ImportGlobalRegisterIniDialog(f
 // delete across file systems).
 bool MoveFileInto(std::string_view name, std::string_view folder) {
   const std::string target = std::string(folder) + shell::FileNamePart(name);
+  if (shell::NativePath(target) == shell::NativePath(name)) {
+    WarningHook(std::string("Ve stejném adresáři nelze kopírovat soubory se stejným názvem."_kam));
+    return false;
+  }
   if (platform::RenameFile(name, target) == 0) return true;
   if (platform::CopyFile(name, target, false) != 0) return false;
   return platform::DeleteFile(name) == 0;

@@ -293,6 +293,7 @@ std::string DimensionPromptOf(int level) {
 void BuildMachineEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
                              const ui::TDialogColors& colours, bool paneMode) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " " + GetMachineCaption() + " ", colours, 1);
+  ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   ui::SetDefaultRequired(true);
   ui::AddStringField(*s, DimensionPromptOf(6), 1, 1, "9999", 1, 15, 4, 1, nullptr, gForm.number);
   if (!paneMode) ui::SetFieldProtection(*s, s->last->number, true);
