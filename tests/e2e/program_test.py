@@ -51,6 +51,12 @@ class ProgramRun(unittest.TestCase):
         with open(os.path.join(self.unit, ".status")) as f:
             return int(f.read().strip())
 
+    @staticmethod
+    def key_closes(t, key, text, what):
+        """Sends one key and waits until the text is gone from the screen."""
+        t.send_keys(key)
+        t.wait_until(lambda ls: not any(text in l for l in ls), what)
+
     def end_with_alt_x(self, t):
         """Alt+X, answering the question when the register asks it, and the
         end of the program."""
@@ -220,10 +226,8 @@ class ProgramRun(unittest.TestCase):
                 t.send_keys("Down")
             t.send_keys("Enter")
             t.wait_until(lambda ls: any("4. Stroj" in l and "[X]" in l for l in ls), "machines switched on")
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: not any("4. Stroj····" in l for l in ls), "the submenu closed")
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: not any("1. Technické vybavení" in l for l in ls), "the submenu closed")
+            self.key_closes(t, "Escape", "4. Stroj····", "the submenu closed")
+            self.key_closes(t, "Escape", "1. Technické vybavení", "the submenu closed")
             t.send_keys("Left")
             t.wait_for("1. Zálohování dat")
             t.send_keys("Left")
@@ -258,17 +262,14 @@ class ProgramRun(unittest.TestCase):
             t.wait_for("F4-Oprava")
             t.send_keys("F9")  # the list print goes to the report output
             t.wait_for("F4-Oprava")
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: not any(" Stroje " in l for l in ls), "the list closed")
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: not any("4. Stroj" in l for l in ls), "the submenu closed")
+            self.key_closes(t, "Escape", " Stroje ", "the list closed")
+            self.key_closes(t, "Escape", "4. Stroj", "the submenu closed")
             t.send_keys("M-w")
             lines = t.wait_for("Globální registr programu Orbanex")
             self.assertTrue(any("SEKCE" in l and "KLÍČ" in l and "HODNOTA" in l for l in lines), t.framed(lines))
             self.assertTrue(any("ATxt6_Stroj" in l or "FGlobal" in l or "ATxt1_Podnik" in l for l in lines),
                             t.framed(lines))
-            t.send_keys("Escape")
-            t.wait_until(lambda ls: not any("Globální registr programu Orbanex" in l for l in ls), "the register closed")
+            self.key_closes(t, "Escape", "Globální registr programu Orbanex", "the register closed")
             self.end_with_alt_x(t)
         names = set(os.listdir(self.unit))
         self.assertIn("STROJE.DAT", names)
