@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/global_register.h"
-#include "shell/demo_unit.h"
+#include "shell/startup/demo_unit.h"
 
 int main(int argc, char** argv) {
   using namespace orb;

@@ -10,12 +10,12 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/folders.h"
-#include "ui/browser_rows.h"
-#include "ui/colors.h"
-#include "ui/kit_menu.h"
-#include "ui/periods.h"
-#include "ui/progress.h"
+#include "shell/startup/folders.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/kit_menu.h"
+#include "ui/common/periods.h"
+#include "ui/entry/progress.h"
 
 namespace orb::codelists {
 

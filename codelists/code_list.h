@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "recfile/record_file.h"
-#include "ui/browse_loop.h"
-#include "ui/record_browser.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/record_browser.h"
 
 namespace orb::codelists {
 

@@ -7,10 +7,10 @@
 #include "codelists/machines.h"
 #include "codelists/selection_limits.h"
 #include "codelists/text_lines.h"
-#include "shell/desk_functions.h"
-#include "shell/dispatcher.h"
-#include "shell/startup.h"
-#include "ui/group_totals.h"
+#include "shell/main/desk_functions.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/startup.h"
+#include "ui/lists/group_totals.h"
 
 namespace orb::codelists {
 

@@ -11,13 +11,13 @@
 #include "codelists/code_list.h"
 #include "codelists/global_register.h"
 #include "recfile/open_close.h"
-#include "shell/global_settings.h"
-#include "shell/install_record.h"
-#include "shell/menu_tree.h"
-#include "shell/user_record.h"
-#include "ui/date_text.h"
-#include "ui/dates.h"
-#include "ui/number_text.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/main/menu_tree.h"
+#include "shell/install/user_record.h"
+#include "ui/common/date_text.h"
+#include "ui/common/dates.h"
+#include "ui/common/number_text.h"
 
 namespace orb::codelists {
 

@@ -13,7 +13,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
-#include "ui/entry_screen.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;

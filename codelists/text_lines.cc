@@ -14,12 +14,12 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/folders.h"
-#include "shell/global_settings.h"
-#include "shell/paths.h"
-#include "ui/date_text.h"
-#include "ui/dates.h"
-#include "ui/number_text.h"
+#include "shell/startup/folders.h"
+#include "shell/install/global_settings.h"
+#include "shell/startup/paths.h"
+#include "ui/common/date_text.h"
+#include "ui/common/dates.h"
+#include "ui/common/number_text.h"
 
 namespace orb::codelists {
 

@@ -18,10 +18,10 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "exchange/dbf_settings.h"
-#include "shell/global_settings.h"
-#include "shell/install_record.h"
-#include "shell/list_screen_fixture.h"
-#include "ui/ini_file.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/users/list_screen_fixture.h"
+#include "ui/common/ini_file.h"
 
 namespace orb::codelists::test {
 

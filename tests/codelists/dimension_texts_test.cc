@@ -5,11 +5,11 @@
 #include "codelists/codelists_init.h"
 #include "codelists_fixture.h"
 #include "recfile/open_close.h"
-#include "shell/menu_tree.h"
-#include "shell/desk_functions.h"
-#include "shell/dispatcher.h"
-#include "shell/user_record.h"
-#include "ui/group_totals.h"
+#include "shell/main/menu_tree.h"
+#include "shell/main/desk_functions.h"
+#include "shell/main/dispatcher.h"
+#include "shell/install/user_record.h"
+#include "ui/lists/group_totals.h"
 
 namespace orb::codelists::test {
 namespace {

@@ -14,12 +14,12 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/desk_functions.h"
-#include "shell/dispatcher.h"
-#include "shell/menu_tree.h"
-#include "ui/group_totals.h"
-#include "shell/folders.h"
-#include "ui/report_hooks.h"
+#include "shell/main/desk_functions.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/menu_tree.h"
+#include "ui/lists/group_totals.h"
+#include "shell/startup/folders.h"
+#include "ui/common/report_hooks.h"
 
 namespace orb::codelists::test {
 namespace {

@@ -11,9 +11,9 @@
 #include "codelists_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/folders.h"
-#include "ui/code_lookup.h"
-#include "ui/report_hooks.h"
+#include "shell/startup/folders.h"
+#include "ui/lists/code_lookup.h"
+#include "ui/common/report_hooks.h"
 
 namespace orb::codelists::test {
 namespace {

@@ -9,9 +9,9 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/folders.h"
-#include "ui/date_text.h"
-#include "ui/dates.h"
+#include "shell/startup/folders.h"
+#include "ui/common/date_text.h"
+#include "ui/common/dates.h"
 
 namespace orb::codelists::test {
 namespace {
