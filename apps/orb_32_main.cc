@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "apps/program_modules.h"
+#include "exchange/user_dbf.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "platform/terminal.h"

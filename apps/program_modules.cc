@@ -1,5 +1,6 @@
 #include "apps/program_modules.h"
 
+#include "codelists/codelists_init.h"
 #include "exchange/user_dbf.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
@@ -71,6 +72,7 @@ void RegisterProgramModules(bool screen) {
   // Without a screen there is no menu to run: the shell's plain stand-in of
   // the main loop says so and the program ends.
   if (screen) shell::RegisterMainLoop();
+  codelists::RegisterCodeListsModule();
 }
 
 }  // namespace orb::apps

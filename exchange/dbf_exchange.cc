@@ -1,6 +1,7 @@
 #include "exchange/dbf_exchange.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,6 +141,40 @@ std::string NextFreeNumber(recfile::TRecordFile* file, int keyNo) {
 
 // ---- Export ------------------------------------------------------------------
 
+TTextLineDbfHooks TextLineDbfHooks;
+void ResetTextLineDbfHooks() { TextLineDbfHooks = TTextLineDbfHooks{}; }
+
+std::string TextLinesDbfName(std::string_view headerDbfName) {
+  std::string name(headerDbfName);
+  const size_t dot = name.find_last_of('.');
+  const size_t last = dot == std::string::npos ? name.size() : dot;
+  if (last > 0) name[last - 1] = 'T';
+  return name;
+}
+
+namespace {
+
+// The table's text lines when it has them and they can be exchanged; the
+// missing count procedure or text-line support is said once.
+bool ExchangesTextLines(recfile::TRecordFile* table) {
+  if (table == nullptr || table->TextLines == nullptr) return false;
+  if (table->TextCounts == nullptr || !TextLineDbfHooks.Available()) {
+    WarningHook(std::string("Chybí procedura pro čtení textů"_kam));
+    return false;
+  }
+  return true;
+}
+
+int32_t TextLineTotal(recfile::TRecordFile* table, const uint8_t* header) {
+  std::array<uint16_t, 15> counts{};
+  table->TextCounts(header, counts);
+  int32_t total = 0;
+  for (uint16_t c : counts) total += c;
+  return total;
+}
+
+}  // namespace
+
 void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* linesFile, int keyFirst,
                         int linesKeyNo, int keyLast, std::string& dbfName, std::string& linesDbfName,
                         std::string_view keyCaption, std::string_view keyPicture, const TDbfKeyTextProc& keyText,
@@ -151,6 +186,7 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
   const bool withLines = linesFile != nullptr;
   Require(defineFields && fillRecord);
   if (withLines) Require(defineLineFields && fillLine && lineCount && lineKeyText);
+  const bool withTexts = ExchangesTextLines(headerFile);
   const ui::TTimeOfDay started = ui::CurrentTime();
 
   // 2. Settings.
@@ -205,6 +241,21 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
       return;
     }
   }
+  const std::string textsName = withTexts ? TextLinesDbfName(headerName) : std::string();
+  std::unique_ptr<TDbfFile> textsDbf;
+  if (withTexts) {
+    textsDbf = std::make_unique<TDbfFile>(JoinPath(run.folder, textsName));
+    TextLineDbfHooks.DefineFields(*textsDbf);
+    textsDbf->DbfCreate();
+    if (int32_t e = textsDbf->DbfTakeError(); e != 0) {
+      textsDbf.reset();
+      if (linesDbf) linesDbf->DbfDone();
+      dbf->DbfDone();
+      ReportExchangeError(title, textsName, run.folder, e);
+      g_state.DbfExchangeStatus = kExchangeFailed;
+      return;
+    }
+  }
 
   // 4. Buffers and progress.
   std::vector<uint8_t> record(headerFile->RecordLength, 0);
@@ -212,7 +263,8 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
   recfile::ProgressHooks.Open(title + " : " + JoinPath(run.folder, headerName));
   recfile::ProgressHooks.SetLine(3, headerFile->Description);
 
-  uint32_t headerCount = 0, lineCountTotal = 0;
+  uint32_t headerCount = 0, lineCountTotal = 0, textCountTotal = 0;
+  std::vector<uint8_t> text(withTexts ? headerFile->TextLines->RecordLength : 0, 0);
   bool stop = false;
   const bool applyRange = !run.from.empty() && !run.to.empty() && !g_state.DbfReportGeneratorMode;
 
@@ -252,6 +304,34 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
           return false;
         }
         ++lineCountTotal;
+      }
+    }
+    if (withTexts) {
+      std::string owner;
+      recfile::BuildKeyString(owner, headerFile->KeyBuilder, record.data(), 1);
+      std::array<uint16_t, 15> counts{};
+      headerFile->TextCounts(record.data(), counts);
+      recfile::TRecordFile* texts = headerFile->TextLines;
+      for (int kind = 1; kind <= 15; ++kind) {
+        for (int i = 1; i <= counts[size_t(kind - 1)]; ++i) {
+          std::string key;
+          TextLineDbfHooks.LineKey(key, owner, kind, i);
+          int32_t number = 0;
+          if (!recfile::FindKeyExact(texts, key, number, 1) || !recfile::ReadRecordAt(texts, text.data(), number)) {
+            recfile::ResetEngineStatus();
+            WarningHook(BoxedLineHook(texts->Description) + std::string("Záznam nebyl nalezen !"_kam) + "~[" + key +
+                        "]");
+            continue;
+          }
+          TextLineDbfHooks.Write(*textsDbf, text.data());
+          textsDbf->DbfAppendRecord();
+          if (int32_t e = textsDbf->DbfTakeError(); e != 0) {
+            ReportExchangeError(title, textsName, run.folder, e);
+            g_state.DbfExchangeStatus = kExchangeFailed;
+            return false;
+          }
+          ++textCountTotal;
+        }
       }
     }
     std::fill(record.begin(), record.end(), uint8_t(0));
@@ -322,6 +402,8 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
   int32_t closeError = dbf->DbfTakeError();
   if (linesDbf) linesDbf->DbfDone();
   if (closeError == 0 && linesDbf) closeError = linesDbf->DbfTakeError();
+  if (textsDbf) textsDbf->DbfDone();
+  if (closeError == 0 && textsDbf) closeError = textsDbf->DbfTakeError();
   if (closeError != 0 && g_state.DbfExchangeStatus == kExchangeDone) {
     ReportExchangeError(title, headerName, run.folder, closeError);
     g_state.DbfExchangeStatus = kExchangeFailed;
@@ -335,6 +417,10 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
     fileLines += "~" + Highlight(linesName) + " (" + Number(lineCountTotal) + ")";
     total += lineCountTotal;
   }
+  if (withTexts && textCountTotal > 0) {
+    fileLines += "~" + Highlight(textsName) + " (" + Number(textCountTotal) + ")";
+    total += textCountTotal;
+  }
   if (batch != nullptr && !batch->ShowSummary) return;
   if (g_state.DbfExchangeStatus != kExchangeDone) {
     WarningHook(std::string("Export souboru přerušen"_kam) + "~" + fileLines);
@@ -345,7 +431,8 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
   int seconds = ElapsedSeconds(started);
   if (summary != nullptr) {
     summary->text = (summary->text.empty() ? fileLines : summary->text + "~" + fileLines).substr(0, 255);
-    summary->fileCount = uint8_t(summary->fileCount + 1 + (withLines && lineCountTotal > 0 ? 1 : 0));
+    summary->fileCount = uint8_t(summary->fileCount + 1 + (withLines && lineCountTotal > 0 ? 1 : 0) +
+                                 (withTexts && textCountTotal > 0 ? 1 : 0));
     summary->total += total;
     if (!summary->due) return;
     report += summary->text + "~" + std::string("Celkem  : "_kam) + Number(summary->total);
@@ -378,6 +465,7 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   // 3. The procedures.
   Require(bool(readRecord));
   if (withLines) Require(readLine && lineCount && lineKeyText && lineBelongs);
+  const bool withTexts = ExchangesTextLines(headerFile);
 
   // 4. Settings.
   TRunSettings run;
@@ -435,6 +523,22 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
       return;
     }
   }
+  const std::string textsName = withTexts ? TextLinesDbfName(headerName) : std::string();
+  std::unique_ptr<TDbfFile> textsDbf;
+  if (withTexts) {
+    textsDbf = std::make_unique<TDbfFile>(JoinPath(run.folder, textsName));
+    textsDbf->DbfOpen();
+    if (int32_t e = textsDbf->DbfTakeError(); e != 0) {
+      textsDbf.reset();
+      linesDbf.reset();
+      dbf.reset();
+      ReportExchangeError(title, textsName, run.folder, e);
+      g_state.DbfExchangeStatus = kExchangeFailed;
+      g_state.KeyAllowsDuplicatesKnown = false;
+      return;
+    }
+  }
+  std::vector<uint8_t> text(withTexts ? headerFile->TextLines->RecordLength : 0, 0);
   const uint16_t length = headerFile->RecordLength;
   std::vector<uint8_t> record(length, 0), stored(length, 0), copy(merge ? length : 0, 0);
   const uint16_t lineLength = withLines ? linesFile->RecordLength : 0;
@@ -445,7 +549,7 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   recfile::ProgressHooks.SetLine(3, headerFile->Description);
 
   // 7. The records.
-  int64_t runningLines = 0;
+  int64_t runningLines = 0, runningTexts = 0;
   uint32_t written = 0, updated = 0;
   bool askedDuplicate = false;
   const bool applyRange = !run.from.empty() && !run.to.empty();
@@ -468,6 +572,10 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
     readRecord(*dbf, record.data());
     int32_t lines = withLines ? std::max<int32_t>(lineCount(record.data()), 0) : 0;
     runningLines += lines;
+    const int32_t texts = withTexts ? TextLineTotal(headerFile, record.data()) : 0;
+    runningTexts += texts;
+    std::string importedOwner;
+    if (withTexts) recfile::BuildKeyString(importedOwner, headerFile->KeyBuilder, record.data(), 1);
 
     std::string key;
     recfile::BuildKeyString(key, headerFile->KeyBuilder, record.data(), keyNo);
@@ -601,6 +709,34 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
       ++written;
       DbfAfterImportHook(kind, record.data(), storedHeader, line.data(), storedLineImage, n);
     }
+
+    // 10. Its text lines, found by position likewise.
+    std::string owner;
+    if (withTexts) recfile::BuildKeyString(owner, headerFile->KeyBuilder, record.data(), 1);
+    for (int32_t n = 1; n <= texts && g_state.DbfExchangeStatus == kExchangeDone; ++n) {
+      if (n == 1) textsDbf->DbfSeek(int32_t(runningTexts - texts));
+      textsDbf->DbfReadNext();
+      if (int32_t e = textsDbf->DbfTakeError(); e != 0) {
+        ReportExchangeError(title, textsName, run.folder, e);
+        fail();
+        break;
+      }
+      std::fill(text.begin(), text.end(), uint8_t(0));
+      TextLineDbfHooks.Read(*textsDbf, text.data());
+      if (!TextLineDbfHooks.Belongs(text.data(), importedOwner)) {
+        std::string q = BoxedLineHook(std::string("Textový Řádek nepatří k hlavičce dokladu"_kam)) +
+                        std::string("Soubor  : ["_kam) + headerFile->Description + "]~" +
+                        std::string("Záznam  : ["_kam) + importedOwner + "]~" +
+                        std::string("Chcete pokračovat v importu ?"_kam);
+        if (!QuestionHook(q)) fail();
+        continue;
+      }
+      if (run.mode == imRenumber) TextLineDbfHooks.SetOwner(text.data(), owner);
+      if (!recfile::SaveRecord(headerFile->TextLines, text.data())) {
+        fail();
+        break;
+      }
+    }
     if (g_state.DbfExchangeStatus != kExchangeDone) break;
     ++written;
   }
@@ -609,8 +745,10 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
   recfile::ProgressHooks.Close();
   dbf->DbfDone();
   if (linesDbf) linesDbf->DbfDone();
+  if (textsDbf) textsDbf->DbfDone();
   recfile::FlushRecordFile(headerFile);
   if (withLines) recfile::FlushRecordFile(linesFile);
+  if (withTexts) recfile::FlushRecordFile(headerFile->TextLines);
   DbfFileNameHook.Reset();
 
   // 9. The report.

@@ -89,6 +89,30 @@ extern THook<void(int kind, const uint8_t* newHeader, const uint8_t* storedHeade
 // mode). Default: no demand.
 extern THook<bool()> ImportNeedsExclusiveAccessHook;
 
+// The attached text lines of a table (recfile TRecordFile::TextLines and
+// TextCounts) travel in a third DBF beside the header file, its name the
+// header file's with the last character before the point replaced by "T".
+// The text-line records belong to the code lists, which store their
+// routines here at start-up: the DBF fields, writing and reading one line
+// (the record cleared first), the index-1 key of line `number` of kind
+// `kind` of an owner (the header's main key), whether a line belongs to an
+// owner, and giving a line another owner. Until they are stored a table's
+// text lines are left out of its exchange ("Chybí procedura pro čtení
+// textů").
+struct TTextLineDbfHooks {
+  THook<bool()> Available{[] { return false; }};
+  THook<void(TDbfFile& dbf)> DefineFields{[](TDbfFile&) {}};
+  THook<void(TDbfFile& dbf, const uint8_t* line)> Write{[](TDbfFile&, const uint8_t*) {}};
+  THook<void(TDbfFile& dbf, uint8_t* line)> Read{[](TDbfFile&, uint8_t*) {}};
+  THook<void(std::string& key, std::string_view owner, int kind, int number)> LineKey{
+      [](std::string& key, std::string_view, int, int) { key.clear(); }};
+  THook<bool(const uint8_t* line, std::string_view owner)> Belongs{[](const uint8_t*, std::string_view) { return false; }};
+  THook<void(uint8_t* line, std::string_view owner)> SetOwner{[](uint8_t*, std::string_view) {}};
+};
+extern TTextLineDbfHooks TextLineDbfHooks;
+void ResetTextLineDbfHooks();
+std::string TextLinesDbfName(std::string_view headerDbfName);
+
 // The warning box of a failed DBF operation.
 void ReportExchangeError(std::string_view title, std::string_view fileName, std::string_view folder,
                          int32_t errorNumber);

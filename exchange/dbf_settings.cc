@@ -1,6 +1,7 @@
 #include "exchange/dbf_settings.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -206,6 +207,21 @@ std::string DbfExchangeSectionName(std::string_view title, bool isExport) {
   return std::string(title) + (isExport ? "-Export" : "-Import");
 }
 
+bool IsExchangeFileName(std::string_view name) {
+  const std::string n = ui::TrimText(name);
+  if (n.empty()) return true;  // the caller's default is used
+  if (n.find_first_of("\\/:") != std::string::npos || n.find("..") != std::string::npos) return false;
+  std::string stem = n.substr(0, n.find('.'));
+  for (char& c : stem) c = char(std::toupper(static_cast<unsigned char>(c)));
+  static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+  for (std::string_view d : kDevices)
+    if (stem == d) return false;
+  if (stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) && stem[3] >= '1' &&
+      stem[3] <= '9')
+    return false;
+  return true;
+}
+
 void ReadDbfExchangeSettings(std::string_view section, TDbfExchangeSettings& s, std::string_view defaultFileName,
                              std::string_view defaultLinesFileName, std::string_view defaultFolder,
                              std::string_view defaultFrom, std::string_view defaultTo) {
@@ -213,11 +229,17 @@ void ReadDbfExchangeSettings(std::string_view section, TDbfExchangeSettings& s, 
   ui::LoadIniFile(ini, kDbfExchangeIniName);
   s.folder = ui::ReadIniValue(ini, section, "Adresář"_kam, defaultFolder);
   if (g_settings.DbfExchangeUsesIniFileNames) {
+    // A stored name is a file of the exchange folder: one with a folder in
+    // it, "..", or a device name keeps the caller's name.
+    auto stored = [&](std::string_view key, std::string_view def) {
+      std::string name = Cut(ui::ReadIniValue(ini, section, key, def), 12);
+      return IsExchangeFileName(name) ? name : Cut(def, 12);
+    };
     if (!defaultLinesFileName.empty()) {
-      s.fileName = Cut(ui::ReadIniValue(ini, section, "Soubor hlaviček"_kam, defaultFileName), 12);
-      s.linesFileName = Cut(ui::ReadIniValue(ini, section, "Soubor řádků"_kam, defaultLinesFileName), 12);
+      s.fileName = stored("Soubor hlaviček"_kam, defaultFileName);
+      s.linesFileName = stored("Soubor řádků"_kam, defaultLinesFileName);
     } else {
-      s.fileName = Cut(ui::ReadIniValue(ini, section, "Soubor", defaultFileName), 12);
+      s.fileName = stored("Soubor", defaultFileName);
     }
   } else {
     s.fileName = Cut(defaultFileName, 12);

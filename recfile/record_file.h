@@ -42,6 +42,8 @@ using TConvertRecordProc = bool (*)(const uint8_t* oldImage, uint8_t* newImage, 
 using TChangeNotifyProc = void (*)(const uint8_t* record, uint8_t flag, uint16_t action);
 using TPrepareFormProc = void (*)(void* entryScreen, uint8_t* record);
 using TTableProc = void (*)(TRecordFile* table);
+// The counts of a header record's attached text lines, one per kind 1 .. 15.
+using TTextCountsProc = void (*)(const uint8_t* header, std::array<uint16_t, 15>& counts);
 
 // What one row of the browse window shows.
 struct TRowCacheEntry {
@@ -124,6 +126,11 @@ struct TRecordFile {
   // The entry screen's current-field number, which StoreEditedRecord sets
   // to 0 (the record form reads it back into its entry screen).
   int16_t FormCurrentField = 0;
+  // Attached text lines: the table that keeps the header's free text lines
+  // (kinds 1 .. 15, numbered from 1 in each) and the procedure that counts
+  // them; the dBASE exchange carries them with their header.
+  TRecordFile* TextLines = nullptr;
+  TTextCountsProc TextCounts = nullptr;
 
   // What the error reports read of the record.
   TRecordFileView View() const { return TRecordFileView{Magic, Name, Description}; }

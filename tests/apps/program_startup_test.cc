@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,6 +27,8 @@
 #include "recfile/record_file.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/demo_unit.h"
+#include "codelists/global_register.h"
+#include "recfile/engine_status.h"
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/folders.h"
@@ -86,6 +89,16 @@ class ProgramStartupTest : public ::testing::Test {
     fs::remove_all(unit);
     std::string why;
     ASSERT_TRUE(shell::PrepareDemoUnit(unit, "Jednotka"_kam, &why)) << why;
+    ASSERT_TRUE(codelists::PrepareInstalledRegister());  // as orb_demo does
+    // Record protection is a register setting, off in a fresh installation.
+    ASSERT_GE(recfile::EngineInit(0, 16), 8);
+    recfile::PRecordFile reg = nullptr;
+    codelists::SetupGlobalRegisterFile(reg, codelists::GetGlobalRegisterFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(reg));
+    codelists::WriteGlobalRegisterValue(reg, "SitoveProstredi", "Net_ZamykatZaznamy", "1");
+    recfile::CloseRecordFile(reg);
+    recfile::DisposeRecordFile(reg);
+    recfile::EngineDone();
     for (const char* station : {"ORB.$01", "ORB.$02"}) fs::copy_file(fs::path(unit) / "ORB.$NS", fs::path(unit) / station);
     platform::InitConsole(&con, 80, 25);
     ui::InitScreenKit();
@@ -218,8 +231,12 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
   EXPECT_TRUE(unlisted.empty()) << "stand-ins still installed without a row in docs/stand-ins.md:" << u;
 }
 
-// One byte through a pipe; 0 when the other side is gone.
+// One byte through a pipe; 0 when the other side is gone or has said
+// nothing for a minute (a station that ended early fails the test, it
+// does not hang it).
 char ReadByte(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 60000) != 1) return 0;
   char c = 0;
   return ::read(fd, &c, 1) == 1 ? c : 0;
 }

@@ -52,6 +52,24 @@ class ProgramRun(unittest.TestCase):
             return int(f.read().strip())
 
     @staticmethod
+    def key_closes(t, key, text, what):
+        """Sends one key and waits until the text is gone from the screen."""
+        t.send_keys(key)
+        t.wait_until(lambda ls: not any(text in l for l in ls), what)
+
+    def end_with_alt_x(self, t):
+        """Alt+X, answering the question when the register asks it, and the
+        end of the program."""
+        t.send_keys("M-x")
+        deadline = time.monotonic() + 10
+        while not t.pane_dead() and time.monotonic() < deadline:
+            if any(ALT_X_QUESTION in l for l in t.screen()):
+                t.send_keys("a")
+                break
+            time.sleep(0.05)
+        self.finish(t)
+
+    @staticmethod
     def finish(t):
         """Waits for the end; a box the exit chain shows on the way (a file
         it reports) is acknowledged, and its text returned."""
@@ -100,14 +118,7 @@ class ProgramRun(unittest.TestCase):
             t.wait_for(NOTICE)
             # Alt+X while the command still shows its notice: the program
             # ends inside the command (asking first when the register says so).
-            t.send_keys("M-x")
-            deadline = time.monotonic() + 10
-            while not t.pane_dead() and time.monotonic() < deadline:
-                if any(ALT_X_QUESTION in l for l in t.screen()):
-                    t.send_keys("a")
-                    break
-                time.sleep(0.05)
-            self.finish(t)
+            self.end_with_alt_x(t)
             self.assertEqual(self.end_status(t), 500 % 256)
         # The records and the desktop file are saved; no table of the module
         # whose command was refused was made.
@@ -176,6 +187,84 @@ class ProgramRun(unittest.TestCase):
         finally:
             first.close()
             second.close()
+
+    def test_machines_list_and_global_register(self):
+        # Machines are switched on for documents (Nastavení, Konfigurace,
+        # Organizační struktura, 4. Stroj), then the code list 435 (Číselníky,
+        # Organizační, 4. Stroj) adds, edits and prints a machine; Alt+W
+        # browses the global register.
+        with self.session(80, 25) as t:
+            t.wait_for(BANK_FORMS)
+            t.send_keys("Enter")
+            t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+            t.send_keys("n")
+            t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
+            for title in ("1. Daň z přidané hodnoty", "3. Organizační", "1. Zálohování dat", "2. Konfigurace"):
+                t.send_keys("Right")
+                t.wait_for(title)
+            t.send_keys("Down")
+            t.send_keys("Enter")
+            t.wait_for("3. Organizační struktura")
+            t.send_keys("Down")
+            t.send_keys("Down")
+            t.send_keys("Enter")
+            t.wait_for("4. Stroj····")
+            for _ in range(3):
+                t.send_keys("Down")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any("4. Stroj" in l and "[X]" in l for l in ls), "machines switched on")
+            self.key_closes(t, "Escape", "4. Stroj····", "the submenu closed")
+            self.key_closes(t, "Escape", "1. Technické vybavení", "the submenu closed")
+            t.send_keys("Left")
+            t.wait_for("1. Zálohování dat")
+            t.send_keys("Left")
+            t.wait_for("3. Organizační")
+            t.send_keys("Down")
+            t.send_keys("Down")
+            t.send_keys("Enter")
+            t.wait_for("4. Stroj")
+            t.send_keys("4")
+            # An empty list: no import, new records.
+            t.wait_for("Chcete importovat data ?")
+            t.send_keys("n")
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("a")
+            t.wait_for("Stroj :")
+            t.send_text("12")
+            t.send_keys("Enter")
+            t.send_text("Lis")
+            t.send_keys("Enter")
+            t.send_keys("F2")
+            lines = t.wait_until(lambda ls: any("Lis" in l and "12" in l and "║" in l for l in ls), "the new machine")
+            self.assertTrue(any(" NÁZEV                 ČÍSLO" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")  # the next new record, left empty
+            t.wait_for("F4-Oprava")
+            t.send_keys("F4")
+            t.wait_for("F2-Ulož")
+            t.send_keys("Enter")  # past the number to the name
+            t.send_keys("End")
+            t.send_text(" na ovoce")
+            t.send_keys("F2")
+            t.wait_for("Lis na ovoce")
+            t.wait_for("F4-Oprava")
+            t.send_keys("F9")  # the list print goes to the report output: the viewer shows it
+            lines = t.wait_for("STROJE.L00")
+            self.assertTrue(any("Lis na ovoce" in l for l in lines), t.framed(lines))
+            self.key_closes(t, "Escape", "STROJE.L00", "the viewer closed")
+            t.wait_for("F4-Oprava")
+            self.key_closes(t, "Escape", " Stroje ", "the list closed")
+            self.key_closes(t, "Escape", "4. Stroj", "the submenu closed")
+            t.send_keys("M-w")
+            lines = t.wait_for("Globální registr programu Orbanex")
+            self.assertTrue(any("SEKCE" in l and "KLÍČ" in l and "HODNOTA" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("ATxt6_Stroj" in l or "FGlobal" in l or "ATxt1_Podnik" in l for l in lines),
+                            t.framed(lines))
+            self.key_closes(t, "Escape", "Globální registr programu Orbanex", "the register closed")
+            self.end_with_alt_x(t)
+        names = set(os.listdir(self.unit))
+        self.assertIn("STROJE.DAT", names)
+        self.assertIn("F_GLOBAL.DAT", names)
+        self.assertIn(b"4. Stroj", self.log())
 
     def test_80_by_25(self):
         self.run_in(80, 25)

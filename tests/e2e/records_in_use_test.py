@@ -5,7 +5,10 @@ there with the holder's warning and the question answered "Ne"; once
 station 1 closes its form station 2 may edit it; a mark left by a form
 still open when its station ends is gone after that end.
 
-    python3 records_in_use_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+    python3 records_in_use_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/e2e_register_value
+
+Record protection is a setting of the global register (off in a fresh
+installation); the test switches it on in the unit before the stations start.
 """
 
 import os
@@ -21,6 +24,7 @@ from orb_stations import start_station  # noqa: E402
 
 PROGRAM = None
 DEMO = None
+REGISTER_VALUE = None
 HOLDER = "Záznam používá (upravuje) jiný uživatel"
 REFUSED = "Zakázaný přístup k záznamu"
 LIST_KEYS = "F3-Nový F4-Oprava"
@@ -41,6 +45,8 @@ class RecordsInUse(unittest.TestCase):
     def setUp(self):
         self.unit = tempfile.mkdtemp(prefix="orb_e2e_inuse_")
         subprocess.run([DEMO, self.unit], check=True, timeout=30)
+        subprocess.run([REGISTER_VALUE, self.unit, "SitoveProstredi", "Net_ZamykatZaznamy", "1"],
+                       check=True, timeout=30)
         for n in (1, 2):
             shutil.copy(os.path.join(self.unit, "ORB.$NS"), os.path.join(self.unit, "ORB.$%02d" % n))
 
@@ -134,4 +140,5 @@ class RecordsInUse(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM, DEMO = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    REGISTER_VALUE = os.path.abspath(sys.argv[3])
     unittest.main(argv=sys.argv[:1])

@@ -1,0 +1,50 @@
+#include "codelists/codelists_init.h"
+
+#include <functional>
+
+#include "codelists/dimension_texts.h"
+#include "codelists/global_register.h"
+#include "codelists/machines.h"
+#include "codelists/selection_limits.h"
+#include "codelists/text_lines.h"
+#include "shell/main/desk_functions.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/startup.h"
+#include "ui/lists/group_totals.h"
+
+namespace orb::codelists {
+
+namespace {
+constexpr int kMachinesSlot = 2;  // cost centres, performances, machines, plots, orders, OJ2
+}
+
+void InitCodeLists() {
+  InstallGlobalRegister();
+  InstallDimensionTexts();
+  InstallTextLineExchange();
+  ui::SharedCodeListHooks.Open[kMachinesSlot].Set(OpenMachineList);
+  ui::SharedCodeListHooks.Close[kMachinesSlot].Set(CloseMachineList);
+  ui::SharedCodeListHooks.ClearRecord[kMachinesSlot].Set(ClearMachineRecord);
+  shell::GlobalRegisterBrowserHook.Set(RunGlobalRegisterBrowser);
+  shell::ClearSelectionLimitsHook.Set(ClearSelectionLimits);
+  shell::RegisterModuleEntry("BrowseMachineList", [](const shell::TCommandCall&) { RunMachineListCommand(); });
+}
+
+namespace {
+// After every command the settings may have changed: the dimension texts
+// are read anew at their next use.
+void FreeDimensionTextsAfterCommands() {
+  const std::function<void()> refresh = shell::RefreshMainMenuHook.Get();
+  shell::RefreshMainMenuHook.Set([refresh] {
+    FreeDimensionTexts();
+    if (refresh) refresh();
+  });
+}
+}  // namespace
+
+void RegisterCodeListsModule() {
+  shell::AddModuleInit(shell::isModules, "code lists", InitCodeLists);
+  shell::AddModuleInit(shell::isMainScreen, "code lists after commands", FreeDimensionTextsAfterCommands);
+}
+
+}  // namespace orb::codelists

@@ -1,0 +1,110 @@
+// The machines list (dimension level 6), the first member of the code-list
+// family: a record file STROJE (STROJE + the year's two digits while yearly
+// company code lists apply) with the number as its first index and the
+// name's collation key as its second, browsed, edited, printed and
+// exchanged as STROJ.DBF through the shared services, and the validation
+// routine that entry screens of every module attach to a machine field.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+#include "base/pstring.h"
+#include "recfile/record_file.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::exchange {
+class TDbfFile;
+}
+
+namespace orb::codelists {
+
+#pragma pack(push, 1)
+struct TMachineRecord {
+  uint8_t Link[4];     // 0
+  uint8_t Reserved;    // 4
+  TStr<4> CisStroj;    // 5: right-aligned digits, "0" last when empty
+  TStr<20> NazStroj;   // 10: blank-padded to 20
+  TStr<5> CisStred;    // 31: cost centre
+  TStr<4> CisVykon;    // 37: performance
+};
+#pragma pack(pop)
+static_assert(sizeof(TMachineRecord) == 42);
+static_assert(offsetof(TMachineRecord, CisStroj) == 5);
+static_assert(offsetof(TMachineRecord, NazStroj) == 10);
+static_assert(offsetof(TMachineRecord, CisStred) == 31);
+static_assert(offsetof(TMachineRecord, CisVykon) == 37);
+
+inline constexpr uint16_t kMachineRecordLength = 42;
+inline constexpr uint16_t kMachineAccessCommand = 435;
+inline constexpr uint8_t kMachineFileCode = 103;
+
+struct TMachineListState {
+  recfile::PRecordFile File = nullptr;
+  TMachineRecord Record{};  // the browse's and the form's record; the lookups' target
+  TMachineRecord Saved{};   // the image before editing; the second search record
+  int32_t MarkCount = 0;
+};
+TMachineListState& MachineList();
+
+// What the machine form and print read of the cost-centre and performance
+// lists, which are other members of the family: the name of a code (false
+// when it is not in the list) and the check procedures of the two fields.
+struct TMachineNeighbourHooks {
+  THook<bool(std::string_view code, std::string& name)> CostCentreName;
+  THook<bool(std::string_view code, std::string& name)> PerformanceName;
+  THook<bool(ui::TEntryField& field, uint8_t& code, std::string& message)> ValidateCostCentreCode;
+  THook<bool(ui::TEntryField& field, uint8_t& code, std::string& message)> ValidateLinkedPerformanceCode;
+  TMachineNeighbourHooks();
+};
+extern TMachineNeighbourHooks MachineNeighbourHooks;
+void ResetMachineNeighbourHooks();
+
+void NormalizeMachineRecord(TMachineRecord& r);
+bool ConvertMachineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeMachineKeys(recfile::TKeyDescriptors& keys);
+void BuildMachineKey(std::string& result, const uint8_t* record, int keyNumber);
+void SetupMachineFile(recfile::PRecordFile& file);
+
+// Opens the list (run-time error 501 when it cannot); a yearly list offers
+// the previous year's records when its file is empty.
+void OpenMachineList();
+void CloseMachineList();
+bool IsMachineListOpen();
+// The name (20 characters; blanks when missing or the list is closed). The
+// lookup leaves the found record, or the cleared one, in the list's buffer.
+std::string GetMachineName(std::string_view number);
+
+void ClearMachineRecord();
+void SetMachineLookupKey(std::string_view value, uint8_t* record);
+std::string MachineLookupKeyText(const uint8_t* record);
+
+std::string FormatMachineListLine(const TMachineRecord& r, int order);
+std::string MachineListHeaderText(int order);
+void ToggleMachineOrder(recfile::TRecordFile* file);
+
+// The list print's header and line (the record in the list's buffer).
+void PrintMachineListHeader();
+bool PrintMachineListLine(recfile::TRecordFile* file, const uint8_t* record);
+
+// The browse (false when a record was chosen in select mode) and the edit
+// (EditRecordForm's result).
+bool BrowseMachineList(recfile::TRecordFile* file, bool selectMode);
+uint8_t EditMachineRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
+// The check of a machine-number field of any entry screen.
+bool ValidateMachineCode(ui::TEntryField& field, uint8_t& code, std::string& message);
+
+// STROJ.DBF: CISSTROJ N4, NAZSTROJ C20, CISSTRED N5, CISVYKON N4.
+std::string MachineDbfFieldName(int n);
+void DefineMachineDbfFields(exchange::TDbfFile& dbf);
+void ReadMachineFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+void WriteMachineToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
+void ImportMachineDbf(recfile::TRecordFile* file);
+void ExportMachineDbf(recfile::TRecordFile* file);
+
+// Menu command 435 (the shared code lists are open around it).
+void RunMachineListCommand();
+
+}  // namespace orb::codelists

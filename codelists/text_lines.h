@@ -1,0 +1,107 @@
+// Attached text lines ("textové řádky"): free text of a document, a stock
+// item or a customer kept as numbered lines in a record file of its own,
+// moved for editing to and from a plain text work file; the same file keeps
+// the document history, one line per recorded event.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/pstring.h"
+#include "recfile/record_file.h"
+
+namespace orb::exchange {
+class TDbfFile;
+}
+
+namespace orb::codelists {
+
+#pragma pack(push, 1)
+struct TTextLineRecord {
+  uint8_t Link[4];    // 0
+  uint8_t TxtKlic;    // 4: 1 a text key, 0 a number
+  uint8_t Druh;       // 5: 0 text line, 1 history entry
+  uint8_t Typ;        // 6: the owner's text type
+  TStr<20> Klic;      // 7: the owner key
+  uint16_t Poradi;    // 28: line number from 1
+  TStr<150> Text;     // 30: the bytes after the text are zero
+};
+
+// A history entry as the owner module hands it over.
+struct THistoryEntry {
+  int32_t Date = 0;  // day number
+  int32_t Time = 0;  // seconds since midnight
+  int32_t Number = 0;
+  uint8_t Small1 = 0, Small2 = 0, Small3 = 0;
+  TStr<124> Text;
+};
+#pragma pack(pop)
+static_assert(sizeof(TTextLineRecord) == 181);
+static_assert(offsetof(TTextLineRecord, Klic) == 7);
+static_assert(offsetof(TTextLineRecord, Poradi) == 28);
+static_assert(offsetof(TTextLineRecord, Text) == 30);
+using TTextLine = TTextLineRecord;
+
+inline constexpr uint16_t kTextLineRecordLength = 181;
+
+// The kind of owner key: 1 invoice or document number (number, width 10),
+// 2 stock item (text, 20), 3 customer number (number, 6), 0 none.
+void SetTextLineKind(uint8_t kind);
+uint8_t TextLineKind();
+int TextLineKeyWidth();
+
+void SetupTextLineFile(recfile::PRecordFile& file, std::string_view name);
+void BuildTextLineKey(std::string& result, const uint8_t* record, int keyNumber);
+void DescribeTextLineKeys(recfile::TKeyDescriptors& keys);
+bool ConvertTextLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+
+// Sets the file up, creates it first when create, opens it (run-time error
+// 501 when it cannot be opened).
+bool OpenTextLineFile(std::string_view name, recfile::PRecordFile& file, bool create);
+void CloseTextLineFile(recfile::PRecordFile& file);
+
+void ClearTextLineRecord(TTextLineRecord& r);
+void NormalizeTextLineKey(TTextLineRecord& r);
+
+std::string GetTextLine(recfile::TRecordFile* file, uint8_t type, std::string_view key, uint16_t n);
+// Lines 1 .. count into the type's text work file; count 0 deletes it.
+void ExportTextLinesToWorkFile(recfile::TRecordFile* file, uint8_t type, std::string_view key, uint16_t count);
+// Replaces the stored lines of key and type by the work file's lines; 0
+// when done, else the error number of the work file's opening (the stored
+// lines are then kept).
+int32_t LoadTextLines(recfile::TRecordFile* file, uint8_t type, std::string_view key, uint16_t& count);
+// Deletes every text line (any type) of the key; its history stays.
+bool DeleteTextLines(recfile::TRecordFile* file, std::string_view key);
+void WriteHistoryEntry(recfile::TRecordFile* file, THistoryEntry& entry, std::string_view key);
+// The text of a history line: date, time, number, the three small numbers
+// and the text, without separators.
+std::string FormatHistoryEntry(const THistoryEntry& entry);
+
+// History switches of the document kinds 0 .. 6.
+using THistoryFlags = std::array<bool, 14>;
+void ParseHistoryFlags(std::string_view text, THistoryFlags& flags);
+void SelectHistoryFlags(int documentKind);
+bool HistoryFlag(int n);
+
+TTextLineRecord& GetTextLineWorkRecord1();
+TTextLineRecord& GetTextLineWorkRecord2();
+
+// The text-lines DBF: the key field of the current kind, PORADI N4, TEXT
+// C150, TYP N2 (and TXTKLIC, DRUH where the file has them).
+std::string TextLineDbfFieldName(int n);
+void DefineTextLineDbfFields(exchange::TDbfFile& dbf);
+void ReadTextLineFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+void WriteTextLineToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
+
+// What the dBASE exchange asks of the text lines of a document: the
+// index-1 key of line `number` of kind `kind` of an owner, whether a line
+// belongs to an owner, giving it another owner; InstallTextLineExchange
+// stores these and the DBF routines in the exchange's hooks.
+void TextLineKeyOf(std::string& key, std::string_view owner, int kind, int number);
+bool TextLineBelongsTo(const uint8_t* record, std::string_view owner);
+void SetTextLineOwner(uint8_t* record, std::string_view owner);
+void InstallTextLineExchange();
+
+}  // namespace orb::codelists

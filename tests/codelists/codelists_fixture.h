@@ -1,0 +1,76 @@
+// Set-up of the code-list tests: the list screens' headless console, keys
+// and browse loop (the shell's list fixture), a working folder that is the
+// program folder, the installation record and the register settings at
+// their start values, and every code list closed and its state forgotten.
+#pragma once
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "codelists/code_list.h"
+#include "codelists/dimension_texts.h"
+#include "codelists/global_register.h"
+#include "codelists/machines.h"
+#include "codelists/text_lines.h"
+#include "exchange/dbf_exchange.h"
+#include "exchange/dbf_file.h"
+#include "exchange/dbf_settings.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/users/list_screen_fixture.h"
+#include "ui/common/ini_file.h"
+
+namespace orb::codelists::test {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class TCodeListTest : public shell::test::TListScreenTest {
+ protected:
+  void SetUp() override {
+    TListScreenTest::SetUp();
+    shell::ResetInstallationState();
+    shell::ResetGlobalSettings();
+    ResetCodeLists();
+    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    exchange::InitDbfExchange();
+    exchange::ResetDbfSettings();
+    exchange::ResetDbfCodePageState();
+    // The exchange dialog confirms its proposal.
+    exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings&) { return true; });
+    QuestionHook.Set([this](std::string_view t) {
+      questions.push_back(PlainMessageText(t));
+      return answer;
+    });
+  }
+  void TearDown() override {
+    ResetCodeLists();
+    exchange::InitDbfExchange();
+    exchange::ResetDbfSettings();
+    ui::IniProgramDirectoryHook.Reset();
+    shell::ResetInstallationState();
+    shell::ResetGlobalSettings();
+    TListScreenTest::TearDown();
+  }
+  static void ResetCodeLists() {
+    CloseMachineList();
+    ResetMachineNeighbourHooks();
+    CloseGlobalRegister();
+    FreeDimensionTexts();
+    PromptWidth = 11;
+  }
+  // A file of the working folder with the given bytes.
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  // The program folder's files, as names.
+  bool Has(const std::string& name) const { return shell::test::Exists(dir / name); }
+
+  bool answer = true;  // the answer of every yes/no question
+  std::vector<std::string> questions;
+};
+
+}  // namespace orb::codelists::test
