@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "codelists/account_services.h"
 #include "exchange/user_dbf.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
   shell::RegisterUserAndStationServices();
   exchange::RegisterDbfExchangeModule();
+  codelists::RegisterAccountSetServices();
   // Without a terminal there is no screen to run the menu on: the shell's
   // plain stand-in of the main loop says so and the program ends.
   if (screen) shell::RegisterMainLoop();
