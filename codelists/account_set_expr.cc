@@ -183,7 +183,9 @@ uint8_t MatchesSetCondition(std::string& text, std::string_view minimum, std::st
   auto readNumber = [&](bool afterDollar) {
     const size_t start = pos;
     std::string number;
-    while (number.size() < 20 && (IsDigit(t[pos]) || t[pos] == '?')) {
+    // A "?" belongs to the number only where the caller allows masks.
+    const bool masks = extra.find('?') != std::string_view::npos;
+    while (number.size() < 20 && (IsDigit(t[pos]) || (masks && t[pos] == '?'))) {
       number += t[pos] == '?' ? '9' : t[pos];
       ++pos;
     }
