@@ -1,0 +1,119 @@
+// Payment forms and their rounding, the payment-form field's step, tax
+// identification numbers with their country prefixes and the old Czech
+// form, the partner-country scope and the station column.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/kamenicky.h"
+#include "codelists/payment_forms.h"
+#include "shell/install/install_record.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::codelists {
+namespace {
+
+TEST(PaymentForms, SevenTextsOfFifteenCharactersAndTheirRounding) {
+  const char* texts[] = {"Převodní příkaz", "Složenka       ", "Inkasní příkaz ", "Dobropis       ",
+                         "V hotovosti    ", "Na dobírku     ", "Srážkou ze mzdy"};
+  for (int i = 0; i < kPaymentForms; ++i) {
+    EXPECT_EQ(PaymentFormText(i), Utf8ToKamenicky(texts[i])) << i;
+    EXPECT_EQ(PaymentFormText(i).size(), 15u) << i;
+  }
+  EXPECT_EQ(PaymentFormText(7), "");
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  const uint8_t keptHs = r.ZaokrouhleniHS, keptPp = r.ZaokrouhleniPP;
+  r.ZaokrouhleniHS = 3;
+  r.ZaokrouhleniPP = 1;
+  for (int i = 0; i < kPaymentForms; ++i) {
+    const bool cash = i == 1 || i == 4 || i == 5 || i == 6;
+    EXPECT_EQ(KamenickyToUtf8(RoundingText(i)), cash ? "- na padesátníky  " : "- na celé         ") << i;
+  }
+  r.ZaokrouhleniHS = 7;
+  EXPECT_EQ(RoundingText(4), "???");
+  EXPECT_EQ(KamenickyToUtf8(RoundingSettingText(0)), "- na setiny       ");
+  EXPECT_EQ(KamenickyToUtf8(RoundingSettingText(2)), "- na desetiny     ");
+  r.ZaokrouhleniHS = keptHs;
+  r.ZaokrouhleniPP = keptPp;
+}
+
+TEST(PaymentForms, FieldStepWrapsAroundTheForms) {
+  ui::LastEntryCommand() = 0;
+  uint8_t form = 6;
+  std::string text;
+  PaymentFormFieldStep(form, 1, text);
+  EXPECT_EQ(form, 0);
+  EXPECT_EQ(text, PaymentFormText(0));
+  PaymentFormFieldStep(form, -1, text);
+  EXPECT_EQ(form, 6);
+  EXPECT_EQ(text, PaymentFormText(6));
+  PaymentFormFieldStep(form, -1, text);
+  EXPECT_EQ(form, 5);
+  PaymentFormFieldStep(form, 0, text);
+  EXPECT_EQ(form, 5);
+  EXPECT_EQ(text, PaymentFormText(5));
+  EXPECT_FALSE(PaymentFormPanelOpen());
+}
+
+TEST(TaxIds, PrefixesAndTheOldCzechForm) {
+  EXPECT_EQ(CountryPrefixOfTaxId("CZ12345678"), "CZ");
+  EXPECT_EQ(CountryPrefixOfTaxId("123-12345678"), "");
+  EXPECT_EQ(CountryPrefixOfTaxId("1A345"), "");
+  EXPECT_TRUE(HasCountryPrefix("SK2020123456"));
+  EXPECT_FALSE(HasCountryPrefix("XY123"));
+  EXPECT_FALSE(HasCountryPrefix("T,123"));
+  EXPECT_TRUE(IsForeignEuTaxId("SK2020123456", "CZ"));
+  EXPECT_FALSE(IsForeignEuTaxId("CZ12345678", "CZ"));
+  EXPECT_EQ(StripCountryPrefix("SK2020123456"), "2020123456");
+  EXPECT_EQ(StripCountryPrefix("1234567890"), "1234567890");
+  EXPECT_EQ(TaxOfficeCodeOfTaxId("123-45678901"), "123");
+  EXPECT_EQ(TaxOfficeCodeOfTaxId("12345678"), "");
+  EXPECT_EQ(TaxIdInCountryForm("CZ", "123-45678901"), "CZ45678901      ");
+  EXPECT_EQ(TaxIdInCountryForm("CZ", "CZ45678901"), "CZ45678901");
+  std::string dic = "123-45678901", office;
+  ConvertOldTaxId(dic, office, false);
+  EXPECT_EQ(dic, "123-45678901");
+  EXPECT_EQ(office, "");
+  ConvertOldTaxId(dic, office, true);
+  EXPECT_EQ(dic, "CZ45678901      ");
+  EXPECT_EQ(office, "123");
+}
+
+TEST(TaxIds, ClassificationOfOldFormsByTheHomeCountry) {
+  struct TCase {
+    const char* dic;
+    const char* home;
+    uint8_t kind;
+    const char* country;  // as written, "-" when untouched
+  };
+  const TCase cases[] = {
+      {"123-45678901", "CZ", 0, "-"}, {"45678901", "CZ", 1, "-"},   {"12-345", "CZ", 1, "-"},
+      {"1234567-89", "CZ", 3, "SK"},  {"123-45678901", "SK", 3, "CZ"}, {"2020123456", "SK", 1, "-"},
+      {"1234567-89", "SK", 0, "-"},
+  };
+  for (const TCase& c : cases) {
+    std::string country = "-";
+    uint8_t kind = 99;
+    ClassifyOldTaxId(c.dic, c.home, country, kind);
+    EXPECT_EQ(kind, c.kind) << c.dic << " at home in " << c.home;
+    EXPECT_EQ(country, c.country) << c.dic << " at home in " << c.home;
+  }
+}
+
+TEST(PartnerScope, MaskByCountry) {
+  EXPECT_EQ(PartnerCountryScope("", "CZ", true), 127);
+  EXPECT_EQ(PartnerCountryScope("DE", "CZ", false), 127);
+  EXPECT_EQ(PartnerCountryScope("CZ", "CZ", true), 7);
+  EXPECT_EQ(PartnerCountryScope("DE", "CZ", true), 24);
+  EXPECT_EQ(PartnerCountryScope("US", "CZ", true), 96);
+}
+
+TEST(StationColumn, WithAndWithoutPasswords) {
+  EXPECT_EQ(FormatStationAndPassword(7, 123, false), " 7 ");
+  EXPECT_EQ(FormatStationAndPassword(12, 123, true), "12    123 ");
+  EXPECT_EQ(StationAndPasswordHeader(false), "ST ");
+  EXPECT_EQ(StationAndPasswordHeader(true), "ST  HESLO ");
+}
+
+}  // namespace
+}  // namespace orb::codelists
