@@ -11,6 +11,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/account_set_expr.h"
+#include "codelists/set_fields.h"
 
 namespace orb::codelists {
 namespace {
@@ -182,6 +183,25 @@ TEST_F(AccountSetExpr, CodeSetCheckFillsAnEmptyFieldAndMarksTheWrongPart) {
   text = "9..3";
   EXPECT_FALSE(CheckSetText(text, 5, message));
   EXPECT_EQ(message, std::string("Chyba v zadání množiny~~"_kam) + "\x01" "9..\x03" "3\x03");
+}
+
+TEST_F(AccountSetExpr, CodeSetFieldTakesItsWidth) {
+  ui::TEntryField f;
+  f.width = 4;
+  uint8_t code = 0;
+  std::string message;
+  EXPECT_TRUE(ValidateCodeSetField(f, code, message));
+  EXPECT_EQ(f.text, "0..9999");
+  f.width = 0;
+  f.text = " ";
+  EXPECT_TRUE(ValidateCodeSetField(f, code, message));
+  EXPECT_EQ(f.text, "0..999999");
+  f.text = "1,,2..3";
+  EXPECT_TRUE(ValidateCodeSetField(f, code, message));
+  f.text = "1 2";
+  EXPECT_FALSE(ValidateCodeSetField(f, code, message));
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(message, std::string("Chyba v zadání množiny~~"_kam) + "\x01" "1 \x03" "2\x03");
 }
 
 TEST_F(AccountSetExpr, NumberRangesAsBytes) {
