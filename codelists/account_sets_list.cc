@@ -198,6 +198,9 @@ bool BrowseAccountSets(recfile::TRecordFile* t, bool selectMode) {
   t->PrepareForm = LoadForm;
   t->Refresh = [] { AccountSets().Marked = 0; };
   t->Colours = ui::ColorSets().BrowseColors;
+  // The list starts at its first set unless it remembers a place.
+  t->CurrentKeyText.clear();
+  t->CurrentRecord = 0;
   // The sets are fixed by their numbers: no new set and no copy.
   ui::BrowseCommandHook.Set([](recfile::TRecordFile* table) {
     return table->BrowseCommand != 35 && table->BrowseCommand != 37;
