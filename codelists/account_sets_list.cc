@@ -11,6 +11,7 @@
 #include "base/program_hooks.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/account_sets.h"
+#include "codelists/account_sets_dbf.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
@@ -198,6 +199,8 @@ bool BrowseAccountSets(recfile::TRecordFile* t, bool selectMode) {
   t->PrepareForm = LoadForm;
   t->Refresh = [] { AccountSets().Marked = 0; };
   t->Colours = ui::ColorSets().BrowseColors;
+  t->Procedure48 = ImportAccountSetDbf;
+  t->Procedure49 = ExportAccountSetDbf;
   // The list starts at its first set unless it remembers a place.
   t->CurrentKeyText.clear();
   t->CurrentRecord = 0;
@@ -222,6 +225,8 @@ bool BrowseAccountSets(recfile::TRecordFile* t, bool selectMode) {
     t->MarkTest = nullptr;
     t->PrepareForm = nullptr;
     t->Refresh = nullptr;
+    t->Procedure48 = nullptr;
+    t->Procedure49 = nullptr;
   }
   return result;
 }

@@ -13,6 +13,8 @@
 #include "base/program_hooks.h"
 #include "codelists/account_services.h"
 #include "codelists/account_sets.h"
+#include "exchange/dbf_exchange.h"
+#include "exchange/dbf_file.h"
 #include "print/account_hooks.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -24,6 +26,7 @@
 #include "shell/startup/paths.h"
 #include "shell/startup/shell_util.h"
 #include "shell/users/users.h"
+#include "ui/common/number_text.h"
 #include "ui/common/periods.h"
 #include "ui/lists/group_totals.h"
 
@@ -55,6 +58,8 @@ class TAccountSetsTest : public ::testing::Test {
     shell::CheckSetTextHook.Reset();
     shell::SettingsDialogHook.Reset();
     shell::ClearModuleEntries();
+    exchange::InitDbfExchange();
+    exchange::ResetDbfCodePageState();
     if (recfile::EngineStarted()) recfile::EngineDone();
     recfile::ResetEngineState();
     recfile::ResetRecordLayer();

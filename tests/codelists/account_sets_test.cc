@@ -11,7 +11,11 @@
 
 #include "codelists/account_kinds.h"
 #include "codelists/account_set_expr.h"
+#include "codelists/account_sets_dbf.h"
 #include "codelists/account_sets_fixture.h"
+#include "base/tool_run.h"
+#include "exchange/dbf_exchange.h"
+#include "exchange/dbf_file.h"
 #include "recfile/record_ops.h"
 
 namespace orb::codelists::test {
@@ -287,6 +291,45 @@ TEST_F(AccountSets_, StartUpStoresTheServicesOfTheLowerLayers) {
   InitAccountSetServices();
   EXPECT_FALSE(shell::SettingsDialogHook(515));
   EXPECT_EQ(before, 1);
+}
+
+TEST_F(AccountSets_, DbfExportReadByDbfreadAndImportedBack) {
+  std::vector<std::string> reports;
+  ReportHook.Set([&](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+  OpenAccountSets();
+  LoadAccountSets(true);
+  // The exchange files in Windows-1250, as python3-dbfread reads them.
+  exchange::ExchangeCodePage() = ui::cpWindows;
+  exchange::TBatchDbfParams batch;
+  batch.Folder = dir.path();
+  batch.ShowSummary = false;
+  exchange::DbfExchange().BatchDbfParams = &batch;
+  ExportAccountSetDbf(AccountSets().File);
+  EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
+  const char* source = std::getenv("ORB_SOURCE_DIR");
+  const orb::testing::TToolResult r = orb::testing::RunTool(
+      {"/usr/bin/python3", std::string(source ? source : ".") + "/tests/exchange/fixtures/dbfread_dump.py",
+       dir / "MNOZ_UCT.DBF", "cp1250"},
+      "");
+  ASSERT_TRUE(r.started) << "python3 is missing";
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* line : {"F CISUCKONT N 5 0\n", "F NAZUCKONT C 50 0\n", "F DATUCKONT4 C 50 0\n",
+                           "R 0 CISUCKONT 1\nR 0 NAZUCKONT Rozvahové účty\nR 0 DATUCKONT1 0..4\n",
+                           "R 27 CISUCKONT 28\n", "R 27 DATUCKONT1 599, 699\n",
+                           "R 1 DATUCKONT3 386,388,4810..4814,5\n", "R 31 CISUCKONT 32\n"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+  EXPECT_EQ(r.out.find("R 32 "), std::string::npos);
+  // The import puts an emptied set back as the file has it.
+  EmptyDefinitions({28});
+  batch.ImportMode = exchange::imUpdate;
+  ImportAccountSetDbf(AccountSets().File);
+  EXPECT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
+  exchange::DbfExchange().BatchDbfParams = nullptr;
+  EXPECT_EQ(recfile::UsedRecordCount(AccountSets().File), 32);
+  // The imported parts carry their blanks: the empty ones count as parts.
+  EXPECT_EQ(JoinAccountSetDefinition(Stored(28)), "599, 699,");
+  EXPECT_EQ(ui::TrimText(Stored(28).Name.view()), std::string("Vnitropodnikové účetnictví"_kam));
+  exchange::ResetDbfCodePageState();
 }
 
 }  // namespace
