@@ -6,6 +6,7 @@
 // operator column of document lists.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,12 @@ void ConvertOldTaxId(std::string& taxId, std::string& taxOfficeCode, bool conver
 // Kind 0, 1 or 3 of an old-form DIČ for the home country; the country is
 // written only where the rule gives one.
 void ClassifyOldTaxId(std::string_view taxId, std::string_view homeCountry, std::string& country, uint8_t& kind);
+
+// The one-time conversion of the old Czech DIČ "XXX-..." in a file: after
+// the warning question, every live record goes through convert (record,
+// true); a record it changed is rewritten. A report tells how many.
+using TTaxIdConvertProc = std::function<void(uint8_t* record, bool convert)>;
+void ConvertTaxIdsInFile(const TTaxIdConvertProc& convert, recfile::TRecordFile* table);
 
 // The partner-country scope mask: 127 (all seven items), then with a code
 // and the scope switch on 7 for the home country, 24 for another EU

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "base/kamenicky.h"
+#include "codelists/account_sets_fixture.h"
 #include "codelists/payment_forms.h"
+#include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "ui/entry/entry_screen.h"
 
@@ -113,6 +115,85 @@ TEST(StationColumn, WithAndWithoutPasswords) {
   EXPECT_EQ(FormatStationAndPassword(12, 123, true), "12    123 ");
   EXPECT_EQ(StationAndPasswordHeader(false), "ST ");
   EXPECT_EQ(StationAndPasswordHeader(true), "ST  HESLO ");
+}
+
+// A partner-like table: link word, DIČ (16) and tax office code (3).
+constexpr uint16_t kPartnerLength = 4 + 17 + 4;
+void PartnerKeys(std::string& key, const uint8_t* record, int) { key.assign(reinterpret_cast<const char*>(record + 4), 17); }
+void PartnerKeyDescriptors(recfile::TKeyDescriptors& keys) { keys[1] = {17, 1, 1, 0}; }
+
+class TaxIdFile : public test::TAccountSetsTest {
+ protected:
+  recfile::PRecordFile Partners(std::initializer_list<std::string> ids) {
+    recfile::PRecordFile t = nullptr;
+    recfile::InitRecordFile(t);
+    t->Name = dir / "PARTNERI";
+    t->RecordLength = kPartnerLength;
+    t->IndexCount = 1;
+    t->KeyBuilder = PartnerKeys;
+    t->DescribeKeys = PartnerKeyDescriptors;
+    EXPECT_TRUE(recfile::OpenRecordFile(t));
+    for (const std::string& id : ids) {
+      std::vector<uint8_t> r(kPartnerLength, 0);
+      TStr<16> dic(id);
+      std::memcpy(&r[4], &dic, sizeof dic);
+      EXPECT_TRUE(recfile::AddRecordWithKeys(t, r.data()));
+    }
+    return t;
+  }
+  static std::vector<std::string> Ids(recfile::TRecordFile* t) {
+    std::vector<std::string> out;
+    std::vector<uint8_t> r(kPartnerLength);
+    for (int32_t i = 1; i < recfile::FileSizeInRecords(t); ++i)
+      if (recfile::ReadRecordAt(t, r.data(), i))
+        out.push_back(std::string(reinterpret_cast<const char*>(&r[5]), r[4]) + "/" +
+                      std::string(reinterpret_cast<const char*>(&r[22]), r[21]));
+    return out;
+  }
+  static void Convert(uint8_t* record, bool convert) {
+    TStr<16> dic;
+    TStr<3> office;
+    std::memcpy(&dic, record + 4, sizeof dic);
+    std::memcpy(&office, record + 21, sizeof office);
+    std::string id = dic.str(), code = office.str();
+    ConvertOldTaxId(id, code, convert);
+    dic = id;
+    office = code;
+    std::memcpy(record + 4, &dic, sizeof dic);
+    std::memcpy(record + 21, &office, sizeof office);
+  }
+  std::vector<std::string> reports;
+};
+
+TEST_F(TaxIdFile, OldCzechFormsAreConvertedAndCounted) {
+  ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+  recfile::PRecordFile t = Partners({"123-45678901", "CZ11111111", "456-22222222"});
+  ScriptAnswers({true});
+  ConvertTaxIdsInFile(Convert, t);
+  ASSERT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_NE(PlainMessageText(AskedQuestions()[0]).find("Převedená DIČ nelze vrátit zpět do původního tvaru."),
+            std::string::npos);
+  EXPECT_EQ(Ids(t), (std::vector<std::string>{"CZ45678901      /123", "CZ11111111/", "CZ22222222      /456"}));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Převedeno 2 záznamů."), std::string::npos) << reports[0];
+  // Nothing left to convert: nothing is rewritten and the report says so.
+  ScriptAnswers({true});
+  ConvertTaxIdsInFile(Convert, t);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[1].find("Žádné vyhovující číslo pro převod."), std::string::npos) << reports[1];
+  // "Ne" leaves the file alone.
+  recfile::PRecordFile keep = t;
+  recfile::CloseRecordFile(keep);
+  recfile::DisposeRecordFile(keep);
+  std::filesystem::remove(dir / "PARTNERI.DAT");
+  std::filesystem::remove(dir / "PARTNERI.IX");
+  recfile::PRecordFile u = Partners({"789-33333333"});
+  ScriptAnswers({false});
+  ConvertTaxIdsInFile(Convert, u);
+  EXPECT_EQ(Ids(u), (std::vector<std::string>{"789-33333333/"}));
+  EXPECT_EQ(reports.size(), 2u);
+  recfile::CloseRecordFile(u);
+  recfile::DisposeRecordFile(u);
 }
 
 }  // namespace
