@@ -211,6 +211,21 @@ uint8_t MatchesSetCondition(std::string& text, std::string_view minimum, std::st
     }
   };
 
+  // A sign or letter in its place with an allowed character after it: the
+  // position moves past it and the state follows.
+  auto advance = [&](bool inPlace, uint8_t next) {
+    if (!inPlace) {
+      fail(scMisplaced, pos, 1);
+    } else if (!allowed(t[pos + 1])) {
+      fail(scBadCharacter, pos + 1, 1);
+    } else {
+      ++pos;
+      state = next;
+      return true;
+    }
+    return false;
+  };
+
   bool textEnded = false;
   while (!textEnded && result == scOk) {
     // The start of an item.
@@ -225,28 +240,16 @@ uint8_t MatchesSetCondition(std::string& text, std::string_view minimum, std::st
         fail(scBadCharacter, pos, 1);
       } else if (c == '$') {
         const bool first = pos == 1;
-        if (state != trmNumber && !first) {
-          fail(scMisplaced, pos, 1);
-        } else if (!allowed(t[pos + 1])) {
-          fail(scBadCharacter, pos + 1, 1);
-        } else {
-          ++pos;
-          state = trmDolar;
+        if (advance(state == trmNumber || first, trmDolar)) {
           readNumber(true);
+          // A leading "$" with its number applies to the whole expression.
           if (first && result == scOk) {
             skipBlanks();
             state = trmNone;
           }
         }
       } else if (c == 'A' || c == 'P') {
-        if (state != trmNumber) {
-          fail(scMisplaced, pos, 1);
-        } else if (!allowed(t[pos + 1])) {
-          fail(scBadCharacter, pos + 1, 1);
-        } else {
-          ++pos;
-          state = trmChar;
-        }
+        advance(state == trmNumber, trmChar);
       } else if (c == ' ') {
         state = trmSpace;
         skipBlanks();
@@ -272,14 +275,7 @@ uint8_t MatchesSetCondition(std::string& text, std::string_view minimum, std::st
           state = trmPoint;
         }
       } else if (c == '-') {
-        if (state != trmNone) {
-          fail(scMisplaced, pos, 1);
-        } else if (!allowed(t[pos + 1])) {
-          fail(scBadCharacter, pos + 1, 1);
-        } else {
-          ++pos;
-          state = trmMinus;
-        }
+        advance(state == trmNone, trmMinus);
       } else if (c == ',') {
         itemEnded = true;
       } else if (c == '\0') {
