@@ -4,6 +4,7 @@
 #include "codelists/account_set_expr.h"
 #include "codelists/account_sets.h"
 #include "print/account_hooks.h"
+#include "recfile/record_file.h"
 #include "shell/main/dispatcher.h"
 #include "shell/settings/settings_commands.h"
 #include "shell/startup/startup.h"
@@ -19,12 +20,20 @@ constexpr uint16_t kAccountSetsCommand = 424;
 void InitAccountSetServices() {
   // The text cache loads the definitions itself: the hook's flag asks for
   // the texts to be stored, the load's for a check only.
+  // A file the settings command holds open stays open, its buffers as they
+  // are; the load then uses the command's record buffer.
+  static bool openedForCache = false;
   ui::AccountSetHooks.Open.Set([] {
-    OpenAccountSets();
+    const recfile::TRecordFile* f = AccountSets().File;
+    openedForCache = f == nullptr || f->Magic != recfile::RecordFileOpenMagic;
+    if (openedForCache) OpenAccountSets();
     return true;
   });
   ui::AccountSetHooks.Load.Set([](bool storeTexts) { LoadAccountSets(!storeTexts); });
-  ui::AccountSetHooks.Close.Set(CloseAccountSets);
+  ui::AccountSetHooks.Close.Set([] {
+    if (openedForCache) CloseAccountSets();
+    openedForCache = false;
+  });
 
   print::TAccountSetServices& p = print::AccountSetServices;
   p.AccountMatchesSet.Set(AccountMatchesSet);

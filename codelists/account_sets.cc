@@ -161,19 +161,22 @@ void CloseAccountSets() {
 void LoadAccountSets(bool checkOnly) {
   TAccountSetsState& s = State();
   if (s.File == nullptr) return;
+  // A buffer of its own: a load while the list runs leaves the list's
+  // record as it is.
+  TAccountSetRecord record;
   for (int n = 1; n <= kAccountSetCount; ++n) {
-    s.Record = TAccountSetRecord{};
-    s.Record.Number = int16_t(n);
-    if (!recfile::ReadRecordByKey(s.File, Bytes(s.Record), 1)) {
+    record = TAccountSetRecord{};
+    record.Number = int16_t(n);
+    if (!recfile::ReadRecordByKey(s.File, Bytes(record), 1)) {
       recfile::ResetEngineStatus();
-      FillDefaultAccountSet(s.Record, n);
-      recfile::AddRecordWithKeys(s.File, Bytes(s.Record));
+      FillDefaultAccountSet(record, n);
+      recfile::AddRecordWithKeys(s.File, Bytes(record));
     }
-    const std::string definition = JoinAccountSetDefinition(s.Record);
+    const std::string definition = JoinAccountSetDefinition(record);
     if (s.CheckAccountSetDefinitions && ui::IsBlankOrZero(definition)) {
       const int16_t keep = MessageGlobals.MessageBoxHeightStep;
       MessageGlobals.MessageBoxHeightStep = 2;
-      const std::string question = BoxedLineHook(ui::TrimText(s.Record.Name.view())) +
+      const std::string question = BoxedLineHook(ui::TrimText(record.Name.view())) +
                                    std::string("~Chybí definice množiny účtů ["_kam) + '\x01' + std::to_string(n) +
                                    '\x01' + "]." + "~~" + '\x02' +
                                    std::string("Pokračovat v kontrole dalších množin"_kam) + '\x02' + "\x03?\x03";

@@ -200,6 +200,15 @@ TEST_F(AccountSets_, TheTextCacheFillsThroughTheHooksOnFirstUse) {
   CloseAccountSets();
   EXPECT_EQ(ui::GetCachedString(11), "");
   EXPECT_FALSE(IsCostAccount("501000"));
+  // A load while the file is held open (the settings command's list) leaves
+  // it open with the list's record buffer untouched.
+  ui::CloseStringCache();
+  OpenAccountSets();
+  AccountSets().Record.Number = 7;
+  EXPECT_EQ(ui::GetCachedString(9), "6");
+  ASSERT_NE(AccountSets().File, nullptr);
+  EXPECT_EQ(AccountSets().File->Magic, recfile::RecordFileOpenMagic);
+  EXPECT_EQ(AccountSets().Record.Number.Get(), 7);
 }
 
 TEST_F(AccountSets_, AccountKindsOverTheDefaultSets) {
