@@ -150,7 +150,7 @@ void SortMenu(recfile::TRecordFile* table) {
   ui::InitMenu(m, 24, 8, false, true);
   m.root.title = std::string(" Třídění "_kam);
   m.colors = ui::ColorSets().MenuColors;
-  ui::AddMenuItem(m, "1. Kód množiny účtů  "_kam, 1, 1, 1);
+  ui::AddMenuItem(m, "1. Kód množiny účtů"_kam, 1, 1, 1);
   ui::AddMenuItem(m, "2. Název množiny účtů"_kam, 2, 1, 2);
   ui::SetMenuPosition(m, uint32_t(Order(table)));
   uint8_t exitCommand = 0;
