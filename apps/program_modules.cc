@@ -1,5 +1,6 @@
 #include "apps/program_modules.h"
 
+#include "codelists/account_services.h"
 #include "codelists/codelists_init.h"
 #include "exchange/user_dbf.h"
 #include "print/variables_init.h"
@@ -71,6 +72,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "expressions and variables", print::InstallExpressionsAndVariables);
   // Without a screen there is no menu to run: the shell's plain stand-in of
   // the main loop says so and the program ends.
+  codelists::RegisterAccountSetServices();
   if (screen) shell::RegisterMainLoop();
   codelists::RegisterCodeListsModule();
 }

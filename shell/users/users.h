@@ -187,6 +187,11 @@ extern THook<std::vector<TMenuTreeItem>()> RightsMenuHook;
 // The warehouse field: numbers and ranges "from..to" separated by commas;
 // an empty set becomes "0..99999". False for anything else.
 bool CheckWarehouseSetText(std::string_view text, std::string& normalised);
+// The set check of the warehouse field (text, digit count of the codes,
+// var field error code, var message): the code lists store their set check
+// at start-up (an empty set becomes "0.." and that many nines). Default:
+// CheckWarehouseSetText.
+extern THook<bool(std::string& text, int digits, uint8_t& code, std::string& message)> CheckSetTextHook;
 
 // ---- Per-user file stems ---------------------------------------------------------
 

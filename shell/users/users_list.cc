@@ -29,6 +29,17 @@
 namespace orb::shell {
 
 THook<std::vector<TMenuTreeItem>()> RightsMenuHook{MainMenuItems};
+THook<bool(std::string&, int, uint8_t&, std::string&)> CheckSetTextHook{
+    [](std::string& text, int, uint8_t& code, std::string& message) {
+      std::string t;
+      if (!CheckWarehouseSetText(text, t)) {
+        code = 9;
+        message = std::string("Množina povolených skladů (1..9999)"_kam);
+        return false;
+      }
+      text = t;
+      return true;
+    }};
 
 namespace {
 
@@ -128,14 +139,7 @@ bool CheckCodeField(ui::TEntryField& f, uint8_t& code, std::string& message) {
 }
 
 bool CheckWarehouseField(ui::TEntryField& f, uint8_t& code, std::string& message) {
-  std::string t;
-  if (!CheckWarehouseSetText(f.text, t)) {
-    code = 9;
-    message = K("Množina povolených skladů (1..9999)"_kam);
-    return false;
-  }
-  f.text = t;
-  return true;
+  return CheckSetTextHook(f.text, 5, code, message);
 }
 
 constexpr std::string_view kFieldMessages[] = {"Číselný kód 1..999999"_kam, "Jméno uživatele"_kam,

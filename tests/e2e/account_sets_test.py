@@ -1,0 +1,135 @@
+"""End-to-end test of the account sets in tmux: command 424 from the menu
+lists the 32 sets of a fresh unit, refuses a wrong definition with "Chyba v
+zadání množiny", stores a right one (the file holds it) and shows it again;
+the users list's warehouse field refuses and takes sets with the same check.
+
+    python3 account_sets_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_driver import TmuxSession  # noqa: E402
+
+PROGRAM = None
+DEMO = None
+BANK_FORMS = "Chybí formuláře pro komunikaci s bankou"
+REFUSED = "Chyba v zadání množiny"
+
+
+class AccountSets(unittest.TestCase):
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix="orb_e2e_sets_")
+        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    def started(self):
+        t = TmuxSession([PROGRAM], cols=80, rows=25, cwd=self.unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
+                        timeout=20.0)
+        t.start()
+        t.wait_for(BANK_FORMS)
+        t.send_keys("Enter")
+        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+        t.send_keys("n")
+        t.wait_for("1. Přijaté faktury")
+        return t
+
+    @staticmethod
+    def retype(t, text):
+        """Replaces the text of the field under the cursor."""
+        t.send_keys("End")
+        t.send_keys(*(["BSpace"] * 12))
+        t.send_text(text)
+        t.send_keys("Enter")
+
+    @staticmethod
+    def acknowledge(t):
+        t.send_keys("Enter")
+        t.wait_until(lambda ls: not any(REFUSED in l for l in ls), "the warning closed")
+
+    def test_command_424_checks_the_definitions_it_stores(self):
+        t = self.started()
+        try:
+            t.send_keys("Right")
+            t.wait_for("1. Daň z přidané hodnoty")
+            t.send_keys("Right")
+            t.wait_for("2. Účtové")
+            t.send_keys("2")
+            t.wait_for("2. Množiny účtů")
+            t.send_keys("2")
+            lines = t.wait_for("KÓD POPIS MNOŽINY")
+            screen = "\n".join(lines)
+            for row in ("   1 Rozvahové účty", "   2 Aktívní účty", "  11 Náklady"):
+                self.assertIn(row, screen, t.framed(lines))
+            self.assertIn(" Množiny účtů ", lines[2], t.framed(lines))
+            # Set 1 in the form; its second part gets a wrong set first.
+            t.send_keys("F4")
+            lines = t.wait_for("Výběr účtů")
+            self.assertIn("Rozvahové účty", "\n".join(lines), t.framed(lines))
+            t.send_keys("Down")
+            self.retype(t, "311,x12")
+            lines = t.wait_for(REFUSED)
+            self.assertIn("311,x12", "\n".join(lines), t.framed(lines))
+            self.acknowledge(t)
+            self.retype(t, "311,345")
+            t.send_keys("F2")
+            t.wait_for("F3-Nový")
+            with open(os.path.join(self.unit, "CIS_KONT.DAT"), "rb") as f:
+                data = f.read()
+            self.assertIn(b"311,345" + b" " * 43, data)
+            # The form shows the stored parts again.
+            t.send_keys("F4")
+            lines = t.wait_for("Výběr účtů")
+            screen = "\n".join(lines)
+            self.assertIn("0..4", screen, t.framed(lines))
+            self.assertIn("311,345", screen, t.framed(lines))
+        finally:
+            t.close()
+
+    def test_warehouse_field_of_the_users_list_uses_the_same_check(self):
+        t = self.started()
+        try:
+            for _ in range(4):
+                t.send_keys("Right")
+            t.wait_for("3. Uživatel")
+            t.send_keys("3")
+            t.wait_for("2. Přístupová práva")
+            t.send_keys("2")
+            t.wait_for("1. Uživatelé systému")
+            t.send_keys("1")
+            t.wait_for("Heslo správce")
+            t.send_text("000000")
+            t.send_keys("Enter")
+            # The empty users file offers new records ("Ano").
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not any("Chcete pořizovat" in l for l in ls), "the question closed")
+            t.wait_for("Číselný kód 1..999999")
+            t.send_text("12")
+            t.send_keys("Enter")
+            t.wait_for("Jméno uživatele")
+            t.send_text("Novak")
+            t.send_keys("Enter")
+            t.wait_for("Množina povolených skladů")
+            self.retype(t, "1..5,x")
+            lines = t.wait_for(REFUSED)
+            self.assertIn("1..5,x", "\n".join(lines), t.framed(lines))
+            self.acknowledge(t)
+            self.retype(t, "1..5,7")
+            lines = t.wait_for("seznam přístupových práv uživatele")
+            self.assertIn("Sklady :  1..5,7", "\n".join(lines), t.framed(lines))
+        finally:
+            t.close()
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
+    del sys.argv[1:3]
+    unittest.main()
