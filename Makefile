@@ -40,10 +40,20 @@ test: build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(BUILD) --no-tests=error --output-on-failure -j $(JOBS)
 
-run: build
-	$(BUILD)/apps/orb_demo "$(DEMO)"
-	cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(CURDIR)/$(BUILD)/apps/orb_32"; \
-	  code=$$?; [ $$code = 0 ] || [ $$code = 244 ] || exit $$code
+# The station of make run: the demo unit is a network unit that more stations
+# join, each from its own terminal (make run STATION=2); STATION= starts the
+# single station without a network.
+STATION ?= 1
+
+# make run builds only the two programs it runs. The program's own answers
+# (end codes 500 a fresh start, 503 a refused station, 504 a wrong password,
+# 601 the switch help, 606 a backup running; mod 256 244, 247, 248, 89, 94)
+# are told by the program in its end line; they are no failure of make.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_demo
+	$(BUILD)/apps/orb_demo "$(DEMO)" $(STATION)
+	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(CURDIR)/$(BUILD)/apps/orb_32" $(if $(STATION),/L$(STATION)); \
+	  code=$$?; case $$code in 0|244|247|248|89|94) ;; *) exit $$code ;; esac
 
 clean:
 	rm -rf $(BUILD)

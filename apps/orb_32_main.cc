@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
+#include "base/kamenicky.h"
+#include "shell/services.h"
 #include "exchange/user_dbf.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
@@ -38,6 +41,15 @@
 
 namespace {
 
+// What the plain start screen has shown since it was last cleared, as
+// UTF-8 text: the alternate screen of the terminal goes when the program
+// leaves it, so these lines (the farewell box, the reason of an early end)
+// are written again on the normal screen after it.
+std::string& PlainTranscript() {
+  static std::string t;
+  return t;
+}
+
 // The plain start screen's lines on the full screen: written from the
 // cursor, one row after another.
 void PlainOnScreen() {
@@ -47,15 +59,20 @@ void PlainOnScreen() {
     std::string t = ui::ScreenCodePage(text);
     platform::FastWrite(col, row, t, attr);
     platform::GotoXYAbs(col + int(t.size()), row);
+    std::string shown(text);
+    std::erase(shown, '\a');  // the bell rang on the screen already
+    PlainTranscript() += KamenickyToUtf8(shown);
   });
   shell::PlainLineEndHook.Set([] {
     int row = platform::WhereYAbs() + 1;
     if (row > platform::ScreenRows()) row = platform::ScreenRows();
     platform::GotoXYAbs(1, row);
+    PlainTranscript() += '\n';
   });
   shell::PlainClearHook.Set([] {
     platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), ' ', 0x07);
     platform::GotoXYAbs(1, 1);
+    PlainTranscript().clear();
   });
   shell::PlainReadKeyHook.Set([] { return platform::ReadKeyWord(); });
 }
@@ -83,7 +100,8 @@ void InstallCommonServices() {
 int main(int argc, char** argv) {
   using namespace orb;
   platform::TTerminalConsole term;
-  const bool screen = isatty(0) && isatty(1) && term.Start();
+  std::string noScreen;  // why the full screen cannot start
+  const bool screen = term.Start(&noScreen);
   if (screen) {
     platform::InitConsole(&term);
     ui::InitScreenKit();
@@ -104,12 +122,27 @@ int main(int argc, char** argv) {
   shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
   shell::RegisterUserAndStationServices();
   exchange::RegisterDbfExchangeModule();
-  // Without a terminal there is no screen to run the menu on: the shell's
-  // plain stand-in of the main loop says so and the program ends.
-  if (screen) shell::RegisterMainLoop();
+  // Without a terminal there is no screen to run the menu on: the program
+  // says why and ends after the start-up (a batch run goes on as it would).
+  if (screen) {
+    shell::RegisterMainLoop();
+  } else {
+    auto plain = shell::MainLoopHook.Get();
+    shell::MainLoopHook.Set([plain, noScreen] {
+      if (shell::StartOptions().BatchMode) return plain();
+      shell::PlainLineEnd();
+      shell::PlainWriteLn(shell::pcYellow, !isatty(STDOUT_FILENO) ? "Standardní výstup není terminál."_kam
+                                           : !isatty(STDIN_FILENO) ? "Standardní vstup není terminál."_kam
+                                                                   : "Terminál nelze spustit."_kam);
+      std::fprintf(stderr, "orb_32: %s\n", noScreen.c_str());
+    });
+  }
 
   int code = shell::RunProgram(argc, argv);
-  if (screen) term.Shutdown();
+  if (screen) {
+    term.Shutdown();
+    std::fputs(PlainTranscript().c_str(), stdout);
+  }
   if (code != 0 && code != 500) std::fprintf(stderr, "Orbanex: end code %d\n", code);
   std::fflush(nullptr);
   return code % 256;

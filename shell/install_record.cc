@@ -17,10 +17,13 @@
 #include "shell/services.h"
 #include "shell/startup.h"
 #include "shell/user_record.h"
+#include "shell/users.h"
 #include "ui/date_text.h"
 #include "ui/dates.h"
 #include "ui/ini_file.h"
+#include "ui/period_checks.h"
 #include "ui/main_panels.h"
+#include "ui/number_text.h"
 #include "ui/periods.h"
 #include "ui/shared_texts.h"
 #include "ui/shell_values.h"
@@ -868,6 +871,16 @@ void InstallSettingsServices() {
   LoadInstallationFilesHook.Set([] { LoadInstallationFiles(false); });
   SaveInstallationFilesHook.Set(SaveInstallationFiles);
   ApplyInstallationRecordHook.Set([] { ApplyInstallationRecord(); });
+  // The time-data dialog's period, working date and time belong to the
+  // installation record: kept there and saved at once, so that the next
+  // applying of the settings and the next start keep them.
+  ui::PeriodCheckHooks().StoreTimeData.Set([](ui::TDayNumber workingDate, ui::TTimeOfDay time) {
+    TInstallationRecord& r = InstallationRecord();
+    r.UcetniObdobi = ui::PeriodSettings.ucetniObdobi;
+    r.TimeData385 = workingDate;
+    r.TimeData389 = time;
+    SaveInstallationFiles();
+  });
   LoadDesktopThemesHook.Set([] { LoadDesktopThemes(DesktopFileName()); });
   SaveDesktopThemesHook.Set([] { SaveDesktopThemes(DesktopFileName()); });
   LoadGlobalRegisterSettingsHook.Set(LoadGlobalRegisterSettings);
@@ -885,6 +898,13 @@ void InstallSettingsServices() {
   m.desktopFillColor.Set(GetDesktopFillColor);
   m.desktopThemeKind.Set(GetDesktopThemeKind);
   m.noteFrameKind.Set([] { return SelectedTheme().Okraje_Listek; });
+  // The user panel: the unit and its user number from the user record, the
+  // logged-in operator's name (never the code, which is the password).
+  m.userPanel.Set([] {
+    const TUserRecord& u = UserRecord();
+    return ui::TUserPanelData{u.Nazev1.str(), ui::TrimText(u.UzivDaxo.str()), LoginValues().CurrentUserName};
+  });
+  m.operatorLoggedIn.Set([] { return !ui::TrimText(LoginValues().CurrentUserName).empty(); });
 }
 
 void SaveInstallationRecord() {

@@ -261,6 +261,7 @@ std::string HostNamesText() {
   }
   std::string user = env("USERNAME");
   if (user.empty()) user = env("USER");
+  if (user.empty()) user = env("LOGNAME");
   if (host.empty() && user.empty()) return std::string();
   return std::string("Název počítače : ["_kam) + Utf8ToKamenicky(host) + "]  " + std::string("Uživatel ["_kam) +
          Utf8ToKamenicky(user) + "].";

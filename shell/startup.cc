@@ -21,6 +21,7 @@
 #include "recfile/marks.h"
 #include "recfile/record_file.h"
 #include "recfile/user_env.h"
+#include "ui/dates.h"
 #include "ui/entry_loop.h"
 #include "ui/field_pictures.h"
 #include "ui/ini_file.h"
@@ -255,6 +256,11 @@ int RunProgram(int argc, char** argv) {
   SetProcessParameters(std::move(params));
 
   std::vector<TModuleInit> inits = ModuleInits();
+  // The working date starts as today, before the records take their period
+  // from it; one set before the start by the caller stays.
+  inits.push_back({isPlatform, "working date", [] {
+                     if (ui::WorkingDate() == 0) ui::InitDates();
+                   }});
   inits.push_back({isPlatform, "entry screens", ui::InitPictureCharSets});
   inits.push_back({isPlatform, "record browser", ui::ResetBrowseHooks});
   inits.push_back({isRecordFiles, "engine", recfile::LinkEngineExitProc});

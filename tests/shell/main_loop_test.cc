@@ -712,6 +712,40 @@ TEST_F(MainLoopTest, HostNamesForTheLoginStatusLine) {
   unsetenv("USERNAME");
 }
 
+// A Linux terminal seldom sets USERNAME: the login shell's USER, then
+// LOGNAME, names the user.
+TEST_F(MainLoopTest, HostNamesUserFallsBackToUserThenLogname) {
+  struct {
+    const char *username, *user, *logname, *shown;
+  } cases[] = {
+      {"novak", "root", "adm", "novak"},
+      {nullptr, "root", "adm", "root"},
+      {nullptr, nullptr, "adm", "adm"},
+  };
+  setenv("USERDOMAIN", "STANICE1", 1);
+  const char* keep[] = {"USERNAME", "USER", "LOGNAME"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* v = std::getenv(keep[i]);
+    had[i] = v != nullptr;
+    if (v) saved[i] = v;
+  }
+  for (const auto& c : cases) {
+    const char* values[] = {c.username, c.user, c.logname};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) setenv(keep[i], values[i], 1);
+      else unsetenv(keep[i]);
+    }
+    EXPECT_EQ(HostNamesText(), std::string("Název počítače : [STANICE1]  Uživatel ["_kam) + c.shown + "].");
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) setenv(keep[i], saved[i].c_str(), 1);
+    else unsetenv(keep[i]);
+  }
+  unsetenv("USERDOMAIN");
+}
+
 
 TEST_F(MainLoopTest, AltATypesAPhraseIntoTheRunningCommandWithTheRightOfCommand806) {
   struct {
