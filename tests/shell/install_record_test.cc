@@ -11,7 +11,10 @@
 #include "shell/command_line.h"
 #include "shell/folders.h"
 #include "shell/services.h"
+#include "ui/dates.h"
 #include "ui/main_panels.h"
+#include "ui/period_checks.h"
+#include "ui/periods.h"
 #include "ui/shell_values.h"
 
 namespace orb::shell::test {
@@ -305,6 +308,44 @@ TEST_F(InstallRecordRunTest, ServicesAnswerFromTheRecords) {
   EXPECT_EQ(ui::MainScreenSources().desktopFillChar(), 178);
   ui::ResetShellValueHooks();
   ui::ResetMainScreen();
+}
+
+// The time-data dialog's period belongs to the record: the next applying of
+// the settings (any settings change) and the next start keep it.
+TEST_F(InstallRecordRunTest, PeriodOfTheTimeDataDialogSurvivesASettingsChangeAndARestart) {
+  WriteUserFile();
+  InstallSettingsServices();
+  LoadInstallationFilesHook();
+  ASSERT_EQ(ui::PeriodSettings.ucetniObdobi, "03-26");
+  // What the dialog does when it is accepted with the period 07-26.
+  ui::PeriodSettings.ucetniObdobi = "07-26";
+  const ui::TDayNumber date = ui::DMYToDate(20, 7, 2026);
+  ui::PeriodCheckHooks().StoreTimeData(date, ui::HMSToTime(10, 0, 0));
+  EXPECT_EQ(ReadFile(InstallFile()).substr(380, 5), "07-26");
+  EXPECT_EQ(GetLE32(ReadFile(InstallFile()).data() + 385), uint32_t(date));
+  // A settings change: the record is applied and saved again.
+  InstallationRecord().Zvuk = 0;
+  ApplyInstallationRecordHook();
+  SaveInstallationFilesHook();
+  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "07-26");
+  EXPECT_EQ(Naming().UcetniObdobi, "07-26");
+  // The next start reads it back.
+  ui::PeriodSettings.ucetniObdobi.clear();
+  LoadInstallationFilesHook();
+  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "07-26");
+  ui::PeriodCheckHooks().StoreTimeData.Reset();
+}
+
+// A program started without a working date of the caller takes today's: a
+// new unit's period is the current month, never "  -  ".
+TEST_F(InstallRecordRunTest, FirstStartTakesThePeriodFromTodaysDate) {
+  WriteUserFile();
+  ui::SetWorkingDate(0);
+  ui::SystemClockHook.Set([] { return ui::TClockReading{2026, 11, 9, 8, 0, 0}; });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ReadFile(InstallFile()).substr(380, 5), "11-26");
+  EXPECT_EQ(ui::WorkingDate(), ui::DMYToDate(9, 11, 2026));
+  ui::SystemClockHook.Reset();
 }
 
 TEST_F(InstallRecordRunTest, StartWithoutUserFileEndsWith605AndSavesNothing) {
