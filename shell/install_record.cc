@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/file.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -767,7 +768,7 @@ bool ReportInstallFileError(const std::string& fileName, TDosError ioResult) {
   if (ioResult == platform::deNone) return false;
   std::string text = BoxedLineHook("Instalační soubor"_kam);
   text += "Soubor  : \x01" + FileNamePart(fileName) + "\x01~";
-  text += K("Adresář : "_kam) + FolderOf(fileName) + "~";
+  text += K("Adresář : "_kam) + platform::ShownPath(FolderOf(fileName)) + "~";
   text += "Chyba   : [" + std::to_string(ioResult) + "] " + recfile::DosErrorText(ioResult);
   WarningHook(text);
   return true;

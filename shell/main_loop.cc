@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/file.h"
+#include "platform/keys.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -597,6 +599,14 @@ uint16_t MainIdleLoop() {
     uint16_t key = ReadKeyFiltered();
     ScreenSaverActivity();
     if (key == 0) continue;
+    if (key == kKeyAltHints || key == kKeyCtrlHints) {
+      ShowHeldKeyHints(key == kKeyAltHints);
+      continue;
+    }
+    if (key == platform::KeyF(1) && S().reading == krMainIdle) {
+      ui::EntryHelpHook(0, 0, 0, 0);  // the program's help
+      continue;
+    }
     if (HandleGlobalHotKey(key) || HandleDeskHotKey(key)) continue;
     return key;
   }
@@ -672,7 +682,7 @@ void CheckBankForms() {
     return;
   }
   WarningHook(Boxed("Chybí formuláře pro komunikaci s bankou"_kam,
-                    std::string("Adresář : \x01"_kam) + folder + "\x01~" + "Soubory : <\x01" "BANKY_EI.*\x01>~~" +
+                    std::string("Adresář : \x01"_kam) + platform::ShownPath(folder) + "\x01~" + "Soubory : <\x01" "BANKY_EI.*\x01>~~" +
                         std::string("\x02Komunikace s bankou nebude funkční.\x02"_kam)));
   const bool again = QuestionHook(Boxed("Chybí soubory <BANKY_EI.*>"_kam,
                                         "Kontrolovat formuláře i při příštím spuštění programu?"_kam));

@@ -25,6 +25,7 @@
 #include "ui/entry_loop.h"
 #include "ui/field_pictures.h"
 #include "ui/ini_file.h"
+#include "ui/main_panels.h"
 #include "ui/paths.h"
 #include "ui/programs.h"
 #include "ui/record_browser.h"
@@ -153,9 +154,10 @@ void ExitHandler() {
     SaveInstallationFilesHook();
     SaveDesktopThemesHook();
   }
+  // Alt+X ends with 500 (the command that ran starts again) and notes its key.
+  const bool altX = code == 255 || ui::MainScreenSources().exitKeyCode() == 255;
   if (s.phase > 0)
-    shell::WriteProgramLogLine(K("=== Konec práce programu "_kam) +
-                               (code == 255 ? "stiskem [Alt_X] ..." : "==="));
+    shell::WriteProgramLogLine(K("=== Konec práce programu "_kam) + (altX ? "stiskem [Alt_X] ..." : "==="));
   CloseSessionFilesHook();
   EngineDoneHook();
   FreeAccessRightsTableHook();
