@@ -72,6 +72,9 @@ struct TMainLoopState {
   bool idleRelease = true;   // the waits give the processor up (Alt+H)
   bool exitProcAdded = false;
   uint64_t endRequestStart = 0;
+  // The terminal's new size, taken over when the main menu waits next.
+  bool resized = false;
+  int resizedColumns = 0, resizedRows = 0;
 };
 TMainLoopState& S() {
   static TMainLoopState s;
@@ -573,6 +576,10 @@ uint16_t MainIdleLoop() {
     // The bar is drawn anew as the menu moves; the title mark goes back over it.
     if (S().menuWaiting && S().reading == krMainIdle) ShowProgramTitleMark();
     while (!platform::KeyPressed()) {
+      if (S().resized && S().reading == krMainIdle) {
+        S().resized = false;
+        if (ui::FollowDeviceSize(S().resizedColumns, S().resizedRows)) return ui::kKeyScreenResized;
+      }
       AskEndRequest();
       MacroIdleStep();
       const uint64_t now = platform::ConsoleMillis();
@@ -711,6 +718,13 @@ void MainLoop() {
   const bool runAgain = remembered && r.InsLastMenuCommand == 9;
   r.InsLastMenuCommand = 0;
   S().marked = true;
+  // The terminal may change its size at any time; the screen follows it
+  // (in the inherited mode) when the main menu waits, where it is drawn anew.
+  platform::SetConsoleResizeHook([](int columns, int rows) {
+    S().resized = true;
+    S().resizedColumns = columns;
+    S().resizedRows = rows;
+  });
   RefreshMainMenu();
   ui::SetMenuPosition(MainMenu(), remembered ? remembered : 2);
   CheckBankForms();
@@ -744,7 +758,7 @@ void MainLoop() {
     }
     ui::ClearHintLine();
     S().inMainMenu = true;
-    if (exitCode >= 14 && exitCode <= 27) {
+    if (exitCode >= 14 && exitCode <= 28) {  // 28: the screen took a new size
       {
         TDeskFunctionScope desk;
         MainMenuExitAction(exitCode);

@@ -145,6 +145,34 @@ TEST_F(MainLoopTest, ChosenCommandReachesTheDispatcherAndEscEndsAfterTheQuestion
   EXPECT_EQ(platform::ReadScreenText(70, 2, 9), " Program ");
 }
 
+// The terminal changes its size while the menu waits: the screen that took
+// the terminal's size follows it and is drawn whole at the new size; a fixed
+// mode keeps its size.
+TEST_F(MainLoopTest, ResizedTerminalRedrawsTheMainScreenAtItsNewSize) {
+  struct {
+    uint8_t mode;
+    int columns, rows;
+  } cases[] = {{13, 94, 40}, {1, 80, 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    platform::InitConsole(&con, 80, 25);
+    ui::SetTextMode(c.mode);
+    con.Resize(94, 40);
+    con.Keys({kEsc, kEsc});
+    ScriptAnswers({true, false});
+    MainLoop();
+    EXPECT_EQ(platform::ScreenColumns(), c.columns);
+    EXPECT_EQ(platform::ScreenRows(), c.rows);
+    const int C = c.columns, R = c.rows;
+    // The bar, the version on the desktop and the user panel at the new size.
+    EXPECT_EQ(platform::ReadScreenText(70, 2, 9), " Program ");
+    EXPECT_EQ(platform::ReadScreenText(C - 22, R - 3, 21), "  Verze: [17.00.P08] ");
+    EXPECT_NE(PlainMessageText(platform::ReadScreenText(1, R - 6, C)).find("Uživatel"), std::string::npos)
+        << PlainMessageText(platform::ReadScreenText(1, R - 6, C));
+  }
+  ui::SetTextMode(1);
+}
+
 TEST_F(MainLoopTest, ModuleNotBuiltGivesItsNoticeAndTheMenuGoesOn) {
   con.Keys({kEnter, kEnter, kEsc, kEsc, kEsc});  // 2 opens, 3 is chosen
   ScriptAnswers({true, false});
