@@ -55,12 +55,13 @@ std::string& PlainTranscript() {
 void PlainOnScreen() {
   using namespace orb;
   shell::PlainWriteHook.Set([](uint8_t attr, std::string_view text) {
+    // A bell character (after a key prompt) sounds; it takes no cell.
+    std::string shown(text);
+    if (std::erase(shown, '\a') > 0) platform::ConsoleBell();
     int col = platform::WhereXAbs(), row = platform::WhereYAbs();
-    std::string t = ui::ScreenCodePage(text);
+    std::string t = ui::ScreenCodePage(shown);
     platform::FastWrite(col, row, t, attr);
     platform::GotoXYAbs(col + int(t.size()), row);
-    std::string shown(text);
-    std::erase(shown, '\a');  // the bell rang on the screen already
     PlainTranscript() += KamenickyToUtf8(shown);
   });
   shell::PlainLineEndHook.Set([] {

@@ -209,6 +209,20 @@ class ProgramRun(unittest.TestCase):
             t.send_keys("M-x")
             self.finish(t)
 
+    def test_station_without_its_user_record_names_the_file_with_slashes(self):
+        argv = ["sh", "-c", '"$0" /L3; echo $? > .status', PROGRAM]
+        with TmuxSession(argv, cols=80, rows=25, cwd=self.unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
+                         timeout=20.0) as t:
+            lines = t.wait_for("Stisknete jakoukoliv klavesu ...")
+            text = "\n".join(lines)
+            self.assertIn("Soubor [%s/ORB.$03] nelze otevrít." % os.path.realpath(self.unit), text, t.framed(lines))
+            # The bell after the prompt sounds; it is no character on the screen.
+            prompt = [l for l in lines if "Stisknete jakoukoliv klavesu ..." in l][0]
+            self.assertEqual(prompt.rstrip(), "Stisknete jakoukoliv klavesu ...", t.framed(lines))
+            t.send_keys("Enter")
+            self.finish(t)
+            self.assertEqual(self.end_status(t), 605 % 256)
+
     def test_without_a_terminal_the_program_says_so(self):
         r = subprocess.run([PROGRAM], cwd=self.unit, stdin=subprocess.DEVNULL, capture_output=True,
                            env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"), timeout=30)
