@@ -524,9 +524,10 @@ void CalendarPanel() {
   }
   int16_t ld, lm, ly;
   DateToDMY(S + N - 1, ld, lm, ly);
-  // The panel is at least as wide as its title (the months and the year).
+  // The panel is at least as wide as its title (the months and the year),
+  // with room beside it for the week number on the top row.
   const std::string title = " " + months + ":" + std::to_string(ly) + " ";
-  const int W = std::max(int(longest) + 13, int(title.size()) - 2);
+  const int W = std::max(int(longest) + 13, int(title.size()) + 4);
   const int seps = separators(N);
   const int top = B - N - seps - 1;
   const TCalendarColors& c = g_cal.colors;

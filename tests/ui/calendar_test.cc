@@ -136,7 +136,9 @@ TEST_F(CalendarTest, APanelOfMoreDaysThanRowsIsCutAndTheCountKept) {
   // Days without entries over two months: the panel is as wide as its title.
   bool titled = false;
   for (int r = 1; r <= 25; ++r) titled = titled || Row(r).find(" Prosinec+leden:2025 ") != std::string::npos;
-  EXPECT_TRUE(titled);
+  std::string all;
+  for (int r = 1; r <= 25; ++r) all += Row(r) + "\n";
+  EXPECT_TRUE(titled) << all;
 }
 
 TEST_F(CalendarTest, DbfFieldMapping) {
