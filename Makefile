@@ -13,7 +13,7 @@ PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run clean bench
+.PHONY: deps configure build test run run-built clean bench
 
 # The demo accounting unit of make run: made on first use, kept between runs.
 DEMO ?= $(HOME)/.local/share/orbanex/demo
@@ -51,8 +51,12 @@ STATION ?= 1
 # are told by the program in its end line; they are no failure of make.
 run: configure
 	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_demo
+	@$(MAKE) --no-print-directory run-built
+
+# The second half of make run: the demo unit and the program, as built.
+run-built:
 	$(BUILD)/apps/orb_demo "$(DEMO)" $(STATION)
-	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(CURDIR)/$(BUILD)/apps/orb_32" $(if $(STATION),/L$(STATION)); \
+	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(abspath $(BUILD))/apps/orb_32" $(if $(STATION),/L$(STATION)); \
 	  code=$$?; case $$code in 0|244|247|248|89|94) ;; *) exit $$code ;; esac
 
 clean:
