@@ -11,6 +11,7 @@
 #include "shell/command_line.h"
 #include "shell/folders.h"
 #include "shell/services.h"
+#include "shell/users.h"
 #include "ui/dates.h"
 #include "ui/main_panels.h"
 #include "ui/period_checks.h"
@@ -306,6 +307,13 @@ TEST_F(InstallRecordRunTest, ServicesAnswerFromTheRecords) {
   EXPECT_TRUE(DeleteListFilesAtExitHook());
   EXPECT_EQ(ui::MainScreenSources().desktopFillColor(), 49);
   EXPECT_EQ(ui::MainScreenSources().desktopFillChar(), 178);
+  // The user panel names the unit and, once someone has logged in, the operator.
+  EXPECT_FALSE(ui::MainScreenSources().operatorLoggedIn());
+  LoginValues().CurrentUserName = "Novák"_kam;
+  EXPECT_TRUE(ui::MainScreenSources().operatorLoggedIn());
+  EXPECT_EQ(ui::MainScreenSources().userPanel().unitName, "Firma");
+  EXPECT_EQ(ui::MainScreenSources().userPanel().userName, "Novák"_kam);
+  LoginValues() = TLoginValues{};
   ui::ResetShellValueHooks();
   ui::ResetMainScreen();
 }
