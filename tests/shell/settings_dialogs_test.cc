@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings_fixture.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -324,13 +325,7 @@ TEST_F(CharacterEntryTest, TheFieldStandsOnTheItemsLineAndEnterPgDnOrATypedChara
 // The number and text editors of the settings menus stand on the chosen
 // item's line too, right-aligned to the menu's edge, and one Enter ends them.
 TEST_F(CharacterEntryTest, NumberAndTextEditorsStandOnTheItemsLine) {
-  TSettingEdit word;
-  word.command = 526;
-  word.kind = sekWord;
-  word.offset = offsetof(TInstallationRecord, DobaCekaniMonitor);
-  word.picture = "9999";
-  word.min = 1;
-  word.max = 9999;
+  const TSettingEdit word = test::MonitorWaitEdit(526);
   InstallationRecord().DobaCekaniMonitor = 5;
   const std::string before = Row(6);
   Choose(platform::kKeyEnter);

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "shell/install_record.h"
 #include "shell/paths.h"
 #include "shell/plain_console.h"
+#include "shell/settings_commands.h"
 #include "shell/startup.h"
 #include "shell/user_record.h"
 #include "shell_util.h"
@@ -82,5 +84,17 @@ class TSettingsTest : public ::testing::Test {
   std::vector<std::string> warnings;  // UTF-8, mark-up removed
   std::string screen;                 // the plain start screen
 };
+
+// The entry of the monitor's waiting time (a word 1..9999) under a command.
+inline TSettingEdit MonitorWaitEdit(uint16_t command) {
+  TSettingEdit word;
+  word.command = command;
+  word.kind = sekWord;
+  word.offset = offsetof(TInstallationRecord, DobaCekaniMonitor);
+  word.picture = "9999";
+  word.min = 1;
+  word.max = 9999;
+  return word;
+}
 
 }  // namespace orb::shell::test
