@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "base/kamenicky.h"
-#include "shell/demo_unit.h"
+#include "shell/startup/demo_unit.h"
 
 int main(int argc, char** argv) {
   using namespace orb;

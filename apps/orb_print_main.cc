@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/print_helper.h"
+#include "shell/settings/print_helper.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -19,7 +19,7 @@
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/file_block.h"
-#include "ui/record_browser.h"
+#include "ui/lists/record_browser.h"
 
 namespace {
 

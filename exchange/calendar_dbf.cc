@@ -4,7 +4,7 @@
 
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
-#include "ui/calendar.h"
+#include "ui/tools/calendar.h"
 
 namespace orb::exchange {
 namespace {

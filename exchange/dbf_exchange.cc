@@ -13,10 +13,10 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/global_settings.h"
-#include "shell/paths.h"
-#include "ui/dates.h"
-#include "ui/number_text.h"
+#include "shell/install/global_settings.h"
+#include "shell/startup/paths.h"
+#include "ui/common/dates.h"
+#include "ui/common/number_text.h"
 
 namespace orb::exchange {
 namespace {

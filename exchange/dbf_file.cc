@@ -9,7 +9,7 @@
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_texts.h"
-#include "ui/dates.h"
+#include "ui/common/dates.h"
 
 namespace orb::exchange {
 namespace {

@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "recfile/file_stream.h"
-#include "ui/codepage.h"
-#include "ui/string_hash.h"
+#include "ui/common/codepage.h"
+#include "ui/common/string_hash.h"
 
 namespace orb::exchange {
 

@@ -5,10 +5,10 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "exchange/dbf_file.h"
-#include "shell/paths.h"
-#include "ui/dialogs.h"
-#include "ui/ini_file.h"
-#include "ui/number_text.h"
+#include "shell/startup/paths.h"
+#include "ui/entry/dialogs.h"
+#include "ui/common/ini_file.h"
+#include "ui/common/number_text.h"
 
 namespace orb::exchange {
 namespace {

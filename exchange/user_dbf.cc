@@ -4,12 +4,12 @@
 #include "exchange/calendar_dbf.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
-#include "shell/folders.h"
-#include "shell/global_settings.h"
-#include "shell/install_record.h"
-#include "shell/startup.h"
-#include "shell/user_record.h"
-#include "ui/number_text.h"
+#include "shell/startup/folders.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/startup.h"
+#include "shell/install/user_record.h"
+#include "ui/common/number_text.h"
 
 namespace orb::exchange {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/codepage.h"
+#include "ui/common/codepage.h"
 
 namespace orb::exchange {
 

@@ -18,14 +18,14 @@
 #include "base/kamenicky.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
-#include "ui/codepage.h"
-#include "ui/colors.h"
-#include "ui/hint_lines.h"
-#include "ui/kit_window.h"
-#include "ui/mouse.h"
-#include "ui/programs.h"
-#include "ui/status_line.h"
-#include "ui/text_modes.h"
+#include "ui/common/codepage.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_window.h"
+#include "ui/kit/mouse.h"
+#include "ui/kit/programs.h"
+#include "ui/kit/status_line.h"
+#include "ui/kit/text_modes.h"
 
 using namespace orb;
 using namespace orb::platform;

@@ -13,9 +13,9 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/paths.h"
-#include "ui/calendar.h"
-#include "ui/ini_file.h"
+#include "shell/startup/paths.h"
+#include "ui/tools/calendar.h"
+#include "ui/common/ini_file.h"
 
 namespace orb::exchange {
 namespace {

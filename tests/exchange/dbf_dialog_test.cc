@@ -5,9 +5,9 @@
 #include "exchange/dbf_file.h"
 #include "exchange/dbf_settings.h"
 #include "exchange/exchange_util.h"
-#include "shell/paths.h"
-#include "ui/entry_fixture.h"
-#include "ui/ini_file.h"
+#include "shell/startup/paths.h"
+#include "ui/entry/entry_fixture.h"
+#include "ui/common/ini_file.h"
 
 namespace orb::exchange {
 namespace {

@@ -14,9 +14,9 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/paths.h"
-#include "ui/ini_file.h"
-#include "ui/number_text.h"
+#include "shell/startup/paths.h"
+#include "ui/common/ini_file.h"
+#include "ui/common/number_text.h"
 
 namespace orb::exchange {
 namespace {

@@ -8,8 +8,8 @@
 #include "base/program_hooks.h"
 #include "exchange/dbf_file.h"
 #include "exchange/exchange_util.h"
-#include "shell/paths.h"
-#include "ui/ini_file.h"
+#include "shell/startup/paths.h"
+#include "ui/common/ini_file.h"
 
 namespace orb::exchange {
 namespace {

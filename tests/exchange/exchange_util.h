@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/tool_run.h"
-#include "ui/dates.h"
+#include "ui/common/dates.h"
 
 namespace orb::exchange::testing {
 

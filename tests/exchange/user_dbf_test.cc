@@ -9,12 +9,12 @@
 #include "base/program_hooks.h"
 #include "exchange/dbf_file.h"
 #include "exchange/exchange_util.h"
-#include "shell/folders.h"
-#include "shell/global_settings.h"
-#include "shell/install_record.h"
-#include "shell/paths.h"
-#include "shell/startup.h"
-#include "shell/user_record.h"
+#include "shell/startup/folders.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/paths.h"
+#include "shell/startup/startup.h"
+#include "shell/install/user_record.h"
 
 namespace orb::exchange {
 namespace {

@@ -1,0 +1,1353 @@
+// The station's installation record: the one in-memory copy of the
+// station's settings (switches, numbers, accounts, form names, folders,
+// printer slots, window rectangles, the current period), kept in the file
+// of data-file code 6 ("ORB.&NS", the last two characters replaced by the
+// station number). The file holds one record of 3584 bytes: 3580 bytes of
+// settings and the unsigned 32-bit little-endian byte sum of them, written
+// at every save and not tested at load.
+//
+// Loading completes the record: defaults of a new record, defaults of empty
+// fields, the numbered upgrade steps that bring a record of an older
+// program version up to date (the format number at byte 925 is the version
+// that last wrote it), then the validation of install_vars.h and the
+// application of apply_settings.h. Every save validates first, so a stored
+// record is always within bounds.
+//
+// Stored layout: little-endian numbers, TStr texts (length byte and n
+// Kamenický characters, zero beyond the length in a new record), six-byte
+// reals, DATE a day number (0 = none), RECT left, top, right, bottom.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/hooks.h"
+#include "base/le.h"
+#include "base/pstring.h"
+#include "base/real48.h"
+#include "platform/dos_error.h"
+#include "platform/file.h"
+
+namespace orb::shell {
+
+inline constexpr size_t kInstallationRecordSize = 3584;
+inline constexpr size_t kInstallationDataSize = 3580;  // bytes the sum covers
+
+#pragma pack(push, 1)
+// One entry of the VAT-rate history.
+struct TVatRateEntry {
+  lei32 ValidFrom;       // day number
+  TReal48 ReducedRate;   // %
+  TReal48 StandardRate;  // %
+  uint8_t Flags[3];
+};
+static_assert(sizeof(TVatRateEntry) == 19);
+
+// One printer slot: definition file (name only), output kind, reaction value.
+struct TPrinterSlot {
+  TStr<8> LptDefSoubor;
+  uint8_t LptVystKod;
+  uint8_t LptReakce;
+};
+static_assert(sizeof(TPrinterSlot) == 11);
+
+// A screen window, 1-based columns and rows.
+struct TWindowRect {
+  uint8_t Left, Top, Right, Bottom;
+};
+static_assert(sizeof(TWindowRect) == 4);
+
+// Fields without a setting name of their own carry the name of their use and
+// their offset; the modules that own them read and write them in place.
+struct TInstallationRecord {
+  uint8_t InsVyslRok;  // 0
+  uint8_t CtvrtletniZO;  // 1
+  uint8_t ZhasinatMonitor;  // 2
+  le16 DobaCekaniMonitor;  // 3
+  TReal48 InsMinMarze;  // 5
+  uint8_t InsTestMinMarze;  // 11
+  uint8_t InsTypMarze;  // 12
+  uint8_t InsTypCeny;  // 13
+  uint8_t InsOpakujSklad;  // 14
+  uint8_t InsUpravitUcetBa;  // 15
+  uint8_t InsCopyStred;  // 16
+  TStr<25> InsPathIni;  // 17
+  uint8_t InsVyslSkStred;  // 43
+  le16 InsNrOfReadsEachWrite;  // 44
+  TStr<6> OdUctu;  // 46
+  TStr<6> DoUctu;  // 53
+  TStr<6> SuAuR_UD;  // 60
+  TStr<6> PosledniDoklad_UD;  // 67
+  TVatRateEntry VatHistory[8];  // 74, 19 bytes each
+  lei32 VatValidFrom;  // 226
+  TReal48 VatReducedRate;  // 230
+  TReal48 VatStandardRate;  // 236
+  uint8_t VatRoundingFlags[3];  // 242
+  TStr<6> VatAccount245;  // 245
+  TStr<6> VatAccount252;  // 252
+  le16 EuMovementMenuPos;  // 259
+  uint8_t IntrastatSwitch;  // 261
+  uint8_t StatusLineSwitch;  // 262
+  uint8_t TradeDocSwitch263;  // 263
+  TPrinterSlot PrinterSlots[4];  // 264, 11 bytes each
+  TStr<12> SelFileFrm;  // 308
+  uint8_t VypisPodleFaktury;  // 321
+  TStr<4> KodBanky;  // 322
+  lei32 SaldoSetting327;  // 327
+  le16 SaldoSetting331;  // 331
+  le16 SaldoSetting333;  // 333
+  uint8_t CisFaDoLikvidace;  // 335
+  uint8_t NecistitCenik;  // 336
+  TStr<4> VykonPenale;  // 337
+  TStr<5> StrediskoPenale;  // 342
+  lei32 BankTrade348;  // 348
+  lei32 BankTrade352;  // 352
+  uint8_t Uzaverka;  // 356
+  uint8_t SignalizaceAnoNe;  // 357
+  uint8_t PovolEditUzivatele;  // 358
+  uint8_t Tridit;  // 359
+  uint8_t TrideniDo1000KcsProUhradu;  // 360
+  uint8_t PocetDniSplatnostiFakt;  // 361
+  uint8_t PocetDniSplatnostiDofa;  // 362
+  uint8_t Setting363;  // 363
+  uint8_t Setting364;  // 364
+  uint8_t PocetRadkuDokladuUhrady;  // 365
+  uint8_t VystupniSoubor;  // 366
+  uint8_t Setting367;  // 367
+  uint8_t FormatDatumu;  // 368
+  uint8_t FormatCasu;  // 369
+  uint8_t VystupSestavy;  // 370
+  uint8_t VypisVolnouPamet;  // 371
+  uint8_t Zvuk;  // 372
+  le16 VyskaT;  // 373
+  le16 DelkaT;  // 375
+  le16 DiskReserveMB;  // 377
+  TStr<5> UcetniObdobi;  // 379
+  lei32 TimeData385;  // 385
+  lei32 TimeData389;  // 389
+  uint8_t Reserved393[3];  // 393
+  TStr<60> UctyHlavniKniha;  // 396
+  TStr<60> UctyKartyADenik;  // 457
+  le16 ExtClosing518;  // 518
+  le16 ExtClosing520;  // 520
+  TStr<12> FnDelimit;  // 522
+  TStr<12> FnBinarni;  // 535
+  TStr<40> TransferFolder;  // 548
+  uint8_t InsNoControlVS;  // 589
+  uint8_t InsNoveZaokrouhleni;  // 590
+  uint8_t PosunNazvuHK;  // 591
+  le16 KeyRSZ;  // 592
+  le16 KeySLD;  // 594
+  uint8_t Reserved596[4];  // 596
+  TStr<20> PenUstav;  // 600
+  TStr<16> UcetDoda;  // 621
+  TStr<6> MinDoklad141;  // 638
+  TStr<6> MaxDoklad141;  // 645
+  TStr<25> ZpusobDopr;  // 652
+  TStr<25> JednotkaVyskl;  // 678
+  TStr<6> DruhDoda;  // 704
+  TStr<17> DuvodZkrSplat;  // 711
+  TStr<4> KonstSymb;  // 729
+  TStr<6> SuAuPenale;  // 734
+  uint8_t InsFormaUhrFaktury;  // 741
+  uint8_t InsPlatebPodm;  // 742
+  uint8_t KusyZvirat;  // 743
+  uint8_t Ledger744;  // 744
+  TStr<20> Vystavil;  // 745
+  char PlaceOfEntryCode;  // 766
+  TStr<6> Doklad141Dofa;  // 767
+  TReal48 PaymentSplitAmount;  // 774
+  lei32 TempFolderTest;  // 780
+  TStr<16> CisUctuVrub;  // 784
+  TStr<4> KodBankyVrub;  // 801
+  TStr<16> CisUctuVrubUH;  // 806
+  TStr<4> KodBankyVrubUH;  // 823
+  TStr<6> MinDoklad143;  // 828
+  TStr<6> MaxDoklad143;  // 835
+  TReal48 PenaltyRatePerDay;  // 842
+  le16 TradeDoc848;  // 848
+  uint8_t PocDnuSplatPenalFak;  // 850
+  uint8_t PocetKopiiFaktury;  // 851
+  char CopyDataDrive;  // 852
+  uint8_t TradePrint853;  // 853
+  uint8_t TradePrint854;  // 854
+  uint8_t ZaokrouhleniPP;  // 855
+  TStr<24> OdpZaUcetnic;  // 856
+  TStr<24> OdpZaZaverku;  // 881
+  TStr<14> Telefon;  // 906
+  uint8_t UctovatDofa;  // 921
+  uint8_t UctovatOdFa;  // 922
+  uint8_t UctovatBanka;  // 923
+  uint8_t UctovatUcetDokl;  // 924
+  le16 FormatNumber;  // 925
+  uint8_t ZakazKontrolyUctovani;  // 927
+  TStr<6> ClosingAccount928;  // 928
+  TStr<6> ClosingAccount935;  // 935
+  TStr<6> ClosingAccount942;  // 942
+  TStr<6> ClosingAccount949;  // 949
+  uint8_t Reserved956[1];  // 956
+  uint8_t Setting957;  // 957
+  uint8_t MainLoopBlock[13];  // 958
+  uint8_t Settings971[6];  // 971
+  le16 LedgerPageSplit977;  // 977
+  le16 LedgerPageSplit979;  // 979
+  le16 LedgerPageSplit981;  // 981
+  uint8_t PeriodChecks983[4];  // 983
+  uint8_t ColourThemeNumber;  // 987
+  uint8_t PeriodCheck988;  // 988
+  TStr<12> DesktopFileName;  // 989
+  uint8_t Stock1002;  // 1002
+  uint8_t Ledger1003;  // 1003
+  lei32 Invoice1004;  // 1004
+  uint8_t ProtectDataByExport;  // 1008
+  uint8_t Settings1009[3];  // 1009
+  uint8_t InsOpakovatPJ;  // 1012
+  uint8_t OutPrgOn;  // 1013
+  uint8_t KontrolaMSaldo;  // 1014
+  TStr<20> InsPohyb;  // 1015
+  TStr<8> InsSA_IcoOd;  // 1036
+  TStr<8> InsSA_IcoDo;  // 1045
+  le16 StockRevaluation[3];  // 1054
+  uint8_t PrecislovatFakt;  // 1060
+  le16 Invoice1061[3];  // 1061
+  TStr<20> UpominkuVystavil;  // 1067
+  uint8_t PrepocitatMnozstvi;  // 1088
+  TStr<11> SklPolMleko;  // 1089
+  uint8_t InsTypTisku;  // 1101
+  TStr<12> InsFrmTisku;  // 1102
+  uint8_t InsUkazTisk;  // 1115
+  uint8_t InsSaldoPodleICO;  // 1116
+  uint8_t InsAnalStornoObj;  // 1117
+  uint8_t Mesic_Od;  // 1118
+  uint8_t Mesic_Do;  // 1119
+  TStr<2> PohybPrijem;  // 1120
+  uint8_t InsFiltrSklad;  // 1123
+  uint8_t InsOpakujRVN;  // 1124
+  lei32 TradeNote1125;  // 1125
+  le16 Trade1129[2];  // 1129
+  uint8_t Soukr;  // 1133
+  TStr<25> InsPathSmeti;  // 1134
+  uint8_t InsFrmExtDrive[19];  // 1160, 1 each
+  uint8_t InsExtDrive;  // 1179
+  uint8_t InsExtDriveFMode;  // 1180
+  TStr<5> PenaleStredDF;  // 1181
+  TStr<4> PenaleVykonDF;  // 1187
+  TStr<6> PenaleUcetDF;  // 1192
+  TReal48 PaymentLimit1199;  // 1199
+  TReal48 PaymentLimit1205;  // 1205
+  uint8_t RozdilneCislovaniFF;  // 1211
+  uint8_t ZarovnatUcetZPravaMezerami;  // 1212
+  TStr<6> OdCeniku;  // 1213
+  TStr<6> DoCeniku;  // 1220
+  TStr<32> Adresar_Eximpo;  // 1227
+  TStr<30> PathExImpoSestav;  // 1260
+  TStr<30> PathExterniEditor;  // 1291
+  TStr<5> ZavStred;  // 1322
+  uint8_t AutUctovatVystFakt;  // 1328
+  TStr<6> SuAuKurzovniZisk;  // 1329
+  TStr<6> SuAuKurzovniZtrata;  // 1336
+  TStr<6> StartDoklad;  // 1343
+  char Setting1350;  // 1350
+  uint8_t UctovatSklady;  // 1351
+  char DocKindLetters[5];  // 1352
+  uint8_t KeyRepeatRate;  // 1357
+  uint8_t KeyRepeatDelay;  // 1358
+  uint8_t AttrProZhasnuti;  // 1359
+  uint8_t Reserved1360;  // 1360
+  uint8_t UctovatMajetek;  // 1361
+  TStr<6> UcDPH_Tuz5in;  // 1362
+  TStr<6> SuAuDphTuz23in;  // 1369
+  TStr<6> SuAuDphZah5in;  // 1376
+  TStr<6> SuAuDphZah23in;  // 1383
+  uint8_t PrintOutput1390[3];  // 1390
+  uint8_t PrintOutput1393;  // 1393
+  lei32 TradeBankDate;  // 1394
+  TStr<5> TradeBankPeriod;  // 1398
+  lei32 PaymentDateFrom;  // 1404
+  lei32 PaymentDateTo;  // 1408
+  lei32 Payment1412;  // 1412
+  lei32 Payment1416;  // 1416
+  uint8_t InvoicePrint1420[2];  // 1420
+  uint8_t StockMap1422[4];  // 1422
+  uint8_t InsSumSA_X;  // 1426
+  uint8_t InsSumSA_XX;  // 1427
+  uint8_t InsSumSA_XXX;  // 1428
+  uint8_t InsSumSA_SuAu;  // 1429
+  uint8_t InsSumSA_SuAuFa;  // 1430
+  uint8_t InsSumSA_Total;  // 1431
+  uint8_t TypOdberateleOd;  // 1432
+  uint8_t ObnovitDokladZas;  // 1433
+  TStr<2> aDP_Fakt;  // 1434
+  TStr<2> aDP_Dodl;  // 1437
+  TStr<6> SuAuZaokrVynosy;  // 1440
+  TStr<6> SuAuZaokrNaklady;  // 1447
+  TStr<5> StredZaokr;  // 1454
+  TStr<4> VykonZaokr;  // 1460
+  uint8_t TypOdberateleDo;  // 1465
+  uint8_t InsDphVyvoz;  // 1466
+  TStr<2> aDP_Prod;  // 1467
+  TStr<2> aDP_Obje;  // 1470
+  uint8_t UctovatPenale;  // 1473
+  TStr<6> SuAuDphTuz5out;  // 1474
+  TStr<6> SuAuDphTuz23out;  // 1481
+  uint8_t AutOznamAkce;  // 1488
+  uint8_t ZaokrouhleniHS;  // 1489
+  uint8_t PlatceSpotDane;  // 1490
+  le16 Calculation1491[4];  // 1491
+  uint8_t gKalkPole;  // 1499
+  le16 Stock1500[3];  // 1500
+  uint8_t InsTestRVN;  // 1506
+  uint8_t InsVstupRVN;  // 1507
+  TStr<10> InsFakturaRVN;  // 1508
+  TStr<5> ObdobiFakt_Od;  // 1519
+  TStr<5> ObdobiFakt_Do;  // 1525
+  uint8_t VysledekHK;  // 1531
+  uint8_t InsHK_XXXXXX;  // 1532
+  uint8_t SaldoDruh_Vy;  // 1533
+  uint8_t Reserved1534;  // 1534
+  uint8_t ReportSwitches1535[2];  // 1535
+  uint8_t SuNovaStranka;  // 1537
+  char ReportChars[7];  // 1538
+  TStr<5> PoslUzaObdobi;  // 1545
+  TStr<4> KurzVykon;  // 1551
+  TStr<5> KurzStred;  // 1556
+  uint8_t InsHlavKniha;  // 1562
+  uint8_t InsVyslStred;  // 1563
+  uint8_t InsVyslStrVyk;  // 1564
+  uint8_t InsVyslVykon;  // 1565
+  uint8_t InsVyslZakaz;  // 1566
+  uint8_t InsVyslStroj;  // 1567
+  uint8_t InsVyslPozem;  // 1568
+  uint8_t InsSaldo;  // 1569
+  TStr<6> PrikazDoklad;  // 1570
+  uint8_t Reserved1577[1];  // 1577
+  uint8_t CrtVystKod;  // 1578
+  uint8_t PrecislovatDofa;  // 1579
+  uint8_t PovinyVykon;  // 1580
+  uint8_t PovinyStred;  // 1581
+  uint8_t PovinyZakaz;  // 1582
+  uint8_t PovinyStroj;  // 1583
+  uint8_t PovinyPozem;  // 1584
+  uint8_t PovinyOdCes;  // 1585
+  uint8_t PovinyJaTri;  // 1586
+  uint8_t PovinyOJ2;  // 1587
+  uint8_t PovinyPSC;  // 1588
+  uint8_t PovinySlevy;  // 1589
+  uint8_t PovinyObaly;  // 1590
+  uint8_t PovinyNabidka;  // 1591
+  uint8_t PovinyKalkulace;  // 1592
+  uint8_t PovinyObjedna;  // 1593
+  uint8_t PovinyDodList;  // 1594
+  uint8_t InsVyslZavod;  // 1595
+  TStr<6> SuAuR_UD_P;  // 1596
+  TStr<6> PosledniDoklad_UD_P;  // 1603
+  uint8_t UpravaVystFaktur01;  // 1610
+  uint8_t TrideniPrikazu;  // 1611
+  uint8_t DelkaStranyTisku;  // 1612
+  lei32 Setting1613;  // 1613
+  lei32 Setting1617;  // 1617
+  TReal48 TradeTolerance;  // 1621
+  TReal48 Trade1627;  // 1627
+  uint8_t InsKeyb_WordType;  // 1633
+  TWindowRect RectTradeDocs;  // 1634
+  TWindowRect RectInvoices;  // 1638
+  TWindowRect RectFull;  // 1642
+  TWindowRect RectBank;  // 1646
+  TWindowRect RectStockDocs;  // 1650
+  TReal48 Stock1654;  // 1654
+  uint8_t AutUpravCeny;  // 1660
+  uint8_t DoplnitZPrava;  // 1661
+  char StockItemFillChar;  // 1662
+  uint8_t XLenSklPol;  // 1663
+  TStr<20> MaskaSklPol;  // 1664
+  uint8_t PocatecniStav;  // 1685
+  uint8_t DodacimListem;  // 1686
+  uint8_t VystavenouFakturou;  // 1687
+  uint8_t PokladnimDokladem;  // 1688
+  uint8_t PrijatouObjednavkou;  // 1689
+  uint8_t LenMaskSklPol;  // 1690
+  TWindowRect RectAccountingDocs;  // 1691
+  uint8_t PocetMistMnozstvi;  // 1695
+  uint8_t InsVyslStrZakaz;  // 1696
+  uint8_t InsVyslStrVykonZakaz;  // 1697
+  uint8_t InsVyslStrStroj;  // 1698
+  uint8_t InsVyslStrVykonStroj;  // 1699
+  uint8_t InsVyslStrPozem;  // 1700
+  uint8_t InsVyslStrPozemVykon;  // 1701
+  uint8_t InsStanice;  // 1702
+  TStr<6> PosledniDoklad_ZA;  // 1703
+  TStr<6> PosledniEvDoklad_ZA;  // 1710
+  TReal48 TradeLineLimit;  // 1717
+  uint8_t InsTestMaxMarze;  // 1723
+  uint8_t InsTestMatZas;  // 1724
+  uint8_t InsTestMatZas_Prev;  // 1725
+  uint8_t InsUzaverZakaz;  // 1726
+  TStr<6> InsSuAuUkonceniZakaz;  // 1727
+  uint8_t InsPodmVyslMnoziny;  // 1734
+  uint8_t InsTestPohZas;  // 1735
+  uint8_t InsTestPohZas_Prev;  // 1736
+  uint8_t InsTestPorZas;  // 1737
+  uint8_t Reserved1738;  // 1738
+  uint8_t InsTestDtmZasHR;  // 1739
+  uint8_t InsFormaUhrObjednavky;  // 1740
+  uint8_t InsFormaUhrDodListy;  // 1741
+  uint8_t InsFormaUhrProdejna;  // 1742
+  uint8_t InsFormaUhrNabidka;  // 1743
+  uint8_t InsFormaUhrKalkulace;  // 1744
+  uint8_t InsExpDatProGrafy;  // 1745
+  le16 KeyRVY;  // 1746
+  uint8_t InsVypisCZK;  // 1748
+  uint8_t InsSaCM;  // 1749
+  TStr<10> VyberFakt_Od10;  // 1750
+  TStr<10> VyberFakt_Do10;  // 1761
+  char Setting1772;  // 1772
+  uint8_t Stock1773;  // 1773
+  TStr<12> InsFrmPorizeniFakt;  // 1774
+  TStr<12> InsFrmTiskFak;  // 1787
+  TStr<12> InsFrmPorizeniUpom;  // 1800
+  TStr<12> InsFrmTiskUpom;  // 1813
+  TStr<12> InsFrmPorizeniPena;  // 1826
+  TStr<12> InsFrmTiskPena;  // 1839
+  TStr<12> InsFrmPorizeniNabidka;  // 1852
+  TStr<12> InsFrmTiskNabidka;  // 1865
+  TStr<12> InsFrmPorizeniProdejna;  // 1878
+  TStr<12> InsFrmTiskProdejn;  // 1891
+  TStr<12> InsFrmPorizeniPrijateObjed;  // 1904
+  TStr<12> InsFrmTiskPrijateObje;  // 1917
+  TStr<12> InsFrmPorizeniVystaveneObjed;  // 1930
+  TStr<12> InsFrmTiskVystaveneObjed;  // 1943
+  TStr<12> InsFrmPorizeniDodList;  // 1956
+  TStr<12> InsFrmTiskDodList;  // 1969
+  TStr<12> InsFrmPorizeniKalkulace;  // 1982
+  TStr<12> InsFrmTiskKalkulace;  // 1995
+  le16 InsHelpChoice;  // 2008
+  uint8_t ZakazSignalizace;  // 2010
+  uint8_t ZpozdeniVypisu;  // 2011
+  TStr<2> PohybVydej;  // 2012
+  uint8_t Reserved2015[6];  // 2015
+  uint8_t InsSlevaPC_OK;  // 2021
+  uint8_t DispatcherBlock[120];  // 2022
+  uint8_t InsVyrobKonst;  // 2142
+  TStr<6> InsUcetZiskuAZtrat;  // 2143
+  TStr<6> InsKonecUcRozvazny;  // 2150
+  TStr<6> InsPocatUcRozvazny;  // 2157
+  TStr<6> InsUcHospodaVysled;  // 2164
+  TStr<6> InsDokladPro13Mesc;  // 2171
+  TStr<6> InsDokladPro14Mesc;  // 2178
+  uint8_t InsZakazHelpProAlt;  // 2185
+  uint8_t InsExterniStmivacOK;  // 2186
+  TStr<20> InsExterniStmivacFN;  // 2187
+  uint8_t InsCilRealizaceObj;  // 2208
+  uint8_t Order2209;  // 2209
+  uint8_t InsLastMenuCommand;  // 2210
+  uint8_t InsVypisDoklad;  // 2211
+  uint8_t InsSouctovaSleva;  // 2212
+  TStr<3> ExtArc;  // 2213
+  TStr<12> ProgAr;  // 2217
+  TStr<12> ProgDeArc;  // 2230
+  TStr<20> ComAr;  // 2243
+  TStr<20> ComDeArc;  // 2264
+  TStr<8> FNameArc[7];  // 2285, 9 each
+  TStr<34> SelectArc[7];  // 2348, 35 each
+  uint8_t ScreenState[51];  // 2593
+  uint8_t RGB_Saved;  // 2644
+  le16 SavedPalette[6];  // 2645
+  le16 InsAktualniPoziceMenu;  // 2657
+  uint8_t InsSumSA_Line;  // 2659
+  uint8_t InsKarty_Total;  // 2660
+  lei32 ReportDateFrom;  // 2661
+  lei32 ReportDateTo;  // 2665
+  le16 ChoiceVykaz;  // 2669
+  le16 PickVykaz;  // 2671
+  uint8_t dbx_AddDbf;  // 2673
+  uint8_t dbx_Message;  // 2674
+  uint8_t dbx_MakePath;  // 2675
+  uint8_t InsTextUK;  // 2676
+  uint8_t InsTextHK;  // 2677
+  uint8_t InsMSaldo;  // 2678
+  le16 InsDelayTime;  // 2679
+  TStr<5> InsMinuleObdobi;  // 2681
+  uint8_t ReportDbfCodePage;  // 2687
+  uint8_t InsAllScreen;  // 2688
+  uint8_t InsEvidObjedNaSklKarte;  // 2689
+  uint8_t InsInpSumSaldo;  // 2690
+  uint8_t InsOutSumSaldo;  // 2691
+  TStr<6> InsDoklSumSaldo;  // 2692
+  uint8_t InsKlavQWERTZ;  // 2699
+  uint8_t InsSouctovatDenik;  // 2700
+  uint8_t InsSouctovatKarty;  // 2701
+  TStr<2> InsSP_Produkce;  // 2702
+  TStr<2> InsSP_Spotreba;  // 2705
+  TStr<5> InsSP_SkladSurovin;  // 2708
+  TStr<5> InsSP_ObdobiOD;  // 2714
+  TStr<5> InsSP_ObdobiDO;  // 2720
+  uint8_t InsHK_Texty;  // 2726
+  uint8_t InsSumHK_XXX;  // 2727
+  uint8_t InsSumHK_XX;  // 2728
+  uint8_t InsSumHK_X;  // 2729
+  uint8_t InsDnk_SortSkl;  // 2730
+  uint8_t InsDnk_SumDokl;  // 2731
+  TStr<2> InsDnk_DpOd;  // 2732
+  TStr<2> InsDnk_DpDo;  // 2735
+  TStr<5> InsDnk_SkladOD;  // 2738
+  TStr<5> InsDnk_SkladDO;  // 2744
+  uint8_t InsAutZapisNabidky;  // 2750
+  uint8_t InsPodminkyKarty;  // 2751
+  uint8_t InsUlozPriznakZprac;  // 2752
+  uint8_t DanOJsouUctO;  // 2753
+  TReal48 AssetValueLimit2754;  // 2754
+  TStr<25> InsPathLst;  // 2760
+  TStr<25> InsPathTmp;  // 2786
+  uint8_t InsMazatSestavy;  // 2812
+  TStr<8> InsIcoOd;  // 2813
+  TStr<8> InsIcoDo;  // 2822
+  le16 BankTrade2831[6];  // 2831
+  uint8_t InsZapocetNula;  // 2843
+  uint8_t InsSortZFCastka;  // 2844
+  uint8_t Reserved2845[1];  // 2845
+  uint8_t Vat2846;  // 2846
+  uint8_t Settings2847[3];  // 2847
+  uint8_t InsKontrUctDPH;  // 2850
+  le16 InsSelZnak;  // 2851
+  TStr<6> SuAuKurzovniPrevod;  // 2853
+  TReal48 InvoicePercent2860;  // 2860
+  uint8_t DvaRadkyKnihyDF;  // 2866
+  uint8_t DvaRadkyKnihyOF;  // 2867
+  uint8_t UdRadkyBezVS;  // 2868
+  uint8_t InsKalkulZ;  // 2869
+  TStr<25> InsPathDoc;  // 2870
+  TStr<25> InsPathLeg;  // 2896
+  TStr<25> InsPathFrm;  // 2922
+  TStr<25> InsPathDfp;  // 2948
+  TStr<25> InsPathPrn;  // 2974
+  TStr<24> SetupPrnName[4];  // 3000, 25 each
+  TStr<12> InsOutFName;  // 3100
+  TStr<25> InsPathArchiv;  // 3113
+  lei32 TradeBank3139;  // 3139
+  le16 TradeBank3143[2];  // 3143
+  uint8_t Byte3147;  // 3147
+  TStr<25> InsPathEI_;  // 3148
+  uint8_t InsOznacVetyUcetUza;  // 3174
+  uint8_t InsOznacVetyDphUza;  // 3175
+  uint8_t AutOznamAkceMenu;  // 3176
+  le16 TimeAlarm;  // 3177
+  uint8_t UzavreneObdobi;  // 3179
+  uint8_t SumBankaStrana;  // 3180
+  uint8_t ZakazVazbyMeziCisel;  // 3181
+  TStr<12> MaskaDbfCom;  // 3182
+  TStr<12> MaskaAgro;  // 3195
+  TStr<12> MaskaDaxo;  // 3208
+  uint8_t PriceCorrectionBasis;  // 3221
+  uint8_t Reserved3222[1];  // 3222
+  uint8_t SummaryDiscountByBases;  // 3223
+  uint8_t DatSplPodleHotov;  // 3224
+  uint8_t ImportFileMode;  // 3225
+  TStr<12> InsFrmExtSpoj;  // 3226
+  uint8_t OdpisProdejnou;  // 3239
+  uint8_t OdpisObjednavkou;  // 3240
+  uint8_t SlevaCilovyDoklad;  // 3241
+  uint8_t BlokovaniPristupu;  // 3242
+  uint8_t ZakazOpravyDZ;  // 3243
+  uint8_t InsVyslOJ2;  // 3244
+  uint8_t InsFaktDL;  // 3245
+  uint8_t InsLogIn;  // 3246
+  le16 Ledger3247;  // 3247
+  TStr<24> InsUctyJU;  // 3249
+  le16 Saldo3274[3];  // 3274
+  TStr<60> UctySaldo;  // 3280
+  TStr<5> InsObd_Od;  // 3341
+  TStr<5> InsObd_Do;  // 3347
+  uint8_t InsSelPenal;  // 3353
+  uint8_t KontrolaObdobiFA;  // 3354
+  le16 InsIsamLockTimeOut;  // 3355
+  le16 InsIsamLockTimeOut2;  // 3357
+  le16 InsIsamLockTimeOut3;  // 3359
+  uint8_t InsReal_PuvodniCisObjed;  // 3361
+  uint8_t InsBerVypocitCenu;  // 3362
+  le16 ZpozdeniMakro;  // 3363
+  TReal48 Vat3365;  // 3365
+  uint8_t InsZakazDuplDoklPokl;  // 3371
+  uint8_t InsTypRadkuProhlZasob;  // 3372
+  uint8_t InsEvidencniFaktury;  // 3373
+  uint8_t InsUseSpecChar;  // 3374
+  uint8_t InsOpravImpBanky;  // 3375
+  uint8_t InsReklama;  // 3376
+  uint8_t InsEraseEmptyFile;  // 3377
+  uint8_t UserLevel;  // 3378
+  uint8_t InsVideoMode;  // 3379
+  TStr<2> InsDrPohRVN;  // 3380
+  uint8_t InsTriditKarty;  // 3383
+  TReal48 RateTolerance;  // 3384
+  uint8_t InsSumObratyCM;  // 3390
+  uint8_t InsKontrBankyDatumObdobi;  // 3391
+  uint8_t InsBankaTxtStrany;  // 3392
+  uint8_t InsTypRamecku;  // 3393
+  uint8_t FrameSwitches[2];  // 3394
+  uint8_t InsExplode;  // 3396
+  uint8_t InsFonty;  // 3397
+  TStr<4> KurzZakazka;  // 3398
+  TStr<4> KurzStroj;  // 3403
+  TStr<5> KurzPozemStaj;  // 3408
+  TStr<6> KurzOJ2;  // 3414
+  uint8_t InsEditacePrikazu;  // 3421
+  uint8_t InsTypMasky;  // 3422
+  uint8_t idPrikaz;  // 3423
+  uint8_t PrikazNovyDoklad;  // 3424
+  uint8_t Reserved3425[4];  // 3425
+  lei32 Payment3429;  // 3429
+  uint8_t InsKomplKlic;  // 3433
+  uint8_t InsSpOtevren;  // 3434
+  uint8_t InsLeveOknoDir;  // 3435
+  uint8_t InsSpecKontrOn;  // 3436
+  char FillCharCrt;  // 3437
+  char FillCharOther;  // 3438
+  uint8_t InsHlidatNeuhrFA;  // 3439
+  le16 AssetPeriods[2];  // 3440
+  uint8_t MaPlanOdpisy;  // 3444
+  uint8_t Asset3445;  // 3445
+  TStr<12> InsFrmSpecKontr;  // 3446
+  TStr<12> InsFrmSpecKontrUsr;  // 3459
+  TReal48 OverdueTotal;  // 3472
+  uint8_t InsAV_Prot;  // 3478
+  TReal48 NetCheckInterval;  // 3479
+  uint8_t InsPrepEuroKoef;  // 3485
+  uint8_t Reserved3486[2];  // 3486
+  uint8_t InsRozbor0DPH;  // 3488
+  lei32 TradeDocDate;  // 3489
+  uint8_t InsNovyVypocetCiziMeny;  // 3493
+  TStr<10> StartFaktura;  // 3494
+  le16 KeyPLN;  // 3505
+  le16 RokPLN;  // 3507
+  le16 Plan3509[3];  // 3509
+  uint8_t InsPlanStred;  // 3515
+  uint8_t InsPlanVykon;  // 3516
+  uint8_t InsPlanZakaz;  // 3517
+  uint8_t InsPlanStroj;  // 3518
+  uint8_t InsPlanPozem;  // 3519
+  uint8_t InsPlanOJ2;  // 3520
+  uint8_t JU_Sum3;  // 3521
+  uint8_t JU_Sum2;  // 3522
+  uint8_t JU_Sum1;  // 3523
+  uint8_t JU_Special;  // 3524
+  uint8_t InsVypisTypuDPH;  // 3525
+  uint8_t PriDph_BeznyDD;  // 3526
+  uint8_t PriDph_ZjednDD;  // 3527
+  uint8_t PriDph_DDobrop;  // 3528
+  uint8_t PriDph_DVrubop;  // 3529
+  uint8_t PriDph_OprZakl;  // 3530
+  uint8_t PriDph_Pouziti;  // 3531
+  uint8_t PriDph_Opravny;  // 3532
+  uint8_t PriDph_Vracene;  // 3533
+  uint8_t PriDph_Neni_DD;  // 3534
+  uint8_t PriDph_UprOdpo;  // 3535
+  uint8_t UskDph_BeznyDD;  // 3536
+  uint8_t UskDph_ZjednDD;  // 3537
+  uint8_t UskDph_DDobrop;  // 3538
+  uint8_t UskDph_DVrubop;  // 3539
+  uint8_t UskDph_OprZakl;  // 3540
+  uint8_t UskDph_Pouziti;  // 3541
+  uint8_t UskDph_Opravny;  // 3542
+  uint8_t UskDph_Vracene;  // 3543
+  uint8_t UskDph_Neni_DD;  // 3544
+  uint8_t UskDph_UprOdpo;  // 3545
+  uint8_t FrmBankyOK;  // 3546
+  lei32 TradeBank3547;  // 3547
+  uint8_t Setting3551;  // 3551
+  uint8_t AccDoc3552;  // 3552
+  uint8_t UctovatDKP;  // 3553
+  uint8_t SmallAsset3554;  // 3554
+  le16 SmallAssetPeriod;  // 3555
+  le16 SmallAsset3557;  // 3557
+  TStr<6> Asset3559;  // 3559
+  TReal48 AssetLimit3566;  // 3566
+  TReal48 Asset3572;  // 3572
+  uint8_t Asset3578;  // 3578
+  uint8_t Asset3579;  // 3579
+  le32 ByteSum;  // 3580: sum of bytes 0..3579
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TInstallationRecord) == kInstallationRecordSize);
+static_assert(offsetof(TInstallationRecord, InsVyslRok) == 0);
+static_assert(offsetof(TInstallationRecord, CtvrtletniZO) == 1);
+static_assert(offsetof(TInstallationRecord, ZhasinatMonitor) == 2);
+static_assert(offsetof(TInstallationRecord, DobaCekaniMonitor) == 3);
+static_assert(offsetof(TInstallationRecord, InsMinMarze) == 5);
+static_assert(offsetof(TInstallationRecord, InsTestMinMarze) == 11);
+static_assert(offsetof(TInstallationRecord, InsTypMarze) == 12);
+static_assert(offsetof(TInstallationRecord, InsTypCeny) == 13);
+static_assert(offsetof(TInstallationRecord, InsOpakujSklad) == 14);
+static_assert(offsetof(TInstallationRecord, InsUpravitUcetBa) == 15);
+static_assert(offsetof(TInstallationRecord, InsCopyStred) == 16);
+static_assert(offsetof(TInstallationRecord, InsPathIni) == 17);
+static_assert(offsetof(TInstallationRecord, InsVyslSkStred) == 43);
+static_assert(offsetof(TInstallationRecord, InsNrOfReadsEachWrite) == 44);
+static_assert(offsetof(TInstallationRecord, OdUctu) == 46);
+static_assert(offsetof(TInstallationRecord, DoUctu) == 53);
+static_assert(offsetof(TInstallationRecord, SuAuR_UD) == 60);
+static_assert(offsetof(TInstallationRecord, PosledniDoklad_UD) == 67);
+static_assert(offsetof(TInstallationRecord, VatHistory) == 74);
+static_assert(offsetof(TInstallationRecord, VatValidFrom) == 226);
+static_assert(offsetof(TInstallationRecord, VatReducedRate) == 230);
+static_assert(offsetof(TInstallationRecord, VatStandardRate) == 236);
+static_assert(offsetof(TInstallationRecord, VatRoundingFlags) == 242);
+static_assert(offsetof(TInstallationRecord, VatAccount245) == 245);
+static_assert(offsetof(TInstallationRecord, VatAccount252) == 252);
+static_assert(offsetof(TInstallationRecord, EuMovementMenuPos) == 259);
+static_assert(offsetof(TInstallationRecord, IntrastatSwitch) == 261);
+static_assert(offsetof(TInstallationRecord, StatusLineSwitch) == 262);
+static_assert(offsetof(TInstallationRecord, TradeDocSwitch263) == 263);
+static_assert(offsetof(TInstallationRecord, PrinterSlots) == 264);
+static_assert(offsetof(TInstallationRecord, SelFileFrm) == 308);
+static_assert(offsetof(TInstallationRecord, VypisPodleFaktury) == 321);
+static_assert(offsetof(TInstallationRecord, KodBanky) == 322);
+static_assert(offsetof(TInstallationRecord, SaldoSetting327) == 327);
+static_assert(offsetof(TInstallationRecord, SaldoSetting331) == 331);
+static_assert(offsetof(TInstallationRecord, SaldoSetting333) == 333);
+static_assert(offsetof(TInstallationRecord, CisFaDoLikvidace) == 335);
+static_assert(offsetof(TInstallationRecord, NecistitCenik) == 336);
+static_assert(offsetof(TInstallationRecord, VykonPenale) == 337);
+static_assert(offsetof(TInstallationRecord, StrediskoPenale) == 342);
+static_assert(offsetof(TInstallationRecord, BankTrade348) == 348);
+static_assert(offsetof(TInstallationRecord, BankTrade352) == 352);
+static_assert(offsetof(TInstallationRecord, Uzaverka) == 356);
+static_assert(offsetof(TInstallationRecord, SignalizaceAnoNe) == 357);
+static_assert(offsetof(TInstallationRecord, PovolEditUzivatele) == 358);
+static_assert(offsetof(TInstallationRecord, Tridit) == 359);
+static_assert(offsetof(TInstallationRecord, TrideniDo1000KcsProUhradu) == 360);
+static_assert(offsetof(TInstallationRecord, PocetDniSplatnostiFakt) == 361);
+static_assert(offsetof(TInstallationRecord, PocetDniSplatnostiDofa) == 362);
+static_assert(offsetof(TInstallationRecord, Setting363) == 363);
+static_assert(offsetof(TInstallationRecord, Setting364) == 364);
+static_assert(offsetof(TInstallationRecord, PocetRadkuDokladuUhrady) == 365);
+static_assert(offsetof(TInstallationRecord, VystupniSoubor) == 366);
+static_assert(offsetof(TInstallationRecord, Setting367) == 367);
+static_assert(offsetof(TInstallationRecord, FormatDatumu) == 368);
+static_assert(offsetof(TInstallationRecord, FormatCasu) == 369);
+static_assert(offsetof(TInstallationRecord, VystupSestavy) == 370);
+static_assert(offsetof(TInstallationRecord, VypisVolnouPamet) == 371);
+static_assert(offsetof(TInstallationRecord, Zvuk) == 372);
+static_assert(offsetof(TInstallationRecord, VyskaT) == 373);
+static_assert(offsetof(TInstallationRecord, DelkaT) == 375);
+static_assert(offsetof(TInstallationRecord, DiskReserveMB) == 377);
+static_assert(offsetof(TInstallationRecord, UcetniObdobi) == 379);
+static_assert(offsetof(TInstallationRecord, TimeData385) == 385);
+static_assert(offsetof(TInstallationRecord, TimeData389) == 389);
+static_assert(offsetof(TInstallationRecord, Reserved393) == 393);
+static_assert(offsetof(TInstallationRecord, UctyHlavniKniha) == 396);
+static_assert(offsetof(TInstallationRecord, UctyKartyADenik) == 457);
+static_assert(offsetof(TInstallationRecord, ExtClosing518) == 518);
+static_assert(offsetof(TInstallationRecord, ExtClosing520) == 520);
+static_assert(offsetof(TInstallationRecord, FnDelimit) == 522);
+static_assert(offsetof(TInstallationRecord, FnBinarni) == 535);
+static_assert(offsetof(TInstallationRecord, TransferFolder) == 548);
+static_assert(offsetof(TInstallationRecord, InsNoControlVS) == 589);
+static_assert(offsetof(TInstallationRecord, InsNoveZaokrouhleni) == 590);
+static_assert(offsetof(TInstallationRecord, PosunNazvuHK) == 591);
+static_assert(offsetof(TInstallationRecord, KeyRSZ) == 592);
+static_assert(offsetof(TInstallationRecord, KeySLD) == 594);
+static_assert(offsetof(TInstallationRecord, Reserved596) == 596);
+static_assert(offsetof(TInstallationRecord, PenUstav) == 600);
+static_assert(offsetof(TInstallationRecord, UcetDoda) == 621);
+static_assert(offsetof(TInstallationRecord, MinDoklad141) == 638);
+static_assert(offsetof(TInstallationRecord, MaxDoklad141) == 645);
+static_assert(offsetof(TInstallationRecord, ZpusobDopr) == 652);
+static_assert(offsetof(TInstallationRecord, JednotkaVyskl) == 678);
+static_assert(offsetof(TInstallationRecord, DruhDoda) == 704);
+static_assert(offsetof(TInstallationRecord, DuvodZkrSplat) == 711);
+static_assert(offsetof(TInstallationRecord, KonstSymb) == 729);
+static_assert(offsetof(TInstallationRecord, SuAuPenale) == 734);
+static_assert(offsetof(TInstallationRecord, InsFormaUhrFaktury) == 741);
+static_assert(offsetof(TInstallationRecord, InsPlatebPodm) == 742);
+static_assert(offsetof(TInstallationRecord, KusyZvirat) == 743);
+static_assert(offsetof(TInstallationRecord, Ledger744) == 744);
+static_assert(offsetof(TInstallationRecord, Vystavil) == 745);
+static_assert(offsetof(TInstallationRecord, PlaceOfEntryCode) == 766);
+static_assert(offsetof(TInstallationRecord, Doklad141Dofa) == 767);
+static_assert(offsetof(TInstallationRecord, PaymentSplitAmount) == 774);
+static_assert(offsetof(TInstallationRecord, TempFolderTest) == 780);
+static_assert(offsetof(TInstallationRecord, CisUctuVrub) == 784);
+static_assert(offsetof(TInstallationRecord, KodBankyVrub) == 801);
+static_assert(offsetof(TInstallationRecord, CisUctuVrubUH) == 806);
+static_assert(offsetof(TInstallationRecord, KodBankyVrubUH) == 823);
+static_assert(offsetof(TInstallationRecord, MinDoklad143) == 828);
+static_assert(offsetof(TInstallationRecord, MaxDoklad143) == 835);
+static_assert(offsetof(TInstallationRecord, PenaltyRatePerDay) == 842);
+static_assert(offsetof(TInstallationRecord, TradeDoc848) == 848);
+static_assert(offsetof(TInstallationRecord, PocDnuSplatPenalFak) == 850);
+static_assert(offsetof(TInstallationRecord, PocetKopiiFaktury) == 851);
+static_assert(offsetof(TInstallationRecord, CopyDataDrive) == 852);
+static_assert(offsetof(TInstallationRecord, TradePrint853) == 853);
+static_assert(offsetof(TInstallationRecord, TradePrint854) == 854);
+static_assert(offsetof(TInstallationRecord, ZaokrouhleniPP) == 855);
+static_assert(offsetof(TInstallationRecord, OdpZaUcetnic) == 856);
+static_assert(offsetof(TInstallationRecord, OdpZaZaverku) == 881);
+static_assert(offsetof(TInstallationRecord, Telefon) == 906);
+static_assert(offsetof(TInstallationRecord, UctovatDofa) == 921);
+static_assert(offsetof(TInstallationRecord, UctovatOdFa) == 922);
+static_assert(offsetof(TInstallationRecord, UctovatBanka) == 923);
+static_assert(offsetof(TInstallationRecord, UctovatUcetDokl) == 924);
+static_assert(offsetof(TInstallationRecord, FormatNumber) == 925);
+static_assert(offsetof(TInstallationRecord, ZakazKontrolyUctovani) == 927);
+static_assert(offsetof(TInstallationRecord, ClosingAccount928) == 928);
+static_assert(offsetof(TInstallationRecord, ClosingAccount935) == 935);
+static_assert(offsetof(TInstallationRecord, ClosingAccount942) == 942);
+static_assert(offsetof(TInstallationRecord, ClosingAccount949) == 949);
+static_assert(offsetof(TInstallationRecord, Reserved956) == 956);
+static_assert(offsetof(TInstallationRecord, Setting957) == 957);
+static_assert(offsetof(TInstallationRecord, MainLoopBlock) == 958);
+static_assert(offsetof(TInstallationRecord, Settings971) == 971);
+static_assert(offsetof(TInstallationRecord, LedgerPageSplit977) == 977);
+static_assert(offsetof(TInstallationRecord, LedgerPageSplit979) == 979);
+static_assert(offsetof(TInstallationRecord, LedgerPageSplit981) == 981);
+static_assert(offsetof(TInstallationRecord, PeriodChecks983) == 983);
+static_assert(offsetof(TInstallationRecord, ColourThemeNumber) == 987);
+static_assert(offsetof(TInstallationRecord, PeriodCheck988) == 988);
+static_assert(offsetof(TInstallationRecord, DesktopFileName) == 989);
+static_assert(offsetof(TInstallationRecord, Stock1002) == 1002);
+static_assert(offsetof(TInstallationRecord, Ledger1003) == 1003);
+static_assert(offsetof(TInstallationRecord, Invoice1004) == 1004);
+static_assert(offsetof(TInstallationRecord, ProtectDataByExport) == 1008);
+static_assert(offsetof(TInstallationRecord, Settings1009) == 1009);
+static_assert(offsetof(TInstallationRecord, InsOpakovatPJ) == 1012);
+static_assert(offsetof(TInstallationRecord, OutPrgOn) == 1013);
+static_assert(offsetof(TInstallationRecord, KontrolaMSaldo) == 1014);
+static_assert(offsetof(TInstallationRecord, InsPohyb) == 1015);
+static_assert(offsetof(TInstallationRecord, InsSA_IcoOd) == 1036);
+static_assert(offsetof(TInstallationRecord, InsSA_IcoDo) == 1045);
+static_assert(offsetof(TInstallationRecord, StockRevaluation) == 1054);
+static_assert(offsetof(TInstallationRecord, PrecislovatFakt) == 1060);
+static_assert(offsetof(TInstallationRecord, Invoice1061) == 1061);
+static_assert(offsetof(TInstallationRecord, UpominkuVystavil) == 1067);
+static_assert(offsetof(TInstallationRecord, PrepocitatMnozstvi) == 1088);
+static_assert(offsetof(TInstallationRecord, SklPolMleko) == 1089);
+static_assert(offsetof(TInstallationRecord, InsTypTisku) == 1101);
+static_assert(offsetof(TInstallationRecord, InsFrmTisku) == 1102);
+static_assert(offsetof(TInstallationRecord, InsUkazTisk) == 1115);
+static_assert(offsetof(TInstallationRecord, InsSaldoPodleICO) == 1116);
+static_assert(offsetof(TInstallationRecord, InsAnalStornoObj) == 1117);
+static_assert(offsetof(TInstallationRecord, Mesic_Od) == 1118);
+static_assert(offsetof(TInstallationRecord, Mesic_Do) == 1119);
+static_assert(offsetof(TInstallationRecord, PohybPrijem) == 1120);
+static_assert(offsetof(TInstallationRecord, InsFiltrSklad) == 1123);
+static_assert(offsetof(TInstallationRecord, InsOpakujRVN) == 1124);
+static_assert(offsetof(TInstallationRecord, TradeNote1125) == 1125);
+static_assert(offsetof(TInstallationRecord, Trade1129) == 1129);
+static_assert(offsetof(TInstallationRecord, Soukr) == 1133);
+static_assert(offsetof(TInstallationRecord, InsPathSmeti) == 1134);
+static_assert(offsetof(TInstallationRecord, InsFrmExtDrive) == 1160);
+static_assert(offsetof(TInstallationRecord, InsExtDrive) == 1179);
+static_assert(offsetof(TInstallationRecord, InsExtDriveFMode) == 1180);
+static_assert(offsetof(TInstallationRecord, PenaleStredDF) == 1181);
+static_assert(offsetof(TInstallationRecord, PenaleVykonDF) == 1187);
+static_assert(offsetof(TInstallationRecord, PenaleUcetDF) == 1192);
+static_assert(offsetof(TInstallationRecord, PaymentLimit1199) == 1199);
+static_assert(offsetof(TInstallationRecord, PaymentLimit1205) == 1205);
+static_assert(offsetof(TInstallationRecord, RozdilneCislovaniFF) == 1211);
+static_assert(offsetof(TInstallationRecord, ZarovnatUcetZPravaMezerami) == 1212);
+static_assert(offsetof(TInstallationRecord, OdCeniku) == 1213);
+static_assert(offsetof(TInstallationRecord, DoCeniku) == 1220);
+static_assert(offsetof(TInstallationRecord, Adresar_Eximpo) == 1227);
+static_assert(offsetof(TInstallationRecord, PathExImpoSestav) == 1260);
+static_assert(offsetof(TInstallationRecord, PathExterniEditor) == 1291);
+static_assert(offsetof(TInstallationRecord, ZavStred) == 1322);
+static_assert(offsetof(TInstallationRecord, AutUctovatVystFakt) == 1328);
+static_assert(offsetof(TInstallationRecord, SuAuKurzovniZisk) == 1329);
+static_assert(offsetof(TInstallationRecord, SuAuKurzovniZtrata) == 1336);
+static_assert(offsetof(TInstallationRecord, StartDoklad) == 1343);
+static_assert(offsetof(TInstallationRecord, Setting1350) == 1350);
+static_assert(offsetof(TInstallationRecord, UctovatSklady) == 1351);
+static_assert(offsetof(TInstallationRecord, DocKindLetters) == 1352);
+static_assert(offsetof(TInstallationRecord, KeyRepeatRate) == 1357);
+static_assert(offsetof(TInstallationRecord, KeyRepeatDelay) == 1358);
+static_assert(offsetof(TInstallationRecord, AttrProZhasnuti) == 1359);
+static_assert(offsetof(TInstallationRecord, Reserved1360) == 1360);
+static_assert(offsetof(TInstallationRecord, UctovatMajetek) == 1361);
+static_assert(offsetof(TInstallationRecord, UcDPH_Tuz5in) == 1362);
+static_assert(offsetof(TInstallationRecord, SuAuDphTuz23in) == 1369);
+static_assert(offsetof(TInstallationRecord, SuAuDphZah5in) == 1376);
+static_assert(offsetof(TInstallationRecord, SuAuDphZah23in) == 1383);
+static_assert(offsetof(TInstallationRecord, PrintOutput1390) == 1390);
+static_assert(offsetof(TInstallationRecord, PrintOutput1393) == 1393);
+static_assert(offsetof(TInstallationRecord, TradeBankDate) == 1394);
+static_assert(offsetof(TInstallationRecord, TradeBankPeriod) == 1398);
+static_assert(offsetof(TInstallationRecord, PaymentDateFrom) == 1404);
+static_assert(offsetof(TInstallationRecord, PaymentDateTo) == 1408);
+static_assert(offsetof(TInstallationRecord, Payment1412) == 1412);
+static_assert(offsetof(TInstallationRecord, Payment1416) == 1416);
+static_assert(offsetof(TInstallationRecord, InvoicePrint1420) == 1420);
+static_assert(offsetof(TInstallationRecord, StockMap1422) == 1422);
+static_assert(offsetof(TInstallationRecord, InsSumSA_X) == 1426);
+static_assert(offsetof(TInstallationRecord, InsSumSA_XX) == 1427);
+static_assert(offsetof(TInstallationRecord, InsSumSA_XXX) == 1428);
+static_assert(offsetof(TInstallationRecord, InsSumSA_SuAu) == 1429);
+static_assert(offsetof(TInstallationRecord, InsSumSA_SuAuFa) == 1430);
+static_assert(offsetof(TInstallationRecord, InsSumSA_Total) == 1431);
+static_assert(offsetof(TInstallationRecord, TypOdberateleOd) == 1432);
+static_assert(offsetof(TInstallationRecord, ObnovitDokladZas) == 1433);
+static_assert(offsetof(TInstallationRecord, aDP_Fakt) == 1434);
+static_assert(offsetof(TInstallationRecord, aDP_Dodl) == 1437);
+static_assert(offsetof(TInstallationRecord, SuAuZaokrVynosy) == 1440);
+static_assert(offsetof(TInstallationRecord, SuAuZaokrNaklady) == 1447);
+static_assert(offsetof(TInstallationRecord, StredZaokr) == 1454);
+static_assert(offsetof(TInstallationRecord, VykonZaokr) == 1460);
+static_assert(offsetof(TInstallationRecord, TypOdberateleDo) == 1465);
+static_assert(offsetof(TInstallationRecord, InsDphVyvoz) == 1466);
+static_assert(offsetof(TInstallationRecord, aDP_Prod) == 1467);
+static_assert(offsetof(TInstallationRecord, aDP_Obje) == 1470);
+static_assert(offsetof(TInstallationRecord, UctovatPenale) == 1473);
+static_assert(offsetof(TInstallationRecord, SuAuDphTuz5out) == 1474);
+static_assert(offsetof(TInstallationRecord, SuAuDphTuz23out) == 1481);
+static_assert(offsetof(TInstallationRecord, AutOznamAkce) == 1488);
+static_assert(offsetof(TInstallationRecord, ZaokrouhleniHS) == 1489);
+static_assert(offsetof(TInstallationRecord, PlatceSpotDane) == 1490);
+static_assert(offsetof(TInstallationRecord, Calculation1491) == 1491);
+static_assert(offsetof(TInstallationRecord, gKalkPole) == 1499);
+static_assert(offsetof(TInstallationRecord, Stock1500) == 1500);
+static_assert(offsetof(TInstallationRecord, InsTestRVN) == 1506);
+static_assert(offsetof(TInstallationRecord, InsVstupRVN) == 1507);
+static_assert(offsetof(TInstallationRecord, InsFakturaRVN) == 1508);
+static_assert(offsetof(TInstallationRecord, ObdobiFakt_Od) == 1519);
+static_assert(offsetof(TInstallationRecord, ObdobiFakt_Do) == 1525);
+static_assert(offsetof(TInstallationRecord, VysledekHK) == 1531);
+static_assert(offsetof(TInstallationRecord, InsHK_XXXXXX) == 1532);
+static_assert(offsetof(TInstallationRecord, SaldoDruh_Vy) == 1533);
+static_assert(offsetof(TInstallationRecord, Reserved1534) == 1534);
+static_assert(offsetof(TInstallationRecord, ReportSwitches1535) == 1535);
+static_assert(offsetof(TInstallationRecord, SuNovaStranka) == 1537);
+static_assert(offsetof(TInstallationRecord, ReportChars) == 1538);
+static_assert(offsetof(TInstallationRecord, PoslUzaObdobi) == 1545);
+static_assert(offsetof(TInstallationRecord, KurzVykon) == 1551);
+static_assert(offsetof(TInstallationRecord, KurzStred) == 1556);
+static_assert(offsetof(TInstallationRecord, InsHlavKniha) == 1562);
+static_assert(offsetof(TInstallationRecord, InsVyslStred) == 1563);
+static_assert(offsetof(TInstallationRecord, InsVyslStrVyk) == 1564);
+static_assert(offsetof(TInstallationRecord, InsVyslVykon) == 1565);
+static_assert(offsetof(TInstallationRecord, InsVyslZakaz) == 1566);
+static_assert(offsetof(TInstallationRecord, InsVyslStroj) == 1567);
+static_assert(offsetof(TInstallationRecord, InsVyslPozem) == 1568);
+static_assert(offsetof(TInstallationRecord, InsSaldo) == 1569);
+static_assert(offsetof(TInstallationRecord, PrikazDoklad) == 1570);
+static_assert(offsetof(TInstallationRecord, Reserved1577) == 1577);
+static_assert(offsetof(TInstallationRecord, CrtVystKod) == 1578);
+static_assert(offsetof(TInstallationRecord, PrecislovatDofa) == 1579);
+static_assert(offsetof(TInstallationRecord, PovinyVykon) == 1580);
+static_assert(offsetof(TInstallationRecord, PovinyStred) == 1581);
+static_assert(offsetof(TInstallationRecord, PovinyZakaz) == 1582);
+static_assert(offsetof(TInstallationRecord, PovinyStroj) == 1583);
+static_assert(offsetof(TInstallationRecord, PovinyPozem) == 1584);
+static_assert(offsetof(TInstallationRecord, PovinyOdCes) == 1585);
+static_assert(offsetof(TInstallationRecord, PovinyJaTri) == 1586);
+static_assert(offsetof(TInstallationRecord, PovinyOJ2) == 1587);
+static_assert(offsetof(TInstallationRecord, PovinyPSC) == 1588);
+static_assert(offsetof(TInstallationRecord, PovinySlevy) == 1589);
+static_assert(offsetof(TInstallationRecord, PovinyObaly) == 1590);
+static_assert(offsetof(TInstallationRecord, PovinyNabidka) == 1591);
+static_assert(offsetof(TInstallationRecord, PovinyKalkulace) == 1592);
+static_assert(offsetof(TInstallationRecord, PovinyObjedna) == 1593);
+static_assert(offsetof(TInstallationRecord, PovinyDodList) == 1594);
+static_assert(offsetof(TInstallationRecord, InsVyslZavod) == 1595);
+static_assert(offsetof(TInstallationRecord, SuAuR_UD_P) == 1596);
+static_assert(offsetof(TInstallationRecord, PosledniDoklad_UD_P) == 1603);
+static_assert(offsetof(TInstallationRecord, UpravaVystFaktur01) == 1610);
+static_assert(offsetof(TInstallationRecord, TrideniPrikazu) == 1611);
+static_assert(offsetof(TInstallationRecord, DelkaStranyTisku) == 1612);
+static_assert(offsetof(TInstallationRecord, Setting1613) == 1613);
+static_assert(offsetof(TInstallationRecord, Setting1617) == 1617);
+static_assert(offsetof(TInstallationRecord, TradeTolerance) == 1621);
+static_assert(offsetof(TInstallationRecord, Trade1627) == 1627);
+static_assert(offsetof(TInstallationRecord, InsKeyb_WordType) == 1633);
+static_assert(offsetof(TInstallationRecord, RectTradeDocs) == 1634);
+static_assert(offsetof(TInstallationRecord, RectInvoices) == 1638);
+static_assert(offsetof(TInstallationRecord, RectFull) == 1642);
+static_assert(offsetof(TInstallationRecord, RectBank) == 1646);
+static_assert(offsetof(TInstallationRecord, RectStockDocs) == 1650);
+static_assert(offsetof(TInstallationRecord, Stock1654) == 1654);
+static_assert(offsetof(TInstallationRecord, AutUpravCeny) == 1660);
+static_assert(offsetof(TInstallationRecord, DoplnitZPrava) == 1661);
+static_assert(offsetof(TInstallationRecord, StockItemFillChar) == 1662);
+static_assert(offsetof(TInstallationRecord, XLenSklPol) == 1663);
+static_assert(offsetof(TInstallationRecord, MaskaSklPol) == 1664);
+static_assert(offsetof(TInstallationRecord, PocatecniStav) == 1685);
+static_assert(offsetof(TInstallationRecord, DodacimListem) == 1686);
+static_assert(offsetof(TInstallationRecord, VystavenouFakturou) == 1687);
+static_assert(offsetof(TInstallationRecord, PokladnimDokladem) == 1688);
+static_assert(offsetof(TInstallationRecord, PrijatouObjednavkou) == 1689);
+static_assert(offsetof(TInstallationRecord, LenMaskSklPol) == 1690);
+static_assert(offsetof(TInstallationRecord, RectAccountingDocs) == 1691);
+static_assert(offsetof(TInstallationRecord, PocetMistMnozstvi) == 1695);
+static_assert(offsetof(TInstallationRecord, InsVyslStrZakaz) == 1696);
+static_assert(offsetof(TInstallationRecord, InsVyslStrVykonZakaz) == 1697);
+static_assert(offsetof(TInstallationRecord, InsVyslStrStroj) == 1698);
+static_assert(offsetof(TInstallationRecord, InsVyslStrVykonStroj) == 1699);
+static_assert(offsetof(TInstallationRecord, InsVyslStrPozem) == 1700);
+static_assert(offsetof(TInstallationRecord, InsVyslStrPozemVykon) == 1701);
+static_assert(offsetof(TInstallationRecord, InsStanice) == 1702);
+static_assert(offsetof(TInstallationRecord, PosledniDoklad_ZA) == 1703);
+static_assert(offsetof(TInstallationRecord, PosledniEvDoklad_ZA) == 1710);
+static_assert(offsetof(TInstallationRecord, TradeLineLimit) == 1717);
+static_assert(offsetof(TInstallationRecord, InsTestMaxMarze) == 1723);
+static_assert(offsetof(TInstallationRecord, InsTestMatZas) == 1724);
+static_assert(offsetof(TInstallationRecord, InsTestMatZas_Prev) == 1725);
+static_assert(offsetof(TInstallationRecord, InsUzaverZakaz) == 1726);
+static_assert(offsetof(TInstallationRecord, InsSuAuUkonceniZakaz) == 1727);
+static_assert(offsetof(TInstallationRecord, InsPodmVyslMnoziny) == 1734);
+static_assert(offsetof(TInstallationRecord, InsTestPohZas) == 1735);
+static_assert(offsetof(TInstallationRecord, InsTestPohZas_Prev) == 1736);
+static_assert(offsetof(TInstallationRecord, InsTestPorZas) == 1737);
+static_assert(offsetof(TInstallationRecord, Reserved1738) == 1738);
+static_assert(offsetof(TInstallationRecord, InsTestDtmZasHR) == 1739);
+static_assert(offsetof(TInstallationRecord, InsFormaUhrObjednavky) == 1740);
+static_assert(offsetof(TInstallationRecord, InsFormaUhrDodListy) == 1741);
+static_assert(offsetof(TInstallationRecord, InsFormaUhrProdejna) == 1742);
+static_assert(offsetof(TInstallationRecord, InsFormaUhrNabidka) == 1743);
+static_assert(offsetof(TInstallationRecord, InsFormaUhrKalkulace) == 1744);
+static_assert(offsetof(TInstallationRecord, InsExpDatProGrafy) == 1745);
+static_assert(offsetof(TInstallationRecord, KeyRVY) == 1746);
+static_assert(offsetof(TInstallationRecord, InsVypisCZK) == 1748);
+static_assert(offsetof(TInstallationRecord, InsSaCM) == 1749);
+static_assert(offsetof(TInstallationRecord, VyberFakt_Od10) == 1750);
+static_assert(offsetof(TInstallationRecord, VyberFakt_Do10) == 1761);
+static_assert(offsetof(TInstallationRecord, Setting1772) == 1772);
+static_assert(offsetof(TInstallationRecord, Stock1773) == 1773);
+static_assert(offsetof(TInstallationRecord, InsFrmPorizeniFakt) == 1774);
+static_assert(offsetof(TInstallationRecord, InsFrmTiskFak) == 1787);
+static_assert(offsetof(TInstallationRecord, InsFrmPorizeniUpom) == 1800);
+static_assert(offsetof(TInstallationRecord, InsFrmTiskUpom) == 1813);
+static_assert(offsetof(TInstallationRecord, InsFrmPorizeniPena) == 1826);
+static_assert(offsetof(TInstallationRecord, InsFrmTiskPena) == 1839);
+static_assert(offsetof(TInstallationRecord, InsFrmPorizeniNabidka) == 1852);
+static_assert(offsetof(TInstallationRecord, InsFrmTiskNabidka) == 1865);
+static_assert(offsetof(TInstallationRecord, InsFrmPorizeniProdejna) == 1878);
+static_assert(offsetof(TInstallationRecord, InsFrmTiskProdejn) == 1891);
+static_assert(offsetof(TInstallationRecord, InsFrmPorizeniPrijateObjed) == 1904);
+static_assert(offsetof(TInstallationRecord, InsFrmTiskPrijateObje) == 1917);
+static_assert(offsetof(TInstallationRecord, InsFrmPorizeniVystaveneObjed) == 1930);
+static_assert(offsetof(TInstallationRecord, InsFrmTiskVystaveneObjed) == 1943);
+static_assert(offsetof(TInstallationRecord, InsFrmPorizeniDodList) == 1956);
+static_assert(offsetof(TInstallationRecord, InsFrmTiskDodList) == 1969);
+static_assert(offsetof(TInstallationRecord, InsFrmPorizeniKalkulace) == 1982);
+static_assert(offsetof(TInstallationRecord, InsFrmTiskKalkulace) == 1995);
+static_assert(offsetof(TInstallationRecord, InsHelpChoice) == 2008);
+static_assert(offsetof(TInstallationRecord, ZakazSignalizace) == 2010);
+static_assert(offsetof(TInstallationRecord, ZpozdeniVypisu) == 2011);
+static_assert(offsetof(TInstallationRecord, PohybVydej) == 2012);
+static_assert(offsetof(TInstallationRecord, Reserved2015) == 2015);
+static_assert(offsetof(TInstallationRecord, InsSlevaPC_OK) == 2021);
+static_assert(offsetof(TInstallationRecord, DispatcherBlock) == 2022);
+static_assert(offsetof(TInstallationRecord, InsVyrobKonst) == 2142);
+static_assert(offsetof(TInstallationRecord, InsUcetZiskuAZtrat) == 2143);
+static_assert(offsetof(TInstallationRecord, InsKonecUcRozvazny) == 2150);
+static_assert(offsetof(TInstallationRecord, InsPocatUcRozvazny) == 2157);
+static_assert(offsetof(TInstallationRecord, InsUcHospodaVysled) == 2164);
+static_assert(offsetof(TInstallationRecord, InsDokladPro13Mesc) == 2171);
+static_assert(offsetof(TInstallationRecord, InsDokladPro14Mesc) == 2178);
+static_assert(offsetof(TInstallationRecord, InsZakazHelpProAlt) == 2185);
+static_assert(offsetof(TInstallationRecord, InsExterniStmivacOK) == 2186);
+static_assert(offsetof(TInstallationRecord, InsExterniStmivacFN) == 2187);
+static_assert(offsetof(TInstallationRecord, InsCilRealizaceObj) == 2208);
+static_assert(offsetof(TInstallationRecord, Order2209) == 2209);
+static_assert(offsetof(TInstallationRecord, InsLastMenuCommand) == 2210);
+static_assert(offsetof(TInstallationRecord, InsVypisDoklad) == 2211);
+static_assert(offsetof(TInstallationRecord, InsSouctovaSleva) == 2212);
+static_assert(offsetof(TInstallationRecord, ExtArc) == 2213);
+static_assert(offsetof(TInstallationRecord, ProgAr) == 2217);
+static_assert(offsetof(TInstallationRecord, ProgDeArc) == 2230);
+static_assert(offsetof(TInstallationRecord, ComAr) == 2243);
+static_assert(offsetof(TInstallationRecord, ComDeArc) == 2264);
+static_assert(offsetof(TInstallationRecord, FNameArc) == 2285);
+static_assert(offsetof(TInstallationRecord, SelectArc) == 2348);
+static_assert(offsetof(TInstallationRecord, ScreenState) == 2593);
+static_assert(offsetof(TInstallationRecord, RGB_Saved) == 2644);
+static_assert(offsetof(TInstallationRecord, SavedPalette) == 2645);
+static_assert(offsetof(TInstallationRecord, InsAktualniPoziceMenu) == 2657);
+static_assert(offsetof(TInstallationRecord, InsSumSA_Line) == 2659);
+static_assert(offsetof(TInstallationRecord, InsKarty_Total) == 2660);
+static_assert(offsetof(TInstallationRecord, ReportDateFrom) == 2661);
+static_assert(offsetof(TInstallationRecord, ReportDateTo) == 2665);
+static_assert(offsetof(TInstallationRecord, ChoiceVykaz) == 2669);
+static_assert(offsetof(TInstallationRecord, PickVykaz) == 2671);
+static_assert(offsetof(TInstallationRecord, dbx_AddDbf) == 2673);
+static_assert(offsetof(TInstallationRecord, dbx_Message) == 2674);
+static_assert(offsetof(TInstallationRecord, dbx_MakePath) == 2675);
+static_assert(offsetof(TInstallationRecord, InsTextUK) == 2676);
+static_assert(offsetof(TInstallationRecord, InsTextHK) == 2677);
+static_assert(offsetof(TInstallationRecord, InsMSaldo) == 2678);
+static_assert(offsetof(TInstallationRecord, InsDelayTime) == 2679);
+static_assert(offsetof(TInstallationRecord, InsMinuleObdobi) == 2681);
+static_assert(offsetof(TInstallationRecord, ReportDbfCodePage) == 2687);
+static_assert(offsetof(TInstallationRecord, InsAllScreen) == 2688);
+static_assert(offsetof(TInstallationRecord, InsEvidObjedNaSklKarte) == 2689);
+static_assert(offsetof(TInstallationRecord, InsInpSumSaldo) == 2690);
+static_assert(offsetof(TInstallationRecord, InsOutSumSaldo) == 2691);
+static_assert(offsetof(TInstallationRecord, InsDoklSumSaldo) == 2692);
+static_assert(offsetof(TInstallationRecord, InsKlavQWERTZ) == 2699);
+static_assert(offsetof(TInstallationRecord, InsSouctovatDenik) == 2700);
+static_assert(offsetof(TInstallationRecord, InsSouctovatKarty) == 2701);
+static_assert(offsetof(TInstallationRecord, InsSP_Produkce) == 2702);
+static_assert(offsetof(TInstallationRecord, InsSP_Spotreba) == 2705);
+static_assert(offsetof(TInstallationRecord, InsSP_SkladSurovin) == 2708);
+static_assert(offsetof(TInstallationRecord, InsSP_ObdobiOD) == 2714);
+static_assert(offsetof(TInstallationRecord, InsSP_ObdobiDO) == 2720);
+static_assert(offsetof(TInstallationRecord, InsHK_Texty) == 2726);
+static_assert(offsetof(TInstallationRecord, InsSumHK_XXX) == 2727);
+static_assert(offsetof(TInstallationRecord, InsSumHK_XX) == 2728);
+static_assert(offsetof(TInstallationRecord, InsSumHK_X) == 2729);
+static_assert(offsetof(TInstallationRecord, InsDnk_SortSkl) == 2730);
+static_assert(offsetof(TInstallationRecord, InsDnk_SumDokl) == 2731);
+static_assert(offsetof(TInstallationRecord, InsDnk_DpOd) == 2732);
+static_assert(offsetof(TInstallationRecord, InsDnk_DpDo) == 2735);
+static_assert(offsetof(TInstallationRecord, InsDnk_SkladOD) == 2738);
+static_assert(offsetof(TInstallationRecord, InsDnk_SkladDO) == 2744);
+static_assert(offsetof(TInstallationRecord, InsAutZapisNabidky) == 2750);
+static_assert(offsetof(TInstallationRecord, InsPodminkyKarty) == 2751);
+static_assert(offsetof(TInstallationRecord, InsUlozPriznakZprac) == 2752);
+static_assert(offsetof(TInstallationRecord, DanOJsouUctO) == 2753);
+static_assert(offsetof(TInstallationRecord, AssetValueLimit2754) == 2754);
+static_assert(offsetof(TInstallationRecord, InsPathLst) == 2760);
+static_assert(offsetof(TInstallationRecord, InsPathTmp) == 2786);
+static_assert(offsetof(TInstallationRecord, InsMazatSestavy) == 2812);
+static_assert(offsetof(TInstallationRecord, InsIcoOd) == 2813);
+static_assert(offsetof(TInstallationRecord, InsIcoDo) == 2822);
+static_assert(offsetof(TInstallationRecord, BankTrade2831) == 2831);
+static_assert(offsetof(TInstallationRecord, InsZapocetNula) == 2843);
+static_assert(offsetof(TInstallationRecord, InsSortZFCastka) == 2844);
+static_assert(offsetof(TInstallationRecord, Reserved2845) == 2845);
+static_assert(offsetof(TInstallationRecord, Vat2846) == 2846);
+static_assert(offsetof(TInstallationRecord, Settings2847) == 2847);
+static_assert(offsetof(TInstallationRecord, InsKontrUctDPH) == 2850);
+static_assert(offsetof(TInstallationRecord, InsSelZnak) == 2851);
+static_assert(offsetof(TInstallationRecord, SuAuKurzovniPrevod) == 2853);
+static_assert(offsetof(TInstallationRecord, InvoicePercent2860) == 2860);
+static_assert(offsetof(TInstallationRecord, DvaRadkyKnihyDF) == 2866);
+static_assert(offsetof(TInstallationRecord, DvaRadkyKnihyOF) == 2867);
+static_assert(offsetof(TInstallationRecord, UdRadkyBezVS) == 2868);
+static_assert(offsetof(TInstallationRecord, InsKalkulZ) == 2869);
+static_assert(offsetof(TInstallationRecord, InsPathDoc) == 2870);
+static_assert(offsetof(TInstallationRecord, InsPathLeg) == 2896);
+static_assert(offsetof(TInstallationRecord, InsPathFrm) == 2922);
+static_assert(offsetof(TInstallationRecord, InsPathDfp) == 2948);
+static_assert(offsetof(TInstallationRecord, InsPathPrn) == 2974);
+static_assert(offsetof(TInstallationRecord, SetupPrnName) == 3000);
+static_assert(offsetof(TInstallationRecord, InsOutFName) == 3100);
+static_assert(offsetof(TInstallationRecord, InsPathArchiv) == 3113);
+static_assert(offsetof(TInstallationRecord, TradeBank3139) == 3139);
+static_assert(offsetof(TInstallationRecord, TradeBank3143) == 3143);
+static_assert(offsetof(TInstallationRecord, Byte3147) == 3147);
+static_assert(offsetof(TInstallationRecord, InsPathEI_) == 3148);
+static_assert(offsetof(TInstallationRecord, InsOznacVetyUcetUza) == 3174);
+static_assert(offsetof(TInstallationRecord, InsOznacVetyDphUza) == 3175);
+static_assert(offsetof(TInstallationRecord, AutOznamAkceMenu) == 3176);
+static_assert(offsetof(TInstallationRecord, TimeAlarm) == 3177);
+static_assert(offsetof(TInstallationRecord, UzavreneObdobi) == 3179);
+static_assert(offsetof(TInstallationRecord, SumBankaStrana) == 3180);
+static_assert(offsetof(TInstallationRecord, ZakazVazbyMeziCisel) == 3181);
+static_assert(offsetof(TInstallationRecord, MaskaDbfCom) == 3182);
+static_assert(offsetof(TInstallationRecord, MaskaAgro) == 3195);
+static_assert(offsetof(TInstallationRecord, MaskaDaxo) == 3208);
+static_assert(offsetof(TInstallationRecord, PriceCorrectionBasis) == 3221);
+static_assert(offsetof(TInstallationRecord, Reserved3222) == 3222);
+static_assert(offsetof(TInstallationRecord, SummaryDiscountByBases) == 3223);
+static_assert(offsetof(TInstallationRecord, DatSplPodleHotov) == 3224);
+static_assert(offsetof(TInstallationRecord, ImportFileMode) == 3225);
+static_assert(offsetof(TInstallationRecord, InsFrmExtSpoj) == 3226);
+static_assert(offsetof(TInstallationRecord, OdpisProdejnou) == 3239);
+static_assert(offsetof(TInstallationRecord, OdpisObjednavkou) == 3240);
+static_assert(offsetof(TInstallationRecord, SlevaCilovyDoklad) == 3241);
+static_assert(offsetof(TInstallationRecord, BlokovaniPristupu) == 3242);
+static_assert(offsetof(TInstallationRecord, ZakazOpravyDZ) == 3243);
+static_assert(offsetof(TInstallationRecord, InsVyslOJ2) == 3244);
+static_assert(offsetof(TInstallationRecord, InsFaktDL) == 3245);
+static_assert(offsetof(TInstallationRecord, InsLogIn) == 3246);
+static_assert(offsetof(TInstallationRecord, Ledger3247) == 3247);
+static_assert(offsetof(TInstallationRecord, InsUctyJU) == 3249);
+static_assert(offsetof(TInstallationRecord, Saldo3274) == 3274);
+static_assert(offsetof(TInstallationRecord, UctySaldo) == 3280);
+static_assert(offsetof(TInstallationRecord, InsObd_Od) == 3341);
+static_assert(offsetof(TInstallationRecord, InsObd_Do) == 3347);
+static_assert(offsetof(TInstallationRecord, InsSelPenal) == 3353);
+static_assert(offsetof(TInstallationRecord, KontrolaObdobiFA) == 3354);
+static_assert(offsetof(TInstallationRecord, InsIsamLockTimeOut) == 3355);
+static_assert(offsetof(TInstallationRecord, InsIsamLockTimeOut2) == 3357);
+static_assert(offsetof(TInstallationRecord, InsIsamLockTimeOut3) == 3359);
+static_assert(offsetof(TInstallationRecord, InsReal_PuvodniCisObjed) == 3361);
+static_assert(offsetof(TInstallationRecord, InsBerVypocitCenu) == 3362);
+static_assert(offsetof(TInstallationRecord, ZpozdeniMakro) == 3363);
+static_assert(offsetof(TInstallationRecord, Vat3365) == 3365);
+static_assert(offsetof(TInstallationRecord, InsZakazDuplDoklPokl) == 3371);
+static_assert(offsetof(TInstallationRecord, InsTypRadkuProhlZasob) == 3372);
+static_assert(offsetof(TInstallationRecord, InsEvidencniFaktury) == 3373);
+static_assert(offsetof(TInstallationRecord, InsUseSpecChar) == 3374);
+static_assert(offsetof(TInstallationRecord, InsOpravImpBanky) == 3375);
+static_assert(offsetof(TInstallationRecord, InsReklama) == 3376);
+static_assert(offsetof(TInstallationRecord, InsEraseEmptyFile) == 3377);
+static_assert(offsetof(TInstallationRecord, UserLevel) == 3378);
+static_assert(offsetof(TInstallationRecord, InsVideoMode) == 3379);
+static_assert(offsetof(TInstallationRecord, InsDrPohRVN) == 3380);
+static_assert(offsetof(TInstallationRecord, InsTriditKarty) == 3383);
+static_assert(offsetof(TInstallationRecord, RateTolerance) == 3384);
+static_assert(offsetof(TInstallationRecord, InsSumObratyCM) == 3390);
+static_assert(offsetof(TInstallationRecord, InsKontrBankyDatumObdobi) == 3391);
+static_assert(offsetof(TInstallationRecord, InsBankaTxtStrany) == 3392);
+static_assert(offsetof(TInstallationRecord, InsTypRamecku) == 3393);
+static_assert(offsetof(TInstallationRecord, FrameSwitches) == 3394);
+static_assert(offsetof(TInstallationRecord, InsExplode) == 3396);
+static_assert(offsetof(TInstallationRecord, InsFonty) == 3397);
+static_assert(offsetof(TInstallationRecord, KurzZakazka) == 3398);
+static_assert(offsetof(TInstallationRecord, KurzStroj) == 3403);
+static_assert(offsetof(TInstallationRecord, KurzPozemStaj) == 3408);
+static_assert(offsetof(TInstallationRecord, KurzOJ2) == 3414);
+static_assert(offsetof(TInstallationRecord, InsEditacePrikazu) == 3421);
+static_assert(offsetof(TInstallationRecord, InsTypMasky) == 3422);
+static_assert(offsetof(TInstallationRecord, idPrikaz) == 3423);
+static_assert(offsetof(TInstallationRecord, PrikazNovyDoklad) == 3424);
+static_assert(offsetof(TInstallationRecord, Reserved3425) == 3425);
+static_assert(offsetof(TInstallationRecord, Payment3429) == 3429);
+static_assert(offsetof(TInstallationRecord, InsKomplKlic) == 3433);
+static_assert(offsetof(TInstallationRecord, InsSpOtevren) == 3434);
+static_assert(offsetof(TInstallationRecord, InsLeveOknoDir) == 3435);
+static_assert(offsetof(TInstallationRecord, InsSpecKontrOn) == 3436);
+static_assert(offsetof(TInstallationRecord, FillCharCrt) == 3437);
+static_assert(offsetof(TInstallationRecord, FillCharOther) == 3438);
+static_assert(offsetof(TInstallationRecord, InsHlidatNeuhrFA) == 3439);
+static_assert(offsetof(TInstallationRecord, AssetPeriods) == 3440);
+static_assert(offsetof(TInstallationRecord, MaPlanOdpisy) == 3444);
+static_assert(offsetof(TInstallationRecord, Asset3445) == 3445);
+static_assert(offsetof(TInstallationRecord, InsFrmSpecKontr) == 3446);
+static_assert(offsetof(TInstallationRecord, InsFrmSpecKontrUsr) == 3459);
+static_assert(offsetof(TInstallationRecord, OverdueTotal) == 3472);
+static_assert(offsetof(TInstallationRecord, InsAV_Prot) == 3478);
+static_assert(offsetof(TInstallationRecord, NetCheckInterval) == 3479);
+static_assert(offsetof(TInstallationRecord, InsPrepEuroKoef) == 3485);
+static_assert(offsetof(TInstallationRecord, Reserved3486) == 3486);
+static_assert(offsetof(TInstallationRecord, InsRozbor0DPH) == 3488);
+static_assert(offsetof(TInstallationRecord, TradeDocDate) == 3489);
+static_assert(offsetof(TInstallationRecord, InsNovyVypocetCiziMeny) == 3493);
+static_assert(offsetof(TInstallationRecord, StartFaktura) == 3494);
+static_assert(offsetof(TInstallationRecord, KeyPLN) == 3505);
+static_assert(offsetof(TInstallationRecord, RokPLN) == 3507);
+static_assert(offsetof(TInstallationRecord, Plan3509) == 3509);
+static_assert(offsetof(TInstallationRecord, InsPlanStred) == 3515);
+static_assert(offsetof(TInstallationRecord, InsPlanVykon) == 3516);
+static_assert(offsetof(TInstallationRecord, InsPlanZakaz) == 3517);
+static_assert(offsetof(TInstallationRecord, InsPlanStroj) == 3518);
+static_assert(offsetof(TInstallationRecord, InsPlanPozem) == 3519);
+static_assert(offsetof(TInstallationRecord, InsPlanOJ2) == 3520);
+static_assert(offsetof(TInstallationRecord, JU_Sum3) == 3521);
+static_assert(offsetof(TInstallationRecord, JU_Sum2) == 3522);
+static_assert(offsetof(TInstallationRecord, JU_Sum1) == 3523);
+static_assert(offsetof(TInstallationRecord, JU_Special) == 3524);
+static_assert(offsetof(TInstallationRecord, InsVypisTypuDPH) == 3525);
+static_assert(offsetof(TInstallationRecord, PriDph_BeznyDD) == 3526);
+static_assert(offsetof(TInstallationRecord, PriDph_ZjednDD) == 3527);
+static_assert(offsetof(TInstallationRecord, PriDph_DDobrop) == 3528);
+static_assert(offsetof(TInstallationRecord, PriDph_DVrubop) == 3529);
+static_assert(offsetof(TInstallationRecord, PriDph_OprZakl) == 3530);
+static_assert(offsetof(TInstallationRecord, PriDph_Pouziti) == 3531);
+static_assert(offsetof(TInstallationRecord, PriDph_Opravny) == 3532);
+static_assert(offsetof(TInstallationRecord, PriDph_Vracene) == 3533);
+static_assert(offsetof(TInstallationRecord, PriDph_Neni_DD) == 3534);
+static_assert(offsetof(TInstallationRecord, PriDph_UprOdpo) == 3535);
+static_assert(offsetof(TInstallationRecord, UskDph_BeznyDD) == 3536);
+static_assert(offsetof(TInstallationRecord, UskDph_ZjednDD) == 3537);
+static_assert(offsetof(TInstallationRecord, UskDph_DDobrop) == 3538);
+static_assert(offsetof(TInstallationRecord, UskDph_DVrubop) == 3539);
+static_assert(offsetof(TInstallationRecord, UskDph_OprZakl) == 3540);
+static_assert(offsetof(TInstallationRecord, UskDph_Pouziti) == 3541);
+static_assert(offsetof(TInstallationRecord, UskDph_Opravny) == 3542);
+static_assert(offsetof(TInstallationRecord, UskDph_Vracene) == 3543);
+static_assert(offsetof(TInstallationRecord, UskDph_Neni_DD) == 3544);
+static_assert(offsetof(TInstallationRecord, UskDph_UprOdpo) == 3545);
+static_assert(offsetof(TInstallationRecord, FrmBankyOK) == 3546);
+static_assert(offsetof(TInstallationRecord, TradeBank3547) == 3547);
+static_assert(offsetof(TInstallationRecord, Setting3551) == 3551);
+static_assert(offsetof(TInstallationRecord, AccDoc3552) == 3552);
+static_assert(offsetof(TInstallationRecord, UctovatDKP) == 3553);
+static_assert(offsetof(TInstallationRecord, SmallAsset3554) == 3554);
+static_assert(offsetof(TInstallationRecord, SmallAssetPeriod) == 3555);
+static_assert(offsetof(TInstallationRecord, SmallAsset3557) == 3557);
+static_assert(offsetof(TInstallationRecord, Asset3559) == 3559);
+static_assert(offsetof(TInstallationRecord, AssetLimit3566) == 3566);
+static_assert(offsetof(TInstallationRecord, Asset3572) == 3572);
+static_assert(offsetof(TInstallationRecord, Asset3578) == 3578);
+static_assert(offsetof(TInstallationRecord, Asset3579) == 3579);
+static_assert(offsetof(TInstallationRecord, ByteSum) == 3580);
+
+// The unsigned 32-bit sum of the first length bytes, wrapping at 2^32.
+uint32_t RecordByteSum(const void* data, uint16_t length);
+
+// The one in-memory copy, read and written in place by every module.
+TInstallationRecord& InstallationRecord();
+
+// State of the records for the whole run.
+struct TInstallationState {
+  TInstallationRecord record{};
+  uint16_t formatNumberAtLoad = 0;  // the format number found in the file
+  bool newRecord = false;           // the last load treated the record as new
+  std::string webBrowserPath;       // set by the upgrade step 12070
+};
+TInstallationState& InstallationState();
+// Zeros, as at program load (tests).
+void ResetInstallationState();
+
+// Fills defaults and runs the upgrade steps whose number is above the
+// record's format number (see install_record.cc for the order), then sets
+// the format number to the current program version. Uses the working date
+// (ui/common/dates.h) and the standard folder names (shell/startup/folders.h).
+void FillInstallationDefaults(TInstallationRecord& rec);
+
+// The start-up loader: zeros both records, reads the user record (its byte
+// sum is tested) and the installation record (a missing file gives a new
+// record), fills defaults, derives the stock-item number length, clears
+// KeyRVY, validates, applies (unless apply is false) and marks the record
+// loaded (SetInstallationLoaded). An unreadable user or installation file
+// ends the program with 605.
+void LoadInstallationFiles(bool apply = true);
+// Writes the installation record (validated, fresh byte sum); 605 when the
+// file cannot be created or written.
+void SaveInstallationRecord();
+// SaveInstallationRecord, then SaveUserRecord.
+void SaveInstallationFiles();
+
+// Copies the settings that other units read in their own state: the naming
+// state of the file names and folders (period, folders, quarterly VAT,
+// stock set, tax-records mode), the date and time formats and the period
+// settings. Called after every load and save.
+void PublishInstallationSettings();
+
+// Stores the routines of the records, the applied settings, the desktop
+// themes and the global register into the start-up's service hooks
+// (shell/startup/services.h) and the common utilities' value hooks
+// (ui/common/shell_values.h). A module initialisation of the program calls it.
+void InstallSettingsServices();
+
+// ---- Services of other subsystems used by the records ----
+// The stock module's derivation of the item-number length from MaskaSklPol.
+extern THook<void(TInstallationRecord&)> ApplyStockItemNumberMaskHook;
+// The current choice of the help viewer, copied into InsHelpChoice at save.
+extern THook<uint16_t()> HelpChoiceHook;
+// Clears the read-only attributes of the folder's files before the second
+// try of an open refused for access; true when no error occurred. The
+// default clears the attribute of the one file (ui/common/ini_file.h stand-in).
+extern THook<bool(const std::string& fileName)> EditFileAttributesHook;
+
+// The open of both record files (name, for writing, handle) -> DOS error;
+// replaceable in tests to inject a refused open. Default: platform::OpenFile,
+// shared, read-only unless for writing.
+extern THook<platform::TDosError(const std::string& name, bool write, platform::TFileHandle& h)>
+    SettingsFileOpenHook;
+
+// The file-error box "Instalační soubor" (file, folder, error and its text);
+// true when ioResult is an error.
+bool ReportInstallFileError(const std::string& fileName, platform::TDosError ioResult);
+
+// Reads record 0 of a file of records of the given size into buf; false
+// after the file-error box. Writes likewise (opening, creating when needed).
+// Used by the installation and the user record alike.
+enum TRecordReadResult { rrRead, rrNotOpened, rrFailed };
+TRecordReadResult ReadSettingsRecord(const std::string& name, void* buf, size_t size,
+                                     platform::TDosError& openError, bool clearAttributesOnDenied);
+bool WriteSettingsRecord(const std::string& name, const void* buf, size_t size);
+
+}  // namespace orb::shell

@@ -1,0 +1,236 @@
+#include "shell/install/user_record.h"
+
+#include <cstring>
+
+#include "platform/file.h"
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "recfile/error_texts.h"
+#include "shell/startup/file_names.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/plain_console.h"
+#include "shell/startup/services.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::shell {
+
+using platform::TDosError;
+
+TUserRecord& UserRecord() {
+  static TUserRecord r{};
+  return r;
+}
+
+void ResetUserRecord() { std::memset(static_cast<void*>(&UserRecord()), 0, sizeof(TUserRecord)); }
+
+THook<void()> UserRecordSavedHook([] {});
+THook<void()> ExportUserRecordDbfHook([] { LogStandIn("Export identifikace firmy do UZIVATEL.DBF"_kam); });
+THook<void()> SaveUserRecordDbfHook([] {});
+
+bool CheckUserFileIntegrity(std::string_view fileName, const TUserRecord& rec) {
+  if (rec.ByteSum.Get() == RecordByteSum(&rec, kUserDataSize)) return true;
+  std::string text = BoxedLineHook("Instalační soubor"_kam);
+  text += "Soubor \x01" + std::string(fileName.substr(0, 67)) + std::string("\x01 je poškozen."_kam);
+  WarningHook(text);
+  return false;
+}
+
+namespace {
+
+// The plain-screen message of a user file that cannot be opened.
+[[noreturn]] void UserFileNotOpened(const std::string& name, TDosError err) {
+  PlainLineEnd();
+  PlainWrite(pcLightCyan, "Soubor [");
+  PlainWrite(pcYellow, platform::ShownPath(name));
+  PlainWrite(pcLightCyan, "] nelze otevrít."_kam);
+  PlainLineEnd();
+  PlainWrite(pcLightRed, "Chyba [" + std::to_string(err) + "] : " + recfile::DosErrorText(err));
+  PlainLineEnd();
+  PlainLineEnd();
+  PlainWrite(pcLightGrey, "Stisknete jakoukoliv klavesu ...\a");
+  PlainReadKey();
+  Halt(605);
+}
+
+}  // namespace
+
+void LoadUserRecord() {
+  TUserRecord& r = UserRecord();
+  const std::string name = GetFileName(7);
+  TDosError openError = platform::deNone;
+  // An open refused for access clears the attributes and is tried once
+  // more; a file that still cannot be opened ends with 605 like any other
+  // unreadable user file.
+  TRecordReadResult res = ReadSettingsRecord(name, &r, sizeof r, openError, true);
+  if (res == rrNotOpened) UserFileNotOpened(name, openError);
+  if (res == rrFailed) Halt(605);
+  if (!CheckUserFileIntegrity(name, r)) Halt(605);
+}
+
+void SaveUserRecord() {
+  TUserRecord& r = UserRecord();
+  r.ByteSum = RecordByteSum(&r, kUserDataSize);
+  if (!WriteSettingsRecord(GetFileName(7), &r, sizeof r)) Halt(605);
+  UserRecordSavedHook();
+}
+
+std::vector<TUserDbfField> UserDbfFields(bool extended, const TUserRecord& rec, std::string_view period,
+                                         const TFirmRegisterTexts& t) {
+  std::vector<TUserDbfField> f;
+  auto text = [&](const char* n, uint8_t w, std::string_view v) { f.push_back({n, 'C', w, std::string(v)}); };
+  auto number = [&](const char* n, uint8_t w, long v) { f.push_back({n, 'N', w, std::to_string(v)}); };
+  text("ICODODAV", 8, rec.Ico.view());
+  text("DICDODAV", 16, rec.Dic.view());
+  text("NAZDODA1", 30, rec.Nazev1.view());
+  text("NAZDODA2", 30, rec.Nazev2.view());
+  text("NAZDODA3", 30, rec.Adresa.view());
+  text("OBECDODA", 20, rec.Obec.view());
+  text("PSCDODAV", 5, rec.Psc.view());
+  text("TELUZIV", 15, rec.Telefon.view());
+  text("FAXUZIV", 15, rec.Fax.view());
+  if (!extended) number("TYPUZIV", 3, rec.TypUzivatele);
+  number("CISINST", 3, rec.CisloInstalace);
+  text("NAZEVSTAN", 30, rec.NazevStanice.view());
+  if (extended) {
+    // The period as month, hyphen and four-digit year (RR below 50: 20RR).
+    std::string mm = std::string(period.substr(0, 2));
+    int rr = period.size() >= 5 ? (period[3] - '0') * 10 + (period[4] - '0') : 0;
+    int year = rr < 50 ? 2000 + rr : 1900 + rr;
+    text("AKT_OBDOBI", 7, mm + "-" + std::to_string(year));
+    number("AKT_MESIC", 2, std::atoi(mm.c_str()));
+    number("AKT_ROK", 4, year);
+    text("MISTO", 50, t.Misto);
+    text("SPIS", 50, t.Spis);
+    text("EMAIL", 40, t.EMail);
+    text("WWW", 40, t.WWW);
+    static const char* kPole[3] = {"TXTPOLE1", "TXTPOLE2", "TXTPOLE3"};
+    static const char* kData[3] = {"TXTDATA1", "TXTDATA2", "TXTDATA3"};
+    for (int i = 0; i < 3; ++i) {
+      text(kPole[i], 20, t.TxtPole[i]);
+      text(kData[i], 35, t.TxtData[i]);
+    }
+  } else {
+    text("UZIVDAXO", 11, rec.UzivDaxo.view());
+    number("IDOKRESU", 5, rec.IdOkresu.Get());
+    number("IDPODNIKU", 5, rec.IdPodniku.Get());
+    text("POZNAMKA", 40, rec.Poznamka.view());
+    text("CINNOST", 40, rec.Cinnost.view());
+    text("VZKAZ", 40, rec.Vzkaz.view());
+  }
+  return f;
+}
+
+TIdentitySettings ReadIdentitySettings() {
+  const TUserRecord& r = UserRecord();
+  TIdentitySettings s;
+  s.Ico = r.Ico.str();
+  s.Dic = r.Dic.str();
+  s.Nazev1 = r.Nazev1.str();
+  s.Nazev2 = r.Nazev2.str();
+  s.Adresa = r.Adresa.str();
+  s.Obec = r.Obec.str();
+  s.Psc = r.Psc.str();
+  s.Telefon = r.Telefon.str();
+  s.Fax = r.Fax.str();
+  s.NazevStanice = r.NazevStanice.str();
+  s.CisloInstalace = r.CisloInstalace;
+  s.IdOkresu = r.IdOkresu.Get();
+  s.IdPodniku = r.IdPodniku.Get();
+  s.Poznamka = r.Poznamka.str();
+  s.Cinnost = r.Cinnost.str();
+  s.Register = GlobalSettings().Firm;
+  return s;
+}
+
+void StoreIdentitySettings(const TIdentitySettings& s) {
+  TUserRecord& r = UserRecord();
+  r.Ico = s.Ico;
+  r.Dic = s.Dic;
+  r.Nazev1 = s.Nazev1;
+  r.Nazev2 = s.Nazev2;
+  r.Adresa = s.Adresa;
+  r.Obec = s.Obec;
+  r.Psc = s.Psc;
+  r.Telefon = s.Telefon;
+  r.Fax = s.Fax;
+  r.NazevStanice = s.NazevStanice;
+  r.CisloInstalace = s.CisloInstalace;
+  r.IdOkresu = s.IdOkresu;
+  r.IdPodniku = s.IdPodniku;
+  r.Poznamka = s.Poznamka;
+  r.Cinnost = s.Cinnost;
+  SaveInstallationFiles();
+  const TFirmRegisterTexts& t = s.Register;
+  auto put = [](std::string_view section, std::string_view key, const std::string& v, size_t n) {
+    WriteGlobalRegisterValueHook(section, key, v.substr(0, n));
+  };
+  put("Registrace", "Misto", t.Misto, 50);
+  put("Registrace", "Spis", t.Spis, 50);
+  put("Firma", "EMail", t.EMail, 40);
+  put("Firma", "WWW", t.WWW, 40);
+  static const char* kPole[3] = {"TxtPole1", "TxtPole2", "TxtPole3"};
+  static const char* kData[3] = {"TxtData1", "TxtData2", "TxtData3"};
+  for (int i = 0; i < 3; ++i) {
+    put("Firma", kPole[i], t.TxtPole[i], 20);
+    put("Firma", kData[i], t.TxtData[i], 35);
+  }
+  TFirmRegisterTexts& g = GlobalSettings().Firm;
+  g.Misto = t.Misto.substr(0, 50);
+  g.Spis = t.Spis.substr(0, 50);
+  g.EMail = t.EMail.substr(0, 40);
+  g.WWW = t.WWW.substr(0, 40);
+  for (int i = 0; i < 3; ++i) {
+    g.TxtPole[i] = t.TxtPole[i].substr(0, 20);
+    g.TxtData[i] = t.TxtData[i].substr(0, 35);
+  }
+}
+
+bool IdentitySettingsDialog() {
+  TIdentitySettings d = ReadIdentitySettings();
+  auto setup = [](ui::TEntryScreen& s, void* data, int& column, int& row) {
+    TIdentitySettings& v = *static_cast<TIdentitySettings*>(data);
+    auto text = [&](std::string_view prompt, int r, int pc, int fc, int width, std::string& var) {
+      ui::AddStringField(s, prompt, r, pc, std::string(size_t(width), 'X'), r, fc, width, 0, nullptr, var);
+    };
+    text("IČ :"_kam, 1, 2, 22, 8, v.Ico);
+    text("DIČ :"_kam, 1, 36, 42, 16, v.Dic);
+    text("Název firmy :"_kam, 2, 2, 22, 30, v.Nazev1);
+    text("Název - 2. řádek :"_kam, 3, 2, 22, 30, v.Nazev2);
+    text("Ulice :", 4, 2, 22, 30, v.Adresa);
+    text("Obec :", 5, 2, 22, 20, v.Obec);
+    ui::AddStringField(s, "PSČ :"_kam, 5, 44, "99999", 5, 50, 5, 0, nullptr, v.Psc);
+    text("Telefon :", 6, 2, 22, 15, v.Telefon);
+    text("Fax :", 6, 44, 50, 15, v.Fax);
+    text("Pracoviště :"_kam, 7, 2, 22, 30, v.NazevStanice);
+    ui::AddByteField(s, "Číslo instalace :"_kam, 8, 2, "999", 8, 22, 0, 0, 255, v.CisloInstalace);
+    ui::AddWordField(s, "Okres :", 8, 27, "99999", 8, 35, 0, 0, 65535, v.IdOkresu);
+    ui::AddWordField(s, "Podnik :", 8, 42, "99999", 8, 51, 0, 0, 65535, v.IdPodniku);
+    text("Poznámka :"_kam, 9, 2, 22, 40, v.Poznamka);
+    text("Činnost :"_kam, 10, 2, 22, 40, v.Cinnost);
+    text("Místo registrace :"_kam, 11, 2, 22, 50, v.Register.Misto);
+    text("Číslo spisu :"_kam, 12, 2, 22, 50, v.Register.Spis);
+    text("E-mail :", 13, 2, 22, 40, v.Register.EMail);
+    text("WWW :", 14, 2, 22, 40, v.Register.WWW);
+    for (int i = 0; i < 3; ++i) {
+      text("Pole " + std::to_string(i + 1) + " :", 15 + i, 2, 10, 20, v.Register.TxtPole[i]);
+      text("Text :", 15 + i, 31, 38, 35, v.Register.TxtData[i]);
+    }
+    column = 22;
+    row = 18;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  // The entry starts on the first field, not on the buttons.
+  const int16_t savedStart = ui::DialogState().DialogStartField;
+  ui::DialogState().DialogStartField = 0;
+  const bool accepted = ui::RunDialog(&d, setup, bar, 76, 21, "Identifikace firmy"_kam);
+  ui::DialogState().DialogStartField = savedStart;
+  if (!accepted) return false;
+  StoreIdentitySettings(d);
+  return true;
+}
+
+}  // namespace orb::shell

@@ -1,0 +1,174 @@
+#include "shell/main/command_files.h"
+
+#include <map>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "shell/startup/file_names.h"
+#include "ui/lists/group_totals.h"
+#include "ui/tools/number_series.h"
+#include "ui/common/number_text.h"
+
+namespace orb::shell {
+
+namespace {
+
+struct TFileSetOps {
+  TFileSetOpen open;
+  TFileSetClose close;
+};
+
+// The owner of each tag: received invoices, trade documents, accounting and
+// bank documents, the common utilities, code lists, stock, partners, bank,
+// ledger, receivables, service tools.
+const std::map<std::string, uint8_t, std::less<>> kOwners = {
+    {"RI", 9},  {"TD", 13}, {"AD", 6},  {"BD", 11}, {"CL", 2},  {"TX", 2},  {"NS", 2},  {"CA", 5},
+    {"SA", 5},  {"ST", 14}, {"ML", 14}, {"MH", 14}, {"MK", 5},  {"WH", 5},  {"MG", 5},  {"UL", 5},
+    {"SR", 14}, {"SG", 14}, {"TR", 14}, {"TL", 14}, {"TH", 14}, {"KT", 5},  {"CU", 8},  {"SU", 8},
+    {"PC", 8},  {"CO", 8},  {"CUR", 5}, {"XR", 5},  {"AL", 6},  {"BA", 11}, {"BP", 11}, {"PO", 11},
+    {"KS", 11}, {"RK", 9},  {"MS", 6},  {"MSO", 6}, {"GL", 6},  {"SD", 10}, {"AP", 6},  {"WK", 8},
+    {"AK", 18}, {"DI", 18}, {"PL", 8},  {"PK", 8},  {"PF", 8},  {"PT", 8},  {"OB", 13},
+};
+
+std::map<std::string, TFileSetOps, std::less<>>& Registry() {
+  static std::map<std::string, TFileSetOps, std::less<>> r;
+  return r;
+}
+
+void Put(std::string_view tag, TFileSetOpen open, TFileSetClose close) {
+  Registry()[std::string(tag)] = TFileSetOps{std::move(open), std::move(close)};
+}
+
+// The sets of the common utilities.
+void RegisterCommonSets() {
+  Put(
+      "CL", [](const TFileSetRef&) { ui::OpenSharedCodeLists(); return true; },
+      [](const TFileSetRef&) { ui::CloseSharedCodeLists(); });
+  Put(
+      "TX", [](const TFileSetRef&) { ui::OpenStringCache(); return true; },
+      [](const TFileSetRef&) { ui::CloseStringCache(); });
+  // The register of every module (index 0); a register that cannot be opened
+  // ends the program in the open itself.
+  Put(
+      "NS",
+      [](const TFileSetRef&) {
+        ui::OpenNumberSeriesFile(0);
+        return ui::IsNumberSeriesOpen();
+      },
+      [](const TFileSetRef&) { ui::CloseNumberSeriesFile(); });
+}
+
+bool EnsureCommonSets() {
+  static const bool once = (RegisterCommonSets(), true);
+  return once;
+}
+
+}  // namespace
+
+TFileSetList ParseFileSets(std::string_view files) {
+  TFileSetList list;
+  std::string text = ui::TrimText(files);
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, " W") == 0) {
+    list.wait = true;
+    text = ui::TrimText(std::string_view(text).substr(0, text.size() - 2));
+  } else if (text == "W") {
+    list.wait = true;
+    text.clear();
+  }
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t comma = text.find(',', pos);
+    if (comma == std::string::npos) comma = text.size();
+    std::string token = ui::TrimText(std::string_view(text).substr(pos, comma - pos));
+    pos = comma + 1;
+    if (token.empty()) continue;
+    TFileSetRef ref;
+    size_t blank = token.find(' ');
+    ref.tag = token.substr(0, blank);
+    if (blank != std::string::npos) {
+      std::string codes = ui::TrimText(std::string_view(token).substr(blank + 1));
+      size_t slash = codes.find('/');
+      ref.codeA = std::stoi(codes.substr(0, slash));
+      if (slash != std::string::npos) ref.codeB = std::stoi(codes.substr(slash + 1));
+    }
+    list.sets.push_back(std::move(ref));
+  }
+  return list;
+}
+
+void RegisterFileSet(std::string_view tag, TFileSetOpen open, TFileSetClose close) {
+  EnsureCommonSets();
+  Put(tag, std::move(open), std::move(close));
+}
+
+bool FileSetRegistered(std::string_view tag) {
+  EnsureCommonSets();
+  return Registry().find(tag) != Registry().end();
+}
+
+uint8_t FileSetSubsystem(std::string_view tag) {
+  auto it = kOwners.find(tag);
+  return it == kOwners.end() ? 0 : it->second;
+}
+
+const TFileSetRef* FirstUnavailableFileSet(const TFileSetList& list) {
+  for (const TFileSetRef& s : list.sets)
+    if (!FileSetRegistered(s.tag)) return &s;
+  return nullptr;
+}
+
+bool OpenFileSets(TFileSetList& list) {
+  EnsureCommonSets();
+  bool waiting = false;
+  size_t opened = 0;
+  bool ok = true;
+  for (TFileSetRef& s : list.sets) {
+    auto it = Registry().find(s.tag);
+    if (it == Registry().end()) {
+      ok = false;
+      break;
+    }
+    if (list.wait && !waiting && opened >= list.waitFrom) {
+      WaitBoxHook("Otevírám číselníky"_kam);
+      waiting = true;
+    }
+    if (s.codeA >= 0) s.nameA = GetFileName(uint8_t(s.codeA));
+    if (s.codeB >= 0) s.nameB = GetFileName(uint8_t(s.codeB));
+    if (!it->second.open(s)) {
+      ok = false;
+      break;
+    }
+    ++opened;
+  }
+  if (waiting) CloseWindowHook();
+  if (!ok) {
+    TFileSetList done = list;
+    done.sets.resize(opened);
+    CloseFileSets(done);
+  }
+  return ok;
+}
+
+void CloseFileSets(const TFileSetList& list) {
+  bool waiting = false;
+  for (size_t i = list.sets.size(); i-- > 0;) {
+    if (list.wait && !waiting && i >= list.waitFrom) {
+      WaitBoxHook("Uzavírám číselníky"_kam);
+      waiting = true;
+    }
+    if (waiting && i < list.waitFrom) {
+      CloseWindowHook();
+      waiting = false;
+    }
+    auto it = Registry().find(list.sets[i].tag);
+    if (it != Registry().end()) it->second.close(list.sets[i]);
+  }
+  if (waiting) CloseWindowHook();
+}
+
+void ResetFileSets() {
+  Registry().clear();
+  RegisterCommonSets();
+}
+
+}  // namespace orb::shell

@@ -1,0 +1,366 @@
+#include "shell/main/desk_functions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "platform/console.h"
+#include "shell/users/access_rights.h"
+#include "shell/startup/command_line.h"
+#include "shell/settings/desktop_settings.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/paths.h"
+#include "shell/startup/services.h"
+#include "shell/users/station_file.h"
+#include "ui/tools/calculators.h"
+#include "ui/tools/calendar.h"
+#include "ui/common/codepage.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_editor.h"
+#include "ui/kit/kit_window.h"
+#include "ui/entry/period_checks.h"
+#include "ui/kit/programs.h"
+#include "ui/common/number_text.h"
+#include "ui/entry/small_helpers.h"
+
+namespace orb::shell {
+
+namespace {
+
+struct THintState {
+  bool ctrlShown = false, altShown = false;
+  bool pinned = false;  // shown on their key, until the next key
+  platform::TScreenBuffer ctrlRow, altRow;
+  ui::TWindow* altWindow = nullptr;
+};
+struct TDeskState {
+  THintState hints;
+  bool infoPanel = false;
+};
+TDeskState& S() {
+  static TDeskState s;
+  return s;
+}
+
+bool FullAccess(uint16_t command) { return GetAccessRight(command) == atFullAccess; }
+
+// Box-drawing and block characters of the PC set (the same bytes in the
+// Kamenický set) as plain ASCII.
+char BoxToAscii(uint8_t ch) {
+  if (ch == 181 || ch == 198 || ch == 208) return char(ch);  // "]", "[", "X" by the screen-text rule
+  if (ch == 179 || ch == 186) return '|';
+  if (ch == 196 || ch == 205) return '-';
+  if (ch >= 180 && ch <= 218) return '+';
+  if (ch >= 219 && ch <= 223) return '#';
+  return char(ch);
+}
+
+size_t VisibleLength(std::string_view t) {
+  return size_t(std::count_if(t.begin(), t.end(), [](char c) { return uint8_t(c) > 3; }));
+}
+
+uint8_t OrDefault(uint8_t attr, uint8_t fallback) { return attr ? attr : fallback; }
+
+}  // namespace
+
+THook<void(std::string_view, uint8_t)> SaveScreenPictureHook([](std::string_view name, uint8_t) {
+  LogStandIn(std::string("Obrázek obrazovky "_kam) + std::string(name));
+});
+THook<std::string()> ScreenCtrlHintsHook([] { return std::string(); });
+THook<std::string()> ScreenAltHintsHook([] { return std::string(); });
+THook<void()> BrowseHistoryHook([] { ReportModuleNotAvailable(ModuleNameOf(18), 17); });
+THook<void()> ShowDiaryHook([] { ReportModuleNotAvailable(ModuleNameOf(18), 810); });
+THook<void()> GlobalRegisterBrowserHook([] { ReportModuleNotAvailable(ModuleNameOf(5), 25); });
+THook<bool()> ClearSelectionLimitsHook([] {
+  LogStandIn(std::string("Vypnutí omezení výběru"_kam));
+  return false;
+});
+
+// ---- screen dumps ------------------------------------------------------------
+
+std::string DumpRowText(int left, int right, int row) {
+  std::string line;
+  for (int c = left; c <= right; ++c) line += BoxToAscii(platform::GetCell(c, row).ch);
+  return ui::ScreenTextToPlain(line);
+}
+
+int DumpScreenArea(std::string file, int left, int top, int right, int bottom, bool rewrite) {
+  if (file.size() > 79) file.resize(79);
+  std::string text;
+  for (int row = top; row <= bottom; ++row) text += DumpRowText(left, right, row) + "\r\n";
+  text += "\r\n\r\n";
+  const std::string path = NativePath(file);
+  std::ofstream out;
+  if (!rewrite) out.open(path, std::ios::binary | std::ios::app);
+  if (!out.is_open()) out.open(path, std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) return errno ? errno : 5;
+  out.write(text.data(), std::streamsize(text.size()));
+  out.flush();
+  return out ? 0 : (errno ? errno : 29);
+}
+
+int DumpScreenToFile(const std::string& file) {
+  return DumpScreenArea(file, 1, 1, platform::ScreenColumns(), platform::ScreenRows(), false);
+}
+
+void CaptureScreen() {
+  const TStartOptions& o = StartOptions();
+  if (o.ScreenPictures) {
+    SaveScreenPictureHook("ORB_", o.PictureMode);
+    return;
+  }
+  platform::Sound(500);
+  platform::Delay(200);
+  platform::NoSound();
+  DumpScreenToFile(GetWorkingFolder() + "ORB.SCR");
+  platform::Sound(1000);
+  platform::Delay(200);
+  platform::NoSound();
+}
+
+// ---- desk text files ---------------------------------------------------------
+
+void OpenDeskTextFile(std::string file, std::string title) {
+  if (file.size() > 67) file.resize(67);
+  if (title.size() > 50) title.resize(50);
+  const std::string editor = ui::TrimText(InstallationRecord().PathExterniEditor.str());
+  if (!editor.empty()) {
+    std::vector<std::string> argv = ui::SplitCommandWords(editor);
+    if (!argv.empty() && !ui::FindProgram(argv[0]).empty()) {
+      argv.push_back(NativePath(file));
+      ui::RunProgram(argv);
+      return;
+    }
+  }
+  std::string text;
+  {
+    std::ifstream in(NativePath(file), std::ios::binary);
+    if (in) text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  if (size_t cut = text.find('\x1A'); cut != std::string::npos) text.resize(cut);
+  if (text.size() >= kDeskTextMax) {
+    WarningHook(BoxedLineHook(title) + std::string("Soubor je pro zabudovaný editor příliš velký: "_kam) + file);
+    return;
+  }
+  const int C = platform::ScreenColumns(), R = platform::ScreenRows();
+  const ui::TEditorColors& ec = ui::ColorSets().EditorColors;
+  const uint8_t textAttr = OrDefault(ec[0], 0x1E), frameAttr = OrDefault(ec[1], 0x1F), headAttr = OrDefault(ec[2], 0x1F);
+  ui::TWindow* w = ui::MakeWindow(3, 4, C - 3, R - 3, true, true, true, textAttr, frameAttr, headAttr,
+                                  " " + title + " ");
+  if (!w || !ui::DisplayWindow(w)) {
+    if (w) ui::DisposeWindow(w);
+    Halt(8);
+  }
+  platform::TScreenBuffer hintRow;
+  platform::SaveRect(1, R - 1, C, R - 1, hintRow);
+  ui::WriteHintLine("\x01" "F2\x02-Uložení \x01" "Esc\x02-Konec"_kam, R - 1, ui::ColorSets().HintColors);
+  std::vector<char> buffer(kDeskTextMax, '\x1A');
+  std::copy(text.begin(), text.end(), buffer.begin());
+  const platform::TCursorState cursor = platform::GetCursorState();
+  for (;;) {
+    const uint8_t command = ui::EditMemo(buffer.data(), buffer.size(), 4, 5, C - 4, R - 4, textAttr);
+    std::string edited(buffer.data(), size_t(std::find(buffer.begin(), buffer.end(), '\x1A') - buffer.begin()));
+    bool save = command == ui::meSave;
+    if (!save && edited != text)
+      save = QuestionHook(BoxedLineHook(title) + std::string("Uložit provedené změny ?"_kam));
+    if (save) {
+      std::ofstream out(NativePath(file), std::ios::binary | std::ios::trunc);
+      out.write(edited.data(), std::streamsize(edited.size()));
+      out.flush();
+      if (!out) {
+        WarningHook(BoxedLineHook(title) + std::string("Soubor nelze uložit: "_kam) + file);
+        continue;  // the text stays in the editor
+      }
+      text = edited;
+      if (command == ui::meSave) continue;  // F2 saves and goes on editing
+    }
+    break;
+  }
+  platform::RestoreCursorState(cursor);
+  ui::DisposeWindow(w);
+  platform::RestoreRect(1, R - 1, hintRow);
+}
+
+// ---- hint lines and the Alt help window -----------------------------------------
+
+std::string CtrlHintText() {
+  std::string t = "\x01" "F1\x02-Diakritika";
+  t += InstallationRecord().InsKeyb_WordType == 1 ? "\xFB " : " ";
+  t += ScreenCtrlHintsHook();
+  if (StationFileOpen()) t += std::string(" \x01" "F9\x02-Zprávy \x01" "F12\x02-Stanice"_kam);
+  return t;
+}
+
+std::string AltHintText() {
+  return std::string("\x03" "Alt:\x02 \x01X\x02-Ukončení programu \x01K\x02-Kalkulačka"_kam) + ScreenAltHintsHook();
+}
+
+namespace {
+
+void ShowAltWindow() {
+  THintState& h = S().hints;
+  std::vector<std::string> lines = ui::AltKeyHelpTexts();
+  size_t width = 0;
+  for (const auto& l : lines) width = std::max(width, VisibleLength(l));
+  const int C = platform::ScreenColumns(), R = platform::ScreenRows();
+  const int w = std::min(int(width) + 4, C), hgt = std::min(int(lines.size()) + 2, R - 2);
+  const int left = (C - w) / 2 + 1, top = std::max(3, (R - hgt) / 2 + 1);
+  const ui::TDialogColors& dc = ui::ColorSets().DialogColors;
+  const uint8_t base = OrDefault(dc[0], 0x70);
+  h.altWindow = ui::MakeWindow(left, top, left + w - 1, top + hgt - 1, true, true, true, base, base, base,
+                               " Alt + klávesa "_kam);
+  if (!h.altWindow || !ui::DisplayWindow(h.altWindow)) {
+    if (h.altWindow) ui::DisposeWindow(h.altWindow);
+    Halt(8);  // out of memory
+  }
+  const ui::THintColors& hc = ui::ColorSets().HintColors;
+  const uint8_t colors[4] = {base, OrDefault(hc[1], 0x74), OrDefault(hc[2], 0x70), OrDefault(hc[3], 0x71)};
+  ui::AltKeyHelpLines(colors);
+}
+
+}  // namespace
+
+namespace {
+
+// A terminal tells Shift, Ctrl and Alt only along with a key, never while
+// they are held alone; the held-key hints follow a live keyboard state only
+// (the console that reads the keyboard as the BIOS gives it).
+bool HeldKeysKnown() {
+  platform::TConsoleBackend* b = platform::ConsoleBackend();
+  return b && !b->DeliversLayoutCharacters();
+}
+
+}  // namespace
+
+void HintIdleStep() {
+  THintState& h = S().hints;
+  if (h.pinned) return;
+  const uint16_t flags = HeldKeysKnown() ? platform::KeyboardFlags() : 0;
+  const bool ctrl = (flags & 0x04) != 0, alt = (flags & 0x08) != 0;
+  const int C = platform::ScreenColumns(), R = platform::ScreenRows();
+  if (ctrl && !h.ctrlShown) {
+    platform::SaveRect(1, R, C, R, h.ctrlRow);
+    ui::WriteHintLine(CtrlHintText(), R, ui::ColorSets().HintColors);
+    h.ctrlShown = true;
+  } else if (!ctrl && h.ctrlShown) {
+    platform::RestoreRect(1, R, h.ctrlRow);
+    h.ctrlShown = false;
+  }
+  if (alt && !h.altShown) {
+    platform::SaveRect(1, R, C, R, h.altRow);
+    ui::WriteHintLine(AltHintText(), R, ui::ColorSets().HintColors);
+    h.altShown = true;
+    if (!InstallationRecord().InsZakazHelpProAlt) ShowAltWindow();
+  } else if (!alt && h.altShown) {
+    CloseHintWindows();
+  }
+}
+
+void ShowHeldKeyHints(bool alt) {
+  THintState& h = S().hints;
+  CloseHintWindows();
+  const int C = platform::ScreenColumns(), R = platform::ScreenRows();
+  if (alt) {
+    platform::SaveRect(1, R, C, R, h.altRow);
+    ui::WriteHintLine(AltHintText(), R, ui::ColorSets().HintColors);
+    h.altShown = true;
+    if (!InstallationRecord().InsZakazHelpProAlt) ShowAltWindow();
+  } else {
+    platform::SaveRect(1, R, C, R, h.ctrlRow);
+    ui::WriteHintLine(CtrlHintText(), R, ui::ColorSets().HintColors);
+    h.ctrlShown = true;
+  }
+  h.pinned = true;
+}
+
+void CloseHintWindows() {
+  THintState& h = S().hints;
+  h.pinned = false;
+  if (h.altWindow) ui::DisposeWindow(h.altWindow);
+  if (h.altShown) platform::RestoreRect(1, platform::ScreenRows(), h.altRow);
+  h.altShown = false;
+  if (h.ctrlShown) platform::RestoreRect(1, platform::ScreenRows(), h.ctrlRow);
+  h.ctrlShown = false;
+}
+
+// ---- main-menu exit codes ------------------------------------------------------
+
+bool InfoPanelShown() { return S().infoPanel; }
+
+std::string MainMenuHintText() {
+  std::string t("\x01Tab\x02-Hist \x01" "F9\x02-Lístek \x01" "F10\x02-Vzhled \x01" "F11\x02-Info \x01" "F12\x02-Kalendář"_kam);
+  if (ui::CalendarState().settings.CalendarPanelOn) t += ":\x01<+->\x02Okno \x01<*>\x02Typ";
+  return t;
+}
+
+void MainMenuExitAction(uint8_t exitCode) {
+  ui::TCalendarSettings& cal = ui::CalendarState().settings;
+  uint8_t& counter = cal.CalendarByWeeks ? cal.CalendarWeeks : cal.CalendarDays;
+  switch (exitCode) {
+    case 14:
+      if (FullAccess(825) && FullAccess(497)) ui::AskTimeData(true, true, false, false);
+      break;
+    case 17:
+    case 18: BrowseHistoryHook(); break;
+    case 19: ShowDiaryHook(); break;
+    case 20: S().infoPanel = !S().infoPanel; break;
+    case 21: cal.CalendarPanelOn = !cal.CalendarPanelOn; break;
+    case 22:
+      if (cal.CalendarPanelOn && counter < 255) ++counter;
+      break;
+    case 23:
+      if (cal.CalendarPanelOn && counter > 1) --counter;
+      break;
+    case 24:
+      if (cal.CalendarPanelOn) cal.CalendarByWeeks = !cal.CalendarByWeeks;
+      break;
+    case 25:
+      if (!FullAccess(496)) break;  // the register holds settings of the whole unit
+      GlobalRegisterBrowserHook();
+      LoadGlobalRegisterSettingsHook();
+      break;
+    case 26: OpenDeskTextFile(GetFileName(1), std::string("Lístek na pracovní plochu"_kam)); break;
+    case 27: RunDesktopSettings(); break;
+    default: break;
+  }
+}
+
+void RegisterDeskEntries() {
+  RegisterModuleEntry("EditTextFile", [](const TCommandCall& c) {
+    const std::string name(c.args);
+    OpenDeskTextFile(GetWorkingFolder() + name, name == "INFORMAC.PRN" ? std::string("Informace") : name);
+  });
+  RegisterModuleEntry("OpenNotesFile", [](const TCommandCall&) {
+    OpenDeskTextFile(GetFileName(2), std::string("Poznámky"_kam));
+  });
+  RegisterModuleEntry("OpenMessagesFile", [](const TCommandCall&) { OpenDeskTextFile(GetFileName(3), "Vzkazy"); });
+  // The desk functions of the common utilities.
+  RegisterModuleEntry("CalculationTable", [](const TCommandCall&) { ui::CalculatorCommand(); });
+  RegisterModuleEntry("ShowDbfFiles", [](const TCommandCall&) { ui::ViewDbfFile("*.dbf"); });
+  RegisterModuleEntry("EditColourPalette", [](const TCommandCall&) { ui::EditPalette(5, 22); });
+
+}
+
+void ResetDeskFunctions() {
+  THintState& h = S().hints;
+  if (h.altWindow) ui::DisposeWindow(h.altWindow);
+  S() = TDeskState{};
+  SaveScreenPictureHook.Reset();
+  ScreenCtrlHintsHook.Reset();
+  ScreenAltHintsHook.Reset();
+  BrowseHistoryHook.Reset();
+  ShowDiaryHook.Reset();
+  GlobalRegisterBrowserHook.Reset();
+  ClearSelectionLimitsHook.Reset();
+}
+
+}  // namespace orb::shell

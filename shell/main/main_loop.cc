@@ -1,0 +1,833 @@
+#include "shell/main/main_loop.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/keys.h"
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "platform/console.h"
+#include "shell/users/access_rights.h"
+#include "shell/startup/command_line.h"
+#include "shell/main/desk_functions.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/folders.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/main/macros.h"
+#include "shell/main/menu_tree.h"
+#include "shell/startup/paths.h"
+#include "shell/main/phrase_book.h"
+#include "shell/startup/program_log.h"
+#include "shell/main/screen_saver.h"
+#include "shell/startup/services.h"
+#include "shell/settings/settings_render.h"
+#include "shell/startup/startup.h"
+#include "shell/users/station_file.h"
+#include "shell/users/station_list.h"
+#include "shell/startup/unit_selection.h"
+#include "shell/users/users.h"
+#include "ui/tools/calculators.h"
+#include "ui/tools/calendar.h"
+#include "ui/common/codepage.h"
+#include "ui/kit/colors.h"
+#include "ui/common/dates.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/key_tables.h"
+#include "ui/kit/keyboard.h"
+#include "ui/kit/kit_editor.h"
+#include "ui/kit/kit_menu.h"
+#include "ui/kit/kit_pick.h"
+#include "ui/kit/kit_window.h"
+#include "ui/kit/main_panels.h"
+#include "ui/common/number_text.h"
+#include "ui/common/periods.h"
+#include "ui/entry/pickers.h"
+#include "ui/kit/programs.h"
+#include "ui/entry/small_helpers.h"
+#include "ui/kit/status_line.h"
+#include "ui/kit/text_modes.h"
+
+namespace orb::shell {
+
+namespace {
+
+struct TMainLoopState {
+  bool marked = false;     // the menu waits to be rebuilt
+  bool inMainMenu = false; // the main-menu state flag: set while a chosen command runs
+  bool bankFormsChecked = false;
+  uint64_t lastStatusMs = 0;
+  bool statusDrawn = false;
+  uint64_t lastPollMs = 0;
+  TKeyReading reading = krMainIdle;
+  bool askingEnd = false;
+  bool menuWaiting = false;  // the main menu runs and waits for its keys
+  bool idleRelease = true;   // the waits give the processor up (Alt+H)
+  bool exitProcAdded = false;
+  uint64_t endRequestStart = 0;
+  // The terminal's new size, taken over when the main menu waits next.
+  bool resized = false;
+  int resizedColumns = 0, resizedRows = 0;
+};
+TMainLoopState& S() {
+  static TMainLoopState s;
+  return s;
+}
+
+constexpr uint16_t kAltX = 0x2D00, kCtrlF1 = 0x5E00, kAltT = 0x1400, kAltW = 0x1100, kAltH = 0x2300;
+constexpr uint16_t kAltA = 0x1E00, kCtrlTab = 0x9400, kAltE = 0x1200, kAltGrave = 0x2900, kCtrlPrtSc = 0x7200;
+constexpr uint16_t kAltHome = 0x9700, kAltEnd = 0x9F00, kEnter = 0x1C0D, kEsc = 0x011B;
+constexpr uint16_t kShiftCtrlEsc = 0xFF00;
+constexpr uint16_t kCtrlF9 = 0x6600, kCtrlF12 = 0x8A00;
+constexpr uint16_t kAltY = 0x1500, kAltZ = 0x2C00, kAltC = 0x2E00, kAltB = 0x3000, kAltR = 0x1300;
+
+std::string Boxed(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
+
+uint16_t AltFKey(int n) {  // Alt+F1..F12
+  return n <= 10 ? uint16_t((0x67 + n) << 8) : uint16_t((0x8A + n - 10) << 8);
+}
+
+// Hot keys of the desk functions with the command whose rights they need.
+struct TDeskKey {
+  uint16_t key;
+  uint16_t command;
+};
+constexpr TDeskKey kDeskKeys[] = {
+    {0x1000, 827}, {0x1700, 820}, {0x1900, 826}, {kAltA, 806}, {kCtrlTab, 806}, {0x1F00, 828}, {0x2100, 818},
+    {0x2200, 819}, {0x2500, 821}, {0x2600, 822}, {0x2F00, 829}, {0x3100, 824}, {0x3200, 823},
+    // Keys that change settings or edit shared definitions: the printer
+    // definition (Alt+T) with the output settings and the idle switch
+    // (Alt+H) with the settings menu.
+    {kAltT, 503}, {kAltH, 496},
+    // Keys without a right of their own.
+    {kAltR, 0}, {kAltY, 0}, {kAltZ, 0}, {kAltC, 0}, {kAltB, 0}, {kCtrlF9, 0}, {kCtrlF12, 0},
+};
+
+bool FullAccess(uint16_t command) { return command == 0 || GetAccessRight(command) == atFullAccess; }
+
+// A desk function that is also a menu command: the dispatcher runs its
+// registered entry with the command's arguments and files (or gives its
+// module's notice); the main menu is not redrawn over the screen the key
+// was pressed in.
+void RunDeskCommand(uint16_t command) {
+  THookScope<void()> noRefresh(RefreshMainMenuHook, [] {});
+  CommandDispatcher(command);
+}
+
+// The command to come back to at the next start, before the program ends.
+// While the main menu waits, its cursor keeps it in the record already;
+// inside a command it is the command chosen. Command 777 is never kept.
+void RememberCurrentCommand() {
+  if (!S().menuWaiting && MainMenuBuilt()) RememberMenuCommand(ui::MenuPosition(MainMenu()));
+}
+
+// ---- screen message boxes ------------------------------------------------
+
+std::vector<std::string> BoxLines(std::string_view text) {
+  std::vector<std::string> lines(1);
+  for (char ch : text) {
+    uint8_t b = uint8_t(ch);
+    if (ch == '~' || ch == '\n') {
+      lines.emplace_back();
+    } else if (b >= 1 && b <= 5) {
+    } else if (b == 254) {
+      lines.back() += ' ';
+    } else if (b >= 32 || b == 16 || b == 17) {
+      lines.back() += ch;
+    }
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// 1: yes, 0: no (Esc); buttons empty: an acknowledgement.
+bool ScreenBox(std::string_view text, bool question, bool defaultYes, uint8_t attr) {
+  std::vector<std::string> lines = BoxLines(text);
+  const std::string yes = "  Ano  ", no = "  Ne  ", ok = std::string("  Beru na vědomí  "_kam);
+  int width = question ? int(yes.size() + no.size() + 3) : int(ok.size());
+  for (auto& l : lines) width = std::max(width, int(l.size()));
+  width = std::min(width + 4, platform::ScreenColumns() - 4);
+  int height = int(lines.size()) + 4;
+  int left = (platform::ScreenColumns() - width) / 2 + 1, top = (platform::ScreenRows() - height) / 2 + 1;
+  ui::TWindow* w = ui::MakeWindow(left, top, left + width - 1, top + height - 1, true, true, true, attr, attr,
+                                  attr, "");
+  if (!w) return defaultYes;
+  ui::DisplayWindow(w);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string l = lines[i].substr(0, size_t(width - 4));
+    int col = (width - 2 - int(l.size())) / 2 + 1;
+    ui::WriteInWindow(col, int(i) + 1, ui::ScreenCodePage(l), attr);
+  }
+  bool choice = defaultYes;
+  const int buttonRow = int(lines.size()) + 2;
+  for (;;) {
+    if (question) {
+      int col = (width - 2 - int(yes.size() + no.size() + 3)) / 2 + 1;
+      ui::WriteInWindow(col, buttonRow, yes, choice ? 0x2F : attr);
+      ui::WriteInWindow(col + int(yes.size()) + 3, buttonRow, no, choice ? attr : 0x2F);
+    } else {
+      ui::WriteInWindow((width - 2 - int(ok.size())) / 2 + 1, buttonRow, ui::ScreenCodePage(ok), 0x2F);
+    }
+    uint16_t k = platform::ReadKeyWord();
+    uint8_t ch = uint8_t(k & 0xFF);
+    if (!question) {
+      if (ch == 0x0D || ch == 0x1B || ch == ' ') break;
+      continue;
+    }
+    if (ch == 'a' || ch == 'A') { choice = true; break; }
+    if (ch == 'n' || ch == 'N' || ch == 0x1B) { choice = false; break; }
+    if (ch == 0x0D) break;
+    if (k == 0x4B00 || k == 0x4D00 || ch == 0x09) choice = !choice;
+  }
+  ui::DisposeWindow(w);
+  return choice;
+}
+
+}  // namespace
+
+THook<void(const std::string&)> RunBatchFileHook([](const std::string& file) {
+  LogStandIn(std::string("Spuštění dávky "_kam) + file);
+});
+THook<bool()> DotazPredUkoncenimHook([] {
+  const auto& v = GlobalSettings().Values;
+  auto it = v.find("Alt_X/DotazPredUkoncenim");
+  return it == v.end() || ui::TrimText(it->second) == "1";
+});
+THook<bool()> DataBackupHook([] {
+  ReportModuleNotAvailable(ModuleNameOf(18), 451);
+  return false;
+});
+
+void InstallScreenMessageBoxes() {
+  WarningHook.Set([](std::string_view t) { ScreenBox(t, false, true, 0x4F); });
+  ReportHook.Set([](std::string_view t) { ScreenBox(t, false, true, 0x1F); });
+  QuestionHook.Set([](std::string_view t) { return ScreenBox(t, true, true, 0x1F); });
+  WarningQuestionHook.Set([](std::string_view t) { return ScreenBox(t, true, false, 0x4F); });
+}
+
+void ShowStatusLine() {
+  const int cols = platform::ScreenColumns();
+  S().lastStatusMs = platform::ConsoleMillis();
+  S().statusDrawn = true;
+  if (MacroBusy()) {
+    std::string row = MacroStatusText();
+    row.resize(size_t(cols), ' ');
+    platform::FastWrite(1, 1, ui::ScreenCodePage(row), 11);
+    platform::ChangeAttribute(12, 1, 1, 14);
+    return;
+  }
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char date[40], clock[40];
+  // The working date (the system's date until one is set).
+  int16_t day = int16_t(tm.tm_mday), month = int16_t(tm.tm_mon + 1), year = int16_t(tm.tm_year + 1900);
+  if (ui::WorkingDate() != 0) ui::DateToDMY(ui::WorkingDate(), day, month, year);
+  std::snprintf(date, sizeof date, "%02d.%02d.%04d", day, month, year);
+  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::string row(size_t(cols), ' ');
+  auto put = [&](int col, const std::string& s) {
+    for (size_t i = 0; i < s.size() && col - 1 + int(i) < cols; ++i)
+      if (col - 1 + int(i) >= 0) row[size_t(col - 1) + i] = s[i];
+  };
+  const std::string& p = ui::PeriodSettings.ucetniObdobi;
+  std::string period = p;
+  if (p.size() == 5 && std::isdigit(uint8_t(p[3])) && std::isdigit(uint8_t(p[4])))
+    period = p.substr(0, 3) + ((p[3] - '0') * 10 + (p[4] - '0') < 50 ? "20" : "19") + p.substr(3, 2);
+  put(1, std::string("Datum [") + date + "]");
+  int pc = cols / 2 - 8;
+  put(pc, std::string("Období ["_kam) + period + "]");
+  int tc = cols - 13;
+  put(tc, std::string("Čas ["_kam) + clock + "]");
+  platform::FastWrite(1, 1, ui::ScreenCodePage(row), 0x03);
+  platform::ChangeAttribute(10, 8, 1, 0x0F);
+  platform::ChangeAttribute(7, pc + 8, 1, 0x0F);
+  platform::ChangeAttribute(8, tc + 5, 1, 0x0F);
+}
+
+std::string ProgramTitleText() { return ui::TrimText(StartOptions().ProgramTitle); }
+
+std::string HostNamesText() {
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+  };
+  std::string host = env("USERDOMAIN");
+  if (host.empty()) {
+    char buf[256] = {};
+    if (gethostname(buf, sizeof buf - 1) == 0) host = buf;
+  }
+  std::string user = env("USERNAME");
+  if (user.empty()) user = env("USER");
+  if (user.empty()) user = env("LOGNAME");
+  if (host.empty() && user.empty()) return std::string();
+  return std::string("Název počítače : ["_kam) + Utf8ToKamenicky(host) + "]  " + std::string("Uživatel ["_kam) +
+         Utf8ToKamenicky(user) + "].";
+}
+
+void ShowHostNames() {
+  std::string t = HostNamesText();
+  if (t.empty()) return;
+  t.resize(size_t(platform::ScreenColumns()), ' ');
+  platform::FastWrite(1, 1, ui::ScreenCodePage(t), 0x03);
+  S().statusDrawn = true;
+  S().lastStatusMs = platform::ConsoleMillis();
+}
+
+namespace {
+
+// The submenu holding the item with that command.
+const ui::TSubMenu* ParentOf(const ui::TSubMenu& s, uint32_t command) {
+  for (const auto& it : s.items) {
+    if (it.command == command) return &s;
+    if (it.sub)
+      if (const ui::TSubMenu* p = ParentOf(*it.sub, command)) return p;
+  }
+  return nullptr;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+bool LogMenuCommand(uint16_t command) {
+  ui::TMenuItem* it = ui::FindMenuItem(MainMenu(), command);
+  const ui::TSubMenu* parent = ParentOf(MainMenu().root, command);
+  std::string title = parent ? parent->title : std::string();
+  if (parent && int(title.size()) < parent->width) title.resize(size_t(parent->width), ' ');
+  std::string text = it ? TrimRight(it->text) : std::string();
+  if (text.size() < 22) text.resize(22, ' ');
+  WriteProgramLogLine(title + " " + text + SettingValueSuffix(command, it ? it->text : std::string()));
+  return AskStationsToQuit(command, parent ? parent->title : std::string());
+}
+
+void ReportAccessDenied() {
+  WarningHook(Boxed("Přístup zakázán■!"_kam, "Pro provedení akce nemáte oprávnění■! "_kam) +
+              std::string("~\x02Je mi to velice líto, ale nemohu Vám vyhovět.\x02"_kam));
+}
+
+uint16_t HotKeyCommand(uint16_t key) {
+  if (key == kAltX) return 0;
+  if (key == kCtrlF1) return 522;                           // the diacritics switch
+  if (key >= 0x7800 && key <= 0x7B00) return 502;          // printer 1..4
+  for (int n = 1; n <= 12; ++n)
+    if (key == AltFKey(n)) return 817;                     // user batch files
+  if (key == kAltE) return 817;                            // EXEC.BAT
+  if (key == kAltW) return 496;                            // the global register (menu exit code 25)
+  for (const TDeskKey& d : kDeskKeys)
+    if (d.key == key) return d.command;
+  return 0;
+}
+
+bool HandleGlobalHotKey(uint16_t key) {
+  if (key == kAltX) {
+    if (!DotazPredUkoncenimHook() ||
+        QuestionHook(Boxed("O R B A N E X --> stisk Alt_X", "Chcete opravdu ukončit práci s programem?"_kam))) {
+      RememberCurrentCommand();
+      ui::MainScreenSources().exitKeyCode.Set([] { return uint8_t(255); });
+      platform::FlushKeyboard();
+      Halt(500);
+    }
+    return true;
+  }
+  if (key == kAltGrave || key == kCtrlPrtSc) {
+    CaptureScreen();
+    return true;
+  }
+  const bool ctrlF1 = key == kCtrlF1, printer = key >= 0x7800 && key <= 0x7B00;
+  bool batch = key == kAltE;
+  int batchNo = 0;
+  for (int n = 2; n <= 12; ++n)
+    if (key == AltFKey(n)) batch = true, batchNo = n;
+  if (!ctrlF1 && !printer && !batch) return false;
+  if (!FullAccess(HotKeyCommand(key))) return true;  // consumed without effect
+  TInstallationRecord& r = InstallationRecord();
+  if (ctrlF1) {
+    r.InsKeyb_WordType = r.InsKeyb_WordType == 1 ? 0 : 1;
+  } else if (printer) {
+    r.VystupSestavy = uint8_t((key >> 8) - 0x77);
+    ApplyInstallationRecordHook();
+  } else {
+    RunBatchFileHook(batchNo ? "ALT_F" + std::to_string(batchNo) + ".BAT" : std::string("EXEC.BAT"));
+  }
+  return true;
+}
+
+namespace {
+
+// The desk functions of keys that have no menu command of their own.
+bool RunOwnDeskKey(uint16_t key) {
+  switch (key) {
+    case kAltT: {  // the current printer's definition file
+      const TInstallationRecord& r = InstallationRecord();
+      const int slot = std::clamp(int(r.VystupSestavy), 1, 4) - 1;
+      const std::string name = ui::TrimText(r.PrinterSlots[slot].LptDefSoubor.str()) + ".DFP";
+      OpenDeskTextFile(GetPrinterDefFolder() + name, name);
+      return true;
+    }
+    case kAltR:
+      if (ClearSelectionLimitsHook()) ReportHook(std::string("Vypnuto omezení výběru..."_kam));
+      return true;
+    case kAltY: ui::PriceWithoutVatCalculator(0); return true;
+    case kAltZ: ui::PriceWithoutVatCalculator(1); return true;
+    case kAltC: TypePickedDate(); return true;
+    case kAltB: ui::EditPalette(5, 22); return true;
+    // In a network: a message to every other station, the list of stations.
+    case kCtrlF9:
+      if (StationFileOpen()) MessageToAllStations();
+      return true;
+    case kCtrlF12:
+      if (StationFileOpen()) BrowseStations();
+      return true;
+    case kAltH: {
+      const bool on = S().idleRelease;
+      const std::string state = on ? "[\x02ZAPNUTO\x02]" : "[\x02VYPNUTO\x02]";
+      const std::string other = on ? "[\x02VYPNUTO\x02]" : "[\x02ZAPNUTO\x02]";
+      if (QuestionHook(Boxed(std::string("Snížit zatížení procesoru : "_kam) + state,
+                             std::string("\x03Při čekání na stisk klávesy...\x03~~Nastavit přepínač do polohy: "_kam) +
+                                 other + " ?")))
+        S().idleRelease = !on;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void TypePickedDate() {
+  const ui::TDayNumber d = ui::PickDate();
+  if (d == 0) return;
+  int16_t day, month, year;
+  ui::DateToDMY(d, day, month, year);
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d%02d%02d", day % 100, month % 100, year % 100);
+  for (const char* c = text; *c; ++c) platform::StuffKey(uint8_t(*c));
+}
+
+bool IdleTimeSliceRelease() { return S().idleRelease; }
+
+bool HandleDeskHotKey(uint16_t key) {
+  uint16_t command = 0;
+  bool known = key == AltFKey(1);
+  for (const TDeskKey& d : kDeskKeys)
+    if (d.key == key) known = true, command = d.command;
+  if (!known) return false;
+  if (!FullAccess(key == AltFKey(1) ? 817 : command)) return true;
+  TDeskFunctionScope desk;
+  if (key == AltFKey(1)) {
+    RunBatchFileHook("ALT_F1.BAT");
+  } else if (key == kAltA || key == kCtrlTab) {
+    // The phrase is typed into the field of the command that runs.
+    if (!S().inMainMenu) return true;
+    RunCommandStep(command, "TypePhrase", "", "", 3);
+  } else if (RunOwnDeskKey(key)) {
+  } else if (FindCommandRoute(command)) {
+    RunDeskCommand(command);
+  } else {
+    LogStandIn("Klávesová funkce"_kam);
+  }
+  return true;
+}
+
+// ---- key reading --------------------------------------------------------------
+
+void SetIdleHook(TKeyReading reading) {
+  S().reading = reading;
+  std::function<uint16_t()> reader;
+  switch (reading) {
+    case krMainIdle: reader = MainIdleLoop; break;
+    case krHotKeys: reader = ReadKeyWithHotKeys; break;
+    case krEndRequest: reader = EndRequestCountdown; break;
+  }
+  ui::SetMenuKeyReader(reader);
+  ui::SetEntryKeyReader(reader);
+  ui::SetPickKeyReader(reader);
+  ui::SetMemoKeyReader(reader);
+  ui::SetPaletteKeyReader(reader);
+}
+
+TKeyReading CurrentKeyReading() { return S().reading; }
+
+TDeskFunctionScope::TDeskFunctionScope() : saved_(S().reading) { SetIdleHook(krHotKeys); }
+TDeskFunctionScope::~TDeskFunctionScope() { SetIdleHook(saved_); }
+
+uint16_t ReadKeyFiltered() {
+  AskEndRequest();
+  uint16_t key = platform::ReadKeyWord();
+  if (key == kAltHome) {
+    StartMacroRecording();
+    return 0;
+  }
+  if (key == kAltEnd) {
+    StopMacroRecording();
+    return 0;
+  }
+  key = ui::TranslateKey(key);
+  if (key == kEsc && (platform::KeyboardFlags() & 0x07)) key = kShiftCtrlEsc;
+  RecordMacroKey(key);
+  return key;
+}
+
+namespace {
+
+// The reduced wait: end requests and macros go on, nothing else.
+void WaitReduced() {
+  while (!platform::KeyPressed()) {
+    AskEndRequest();
+    MacroIdleStep();
+    if (platform::KeyPressed()) break;
+    platform::WaitForInput(100);
+  }
+}
+
+// "Konec" in large letters across the middle of the screen.
+void ShowLargeEnd() {
+  static const char* const kRows[5] = {
+      "#  #  ###  #   # #### ####",
+      "# #  #   # ##  # #    #   ",
+      "##   #   # # # # ###  #   ",
+      "# #  #   # #  ## #    #   ",
+      "#  #  ###  #   # #### ####",
+  };
+  const int C = platform::ScreenColumns(), R = platform::ScreenRows();
+  platform::FillRect(1, 1, C, R, ' ', 0x07);
+  const int left = (C - 26) / 2 + 1, top = (R - 5) / 2 + 1;
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 26; ++c)
+      if (kRows[r][c] == '#') platform::PutCell(left + c, top + r, platform::TCell{219, 0x0F});
+}
+
+}  // namespace
+
+uint16_t ReadKeyWithHotKeys() {
+  for (;;) {
+    WaitReduced();
+    uint16_t key = ReadKeyFiltered();
+    if (key == 0 || HandleGlobalHotKey(key)) continue;
+    return key;
+  }
+}
+
+std::string EndCountdownText(int secondsLeft) {
+  std::string t = std::string("Do rozhodnutí zbývá "_kam) + std::to_string(secondsLeft) + " sekund";
+  if (secondsLeft == 1) t += "a";
+  else if (secondsLeft >= 2 && secondsLeft <= 4) t += "y";
+  t += " ...";
+  if (t.size() < 30) t.resize(30, ' ');
+  return t;
+}
+
+uint16_t EndRequestCountdown() {
+  for (;;) {
+    if (platform::KeyPressed()) return platform::ReadKeyWord();
+    if (StationState().EndRequested) {
+      const uint64_t elapsed = (platform::ConsoleMillis() - S().endRequestStart) / 1000;
+      const int left = elapsed >= 5 ? 0 : int(5 - elapsed);
+      if (left == 0 && EndRequestMayTimeOut()) {
+        ui::CloseAllWindows();
+        ShowLargeEnd();
+        platform::Delay(250);
+        RememberCurrentCommand();
+        Halt(0);
+      }
+      platform::FastWrite(15, 9, ui::ScreenCodePage(EndCountdownText(left)), 126);
+    }
+    platform::WaitForInput(100);
+  }
+}
+
+void AskEndRequest() {
+  TStationState& st = StationState();
+  if (!st.EndRequested || S().askingEnd) return;
+  S().askingEnd = true;
+  const TKeyReading saved = S().reading;
+  S().endRequestStart = platform::ConsoleMillis();
+  SetIdleHook(krEndRequest);
+  std::string sender = st.EndSender;
+  while (!sender.empty() && sender.back() == ' ') sender.pop_back();
+  const bool yes = WarningQuestionHook(Boxed("Požadavek na ukončení práce s programem"_kam,
+                                             std::string("~Od stanice : "_kam) + sender +
+                                                 std::string("~~\x01Ukončit práci s programem ?\x01"_kam)));
+  if (yes) {
+    RememberCurrentCommand();
+    Halt(0);
+  }
+  st.EndRequested = false;
+  SetIdleHook(saved);
+  S().askingEnd = false;
+}
+
+uint16_t MainIdleLoop() {
+  for (;;) {
+    const uint64_t start = platform::ConsoleMillis();
+    if (S().lastPollMs == 0) S().lastPollMs = start;
+    ScreenSaverActivity();
+    // The bar is drawn anew as the menu moves; the title mark goes back over it.
+    if (S().menuWaiting && S().reading == krMainIdle) ShowProgramTitleMark();
+    while (!platform::KeyPressed()) {
+      if (S().resized && S().reading == krMainIdle) {
+        S().resized = false;
+        if (ui::FollowDeviceSize(S().resizedColumns, S().resizedRows)) return ui::kKeyScreenResized;
+      }
+      AskEndRequest();
+      MacroIdleStep();
+      const uint64_t now = platform::ConsoleMillis();
+      if (MacroBusy()) {
+        std::string text = MacroStatusText();
+        text.resize(size_t(platform::ScreenColumns()), ' ');
+        platform::FastWrite(1, 1, ui::ScreenCodePage(text), 0xF4);
+        S().statusDrawn = false;  // the status line comes back when the macro ends
+      } else if (InstallationRecord().VypisVolnouPamet) {
+        ui::ShowMemoryLine();
+      } else if (!S().statusDrawn || now - S().lastStatusMs >= 1000) {
+        ShowStatusLine();
+      }
+      HintIdleStep();
+      ScreenSaverIdleStep();
+      if (StationFileOpen() && !MacroBusy() && now - S().lastPollMs >= NetworkPollingIntervalHook()) {
+        S().lastPollMs = now;
+        StationMessageHook();
+      }
+      if (platform::KeyPressed()) break;
+      platform::WaitForInput(100);
+    }
+    CloseHintWindows();
+    uint16_t key = ReadKeyFiltered();
+    ScreenSaverActivity();
+    if (key == 0) continue;
+    if (key == kKeyAltHints || key == kKeyCtrlHints) {
+      ShowHeldKeyHints(key == kKeyAltHints);
+      continue;
+    }
+    if (key == platform::KeyF(1) && S().reading == krMainIdle) {
+      ui::EntryHelpHook(0, 0, 0, 0);  // the program's help
+      continue;
+    }
+    if (HandleGlobalHotKey(key) || HandleDeskHotKey(key)) continue;
+    return key;
+  }
+}
+
+// ---- the main menu --------------------------------------------------------------
+
+void RedrawMainMenu() {
+  if (S().marked) return;
+  S().marked = true;
+}
+
+void RefreshMainMenu() {
+  if (!S().marked) return;
+  S().marked = false;
+  uint32_t position = MainMenuBuilt() ? ui::MenuPosition(MainMenu()) : 0;
+  ui::DrawMainScreen();
+  ui::CalendarPanel();
+  MainMenu().itemValue = [](uint32_t command, std::string_view text) { return SettingValueText(text, command); };
+  BuildMainMenu();
+  EnableMenuCommands();
+  if (position) ui::SetMenuPosition(MainMenu(), position);
+  ApplyRightsToMainMenu();
+  ui::DrawMenuBar(MainMenu());
+  ShowProgramTitleMark();
+  ShowStatusLine();
+}
+
+void ApplyConfiguredTextMode() {
+  const uint8_t mode = InstallationRecord().InsVideoMode;
+  if (mode == 0 || mode == ui::CurrentTextMode()) return;
+  ui::SetTextMode(mode);
+  // No screen font or video registers to restore after the change here.
+  platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), ' ', 0x07);
+  platform::SetCursorShape(platform::csNormal);
+}
+
+void ConfirmScreenMode() {
+  RedrawMainMenu();
+  ApplyConfiguredTextMode();
+  RefreshMainMenu();
+  if (WarningQuestionHook(Boxed("Kontrolní dotaz"_kam, "Je nastavené zobrazení vyhovující ?"_kam))) return;
+  InstallationRecord().InsVideoMode = 1;
+  ApplyConfiguredTextMode();
+  RedrawMainMenu();
+  RefreshMainMenu();
+}
+
+namespace {
+
+// While the main menu runs: every item its cursor comes to is the command
+// to return to, and the idle loop keeps the title mark on the bar.
+struct TMainMenuWait {
+  TMainMenuWait() {
+    S().menuWaiting = true;
+    MainMenu().cursorMoved = RememberMenuCommand;
+  }
+  ~TMainMenuWait() {
+    MainMenu().cursorMoved = nullptr;
+    S().menuWaiting = false;
+  }
+  TMainMenuWait(const TMainMenuWait&) = delete;
+  TMainMenuWait& operator=(const TMainMenuWait&) = delete;
+};
+
+void CheckBankForms() {
+  TInstallationRecord& r = InstallationRecord();
+  if (r.FrmBankyOK || S().bankFormsChecked) return;
+  S().bankFormsChecked = true;
+  const std::string folder = GetFormsFolder();
+  if (FileMaskHasMatch(folder + "BANKY_EI.*")) {
+    r.FrmBankyOK = 1;
+    return;
+  }
+  WarningHook(Boxed("Chybí formuláře pro komunikaci s bankou"_kam,
+                    std::string("Adresář : \x01"_kam) + platform::ShownPath(folder) + "\x01~" + "Soubory : <\x01" "BANKY_EI.*\x01>~~" +
+                        std::string("\x02Komunikace s bankou nebude funkční.\x02"_kam)));
+  const bool again = QuestionHook(Boxed("Chybí soubory <BANKY_EI.*>"_kam,
+                                        "Kontrolovat formuláře i při příštím spuštění programu?"_kam));
+  r.FrmBankyOK = again ? 0 : 1;
+}
+
+}  // namespace
+
+void MainLoop() {
+  const TStartOptions& o = StartOptions();
+  if (o.BatchMode) {
+    LogStandIn("Dávkový soubor akcí"_kam);
+    return;
+  }
+  switch (o.Edition) {
+    case edFixedAssets: SetMenuEdition(meFixedAssets); break;
+    case edSmallAssets: SetMenuEdition(meSmallAssets); break;
+    default: SetMenuEdition(meFull); break;
+  }
+  TInstallationRecord& r = InstallationRecord();
+  if (o.NoReturnToLastCommand) {
+    r.InsAktualniPoziceMenu = 0;
+    r.InsLastMenuCommand = 0;
+  }
+  const uint16_t remembered = r.InsAktualniPoziceMenu;
+  const bool runAgain = remembered && r.InsLastMenuCommand == 9;
+  r.InsLastMenuCommand = 0;
+  S().marked = true;
+  // The terminal may change its size at any time; the screen follows it
+  // (in the inherited mode) when the main menu waits, where it is drawn anew.
+  platform::SetConsoleResizeHook([](int columns, int rows) {
+    S().resized = true;
+    S().resizedColumns = columns;
+    S().resizedRows = rows;
+  });
+  RefreshMainMenu();
+  ui::SetMenuPosition(MainMenu(), remembered ? remembered : 2);
+  CheckBankForms();
+  // The previous run ended inside this command: it starts again at once.
+  if (runAgain) platform::StuffKey(kEnter);
+  // Only an end the user chose inside a command (Alt+X, an end request, a
+  // new screen mode: 0 or 500) brings it back at the next start; a command
+  // that ended the program on an error would otherwise run into it again at
+  // every start. This runs before the exit handler saves the record.
+  if (!S().exitProcAdded) {
+    S().exitProcAdded = true;
+    AddExitProc([] {
+      if (HaltCode() != 0 && HaltCode() != 500) InstallationRecord().InsLastMenuCommand = 0;
+    });
+  }
+  SetIdleHook(krMainIdle);
+
+  bool end = false;
+  while (!end) {
+    ui::ShowKeyHints(MainMenuHintText());
+    S().inMainMenu = false;
+    StationIdle();
+    if (ui::ScrollLockOn()) ui::SetScrollLock(false);
+    MacroState().scrollLockSeen = false;
+    SelectMacro(0);
+    uint8_t exitCode = 0;
+    uint32_t chosen = 0;
+    {
+      TMainMenuWait wait;
+      chosen = ui::RunMenu(MainMenu(), exitCode);
+    }
+    ui::ClearHintLine();
+    S().inMainMenu = true;
+    if (exitCode >= 14 && exitCode <= 28) {  // 28: the screen took a new size
+      {
+        TDeskFunctionScope desk;
+        MainMenuExitAction(exitCode);
+      }
+      RedrawMainMenu();
+      RefreshMainMenu();
+      continue;
+    }
+    if (exitCode == ui::mkSelect) {
+      ui::TMenuItem* it = ui::FindMenuItem(MainMenu(), chosen);
+      if (MainMenu().ChosenItemAccess == atDenied || (it && !it->enabled)) {
+        ReportAccessDenied();
+        continue;
+      }
+      r.InsLastMenuCommand = 9;
+      RedrawMainMenu();
+      end = CommandDispatcher(uint16_t(chosen));
+      r.InsLastMenuCommand = 0;
+      RefreshMainMenu();
+      continue;
+    }
+    if (exitCode == ui::mkQuit)
+      end = QuestionHook(Boxed(ProgramTitleText(), "~Přejete si opravdu ukončit práci s programem ?"_kam));
+  }
+  r.InsAktualniPoziceMenu = 0;
+  if (!IsOnlyStation()) return;
+  if (QuestionHook(Boxed(ProgramTitleText(), "~Přejete si ještě provést zálohování dat■?"_kam)) && DataBackupHook())
+    WriteProgramLogLine("*** Záloha dat "_kam);
+  else
+    WriteProgramLogLine("*** Nebylo zálohováno ! "_kam);
+}
+
+void InstallMainLoop() {
+  MainLoopHook.Set(MainLoop);
+  LogMenuCommandHook.Set(LogMenuCommand);
+  RefreshMainMenuHook.Set([] {
+    RedrawMainMenu();
+    RefreshMainMenu();
+  });
+  OpenDeskTextFileHook.Set([](const std::string& file, std::string_view title) {
+    TDeskFunctionScope desk;
+    OpenDeskTextFile(file, std::string(title));
+  });
+  PlayKeyStringHook.Set(PlayKeyString);
+  // After a change of accounting unit the menu goes on at the new unit's
+  // remembered command.
+  MainMenuPositionHook.Set([](uint16_t command) { ui::SetMenuPosition(MainMenu(), command); });
+  ui::CalendarFileNameHook.Set(GetCalendarFileName);  // the panel of F12 and the calendar commands
+  ui::ExternalScreenSaverSettingHook.Set([] { return ui::TrimText(InstallationRecord().InsExterniStmivacFN.str()); });
+  ui::AltHelpSources().accessRight.Set([](int16_t command) { return uint8_t(GetAccessRight(command)); });
+  ui::AltHelpSources().printerPort.Set([] { return int(InstallationRecord().VystupSestavy); });
+  LoginDialogHook.Set([dialog = LoginDialogHook.Get()](std::string& typed) {
+    ShowHostNames();
+    return dialog(typed);
+  });
+  RegisterDeskEntries();
+}
+
+void RegisterMainLoop() { AddModuleInit(isMainScreen, "main loop", InstallMainLoop); }
+
+void ResetMainLoop() {
+  S() = TMainLoopState{};
+  RunBatchFileHook.Reset();
+  DotazPredUkoncenimHook.Reset();
+  DataBackupHook.Reset();
+  MainMenuPositionHook.Reset();
+  ResetMacros();
+  ResetScreenSaver();
+  ResetDeskFunctions();
+}
+
+}  // namespace orb::shell

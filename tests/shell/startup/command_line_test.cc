@@ -1,0 +1,216 @@
+// The command line: the program as a process for the ends it makes (help,
+// root folder, missing working folder, station numbers), and the parser
+// in-process for the table of switches.
+#include "shell/startup/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "shell/startup/paths.h"
+#include "shell/startup/plain_console.h"
+#include "shell/startup/shell_util.h"
+#include "ui/common/paths.h"
+
+namespace orb::shell {
+namespace {
+
+using test::RunOrb32;
+using test::TTempFolder;
+
+struct TProcessCase {
+  const char* name;
+  std::vector<std::string> args;  // "@" is replaced by the temporary folder
+  int endCode;
+  std::vector<std::string> stdoutHas;  // UTF-8
+  std::vector<std::string> stdoutLacks;
+};
+
+class CommandLineProcess : public ::testing::TestWithParam<TProcessCase> {};
+
+TEST_P(CommandLineProcess, EndsWithItsCodeAndMessage) {
+  const TProcessCase& c = GetParam();
+  TTempFolder dir;
+  std::vector<std::string> args;
+  for (std::string a : c.args) {
+    if (auto p = a.find('@'); p != std::string::npos) a.replace(p, 1, dir.path());
+    args.push_back(a);
+  }
+  test::WriteBlankUserRecords(dir.path());
+  auto r = RunOrb32(args, dir.path());
+  ASSERT_TRUE(r.started) << "orb_32 not built at " << test::Orb32Path();
+  ASSERT_FALSE(r.timedOut) << r.out;
+  EXPECT_EQ(r.status, c.endCode % 256) << r.out << r.err;
+  if (c.endCode != 0)
+    EXPECT_NE(r.err.find("end code " + std::to_string(c.endCode)), std::string::npos) << r.err;
+  else
+    EXPECT_EQ(r.err.find("end code"), std::string::npos) << r.err;
+  for (const auto& s : c.stdoutHas) EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n--\n" << r.out;
+  for (const auto& s : c.stdoutLacks) EXPECT_EQ(r.out.find(s), std::string::npos) << s << "\n--\n" << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, CommandLineProcess,
+    ::testing::Values(
+        TProcessCase{"UnknownSwitchShowsHelp", {"/Q"}, 601,
+                     {"Neznámy parametr : [/Q]", "Prípustné parametry : ", "   /B=? ... pracovní adresár <?>",
+                      "   ORB /L15   ... stanice c. 15 pod MS-Net", "Stisknete jakoukoliv klavesu ...\a"},
+                     {"Stanice : ["}},
+        TProcessCase{"MissingWorkingFolder", {"/B=@/nowhere"}, 600,
+                     {"] neexistuje, nebo uzivatel nemá právo jej otevrít. ;-)", "/nowhere]"},
+                     {"Prípustné parametry"}},
+        TProcessCase{"StationFromTwoDigits", {"/L123"}, 0, {"Stanice : [12]", "Na shledanou v programu ORBANEX"}, {}},
+        TProcessCase{"NovellIsNotInThisBuild", {"/N123"}, 503, {"Stanice : [12]"}, {}},
+        TProcessCase{"StationAboveFiftyNamesFifty", {"/N51"}, 601,
+                     {"Císlo stanice [51]\a, musí být v rozsahu od 1..50", "Prípustné parametry"}, {}},
+        TProcessCase{"BareEIsStationZero", {"/E"}, 0, {"Na shledanou"}, {"Stanice : ["}},
+        TProcessCase{"TwelfthParameterIgnored",
+                     {"/C", "/I", "/K", "/S", "/X", "/Y", "/Z", "/R1", "/G1", "/E", "/C", "/Q"}, 0, {"Na shledanou"},
+                     {"Neznámy parametr"}},
+        TProcessCase{"EleventhParameterStillChecked",
+                     {"/C", "/I", "/K", "/S", "/X", "/Y", "/Z", "/R1", "/G1", "/E", "/Q"}, 601,
+                     {"Neznámy parametr : [/Q]"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLineProcess, HelpEndsBeforeAnythingIsWrittenToTheFolder) {
+  TTempFolder dir;
+  auto r = RunOrb32({"/Q"}, dir.path());
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(r.status, 89);
+  EXPECT_FALSE(test::Exists(dir / "!_PROVOZ"));
+  EXPECT_FALSE(test::Exists(dir / "ORB.LOG"));
+}
+
+TEST(CommandLineProcess, RootFolderRefusedEvenWithWorkingFolderSwitch) {
+  TTempFolder dir;
+  auto r = RunOrb32({"/B=" + dir.path()}, "/");
+  ASSERT_TRUE(r.started);
+  EXPECT_EQ(r.status, 603 % 256) << r.out;
+  EXPECT_NE(r.err.find("end code 603"), std::string::npos);
+  EXPECT_NE(r.out.find("Pracovní adresár nesmí byt korenovy [ROOT]."), std::string::npos) << r.out;
+  EXPECT_FALSE(test::Exists(dir / "!_PROVOZ"));
+}
+
+// In-process: the parser's options and refusals.
+struct TParseCase {
+  std::vector<std::string> args;
+  int halt;  // 0: returns normally
+  const char* outHas;  // UTF-8, or nullptr
+  uint8_t networkKind;
+  uint8_t station;
+  const char* suffix;
+};
+
+class ParseCommandLineTest : public ::testing::TestWithParam<TParseCase> {
+ protected:
+  void SetUp() override {
+    SetHaltThrows(true);
+    PlainWriteHook.Set([this](uint8_t, std::string_view t) { out_ += KamenickyToUtf8(t); });
+    PlainLineEndHook.Set([this] { out_ += "\n"; });
+    PlainReadKeyHook.Set([] { return uint16_t(0x1C0D); });
+  }
+  void TearDown() override {
+    ResetPlainConsole();
+    ResetStartOptions();
+    SetProcessParameters({});
+  }
+  int Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "orb_32");
+    SetProcessParameters(args);
+    try {
+      ParseCommandLine();
+    } catch (const ProgramHalt& h) {
+      return h.code;
+    }
+    return 0;
+  }
+  std::string out_;
+};
+
+TEST_P(ParseCommandLineTest, Switches) {
+  const TParseCase& c = GetParam();
+  EXPECT_EQ(Parse(c.args), c.halt) << out_;
+  if (c.outHas) {
+    EXPECT_NE(out_.find(c.outHas), std::string::npos) << out_;
+  }
+  if (c.halt == 0) {
+    EXPECT_EQ(StartOptions().NetworkKind, c.networkKind);
+    EXPECT_EQ(StationNumber(), c.station);
+    EXPECT_EQ(StationSuffix(), c.suffix);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseCommandLineTest,
+    ::testing::Values(
+        TParseCase{{"/n5"}, 0, "Stanice : [5]", nkNovell, 5, "05"},
+        TParseCase{{"/L05"}, 0, "Stanice : [5]", nkMsNet, 5, "05"},
+        TParseCase{{"/N"}, 601, "Chybí císlo stanice !", 0, 0, "00"},
+        TParseCase{{"/N0"}, 601, "Císlo stanice [00]", 0, 0, "00"},
+        TParseCase{{"/E", "/N0"}, 0, "Stanice : [0]", nkNone, 0, "00"},
+        TParseCase{{"/E5"}, 0, "Stanice : [5]", nkNone, 5, "05"},
+        TParseCase{{"/E", "/L7"}, 0, nullptr, nkNone, 7, "07"},
+        TParseCase{{"/NX"}, 601, "Neznámy parametr : [/NX]", 0, 0, "00"},
+        TParseCase{{"/N1X"}, 601, "Neznámy parametr : [1X]", 0, 0, "00"},
+        TParseCase{{"/T5"}, 601, "Neznámy parametr : [/T5]", 0, 0, "00"},
+        TParseCase{{"/MX"}, 601, "Neznámy parametr : [/MX]", 0, 0, "00"},
+        TParseCase{{"Q"}, 601, "Neznámy parametr : [Q]", 0, 0, "00"},
+        TParseCase{{"/Rcokoliv"}, 0, nullptr, nkNone, 0, "00"},
+        TParseCase{{"/A=AKCE.F01"}, 0, "Dávkovy rezim - zpracování souboru [AKCE.F01]", nkNone, 0, "00"}));
+
+TEST_F(ParseCommandLineTest, OptionsOfTheSwitches) {
+  ASSERT_EQ(Parse({"/G9", "/T2", "/K", "/M", "/c", "/x", "/y", "/z", "/i", "/s", "/P"}), 0) << out_;
+  const TStartOptions& o = StartOptions();
+  EXPECT_TRUE(o.ScreenPictures);
+  EXPECT_EQ(o.PictureMode, 0);
+  EXPECT_TRUE(o.CustomerDisplay);
+  EXPECT_EQ(o.CustomerDisplayPort, 1);
+  EXPECT_FALSE(o.RecordProtection);
+  EXPECT_TRUE(o.Monochrome);
+  EXPECT_FALSE(o.PaletteChangesAllowed);
+  EXPECT_TRUE(o.NoReturnToLastCommand && o.NoMouse && o.StockNameLengthChangeable);
+  EXPECT_TRUE(o.InternalInvoices && o.DuplicateStockItemAllowed && o.PauseBeforeMainScreen);
+  EXPECT_NE(out_.find("Pokracování po stisku jakékoliv klávesy ..."), std::string::npos);
+  ASSERT_EQ(Parse({"/G2"}), 0);
+  EXPECT_EQ(StartOptions().PictureMode, 1);
+}
+
+TEST_F(ParseCommandLineTest, EditionSwitchesRenameTheTitle) {
+  ASSERT_EQ(Parse({"/maj"}), 0) << out_;
+  EXPECT_EQ(StartOptions().Edition, edFixedAssets);
+  EXPECT_EQ(StartOptions().ProgramTitle, " Majetek 17.00");
+  ASSERT_EQ(Parse({"/DKP"}), 0) << out_;
+  EXPECT_EQ(StartOptions().Edition, edSmallAssets);
+  EXPECT_EQ(StartOptions().ProgramTitle, " DKP     17.00");
+}
+
+// The common utilities build their names on the same working folder: the
+// /B= folder reaches them without its trailing separator, and names that
+// begin with one backslash go under it in both layers.
+TEST_F(ParseCommandLineTest, WorkingFolderSwitchReachesTheCommonPathRules) {
+  TTempFolder dir;
+  ASSERT_EQ(Parse({"/B=" + dir.path() + "/"}), 0) << out_;
+  EXPECT_EQ(ProgramDirectory(), dir.path());
+  EXPECT_EQ(ui::ProgramDirectory(), dir.path());
+  EXPECT_EQ(ui::ExpandPath("\\FRM\\"), dir.path() + "\\FRM");
+  EXPECT_EQ(ExpandPath("\\FRM\\"), ui::ExpandPath("\\FRM\\"));
+  ASSERT_EQ(Parse({}), 0);
+  EXPECT_EQ(ui::ProgramDirectory(), ui::CurrentDirectory());
+}
+
+TEST_F(ParseCommandLineTest, NothingSurvivesFromAnEarlierParse) {
+  TTempFolder dir;
+  ASSERT_EQ(Parse({"/L9", "/K", "/B=" + dir.path()}), 0) << out_;
+  EXPECT_EQ(ProgramDirectory(), dir.path());
+  ASSERT_EQ(Parse({}), 0);
+  EXPECT_EQ(StationSuffix(), "00");
+  EXPECT_TRUE(StartOptions().RecordProtection);
+  EXPECT_EQ(StartOptions().NetworkKind, nkNone);
+  EXPECT_NE(ProgramDirectory(), dir.path());
+}
+
+}  // namespace
+}  // namespace orb::shell

@@ -1,0 +1,131 @@
+#include "ui/kit/kit_pick.h"
+
+#include <gtest/gtest.h>
+
+#include "base/kamenicky.h"
+#include "ui/kit/kit_snapshot.h"
+#include "platform/keys.h"
+#include "ui/kit/key_tables.h"
+#include "ui/kit/kit_window.h"
+
+namespace orb::ui {
+namespace {
+
+using namespace orb::ui::testing;
+using namespace orb::platform;
+
+class KitPickTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetWindows();
+    ResetKeyTables();
+    BindPickListKeys();
+    names = {"Leden", "Únor", "Březen", "Duben", "Květen", "Červen", "Červenec", "Srpen", "Září", "Říjen"};
+    p.left = 10;
+    p.top = 3;
+    p.right = 21;
+    p.bottom = 8;  // four rows inside
+    p.title = " Měsíc "_kam;
+    p.colors = TPickColors{0x30, 0x3F, 0x3E, 0x3B, 0x0F, 0x3E, 0x0E, 0x38, 0x31, 0x01, 0x3C};
+    p.items = 10;
+    p.line = [this](int i) {
+      TPickItem it;
+      it.text = " " + Utf8ToKamenicky(names[size_t(i - 1)]);
+      it.selectable = i != 3;
+      it.current = i == 4;
+      return it;
+    };
+  }
+  void TearDown() override { ResetWindows(); }
+  std::vector<std::string> names;
+  TPickList p;
+  THeadlessScreen screen;
+};
+
+TEST_F(KitPickTest, SnapshotOfTheWindowItemsAndMarks) {
+  std::vector<std::string> seen;
+  std::vector<std::string> attrs;
+  SetPickKeyReader([&] {
+    seen = SnapText(10, 3, 21, 8);
+    attrs = {SnapAttrs(11, 4, 20), SnapAttrs(11, 6, 20), SnapAttrs(11, 7, 20)};
+    return ReadKeyWord();
+  });
+  screen.console.Key(kKeyEsc);
+  ASSERT_TRUE(RunPickList(p));
+  SetPickKeyReader(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "╔═ Měsíc ══╗",
+                      "║ Leden    ║",
+                      "║ Únor     ║",
+                      "║ Březen   ║",
+                      "║[ Duben  ]▼",  // more items below
+                      "╚══════════╝",
+                  }));
+  EXPECT_EQ(attrs[0], "0F 0F 0F 0F 0F 0F 0F 0F 0F 0F");  // the cursor's item
+  EXPECT_EQ(attrs[1], "38 38 38 38 38 38 38 38 38 38");  // cannot be chosen
+  EXPECT_EQ(attrs[2], "3C 30 30 30 30 30 30 30 30 3C");  // the current mark
+  EXPECT_EQ(p.command, pkQuit);
+  EXPECT_EQ(WindowCount(), 0);
+  EXPECT_EQ(GetCell(10, 3).ch, ' ');  // the screen under it is back
+}
+
+TEST_F(KitPickTest, CursorKeysSkipItemsThatCannotBeChosenAndScroll) {
+  struct Case {
+    std::initializer_list<uint16_t> keys;
+    int choice;
+    uint8_t command;
+  } cases[] = {
+      {{kKeyDown, kKeyDown, kKeyEnter}, 4, pkSelect},        // over Březen
+      {{kKeyUp, kKeyEnter}, 1, pkSelect},                    // stays at the top
+      {{kKeyEnd, kKeyEnter}, 10, pkSelect},
+      {{kKeyPgDn, kKeyPgDn, kKeyPgDn, kKeyEnter}, 10, pkSelect},
+      {{kKeyEnd, kKeyHome, kKeyEnter}, 1, pkSelect},
+      {{uint16_t('z'), kKeyEnter}, 9, pkSelect},             // typed first letter
+      {{uint16_t(0x87), kKeyEnter}, 6, pkSelect},            // č (Kamenický) finds Červen
+      {{uint16_t(0x87), uint16_t(0x87), kKeyEnter}, 7, pkSelect},
+      {{kKeyDown, KeyF(10)}, 2, 21},                         // a bound command ends the list
+      {{kKeyDown, uint16_t(' ')}, 2, 33},
+      {{kKeyIns}, 1, 32},
+  };
+  for (const auto& c : cases) {
+    p.choice = 1;
+    p.firstRow = 1;
+    for (uint16_t k : c.keys) screen.console.Key(k);
+    ASSERT_TRUE(RunPickList(p));
+    EXPECT_EQ(p.choice, c.choice) << int(c.keys.begin()[0]);
+    EXPECT_EQ(p.command, c.command) << int(c.keys.begin()[0]);
+  }
+  // The list scrolled so that the last item is on its bottom row.
+  p.choice = 1;
+  p.firstRow = 1;
+  screen.console.Keys({kKeyEnd, kKeyEnter});
+  RunPickList(p);
+  EXPECT_EQ(p.firstRow, 7);
+}
+
+TEST_F(KitPickTest, ColumnsAndAListWithoutChoosableItems) {
+  p.columns = 2;
+  p.right = 31;
+  std::vector<std::string> seen;
+  SetPickKeyReader([&] {
+    seen = SnapText(11, 4, 30, 5);
+    return ReadKeyWord();
+  });
+  screen.console.Keys({kKeyRight, kKeyDown, kKeyEnter});
+  ASSERT_TRUE(RunPickList(p));
+  SetPickKeyReader(nullptr);
+  EXPECT_EQ(p.choice, 4);  // right to Únor, down to Duben
+  EXPECT_EQ(seen[0], " Leden     Únor     ");
+  EXPECT_EQ(seen[1], " Březen   [ Duben  ]");
+  p.line = [](int) { return TPickItem{"x", false, false, false}; };
+  ASSERT_TRUE(RunPickList(p));  // no key read
+  EXPECT_EQ(p.command, pkQuit);
+  p.items = 0;
+  EXPECT_FALSE(RunPickList(p));
+  p.items = 3;
+  p.right = 90;
+  EXPECT_FALSE(RunPickList(p));  // the window does not fit
+}
+
+}  // namespace
+}  // namespace orb::ui

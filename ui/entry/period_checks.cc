@@ -1,0 +1,614 @@
+#include "ui/entry/period_checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "platform/file.h"
+#include "platform/keys.h"
+#include "ui/kit/colors.h"
+#include "ui/common/date_text.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/key_tables.h"
+#include "ui/kit/kit_pick.h"
+#include "ui/common/number_text.h"
+#include "ui/common/periods.h"
+#include "ui/entry/pickers.h"
+
+namespace orb::ui {
+
+namespace {
+
+TPeriodCheckState g_state;
+
+bool MatchMask(std::string_view mask, std::string_view name) {
+  size_t m = 0, n = 0, star = std::string_view::npos, back = 0;
+  auto eq = [](char a, char b) { return std::toupper(uint8_t(a)) == std::toupper(uint8_t(b)); };
+  while (n < name.size()) {
+    if (m < mask.size() && (mask[m] == '?' || eq(mask[m], name[n]))) {
+      ++m;
+      ++n;
+    } else if (m < mask.size() && mask[m] == '*') {
+      star = m++;
+      back = n;
+    } else if (star != std::string_view::npos) {
+      m = star + 1;
+      n = ++back;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+bool DefaultFileMaskHasMatch(std::string_view mask) {
+  if (mask.empty()) return false;
+  size_t cut = mask.find_last_of("\\/");
+  std::string folder = cut == std::string_view::npos ? std::string(".") : std::string(mask.substr(0, cut + 1));
+  std::string_view pattern = cut == std::string_view::npos ? mask : mask.substr(cut + 1);
+  if (pattern.empty()) return false;
+  std::string path;
+  if (platform::ResolveDosName(folder, path) != platform::deNone) return false;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(path.empty() ? "." : path, ec)) {
+    if (!e.is_regular_file(ec)) continue;
+    if (MatchMask(pattern, e.path().filename().string())) return true;
+  }
+  return false;
+}
+
+// A period is "MM-RR": the separator is always there.
+std::string Padded5(std::string p) {
+  p.resize(5, ' ');
+  p[2] = '-';
+  return p;
+}
+
+int TwoDigitValue(char a, char b) {
+  auto d = [](char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; };
+  return d(a) * 10 + d(b);
+}
+
+// Sets switches for one validation and puts back the previous values.
+class TSwitchScope {
+ public:
+  TSwitchScope(bool acc, bool vat, bool blank, bool zero) : saved_(g_state) {
+    if (acc) g_state.CheckAccountingClosing = true;
+    if (vat) g_state.CheckVatClosing = true;
+    if (blank) g_state.AllowBlankPeriod = true;
+    if (zero) g_state.AllowZeroMonth = true;
+  }
+  ~TSwitchScope() {
+    g_state.CheckAccountingClosing = saved_.CheckAccountingClosing;
+    g_state.CheckVatClosing = saved_.CheckVatClosing;
+    g_state.AllowBlankPeriod = saved_.AllowBlankPeriod;
+    g_state.AllowZeroMonth = saved_.AllowZeroMonth;
+  }
+
+ private:
+  TPeriodCheckState saved_;
+};
+
+class TClosingMonths {
+ public:
+  TClosingMonths() : saved_(PeriodSettings.closingMonths) { PeriodSettings.closingMonths = true; }
+  ~TClosingMonths() { PeriodSettings.closingMonths = saved_; }
+
+ private:
+  bool saved_;
+};
+
+class TStartField {
+ public:
+  TStartField() : saved_(DialogState().DialogStartField) { DialogState().DialogStartField = 0; }
+  ~TStartField() { DialogState().DialogStartField = saved_; }
+
+ private:
+  int16_t saved_;
+};
+
+void OpenVatFiles() {
+  if (PeriodCheckHooks().InsOznacVetyDphUza()) {
+    PeriodCheckHooks().VatClosingOpenA();
+    PeriodCheckHooks().VatClosingOpenB();
+  }
+}
+void CloseVatFiles() {
+  if (PeriodCheckHooks().InsOznacVetyDphUza()) {
+    PeriodCheckHooks().VatClosingCloseA();
+    PeriodCheckHooks().VatClosingCloseB();
+  }
+}
+
+std::string CurrentPeriod() { return PeriodSettings.ucetniObdobi; }
+
+}  // namespace
+
+TPeriodCheckHooks::TPeriodCheckHooks()
+    : FileMaskHasMatch(DefaultFileMaskHasMatch), PeriodPicker([] { return PickPeriod(); }) {}
+
+TPeriodCheckHooks& PeriodCheckHooks() {
+  static TPeriodCheckHooks hooks;
+  return hooks;
+}
+
+TPeriodCheckState& PeriodCheckState() { return g_state; }
+
+void ResetPeriodChecks() {
+  g_state = TPeriodCheckState{};
+  TPeriodCheckHooks& h = PeriodCheckHooks();
+  for (auto* hook : {&h.InsOznacVetyUcetUza, &h.InsOznacVetyDphUza, &h.UserIsAdministrator}) hook->Reset();
+  h.AccountingClosingMarkerName.Reset();
+  h.VatClosingTestA.Reset();
+  h.VatClosingTestB.Reset();
+  for (auto* hook : {&h.VatClosingOpenA, &h.VatClosingCloseA, &h.VatClosingOpenB, &h.VatClosingCloseB}) hook->Reset();
+  h.FileMaskHasMatch.Reset();
+  h.PeriodPicker.Reset();
+  h.SetSystemTime.Reset();
+  h.SetSystemDate.Reset();
+  h.StoreTimeData.Reset();
+}
+
+uint8_t CompletePeriodYear(std::string& p) {
+  p = Padded5(p);
+  const int last = LastMonthNumber();
+  const int month = TwoDigitValue(p[0], p[1]);
+  if (p[3] == ' ' && p[4] == ' ' && month > 0) {
+    std::string y = std::to_string(WorkingYear() % 100 + 100).substr(1);
+    p[3] = y[0];
+    p[4] = y[1];
+  }
+  if (p[3] == ' ') p[3] = '0';
+  if (p[4] == ' ') p[4] = '0';
+  if (month > last || (!g_state.AllowBlankPeriod && month < 1)) return 1;
+  TPeriodCheckHooks& h = PeriodCheckHooks();
+  if (h.InsOznacVetyUcetUza() && g_state.CheckAccountingClosing && IsClosedByAccounting(p)) return 3;
+  if (h.InsOznacVetyDphUza() && g_state.CheckVatClosing && IsClosedByVat(p)) return 4;
+  return 0;
+}
+
+bool IsClosedByAccounting(std::string_view p) {
+  const std::string saved = PeriodSettings.ucetniObdobi;
+  PeriodSettings.ucetniObdobi = std::string(p);
+  const std::string name = PeriodCheckHooks().AccountingClosingMarkerName();
+  PeriodSettings.ucetniObdobi = saved;
+  return PeriodCheckHooks().FileMaskHasMatch(name);
+}
+
+bool IsClosedByVat(std::string_view p) {
+  return PeriodCheckHooks().VatClosingTestA(p) || PeriodCheckHooks().VatClosingTestB(p);
+}
+
+std::string ClosedPeriodMessage(int kind, std::string_view p, bool isProtected) {
+  std::string t = BoxedLineHook(kind == 0 ? "Účetní uzávěrka"_kam : "Uzávěrka DPH"_kam);
+  t += std::string("Období [\x03"_kam) + PeriodWithCentury(p) + std::string("\x03] je již uzavřeno."_kam) + "~~";
+  if (isProtected) {
+    t += std::string("\x01Použijte jiné období.\x01"_kam);
+  } else {
+    t += std::string("Ochrana dat je vypnuta.~\x01Zasahujete do uzavřeného období.\x01~\x02Opravdu chcete pokračovat?\x02"_kam);
+  }
+  if (t.size() > 255) t.resize(255);
+  return t;
+}
+
+namespace {
+bool CheckClosed(int kind, std::string_view p, bool closed, bool isProtected) {
+  if (!closed) return false;
+  if (isProtected) {
+    WarningHook(ClosedPeriodMessage(kind, p, true));
+    return true;
+  }
+  MessageGlobals.MessageBoxHeightStep = 1;
+  return !QuestionHook(ClosedPeriodMessage(kind, p, false));
+}
+}  // namespace
+
+bool CheckPeriodOpen(std::string_view p) {
+  return CheckClosed(0, p, IsClosedByAccounting(p), PeriodCheckHooks().InsOznacVetyUcetUza());
+}
+
+bool CheckPeriodOpenVat(std::string_view p) {
+  return CheckClosed(1, p, IsClosedByVat(p), PeriodCheckHooks().InsOznacVetyDphUza());
+}
+
+void ResetDataProtectionState() {
+  g_state.CurrentPeriodClosedByAccounting = false;
+  g_state.CurrentPeriodClosedByVat = false;
+  if (PeriodCheckHooks().InsOznacVetyUcetUza())
+    g_state.CurrentPeriodClosedByAccounting = IsClosedByAccounting(CurrentPeriod());
+  if (PeriodCheckHooks().InsOznacVetyDphUza()) g_state.CurrentPeriodClosedByVat = IsClosedByVat(CurrentPeriod());
+}
+
+bool ValidatePeriodField(TEntryField& field, uint8_t& code, std::string& message) {
+  code = 4;
+  std::string& buffer = EntryState().messageBuffer;
+  std::string p = Padded5(field.text);
+  auto done = [&](bool ok) {
+    StoreFieldText(field, p);
+    message = buffer;
+    return ok;
+  };
+  if (g_state.AllowBlankPeriod) {
+    for (int i : {0, 1, 3, 4})
+      if (p[size_t(i)] == ' ') p[size_t(i)] = '0';
+  }
+  if (g_state.AllowZeroMonth && p[0] == '0' && (p[1] == ' ' || p[1] == '0')) {
+    p = "00-00";
+    code = 10;
+    return done(true);
+  }
+  if (PeriodNumber(p) == 0) {
+    if (g_state.AllowBlankPeriod) {
+      code = 10;
+      return done(true);
+    }
+    OpenVatFiles();
+    const int16_t picked = PeriodCheckHooks().PeriodPicker();
+    CloseVatFiles();
+    if (picked == 0) {
+      code = 10;
+      return done(false);
+    }
+    p = PeriodNumberToText(picked);
+  }
+  switch (CompletePeriodYear(p)) {
+    case 0:
+      return done(true);
+    case 1:
+      buffer = std::string("Měsíc [\x01"_kam) + p.substr(0, 2) + "\x01]" + std::string(" je mimo povolený rozsah"_kam) +
+               " [\x01" + "1" + ".." + std::to_string(LastMonthNumber()) + "\x01].~";
+      break;
+    case 3:
+      buffer = ClosedPeriodMessage(0, p, true);
+      break;
+    case 4:
+      buffer = ClosedPeriodMessage(1, p, true);
+      break;
+  }
+  if (buffer.size() > 255) buffer.resize(255);
+  code = 4;
+  return done(false);
+}
+
+bool ValidatePeriod(TEntryField& f, uint8_t& c, std::string& m) {
+  TSwitchScope s(false, false, false, false);
+  return ValidatePeriodField(f, c, m);
+}
+bool ValidatePeriodNotClosed(TEntryField& f, uint8_t& c, std::string& m) {
+  TSwitchScope s(true, true, false, false);
+  return ValidatePeriodField(f, c, m);
+}
+bool ValidatePeriodNotClosedAcc(TEntryField& f, uint8_t& c, std::string& m) {
+  TSwitchScope s(true, false, false, false);
+  return ValidatePeriodField(f, c, m);
+}
+bool ValidatePeriodOrBlank(TEntryField& f, uint8_t& c, std::string& m) {
+  TSwitchScope s(false, false, true, false);
+  return ValidatePeriodField(f, c, m);
+}
+bool ValidatePeriodOrZero(TEntryField& f, uint8_t& c, std::string& m) {
+  TSwitchScope s(false, false, false, true);
+  return ValidatePeriodField(f, c, m);
+}
+bool ValidatePeriodOrZeroNotClosedAcc(TEntryField& f, uint8_t& c, std::string& m) {
+  TSwitchScope s(true, false, false, true);
+  return ValidatePeriodField(f, c, m);
+}
+bool ValidatePeriodOrZeroNotClosed(TEntryField& f, uint8_t& c, std::string& m) {
+  TSwitchScope s(true, true, false, true);
+  return ValidatePeriodField(f, c, m);
+}
+
+bool IsPeriodNumberUsable(int16_t n) {
+  std::string p = PeriodNumberToText(n);
+  return CompletePeriodYear(p) == 0;
+}
+
+int16_t CurrentPeriodNumber() { return PeriodNumber(CurrentPeriod()); }
+
+void NormalizePeriodRange(TPeriodRange& r) {
+  const std::string cur = CurrentPeriod();
+  const std::string F = FiscalYearFirstPeriod(cur), L = FiscalYearClosingPeriod(cur);
+  const int16_t f = PeriodNumber(F), l = PeriodNumber(L);
+  if (IsBlankOrZero(r.first)) r.first = F;
+  if (IsBlankOrZero(r.last)) r.last = L;
+  const int16_t a = PeriodNumber(r.first);
+  if (a < f || a == 0 || a > l) r.first = F;
+  const int16_t b = PeriodNumber(r.last);
+  if (b > l || b == 0) r.last = L;
+  if (PeriodNumber(r.last) < PeriodNumber(r.first)) r.last = r.first;
+}
+
+// Dialogs -----------------------------------------------------------------------
+
+namespace {
+
+struct TPeriodPair {
+  TFieldValidateProc validate;
+  std::string first, second;
+  bool range = false;
+  std::string caption;
+  int width = 42;
+};
+
+void AdjustRangePair(TPeriodPair& r) {
+  r.first = Padded5(r.first);
+  r.second = Padded5(r.second);
+  if (r.first.substr(3, 2) != r.second.substr(3, 2)) r.second.replace(3, 2, r.first.substr(3, 2));
+  if (r.first.substr(0, 2) > r.second.substr(0, 2)) r.second.replace(0, 2, r.first.substr(0, 2));
+}
+
+}  // namespace
+
+bool AskPeriodDialog(std::string& first, std::string& second, TFieldValidateProc validate, std::string_view title) {
+  TPeriodPair r;
+  r.width = title.size() < 30 ? 42 : int(title.size()) + 13;
+  std::string t(title);
+  if (!t.empty() && t[0] == '!') {
+    r.range = true;
+    t.erase(0, 1);
+  }
+  r.first = first;
+  r.second = second;
+  r.validate = std::move(validate);
+  r.caption = t.substr(0, 40);
+  auto setup = [](TEntryScreen& s, void* data, int& column, int& row) {
+    TPeriodPair& d = *static_cast<TPeriodPair*>(data);
+    std::string caption = d.caption.empty() ? std::string("[MM-RR]") : d.caption + " ";
+    const int a = int(caption.size());
+    const int b = (d.width - a - 5) / 2 + 1;
+    AddStringField(s, caption, 2, b, "99-99", 2, a + b, 5, 0, d.validate, d.first);
+    if (d.range) {
+      AddStringField(s, " až "_kam, 2, a + b + 5, "99-99", 2, a + b + 9, 5, 0, d.validate, d.second);
+      s.postEdit = [&d](TEntryScreen& sc) {
+        AdjustRangePair(d);
+        DrawEntryScreen(sc);
+      };
+    }
+    column = 5;
+    row = 3;
+  };
+  TButtonBar bar;
+  ButtonsOkSettingsBack(bar);
+  TStartField start;
+  bool ok = RunDialog(&r, setup, bar, r.range ? r.width + 10 : r.width, 6, "Účetní období"_kam);
+  if (!ok) return false;
+  first = r.first;
+  second = r.second;
+  return true;
+}
+
+bool AskPeriodWithCheck(std::string& p, std::string_view title) {
+  std::string second = p;
+  return AskPeriodDialog(p, second, ValidatePeriod, title);
+}
+
+bool AskPeriodNotClosed(std::string& p, std::string_view title) {
+  std::string second = p;
+  return AskPeriodDialog(p, second, ValidatePeriodNotClosed, title);
+}
+
+namespace {
+struct TTimeData {
+  std::string period;
+  int32_t workingDate = 0, systemDate = 0, time = 0;
+  bool edit[4] = {};
+};
+}  // namespace
+
+void AskTimeData(bool editPeriod, bool editWorkingDate, bool editSystemDate, bool editSystemTime) {
+  TPeriodCheckHooks& h = PeriodCheckHooks();
+  const bool admin = h.UserIsAdministrator();
+  TTimeData d;
+  d.time = CurrentTime();
+  d.workingDate = WorkingDate();
+  d.systemDate = TodayDate();
+  d.period = CurrentPeriod();
+  d.edit[0] = editPeriod;
+  d.edit[1] = editWorkingDate;
+  d.edit[2] = editSystemDate && admin;
+  d.edit[3] = editSystemTime && admin;
+  TClosingMonths closing;
+  TStartField start;
+  auto setup = [](TEntryScreen& s, void* data, int& column, int& row) {
+    TTimeData& t = *static_cast<TTimeData*>(data);
+    int numbers[4];
+    AddStringField(s, "Účetní období : "_kam, 2, 10, "99-99", 2, 26, 5, 0, ValidatePeriod, t.period);
+    numbers[0] = s.last->number;
+    AddDateField(s, "Účetní datum : "_kam, 3, 11, LongDatePicture(), 3, 26, 0, DateLowerLimit(), DateUpperLimit(),
+                 t.workingDate);
+    numbers[1] = s.last->number;
+    AddDateField(s, "Systémové datum : "_kam, 5, 8, LongDatePicture(), 5, 26, 0, 0, 0, t.systemDate);
+    numbers[2] = s.last->number;
+    AddTimeField(s, "Systémový čas : "_kam, 6, 10, "hh:mm:ss", 6, 26, 0, 0, 0, t.time);
+    numbers[3] = s.last->number;
+    for (int i = 0; i < 4; ++i) {
+      SetFieldProtection(s, numbers[i], !t.edit[i]);
+    }
+    for (int i = 0; i < 4; ++i) FieldByNumber(s, numbers[i])->tag = uint16_t(i + 1);
+    s.preEdit = [](TEntryScreen& sc) {
+      switch (sc.current ? sc.current->tag : 0) {
+        case 1: MessageLineHook("Účetní období ve formátu  [MM-RR] "_kam); break;
+        case 2: MessageLineHook(std::string("Účetní datum ve formátu ["_kam) + ShortDatePicture() + "]"); break;
+        case 3: MessageLineHook(std::string("Systémové datum ve formátu ["_kam) + ShortDatePicture() + "]"); break;
+        case 4: MessageLineHook("Systémový čas ve formátu [hh:mm:ss]"_kam); break;
+        default: break;
+      }
+    };
+    s.postEdit = [&t](TEntryScreen& sc) {
+      if (t.workingDate == 0 && LastEntryCommand() != 64) {
+        WarningHook(BoxedLineHook("Účetní datum nesmí být nulové"_kam) + std::string("Opravte vstupní údaj"_kam));
+        LastEntryCommand() = 0;
+      }
+      DrawEntryScreen(sc);
+    };
+    column = 5;
+    row = 7;
+  };
+  TButtonBar bar;
+  ButtonsOkSettingsBack(bar);
+  if (!RunDialog(&d, setup, bar, 42, 10, "Časové údaje"_kam)) return;
+  if (d.workingDate == 0) return;  // never stored: the check above keeps the dialog open
+  PeriodSettings.ucetniObdobi = Padded5(d.period);
+  std::string p = PeriodSettings.ucetniObdobi;
+  g_state.UzavreneObdobi = CompletePeriodYear(p) != 0;
+  h.StoreTimeData(d.workingDate, d.time);
+  auto refused = [](std::string_view what) {
+    WarningHook(BoxedLineHook(what) +
+                std::string("Systém změnu nepovolil (program nemá oprávnění měnit systémové hodiny).~"
+                            "Účetní datum zůstává nastaveno."_kam));
+  };
+  if (d.edit[3] && !h.SetSystemTime(d.time)) refused("Systémový čas"_kam);
+  if (editWorkingDate) SetWorkingDate(d.workingDate);
+  if (d.edit[2] && !h.SetSystemDate(d.systemDate)) refused("Systémové datum"_kam);
+}
+
+bool AskMonthRange(std::string_view title) {
+  ShowKeyHints("");
+  auto setup = [](TEntryScreen& s, void*, int& column, int& row) {
+    TPeriodCheckState& st = g_state;
+    const std::string year = PeriodYearText(CurrentPeriod());
+    AddByteField(s, "Od : [xx-" + year + "]", 2, 10, "99", 2, 16, 5, 0, 255, st.Mesic_Od);
+    AddByteField(s, "Do : [xx-" + year + "]", 3, 10, "99", 3, 16, 5, 0, 255, st.Mesic_Do);
+    s.preEdit = [](TEntryScreen& sc) {
+      TPeriodCheckState& v = g_state;
+      if (v.Mesic_Do == 0 || v.Mesic_Do > 14) v.Mesic_Do = 14;
+      if (v.Mesic_Od == 0 || v.Mesic_Od > 14) v.Mesic_Od = 1;
+      if (v.Mesic_Do < v.Mesic_Od) v.Mesic_Do = v.Mesic_Od;
+      MessageLineHook("");
+      DrawEntryScreen(sc);
+    };
+    column = 3;
+    row = 5;
+  };
+  TButtonBar bar;
+  ButtonsOkSettingsBack(bar);
+  return RunDialog(nullptr, setup, bar, 37, 8, title.substr(0, 35));
+}
+
+bool EditPeriodRange(std::string_view title, TPeriodRange& range, uint8_t kind) {
+  ShowKeyHints("");
+  range = TPeriodRange{};
+  range.kind = kind;
+  const std::string cur = CurrentPeriod();
+  if (kind == 0) {
+    range.first = range.last = cur;
+  } else if (kind == 1) {
+    range.first = FiscalYearFirstPeriod(cur);
+    range.last = FiscalYearLastMonth(cur);
+  } else if (kind == 2) {
+    range.first = FiscalYearFirstPeriod(cur);
+    range.last = FiscalYearClosingPeriod(cur);
+  }
+  NormalizePeriodRange(range);
+  TClosingMonths closing;
+  auto setup = [](TEntryScreen& s, void* data, int& column, int& row) {
+    TPeriodRange& r = *static_cast<TPeriodRange*>(data);
+    AddStringField(s, "Účetní období od :"_kam, 2, 2, "99-99", 2, 19, 5, 0, ValidatePeriod, r.first);
+    AddStringField(s, "              do :", 3, 2, "99-99", 3, 19, 5, 0, ValidatePeriod, r.last);
+    s.preEdit = [&r](TEntryScreen& sc) {
+      NormalizePeriodRange(r);
+      MessageLineHook("");
+      DrawEntryScreen(sc);
+    };
+    column = 3;
+    row = 5;
+  };
+  TButtonBar bar;
+  ButtonsOkSettingsBack(bar);
+  return RunDialog(&range, setup, bar, 37, 8, title.substr(0, 35));
+}
+
+bool ChooseMonths() {
+  OpenVatFiles();
+  std::array<TMonthChoice, 15>& m = g_state.MonthChoices;
+  const std::string cur = CurrentPeriod();
+  const int month = PeriodMonth(cur);
+  if (month >= 1 && month <= 14) m[size_t(month)].selected = 1;
+  const std::string year = PeriodYearText(cur);
+  ShowKeyHints("\x01" "Enter\x02-Hotovo \x01Ins, Mezerník\x02-Výběr období \x01<+>\x02-Všechno \x01<->\x02-Nic \x01" "ESC\x02-Zpět"_kam);
+  // The list's own keys for the time of the choice.
+  TKeyTable& t = PickListKeyTable();
+  struct TSaved {
+    uint16_t key;
+    uint8_t command;
+  };
+  TSaved saved[] = {{'+', 0}, {'-', 0}, {platform::kKeyIns, 0}, {' ', 0}};
+  for (TSaved& s : saved) {
+    uint8_t bytes[2];
+    int n = 0;
+    if (s.key & 0xFF) bytes[n++] = uint8_t(s.key);
+    else {
+      bytes[n++] = 0;
+      bytes[n++] = uint8_t(s.key >> 8);
+    }
+    size_t pos = 0;
+    if (MatchKeySequence(t, bytes, n, s.command, pos) != 2) s.command = 0;
+  }
+  BindCommandKey(t, t.bytes.size(), 30, 1, '+', 0);
+  BindCommandKey(t, t.bytes.size(), 31, 1, '-', 0);
+  BindCommandKey(t, t.bytes.size(), 32, 1, platform::kKeyIns, 0);
+  BindCommandKey(t, t.bytes.size(), 33, 1, ' ', 0);
+
+  TPickList p;
+  p.left = 33;
+  p.top = 4;
+  p.right = 45;
+  p.bottom = 19;
+  p.title = std::string(" Období "_kam);
+  p.colors = ColorSets().PickColors;
+  p.items = 14;
+  p.columns = 1;
+  p.choice = month >= 1 && month <= 14 ? month : 1;
+  p.line = [&m, year](int i) {
+    TPickItem it;
+    const bool sel = m[size_t(i)].selected != 0;
+    std::string mm = std::to_string(100 + i).substr(1);
+    it.text = std::string(sel ? "\x10" : " ") + " " + mm + "-" + year + " " + std::string(sel ? "√"_kam : " ");
+    it.selectable = m[size_t(i)].locked == 0;
+    return it;
+  };
+  bool result = false;
+  for (;;) {
+    if (!RunPickList(p)) break;
+    bool endLoop = false;
+    switch (p.command) {
+      case 30:
+        for (int i = 1; i <= 14; ++i)
+          if (!m[size_t(i)].locked) m[size_t(i)].selected = 1;
+        break;
+      case 31:
+        for (int i = 1; i <= 14; ++i) m[size_t(i)].selected = 0;
+        break;
+      case 32:
+      case 33:
+        if (!m[size_t(p.choice)].locked) m[size_t(p.choice)].selected ^= 1;
+        p.choice = p.choice % 14 + 1;
+        break;
+      case pkSelect: {
+        bool any = false;
+        for (int i = 1; i <= 14; ++i) any = any || m[size_t(i)].selected;
+        if (any) {
+          result = true;
+          endLoop = true;
+        }
+        break;
+      }
+      default:
+        endLoop = true;  // Esc
+        break;
+    }
+    if (endLoop) break;
+  }
+  for (const TSaved& s : saved) BindCommandKey(t, t.bytes.size(), s.command, 1, s.key, 0);
+  CloseVatFiles();
+  return result;
+}
+
+}  // namespace orb::ui

@@ -1,0 +1,60 @@
+// The screen kit's pick list: items given by a line procedure, shown in a
+// framed window in one or more columns, one chosen with the cursor keys, a
+// typed letter, Enter, or left with Esc or one of the commands bound in the
+// pick-list key table (PickListKeyTable, ui/kit/key_tables.h).
+//
+// Pick-list colours (11 bytes, TPickColors):
+//   0 item, 1 frame, 2 title, 3 the marks that more items lie above or below,
+//   4 the cursor's item, 5 colour 1 in item texts and alternate items,
+//   6 the same in the cursor's item, 7 items that cannot be chosen,
+//   8 colour 2 in item texts, 9 the same in the cursor's item,
+//   10 the brackets of the item marked current.
+// Item texts are Kamenický and drawn through ScreenCodePage; byte 1 and
+// byte 2 in them switch to colour 1 and colour 2 (the same byte returns).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "ui/kit/colors.h"
+
+namespace orb::ui {
+
+struct TPickItem {
+  std::string text;
+  bool current = false;     // drawn with brackets
+  bool alternate = false;   // drawn in the alternate colour
+  bool selectable = true;   // skipped by the cursor, cannot be chosen
+};
+using TPickLineProc = std::function<TPickItem(int index)>;  // index 1..items
+
+struct TPickList {
+  // The window, outer corners (the frame included when framed).
+  int left = 1, top = 1, right = 20, bottom = 10;
+  bool framed = true;
+  std::string title;  // Kamenický, centred in the top frame
+  TPickColors colors{};
+  int items = 0;
+  int columns = 1;  // items per row
+  TPickLineProc line;
+  // In: the item to start on and the first row shown; out: the last ones.
+  int choice = 1;
+  int firstRow = 1;
+  // Out: the command that ended the list: pkSelect (Enter), pkQuit (Esc) or
+  // a bound command (21..39, and any a caller binds).
+  uint8_t command = 0;
+  uint16_t lastKey = 0;
+};
+
+// Runs the pick list in its own window (erased at the end). False when the
+// window cannot be made or there are no items. A list whose items cannot be
+// chosen at all ends at once with pkQuit.
+bool RunPickList(TPickList& p);
+// The kit's key reader of the pick lists (the console's key read by default;
+// the shell sets its idle reader).
+void SetPickKeyReader(std::function<uint16_t()> reader);
+// Draws the items only (for callers that keep the window): the inner area of
+// the current window.
+void DrawPickItems(const TPickList& p);
+
+}  // namespace orb::ui

@@ -1,0 +1,297 @@
+#include "ui/kit/kit_window.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "ui/common/codepage.h"
+
+namespace orb::ui {
+
+using namespace orb::platform;
+
+namespace {
+
+struct TKitWindowState {
+  TFrameChars frame = kDoubleFrame;
+  std::vector<TWindow*> stack;
+  std::vector<std::unique_ptr<TWindow>> all;
+  bool shadow = false;
+  uint8_t shadowAttr = 0x08;
+  bool areaSet = false;
+  TWindowArea area;
+  uint8_t textAttr = 0x07;
+};
+
+TKitWindowState& S() {
+  static TKitWindowState s;
+  return s;
+}
+
+void Covered(const TWindow& w, int& l, int& t, int& r, int& b) {
+  l = w.left;
+  t = w.top;
+  r = w.right + (w.shadow ? 2 : 0);
+  b = w.bottom + (w.shadow ? 1 : 0);
+  r = std::min(r, ScreenColumns());
+  b = std::min(b, ScreenRows());
+}
+
+void Draw(TWindow& w) {
+  int il = w.left, it = w.top, ir = w.right, ib = w.bottom;
+  if (w.framed) {
+    DrawFrame(w.left, w.top, w.right, w.bottom, w.frame, w.frameAttr, w.headerAttr, w.header);
+    ++il, ++it, --ir, --ib;
+  }
+  if (w.clear && il <= ir && it <= ib) FillRect(il, it, ir, ib, ' ', w.windowAttr);
+  if (w.shadow) DrawShadow(w.left, w.top, w.right, w.bottom, w.shadowAttr);
+}
+
+}  // namespace
+
+TWindowArea TWindow::Inner() const {
+  if (!framed) return TWindowArea{left, top, right, bottom};
+  return TWindowArea{left + 1, top + 1, right - 1, bottom - 1};
+}
+
+TFrameChars& FrameChars() { return S().frame; }
+void SetFrameChars(const TFrameChars& f) { S().frame = f; }
+
+void SetWindowShadow(bool on, uint8_t attr) {
+  S().shadow = on;
+  S().shadowAttr = attr;
+}
+bool WindowShadowOn() { return S().shadow; }
+
+TWindow* MakeWindow(int left, int top, int right, int bottom, bool frame, bool clear, bool save,
+                    uint8_t windowAttr, uint8_t frameAttr, uint8_t headerAttr, std::string_view header) {
+  if (left < 1 || top < 1 || right > ScreenColumns() || bottom > ScreenRows()) return nullptr;
+  if (right < left || bottom < top) return nullptr;
+  if (frame && (right - left < 1 || bottom - top < 1)) return nullptr;
+  // A framed window is at least as wide as its title: it grows to the right,
+  // or to the left where the screen ends (its contents keep their places
+  // unless the screen is too narrow).
+  if (frame && !header.empty()) {
+    const int extra = int(ScreenCodePage(header).size()) - (right - left - 1);
+    if (extra > 0) {
+      right += extra;
+      if (right > ScreenColumns()) {
+        left = std::max(1, left - (right - ScreenColumns()));
+        right = ScreenColumns();
+      }
+    }
+  }
+  auto w = std::make_unique<TWindow>();
+  w->left = left;
+  w->top = top;
+  w->right = right;
+  w->bottom = bottom;
+  w->framed = frame;
+  w->clear = clear;
+  w->save = save;
+  w->windowAttr = windowAttr;
+  w->frameAttr = frameAttr;
+  w->headerAttr = headerAttr;
+  w->header = std::string(header);
+  w->frame = S().frame;
+  w->shadow = S().shadow;
+  w->shadowAttr = S().shadowAttr;
+  TWindowArea in = w->Inner();
+  w->cursor = TCursorState{in.left, in.top, CursorShape()};
+  TWindow* p = w.get();
+  S().all.push_back(std::move(w));
+  return p;
+}
+
+bool DisplayWindow(TWindow* w) {
+  if (!w || w->shown) return false;
+  int l, t, r, b;
+  Covered(*w, l, t, r, b);
+  w->coveredLeft = l;
+  w->coveredTop = t;
+  if (w->save) SaveRect(l, t, r, b, w->covered);
+  else w->covered = TScreenBuffer{};
+  w->previousArea = CurrentWindow();
+  w->previousAttr = S().textAttr;
+  w->previousCursor = GetCursorState();
+  Draw(*w);
+  w->shown = true;
+  S().stack.push_back(w);
+  S().area = w->Inner();
+  S().areaSet = true;
+  S().textAttr = w->windowAttr;
+  GotoXYAbs(w->cursor.col, w->cursor.row);
+  return true;
+}
+
+TWindow* EraseTopWindow() {
+  auto& s = S();
+  if (s.stack.empty()) return nullptr;
+  TWindow* w = s.stack.back();
+  s.stack.pop_back();
+  w->cursor = GetCursorState();
+  if (w->save) RestoreRect(w->coveredLeft, w->coveredTop, w->covered);
+  w->covered = TScreenBuffer{};
+  w->shown = false;
+  s.area = w->previousArea;
+  s.areaSet = true;
+  s.textAttr = w->previousAttr;
+  RestoreCursorState(w->previousCursor);
+  return w;
+}
+
+void DisposeWindow(TWindow*& w) {
+  if (!w) return;
+  auto& s = S();
+  if (w->shown) {
+    if (!s.stack.empty() && s.stack.back() == w) EraseTopWindow();
+    else s.stack.erase(std::remove(s.stack.begin(), s.stack.end(), w), s.stack.end());
+  }
+  for (auto it = s.all.begin(); it != s.all.end(); ++it)
+    if (it->get() == w) {
+      s.all.erase(it);
+      break;
+    }
+  w = nullptr;
+}
+
+TWindow* TopWindow() { return S().stack.empty() ? nullptr : S().stack.back(); }
+int WindowCount() { return int(S().stack.size()); }
+
+bool MoveWindow(int dx, int dy) {
+  TWindow* w = TopWindow();
+  if (!w) return false;
+  int nl = w->left + dx, nt = w->top + dy, nr = w->right + dx, nb = w->bottom + dy;
+  if (nl < 1 || nt < 1 || nr > ScreenColumns() || nb > ScreenRows()) return false;
+  // Take the window's picture, put back what it covered, show it elsewhere.
+  TScreenBuffer picture;
+  SaveRect(w->left, w->top, w->right, w->bottom, picture);
+  TCursorState cur = GetCursorState();
+  if (w->save) RestoreRect(w->coveredLeft, w->coveredTop, w->covered);
+  int oldInnerLeft = w->Inner().left, oldInnerTop = w->Inner().top;
+  w->left = nl, w->top = nt, w->right = nr, w->bottom = nb;
+  int l, t, r, b;
+  Covered(*w, l, t, r, b);
+  w->coveredLeft = l;
+  w->coveredTop = t;
+  if (w->save) SaveRect(l, t, r, b, w->covered);
+  RestoreRect(nl, nt, picture);
+  if (w->shadow) DrawShadow(nl, nt, nr, nb, w->shadowAttr);
+  S().area = w->Inner();
+  GotoXYAbs(cur.col - oldInnerLeft + w->Inner().left, cur.row - oldInnerTop + w->Inner().top);
+  return true;
+}
+
+void DrawFrame(int left, int top, int right, int bottom, const TFrameChars& f, uint8_t frameAttr,
+               uint8_t headerAttr, std::string_view title) {
+  if (right <= left || bottom <= top) return;
+  PutCell(left, top, TCell{f.c[0], frameAttr});
+  PutCell(left, bottom, TCell{f.c[1], frameAttr});
+  PutCell(right, top, TCell{f.c[2], frameAttr});
+  PutCell(right, bottom, TCell{f.c[3], frameAttr});
+  for (int c = left + 1; c < right; ++c) {
+    PutCell(c, top, TCell{f.c[4], frameAttr});
+    PutCell(c, bottom, TCell{f.c[4], frameAttr});
+  }
+  for (int r = top + 1; r < bottom; ++r) {
+    PutCell(left, r, TCell{f.c[5], frameAttr});
+    PutCell(right, r, TCell{f.c[5], frameAttr});
+  }
+  if (title.empty()) return;
+  std::string t = ScreenCodePage(title);
+  int width = right - left - 1;
+  if (int(t.size()) > width) t.resize(size_t(std::max(width, 0)));
+  int col = left + 1 + (width - int(t.size())) / 2;
+  FastWrite(col, top, t, headerAttr);
+}
+
+void DrawShadow(int left, int top, int right, int bottom, uint8_t shadowAttr) {
+  ChangeAttribute(right - left + 1, left + 2, bottom + 1, shadowAttr);
+  for (int r = top + 1; r <= bottom; ++r) ChangeAttribute(2, right + 1, r, shadowAttr);
+}
+
+TWindowArea CurrentWindow() {
+  auto& s = S();
+  if (!s.areaSet) return TWindowArea{1, 1, ScreenColumns(), ScreenRows()};
+  return s.area;
+}
+void SetCurrentWindow(const TWindowArea& a) {
+  S().area = a;
+  S().areaSet = true;
+}
+void FullScreenWindow() { S().areaSet = false; }
+uint8_t TextAttr() { return S().textAttr; }
+void SetTextAttr(uint8_t a) { S().textAttr = a; }
+
+void WriteInWindow(int col, int row, std::string_view text, uint8_t attr) {
+  TWindowArea a = CurrentWindow();
+  if (VirtualScreenActive()) {
+    FastWrite(col, row, text, attr);
+    return;
+  }
+  int r = a.top + row - 1;
+  if (r < a.top || r > a.bottom) return;
+  int c0 = a.left + col - 1;
+  int room = a.right - c0 + 1;
+  if (room <= 0) return;
+  FastWrite(c0, r, text.substr(0, size_t(room)), attr);
+}
+
+void WriteColorsInWindow(int col, int row, std::string_view text, const uint8_t colors[4]) {
+  TWindowArea a = CurrentWindow();
+  if (VirtualScreenActive()) {
+    FastWriteColors(col, row, text, colors);
+    return;
+  }
+  int r = a.top + row - 1;
+  if (r < a.top || r > a.bottom) return;
+  int c0 = a.left + col - 1;
+  // Cut after the last visible character that fits.
+  int room = a.right - c0 + 1;
+  if (room <= 0) return;
+  size_t end = 0;
+  int visible = 0;
+  while (end < text.size()) {
+    unsigned char b = uint8_t(text[end]);
+    if (b < 1 || b > 3) {
+      if (visible == room) break;
+      ++visible;
+    }
+    ++end;
+  }
+  FastWriteColors(c0, r, text.substr(0, end), colors);
+}
+
+void ClearWindowArea() {
+  TWindowArea a = CurrentWindow();
+  FillRect(a.left, a.top, a.right, a.bottom, ' ', S().textAttr);
+}
+
+void GotoXY(int col, int row) {
+  TWindowArea a = CurrentWindow();
+  int c = a.left + col - 1, r = a.top + row - 1;
+  if (c < a.left || c > a.right || r < a.top || r > a.bottom) return;
+  GotoXYAbs(c, r);
+}
+int WhereX() { return WhereXAbs() - CurrentWindow().left + 1; }
+int WhereY() { return WhereYAbs() - CurrentWindow().top + 1; }
+
+void CopyVirtualToScreen(const TScreenBuffer& vs, int srcCol, int srcRow, int dstCol, int dstRow, int width,
+                         int height) {
+  TScreenBuffer& real = RealScreen();
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) {
+      int sc = srcCol + c, sr = srcRow + r, dc = dstCol + c, dr = dstRow + r;
+      if (vs.Inside(sc, sr) && real.Inside(dc, dr)) real.At(dc, dr) = vs.At(sc, sr);
+    }
+}
+
+void InitScreenKit() {
+  SetConsoleGlyphSource([] {
+    TCodePage cp = CodePageSettings().screen;
+    return cp <= 3 ? TGlyphSet(cp) : gsKamenicky;
+  });
+}
+
+void ResetWindows() { S() = TKitWindowState{}; }
+
+}  // namespace orb::ui

@@ -1,0 +1,327 @@
+#include "ui/lists/browse_loop.h"
+
+#include <cstring>
+#include <string>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "recfile/data_file.h"
+#include "recfile/engine_status.h"
+#include "recfile/marks.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "ui/lists/browse_access.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/kit/kit_window.h"
+#include "ui/kit/status_line.h"
+
+namespace orb::ui {
+
+using recfile::TRecordFile;
+
+TBrowseLoopState BrowseLoopState;
+THook<bool(TRecordFile*)> BrowseFilterHook{[](TRecordFile*) { return true; }};
+THook<bool(TRecordFile*)> BrowseCommandHook{[](TRecordFile*) { return true; }};
+THook<void(TRecordFile*, bool)> BrowseHintHook{[](TRecordFile* t, bool select) { ShowBrowseHints(t, select); }};
+THook<void(TRecordFile*)> MarkRecordInUseHook{[](TRecordFile*) {}};
+THook<void(TRecordFile*)> ReleaseRecordInUseHook{[](TRecordFile*) {}};
+
+void ResetBrowseLoop() {
+  BrowseLoopState = TBrowseLoopState{};
+  BrowseFilterHook.Reset();
+  BrowseCommandHook.Reset();
+  BrowseHintHook.Reset();
+  MarkRecordInUseHook.Reset();
+  ReleaseRecordInUseHook.Reset();
+}
+
+namespace {
+
+TWindow* AsWindow(void* w) { return static_cast<TWindow*>(w); }
+
+void MakeCurrent(void* w) {
+  if (TWindow* win = AsWindow(w)) SetCurrentWindow(win->Inner());
+}
+
+// The edit of one record (F4): the in-use check of the stations, the key
+// text rebuilt, the record marked in use around the form.
+struct TEditContext {
+  TRecordFile* table = nullptr;
+  const TNewRecordProc* newRecord = nullptr;
+  const TFormProc* formProc = nullptr;
+  uint8_t* saved = nullptr;
+  bool dialog = false;  // the form runs as a dialog (none stands below the list)
+  bool busy = false;    // another station holds the record
+  bool cancelled = false;
+};
+TEditContext* gEdit = nullptr;
+
+void EditOne(TEditContext& e, uint8_t* record, int32_t number) {
+  TRecordFile* t = e.table;
+  t->CurrentRecord = number;
+  if (recfile::RecordLayer.RecordInUseChecks && recfile::CheckRecordInUseHook(t)) {
+    t->BrowseResult = 0;
+    e.busy = true;
+    return;
+  }
+  recfile::BuildKeyString(t->CurrentKeyText, t->KeyBuilder, record, t->CurrentKey);
+  MarkRecordInUseHook(t);
+  if (EditRecordForm(t, e.dialog, true, *e.newRecord, *e.formProc, e.saved, record) != 0) e.cancelled = true;
+  ReleaseRecordInUseHook(t);
+}
+
+bool EditSelected(TRecordFile* table, uint8_t* record) {
+  if (gEdit == nullptr) return false;
+  EditOne(*gEdit, record, table->CurrentRecord);
+  return !gEdit->busy && !gEdit->cancelled;
+}
+
+void CloseWindowOf(void*& slot) {
+  TWindow* w = AsWindow(slot);
+  if (w != nullptr) DisposeWindow(w);
+  slot = nullptr;
+}
+
+}  // namespace
+
+bool IsFormBelowList(const TRecordFile* table) {
+  return recfile::IsRecordFileAllocated(table) && table->BrowseWindow != nullptr && table->FormWindow != nullptr &&
+         table->Form != nullptr;
+}
+
+void ShowRecordInForm(TRecordFile* table, uint8_t* record, int32_t number) {
+  if (!IsFormBelowList(table) || record == nullptr || table->RecordLength == 0) return;
+  TEntryScreen* form = RecordFormScreen(table);
+  // A row without a readable live record shows an empty form, never the
+  // values of the row read before it.
+  bool live = false;
+  if (number > 0) {
+    const recfile::TEngineStatus before = recfile::EngineStatus();
+    live = recfile::EngineReadRecord(table->Block, number, record) && !recfile::IsPointerSet(record);
+    recfile::EngineStatus() = before;  // the browser's status is not this read's
+  }
+  if (!live) std::memset(record, 0, table->RecordLength);
+  if (table->PrepareForm != nullptr) table->PrepareForm(form, record);
+  const TWindowArea current = CurrentWindow();
+  MakeCurrent(table->FormWindow);
+  DrawEntryScreen(*form);
+  SetCurrentWindow(current);
+}
+
+bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, uint8_t left, uint8_t top,
+                uint8_t right, uint8_t bottom, std::string_view title, const TBuildRowProc& buildRow,
+                const TDrawRowProc& drawRow, const TCurrentRecordProc& currentRecord,
+                const TBrowseFrameProc& frameProc, const TSearchFormProc& searchForm,
+                const TSearchKeyProc& searchKey, const TBrowseMarkTest& markedTest,
+                const TNewRecordProc& newRecord, const TSortProc& sortProc, uint8_t* saved, uint8_t* record) {
+  if (!recfile::IsRecordFileAllocated(table)) return false;
+  TBrowseLoopState& S = BrowseLoopState;
+  const bool oldInLoop = S.InBrowseLoop;
+  S.InBrowseLoop = true;
+  const auto filterHook = BrowseFilterHook.Get();
+  const auto commandHook = BrowseCommandHook.Get();
+  const auto hintHook = BrowseHintHook.Get();
+  BrowseFilterHook.Reset();
+  BrowseCommandHook.Reset();
+  BrowseHintHook.Reset();
+
+  // A user without access to the table does not see it.
+  if (BrowserAccessLevel(table) == kAccessDenied) {
+    ReportNoAccessToFile(table);
+    S.InBrowseLoop = oldInLoop;
+    return true;
+  }
+
+  if (table->KeepPlace != 0) RestoreBrowsePlace(table, record);
+  table->KeepCurrent = 0;
+  const bool marksAllowed = selectMode ? S.BrowseMarksAllowedInSelect : S.BrowseMarksAllowed;
+  const bool oldShowMarks = BrowseRowsState().ShowMarks;
+  if (!marksAllowed) BrowseRowsState().ShowMarks = false;
+  const bool oldSelectionMode = IsSelectionBrowse();
+  const TBrowseMarkTest oldMarkTest = BrowserState().BrowseMarkTest;
+  const uint8_t oldLastEntry = LastEntryCommand();
+  if (S.BrowseStartStandard) UseStandardBrowseFilter();
+  RecordFormState.ClearNewRecord = true;
+  SaveBottomScreenRows(table, 2);
+  if (!selectMode && marksAllowed && recfile::SelectionState.Selection != nullptr)
+    recfile::ResetSelection(recfile::SelectionState.Selection, table);
+
+  if (newRecord) newRecord();
+  if (formProc) formProc(table, true);
+  // A form (or a form window) built now stands below the list and is edited
+  // in place; with neither, each edit builds the form as a dialog.
+  const bool dialogForm = table->Form == nullptr && table->FormWindow == nullptr;
+
+  const auto& col = table->Colours;
+  TWindow* list = MakeWindow(left, top, right, int(bottom) - int(table->WindowHeight), true, true, true, col[5],
+                             col[1], col[0], title);
+  if (list == nullptr) Halt(8);
+  DisplayWindow(list);
+  table->BrowseWindow = list;
+  if (frameProc) frameProc(table);
+  if (table->SelectionOnly == 1) SetBrowseFilterMode(true, TableMarkTest(table));
+  if (table->Refresh != nullptr) table->Refresh();
+
+  bool result = true;
+  bool running = true;
+  while (running) {
+    // Step 1: the pass's frame, hints and window.
+    BrowserState().BrowseJumpRows = 1;
+    StatusLineHook("A..Z,1..9 - hledej ...");
+    MakeCurrent(table->BrowseWindow);
+    LoadBrowseWindowMetrics(table);
+    if (frameProc) frameProc(table);
+    hintHook(table, selectMode);
+    table->BrowseCommand = S.BrowseInitialCommand;
+    S.BrowseInitialCommand = 0;
+
+    bool nextPass = false;
+    while (!nextPass) {
+      // Step 3: browse.
+      ClearBrowseRowCache(table);
+      const TWindowArea in = AsWindow(table->BrowseWindow)->Inner();
+      int16_t row = int16_t(table->WindowRow);
+      int16_t column = int16_t(table->FirstColumn);
+      uint16_t length = table->RecordLength;
+      uint8_t command = table->BrowseCommand;
+      table->BrowseResult = BrowseByKey(table->Block, false, table->CurrentKey, table->LowKey, table->HighKey,
+                                        in.top + 1, in.bottom - in.top, row, column, record, length,
+                                        table->CurrentRecord, table->CurrentKeyText, command, nullptr, buildRow,
+                                        drawRow, currentRecord);
+      table->WindowRow = uint16_t(row);
+      table->FirstColumn = uint16_t(column);
+      table->BrowseCommand = command;
+      if (table->BrowseResult == -1) {
+        table->BrowseCommand = bcNoMemory;
+      } else {
+        // Step 5: after-browse handling, window sizes, the menu.
+        HandleBrowseResult(table, filterHook);
+        if (table->BrowseCommand == 44 || table->BrowseCommand == 45) ResizeBrowseWindow(table);
+        if (table->BrowseCommand == 32) table->BrowseCommand = BrowseFunctionMenu(table);
+        // Step 6: the module sees the command first.
+        if (!commandHook(table)) continue;
+      }
+      nextPass = true;
+
+      // Step 7: perform the command.
+      const uint8_t cmd = table->BrowseCommand;
+      switch (cmd) {
+        case 1:
+          SearchDialog(table, searchForm, searchKey, false);
+          break;
+        case 2:
+          if (selectMode) {
+            result = false;
+            running = false;
+          } else if (marksAllowed) {
+            recfile::ToggleRecordMark(table, table->CurrentRecord, recfile::SelectionState.Selection);
+            table->BrowseCommand = IsSelectionBrowse() ? 0 : bcDown;
+            nextPass = false;  // straight back to the browse
+          }
+          break;
+        case 4:
+          running = false;
+          break;
+        case 32:
+          // The menu's rebuild item.
+          if (MayRebuild(table)) RebuildOpenTableHook(table);
+          else ReportActionNotAllowed(table, "Rekonstrukce dat");
+          break;
+        case 34:
+          ToggleBrowseFilter(table, markedTest);
+          break;
+        case 35:
+          if (NewRecordAllowed(table)) {
+            RecordFormState.ClearNewRecord = true;
+            EditRecordForm(table, dialogForm, false, newRecord, formProc, saved, record);
+          }
+          break;
+        case 36: {
+          TEditContext e{table, &newRecord, &formProc, saved, dialogForm};
+          const int32_t marks = recfile::SelectedRecordCount(recfile::SelectionState.Selection);
+          if (marks > 0 && marksAllowed) {
+            TEditContext* outer = gEdit;
+            gEdit = &e;
+            const bool ok = recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, record,
+                                                           EditSelected);
+            gEdit = outer;
+            if (!ok && !e.busy && !e.cancelled) running = false;  // the selection could not be positioned
+          } else {
+            EditOne(e, record, table->CurrentRecord);
+          }
+          break;
+        }
+        case 37:
+          if (NewRecordAllowed(table) && ConfirmRecordCopy(table)) {
+            RecordFormState.ClearNewRecord = false;
+            EditRecordForm(table, dialogForm, false, newRecord, formProc, saved, record);
+            RecordFormState.ClearNewRecord = true;
+          }
+          break;
+        case 38:
+          if (table->Procedure38 != nullptr) table->Procedure38(table);
+          break;
+        case 39:
+          if (sortProc) sortProc(table);
+          break;
+        case 40:
+          DeleteRecordAllowed(table, record);
+          break;
+        case 41:
+          PrintBrowseList(table, record, marksAllowed);
+          break;
+        case 42:
+          if (marksAllowed) SelectRecordsByFilter(table, record, BrowseCommands.BrowseSelectFilter);
+          break;
+        case 43:
+          if (marksAllowed) ClearAllMarks(table);
+          break;
+        case 48:
+          // An import adds records.
+          if (table->Procedure48 != nullptr) {
+            if (MayAddRecords(table)) table->Procedure48(table);
+            else ReportActionNotAllowed(table, "Import dat");
+          }
+          break;
+        case 49:
+          if (table->Procedure49 != nullptr) table->Procedure49(table);
+          break;
+        case 50:
+          if (table->Procedure50 != nullptr) table->Procedure50(table);
+          break;
+        case 51:
+          if (table->Procedure51 != nullptr) table->Procedure51(table);
+          break;
+        case bcNoMemory:
+          ShowNoMemoryBox();
+          running = false;
+          break;
+        default:
+          break;
+      }
+      if (!running) break;
+      if (!recfile::HasRecords(table)) {
+        running = false;
+        break;
+      }
+    }
+  }
+
+  if (table->KeepPlace != 0) RememberBrowsePlace(table);
+  CloseWindowOf(table->BrowseWindow);
+  CloseRecordFormWindow(table);
+  DisposeRecordForm(table);
+  RestoreBottomScreenRows(table, 2);
+  if (oldSelectionMode) UseSelectionBrowseFilter(oldMarkTest);
+  else UseStandardBrowseFilter();
+  BrowseRowsState().ShowMarks = oldShowMarks;
+  LastEntryCommand() = oldLastEntry;
+  S.InBrowseLoop = oldInLoop;
+  return result;
+}
+
+}  // namespace orb::ui
