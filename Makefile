@@ -14,7 +14,7 @@ PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run clean bench
+.PHONY: deps configure build test run run-built clean bench
 
 # The demo accounting unit of make run: made on first use, kept between runs.
 DEMO ?= $(HOME)/.local/share/orbanex/demo
@@ -41,11 +41,25 @@ test: build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(BUILD) --no-tests=error --output-on-failure -j $(JOBS)
 
-run: build
-	$(BUILD)/apps/orb_demo "$(DEMO)"
+# The station of make run: the demo unit is a network unit that more stations
+# join, each from its own terminal (make run STATION=2); STATION= starts the
+# single station without a network.
+STATION ?= 1
+
+# make run builds only the two programs it runs. The program's own answers
+# (end codes 500 a fresh start, 503 a refused station, 504 a wrong password,
+# 601 the switch help, 606 a backup running; mod 256 244, 247, 248, 89, 94)
+# are told by the program in its end line; they are no failure of make.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_demo
+	@$(MAKE) --no-print-directory run-built
+
+# The second half of make run: the demo unit and the program, as built.
+run-built:
+	$(BUILD)/apps/orb_demo "$(DEMO)" $(STATION)
 	mkdir -p "$(DEMO)/DFP" && cp -n print/definitions/*.DFP "$(DEMO)/DFP/"
-	cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(CURDIR)/$(BUILD)/apps/orb_32"; \
-	  code=$$?; [ $$code = 0 ] || [ $$code = 244 ] || exit $$code
+	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(abspath $(BUILD))/apps/orb_32" $(if $(STATION),/L$(STATION)); \
+	  code=$$?; case $$code in 0|244|247|248|89|94) ;; *) exit $$code ;; esac
 
 clean:
 	rm -rf $(BUILD)

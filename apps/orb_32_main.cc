@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "apps/program_modules.h"
+#include "base/kamenicky.h"
+#include "shell/startup/services.h"
 #include "exchange/user_dbf.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
@@ -39,24 +42,39 @@
 
 namespace {
 
+// What the plain start screen has shown since it was last cleared, as
+// UTF-8 text: the alternate screen of the terminal goes when the program
+// leaves it, so these lines (the farewell box, the reason of an early end)
+// are written again on the normal screen after it.
+std::string& PlainTranscript() {
+  static std::string t;
+  return t;
+}
+
 // The plain start screen's lines on the full screen: written from the
 // cursor, one row after another.
 void PlainOnScreen() {
   using namespace orb;
   shell::PlainWriteHook.Set([](uint8_t attr, std::string_view text) {
+    // A bell character (after a key prompt) sounds; it takes no cell.
+    std::string shown(text);
+    if (std::erase(shown, '\a') > 0) platform::ConsoleBell();
     int col = platform::WhereXAbs(), row = platform::WhereYAbs();
-    std::string t = ui::ScreenCodePage(text);
+    std::string t = ui::ScreenCodePage(shown);
     platform::FastWrite(col, row, t, attr);
     platform::GotoXYAbs(col + int(t.size()), row);
+    PlainTranscript() += KamenickyToUtf8(shown);
   });
   shell::PlainLineEndHook.Set([] {
     int row = platform::WhereYAbs() + 1;
     if (row > platform::ScreenRows()) row = platform::ScreenRows();
     platform::GotoXYAbs(1, row);
+    PlainTranscript() += '\n';
   });
   shell::PlainClearHook.Set([] {
     platform::FillRect(1, 1, platform::ScreenColumns(), platform::ScreenRows(), ' ', 0x07);
     platform::GotoXYAbs(1, 1);
+    PlainTranscript().clear();
   });
   shell::PlainReadKeyHook.Set([] { return platform::ReadKeyWord(); });
 }
@@ -66,7 +84,8 @@ void PlainOnScreen() {
 int main(int argc, char** argv) {
   using namespace orb;
   platform::TTerminalConsole term;
-  const bool screen = isatty(0) && isatty(1) && term.Start();
+  std::string noScreen;  // why the full screen cannot start
+  const bool screen = term.Start(&noScreen);
   if (screen) {
     platform::InitConsole(&term);
     ui::InitScreenKit();
@@ -74,9 +93,25 @@ int main(int argc, char** argv) {
     PlainOnScreen();
   }
   apps::RegisterProgramModules(screen);
+  // Without a terminal there is no screen to run the menu on: the program
+  // says why and ends after the start-up (a batch run goes on as it would).
+  if (!screen) {
+    auto plain = shell::MainLoopHook.Get();
+    shell::MainLoopHook.Set([plain, noScreen] {
+      if (shell::StartOptions().BatchMode) return plain();
+      shell::PlainLineEnd();
+      shell::PlainWriteLn(shell::pcYellow, !isatty(STDOUT_FILENO) ? "Standardní výstup není terminál."_kam
+                                           : !isatty(STDIN_FILENO) ? "Standardní vstup není terminál."_kam
+                                                                   : "Terminál nelze spustit."_kam);
+      std::fprintf(stderr, "orb_32: %s\n", noScreen.c_str());
+    });
+  }
 
   int code = shell::RunProgram(argc, argv);
-  if (screen) term.Shutdown();
+  if (screen) {
+    term.Shutdown();
+    std::fputs(PlainTranscript().c_str(), stdout);
+  }
   if (code != 0 && code != 500) std::fprintf(stderr, "Orbanex: end code %d\n", code);
   std::fflush(nullptr);
   return code % 256;

@@ -1,8 +1,11 @@
 // orb_demo: prepares the demo accounting unit of "make run" in a folder.
-//   orb_demo <folder>
+//   orb_demo <folder> [station]
 // The folder gets what a fresh installation writes into a new unit (the
-// user record, the global register and the default print forms); a folder that already holds a unit is left as it is.
+// user record, the global register and the default print forms); a folder that
+// already holds a unit is left as it is. A station number 1..50 gives that
+// station its user record as well.
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/kamenicky.h"
 #include "codelists/global_register.h"
@@ -10,12 +13,18 @@
 
 int main(int argc, char** argv) {
   using namespace orb;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: orb_demo <folder>\n");
+  int station = 0;
+  if (argc == 3) {
+    char* end = nullptr;
+    station = int(std::strtol(argv[2], &end, 10));
+    if (!*argv[2] || *end || station < 1 || station > 50) station = -1;
+  }
+  if (argc < 2 || argc > 3 || station < 0) {
+    std::fprintf(stderr, "usage: orb_demo <folder> [station 1..50]\n");
     return 2;
   }
   std::string why;
-  if (!orb::shell::PrepareDemoUnit(argv[1], "Ukázková účetní jednotka"_kam, &why)) {
+  if (!orb::shell::PrepareDemoUnit(argv[1], "Ukázková účetní jednotka"_kam, &why, station)) {
     std::fprintf(stderr, "orb_demo: %s\n", why.c_str());
     return 1;
   }

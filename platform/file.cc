@@ -249,6 +249,18 @@ std::string CurrentFolder(std::string_view fallback) {
   return buf.data();
 }
 
+std::string ShownPath(std::string_view dosName) {
+  // A folder joined to a DOS name ("/home/x/demo" and "\FRM\") shows one
+  // separator between them, not two.
+  std::string out;
+  for (char c : dosName) {
+    if (c == '\\') c = '/';
+    if (c == '/' && !out.empty() && out.back() == '/') continue;
+    out += c;
+  }
+  return out;
+}
+
 std::string NativeFileName(std::string_view dosName) {
   std::string path;
   if (dosName.empty()) return path;

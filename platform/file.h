@@ -60,6 +60,9 @@ TDosError ResolveDosName(std::string_view dosName, std::string& path);
 // ResolveDosName's path, or MapDosName's when a folder is missing; "" for an
 // empty name.
 std::string NativeFileName(std::string_view dosName);
+// A path as the user sees it on this system: the DOS separators "\" become
+// "/" (the name itself is not looked up, so a file yet to be made shows too).
+std::string ShownPath(std::string_view dosName);
 // The current folder of the process; fallback when it cannot be read.
 std::string CurrentFolder(std::string_view fallback = ".");
 

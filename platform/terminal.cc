@@ -109,8 +109,12 @@ TTerminalConsole::~TTerminalConsole() { Shutdown(); }
 
 bool TTerminalConsole::Start(std::string* why) {
   if (started_) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    if (why) *why = "standard input and output are not a terminal";
+  if (!isatty(STDOUT_FILENO)) {
+    if (why) *why = "standard output is not a terminal";
+    return false;
+  }
+  if (!isatty(STDIN_FILENO)) {
+    if (why) *why = "standard input is not a terminal";
     return false;
   }
   std::setlocale(LC_ALL, "");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/file.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -17,10 +18,13 @@
 #include "shell/startup/services.h"
 #include "shell/startup/startup.h"
 #include "shell/install/user_record.h"
+#include "shell/users/users.h"
 #include "ui/common/date_text.h"
 #include "ui/common/dates.h"
 #include "ui/common/ini_file.h"
+#include "ui/entry/period_checks.h"
 #include "ui/kit/main_panels.h"
+#include "ui/common/number_text.h"
 #include "ui/common/periods.h"
 #include "ui/common/shared_texts.h"
 #include "ui/common/shell_values.h"
@@ -772,7 +776,7 @@ bool ReportInstallFileError(const std::string& fileName, TDosError ioResult) {
   if (ioResult == platform::deNone) return false;
   std::string text = BoxedLineHook("Instalační soubor"_kam);
   text += "Soubor  : \x01" + FileNamePart(fileName) + "\x01~";
-  text += K("Adresář : "_kam) + FolderOf(fileName) + "~";
+  text += K("Adresář : "_kam) + platform::ShownPath(FolderOf(fileName)) + "~";
   text += "Chyba   : [" + std::to_string(ioResult) + "] " + recfile::DosErrorText(ioResult);
   WarningHook(text);
   return true;
@@ -879,6 +883,16 @@ void InstallSettingsServices() {
   LoadInstallationFilesHook.Set([] { LoadInstallationFiles(false); });
   SaveInstallationFilesHook.Set(SaveInstallationFiles);
   ApplyInstallationRecordHook.Set([] { ApplyInstallationRecord(); });
+  // The time-data dialog's period, working date and time belong to the
+  // installation record: kept there and saved at once, so that the next
+  // applying of the settings and the next start keep them.
+  ui::PeriodCheckHooks().StoreTimeData.Set([](ui::TDayNumber workingDate, ui::TTimeOfDay time) {
+    TInstallationRecord& r = InstallationRecord();
+    r.UcetniObdobi = ui::PeriodSettings.ucetniObdobi;
+    r.TimeData385 = workingDate;
+    r.TimeData389 = time;
+    SaveInstallationFiles();
+  });
   LoadDesktopThemesHook.Set([] { LoadDesktopThemes(DesktopFileName()); });
   SaveDesktopThemesHook.Set([] { SaveDesktopThemes(DesktopFileName()); });
   LoadGlobalRegisterSettingsHook.Set(LoadGlobalRegisterSettings);
@@ -896,6 +910,13 @@ void InstallSettingsServices() {
   m.desktopFillColor.Set(GetDesktopFillColor);
   m.desktopThemeKind.Set(GetDesktopThemeKind);
   m.noteFrameKind.Set([] { return SelectedTheme().Okraje_Listek; });
+  // The user panel: the unit and its user number from the user record, the
+  // logged-in operator's name (never the code, which is the password).
+  m.userPanel.Set([] {
+    const TUserRecord& u = UserRecord();
+    return ui::TUserPanelData{u.Nazev1.str(), ui::TrimText(u.UzivDaxo.str()), LoginValues().CurrentUserName};
+  });
+  m.operatorLoggedIn.Set([] { return !ui::TrimText(LoginValues().CurrentUserName).empty(); });
 }
 
 void SaveInstallationRecord() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/file.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -39,7 +40,7 @@ namespace {
 [[noreturn]] void UserFileNotOpened(const std::string& name, TDosError err) {
   PlainLineEnd();
   PlainWrite(pcLightCyan, "Soubor [");
-  PlainWrite(pcYellow, name);
+  PlainWrite(pcYellow, platform::ShownPath(name));
   PlainWrite(pcLightCyan, "] nelze otevrít."_kam);
   PlainLineEnd();
   PlainWrite(pcLightRed, "Chyba [" + std::to_string(err) + "] : " + recfile::DosErrorText(err));

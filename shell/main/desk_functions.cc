@@ -39,6 +39,7 @@ namespace {
 
 struct THintState {
   bool ctrlShown = false, altShown = false;
+  bool pinned = false;  // shown on their key, until the next key
   platform::TScreenBuffer ctrlRow, altRow;
   ui::TWindow* altWindow = nullptr;
 };
@@ -261,6 +262,7 @@ bool HeldKeysKnown() {
 
 void HintIdleStep() {
   THintState& h = S().hints;
+  if (h.pinned) return;
   const uint16_t flags = HeldKeysKnown() ? platform::KeyboardFlags() : 0;
   const bool ctrl = (flags & 0x04) != 0, alt = (flags & 0x08) != 0;
   const int C = platform::ScreenColumns(), R = platform::ScreenRows();
@@ -282,8 +284,26 @@ void HintIdleStep() {
   }
 }
 
+void ShowHeldKeyHints(bool alt) {
+  THintState& h = S().hints;
+  CloseHintWindows();
+  const int C = platform::ScreenColumns(), R = platform::ScreenRows();
+  if (alt) {
+    platform::SaveRect(1, R, C, R, h.altRow);
+    ui::WriteHintLine(AltHintText(), R, ui::ColorSets().HintColors);
+    h.altShown = true;
+    if (!InstallationRecord().InsZakazHelpProAlt) ShowAltWindow();
+  } else {
+    platform::SaveRect(1, R, C, R, h.ctrlRow);
+    ui::WriteHintLine(CtrlHintText(), R, ui::ColorSets().HintColors);
+    h.ctrlShown = true;
+  }
+  h.pinned = true;
+}
+
 void CloseHintWindows() {
   THintState& h = S().hints;
+  h.pinned = false;
   if (h.altWindow) ui::DisposeWindow(h.altWindow);
   if (h.altShown) platform::RestoreRect(1, platform::ScreenRows(), h.altRow);
   h.altShown = false;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
+#include "platform/keys.h"
 
 namespace orb::shell {
 
@@ -50,6 +51,11 @@ std::string AltHintText();
 // Ctrl and Alt are held or released. CloseHintWindows takes down what shows.
 void HintIdleStep();
 void CloseHintWindows();
+// A terminal never tells a held Ctrl or Alt alone: Shift+F1 shows the Alt
+// hint line and the " Alt + klávesa " window, Shift+F2 the Ctrl hint line,
+// each until the next key.
+constexpr uint16_t kKeyAltHints = platform::KeyShiftF(1), kKeyCtrlHints = platform::KeyShiftF(2);
+void ShowHeldKeyHints(bool alt);
 
 // Main-menu exit codes 14..27 (the caller rebuilds the menu afterwards).
 void MainMenuExitAction(uint8_t exitCode);

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/file.h"
+#include "platform/keys.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -70,6 +72,9 @@ struct TMainLoopState {
   bool idleRelease = true;   // the waits give the processor up (Alt+H)
   bool exitProcAdded = false;
   uint64_t endRequestStart = 0;
+  // The terminal's new size, taken over when the main menu waits next.
+  bool resized = false;
+  int resizedColumns = 0, resizedRows = 0;
 };
 TMainLoopState& S() {
   static TMainLoopState s;
@@ -261,6 +266,7 @@ std::string HostNamesText() {
   }
   std::string user = env("USERNAME");
   if (user.empty()) user = env("USER");
+  if (user.empty()) user = env("LOGNAME");
   if (host.empty() && user.empty()) return std::string();
   return std::string("Název počítače : ["_kam) + Utf8ToKamenicky(host) + "]  " + std::string("Uživatel ["_kam) +
          Utf8ToKamenicky(user) + "].";
@@ -570,6 +576,10 @@ uint16_t MainIdleLoop() {
     // The bar is drawn anew as the menu moves; the title mark goes back over it.
     if (S().menuWaiting && S().reading == krMainIdle) ShowProgramTitleMark();
     while (!platform::KeyPressed()) {
+      if (S().resized && S().reading == krMainIdle) {
+        S().resized = false;
+        if (ui::FollowDeviceSize(S().resizedColumns, S().resizedRows)) return ui::kKeyScreenResized;
+      }
       AskEndRequest();
       MacroIdleStep();
       const uint64_t now = platform::ConsoleMillis();
@@ -596,6 +606,14 @@ uint16_t MainIdleLoop() {
     uint16_t key = ReadKeyFiltered();
     ScreenSaverActivity();
     if (key == 0) continue;
+    if (key == kKeyAltHints || key == kKeyCtrlHints) {
+      ShowHeldKeyHints(key == kKeyAltHints);
+      continue;
+    }
+    if (key == platform::KeyF(1) && S().reading == krMainIdle) {
+      ui::EntryHelpHook(0, 0, 0, 0);  // the program's help
+      continue;
+    }
     if (HandleGlobalHotKey(key) || HandleDeskHotKey(key)) continue;
     return key;
   }
@@ -671,7 +689,7 @@ void CheckBankForms() {
     return;
   }
   WarningHook(Boxed("Chybí formuláře pro komunikaci s bankou"_kam,
-                    std::string("Adresář : \x01"_kam) + folder + "\x01~" + "Soubory : <\x01" "BANKY_EI.*\x01>~~" +
+                    std::string("Adresář : \x01"_kam) + platform::ShownPath(folder) + "\x01~" + "Soubory : <\x01" "BANKY_EI.*\x01>~~" +
                         std::string("\x02Komunikace s bankou nebude funkční.\x02"_kam)));
   const bool again = QuestionHook(Boxed("Chybí soubory <BANKY_EI.*>"_kam,
                                         "Kontrolovat formuláře i při příštím spuštění programu?"_kam));
@@ -700,6 +718,13 @@ void MainLoop() {
   const bool runAgain = remembered && r.InsLastMenuCommand == 9;
   r.InsLastMenuCommand = 0;
   S().marked = true;
+  // The terminal may change its size at any time; the screen follows it
+  // (in the inherited mode) when the main menu waits, where it is drawn anew.
+  platform::SetConsoleResizeHook([](int columns, int rows) {
+    S().resized = true;
+    S().resizedColumns = columns;
+    S().resizedRows = rows;
+  });
   RefreshMainMenu();
   ui::SetMenuPosition(MainMenu(), remembered ? remembered : 2);
   CheckBankForms();
@@ -733,7 +758,7 @@ void MainLoop() {
     }
     ui::ClearHintLine();
     S().inMainMenu = true;
-    if (exitCode >= 14 && exitCode <= 27) {
+    if (exitCode >= 14 && exitCode <= 28) {  // 28: the screen took a new size
       {
         TDeskFunctionScope desk;
         MainMenuExitAction(exitCode);

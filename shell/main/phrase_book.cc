@@ -396,6 +396,10 @@ int PhraseBrowse(recfile::TRecordFile* file, bool selectMode) {
 THook<int(recfile::TRecordFile*, bool)> PhraseBrowseHook(PhraseBrowse);
 
 THook<void(std::string_view)> PlayKeyStringHook([](std::string_view keys) {
+  // Typed into a field, the phrase stops at the field's end: it never spills
+  // into the next field.
+  const int room = ui::EntryState().typedTextRoom;
+  if (room >= 0 && size_t(room) < keys.size()) keys = keys.substr(0, size_t(room));
   for (size_t i = 0; i < keys.size(); ++i) {
     if (!platform::StuffKey(uint8_t(keys[i]))) {
       WriteProgramLogLine(std::string("Fráze zkrácena: plná vyrovnávací paměť klávesnice"_kam));

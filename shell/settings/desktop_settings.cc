@@ -66,6 +66,8 @@ void ResetDesktopDialog() {
 
 THook<int(int, bool)> DesktopScreenHook([](int, bool) {
   LogStandIn(K("Dialog plochy"_kam));
+  ReportHook(BoxedLineHook(K("Vzhled plochy"_kam)) +
+             K("Nastavení vzhledu plochy není v této verzi programu k dispozici."_kam));
   return int(dbBack);
 });
 THook<bool(std::string&)> DesktopSaveDialogHook([](std::string&) {

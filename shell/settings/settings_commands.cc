@@ -414,22 +414,38 @@ int DecimalsOf(std::string_view picture) {
 }
 }  // namespace
 
-bool EntryLineEditor(const TSettingEdit& e) {
+bool EntryLineEditor(const TSettingEdit& e) { return EntryLineEditor(MainMenuBuilt() ? &MainMenu() : nullptr, e); }
+
+bool EntryLineEditor(ui::TMenu* menu, const TSettingEdit& e) {
   if (e.kind == sekCharacter) return EditCharacterSettingHook(e) != ceLeft;
   uint8_t* p = RecordBytes() + e.offset;
   std::string picture = e.picture;
   if (e.kind == sekDate) picture = ui::LongDatePicture();
-  const int width = std::max<int>(int(std::min<size_t>(picture.size(), 60)), 1);
-  int left = 0, top = 0, right = 0, bottom = 0;
-  ui::CenterBox(width + 4, 3, left, top, right, bottom);
+  int width = std::max<int>(int(std::min<size_t>(picture.size(), 60)), 1);
   const ui::TDialogColors colours = ui::ColorSets().DialogColors;
+  // The field stands on the chosen item's line, right-aligned to the menu's
+  // right edge (between the brackets of a value shown so); without the item
+  // on the screen, in a small box of its own.
+  TMenuLine line;
+  const bool onLine = menu && OpenMenuLine(*menu, e.command, line);
   ui::TWindow* window = nullptr;
-  ui::TitledWindowHook(window, colours, left, top, right, bottom, " " + std::to_string(e.command) + " ", false);
-  const ui::TWindowArea area = ui::CurrentWindow();
+  int fieldLeft = 2;
   ui::TEntryScreen s;
   ui::InitEntryScreen(s);
   ui::ApplyEntryColors(s, colours);
-  ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, colours[0], colours[1]);
+  if (onLine) {
+    width = std::min(width, line.fieldRight - line.left + 1);
+    const int from = std::max(line.fieldRight - width + 1, line.fieldLeft + 1);
+    width = line.fieldRight - from + 1;
+    fieldLeft = 1;
+    ui::SetEntryWindow(s, from, line.row, line.fieldRight, line.row, 0, colours[0], colours[1]);
+  } else {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ui::CenterBox(width + 4, 3, left, top, right, bottom);
+    ui::TitledWindowHook(window, colours, left, top, right, bottom, " " + std::to_string(e.command) + " ", false);
+    const ui::TWindowArea area = ui::CurrentWindow();
+    ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, colours[0], colours[1]);
+  }
   ui::SetWrapMode(s, 2);
   uint8_t byteValue = p[0];
   uint16_t wordValue = uint16_t(p[0] | (p[1] << 8));
@@ -439,24 +455,26 @@ bool EntryLineEditor(const TSettingEdit& e) {
   std::string textValue = e.kind == sekText ? TextAt(e.offset) : std::string();
   switch (e.kind) {
     case sekByte:
-      ui::AddByteField(s, "", 1, 2, picture, 1, 2, 0, uint8_t(e.min), uint8_t(e.max), byteValue);
+      ui::AddByteField(s, "", 1, fieldLeft, picture, 1, fieldLeft, 0, uint8_t(e.min), uint8_t(e.max), byteValue);
       break;
     case sekWord:
-      ui::AddWordField(s, "", 1, 2, picture, 1, 2, 0, uint16_t(e.min), uint16_t(e.max), wordValue);
+      ui::AddWordField(s, "", 1, fieldLeft, picture, 1, fieldLeft, 0, uint16_t(e.min), uint16_t(e.max), wordValue);
       break;
     case sekNumeric:
-      ui::AddRealField(s, "", 1, 2, picture, 1, 2, 0, e.min, e.max, uint8_t(DecimalsOf(picture)), realValue);
+      ui::AddRealField(s, "", 1, fieldLeft, picture, 1, fieldLeft, 0, e.min, e.max, uint8_t(DecimalsOf(picture)),
+                       realValue);
       break;
     case sekDate:
-      ui::AddDateField(s, "", 1, 2, picture, 1, 2, 0, 0, 0x7FFFFFFF, dateValue);
+      ui::AddDateField(s, "", 1, fieldLeft, picture, 1, fieldLeft, 0, 0, 0x7FFFFFFF, dateValue);
       break;
     case sekText:
-      ui::AddStringField(s, "", 1, 2, picture, 1, 2, width, 0, nullptr, textValue);
+      ui::AddStringField(s, "", 1, fieldLeft, picture, 1, fieldLeft, width, 0, nullptr, textValue);
       break;
     case sekCharacter: break;  // on the menu line (above)
   }
   const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
   ui::DisposeEntryScreen(s);
+  if (onLine) CloseMenuLine(line);
   if (window) {
     if (ui::TopWindow() == window) {
       ui::TWindow* top = ui::EraseTopWindow();
@@ -479,7 +497,7 @@ bool EntryLineEditor(const TSettingEdit& e) {
   return true;
 }
 
-THook<bool(const TSettingEdit&)> EditSettingHook(EntryLineEditor);
+THook<bool(const TSettingEdit&)> EditSettingHook([](const TSettingEdit& e) { return EntryLineEditor(e); });
 THook<uint8_t(const TSettingEdit&)> EditCharacterSettingHook([](const TSettingEdit& e) -> uint8_t {
   char& value = reinterpret_cast<char&>(RecordBytes()[e.offset]);
   return EditCharacterSetting(e.command, uint8_t(e.min), uint8_t(e.max), value);

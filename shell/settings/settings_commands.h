@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
+#include "ui/kit/kit_menu.h"
 
 namespace orb::shell {
 
@@ -48,6 +49,8 @@ extern THook<bool(const TSettingEdit& edit)> EditSettingHook;
 // command number; Esc keeps the value. Out-of-range values cannot be
 // confirmed. A character goes to EditCharacterSettingHook.
 bool EntryLineEditor(const TSettingEdit& edit);
+// The same on the line of the item in the menu given (nullptr: the box).
+bool EntryLineEditor(ui::TMenu* menu, const TSettingEdit& edit);
 // The entry of one character (sekCharacter) on the line of the command's
 // item in the main menu, with the character table on F3 (EditCharacterSetting,
 // shell/settings/settings_dialogs.h): ceConfirmed after it saved the installation

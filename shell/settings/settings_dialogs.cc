@@ -374,15 +374,12 @@ constexpr uint8_t kEntryMouseCancel = 66;
 
 }  // namespace
 
-TCharacterEditEnd EditCharacterSetting(ui::TMenu& m, uint32_t command, uint8_t lowest, uint8_t highest,
-                                       char& setting) {
+bool OpenMenuLine(ui::TMenu& m, uint32_t command, TMenuLine& place) {
   ui::TSubMenu* sub = nullptr;
   size_t index = 0;
-  if (!FindMenuItemPlace(m.root, command, sub, index) || sub->horizontal) return ceLeft;
+  if (!FindMenuItemPlace(m.root, command, sub, index) || sub->horizontal) return false;
   const ui::TMenuItem& item = sub->items[index];
-  if (LastChosenIs(m, command) && m.ChosenKey == platform::kKeySpace) setting = ' ';
-
-  // The item's line as the menu draws it, the field at its right end.
+  // The item's line as the menu draws it.
   const int frame = sub->framed ? 1 : 0;
   const int left = sub->left + frame, row = sub->top + frame + item.row - 1;
   int width = sub->width;
@@ -390,16 +387,34 @@ TCharacterEditEnd EditCharacterSetting(ui::TMenu& m, uint32_t command, uint8_t l
     for (const ui::TMenuItem& it : sub->items) width = std::max(width, int(MenuItemText(m, it).size()));
   width = std::max(width, 1);
   const int right = std::min(left + width - 1, platform::ScreenColumns());
-  if (row < 1 || row > platform::ScreenRows() || left > right) return ceLeft;
-  platform::TScreenBuffer under;
-  platform::SaveRect(left, row, right, row, under);
+  if (row < 1 || row > platform::ScreenRows() || left > right) return false;
+  place.left = left;
+  place.right = right;
+  place.row = row;
+  platform::SaveRect(left, row, right, row, place.under);
   std::string line = MenuItemText(m, item);
   line.resize(size_t(right - left + 1), ' ');
   platform::FastWrite(left, row, ui::ScreenCodePage(line), m.colors[4]);
-  // An item that shows its value as "[x]" at its end keeps the brackets:
+  // An item that shows its value as "[...]" at its end keeps the brackets:
   // the field takes the value's place between them.
-  int fieldColumn = right;
-  if (line.size() >= 3 && line.back() == ']' && line[line.size() - 3] == '[') fieldColumn = right - 1;
+  place.fieldRight = right;
+  place.fieldLeft = left;
+  const size_t open = line.rfind('[');
+  if (line.size() >= 3 && line.back() == ']' && open != std::string::npos) {
+    place.fieldRight = right - 1;
+    place.fieldLeft = left + int(open);
+  }
+  return true;
+}
+
+void CloseMenuLine(const TMenuLine& place) { platform::RestoreRect(place.left, place.row, place.under); }
+
+TCharacterEditEnd EditCharacterSetting(ui::TMenu& m, uint32_t command, uint8_t lowest, uint8_t highest,
+                                       char& setting) {
+  TMenuLine place;
+  if (!OpenMenuLine(m, command, place)) return ceLeft;
+  if (LastChosenIs(m, command) && m.ChosenKey == platform::kKeySpace) setting = ' ';
+  const int row = place.row, fieldColumn = place.fieldRight;
 
   const ui::TDialogColors colours = ui::ColorSets().DialogColors;
   ui::TEntryScreen s;
@@ -442,7 +457,7 @@ TCharacterEditEnd EditCharacterSetting(ui::TMenu& m, uint32_t command, uint8_t l
   ui::SetEntryKeyReader(keptReader);
   ui::DisposeEntryScreen(s);
   MessageLineHook("");
-  platform::RestoreRect(left, row, under);
+  CloseMenuLine(place);
   if (end == ceLeft) return ceLeft;
   setting = value;
   // A character from the table is kept in memory; it is saved with the

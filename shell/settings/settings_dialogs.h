@@ -31,6 +31,19 @@ TCharacterEditEnd EditCharacterSetting(ui::TMenu& menu, uint32_t command, uint8_
 // The same on the program's main menu.
 TCharacterEditEnd EditCharacterSetting(uint32_t command, uint8_t lowest, uint8_t highest, char& setting);
 
+// The line of a menu item, for an editor that stands on it: OpenMenuLine
+// finds the item, keeps what the line shows and draws the item's text over
+// the menu's width in the current-item colour; the value field ends at
+// fieldRight (inside the brackets when the item shows its value as "[...]",
+// which begin after fieldLeft). CloseMenuLine puts the line back.
+struct TMenuLine {
+  int left = 0, right = 0, row = 0;
+  int fieldLeft = 0, fieldRight = 0;  // fieldLeft: the "[" of a bracketed value, else left
+  platform::TScreenBuffer under;
+};
+bool OpenMenuLine(ui::TMenu& menu, uint32_t command, TMenuLine& line);
+void CloseMenuLine(const TMenuLine& line);
+
 struct TChoiceItem {
   std::string text;
   int value = 0;

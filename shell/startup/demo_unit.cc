@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -11,18 +12,35 @@
 
 namespace orb::shell {
 
-bool PrepareDemoUnit(const std::string& folder, std::string_view unitName, std::string* why) {
+bool PrepareDemoUnit(const std::string& folder, std::string_view unitName, std::string* why, int station) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  fs::create_directories(folder, ec);
   if (ec || chdir(folder.c_str()) != 0) {
     if (why) *why = folder + ": " + (ec ? ec.message() : std::string(std::strerror(errno)));
     return false;
   }
-  if (std::filesystem::exists(std::filesystem::path(folder) / "ORB.$NS")) return true;
-  ResetUserRecord();
-  TUserRecord& u = UserRecord();
-  u.Nazev1 = std::string(unitName.substr(0, 30));
-  SaveUserRecord();
+  const fs::path unitRecord = fs::path(folder) / "ORB.$NS";
+  if (!fs::exists(unitRecord)) {
+    ResetUserRecord();
+    TUserRecord& u = UserRecord();
+    u.Nazev1 = std::string(unitName.substr(0, 30));
+    SaveUserRecord();
+  }
+  if (station <= 0) return true;
+  if (station > 50) {
+    if (why) *why = "station " + std::to_string(station) + " is not in 1..50";
+    return false;
+  }
+  // A station reads the user record of its own number: the unit's, copied
+  // once; one the station already has stays as it is.
+  char suffix[3];
+  std::snprintf(suffix, sizeof suffix, "%02d", station);
+  const fs::path stationRecord = fs::path(folder) / (std::string("ORB.$") + suffix);
+  if (!fs::exists(stationRecord) && !fs::copy_file(unitRecord, stationRecord, ec)) {
+    if (why) *why = stationRecord.string() + ": " + ec.message();
+    return false;
+  }
   return true;
 }
 

@@ -11,7 +11,9 @@ namespace orb::shell {
 
 // Makes the folder when missing and, when it holds no user record yet,
 // writes one named unitName. False with a reason when the folder cannot be
-// made or used. The current folder is the unit's folder afterwards.
-bool PrepareDemoUnit(const std::string& folder, std::string_view unitName, std::string* why);
+// made or used. With a station number (1..50) the station gets its own
+// user record too, a copy of the unit's, so that it can join the unit. The
+// current folder is the unit's folder afterwards.
+bool PrepareDemoUnit(const std::string& folder, std::string_view unitName, std::string* why, int station = 0);
 
 }  // namespace orb::shell

@@ -30,6 +30,8 @@
 #include "ui/kit/programs.h"
 #include "ui/lists/record_browser.h"
 #include "ui/common/serial_ports.h"
+#include "ui/common/dates.h"
+#include "ui/kit/main_panels.h"
 
 namespace orb::shell {
 namespace {
@@ -156,9 +158,10 @@ void ExitHandler() {
     SaveInstallationFilesHook();
     SaveDesktopThemesHook();
   }
+  // Alt+X ends with 500 (the command that ran starts again) and notes its key.
+  const bool altX = code == 255 || ui::MainScreenSources().exitKeyCode() == 255;
   if (s.phase > 0)
-    shell::WriteProgramLogLine(K("=== Konec práce programu "_kam) +
-                               (code == 255 ? "stiskem [Alt_X] ..." : "==="));
+    shell::WriteProgramLogLine(K("=== Konec práce programu "_kam) + (altX ? "stiskem [Alt_X] ..." : "==="));
   CloseSessionFilesHook();
   EngineDoneHook();
   FreeAccessRightsTableHook();
@@ -263,6 +266,11 @@ int RunProgram(int argc, char** argv) {
   SetProcessParameters(std::move(params));
 
   std::vector<TModuleInit> inits = ModuleInits();
+  // The working date starts as today, before the records take their period
+  // from it; one set before the start by the caller stays.
+  inits.push_back({isPlatform, "working date", [] {
+                     if (ui::WorkingDate() == 0) ui::InitDates();
+                   }});
   inits.push_back({isPlatform, "entry screens", ui::InitPictureCharSets});
   inits.push_back({isPlatform, "record browser", ui::ResetBrowseHooks});
   // The serial-port interface before any driver: every slot answers 8905, and

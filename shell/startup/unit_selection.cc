@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
@@ -122,7 +123,7 @@ bool WriteTextFile(const std::string& name, const std::string& text) {
 std::string ShownFolder(const std::string& folder) {
   std::error_code ec;
   fs::path p = fs::weakly_canonical(fs::path(NativePath(folder)), ec);
-  return ec ? folder : p.string();
+  return ec ? platform::ShownPath(folder) : p.string();
 }
 
 // The largest list file the built-in editor takes (its buffer keeps one

@@ -148,7 +148,7 @@ bool OpenProgramSession() {
     const auto& params = ProcessParameters();
     PlainWriteLn(pcLightGrey, "Program : " + (params.empty() ? std::string() : params[0]));
     PlainLineEnd();
-    PlainWriteLn(pcYellow, "Soubor  : " + shown);
+    PlainWriteLn(pcYellow, "Soubor  : " + platform::ShownPath(shown));
     PlainLineEnd();
     PlainWriteLn(pcCyan, "Chyba   : [" + std::to_string(state) + "]");
     PlainLineEnd();
@@ -176,7 +176,7 @@ void ShowSessionRefusal(std::string_view message) {
   }
   if (!line.empty()) PlainWriteLn(pcLightGrey, line);
   PlainLineEnd();
-  PlainWriteLn(pcWhite, std::string("PS: v nouzi je mozno adresár "_kam) + ExpandPath("\\!_PROVOZ\\") +
+  PlainWriteLn(pcWhite, std::string("PS: v nouzi je mozno adresár "_kam) + platform::ShownPath(ExpandPath("\\!_PROVOZ\\")) +
                             " vymazat rucne. :=)");
   PlainLineEnd();
 }

@@ -156,7 +156,9 @@ std::string StationRowText(const TStationRecord& r, int key) {
     first = std::string(1, state) + NameColumn(r) + " " + r.Station.str() + state;
   else
     first = std::string(1, state) + r.Station.str() + " " + NameColumn(r) + state;
-  if (own) return K("■"_kam) + first.substr(1) + K(" Tento počítač ... "_kam);
+  // This station: "■" in place of the first state character, the text in
+  // place of the second, so that it stands under "AKTUÁLNÍ STAV".
+  if (own) return K("■"_kam) + first.substr(1, first.size() - 2) + K(" Tento počítač ... "_kam);
   return first + PaddedText(r.Activity.view(), 40);
 }
 

@@ -305,7 +305,9 @@ bool LoginWithCode(std::string_view typed) {
   TLoginValues& v = Values();
   const TLoginValues before = v;
   const std::string text = ui::RightAlignNumber(typed, 6);
-  v.IsAdministrator = IsAdminPassword(text);
+  // The password is compared as typed, as the administrator's own box does:
+  // the right-aligned number drops leading zeros, and "000000" would never match.
+  v.IsAdministrator = IsAdminPassword(typed);
   if (v.IsAdministrator) {
     v.CurrentUserCode = 0;
     v.CurrentUserName = K("Správce systému"_kam);
@@ -504,7 +506,8 @@ std::string RightsPrintFileName(int32_t recordNumber) {
 bool CheckAccessUserCode(std::string_view code) {
   const std::string text = ui::RightAlignNumber(code, 6);
   if (ui::IsBlankOrZero(text)) return false;
-  if (!IsAdminPassword(text)) return true;
+  // Both spellings log in: the code as typed (the administrator's) and right-aligned.
+  if (!IsAdminPassword(code) && !IsAdminPassword(text)) return true;
   WarningHook(BoxedLineHook(K("Přístup"_kam)) + K("Tento kód nelze použít.~~"_kam) +
               K("Uživatel nesmí mít stejné heslo jako správce systému!"_kam));
   return false;

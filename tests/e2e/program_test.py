@@ -100,6 +100,24 @@ class ProgramRun(unittest.TestCase):
             t.send_keys("n")
             # The bar, a pull-down, arrows, a notice, Alt+X.
             lines = t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
+            # A new unit's period is the current month.
+            today = time.localtime()
+            self.assertIn("Období [%02d-%04d]" % (today.tm_mon, today.tm_year), lines[0], t.framed(lines))
+            # The held-key hints on keys of their own, help and appearance say
+            # they are not available yet.
+            t.send_keys("S-F1")
+            t.wait_for(" Alt + klávesa ")
+            t.wait_for("Alt: X-Ukončení programu")
+            t.send_keys("S-F2")
+            lines = t.wait_for("F1-Diakritika")
+            self.assertFalse(any(" Alt + klávesa " in l for l in lines), t.framed(lines))
+            for key, notice in (("F1", "Nápověda není v této verzi programu k dispozici."),
+                                ("F10", "Nastavení vzhledu plochy není v této verzi programu")):
+                t.send_keys(key)
+                t.wait_for(notice)
+                t.send_keys("Enter")
+                t.wait_until(lambda ls: not any(notice in l for l in ls), "the notice of %s closed" % key)
+            lines = t.wait_until(bar_ready, "the menu bar again")
             titles = {" Vstupy ": 16, " Výstupy ": 24, " Číselníky ": 33, " Servis ": 44,
                       " Nastavení ": 52, " Různé ": 63, " Program ": 70}
             bar = lines[1].ljust(cols)  # the capture drops trailing blanks
@@ -120,6 +138,8 @@ class ProgramRun(unittest.TestCase):
             # ends inside the command (asking first when the register says so).
             self.end_with_alt_x(t)
             self.assertEqual(self.end_status(t), 500 % 256)
+            # The farewell box stays on the terminal's own screen.
+            t.wait_for("Na shledanou v programu ORBANEX")
         # The records and the desktop file are saved; no table of the module
         # whose command was refused was made.
         names = set(os.listdir(self.unit)) - {".status"}
@@ -131,6 +151,7 @@ class ProgramRun(unittest.TestCase):
         log = self.log()
         self.assertIn(b"*** ORB 17.00 - start programu", log)
         self.assertIn(b"=== Konec pr", log)
+        self.assertIn(b"stiskem [Alt_X] ...", log)
         self.assertIn(b"(3)", log)
 
         # Second start in the same unit: no bank-forms warning; the command
@@ -160,10 +181,60 @@ class ProgramRun(unittest.TestCase):
     def start_station(self, number):
         return start_station(PROGRAM, self.unit, number)
 
+    def test_period_set_in_the_dialog_survives_a_restart(self):
+        with self.session(80, 25) as t:
+            t.wait_for(BANK_FORMS)
+            t.send_keys("Enter")
+            t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+            t.send_keys("n")
+            t.wait_until(bar_ready, "the menu")
+            t.send_keys("Escape")  # the inputs pull-down closes
+            t.wait_until(lambda ls: not any("1. Přijaté faktury" in l for l in ls), "the pull-down closed")
+            for key in ("Right", "Right", "Right", "Right", "Down"):
+                t.send_keys(key)
+            t.wait_for("1. Období")
+            t.send_keys("1")
+            t.wait_for("Účetní období : ")
+            t.send_text("0525")
+            t.send_keys("F2")
+            t.wait_until(lambda ls: "Období [05-2025]" in ls[0], "the status line with the new period")
+            t.send_keys("M-x")
+            self.finish(t)
+        with self.session(80, 25) as t:
+            # The menu opens where it was left (the settings pull-down).
+            t.wait_for("1. Období")
+            t.wait_until(lambda ls: "Období [05-2025]" in ls[0], "the period kept over the restart")
+            t.send_keys("M-x")
+            self.finish(t)
+
+    def test_station_without_its_user_record_names_the_file_with_slashes(self):
+        argv = ["sh", "-c", '"$0" /L3; echo $? > .status', PROGRAM]
+        with TmuxSession(argv, cols=80, rows=25, cwd=self.unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
+                         timeout=20.0) as t:
+            lines = t.wait_for("Stisknete jakoukoliv klavesu ...")
+            text = "\n".join(lines)
+            self.assertIn("Soubor [%s/ORB.$03] nelze otevrít." % os.path.realpath(self.unit), text, t.framed(lines))
+            # The bell after the prompt sounds; it is no character on the screen.
+            prompt = [l for l in lines if "Stisknete jakoukoliv klavesu ..." in l][0]
+            self.assertEqual(prompt.rstrip(), "Stisknete jakoukoliv klavesu ...", t.framed(lines))
+            t.send_keys("Enter")
+            self.finish(t)
+            self.assertEqual(self.end_status(t), 605 % 256)
+
+    def test_without_a_terminal_the_program_says_so(self):
+        r = subprocess.run([PROGRAM], cwd=self.unit, stdin=subprocess.DEVNULL, capture_output=True,
+                           env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"), timeout=30)
+        out, err = r.stdout.decode("utf-8", "replace"), r.stderr.decode("utf-8", "replace")
+        self.assertIn("Standardní výstup není terminál.", out)
+        self.assertIn("standard output is not a terminal", err)
+        self.assertNotIn("Hlavní nabídka", out)
+
     def test_end_request_nobody_answers_ends_the_other_station(self):
-        # Two stations of a network in one unit, each with its user record.
+        # Two stations of a network in one unit: the demo unit gives each its
+        # user record.
         for n in (1, 2):
-            shutil.copy(os.path.join(self.unit, "ORB.$NS"), os.path.join(self.unit, "ORB.$%02d" % n))
+            subprocess.run([DEMO, self.unit, str(n)], check=True, timeout=30)
+            self.assertTrue(os.path.exists(os.path.join(self.unit, "ORB.$%02d" % n)))
         second = self.start_station(2)
         first = self.start_station(1)
         try:

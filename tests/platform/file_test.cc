@@ -144,6 +144,21 @@ TEST_F(PlatformFiles, NameInAnotherCaseIsFoundFolderByFolder) {
 // The path handed to the system's own calls: the found spelling of every
 // level, the name as spelled when its folder is missing (so a mkdir or a
 // stat answers for itself), nothing for nothing.
+// Paths shown to the user use the separator of this system, one between
+// each two parts, whatever the DOS name joined to a folder brings.
+TEST(ShownPath, DosSeparatorsBecomeOneSlash) {
+  struct {
+    const char *dos, *shown;
+  } cases[] = {
+      {"/home/x/demo\\FRM\\", "/home/x/demo/FRM/"},
+      {"/home/x/demo\\!_PROVOZ\\ORB_01.TMP", "/home/x/demo/!_PROVOZ/ORB_01.TMP"},
+      {"/home/x/demo/\\ORB.$01", "/home/x/demo/ORB.$01"},
+      {"ORB.$NS", "ORB.$NS"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownPath(c.dos), c.shown) << c.dos;
+}
+
 TEST_F(PlatformFiles, NativeFileNameFindsTheSpellingOrKeepsTheName) {
   dir.MakeFolder("data");
   dir.Put("data/faktury.dat", "x");

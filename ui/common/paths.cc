@@ -30,7 +30,7 @@ bool IsFolder(const std::string& native) {
 void ShowFolderError(std::string_view title, std::string_view path, int dosError) {
   std::string text = BoxedLineHook(title);
   text += "Adresář : "_kam;
-  text += path;
+  text += platform::ShownPath(path);
   text += "~";
   text += "Chyba : "_kam;
   text += std::to_string(dosError);

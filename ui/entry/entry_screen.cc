@@ -58,6 +58,7 @@ void ResetEntryState() { EntryState() = MakeInitialState(); }
 
 void ShowProgramHelp(uint8_t, uint16_t, uint16_t, uint16_t) {
   WriteProgramLogLine("Nápověda - neprovedeno: tato část programu zatím není k dispozici"_kam);
+  ReportHook(BoxedLineHook("Nápověda"_kam) + std::string("Nápověda není v této verzi programu k dispozici."_kam));
 }
 
 THook<void(uint8_t, uint16_t, uint16_t, uint16_t)> EntryHelpHook{ShowProgramHelp};

@@ -105,18 +105,20 @@ void ExpandCaretCodes(std::string& text) {
   text = std::move(out);
 }
 
-void DrawMarkedText(std::string_view text, int left, int top, int right, int /*bottom*/, uint8_t initialColour,
-                    uint8_t colour1, uint8_t colour2, uint8_t colour3, uint8_t colour4, uint8_t colour5,
-                    uint16_t delay) {
-  if (text.empty()) return;
+namespace {
+
+// Lays a marked text out from the window's (left, top) in width columns,
+// drawing it when draw is set; answers the rows it takes. A word longer than
+// the whole width (a deep folder) goes on over the next rows, never past the
+// right edge.
+int LayOutMarkedText(std::string_view text, int left, int top, int width, const uint8_t boxColours[6],
+                     uint16_t delay, bool draw) {
+  if (text.empty()) return 0;
   if (text.size() >= 255) text = text.substr(0, 254);
-  HideMouse();
-  const uint8_t boxColours[6] = {initialColour, colour1, colour2, colour3, colour4, colour5};
-  uint8_t stack[6] = {initialColour, 0, 0, 0, 0, 0};
+  uint8_t stack[6] = {boxColours[0], 0, 0, 0, 0, 0};
   int depth = 0;
-  uint8_t current = initialColour;
+  uint8_t current = boxColours[0];
   int row = 1, column = 1;
-  const int width = right - left + 1;
   const char brk = MessageGlobals.MessageLineBreak;
   std::string t(text);
   ExpandCaretCodes(t);
@@ -157,6 +159,14 @@ void DrawMarkedText(std::string_view text, int left, int top, int right, int /*b
         continue;
       }
       skipBlanks = false;
+      if (column > width) {  // the rest of a word wider than the box
+        newLine();
+        skipBlanks = false;
+      }
+      if (!draw) {
+        ++column;
+        continue;
+      }
       if (b == 254) {
         WriteInWindow(left + column - 1, top + row - 1, " ", current);
         ++column;
@@ -171,7 +181,24 @@ void DrawMarkedText(std::string_view text, int left, int top, int right, int /*b
     }
     pos = end;
   }
+  return column == 1 && row > 1 ? row - 1 : row;
+}
+
+}  // namespace
+
+void DrawMarkedText(std::string_view text, int left, int top, int right, int /*bottom*/, uint8_t initialColour,
+                    uint8_t colour1, uint8_t colour2, uint8_t colour3, uint8_t colour4, uint8_t colour5,
+                    uint16_t delay) {
+  if (text.empty()) return;
+  HideMouse();
+  const uint8_t boxColours[6] = {initialColour, colour1, colour2, colour3, colour4, colour5};
+  LayOutMarkedText(text, left, top, right - left + 1, boxColours, delay, true);
   ShowMouse();
+}
+
+int MarkedTextRows(std::string_view text, int width) {
+  const uint8_t none[6] = {};
+  return LayOutMarkedText(text, 1, 1, width, none, 0, false);
 }
 
 void ShowDialog(TMessageKind kind, std::string_view text, uint8_t& answer) {
@@ -181,7 +208,11 @@ void ShowDialog(TMessageKind kind, std::string_view text, uint8_t& answer) {
   sets.DialogColors = mc;
   if (MessageGlobals.MessageBoxHeightStep > 3) MessageGlobals.MessageBoxHeightStep = 3;
   if (MessageGlobals.MessageBoxHeightStep < 0) MessageGlobals.MessageBoxHeightStep = 0;
-  const int step = MessageGlobals.MessageBoxHeightStep;
+  // The box grows (two rows a step) until its text, wrapped lines and full
+  // lines counted, ends above the buttons: rows 2 to 7 + 2 x step.
+  int step = MessageGlobals.MessageBoxHeightStep;
+  const int textRows = MarkedTextRows(ScreenCodePage(text), 54);
+  while (step < 3 && 1 + textRows > 7 + 2 * step) ++step;
 
   TButtonBar bar;
   switch (kind) {

@@ -60,6 +60,8 @@ void ExpandCaretCodes(std::string& text);
 void DrawMarkedText(std::string_view text, int left, int top, int right, int bottom, uint8_t initialColour,
                     uint8_t colour1, uint8_t colour2, uint8_t colour3, uint8_t colour4, uint8_t colour5,
                     uint16_t delay);
+// The rows DrawMarkedText takes for the text in width columns.
+int MarkedTextRows(std::string_view text, int width);
 
 // The message box: answer in is the default, out the choice (2 for Esc and
 // "Zpět"; 0 "Ano", 1 "Ne", 3 list, 4 new record, 5 import).

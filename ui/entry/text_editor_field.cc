@@ -147,6 +147,16 @@ class TTextEditor {
     return nx < 0 ? last_ : nx;
   }
   bool NoDelete() const { return f_.flags & (effOneChar | effYesNo); }
+  // The characters the field takes from the cursor on: every input place
+  // when typing overwrites (or pushes out), the blank ones when it inserts.
+  int TypingRoom() const {
+    if (!IsInput(cursor_)) return 0;
+    const bool inserting = EntryState().insertState && !NoDelete() && !(f_.options & efoInsertPushesOut);
+    int n = 0;
+    for (int k = cursor_; k >= 0 && k < n_; k = NextInput(k))
+      if (!inserting || work_[size_t(k)] == ' ') ++n;
+    return n;
+  }
   int StartPosition(int start) const;
   void Align(std::string& t) const;
   void BlankOutSeparators(std::string& t) const;
@@ -326,7 +336,13 @@ uint8_t TTextEditor::Run(int cursorStart) {
   std::string pasted;
   size_t pasteAt = 0;
   uint8_t result = 0;
+  // The room of an outer field comes back when this one ends.
+  struct TRoomScope {
+    int saved = EntryState().typedTextRoom;
+    ~TRoomScope() { EntryState().typedTextRoom = saved; }
+  } room;
   for (;;) {
+    EntryState().typedTextRoom = TypingRoom();
     if (cursor_ + 1 > offset_ + f_.width) offset_ = cursor_ + 1 - f_.width;
     if (cursor_ < offset_) offset_ = cursor_;
     if (offset_ < 0) offset_ = 0;

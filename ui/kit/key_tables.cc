@@ -246,6 +246,7 @@ void BindMenuKeys() {
   bind(25, AltKeyOf('w'));
   bind(26, KeyF(9));
   bind(27, KeyF(10));
+  bind(28, kKeyScreenResized);
 }
 
 void ResetKeyTables() { S() = TKeyTablesState{}; }

@@ -44,6 +44,9 @@ bool SecondKeyControl();
 TKeyTable& PickListKeyTable();
 TKeyTable& MenuKeyTable();
 void BindPickListKeys();
+// The menu's exit code 28: the screen took a new size and is drawn anew
+// (the main loop's idle step gives the pseudo key).
+inline constexpr uint16_t kKeyScreenResized = 0xFE00;
 void BindMenuKeys();
 // Puts the kit's tables and the switch back to load time.
 void ResetKeyTables();

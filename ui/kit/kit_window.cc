@@ -67,6 +67,19 @@ TWindow* MakeWindow(int left, int top, int right, int bottom, bool frame, bool c
   if (left < 1 || top < 1 || right > ScreenColumns() || bottom > ScreenRows()) return nullptr;
   if (right < left || bottom < top) return nullptr;
   if (frame && (right - left < 1 || bottom - top < 1)) return nullptr;
+  // A framed window is at least as wide as its title: it grows to the right,
+  // or to the left where the screen ends (its contents keep their places
+  // unless the screen is too narrow).
+  if (frame && !header.empty()) {
+    const int extra = int(ScreenCodePage(header).size()) - (right - left - 1);
+    if (extra > 0) {
+      right += extra;
+      if (right > ScreenColumns()) {
+        left = std::max(1, left - (right - ScreenColumns()));
+        right = ScreenColumns();
+      }
+    }
+  }
   auto w = std::make_unique<TWindow>();
   w->left = left;
   w->top = top;

@@ -180,7 +180,7 @@ void DrawUserPanel() {
     platform::FastWriteColors(2, R - 2, ScreenCodePage(unit + " \x01" + operatorName + "\x01"), colours);
     return;
   }
-  std::string path = ProgramDirectory();
+  std::string path = platform::ShownPath(ProgramDirectory());
   std::string network;
   if (g_sources.stationTableOpen() && g_sources.driveNetworkName(network)) {
     std::string prefix;

@@ -95,6 +95,16 @@ std::string TextModeName(uint8_t mode) {
   return "?????";
 }
 
+bool FollowDeviceSize(int columns, int rows) {
+  auto& s = S();
+  if (s.mode != 13 || columns <= 0 || rows <= 0) return false;
+  if (columns == ScreenColumns() && rows == ScreenRows()) return false;
+  s.reqColumns = columns;
+  s.reqRows = rows;
+  ScreenReinitHook();
+  return ScreenColumns() == columns && ScreenRows() == rows;
+}
+
 void RequestedScreenSize(int& columns, int& rows) {
   columns = S().reqColumns;
   rows = S().reqRows;

@@ -25,6 +25,10 @@ std::string TextModeName(uint8_t mode);
 extern THook<void()> ScreenReinitHook;
 // The size the last SetTextMode asked for.
 void RequestedScreenSize(int& columns, int& rows);
+// The device took a new size: in the inherited mode (13) the screen takes it
+// (true when its size changed); a fixed mode keeps its size and is shown
+// clipped or with a margin.
+bool FollowDeviceSize(int columns, int rows);
 
 using TPaletteRegisters = std::array<uint8_t, 17>;  // 16 palette registers and the border
 struct TRgb {

@@ -524,12 +524,15 @@ void CalendarPanel() {
   }
   int16_t ld, lm, ly;
   DateToDMY(S + N - 1, ld, lm, ly);
-  const int W = int(longest) + 13;
+  // The panel is at least as wide as its title (the months and the year),
+  // with room beside it for the week number on the top row.
+  const std::string title = " " + months + ":" + std::to_string(ly) + " ";
+  const int W = std::max(int(longest) + 13, int(title.size()) + 4);
   const int seps = separators(N);
   const int top = B - N - seps - 1;
   const TCalendarColors& c = g_cal.colors;
   DrawShadowedBox(L - 1, top, L + W + 4, B, c.base, false, c.frame, c.title, c.shadow, "");
-  DrawFrame(L, top, L + W + 3, B, kSingleFrame, c.frame, c.title, " " + months + ":" + std::to_string(ly) + " ");
+  DrawFrame(L, top, L + W + 3, B, kSingleFrame, c.frame, c.title, title);
   auto weekNumberAt = [&](int row, TDayNumber d) {
     const std::string wn = std::to_string(WeekNumber(d));
     platform::FastWrite(L + W + 1 - int(wn.size()) + 1, row, wn, c.frame);

@@ -15,6 +15,10 @@
 #include "shell/startup/services.h"
 #include "ui/kit/main_panels.h"
 #include "ui/common/shell_values.h"
+#include "shell/users/users.h"
+#include "ui/common/dates.h"
+#include "ui/entry/period_checks.h"
+#include "ui/common/periods.h"
 
 namespace orb::shell::test {
 namespace {
@@ -328,8 +332,53 @@ TEST_F(InstallRecordRunTest, ServicesAnswerFromTheRecords) {
   EXPECT_TRUE(DeleteListFilesAtExitHook());
   EXPECT_EQ(ui::MainScreenSources().desktopFillColor(), 49);
   EXPECT_EQ(ui::MainScreenSources().desktopFillChar(), 178);
+  // The user panel names the unit and, once someone has logged in, the operator.
+  EXPECT_FALSE(ui::MainScreenSources().operatorLoggedIn());
+  LoginValues().CurrentUserName = "Novák"_kam;
+  EXPECT_TRUE(ui::MainScreenSources().operatorLoggedIn());
+  EXPECT_EQ(ui::MainScreenSources().userPanel().unitName, "Firma");
+  EXPECT_EQ(ui::MainScreenSources().userPanel().userName, "Novák"_kam);
+  LoginValues() = TLoginValues{};
   ui::ResetShellValueHooks();
   ui::ResetMainScreen();
+}
+
+// The time-data dialog's period belongs to the record: the next applying of
+// the settings (any settings change) and the next start keep it.
+TEST_F(InstallRecordRunTest, PeriodOfTheTimeDataDialogSurvivesASettingsChangeAndARestart) {
+  WriteUserFile();
+  InstallSettingsServices();
+  LoadInstallationFilesHook();
+  ASSERT_EQ(ui::PeriodSettings.ucetniObdobi, "03-26");
+  // What the dialog does when it is accepted with the period 07-26.
+  ui::PeriodSettings.ucetniObdobi = "07-26";
+  const ui::TDayNumber date = ui::DMYToDate(20, 7, 2026);
+  ui::PeriodCheckHooks().StoreTimeData(date, ui::HMSToTime(10, 0, 0));
+  EXPECT_EQ(ReadFile(InstallFile()).substr(380, 5), "07-26");
+  EXPECT_EQ(GetLE32(ReadFile(InstallFile()).data() + 385), uint32_t(date));
+  // A settings change: the record is applied and saved again.
+  InstallationRecord().Zvuk = 0;
+  ApplyInstallationRecordHook();
+  SaveInstallationFilesHook();
+  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "07-26");
+  EXPECT_EQ(Naming().UcetniObdobi, "07-26");
+  // The next start reads it back.
+  ui::PeriodSettings.ucetniObdobi.clear();
+  LoadInstallationFilesHook();
+  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "07-26");
+  ui::PeriodCheckHooks().StoreTimeData.Reset();
+}
+
+// A program started without a working date of the caller takes today's: a
+// new unit's period is the current month, never "  -  ".
+TEST_F(InstallRecordRunTest, FirstStartTakesThePeriodFromTodaysDate) {
+  WriteUserFile();
+  ui::SetWorkingDate(0);
+  ui::SystemClockHook.Set([] { return ui::TClockReading{2026, 11, 9, 8, 0, 0}; });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(ReadFile(InstallFile()).substr(380, 5), "11-26");
+  EXPECT_EQ(ui::WorkingDate(), ui::DMYToDate(9, 11, 2026));
+  ui::SystemClockHook.Reset();
 }
 
 TEST_F(InstallRecordRunTest, StartWithoutUserFileEndsWith605AndSavesNothing) {

@@ -147,6 +147,34 @@ TEST_F(MainLoopTest, ChosenCommandReachesTheDispatcherAndEscEndsAfterTheQuestion
   EXPECT_EQ(platform::ReadScreenText(70, 2, 9), " Program ");
 }
 
+// The terminal changes its size while the menu waits: the screen that took
+// the terminal's size follows it and is drawn whole at the new size; a fixed
+// mode keeps its size.
+TEST_F(MainLoopTest, ResizedTerminalRedrawsTheMainScreenAtItsNewSize) {
+  struct {
+    uint8_t mode;
+    int columns, rows;
+  } cases[] = {{13, 94, 40}, {1, 80, 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    platform::InitConsole(&con, 80, 25);
+    ui::SetTextMode(c.mode);
+    con.Resize(94, 40);
+    con.Keys({kEsc, kEsc});
+    ScriptAnswers({true, false});
+    MainLoop();
+    EXPECT_EQ(platform::ScreenColumns(), c.columns);
+    EXPECT_EQ(platform::ScreenRows(), c.rows);
+    const int C = c.columns, R = c.rows;
+    // The bar, the version on the desktop and the user panel at the new size.
+    EXPECT_EQ(platform::ReadScreenText(70, 2, 9), " Program ");
+    EXPECT_EQ(platform::ReadScreenText(C - 22, R - 3, 21), "  Verze: [17.00.P08] ");
+    EXPECT_NE(PlainMessageText(platform::ReadScreenText(1, R - 6, C)).find("Uživatel"), std::string::npos)
+        << PlainMessageText(platform::ReadScreenText(1, R - 6, C));
+  }
+  ui::SetTextMode(1);
+}
+
 TEST_F(MainLoopTest, ModuleNotBuiltGivesItsNoticeAndTheMenuGoesOn) {
   con.Keys({kEnter, kEnter, kEsc, kEsc, kEsc});  // 2 opens, 3 is chosen
   ScriptAnswers({true, false});
@@ -755,6 +783,40 @@ TEST_F(MainLoopTest, HostNamesForTheLoginStatusLine) {
   EXPECT_EQ(PlainMessageText(ui::ScreenTextToPlain(platform::ReadScreenText(1, 1, 27))), "Název počítače : [STANICE1]");
   unsetenv("USERDOMAIN");
   unsetenv("USERNAME");
+}
+
+// A Linux terminal seldom sets USERNAME: the login shell's USER, then
+// LOGNAME, names the user.
+TEST_F(MainLoopTest, HostNamesUserFallsBackToUserThenLogname) {
+  struct {
+    const char *username, *user, *logname, *shown;
+  } cases[] = {
+      {"novak", "root", "adm", "novak"},
+      {nullptr, "root", "adm", "root"},
+      {nullptr, nullptr, "adm", "adm"},
+  };
+  setenv("USERDOMAIN", "STANICE1", 1);
+  const char* keep[] = {"USERNAME", "USER", "LOGNAME"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* v = std::getenv(keep[i]);
+    had[i] = v != nullptr;
+    if (v) saved[i] = v;
+  }
+  for (const auto& c : cases) {
+    const char* values[] = {c.username, c.user, c.logname};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) setenv(keep[i], values[i], 1);
+      else unsetenv(keep[i]);
+    }
+    EXPECT_EQ(HostNamesText(), std::string("Název počítače : [STANICE1]  Uživatel ["_kam) + c.shown + "].");
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) setenv(keep[i], saved[i].c_str(), 1);
+    else unsetenv(keep[i]);
+  }
+  unsetenv("USERDOMAIN");
 }
 
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "ui/entry/entry_screen.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/station_fixture.h"
@@ -33,6 +36,27 @@ class PhraseBookTest : public TUsersTest {
     TUsersTest::TearDown();
   }
 };
+
+// A phrase typed into a field stops at the field's end: the keys beyond the
+// room the field has left are never typed, so none reaches the next field.
+TEST_F(PhraseBookTest, TypedPhraseStopsAtTheEndOfTheField) {
+  platform::THeadlessConsole console{80, 25};
+  platform::InitConsole(&console, 80, 25);
+  struct {
+    int room;
+    const char* typed;
+  } cases[] = {{3, "ABC"}, {-1, "ABCDEF"}, {10, "ABCDEF"}, {0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    ui::EntryState().typedTextRoom = c.room;
+    PlayKeyStringHook("ABCDEF");
+    std::string got;
+    while (platform::KeyWaiting()) got += char(platform::ReadKeyWord());
+    EXPECT_EQ(got, c.typed);
+  }
+  ui::EntryState().typedTextRoom = -1;
+  platform::ResetConsole();
+}
 
 TEST_F(PhraseBookTest, RecordsAreKeptAcrossOpensWithTheirKeys) {
   ASSERT_TRUE(OpenPhraseBook());

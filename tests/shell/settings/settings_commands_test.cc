@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "shell/settings/settings_fixture.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -489,13 +490,7 @@ class EntryLineEditorTest : public ::testing::Test {
 };
 
 TEST_F(EntryLineEditorTest, WordAndTextFieldsAreEditedInTheRecordAndEscKeepsThem) {
-  TSettingEdit word;
-  word.command = 514;
-  word.kind = sekWord;
-  word.offset = offsetof(TInstallationRecord, DobaCekaniMonitor);
-  word.picture = "9999";
-  word.min = 1;
-  word.max = 9999;
+  const TSettingEdit word = MonitorWaitEdit(514);
   InstallationRecord().DobaCekaniMonitor = 5;
   Script(Typed("120", platform::kKeyEnter));
   ASSERT_TRUE(EntryLineEditor(word));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/settings/settings_fixture.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -319,6 +320,40 @@ TEST_F(CharacterEntryTest, TheFieldStandsOnTheItemsLineAndEnterPgDnOrATypedChara
   ASSERT_FALSE(fieldRows.empty());
   EXPECT_EQ(fieldRows[0], "4. Disketová mechanika     [A]");
   EXPECT_NE(warnings[0].find("[A] do [B]"), std::string::npos) << warnings[0];
+}
+
+// The number and text editors of the settings menus stand on the chosen
+// item's line too, right-aligned to the menu's edge, and one Enter ends them.
+TEST_F(CharacterEntryTest, NumberAndTextEditorsStandOnTheItemsLine) {
+  const TSettingEdit word = test::MonitorWaitEdit(526);
+  InstallationRecord().DobaCekaniMonitor = 5;
+  const std::string before = Row(6);
+  Choose(platform::kKeyEnter);
+  for (char c : std::string("120")) console.Key(uint8_t(c));
+  console.Key(platform::kKeyEnter);
+  fieldRows.clear();
+  ASSERT_TRUE(EntryLineEditor(&menu, word));
+  EXPECT_EQ(uint16_t(InstallationRecord().DobaCekaniMonitor), 120);
+  EXPECT_EQ(console.Pending(), 0u);  // no second Enter was wanted
+  ASSERT_FALSE(fieldRows.empty());
+  EXPECT_EQ(fieldRows[0].rfind("4. Disketová mechanika", 0), 0u) << fieldRows[0];
+  // The four columns of the field end at the menu's right edge.
+  EXPECT_EQ(fieldRows[0].substr(fieldRows[0].size() - 4), "5   ") << fieldRows[0];
+  EXPECT_NE(fieldRows.back().find("120"), std::string::npos) << fieldRows.back();
+  EXPECT_EQ(Row(6), before);
+  // A value shown in brackets: the field takes its place between them.
+  menu.itemValue = [](uint32_t command, std::string_view text) {
+    std::string t(text);
+    t.resize(30, ' ');
+    if (command == 526) t.replace(24, 6, "[ 120]");
+    return t;
+  };
+  Choose(platform::kKeyEnter);
+  console.Key(platform::kKeyEsc);
+  fieldRows.clear();
+  EXPECT_FALSE(EntryLineEditor(&menu, word));
+  ASSERT_FALSE(fieldRows.empty());
+  EXPECT_EQ(fieldRows[0].substr(fieldRows[0].size() - 6), "[120 ]") << fieldRows[0];
 }
 
 TEST_F(CharacterEntryTest, SpaceClearsAndACharacterFromTheTableIsNotSavedAtOnce) {

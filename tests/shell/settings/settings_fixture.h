@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "shell/install/user_record.h"
 #include "shell/startup/shell_util.h"
 #include "ui/common/dates.h"
+#include "shell/settings/settings_commands.h"
 
 namespace orb::shell::test {
 
@@ -85,5 +87,17 @@ class TSettingsTest : public ::testing::Test {
   std::vector<std::string> warnings;  // UTF-8, mark-up removed
   std::string screen;                 // the plain start screen
 };
+
+// The entry of the monitor's waiting time (a word 1..9999) under a command.
+inline TSettingEdit MonitorWaitEdit(uint16_t command) {
+  TSettingEdit word;
+  word.command = command;
+  word.kind = sekWord;
+  word.offset = offsetof(TInstallationRecord, DobaCekaniMonitor);
+  word.picture = "9999";
+  word.min = 1;
+  word.max = 9999;
+  return word;
+}
 
 }  // namespace orb::shell::test

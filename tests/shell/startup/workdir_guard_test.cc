@@ -133,11 +133,12 @@ TEST_F(GuardTest, RefusalScreenNamesTheProgramTheFileAndTheEmergencyWayOut) {
                          "V pracovním adresári probíhá záloha porízen∞ch dat."),
             std::string::npos)
       << screen_;
-  EXPECT_NE(screen_.find("PS: v nouzi je mozno adresár " + dir_.path() + "\\!_PROVOZ vymazat rucne. :=)"),
+  // Paths are shown with the separator of Linux.
+  EXPECT_NE(screen_.find("PS: v nouzi je mozno adresár " + dir_.path() + "/!_PROVOZ vymazat rucne. :=)"),
             std::string::npos)
       << screen_;
   EXPECT_NE(screen_.find("Program : /usr/bin/orb_32"), std::string::npos);
-  EXPECT_NE(screen_.find("Soubor  : " + dir_.path() + "\\!_PROVOZ\\ZALOHA.TMP"), std::string::npos);
+  EXPECT_NE(screen_.find("Soubor  : " + dir_.path() + "/!_PROVOZ/ZALOHA.TMP"), std::string::npos);
   EXPECT_NE(screen_.find("Stisknete libovolnou klavesu ...\a"), std::string::npos);
   SetProcessParameters({});
 }

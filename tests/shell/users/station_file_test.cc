@@ -495,6 +495,11 @@ TEST_F(StationFileTest, StationListRowsAndCount) {
   r.Station = "01";
   EXPECT_THAT(StationRowText(r, 1), HasSubstr(" Tento počítač ... "_kam));
   EXPECT_EQ(StationRowText(r, 1).substr(0, 1), std::string("■"_kam));
+  // Its text stands in the column of the header's "AKTUÁLNÍ STAV" (column 35), by either key.
+  for (int key : {1, 2}) {
+    EXPECT_EQ(StationRowText(r, key).find("Tento"), StationListHeader(key).find("AKTU"_kam)) << key;
+    EXPECT_EQ(StationRowText(r, key).find("Tento"), 34u) << key;
+  }
   const std::vector<std::pair<int, std::string>> counts = {{1, " věta"}, {3, " věty"}, {5, " vět "}, {0, " vět "}};
   for (const auto& [n, end] : counts)
     EXPECT_EQ(KamenickyToUtf8(MarkedStationsText(n)), " Vybráno : " + PaddedText(std::to_string(n), 4) + end);

@@ -429,6 +429,7 @@ TEST_F(UsersTest, PerUserFileStemsEncodeTheWholeCode) {
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/kit_window.h"
+#include "ui/entry/message_boxes.h"
 
 namespace orb::shell::test {
 namespace {
@@ -474,6 +475,36 @@ TEST_F(PasswordWindowTest, LoginWindowTakesMaskedDigitsAndEscRefuses) {
   Script({platform::kKeyEsc});
   EXPECT_FALSE(UserLogin());
   EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
+}
+
+// The start-up box takes the six digits of the administrator password, the
+// default one with its leading zeros too, so the administrator can always
+// log in, at every screen size.
+TEST_F(PasswordWindowTest, AdministratorLogsInAtStartWithSixDigits) {
+  AddUsers({User("12", "Novák"_kam)});
+  for (const char* password : {"", "654321", "012345"}) {
+    SCOPED_TRACE(password);
+    std::string typed = "000000";  // the default while no password is stored
+    if (*password) {
+      ASSERT_TRUE(WriteAdminPassword(password));
+      typed = password;
+    }
+    for (auto [cols, rows] : {std::pair{80, 25}, std::pair{94, 60}}) {
+      SCOPED_TRACE(cols);
+      platform::InitConsole(&console, cols, rows);
+      ui::ResetWindows();
+      ui::InstallMessageHooks();  // the program's titled windows
+      std::vector<uint16_t> keys;
+      for (char c : typed) keys.push_back(uint16_t(c));
+      keys.push_back(platform::kKeyEnter);  // left unread when the sixth digit ends the box
+      Script(keys);
+      ASSERT_TRUE(UserLogin());
+      EXPECT_TRUE(LoginValues().IsAdministrator);
+      EXPECT_EQ(LoginValues().CurrentUserName, "Správce systému"_kam);
+    }
+    // No user may take a code that logs in as the administrator.
+    EXPECT_FALSE(CheckAccessUserCode(typed));
+  }
 }
 
 TEST_F(PasswordWindowTest, AdministratorPasswordWindow) {

@@ -152,6 +152,23 @@ TEST_F(TextEditorTest, F1CallsTheHelpHookAndEditingGoesOn) {
   DisposeEntryScreen(s);
 }
 
+// While a text field waits for a key it says how many characters it still
+// takes (a phrase typed into it stops there); outside a field nothing does.
+TEST_F(TextEditorTest, FieldTellsTheRoomLeftForTypedText) {
+  std::vector<int> rooms;
+  THookScope<void(uint8_t, uint16_t, uint16_t, uint16_t)> help(
+      EntryHelpHook, [&](uint8_t, uint16_t, uint16_t, uint16_t) { rooms.push_back(EntryState().typedTextRoom); });
+  std::string v;
+  TEntryScreen s;
+  Build(s, "XXXXX", v);
+  Keys().Key(KeyF(1)).Type("ab").Key(KeyF(1)).Key(kKeyIns).Key(kKeyHome).Key(KeyF(1)).Key(KeyF(10));
+  EXPECT_EQ(EditEntryScreen(s, 0, false), 37);
+  // Empty: 5; after "ab": 3 (inserting, the blanks); overwriting from the start: 5.
+  EXPECT_EQ(rooms, (std::vector<int>{5, 3, 5}));
+  EXPECT_EQ(EntryState().typedTextRoom, -1);
+  DisposeEntryScreen(s);
+}
+
 // Czech letters typed in the terminal: the terminal decoder gives the byte
 // that shows the letter in the screen's glyph set; the field keeps it as
 // Kamenický and shows the same letter again.

@@ -65,6 +65,8 @@ TEST_F(MessageBoxTest, MarkUpColoursAndLineBreaks) {
       {"hard blank keeps words together", "aaa\xFE" "bbbb cc", {"aaa bbbb", "cc"}, {"00000000", "00"}},
       {"word wraps and skips the blank", "aaaaa bbbbbb", {"aaaaa", "bbbbbb"}, {"00000", "000000"}},
       {"word as wide as the area starts a new row", "abcdefghij", {"", "abcdefghij"}, {"", "0000000000"}},
+      {"word wider than the area goes on below", "ab cdefghijklmn", {"ab", "cdefghijkl", "mn"},
+       {"00", "0000000000", "00"}},
       {"bar not counted in the width", "aaaa|bbbbb", {"aaaa|bbbbb"}, {"0000000000"}},
   };
   for (const TCase& c : cases) {
@@ -290,6 +292,41 @@ TEST_F(MessageBoxScreenTest, TallerBoxTitleAndTheVariablesPutBack) {
   EXPECT_NE(text[size_t(top + 2 - 1)].find("a~b"), std::string::npos);
   EXPECT_EQ(MessageGlobals.MessageBoxHeightStep, 0);
   EXPECT_EQ(MessageGlobals.MessageLineBreak, '~');
+}
+
+// A text that needs more rows than the box has (wrapped lines, a line that
+// fills the width, a folder wider than the box) makes the box taller: its
+// last line stays above the button, the folder is shown whole.
+TEST_F(MessageBoxScreenTest, BoxGrowsForItsWrappedTextAndKeepsTheButtonBelowIt) {
+  const std::string folder = "/home/novak/.local/share/orbanex/jednotky/demo-firma-2026/FRM/";
+  const std::string full(54, 'x');  // a line as wide as the text: it starts a row of its own
+  std::vector<std::string> area;  // the text columns 20..73 of each row, as drawn
+  SetEntryKeyReader([&] {
+    if (area.empty())
+      for (int r = 1; r <= 25; ++r) area.push_back(ReadScreenText(20, r, 54));
+    return platform::ReadKeyWord();
+  });
+  Keys().Pause(10).Key(kKeyEnter);
+  ShowWarning(FormatBoxedLine("Chybí formuláře pro komunikaci s bankou"_kam) + std::string("Adresář : "_kam) +
+              folder + "~" + full + std::string("~~Komunikace s bankou nebude funkční."_kam));
+  ASSERT_EQ(area.size(), 25u);
+  int button = 0, last = 0, first = 0;
+  for (int r = 0; r < 25; ++r) {
+    const std::string l = KamenickyToUtf8(area[size_t(r)]);
+    if (!first && l.find("Adresář") != std::string::npos) first = r + 1;
+    if (!button && l.find("Beru na vědomí") != std::string::npos) button = r + 1;
+    if (l.find("nebude funk") != std::string::npos) last = r + 1;
+  }
+  std::string all;
+  for (const auto& l : area) all += KamenickyToUtf8(l) + "\n";
+  ASSERT_GT(button, 0) << all;
+  ASSERT_GT(last, 0) << all;
+  EXPECT_LT(last, button) << all;
+  // The folder, wrapped over the rows, lost no character.
+  std::string joined;
+  for (int r = first; r < button; ++r) joined += area[size_t(r - 1)];
+  std::erase(joined, ' ');
+  EXPECT_NE(joined.find(folder), std::string::npos) << joined;
 }
 
 TEST_F(MessageBoxScreenTest, EntryFieldErrors) {

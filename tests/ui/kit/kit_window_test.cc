@@ -57,6 +57,26 @@ TEST_F(KitWindowTest, ShadowedTitledWindowSnapshot) {
   EXPECT_EQ(w, nullptr);
 }
 
+// A framed window narrower than its title grows to the right, or to the left
+// at the screen's edge, so the title is never cut.
+TEST_F(KitWindowTest, WindowIsAtLeastAsWideAsItsTitle) {
+  struct {
+    int left, right;
+    int shownLeft, shownRight;
+  } cases[] = {{3, 10, 3, 18}, {70, 78, 65, 80}, {3, 30, 3, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left);
+    TWindow* w = MakeWindow(c.left, 2, c.right, 5, true, true, true, 0x70, 0x7F, 0x7E, " Výstup tisku "_kam);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(DisplayWindow(w));
+    EXPECT_EQ(w->left, c.shownLeft);
+    EXPECT_EQ(w->right, c.shownRight);
+    EXPECT_NE(platform::ReadScreenText(1, 2, 80).find(" Výstup tisku "_kam), std::string::npos);
+    TWindow* top = EraseTopWindow();
+    DisposeWindow(top);
+  }
+}
+
 TEST_F(KitWindowTest, StackedWindowsRestoreInReverseOrderAndKeepTheCursor) {
   TWindow* a = MakeWindow(1, 1, 20, 10, true, true, true, 0x1F, 0x1E, 0x1E, "");
   TWindow* b = MakeWindow(10, 5, 30, 12, true, true, true, 0x4F, 0x4E, 0x4E, " B ");

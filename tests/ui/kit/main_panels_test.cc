@@ -97,7 +97,7 @@ TEST_F(MainPanelsTest, UserPanelBoxOrLowBar) {
   // No operator: rows 19 to 22, the path line on row 21.
   EXPECT_NE(Row(19).find(" Uživatel CZK "), std::string::npos) << Row(19);
   EXPECT_NE(Row(20).find("Firma s.r.o. [07]:"), std::string::npos) << Row(20);
-  EXPECT_NE(Row(21).find("C:\\UCTO"), std::string::npos) << Row(21);
+  EXPECT_NE(Row(21).find("C:/UCTO"), std::string::npos) << Row(21);  // the folder as Linux writes it
 
   platform::FillRect(1, 1, 80, 25, ' ', 7);
   MainScreenSources().calendarPanelLow.Set([] { return true; });
@@ -117,7 +117,7 @@ TEST_F(MainPanelsTest, NetworkPrefixOfThePathLine) {
     return true;
   });
   DrawUserPanel();
-  EXPECT_NE(Row(21).find("Novell:\\\\SERVER\\DATA C:\\UCTO"), std::string::npos) << Row(21);
+  EXPECT_NE(Row(21).find("Novell:\\\\SERVER\\DATA C:/UCTO"), std::string::npos) << Row(21);
 }
 
 TEST_F(MainPanelsTest, MainScreenDesktopAndVersion) {

@@ -133,6 +133,12 @@ TEST_F(CalendarTest, APanelOfMoreDaysThanRowsIsCutAndTheCountKept) {
   // 24..29 (6), separator, 30..31, 1.1., 2.1. -> 9 days and 1 separator.
   EXPECT_EQ(st.CalendarDays, 9);
   EXPECT_TRUE(warnings.empty());  // no note on the working date
+  // Days without entries over two months: the panel is as wide as its title.
+  bool titled = false;
+  for (int r = 1; r <= 25; ++r) titled = titled || Row(r).find(" Prosinec+leden:2025 ") != std::string::npos;
+  std::string all;
+  for (int r = 1; r <= 25; ++r) all += Row(r) + "\n";
+  EXPECT_TRUE(titled) << all;
 }
 
 TEST_F(CalendarTest, DbfFieldMapping) {
