@@ -81,7 +81,11 @@ class AccountSets(unittest.TestCase):
             self.retype(t, "311,345")
             t.send_keys("F2")
             t.wait_for("F3-Nový")
-            with open(os.path.join(self.unit, "CIS_KONT.DAT"), "rb") as f:
+            # CIS_KONT, or CI<yy>KONT while the year's own account lists apply
+            names = [n for n in os.listdir(self.unit)
+                     if n.startswith("CI") and n.endswith("KONT.DAT") and len(n) == 12]
+            self.assertEqual(len(names), 1, names)
+            with open(os.path.join(self.unit, names[0]), "rb") as f:
                 data = f.read()
             self.assertIn(b"311,345" + b" " * 43, data)
             # The form shows the stored parts again.

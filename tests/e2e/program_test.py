@@ -319,9 +319,10 @@ class ProgramRun(unittest.TestCase):
             t.wait_for("Lis na ovoce")
             t.wait_for("F4-Oprava")
             t.send_keys("F9")  # the list print goes to the report output: the viewer shows it
-            lines = t.wait_for("STROJE.L00")
+            # the list file is named by the period (STROJE.L + year letter + month)
+            lines = t.wait_for("STROJE.L")
             self.assertTrue(any("Lis na ovoce" in l for l in lines), t.framed(lines))
-            self.key_closes(t, "Escape", "STROJE.L00", "the viewer closed")
+            self.key_closes(t, "Escape", "STROJE.L", "the viewer closed")
             t.wait_for("F4-Oprava")
             self.key_closes(t, "Escape", " Stroje ", "the list closed")
             self.key_closes(t, "Escape", "4. Stroj", "the submenu closed")
