@@ -12,6 +12,7 @@
 
 #include "exchange/user_dbf.h"
 #include "platform/console.h"
+#include "print/report_gen.h"
 #include "print/viewer.h"
 #include "recfile/header_check.h"
 #include "platform/terminal.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
   shell::AddModuleInit(shell::isModules, "settings shell", shell::RegisterSettingsShell);
   shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
   shell::AddModuleInit(shell::isModules, "report output", print::InitReportOutput);
+  shell::AddModuleInit(shell::isModules, "report generator", print::InitReportGenerator);
   shell::RegisterUserAndStationServices();
   exchange::RegisterDbfExchangeModule();
   // Without a terminal there is no screen to run the menu on: the shell's
