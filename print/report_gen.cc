@@ -410,6 +410,8 @@ void PrintReportData() {
 
 bool EndOfData() { return ReportGen().lastRecord; }
 
+void WriteSumLine() { CallOr(ReportJob().SumLineProc, DefaultSumLine); }
+
 bool GroupSubtotalWanted(int32_t recordsInGroup) {
   return recordsInGroup > 1 || Def().Options.SingleSubtotal != 0 || Def().TotalsOnly != 0;
 }

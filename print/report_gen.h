@@ -179,6 +179,8 @@ void CloseAllGroups();
 // For the catalogues' group steps: true during the end-of-data step (the
 // group step then prints the open group's subtotal and opens no new one).
 bool EndOfData();
+// The job's sum line (SumLineProc, else DefaultSumLine) of CurrentSumLevel.
+void WriteSumLine();
 // Whether a finished group of this many records prints its subtotal.
 bool GroupSubtotalWanted(int32_t recordsInGroup);
 void AllocateAccumulators();
