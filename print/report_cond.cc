@@ -433,7 +433,7 @@ bool PrepareReportPrint() {
     if (n > 0) {
       ui::TEntryScreen& s = ConditionsScreen();
       for (int i = 0; i < n; ++i) CallColumn(d.Lists[rlConditions][i], crAddCondition);
-      ui::AddButtonField(s, "Vytvořit sestavu"_kam, g.ConditionsRow + 2, 27, 0, false);
+      ui::AddButtonField(s, "Vytvořit sestavu"_kam, g.ConditionsRow + 2, 27, 0, true);
       const int width = std::min(platform::ScreenColumns() - 4, 90);
       int left = 0, top = 0, right = 0, bottom = 0;
       ui::CenterBox(width, 4 + 2 * n, left, top, right, bottom);

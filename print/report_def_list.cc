@@ -338,6 +338,7 @@ bool AskExchangeFolder(std::string& folder) {
   ui::InitEntryScreen(s);
   ui::ApplyEntryColors(s, colours);
   ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, colours[0], colours[1]);
+  ui::SetWrapMode(s, 2);
   std::string text = folder;
   ui::AddStringField(s, " Adresář : "_kam, 1, 1, std::string(30, 'X'), 1, 12, 30, 0, nullptr, text);
   const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
@@ -555,6 +556,7 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
   const uint8_t source = DefinitionSourceCode(d);
   const TReportDefinition stored = d;
   bool any = false;
+  int startField = 0;
   for (;;) {
     TWindowScope window(2, 3, 78, 23, isNew ? " Nová sestava "_kam : " Oprava sestavy "_kam, NormalAttr());
     const ui::TWindowArea area = ui::CurrentWindow();
@@ -572,10 +574,16 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
                                                     "Průběžné součty "_kam, "  Stránkování   "_kam,
                                                     "Podmínky výpisu "_kam, "Doplňující údaje"_kam,
                                                     " Uložit sestavu "_kam};
-    for (int i = 0; i < 7; ++i) ui::AddButtonField(s, kButtons[i], 6 + 2 * i, 3, 0, false);
+    for (int i = 0; i < 7; ++i) {
+      ui::AddButtonField(s, kButtons[i], 6 + 2 * i, 3, 0, true);
+      s.last->tag = uint16_t(i + 1);
+    }
+    ui::SetWrapMode(s, 1);
     ui::ShowKeyHints("\x01" "F2\x02-Uložit \x01" "ESC\x02-Návrat"_kam);
-    const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+    const uint8_t cmd = ui::EditEntryScreen(s, startField, false);
     const int focused = s.current ? s.current->number : 0;
+    const int pressed = cmd == 35 && s.current ? s.current->tag : 0;
+    startField = focused;
     ui::DisposeEntryScreen(s);
     name.resize(std::max<size_t>(name.size(), 30), ' ');
     d.Name = Pad(name, 50);
@@ -588,8 +596,8 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
       }
       continue;
     }
-    // Fields 1..3 are the name and the check boxes, 4..10 the buttons.
-    const int button = cmd == 38 ? 10 : focused - 3;
+    // The buttons carry their number 1..7 as their tag; F2 stores.
+    const int button = cmd == 38 ? 10 : pressed;
     static const TReportList kButtonLists[] = {rlContents, rlSortKey, rlRunningSums, rlPaging, rlConditions};
     if (button >= 1 && button <= 5) {
       SelectReportColumns(d, kButtonLists[button - 1]);
@@ -629,6 +637,7 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
       ReportGen().CurrentDefinition = keptCurrent;
       if (!isNew) return true;
       d = NewReportDefinition(source, 0);
+      startField = 0;
     }
   }
 }
