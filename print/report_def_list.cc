@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "exchange/dbf_settings.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
@@ -294,6 +295,11 @@ int ExchangeReportDefinitions(std::string_view programFolder, std::string_view e
   recfile::PRecordFile program = nullptr, exchange = nullptr;
   const std::string title = exporting ? std::string("Export sestav"_kam) : std::string("Import sestav"_kam);
   if (!OpenReportDefinitionFile(program, programFolder, kDefinitionFileName, 0)) return -1;
+  // A removable drive: the user is asked for a disk first.
+  if (!exchange::PrepareTargetDiskHook(ExchangeFolderText(exchangeFolder) + std::string(kExchangeFileName))) {
+    CloseReportDefinitionFile(program);
+    return 0;
+  }
   bool ok = false;
   if (exporting) {
     // The exchange file is made anew only when something is marked, so an
