@@ -6,6 +6,7 @@
 
 #include "base/halt.h"
 #include "platform/file.h"
+#include "print/report_files.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 
@@ -43,34 +44,17 @@ namespace {
 
 uint8_t* LineStart(int line) { return ReportForm().block->bytes.data() + size_t(line - 1) * kFormLineBytes; }
 
-bool ReadWholeText(std::string_view path, std::string& text) {
-  platform::TFileHandle h = -1;
-  if (platform::OpenFile(path, true, true, h) != 0) return false;
-  uint64_t size = 0;
-  bool ok = platform::GetFileSize(h, size) == 0;
-  text.assign(size_t(ok ? size : 0), '\0');
-  size_t done = 0;
-  if (ok && size > 0) ok = platform::ReadAt(h, 0, text.data(), text.size(), done) == 0 && done == text.size();
-  platform::CloseFile(h);
-  return ok;
-}
-
 }  // namespace
 
 bool ReadReportFormPath(std::string_view path) {
   if (ReportForm().block == nullptr) GeneratorAllocateWork();
   std::string text;
-  if (!ReadWholeText(path, text)) return false;
+  if (!ReadWholeTextFile(path, text)) return false;
   TReportFormState& s = ReportForm();
-  size_t pos = 0;
   bool first = true;
   int stored = 0, markers = 0;
-  while (pos < text.size() && markers < 2) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : TextLines(text)) {
+    if (markers == 2) break;
     if (first) {
       first = false;
       continue;
@@ -94,9 +78,7 @@ bool ReadReportFormPath(std::string_view path) {
 }
 
 bool ReadReportFormFile(uint8_t number) {
-  std::string folder = ViewerHooks().FormsFolder();
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  std::string path = folder + ReportFormFileName(number);
+  std::string path = FolderWithSeparator(ViewerHooks().FormsFolder()) + ReportFormFileName(number);
   for (size_t i; (i = path.find("\\\\")) != std::string::npos;) path.erase(i, 1);
   return ReadReportFormPath(path);
 }

@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/header_form.h"
+#include "print/report_files.h"
 #include "print/report_gen.h"
 #include "print/report_output.h"
 #include "ui/common/codepage.h"
@@ -46,11 +47,6 @@ std::string CzechKey(std::string_view text) {
 
 std::unique_ptr<ui::TEntryScreen> gScreen;
 
-std::string Folder(std::string folder) {
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  return folder;
-}
-
 // The next condition's row.
 int NextRow() {
   ReportGen().ConditionsRow = uint8_t(ReportGen().ConditionsRow + 2);
@@ -80,42 +76,6 @@ void AddTextRange(std::string_view label, std::string& from, std::string& to, ch
       [&](ui::TEntryScreen& s, std::string_view p, int pr, int pc, int fr, int fc) {
         ui::AddStringField(s, p, pr, pc, picture, fr, fc, int(picture.size()), 0, nullptr, to);
       });
-}
-
-std::string ReadText(std::string_view name, bool& ok) {
-  platform::TFileHandle h = -1;
-  ok = platform::OpenFile(name, true, true, h) == 0;
-  if (!ok) return {};
-  uint64_t size = 0;
-  platform::GetFileSize(h, size);
-  std::string text(size_t(size), '\0');
-  size_t done = 0;
-  if (size > 0) ok = platform::ReadAt(h, 0, text.data(), text.size(), done) == 0 && done == text.size();
-  platform::CloseFile(h);
-  return text;
-}
-
-bool WriteText(std::string_view name, std::string_view text) {
-  platform::TFileHandle h = -1;
-  if (!CreateOutputTextFile(h, name)) return false;
-  size_t done = 0;
-  const bool ok = platform::WriteAt(h, 0, text.data(), text.size(), done) == 0 && done == text.size();
-  platform::CloseFile(h);
-  return ok;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string l = text.substr(pos, end - pos);
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-    pos = end + 1;
-  }
-  return out;
 }
 
 bool IsDataField(const ui::TEntryField& f) { return f.variable != nullptr; }
@@ -315,11 +275,11 @@ std::string ConditionValuesFileName() {
   std::string key = ReportGen().CurrentDefinition.Key.str();
   key.resize(5, ' ');
   std::replace(key.begin(), key.end(), ' ', '0');
-  return Folder(ReportGenHooks().ReportGenFolder()) + "GS_" + key + ".T" + ReportGenHooks().StationSuffix();
+  return FolderWithSeparator(ReportGenHooks().ReportGenFolder()) + "GS_" + key + ".T" + ReportGenHooks().StationSuffix();
 }
 
 std::string ConditionsListFileName() {
-  return Folder(ReportGenHooks().TempFolder()) + "GS_" + ReportGenHooks().StationSuffix() + ".TMP";
+  return FolderWithSeparator(ReportGenHooks().TempFolder()) + "GS_" + ReportGenHooks().StationSuffix() + ".TMP";
 }
 
 void SaveConditionValues() {
@@ -327,14 +287,13 @@ void SaveConditionValues() {
   ForEachField([&](ui::TEntryField& f) {
     if (IsDataField(f)) text += FieldText(f) + "\r\n";
   });
-  WriteText(ConditionValuesFileName(), text);
+  WriteWholeTextFile(ConditionValuesFileName(), text);
 }
 
 void LoadConditionValues() {
-  bool ok = false;
-  const std::string text = ReadText(ConditionValuesFileName(), ok);
-  if (!ok) return;
-  const std::vector<std::string> lines = Lines(text);
+  std::string text;
+  if (!ReadWholeTextFile(ConditionValuesFileName(), text)) return;
+  const std::vector<std::string> lines = TextLines(text);
   size_t i = 0;
   ForEachField([&](ui::TEntryField& f) {
     if (!IsDataField(f)) return;
@@ -358,15 +317,14 @@ void WriteConditionsList() {
     text += EscapeReportData(ui::TrimText(f.prompt)) + " [^28" + EscapeReportData(ui::TrimText(value)) + "^29] ";
   });
   text += "\r\n";
-  WriteText(ConditionsListFileName(), text);
+  WriteWholeTextFile(ConditionsListFileName(), text);
 }
 
 void CopyConditionsListIntoReport() {
-  bool ok = false;
   const std::string name = ConditionsListFileName();
-  const std::string text = ReadText(name, ok);
-  if (!ok) return;
-  for (const std::string& line : Lines(text)) {
+  std::string text;
+  if (!ReadWholeTextFile(name, text)) return;
+  for (const std::string& line : TextLines(text)) {
     // The list's own tags (^28, ^29) stay tags; its texts go through the
     // writers, which keep a caret of the data literal.
     std::string piece;
@@ -457,14 +415,7 @@ bool PrepareReportPrint() {
         SaveConditionValues();
         WriteConditionsList();
       }
-      if (window) {
-        if (ui::TopWindow() == window) {
-          ui::TWindow* top_ = ui::EraseTopWindow();
-          ui::DisposeWindow(top_);
-        } else {
-          ui::DisposeWindow(window);
-        }
-      }
+      CloseDialogWindow(window);
     }
   }
   if (job.PrepareRecordProc) job.PrepareRecordProc();

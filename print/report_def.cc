@@ -7,6 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
+#include "print/report_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -19,12 +20,6 @@ std::string RightAligned(int value, size_t width) {
   std::string s = std::to_string(value);
   if (s.size() < width) s.insert(0, width - s.size(), ' ');
   return s.substr(s.size() - width);
-}
-
-std::string Folder(std::string_view folder) {
-  std::string f(folder);
-  if (!f.empty() && f.back() != '\\' && f.back() != '/') f += '\\';
-  return f;
 }
 
 void DescribeDefinitionKeys(recfile::TKeyDescriptors& keys) {
@@ -56,8 +51,7 @@ uint8_t DefinitionSourceCode(const TReportDefinition& d) {
 int DefinitionNumber(const TReportDefinition& d) { return NumberOfKey(d.Key.view()); }
 
 TReportDefinition NewReportDefinition(uint8_t sourceCode, int number) {
-  TReportDefinition d;
-  std::memset(&d, 0, sizeof d);
+  TReportDefinition d{};
   d.Key = ReportDefinitionKey(sourceCode, number);
   d.Options.SubtotalFill = '-';
   d.Options.TotalFill = '=';
@@ -139,7 +133,7 @@ bool ConvertReportDefinition(const uint8_t* oldImage, uint8_t* newImage, uint16_
 void InitReportDefinitionFile(recfile::PRecordFile& table, std::string_view folder, std::string_view name,
                               uint16_t accessAction) {
   recfile::InitRecordFile(table);
-  table->Name = Folder(folder) + std::string(name);
+  table->Name = FolderWithSeparator(folder) + std::string(name);
   table->Description = std::string("Generátor sestav"_kam);
   table->RecordLength = kReportDefinitionLength;
   table->IndexCount = 2;
@@ -165,7 +159,7 @@ void CloseReportDefinitionFile(recfile::PRecordFile& table) {
 }
 
 bool CreateReportDefinitionFile(recfile::PRecordFile& table, std::string_view folder, std::string_view name) {
-  recfile::EraseRecordFileSet(Folder(folder) + std::string(name));
+  recfile::EraseRecordFileSet(FolderWithSeparator(folder) + std::string(name));
   InitReportDefinitionFile(table, folder, name, 0);
   if (recfile::CreateAndOpenRecordFile(table)) return true;
   recfile::DisposeRecordFile(table);

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "print/report_cond.h"
+#include "print/report_files.h"
 #include "print/report_gen.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -48,15 +49,7 @@ struct TWindowScope {
     w = ui::MakeWindow(left, top, right, bottom, true, true, true, attr, attr, attr, title);
     if (w) ui::DisplayWindow(w);
   }
-  ~TWindowScope() {
-    if (!w) return;
-    if (ui::TopWindow() == w) {
-      ui::TWindow* t = ui::EraseTopWindow();
-      ui::DisposeWindow(t);
-    } else {
-      ui::DisposeWindow(w);
-    }
-  }
+  ~TWindowScope() { CloseDialogWindow(w); }
   void Activate() const {
     if (w) ui::SetCurrentWindow(w->Inner());
   }
@@ -144,12 +137,6 @@ void ShowListHints(uint8_t code) {
 }
 
 bool EqualLists(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, kReportListSize) == 0; }
-
-std::string ExchangeFolderText(std::string_view folder) {
-  std::string f(folder);
-  if (!f.empty() && f.back() != '\\' && f.back() != '/') f += '\\';
-  return f;
-}
 
 }  // namespace
 
@@ -296,7 +283,7 @@ int ExchangeReportDefinitions(std::string_view programFolder, std::string_view e
   const std::string title = exporting ? std::string("Export sestav"_kam) : std::string("Import sestav"_kam);
   if (!OpenReportDefinitionFile(program, programFolder, kDefinitionFileName, 0)) return -1;
   // A removable drive: the user is asked for a disk first.
-  if (!exchange::PrepareTargetDiskHook(ExchangeFolderText(exchangeFolder) + std::string(kExchangeFileName))) {
+  if (!exchange::PrepareTargetDiskHook(FolderWithSeparator(exchangeFolder) + std::string(kExchangeFileName))) {
     CloseReportDefinitionFile(program);
     return 0;
   }
@@ -349,14 +336,7 @@ bool AskExchangeFolder(std::string& folder) {
   ui::AddStringField(s, " Adresář : "_kam, 1, 1, std::string(30, 'X'), 1, 12, 30, 0, nullptr, text);
   const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
   ui::DisposeEntryScreen(s);
-  if (window) {
-    if (ui::TopWindow() == window) {
-      ui::TWindow* t = ui::EraseTopWindow();
-      ui::DisposeWindow(t);
-    } else {
-      ui::DisposeWindow(window);
-    }
-  }
+  CloseDialogWindow(window);
   if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return false;
   folder = ui::TrimText(text);
   return true;
@@ -364,8 +344,8 @@ bool AskExchangeFolder(std::string& folder) {
 
 void RunExchangeList(std::string& folder, bool exporting) {
   if (!AskExchangeFolder(folder)) return;
-  const std::string program = ExchangeFolderText(ReportGenHooks().ProgramFolder());
-  const std::string other = ExchangeFolderText(folder);
+  const std::string program = FolderWithSeparator(ReportGenHooks().ProgramFolder());
+  const std::string other = FolderWithSeparator(folder);
   const std::string title = exporting ? " Export sestav [" + program + "GENER_S --> " + other + "GENER_SX] "
                                       : " Import sestav [" + other + "GENER_SX --> " + program + "GENER_S] ";
   ReportDefinitionList(title, exporting ? kExportSourceCode : kImportSourceCode, folder);

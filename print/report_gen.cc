@@ -10,6 +10,7 @@
 #include "platform/keys.h"
 #include "print/header_form.h"
 #include "print/report_cond.h"
+#include "print/report_files.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "recfile/engine_status.h"
@@ -55,11 +56,6 @@ namespace {
 const TReportDefinition& Def() { return ReportGen().CurrentDefinition; }
 
 std::string Cut(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
-
-std::string Folder(std::string folder) {
-  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  return folder;
-}
 
 // The job's procedure, or the default.
 void CallOr(const TJobProc& proc, void (*fallback)()) {
@@ -191,7 +187,7 @@ void EraseSortFile() {
     if (s.SortFile->Magic == recfile::RecordFileOpenMagic) recfile::CloseRecordFile(s.SortFile);
     recfile::DisposeRecordFile(s.SortFile);
   }
-  recfile::EraseRecordFileSet(Folder(ReportGenHooks().TempFolder()) + SortFileName());
+  recfile::EraseRecordFileSet(FolderWithSeparator(ReportGenHooks().TempFolder()) + SortFileName());
   recfile::ResetEngineStatus();
 }
 
@@ -201,7 +197,7 @@ bool CreateSortFile() {
   TReportGenState& s = ReportGen();
   EraseSortFile();
   recfile::InitRecordFile(s.SortFile);
-  s.SortFile->Name = Folder(ReportGenHooks().TempFolder()) + SortFileName();
+  s.SortFile->Name = FolderWithSeparator(ReportGenHooks().TempFolder()) + SortFileName();
   s.SortFile->Description = std::string("Třídění záznamů"_kam);
   s.SortFile->RecordLength = kSortRecordLength;
   s.SortFile->IndexCount = 1;
