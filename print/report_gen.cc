@@ -401,7 +401,8 @@ void PrintReportData() {
   CloseReportOutput();
   h.ProgressClose();
   restore();
-  if (!job.Aborted) h.ViewReport(out.ReportFileName);
+  // An interrupted report shows what was written before the interrupt.
+  h.ViewReport(out.ReportFileName);
 }
 
 bool EndOfData() { return ReportGen().lastRecord; }

@@ -187,7 +187,7 @@ TEST_F(ReportGenTest, AnEmptySourceIsRefused) {
   EXPECT_NE(warnings.back().find("Datový soubor je prázdný."_kam), std::string::npos);
 }
 
-TEST_F(ReportGenTest, AnInterruptStopsAfterTheRecordWithoutTotalOrViewer) {
+TEST_F(ReportGenTest, AnInterruptStopsAfterTheRecordAndShowsWhatWasWritten) {
   TReportDefinition d = testing::TestDefinition();
   ASSERT_TRUE(testing::CreateTestData(dir.path(), kRows));
   testing::FillTestJob(Path("REPORT.TXT"));
@@ -199,7 +199,8 @@ TEST_F(ReportGenTest, AnInterruptStopsAfterTheRecordWithoutTotalOrViewer) {
   interruptAfter = 0;
   PrintReportData();
   EXPECT_TRUE(ReportJob().Aborted);
-  EXPECT_TRUE(viewed.empty());
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(viewed[0], Path("REPORT.TXT"));
   EXPECT_EQ(ReadWholeFile(Path("REPORT.TXT")), kHead + kX1 + kEnd);
 }
 
