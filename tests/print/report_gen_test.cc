@@ -204,6 +204,44 @@ TEST_F(ReportGenTest, AnInterruptStopsAfterTheRecordAndShowsWhatWasWritten) {
   EXPECT_EQ(ReadWholeFile(Path("REPORT.TXT")), kHead + kX1 + kEnd);
 }
 
+// Whole cycles: the list gives the definition once, then is left.
+TEST_F(ReportGenTest, ACycleNeedsTheHeaderFormAndAsksAboutMarkedRecords) {
+  ASSERT_TRUE(testing::CreateTestData(dir.path(), kRows));
+  testing::FillTestJob(Path("REPORT.TXT"));
+  int lists = 0;
+  ReportGenHooks().DefinitionList.Set([&](std::string_view) {
+    if (lists++ % 2 == 1) return false;
+    ReportGen().CurrentDefinition = testing::TestDefinition();
+    return true;
+  });
+  ViewerHooks().FormsFolder.Set([this] { return dir.path() + "/forms"; });
+  RunReportGenerator(testing::kTestSourceCode, "Test");
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back(), std::string("Nenalezen soubor pro tisk sestavy [SESTAVA.F01!"_kam));
+  EXPECT_TRUE(viewed.empty());
+
+  ViewerHooks().FormsFolder.Set([this] { return dir.path(); });
+  RunReportGenerator(testing::kTestSourceCode, "Test");
+  ASSERT_EQ(viewed.size(), 1u);
+  EXPECT_EQ(ReadWholeFile(Path("REPORT.TXT")), kHead + kX1 + kX2 + kSubX + kY5 + kSubY + kTotal + kEnd);
+  platform::TDosError e = 0;
+  EXPECT_FALSE(platform::FileExists(Path("G_SORT07.DAT"), e)) << "the sort file is erased after the cycle";
+
+  // Marked records in the source's browser: the question, and "Ne" prints
+  // nothing.
+  ReportGenHooks().MarkedRecords.Set([] { return std::vector<int32_t>{3}; });
+  ScriptAnswers({false});
+  RunReportGenerator(testing::kTestSourceCode, "Test");
+  EXPECT_EQ(viewed.size(), 1u);
+  ASSERT_FALSE(AskedQuestions().empty());
+  EXPECT_NE(AskedQuestions().back().find("Sestava bude obsahovat pouze vybrané záznamy."_kam), std::string::npos);
+  // "Ano": only the marked record, without its conditions.
+  ScriptAnswers({true});
+  RunReportGenerator(testing::kTestSourceCode, "Test");
+  ASSERT_EQ(viewed.size(), 2u);
+  EXPECT_EQ(ReadWholeFile(Path("REPORT.TXT")), kHead + kY5 + kSubY + "^28============ 5.00 ^29\r\n" + kEnd);
+}
+
 TEST(ColumnFormats, SumAndValueTexts) {
   ReportGen().CurrentDefinition = NewReportDefinition(5, 1);
   ReportGen().CurrentSumLevel = 1;
