@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
   h.TempFolder.Set([folder] { return folder; });
   h.ReportGenFolder.Set([folder] { return folder; });
   shell::InstallationRecord().PathExImpoSestav = folder + "/EX";
+  if (shell::InstallationRecord().PathExImpoSestav.view() != folder + "/EX") {
+    std::fprintf(stderr, "report_def_check: the folder name is too long\n");
+    return 2;
+  }
   print::RegisterReportCatalogue({print::testing::kTestSourceCode, "Test", [] {
                                     print::ResetReportGenerator();
                                     print::testing::RegisterTestColumns();

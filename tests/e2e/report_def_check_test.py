@@ -27,19 +27,20 @@ def rows_named(lines, name):
 class ReportDefinitionList(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="orb_rdef_")
+        os.mkdir(os.path.join(self.folder, "EX"))
 
     def tearDown(self):
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def session(self):
-        return TmuxSession([PROGRAM, self.folder], cols=80, rows=25,
+    def session(self, *args):
+        return TmuxSession([PROGRAM, self.folder] + list(args), cols=80, rows=25,
                            env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=20.0)
 
-    def open_list(self, t):
+    def open_list(self, t, kind="Export"):
         t.wait_for("Adresář")
         t.send_keys("Enter")
-        t.wait_for("Export sestav")
-        t.wait_for("F6-Export")
+        t.wait_for(kind + " sestav [")
+        t.wait_for("F6-" + kind)
 
     def choose(self, t, title, picks):
         """One column list: Enter on each row number given (1-based, top
@@ -57,7 +58,7 @@ class ReportDefinitionList(unittest.TestCase):
         t.send_keys("F2")
         t.wait_until(lambda ls: not any("Seznam údajů" in l for l in ls), "the column list closed")
 
-    def test_ins_adds_f5_copies_f8_deletes(self):
+    def test_691_and_692_ins_adds_f5_copies_f8_deletes_f6_moves(self):
         with self.session() as t:
             self.open_list(t)
             t.send_keys("Insert")
@@ -95,9 +96,31 @@ class ReportDefinitionList(unittest.TestCase):
             t.send_keys("Escape")
             t.wait_dead()
         self.assertTrue(os.path.exists(os.path.join(self.folder, "GENER_S.DAT")))
+        # 691 again: the row is there; marked (Enter, "*") and exported (F6).
         with self.session() as t:
             self.open_list(t)
             t.wait_until(lambda ls: rows_named(ls, NAME) == 1, "the row after a restart")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any(NAME in l and "*" in l for l in ls), "the export mark")
+            t.send_keys("F6")
+            t.wait_until(lambda ls: any(NAME in l for l in ls) and not any(NAME in l and "*" in l for l in ls),
+                         "the mark cleared by the export")
+            t.send_keys("Escape")
+            t.wait_dead()
+        self.assertTrue(os.path.exists(os.path.join(self.folder, "EX", "GENER_SX.DAT")))
+        # 692: the exchange file's definition is imported under a new number.
+        with self.session("import") as t:
+            self.open_list(t, "Import")
+            t.wait_until(lambda ls: rows_named(ls, NAME) == 1, "the exchange file's row")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any(NAME in l and "*" in l for l in ls), "the import mark")
+            t.send_keys("F6")
+            t.wait_until(lambda ls: not any(NAME in l and "*" in l for l in ls), "the mark cleared by the import")
+            t.send_keys("Escape")
+            t.wait_dead()
+        with self.session() as t:
+            self.open_list(t)
+            t.wait_until(lambda ls: rows_named(ls, NAME) == 2, "the imported copy beside the first")
             t.send_keys("Escape")
             t.wait_dead()
 
