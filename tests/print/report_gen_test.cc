@@ -181,6 +181,18 @@ TEST_F(ReportGenTest, ConditionsSelectInTheFirstPass) {
   EXPECT_NE(reports.back().find("Nenašel jsem ani jeden záznam vyhovující podmínkám výpisu."_kam), std::string::npos);
 }
 
+TEST_F(ReportGenTest, DeletedSourceRecordsAreSkipped) {
+  ASSERT_TRUE(testing::CreateTestData(dir.path(), kRows));
+  testing::TTestCatalogue& c = testing::TestCatalogue();
+  ASSERT_TRUE(recfile::ReadRecordAt(c.file, reinterpret_cast<uint8_t*>(&c.record), 2));
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(c.file, reinterpret_cast<uint8_t*>(&c.record), 2));
+  testing::FillTestJob(Path("REPORT.TXT"));
+  ReportGen().CurrentDefinition = testing::TestDefinition();
+  ASSERT_TRUE(SortReportData());
+  EXPECT_EQ(recfile::UsedRecordCount(ReportGen().SortFile), 2);
+  EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(ReportGenTest, AnEmptySourceIsRefused) {
   EXPECT_EQ(Run({}, testing::TestDefinition()), "(no sort)");
   ASSERT_FALSE(warnings.empty());
