@@ -29,22 +29,6 @@ namespace orb::print {
 
 namespace {
 
-// The Czech sort key of a text with "CH" as the letter after "H": its first
-// byte weighs as H and its second above every letter.
-std::string CzechKey(std::string_view text) {
-  std::string key = ui::MakeSortKey(text);
-  const std::string h = ui::MakeSortKey("H");
-  for (size_t i = 0; i + 1 < text.size() && i + 1 < key.size(); ++i) {
-    const char a = text[i], b = text[i + 1];
-    if ((a == 'C' || a == 'c') && (b == 'H' || b == 'h')) {
-      key[i] = h[0];
-      key[i + 1] = char(0xFF);
-      ++i;
-    }
-  }
-  return key;
-}
-
 std::unique_ptr<ui::TEntryScreen> gScreen;
 
 // The next condition's row.
@@ -99,8 +83,10 @@ std::string FieldText(ui::TEntryField& f) {
 }  // namespace
 
 std::string TextInRange(std::string_view from, std::string_view value, std::string_view to) {
-  const std::string k = CzechKey(value);
-  return CzechKey(from) <= k && k <= CzechKey(to) ? "A" : "N";
+  // The Czech sort keys: letter case and accents as the collation weighs
+  // them, CH as the letter after H.
+  const std::string k = ui::MakeSortKey(value);
+  return ui::MakeSortKey(from) <= k && k <= ui::MakeSortKey(to) ? "A" : "N";
 }
 
 ui::TEntryScreen& ConditionsScreen() {
