@@ -379,14 +379,7 @@ bool PrepareReportPrint() {
       for (int i = 0; i < n; ++i) CallColumn(d.Lists[rlConditions][i], crAddCondition);
       ui::AddButtonField(s, "Vytvořit sestavu"_kam, g.ConditionsRow + 2, 27, 0, true);
       const int width = std::min(platform::ScreenColumns() - 4, 90);
-      int left = 0, top = 0, right = 0, bottom = 0;
-      ui::CenterBox(width, 4 + 2 * n, left, top, right, bottom);
-      const ui::TDialogColors colours = ui::ColorSets().DialogColors;
-      ui::TWindow* window = nullptr;
-      ui::TitledWindowHook(window, colours, left, top, right, bottom, " " + name + " ", false);
-      const ui::TWindowArea area = ui::CurrentWindow();
-      ui::ApplyEntryColors(s, colours);
-      ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, colours[0], colours[1]);
+      ui::TWindow* window = OpenDialogScreen(s, width, 4 + 2 * n, " " + name + " ");
       ui::ShowKeyHints(std::string("\x01" "F2\x02,\x01" "F9\x02-Tisk \x01" "F8\x02-Krajní meze \x01"_kam) +
                        kEnterGlyph + std::string("\x02 Potvrzení hodnot \x01" "ESC\x02-Únik"_kam));
       LoadConditionValues();

@@ -321,16 +321,9 @@ namespace {
 
 // The window "Sestavy" with " Adresář : "; false on Esc.
 bool AskExchangeFolder(std::string& folder) {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  ui::CenterBox(48, 3, left, top, right, bottom);
-  const ui::TDialogColors colours = ui::ColorSets().DialogColors;
-  ui::TWindow* window = nullptr;
-  ui::TitledWindowHook(window, colours, left, top, right, bottom, " Sestavy ", false);
-  const ui::TWindowArea area = ui::CurrentWindow();
   ui::TEntryScreen s;
   ui::InitEntryScreen(s);
-  ui::ApplyEntryColors(s, colours);
-  ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, colours[0], colours[1]);
+  ui::TWindow* window = OpenDialogScreen(s, 48, 3, " Sestavy ");
   ui::SetWrapMode(s, 2);
   std::string text = folder;
   ui::AddStringField(s, " Adresář : "_kam, 1, 1, std::string(30, 'X'), 1, 12, 30, 0, nullptr, text);

@@ -8,6 +8,7 @@
 
 namespace orb::ui {
 struct TWindow;
+struct TEntryScreen;
 }
 
 namespace orb::print {
@@ -20,6 +21,9 @@ bool ReadWholeTextFile(std::string_view name, std::string& text);
 bool WriteWholeTextFile(std::string_view name, std::string_view text);
 // The lines of a text (CR LF or LF ends).
 std::vector<std::string> TextLines(std::string_view text);
+// A centred titled window of the dialog colours with the entry screen set
+// into it (the screen initialised by the caller); the window to close.
+ui::TWindow* OpenDialogScreen(ui::TEntryScreen& screen, int width, int height, std::string_view title);
 // Takes a dialog's window off the screen and frees it.
 void CloseDialogWindow(ui::TWindow*& window);
 
