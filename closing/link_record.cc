@@ -24,11 +24,6 @@ const char* FieldAt(const TLinkRecord& r, int n) {
 }
 
 template <size_t N>
-std::string_view View(const char (&f)[N]) {
-  return {f, N};
-}
-
-template <size_t N>
 void Put(char (&f)[N], std::string_view text) {
   std::memset(f, ' ', N);
   std::memcpy(f, text.data(), std::min(N, text.size()));
@@ -36,7 +31,7 @@ void Put(char (&f)[N], std::string_view text) {
 
 template <size_t N>
 void RightAlign(char (&f)[N]) {
-  Put(f, ui::RightAlignNumberOrZero(View(f), int(N)));
+  Put(f, ui::RightAlignNumberOrZero(FieldView(f), int(N)));
 }
 
 }  // namespace
@@ -100,12 +95,12 @@ void NormalizeLinkRecord(TLinkRecord& r) {
   RightAlign(r.DOKLAD);
   // The invoice number and its short form: a blank or zero long form is
   // rebuilt from the short one, otherwise the short one is its tail.
-  Put(r.FAKTURA, ui::RightAlignNumberOrZero(View(r.FAKTURA), 10));
-  if (ui::IsBlankOrZero(View(r.FAKTURA))) {
+  Put(r.FAKTURA, ui::RightAlignNumberOrZero(FieldView(r.FAKTURA), 10));
+  if (ui::IsBlankOrZero(FieldView(r.FAKTURA))) {
     RightAlign(r.InvoiceShort);
-    Put(r.FAKTURA, ui::RightAlignNumberOrZero(View(r.InvoiceShort), 10));
+    Put(r.FAKTURA, ui::RightAlignNumberOrZero(FieldView(r.InvoiceShort), 10));
   } else {
-    Put(r.InvoiceShort, ui::NormalizeCodeTail6(View(r.FAKTURA)));
+    Put(r.InvoiceShort, ui::NormalizeCodeTail6(FieldView(r.FAKTURA)));
   }
   RightAlign(r.ZAKAZKA);
   RightAlign(r.STROJ);

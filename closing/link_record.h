@@ -117,6 +117,12 @@ void SwapLinkRecordSides(TLinkRecord& r);
 // POHYB right-aligned in two characters.
 std::string GetLinkRecordSourceCode(const TLinkRecord& r);
 
+// A fixed-width text field of the record as a view of its bytes.
+template <size_t N>
+std::string_view FieldView(const char (&field)[N]) {
+  return {field, N};
+}
+
 inline uint8_t* LinkBytes(TLinkRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 inline const TLinkRecord& AsLinkRecord(const uint8_t* p) { return *reinterpret_cast<const TLinkRecord*>(p); }
 

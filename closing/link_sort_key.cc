@@ -11,11 +11,6 @@ namespace orb::closing {
 
 namespace {
 
-template <size_t N>
-std::string_view View(const char (&f)[N]) {
-  return {f, N};
-}
-
 // A key under construction: every piece joined is cut to the key length at
 // once, so a long order loses its last pieces, never its first.
 class TKey {
@@ -49,15 +44,15 @@ std::string T(const TLinkRecord& r) { return std::string(1, char(std::toupper(st
 std::string S(const TLinkRecord& r) { return std::string(1, r.MD.IsZero() ? '\0' : '\1'); }
 
 std::string Datum(const TLinkRecord& r) { return recfile::LongKey(int32_t(r.DATUM)); }
-std::string Item(const TLinkRecord& r) { return codelists::TruncateStockItemNumber(View(r.TECHNOL)); }
+std::string Item(const TLinkRecord& r) { return codelists::TruncateStockItemNumber(FieldView(r.TECHNOL)); }
 
 // The key of a month type, before the type byte; empty when the record has
 // no place in that order.
 std::string Pieces(const TLinkRecord& r, uint8_t type) {
-  const std::string_view a = View(r.SUAU_R);
-  const std::string_view stred = View(r.STREDISKO), vykon = View(r.VYKON), zakazka = View(r.ZAKAZKA),
-                         stroj = View(r.STROJ), pozemek = View(r.POZEMEK), oj2 = View(r.OJ2),
-                         doklad = View(r.DOKLAD), faktura = View(r.FAKTURA), suauS = View(r.SUAU_S);
+  const std::string_view a = FieldView(r.SUAU_R);
+  const std::string_view stred = FieldView(r.STREDISKO), vykon = FieldView(r.VYKON), zakazka = FieldView(r.ZAKAZKA),
+                         stroj = FieldView(r.STROJ), pozemek = FieldView(r.POZEMEK), oj2 = FieldView(r.OJ2),
+                         doklad = FieldView(r.DOKLAD), faktura = FieldView(r.FAKTURA), suauS = FieldView(r.SUAU_S);
   TKey k;
   if (type >= 2 && type <= 16 && !ResultTest(a)) return {};
   switch (type) {
@@ -107,15 +102,15 @@ std::string Pieces(const TLinkRecord& r, uint8_t type) {
       k += T(r); k += S(r);
       break;
     case 30:
-      k += View(r.SKLAD); k += GetLinkRecordSourceCode(r); k += doklad; k += faktura; k += Datum(r);
+      k += FieldView(r.SKLAD); k += GetLinkRecordSourceCode(r); k += doklad; k += faktura; k += Datum(r);
       k += Item(r);
       break;
     case 31:
       k += GetLinkRecordSourceCode(r); k += doklad; k += faktura; k += Datum(r); k += Item(r);
       break;
     case 32: k += a; k += suauS; break;
-    case 33: k += a; k += View(r.TECHNOL); break;
-    case 34: k += View(r.TECHNOL); k += a; break;
+    case 33: k += a; k += FieldView(r.TECHNOL); break;
+    case 34: k += FieldView(r.TECHNOL); k += a; break;
     default: return {};
   }
   return std::move(k.text());

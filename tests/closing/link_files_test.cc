@@ -246,6 +246,17 @@ TEST_F(LinkFilesTest, ASortRebuildsOnlyWhenTheFirstEntryIsKeyedOtherwise) {
   EXPECT_EQ(Keys(), (std::vector<std::string>{"311000\x01", "602000\x01"}));
 }
 
+TEST_F(LinkFilesTest, WithExclusiveProcessingTheSortRunsInAWriteSection) {
+  shell::GlobalSettings().Values["SitoveProstredi/Net_VyhradniPristupPriZpracovaniDat"] = "1";
+  ASSERT_TRUE(CreateAndOpenLinkFile(file, lfPeriod));
+  TLinkRecord r = Posting("602000", "311000", 1.0);
+  ASSERT_TRUE(AppendLinkRecordPair(file, r));
+  SetCurrentMonthType(32);
+  EXPECT_TRUE(SortLinkFile(file));
+  EXPECT_EQ(file->WriteNesting, 0);  // the section is closed again
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"311000602000\x20", "602000311000\x20"}));
+}
+
 TEST_F(LinkFilesTest, DeletedRecordsStayOutOfASortedIndex) {
   ASSERT_TRUE(CreateAndOpenLinkFile(file, lfPeriod));
   for (const char* a : {"311000", "321000", "602000"}) {
