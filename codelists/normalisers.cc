@@ -106,6 +106,15 @@ std::string NormalizeTenDigitNumber(std::string& code) {
   return ui::ZeroFillRight(code, 10);
 }
 
+std::string TruncateStockItemNumber(std::string_view item, int length) {
+  if (length < 1 || length > 15) return std::string(item);
+  return std::string(Head(item, size_t(length)));
+}
+
+std::string TruncateStockItemNumber(std::string_view item) {
+  return TruncateStockItemNumber(item, shell::InstallationRecord().LenMaskSklPol);
+}
+
 std::string TrimAndPad15(std::string_view text) { return PadRight(ui::TrimText(text), 15, ' '); }
 
 std::string IbanLetterValue(char c) {

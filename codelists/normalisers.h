@@ -37,6 +37,11 @@ std::string NormalizeAccount(std::string_view account);    // 6, zeros on the ri
 // is its first ten characters without blanks, zeros on the right.
 std::string NormalizeTenDigitNumber(std::string& code);
 std::string TrimAndPad15(std::string_view text);
+// A stock-item number shortened to its first `length` characters (1 ... 15;
+// other lengths keep the text); the one-argument form takes the stock-item
+// number length of the installation record (LenMaskSklPol).
+std::string TruncateStockItemNumber(std::string_view item, int length);
+std::string TruncateStockItemNumber(std::string_view item);
 
 // ISO 13616: letters A..Z as "10".."35", anything else "00".
 std::string IbanLetterValue(char c);

@@ -136,3 +136,20 @@ TEST(Normalisers, IbanCheckDigitsAgreeWithPythonIntegers) {
 
 }  // namespace
 }  // namespace orb::codelists
+
+namespace orb::codelists {
+namespace {
+
+TEST(Normalisers, AStockItemNumberIsShortenedToTheConfiguredLength) {
+  const struct {
+    int length;
+    const char* item;
+    const char* expected;
+  } cases[] = {{6, "123456789012345", "123456"}, {15, "123456789012345", "123456789012345"},
+               {1, "987", "9"},                 {6, "12", "12"},
+               {0, "123456789012345", "123456789012345"}, {16, "123456789012345", "123456789012345"}};
+  for (auto& c : cases) EXPECT_EQ(TruncateStockItemNumber(c.item, c.length), c.expected) << c.length;
+}
+
+}  // namespace
+}  // namespace orb::codelists

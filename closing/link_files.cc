@@ -1,0 +1,221 @@
+#include "closing/link_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "closing/link_sort_key.h"
+#include "platform/dos_error.h"
+#include "platform/file.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "ui/common/number_text.h"
+#include "ui/entry/progress.h"
+
+namespace orb::closing {
+
+THook<bool()> FixedAssetYearFolderExistsHook([] { return false; });
+THook<bool()> SmallAssetYearFolderExistsHook([] { return false; });
+
+namespace {
+
+// The name of a kind as built, before the length check.
+std::string BuiltName(uint8_t kind) {
+  switch (kind) {
+    case lfPeriod: return shell::GetPeriodLinkFileName();
+    case lfStock: return shell::GetStockPeriodName();
+    case lfStockExchange: return shell::GetStockExchangeWorkName();
+    case lfClosingResult: return shell::GetPeriodSpFileName('V');
+    case lfClosingBalance: return shell::GetPeriodSpFileName('R');
+    case lfYear: return shell::GetYearLinkFileName();
+    case lfOpeningState: return shell::GetPeriodPsmsName();
+    case lfFixedAssets:
+    case lfSmallAssets: {
+      const bool folder = kind == lfFixedAssets ? FixedAssetYearFolderExistsHook() : SmallAssetYearFolderExistsHook();
+      const std::string period = folder ? shell::GetPeriodDataFolderPath() : std::string();
+      if (period.empty()) return {};
+      return shell::GetPeriodDataFolder() + (kind == lfFixedAssets ? "\\MAJ_" : "\\DKP_") +
+             shell::GetPeriodFileSuffix();
+    }
+    case lfSaldoCorrections: return shell::GetPeriodLinkFileSName();
+    case lfAllYears: return shell::GetAllYearsLinkFileName();
+    default: return {};
+  }
+}
+
+bool HasIndex(uint8_t kind) { return kind != lfClosingResult && kind != lfClosingBalance && kind != lfNoFile; }
+
+void DescribeLinkKeys(recfile::TKeyDescriptors& keys) {
+  keys[1].length = uint8_t(kLinkKeyLength);
+  keys[1].duplicates = 1;
+  keys[1].complete = 0;
+}
+
+// An over-long name would have to be cut to another file's name: the open
+// is refused and the user told which name it was.
+void ReportOverlongName(const std::string& name) {
+  WarningHook(BoxedLineHook(std::string("Spojovací soubor"_kam)) +
+              std::string("Název souboru je delší než 67 znaků:~"_kam) + name);
+  WriteProgramLogLine(std::string("Spojovací soubor nelze otevřít, název je delší než 67 znaků: "_kam) + name);
+}
+
+bool ExclusiveProcessing() { return shell::GlobalSwitch("SitoveProstredi", "Net_VyhradniPristupPriZpracovaniDat"); }
+
+template <size_t N>
+void PutZero(char (&f)[N]) {
+  std::memset(f, ' ', N);
+  f[N - 1] = '0';
+}
+
+// The dimension fields of units the organisational structure does not use
+// hold their zero texts.
+void ClearUnusedDimensions(TLinkRecord& r) {
+  const auto& ins = shell::InstallationRecord();
+  if (!ins.PovinyVykon) PutZero(r.VYKON);
+  if (!ins.PovinyStred) PutZero(r.STREDISKO);
+  if (!ins.PovinyZakaz) PutZero(r.ZAKAZKA);
+  if (!ins.PovinyStroj) PutZero(r.STROJ);
+  if (!ins.PovinyPozem) PutZero(r.POZEMEK);
+  if (!ins.PovinyOJ2) PutZero(r.OJ2);
+}
+
+bool Open(recfile::PRecordFile& file, uint8_t kind, bool create) {
+  SetupLinkFile(file, kind);
+  if (file->Name.empty() && kind != lfNoFile) {
+    const std::string built = BuiltName(kind);
+    if (built.size() > kMaxLinkFilePath) ReportOverlongName(built);
+  }
+  const bool ok = !file->Name.empty() &&
+                  (create ? recfile::CreateAndOpenRecordFile(file) : recfile::OpenRecordFile(file));
+  if (!ok) recfile::DisposeRecordFile(file);
+  return ok;
+}
+
+}  // namespace
+
+std::string LinkFilePath(uint8_t kind) {
+  std::string name = BuiltName(kind);
+  return name.size() > kMaxLinkFilePath ? std::string() : name;
+}
+
+void SetupLinkFile(recfile::PRecordFile& file, uint8_t kind) {
+  recfile::InitRecordFile(file);
+  file->Description = std::string("Účetnictví - spojovací soubor"_kam);
+  file->Name = LinkFilePath(kind);
+  file->CurrentKey = 1;
+  file->IndexCount = HasIndex(kind) ? 1 : 0;
+  file->RecordLength = kLinkRecordLength;
+  file->KeyBuilder = BuildLinkSortKey;
+  file->DescribeKeys = DescribeLinkKeys;
+  file->ConvertRecord = ConvertLinkRecord;
+  if (kind == lfStockExchange) file->SaveMode = 0;
+}
+
+bool OpenLinkFile(recfile::PRecordFile& file, uint8_t kind) { return Open(file, kind, false); }
+bool CreateAndOpenLinkFile(recfile::PRecordFile& file, uint8_t kind) { return Open(file, kind, true); }
+
+void CloseLinkFile(recfile::PRecordFile& file) {
+  if (file == nullptr) return;
+  recfile::CloseRecordFile(file);
+  recfile::DisposeRecordFile(file);
+}
+
+bool LinkFileNeedsSort(recfile::TRecordFile* file) {
+  if (shell::InstallationRecord().InsTriditKarty) return true;
+  std::string key;
+  int32_t number = 0;
+  const bool positioned = recfile::ClearKeyPosition(file, 1);
+  const bool found = positioned && recfile::NextKeyEntry(file, key, number, 1);
+  if (!found) {
+    recfile::ResetEngineStatus();
+    return true;
+  }
+  TLinkRecord r{};
+  if (!recfile::ReadRecordAt(file, LinkBytes(r), number)) {
+    recfile::ResetEngineStatus();
+    return true;
+  }
+  return LinkSortKey(r, CurrentMonthType()) != key;
+}
+
+bool SortLinkFile(recfile::TRecordFile* file) {
+  if (!LinkFileNeedsSort(file)) return true;
+  const bool section = ExclusiveProcessing();
+  if (section) {
+    recfile::BeginRecordFileWrite(file);
+    if (!recfile::EngineStatus().ok) return false;
+  }
+  ui::OpenProgressWindow(std::string("SPOJOVACÍ SOUBOR"_kam));
+  ui::SetProgressLine2(std::string("Třídění vět: ["_kam) + std::to_string(unsigned(CurrentMonthType())) + "]");
+  ui::SetProgressLine3(shell::Naming().UcetniObdobi);
+  bool ok = recfile::ClearIndex(file, 1);
+  if (!ok) {
+    WarningHook(BoxedLineHook(std::string("Nelze setřídit spojovací soubor !"_kam)));
+  } else {
+    TLinkRecord& r = LinkFiles().Record;
+    const int32_t size = recfile::FileSizeInRecords(file);
+    const uint32_t total = uint32_t(std::max(size - 1, 0));
+    for (int32_t i = 1; i < size; ++i) {
+      ui::ShowProgress(uint32_t(i), total);
+      if (ui::ProgressState().InterruptRequested) {
+        ok = false;
+        break;
+      }
+      if (!recfile::ReadRecordAt(file, LinkBytes(r), i)) {
+        recfile::ReportRecordFileError(file);
+        recfile::ResetEngineStatus();
+        ok = false;
+        continue;
+      }
+      if (recfile::IsPointerSet(&r)) continue;
+      const std::string key = LinkSortKey(r, CurrentMonthType());
+      if (key.empty()) continue;
+      if (!recfile::AddKeyEntry(file, key, i, 1)) {
+        recfile::ReportRecordFileError(file);
+        recfile::ResetEngineStatus();
+        ok = false;
+      }
+    }
+  }
+  recfile::FlushRecordFile(file);
+  if (section) recfile::EndRecordFileWrite(file);
+  ui::CloseProgressWindow();
+  return ok;
+}
+
+bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
+  NormalizeLinkRecord(r);
+  if (LinkFiles().Numbering) r.RecordNo = recfile::FileSizeInRecords(file);
+  if (shell::GlobalSwitch("Ucetnictvi", "FiltrPodnikovychJednotek")) ClearUnusedDimensions(r);
+  return recfile::AddRecordWithKeys(file, LinkBytes(r));
+}
+
+bool AppendLinkRecordPair(recfile::TRecordFile* file, TLinkRecord& r) {
+  const bool first = AppendLinkRecord(file, r);
+  SwapLinkRecordSides(r);
+  const bool second = AppendLinkRecord(file, r);
+  return first && second;
+}
+
+bool ConvertLinkRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
+  if (recfile::IsPointerSet(oldImage)) return false;
+  std::memset(newImage, 0, kLinkRecordLength);
+  std::memcpy(newImage, oldImage, std::min<size_t>(length, kLinkRecordLength));
+  NormalizeLinkRecord(*reinterpret_cast<TLinkRecord*>(newImage));
+  length = kLinkRecordLength;
+  return true;
+}
+
+bool DeleteSecondLinkFile() {
+  const std::string name = shell::GetPeriodLinkFileSName();
+  if (name.empty()) return false;
+  if (platform::DeleteFile(name + ".DAT") != platform::deNone) return false;
+  return platform::DeleteFile(name + ".IX") == platform::deNone;
+}
+
+}  // namespace orb::closing

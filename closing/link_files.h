@@ -1,0 +1,65 @@
+// The linking files: one record-file set-up for every kind (the month's
+// accounting linking file, the stock, closing, opening-state, yearly,
+// multi-year, saldokonto-correction and asset ones), the appends of a
+// posting and of its mirror, and the sort that rebuilds the one index under
+// the current month type.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/hooks.h"
+#include "closing/link_record.h"
+#include "recfile/record_file.h"
+
+namespace orb::closing {
+
+enum TLinkFileKind : uint8_t {
+  lfPeriod = 0,          // period folder \SPOJ<MMRR>
+  lfStock = 1,           // period folder \ZAS_<MMRR>
+  lfStockExchange = 2,   // temporary folder ZA_SP_<station>
+  lfClosingResult = 3,   // period folder \SP_V<MMRR>, no index
+  lfClosingBalance = 4,  // period folder \SP_R<MMRR>, no index
+  lfNoFile = 5,          // no name, no index
+  lfYear = 6,            // year folder \SPOJ__<RR>
+  lfOpeningState = 7,    // period folder \PSMS<MMRR>
+  lfFixedAssets = 8,     // period folder \MAJ_<MMRR>
+  lfSmallAssets = 9,     // period folder \DKP_<MMRR>
+  lfSaldoCorrections = 10,  // period folder \SP#S<MMRR>
+  lfAllYears = 11,       // \DATA____\SPOJ____
+};
+
+// The longest full name of a linking file; a longer one is refused.
+inline constexpr size_t kMaxLinkFilePath = 67;
+
+// Whether the asset register of the current year keeps its folder, which
+// the asset linking files of the period (kinds 8 and 9) need. Filled by
+// the fixed-asset and small-asset modules. Default: no folder.
+extern THook<bool()> FixedAssetYearFolderExistsHook;
+extern THook<bool()> SmallAssetYearFolderExistsHook;
+
+// The name of a kind without extension; empty for kind 5, a kind outside
+// 0 ... 11, a folder that cannot be made and a name over 67 characters.
+std::string LinkFilePath(uint8_t kind);
+
+void SetupLinkFile(recfile::PRecordFile& file, uint8_t kind);
+bool OpenLinkFile(recfile::PRecordFile& file, uint8_t kind);
+bool CreateAndOpenLinkFile(recfile::PRecordFile& file, uint8_t kind);
+void CloseLinkFile(recfile::PRecordFile& file);
+
+bool LinkFileNeedsSort(recfile::TRecordFile* file);
+bool SortLinkFile(recfile::TRecordFile* file);
+
+// Normalises the record, numbers it when numbering is on, clears the
+// dimensions the organisational structure does not use (when the register
+// says so) and adds it with its key under the current month type.
+bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r);
+// The record and its mirror; the buffer is left holding the mirror.
+bool AppendLinkRecordPair(recfile::TRecordFile* file, TLinkRecord& r);
+
+// The record-conversion procedure of a linking file of an older length.
+bool ConvertLinkRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+
+// Erases the period's \SP#S<MMRR> data file and, when that worked, its index.
+bool DeleteSecondLinkFile();
+
+}  // namespace orb::closing

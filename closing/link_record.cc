@@ -1,0 +1,140 @@
+#include "closing/link_record.h"
+
+#include <cstring>
+
+#include "codelists/normalisers.h"
+#include "ui/common/amount_pictures.h"
+#include "ui/common/amounts.h"
+#include "ui/common/number_text.h"
+
+namespace orb::closing {
+
+namespace {
+
+constexpr TLinkField kFields[kLinkFieldCount + 1] = {
+    {0, 0},    {1, 6},    {7, 6},   {13, 3},  {16, 6},  {22, 6},  {28, 4},
+    {32, 4},   {36, 4},   {40, 5},  {45, 5},  {50, 6},  {56, 5},  {61, 1},
+    {62, 15},  {77, 50},  {127, 10}, {137, 10}, {147, 1}, {148, 1}};
+
+constexpr size_t kFieldBase = 35;
+
+char* FieldAt(TLinkRecord& r, int n) { return reinterpret_cast<char*>(&r) + kFieldBase + kFields[n].Position; }
+const char* FieldAt(const TLinkRecord& r, int n) {
+  return reinterpret_cast<const char*>(&r) + kFieldBase + kFields[n].Position;
+}
+
+template <size_t N>
+void Put(char (&f)[N], std::string_view text) {
+  std::memset(f, ' ', N);
+  std::memcpy(f, text.data(), std::min(N, text.size()));
+}
+
+template <size_t N>
+void RightAlign(char (&f)[N]) {
+  Put(f, ui::RightAlignNumberOrZero(FieldView(f), int(N)));
+}
+
+}  // namespace
+
+TLinkField LinkField(int n) { return n >= 1 && n <= kLinkFieldCount ? kFields[n] : TLinkField{0, 0}; }
+
+TLinkFilesState& LinkFiles() {
+  static TLinkFilesState s;
+  return s;
+}
+
+void ResetLinkFiles() { LinkFiles() = TLinkFilesState{}; }
+uint8_t CurrentMonthType() { return LinkFiles().MonthType; }
+void SetCurrentMonthType(uint8_t monthType) { LinkFiles().MonthType = monthType; }
+
+std::string GetLinkRecordField(const TLinkRecord& r, int n) {
+  if (n < 1 || n > kLinkFieldCount) return "";
+  return std::string(FieldAt(r, n), kFields[n].Width);
+}
+
+void SetLinkRecordField(TLinkRecord& r, int n, std::string_view text) {
+  if (n < 1 || n > kLinkFieldCount) return;
+  char* f = FieldAt(r, n);
+  const size_t w = kFields[n].Width;
+  std::memset(f, ' ', w);
+  std::memcpy(f, text.data(), std::min(w, text.size()));
+}
+
+void SetLinkRecordDefaults(TLinkRecord& r) {
+  Put(r.SUAU_R, "000000");
+  Put(r.SUAU_S, "000000");
+  Put(r.TYP, "???");
+  Put(r.DOKLAD, "     0");
+  Put(r.InvoiceShort, "     0");
+  Put(r.ZAKAZKA, "   0");
+  Put(r.STROJ, "   0");
+  Put(r.VYKON, "   0");
+  Put(r.POZEMEK, "    0");
+  Put(r.STREDISKO, "    0");
+  Put(r.OJ2, "     0");
+  Put(r.SKLAD, "    0");
+  r.POHYB = 0;
+  std::memset(r.TECHNOL, '0', sizeof r.TECHNOL);
+  Put(r.TEXT, "");
+  Put(r.VARSYMBOL, "         0");
+  Put(r.FAKTURA, "         0");
+  r.QualityClass = 0;
+  r.SalesChannel = 0;
+  r.ICO = "00000000";
+}
+
+void ClearLinkRecord(TLinkRecord& r) {
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  SetLinkRecordDefaults(r);
+}
+
+void NormalizeLinkRecord(TLinkRecord& r) {
+  if (r.DATUM_VYST == 0) r.DATUM_VYST = int32_t(r.DATUM);
+  ui::RoundToHundredthsIfOn(r.MD);
+  ui::RoundToHundredthsIfOn(r.DAL);
+  RightAlign(r.DOKLAD);
+  // The invoice number and its short form: a blank or zero long form is
+  // rebuilt from the short one, otherwise the short one is its tail.
+  Put(r.FAKTURA, ui::RightAlignNumberOrZero(FieldView(r.FAKTURA), 10));
+  if (ui::IsBlankOrZero(FieldView(r.FAKTURA))) {
+    RightAlign(r.InvoiceShort);
+    Put(r.FAKTURA, ui::RightAlignNumberOrZero(FieldView(r.InvoiceShort), 10));
+  } else {
+    Put(r.InvoiceShort, ui::NormalizeCodeTail6(FieldView(r.FAKTURA)));
+  }
+  RightAlign(r.ZAKAZKA);
+  RightAlign(r.STROJ);
+  RightAlign(r.VYKON);
+  RightAlign(r.POZEMEK);
+  RightAlign(r.STREDISKO);
+  RightAlign(r.OJ2);
+  RightAlign(r.SKLAD);
+  RightAlign(r.VARSYMBOL);
+  // TEXT is a fixed run: from the first byte 0 a writer left on, blanks.
+  if (char* end = static_cast<char*>(std::memchr(r.TEXT, 0, sizeof r.TEXT)))
+    std::memset(end, ' ', size_t(r.TEXT + sizeof r.TEXT - end));
+  r.ICO = codelists::NormalizeCompanyId(r.ICO.view());
+  const std::string code = ui::TrimText(r.CM_KOD.view());
+  if (code.empty())
+    r.CM_KOD = "CZK";
+  else
+    r.CM_KOD = code + std::string(3 - std::min<size_t>(3, code.size()), ' ');
+}
+
+void SwapLinkRecordSides(TLinkRecord& r) {
+  r.TYP[2] = '-';
+  std::swap(r.MD, r.DAL);
+  std::swap(r.CM_MADATI, r.CM_DAL);
+  char keep[6];
+  std::memcpy(keep, r.SUAU_R, 6);
+  std::memcpy(r.SUAU_R, r.SUAU_S, 6);
+  std::memcpy(r.SUAU_S, keep, 6);
+}
+
+std::string GetLinkRecordSourceCode(const TLinkRecord& r) {
+  std::string s = std::to_string(unsigned(r.POHYB));
+  if (s.size() < 2) s.insert(0, 2 - s.size(), ' ');
+  return s;
+}
+
+}  // namespace orb::closing

@@ -1,0 +1,121 @@
+// Set-up of the linking-file tests: a working folder of its own with the
+// record engine started, the period 03-24, account sets of a small chart
+// (revenues 6, costs 5, natural 799999, saldokonto 311 and 321, sales
+// analysis 60, overheads and work in progress 50), the month type 1 and the
+// warnings collected; everything back to load time afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "closing/link_files.h"
+#include "closing/link_record.h"
+#include "closing/link_sort_key.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_file.h"
+#include "recfile/record_ops.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
+#include "shell/startup/shell_util.h"
+#include "ui/common/amounts.h"
+#include "ui/common/periods.h"
+#include "ui/lists/group_totals.h"
+
+namespace orb::closing::test {
+
+inline void Set(char* field, size_t width, std::string_view text) {
+  std::memset(field, ' ', width);
+  std::memcpy(field, text.data(), std::min(width, text.size()));
+}
+template <size_t N>
+inline void Set(char (&field)[N], std::string_view text) {
+  Set(field, N, text);
+}
+template <size_t N>
+inline std::string Get(const char (&field)[N]) {
+  return std::string(field, N);
+}
+// A cleared record with an account pair and a debit amount.
+inline TLinkRecord Posting(std::string_view account, std::string_view counter, double md) {
+  TLinkRecord r;
+  ClearLinkRecord(r);
+  Set(r.SUAU_R, account);
+  Set(r.SUAU_S, counter);
+  Set(r.TYP, "NM+");
+  r.MD = md;
+  r.DATUM = 45000;
+  r.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+  return r;
+}
+
+class TLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHaltThrows(true);
+    ResetProgramHooks();
+    shell::ResetNaming();
+    shell::ResetInstallationState();
+    shell::ResetGlobalSettings();
+    ui::ResetAmountSettings();
+    recfile::ResetEngineState();
+    ASSERT_GE(recfile::EngineInit(0, 64), 8);
+    recfile::ResetRecordLayer();
+    recfile::ResetOpenCloseHooks();
+    shell::SetProgramDirectoryOverride(dir.path());
+    SetPeriod("03-24");
+    ResetLinkFiles();
+    ui::ResetStringCache();
+    const char* sets[][2] = {{"5", "799999"},       {"9", "6?????"},  {"11", "5?????"},
+                             {"13", "311???,321???"}, {"18", "60????"}, {"22", "50????"}};
+    ui::StringCacheState.loading = true;
+    for (auto& s : sets) ui::StoreCachedString(std::stoi(s[0]), s[1]);
+    ui::StringCacheState.loading = false;
+    ui::StringCacheState.loaded = true;
+    WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  }
+  void TearDown() override {
+    CloseLinkFile(file);
+    ResetLinkFiles();
+    ui::ResetStringCache();
+    if (recfile::EngineStarted()) recfile::EngineDone();
+    recfile::ResetEngineState();
+    recfile::ResetRecordLayer();
+    shell::SetProgramDirectoryOverride("");
+    shell::ResetNaming();
+    shell::ResetInstallationState();
+    shell::ResetGlobalSettings();
+    ui::PeriodSettings.ucetniObdobi = "00-00";
+    ResetProgramHooks();
+  }
+  static void SetPeriod(const std::string& p) {
+    ui::PeriodSettings.ucetniObdobi = p;
+    shell::Naming().UcetniObdobi = p;
+  }
+  // The keys of index 1 in index order, with their record numbers.
+  std::vector<std::pair<std::string, int32_t>> IndexEntries() {
+    std::vector<std::pair<std::string, int32_t>> out;
+    std::string key;
+    int32_t n = 0;
+    if (!recfile::ClearKeyPosition(file, 1)) {
+      recfile::ResetEngineStatus();
+      return out;
+    }
+    while (recfile::NextKeyEntry(file, key, n, 1)) out.emplace_back(key, n);
+    recfile::ResetEngineStatus();
+    return out;
+  }
+
+  shell::test::TTempFolder dir;
+  recfile::PRecordFile file = nullptr;
+  std::vector<std::string> warnings;
+};
+
+}  // namespace orb::closing::test

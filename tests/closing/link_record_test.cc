@@ -1,0 +1,298 @@
+// The linking record: the cleared record byte for byte, the field table, the
+// normaliser as a table of cases, the mirror of a posting and the conversion
+// of a shorter stored record.
+#include <cstring>
+
+#include "link_fixture.h"
+#include "ui/common/periods.h"
+
+namespace orb::closing::test {
+namespace {
+
+using LinkRecordTest = TLinkTest;
+
+std::string Bytes(const TLinkRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+
+TEST_F(LinkRecordTest, TheClearedRecordHasItsDefaultTextsAtTheirOffsets) {
+  // The expected image, written byte by byte from the layout.
+  std::string want(225, '\0');
+  auto put = [&](size_t at, std::string_view text) { want.replace(at, text.size(), text); };
+  put(36, "000000");           // SUAU_R
+  put(42, "000000");           // SUAU_S
+  put(48, "???");              // TYP
+  put(51, "     0");           // DOKLAD
+  put(57, "     0");           // InvoiceShort
+  put(63, "   0");             // ZAKAZKA
+  put(67, "   0");             // STROJ
+  put(71, "   0");             // VYKON
+  put(75, "    0");            // POZEMEK
+  put(80, "    0");            // STREDISKO
+  put(85, "     0");           // OJ2
+  put(91, "    0");            // SKLAD
+  // 96: POHYB, the byte 0
+  put(97, std::string(15, '0'));   // TECHNOL
+  put(112, std::string(50, ' '));  // TEXT
+  put(162, "         0");      // VARSYMBOL
+  put(172, "         0");      // FAKTURA
+  // 182, 183, 184: QualityClass, SalesChannel, spare
+  put(189, "\x08" "00000000");  // ICO, string[8]
+  TLinkRecord r;
+  std::memset(static_cast<void*>(&r), 0x5A, sizeof r);  // whatever was there before
+  ClearLinkRecord(r);
+  EXPECT_EQ(Bytes(r), want);
+
+  // OBDOBI of 03-24 is the word (24 + 100) x 100 + 3, little-endian.
+  r.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+  EXPECT_EQ(uint8_t(Bytes(r)[8]) | uint8_t(Bytes(r)[9]) << 8, 12403);
+}
+
+TEST_F(LinkRecordTest, FieldsAreAddressedByNumberAtTheirWidths) {
+  struct {
+    int n;
+    size_t offset, width;
+  } fields[] = {{1, 36, 6},   {2, 42, 6},   {3, 48, 3},   {4, 51, 6},    {5, 57, 6},   {6, 63, 4},  {7, 67, 4},
+                {8, 71, 4},   {9, 75, 5},   {10, 80, 5},  {11, 85, 6},   {12, 91, 5},  {13, 96, 1}, {14, 97, 15},
+                {15, 112, 50}, {16, 162, 10}, {17, 172, 10}, {18, 182, 1}, {19, 183, 1}};
+  for (auto& f : fields) {
+    TLinkRecord r;
+    ClearLinkRecord(r);
+    const std::string before = Bytes(r);
+    SetLinkRecordField(r, f.n, std::string(f.width + 3, 'x'));  // the surplus is not stored
+    std::string want = before;
+    want.replace(f.offset, f.width, std::string(f.width, 'x'));
+    EXPECT_EQ(Bytes(r), want) << f.n;
+    EXPECT_EQ(GetLinkRecordField(r, f.n), std::string(f.width, 'x')) << f.n;
+    SetLinkRecordField(r, f.n, "y");  // a short text is padded with blanks
+    EXPECT_EQ(GetLinkRecordField(r, f.n), "y" + std::string(f.width - 1, ' ')) << f.n;
+  }
+  TLinkRecord r;
+  ClearLinkRecord(r);
+  const std::string before = Bytes(r);
+  SetLinkRecordField(r, 0, "zzz");
+  SetLinkRecordField(r, 20, "zzz");
+  EXPECT_EQ(Bytes(r), before);
+  EXPECT_EQ(GetLinkRecordField(r, 0), "");
+  EXPECT_EQ(GetLinkRecordField(r, 20), "");
+}
+
+TEST_F(LinkRecordTest, TheNormaliserBringsEveryFieldToItsStoredForm) {
+  struct TCase {
+    const char* what;
+    void (*prepare)(TLinkRecord&);
+    void (*check)(const TLinkRecord&);
+  };
+  const TCase cases[] = {
+      {"blank FAKTURA takes InvoiceShort",
+       [](TLinkRecord& r) {
+         Set(r.FAKTURA, "");
+         Set(r.InvoiceShort, "1234");
+       },
+       [](const TLinkRecord& r) {
+         EXPECT_EQ(Get(r.FAKTURA), "      1234");
+         EXPECT_EQ(Get(r.InvoiceShort), "  1234");
+       }},
+      {"zero FAKTURA counts as blank",
+       [](TLinkRecord& r) {
+         Set(r.FAKTURA, "0000000000");
+         Set(r.InvoiceShort, "77    ");
+       },
+       [](const TLinkRecord& r) {
+         EXPECT_EQ(Get(r.FAKTURA), "        77");
+         EXPECT_EQ(Get(r.InvoiceShort), "    77");
+       }},
+      {"both blank give zero texts",
+       [](TLinkRecord& r) {
+         Set(r.FAKTURA, "");
+         Set(r.InvoiceShort, "");
+       },
+       [](const TLinkRecord& r) {
+         EXPECT_EQ(Get(r.FAKTURA), "         0");
+         EXPECT_EQ(Get(r.InvoiceShort), "     0");
+       }},
+      {"the short form is the tail of FAKTURA without its leading zeros",
+       [](TLinkRecord& r) {
+         Set(r.FAKTURA, "2400000123");
+         Set(r.InvoiceShort, "999999");
+       },
+       [](const TLinkRecord& r) {
+         EXPECT_EQ(Get(r.FAKTURA), "2400000123");
+         EXPECT_EQ(Get(r.InvoiceShort), "   123");
+       }},
+      {"a left-aligned FAKTURA is right-aligned first",
+       [](TLinkRecord& r) { Set(r.FAKTURA, "5123"); },
+       [](const TLinkRecord& r) {
+         EXPECT_EQ(Get(r.FAKTURA), "      5123");
+         EXPECT_EQ(Get(r.InvoiceShort), "  5123");
+       }},
+      {"numbers and dimension codes right-aligned, empty ones zero",
+       [](TLinkRecord& r) {
+         Set(r.DOKLAD, "42");
+         Set(r.ZAKAZKA, "7");
+         Set(r.STROJ, "");
+         Set(r.VYKON, "012");
+         Set(r.POZEMEK, "3");
+         Set(r.STREDISKO, "101");
+         Set(r.OJ2, "");
+         Set(r.SKLAD, "9");
+         Set(r.VARSYMBOL, "555");
+       },
+       [](const TLinkRecord& r) {
+         EXPECT_EQ(Get(r.DOKLAD), "    42");
+         EXPECT_EQ(Get(r.ZAKAZKA), "   7");
+         EXPECT_EQ(Get(r.STROJ), "   0");
+         EXPECT_EQ(Get(r.VYKON), "  12");
+         EXPECT_EQ(Get(r.POZEMEK), "    3");
+         EXPECT_EQ(Get(r.STREDISKO), "  101");
+         EXPECT_EQ(Get(r.OJ2), "     0");
+         EXPECT_EQ(Get(r.SKLAD), "    9");
+         EXPECT_EQ(Get(r.VARSYMBOL), "       555");
+       }},
+      {"TEXT padded with blanks after the writer's bytes 0",
+       [](TLinkRecord& r) {
+         std::memset(r.TEXT, 0, sizeof r.TEXT);
+         std::memcpy(r.TEXT, "Faktura", 7);
+       },
+       [](const TLinkRecord& r) { EXPECT_EQ(Get(r.TEXT), "Faktura" + std::string(43, ' ')); }},
+      {"ICO right-aligned and zero-filled",
+       [](TLinkRecord& r) { r.ICO = "4711"; },
+       [](const TLinkRecord& r) { EXPECT_EQ(r.ICO.str(), "00004711"); }},
+      {"blank ICO",
+       [](TLinkRecord& r) { r.ICO = "   "; },
+       [](const TLinkRecord& r) { EXPECT_EQ(r.ICO.str(), "00000000"); }},
+      {"blank CM_KOD becomes CZK",
+       [](TLinkRecord& r) { r.CM_KOD = "  "; },
+       [](const TLinkRecord& r) { EXPECT_EQ(r.CM_KOD.str(), "CZK"); }},
+      {"empty CM_KOD becomes CZK",
+       [](TLinkRecord& r) { r.CM_KOD = ""; },
+       [](const TLinkRecord& r) { EXPECT_EQ(r.CM_KOD.str(), "CZK"); }},
+      {"a short CM_KOD is padded to 3",
+       [](TLinkRecord& r) { r.CM_KOD = "EU"; },
+       [](const TLinkRecord& r) { EXPECT_EQ(r.CM_KOD.str(), "EU "); }},
+      {"DATUM_VYST takes DATUM when 0",
+       [](TLinkRecord& r) {
+         r.DATUM = 45123;
+         r.DATUM_VYST = 0;
+       },
+       [](const TLinkRecord& r) { EXPECT_EQ(int32_t(r.DATUM_VYST), 45123); }},
+      {"DATUM_VYST kept when set",
+       [](TLinkRecord& r) {
+         r.DATUM = 45123;
+         r.DATUM_VYST = 45001;
+       },
+       [](const TLinkRecord& r) { EXPECT_EQ(int32_t(r.DATUM_VYST), 45001); }},
+      {"MD and DAL rounded half up to hundredths, other amounts kept",
+       [](TLinkRecord& r) {
+         r.MD = 10.125;
+         r.DAL = 0.375;
+         r.KUSY = 1.23456;
+         r.CM_MADATI = 2.345678;
+       },
+       [](const TLinkRecord& r) {
+         EXPECT_EQ(r.MD, TReal48(10.13));
+         EXPECT_EQ(r.DAL, TReal48(0.38));
+         EXPECT_EQ(r.KUSY, TReal48(1.23456));
+         EXPECT_EQ(r.CM_MADATI, TReal48(2.345678));
+       }},
+      {"accounts, TYP, POHYB, TECHNOL and the class bytes untouched",
+       [](TLinkRecord& r) {
+         Set(r.SUAU_R, "31 1");
+         Set(r.SUAU_S, "");
+         Set(r.TYP, "a");
+         r.POHYB = 77;
+         Set(r.TECHNOL, "  12");
+         r.QualityClass = 3;
+         r.SalesChannel = 200;
+       },
+       [](const TLinkRecord& r) {
+         EXPECT_EQ(Get(r.SUAU_R), "31 1  ");
+         EXPECT_EQ(Get(r.SUAU_S), "      ");
+         EXPECT_EQ(Get(r.TYP), "a  ");
+         EXPECT_EQ(r.POHYB, 77);
+         EXPECT_EQ(Get(r.TECHNOL), "  12           ");
+         EXPECT_EQ(r.QualityClass, 3);
+         EXPECT_EQ(r.SalesChannel, 200);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TLinkRecord r;
+    ClearLinkRecord(r);
+    c.prepare(r);
+    NormalizeLinkRecord(r);
+    c.check(r);
+  }
+}
+
+TEST_F(LinkRecordTest, RoundingFollowsTheRegistersSwitch) {
+  ui::AmountSettings.normalizaceDat = false;
+  TLinkRecord r;
+  ClearLinkRecord(r);
+  r.MD = 10.125;
+  NormalizeLinkRecord(r);
+  EXPECT_EQ(r.MD, TReal48(10.125));
+}
+
+TEST_F(LinkRecordTest, TheMirrorSwapsAccountsAndAmountsAndMarksTheType) {
+  TLinkRecord r = Posting("311000", "602000", 1210.5);
+  r.DAL = 0.0;
+  r.CM_MADATI = 50.0;
+  r.CM_DAL = 0.0;
+  r.CM_KURZ = 24.21;
+  Set(r.TYP, "xA+");
+  Set(r.TEXT, "Tržba"_kam);
+  const TLinkRecord before = r;
+  SwapLinkRecordSides(r);
+  EXPECT_EQ(Get(r.TYP), "xA-");
+  EXPECT_EQ(Get(r.SUAU_R), "602000");
+  EXPECT_EQ(Get(r.SUAU_S), "311000");
+  EXPECT_EQ(r.MD, TReal48(0.0));
+  EXPECT_EQ(r.DAL, TReal48(1210.5));
+  EXPECT_EQ(r.CM_MADATI, TReal48(0.0));
+  EXPECT_EQ(r.CM_DAL, TReal48(50.0));
+  // Nothing else changed: put the swapped fields back and compare the rest.
+  TLinkRecord back = r;
+  std::memcpy(back.SUAU_R, before.SUAU_R, 6);
+  std::memcpy(back.SUAU_S, before.SUAU_S, 6);
+  back.TYP[2] = '+';
+  back.MD = before.MD;
+  back.DAL = before.DAL;
+  back.CM_MADATI = before.CM_MADATI;
+  back.CM_DAL = before.CM_DAL;
+  EXPECT_EQ(Bytes(back), Bytes(before));
+}
+
+TEST_F(LinkRecordTest, TheSourceCodeIsTheMovementKindInTwoCharacters) {
+  const std::pair<uint8_t, const char*> cases[] = {{0, " 0"}, {7, " 7"}, {42, "42"}, {99, "99"}, {200, "200"}};
+  for (auto& [kind, text] : cases) {
+    TLinkRecord r;
+    ClearLinkRecord(r);
+    r.POHYB = kind;
+    EXPECT_EQ(GetLinkRecordSourceCode(r), text);
+  }
+}
+
+TEST_F(LinkRecordTest, AnOlderShorterRecordIsCopiedIntoAClearedImageAndNormalised) {
+  // A live 185-byte record: everything before DATUM_VYST.
+  TLinkRecord full = Posting("602000", "311000", 0.0);
+  Set(full.FAKTURA, "123");
+  uint8_t old[185];
+  std::memcpy(old, &full, sizeof old);
+  uint8_t out[225];
+  std::memset(out, 0x77, sizeof out);
+  uint16_t length = 185;
+  ASSERT_TRUE(ConvertLinkRecord(old, out, length));
+  const TLinkRecord& r = AsLinkRecord(out);
+  EXPECT_EQ(std::string(r.SUAU_R, 6), "602000");
+  EXPECT_EQ(std::string(r.FAKTURA, 10), "       123");
+  EXPECT_EQ(std::string(r.InvoiceShort, 6), "   123");
+  EXPECT_EQ(r.ICO.str(), "00000000");  // the missing field, normalised
+  EXPECT_EQ(r.CM_KOD.str(), "CZK");
+  EXPECT_EQ(int32_t(r.RecordNo), 0);
+  EXPECT_EQ(int32_t(r.DATUM_VYST), 45000);
+
+  old[0] = 1;  // a deleted record is dropped
+  EXPECT_FALSE(ConvertLinkRecord(old, out, length));
+}
+
+}  // namespace
+}  // namespace orb::closing::test
