@@ -4,9 +4,13 @@
 // in byte order), k2 with duplicates (12 bytes, 1,000 distinct values), k3
 // with duplicates (4 bytes, 100 distinct values). SQLite holds the same
 // record as a BLOB with the same three keys as indexes, through prepared
-// statements in one transaction, synchronous off, its page cache the size
-// of the engine's. The engine runs in normal mode and its timed inserts end
-// with a flush that commits both files to disk.
+// statements, its page cache the size of the engine's, in two settings:
+//   - synchronous off, all reads and changes in one transaction;
+//   - at the engine's durability: write-ahead log, synchronous normal, and
+//     a commit wherever the engine commits (the end of each timed part that
+//     changes the table: the inserts, the key updates, the deletes).
+// The engine runs in normal mode; each of its changing parts ends with a
+// flush that commits both files to disk.
 //
 // For N = 10^5 and 10^6 records, keys in ascending and shuffled order:
 // insert, random keyed lookups, a full walk in key order, range walks, the
@@ -84,30 +88,40 @@ struct TSetup {
   std::vector<int32_t> live;      // live record numbers (= SQLite rowids)
   std::mt19937 rng{7};
   TFileBlock* fb = nullptr;
-  sqlite3* db = nullptr;
   std::string name;
 };
 
+// Columns of the table: the engine, SQLite synchronous off, SQLite at the
+// engine's durability.
+enum TColumn { cEngine, cSqlite, cSqliteWal, cColumns };
 struct TResult {
-  double engine = 0, sqlite = 0;
+  double ops[cColumns] = {};
+};
+
+// One SQLite database of a configuration.
+struct TSqlRun {
+  TSetup* s;
+  bool durable;
+  sqlite3* db = nullptr;
+  TColumn column() const { return durable ? cSqliteWal : cSqlite; }
 };
 std::map<std::string, TResult> g_results;
 std::vector<std::string> g_order;
 
-void Note(const std::string& what, bool engine, double opsPerSecond) {
+void Note(const std::string& what, TColumn column, double opsPerSecond) {
   if (!g_results.count(what)) g_order.push_back(what);
-  (engine ? g_results[what].engine : g_results[what].sqlite) = opsPerSecond;
+  g_results[what].ops[column] = opsPerSecond;
 }
 
 template <typename F>
-void Timed(benchmark::State& state, const std::string& what, bool engine, double ops, F&& body) {
+void Timed(benchmark::State& state, const std::string& what, TColumn column, double ops, F&& body) {
   for (auto _ : state) {
     const auto t0 = Clock::now();
     body();
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(s);
     state.counters["ops/s"] = ops / s;
-    Note(what, engine, ops / s);
+    Note(what, column, ops / s);
   }
 }
 
@@ -121,7 +135,7 @@ void EngineInsert(benchmark::State& state, TSetup* s) {
   d[3] = {4, 1, 1, 0};
   Check(EngineCreateFileBlock(path, kRecordLength, 3, d), "create");
   Check(EngineOpenFileBlock(s->fb, path, false, false, false, false), "open");
-  Timed(state, s->name + " insert", true, s->n, [&] {
+  Timed(state, s->name + " insert", cEngine, s->n, [&] {
     uint8_t r[kRecordLength];
     for (int i = 0; i < s->n; ++i) {
       const uint32_t v = s->values[size_t(i)];
@@ -139,7 +153,7 @@ void EngineInsert(benchmark::State& state, TSetup* s) {
 
 void EngineLookups(benchmark::State& state, TSetup* s) {
   std::mt19937 rng(11);
-  Timed(state, s->name + " lookup", true, kLookups, [&] {
+  Timed(state, s->name + " lookup", cEngine, kLookups, [&] {
     uint8_t r[kRecordLength];
     for (int i = 0; i < kLookups; ++i) {
       const uint32_t v = uint32_t(rng() % uint32_t(s->n));
@@ -151,7 +165,7 @@ void EngineLookups(benchmark::State& state, TSetup* s) {
 }
 
 void EngineWalk(benchmark::State& state, TSetup* s) {
-  Timed(state, s->name + " full walk", true, s->n, [&] {
+  Timed(state, s->name + " full walk", cEngine, s->n, [&] {
     uint8_t r[kRecordLength];
     std::string key;
     int32_t n = 0;
@@ -167,7 +181,7 @@ void EngineWalk(benchmark::State& state, TSetup* s) {
 
 void EngineRanges(benchmark::State& state, TSetup* s) {
   std::mt19937 rng(13);
-  Timed(state, s->name + " range walk", true, double(kRanges) * kRangeLength, [&] {
+  Timed(state, s->name + " range walk", cEngine, double(kRanges) * kRangeLength, [&] {
     uint8_t r[kRecordLength];
     for (int i = 0; i < kRanges; ++i) {
       std::string key = K1(uint32_t(rng() % uint32_t(s->n - kRangeLength)));
@@ -183,7 +197,7 @@ void EngineRanges(benchmark::State& state, TSetup* s) {
 
 void EngineUpdates(benchmark::State& state, TSetup* s) {
   std::mt19937 rng(17);
-  Timed(state, s->name + " update key", true, kUpdates, [&] {
+  Timed(state, s->name + " update key", cEngine, kUpdates, [&] {
     uint8_t r[kRecordLength];
     for (int i = 0; i < kUpdates; ++i) {
       const int32_t n = int32_t(1 + rng() % uint32_t(s->n));
@@ -200,7 +214,7 @@ void EngineUpdates(benchmark::State& state, TSetup* s) {
 }
 
 void EngineDeletes(benchmark::State& state, TSetup* s) {
-  Timed(state, s->name + " delete", true, kDeletes, [&] {
+  Timed(state, s->name + " delete", cEngine, kDeletes, [&] {
     uint8_t r[kRecordLength];
     for (int i = 0; i < kDeletes; ++i) {
       const int32_t n = s->live[size_t(i)];
@@ -225,21 +239,27 @@ sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
 void Exec(sqlite3* db, const char* sql) { CheckSql(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db, sql); }
 void Blob(sqlite3_stmt* st, int i, const void* p, int n) { sqlite3_bind_blob(st, i, p, n, SQLITE_TRANSIENT); }
 
-void SqlInsert(benchmark::State& state, TSetup* s) {
-  const std::string path = g_dir + "/" + s->name + ".sqlite";
+void SqlInsert(benchmark::State& state, TSqlRun* run) {
+  TSetup* s = run->s;
+  const std::string path = g_dir + "/" + s->name + (run->durable ? ".wal.sqlite" : ".sqlite");
   std::filesystem::remove(path);
-  CheckSql(sqlite3_open(path.c_str(), &s->db), s->db, "open");
-  Exec(s->db, "PRAGMA synchronous=OFF");
+  CheckSql(sqlite3_open(path.c_str(), &run->db), run->db, "open");
+  if (run->durable) {
+    Exec(run->db, "PRAGMA journal_mode=WAL");
+    Exec(run->db, "PRAGMA synchronous=NORMAL");
+  } else {
+    Exec(run->db, "PRAGMA synchronous=OFF");
+  }
   // The engine's page buffers and its data-file chunks, in KiB.
   const std::string cache = "PRAGMA cache_size=-" + std::to_string(kPageBuffers * (4792 + 4096) / 1024);
-  Exec(s->db, cache.c_str());
-  Exec(s->db, "CREATE TABLE t(id INTEGER PRIMARY KEY, k1 BLOB, k2 BLOB, k3 BLOB, rec BLOB)");
-  Exec(s->db, "CREATE UNIQUE INDEX i1 ON t(k1)");
-  Exec(s->db, "CREATE INDEX i2 ON t(k2)");
-  Exec(s->db, "CREATE INDEX i3 ON t(k3)");
-  sqlite3_stmt* ins = Prepare(s->db, "INSERT INTO t(id, k1, k2, k3, rec) VALUES(?, ?, ?, ?, ?)");
-  Timed(state, s->name + " insert", false, s->n, [&] {
-    Exec(s->db, "BEGIN");
+  Exec(run->db, cache.c_str());
+  Exec(run->db, "CREATE TABLE t(id INTEGER PRIMARY KEY, k1 BLOB, k2 BLOB, k3 BLOB, rec BLOB)");
+  Exec(run->db, "CREATE UNIQUE INDEX i1 ON t(k1)");
+  Exec(run->db, "CREATE INDEX i2 ON t(k2)");
+  Exec(run->db, "CREATE INDEX i3 ON t(k3)");
+  sqlite3_stmt* ins = Prepare(run->db, "INSERT INTO t(id, k1, k2, k3, rec) VALUES(?, ?, ?, ?, ?)");
+  Timed(state, s->name + " insert", run->column(), s->n, [&] {
+    Exec(run->db, "BEGIN");
     uint8_t r[kRecordLength];
     for (int i = 0; i < s->n; ++i) {
       const uint32_t v = s->values[size_t(i)];
@@ -250,23 +270,24 @@ void SqlInsert(benchmark::State& state, TSetup* s) {
       Blob(ins, 3, k.k2.data(), 12);
       Blob(ins, 4, k.k3.data(), 4);
       Blob(ins, 5, r, kRecordLength);
-      CheckSql(sqlite3_step(ins), s->db, "insert");
+      CheckSql(sqlite3_step(ins), run->db, "insert");
       sqlite3_reset(ins);
     }
-    Exec(s->db, "COMMIT");
+    Exec(run->db, "COMMIT");
   });
   sqlite3_finalize(ins);
-  Exec(s->db, "BEGIN");  // the reads and changes that follow run in one transaction
+  Exec(run->db, "BEGIN");  // the reads and changes that follow run in one transaction
 }
 
-void SqlLookups(benchmark::State& state, TSetup* s) {
-  sqlite3_stmt* q = Prepare(s->db, "SELECT id, rec FROM t WHERE k1 = ?");
+void SqlLookups(benchmark::State& state, TSqlRun* run) {
+  TSetup* s = run->s;
+  sqlite3_stmt* q = Prepare(run->db, "SELECT id, rec FROM t WHERE k1 = ?");
   std::mt19937 rng(11);
-  Timed(state, s->name + " lookup", false, kLookups, [&] {
+  Timed(state, s->name + " lookup", run->column(), kLookups, [&] {
     for (int i = 0; i < kLookups; ++i) {
       const std::string k = K1(uint32_t(rng() % uint32_t(s->n)));
       Blob(q, 1, k.data(), 8);
-      CheckSql(sqlite3_step(q), s->db, "lookup");
+      CheckSql(sqlite3_step(q), run->db, "lookup");
       benchmark::DoNotOptimize(sqlite3_column_blob(q, 1));
       sqlite3_reset(q);
     }
@@ -274,9 +295,10 @@ void SqlLookups(benchmark::State& state, TSetup* s) {
   sqlite3_finalize(q);
 }
 
-void SqlWalk(benchmark::State& state, TSetup* s) {
-  sqlite3_stmt* q = Prepare(s->db, "SELECT id, rec FROM t ORDER BY k1");
-  Timed(state, s->name + " full walk", false, s->n, [&] {
+void SqlWalk(benchmark::State& state, TSqlRun* run) {
+  TSetup* s = run->s;
+  sqlite3_stmt* q = Prepare(run->db, "SELECT id, rec FROM t ORDER BY k1");
+  Timed(state, s->name + " full walk", run->column(), s->n, [&] {
     int count = 0;
     while (sqlite3_step(q) == SQLITE_ROW) {
       benchmark::DoNotOptimize(sqlite3_column_blob(q, 1));
@@ -288,10 +310,11 @@ void SqlWalk(benchmark::State& state, TSetup* s) {
   sqlite3_finalize(q);
 }
 
-void SqlRanges(benchmark::State& state, TSetup* s) {
-  sqlite3_stmt* q = Prepare(s->db, "SELECT id, rec FROM t WHERE k1 >= ? ORDER BY k1 LIMIT ?");
+void SqlRanges(benchmark::State& state, TSqlRun* run) {
+  TSetup* s = run->s;
+  sqlite3_stmt* q = Prepare(run->db, "SELECT id, rec FROM t WHERE k1 >= ? ORDER BY k1 LIMIT ?");
   std::mt19937 rng(13);
-  Timed(state, s->name + " range walk", false, double(kRanges) * kRangeLength, [&] {
+  Timed(state, s->name + " range walk", run->column(), double(kRanges) * kRangeLength, [&] {
     for (int i = 0; i < kRanges; ++i) {
       const std::string k = K1(uint32_t(rng() % uint32_t(s->n - kRangeLength)));
       Blob(q, 1, k.data(), 8);
@@ -303,16 +326,17 @@ void SqlRanges(benchmark::State& state, TSetup* s) {
   sqlite3_finalize(q);
 }
 
-void SqlUpdates(benchmark::State& state, TSetup* s) {
-  sqlite3_stmt* get = Prepare(s->db, "SELECT rec FROM t WHERE id = ?");
-  sqlite3_stmt* upd = Prepare(s->db, "UPDATE t SET k2 = ?, rec = ? WHERE id = ?");
+void SqlUpdates(benchmark::State& state, TSqlRun* run) {
+  TSetup* s = run->s;
+  sqlite3_stmt* get = Prepare(run->db, "SELECT rec FROM t WHERE id = ?");
+  sqlite3_stmt* upd = Prepare(run->db, "UPDATE t SET k2 = ?, rec = ? WHERE id = ?");
   std::mt19937 rng(17);
-  Timed(state, s->name + " update key", false, kUpdates, [&] {
+  Timed(state, s->name + " update key", run->column(), kUpdates, [&] {
     uint8_t r[kRecordLength];
     for (int i = 0; i < kUpdates; ++i) {
       const int32_t n = int32_t(1 + rng() % uint32_t(s->n));
       sqlite3_bind_int(get, 1, n);
-      CheckSql(sqlite3_step(get), s->db, "get");
+      CheckSql(sqlite3_step(get), run->db, "get");
       std::memcpy(r, sqlite3_column_blob(get, 0), kRecordLength);
       sqlite3_reset(get);
       const std::string now = K2(uint32_t(rng()));
@@ -320,29 +344,35 @@ void SqlUpdates(benchmark::State& state, TSetup* s) {
       Blob(upd, 1, now.data(), 12);
       Blob(upd, 2, r, kRecordLength);
       sqlite3_bind_int(upd, 3, n);
-      CheckSql(sqlite3_step(upd), s->db, "update");
+      CheckSql(sqlite3_step(upd), run->db, "update");
       sqlite3_reset(upd);
+    }
+    if (run->durable) {
+      Exec(run->db, "COMMIT");
+      Exec(run->db, "BEGIN");
     }
   });
   sqlite3_finalize(get);
   sqlite3_finalize(upd);
 }
 
-void SqlDeletes(benchmark::State& state, TSetup* s) {
-  sqlite3_stmt* del = Prepare(s->db, "DELETE FROM t WHERE id = ?");
-  Timed(state, s->name + " delete", false, kDeletes, [&] {
+void SqlDeletes(benchmark::State& state, TSqlRun* run) {
+  TSetup* s = run->s;
+  sqlite3_stmt* del = Prepare(run->db, "DELETE FROM t WHERE id = ?");
+  Timed(state, s->name + " delete", run->column(), kDeletes, [&] {
     for (int i = 0; i < kDeletes; ++i) {
       sqlite3_bind_int(del, 1, s->live[size_t(i)]);
-      CheckSql(sqlite3_step(del), s->db, "delete");
+      CheckSql(sqlite3_step(del), run->db, "delete");
       sqlite3_reset(del);
     }
-    Exec(s->db, "COMMIT");
+    Exec(run->db, "COMMIT");
   });
   sqlite3_finalize(del);
-  sqlite3_close(s->db);
+  sqlite3_close(run->db);
 }
 
 std::vector<TSetup*> g_setups;
+std::vector<TSqlRun*> g_runs;
 
 void Register(int n, bool shuffled) {
   auto* s = new TSetup;
@@ -356,10 +386,14 @@ void Register(int n, bool shuffled) {
   std::iota(s->live.begin(), s->live.end(), 1);
   std::shuffle(s->live.begin(), s->live.end(), s->rng);
   g_setups.push_back(s);
+  auto* off = new TSqlRun{s, false};
+  auto* wal = new TSqlRun{s, true};
+  g_runs.push_back(off);
+  g_runs.push_back(wal);
   struct Step {
     const char* what;
     void (*engine)(benchmark::State&, TSetup*);
-    void (*sql)(benchmark::State&, TSetup*);
+    void (*sql)(benchmark::State&, TSqlRun*);
   } steps[] = {
       {"insert", EngineInsert, SqlInsert},         {"lookup", EngineLookups, SqlLookups},
       {"full_walk", EngineWalk, SqlWalk},          {"range_walk", EngineRanges, SqlRanges},
@@ -368,7 +402,9 @@ void Register(int n, bool shuffled) {
   for (const Step& st : steps) {
     benchmark::RegisterBenchmark((s->name + "/" + st.what + "/engine").c_str(), st.engine, s)
         ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((s->name + "/" + st.what + "/sqlite").c_str(), st.sql, s)
+    benchmark::RegisterBenchmark((s->name + "/" + st.what + "/sqlite").c_str(), st.sql, off)
+        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((s->name + "/" + st.what + "/sqlite_wal").c_str(), st.sql, wal)
         ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   }
 }
@@ -394,14 +430,17 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   EngineDone();
 
-  std::printf("\n%-32s %14s %14s %8s\n", "operation", "engine ops/s", "SQLite ops/s", "ratio");
+  std::printf("\n%-32s %14s %14s %8s %14s %8s\n", "operation", "engine ops/s", "SQLite ops/s", "ratio",
+              "SQLite WAL", "ratio");
   for (const std::string& what : g_order) {
     const TResult& r = g_results[what];
-    std::printf("%-32s %14.0f %14.0f %8.2f\n", what.c_str(), r.engine, r.sqlite,
-                r.sqlite > 0 ? r.engine / r.sqlite : 0.0);
+    auto ratio = [&](TColumn c) { return r.ops[c] > 0 ? r.ops[cEngine] / r.ops[c] : 0.0; };
+    std::printf("%-32s %14.0f %14.0f %8.2f %14.0f %8.2f\n", what.c_str(), r.ops[cEngine], r.ops[cSqlite],
+                ratio(cSqlite), r.ops[cSqliteWal], ratio(cSqliteWal));
   }
   std::error_code ec;
   std::filesystem::remove_all(g_dir, ec);
   for (TSetup* s : g_setups) delete s;
+  for (TSqlRun* q : g_runs) delete q;
   return 0;
 }

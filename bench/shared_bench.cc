@@ -60,6 +60,7 @@ enum class TMode { Exclusive, Shared, SharedSave };
 
 struct TTimes {
   double add = 0, lookup = 0, update = 0;  // microseconds per operation
+  double lockWait = 0;  // microseconds per add or update spent taking the write lock
 };
 
 double Micro(Clock::time_point a, Clock::time_point b, int ops) {
@@ -71,8 +72,12 @@ TTimes RunWorkload(TMode mode) {
   const bool shared = mode != TMode::Exclusive;
   TFileBlock* fb = nullptr;
   Check(EngineOpenFileBlock(fb, g_path, false, false, mode == TMode::SharedSave, shared), "open");
+  Clock::duration waited{};
   auto lock = [&] {
-    if (shared) Check(EngineLockFileWrite(fb), "write lock");
+    if (!shared) return;
+    const auto w0 = Clock::now();
+    Check(EngineLockFileWrite(fb), "write lock");
+    waited += Clock::now() - w0;
   };
   auto unlock = [&] {
     if (shared) Check(EngineUnlockFile(fb), "unlock");
@@ -123,6 +128,7 @@ TTimes RunWorkload(TMode mode) {
   if (!shared) Check(EngineFlush(fb), "flush");
   t1 = Clock::now();
   t.update = Micro(t0, t1, kUpdates);
+  t.lockWait = std::chrono::duration<double, std::micro>(waited).count() / (kAdds + kUpdates);
   Check(EngineCloseFileBlock(fb), "close");
   return t;
 }
@@ -240,6 +246,8 @@ int main() {
   row("1 station, shared", shared);
   row("1 station, shared, save mode", save);
   row("1 writer + 3 readers, shared (writer)", contended.writer);
+  std::printf("writer's time taking the write lock: %.2f us per change alone, %.2f us beside the readers\n",
+              shared.lockWait, contended.writer.lockWait);
   std::printf("readers beside the writer: %.0f lookups/s each (%.2f us/op)\n", contended.readerLookupsPerSecond,
               contended.readerLookupsPerSecond > 0 ? 1e6 / contended.readerLookupsPerSecond : 0.0);
   std::error_code ec;

@@ -8,6 +8,7 @@
 
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/shared_access.h"
 
 namespace orb::recfile {
 namespace {
@@ -77,7 +78,7 @@ void Forget(TChunk* c) {
   }
 }
 
-bool Cached(const TFileBlock& fb) { return g.head && !fb.network; }
+bool Cached(const TFileBlock& fb) { return g.head && !(fb.network && fb.network->noLocking); }
 
 TChunk* Find(const TFileBlock& fb, uint32_t number) {
   auto it = g.map.find(TKey{&fb, number});
@@ -155,6 +156,8 @@ bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
     DropDataCache(fb);
     return false;
   }
+  // Other stations drop their cached chunks when this is published.
+  if (fb.network) fb.network->dataWritten = 1;
   if (!Cached(fb)) return true;
   const uint8_t* in = static_cast<const uint8_t*>(buf);
   while (len > 0) {

@@ -1,12 +1,14 @@
-// Read cache of data-file bytes for file blocks this station holds alone.
+// Read cache of data-file bytes of the open file blocks.
 //
 // The data file is read in chunks of 4 KB kept in least-recently-used
 // order; every write goes to the file at once (write-through) and is copied
 // into the cached chunks it touches, so the file on disk is always what it
-// would be without the cache. Blocks with a network block (shared files,
-// which other stations change) are never cached. Code that writes a data
-// file of an open block other than through DataWrite must call
-// DropDataCache for that block.
+// would be without the cache. A shared block keeps its chunks for as long
+// as the change marks it finds at each lock say that no other station
+// changed anything (marks with the summary bit drop them); a block opened
+// all-read-only takes no locks and sees no marks, so it is never cached.
+// Code that writes a data file of an open block other than through
+// DataWrite must call DropDataCache for that block.
 #pragma once
 #include <cstddef>
 #include <cstdint>

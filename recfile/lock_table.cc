@@ -1,5 +1,7 @@
 #include "recfile/lock_table.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -77,16 +79,32 @@ bool DosLockRegion(TLockHandle h, uint32_t offset, uint32_t length, uint32_t wai
     RecordEngineFileCall(dfLockRegion, platform::deLockViolation);
     return false;
   }
-  // A retry delay of 0 would never use up the wait.
-  uint32_t step = delay == 0 ? 1 : delay;
-  uint64_t elapsed = 0;
+  // The last attempt comes when a retry every delay ms would make it
+  // (one attempt when the wait is not longer than one delay; a delay of 0
+  // counts as 1 ms, so that the wait is used up). The retries before it
+  // adapt, so that a lock held only for the short sections of readers is
+  // taken in the first gap rather than a whole delay later: a few at once,
+  // giving the processor up in between, then pauses of 1 ms, twice as long
+  // each time up to the delay.
+  const uint64_t step = delay == 0 ? 1 : delay;
+  const uint64_t attempts = (uint64_t(wait) + step - 1) / step;
+  const uint64_t lastAt = attempts > 1 ? (attempts - 1) * step : 0;
+  uint64_t elapsed = 0, pause = 1;
+  int quick = lastAt > 0 ? kQuickLockRetries : 0;
   for (;;) {
     platform::TDosError e = platform::LockRange(h, offset, length);
-    elapsed += step;
     if (e == platform::deNone) return true;
     RecordEngineFileCall(dfLockRegion, e);
-    if (elapsed >= wait) return false;
-    DelayMs(delay);
+    if (quick > 0) {
+      --quick;
+      sched_yield();
+      continue;
+    }
+    if (elapsed >= lastAt) return false;
+    const uint64_t now = std::min({pause, step, lastAt - elapsed});
+    DelayMs(delay == 0 ? 0 : uint32_t(now));
+    elapsed += now;
+    pause = std::min(pause * 2, step);
   }
 }
 

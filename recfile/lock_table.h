@@ -7,8 +7,10 @@
 //
 // Network kinds: 0 none (every lock succeeds, nothing is locked), 1 Novell
 // (not available in this build: selecting it fails), 2 region locks (Linux
-// open-file-description locks, retried every `delay` ms until `wait` ms
-// have passed, sleeping through platform::Clock()).
+// open-file-description locks, retried until `wait` ms have passed: a few
+// times at once, then after pauses from 1 ms doubling up to `delay` ms,
+// sleeping through platform::Clock(); the last attempt comes where a retry
+// every `delay` ms would put it).
 #pragma once
 #include <cstdint>
 
@@ -25,6 +27,10 @@ inline constexpr uint8_t ltsLockRefused = 4;
 inline constexpr uint8_t ltsUnlockRefused = 5;
 
 inline constexpr int LockTableMaxEntries = 4000;
+
+// Attempts of a region lock that may wait, made at once (the processor given
+// up in between) before the first pause.
+inline constexpr int kQuickLockRetries = 8;
 
 // The outcome of the last lock-table call.
 uint8_t LockTableStatus();

@@ -72,20 +72,30 @@ void UnlockOtherRows(TFileBlock& fb) {
 
 bool CommitDialogShared(TFileBlock& fb) { return !Engine.sharedCommitSwitch || CommitDialogFile(fb); }
 
+// Up to len bytes of the dialog file from offset 0 in one read: how many
+// there were (a file shorter than len gives fewer). False only when the
+// file cannot be read.
+bool ReadDialogHead(TFileBlock& fb, size_t len, std::vector<uint8_t>& buf, size_t& got) {
+  buf.resize(len);
+  SeekEngineFile(fb.dialog, 0);
+  if (!StatusOk()) return false;
+  got = ReadEngineFileCount(fb.dialog, buf.data(), uint32_t(len));
+  return StatusOk();
+}
+
 // Merges the set into every row but the own one (which is cleared); row 0
 // is read and written back as it was.
 bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
   const TNetworkBlock& n = *fb.network;
   const size_t total = 3 + size_t(n.rowsSize);
-  std::vector<uint8_t> area(total, 0);
-  const int64_t size = EngineFileSize(fb.dialog);
-  if (size < 0) return false;
-  if (size >= int64_t(total)) {
-    if (!FileReadAt(fb.dialog, 0, total, area.data())) return false;
-  } else if (n.row0.size() == n.rowSize) {
+  std::vector<uint8_t> area;
+  size_t got = 0;
+  if (!ReadDialogHead(fb, total, area, got)) return false;
+  if (got < total) {
+    std::fill(area.begin(), area.end(), uint8_t(0));
     // The rows were given up to the journal of a save-mode write lock: row
     // 0 comes back as it was when the lock was taken.
-    std::copy(n.row0.begin(), n.row0.end(), area.begin() + 3);
+    if (n.row0.size() == n.rowSize) std::copy(n.row0.begin(), n.row0.end(), area.begin() + 3);
   }
   PutLE16(area.data() + 1, kMarksSignature);
   const int rows = int(n.rowsSize / int32_t(n.rowSize));  // row 0 included
@@ -98,17 +108,26 @@ bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
 
 // isMarks false: the dialog file holds a journal (a reset one of 1 byte
 // included) or marks cut short. False only when the file cannot be read.
+// The signature and the own row come in one read, unless every transfer
+// locks the bytes it touches and the rows of the other stations lie
+// between them: then the two parts are read apart.
 bool ReadOwnMarks(TFileBlock& fb, bool& isMarks, TChangeSet& row) {
-  uint8_t head[3];
   isMarks = false;
-  const int64_t size = EngineFileSize(fb.dialog);
-  if (size < 0) return false;
-  if (size < 3) return true;
-  if (!FileReadAt(fb.dialog, 0, 3, head)) return false;
-  if (GetLE16(head + 1) != kMarksSignature) return true;
-  if (int64_t(OwnRowOffset(fb)) + fb.network->rowSize > size) return true;
+  const size_t own = OwnRowOffset(fb), end = own + fb.network->rowSize;
+  std::vector<uint8_t>& head = fb.network->scratch;
+  size_t got = 0;
+  if (!Engine.regionLockSwitch || fb.network->writeLocked) {
+    if (!ReadDialogHead(fb, end, head, got)) return false;
+    if (got < 3 || GetLE16(head.data() + 1) != kMarksSignature || got < end) return true;
+    row.assign(head.begin() + ptrdiff_t(own), head.begin() + ptrdiff_t(end));
+    isMarks = true;
+    return true;
+  }
+  if (!ReadDialogHead(fb, 3, head, got)) return false;
+  if (got < 3 || GetLE16(head.data() + 1) != kMarksSignature) return true;
   row.assign(fb.network->rowSize, 0);
-  if (!FileReadAt(fb.dialog, OwnRowOffset(fb), row.size(), row.data())) return false;
+  SeekEngineFile(fb.dialog, uint32_t(own));
+  if (ReadEngineFileCount(fb.dialog, row.data(), uint32_t(row.size())) != row.size()) return StatusOk();
   isMarks = true;
   return true;
 }
@@ -133,8 +152,12 @@ bool ReloadHeader(TFileBlock& fb, int k) {
   return ok;
 }
 
+// Nothing marked: every cached header, page and record chunk is still what
+// the files hold. Anything marked: the record chunks go as well, since a
+// record written in place changes no header and sets only the summary bit.
 bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row) {
   if (!Has(row, fb.indexCount + 1)) return true;
+  DropDataCache(fb);
   bool ok = true;
   if (!fb.readOnly) {
     const std::vector<uint8_t> zeros(fb.network->rowSize, 0);
@@ -216,7 +239,9 @@ TChangeSet ChangeSetOf(TFileBlock& fb) {
     return Everything(fb);
   }
   TChangeSet s(n.rowSize, 0);
-  if (!fb.changed) return s;
+  // Records written in place change no header: the summary bit alone tells
+  // the other stations to drop their cached record chunks.
+  if (!fb.changed && !n.dataWritten) return s;
   auto put = [&](int k) { s[size_t(k / 8)] |= uint8_t(1u << (k % 8)); };
   put(fb.indexCount + 1);
   for (int k = 0; k <= fb.indexCount; ++k)
@@ -235,6 +260,7 @@ bool PublishSaveMode(TFileBlock& fb) {
   fb.keys[0].dirty = 0;
   if (!WriteChangeMarks(fb, Everything(fb)) || !CommitDialogShared(fb)) return false;
   n.publishEverything = 0;
+  n.dataWritten = 0;
   fb.changed = 0;
   for (TKeyInfo& k : fb.keys) k.changedSincePublish = 0;
   return true;
@@ -242,7 +268,8 @@ bool PublishSaveMode(TFileBlock& fb) {
 
 bool PublishChanges(TFileBlock& fb) {
   if (fb.saveMode) return PublishSaveMode(fb);
-  if (!fb.changed && !fb.network->publishEverything) return true;
+  TNetworkBlock& n = *fb.network;
+  if (!fb.changed && !n.publishEverything && !n.dataWritten) return true;
   const TChangeSet set = ChangeSetOf(fb);
   if (fb.changed) {
     if (!FlushFileBlockPages(fb, false)) return false;
@@ -260,9 +287,13 @@ bool PublishChanges(TFileBlock& fb) {
       CommitEngineFile(fb.data, true);
       if (!StatusOk()) return false;
     }
+  } else if (n.dataWritten && Engine.sharedCommitSwitch) {
+    CommitEngineFile(fb.data, true);
+    if (!StatusOk()) return false;
   }
   if (!WriteChangeMarks(fb, set)) return false;
   if (!CommitDialogShared(fb)) return false;
+  n.dataWritten = 0;
   fb.changed = 0;
   for (TKeyInfo& k : fb.keys) k.changedSincePublish = 0;
   return true;

@@ -19,6 +19,7 @@ struct TNetworkBlock {
   uint8_t noLocking = 0;          // opened all-read-only: no lock is taken
   uint8_t reloadEverything = 0;   // the last marks could not be applied
   uint8_t publishEverything = 0;  // the next publication marks every header
+  uint8_t dataWritten = 0;        // the data file was written since the last publication
   int32_t rowsSize = 0;           // dialog size - 3
   uint16_t rowSize = 0;           // R
   uint16_t slot = 0;              // 1 ... stations, 0 when none was claimed
@@ -27,6 +28,7 @@ struct TNetworkBlock {
   // file serves as the journal while the lock is held, and row 0 is put
   // back when the rows are written again at the release.
   std::vector<uint8_t> row0;
+  std::vector<uint8_t> scratch;  // the head of the dialog file as last read
 };
 
 // Dialog-file offsets of the lock protocol.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
@@ -115,14 +117,19 @@ TEST_F(LockTable, LockHeldElsewhereFailsAfterTheWait) {
   ASSERT_EQ(pf::LockRange(b, 3, 51), pf::deNone);  // another station
   TCountingLocks counting;
   pf::TFileSystemScope scope(counting);
+  // A lock that may wait is tried a few times at once, then after pauses
+  // from 1 ms doubling up to the delay; the last attempt comes where a
+  // retry every delay ms would put it.
   struct {
     uint32_t wait, delay;
     int attempts;
+    uint64_t lastAt;
   } cases[] = {
-      {768, 64, 12},
-      {0, 64, 1},
-      {100, 64, 2},
-      {4 * 768, 64, 48},
+      {768, 64, 18 + kQuickLockRetries, 704},
+      {0, 64, 1, 0},
+      {64, 64, 1, 0},
+      {100, 64, 8 + kQuickLockRetries, 64},
+      {4 * 768, 64, 54 + kQuickLockRetries, 3008},
   };
   for (const auto& c : cases) {
     counting.attempts = 0;
@@ -130,9 +137,14 @@ TEST_F(LockTable, LockHeldElsewhereFailsAfterTheWait) {
     EXPECT_FALSE(LockRegion(a, 3, 1, c.wait, c.delay));
     EXPECT_EQ(LockTableStatus(), ltsLockRefused);
     EXPECT_EQ(counting.attempts, c.attempts) << c.wait;
-    EXPECT_EQ(clock.Sleeps().size(), size_t(c.attempts - 1));
+    EXPECT_EQ(clock.Sleeps().size(), size_t(c.lastAt > 0 ? c.attempts - 1 - kQuickLockRetries : 0));
+    EXPECT_EQ(clock.TotalSleptMs(), c.lastAt) << c.wait;
     EXPECT_EQ(RegionLockCount(a, 3, 1), 0);
   }
+  clock.ClearSleeps();
+  EXPECT_FALSE(LockRegion(a, 3, 1, 768, 64));
+  const std::vector<uint32_t> first(clock.Sleeps().begin(), clock.Sleeps().begin() + 8);
+  EXPECT_EQ(first, (std::vector<uint32_t>{1, 2, 4, 8, 16, 32, 64, 64}));
   EXPECT_EQ(Engine.fileCall.function, 0x5C00);
   EXPECT_EQ(Engine.fileCall.error, pf::deLockViolation);
   // Freed while waiting: the next attempt gets it.

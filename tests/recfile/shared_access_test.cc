@@ -17,6 +17,8 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "recfile/btree.h"
+#include "recfile/data_cache.h"
+#include "recfile/data_file.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_fixture.h"
 #include "recfile/lock_table.h"
@@ -343,6 +345,85 @@ TEST_F(Shared, MarksCutShortWithTheirSignatureAreRepairedNotWalked) {
     ASSERT_TRUE(EngineCloseFileBlock(c));
     ASSERT_TRUE(EngineCloseFileBlock(b));
   }
+}
+
+// Counts the reads and the lock calls (taking and giving up) of the engine.
+class TCountingIo : public platform::TFileSystem {
+ public:
+  ssize_t PRead(int fd, void* buf, size_t n, off_t pos) override {
+    ++reads;
+    return platform::TFileSystem::PRead(fd, buf, n, pos);
+  }
+  int Lock(int fd, int cmd, struct flock* fl) override {
+    ++locks;
+    return platform::TFileSystem::Lock(fd, cmd, fl);
+  }
+  int reads = 0, locks = 0;
+};
+
+TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStationIsSeen) {
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  // 300 records of 40 bytes: the first 200 lie in whole chunks of the data
+  // cache (the chunk at the end of the file is read again each time).
+  constexpr int kRecords = 300, kLooked = 100;
+  for (int i = 1; i <= kRecords; ++i) AddUnderLock(a, i);
+  auto lookup = [&](int i) {
+    const int32_t n = EngineFindKey(b, 1, KeyOf("A", i));
+    std::string r(size_t(kLen), '\0');
+    EXPECT_NE(n, 0) << i;
+    EXPECT_TRUE(n != 0 && EngineReadRecord(b, n, r.data())) << Error();
+    return r.substr(4, 7);
+  };
+  for (int i = 1; i <= kLooked; ++i) EXPECT_EQ(lookup(i), KeyOf("A", i));
+  {
+    // Nobody writes: each operation takes its temporary lock, reads the
+    // marks and the data file's change flag, and gives the lock up; pages
+    // and records come from the caches.
+    TCountingIo io;
+    platform::TFileSystemScope scope(io);
+    PageCacheStats() = {};
+    const uint64_t loads = DataCacheStats().loads;
+    for (int i = 1; i <= kLooked; ++i) EXPECT_EQ(lookup(i), KeyOf("A", i));
+    EXPECT_EQ(PageCacheStats().reads, 0u);
+    EXPECT_EQ(DataCacheStats().loads, loads);
+    EXPECT_EQ(io.reads, kLooked * 2 * 2);
+    EXPECT_EQ(io.locks, kLooked * 2 * 2);
+    // Under a read lock of its own the station takes no lock at all.
+    ASSERT_TRUE(EngineLockFileRead(b));
+    io.locks = 0;
+    for (int i = 1; i <= kLooked; ++i) EXPECT_EQ(lookup(i), KeyOf("A", i));
+    EXPECT_EQ(io.locks, 0);
+    ASSERT_TRUE(EngineUnlockFile(b));
+  }
+  // Another station rewrites a record in place (no header changes), adds
+  // one, and deletes one with its keys: the next operations see all of it.
+  ASSERT_TRUE(EngineLockFileWrite(a));
+  const int32_t five = EngineFindKey(a, 1, KeyOf("A", 5));
+  std::string rec = Record(kLen, "changed");
+  ASSERT_TRUE(EngineWriteRecord(a, five, rec.data())) << Error();
+  ASSERT_TRUE(EngineUnlockFile(a));
+  EXPECT_EQ(lookup(5), "changed");
+  AddUnderLock(a, kRecords + 1);
+  EXPECT_EQ(lookup(kRecords + 1), KeyOf("A", kRecords + 1));
+  ASSERT_TRUE(EngineLockFileWrite(a));
+  const int32_t six = EngineFindKey(a, 1, KeyOf("A", 6));
+  ASSERT_TRUE(EngineDeleteKey(a, 1, six, KeyOf("A", 6)));
+  ASSERT_TRUE(EngineDeleteKey(a, 2, six, KeyOf("B", 6)));
+  ASSERT_TRUE(EngineDeleteRecord(a, six));
+  ASSERT_TRUE(EngineUnlockFile(a));
+  EXPECT_EQ(EngineFindKey(b, 1, KeyOf("A", 6)), 0);
+  ResetEngineStatus();
+  std::string seen(size_t(kLen), '\0'), written(size_t(kLen), '\0');
+  ASSERT_TRUE(EngineReadRecord(b, six, seen.data())) << Error();
+  ASSERT_TRUE(EngineReadRecordPastLock(a, six, written.data())) << Error();
+  EXPECT_EQ(seen, written) << "the freed slot as the other station left it";
+  EXPECT_NE(seen.substr(0, 4), std::string(4, '\0'));
+  // A record reused by the other station's next add shows its new bytes.
+  AddUnderLock(a, kRecords + 2);
+  EXPECT_EQ(lookup(kRecords + 2), KeyOf("A", kRecords + 2));
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+  EXPECT_TRUE(EngineCloseFileBlock(b));
 }
 
 }  // namespace
