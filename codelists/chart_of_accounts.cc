@@ -299,6 +299,9 @@ void CloseForeignChart() {
 
 namespace {
 
+// The form's fields by their numbers (the first is 0).
+constexpr int kAccountField = 0, kNameField = 1, kThirdField = 2;
+
 struct TForm {
   std::string account, name, third;
 };
@@ -326,8 +329,8 @@ void LoadForm(void*, uint8_t* record) {
 
 void ShowHint(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
-  if (s.current->number == 1) MessageLineHook(" Syntetická + analytická část účtu "_kam);
-  else if (s.current->number == 2) MessageLineHook(" Název "_kam);
+  if (s.current->number == kAccountField) MessageLineHook(" Syntetická + analytická část účtu "_kam);
+  else if (s.current->number == kNameField) MessageLineHook(" Název "_kam);
 }
 
 void CompleteField(ui::TEntryScreen& s) {
@@ -335,7 +338,7 @@ void CompleteField(ui::TEntryScreen& s) {
   if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore || s.current == nullptr) return;
   TChartState& c = Chart();
   TAccountRecord& r = c.Record;
-  if (s.current->number == 1) {
+  if (s.current->number == kAccountField) {
     const std::string before = r.SuAu.str();
     r.SuAu = NormalizeAccount(gForm.account);
     if (r.SuAu.str() != before) {
@@ -347,7 +350,7 @@ void CompleteField(ui::TEntryScreen& s) {
         c.ThirdLine = Pad(AccountKindText(r.SuAu.view()), 120);
       }
     }
-  } else if (s.current->number == 3 && ForeignOpen()) {
+  } else if (s.current->number == kThirdField && ForeignOpen()) {
     c.ThirdLine = Pad(Cut(gForm.third, 120), 120);
   }
   r.Name = Pad(Cut(gForm.name, 120), 120);

@@ -54,7 +54,7 @@ bool InRange(const std::string& key, const TTextExchangeRun& run) {
 
 bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
                      const std::function<std::string(const uint8_t* record, std::string& key)>& lineOf) {
-  std::ofstream out(run.path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(shell::NativePath(run.path), std::ios::binary | std::ios::trunc);
   if (!out) {
     ReportTextExchangeError(run.path, errno != 0 ? errno : 2);
     return false;
@@ -86,7 +86,7 @@ bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
 bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
                       const std::function<void(std::string_view line, uint8_t* record, std::string& key,
                                                std::string& name)>& parse) {
-  std::ifstream in(run.path, std::ios::binary);
+  std::ifstream in(shell::NativePath(run.path), std::ios::binary);
   if (!in) {
     ReportTextExchangeError(run.path, 2);
     return false;

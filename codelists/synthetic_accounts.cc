@@ -216,7 +216,7 @@ void LoadForm(void*, uint8_t* record) {
 
 void ShowHint(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
-  MessageLineHook(s.current->number == 1 ? std::string("Třída, skupina nabo syntetická část účtu "_kam)
+  MessageLineHook(s.current->number == 0 ? std::string("Třída, skupina nabo syntetická část účtu "_kam)
                                          : std::string("Název"_kam));
 }
 
