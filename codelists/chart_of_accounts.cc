@@ -224,16 +224,7 @@ void MirrorToForeignChart(const TAccountRecord& saved, std::string_view foreignN
   r.SuAu = saved.SuAu.view();
   r.Name = Pad(Cut(foreignName, 120), 120);
   NormalizeAccountRecord(r);
-  TAccountRecord stored{};
-  int32_t number = 0;
-  std::string key = r.SuAu.str();
-  if (recfile::FindKeyExact(s.Foreign, key, number, 1) && recfile::ReadRecordAt(s.Foreign, Bytes(stored), number))
-    recfile::UpdateRecord(s.Foreign, Bytes(stored), Bytes(r), number);
-  else {
-    recfile::ResetEngineStatus();
-    recfile::AddRecordWithKeys(s.Foreign, Bytes(r));
-  }
-  recfile::ResetEngineStatus();
+  StoreOrReplaceRecord(s.Foreign, Bytes(r));
 }
 
 namespace {

@@ -83,6 +83,20 @@ bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
   return true;
 }
 
+void StoreOrReplaceRecord(recfile::TRecordFile* file, const uint8_t* record) {
+  std::vector<uint8_t> stored(file->RecordLength);
+  int32_t number = 0;
+  std::string key;
+  file->KeyBuilder(key, record, 1);
+  if (recfile::FindKeyExact(file, key, number, 1) && recfile::ReadRecordAt(file, stored.data(), number))
+    recfile::UpdateRecord(file, stored.data(), record, number);
+  else {
+    recfile::ResetEngineStatus();
+    recfile::AddRecordWithKeys(file, record);
+  }
+  recfile::ResetEngineStatus();
+}
+
 bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
                       const std::function<void(std::string_view line, uint8_t* record, std::string& key,
                                                std::string& name)>& parse) {
@@ -91,7 +105,7 @@ bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
     ReportTextExchangeError(run.path, 2);
     return false;
   }
-  std::vector<uint8_t> record(file->RecordLength), stored(file->RecordLength);
+  std::vector<uint8_t> record(file->RecordLength);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -101,16 +115,7 @@ bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
     parse(ui::ConvertForFileOutput(line, exchange::ExchangeCodePage(), false), record.data(), key, name);
     std::printf("%s * %s\n", key.c_str(), name.c_str());
     if (!InRange(key, run)) continue;
-    int32_t number = 0;
-    std::string indexKey;
-    file->KeyBuilder(indexKey, record.data(), 1);
-    if (recfile::FindKeyExact(file, indexKey, number, 1) && recfile::ReadRecordAt(file, stored.data(), number))
-      recfile::UpdateRecord(file, stored.data(), record.data(), number);
-    else {
-      recfile::ResetEngineStatus();
-      recfile::AddRecordWithKeys(file, record.data());
-    }
-    recfile::ResetEngineStatus();
+    StoreOrReplaceRecord(file, record.data());
   }
   std::fflush(stdout);
   return true;

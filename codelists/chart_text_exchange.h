@@ -35,6 +35,9 @@ bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
                       const std::function<void(std::string_view line, uint8_t* record, std::string& key,
                                                std::string& name)>& parse);
 
+// The record replaces the stored one with its index-1 key, or is added.
+void StoreOrReplaceRecord(recfile::TRecordFile* file, const uint8_t* record);
+
 // The file-error box of these exchanges ("Výstup sestav").
 void ReportTextExchangeError(std::string_view path, int error);
 
