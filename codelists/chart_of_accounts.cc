@@ -174,10 +174,14 @@ void SetAccountBrowseFilter(int kind, std::string_view title) {
   s.SavedMarkTest = ui::BrowserState().BrowseMarkTest;
   s.SavedSelectionRows = ui::IsSelectionBrowse();
   s.SavedStartStandard = ui::BrowseLoopState.BrowseStartStandard;
-  ui::UseSelectionBrowseFilter([](recfile::TFileBlock*, int index, int32_t, const std::string& key) {
+  ui::UseSelectionBrowseFilter([](recfile::TFileBlock*, int index, int32_t number, const std::string& key) {
     // Index 1 holds the account itself; under index 2 the record is read.
     if (index == 1) return AccountInKindSet(key, Chart().FilterKind);
-    return true;
+    TAccountRecord r{};
+    const recfile::TEngineStatus kept = recfile::EngineStatus();
+    const bool read = recfile::ReadRecordAt(Chart().File, Bytes(r), number);
+    recfile::EngineStatus() = kept;
+    return read && AccountInKindSet(r.SuAu.view(), Chart().FilterKind);
   });
   ui::BrowseLoopState.BrowseStartStandard = false;
 }

@@ -190,6 +190,24 @@ TEST_F(ChartTest, TheKindFilterRefusesOtherAccountsAndTheSyntheticCheckTakesTheP
   SetAccountBrowseFilter(23, "SuAu - odběratelé"_kam);
   EXPECT_EQ(Chart().FilterKind, 23);
   EXPECT_EQ(Chart().BrowseTitle, std::string("SuAu - odběratelé"_kam));
+  // The browse shows the customers only, in both orders, under the filter's title.
+  std::vector<std::string> screens;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  });
+  L(platform::KeyF(7));
+  L(platform::kKeyEsc);
+  BrowseChartOfAccounts(Chart().File, false);
+  ui::BrowseCommandHook.Reset();
+  ASSERT_GE(screens.size(), 2u);
+  for (const std::string& screen : {screens[0], screens[1]}) {
+    EXPECT_THAT(screen, HasSubstr(" SuAu - odběratelé "));
+    EXPECT_THAT(screen, HasSubstr("311100"));
+    EXPECT_THAT(screen, Not(HasSubstr("321000")));
+  }
+  EXPECT_THAT(screens[1], HasSubstr(" TEXT"));
+  EXPECT_EQ(Chart().File->Description, std::string("Účtová osnova"_kam));
   field.text = "321";
   warnings.clear();
   EXPECT_FALSE(ValidateAccountCode(field, code, message));
