@@ -1,6 +1,7 @@
 #include "apps/program_modules.h"
 
 #include "codelists/account_services.h"
+#include "codelists/chart_of_accounts.h"
 #include "codelists/codelists_init.h"
 #include "exchange/user_dbf.h"
 #include "print/report_gen.h"
@@ -75,6 +76,7 @@ void RegisterProgramModules(bool screen) {
   // Without a screen there is no menu to run: the shell's plain stand-in of
   // the main loop says so and the program ends.
   codelists::RegisterAccountSetServices();
+  codelists::RegisterChartOfAccountsModule();
   if (screen) shell::RegisterMainLoop();
   codelists::RegisterCodeListsModule();
 }

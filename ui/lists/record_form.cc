@@ -180,6 +180,7 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
         if (SaveRecordAllowed(table) && recfile::StoreEditedRecord(table, saved, record)) {
           result = 0;
           commandOut = kFormSaved;
+          AfterSaveHook(table);  // the dialog leaves after its save whatever the hook answers
         } else {
           leave = false;
           LastEntryCommand() = 0;

@@ -1,0 +1,44 @@
+// The fixed-column text exchange shared by the chart of accounts and the
+// synthetic accounts: the exchange dialog (folder, file name, key range),
+// a progress window, one line per record in index-1 order within the range
+// on export, and the add-or-replace of each line's record on import. File
+// errors are shown under "Výstup sestav" and stop the exchange.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "recfile/record_file.h"
+
+namespace orb::codelists {
+
+// The range and file an exchange run works with (the dialog's answers).
+struct TTextExchangeRun {
+  std::string path;      // folder + file name
+  std::string from, to;  // trimmed range ends
+};
+// The dialog of a text export or import of a list: the default file name is
+// the list file's name without folder and ".TXT". False when cancelled.
+bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, std::string_view keyPicture,
+                     bool isExport, TTextExchangeRun& run);
+
+// The export: lineOf gives the record's line (without the end of line) and
+// its key for the range test. False when the file could not be written.
+bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
+                     const std::function<std::string(const uint8_t* record, std::string& key)>& lineOf);
+// The import: parse fills a zero-filled record from a non-empty line and
+// gives its key; the key, " * " and the name are echoed to the standard
+// output; a record within the range replaces the stored one with its key
+// or is added. False when the file could not be read.
+bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
+                      const std::function<void(std::string_view line, uint8_t* record, std::string& key,
+                                               std::string& name)>& parse);
+
+// The record replaces the stored one with its index-1 key, or is added.
+void StoreOrReplaceRecord(recfile::TRecordFile* file, const uint8_t* record);
+
+// The file-error box of these exchanges ("Výstup sestav").
+void ReportTextExchangeError(std::string_view path, int error);
+
+}  // namespace orb::codelists
