@@ -364,7 +364,7 @@ TEST_F(CharacterEntryTest, SpaceClearsAndACharacterFromTheTableIsNotSavedAtOnce)
   ui::SetPickKeyReader([&] {
     if (table.empty())
       for (int r = 1; r <= 25; ++r)
-        if (Row(r).find("Tabulka znaků") != std::string::npos) {
+        if (Row(r).find(" Tabulka znaků ") != std::string::npos) {  // the title, not the hint
           table.push_back(Row(r));
           table.push_back(Row(r + 1));
         }
