@@ -263,7 +263,7 @@ void StoreForm() {
 
 void ShowMachineFieldHint(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
-  const int n = s.current->number - 1;  // fields are numbered from 1
+  const int n = s.current->number;  // fields are numbered from 0
   std::string hint;
   if (n == 0) hint = std::string("Číslo"_kam);
   else if (n == 1) hint = std::string("Název"_kam);

@@ -575,11 +575,19 @@ uint16_t MainIdleLoop() {
     ScreenSaverActivity();
     // The bar is drawn anew as the menu moves; the title mark goes back over it.
     if (S().menuWaiting && S().reading == krMainIdle) ShowProgramTitleMark();
+    // Only the main menu takes a new size, before the keys typed meanwhile:
+    // a command's screen (a list, an entry screen) is laid out for the size
+    // it was opened at, and its windows keep what lies under them at that
+    // size, so it stays so, shown clipped or with a margin, until the menu
+    // waits again.
+    auto followResize = [] {
+      if (!S().resized || !S().menuWaiting || S().reading != krMainIdle) return false;
+      S().resized = false;
+      return ui::FollowDeviceSize(S().resizedColumns, S().resizedRows);
+    };
+    if (followResize()) return ui::kKeyScreenResized;
     while (!platform::KeyPressed()) {
-      if (S().resized && S().reading == krMainIdle) {
-        S().resized = false;
-        if (ui::FollowDeviceSize(S().resizedColumns, S().resizedRows)) return ui::kKeyScreenResized;
-      }
+      if (followResize()) return ui::kKeyScreenResized;
       AskEndRequest();
       MacroIdleStep();
       const uint64_t now = platform::ConsoleMillis();

@@ -472,7 +472,11 @@ bool EntryLineEditor(ui::TMenu* menu, const TSettingEdit& e) {
       break;
     case sekCharacter: break;  // on the menu line (above)
   }
-  const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+  uint8_t cmd = 0;
+  {
+    const TEditorHintLine hints(false);
+    cmd = ui::EditEntryScreen(s, 0, false);
+  }
   ui::DisposeEntryScreen(s);
   if (onLine) CloseMenuLine(line);
   if (window) {

@@ -409,6 +409,19 @@ bool OpenMenuLine(ui::TMenu& m, uint32_t command, TMenuLine& place) {
 
 void CloseMenuLine(const TMenuLine& place) { platform::RestoreRect(place.left, place.row, place.under); }
 
+TEditorHintLine::TEditorHintLine(bool characterTable) : row_(platform::ScreenRows() - 1) {
+  if (row_ < 1) return;
+  platform::SaveRect(1, row_, platform::ScreenColumns(), row_, under_);
+  std::string text(K("\x01" "Enter\x02-Potvrzení "_kam));
+  if (characterTable) text += K("\x01" "F3\x02-Tabulka znaků "_kam);
+  text += K("\x01" "ESC\x02-Únik beze změny"_kam);
+  ui::ShowKeyHints(text);
+}
+
+TEditorHintLine::~TEditorHintLine() {
+  if (row_ >= 1) platform::RestoreRect(1, row_, under_);
+}
+
 TCharacterEditEnd EditCharacterSetting(ui::TMenu& m, uint32_t command, uint8_t lowest, uint8_t highest,
                                        char& setting) {
   TMenuLine place;
@@ -435,6 +448,7 @@ TCharacterEditEnd EditCharacterSetting(ui::TMenu& m, uint32_t command, uint8_t l
     };
   }
   MessageLineHook(K("F3-tabulka znaků"_kam));
+  const TEditorHintLine hints(true);
   auto keptReader = ui::EntryState().keyReader;
   ui::SetEntryKeyReader([keptReader, &lastKey] { return PgDnAsEnter(keptReader, lastKey); });
 

@@ -44,6 +44,22 @@ struct TMenuLine {
 bool OpenMenuLine(ui::TMenu& menu, uint32_t command, TMenuLine& line);
 void CloseMenuLine(const TMenuLine& line);
 
+// The hint line of an entry-line editor for as long as it runs: the
+// editor's own keys (Enter, Esc, and F3 for the character table) over the
+// hint row, which gets back what it showed before (the menu's keys) when
+// the editor ends.
+class TEditorHintLine {
+ public:
+  explicit TEditorHintLine(bool characterTable);
+  ~TEditorHintLine();
+  TEditorHintLine(const TEditorHintLine&) = delete;
+  TEditorHintLine& operator=(const TEditorHintLine&) = delete;
+
+ private:
+  int row_ = 0;
+  platform::TScreenBuffer under_;
+};
+
 struct TChoiceItem {
   std::string text;
   int value = 0;

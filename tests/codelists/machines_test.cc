@@ -246,6 +246,11 @@ TEST_F(MachinesTest, TheListShowsBothOrdersAddsAMachineInItsFormAndPrintsIt) {
   });
   L(KeyF(7));  // the number order
   L(KeyF(7));  // back to names
+  // The message line names the field the cursor is in.
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) {
+    if (!t.empty()) hints.push_back(KamenickyToUtf8(t));
+  });
   L(KeyF(3));
   Keys().Type("7").Key(kKeyEnter);
   Keys().Type("Lis").Key(kKeyEnter);
@@ -264,6 +269,9 @@ TEST_F(MachinesTest, TheListShowsBothOrdersAddsAMachineInItsFormAndPrintsIt) {
   EXPECT_THAT(screens[1], HasSubstr("    10   Autojeřáb"));
   EXPECT_THAT(screens[2], HasSubstr(" NÁZEV                 ČÍSLO"));
   EXPECT_THAT(screens[0], HasSubstr("Stroj :"));  // the form below the list
+  ASSERT_GE(hints.size(), 2u);
+  EXPECT_EQ(hints[0], "Číslo");
+  EXPECT_EQ(hints[1], "Název");
   const std::vector<TMachineRecord> got = InKeyOrder(MachineList().File, 1);
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[1].CisStroj.str(), "   7");

@@ -431,14 +431,16 @@ void AskTimeData(bool editPeriod, bool editWorkingDate, bool editSystemDate, boo
     for (int i = 0; i < 4; ++i) {
       SetFieldProtection(s, numbers[i], !t.edit[i]);
     }
-    for (int i = 0; i < 4; ++i) FieldByNumber(s, numbers[i])->tag = uint16_t(i + 1);
+    // The message line follows the focus: the format of the field about to
+    // be edited, nothing on the buttons (whose tags are their commands, so
+    // the fields are told apart by their numbers, the first four of the screen).
     s.preEdit = [](TEntryScreen& sc) {
-      switch (sc.current ? sc.current->tag : 0) {
-        case 1: MessageLineHook("Účetní období ve formátu  [MM-RR] "_kam); break;
-        case 2: MessageLineHook(std::string("Účetní datum ve formátu ["_kam) + ShortDatePicture() + "]"); break;
-        case 3: MessageLineHook(std::string("Systémové datum ve formátu ["_kam) + ShortDatePicture() + "]"); break;
-        case 4: MessageLineHook("Systémový čas ve formátu [hh:mm:ss]"_kam); break;
-        default: break;
+      switch (sc.current ? sc.current->number : -1) {
+        case 0: MessageLineHook("Účetní období ve formátu  [MM-RR] "_kam); break;
+        case 1: MessageLineHook(std::string("Účetní datum ve formátu ["_kam) + ShortDatePicture() + "]"); break;
+        case 2: MessageLineHook(std::string("Systémové datum ve formátu ["_kam) + ShortDatePicture() + "]"); break;
+        case 3: MessageLineHook("Systémový čas ve formátu [hh:mm:ss]"_kam); break;
+        default: MessageLineHook(""); break;
       }
     };
     s.postEdit = [&t](TEntryScreen& sc) {

@@ -23,6 +23,7 @@
 #include "shell/install/user_record.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
+#include "ui/entry/entry_screen.h"
 #include "ui/common/periods.h"
 #include "ui/tools/calendar.h"
 #include "ui/kit/programs.h"
@@ -172,6 +173,37 @@ TEST_F(MainLoopTest, ResizedTerminalRedrawsTheMainScreenAtItsNewSize) {
     EXPECT_NE(PlainMessageText(platform::ReadScreenText(1, R - 6, C)).find("Uživatel"), std::string::npos)
         << PlainMessageText(platform::ReadScreenText(1, R - 6, C));
   }
+  ui::SetTextMode(1);
+}
+
+// The terminal changes its size while a command's screen waits for a key:
+// the screen keeps its size and all it shows (the device shows it clipped or
+// with a margin, drawn whole), the key reaches the command, and the main menu
+// takes the new size when it waits again.
+TEST_F(MainLoopTest, ResizeDuringACommandKeepsItsScreenUntilTheMenuWaits) {
+  platform::InitConsole(&con, 80, 25);
+  ui::SetTextMode(13);
+  int runs = 0;
+  RegisterModuleEntry("EditTextFile", [&](const TCommandCall&) {
+    ++runs;
+    platform::FastWrite(1, 25, "Seznam", 0x07);
+    platform::UpdateConsole();
+    const uint64_t presents = con.presents();
+    EXPECT_EQ(ui::ReadEntryKey(), kEsc);
+    EXPECT_GT(con.presents(), presents);  // drawn again after the resize
+    EXPECT_EQ(platform::ScreenColumns(), 80);
+    EXPECT_EQ(platform::ScreenRows(), 25);
+    EXPECT_EQ(platform::ReadScreenText(1, 25, 6), "Seznam");
+  });
+  InstallationRecord().InsAktualniPoziceMenu = 820;
+  con.Key(kEnter).Resize(94, 40).Keys({kEsc, kEsc, kEsc});  // the command, the pull-down, the bar
+  ScriptAnswers({true, false});
+  MainLoop();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(platform::ScreenColumns(), 94);
+  EXPECT_EQ(platform::ScreenRows(), 40);
+  EXPECT_EQ(platform::ReadScreenText(70, 2, 9), " Program ");
+  EXPECT_EQ(platform::ReadScreenText(94 - 22, 40 - 3, 21), "  Verze: [17.00.P08] ");
   ui::SetTextMode(1);
 }
 

@@ -216,6 +216,7 @@ TEST_F(SettingsDialogsTest, ColourSchemeCommandsChangeTheSelectedThemesPalettes)
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
+#include "ui/kit/hint_lines.h"
 
 namespace orb::shell {
 namespace {
@@ -363,7 +364,7 @@ TEST_F(CharacterEntryTest, SpaceClearsAndACharacterFromTheTableIsNotSavedAtOnce)
   ui::SetPickKeyReader([&] {
     if (table.empty())
       for (int r = 1; r <= 25; ++r)
-        if (Row(r).find("Tabulka znaků") != std::string::npos) {
+        if (Row(r).find(" Tabulka znaků ") != std::string::npos) {  // the title, not the hint
           table.push_back(Row(r));
           table.push_back(Row(r + 1));
         }
@@ -387,6 +388,41 @@ TEST_F(CharacterEntryTest, SpaceClearsAndACharacterFromTheTableIsNotSavedAtOnce)
   EXPECT_EQ(place, 'C');
   EXPECT_EQ(saves, 0);
   EXPECT_EQ(console.Pending(), 0u);
+}
+
+// While an entry-line editor runs, the hint line above the bottom row shows
+// its own keys instead of the menu's; the menu's come back when it ends.
+TEST_F(CharacterEntryTest, TheEditorsShowTheirOwnKeysOnTheHintLine) {
+  ui::ShowKeyHints("\x01Tab\x02-Hist \x01" "F9\x02-Lístek"_kam);
+  const std::string menuHints = Row(24);
+  std::vector<std::string> hints;
+  ui::SetEntryKeyReader([&] {
+    hints.push_back(Row(24));
+    return platform::ReadKeyWord();
+  });
+  TSettingEdit word;
+  word.command = 526;
+  word.kind = sekWord;
+  word.offset = offsetof(TInstallationRecord, DobaCekaniMonitor);
+  word.picture = "9999";
+  word.min = 1;
+  word.max = 9999;
+  Choose(platform::kKeyEnter);
+  console.Key(platform::kKeyEsc);
+  EXPECT_FALSE(EntryLineEditor(&menu, word));
+  console.Key(platform::kKeyEsc);
+  EXPECT_FALSE(EntryLineEditor(nullptr, word));
+  char place = 'C';
+  Choose(platform::kKeyEnter, 1);
+  console.Key(platform::kKeyEsc);
+  EXPECT_EQ(EditCharacterSetting(menu, 736, '0', 'Z', place), ceLeft);
+  ASSERT_EQ(hints.size(), 3u);
+  const std::string number = "F1-Pomoc Enter-Potvrzení ESC-Únik beze změny";
+  const std::string character = "F1-Pomoc Enter-Potvrzení F3-Tabulka znaků ESC-Únik beze změny";
+  EXPECT_EQ(hints[0].substr(0, number.size()), number) << hints[0];  // on the item's line
+  EXPECT_EQ(hints[1].substr(0, number.size()), number) << hints[1];  // in a box of its own
+  EXPECT_EQ(hints[2].substr(0, character.size()), character) << hints[2];
+  EXPECT_EQ(Row(24), menuHints);
 }
 
 TEST_F(CharacterEntryTest, AMenuWithoutTheItemChangesNothing) {

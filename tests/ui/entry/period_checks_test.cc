@@ -301,6 +301,40 @@ TEST_F(PeriodChecksTest, TimeDataWithoutAdministratorLeavesTheSystemClock) {
   EXPECT_FALSE(PeriodSettings.closingMonths);
 }
 
+// The bottom row as the message line leaves it each time the focus moves: the
+// field's format on a field, an empty line on a button.
+TEST_F(PeriodChecksTest, TimeDataMessageLineFollowsTheFocus) {
+  PeriodCheckHooks().UserIsAdministrator.Set([] { return true; });
+  std::vector<std::string> lines;
+  MessageLineHook.Set([&](std::string_view t) {
+    WriteMessageLine(t);
+    std::string row = Row(25, 1, 80);
+    row.erase(row.find_last_not_of(' ') + 1);
+    lines.push_back(row);
+  });
+  Keys()
+      .Key(platform::kKeyDown)
+      .Key(platform::kKeyDown)
+      .Key(platform::kKeyDown)
+      .Key(platform::kKeyDown)
+      .Key(platform::kKeyTab)
+      .Key(platform::kKeyTab)
+      .Key(platform::kKeyUp)
+      .Key(kKeyEsc);
+  AskTimeData(true, true, true, true);
+  const std::vector<std::string> expected = {
+      "Účetní období ve formátu  [MM-RR]",
+      "Účetní datum ve formátu [dd.mm.rr]",
+      "Systémové datum ve formátu [dd.mm.rr]",
+      "Systémový čas ve formátu [hh:mm:ss]",
+      "",                                     // Down: OK
+      "",                                     // Tab: Nastavení
+      "",                                     // Tab: Zpět
+      "Systémový čas ve formátu [hh:mm:ss]",  // Up: back to the last field
+  };
+  EXPECT_EQ(lines, expected);
+}
+
 TEST_F(PeriodChecksTest, TimeDataRefusedBySystemSaysSoAndKeepsTheWorkingDate) {
   PeriodCheckHooks().UserIsAdministrator.Set([] { return true; });
   std::vector<TTimeOfDay> times;
