@@ -413,19 +413,19 @@ void ReadKindTreeFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   r.WebText[1] = Cut(dbf.DbfGetFieldText("W_POPISKA2"), 30);
   r.WebText[2] = Cut(dbf.DbfGetFieldText("W_POPISKA3"), 30);
   NormalizeKindTreeRecord(r);
-  if (r.OnWeb != 0) {
-    // An identifier stays when it is free or when the record with the same
-    // code holds it (the tree's own export read back).
-    bool keep = r.WebId > 0;
-    recfile::TRecordFile* f = KindTree().File;
-    int32_t number = 0;
-    if (keep && IsKindTreeOpen() && recfile::FindKeyExact(f, recfile::LongKey(r.WebId), number, kTreeWebIdIndex)) {
-      TKindTreeRecord holder{};
-      keep = recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&holder), number) && holder.Code == r.Code;
-    }
-    recfile::ResetEngineStatus();
-    if (!keep) r.WebId = NextWebId();
+  // An identifier stays when it is free or when the record with the same
+  // code holds it (the tree's own export read back). A category shown on
+  // the web without one, and any record whose identifier another node
+  // holds (the identifier index admits each only once), gets the next one.
+  recfile::TRecordFile* f = KindTree().File;
+  bool taken = false;
+  int32_t number = 0;
+  if (r.WebId > 0 && IsKindTreeOpen() && recfile::FindKeyExact(f, recfile::LongKey(r.WebId), number, kTreeWebIdIndex)) {
+    TKindTreeRecord holder{};
+    taken = !(recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&holder), number) && holder.Code == r.Code);
   }
+  recfile::ResetEngineStatus();
+  if (taken || (r.OnWeb != 0 && r.WebId <= 0)) r.WebId = NextWebId();
 }
 
 void ImportKindTreeDbf(recfile::TRecordFile* file) {

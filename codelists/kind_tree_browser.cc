@@ -215,7 +215,7 @@ void ToggleNodeChildren() {
 
 void ResetHierarchyView() {
   recfile::TRecordFile* f = Tree();
-  if (!ui::AskYesNo(BoxedLineHook("Nulování dynamického stromu"_kam) + std::string("Pokračovat v akci?"_kam))) return;
+  if (!QuestionHook(BoxedLineHook("Nulování dynamického stromu"_kam) + std::string("Pokračovat v akci?"_kam))) return;
   ui::OpenProgressWindow("Nulování dat"_kam);
   const int32_t size = recfile::FileSizeInRecords(f);
   for (int32_t n = 1; n < size; ++n) {
@@ -440,7 +440,7 @@ void BuildKindTreeScreen(recfile::TRecordFile* table, int x1, int y1, int x2, in
   std::string picture = KindCodePictureToLevel(kind, level);
   if (picture.empty()) picture = std::string(15, '!');
   ui::SetDefaultRequired(true);
-  ui::AddStringField(*s, " Druh  : ", 1, 1, picture, 1, 10, int(picture.size()), 1, nullptr, gForm.code);
+  ui::AddPictureStringField(*s, " Druh  : ", 1, 1, picture, 1, 10, int(picture.size()), 1, nullptr, gForm.code);
   ui::SetDefaultRequired(false);
   ui::AddStringField(*s, " Popis : ", 2, 1, std::string(100, 'X'), 2, 10, 60, 2, nullptr, gForm.description);
   if (kind == tkCategories) {
@@ -519,7 +519,7 @@ void BuildFilterField(ui::TEntryScreen& screen, recfile::TRecordFile* table, boo
   else {
     std::string picture = FormatKindCode(Kind());
     if (picture.empty()) picture = std::string(15, '!');
-    ui::AddStringField(screen, " Druh  : ", 2, 3, picture, 2, 12, int(picture.size()), 0, nullptr, gSearch.code);
+    ui::AddPictureStringField(screen, " Druh  : ", 2, 3, picture, 2, 12, int(picture.size()), 0, nullptr, gSearch.code);
   }
 }
 

@@ -100,8 +100,8 @@ TEST_F(WebCategoryTest, TheStatementsMatchTheGoldenFile) {
   ASSERT_EQ(r.size(), 4u);
   const int32_t parents[] = {0, 5, 5, 5}, orders[] = {1, 2, 3, 4};
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(r[i].WebParentId, parents[i]) << i;
-    EXPECT_EQ(r[i].WebSortOrder, orders[i]) << i;
+    EXPECT_EQ(int32_t(r[i].WebParentId), parents[i]) << i;
+    EXPECT_EQ(int32_t(r[i].WebSortOrder), orders[i]) << i;
   }
   // A later handler of the same file starts with a line feed.
   std::ostringstream more;
@@ -117,7 +117,7 @@ TEST_F(WebCategoryTest, SortingByNameWritesEveryOrderAsZero) {
   EXPECT_THAT(out.str(), HasSubstr("(5,0,0,"));
   EXPECT_THAT(out.str(), HasSubstr("(6,5,0,"));
   EXPECT_THAT(out.str(), HasSubstr("(7,5,0,"));
-  for (const TKindTreeRecord& r : Records()) EXPECT_EQ(r.WebSortOrder, 0);
+  for (const TKindTreeRecord& r : Records()) EXPECT_EQ(int32_t(r.WebSortOrder), 0);
 }
 
 TEST_F(WebCategoryTest, QuotingAndTheDatabaseNameKeepTheStatementsWhole) {
