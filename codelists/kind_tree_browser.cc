@@ -169,8 +169,8 @@ std::string KindTreeColumnHeading() {
 std::string SelectedCountText(int32_t count) {
   std::string n = std::to_string(count);
   n.resize(std::max<size_t>(n.size(), 4), ' ');
-  const char* word = count == 1 ? " věta" : (count >= 2 && count <= 4 ? " věty" : " vět ");
-  return std::string(" Vybráno : "_kam) + n + Utf8ToKamenicky(word);
+  const std::string_view word = count == 1 ? " věta"_kam : (count >= 2 && count <= 4 ? " věty"_kam : " vět "_kam);
+  return std::string(" Vybráno : "_kam) + n + std::string(word);
 }
 
 // ---- The hierarchy view ---------------------------------------------------------
@@ -284,6 +284,9 @@ bool KindTreeCommand(recfile::TRecordFile* f) {
 bool KindTreeOrderCheck(recfile::TRecordFile* f) {
   const int view = f->CurrentKey;
   const bool levelOrder = IndexToLevel(view) >= 1 && IndexToLevel(view) <= 9;
+  // An empty tree is left to the browse's own handling, which offers new
+  // records.
+  if (recfile::KeyCount(f, kTreeCodeIndex) == 0) return true;
   if ((levelOrder || view == kTreeHierarchyIndex) && recfile::KeyCount(f, view) == 0) {
     f->CurrentKey = kTreeCodeIndex;
     f->BrowseCommand = 0;
