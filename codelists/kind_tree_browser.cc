@@ -495,23 +495,12 @@ void OpenKindTreeForm(recfile::TRecordFile* table, bool paneMode) {
   }
 }
 
-void RedrawForm(recfile::TRecordFile* table) {
-  ui::TEntryScreen* s = ui::RecordFormScreen(table);
-  auto* w = static_cast<ui::TWindow*>(table->FormWindow);
-  if (s == nullptr || w == nullptr) return;
-  const ui::TWindowArea kept = ui::CurrentWindow();
-  ui::SetCurrentWindow(w->Inner());
-  LoadForm(nullptr, Bytes(KindTree().Record));
-  ui::DrawEntryScreen(*s);
-  ui::SetCurrentWindow(kept);
-}
-
 void ReadForList(int32_t number) {
   TKindTreeState& s = KindTree();
   if (number <= 0 || s.File == nullptr) return;
   s.File->CurrentRecord = number;
   const recfile::TEngineStatus kept = recfile::EngineStatus();
-  if (recfile::ReadRecordAt(s.File, Bytes(s.Record), number)) RedrawForm(s.File);
+  ui::ShowRecordInForm(s.File, Bytes(s.Record), number);
   recfile::EngineStatus() = kept;
 }
 

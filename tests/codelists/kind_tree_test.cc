@@ -397,7 +397,10 @@ TEST_F(KindTreeOutlineTest, FrameTextsLevelSwitchesAndTheEmptyViewFallBack) {
   CloseKindTree();
   ASSERT_TRUE(recfile::EraseRecordFileSet(dir / "SK_KATEG"));
   Open(tkCategories);
-  KindTree().File->CurrentKey = 3;
+  KindTree().File->CurrentKey = 2;
+  EXPECT_TRUE(KindTreeOrderCheck(KindTree().File));  // an empty tree: the browse offers new records
+  EXPECT_EQ(KindTree().File->CurrentKey, 2);
+  Add(Node("11", "Bez rodiče"_kam));
   EXPECT_FALSE(KindTreeOrderCheck(KindTree().File));
   EXPECT_EQ(KindTree().File->CurrentKey, 1);
 }
