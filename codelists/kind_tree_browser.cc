@@ -30,6 +30,7 @@
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
+#include "ui/lists/browse_access.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
@@ -264,10 +265,19 @@ bool KindTreeCommand(recfile::TRecordFile* f) {
     case kCmdResetTree:
       if (view == kTreeHierarchyIndex) ResetHierarchyView();
       break;
-    case kCmdDelete:
+    case kCmdDelete: {
+      // Deleting a node leaves host records behind: it needs full rights to
+      // the host list.
+      const PTreeHostLink link = HostLinkOfCurrentTree();
+      if (link && !HostChangeAllowed(*link)) {
+        ui::ReportAccessDenied();
+        f->BrowseCommand = 0;
+        return false;
+      }
       s.OldCode = s.Record.Code.str();
       s.NewCode.clear();
       break;
+    }
     case kCmdToggle:
       if (IsLevelOrder(view) && IndexToLevel(view) < Depth()) SwitchView(f, view + 1);
       else if (view == kTreeHierarchyIndex) ToggleNodeChildren();

@@ -15,6 +15,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/main/command_files.h"
+#include "shell/users/access_rights.h"
 #include "shell/main/dispatcher.h"
 #include "ui/common/date_text.h"
 #include "ui/lists/code_lookup.h"
@@ -487,6 +488,25 @@ TEST_F(ChildCorrectionTest, DeletingResetsHostKindsOnlyWhenTheSwitchSaysSo) {
   KindTree().ResetHost = true;
   RunChildCorrection(1);
   EXPECT_EQ(HostKinds(), (std::map<int32_t, std::string>{{1, "0"}, {2, "0"}, {3, "0"}, {4, "13"}}));
+  // A user without full rights to the host list may neither delete nodes
+  // nor have the host records corrected.
+  TreeHostHooks()[tkStockKinds] = [](PTreeHostLink& link) {
+    MakeTreeHostLink(link, &gHost, 1, sizeof(THostRecord), [](int, uint8_t*, std::string&) {}, [] {}, [] {});
+    link->accessCommand = 5;
+    return true;
+  };
+  std::vector<uint8_t> rights(shell::kUserRightsBytes, 0);
+  rights[4] = shell::atReadNewChange;
+  shell::SetRightsTableSize(shell::kMenuCommands);
+  shell::AllocRightsTable();
+  shell::LoadRightsTable(rights.data());
+  Current("13");
+  KindTree().OldCode.clear();
+  KindTree().File->BrowseCommand = 40;
+  EXPECT_FALSE(KindTreeCommand(KindTree().File));
+  EXPECT_EQ(KindTree().File->BrowseCommand, 0);
+  EXPECT_TRUE(KindTree().OldCode.empty());
+  shell::ResetRightsTable();
   // Without a hook the host step is skipped silently.
   TreeHostHooks()[tkStockKinds] = nullptr;
   KindTree().OldCode = NormalizeTreeCode("13");
