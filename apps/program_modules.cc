@@ -3,6 +3,7 @@
 #include "codelists/account_services.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/codelists_init.h"
+#include "codelists/kind_tree.h"
 #include "exchange/user_dbf.h"
 #include "print/report_gen.h"
 #include "print/variables_init.h"
@@ -79,6 +80,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterChartOfAccountsModule();
   if (screen) shell::RegisterMainLoop();
   codelists::RegisterCodeListsModule();
+  codelists::RegisterKindTreeModule();
 }
 
 }  // namespace orb::apps

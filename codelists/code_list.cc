@@ -98,7 +98,11 @@ bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrow
       [file, &b](ui::TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
         ui::DrawBrowseRow(file, b.heading(file->CurrentKey), row, index, rowNumber, firstRow, isCurrent, offset);
       },
-      b.currentRecord, [marks](recfile::TRecordFile* f) { ShowMarkCount(f, marks != nullptr ? *marks : 0); },
+      b.currentRecord,
+      [marks, &b](recfile::TRecordFile* f) {
+        if (b.frame) b.frame(f);
+        else ShowMarkCount(f, marks != nullptr ? *marks : 0);
+      },
       b.searchForm, b.searchKey, MarkedRecordsRowFilter(), b.newRecord, b.sort, saved, record);
   ui::BrowseRowsState().ShowMarks = keptMarks;
   MessageLineHook("");

@@ -83,6 +83,8 @@ struct TListBrowse {
   ui::TNewRecordProc newRecord;
   ui::TSortProc sort;
   const int32_t* markCount = nullptr;
+  // The frame texts after every browse step, in place of the mark counter.
+  std::function<void(recfile::TRecordFile* file)> frame;
 };
 bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrowse& browse, uint8_t* saved,
                     uint8_t* record);

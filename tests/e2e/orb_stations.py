@@ -21,3 +21,16 @@ def start_station(program, unit, number):
         t.send_keys("n")
         t.wait_for("1. Přijaté faktury")
     return t
+
+
+def start_program(program, unit):
+    """Starts the program alone (no network) in unit, up to its main menu
+    with the bank-forms warning of the unit's first start answered."""
+    t = TmuxSession([program], cols=80, rows=25, cwd=unit, env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=20.0)
+    t.start()
+    t.wait_for(BANK_FORMS)
+    t.send_keys("Enter")
+    t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+    t.send_keys("n")
+    t.wait_for("1. Přijaté faktury")
+    return t
