@@ -98,7 +98,12 @@ bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrow
       [file, &b](ui::TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
         ui::DrawBrowseRow(file, b.heading(file->CurrentKey), row, index, rowNumber, firstRow, isCurrent, offset);
       },
-      b.currentRecord, [marks](recfile::TRecordFile* f) { ShowMarkCount(f, marks != nullptr ? *marks : 0); },
+      b.currentRecord,
+      [marks, &b](recfile::TRecordFile* f) {
+        const int32_t count = marks != nullptr ? *marks : 0;
+        if (!b.frameText) ShowMarkCount(f, count);
+        else if (f != nullptr && f->BrowseWindow != nullptr) ui::DrawBrowseFrameInfo(f, b.frameText(count), count > 0);
+      },
       b.searchForm, b.searchKey, MarkedRecordsRowFilter(), b.newRecord, b.sort, saved, record);
   ui::BrowseRowsState().ShowMarks = keptMarks;
   MessageLineHook("");

@@ -83,6 +83,8 @@ struct TListBrowse {
   ui::TNewRecordProc newRecord;
   ui::TSortProc sort;
   const int32_t* markCount = nullptr;
+  // The frame text of the mark counter (empty: the bare count centred in 4).
+  std::function<std::string(int32_t count)> frameText;
 };
 bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrowse& browse, uint8_t* saved,
                     uint8_t* record);
