@@ -39,12 +39,6 @@ class CostCentresTest : public TCodeListTest {
     OpenCostCentres();
     OpenPerformanceList();
   }
-  ui::TEntryField Typed(std::string_view text) {
-    ui::TEntryField f;
-    f.flags = ui::effValueDiffers;
-    f.text = std::string(text);
-    return f;
-  }
 };
 
 TEST_F(CostCentresTest, RecordsHoldTheirSlotsNormalisedAndTheAllowedTestAlignsTheCode) {

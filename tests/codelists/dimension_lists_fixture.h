@@ -32,6 +32,14 @@ void AddTo(recfile::TRecordFile* f, const R& r) {
   ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<const uint8_t*>(&r)));
 }
 
+// An entry field with a value typed anew.
+inline ui::TEntryField Typed(std::string_view text) {
+  ui::TEntryField f;
+  f.flags = ui::effValueDiffers;
+  f.text = std::string(text);
+  return f;
+}
+
 // The dump of a DBF file of the working folder as python3-dbfread reads it.
 inline std::string DbfDump(const std::string& path) {
   const orb::testing::TToolResult r = orb::testing::RunTool(

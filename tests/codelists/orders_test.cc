@@ -112,9 +112,7 @@ TEST_F(OrdersTest, TheOrderAndOj2ChecksFollowTheirSwitches) {
   ui::ListOrNewCodeHook.Set([](std::string_view) { return uint8_t(2); });
   uint8_t code = 0;
   std::string message;
-  ui::TEntryField f;
-  f.flags = ui::effValueDiffers;
-  f.text = "5";
+  ui::TEntryField f = Typed("5");
   EXPECT_TRUE(ValidateOrderCode(f, code, message));
   f.text = "6";
   EXPECT_FALSE(ValidateOrderCode(f, code, message));

@@ -259,6 +259,44 @@ class ProgramRun(unittest.TestCase):
             first.close()
             second.close()
 
+    def open_dimension_switches(self, t, titles=("1. Daň z přidané hodnoty", "3. Organizační", "1. Zálohování dat",
+                                                 "2. Konfigurace")):
+        """From the menu bar's pull-down (the inputs; the titles on the way to
+        the settings): Nastavení, Konfigurace, Organizační struktura, the
+        submenu of the dimensions switched on for documents."""
+        for title in titles:
+            t.send_keys("Right")
+            t.wait_for(title)
+        t.send_keys("Down")
+        t.send_keys("Enter")
+        t.wait_for("3. Organizační struktura")
+        t.send_keys("Down")
+        t.send_keys("Down")
+        t.send_keys("Enter")
+        t.wait_for("4. Stroj····")
+
+    def switch_dimensions_on(self, t, items):
+        """Switches the submenu's items (their numbers, ascending) on."""
+        current = 1
+        for n, text in items:
+            for _ in range(n - current):
+                t.send_keys("Down")
+            current = n
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any(text in l and "[X]" in l for l in ls), text + " switched on")
+        self.key_closes(t, "Escape", "4. Stroj····", "the submenu closed")
+        self.key_closes(t, "Escape", "1. Technické vybavení", "the submenu closed")
+
+    def open_organisation_lists(self, t):
+        """From the settings pull-down to Číselníky, Organizační."""
+        t.send_keys("Left")
+        t.wait_for("1. Zálohování dat")
+        t.send_keys("Left")
+        t.wait_for("3. Organizační")
+        t.send_keys("Down")
+        t.send_keys("Down")
+        t.send_keys("Enter")
+
     def test_machines_list_and_global_register(self):
         # Machines are switched on for documents (Nastavení, Konfigurace,
         # Organizační struktura, 4. Stroj), then the code list 435 (Číselníky,
@@ -270,29 +308,9 @@ class ProgramRun(unittest.TestCase):
             t.wait_for("Kontrolovat formuláře i při příštím spuštění")
             t.send_keys("n")
             t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
-            for title in ("1. Daň z přidané hodnoty", "3. Organizační", "1. Zálohování dat", "2. Konfigurace"):
-                t.send_keys("Right")
-                t.wait_for(title)
-            t.send_keys("Down")
-            t.send_keys("Enter")
-            t.wait_for("3. Organizační struktura")
-            t.send_keys("Down")
-            t.send_keys("Down")
-            t.send_keys("Enter")
-            t.wait_for("4. Stroj····")
-            for _ in range(3):
-                t.send_keys("Down")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: any("4. Stroj" in l and "[X]" in l for l in ls), "machines switched on")
-            self.key_closes(t, "Escape", "4. Stroj····", "the submenu closed")
-            self.key_closes(t, "Escape", "1. Technické vybavení", "the submenu closed")
-            t.send_keys("Left")
-            t.wait_for("1. Zálohování dat")
-            t.send_keys("Left")
-            t.wait_for("3. Organizační")
-            t.send_keys("Down")
-            t.send_keys("Down")
-            t.send_keys("Enter")
+            self.open_dimension_switches(t)
+            self.switch_dimensions_on(t, [(4, "4. Stroj")])
+            self.open_organisation_lists(t)
             t.wait_for("4. Stroj")
             t.send_keys("4")
             # An empty list: no import, new records.
@@ -337,42 +355,6 @@ class ProgramRun(unittest.TestCase):
         self.assertIn("STROJE.DAT", names)
         self.assertIn("F_GLOBAL.DAT", names)
         self.assertIn(b"4. Stroj", self.log())
-
-    def open_dimension_switches(self, t):
-        """From the menu bar's inputs: Nastavení, Konfigurace, Organizační
-        struktura, the submenu of the dimensions switched on for documents."""
-        for title in ("1. Daň z přidané hodnoty", "3. Organizační", "1. Zálohování dat", "2. Konfigurace"):
-            t.send_keys("Right")
-            t.wait_for(title)
-        t.send_keys("Down")
-        t.send_keys("Enter")
-        t.wait_for("3. Organizační struktura")
-        t.send_keys("Down")
-        t.send_keys("Down")
-        t.send_keys("Enter")
-        t.wait_for("4. Stroj····")
-
-    def switch_dimensions_on(self, t, items):
-        """Switches the submenu's items (their numbers, ascending) on."""
-        current = 1
-        for n, text in items:
-            for _ in range(n - current):
-                t.send_keys("Down")
-            current = n
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: any(text in l and "[X]" in l for l in ls), text + " switched on")
-        self.key_closes(t, "Escape", "4. Stroj····", "the submenu closed")
-        self.key_closes(t, "Escape", "1. Technické vybavení", "the submenu closed")
-
-    def open_organisation_lists(self, t):
-        """From the settings pull-down to Číselníky, Organizační."""
-        t.send_keys("Left")
-        t.wait_for("1. Zálohování dat")
-        t.send_keys("Left")
-        t.wait_for("3. Organizační")
-        t.send_keys("Down")
-        t.send_keys("Down")
-        t.send_keys("Enter")
 
     def test_dimension_lists(self):
         # Orders are switched on for documents and the code list 437 adds an
@@ -421,17 +403,7 @@ class ProgramRun(unittest.TestCase):
             t.wait_for("F4-Oprava")
             self.key_closes(t, "Escape", " Zakázky ", "the list closed")
             self.key_closes(t, "Escape", "6. Zakázka", "the submenu closed")
-            t.send_keys("Right")
-            t.wait_for("1. Zálohování dat")
-            t.send_keys("Right")
-            t.wait_for("2. Konfigurace")
-            t.send_keys("Down")
-            t.send_keys("Enter")
-            t.wait_for("3. Organizační struktura")
-            t.send_keys("Down")
-            t.send_keys("Down")
-            t.send_keys("Enter")
-            t.wait_for("4. Stroj····")
+            self.open_dimension_switches(t, ("1. Zálohování dat", "2. Konfigurace"))
             self.switch_dimensions_on(t, [(1, "1. Středisko"), (2, "2. Výkon"), (5, "5. Pozemek"), (6, "6. OJ2")])
             self.open_organisation_lists(t)
             for key, item, title in (("2", "2. Středisko", "Střediska"), ("3", "3. Výkon", "Výkony"),
