@@ -9,6 +9,7 @@
 
 #include "dimension_lists_fixture.h"
 #include "ui/lists/browse_loop.h"
+#include "shell/users/access_rights.h"
 #include "ui/lists/code_lookup.h"
 
 namespace orb::codelists::test {
@@ -122,9 +123,47 @@ TEST_F(CostCentresTest, ThePerformanceCheckOffersToAddAPerformanceTheLimitedCent
   EXPECT_TRUE(FilterAllowedPerformances(2));
   // A user without full access to the cost centres is not asked.
   questions.clear();
+  std::vector<uint8_t> rights(1000, shell::atFullAccess);
+  rights[kCostCentreAccessCommand - 1] = shell::atReadOnly;  // byte n - 1 for command n
+  shell::SetRightsTableSize(1000);
+  shell::AllocRightsTable();
+  shell::LoadRightsTable(rights.data());
+  AddTo(PerformanceList().File, Performance("6", "Sklizeň"_kam));
+  ui::TEntryField other = Typed("6");
+  EXPECT_FALSE(ValidateLinkedPerformanceCode(other, code, message));
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(code, 4);
+  shell::ResetRightsTable();
   ClearCostCentreBrowseFilter();
   EXPECT_FALSE(CostCentreLimit().Limited);
   EXPECT_TRUE(ui::BrowseLoopState.BrowseStartStandard);
+}
+
+TEST_F(CostCentresTest, TheLimitedPerformanceListShowsTheCentresAllowedPerformancesOnly) {
+  shell::InstallationRecord().PovinyStred = 1;
+  AddTo(CostCentreList().File, Centre("1", "Sklad", {"3"}));
+  AddTo(PerformanceList().File, Performance("3", "Orba"));
+  AddTo(PerformanceList().File, Performance("4", "Setí"_kam));
+  std::vector<std::string> screens;
+  // (The command hook belongs to one browse: set again for each.)
+  const auto browse = [&] {
+    ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+      screens.push_back(Screen());
+      return true;
+    });
+    L(platform::kKeyEsc);
+    RunPerformanceListCommand();
+  };
+  // Unlimited: both; limited to the centre: its allowed one only.
+  browse();
+  SetCostCentreBrowseFilter("1");
+  browse();
+  ClearCostCentreBrowseFilter();
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_THAT(screens[0], HasSubstr(" Orba "));
+  EXPECT_THAT(screens[0], HasSubstr("Setí"));
+  EXPECT_THAT(screens[1], HasSubstr(" Orba "));
+  EXPECT_THAT(screens[1], Not(HasSubstr("Setí")));
 }
 
 TEST_F(CostCentresTest, TheCostCentreCheckOpensAClosedListAndIsSkippedOnlyWhenSwitchedOffAndUnchecked) {
