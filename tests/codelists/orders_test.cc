@@ -84,6 +84,19 @@ TEST_F(OrdersTest, RecordsKeysAndLookupsOfOrdersAndOj2Units) {
             " " + Pad("Popis", 45) + "     1 " + Pad("Most", 20));
   EXPECT_EQ(OrderList().File->CurrentKey, 1);
   EXPECT_EQ(Oj2List().File->CurrentKey, 2);
+  // Esc in the sort menu keeps the order and its key; a choice takes it.
+  recfile::TRecordFile* f = OrderList().File;
+  f->CurrentKey = 2;
+  f->CurrentKeyText = "MOST";
+  Keys().Key(platform::kKeyEsc);
+  SelectOrderSortOrder(f);
+  EXPECT_EQ(f->CurrentKey, 2);
+  EXPECT_EQ(f->CurrentKeyText, "MOST");
+  OrderList().Record = Order("1", "Most", "Popis mostu");
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  SelectOrderSortOrder(f);
+  EXPECT_EQ(f->CurrentKey, 3);
+  EXPECT_EQ(f->CurrentKeyText, "POPIS MOSTU" + std::string(34, ' '));
   EXPECT_EQ(OrderList().File->AccessArea, 437);
   EXPECT_EQ(Oj2List().File->AccessArea, 438);
 }

@@ -259,6 +259,16 @@ class ProgramRun(unittest.TestCase):
             first.close()
             second.close()
 
+    def start_at_dimension_switches(self, t):
+        """A first start past the bank-forms warning to the menu bar, then the
+        dimension switches."""
+        t.wait_for(BANK_FORMS)
+        t.send_keys("Enter")
+        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+        t.send_keys("n")
+        t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
+        self.open_dimension_switches(t)
+
     def open_dimension_switches(self, t, titles=("1. Daň z přidané hodnoty", "3. Organizační", "1. Zálohování dat",
                                                  "2. Konfigurace")):
         """From the menu bar's pull-down (the inputs; the titles on the way to
@@ -303,12 +313,7 @@ class ProgramRun(unittest.TestCase):
         # Organizační, 4. Stroj) adds, edits and prints a machine; Alt+W
         # browses the global register.
         with self.session(80, 25) as t:
-            t.wait_for(BANK_FORMS)
-            t.send_keys("Enter")
-            t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-            t.send_keys("n")
-            t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
-            self.open_dimension_switches(t)
+            self.start_at_dimension_switches(t)
             self.switch_dimensions_on(t, [(4, "4. Stroj")])
             self.open_organisation_lists(t)
             t.wait_for("4. Stroj")
@@ -362,12 +367,7 @@ class ProgramRun(unittest.TestCase):
         # viewer; then cost centres, performances, plots and OJ2 units are
         # switched on and commands 433, 434, 436 and 438 open their lists.
         with self.session(80, 25) as t:
-            t.wait_for(BANK_FORMS)
-            t.send_keys("Enter")
-            t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-            t.send_keys("n")
-            t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
-            self.open_dimension_switches(t)
+            self.start_at_dimension_switches(t)
             self.switch_dimensions_on(t, [(3, "3. Zakázka")])
             self.open_organisation_lists(t)
             t.wait_for("6. Zakázka")
