@@ -4,6 +4,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "codelists/codelists_init.h"
 #include "codelists/kind_tree.h"
+#include "codelists/cost_centres_module.h"
 #include "exchange/user_dbf.h"
 #include "print/report_gen.h"
 #include "print/variables_init.h"
@@ -81,6 +82,7 @@ void RegisterProgramModules(bool screen) {
   if (screen) shell::RegisterMainLoop();
   codelists::RegisterCodeListsModule();
   codelists::RegisterKindTreeModule();
+  codelists::RegisterDimensionListsModule();
 }
 
 }  // namespace orb::apps

@@ -100,8 +100,10 @@ bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrow
       },
       b.currentRecord,
       [marks, &b](recfile::TRecordFile* f) {
+        const int32_t count = marks != nullptr ? *marks : 0;
         if (b.frame) b.frame(f);
-        else ShowMarkCount(f, marks != nullptr ? *marks : 0);
+        else if (!b.frameText) ShowMarkCount(f, count);
+        else if (f != nullptr && f->BrowseWindow != nullptr) ui::DrawBrowseFrameInfo(f, b.frameText(count), count > 0);
       },
       b.searchForm, b.searchKey, MarkedRecordsRowFilter(), b.newRecord, b.sort, saved, record);
   ui::BrowseRowsState().ShowMarks = keptMarks;

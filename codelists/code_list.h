@@ -85,6 +85,8 @@ struct TListBrowse {
   const int32_t* markCount = nullptr;
   // The frame texts after every browse step, in place of the mark counter.
   std::function<void(recfile::TRecordFile* file)> frame;
+  // The frame text of the mark counter (empty: the bare count centred in 4).
+  std::function<std::string(int32_t count)> frameText;
 };
 bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrowse& browse, uint8_t* saved,
                     uint8_t* record);

@@ -6,6 +6,8 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
+#include "codelists/cost_centres.h"
+#include "codelists/performances.h"
 #include "codelists/dimension_texts.h"
 #include "exchange/dbf_exchange.h"
 #include "recfile/engine_status.h"
@@ -53,7 +55,8 @@ void OnMachineMarked(bool marked) {
 
 void OnMachineSelectionReset() { MachineList().MarkCount = 0; }
 
-// A caption framed as " caption " and centred between asterisks.
+}  // namespace
+
 std::string StarCaption(int level, size_t width) {
   std::string c = " " + ui::TrimText(CapitalizeFirst(GetDimensionCaption(level))) + " ";
   if (c.size() >= width) return c.substr(0, width);
@@ -61,35 +64,11 @@ std::string StarCaption(int level, size_t width) {
   return std::string(left, '*') + c + std::string(width - c.size() - left, '*');
 }
 
-}  // namespace
-
 TMachineListState& MachineList() {
   static TMachineListState s;
   return s;
 }
 
-// The cost-centre and performance lists are not part of this build: their
-// names are not known, and the two fields keep what was typed (the program
-// log says that they were not checked).
-TMachineNeighbourHooks::TMachineNeighbourHooks()
-    : CostCentreName([](std::string_view, std::string& name) {
-        name.clear();
-        return false;
-      }),
-      PerformanceName([](std::string_view, std::string& name) {
-        name.clear();
-        return false;
-      }),
-      ValidateCostCentreCode([](ui::TEntryField&, uint8_t&, std::string&) {
-        shell::LogStandIn(std::string("Kontrola kódu střediska"_kam));
-        return true;
-      }),
-      ValidateLinkedPerformanceCode([](ui::TEntryField&, uint8_t&, std::string&) {
-        shell::LogStandIn(std::string("Kontrola kódu výkonu"_kam));
-        return true;
-      }) {}
-TMachineNeighbourHooks MachineNeighbourHooks;
-void ResetMachineNeighbourHooks() { MachineNeighbourHooks = TMachineNeighbourHooks{}; }
 
 void NormalizeMachineRecord(TMachineRecord& r) {
   r.CisStroj = ui::RightAlignNumberOrZero(r.CisStroj.view(), 4);
@@ -205,23 +184,31 @@ void ToggleMachineOrder(recfile::TRecordFile* file) {
   BuildMachineKey(file->CurrentKeyText, Bytes(MachineList().Record), file->CurrentKey);
 }
 
+void PrintDimensionListHeader(std::string_view title, int level) {
+  ui::PrintPageHeaderWide(title, "", "");
+  ui::WriteReportLine(StarCaption(level, 25) + std::string(7, ' ') + StarCaption(3, 27) + std::string(19, ' ') +
+                      StarCaption(4, 25));
+}
+
+std::string LinkedNamesColumns(std::string_view centre, std::string_view performance) {
+  std::string columns, name;
+  if (CostCentresOn() && FindCostCentreName(centre, name))
+    columns += std::string(5, ' ') + std::string(centre) + " - " + Pad(name, 35);
+  if (PerformancesOn() && FindPerformanceName(performance, name))
+    columns += std::string(5, ' ') + std::string(performance) + " - " + Pad(name, 20);
+  return columns;
+}
+
 void PrintMachineListHeader() {
   const recfile::TRecordFile* file = MachineList().File;
-  ui::PrintPageHeaderWide(file != nullptr ? file->Description : std::string(), "", "");
-  ui::WriteReportLine(StarCaption(6, 25) + std::string(7, ' ') + StarCaption(3, 27) + std::string(19, ' ') +
-                      StarCaption(4, 25));
+  PrintDimensionListHeader(file != nullptr ? file->Description : std::string(), 6);
 }
 
 bool PrintMachineListLine(recfile::TRecordFile* file, const uint8_t* record) {
   const TMachineRecord& r = Rec(record);
   std::string line = CurrentOrder(file) == 1 ? r.CisStroj.str() + " " + Pad(r.NazStroj.view(), 20)
                                              : Pad(r.NazStroj.view(), 20) + " " + r.CisStroj.str();
-  std::string name;
-  if (CostCentresOn() && MachineNeighbourHooks.CostCentreName(r.CisStred.view(), name))
-    line += std::string(5, ' ') + r.CisStred.str() + " - " + Pad(name, 35);
-  if (PerformancesOn() && MachineNeighbourHooks.PerformanceName(r.CisVykon.view(), name))
-    line += std::string(5, ' ') + r.CisVykon.str() + " - " + Pad(name, 20);
-  ui::WriteReportLine(line);
+  ui::WriteReportLine(line + LinkedNamesColumns(r.CisStred.str(), r.CisVykon.str()));
   return true;
 }
 
@@ -235,12 +222,7 @@ struct TMachineForm {
 TMachineForm gForm, gSearch;
 
 void LookUpNames(const TMachineRecord& r) {
-  gForm.costCentreName.clear();
-  gForm.performanceName.clear();
-  if (CostCentresOn()) MachineNeighbourHooks.CostCentreName(r.CisStred.view(), gForm.costCentreName);
-  if (PerformancesOn()) MachineNeighbourHooks.PerformanceName(r.CisVykon.view(), gForm.performanceName);
-  gForm.costCentreName = Pad(gForm.costCentreName, 35);
-  gForm.performanceName = Pad(gForm.performanceName, 20);
+  LookUpLinkedNames(r.CisStred.view(), r.CisVykon.view(), gForm.costCentreName, gForm.performanceName, 35);
 }
 
 void LoadForm(void*, uint8_t* record) {
@@ -298,17 +280,11 @@ void BuildMachineEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2
   ui::AddStringField(*s, DimensionPromptOf(6), 1, 1, "9999", 1, 15, 4, 1, nullptr, gForm.number);
   if (!paneMode) ui::SetFieldProtection(*s, s->last->number, true);
   ui::AddStringField(*s, "", 1, 1, std::string(20, 'X'), 1, 23, 20, 2, nullptr, gForm.name);
-  ui::AddStringField(
-      *s, DimensionPromptOf(3), 2, 1, "99999", 2, 15, 5, 17,
-      [](ui::TEntryField& f, uint8_t& c, std::string& m) { return MachineNeighbourHooks.ValidateCostCentreCode(f, c, m); },
-      gForm.costCentre);
+  ui::AddStringField(*s, DimensionPromptOf(3), 2, 1, "99999", 2, 15, 5, 17, ValidateCostCentreCode, gForm.costCentre);
   if (!CostCentresOn()) ui::SetFieldProtection(*s, s->last->number, true);
   ui::AddStringField(*s, "", 2, 1, std::string(35, 'X'), 2, 23, 20, 2, nullptr, gForm.costCentreName);
   ui::SetFieldProtection(*s, s->last->number, true);
-  ui::AddStringField(*s, DimensionPromptOf(4), 3, 1, "9999", 3, 15, 4, 18,
-                     [](ui::TEntryField& f, uint8_t& c, std::string& m) {
-                       return MachineNeighbourHooks.ValidateLinkedPerformanceCode(f, c, m);
-                     },
+  ui::AddStringField(*s, DimensionPromptOf(4), 3, 1, "9999", 3, 15, 4, 18, ValidateLinkedPerformanceCode,
                      gForm.performance);
   if (!PerformancesOn()) ui::SetFieldProtection(*s, s->last->number, true);
   ui::AddStringField(*s, "", 3, 1, std::string(20, 'X'), 3, 23, 20, 2, nullptr, gForm.performanceName);

@@ -49,18 +49,6 @@ struct TMachineListState {
 };
 TMachineListState& MachineList();
 
-// What the machine form and print read of the cost-centre and performance
-// lists, which are other members of the family: the name of a code (false
-// when it is not in the list) and the check procedures of the two fields.
-struct TMachineNeighbourHooks {
-  THook<bool(std::string_view code, std::string& name)> CostCentreName;
-  THook<bool(std::string_view code, std::string& name)> PerformanceName;
-  THook<bool(ui::TEntryField& field, uint8_t& code, std::string& message)> ValidateCostCentreCode;
-  THook<bool(ui::TEntryField& field, uint8_t& code, std::string& message)> ValidateLinkedPerformanceCode;
-  TMachineNeighbourHooks();
-};
-extern TMachineNeighbourHooks MachineNeighbourHooks;
-void ResetMachineNeighbourHooks();
 
 void NormalizeMachineRecord(TMachineRecord& r);
 bool ConvertMachineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
@@ -84,6 +72,17 @@ std::string MachineLookupKeyText(const uint8_t* record);
 std::string FormatMachineListLine(const TMachineRecord& r, int order);
 std::string MachineListHeaderText(int order);
 void ToggleMachineOrder(recfile::TRecordFile* file);
+
+// A dimension caption framed as " caption " and centred between asterisks
+// in width (cut when longer).
+std::string StarCaption(int level, size_t width);
+// The print header the dimension lists share: the page header with the
+// title, then the captions of the list's level, the cost centre and the
+// performance; and the cost-centre and performance columns of a line (each
+// code with its name, while that dimension is switched on and the code
+// exists).
+void PrintDimensionListHeader(std::string_view title, int level);
+std::string LinkedNamesColumns(std::string_view centre, std::string_view performance);
 
 // The list print's header and line (the record in the list's buffer).
 void PrintMachineListHeader();

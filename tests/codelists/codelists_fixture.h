@@ -13,7 +13,12 @@
 #include "codelists/code_list.h"
 #include "codelists/dimension_texts.h"
 #include "codelists/global_register.h"
+#include "codelists/cost_centres.h"
 #include "codelists/machines.h"
+#include "codelists/oj2_units.h"
+#include "codelists/orders.h"
+#include "codelists/performances.h"
+#include "codelists/plots.h"
 #include "codelists/text_lines.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
@@ -57,7 +62,12 @@ class TCodeListTest : public shell::test::TListScreenTest {
   }
   static void ResetCodeLists() {
     CloseMachineList();
-    ResetMachineNeighbourHooks();
+    CloseCostCentres();
+    ClosePerformanceList();
+    ClosePlotList();
+    CloseOrderList();
+    CloseOj2List();
+    ClearCostCentreBrowseFilter();
     CloseGlobalRegister();
     FreeDimensionTexts();
     PromptWidth = 11;

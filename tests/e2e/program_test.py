@@ -259,40 +259,63 @@ class ProgramRun(unittest.TestCase):
             first.close()
             second.close()
 
+    def start_at_dimension_switches(self, t):
+        """A first start past the bank-forms warning to the menu bar, then the
+        dimension switches."""
+        t.wait_for(BANK_FORMS)
+        t.send_keys("Enter")
+        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
+        t.send_keys("n")
+        t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
+        self.open_dimension_switches(t)
+
+    def open_dimension_switches(self, t, titles=("1. Daň z přidané hodnoty", "3. Organizační", "1. Zálohování dat",
+                                                 "2. Konfigurace")):
+        """From the menu bar's pull-down (the inputs; the titles on the way to
+        the settings): Nastavení, Konfigurace, Organizační struktura, the
+        submenu of the dimensions switched on for documents."""
+        for title in titles:
+            t.send_keys("Right")
+            t.wait_for(title)
+        t.send_keys("Down")
+        t.send_keys("Enter")
+        t.wait_for("3. Organizační struktura")
+        t.send_keys("Down")
+        t.send_keys("Down")
+        t.send_keys("Enter")
+        t.wait_for("4. Stroj····")
+
+    def switch_dimensions_on(self, t, items):
+        """Switches the submenu's items (their numbers, ascending) on."""
+        current = 1
+        for n, text in items:
+            for _ in range(n - current):
+                t.send_keys("Down")
+            current = n
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: any(text in l and "[X]" in l for l in ls), text + " switched on")
+        self.key_closes(t, "Escape", "4. Stroj····", "the submenu closed")
+        self.key_closes(t, "Escape", "1. Technické vybavení", "the submenu closed")
+
+    def open_organisation_lists(self, t):
+        """From the settings pull-down to Číselníky, Organizační."""
+        t.send_keys("Left")
+        t.wait_for("1. Zálohování dat")
+        t.send_keys("Left")
+        t.wait_for("3. Organizační")
+        t.send_keys("Down")
+        t.send_keys("Down")
+        t.send_keys("Enter")
+
     def test_machines_list_and_global_register(self):
         # Machines are switched on for documents (Nastavení, Konfigurace,
         # Organizační struktura, 4. Stroj), then the code list 435 (Číselníky,
         # Organizační, 4. Stroj) adds, edits and prints a machine; Alt+W
         # browses the global register.
         with self.session(80, 25) as t:
-            t.wait_for(BANK_FORMS)
-            t.send_keys("Enter")
-            t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-            t.send_keys("n")
-            t.wait_until(bar_ready, "the menu bar with the inputs pull-down")
-            for title in ("1. Daň z přidané hodnoty", "3. Organizační", "1. Zálohování dat", "2. Konfigurace"):
-                t.send_keys("Right")
-                t.wait_for(title)
-            t.send_keys("Down")
-            t.send_keys("Enter")
-            t.wait_for("3. Organizační struktura")
-            t.send_keys("Down")
-            t.send_keys("Down")
-            t.send_keys("Enter")
-            t.wait_for("4. Stroj····")
-            for _ in range(3):
-                t.send_keys("Down")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: any("4. Stroj" in l and "[X]" in l for l in ls), "machines switched on")
-            self.key_closes(t, "Escape", "4. Stroj····", "the submenu closed")
-            self.key_closes(t, "Escape", "1. Technické vybavení", "the submenu closed")
-            t.send_keys("Left")
-            t.wait_for("1. Zálohování dat")
-            t.send_keys("Left")
-            t.wait_for("3. Organizační")
-            t.send_keys("Down")
-            t.send_keys("Down")
-            t.send_keys("Enter")
+            self.start_at_dimension_switches(t)
+            self.switch_dimensions_on(t, [(4, "4. Stroj")])
+            self.open_organisation_lists(t)
             t.wait_for("4. Stroj")
             t.send_keys("4")
             # An empty list: no import, new records.
@@ -337,6 +360,67 @@ class ProgramRun(unittest.TestCase):
         self.assertIn("STROJE.DAT", names)
         self.assertIn("F_GLOBAL.DAT", names)
         self.assertIn(b"4. Stroj", self.log())
+
+    def test_dimension_lists(self):
+        # Orders are switched on for documents and the code list 437 adds an
+        # order, sorts the list by description and prints it into the
+        # viewer; then cost centres, performances, plots and OJ2 units are
+        # switched on and commands 433, 434, 436 and 438 open their lists.
+        with self.session(80, 25) as t:
+            self.start_at_dimension_switches(t)
+            self.switch_dimensions_on(t, [(3, "3. Zakázka")])
+            self.open_organisation_lists(t)
+            t.wait_for("6. Zakázka")
+            t.send_keys("6")
+            t.wait_for("Chcete importovat data ?")
+            t.send_keys("n")
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("a")
+            t.wait_for("P o p i s")
+            t.send_text("7")
+            t.send_keys("Enter")
+            t.send_text("Most")
+            t.send_keys("Enter")
+            t.send_text("Stavba mostu")
+            t.send_keys("Enter")
+            t.send_keys("F2")
+            t.wait_until(lambda ls: not any("[Stavba mostu" in l for l in ls), "the order saved")
+            t.send_keys("Escape")  # the next new record, left empty
+            lines = t.wait_for("F4-Oprava")
+            self.assertTrue(any("Most" in l and "Stavba mostu" in l and "║" in l for l in lines), t.framed(lines))
+            t.send_keys("F7")  # the sort menu
+            t.wait_for("Klíč třídění")
+            t.send_keys("Down")
+            t.send_keys("Down")
+            t.send_keys("Enter")
+            lines = t.wait_until(lambda ls: any(" POPIS" in l and "ČÍSLO NÁZEV" in l for l in ls),
+                                 "the description order")
+            self.assertTrue(any("Stavba mostu" in l and "7 Most" in l for l in lines), t.framed(lines))
+            t.send_keys("F9")
+            lines = t.wait_for("ZAKAZKY.L")
+            self.assertTrue(any("Stavba mostu" in l for l in lines), t.framed(lines))
+            self.key_closes(t, "Escape", "ZAKAZKY.L", "the viewer closed")
+            t.wait_for("F4-Oprava")
+            self.key_closes(t, "Escape", " Zakázky ", "the list closed")
+            self.key_closes(t, "Escape", "6. Zakázka", "the submenu closed")
+            self.open_dimension_switches(t, ("1. Zálohování dat", "2. Konfigurace"))
+            self.switch_dimensions_on(t, [(1, "1. Středisko"), (2, "2. Výkon"), (5, "5. Pozemek"), (6, "6. OJ2")])
+            self.open_organisation_lists(t)
+            for key, item, title in (("2", "2. Středisko", "Střediska"), ("3", "3. Výkon", "Výkony"),
+                                     ("5", "5. Pozemek", "Pozemky"), ("7", "7. OJ2", "OJ2")):
+                t.wait_for(item)
+                t.send_keys(key)
+                lines = t.wait_for("Chcete importovat data ?")
+                self.assertTrue(any(title in l for l in lines), t.framed(lines))
+                t.send_keys("n")
+                t.wait_for("Chcete pořizovat nové záznamy?")
+                t.send_keys("n")
+                t.wait_until(lambda ls: not any("Chcete" in l for l in ls), "the list closed")
+            self.key_closes(t, "Escape", "2. Středisko", "the submenu closed")
+            self.end_with_alt_x(t)
+        names = set(os.listdir(self.unit))
+        for name in ("ZAKAZKY.DAT", "ZAVSTRED.DAT", "VYKONY.DAT", "POZEMKY.DAT", "OJ2.DAT"):
+            self.assertIn(name, names)
 
     def test_80_by_25(self):
         self.run_in(80, 25)

@@ -41,7 +41,8 @@ void GroupRecords(recfile::TRecordFile* file, std::string_view title, uint8_t* r
 inline constexpr int kSharedCodeLists = 6;  // cost centres, performances, machines, plots, orders, OJ2
 
 // Opening, closing and clearing the work record of each list, in the order
-// above. Defaults: nothing (the code-list module is not part of this build).
+// above; the code-list module installs its lists at start-up. Defaults:
+// nothing (a program built without the code lists).
 using TCodeListHooks = std::array<THook<void()>, kSharedCodeLists>;
 TCodeListHooks NoCodeListHooks();
 struct TSharedCodeListHooks {

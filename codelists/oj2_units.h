@@ -1,0 +1,79 @@
+// The OJ2 units (dimension level 8), kept in OJ2 (OJ2___ + the year's two
+// digits while yearly company code lists apply) with the number as the
+// first index and the upper-cased name as the second; each unit names a
+// cost centre and a performance. Exchanged as OJ2.DBF.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/pstring.h"
+#include "codelists/cost_centres_lists.h"
+#include "recfile/record_file.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::exchange {
+class TDbfFile;
+}
+
+namespace orb::codelists {
+
+#pragma pack(push, 1)
+struct TOj2Record {
+  uint8_t Link[4];   // 0
+  uint8_t Reserved;  // 4
+  TStr<6> CisOj2;    // 5: right-aligned, "0" last when empty
+  TStr<30> NazOj2;   // 12: blank-padded
+  TStr<5> CisStred;  // 43: cost centre
+  TStr<4> CisVykon;  // 49: performance
+};
+#pragma pack(pop)
+static_assert(sizeof(TOj2Record) == 54);
+static_assert(offsetof(TOj2Record, CisOj2) == 5);
+static_assert(offsetof(TOj2Record, NazOj2) == 12);
+static_assert(offsetof(TOj2Record, CisStred) == 43);
+static_assert(offsetof(TOj2Record, CisVykon) == 49);
+
+inline constexpr uint16_t kOj2RecordLength = 54;
+inline constexpr uint16_t kOj2AccessCommand = 438;
+inline constexpr uint8_t kOj2FileCode = 106;
+
+using TOj2ListState = TDimensionListState<TOj2Record>;
+TOj2ListState& Oj2List();
+
+void NormalizeOj2Record(TOj2Record& r);
+bool ConvertOj2Record(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeOj2Keys(recfile::TKeyDescriptors& keys);
+void BuildOj2Key(std::string& result, const uint8_t* record, int keyNumber);
+void SetupOj2File(recfile::PRecordFile& file);
+
+void OpenOj2List();
+void CloseOj2List();
+bool IsOj2ListOpen();
+// The name (30 characters; blanks when missing or the list is closed).
+std::string GetOj2Name(std::string_view number);
+void ClearOj2Record();
+void SetOj2LookupKey(std::string_view value, uint8_t* record);
+
+std::string FormatOj2Row(const TOj2Record& r, int order);
+std::string Oj2Heading(int order);
+void ToggleOj2Order(recfile::TRecordFile* file);
+void PrintOj2ListHeader();
+bool PrintOj2ListLine(recfile::TRecordFile* file, const uint8_t* record);
+
+bool BrowseOj2List(recfile::TRecordFile* file, bool selectMode);
+uint8_t EditOj2Record(recfile::TRecordFile* file, bool separateWindow, bool existing);
+bool ValidateOj2Code(ui::TEntryField& field, uint8_t& code, std::string& message);
+
+// OJ2.DBF: CISOJ2 N6, NAZOJ2 C30, CISSTRED N5, CISVYKON N4.
+void DefineOj2DbfFields(exchange::TDbfFile& dbf);
+void ReadOj2FromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+void WriteOj2ToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
+void ImportOj2Dbf(recfile::TRecordFile* file);
+void ExportOj2Dbf(recfile::TRecordFile* file);
+
+// Menu command 438.
+void RunOj2ListCommand();
+
+}  // namespace orb::codelists

@@ -1,0 +1,89 @@
+// The plots (dimension level 7), kept in POZEMKY (POZEMK + the year's two
+// digits while yearly company code lists apply): each plot belongs to a
+// cost centre and lists up to 20 performances carried out on it. The
+// performance fields of its form limit their pick list to the plot's cost
+// centre. Exchanged as POZEMEK.DBF.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/pstring.h"
+#include "codelists/cost_centres_lists.h"
+#include "recfile/record_file.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::exchange {
+class TDbfFile;
+}
+
+namespace orb::codelists {
+
+inline constexpr int kPlotPerformanceSlots = 20;
+
+#pragma pack(push, 1)
+struct TPlotRecord {
+  uint8_t Link[4];                         // 0
+  uint8_t Reserved;                        // 4
+  TStr<5> CisPozem;                        // 5: right-aligned, "0" last when empty
+  TStr<20> NazPozem;                       // 11: blank-padded
+  TStr<5> CisStred;                        // 32: cost centre
+  TStr<4> Vykon[kPlotPerformanceSlots];    // 38 + 5 (i - 1): "   0" when empty
+};
+#pragma pack(pop)
+static_assert(sizeof(TPlotRecord) == 138);
+static_assert(offsetof(TPlotRecord, CisPozem) == 5);
+static_assert(offsetof(TPlotRecord, NazPozem) == 11);
+static_assert(offsetof(TPlotRecord, CisStred) == 32);
+static_assert(offsetof(TPlotRecord, Vykon) == 38);
+
+inline constexpr uint16_t kPlotRecordLength = 138;
+inline constexpr uint16_t kPlotAccessCommand = 436;
+inline constexpr uint8_t kPlotFileCode = 104;
+
+struct TPlotListState : TDimensionListState<TPlotRecord> {
+  // The names of the plot's performances 1 .. 20 (20 characters each).
+  std::array<TStr<20>, kPlotPerformanceSlots> Names{};
+};
+static_assert(sizeof(std::array<TStr<20>, kPlotPerformanceSlots>) == 420);
+TPlotListState& PlotList();
+
+void NormalizePlotRecord(TPlotRecord& r);
+bool ConvertPlotRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribePlotKeys(recfile::TKeyDescriptors& keys);
+void BuildPlotKey(std::string& result, const uint8_t* record, int keyNumber);
+void SetupPlotFile(recfile::PRecordFile& file);
+
+void OpenPlotList();
+void ClosePlotList();
+bool IsPlotListOpen();
+// The name (20 characters; blanks when missing or the list is closed).
+std::string GetPlotName(std::string_view code);
+void ClearPlotRecord();
+void SetPlotLookupKey(std::string_view value, uint8_t* record);
+// Gives the browse its standard row filter back and the browse-start reset.
+void ClearPlotBrowseFilter();
+
+std::string FormatPlotRow(const TPlotRecord& r, int order);
+std::string PlotHeading(int order);
+void TogglePlotOrder(recfile::TRecordFile* file);
+void PrintPlotListHeader();
+bool PrintPlotListLine(recfile::TRecordFile* file, const uint8_t* record);
+
+bool BrowsePlotList(recfile::TRecordFile* file, bool selectMode);
+uint8_t EditPlotRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
+bool ValidatePlotCode(ui::TEntryField& field, uint8_t& code, std::string& message);
+
+// POZEMEK.DBF: CISPOZEM N5, NAZPOZEM C20, CISSTRED N5, VYKON001 .. VYKON020 N4.
+void DefinePlotDbfFields(exchange::TDbfFile& dbf);
+void ReadPlotFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+void WritePlotToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
+void ImportPlotDbf(recfile::TRecordFile* file);
+void ExportPlotDbf(recfile::TRecordFile* file);
+
+// Menu command 436.
+void RunPlotListCommand();
+
+}  // namespace orb::codelists
