@@ -2,6 +2,7 @@
 
 #include "codelists/account_services.h"
 #include "codelists/codelists_init.h"
+#include "codelists/currencies_init.h"
 #include "exchange/user_dbf.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
@@ -75,6 +76,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterAccountSetServices();
   if (screen) shell::RegisterMainLoop();
   codelists::RegisterCodeListsModule();
+  codelists::RegisterCurrencyModule();
 }
 
 }  // namespace orb::apps
