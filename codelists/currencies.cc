@@ -86,7 +86,13 @@ void BuildCurrencyKey(std::string& result, const uint8_t* record, int keyNumber)
   else if (keyNumber == 3) result = ui::MakeSortKey(Cut(r.Nazev.view(), 30));
 }
 
-std::string CurrencyFileName() { return shell::ProgramDirectory() + "\\" + shell::GetFileName(kCurrencyFileCode); }
+// The data-file-name table names the file in the working folder; the list
+// lives in the program folder beside the exchange-rate lists.
+std::string CurrencyFileName() {
+  const std::string name = shell::GetFileName(kCurrencyFileCode);
+  const size_t slash = name.find_last_of("\\/");
+  return shell::ProgramDirectory() + "\\" + (slash == std::string::npos ? name : name.substr(slash + 1));
+}
 
 void SetupCurrencyFile(recfile::PRecordFile& file) {
   TCodeListSetup c;
@@ -144,15 +150,20 @@ bool FindCurrency(std::string_view code, double& quantity, double& coefficient) 
     recfile::ResetEngineStatus();
     return false;
   }
+  NormalizeCurrencyRecord(*s.Record);
   quantity = s.Record->Mnozstvi;
   coefficient = s.Record->Koeficient;
   return true;
 }
 
 bool IsEuroLegacyCurrency(std::string_view code) {
-  // An empty code would be "contained" in every text; it never counts.
+  // One of the twelve codes whole: a shorter code or a piece of the table
+  // such as "M,N" would otherwise be found inside it.
   const std::string c = Cut(code, 3);
-  return !ui::TrimText(c).empty() && kEuroLegacyCurrencies.find(c) != std::string_view::npos;
+  if (c.size() != 3) return false;
+  for (size_t at = 0; at + 3 <= kEuroLegacyCurrencies.size(); at += 4)
+    if (kEuroLegacyCurrencies.substr(at, 3) == c) return true;
+  return false;
 }
 
 TConversionResult ConvertCurrencyCode(std::string_view code, double& coefficient, std::string& target,

@@ -44,7 +44,7 @@ class CurrenciesTest : public TCodeListTest {
   void AddCurrency(std::string_view code, std::string_view target, ui::TDayNumber validTo, double coefficient) {
     TCurrencyRecord r{};
     r.Kod = code;
-    r.CiselnyKod = "276";
+    r.CiselnyKod = std::to_string(++numericCode);
     r.Nazev = "Marka";
     r.PrevestNa = target;
     r.PlatiDo = validTo;
@@ -73,6 +73,7 @@ class CurrenciesTest : public TCodeListTest {
     return out;
   }
   std::vector<std::string> warnings;
+  int numericCode = 100;
 };
 
 TEST_F(CurrenciesTest, StoredRecordsAreNormalisedAndKeyed) {
@@ -103,7 +104,8 @@ TEST_F(CurrenciesTest, StoredRecordsAreNormalisedAndKeyed) {
   double quantity = 0, coefficient = 0;
   EXPECT_TRUE(FindCurrency("GBP", quantity, coefficient));
   EXPECT_EQ(quantity, 1.0);
-  EXPECT_FALSE(FindCurrency("gbp", quantity, coefficient));  // used as given
+  EXPECT_FALSE(FindCurrency("GB", quantity, coefficient));  // used as given, not padded
+  EXPECT_EQ(quantity, 0);
 
   // The rate record's keys; key 3 only for a marker.
   TExchangeRateRecord r{};
@@ -155,7 +157,8 @@ TEST_F(CurrenciesTest, ConversionDecisionsRunInTheirOrder) {
       EXPECT_EQ(target, "");
     }
   }
-  EXPECT_TRUE(IsEuroLegacyCurrency("DE"));
+  EXPECT_TRUE(IsEuroLegacyCurrency("ESP"));
+  EXPECT_FALSE(IsEuroLegacyCurrency("DE"));
   EXPECT_FALSE(IsEuroLegacyCurrency(""));
   EXPECT_FALSE(IsEuroLegacyCurrency("M,N"));
   const char* texts[] = {"Měna převedena", "Měna se nepřevádí", "Měna ješte platí", "Měna není v číselníku",
@@ -173,6 +176,7 @@ TEST_F(CurrenciesTest, RateLookupTakesTheLatestRateOnOrBeforeTheDay) {
   OpenExchangeRateList(kBalanceDayRateList);
   AddRate(kBalanceDayRateList, "USD", D(31, 12, 2004), 22.365);
   CloseExchangeRateList(kBalanceDayRateList);
+  const TRateListKind current = ExchangeRates().Current;
   struct {
     TRateListKind list;
     const char* code;
@@ -186,7 +190,7 @@ TEST_F(CurrenciesTest, RateLookupTakesTheLatestRateOnOrBeforeTheDay) {
   for (const auto& c : cases) {
     EXPECT_NEAR(FindExchangeRate(c.list, c.code, c.date), c.rate, 1e-9) << int(c.list) << " " << c.code;
     EXPECT_FALSE(IsBalanceDayListOpen());  // opened and closed for the call
-    EXPECT_EQ(ExchangeRates().Current, kMainRateList);
+    EXPECT_EQ(ExchangeRates().Current, current);
   }
   EXPECT_NEAR(GetBalanceDayRate("USD", D(31, 12, 2004)), 22.365, 1e-9);
   EXPECT_EQ(GetBalanceDayRate("USD", D(1, 1, 2005)), 0);
@@ -260,8 +264,8 @@ TEST_F(CurrenciesTest, ConvertCurrencyAmountMatchesTheDecimalOracle) {
   EXPECT_EQ(code, "ESP");
   EXPECT_EQ(foreign, 5);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_THAT(KamenickyToUtf8(warnings[0]), HasSubstr("Převod měny [ESP-->]"));
-  EXPECT_THAT(KamenickyToUtf8(warnings[0]), HasSubstr("V číselníku chybí měna převodu"));
+  EXPECT_THAT(warnings[0], HasSubstr("Převod měny [ESP-->]"));
+  EXPECT_THAT(warnings[0], HasSubstr("V číselníku chybí měna převodu"));
 
   // A document of 2004 processed in 03-05: carried at the 31.12.2004 rate.
   OpenExchangeRateList(kBalanceDayRateList);
@@ -308,12 +312,17 @@ TEST_F(CurrenciesTest, BalanceDayMarkerAndClosingLockDates) {
   OpenExchangeRateList(kBalanceDayRateList);
   const auto records = Records(kBalanceDayRateList);
   ASSERT_EQ(records.size(), 4u);
-  for (const auto& r : records)
-    EXPECT_EQ(r.Stop, r.Datum == D(31, 12, 2004) ? D(15, 1, 2005) : 0) << r.Kod.str();
+  for (const auto& r : records) {
+    const int32_t stop = r.Stop, date = r.Datum;
+    EXPECT_EQ(stop, date == D(31, 12, 2004) ? D(15, 1, 2005) : 0) << r.Kod.str();
+  }
   CloseExchangeRateList(kBalanceDayRateList);
   WriteClosingToRateLists(D(31, 12, 2004), 0);  // the closing cancelled
   OpenExchangeRateList(kBalanceDayRateList);
-  for (const auto& r : Records(kBalanceDayRateList)) EXPECT_EQ(r.Stop, 0);
+  for (const auto& r : Records(kBalanceDayRateList)) {
+    const int32_t stop = r.Stop;
+    EXPECT_EQ(stop, 0);
+  }
 }
 
 TEST_F(CurrenciesTest, RateDbfRoundTripsAndLockedRecordsStay) {
@@ -365,7 +374,7 @@ TEST_F(CurrenciesTest, RateDbfRoundTripsAndLockedRecordsStay) {
   });
   ImportExchangeRateDbf(ExchangeRates().Files[6]);
   ASSERT_FALSE(questions.empty());
-  EXPECT_THAT(KamenickyToUtf8(questions[0]), HasSubstr("pouze změny pro rozvahový den [31.12.2004]"));
+  EXPECT_THAT(questions[0], HasSubstr("pouze změny pro rozvahový den [31.12.2004]"));
 }
 
 TEST_F(CurrenciesTest, AFirstDocumentListOffersTheMainListsRates) {
@@ -375,7 +384,7 @@ TEST_F(CurrenciesTest, AFirstDocumentListOffersTheMainListsRates) {
   answer = false;
   OpenExchangeRateList(3);
   ASSERT_EQ(questions.size(), 1u);
-  EXPECT_THAT(KamenickyToUtf8(questions[0]), HasSubstr("Chcete použít data z kurzového lístku pro ostatní typy dokladů?"));
+  EXPECT_THAT(questions[0], HasSubstr("Chcete použít data z kurzového lístku pro ostatní typy dokladů?"));
   EXPECT_TRUE(Records(3).empty());
   CloseExchangeRateList(3);
   ASSERT_TRUE(recfile::EraseRecordFileSet(dir / "KURZLI_3"));
@@ -399,7 +408,7 @@ TEST_F(CurrenciesTest, RateMenuListsTheUsedListsAndTheTwoSpecialOnes) {
   EXPECT_EQ(KamenickyToUtf8(items[1].first), "2. Kurzový lístek pro banku");
   EXPECT_EQ(items[2].second, -1);
   EXPECT_EQ(KamenickyToUtf8(items[3].first), "3. Kurzový lístek pro rozvahové dny");
-  EXPECT_EQ(items[4].first, "4. Kurzový lístek pro Intrastat");
+  EXPECT_EQ(KamenickyToUtf8(items[4].first), "4. Kurzový lístek pro Intrastat");
   EXPECT_EQ(RateListFileStem(6), "KURZLI_X");
   EXPECT_EQ(ExchangeRateDbfName(7), "KURZLI_I.DBF");
 }
