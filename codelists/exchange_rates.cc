@@ -662,7 +662,7 @@ void ExchangeRateListMenu() {
   const auto items = ExchangeRateMenuItems();
   std::vector<std::string> texts;
   for (const auto& [text, kind] : items) texts.push_back(text);
-  MessageLineHook(std::string("\x01") + "Enter" + "\x02" + "-Potvrzení " + "\x01" + "ESC" + "\x02" +
+  MessageLineHook(std::string("\x01") + "Enter" + "\x02" + std::string("-Potvrzení "_kam) + "\x01" + "ESC" + "\x02" +
                   std::string("-Únik beze změny"_kam));
   int current = 1;
   for (;;) {
