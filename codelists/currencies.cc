@@ -341,16 +341,9 @@ void OpenCurrencyForm(recfile::TRecordFile* table, bool paneMode) {
   }
 }
 
-void RedrawForm(recfile::TRecordFile* table) {
-  ui::TEntryScreen* s = ui::RecordFormScreen(table);
-  auto* w = static_cast<ui::TWindow*>(table->FormWindow);
-  if (s == nullptr || w == nullptr) return;
-  const ui::TWindowArea kept = ui::CurrentWindow();
-  ui::SetCurrentWindow(w->Inner());
+void LoadAndProtect(ui::TEntryScreen& s) {
   LoadForm(nullptr, Bytes(CurrencyList().Record));
-  ProtectCoefficient(*s);
-  ui::DrawEntryScreen(*s);
-  ui::SetCurrentWindow(kept);
+  ProtectCoefficient(s);
 }
 
 void ClearCurrencyRecord() {
@@ -362,12 +355,7 @@ void ClearCurrencyRecord() {
 }
 
 void ReadCurrencyForList(int32_t number) {
-  TCurrencyListState& s = CurrencyList();
-  if (number <= 0 || s.File == nullptr) return;
-  s.File->CurrentRecord = number;
-  const recfile::TEngineStatus kept = recfile::EngineStatus();
-  if (recfile::ReadRecordAt(s.File, Bytes(s.Record), number)) RedrawForm(s.File);
-  recfile::EngineStatus() = kept;
+  ReadListRecordForForm(CurrencyList().File, Bytes(CurrencyList().Record), number, LoadAndProtect);
 }
 
 void BuildCurrencySearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {

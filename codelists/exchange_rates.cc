@@ -525,16 +525,9 @@ void OpenRateForm(recfile::TRecordFile* table, bool paneMode) {
   }
 }
 
-void RedrawForm(recfile::TRecordFile* table) {
-  ui::TEntryScreen* s = ui::RecordFormScreen(table);
-  auto* w = static_cast<ui::TWindow*>(table->FormWindow);
-  if (s == nullptr || w == nullptr) return;
-  const ui::TWindowArea kept = ui::CurrentWindow();
-  ui::SetCurrentWindow(w->Inner());
+void LoadAndProtect(ui::TEntryScreen& s) {
   LoadForm(nullptr, Bytes(ExchangeRates().Record));
-  ApplyProtection(*s);
-  ui::DrawEntryScreen(*s);
-  ui::SetCurrentWindow(kept);
+  ApplyProtection(s);
 }
 
 void NewRateRecord() {
@@ -553,12 +546,7 @@ void NewRateRecord() {
 
 void ReadRateForList(int32_t number) {
   TExchangeRateState& s = ExchangeRates();
-  recfile::TRecordFile* f = s.Files[s.Current];
-  if (number <= 0 || f == nullptr) return;
-  f->CurrentRecord = number;
-  const recfile::TEngineStatus kept = recfile::EngineStatus();
-  if (recfile::ReadRecordAt(f, Bytes(s.Record), number)) RedrawForm(f);
-  recfile::EngineStatus() = kept;
+  ReadListRecordForForm(s.Files[s.Current], Bytes(s.Record), number, LoadAndProtect);
 }
 
 void BuildRateSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
