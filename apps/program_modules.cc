@@ -5,6 +5,7 @@
 #include "codelists/codelists_init.h"
 #include "codelists/kind_tree.h"
 #include "codelists/cost_centres_module.h"
+#include "codelists/currencies_init.h"
 #include "exchange/user_dbf.h"
 #include "print/report_gen.h"
 #include "print/variables_init.h"
@@ -83,6 +84,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterCodeListsModule();
   codelists::RegisterKindTreeModule();
   codelists::RegisterDimensionListsModule();
+  codelists::RegisterCurrencyModule();
 }
 
 }  // namespace orb::apps

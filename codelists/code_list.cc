@@ -15,7 +15,10 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/common/periods.h"
+#include "ui/entry/entry_draw.h"
 #include "ui/entry/progress.h"
+#include "ui/kit/kit_window.h"
+#include "ui/lists/record_form.h"
 
 namespace orb::codelists {
 
@@ -171,6 +174,26 @@ int ChooseFromMenu(int left, int top, std::string_view title, const std::vector<
   uint8_t exitCommand = 0;
   const uint32_t chosen = ui::RunMenu(m, exitCommand);
   return chosen >= 1 && chosen <= items.size() ? int(chosen) : 0;
+}
+
+void RedrawListForm(recfile::TRecordFile* table, const std::function<void(ui::TEntryScreen&)>& load) {
+  ui::TEntryScreen* s = ui::RecordFormScreen(table);
+  auto* w = static_cast<ui::TWindow*>(table->FormWindow);
+  if (s == nullptr || w == nullptr) return;
+  const ui::TWindowArea kept = ui::CurrentWindow();
+  ui::SetCurrentWindow(w->Inner());
+  load(*s);
+  ui::DrawEntryScreen(*s);
+  ui::SetCurrentWindow(kept);
+}
+
+void ReadListRecordForForm(recfile::TRecordFile* table, uint8_t* buffer, int32_t number,
+                           const std::function<void(ui::TEntryScreen&)>& load) {
+  if (number <= 0 || table == nullptr) return;
+  table->CurrentRecord = number;
+  const recfile::TEngineStatus kept = recfile::EngineStatus();
+  if (recfile::ReadRecordAt(table, buffer, number)) RedrawListForm(table, load);
+  recfile::EngineStatus() = kept;
 }
 
 }  // namespace orb::codelists

@@ -95,6 +95,14 @@ bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrow
 // in the browse's selection file.
 ui::TBrowseMarkTest MarkedRecordsRowFilter();
 
+// The list's form, when it shows, drawn anew in its window after load put
+// the record into its variables.
+void RedrawListForm(recfile::TRecordFile* table, const std::function<void(ui::TEntryScreen&)>& load);
+// The browse's move to a record: record `number` read into the buffer and
+// the form redrawn; the engine status stays as it was.
+void ReadListRecordForForm(recfile::TRecordFile* table, uint8_t* buffer, int32_t number,
+                           const std::function<void(ui::TEntryScreen&)>& load);
+
 // A small menu of numbered items at the given place (" Třídění " and the
 // like); the chosen item's number (1 based), 0 for Esc.
 int ChooseFromMenu(int left, int top, std::string_view title, const std::vector<std::string>& items, int current);

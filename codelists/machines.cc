@@ -309,24 +309,10 @@ void OpenMachineForm(recfile::TRecordFile* table, bool paneMode) {
   }
 }
 
-void RedrawForm(recfile::TRecordFile* table) {
-  ui::TEntryScreen* s = ui::RecordFormScreen(table);
-  auto* w = static_cast<ui::TWindow*>(table->FormWindow);
-  if (s == nullptr || w == nullptr) return;
-  const ui::TWindowArea kept = ui::CurrentWindow();
-  ui::SetCurrentWindow(w->Inner());
-  LoadForm(nullptr, Bytes(MachineList().Record));
-  ui::DrawEntryScreen(*s);
-  ui::SetCurrentWindow(kept);
-}
-
 void ReadMachineForList(int32_t number) {
   TMachineListState& s = MachineList();
-  if (number <= 0 || s.File == nullptr) return;
-  s.File->CurrentRecord = number;
-  const recfile::TEngineStatus kept = recfile::EngineStatus();
-  if (recfile::ReadRecordAt(s.File, Bytes(s.Record), number)) RedrawForm(s.File);
-  recfile::EngineStatus() = kept;
+  ReadListRecordForForm(s.File, Bytes(s.Record), number,
+                        [](ui::TEntryScreen&) { LoadForm(nullptr, Bytes(MachineList().Record)); });
 }
 
 void BuildMachineSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {

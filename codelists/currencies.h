@@ -1,0 +1,117 @@
+// The currency list CIS_MENY of the program folder ("Měny"): every foreign
+// currency of the firm with its numeric code, name, quantity, end of
+// validity and, for a currency replaced by another one, the target code and
+// the conversion coefficient. Besides the list the euro conversion of the
+// twelve legacy currencies of the euro area: the legacy test, the decision
+// whether a document of a period is converted and its result texts.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/pstring.h"
+#include "base/real48.h"
+#include "recfile/record_file.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::codelists {
+
+#pragma pack(push, 1)
+struct TCurrencyRecord {
+  uint8_t Link[4];      // 0
+  uint8_t Reserved;     // 4
+  TStr<3> Kod;          // 5: letter code, upper case, blank-padded
+  TStr<3> CiselnyKod;   // 9: numeric code, zero-padded
+  TStr<40> Nazev;       // 13: blank-padded
+  uint8_t Poznamka[512];  // 54: the note editor's buffer
+  uint8_t JeEuro;       // 566: 1 when the code is "EUR"
+  TReal48 Koeficient;   // 567: units of this currency per one unit of the target
+  TReal48 Mnozstvi;     // 573: 0 is stored as 1
+  int32_t PlatiDo;      // 579: valid-to day number; 0 = still valid
+  TStr<3> PrevestNa;    // 583: conversion target, blank-padded
+};
+#pragma pack(pop)
+static_assert(sizeof(TCurrencyRecord) == 587);
+static_assert(offsetof(TCurrencyRecord, Kod) == 5);
+static_assert(offsetof(TCurrencyRecord, CiselnyKod) == 9);
+static_assert(offsetof(TCurrencyRecord, Nazev) == 13);
+static_assert(offsetof(TCurrencyRecord, Poznamka) == 54);
+static_assert(offsetof(TCurrencyRecord, JeEuro) == 566);
+static_assert(offsetof(TCurrencyRecord, Koeficient) == 567);
+static_assert(offsetof(TCurrencyRecord, Mnozstvi) == 573);
+static_assert(offsetof(TCurrencyRecord, PlatiDo) == 579);
+static_assert(offsetof(TCurrencyRecord, PrevestNa) == 583);
+
+inline constexpr uint16_t kCurrencyRecordLength = 587;
+inline constexpr uint16_t kCurrencyAccessCommand = 415;
+inline constexpr uint8_t kCurrencyFileCode = 93;
+
+// The twelve legacy currencies of the euro area, as the legacy test reads them.
+inline constexpr std::string_view kEuroLegacyCurrencies = "BEF,FIM,FRF,IEP,ITL,LUF,DEM,NLG,PTE,ATS,GRD,ESP";
+
+// The result of ConvertCurrencyCode.
+enum TConversionResult : uint8_t {
+  crConverted = 0,
+  crNotConverted = 1,
+  crStillValid = 2,
+  crMissingCurrency = 3,
+  crMissingTarget = 4,
+  crMissingValidTo = 5,
+  crMissingCoefficient = 6,
+  crListClosed = 7,
+};
+
+struct TCurrencyListState {
+  recfile::PRecordFile File = nullptr;
+  TCurrencyRecord* Record = nullptr;  // the record being edited; the work buffer of the lookups
+  TCurrencyRecord* Saved = nullptr;   // its image before editing
+  int32_t MarkCount = 0;
+};
+TCurrencyListState& CurrencyList();
+
+void NormalizeCurrencyRecord(TCurrencyRecord& r);
+bool ConvertCurrencyRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeCurrencyKeys(recfile::TKeyDescriptors& keys);
+void BuildCurrencyKey(std::string& result, const uint8_t* record, int keyNumber);
+void SetupCurrencyFile(recfile::PRecordFile& file);
+// The program folder's CIS_MENY.
+std::string CurrencyFileName();
+
+// Allocates the two buffers and opens the list (run-time error 501 when it
+// cannot); CloseCurrencies frees them and closes the file.
+void OpenCurrencies();
+void CloseCurrencies();
+bool IsCurrencyListOpen();
+
+// The quantity and coefficient of a code taken as it is (the first three
+// characters, neither upper-cased nor padded); false and zeros when it is
+// missing or the list is closed.
+bool FindCurrency(std::string_view code, double& quantity, double& coefficient);
+bool IsEuroLegacyCurrency(std::string_view code);
+// Whether a document of the period ("MM-RR") in that currency is converted,
+// and to which target with which coefficient.
+TConversionResult ConvertCurrencyCode(std::string_view code, double& coefficient, std::string& target,
+                                      std::string_view period);
+std::string CurrencyConversionText(int result);
+// The first three characters; a blank or zero code becomes "0"; blank-padded to 3.
+std::string NormalizeCurrencyCode(std::string_view code);
+
+std::string FormatCurrencyListLine(const TCurrencyRecord& r, int order);
+std::string CurrencyListHeaderText(int order);
+void CycleCurrencyOrder(recfile::TRecordFile* file);
+void PrintCurrencyListHeader();
+bool PrintCurrencyListLine(recfile::TRecordFile* file, const uint8_t* record);
+// The browser's frame counter: " Vybráno : " + count + " vět" + ending.
+std::string CurrencyMarkCountText(int32_t count);
+
+bool BrowseCurrencies(recfile::TRecordFile* file, bool selectMode);
+uint8_t EditCurrencyRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
+// The check of a currency-code field of any entry screen: the list is
+// opened for the check when it is closed.
+bool ValidateCurrencyCode(ui::TEntryField& field, uint8_t& code, std::string& message);
+
+// Menu command 415: the currencies with the used rate lists open.
+void RunCurrencyListCommand();
+
+}  // namespace orb::codelists

@@ -1,0 +1,140 @@
+// The eight exchange-rate lists of the program folder: 0 the main list
+// KURZLIST, 1..5 one per document type (bound by the Typ_Kurzu settings),
+// 6 the balance-sheet days KURZLI_X and 7 Intrastat KURZLI_I. Each holds
+// dated rates per currency; the lookup gives the rate that applies on a
+// date, the conversion applies the euro conversion of legacy currencies and
+// the balance-day revaluation, and the period closing stamps lock dates into
+// the balance-day rates.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/hooks.h"
+#include "base/pstring.h"
+#include "base/real48.h"
+#include "recfile/record_file.h"
+#include "ui/common/dates.h"
+
+namespace orb::exchange {
+class TDbfFile;
+}
+
+namespace orb::codelists {
+
+#pragma pack(push, 1)
+struct TExchangeRateRecord {
+  uint8_t Link[4];  // 0
+  int32_t Datum;    // 4: the day from which the rate is valid
+  TStr<3> Kod;      // 8: upper case, blank-padded; "---" in a balance-day marker
+  TReal48 Kurz;     // 12: home-currency units per unit of the currency
+  int32_t Stop;     // 18: lock date; 0 = not locked
+};
+#pragma pack(pop)
+static_assert(sizeof(TExchangeRateRecord) == 22);
+static_assert(offsetof(TExchangeRateRecord, Datum) == 4);
+static_assert(offsetof(TExchangeRateRecord, Kod) == 8);
+static_assert(offsetof(TExchangeRateRecord, Kurz) == 12);
+static_assert(offsetof(TExchangeRateRecord, Stop) == 18);
+
+inline constexpr uint16_t kExchangeRateRecordLength = 22;
+inline constexpr uint16_t kExchangeRateAccessCommand = 416;
+inline constexpr int16_t kViewOnlyAccessCommand = -3;
+
+// The number of a rate list.
+using TRateListKind = uint8_t;
+inline constexpr TRateListKind kMainRateList = 0;
+inline constexpr TRateListKind kBalanceDayRateList = 6;
+inline constexpr TRateListKind kIntrastatRateList = 7;
+inline constexpr int kRateListCount = 8;
+inline constexpr std::string_view kBalanceDayMarkerCode = "---";
+
+// The document types whose setting picks a list (Typ_Kurzu).
+enum TRateDocumentType : uint8_t {
+  rdReceivedInvoices = 0,
+  rdIssuedInvoices = 1,
+  rdBank = 2,
+  rdCash = 3,
+  rdAccountingDocuments = 4,
+};
+
+struct TExchangeRateState {
+  recfile::PRecordFile Files[kRateListCount] = {};
+  TRateListKind Current = 0;
+  TExchangeRateRecord* Record = nullptr;  // shared by the open lists
+  TExchangeRateRecord* Saved = nullptr;
+  bool ReadOnly = false;
+  int32_t MarkCount = 0;
+};
+TExchangeRateState& ExchangeRates();
+
+// The monthly processing's switch "J. Saldokonto" (the processing updates
+// the saldokonto). The period processing is not part of this build: by
+// default the switch reads off.
+extern THook<bool()> SaldokontoProcessingHook;
+
+std::string RateListFileStem(int kind);  // KURZLIST, KURZLI_1, ..., KURZLI_X, KURZLI_I
+std::string RateListFileName(int kind);  // in the program folder
+std::string RateListName(int kind);
+std::string RateListTitle(int kind);
+// The list a document type uses; a setting outside 0..5 reads as 0 (logged).
+TRateListKind RateListOfDocumentType(TRateDocumentType type);
+bool IsRateListUsed(int kind);
+
+void NormalizeExchangeRateRecord(TExchangeRateRecord& r);
+bool ConvertExchangeRateRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeExchangeRateKeys(recfile::TKeyDescriptors& keys);
+void BuildExchangeRateKey(std::string& result, const uint8_t* record, int keyNumber);
+void SetupExchangeRateFile(recfile::PRecordFile& file, int kind);
+
+void OpenExchangeRateList(TRateListKind kind);
+void CloseExchangeRateList(TRateListKind kind);
+bool IsRateListOpen(int kind);
+void OpenUsedRateLists();
+void CloseAllRateLists();
+bool IsBalanceDayListOpen();
+
+// The rate of the code in the list that applies on the date; 0 when none.
+double FindExchangeRate(TRateListKind kind, std::string_view code, ui::TDayNumber date);
+// The rate of the code in list 6 dated exactly on the day; 0 when none.
+double GetBalanceDayRate(std::string_view code, ui::TDayNumber date);
+// Converts a document line or header of the document's period.
+void ConvertCurrencyAmount(std::string& code, double& rate, double& foreignAmount, double& homeAmount,
+                           std::string_view period);
+// Offers to write a missing rate into the current list; true when saved.
+bool AskAddExchangeRate(std::string_view code, ui::TDayNumber date, double rate);
+
+bool IsBalanceDayPeriod(std::string_view period);
+bool IsBalanceDayProcessing();
+bool ReadRateListMarkRecord(ui::TDayNumber& markerDate);
+void WriteClosingToRateLists(ui::TDayNumber date, ui::TDayNumber lockDate);
+
+std::string RateColumnsText(std::string_view code);
+std::string RateColumnsHeader();
+std::string TrimRateDecimals(std::string_view text);
+
+std::string FormatExchangeRateListLine(const TExchangeRateRecord& r, int order);
+std::string ExchangeRateListHeaderText(int order);
+void PrintExchangeRateListHeader();
+bool PrintExchangeRateListLine(recfile::TRecordFile* file, const uint8_t* record);
+
+bool BrowseExchangeRates(recfile::TRecordFile* file, bool selectMode);
+uint8_t EditExchangeRateRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
+// The menu items (their texts and list numbers) and the menu of command 416.
+std::vector<std::pair<std::string, int>> ExchangeRateMenuItems();
+void ExchangeRateListMenu();
+// Opens the chosen list and browses it (the menu's Enter on an item).
+void RunExchangeRateList(int kind);
+
+// The DBF exchange of the current list (KURZLIST.DBF ... KURZLI_I.DBF).
+std::string ExchangeRateDbfName(int kind);
+void DefineExchangeRateDbfFields(exchange::TDbfFile& dbf);
+void WriteExchangeRateToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
+void ReadExchangeRateFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+void ImportExchangeRateDbf(recfile::TRecordFile* file);
+void ExportExchangeRateDbf(recfile::TRecordFile* file);
+
+}  // namespace orb::codelists
