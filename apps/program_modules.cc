@@ -3,6 +3,7 @@
 #include "codelists/account_services.h"
 #include "codelists/codelists_init.h"
 #include "exchange/user_dbf.h"
+#include "print/form_chooser.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
 #include "platform/console.h"
@@ -68,6 +69,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
   shell::RegisterUserAndStationServices();
   shell::AddModuleInit(shell::isModules, "report output", print::InitReportOutput);
+  shell::AddModuleInit(shell::isModules, "print forms", print::InstallPrintForms);
   exchange::RegisterDbfExchangeModule();
   shell::AddModuleInit(shell::isModules, "expressions and variables", print::InstallExpressionsAndVariables);
   // Without a screen there is no menu to run: the shell's plain stand-in of
