@@ -215,7 +215,11 @@ bool PickScreenForm(std::string& mask) {
   TFormList forms;
   const bool chosen = FormChooser(mask, forms, false, cmSettings, {});
   g_choice.AutoChooseSingleForm = saved;
-  if (chosen && !forms.empty()) mask = forms.back().name.substr(0, 67);
+  if (chosen && !forms.empty()) {
+    const size_t p = mask.find_last_of("\\/");
+    mask = (p == std::string::npos ? std::string() : mask.substr(0, p + 1)) + forms.back().name;
+    mask.resize(std::min<size_t>(mask.size(), 67));
+  }
   return chosen;
 }
 

@@ -72,6 +72,7 @@ bool PrepareParameterLine(std::string_view line, std::string& key, std::string& 
   ui::SplitKeyValue(t, key, value);
   key = Upper(key).substr(0, 20);
   ui::StripQuotes(value);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
   return true;
 }
 
