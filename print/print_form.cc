@@ -27,6 +27,23 @@ std::unique_ptr<TExchangeParameterBlock> g_exchange;
 
 std::string Upper(std::string_view s) { return ui::KamUpCaseText(s); }
 
+// The lines of a text (CR LF or LF; a Ctrl-Z ends it; each cut at 255).
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\x1A') break;
+    if (c == '\n') {
+      lines.push_back(line.substr(0, 255));
+      line.clear();
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line.substr(0, 255));
+  return lines;
+}
+
 bool IsStoredSection(int s) {
   return (s >= 1 && s <= 5) || (s >= 7 && s <= 13) || (s >= 15 && s <= 20) || s == 29;
 }
@@ -330,20 +347,7 @@ TFormReader::TLineResult TFormReader::SectionLine(const std::string& line, std::
 }
 
 bool TFormReader::Read(std::string_view text) {
-  std::vector<std::string> all;
-  {
-    std::string line;
-    for (char c : text) {
-      if (c == '\x1A') break;
-      if (c == '\n') {
-        all.push_back(line.substr(0, 255));
-        line.clear();
-      } else if (c != '\r') {
-        line += c;
-      }
-    }
-    if (!line.empty()) all.push_back(line.substr(0, 255));
-  }
+  std::vector<std::string> all = SplitTextLines(text);
   st_.groupFormName.clear();
   st_.background.clear();
   st_.insertMode = false;
@@ -427,18 +431,7 @@ bool ReadTextLines(std::string_view fileName, std::vector<std::string>& lines) {
   platform::CloseFile(h);
   if (!ok) return false;
   text.resize(done);
-  lines.clear();
-  std::string line;
-  for (char c : text) {
-    if (c == '\x1A') break;
-    if (c == '\n') {
-      lines.push_back(line.substr(0, 255));
-      line.clear();
-    } else if (c != '\r') {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line.substr(0, 255));
+  lines = SplitTextLines(text);
   return true;
 }
 
