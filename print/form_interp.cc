@@ -180,12 +180,7 @@ void PrintPageHeader() {
   PrintSection(next ? fsDalsiZahlavi : fsZahlavi, 0, false);
 }
 void PrintPageFooter() { PrintSection(fsPata, 0, false); }
-// At the foot of a full page: the fixed footer, then the next page (the
-// line counter starts again, so the footer is not asked for once more).
-void PrintPageEnd() {
-  PrintPageFooter();
-  NewPage();
-}
+
 void PrintSummaryHeader() {
   TPrintFormState& st = *g_run.st;
   for (int i = 0; i < st.SectionLines(fsSumHlava); ++i) WriteReportLineRaw(FillSummaryLine(st, st.Line(fsSumHlava, i), 0));
@@ -545,7 +540,7 @@ void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, s
       PrintSection(fsZahlaviSouboru, 0, false);
     }
     out.PageHeaderProc = st->continuous ? EmptyProcedure : PrintPageHeader;
-    out.PageEndProc = st->continuous ? EmptyProcedure : PrintPageEnd;
+    out.PageEndProc = st->continuous ? EmptyProcedure : PrintPageFooter;
     recfile::ProgressHooks.Open("Tisk dokladů"_kam);
     out.FooterLines = uint16_t(st->SectionLines(fsPata));
     const int32_t total = int32_t(PrintCopies()) * st->documents;

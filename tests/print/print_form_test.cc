@@ -353,6 +353,30 @@ TEST_F(PrintFormTest, TwoDocumentsInThreeCopiesGiveTheGoldenReport) {
   EXPECT_EQ(ReportOutput().PageLength, 64);  // the form's page length held for its print only
 }
 
+TEST_F(PrintFormTest, PageFieldsCountTheSheetsOfTheDocument) {
+  const std::string body = Form({"[ZAHLAVI]", "Str @STRANA z @LISTU", "[RADEK]", "@R", "[PATA]", "-- @STRN"});
+  WriteWholeFile(Path("forms/P.F01"), Form({"Pages", "[TISKARNA]", "DELKA_STRANKY=8"}) + body);
+  TFakeModule m;
+  m.items = {{1, 10}};
+  TFormList forms{{"P.F01"}};
+  PrintWithForm(false, Path("forms/P"), forms, Path("out/P.LST"), m, true, 1, false);
+  // Six item lines fit between the header and the footer of a page of 8.
+  std::string want = "Str  1      z  2    \r\n";
+  for (int i = 1; i <= 6; ++i) want += " " + std::to_string(i) + ".\r\n";
+  want += "--  1/ 2\r\n^15^14Str  2      z  2    \r\n";
+  for (int i = 7; i <= 9; ++i) want += " " + std::to_string(i) + ".\r\n";
+  want += "10.\r\n--  2/ 2\r\n";
+  EXPECT_EQ(ReadWholeFile(Path("out/P.LST")), want);
+  // With paging off a document is one sheet.
+  WriteWholeFile(Path("forms/Q.F01"), Form({"No pages", "[TISKARNA]", "DELKA_STRANKY=8", "ZAKAZ_STRANKOVANI"}) + body);
+  TFormList forms2{{"Q.F01"}};
+  PrintWithForm(false, Path("forms/Q"), forms2, Path("out/Q.LST"), m, true, 1, false);
+  const std::string q = ReadWholeFile(Path("out/Q.LST"));
+  EXPECT_EQ(q.substr(0, 22), "Str  1      z  1    \r\n");
+  EXPECT_EQ(q.find("^15"), std::string::npos);
+  EXPECT_NE(q.find("--  1/ 1\r\n"), std::string::npos);
+}
+
 TEST_F(PrintFormTest, FieldsOverlayOrInsert) {
   auto fill = [](const std::string& line, bool insert, const std::string& value) {
     return FillFields(line, insert, [&](const std::string& name, std::string& v) {
