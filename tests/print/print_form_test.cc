@@ -33,6 +33,7 @@ class TFakeModule : public IPrintModule {
  public:
   std::map<int32_t, int32_t> items;  // record -> item count
   std::vector<TMarkedRecord> marked;
+  std::map<int32_t, std::string> aux;  // record -> auxiliary text file
   std::vector<std::string> calls;    // name|item|picture
   int32_t skipItem = 0;              // answered byte 3 for this item
   bool Field(std::string_view name, int32_t item, std::string_view picture, std::string& value) override {
@@ -52,7 +53,7 @@ class TFakeModule : public IPrintModule {
   bool Document(int32_t record, std::string& auxName, int32_t& count) override {
     documents.push_back(record);
     record_ = record;
-    auxName.clear();
+    auxName = aux.count(record) ? aux[record] : "";
     count = items.count(record) ? items[record] : 0;
     return true;
   }
@@ -375,6 +376,46 @@ TEST_F(PrintFormTest, PageFieldsCountTheSheetsOfTheDocument) {
   EXPECT_EQ(q.substr(0, 22), "Str  1      z  1    \r\n");
   EXPECT_EQ(q.find("^15"), std::string::npos);
   EXPECT_NE(q.find("--  1/ 1\r\n"), std::string::npos);
+}
+
+TEST_F(PrintFormTest, AFixedPageIsFilledAndTheAuxiliaryTextFollowsTheMovingFooter) {
+  WriteWholeFile(Path("forms/X.F01"), Form({"Fixed", "[TISKARNA]", "DELKA_STRANKY=10", "PEVNA_DELKA_STRANKY",
+                                            "[ZAHLAVI]", "H", "[RADEK]", "@R", "[POHYBLIVAPATA]", "M", "[PATA]", "F"}));
+  WriteWholeFile(Path("AUX.TXT"), "t1\r\nt2\r\nt3\r\n");
+  TFakeModule m;
+  m.items = {{1, 2}, {2, 2}};
+  m.aux = {{2, Path("AUX.TXT")}};
+  TFormList forms{{"X.F01"}};
+  // The footer lands on the last line of the page: blank items fill it.
+  PrintWithForm(false, Path("forms/X"), forms, Path("out/X.LST"), m, true, 1, false);
+  EXPECT_EQ(ReadWholeFile(Path("out/X.LST")), "H\r\n 1.\r\n 2.\r\nM\r\n  \r\n  \r\n  \r\n  \r\n  \r\nF\r\n^15^14");
+  // The auxiliary text goes into the item slots after the moving footer,
+  // from column 2.
+  PrintWithForm(false, Path("forms/X"), forms, Path("out/Y.LST"), m, true, 2, false);
+  EXPECT_EQ(ReadWholeFile(Path("out/Y.LST")), "H\r\n 1.\r\n 2.\r\nM\r\n t1\r\n t2\r\n t3\r\n  \r\n  \r\nF\r\n^15^14");
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(PrintFormTest, PerGroupFormsPrintEachRunOfMarksWithItsForm) {
+  WriteWholeFile(Path("forms/G.F01"), Form({"Groups", "[_VOL_TISK]", " G0.F01 "}));
+  WriteWholeFile(Path("forms/G0.F01"), Form({"Group 0", "[ZAHLAVI]", "A @CISLO"}));
+  WriteWholeFile(Path("forms/G.F05"), Form({"Group 5", "[ZAHLAVI]", "B @CISLO"}));
+  TFakeModule m;
+  m.marked = {{1, 0}, {2, 0}, {3, 5}, {4, 5}};
+  TFormList forms{{"G.F01"}};
+  PrintWithForm(true, Path("forms/G"), forms, Path("out/G.LST"), m, true, 0, false);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(ReadWholeFile(Path("out/G.LST")), "A DOC1  \r\n^15^14A DOC2  \r\n^15^14B DOC3  \r\n^15^14B DOC4  \r\n^15^14");
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(forms[1].name, "G.F05");
+  EXPECT_EQ(forms[1].recordCount, 2);
+  // A missing form for group 0 ends the print with the report.
+  std::filesystem::remove(Path("forms/G0.F01"));
+  TFormList again{{"G.F01"}};
+  PrintWithForm(true, Path("forms/G"), again, Path("out/G2.LST"), m, true, 0, false);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("je definován v tiskovém formuláři"_kam), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(Path("out/G2.LST")), "");
 }
 
 TEST_F(PrintFormTest, FieldsOverlayOrInsert) {
