@@ -420,17 +420,28 @@ TFormSection FormSectionOfKey(std::string_view key) {
   return fsNone;
 }
 
-bool ReadTextLines(std::string_view fileName, std::vector<std::string>& lines) {
+namespace {
+
+// The whole file; the DOS error of the open or the read (0 when read).
+platform::TDosError ReadWholeText(std::string_view fileName, std::string& text) {
   platform::TFileHandle h = platform::InvalidFileHandle;
-  if (platform::OpenFile(fileName, true, true, h) != platform::deNone) return false;
+  platform::TDosError e = platform::OpenFile(fileName, true, true, h);
+  if (e != platform::deNone) return e;
   uint64_t size = 0;
   platform::GetFileSize(h, size);
-  std::string text(size_t(size), '\0');
+  text.assign(size_t(size), '\0');
   size_t done = 0;
-  const bool ok = platform::ReadAt(h, 0, text.data(), text.size(), done) == platform::deNone;
+  e = platform::ReadAt(h, 0, text.data(), text.size(), done);
   platform::CloseFile(h);
-  if (!ok) return false;
   text.resize(done);
+  return e;
+}
+
+}  // namespace
+
+bool ReadTextLines(std::string_view fileName, std::vector<std::string>& lines) {
+  std::string text;
+  if (ReadWholeText(fileName, text) != platform::deNone) return false;
   lines = SplitTextLines(text);
   return true;
 }
@@ -449,21 +460,14 @@ bool ReadPrintForm(TPrintFormState& st, std::string_view text) {
 }
 
 bool LoadPrintForm(TPrintFormState& st, std::string_view fileName) {
-  st.formFileName = std::string(fileName.substr(0, 67));
-  platform::TFileHandle h = platform::InvalidFileHandle;
-  const platform::TDosError e = platform::OpenFile(fileName, true, true, h);
+  st.formFileName = std::string(fileName);
+  std::string text;
+  const platform::TDosError e = ReadWholeText(fileName, text);
   if (e != platform::deNone) {
     if (!ui::SmallDialogSources().reportFileError("Formuláře"_kam, fileName, int(e)))
       WarningHook(std::string("Formuláře~"_kam) + std::string(fileName));
     return false;
   }
-  uint64_t size = 0;
-  platform::GetFileSize(h, size);
-  std::string text(size_t(size), '\0');
-  size_t done = 0;
-  platform::ReadAt(h, 0, text.data(), text.size(), done);
-  platform::CloseFile(h);
-  text.resize(done);
   WaitBoxHook("Načítám formulář dokladu"_kam);
   const bool ok = ReadPrintForm(st, text);
   CloseWindowHook();
