@@ -283,6 +283,77 @@ TEST_F(FormChooserTest, PickFormHookAndTheMissingFormsNotice) {
   FormFolders() = {};
 }
 
+class TOneItemModule : public IPrintModule {
+ public:
+  int documents = 0;
+  bool Field(std::string_view, int32_t, std::string_view, std::string&) override { return false; }
+  bool Document(int32_t, std::string&, int32_t& items) override {
+    ++documents;
+    items = 1;
+    return true;
+  }
+  std::vector<TMarkedRecord> MarkedRecords() override { return {{1, 0}, {2, 0}}; }
+};
+
+TEST_F(FormChooserTest, CopiesQuestionAndThePrintMenu) {
+  WriteForm("PRN-BANK.F01", "%Quick", "[RADEK]");
+  WriteForm("PRN-BANK.F02", "Asked", "[RADEK]");
+  int asked = 0;
+  bool answer = false;
+  ConfirmPrintDialogHook.Set([&] {
+    ++asked;
+    return answer;
+  });
+  uint8_t copies = 4;
+  BindPrintCopies(&copies);
+  // The finished print opens the viewer: it is left at once.
+  int viewed = 0;
+  ViewerHooks().ViewerKey.Set([&] {
+    ++viewed;
+    return uint16_t(kKeyEsc);
+  });
+  TOneItemModule m;
+  // The "%" form sorts after "Asked": End, Enter. No question, one copy.
+  keys = {kKeyEnd, kKeyEnter};
+  EXPECT_TRUE(MarkAndPrintRecords(true, Path("forms/PRN-BANK"), Path("O.LST"), m, true));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(m.documents, 2);
+  EXPECT_EQ(viewed, 1);
+  // "Zpět" in the copies question prints nothing.
+  copies = 3;
+  keys = {kKeyHome, kKeyEnter};
+  EXPECT_FALSE(MarkAndPrintRecords(true, Path("forms/PRN-BANK"), Path("O.LST"), m, true));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(m.documents, 2);
+  // A print of one document: one copy, the setting back afterwards.
+  keys = {kKeyEnter};
+  EXPECT_TRUE(ChooseFormAndPrint(Path("forms/PRN-BANK"), Path("O.LST"), m, false));
+  EXPECT_EQ(m.documents, 3);
+  EXPECT_EQ(copies, 3);
+  // Esc: nothing chosen.
+  keys = {kKeyEsc};
+  EXPECT_FALSE(ChooseFormAndPrint(Path("forms/PRN-BANK"), Path("O.LST"), m, false));
+  EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
+  // The print menu.
+  std::vector<std::string> shown;
+  PrintMenuHook.Set([&](std::string_view, const std::vector<std::string>& items, const std::vector<std::string>&) {
+    shown = items;
+    return int(items.size()) - 2;
+  });
+  EXPECT_EQ(PrintOutputMenu(), 1);  // off: never shown
+  EXPECT_TRUE(shown.empty());
+  PrintChoice().OfferPrintMenu = true;
+  EXPECT_EQ(PrintOutputMenu(), 1);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2], std::string("3. Žádný ················ <ESC>"_kam));
+  PrintChoice().DbfExportMode = true;
+  EXPECT_EQ(PrintOutputMenu(), 3);
+  ASSERT_EQ(shown.size(), 4u);
+  PrintMenuHook.Set([](std::string_view, const std::vector<std::string>&, const std::vector<std::string>&) { return -1; });
+  EXPECT_EQ(PrintOutputMenu(), 2);
+}
+
 // The chooser on the headless screen.
 class FormChooserScreenTest : public ui::testing::EntryTest {
  protected:
