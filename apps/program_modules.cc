@@ -8,6 +8,7 @@
 #include "codelists/currencies_init.h"
 #include "exchange/user_dbf.h"
 #include "print/report_gen.h"
+#include "print/form_chooser.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
 #include "platform/console.h"
@@ -74,6 +75,7 @@ void RegisterProgramModules(bool screen) {
   shell::RegisterUserAndStationServices();
   shell::AddModuleInit(shell::isModules, "report output", print::InitReportOutput);
   shell::AddModuleInit(shell::isModules, "report generator", print::InitReportGenerator);
+  shell::AddModuleInit(shell::isModules, "print forms", print::InstallPrintForms);
   exchange::RegisterDbfExchangeModule();
   shell::AddModuleInit(shell::isModules, "expressions and variables", print::InstallExpressionsAndVariables);
   // Without a screen there is no menu to run: the shell's plain stand-in of

@@ -7,6 +7,7 @@
 #include "codelists/machines.h"
 #include "codelists/selection_limits.h"
 #include "codelists/text_lines.h"
+#include "print/print_form.h"
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -22,6 +23,8 @@ void InitCodeLists() {
   InstallGlobalRegister();
   InstallDimensionTexts();
   InstallTextLineExchange();
+  // The program-wide variables of print-form fields.
+  print::FormVariableHook.Set(PrintVariableValue);
   ui::SharedCodeListHooks.Open[kMachinesSlot].Set(OpenMachineList);
   ui::SharedCodeListHooks.Close[kMachinesSlot].Set(CloseMachineList);
   ui::SharedCodeListHooks.ClearRecord[kMachinesSlot].Set(ClearMachineRecord);

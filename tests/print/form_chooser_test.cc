@@ -1,0 +1,399 @@
+// The form chooser: FORMULAR.INI, groups, marks, copy, archive and delete
+// on the exact file, rights, and the chooser on the headless screen.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "platform/keys.h"
+#include "print/form_chooser.h"
+#include "print/print_choice.h"
+#include "print_util.h"
+#include "shell/users/access_rights.h"
+#include "ui/entry/entry_fixture.h"
+#include "ui/entry/user_forms.h"
+
+namespace orb::print {
+namespace {
+
+using namespace platform;
+using testing::ReadWholeFile;
+using testing::WriteWholeFile;
+
+class FormChooserTest : public testing::PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    ResetPrintFormFiles();
+    ResetPrintChoice();
+    shell::ResetRightsTable();
+    std::filesystem::create_directories(Path("forms"));
+    FormularIniHook.Set([this] { return Path("FORMULAR.INI"); });
+    ChooserHooks().Key.Set([this]() -> uint16_t {
+      if (keys.empty()) {
+        ADD_FAILURE() << "the chooser asked for a key nobody scripted";
+        return kKeyEsc;
+      }
+      const uint16_t k = keys.front();
+      keys.pop_front();
+      return k;
+    });
+    ChooserHooks().CopyName.Set([this](std::string_view source, std::string& name) {
+      proposals.push_back(std::string(source) + ">" + name);
+      if (!newName.empty()) name = newName;
+      return true;
+    });
+  }
+  void TearDown() override {
+    ChooserHooks().Key.Reset();
+    ChooserHooks().CopyName.Reset();
+    FormularIniHook.Reset();
+    shell::ResetRightsTable();
+    ResetPrintChoice();
+    PrintFixture::TearDown();
+  }
+  void WriteForm(const std::string& name, const std::string& title, const std::string& line2 = "[ZAHLAVI]") {
+    WriteWholeFile(Path("forms/" + name), title + "\r\n" + line2 + "\r\nx\r\n");
+  }
+  bool Choose(std::initializer_list<uint16_t> k, TChooserMode mode = cmPrint, std::string mask = "") {
+    keys.assign(k);
+    forms.clear();
+    const bool r = FormChooser(mask.empty() ? Path("forms/PRN-BANK") : mask, forms, false, mode, {});
+    EXPECT_TRUE(keys.empty()) << keys.size() << " keys left";
+    return r;
+  }
+  bool Exists(const std::string& rel) { return std::filesystem::exists(Path(rel)); }
+
+  std::deque<uint16_t> keys;
+  TFormList forms;
+  std::vector<std::string> proposals;
+  std::string newName;
+};
+
+TEST_F(FormChooserTest, IniRemembersTheFormAndTheGroupAndKeepsOtherSections) {
+  WriteForm("PRN-BANK.F01", "B first");
+  WriteForm("PRN-BANK.F02", "C second");
+  WriteForm("PRN-BANK.FMU", std::string(1, char(16)) + "Z own forms", "@MASKA=PRN-BANK.U??;");
+  WriteForm("PRN-BANK.U01", "Own");
+  WriteWholeFile(Path("FORMULAR.INI"), "[Jine]\r\nKlic=hodnota\r\n");
+  // The group entry sorts first (byte 16): Down, Down, Enter takes F02.
+  ASSERT_TRUE(Choose({kKeyDown, kKeyDown, kKeyEnter}));
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F02");
+  EXPECT_EQ(PrintChoice().ChosenFormName, "PRN-BANK.F02");
+  EXPECT_EQ(PrintChoice().FormVariantLetter, 'F');
+  // Next time the remembered form is current.
+  ASSERT_TRUE(Choose({kKeyEnter}));
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F02");
+  // Into the group and its form.
+  ASSERT_TRUE(Choose({kKeyHome, kKeyEnter, kKeyEnter}));
+  EXPECT_EQ(forms[0].name, "PRN-BANK.U01");
+  EXPECT_EQ(PrintChoice().FormVariantLetter, 'U');
+  // The group opens again by itself.
+  ASSERT_TRUE(Choose({kKeyEnter}));
+  EXPECT_EQ(forms[0].name, "PRN-BANK.U01");
+  std::string ini = ReadWholeFile(Path("FORMULAR.INI"));
+  EXPECT_NE(ini.find("[Jine]\r\nKlic=hodnota"), std::string::npos);
+  EXPECT_NE(ini.find("[PRN-BANK]\r\nSkupina=PRN-BANK.U??"), std::string::npos) << ini;
+  // The entry current when the mask was left: the group entry itself.
+  EXPECT_NE(ini.find("[PRN-BANK.F??]\r\nFormular=PRN-BANK.FMU"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[PRN-BANK.U??]\r\nFormular=PRN-BANK.U01"), std::string::npos) << ini;
+  // A remembered group whose files are gone is forgotten.
+  std::filesystem::remove(Path("forms/PRN-BANK.U01"));
+  reports.clear();
+  EXPECT_FALSE(Choose({kKeyEsc}));
+  EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
+  ASSERT_FALSE(reports.empty());
+  EXPECT_NE(reports[0].find("Změna masky pro hledání formulářů"_kam), std::string::npos);
+  ini = ReadWholeFile(Path("FORMULAR.INI"));
+  EXPECT_NE(ini.find("Skupina=\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[Jine]\r\nKlic=hodnota"), std::string::npos);
+  // Without NavratDoSkupFrm no group is written.
+  WriteForm("PRN-BANK.U01", "Own");
+  PrintChoice().NavratDoSkupFrm = false;
+  ASSERT_TRUE(Choose({kKeyHome, kKeyEnter, kKeyEnter}));
+  EXPECT_NE(ReadWholeFile(Path("FORMULAR.INI")).find("Skupina=\r\n"), std::string::npos);
+}
+
+TEST_F(FormChooserTest, MarksGoOutInListOrderAtMostAHundred) {
+  for (int i = 1; i <= 99; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    WriteForm("PRN-BANK.F" + n, "Form " + n);
+  }
+  WriteForm("PRN-BANK.U01", "Form 99b");
+  WriteForm("PRN-BANK.U02", "Form 99c");
+  WriteForm("PRN-BANK.U03", "%Fixed one");
+  ASSERT_TRUE(Choose({kKeyGreyPlus, kKeyEnter}, cmPrint, Path("forms/PRN-BANK.*")));
+  ASSERT_EQ(forms.size(), 100u);  // 101 marked, the fixed form never
+  // The fixed form sorts first but is never marked; the 101st mark (U02)
+  // is left out.
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F01");
+  EXPECT_EQ(forms.back().name, "PRN-BANK.U01");
+  EXPECT_EQ(PrintChoice().ChosenFormName, "PRN-BANK.U01");
+}
+
+TEST_F(FormChooserTest, InsToggleGreyMinusAndTheSingleFormTakenAtOnce) {
+  WriteForm("PRN-BANK.F01", "A");
+  WriteForm("PRN-BANK.F02", "B");
+  WriteForm("PRN-BANK.F03", "C");
+  // Ins marks A and moves on; Space marks B; Space on C and back to A.
+  ASSERT_TRUE(Choose({kKeyIns, kKeySpace, kKeyEnter}));
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F01");
+  EXPECT_EQ(forms[1].name, "PRN-BANK.F02");
+  ASSERT_TRUE(Choose({kKeyGreyPlus, kKeyGreyMinus, kKeyEnd, KeyF(9)}));
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F03");
+  std::filesystem::remove(Path("forms/PRN-BANK.F02"));
+  std::filesystem::remove(Path("forms/PRN-BANK.F03"));
+  PrintChoice().AutoChooseSingleForm = true;
+  ASSERT_TRUE(Choose({}));
+  EXPECT_EQ(forms[0].name, "PRN-BANK.F01");
+}
+
+TEST_F(FormChooserTest, DeleteMovesTheExactFileUnderTheNextFreeNumber) {
+  WriteForm("PRN-BANK.F03", "A three");
+  WriteForm("PRN-BANK.F07", "B seven");
+  std::filesystem::create_directories(Path("forms/DEL"));
+  WriteWholeFile(Path("forms/DEL/PRN-BANK.F04"), "older\r\n");
+  ScriptAnswers({true});
+  EXPECT_FALSE(Choose({KeyF(8), kKeyEsc}));
+  EXPECT_FALSE(Exists("forms/PRN-BANK.F03"));
+  EXPECT_EQ(ReadWholeFile(Path("forms/DEL/PRN-BANK.F05")).substr(0, 7), "A three");
+  EXPECT_EQ(ReadWholeFile(Path("forms/DEL/PRN-BANK.F04")), "older\r\n");
+  // The last form of a list stays.
+  warnings.clear();
+  EXPECT_FALSE(Choose({KeyF(8), kKeyEsc}));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("S posledním formulářem"_kam), std::string::npos);
+  // No free number: the form is kept and no archived form is overwritten.
+  WriteForm("PRN-BANK.F98", "C ninety-eight");
+  WriteWholeFile(Path("forms/DEL/PRN-BANK.F99"), "archived\r\n");
+  warnings.clear();
+  ScriptAnswers({true});
+  EXPECT_FALSE(Choose({kKeyEnd, KeyF(8), kKeyEsc}));
+  EXPECT_TRUE(Exists("forms/PRN-BANK.F98"));
+  EXPECT_EQ(ReadWholeFile(Path("forms/DEL/PRN-BANK.F99")), "archived\r\n");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Formulář nebyl zrušen"_kam), std::string::npos);
+  // "Ne" keeps it too.
+  ScriptAnswers({false});
+  EXPECT_FALSE(Choose({KeyF(8), kKeyEsc}));
+  EXPECT_TRUE(Exists("forms/PRN-BANK.F07"));
+}
+
+TEST_F(FormChooserTest, AWildCardInANameDeletesNothingElse) {
+  WriteForm("A*.F01", "1 star");
+  WriteForm("AB.F01", "2 b");
+  WriteForm("AC.F01", "3 c");
+  WriteForm("A?.F02", "4 question");
+  ScriptAnswers({true, true});
+  EXPECT_FALSE(Choose({KeyF(8), kKeyEnd, KeyF(8), kKeyEsc}, cmPrint, Path("forms/A*")));
+  EXPECT_TRUE(Exists("forms/AB.F01"));
+  EXPECT_TRUE(Exists("forms/AC.F01"));
+  EXPECT_FALSE(Exists("forms/A*.F01"));
+  EXPECT_FALSE(Exists("forms/A?.F02"));
+  EXPECT_TRUE(Exists("forms/DEL/A*.F02"));
+  EXPECT_TRUE(Exists("forms/DEL/A?.F03"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("forms/DEL")), {}), 2);
+}
+
+TEST_F(FormChooserTest, CopyProtectsTheProgramsFormsAndArchiveMovesBothWays) {
+  WriteForm("PRN-BANK.F01", "A bank");
+  WriteForm("PRN-BANK.F02", "B bank");
+  ASSERT_FALSE(Choose({KeyF(5), kKeyEsc}));
+  ASSERT_EQ(proposals.size(), 1u);
+  EXPECT_EQ(proposals[0], "PRN-BANK.F01>PRN-BANK.U01");
+  EXPECT_EQ(ReadWholeFile(Path("forms/PRN-BANK.U01")), ReadWholeFile(Path("forms/PRN-BANK.F01")));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("vlastní formuláře"_kam), std::string::npos);
+  // Without OchranaFrm the name is proposed as it is.
+  PrintChoice().OchranaFrm = false;
+  newName = "MOJE.F01";
+  ASSERT_FALSE(Choose({KeyF(5), kKeyEsc}));
+  EXPECT_EQ(proposals[1], "PRN-BANK.F01>PRN-BANK.F01");
+  EXPECT_TRUE(Exists("forms/MOJE.F01"));
+  // F6 into the archive, F10 opens it, F6 there brings it back.
+  newName.clear();
+  ASSERT_FALSE(Choose({KeyF(6), kKeyEsc}, cmPrint, Path("forms/PRN-BANK.F??")));
+  EXPECT_TRUE(Exists("forms/STK/PRN-BANK.F01"));
+  EXPECT_FALSE(Exists("forms/PRN-BANK.F01"));
+  ASSERT_FALSE(Choose({KeyF(10), kKeyEnter, KeyF(6), kKeyEsc}, cmPrint, Path("forms/PRN-BANK.F??")));
+  EXPECT_TRUE(Exists("forms/PRN-BANK.F01"));
+  EXPECT_FALSE(Exists("forms/STK/PRN-BANK.F01"));
+  // A target that exists is replaced only on "Ano".
+  WriteWholeFile(Path("forms/KEEP.F01"), "keep\r\n");
+  newName = "KEEP.F01";
+  ScriptAnswers({false});
+  ASSERT_FALSE(Choose({KeyF(5), kKeyEsc}, cmPrint, Path("forms/PRN-BANK.F??")));
+  EXPECT_EQ(ReadWholeFile(Path("forms/KEEP.F01")), "keep\r\n");
+  EXPECT_TRUE(IsProtectedFormName("SK_POHYB.F_1"));
+  EXPECT_FALSE(IsProtectedFormName("PRN-BANK.U01"));
+  EXPECT_FALSE(IsProtectedFormName("PRN-BANK.FMU"));
+  EXPECT_FALSE(IsProtectedFormName("MOJE.F01"));
+}
+
+TEST_F(FormChooserTest, RightsOfTheCommandGuardEditCopyMoveAndDelete) {
+  WriteForm("PRN-BANK.F01", "A bank");
+  WriteForm("PRN-BANK.F02", "B bank");
+  std::vector<uint8_t> rights(1000, 0);
+  rights[299] = rights[300] = shell::atReadOnly;
+  shell::SetRightsTableSize(838);
+  shell::AllocRightsTable();
+  shell::LoadRightsTable(rights.data());
+  PrintChoice().RightsCommand = 300;
+  int edits = 0;
+  THookScope edit(ChooserHooks().EditForm, [&](const std::string&) { ++edits; });
+  ASSERT_FALSE(Choose({KeyF(4), KeyF(5), KeyF(6), KeyF(8), kKeyEsc}));
+  EXPECT_EQ(warnings.size(), 4u);
+  for (const auto& w : warnings) EXPECT_NE(w.find("Přístup zakázán"_kam), std::string::npos);
+  EXPECT_EQ(edits, 0);
+  EXPECT_TRUE(proposals.empty());
+  EXPECT_TRUE(Exists("forms/PRN-BANK.F01"));
+  EXPECT_FALSE(Exists("forms/STK"));
+  EXPECT_FALSE(Exists("forms/DEL"));
+  PrintChoice().RightsCommand = 0;
+  ASSERT_FALSE(Choose({KeyF(4), kKeyEsc}));
+  EXPECT_EQ(edits, 1);
+}
+
+TEST_F(FormChooserTest, PickFormHookAndTheMissingFormsNotice) {
+  WriteForm("KARTA.F01", "A card");
+  WriteForm("KARTA.F02", "B card");
+  InstallPrintForms();
+  FormularIniHook.Set([this] { return Path("FORMULAR.INI"); });
+  keys = {kKeyEnter};
+  std::string chosen = "KARTA.F02";
+  // The given name is current; the entry mode writes no FORMULAR.INI.
+  ASSERT_TRUE(ui::PickFormHook(Path("forms/KARTA.F??"), chosen));
+  EXPECT_EQ(chosen, "KARTA.F02");
+  EXPECT_TRUE(CurrentPrintForm().name.empty());
+  EXPECT_FALSE(Exists("FORMULAR.INI"));
+  ui::ShowMissingFormHook();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Chybí formulář"_kam), std::string::npos);
+  // No file for the mask: the file error, then the notice.
+  reports.clear();
+  EXPECT_FALSE(ui::PickFormHook(Path("forms/NIC.F??"), chosen));
+  ASSERT_EQ(fileErrors.size(), 1u);
+  EXPECT_NE(fileErrors[0].find("|2"), std::string::npos);
+  ASSERT_EQ(reports.size(), 1u);
+  ui::PickFormHook.Reset();
+  ui::ShowMissingFormHook.Reset();
+  FormFolders() = {};
+}
+
+class TOneItemModule : public IPrintModule {
+ public:
+  int documents = 0;
+  bool Field(std::string_view, int32_t, std::string_view, std::string&) override { return false; }
+  bool Document(int32_t, std::string&, int32_t& items) override {
+    ++documents;
+    items = 1;
+    return true;
+  }
+  std::vector<TMarkedRecord> MarkedRecords() override { return {{1, 0}, {2, 0}}; }
+};
+
+TEST_F(FormChooserTest, CopiesQuestionAndThePrintMenu) {
+  WriteForm("PRN-BANK.F01", "%Quick", "[RADEK]");
+  WriteForm("PRN-BANK.F02", "Asked", "[RADEK]");
+  int asked = 0;
+  bool answer = false;
+  ConfirmPrintDialogHook.Set([&] {
+    ++asked;
+    return answer;
+  });
+  uint8_t copies = 4;
+  BindPrintCopies(&copies);
+  // The finished print opens the viewer: it is left at once.
+  int viewed = 0;
+  ViewerHooks().ViewerKey.Set([&] {
+    ++viewed;
+    return uint16_t(kKeyEsc);
+  });
+  TOneItemModule m;
+  // The "%" form sorts after "Asked": End, Enter. No question, one copy.
+  keys = {kKeyEnd, kKeyEnter};
+  EXPECT_TRUE(MarkAndPrintRecords(true, Path("forms/PRN-BANK"), Path("O.LST"), m, true));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(m.documents, 2);
+  EXPECT_EQ(viewed, 1);
+  // "Zpět" in the copies question prints nothing.
+  copies = 3;
+  keys = {kKeyHome, kKeyEnter};
+  EXPECT_FALSE(MarkAndPrintRecords(true, Path("forms/PRN-BANK"), Path("O.LST"), m, true));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(m.documents, 2);
+  // A print of one document: one copy, the setting back afterwards.
+  keys = {kKeyEnter};
+  EXPECT_TRUE(ChooseFormAndPrint(Path("forms/PRN-BANK"), Path("O.LST"), m, false));
+  EXPECT_EQ(m.documents, 3);
+  EXPECT_EQ(copies, 3);
+  // Esc: nothing chosen.
+  keys = {kKeyEsc};
+  EXPECT_FALSE(ChooseFormAndPrint(Path("forms/PRN-BANK"), Path("O.LST"), m, false));
+  EXPECT_TRUE(PrintChoice().ChosenFormName.empty());
+  // The print menu.
+  std::vector<std::string> shown;
+  PrintMenuHook.Set([&](std::string_view, const std::vector<std::string>& items, const std::vector<std::string>&) {
+    shown = items;
+    return int(items.size()) - 2;
+  });
+  EXPECT_EQ(PrintOutputMenu(), 1);  // off: never shown
+  EXPECT_TRUE(shown.empty());
+  PrintChoice().OfferPrintMenu = true;
+  EXPECT_EQ(PrintOutputMenu(), 1);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2], std::string("3. Žádný ················ <ESC>"_kam));
+  PrintChoice().DbfExportMode = true;
+  EXPECT_EQ(PrintOutputMenu(), 3);
+  ASSERT_EQ(shown.size(), 4u);
+  PrintMenuHook.Set([](std::string_view, const std::vector<std::string>&, const std::vector<std::string>&) { return -1; });
+  EXPECT_EQ(PrintOutputMenu(), 2);
+}
+
+// The chooser on the headless screen.
+class FormChooserScreenTest : public ui::testing::EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    ui::InitColorSchemes();
+    ResetPrintChoice();
+    std::filesystem::create_directories(dir.path() + "/forms");
+    FormularIniHook.Set([this] { return dir.path() + "/FORMULAR.INI"; });
+    ChooserHooks().Key.Set([this] {
+      rows.clear();
+      for (int r = 1; r <= 25; ++r) rows.push_back(Row(r, 1, 80));
+      return platform::ReadKeyWord();
+    });
+  }
+  void TearDown() override {
+    ChooserHooks().Key.Reset();
+    FormularIniHook.Reset();
+    EntryTest::TearDown();
+  }
+  testing::TTempDir dir;
+  std::vector<std::string> rows;
+};
+
+TEST_F(FormChooserScreenTest, ShowsTheTitledListWithMarksAndGroups) {
+  WriteWholeFile(dir.path() + "/forms/PRN-BANK.F01", "%Standard\r\n[_STD_TISK]\r\n");
+  WriteWholeFile(dir.path() + "/forms/PRN-BANK.F02", "Vypis banky\r\n[ZAHLAVI]\r\n");
+  WriteWholeFile(dir.path() + "/forms/PRN-BANK.FMU", "\x10Vlastni\x19\r\n@MASKA=PRN-BANK.U??;\r\n");
+  Keys().Key(kKeyDown).Key(kKeyDown).Key(kKeyDown).Key(kKeyIns).Key(kKeyEsc);
+  TFormList forms;
+  EXPECT_FALSE(FormChooser(dir.path() + "/forms/PRN-BANK", forms, false, cmPrint, {}));
+  std::string screen;
+  for (const auto& r : rows) screen += r + "\n";
+  EXPECT_NE(screen.find(" Formuláře pro tisk "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Vlastni"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("»"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("─────"), std::string::npos) << screen;  // the separator below the group
+  EXPECT_NE(screen.find("►Vypis banky"), std::string::npos) << screen;  // marked
+  EXPECT_NE(screen.find("Standard"), std::string::npos) << screen;
+}
+
+}  // namespace
+}  // namespace orb::print
