@@ -14,11 +14,10 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tmux_driver import TmuxSession  # noqa: E402
+from orb_stations import start_program  # noqa: E402
 
 PROGRAM = None
 DEMO = None
-BANK_FORMS = "Chybí formuláře pro komunikaci s bankou"
 REFUSED = "Chyba v zadání množiny"
 
 
@@ -31,15 +30,7 @@ class AccountSets(unittest.TestCase):
         shutil.rmtree(self.unit, ignore_errors=True)
 
     def started(self):
-        t = TmuxSession([PROGRAM], cols=80, rows=25, cwd=self.unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
-                        timeout=20.0)
-        t.start()
-        t.wait_for(BANK_FORMS)
-        t.send_keys("Enter")
-        t.wait_for("Kontrolovat formuláře i při příštím spuštění")
-        t.send_keys("n")
-        t.wait_for("1. Přijaté faktury")
-        return t
+        return start_program(PROGRAM, self.unit)
 
     @staticmethod
     def retype(t, text):
