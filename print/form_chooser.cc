@@ -55,31 +55,10 @@ bool FileThere(const std::string& path) {
 
 // Rights of the command that runs the chooser: level 0 for moving and
 // deleting, 0 or 1 for editing, 0, 1 or 3 for copying.
-bool Allowed(int kind) {
-  const shell::TAccessType a = shell::GetAccessRight(PrintChoice().RightsCommand);
-  bool ok = false;
-  if (kind == 0) ok = a == shell::atFullAccess;
-  else if (kind == 1) ok = a == shell::atFullAccess || a == shell::atReadNewChange;
-  else ok = a == shell::atFullAccess || a == shell::atReadNewChange || a == shell::atReadNew;
-  if (!ok) shell::ReportAccessDenied();
-  return ok;
-}
+bool Allowed(int kind) { return FormFileRightAllowed(PrintChoice().RightsCommand, kind); }
 
 bool DefaultCopyName(std::string_view source, std::string& newName) {
-  std::string original(source);
-  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    ui::AddStringField(s, "    Původní : "_kam, 2, 3, "", 2, 17, 12, 0, nullptr, original);
-    s.last->options |= ui::efoProtected;
-    ui::AddPictureStringField(s, "       Nové : "_kam, 3, 3, "!!!!!!!!.!!!", 3, 17, 12, 0, nullptr, newName);
-    column = 10;
-    row = 5;
-  };
-  ui::TButtonBar bar;
-  int n = 0;
-  ui::ClearButtonBar(bar, n);
-  ui::AddButton(bar, n, "   OK   ", 1);
-  ui::DialogState().DialogStartField = 1;
-  return ui::RunDialog(nullptr, setup, bar, 34, 7, " Jméno souboru "_kam) && !ui::TrimText(newName).empty();
+  return AskFileCopyName(source, newName, "    Původní : "_kam, "       Nové : "_kam);
 }
 
 class TChooser {
@@ -551,6 +530,34 @@ bool FormChooser(std::string_view mask, TFormList& forms, bool archive, TChooser
 void ShowMissingFormMessage() {
   ReportHook(std::string("Chybí formulář~Je třeba doplnit adresář \x01"_kam) + "FRM" +
              std::string("\x01 o nové formuláře.~\x02Informujte se u dodavatele programu Orbanex.\x02"_kam));
+}
+
+bool FormFileRightAllowed(int32_t command, int kind) {
+  const shell::TAccessType a = shell::GetAccessRight(command);
+  bool ok = false;
+  if (kind == 0) ok = a == shell::atFullAccess;
+  else if (kind == 1) ok = a == shell::atFullAccess || a == shell::atReadNewChange;
+  else ok = a == shell::atFullAccess || a == shell::atReadNewChange || a == shell::atReadNew;
+  if (!ok) shell::ReportAccessDenied();
+  return ok;
+}
+
+bool AskFileCopyName(std::string_view source, std::string& newName, std::string_view originalLabel,
+                     std::string_view copyLabel) {
+  std::string original(source);
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    ui::AddStringField(s, originalLabel, 2, 3, "", 2, 17, 12, 0, nullptr, original);
+    s.last->options |= ui::efoProtected;
+    ui::AddPictureStringField(s, copyLabel, 3, 3, "!!!!!!!!.!!!", 3, 17, 12, 0, nullptr, newName);
+    column = 10;
+    row = 5;
+  };
+  ui::TButtonBar bar;
+  int n = 0;
+  ui::ClearButtonBar(bar, n);
+  ui::AddButton(bar, n, "   OK   ", 1);
+  ui::DialogState().DialogStartField = 1;
+  return ui::RunDialog(nullptr, setup, bar, 34, 7, " Jméno souboru "_kam) && !ui::TrimText(newName).empty();
 }
 
 }  // namespace orb::print

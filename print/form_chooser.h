@@ -50,6 +50,13 @@ std::vector<TFormChooserItem> ReadChooserItems(std::string_view folder, std::str
                                                const TChooserListProc& listProc);
 // DOS wild-card match ("*", "?"), case-insensitive.
 bool MatchFileMask(std::string_view name, std::string_view pattern);
+// The access right of the command for a form file: kind 0 deleting and
+// moving (full access), 1 editing, 2 copying; refused with the report.
+bool FormFileRightAllowed(int32_t command, int kind);
+// The dialog " Jméno souboru ": the original protected, the new name
+// (picture "!!!!!!!!.!!!") edited; false for Esc or an empty name.
+bool AskFileCopyName(std::string_view source, std::string& newName, std::string_view originalLabel,
+                     std::string_view copyLabel);
 
 bool IsProtectedFormName(std::string_view name);
 bool IsUserFormName(std::string_view name);

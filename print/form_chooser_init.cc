@@ -2,6 +2,7 @@
 // notice point here; the forms take their folders, the copies, the
 // administrator's output program and the register switches from the shell.
 #include "print/form_chooser.h"
+#include "print/form_files.h"
 #include "print/print_choice.h"
 #include "print/print_form.h"
 #include "shell/install/global_settings.h"
@@ -24,6 +25,7 @@ bool RegisterSwitch(std::string_view key, bool fallback) {
 void InstallPrintForms() {
   ui::PickFormHook.Set([](std::string_view mask, std::string& name) { return PickFormAndPrint(mask, name); });
   ui::ShowMissingFormHook.Set(ShowMissingFormMessage);
+  InstallFormFiles();
   TFormFolders& f = FormFolders();
   f.Forms.Set(shell::GetFormsFolder);
   f.Output.Set(shell::GetOutputFolder);
