@@ -30,14 +30,10 @@ constexpr std::string_view kModeWords[] = {"pořízení"_kam, "tisk", "výpočty
 std::string Upper(std::string_view s) { return ui::KamUpCaseText(s); }
 
 void SplitMask(std::string_view mask, std::string& folder, std::string& pattern) {
-  const size_t p = mask.find_last_of("\\/");
-  folder = p == std::string_view::npos ? std::string() : std::string(mask.substr(0, p));
-  pattern = std::string(p == std::string_view::npos ? mask : mask.substr(p + 1));
+  SplitFormMask(mask, folder, pattern);
 }
 
-std::string Join(const std::string& folder, std::string_view name) {
-  return folder.empty() ? std::string(name) : folder + "/" + std::string(name);
-}
+std::string Join(const std::string& folder, std::string_view name) { return JoinFormPath(folder, name); }
 
 std::string NamePart(std::string_view name) {
   const size_t d = name.find('.');
@@ -448,16 +444,7 @@ TFormChooserItem ParseChooserItem(std::string_view fileName, std::string_view li
 std::vector<TFormChooserItem> ReadChooserItems(std::string_view folder, std::string_view pattern, TChooserMode mode,
                                                const TChooserListProc& listProc) {
   std::vector<TFormChooserItem> items;
-  std::error_code ec;
-  const std::string native = platform::NativeFileName(folder.empty() ? std::string(".") : std::string(folder));
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(native, ec)) {
-    std::error_code ec2;
-    if (!std::filesystem::is_regular_file(e.symlink_status(ec2))) continue;
-    const std::string n = e.path().filename().string();
-    if (n.size() <= 12 && MatchFileMask(n, pattern)) names.push_back(n);
-  }
-  std::sort(names.begin(), names.end());
+  const std::vector<std::string> names = MatchingFormFileNames(folder, pattern);
   for (const std::string& n : names) {
     std::vector<std::string> lines;
     const std::string path = folder.empty() ? n : std::string(folder) + "/" + n;
@@ -558,6 +545,30 @@ bool AskFileCopyName(std::string_view source, std::string& newName, std::string_
   ui::AddButton(bar, n, "   OK   ", 1);
   ui::DialogState().DialogStartField = 1;
   return ui::RunDialog(nullptr, setup, bar, 34, 7, " Jméno souboru "_kam) && !ui::TrimText(newName).empty();
+}
+
+void SplitFormMask(std::string_view mask, std::string& folder, std::string& pattern) {
+  const size_t p = mask.find_last_of("\\/");
+  folder = p == std::string_view::npos ? std::string() : std::string(mask.substr(0, p));
+  pattern = std::string(p == std::string_view::npos ? mask : mask.substr(p + 1));
+}
+
+std::string JoinFormPath(const std::string& folder, std::string_view name) {
+  return folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+}
+
+std::vector<std::string> MatchingFormFileNames(std::string_view folder, std::string_view pattern) {
+  std::error_code ec;
+  const std::string native = platform::NativeFileName(folder.empty() ? std::string(".") : std::string(folder));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(native, ec)) {
+    std::error_code ec2;
+    if (!std::filesystem::is_regular_file(e.symlink_status(ec2))) continue;
+    const std::string n = e.path().filename().string();
+    if (n.size() <= 12 && MatchFileMask(n, pattern)) names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace orb::print

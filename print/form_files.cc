@@ -26,14 +26,10 @@ namespace {
 constexpr std::string_view kVariantLetters = "FUSHDEIWXYZ";
 
 void SplitFolder(std::string_view mask, std::string& folder, std::string& pattern) {
-  const size_t cut = mask.find_last_of("\\/");
-  folder = cut == std::string_view::npos ? std::string() : std::string(mask.substr(0, cut));
-  pattern = std::string(cut == std::string_view::npos ? mask : mask.substr(cut + 1));
+  SplitFormMask(mask, folder, pattern);
 }
 
-std::string Join(const std::string& folder, std::string_view name) {
-  return folder.empty() ? std::string(name) : folder + "/" + std::string(name);
-}
+std::string Join(const std::string& folder, std::string_view name) { return JoinFormPath(folder, name); }
 
 std::string Upper(std::string s) {
   for (char& c : s)
@@ -42,17 +38,7 @@ std::string Upper(std::string s) {
 }
 
 std::vector<std::string> MatchingNames(const std::string& folder, const std::string& pattern) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  const std::string native = platform::NativeFileName(folder.empty() ? std::string(".") : folder);
-  for (const auto& e : std::filesystem::directory_iterator(native, ec)) {
-    std::error_code ec2;
-    if (!std::filesystem::is_regular_file(e.symlink_status(ec2))) continue;
-    const std::string n = e.path().filename().string();
-    if (n.size() <= 12 && MatchFileMask(n, pattern)) names.push_back(n);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  return MatchingFormFileNames(folder, pattern);
 }
 
 // A typed name: a plain file name, no folder part, no "." or "..".
