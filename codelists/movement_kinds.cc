@@ -23,12 +23,6 @@ constexpr int kOpenFailedHalt = 501;
 uint8_t* Bytes(TMovementKindRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TMovementKindRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TMovementKindRecord*>(p); }
 
-bool IsBlankOrZero(std::string_view s) {
-  for (char c : s)
-    if (c != ' ' && c != '0') return false;
-  return true;
-}
-
 // The default of a flag by type 1 / 2 / 3; `shared`: types 0 and 4 set it too.
 struct TFlagDefault {
   TMovementKindFlag flag;
@@ -89,9 +83,9 @@ void NormalizeMovementKindRecord(TMovementKindRecord& r) {
   r.NazDrPoh = Pad(r.NazDrPoh.view(), 30);
   r.NazDrPohPr = Pad(r.NazDrPohPr.view(), 30);
   if (MovementKindFlag(r, mkRNSklad) == 0) r.Sklady = "";
-  else if (IsBlankOrZero(r.Sklady.view())) r.Sklady = "0..99999";
+  else if (ui::IsBlankOrZero(r.Sklady.view())) r.Sklady = "0..99999";
   r.Sklady = Pad(r.Sklady.view(), 35);
-  if (IsBlankOrZero(r.CisDrPohPr.view())) r.ExportPrev = 0;
+  if (ui::IsBlankOrZero(r.CisDrPohPr.view())) r.ExportPrev = 0;
 }
 
 void SetDefaultFieldAccess(TMovementKindRecord& r, uint8_t type) {

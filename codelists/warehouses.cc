@@ -30,12 +30,6 @@ const TWarehouseRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const T
 
 std::string StoreNumber(std::string_view number) { return ui::RightAlignNumber(Cut(number, 5), 5); }
 
-bool IsBlankOrZero(std::string_view s) {
-  for (char c : s)
-    if (c != ' ' && c != '0') return false;
-  return true;
-}
-
 void OnWarehouseMarked(bool marked) {
   TWarehouseListState& s = WarehouseList();
   s.MarkCount += marked ? 1 : -1;
@@ -150,7 +144,7 @@ std::string GetWarehouseName(std::string_view number) {
 
 bool CheckPermittedWarehouse(std::string_view number, std::string& message) {
   const std::string trimmed = ui::TrimText(number);
-  if (IsBlankOrZero(trimmed)) return true;
+  if (ui::IsBlankOrZero(trimmed)) return true;
   const std::string& permitted = shell::LoginValues().AllowedWarehouses;
   if (AccountInSetExpression(trimmed, permitted)) return true;
   message = ui::FormatBoxedLine(std::string("Přístup ke skladu ["_kam) + trimmed + std::string("] je zakázán."_kam)) +
