@@ -1,0 +1,68 @@
+// The material groups ("Materiálové skupiny", SK_MASKU or the yearly file):
+// a two-digit number, a name and the account the group is posted to;
+// stored, looked up and exchanged as SK_MATSK.DBF.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/pstring.h"
+#include "recfile/record_file.h"
+
+namespace orb::exchange {
+class TDbfFile;
+}
+
+namespace orb::codelists {
+
+#pragma pack(push, 1)
+struct TMaterialGroupRecord {
+  uint8_t Link[4];     // 0
+  TStr<2> CisMaSku;    // 4: right-aligned digits
+  TStr<30> NazMaSku;   // 7: blank-padded to 30
+  TStr<6> SuAu;        // 38: the account, zeros added on the right to 6
+};
+#pragma pack(pop)
+static_assert(sizeof(TMaterialGroupRecord) == 45);
+static_assert(offsetof(TMaterialGroupRecord, NazMaSku) == 7);
+static_assert(offsetof(TMaterialGroupRecord, SuAu) == 38);
+
+inline constexpr uint16_t kMaterialGroupRecordLength = 45;
+inline constexpr uint16_t kMaterialGroupAccessCommand = 157;
+
+struct TMaterialGroupListState {
+  recfile::PRecordFile File = nullptr;
+  TMaterialGroupRecord Record{};
+  TMaterialGroupRecord Saved{};
+  int32_t MarkCount = 0;
+};
+TMaterialGroupListState& MaterialGroupList();
+
+void NormalizeMaterialGroupRecord(TMaterialGroupRecord& r);
+bool ConvertMaterialGroupRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeMaterialGroupKeys(recfile::TKeyDescriptors& keys);
+void BuildMaterialGroupKey(std::string& result, const uint8_t* record, int keyNumber);
+void SetupMaterialGroupFile(recfile::PRecordFile& file);
+// " Vybráno : " + the count padded to 4 + " věta" / " věty" / " vět ".
+std::string MaterialGroupMarkFrameText(int32_t count);
+
+// A yearly list offers the previous year's records when its file is empty.
+void OpenMaterialGroups();
+void CloseMaterialGroups();
+bool IsMaterialGroupListOpen();
+// The name (30 characters; blanks when missing or the list is closed).
+std::string GetMaterialGroupName(std::string_view number);
+
+std::string FormatMaterialGroupListLine(const TMaterialGroupRecord& r, int order);
+std::string MaterialGroupListHeaderText(int order);
+
+// SK_MATSK.DBF: CISMASKU N2, NAZMASKU C30, SUAU C6.
+std::string MaterialGroupDbfFieldName(int n);
+void DefineMaterialGroupDbfFields(exchange::TDbfFile& dbf);
+void ReadMaterialGroupFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+void WriteMaterialGroupToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
+void ImportMaterialGroupDbf(recfile::TRecordFile* file);
+void ExportMaterialGroupDbf(recfile::TRecordFile* file);
+
+}  // namespace orb::codelists

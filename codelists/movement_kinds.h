@@ -1,0 +1,106 @@
+// The stock movement kinds ("Druhy pohybu", SK_DRPOH): a two-digit number
+// with a name, a movement type, one access flag per field of a stock
+// movement document and, for transfer kinds, the mirror kind, the export
+// switch and the permitted warehouses; stored, looked up and exchanged as
+// SK_DRPOH.DBF through the code-list family's services.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/pstring.h"
+#include "recfile/record_file.h"
+
+namespace orb::exchange {
+class TDbfFile;
+}
+
+namespace orb::codelists {
+
+#pragma pack(push, 1)
+struct TMovementKindRecord {
+  uint8_t Link[4];         // 0
+  TStr<2> CisDrPoh;        // 4: right-aligned digits
+  TStr<30> NazDrPoh;       // 7: blank-padded to 30
+  uint8_t TypPohybu;       // 38: 1 receipt, 2 issue, 3 price change, 4 no change of stock
+  uint8_t Access[28];      // 39: access flags H_OBDOBI .. R_OJ2, 1 = entry allowed
+  TStr<2> CisDrPohPr;      // 67: mirror kind of a transfer
+  TStr<30> NazDrPohPr;     // 70: its name
+  uint8_t ExportPrev;      // 101
+  uint8_t HPrevod;         // 102
+  uint8_t ROj2X;           // 103
+  TStr<35> Sklady;         // 104: permitted warehouses of a transfer
+};
+#pragma pack(pop)
+static_assert(sizeof(TMovementKindRecord) == 140);
+static_assert(offsetof(TMovementKindRecord, CisDrPoh) == 4);
+static_assert(offsetof(TMovementKindRecord, NazDrPoh) == 7);
+static_assert(offsetof(TMovementKindRecord, TypPohybu) == 38);
+static_assert(offsetof(TMovementKindRecord, Access) == 39);
+static_assert(offsetof(TMovementKindRecord, CisDrPohPr) == 67);
+static_assert(offsetof(TMovementKindRecord, NazDrPohPr) == 70);
+static_assert(offsetof(TMovementKindRecord, ExportPrev) == 101);
+static_assert(offsetof(TMovementKindRecord, Sklady) == 104);
+
+inline constexpr uint16_t kMovementKindRecordLength = 140;
+inline constexpr uint16_t kMovementKindAccessCommand = 159;
+inline constexpr uint8_t kMovementKindFileCode = 39;
+
+// The byte offsets of the access flags that the document fields read.
+enum TMovementKindFlag : uint8_t {
+  mkHObdobi = 39, mkHDatUza, mkHCisDrPoh, mkHNazDrPoh, mkHDoklad, mkHDatPohyb, mkHFaktura, mkHPartner,
+  mkHDodavka, mkHSumCena, mkHSumVedlN, mkHEvDokla, mkRSklad, mkRSklPol, mkRNazevPol, mkRNSklad, mkRNSklPol,
+  mkRMnozS, mkRCena, mkRHodnota, mkRVedlNakl, mkRBlokace, mkRZavStred, mkRVykon, mkRZakazka, mkRStroj,
+  mkRPozem, mkROj2, mkExportPrev = 101, mkHPrevod = 102, mkROj2X = 103
+};
+// The flag at a byte offset of the record (mkHObdobi .. mkROj2X).
+uint8_t& MovementKindFlag(TMovementKindRecord& r, TMovementKindFlag flag);
+uint8_t MovementKindFlag(const TMovementKindRecord& r, TMovementKindFlag flag);
+
+struct TMovementKindListState {
+  recfile::PRecordFile File = nullptr;
+  TMovementKindRecord Record{};
+  TMovementKindRecord Saved{};
+  int32_t MarkCount = 0;
+};
+TMovementKindListState& MovementKindList();
+
+// R_NSKLAD or R_NSKLPOL allowed: the mirror kind and the warehouses apply.
+bool IsTransferKind(const TMovementKindRecord& r);
+void NormalizeMovementKindRecord(TMovementKindRecord& r);
+// The access flags of a new kind of the type (types 0 and 4 set only the
+// flags every type shares and leave the rest).
+void SetDefaultFieldAccess(TMovementKindRecord& r, uint8_t type);
+bool ConvertMovementKindRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeMovementKindKeys(recfile::TKeyDescriptors& keys);
+void BuildMovementKindKey(std::string& result, const uint8_t* record, int keyNumber);
+void SetupMovementKindFile(recfile::PRecordFile& file);
+
+// Opens the list (run-time error 501 when it cannot).
+void OpenMovementKinds();
+void CloseMovementKinds();
+bool IsMovementKindListOpen();
+// The kind of the number into the caller's buffer (zero-filled first).
+bool FindMovementKind(std::string_view number, TMovementKindRecord& buffer);
+// The name (30 characters; blanks when missing or the list is closed); the
+// lookup leaves the kind, or zeros and the number, in the list's buffer.
+std::string GetMovementKindName(std::string_view number);
+// The name through a buffer of its own; empty when not found.
+std::string LookupMovementKindName(std::string_view number);
+// "Příjem", "Výdej", "Změna ceny ", "Zákaz změny stavu" padded to 30.
+std::string MovementTypeText(uint8_t type);
+
+std::string FormatMovementKindListLine(const TMovementKindRecord& r, int order);
+std::string MovementKindListHeaderText(int order);
+
+// SK_DRPOH.DBF. The field names by number 0..35 (the order the stock
+// exchange reads them in; the file itself is written in its own order).
+std::string MovementKindDbfFieldName(int n);
+void DefineMovementKindDbfFields(exchange::TDbfFile& dbf);
+void ReadMovementKindFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+void WriteMovementKindToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
+void ImportMovementKindDbf(recfile::TRecordFile* file);
+void ExportMovementKindDbf(recfile::TRecordFile* file);
+
+}  // namespace orb::codelists

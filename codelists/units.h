@@ -1,0 +1,69 @@
+// The units of measure ("Měrné jednotky", SK_MJEDN): a two-digit number, a
+// name and the unit's Intrastat code ("ZZZ" when it has none); stored,
+// looked up and exchanged as SK_MEJED.DBF.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/pstring.h"
+#include "recfile/record_file.h"
+
+namespace orb::exchange {
+class TDbfFile;
+}
+
+namespace orb::codelists {
+
+#pragma pack(push, 1)
+struct TUnitRecord {
+  uint8_t Link[4];      // 0
+  TStr<2> CisMerJed;    // 4: right-aligned digits
+  TStr<10> NazMerJed;   // 7: blank-padded to 10
+  TStr<3> ICisMerJed;   // 18: Intrastat unit code
+};
+#pragma pack(pop)
+static_assert(sizeof(TUnitRecord) == 22);
+static_assert(offsetof(TUnitRecord, NazMerJed) == 7);
+static_assert(offsetof(TUnitRecord, ICisMerJed) == 18);
+
+inline constexpr uint16_t kUnitRecordLength = 22;
+inline constexpr uint16_t kUnitAccessCommand = 158;
+inline constexpr uint8_t kUnitFileCode = 38;
+
+struct TUnitListState {
+  recfile::PRecordFile File = nullptr;
+  TUnitRecord Record{};
+  TUnitRecord Saved{};
+  int32_t MarkCount = 0;
+};
+TUnitListState& UnitList();
+
+void NormalizeUnitRecord(TUnitRecord& r);
+bool ConvertUnitRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeUnitKeys(recfile::TKeyDescriptors& keys);
+void BuildUnitKey(std::string& result, const uint8_t* record, int keyNumber);
+void SetupUnitFile(recfile::PRecordFile& file);
+// "[" + the count + "]".
+std::string UnitMarkFrameText(int32_t count);
+
+void OpenUnitList();
+void CloseUnitList();
+bool IsUnitListOpen();
+// The name (10 characters; blanks when missing, "??????????" when the list
+// is closed).
+std::string GetUnitName(std::string_view number);
+
+std::string FormatUnitListLine(const TUnitRecord& r, int order);
+std::string UnitListHeaderText(int order);
+
+// SK_MEJED.DBF: CISMERJED N2, NAZMERJED C10, ICISMERJED C3.
+std::string UnitDbfFieldName(int n);
+void DefineUnitDbfFields(exchange::TDbfFile& dbf);
+void ReadUnitFromDbf(exchange::TDbfFile& dbf, uint8_t* record);
+void WriteUnitToDbf(exchange::TDbfFile& dbf, const uint8_t* record);
+void ImportUnitDbf(recfile::TRecordFile* file);
+void ExportUnitDbf(recfile::TRecordFile* file);
+
+}  // namespace orb::codelists
