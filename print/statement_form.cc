@@ -9,6 +9,7 @@
 #include "base/program_hooks.h"
 #include "print/expr_evaluator.h"
 #include "print/expr_formula.h"
+#include "print/statement_fields.h"
 #include "print/variables_definition.h"
 #include "shell/startup/folders.h"
 #include "ui/common/number_text.h"
@@ -112,11 +113,8 @@ void ResetStatementState(uint8_t kind) {
 }
 
 TStatementFormHooks::TStatementFormHooks()
-    : ParseBodyLine{[](std::string& line, int) {
-        for (char& c : line)
-          if (c == '@') c = ' ';
-        return false;
-      }},
+    : StartBody{ResetStatementBody},
+      ParseBodyLine{ParseStatementBodyLine},
       CurrentPeriod{[] { return shell::Naming().UcetniObdobi; }} {}
 
 TStatementFormHooks& StatementFormHooks() {
@@ -618,6 +616,7 @@ bool CheckStatementForm(std::string_view name) {
   // Body.
   if (s.formWidth == 0) s.formWidth = StatementFormHooks().ScreenWidth();
   if (bodyStarts) {
+    StatementFormHooks().StartBody();
     int bodyLines = 0;
     while (r.Next(line)) {
       if (Contains(line, "@KONEC") || Contains(line, "[Konec_Formulare]")) break;

@@ -116,8 +116,10 @@ void ResetStatementState(uint8_t kind);
 struct TStatementFormHooks {
   // The field builder of a body line that holds "@" (the 1-based body line
   // number); it replaces each "@" by a blank and answers whether the line
-  // is marked. Default: the statement body fields.
+  // is marked. Default: ParseStatementBodyLine.
   THook<bool(std::string& line, int bodyLine)> ParseBodyLine;
+  // Called before the first body line. Default: ResetStatementBody.
+  THook<void()> StartBody;
   // The current period "MM-RR". Default: the naming state's period.
   THook<std::string()> CurrentPeriod;
   // The screen width, the default form width. Default: 80.

@@ -15,6 +15,7 @@
 #include "codelists/set_fields.h"
 #include "print/account_hooks.h"
 #include "print/statement_errors.h"
+#include "print/statement_fields.h"
 #include "print/statement_form.h"
 #include "print/statement_methods.h"
 
@@ -85,7 +86,7 @@ class StatementFormTest : public ::testing::Test {
         "Rozvaha     @A    @B    @C   @RADEK 1..3",
         "Účty        @A    @B         @UCET #A 311..315 #B -391",
         "Tabulka     @A    @B    @C   @TAB",
-        "Celkem      @B12",
+        "Celkem      @B12  @TAB",
         "@KONEC",
     };
   }
@@ -204,16 +205,16 @@ TEST_F(StatementFormTest, RowsOutsideOneTo250AreErrors) {
 }
 
 TEST_F(StatementFormTest, RangesOfCells) {
-  WriteForm("VYKAZ_01.FRM", FormWith("~C1..C5=A1+B1"));
+  WriteForm("VYKAZ_01.FRM", FormWith("~C20..C24=A20+B20"));
   EXPECT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));
-  EXPECT_EQ(StatementState().cells[4][2].text, "A5+B5");
+  EXPECT_EQ(StatementState().cells[23][2].text, "A24+B24");
   EXPECT_FALSE(StatementState().definitionsEditable);
 
   ResetStatementState(skVykazy);
-  WriteForm("VYKAZ_01.FRM", FormWith("~A1..B1=$ 311"));
+  WriteForm("VYKAZ_01.FRM", FormWith("~A30..B30=$ 311"));
   EXPECT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));
-  EXPECT_EQ(StatementState().cells[0][0].text, "$ 311");
-  EXPECT_EQ(StatementState().cells[0][1].kind, 1);
+  EXPECT_EQ(StatementState().cells[29][0].text, "$ 311");
+  EXPECT_EQ(StatementState().cells[29][1].kind, 1);
 
   for (const char* bad : {"~A5..A1=1", "~A1..B2=1", "~A1..A5=B1~A1"}) {
     SCOPED_TRACE(bad);
@@ -251,7 +252,7 @@ TEST_F(StatementFormTest, AccountCellOutsideFilterAndOnPlainColumn) {
 }
 
 TEST_F(StatementFormTest, IncludeSwitchesFileAndPathsAreRefused) {
-  WriteForm("PART2.FRM", {"included title", "@POPIS 1", "@ZACATEK", "x @A", "@KONEC"});
+  WriteForm("PART2.FRM", {"included title", "@POPIS 1", "@ZACATEK", "x @A @TAB", "@KONEC"});
   std::vector<std::string> lines = FormWith("#INCLUDE=part2.frm");
   lines.insert(lines.begin() + 10, "@POPIS 9");  // never read
   WriteForm("VYKAZ_01.FRM", lines);
@@ -304,6 +305,61 @@ TEST_F(StatementFormTest, AccountItemsWithTheCodeListsMatcher) {
   for (int i = 0; i < 41; ++i) many += "31" + std::to_string(i % 10) + "A,";
   EXPECT_FALSE(BuildActivePassiveBlock(many, block, count));
   EXPECT_EQ(count, 41);
+}
+
+}  // namespace
+}  // namespace orb::print
+
+namespace orb::print {
+namespace {
+
+// Body lines: rows counted by the lines with cell fields, row kinds, and
+// the line errors of the field builder.
+TEST_F(StatementFormTest, BodyLinesGiveRowsAndKinds) {
+  std::vector<std::string> lines = Base();
+  lines.insert(lines.end() - 1, {"x @A @B @TAB", "y @C12 @TAB", "z @A @TAB", "@EXP konec"});
+  WriteForm("VYKAZ_01.FRM", lines);
+  EXPECT_TRUE(CheckStatementForm("VYKAZ_01.FRM")) << ::testing::PrintToString(Protocol());
+  const TStatementState& s = StatementState();
+  EXPECT_EQ(s.rows[0].kind, 2);
+  EXPECT_EQ(s.rows[0].definition, "1..3");
+  EXPECT_EQ(s.rows[1].kind, 1);
+  EXPECT_EQ(s.rows[1].definition, "#A 311..315 #B -391");
+  EXPECT_EQ(s.rows[2].kind, 3);
+  EXPECT_EQ(s.rows[4].kind, 3);   // "x @A @B": both cells row 5
+  EXPECT_EQ(s.rows[6].kind, 3);   // after "@C12" on the sixth counted line, a bare "@A" is row 7
+  EXPECT_EQ(s.rowCount, 12);
+  EXPECT_EQ(static_cast<uint8_t>(s.body.back().back()), 254);  // @EXP marks its line
+  EXPECT_EQ(StatementCellClass(2, 1), 1);
+  EXPECT_EQ(StatementCellClass(1, 1), 2);
+  EXPECT_EQ(StatementCellClass(12, 2), 2);
+  EXPECT_EQ(StatementCellClass(3, 1), 0);
+  EXPECT_EQ(KeywordNumber("klc_txt"), 39);
+  EXPECT_EQ(KeywordNumber("B12"), kCellFieldKeyword);
+}
+
+TEST_F(StatementFormTest, BodyLineErrors) {
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"@RADEK 1", "Chybí definice buňky. Například: @A, @B ..."},
+      {"@A", "Chybí definice parametrů. Například : @Ucet , @Radek, @Tab ..."},
+      {"@D @TAB", "Sloupec není v záhlaví formuláře definován."},
+      {"@Q1 @TAB", "Neznámý idetinfikátor"},
+      {"@A0 @TAB", "Číslo řádku je mimo povolený rozsah [1..250]."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetStatementState(skVykazy);
+    std::vector<std::string> lines = Base();
+    lines.insert(lines.begin() + 10, c.line);
+    WriteForm("VYKAZ_01.FRM", lines);
+    EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+    std::vector<std::string> p = Protocol();
+    ASSERT_GE(p.size(), 4u);
+    EXPECT_EQ(p[3], std::string("Chyba [!] : ") + c.message);
+  }
 }
 
 }  // namespace
