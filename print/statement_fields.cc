@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "base/kamenicky.h"
+#include "print/expr_formula.h"
 #include "print/statement_errors.h"
 #include "print/statement_form.h"
 #include "ui/common/number_text.h"
@@ -139,6 +140,36 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
     ReportLineError("Chybí definice parametrů. Například : @Ucet , @Radek, @Tab ..."_kam, line, 0, 0);
   }
   return marked;
+}
+
+THook<void(bool allKeys)> StatementFillHook{[](bool) {}};
+THook<void()> StatementRecomputeHook{[] {}};
+
+std::string StatementCellStatus(int row, int column) {
+  const TStatementState& s = StatementState();
+  const TStatementRow& r = s.rows[row - 1];
+  std::string text = TrimText(s.cells[row - 1][column - 1].text);
+  if (text.empty() && r.kind == 1) {
+    text = std::string("Účty "_kam) + r.definition;
+    if (!s.columns[column - 1].formula.empty()) text += "; " + s.columns[column - 1].formula;
+  } else if (text.empty() && r.kind == 2) {
+    text = std::string("Řádky "_kam) + r.definition;
+  }
+  int slot = s.columns[column - 1].slot;
+  return CellName(row, column) + "=" + text + " [" + (slot > 0 ? s.slotPeriod[slot] : std::string()) + "]";
+}
+
+void StatementPostEdit(bool changed, bool keyField) {
+  if (!changed) return;
+  const TStatementState& s = StatementState();
+  bool composite = s.ledgerLevel == 3 || (s.ledgerLevel >= 8 && s.ledgerLevel <= 13);
+  if (keyField && gBody.keyMode && gBody.currentKey != gBody.lastFilledKey) {
+    gBody.lastFilledKey = gBody.currentKey;
+    if (!composite) StatementFillHook(false);
+  }
+  StatementRecomputeHook();
+  if (StatementProtocol().errorFlag) FinishStatementProtocol(true);
+  gBody.modified = true;
 }
 
 int StatementCellClass(int row, int column) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/hooks.h"
+
 namespace orb::print {
 
 // The number of a body keyword (without regard to case); 46 for any other
@@ -29,6 +31,10 @@ struct TStatementBodyState {
   int rowCounter = 0;
   int currentRow = 0, currentColumn = 0;
   int highestRow = 0;
+  // The key of a multi-key statement and the window's marks.
+  bool keyMode = false;
+  std::string currentKey, lastFilledKey;
+  bool modified = false;
 };
 TStatementBodyState& StatementBody();
 void ResetStatementBody();
@@ -37,6 +43,22 @@ void ResetStatementBody();
 // body state and the statement state's rows; true when the line is marked
 // (its row got a kind or it carries @EXP). Errors go to the protocol.
 bool ParseStatementBodyLine(std::string& line, int bodyLine);
+
+// The fill of the statement for its current key (the argument: a run over
+// every key) and the recomputation of sums and formulas. Defaults: nothing
+// (until the statement filling stores its routines).
+extern THook<void(bool allKeys)> StatementFillHook;
+extern THook<void()> StatementRecomputeHook;
+
+// The status text of the pre-edit procedure for a cell field: the cell
+// name, "=", its text (or "Účty "/"Řádky " and the row's definition) and
+// the period of its column's slot in brackets.
+std::string StatementCellStatus(int row, int column);
+// The post-edit procedure after a field: a changed key field in key mode
+// that differs from the last filled key fills the statement for it (not
+// for composite levels); every change recomputes, finishes the protocol
+// with the question when errors were reported and marks the data modified.
+void StatementPostEdit(bool changed, bool keyField);
 
 // 0 typed, 1 filled from the ledger, 2 computed.
 int StatementCellClass(int row, int column);

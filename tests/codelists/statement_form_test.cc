@@ -364,3 +364,32 @@ TEST_F(StatementFormTest, BodyLineErrors) {
 
 }  // namespace
 }  // namespace orb::print
+
+namespace orb::print {
+namespace {
+
+TEST_F(StatementFormTest, PostEditFillsForANewKeyAndRecomputes) {
+  WriteForm("VYKAZ_01.FRM", Base());
+  ASSERT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));
+  EXPECT_EQ(KamenickyToUtf8(StatementCellStatus(2, 1)), "A2=Účty #A 311..315 #B -391; ZuMD/1000 [03-24]");
+  EXPECT_EQ(StatementCellStatus(12, 2), "B12=A12+C12 [03-23]");
+  int fills = 0, recomputes = 0;
+  THookScope fill(StatementFillHook, [&](bool) { ++fills; });
+  THookScope recompute(StatementRecomputeHook, [&] { ++recomputes; });
+  StatementBody().keyMode = true;
+  StatementBody().currentKey = "00012";
+  StatementPostEdit(true, true);
+  StatementPostEdit(true, true);  // the same key: no second fill
+  StatementPostEdit(false, true);
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(recomputes, 2);
+  EXPECT_TRUE(StatementBody().modified);
+  StatementState().ledgerLevel = 3;  // composite keys are not filled per key
+  StatementBody().currentKey = "00013";
+  StatementPostEdit(true, true);
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(recomputes, 3);
+}
+
+}  // namespace
+}  // namespace orb::print
