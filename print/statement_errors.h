@@ -1,0 +1,108 @@
+// The statement error protocol and the checks of the texts a statement form
+// defines: cell addresses, method numbers, the "#" column parts of account
+// rows, account texts against the form's account filter and the syntax of
+// set conditions and row lists.
+//
+// The protocol is a text file (Kamenický, CR LF) recreated by the first
+// report of a run: a header naming the form, then one entry per error.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+
+namespace orb::print {
+
+enum TStatementKind : uint8_t { skVykazy = 0, skKalkulace = 1, skRozbory = 2, skVysledovky = 3, skSetup = 4 };
+inline constexpr uint8_t kNoStatementKind = 255;
+
+// The caption of every box of the statement engine (Kamenický); "???" for
+// a kind outside 0..4 (no statement open).
+std::string StatementKindTitle(uint8_t kind);
+
+// Where the statement engine finds its folders and files.
+struct TStatementSources {
+  // The forms folder with a trailing separator. Default: GetFormsFolder.
+  THook<std::string()> FormsFolder;
+  // The error protocol file. Default: GetErrorProtocolName.
+  THook<std::string()> ProtocolFileName;
+  // Stores the first error's line and column with the form's list entry
+  // (form file name, line, column). Default: nothing.
+  THook<void(std::string_view form, int line, int column)> RecordFirstError{[](std::string_view, int, int) {}};
+  // Shows the protocol file in the viewer. Default: the report viewer.
+  THook<void(const std::string& file, std::string_view title)> ShowProtocol;
+  // A yes/no question with the kind title as caption. Default: the
+  // program's question box.
+  THook<bool(std::string_view caption, std::string_view text)> Ask;
+  // A file error with the kind title as caption. Default: a warning.
+  THook<void(std::string_view caption, std::string_view file)> ReportFileError;
+  TStatementSources();
+};
+TStatementSources& StatementSources();
+void ResetStatementSources();
+
+// The protocol of the current run.
+struct TStatementProtocol {
+  uint8_t kind = kNoStatementKind;
+  std::string formTitle;     // "Formulář : " line
+  std::string formFileName;  // the form (or included) file, shown after the forms folder
+  std::string fileName;      // the protocol file
+  bool open = false;
+  bool errorFlag = false;
+  uint8_t level = 0;         // 0 none, 1 warning, 2 error
+  bool firstNoted = false;
+  int reported = 0;          // errors reported in this run
+  int lineNumber = 0;        // of the current form line, 0 outside a file
+  std::string lineText;      // the current form line
+};
+TStatementProtocol& StatementProtocol();
+// Starts a new run for a form: closes nothing, clears every mark.
+void ResetStatementProtocol(uint8_t kind, std::string_view title, std::string_view formFile);
+
+void OpenStatementProtocol();
+// One line into the protocol; true on an I/O error.
+bool WriteStatementProtocolLine(std::string_view text);
+void ReportLineError(std::string_view message, std::string_view value, int markerColumn, int markerLength);
+void ReportCellError(uint8_t code, std::string_view value, int row, int column);
+void NoteFirstErrorPosition(int column);
+// Closes the protocol; when errors were reported shows it (after the
+// question when ask is set). Clears the error flag.
+void FinishStatementProtocol(bool ask);
+
+// name up to a blank or ";" (upper case), then blanks and "=" skipped, the
+// value up to ";" trimmed.
+void SplitDirective(std::string_view line, std::string& name, std::string& value);
+
+// A cell address: column letter A..O (one "!" before it skipped) and row
+// digits ("!" skipped). Every digit counts: only rows 1..250 are valid.
+// Errors are reported against the address with the marker at position.
+bool CheckCellAddress(std::string_view address, int& column, int& row, bool columnWanted, bool rowWanted,
+                      int position = 1);
+
+// "$" and digits at position (1-based): method 0..20; length counts "$" and
+// the digits. False (reported) above 20.
+bool CheckMethodNumber(int position, std::string_view text, int& method, int& length);
+
+// The "#" part of column c (1..15) of an account row text, trimmed.
+std::string ColumnPart(std::string_view text, int column);
+// The column's account text with "=" unions of other columns resolved.
+std::string ColumnAccountText(std::string_view text, int column);
+
+// Every account of the text inside the filter (each one outside reported).
+// An empty filter admits no account.
+bool CheckAccountsInFilter(std::string_view filter, std::string_view text);
+// The text as account text; columnCount parts when it has "#" and
+// columnsAllowed.
+bool CheckAccountText(std::string_view text, bool columnsAllowed, int columnCount);
+bool CheckAccountFilterSyntax(std::string_view text);
+bool CheckKeyConditionSyntax(std::string_view text);
+bool CheckRowList(std::string_view text, int textOffset);
+// The file of that name in the forms folder, found without regard to case;
+// names with a path (separators, a drive, "..") are refused.
+std::optional<std::string> FindFormFile(std::string_view name);
+// No "%" reference, or the file named after "%" exists in the forms folder.
+bool FormFileReferenced(std::string_view text);
+
+}  // namespace orb::print

@@ -1,0 +1,66 @@
+// The body lines of a statement form: every "@" word is a keyword, a cell
+// field or a form variable. ParseStatementBodyLine reads the words of one
+// line into field descriptions and row kinds of the statement state.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/hooks.h"
+
+namespace orb::print {
+
+// The number of a body keyword (without regard to case); 46 for any other
+// word (a cell field).
+int KeywordNumber(std::string_view word);
+inline constexpr int kCellFieldKeyword = 46;
+
+// One field of the statement's entry screen as the body describes it.
+struct TStatementField {
+  int keyword = 0;      // KeywordNumber of its word
+  int bodyLine = 0;     // 1-based
+  int position = 0;     // 1-based column of its "@"
+  int row = 0, column = 0;  // cell fields
+  std::string word;
+};
+
+// The field builder's state over one body.
+struct TStatementBodyState {
+  std::vector<TStatementField> fields;
+  int rowCounter = 0;
+  int currentRow = 0, currentColumn = 0;
+  int highestRow = 0;
+  // The key of a multi-key statement and the window's marks.
+  bool keyMode = false;
+  std::string currentKey, lastFilledKey;
+  bool modified = false;
+};
+TStatementBodyState& StatementBody();
+void ResetStatementBody();
+
+// Reads the "@" words of a body line (each "@" becomes a blank) into the
+// body state and the statement state's rows; true when the line is marked
+// (its row got a kind or it carries @EXP). Errors go to the protocol.
+bool ParseStatementBodyLine(std::string& line, int bodyLine);
+
+// The fill of the statement for its current key (the argument: a run over
+// every key) and the recomputation of sums and formulas. Defaults: nothing
+// (until the statement filling stores its routines).
+extern THook<void(bool allKeys)> StatementFillHook;
+extern THook<void()> StatementRecomputeHook;
+
+// The status text of the pre-edit procedure for a cell field: the cell
+// name, "=", its text (or "Účty "/"Řádky " and the row's definition) and
+// the period of its column's slot in brackets.
+std::string StatementCellStatus(int row, int column);
+// The post-edit procedure after a field: a changed key field in key mode
+// that differs from the last filled key fills the statement for it (not
+// for composite levels); every change recomputes, finishes the protocol
+// with the question when errors were reported and marks the data modified.
+void StatementPostEdit(bool changed, bool keyField);
+
+// 0 typed, 1 filled from the ledger, 2 computed.
+int StatementCellClass(int row, int column);
+
+}  // namespace orb::print

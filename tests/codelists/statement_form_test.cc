@@ -1,0 +1,395 @@
+// Statement forms checked with the account-set services of the code lists:
+// a whole form file, the protocol it writes, the directive errors, cell
+// addresses and the account items of statement cells.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/account_set_expr.h"
+#include "codelists/set_fields.h"
+#include "print/account_hooks.h"
+#include "print/statement_errors.h"
+#include "print/statement_fields.h"
+#include "print/statement_form.h"
+#include "print/statement_methods.h"
+
+namespace orb::print {
+namespace {
+
+std::string Kam(std::string_view utf8) { return Utf8ToKamenicky(utf8); }
+
+class StatementFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("orb_stmt_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    folder_ = dir_.string() + "/";
+    TStatementSources& s = StatementSources();
+    s.FormsFolder.Set([this] { return folder_; });
+    s.ProtocolFileName.Set([this] { return folder_ + "!CHYBY!.L"; });
+    s.ShowProtocol.Set([this](const std::string&, std::string_view) { ++shown_; });
+    s.ReportFileError.Set([this](std::string_view, std::string_view file) { fileErrors_.emplace_back(file); });
+    StatementFormHooks().CurrentPeriod.Set([] { return std::string("03-24"); });
+    AccountSetServices.AccountMatchesSet.Set(codelists::AccountMatchesSet);
+    AccountSetServices.MatchAccountItem.Set(codelists::MatchAccountItem);
+    AccountSetServices.MatchesSetCondition.Set(codelists::MatchesSetCondition);
+    ResetStatementState(skVykazy);
+  }
+  void TearDown() override {
+    ResetStatementSources();
+    ResetStatementFormHooks();
+    ResetAccountSetServices();
+    std::filesystem::remove_all(dir_);
+  }
+  void WriteForm(const std::string& name, const std::vector<std::string>& lines) {
+    std::ofstream out(folder_ + name, std::ios::binary);
+    for (const std::string& l : lines) out << Kam(l) << "\r\n";
+  }
+  // The protocol as UTF-8 lines.
+  std::vector<std::string> Protocol() {
+    std::ifstream in(folder_ + "!CHYBY!.L", std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(KamenickyToUtf8(line));
+    }
+    return lines;
+  }
+  // The form with one extra header line before @ZACATEK.
+  std::vector<std::string> FormWith(const std::string& extra) {
+    std::vector<std::string> lines = Base();
+    lines.insert(lines.begin() + 9, extra);
+    return lines;
+  }
+  static std::vector<std::string> Base() {
+    return {
+        "VYKAZ TEST Rozvaha",                     // 1
+        "@VYK",                                    // 2
+        "; columns",                               // 3
+        "A|###,###|ZuMD/1000|V|S|OBD1",           // 4
+        "B|###,###||V|M",                          // 5
+        "C|###,###||S|S",                          // 6
+        "@POPIS 2",                                // 7
+        "@FILTR_UCET = 0..999999",                 // 8
+        "~B12=A12+C12",                            // 9
+        "@ZACATEK",                                // 10
+        "Rozvaha     @A    @B    @C   @RADEK 1..3",
+        "Účty        @A    @B         @UCET #A 311..315 #B -391",
+        "Tabulka     @A    @B    @C   @TAB",
+        "Celkem      @B12  @TAB",
+        "@KONEC",
+    };
+  }
+  std::filesystem::path dir_;
+  std::string folder_;
+  int shown_ = 0;
+  std::vector<std::string> fileErrors_;
+};
+
+TEST_F(StatementFormTest, FixtureChecksCleanAndIsFoundInAnyCase) {
+  WriteForm("vykaz_01.frm", Base());
+  EXPECT_TRUE(CheckStatementForm("VYKAZ_01.FRM")) << ::testing::PrintToString(Protocol());
+  const TStatementState& s = StatementState();
+  EXPECT_EQ(s.title, "VYKAZ TEST Rozvaha");
+  EXPECT_EQ(s.columnCount, 3);
+  EXPECT_EQ(s.columns[0].type, 1);
+  EXPECT_EQ(s.columns[0].formula, "ZuMD/1000");
+  EXPECT_EQ(s.columns[1].slot, 2);
+  EXPECT_EQ(s.columns[1].period, "03-23");
+  EXPECT_EQ(s.slotPeriod[1], "03-24");
+  EXPECT_EQ(s.slotPeriod[2], "03-23");
+  EXPECT_EQ(s.protocolLevel, 2);
+  EXPECT_EQ(s.cells[11][1].kind, 2);
+  EXPECT_EQ(s.cells[11][1].text, "A12+C12");
+  ASSERT_EQ(s.body.size(), 4u);
+  EXPECT_EQ(s.body[0].size(), 81u);
+  EXPECT_EQ(s.body[0].find('@'), std::string::npos);
+  EXPECT_EQ(shown_, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "!CHYBY!.L"));
+}
+
+TEST_F(StatementFormTest, LineErrorWritesTheExactProtocol) {
+  WriteForm("VYKAZ_01.FRM", FormWith("@POPIS 4"));
+  EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+  std::vector<std::string> expected = {
+      "Formulář : VYKAZ TEST Rozvaha",
+      "Soubor   : " + folder_ + "VYKAZ_01.FRM",
+      std::string(80, '-'),
+      "Chyba [!] : Hodnota mimo rozsah <0..3>.",
+      "Řádek     : 10",
+      "Hodnota   : @POPIS 4",
+      std::string(12 + 7, ' ') + "-",
+      "",
+  };
+  EXPECT_EQ(Protocol(), expected);
+  EXPECT_EQ(shown_, 1);
+}
+
+TEST_F(StatementFormTest, CellErrorNamesTheCell) {
+  StatementProtocol() = TStatementProtocol();
+  ResetStatementProtocol(skVykazy, "T", "F.FRM");
+  ReportCellError(1, "A1/0", 12, 2);
+  std::vector<std::string> p = Protocol();
+  ASSERT_EQ(p.size(), 7u);
+  EXPECT_EQ(p[4], "Buňka     : B12");
+  EXPECT_EQ(p[5], "Hodnota   : A1/0");
+  EXPECT_EQ(StatementProtocol().level, 2);
+}
+
+// Each directive's message for a bad value.
+TEST_F(StatementFormTest, DirectiveErrors) {
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"@POPIS 4", "Hodnota mimo rozsah <0..3>."},
+      {"@MAX_SLOUPEC 16", "@MAX_SLOUPEC je mimo rozsah <1..15>."},
+      {"@MAX_RADEK 251", "@MAX_RADEK je mimo rozsah <1..250>."},
+      {"@SLOUPEC_TISKU 79", "Číslo sloupce mimo rozsah <80..250>."},
+      {"@CISLO_SOUBORU 18", "Číslo MS mimo rozsah <2..17>."},
+      {"@KLC_DELKA 9", "Délka textu je mimo rozsah <10..78>."},
+      {"@UROVEN_CHYBA x", "Číslo mimo rozsah."},
+      {"@UROVEN_POZOR = y", "Číslo mimo rozsah."},
+      {"@VYSKA_OKNA 2", "@VYSKA_OKNA je mimo rozsah <3..250>."},
+      {"@SIRKA_OKNA 20", "Nejprve musíte definovat výšku okna: @VYSKA_OKNA"},
+      {"@SOUBOR_HLAVA HLAVA.TXT", "Soubor HLAVA.TXT nebyl nalezen."},
+      {"@METODY TOOLONGNAME.TXT", "Chyba v názvu souboru"},
+      {"@METODY NEVER.MET", "Soubor nenalezen"},
+      {"@FILTR_UCET 3x1", "Neplatný výraz"},
+      {"@PORADI_SOUCTU 1,x", "Chyba v zadání výrazu"},
+      {"@NEZNAMY 1", "Neznámý identifikátor..."},
+      {"@UPOZORNENI Viz %CHYBI.TXT", "Soubor nenalezen."},
+  };
+  THookScope quiet(WarningHook, [](std::string_view) {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetStatementState(skVykazy);
+    WriteForm("VYKAZ_01.FRM", FormWith(c.line));
+    EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+    std::vector<std::string> p = Protocol();
+    ASSERT_GE(p.size(), 4u);
+    EXPECT_EQ(p[3], std::string("Chyba [!] : ") + c.message);
+  }
+}
+
+TEST_F(StatementFormTest, WordForLedgerLevelIsIgnored) {
+  WriteForm("VYKAZ_01.FRM", FormWith("@CISLO_SOUBORU deset"));
+  EXPECT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));
+  EXPECT_EQ(StatementState().ledgerLevel, 1);
+}
+
+TEST_F(StatementFormTest, RowsOutsideOneTo250AreErrors) {
+  struct Case {
+    const char* line;
+    bool ok;
+  } cases[] = {{"~A0=1", false}, {"~A251=1", false}, {"~A1250=1", false}, {"~A250=1", true}, {"~P1=1", false},
+               {"~A=1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetStatementState(skVykazy);
+    WriteForm("VYKAZ_01.FRM", FormWith(c.line));
+    EXPECT_EQ(CheckStatementForm("VYKAZ_01.FRM"), c.ok);
+    // Never read as row 125.
+    EXPECT_TRUE(StatementState().cells[124][0].text.empty());
+  }
+}
+
+TEST_F(StatementFormTest, RangesOfCells) {
+  WriteForm("VYKAZ_01.FRM", FormWith("~C20..C24=A20+B20"));
+  EXPECT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));
+  EXPECT_EQ(StatementState().cells[23][2].text, "A24+B24");
+  EXPECT_FALSE(StatementState().definitionsEditable);
+
+  ResetStatementState(skVykazy);
+  WriteForm("VYKAZ_01.FRM", FormWith("~A30..B30=$ 311"));
+  EXPECT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));
+  EXPECT_EQ(StatementState().cells[29][0].text, "$ 311");
+  EXPECT_EQ(StatementState().cells[29][1].kind, 1);
+
+  for (const char* bad : {"~A5..A1=1", "~A1..B2=1", "~A1..A5=B1~A1"}) {
+    SCOPED_TRACE(bad);
+    ResetStatementState(skVykazy);
+    WriteForm("VYKAZ_01.FRM", FormWith(bad));
+    EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+  }
+}
+
+TEST_F(StatementFormTest, SecondDefinitionKeepsTheFirst) {
+  WriteForm("VYKAZ_01.FRM", FormWith("~B12=7"));
+  EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+  EXPECT_EQ(StatementState().cells[11][1].text, "A12+C12");
+  EXPECT_EQ(Protocol()[3], "Chyba [!] : Buňka B12 je již naplněna výrazem : ~B12=A12+C12.");
+}
+
+TEST_F(StatementFormTest, AccountCellOutsideFilterAndOnPlainColumn) {
+  WriteForm("VYKAZ_01.FRM", FormWith("~C1=$ 311"));
+  EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+  EXPECT_EQ(Protocol()[3], "Chyba [!] : Odkaz na sloupec, který není VykazPčen pro načítání dat z MS");
+
+  ResetStatementState(skVykazy);
+  std::vector<std::string> lines = FormWith("~A1=$ 5?1");
+  lines[7] = "@FILTR_UCET 0..499999";
+  WriteForm("VYKAZ_01.FRM", lines);
+  EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+  EXPECT_EQ(Protocol()[3], "Chyba [!] : Účet 591999 mimo rozsah @FILTR_UCET=0..499999");
+
+  // An empty filter admits no account.
+  ResetStatementState(skVykazy);
+  lines = FormWith("~A1=$ 311");
+  lines[7] = "@FILTR_UCET";
+  WriteForm("VYKAZ_01.FRM", lines);
+  EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+}
+
+TEST_F(StatementFormTest, IncludeSwitchesFileAndPathsAreRefused) {
+  WriteForm("PART2.FRM", {"included title", "@POPIS 1", "@ZACATEK", "x @A @TAB", "@KONEC"});
+  std::vector<std::string> lines = FormWith("#INCLUDE=part2.frm");
+  lines.insert(lines.begin() + 10, "@POPIS 9");  // never read
+  WriteForm("VYKAZ_01.FRM", lines);
+  EXPECT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));
+  EXPECT_EQ(StatementState().protocolLevel, 1);
+  EXPECT_EQ(StatementState().body.size(), 1u);
+
+  ResetStatementState(skVykazy);
+  WriteForm("VYKAZ_01.FRM", FormWith("#INCLUDE=../PART2.FRM"));
+  EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+  EXPECT_EQ(fileErrors_.size(), 1u);
+}
+
+TEST_F(StatementFormTest, ColumnWithoutSlot) {
+  WriteForm("VYKAZ_01.FRM", FormWith("D|###,###|ZuMD/1000|V|O-1"));
+  EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+  std::vector<std::string> p = Protocol();
+  EXPECT_EQ(p[3], "Chyba [!] : Chybí přiřazení období");
+  EXPECT_EQ(p[5], "Hodnota   : Sloupec : D");
+}
+
+TEST_F(StatementFormTest, AccountItemsWithTheCodeListsMatcher) {
+  struct Case {
+    const char* account;
+    const char* item;
+    bool match;
+  } cases[] = {{"343105", "343", true},      {"312000", "3?1", false}, {"301000", "3?1", true},
+               {"311000", "311..315", true}, {"315999", "311..315", true}, {"316000", "311..315", false},
+               {"391000", "-391", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.account) + " " + c.item);
+    std::vector<TActivePassiveItem> block{{c.item, 0, 0, false}};
+    EXPECT_EQ(AddToActivePassiveBlock(block, c.account, 1.0), c.match);
+  }
+  // 343P counts the credit balance, 343A the debit balance, each only when
+  // above zero; plain items count when not zero, "-" items subtract.
+  std::vector<TActivePassiveItem> block;
+  int count = 0;
+  ASSERT_TRUE(BuildActivePassiveBlock("$ 343P, 343A, 311, -391", block, count));
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(block[0].kind, 2);
+  EXPECT_EQ(block[1].kind, 1);
+  EXPECT_TRUE(block[3].subtract);
+  block[0].amount = 50;   // credit balance of the 343 accounts
+  block[1].amount = -50;  // their debit balance: not counted
+  block[2].amount = -7;
+  block[3].amount = 4;
+  EXPECT_DOUBLE_EQ(ResolveActivePassiveBlock(block), 50 - 7 - 4);
+  std::string many;
+  for (int i = 0; i < 41; ++i) many += "31" + std::to_string(i % 10) + "A,";
+  EXPECT_FALSE(BuildActivePassiveBlock(many, block, count));
+  EXPECT_EQ(count, 41);
+}
+
+}  // namespace
+}  // namespace orb::print
+
+namespace orb::print {
+namespace {
+
+// Body lines: rows counted by the lines with cell fields, row kinds, and
+// the line errors of the field builder.
+TEST_F(StatementFormTest, BodyLinesGiveRowsAndKinds) {
+  std::vector<std::string> lines = Base();
+  lines.insert(lines.end() - 1, {"x @A @B @TAB", "y @C12 @TAB", "z @A @TAB", "@EXP konec"});
+  WriteForm("VYKAZ_01.FRM", lines);
+  EXPECT_TRUE(CheckStatementForm("VYKAZ_01.FRM")) << ::testing::PrintToString(Protocol());
+  const TStatementState& s = StatementState();
+  EXPECT_EQ(s.rows[0].kind, 2);
+  EXPECT_EQ(s.rows[0].definition, "1..3");
+  EXPECT_EQ(s.rows[1].kind, 1);
+  EXPECT_EQ(s.rows[1].definition, "#A 311..315 #B -391");
+  EXPECT_EQ(s.rows[2].kind, 3);
+  EXPECT_EQ(s.rows[4].kind, 3);   // "x @A @B": both cells row 5
+  EXPECT_EQ(s.rows[6].kind, 3);   // after "@C12" on the sixth counted line, a bare "@A" is row 7
+  EXPECT_EQ(s.rowCount, 12);
+  EXPECT_EQ(static_cast<uint8_t>(s.body.back().back()), 254);  // @EXP marks its line
+  EXPECT_EQ(StatementCellClass(2, 1), 1);
+  EXPECT_EQ(StatementCellClass(1, 1), 2);
+  EXPECT_EQ(StatementCellClass(12, 2), 2);
+  EXPECT_EQ(StatementCellClass(3, 1), 0);
+  EXPECT_EQ(KeywordNumber("klc_txt"), 39);
+  EXPECT_EQ(KeywordNumber("B12"), kCellFieldKeyword);
+}
+
+TEST_F(StatementFormTest, BodyLineErrors) {
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"@RADEK 1", "Chybí definice buňky. Například: @A, @B ..."},
+      {"@A", "Chybí definice parametrů. Například : @Ucet , @Radek, @Tab ..."},
+      {"@D @TAB", "Sloupec není v záhlaví formuláře definován."},
+      {"@Q1 @TAB", "Neznámý idetinfikátor"},
+      {"@A0 @TAB", "Číslo řádku je mimo povolený rozsah [1..250]."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetStatementState(skVykazy);
+    std::vector<std::string> lines = Base();
+    lines.insert(lines.begin() + 10, c.line);
+    WriteForm("VYKAZ_01.FRM", lines);
+    EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+    std::vector<std::string> p = Protocol();
+    ASSERT_GE(p.size(), 4u);
+    EXPECT_EQ(p[3], std::string("Chyba [!] : ") + c.message);
+  }
+}
+
+}  // namespace
+}  // namespace orb::print
+
+namespace orb::print {
+namespace {
+
+TEST_F(StatementFormTest, PostEditFillsForANewKeyAndRecomputes) {
+  WriteForm("VYKAZ_01.FRM", Base());
+  ASSERT_TRUE(CheckStatementForm("VYKAZ_01.FRM"));
+  EXPECT_EQ(KamenickyToUtf8(StatementCellStatus(2, 1)), "A2=Účty #A 311..315 #B -391; ZuMD/1000 [03-24]");
+  EXPECT_EQ(StatementCellStatus(12, 2), "B12=A12+C12 [03-23]");
+  int fills = 0, recomputes = 0;
+  THookScope fill(StatementFillHook, [&](bool) { ++fills; });
+  THookScope recompute(StatementRecomputeHook, [&] { ++recomputes; });
+  StatementBody().keyMode = true;
+  StatementBody().currentKey = "00012";
+  StatementPostEdit(true, true);
+  StatementPostEdit(true, true);  // the same key: no second fill
+  StatementPostEdit(false, true);
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(recomputes, 2);
+  EXPECT_TRUE(StatementBody().modified);
+  StatementState().ledgerLevel = 3;  // composite keys are not filled per key
+  StatementBody().currentKey = "00013";
+  StatementPostEdit(true, true);
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(recomputes, 3);
+}
+
+}  // namespace
+}  // namespace orb::print
