@@ -259,9 +259,9 @@ void ApplyColumnLine(std::string_view line) {
   c.formula = TrimText(fields[2]);
   std::string type = TrimText(fields[3]);
   c.type = type.empty() ? 0 : type[0] == 'V' ? 1 : type[0] == 'P' ? 2 : type[0] == 'S' ? 3 : 0;
-  std::string spec = TrimText(fields[4]);
-  int specPosition = ValuePosition(fields[4]);
-  char first = spec.empty() ? 'S' : spec[0];
+  std::string periodField = TrimText(fields[4]);  // the column's period: S, M or O<offset>
+  int periodFieldPosition = ValuePosition(fields[4]);
+  char first = periodField.empty() ? 'S' : periodField[0];
   if (first == 'S') {
   } else if (first == 'M') {
     c.period = ui::AddMonthsToPeriod(c.period, -12);
@@ -271,13 +271,13 @@ void ApplyColumnLine(std::string_view line) {
     c.slot = 0;
     c.period.clear();
     size_t i = 1;
-    while (i < spec.size() && std::isalpha(static_cast<unsigned char>(spec[i]))) ++i;
-    bool absolute = i < spec.size() && spec[i] == '_';
+    while (i < periodField.size() && std::isalpha(static_cast<unsigned char>(periodField[i]))) ++i;
+    bool absolute = i < periodField.size() && periodField[i] == '_';
     if (absolute) ++i;
     double value = 0;
-    uint8_t code = EvaluateExpressionPlain(std::string_view(spec).substr(i), value);
+    uint8_t code = EvaluateExpressionPlain(std::string_view(periodField).substr(i), value);
     if (code != kExprOk) {
-      LineError(ExpressionErrorText(code), specPosition + static_cast<int>(i), 0);
+      LineError(ExpressionErrorText(code), periodFieldPosition + static_cast<int>(i), 0);
     } else {
       int months = static_cast<int>(std::trunc(value));
       std::string current = CurrentPeriod();
@@ -289,7 +289,7 @@ void ApplyColumnLine(std::string_view line) {
       c.monthOffset = months;
     }
   } else {
-    LineError(ExpressionErrorText(kExprUnknownIdentifier), specPosition, 0);
+    LineError(ExpressionErrorText(kExprUnknownIdentifier), periodFieldPosition, 0);
   }
   if (fields.size() >= 6) {
     std::string slot = TrimText(fields[5]);
