@@ -1,11 +1,11 @@
-#include "closing/link_files.h"
+#include "ledger/link_files.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/link_sort_key.h"
+#include "ledger/link_sort_key.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
@@ -17,7 +17,7 @@
 #include "ui/common/number_text.h"
 #include "ui/entry/progress.h"
 
-namespace orb::closing {
+namespace orb::ledger {
 
 THook<bool()> FixedAssetYearFolderExistsHook([] { return false; });
 THook<bool()> SmallAssetYearFolderExistsHook([] { return false; });
@@ -218,4 +218,4 @@ bool DeleteSecondLinkFile() {
   return platform::DeleteFile(name + ".IX") == platform::deNone;
 }
 
-}  // namespace orb::closing
+}  // namespace orb::ledger

@@ -3,7 +3,7 @@
 // out of an order; the cut to 55 characters; and the order of equal keys.
 #include "link_fixture.h"
 
-namespace orb::closing::test {
+namespace orb::ledger::test {
 namespace {
 
 using LinkSortKeyTest = TLinkTest;
@@ -165,4 +165,4 @@ TEST_F(LinkSortKeyTest, NegativeDatesSortBeforePositiveOnes) {
 }
 
 }  // namespace
-}  // namespace orb::closing::test
+}  // namespace orb::ledger::test

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "closing/link_record.h"
+#include "ledger/link_record.h"
 #include "recfile/record_file.h"
 
-namespace orb::closing {
+namespace orb::ledger {
 
 enum TLinkFileKind : uint8_t {
   lfPeriod = 0,          // period folder \SPOJ<MMRR>
@@ -62,4 +62,4 @@ bool ConvertLinkRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& len
 // Erases the period's \SP#S<MMRR> data file and, when that worked, its index.
 bool DeleteSecondLinkFile();
 
-}  // namespace orb::closing
+}  // namespace orb::ledger

@@ -15,7 +15,7 @@
 #include "platform/keys.h"
 #include "shell/startup/command_line.h"
 
-namespace orb::closing::test {
+namespace orb::ledger::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -375,4 +375,4 @@ TEST_F(LinkFilesTest, TheSecondLinkingFileIsErased) {
 }
 
 }  // namespace
-}  // namespace orb::closing::test
+}  // namespace orb::ledger::test

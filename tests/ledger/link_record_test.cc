@@ -6,7 +6,7 @@
 #include "link_fixture.h"
 #include "ui/common/periods.h"
 
-namespace orb::closing::test {
+namespace orb::ledger::test {
 namespace {
 
 using LinkRecordTest = TLinkTest;
@@ -295,4 +295,4 @@ TEST_F(LinkRecordTest, AnOlderShorterRecordIsCopiedIntoAClearedImageAndNormalise
 }
 
 }  // namespace
-}  // namespace orb::closing::test
+}  // namespace orb::ledger::test

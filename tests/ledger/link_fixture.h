@@ -13,9 +13,9 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/link_files.h"
-#include "closing/link_record.h"
-#include "closing/link_sort_key.h"
+#include "ledger/link_files.h"
+#include "ledger/link_record.h"
+#include "ledger/link_sort_key.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
@@ -29,7 +29,7 @@
 #include "ui/common/periods.h"
 #include "ui/lists/group_totals.h"
 
-namespace orb::closing::test {
+namespace orb::ledger::test {
 
 inline void Set(char* field, size_t width, std::string_view text) {
   std::memset(field, ' ', width);
@@ -118,4 +118,4 @@ class TLinkTest : public ::testing::Test {
   std::vector<std::string> warnings;
 };
 
-}  // namespace orb::closing::test
+}  // namespace orb::ledger::test

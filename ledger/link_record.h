@@ -19,7 +19,7 @@
 #include "base/real48.h"
 #include "recfile/record_file.h"
 
-namespace orb::closing {
+namespace orb::ledger {
 
 inline constexpr uint16_t kLinkRecordLength = 225;
 inline constexpr int kLinkFieldCount = 19;
@@ -126,4 +126,4 @@ std::string_view FieldView(const char (&field)[N]) {
 inline uint8_t* LinkBytes(TLinkRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 inline const TLinkRecord& AsLinkRecord(const uint8_t* p) { return *reinterpret_cast<const TLinkRecord*>(p); }
 
-}  // namespace orb::closing
+}  // namespace orb::ledger

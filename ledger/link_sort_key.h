@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "closing/link_record.h"
+#include "ledger/link_record.h"
 
-namespace orb::closing {
+namespace orb::ledger {
 
 inline constexpr size_t kLinkKeyLength = 55;
 
@@ -19,4 +19,4 @@ std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType);
 // The record file's key procedure: LinkSortKey under the current month type.
 void BuildLinkSortKey(std::string& result, const uint8_t* record, int keyNumber);
 
-}  // namespace orb::closing
+}  // namespace orb::ledger

@@ -1,4 +1,4 @@
-#include "closing/link_record.h"
+#include "ledger/link_record.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "ui/common/amounts.h"
 #include "ui/common/number_text.h"
 
-namespace orb::closing {
+namespace orb::ledger {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::string GetLinkRecordSourceCode(const TLinkRecord& r) {
   return s;
 }
 
-}  // namespace orb::closing
+}  // namespace orb::ledger

@@ -1,4 +1,4 @@
-#include "closing/link_sort_key.h"
+#include "ledger/link_sort_key.h"
 
 #include <cctype>
 
@@ -7,7 +7,7 @@
 #include "recfile/key_encoders.h"
 #include "ui/common/number_text.h"
 
-namespace orb::closing {
+namespace orb::ledger {
 
 namespace {
 
@@ -131,4 +131,4 @@ void BuildLinkSortKey(std::string& result, const uint8_t* record, int /*keyNumbe
   result = LinkSortKey(AsLinkRecord(record), CurrentMonthType());
 }
 
-}  // namespace orb::closing
+}  // namespace orb::ledger
