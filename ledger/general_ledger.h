@@ -75,6 +75,7 @@ static_assert(offsetof(TLedgerRecord, MO_KUSY) == 113);
 static_assert(offsetof(TLedgerRecord, TECHNOL) == 119);
 
 inline uint8_t* LedgerBytes(TLedgerRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
+inline const uint8_t* LedgerBytes(const TLedgerRecord& r) { return reinterpret_cast<const uint8_t*>(&r); }
 inline const TLedgerRecord& AsLedgerRecord(const uint8_t* p) { return *reinterpret_cast<const TLedgerRecord*>(p); }
 
 // The unit's state: one open ledger at a time, its record buffer and the

@@ -222,12 +222,35 @@ bool Exists(const std::string& name) {
   return platform::FileExists(name, e);
 }
 
-// Puts the rolled copy in the place of the next period's ledger.
+bool Rename(const std::string& from, const std::string& to) {
+  return platform::RenameFile(from, to) == platform::deNone;
+}
+
+// Puts the rolled copy in the place of the next period's ledger. The old
+// pair is moved aside first (a station that has it open refuses that) and
+// is put back when the copy cannot take its place, so the next period
+// always keeps a whole ledger, the old one or the rolled one.
 bool ReplaceLedger(const std::string& copy, const std::string& target) {
-  if (!recfile::EraseRecordFileSet(target)) return false;
-  for (const char* ext : {".IX", ".DAT"})
-    if (platform::RenameFile(copy + ext, target + ext) != platform::deNone) return false;
-  recfile::EraseRecordFileSet(copy);  // the stations' marks file of the copy
+  const std::string old = target + "-";
+  recfile::EraseRecordFileSet(old);
+  recfile::ResetEngineStatus();
+  const bool hadData = Exists(target + ".DAT"), hadIndex = Exists(target + ".IX");
+  if (hadData && !Rename(target + ".DAT", old + ".DAT")) return false;
+  if (hadIndex && !Rename(target + ".IX", old + ".IX")) {
+    if (hadData) Rename(old + ".DAT", target + ".DAT");
+    return false;
+  }
+  if (!Rename(copy + ".IX", target + ".IX") || !Rename(copy + ".DAT", target + ".DAT")) {
+    platform::DeleteFile(target + ".IX");
+    if (hadIndex) Rename(old + ".IX", target + ".IX");
+    if (hadData) Rename(old + ".DAT", target + ".DAT");
+    return false;
+  }
+  // The old pair, the stations' marks of the old ledger and of the copy.
+  recfile::EraseRecordFileSet(old);
+  platform::DeleteFile(target + ".DIA");
+  recfile::EraseRecordFileSet(copy);
+  recfile::ResetEngineStatus();
   return true;
 }
 
