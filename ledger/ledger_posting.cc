@@ -301,8 +301,9 @@ void PostMonthlyTurnovers(recfile::TRecordFile* linkFile) {
     }
   }
   recfile::ResetEngineStatus();
+  // The last group is closed directly: a cleared record pushed through the
+  // groups would join a last group of its own key instead of closing it.
   CloseGroup(w);
-  ClearLinkRecord(r);
   recfile::FlushRecordFile(u.File);
 }
 
