@@ -345,6 +345,20 @@ TEST_F(LedgerCarryTest, ANextLedgerHeldByAnotherStationIsNotReplacedAndTheCarryF
   EXPECT_DOUBLE_EQ(records.at("501100\x01").PS_MADATI.ToDouble(), 5.0);
 }
 
+TEST_F(LedgerCarryTest, ACopyThatFailsIsReportedAndLeavesTheNextLedgerAsItWas) {
+  LedgerOf("03-24", {Blank("501100")});
+  TLedgerRecord old = Blank("311000");
+  old.PS_MADATI = 1.0;
+  LedgerOf("04-24", {old});
+  const std::string april = FileBytes(shell::GetPeriodLedgerName() + ".DAT");
+  SetPeriod("03-24");
+  fs::remove(dir / "DATA0324/KNIH0324.IX");  // the closed ledger lost its index
+  EXPECT_FALSE(CarryLedgerToNextPeriod());
+  SetPeriod("04-24");
+  EXPECT_EQ(FileBytes(shell::GetPeriodLedgerName() + ".DAT"), april);
+  for (const std::string& f : Files()) EXPECT_EQ(f.find('~'), std::string::npos) << f;
+}
+
 // Two stations in two processes on one network unit.
 class LedgerStationsTest : public LedgerPostingTest {
  protected:
