@@ -1,0 +1,19 @@
+#include "ledger/ledger_module.h"
+
+#include "ledger/general_ledger.h"
+#include "shell/main/command_files.h"
+#include "shell/startup/startup.h"
+
+namespace orb::ledger {
+
+void InitLedgerModule() {
+  InitGeneralLedgerUnit();
+  shell::RegisterFileSet(
+      "GL", [](const shell::TFileSetRef&) { return OpenGeneralLedger(); },
+      [](const shell::TFileSetRef&) { CloseGeneralLedger(); });
+  shell::RegisterFileSetTable("GL", [] { return GeneralLedger().File; });
+}
+
+void RegisterLedgerModule() { shell::AddModuleInit(shell::isModules, "general ledger", InitLedgerModule); }
+
+}  // namespace orb::ledger

@@ -1,0 +1,40 @@
+// The three passes the period processing and the closing run on the general
+// ledger: clearing the month's turnovers before a new posting, posting one
+// level of the sorted linking file into the ledger, and rolling the ledger
+// into the next period at closing.
+//
+// A run of the period processing opens the ledger, zeroes it once, and then
+// for every level it keeps sets the current month type, sorts the linking
+// file by that level and posts it.
+#pragma once
+#include "recfile/record_file.h"
+
+namespace orb::ledger {
+
+// The stop flag shared with the period processing and the ledger reports: a
+// pass that finds it set does nothing; the Esc of the posting's progress
+// window sets it.
+bool& ProcessingStopped();
+
+// Posts the linking file, read in the order of its index 1 (sorted for the
+// current month type), into the unit's open ledger at that level: each key
+// is one group whose MD, DAL, quantity and pieces replace the month
+// turnovers of the ledger record of that key (added when there is none).
+// A group whose MD and DAL are both zero is not written.
+void PostMonthlyTurnovers(recfile::TRecordFile* linkFile);
+
+// Clears the month turnovers of the unit's open ledger, every level: a
+// record with an opening state keeps it (MO := 0, CO := PS), any other is
+// deleted. False, after the warning, when a record cannot be deleted or
+// written, or the exclusive write section cannot be had.
+bool ZeroMonthlyTurnovers();
+
+// Copies the current period's ledger into the next period and rolls it
+// there (PS += MO; after period 14, PSR := MO and PS := 0). The roll runs in
+// a copy beside the next period's ledger, which it replaces only when the
+// roll is complete. True also when the current period has no ledger (then
+// nothing changes); false when the copy, the open, a read or write, or the
+// replacement fails.
+bool CarryLedgerToNextPeriod();
+
+}  // namespace orb::ledger

@@ -1,0 +1,47 @@
+// What the ledger and the accounting documents ask of the saldokonto
+// (receivables and payables): the mikrosaldo records of document lines that
+// pay invoices, the saldokonto files, and the source letters of its
+// entries. The saldokonto stores its routines in the hooks at start-up;
+// until it does, each hook does nothing, answers that nothing was done and
+// writes one line to the program log.
+//
+// Records cross as byte images: their layouts belong to the files that keep
+// them (the document header and line, the mikrosaldo record).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+#include "recfile/record_file.h"
+
+namespace orb::ledger {
+
+// Builds the mikrosaldo record of a document line (for line 1 of a line
+// that pays a foreign invoice also the exchange-difference entry); true
+// when a record was built into microSaldo.
+extern THook<bool(const uint8_t* header, const uint8_t* line, int lineNumber, uint8_t* microSaldo)>
+    MakeMicroSaldoFromDocumentLine;
+// Opens a saldokonto file of that name; true when open.
+extern THook<bool(recfile::PRecordFile& file, std::string_view name, bool withWorkBuffer)> OpenSaldoFileIn;
+extern THook<void(recfile::PRecordFile& file, bool withWorkBuffer)> CloseSaldoFileIn;
+// Mode 1 adds the record to the mikrosaldo, mode 3 removes it; true when done.
+inline constexpr uint8_t kMicroSaldoAdd = 1;
+inline constexpr uint8_t kMicroSaldoRemove = 3;
+extern THook<bool(const uint8_t* oldRecord, const uint8_t* newRecord, uint8_t mode)> UpdateMicroSaldo;
+// The record hook of the document import: records the payments of an
+// imported accounting-document line in the payment history.
+extern THook<bool(const uint8_t* header, const uint8_t* line)> AccountingDocumentImportHook;
+// The field check of a source letter: accepts a named letter, otherwise
+// offers the pick list " Typ dokladu " of the letters (the stand-in refuses
+// it).
+extern THook<bool(char& letter)> PickSaldoSourceKind;
+
+// The name of a source letter of the saldokonto ("B" banka, "D" přijaté
+// FA, ...); empty for any other letter.
+std::string SaldoSourceKindText(char letter);
+
+// Puts every hook above back to its stand-in (tests).
+void ResetSaldoServices();
+
+}  // namespace orb::ledger
