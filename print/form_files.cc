@@ -1,6 +1,7 @@
 #include "print/form_files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/kamenicky.h"
@@ -9,6 +10,7 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/form_chooser.h"
+#include "print/form_editor.h"
 #include "print/print_choice.h"
 #include "print/report_output.h"
 #include "print/variables_text_io.h"
@@ -55,7 +57,7 @@ std::string TrimText(std::string_view s) {
 void DefaultEditFile(const std::string& fullName) {
   const std::string editor = TrimText(shell::InstallationRecord().PathExterniEditor.view());
   if (editor.empty()) {
-    DefinitionSources().EditTextFile(fullName, "", "");
+    EditTextFile(fullName, 1, 2, platform::ScreenColumns(), platform::ScreenRows(), "", false);
     return;
   }
   // The setting is split once into the program and its arguments; the file
@@ -65,6 +67,28 @@ void DefaultEditFile(const std::string& fullName) {
   ui::BeforeOutsideProgram();
   ui::RunProgram(argv);
   ui::AfterOutsideProgram();
+}
+
+// The office file kinds by extension; empty for a text file.
+std::string OfficeKind(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  const std::string ext = dot == std::string_view::npos ? std::string() : Upper(std::string(name.substr(dot + 1)));
+  if (ext == "XLS") return std::string("Tabulka Excelu ..."_kam);
+  if (ext == "XLT") return std::string("Šablona Excelu ..."_kam);
+  if (ext == "DOC") return std::string("Tabulka WORDU ..."_kam);
+  if (ext == "DOT") return std::string("Šablona WORDU ..."_kam);
+  return {};
+}
+
+// An office file opens in the desktop's application for it; without a
+// desktop nothing happens. The path is one argument, no shell.
+void OpenOfficeFile(const std::string& fullName, const std::string& kind) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wl || !*wl)) return;
+  WaitBoxHook(std::string("Startuji externí aplikaci: "_kam) + kind);
+  ui::RunProgram({"xdg-open", platform::NativeFileName(fullName)});
+  CloseWindowHook();
 }
 
 bool DefaultCopyName(std::string_view original, std::string& newName) {
@@ -125,15 +149,22 @@ void TManager::Draw() {
   for (int r = 0; r < listRows && first + r < int(files_.size()); ++r) {
     const std::string& n = files_[size_t(first + r)];
     const bool mark = n == currentName_;
+    const std::string kind = OfficeKind(n);
     std::string line = left ? std::string(1, mark ? char(16) : ' ') + n
                             : " " + std::string(1, mark ? char(16) : ' ') + std::to_string(first + r + 1) + "." + n +
-                                  (mark ? char(17) : ' ');
+                                  (mark ? char(17) : ' ') + kind + " ";
     line.resize(size_t(std::max(1, listWidth)), ' ');
-    ui::WriteInWindow(1, r + 1, line, size_t(first + r) == current_ ? 0x1F : mark ? 0x7E : 0x70);
+    ui::WriteInWindow(1, r + 1, line,
+                      size_t(first + r) == current_ ? 0x1F
+                      : mark                        ? 0x7E
+                      : !kind.empty()               ? 0x7F
+                                                    : 0x70);
   }
   ui::DisplayWindow(preview_);
   std::vector<std::string> lines;
-  ReadTextFileLines(Join(folder_, files_[current_]), lines);
+  const std::string kind = OfficeKind(files_[current_]);
+  if (kind.empty()) ReadTextFileLines(Join(folder_, files_[current_]), lines);
+  else lines = {kind, std::string("Editace souboru - stiskem [F4] ..."_kam)};
   const int previewRows = (left ? rows - 4 : rows - 2 - rows / 5 - 1) - 1;
   const int previewWidth = (left ? cols - 20 : cols) - 2;
   for (int r = 0; r < previewRows; ++r) {
@@ -215,7 +246,10 @@ bool TManager::Run(std::string& name) {
       layout = layout ? 0 : 1;
     }
     else if (key == platform::KeyF(4) && editable_) {
-      if (FormFileRightAllowed(FormFileHooks().rightsCommand, 1)) FormFileHooks().EditFile(Join(folder_, files_[current_]));
+      const std::string kind = OfficeKind(files_[current_]);
+      if (!FormFileRightAllowed(FormFileHooks().rightsCommand, 1)) continue;
+      if (kind.empty()) FormFileHooks().EditFile(Join(folder_, files_[current_]));
+      else OpenOfficeFile(Join(folder_, files_[current_]), kind);
     } else if (key == platform::KeyF(5) && editable_) {
       Copy();
     } else if (key == platform::KeyF(8)) {
@@ -273,6 +307,7 @@ int PickForm(std::string_view mask, std::string_view title) {
 }
 
 void InstallFormFiles() {
+  InstallFormEditor();
   shell::ChooseFormFileHook.Set([](std::string_view mask, std::string& name) {
     return ManageFormFiles(mask, " Formuláře "_kam, name, true);
   });
