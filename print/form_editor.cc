@@ -192,7 +192,7 @@ bool LoadIntoEditor(ui::TTextEditor& editor, std::string_view fileName, std::str
   return true;
 }
 
-std::string MemoIniName() { return InFolder(shell::GetIniFolder(), "MEMO.INI"); }
+std::string MemoIniName() { return MemoIniHook(); }
 
 size_t IniNumber(ui::TIniFile& ini, std::string_view section, std::string_view key, std::string_view def) {
   const std::string v = Trim(ui::ReadIniValue(ini, section, key, def));
@@ -364,6 +364,8 @@ TFormEditorState& FormEditor() {
 THook<void(ui::TTextEditor&, std::string&, int)> EditorVariableHook([](ui::TTextEditor&, std::string&, int) {
   ReportHook(std::string("Klávesa není aktivní ..."_kam));
 });
+
+THook<std::string()> MemoIniHook([] { return InFolder(shell::GetIniFolder(), "MEMO.INI"); });
 
 THook<bool(std::string_view, std::string&)> SaveNameDialogHook([](std::string_view original, std::string& newName) {
   return AskFileCopyName(original, newName, "    Původní : "_kam, "       Nové : "_kam);

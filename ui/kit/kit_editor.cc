@@ -33,9 +33,12 @@ constexpr uint8_t kFrameChars[16] = {
     ' ',  0xB3, 0xB3, 0xB3, 0xC4, 0xD9, 0xBF, 0xB4, 0xC4, 0xC0, 0xDA, 0xC3, 0xC4, 0xC1, 0xC2, 0xC5,
 };
 
+// The directions a frame character joins (a straight line both ways).
 int FrameJoins(char ch) {
-  for (int j = 1; j < 16; ++j)
-    if (uint8_t(ch) == kFrameChars[j] && (j != 2 && j != 3 && j != 8 && j != 12)) return j;
+  if (uint8_t(ch) == 0xB3) return 3;
+  if (uint8_t(ch) == 0xC4) return 12;
+  for (int j = 5; j < 16; ++j)
+    if (uint8_t(ch) == kFrameChars[j] && j != 8 && j != 12) return j;
   return 0;
 }
 
@@ -299,7 +302,7 @@ void TTextEditor::BlockCommand(uint16_t key, uint8_t& result) {
 }
 
 // Shift and an arrow: the cell left joins the way the cursor goes, the cell
-// reached joins back.
+// reached joins back; each keeps only the joins its neighbours answer.
 void TTextEditor::DrawFrame(uint8_t cmd) {
   int dl = 0, dc = 0, out = 0, in = 0;
   if (cmd == meLeft) dc = -1, out = 4, in = 8;
@@ -307,21 +310,28 @@ void TTextEditor::DrawFrame(uint8_t cmd) {
   else if (cmd == meUp) dl = -1, out = 1, in = 2;
   else dl = 1, out = 2, in = 1;
   if ((dc < 0 && curCol == 0) || (dl < 0 && curLine == 0)) return;
-  auto cell = [&](size_t l, size_t c) -> char& {
-    while (lines_.size() <= l) lines_.emplace_back();
-    if (lines_[l].size() <= c) lines_[l].resize(c + 1, ' ');
-    return lines_[l][c];
-  };
   const size_t nl = size_t(int(curLine) + dl), nc = size_t(int(curCol) + dc);
   const size_t grow = (nl >= lines_.size() ? 2 : 0) + std::max<size_t>(curCol + 1, nc + 1);
   if (TextSize() + grow > room) {
     Fail(eeNoRoom);
     return;
   }
-  char& from = cell(curLine, curCol);
-  from = char(kFrameChars[FrameJoins(from) | out]);
-  char& to = cell(nl, nc);
-  to = char(kFrameChars[FrameJoins(to) | in]);
+  auto at = [&](size_t l, size_t c) -> char {
+    return l < lines_.size() && c < lines_[l].size() ? lines_[l][c] : ' ';
+  };
+  auto join = [&](size_t l, size_t c, int add) {
+    while (lines_.size() <= l) lines_.emplace_back();
+    if (lines_[l].size() <= c) lines_[l].resize(c + 1, ' ');
+    const int had = FrameJoins(lines_[l][c]);
+    int keep = 0;
+    if ((had & 1) && l > 0 && (FrameJoins(at(l - 1, c)) & 2)) keep |= 1;
+    if ((had & 2) && (FrameJoins(at(l + 1, c)) & 1)) keep |= 2;
+    if ((had & 4) && c > 0 && (FrameJoins(at(l, c - 1)) & 8)) keep |= 4;
+    if ((had & 8) && (FrameJoins(at(l, c + 1)) & 4)) keep |= 8;
+    lines_[l][c] = char(kFrameChars[keep | add]);
+  };
+  join(curLine, curCol, out);
+  join(nl, nc, in);
   curLine = nl;
   curCol = nc;
   modified = true;
