@@ -675,8 +675,11 @@ void InstallFormEditor() {
   };
   ChooserHooks().EditForm.Set(edit);
   shell::BuiltInTextEditorHook.Set(edit);
-  DefinitionSources().EditTextFile.Set([](const std::string& file, std::string_view title, const std::string&) {
+  // The variables' texts: Ctrl+F5 puts the example text in place.
+  DefinitionSources().EditTextFile.Set([](const std::string& file, std::string_view title, const std::string& example) {
+    FormEditor().EditorReplacementFile = example;
     EditTextFile(file, 1, 2, platform::ScreenColumns(), platform::ScreenRows(), title, false);
+    FormEditor().EditorReplacementFile.clear();
   });
 }
 
