@@ -663,7 +663,8 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
     }
   }
   platform::TDosError e = platform::deNone;
-  StorePlace(editor, section, platform::FileExists(file, e));
+  // Under the name the text has now (a protected form's copy after a save).
+  StorePlace(editor, NamePart(file).substr(0, 12), platform::FileExists(file, e));
   ui::ShowKeyHintsAlt("");
   ui::DisposeWindow(w);
   ui::DisposeWindow(back);

@@ -17,8 +17,10 @@
 #include "print/variables_definition.h"
 #include "shell/install/install_record.h"
 #include "shell/settings/settings_commands.h"
+#include "shell/startup/folders.h"
 #include "shell/users/access_rights.h"
 #include "ui/entry/small_dialogs.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/programs.h"
 
@@ -173,7 +175,7 @@ void TManager::Draw() {
     line.resize(size_t(std::max(1, previewWidth)), ' ');
     ui::WriteInWindow(1, r + 1, line, 0x1F);
   }
-  BottomLineHook(std::string(editable_ ? "\x01" "F4\x02-Úprava \x01" "F5\x02-Kopie "_kam : ""_kam) +
+  ui::ShowKeyHintsAlt(std::string(editable_ ? "\x01" "F4\x02-Úprava \x01" "F5\x02-Kopie "_kam : ""_kam) +
                  std::string("\x01" "F8\x02-Zrušení \x01" "F10\x02-Okno \x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik "_kam));
 }
 
@@ -248,8 +250,16 @@ bool TManager::Run(std::string& name) {
     else if (key == platform::KeyF(4) && editable_) {
       const std::string kind = OfficeKind(files_[current_]);
       if (!FormFileRightAllowed(FormFileHooks().rightsCommand, 1)) continue;
-      if (kind.empty()) FormFileHooks().EditFile(Join(folder_, files_[current_]));
-      else OpenOfficeFile(Join(folder_, files_[current_]), kind);
+      const std::string edited = files_[current_];
+      if (kind.empty()) FormFileHooks().EditFile(Join(folder_, edited));
+      else OpenOfficeFile(Join(folder_, edited), kind);
+      // The editor may have saved a copy (a protected form) or erased the file.
+      files_ = ListFormFiles(mask_);
+      if (files_.empty()) {
+        name.clear();
+        return false;
+      }
+      Select(edited);
     } else if (key == platform::KeyF(5) && editable_) {
       Copy();
     } else if (key == platform::KeyF(8)) {
@@ -308,8 +318,12 @@ int PickForm(std::string_view mask, std::string_view title) {
 
 void InstallFormFiles() {
   InstallFormEditor();
+  // A bare mask of the settings names forms of the forms folder.
   shell::ChooseFormFileHook.Set([](std::string_view mask, std::string& name) {
-    return ManageFormFiles(mask, " Formuláře "_kam, name, true);
+    std::string folder, pattern;
+    SplitFolder(mask, folder, pattern);
+    const std::string full = folder.empty() ? shell::GetFormsFolder() + std::string(mask) : std::string(mask);
+    return ManageFormFiles(full, " Formuláře "_kam, name, true);
   });
 }
 
