@@ -181,13 +181,14 @@ void ReportEditorError(ui::TEditorError e) {
   WarningHook("Unknown error");
 }
 
-// Loads the file into the editor with the warnings of a failed load; a text
-// too large for the buffer is cut to it.
+// Loads the file into the editor, or gives the warning of a failed load and
+// leaves the editor as it was (a text cut to the buffer, saved, would lose
+// its end).
 bool LoadIntoEditor(ui::TTextEditor& editor, std::string_view fileName, std::string_view shownName, bool& exists) {
   std::string text;
   const int result = LoadText(fileName, editor.room, text, exists);
   ReportLoadResult(result, shownName);
-  if (result == 2 || result == 3) return false;
+  if (result != 0) return false;
   ReportEditorError(editor.SetText(text));
   return true;
 }
@@ -283,7 +284,7 @@ TEditorListItem ListItem(std::string line, bool printerCodes) {
 
 bool ReadListFile(const std::string& file, bool printerCodes, std::vector<TEditorListItem>& items, int depth) {
   std::vector<std::string> lines;
-  const int e = ReadTextFileLines(file.substr(0, 79), lines);
+  const int e = ReadTextFileLines(file, lines);
   if (e != 0) {
     ui::SmallDialogSources().reportFileError("Generátor dokladů"_kam, file, e);
     return false;
@@ -571,6 +572,10 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
   }();
   editor.keys = &keys;
 
+  bool exists = false;
+  if (!LoadIntoEditor(editor, file, file, exists)) return;
+  if (exists) RestorePlace(editor, section);
+
   const int cols = platform::ScreenColumns(), rows = platform::ScreenRows();
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
   ui::TWindow* back = ui::MakeWindow(1, 1, cols, rows, false, true, true, colours[0], colours[0], colours[0], "");
@@ -606,9 +611,6 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
     };
   else
     ui::ShowKeyHintsAlt(hints);
-
-  bool exists = false;
-  if (LoadIntoEditor(editor, file, file, exists) && exists) RestorePlace(editor, section);
 
   const ui::TKeyReader reader = [] { return platform::ReadKeyWord(); };
   bool done = false;

@@ -9,6 +9,7 @@ copy, whose preview shows the edited line; Enter chooses it.
     python3 form_editor_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
 
+import glob
 import os
 import shutil
 import subprocess
@@ -24,14 +25,6 @@ DEMO = None
 ORIGINAL = b"Faktura c. @CISLO\r\n"
 MANAGER_HINTS = "F4-Úprava F5-Kopie F8-Zrušení"
 EDITOR_HINTS = "F2-Ulož F3-Proměnné"
-
-
-def find_file(root, name):
-    for folder, _dirs, files in os.walk(root):
-        for f in files:
-            if f.upper() == name.upper():
-                return os.path.join(folder, f)
-    return None
 
 
 class FormEditor(unittest.TestCase):
@@ -96,9 +89,9 @@ class FormEditor(unittest.TestCase):
         self.assertEqual(saved, b"\x02Tucne \x02" + ORIGINAL)
         self.assertEqual(len(saved), len(ORIGINAL) + 8)
         # The cursor place of the copy, after the inserted text.
-        memo = find_file(self.unit, "MEMO.INI")
-        self.assertIsNotNone(memo)
-        with open(memo, "rb") as f:
+        memo = glob.glob(os.path.join(self.unit, "**", "MEMO.INI"), recursive=True)
+        self.assertEqual(len(memo), 1, memo)
+        with open(memo[0], "rb") as f:
             text = f.read()
         self.assertIn(b"[PRN_FAKT.U01]", text)
         self.assertIn(b"CurCol=8", text)

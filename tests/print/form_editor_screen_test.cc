@@ -136,6 +136,21 @@ TEST_F(FormEditorScreenTest, TheEndAsksOnlyAfterAChangeAndTheStatusShowsTheVaria
   EXPECT_FALSE(std::filesystem::exists(Path("B.TXT")));
 }
 
+TEST_F(FormEditorScreenTest, AFileLargerThanTheBufferIsRefusedAndLeftWhole) {
+  const std::string big(6000, 'x');
+  WriteWholeFile(Path("BIG.TXT"), big);
+  FormEditor().EditorSmallBuffer = true;
+  Edit("BIG.TXT");  // no key is read
+  FormEditor().EditorSmallBuffer = false;
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("] je příliš velký !"_kam), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(Path("BIG.TXT")), big);
+  // The full buffer takes it.
+  Keys().Keys({kKeyCtrlPgDn}).Type("y").Keys({KeyF(2), kKeyEsc});
+  Edit("BIG.TXT");
+  EXPECT_EQ(ReadWholeFile(Path("BIG.TXT")), big + "y");
+}
+
 TEST_F(FormEditorScreenTest, AProgramFormIsSavedUnderItsUNameAndTheOriginalStays) {
   WriteWholeFile(Path("PRN_FAKT.F01"), "orig");
   Keys().Type("X").Key(KeyF(2)).Type("Y").Keys({KeyF(2), kKeyEsc});
@@ -151,8 +166,9 @@ TEST_F(FormEditorScreenTest, AProgramFormIsSavedUnderItsUNameAndTheOriginalStays
   PrintChoice().OchranaFrm = false;
   Keys().Type("Z").Keys({KeyF(2), kKeyEsc});
   Edit("PRN_FAKT.F01");
-  // (the cursor back where the last edit of the file left it)
-  EXPECT_EQ(ReadWholeFile(Path("PRN_FAKT.F01")), "orZig");
+  EXPECT_EQ(ReadWholeFile(Path("PRN_FAKT.F01")), "Zorig");
+  // The cursor place of the first edit went with the text to its copy.
+  EXPECT_EQ(Memo("PRN_FAKT.U01", "CurCol"), "2");
   EXPECT_EQ(dialogs.size(), 1u);
 }
 
