@@ -16,6 +16,7 @@
 #include "print/variables_text_io.h"
 #include "print/variables_definition.h"
 #include "shell/install/install_record.h"
+#include "shell/main/dispatcher.h"
 #include "shell/settings/settings_commands.h"
 #include "shell/startup/folders.h"
 #include "shell/users/access_rights.h"
@@ -316,8 +317,19 @@ int PickForm(std::string_view mask, std::string_view title) {
   return (a - '0') * 10 + (b - '0');
 }
 
+void ManageFormsFolder() {
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  std::string name = TrimText(r.SelFileFrm.view());
+  const int32_t rights = FormFileHooks().rightsCommand;
+  FormFileHooks().rightsCommand = kManageFormsCommand;
+  ManageFormFiles(shell::GetFormsFolder() + "*.*", " Formuláře "_kam, name, true);
+  FormFileHooks().rightsCommand = rights;
+  r.SelFileFrm = name.substr(0, 12);
+}
+
 void InstallFormFiles() {
   InstallFormEditor();
+  shell::RegisterModuleEntry("ManageFormsFolder", [](const shell::TCommandCall&) { ManageFormsFolder(); });
   // A bare mask of the settings names forms of the forms folder.
   shell::ChooseFormFileHook.Set([](std::string_view mask, std::string& name) {
     std::string folder, pattern;

@@ -4,7 +4,8 @@ Konfigurace, Programové vybavení, Vystavené faktury, Běžné faktury,
 Formulář pro tisk) opens the form file manager; F4 edits the form, Ctrl+P B
 around a word puts the bold control bytes in, F2 saves the protected form
 as PRN_FAKT.U01 (the original stays as it was), and the manager lists the
-copy, whose preview shows the edited line; Enter chooses it.
+copy, whose preview shows the edited line; Enter chooses it. Alt+F opens
+the manager over the whole forms folder.
 
     python3 form_editor_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -80,6 +81,16 @@ class FormEditor(unittest.TestCase):
                                  "the preview of the copy")
             t.send_keys("Enter")
             t.wait_for("2. Formulář pro tisk")
+            # Alt+F, the command "Formuláře": every file of the forms folder.
+            lines = t.screen()
+            while any("Nastavení" in l for l in lines[2:]):
+                t.send_keys("Escape")
+                # (the clock of the top row left out)
+                lines = t.wait_until(lambda ls, before=lines: ls[1:] != before[1:], "a menu closed")
+            t.send_keys("M-f")
+            lines = t.wait_for(MANAGER_HINTS)
+            self.assertTrue(any(" Formuláře " in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
         finally:
             t.close()
         with open(os.path.join(self.forms, "PRN_FAKT.F01"), "rb") as f:
