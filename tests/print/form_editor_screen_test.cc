@@ -11,7 +11,9 @@
 #include "print/print_choice.h"
 #include "print/variables_file.h"
 #include "print_util.h"
+#include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
+#include "shell/startup/folders.h"
 #include "ui/common/ini_file.h"
 #include "ui/entry/entry_fixture.h"
 #include "ui/entry/small_dialogs.h"
@@ -212,6 +214,13 @@ TEST_F(FormEditorScreenTest, ThePrinterCodeListSkipsTheFirstCodesAndEndsWithTheP
   EXPECT_EQ(texts, (std::vector<std::string>{" [28] Tucne ", " [35] Podtrzeni ", std::string(" [91] - Výstup LPT1"_kam),
                                              std::string(" [92] - Výstup LPT2"_kam),
                                              std::string(" [93] - Výstup LPT3"_kam)}));
+  // The list of F4 is the definition of the current output.
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  const shell::TInstallationRecord saved = r;
+  r.VystupSestavy = 2;
+  r.PrinterSlots[1].LptDefSoubor = "LASER";
+  EXPECT_EQ(EditorListFileName("X.F01", true), shell::GetPrinterDefFolder() + "LASER.DFP");
+  r = saved;
   EXPECT_EQ(EditorListInsertion(texts[0], true), "^28");
   EXPECT_EQ(EditorListInsertion(texts[2], true), "^91");
   EXPECT_EQ(EditorListInsertion("@CISLO; cislo", false), "@CISLO;");
