@@ -1,6 +1,7 @@
 #include "print/form_files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/kamenicky.h"
@@ -9,14 +10,18 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/form_chooser.h"
+#include "print/form_editor.h"
 #include "print/print_choice.h"
 #include "print/report_output.h"
 #include "print/variables_text_io.h"
 #include "print/variables_definition.h"
 #include "shell/install/install_record.h"
+#include "shell/main/dispatcher.h"
 #include "shell/settings/settings_commands.h"
+#include "shell/startup/folders.h"
 #include "shell/users/access_rights.h"
 #include "ui/entry/small_dialogs.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/programs.h"
 
@@ -55,7 +60,7 @@ std::string TrimText(std::string_view s) {
 void DefaultEditFile(const std::string& fullName) {
   const std::string editor = TrimText(shell::InstallationRecord().PathExterniEditor.view());
   if (editor.empty()) {
-    DefinitionSources().EditTextFile(fullName, "", "");
+    EditTextFile(fullName, 1, 2, platform::ScreenColumns(), platform::ScreenRows(), "", false);
     return;
   }
   // The setting is split once into the program and its arguments; the file
@@ -65,6 +70,28 @@ void DefaultEditFile(const std::string& fullName) {
   ui::BeforeOutsideProgram();
   ui::RunProgram(argv);
   ui::AfterOutsideProgram();
+}
+
+// The office file kinds by extension; empty for a text file.
+std::string OfficeKind(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  const std::string ext = dot == std::string_view::npos ? std::string() : Upper(std::string(name.substr(dot + 1)));
+  if (ext == "XLS") return std::string("Tabulka Excelu ..."_kam);
+  if (ext == "XLT") return std::string("Šablona Excelu ..."_kam);
+  if (ext == "DOC") return std::string("Tabulka WORDU ..."_kam);
+  if (ext == "DOT") return std::string("Šablona WORDU ..."_kam);
+  return {};
+}
+
+// An office file opens in the desktop's application for it; without a
+// desktop nothing happens. The path is one argument, no shell.
+void OpenOfficeFile(const std::string& fullName, const std::string& kind) {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!wl || !*wl)) return;
+  WaitBoxHook(std::string("Startuji externí aplikaci: "_kam) + kind);
+  ui::RunProgram({"xdg-open", platform::NativeFileName(fullName)});
+  CloseWindowHook();
 }
 
 bool DefaultCopyName(std::string_view original, std::string& newName) {
@@ -125,15 +152,22 @@ void TManager::Draw() {
   for (int r = 0; r < listRows && first + r < int(files_.size()); ++r) {
     const std::string& n = files_[size_t(first + r)];
     const bool mark = n == currentName_;
+    const std::string kind = OfficeKind(n);
     std::string line = left ? std::string(1, mark ? char(16) : ' ') + n
                             : " " + std::string(1, mark ? char(16) : ' ') + std::to_string(first + r + 1) + "." + n +
-                                  (mark ? char(17) : ' ');
+                                  (mark ? char(17) : ' ') + kind + " ";
     line.resize(size_t(std::max(1, listWidth)), ' ');
-    ui::WriteInWindow(1, r + 1, line, size_t(first + r) == current_ ? 0x1F : mark ? 0x7E : 0x70);
+    ui::WriteInWindow(1, r + 1, line,
+                      size_t(first + r) == current_ ? 0x1F
+                      : mark                        ? 0x7E
+                      : !kind.empty()               ? 0x7F
+                                                    : 0x70);
   }
   ui::DisplayWindow(preview_);
   std::vector<std::string> lines;
-  ReadTextFileLines(Join(folder_, files_[current_]), lines);
+  const std::string kind = OfficeKind(files_[current_]);
+  if (kind.empty()) ReadTextFileLines(Join(folder_, files_[current_]), lines);
+  else lines = {kind, std::string("Editace souboru - stiskem [F4] ..."_kam)};
   const int previewRows = (left ? rows - 4 : rows - 2 - rows / 5 - 1) - 1;
   const int previewWidth = (left ? cols - 20 : cols) - 2;
   for (int r = 0; r < previewRows; ++r) {
@@ -142,7 +176,7 @@ void TManager::Draw() {
     line.resize(size_t(std::max(1, previewWidth)), ' ');
     ui::WriteInWindow(1, r + 1, line, 0x1F);
   }
-  BottomLineHook(std::string(editable_ ? "\x01" "F4\x02-Úprava \x01" "F5\x02-Kopie "_kam : ""_kam) +
+  ui::ShowKeyHintsAlt(std::string(editable_ ? "\x01" "F4\x02-Úprava \x01" "F5\x02-Kopie "_kam : ""_kam) +
                  std::string("\x01" "F8\x02-Zrušení \x01" "F10\x02-Okno \x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik "_kam));
 }
 
@@ -215,7 +249,18 @@ bool TManager::Run(std::string& name) {
       layout = layout ? 0 : 1;
     }
     else if (key == platform::KeyF(4) && editable_) {
-      if (FormFileRightAllowed(FormFileHooks().rightsCommand, 1)) FormFileHooks().EditFile(Join(folder_, files_[current_]));
+      const std::string kind = OfficeKind(files_[current_]);
+      if (!FormFileRightAllowed(FormFileHooks().rightsCommand, 1)) continue;
+      const std::string edited = files_[current_];
+      if (kind.empty()) FormFileHooks().EditFile(Join(folder_, edited));
+      else OpenOfficeFile(Join(folder_, edited), kind);
+      // The editor may have saved a copy (a protected form) or erased the file.
+      files_ = ListFormFiles(mask_);
+      if (files_.empty()) {
+        name.clear();
+        return false;
+      }
+      Select(edited);
     } else if (key == platform::KeyF(5) && editable_) {
       Copy();
     } else if (key == platform::KeyF(8)) {
@@ -272,9 +317,25 @@ int PickForm(std::string_view mask, std::string_view title) {
   return (a - '0') * 10 + (b - '0');
 }
 
+void ManageFormsFolder() {
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  std::string name = TrimText(r.SelFileFrm.view());
+  const int32_t rights = FormFileHooks().rightsCommand;
+  FormFileHooks().rightsCommand = kManageFormsCommand;
+  ManageFormFiles(shell::GetFormsFolder() + "*.*", " Formuláře "_kam, name, true);
+  FormFileHooks().rightsCommand = rights;
+  r.SelFileFrm = name.substr(0, 12);
+}
+
 void InstallFormFiles() {
+  InstallFormEditor();
+  shell::RegisterModuleEntry("ManageFormsFolder", [](const shell::TCommandCall&) { ManageFormsFolder(); });
+  // A bare mask of the settings names forms of the forms folder.
   shell::ChooseFormFileHook.Set([](std::string_view mask, std::string& name) {
-    return ManageFormFiles(mask, " Formuláře "_kam, name, true);
+    std::string folder, pattern;
+    SplitFolder(mask, folder, pattern);
+    const std::string full = folder.empty() ? shell::GetFormsFolder() + std::string(mask) : std::string(mask);
+    return ManageFormFiles(full, " Formuláře "_kam, name, true);
   });
 }
 

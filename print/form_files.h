@@ -35,7 +35,13 @@ bool ManageFormFiles(std::string_view mask, std::string_view title, std::string&
 // the characters are no number.
 int PickForm(std::string_view mask, std::string_view title);
 
-// Installs the manager as the settings' choice of a form or printer file.
+// The command "Formuláře": every file of the forms folder, the current one
+// kept in SelFileFrm; its own access right governs the changes.
+inline constexpr int32_t kManageFormsCommand = 818;
+void ManageFormsFolder();
+
+// Installs the manager as the settings' choice of a form or printer file
+// and as the command "Formuláře".
 void InstallFormFiles();
 
 }  // namespace orb::print

@@ -536,8 +536,10 @@ bool SelectAccountingUnit() {
 void EditUnitListFile() {
   const std::string editor = Trim(InstallationRecord().PathExterniEditor.view());
   if (!editor.empty()) RunOutsideEditor(editor, NativePath(UnitListFileName()));
-  else EditListInBuiltInEditor(UnitListFileName());
+  else BuiltInTextEditorHook(UnitListFileName());
 }
+
+THook<void(const std::string&)> BuiltInTextEditorHook(EditListInBuiltInEditor);
 
 THook<void(uint16_t)> MainMenuPositionHook([](uint16_t) {});
 

@@ -76,6 +76,9 @@ bool SwitchAccountingUnit(const std::string& folder);
 // the settings (PathExterniEditor, run with the file name as its one
 // argument) or else by the built-in text editor over the whole screen.
 void EditUnitListFile();
+// The built-in text editor of the list file (the program's form text editor
+// once the print engine is in; until then the screen kit's memo editor).
+extern THook<void(const std::string& fileName)> BuiltInTextEditorHook;
 
 // The list dialog's answer.
 enum TUnitDialogAnswer : uint8_t { udEscape, udSearch, udEdited, udColumn, udChosen };

@@ -2,6 +2,7 @@
 // name, deleting the exact file, names kept in the folder, rights.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 
@@ -133,6 +134,21 @@ TEST_F(FormFilesTest, EditOnlyWhenEditableAndAllowed) {
   ManageFormFiles(Mask("*.F01"), "t", name, true);
   ASSERT_EQ(edited.size(), 1u);
   EXPECT_EQ(edited[0], Path("forms") + "/A.F01");
+  // An office file is no text to edit: without a desktop F4 does nothing
+  // and the manager stays.
+  Files({"B.DOC"});
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string savedDisplay = display ? display : "", savedWayland = wayland ? wayland : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  keys = {KeyF(4), kKeyEnter};
+  name = "B.DOC";
+  EXPECT_TRUE(ManageFormFiles(Mask("*.DOC"), "t", name, true));
+  EXPECT_EQ(name, "B.DOC");
+  EXPECT_EQ(edited.size(), 1u);
+  if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
+  if (wayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
 }
 
 TEST_F(FormFilesTest, AReadOnlyUserCanOnlyChoose) {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "ui/common/codepage.h"
+#include "ui/kit/keyboard.h"
 #include "ui/kit/mouse.h"
 
 namespace orb::ui {
@@ -28,38 +27,25 @@ TEditorUnit& U() {
 
 constexpr char kEnd = 26;
 
-std::vector<std::string> SplitLines(const char* buf, size_t size) {
-  size_t n = 0;
-  while (n < size && buf[n] != kEnd) ++n;
-  std::vector<std::string> lines(1);
-  for (size_t i = 0; i < n; ++i) {
-    if (buf[i] == '\r' && i + 1 < n && buf[i + 1] == '\n') {
-      lines.emplace_back();
-      ++i;
-    } else {
-      lines.back() += buf[i];
-    }
-  }
-  return lines;
+// Single-line frame characters by the directions they join: 1 up, 2 down,
+// 4 left, 8 right (the same cells in Kamenický as in the PC code page).
+constexpr uint8_t kFrameChars[16] = {
+    ' ',  0xB3, 0xB3, 0xB3, 0xC4, 0xD9, 0xBF, 0xB4, 0xC4, 0xC0, 0xDA, 0xC3, 0xC4, 0xC1, 0xC2, 0xC5,
+};
+
+// The directions a frame character joins (a straight line both ways).
+int FrameJoins(char ch) {
+  if (uint8_t(ch) == 0xB3) return 3;
+  if (uint8_t(ch) == 0xC4) return 12;
+  for (int j = 5; j < 16; ++j)
+    if (uint8_t(ch) == kFrameChars[j] && j != 8 && j != 12) return j;
+  return 0;
 }
 
-size_t TextLength(const std::vector<std::string>& lines) {
-  size_t n = 0;
-  for (const auto& l : lines) n += l.size();
-  return n + 2 * (lines.size() - 1);
-}
-
-void Store(const std::vector<std::string>& lines, char* buf, size_t size) {
-  std::memset(buf, kEnd, size);
-  size_t p = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0 && p + 2 < size) {
-      buf[p++] = '\r';
-      buf[p++] = '\n';
-    }
-    for (char c : lines[i])
-      if (p + 1 < size) buf[p++] = c;
-  }
+bool WordChar(char c) {
+  const uint8_t b = uint8_t(c);
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || b >= 128 ||
+         std::strchr("@&%_$#", c) != nullptr;
 }
 
 }  // namespace
@@ -84,6 +70,8 @@ TKeyTable& MemoKeyTable() {
     bind(meInsert, kKeyIns);
     bind(meDeleteLine, CtrlKeyWordOf('Y'));
     bind(meTab, kKeyTab);
+    bind(meControlPrefix, CtrlKeyWordOf('P'));
+    bind(meBlockPrefix, CtrlKeyWordOf('K'));
     bind(meEscape, kKeyEsc);
     bind(meSave, KeyF(2));
     return k;
@@ -95,125 +83,413 @@ void SetMemoKeyReader(std::function<uint16_t()> reader) { U().reader = std::move
 bool InsertState() { return U().insert; }
 void SetInsertState(bool on) { U().insert = on; }
 
-uint8_t EditMemo(char* buffer, size_t size, int left, int top, int right, int bottom, uint8_t attr) {
-  if (size == 0 || right < left || bottom < top) return meEscape;
-  std::vector<std::string> lines = SplitLines(buffer, size);
-  const int width = right - left + 1, height = bottom - top + 1;
-  size_t row = 0, col = 0;  // cursor in the text (0-based)
-  size_t firstRow = 0, firstCol = 0;
-  const size_t room = size - 1;  // characters the buffer can hold
-  TCursorState savedCursor = GetCursorState();
-  SetButtonChord(true);
-  TKeyReader reader = U().reader ? U().reader : TKeyReader(ReadKeyWord);
-  for (;;) {
-    col = std::min(col, lines[row].size());
-    if (row < firstRow) firstRow = row;
-    if (row >= firstRow + size_t(height)) firstRow = row - size_t(height) + 1;
-    if (col < firstCol) firstCol = col;
-    if (col >= firstCol + size_t(width)) firstCol = col - size_t(width) + 1;
-    HideMouse();
-    for (int r = 0; r < height; ++r) {
-      size_t li = firstRow + size_t(r);
-      std::string t = li < lines.size() && firstCol < lines[li].size() ? lines[li].substr(firstCol) : "";
-      t = ScreenCodePage(t.substr(0, size_t(width)));
-      t.append(size_t(width) - t.size(), ' ');
-      FastWrite(left, top + r, t, attr);
+TTextEditor::TTextEditor(size_t r) : room(r) {}
+
+TEditorError TTextEditor::SetText(std::string_view text) {
+  TEditorError error = eeNone;
+  auto note = [&](TEditorError e) {
+    if (error == eeNone) error = e;
+  };
+  const size_t end = std::min(text.find(kEnd), text.size());
+  lines_.assign(1, std::string());
+  size_t used = 0;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\r' && i + 1 < end && text[i + 1] == '\n') {
+      ++i;
+      if (maxLines && lines_.size() >= maxLines) {
+        note(eeLinesExceeded);
+        break;
+      }
+      if (used + 2 > room) {
+        note(eeNoRoom);
+        break;
+      }
+      used += 2;
+      lines_.emplace_back();
+      continue;
     }
-    ShowMouse();
-    GotoXYAbs(left + int(col - firstCol), top + int(row - firstRow));
-    SetCursorShape(U().insert ? csNormal : csBlock);
-    uint16_t last = 0;
-    uint8_t cmd = ReadCommand(MemoKeyTable(), reader, last);
-    std::string& line = lines[row];
-    switch (cmd) {
-      case 1: {
-        char ch = ScreenTextToKamenicky(std::string(1, char(last & 0xFF)))[0];
-        bool over = !U().insert && col < line.size();
-        if (!over && TextLength(lines) >= room) {
-          ConsoleBell();
-          break;
+    if (maxLineLength && lines_.back().size() >= maxLineLength) {
+      note(eeLineShortened);
+      continue;
+    }
+    if (used + 1 > room) {
+      note(eeNoRoom);
+      break;
+    }
+    ++used;
+    lines_.back() += text[i];
+  }
+  haveBegin_ = haveEnd_ = false;
+  modified = false;
+  ClampPlace();
+  return error;
+}
+
+std::string TTextEditor::Text() const {
+  std::string t;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (i) t += "\r\n";
+    t += lines_[i];
+  }
+  return t;
+}
+
+size_t TTextEditor::TextSize() const {
+  size_t n = 0;
+  for (const auto& l : lines_) n += l.size();
+  return n + 2 * (lines_.size() - 1);
+}
+
+void TTextEditor::ClampPlace() {
+  curLine = std::min(curLine, lines_.size() - 1);
+  curCol = std::min(curCol, lines_[curLine].size());
+  lineAtTop = std::min(lineAtTop, curLine);
+  colDelta = std::min(colDelta, curCol);
+}
+
+void TTextEditor::Fail(TEditorError e) {
+  if (onError) onError(e);
+  else ConsoleBell();
+}
+
+bool TTextEditor::InBlock(size_t line, size_t col) const {
+  if (!HasBlock()) return false;
+  const TPos p{line, col};
+  return !(p < blockBegin_) && p < blockEnd_;
+}
+
+bool TTextEditor::TypeChar(char ch) {
+  std::string& line = lines_[curLine];
+  const bool over = !U().insert && curCol < line.size();
+  if (!over && TextSize() >= room) {
+    Fail(eeNoRoom);
+    return false;
+  }
+  if (over) line[curCol] = ch;
+  else line.insert(curCol, 1, ch);
+  ++curCol;
+  modified = true;
+  if (wrapColumn && line.size() > wrapColumn && ch != ' ') WrapLine();
+  return true;
+}
+
+// The last word that crosses the wrap column goes to a new line after it.
+void TTextEditor::WrapLine() {
+  std::string& line = lines_[curLine];
+  const size_t blank = line.rfind(' ', wrapColumn);
+  if (blank == std::string::npos || blank == 0 || (maxLines && lines_.size() >= maxLines)) return;
+  std::string tail = line.substr(blank + 1);
+  line.resize(blank);
+  lines_.insert(lines_.begin() + long(curLine) + 1, std::move(tail));
+  if (curCol > blank) {
+    ++curLine;
+    curCol -= blank + 1;
+  }
+}
+
+void TTextEditor::NewLine() {
+  if (TextSize() + 2 > room) {
+    Fail(eeNoRoom);
+    return;
+  }
+  if (maxLines && lines_.size() >= maxLines) {
+    Fail(eeLinesReached);
+    return;
+  }
+  std::string& line = lines_[curLine];
+  lines_.insert(lines_.begin() + long(curLine) + 1, line.substr(curCol));
+  lines_[curLine].resize(curCol);
+  ++curLine;
+  curCol = 0;
+  modified = true;
+}
+
+void TTextEditor::InsertText(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      NewLine();
+      ++i;
+    } else if (!TypeChar(text[i])) {
+      return;
+    }
+  }
+}
+
+std::string TTextEditor::WordAtCursor() const {
+  const std::string& line = lines_[curLine];
+  size_t a = std::min(curCol, line.size()), b = a;
+  while (a > 0 && WordChar(line[a - 1])) --a;
+  while (b < line.size() && WordChar(line[b])) ++b;
+  return line.substr(a, b - a);
+}
+
+std::string TTextEditor::BlockText() const {
+  if (!HasBlock()) return {};
+  std::string t;
+  for (size_t l = blockBegin_.line; l <= blockEnd_.line && l < lines_.size(); ++l) {
+    const std::string& line = lines_[l];
+    const size_t a = l == blockBegin_.line ? std::min(blockBegin_.col, line.size()) : 0;
+    const size_t b = l == blockEnd_.line ? std::min(blockEnd_.col, line.size()) : line.size();
+    if (l > blockBegin_.line) t += "\r\n";
+    if (b > a) t += line.substr(a, b - a);
+  }
+  return t;
+}
+
+void TTextEditor::EraseRange(TPos a, TPos b) {
+  std::string& first = lines_[a.line];
+  const std::string rest = lines_[b.line].substr(std::min(b.col, lines_[b.line].size()));
+  first.resize(std::min(a.col, first.size()));
+  first += rest;
+  lines_.erase(lines_.begin() + long(a.line) + 1, lines_.begin() + long(b.line) + 1);
+  modified = true;
+}
+
+void TTextEditor::BlockCommand(uint16_t key, uint8_t& result) {
+  const uint8_t letter = CtrlKeyOf(uint8_t(key & 0xFF));
+  const TPos cursor{curLine, curCol};
+  switch (letter) {
+    case 2:  // B
+      blockBegin_ = cursor;
+      haveBegin_ = blockShown_ = true;
+      break;
+    case 11:  // K
+      blockEnd_ = cursor;
+      haveEnd_ = blockShown_ = true;
+      break;
+    case 8:  // H
+      blockShown_ = !blockShown_;
+      break;
+    case 3:     // C
+    case 22: {  // V
+      if (!HasBlock() || (letter == 22 && InBlock(curLine, curCol) && !(cursor == blockBegin_))) break;
+      const std::string text = BlockText();
+      if (TextSize() + text.size() > room) {
+        Fail(eeNoRoom);
+        break;
+      }
+      const TPos begin = blockBegin_, end = blockEnd_;
+      if (letter == 22) {
+        EraseRange(begin, end);
+        // The cursor moves with the text that followed the block.
+        if (begin < cursor) {
+          if (cursor.line == end.line) curCol = begin.col + (cursor.col - end.col), curLine = begin.line;
+          else curLine -= end.line - begin.line;
         }
-        if (over) line[col] = ch;
-        else line.insert(col, 1, ch);
-        ++col;
+      }
+      const TPos at{curLine, curCol};
+      const bool insert = U().insert;
+      U().insert = true;
+      InsertText(text);
+      U().insert = insert;
+      blockBegin_ = at;
+      blockEnd_ = TPos{curLine, curCol};
+      curLine = at.line;
+      curCol = at.col;
+      break;
+    }
+    case 25:  // Y
+      if (!HasBlock()) break;
+      EraseRange(blockBegin_, blockEnd_);
+      curLine = blockBegin_.line;
+      curCol = blockBegin_.col;
+      haveBegin_ = haveEnd_ = false;
+      break;
+    case 24: result = meSaveAs; break;  // X
+    case 17: result = meEscape; break;  // Q
+    default: break;
+  }
+}
+
+// Shift and an arrow: the cell left joins the way the cursor goes, the cell
+// reached joins back; each keeps only the joins its neighbours answer.
+void TTextEditor::DrawFrame(uint8_t cmd) {
+  int dl = 0, dc = 0, out = 0, in = 0;
+  if (cmd == meLeft) dc = -1, out = 4, in = 8;
+  else if (cmd == meRight) dc = 1, out = 8, in = 4;
+  else if (cmd == meUp) dl = -1, out = 1, in = 2;
+  else dl = 1, out = 2, in = 1;
+  if ((dc < 0 && curCol == 0) || (dl < 0 && curLine == 0)) return;
+  const size_t nl = size_t(int(curLine) + dl), nc = size_t(int(curCol) + dc);
+  const size_t grow = (nl >= lines_.size() ? 2 : 0) + std::max<size_t>(curCol + 1, nc + 1);
+  if (TextSize() + grow > room) {
+    Fail(eeNoRoom);
+    return;
+  }
+  auto at = [&](size_t l, size_t c) -> char {
+    return l < lines_.size() && c < lines_[l].size() ? lines_[l][c] : ' ';
+  };
+  auto join = [&](size_t l, size_t c, int add) {
+    while (lines_.size() <= l) lines_.emplace_back();
+    if (lines_[l].size() <= c) lines_[l].resize(c + 1, ' ');
+    const int had = FrameJoins(lines_[l][c]);
+    int keep = 0;
+    if ((had & 1) && l > 0 && (FrameJoins(at(l - 1, c)) & 2)) keep |= 1;
+    if ((had & 2) && (FrameJoins(at(l + 1, c)) & 1)) keep |= 2;
+    if ((had & 4) && c > 0 && (FrameJoins(at(l, c - 1)) & 8)) keep |= 4;
+    if ((had & 8) && (FrameJoins(at(l, c + 1)) & 4)) keep |= 8;
+    lines_[l][c] = char(kFrameChars[keep | add]);
+  };
+  join(curLine, curCol, out);
+  join(nl, nc, in);
+  curLine = nl;
+  curCol = nc;
+  modified = true;
+}
+
+void TTextEditor::Draw(int left, int top, int width, int height, uint8_t attr) {
+  if (curLine < lineAtTop) lineAtTop = curLine;
+  if (curLine >= lineAtTop + size_t(height)) lineAtTop = curLine - size_t(height) + 1;
+  if (curCol < colDelta) colDelta = curCol;
+  if (curCol >= colDelta + size_t(width)) colDelta = curCol - size_t(width) + 1;
+  const uint8_t blockAttr = uint8_t(((attr << 4) | (attr >> 4)) & 0x7F);
+  HideMouse();
+  for (int r = 0; r < height; ++r) {
+    const size_t li = lineAtTop + size_t(r);
+    std::string t = li < lines_.size() && colDelta < lines_[li].size() ? lines_[li].substr(colDelta) : "";
+    t.resize(size_t(width), ' ');
+    // Runs of one colour: the marked block stands out.
+    int c = 0;
+    while (c < width) {
+      const bool marked = li < lines_.size() && InBlock(li, colDelta + size_t(c));
+      int e = c + 1;
+      while (e < width && (li < lines_.size() && InBlock(li, colDelta + size_t(e))) == marked) ++e;
+      FastWrite(left + c, top + r, ScreenCodePage(t.substr(size_t(c), size_t(e - c))), marked ? blockAttr : attr);
+      c = e;
+    }
+  }
+  ShowMouse();
+  if (afterDraw) afterDraw(*this);
+  GotoXYAbs(left + int(curCol - colDelta), top + int(curLine - lineAtTop));
+  SetCursorShape(U().insert ? csNormal : csBlock);
+}
+
+uint8_t TTextEditor::Edit(int left, int top, int right, int bottom, uint8_t attr, const TKeyReader& reader) {
+  if (right < left || bottom < top) return meEscape;
+  const int width = right - left + 1, height = bottom - top + 1;
+  ClampPlace();
+  const TCursorState savedCursor = GetCursorState();
+  SetButtonChord(true);
+  const TKeyTable& table = keys ? *keys : MemoKeyTable();
+  for (;;) {
+    curCol = std::min(curCol, lines_[curLine].size());
+    Draw(left, top, width, height, attr);
+    uint16_t last = 0;
+    uint8_t cmd = ReadCommand(table, reader, last);
+    const bool shift = frameDrawing && ShiftPressed();
+    std::string& line = lines_[curLine];
+    if (shift && cmd >= meLeft && cmd <= meDown) {
+      DrawFrame(cmd);
+      continue;
+    }
+    switch (cmd) {
+      case 1:
+        TypeChar(ScreenTextToKamenicky(std::string(1, char(last & 0xFF)))[0]);
+        break;
+      case meControlPrefix: {
+        const uint16_t next = reader();
+        const uint8_t low = uint8_t(next & 0xFF);
+        const uint8_t code = low < 32 ? low : CtrlKeyOf(low);
+        if (code > 0 && code < 32 && code != 13 && code != 10 && code != uint8_t(kEnd)) TypeChar(char(code));
+        break;
+      }
+      case meBlockPrefix: {
+        uint8_t result = 0;
+        BlockCommand(reader(), result);
+        if (result) {
+          RestoreCursorState(savedCursor);
+          return result;
+        }
         break;
       }
       case meTab: {
-        size_t n = 8 - col % 8;
-        n = std::min(n, room > TextLength(lines) ? room - TextLength(lines) : 0);
-        line.insert(col, n, ' ');
-        col += n;
+        size_t n = 8 - curCol % 8;
+        n = std::min(n, room > TextSize() ? room - TextSize() : 0);
+        if (n == 0) break;
+        line.insert(curCol, n, ' ');
+        curCol += n;
+        modified = true;
         break;
       }
       case meLeft:
-        if (col > 0) --col;
-        else if (row > 0) col = lines[--row].size();
+        if (curCol > 0) --curCol;
+        else if (curLine > 0) curCol = lines_[--curLine].size();
         break;
       case meRight:
-        if (col < line.size()) ++col;
-        else if (row + 1 < lines.size()) ++row, col = 0;
+        if (curCol < line.size()) ++curCol;
+        else if (curLine + 1 < lines_.size()) ++curLine, curCol = 0;
         break;
       case meUp:
-        if (row > 0) --row;
+        if (curLine > 0) --curLine;
         break;
       case meDown:
-        if (row + 1 < lines.size()) ++row;
+        if (curLine + 1 < lines_.size()) ++curLine;
         break;
-      case meHome: col = 0; break;
-      case meEnd: col = line.size(); break;
-      case mePgUp: row = row > size_t(height) ? row - size_t(height) : 0; break;
-      case mePgDn: row = std::min(lines.size() - 1, row + size_t(height)); break;
-      case meTextStart: row = col = 0; break;
+      case meHome: curCol = 0; break;
+      case meEnd: curCol = line.size(); break;
+      case mePgUp: curLine = curLine > size_t(height) ? curLine - size_t(height) : 0; break;
+      case mePgDn: curLine = std::min(lines_.size() - 1, curLine + size_t(height)); break;
+      case meTextStart: curLine = curCol = 0; break;
       case meTextEnd:
-        row = lines.size() - 1;
-        col = lines[row].size();
+        curLine = lines_.size() - 1;
+        curCol = lines_[curLine].size();
         break;
       case meBackspace:
-        if (col > 0) {
-          line.erase(--col, 1);
-        } else if (row > 0) {
-          col = lines[row - 1].size();
-          lines[row - 1] += line;
-          lines.erase(lines.begin() + long(row));
-          --row;
+        if (curCol > 0) {
+          line.erase(--curCol, 1);
+          modified = true;
+        } else if (curLine > 0) {
+          curCol = lines_[curLine - 1].size();
+          lines_[curLine - 1] += line;
+          lines_.erase(lines_.begin() + long(curLine));
+          --curLine;
+          modified = true;
         }
         break;
       case meDelete:
-        if (col < line.size()) line.erase(col, 1);
-        else if (row + 1 < lines.size()) {
-          line += lines[row + 1];
-          lines.erase(lines.begin() + long(row) + 1);
+        if (curCol < line.size()) {
+          line.erase(curCol, 1);
+          modified = true;
+        } else if (curLine + 1 < lines_.size()) {
+          line += lines_[curLine + 1];
+          lines_.erase(lines_.begin() + long(curLine) + 1);
+          modified = true;
         }
         break;
-      case meEnter:
-        if (TextLength(lines) + 2 > room) {
-          ConsoleBell();
-          break;
-        }
-        lines.insert(lines.begin() + long(row) + 1, line.substr(col));
-        lines[row].resize(col);
-        ++row;
-        col = 0;
-        break;
+      case meEnter: NewLine(); break;
       case meInsert: U().insert = !U().insert; break;
       case meDeleteLine:
-        if (lines.size() > 1) {
-          lines.erase(lines.begin() + long(row));
-          row = std::min(row, lines.size() - 1);
+        if (lines_.size() > 1) {
+          lines_.erase(lines_.begin() + long(curLine));
+          curLine = std::min(curLine, lines_.size() - 1);
         } else {
-          lines[0].clear();
+          lines_[0].clear();
         }
-        col = 0;
+        curCol = 0;
+        modified = true;
         break;
       default:
         if (cmd >= meEscape) {
-          Store(lines, buffer, size);
           RestoreCursorState(savedCursor);
           return cmd;
         }
         break;
     }
   }
+}
+
+uint8_t EditMemo(char* buffer, size_t size, int left, int top, int right, int bottom, uint8_t attr) {
+  if (size == 0 || right < left || bottom < top) return meEscape;
+  TTextEditor editor(size - 1);
+  editor.SetText(std::string_view(buffer, size));
+  const TKeyReader reader = U().reader ? U().reader : TKeyReader(ReadKeyWord);
+  uint8_t cmd;
+  // The memo has no second name to save under.
+  while ((cmd = editor.Edit(left, top, right, bottom, attr, reader)) == meSaveAs) {}
+  const std::string text = editor.Text();
+  std::memset(buffer, kEnd, size);
+  std::memcpy(buffer, text.data(), std::min(text.size(), size - 1));
+  return cmd;
 }
 
 }  // namespace orb::ui
