@@ -28,8 +28,8 @@ namespace {
 using codelists::Cut;
 using codelists::Pad;
 
-uint8_t* Bytes(TCountryRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
-const TCountryRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TCountryRecord*>(p); }
+uint8_t* Bytes(TCountryRecord& r) { return RecordBytes(r); }
+const TCountryRecord& Rec(const uint8_t* p) { return RecordAt<TCountryRecord>(p); }
 
 bool HasCode(const TCountryRecord& r) { return !ui::IsBlankOrZero(r.Kod.view()); }
 
@@ -200,27 +200,19 @@ void NewCountryRecord() {
 }
 
 std::string GetCountryName(std::string_view code) {
-  TCountryFileState& s = CountryFile();
-  s.Record = TCountryRecord{};
-  s.Record.Kod = Cut(code, 2);
-  NormalizeCountryRecord(s.Record);
-  if (IsCountryFileOpen()) {
-    if (recfile::ReadRecordByKey(s.File, Bytes(s.Record), 1)) return Pad(Cut(s.Record.Nazev1.view(), 25), 25);
-    recfile::ResetEngineStatus();
-  }
-  return std::string(25, ' ');
+  const bool found = LookUpIntoBuffer(CountryFile(), 1, [&](TCountryRecord& r) {
+    r.Kod = Cut(code, 2);
+    NormalizeCountryRecord(r);
+  });
+  return found ? Pad(Cut(CountryFile().Record.Nazev1.view(), 25), 25) : std::string(25, ' ');
 }
 
 std::string GetCountryCodeByNumber(std::string_view number) {
-  TCountryFileState& s = CountryFile();
-  s.Record = TCountryRecord{};
-  s.Record.Cislo = Cut(number, 3);
-  NormalizeCountryRecord(s.Record);
-  if (IsCountryFileOpen()) {
-    if (recfile::ReadRecordByKey(s.File, Bytes(s.Record), 3)) return Pad(s.Record.Kod.view(), 2);
-    recfile::ResetEngineStatus();
-  }
-  return std::string(2, ' ');
+  const bool found = LookUpIntoBuffer(CountryFile(), 3, [&](TCountryRecord& r) {
+    r.Cislo = Cut(number, 3);
+    NormalizeCountryRecord(r);
+  });
+  return found ? Pad(CountryFile().Record.Kod.view(), 2) : std::string(2, ' ');
 }
 
 void FillEuCountries(recfile::TRecordFile* file) {

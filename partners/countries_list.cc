@@ -28,8 +28,8 @@ namespace {
 using codelists::Cut;
 using codelists::Pad;
 
-uint8_t* Bytes(TCountryRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
-const TCountryRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TCountryRecord*>(p); }
+uint8_t* Bytes(TCountryRecord& r) { return RecordBytes(r); }
+const TCountryRecord& Rec(const uint8_t* p) { return RecordAt<TCountryRecord>(p); }
 
 int CurrentOrder(const recfile::TRecordFile* file) {
   return file != nullptr && file->CurrentKey >= 1 && file->CurrentKey <= 4 ? file->CurrentKey : 1;

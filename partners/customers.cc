@@ -27,8 +27,7 @@ namespace {
 using codelists::Cut;
 using codelists::Pad;
 
-uint8_t* Bytes(TCustomerRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
-const TCustomerRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TCustomerRecord*>(p); }
+const TCustomerRecord& Rec(const uint8_t* p) { return RecordAt<TCustomerRecord>(p); }
 
 // The analysis settings of the open file (accounts of new customers).
 TPartnerAnalysisSettings& OpenFileSettings() {
@@ -258,17 +257,9 @@ void CopyCustomerField(int tag, const TCustomerRecord& source, TCustomerRecord& 
 }
 
 namespace {
-// Zeroes the current buffer, lets fill put the searched value in, reads by
-// the index into the buffer; false (the status reset) when not found.
 template <class F>
 bool LookUpCustomer(int index, F fill) {
-  TCustomerFileState& s = CustomerFile();
-  s.Record = TCustomerRecord{};
-  fill(s.Record);
-  if (!IsCustomerFileOpen()) return false;
-  if (recfile::ReadRecordByKey(s.File, Bytes(s.Record), index)) return true;
-  recfile::ResetEngineStatus();
-  return false;
+  return LookUpIntoBuffer(CustomerFile(), index, fill);
 }
 bool LookUpByNumber(std::string_view number, bool normalise) {
   return LookUpCustomer(1, [&](TCustomerRecord& r) {

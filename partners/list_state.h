@@ -1,13 +1,15 @@
 // The state every partner file keeps while it is open: the table, the
 // current record buffer, the previous record (the image before editing) and
-// the count of marked records; and the open and close that every one of
-// them performs the same way.
+// the count of marked records; the open, close and lookup that every one of
+// them performs the same way; and the views of a record as stored bytes.
 #pragma once
 #include <cstdint>
 
 #include "base/halt.h"
+#include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
+#include "recfile/record_ops.h"
 
 namespace orb::partners {
 
@@ -44,6 +46,28 @@ void CloseListFile(TListState<R>& s) {
   recfile::DisposeRecordFile(s.File);
   s.Record = R{};
   s.Saved = R{};
+}
+
+// The lookups of the partner files: the current buffer zeroed, the searched
+// value put in by fill, the record read by the index into the buffer. False
+// (the engine status reset) when there is none or the file is closed.
+template <class R, class F>
+bool LookUpIntoBuffer(TListState<R>& s, int index, F fill) {
+  s.Record = R{};
+  fill(s.Record);
+  if (!IsListFileOpen(s)) return false;
+  if (recfile::ReadRecordByKey(s.File, reinterpret_cast<uint8_t*>(&s.Record), index)) return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+template <class R>
+uint8_t* RecordBytes(R& r) {
+  return reinterpret_cast<uint8_t*>(&r);
+}
+template <class R>
+const R& RecordAt(const uint8_t* p) {
+  return *reinterpret_cast<const R*>(p);
 }
 
 }  // namespace orb::partners

@@ -26,11 +26,7 @@ using codelists::Pad;
 
 template <class R>
 const R& Rec(const uint8_t* p) {
-  return *reinterpret_cast<const R*>(p);
-}
-template <class R>
-uint8_t* Bytes(R& r) {
-  return reinterpret_cast<uint8_t*>(&r);
+  return RecordAt<R>(p);
 }
 
 int Order(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 2 ? 2 : 1; }
@@ -60,13 +56,7 @@ std::string PlantNumber(std::string_view number) { return ui::RightAlignNumberOr
 // A name lookup through key 1: blanks of the width when not found.
 template <class R, class F>
 std::string NameByNumber(TListState<R>& s, F fill, size_t width) {
-  s.Record = R{};
-  fill(s.Record);
-  if (IsListFileOpen(s)) {
-    if (recfile::ReadRecordByMainKey(s.File, Bytes(s.Record))) return Pad(s.Record.Nazev.view(), width);
-    recfile::ResetEngineStatus();
-  }
-  return std::string(width, ' ');
+  return LookUpIntoBuffer(s, 1, fill) ? Pad(s.Record.Nazev.view(), width) : std::string(width, ' ');
 }
 
 }  // namespace

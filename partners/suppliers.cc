@@ -24,8 +24,7 @@ namespace {
 using codelists::Cut;
 using codelists::Pad;
 
-uint8_t* Bytes(TSupplierRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
-const TSupplierRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TSupplierRecord*>(p); }
+const TSupplierRecord& Rec(const uint8_t* p) { return RecordAt<TSupplierRecord>(p); }
 
 std::string ZeroWhenBlank(std::string_view text) { return ui::IsBlankOrZero(text) ? std::string("0") : std::string(text); }
 
@@ -174,14 +173,8 @@ void InitNewSupplierRecord() {
 
 namespace {
 std::string LookUpSupplierName(int index, const std::function<void(TSupplierRecord&)>& fill) {
-  TSupplierFileState& s = SupplierFile();
-  s.Record = TSupplierRecord{};
-  fill(s.Record);
-  if (IsSupplierFileOpen()) {
-    if (recfile::ReadRecordByKey(s.File, Bytes(s.Record), index)) return Pad(s.Record.NazDoda1.view(), 25);
-    recfile::ResetEngineStatus();
-  }
-  return std::string(25, ' ');
+  if (!LookUpIntoBuffer(SupplierFile(), index, fill)) return std::string(25, ' ');
+  return Pad(SupplierFile().Record.NazDoda1.view(), 25);
 }
 }  // namespace
 
