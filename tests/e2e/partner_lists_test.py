@@ -1,9 +1,11 @@
-"""End-to-end test of the country list in tmux: command 417 (Číselníky,
+"""End-to-end test of the partner lists in tmux: command 417 (Číselníky,
 Fakturační, 7. Země) on an empty list asks whether to fill the EU member
 states with "Ne" preselected (Enter leaves the list empty and the question
-comes again), and "Ano" fills the list, which then shows the member states.
+comes again), and "Ano" fills the list, which then shows the member states;
+command 413 (3. PSČ) takes a postal code in its card and lists it with the
+blank after its third digit.
 
-    python3 countries_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+    python3 partner_lists_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
 
 import os
@@ -18,10 +20,12 @@ from orb_stations import start_program  # noqa: E402
 
 PROGRAM = None
 DEMO = None
+IMPORT = "Chcete importovat data ?"
+NEW = "Chcete pořizovat nové záznamy?"
 FILL = "Program provede automatické doplnění nebo opravu"
 
 
-class Countries(unittest.TestCase):
+class PartnerLists(unittest.TestCase):
     def setUp(self):
         self.unit = tempfile.mkdtemp(prefix="orb_e2e_co_")
         subprocess.run([DEMO, self.unit], check=True, timeout=30)
@@ -65,6 +69,36 @@ class Countries(unittest.TestCase):
         finally:
             t.close()
         self.assertIn("CIS_ZEME.DAT", set(os.listdir(self.unit)))
+
+    def test_a_postal_code_added_in_its_card_is_listed_with_its_blank(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            t.send_keys("Right")
+            t.wait_for("1. Daň z přidané hodnoty")
+            t.send_keys("Right")
+            t.wait_for("1. Fakturační")
+            t.send_keys("1")
+            t.wait_for("3. PSČ")
+            t.send_keys("3")
+            lines = t.wait_until(lambda ls: any(IMPORT in l or NEW in l for l in ls), "the empty list's question")
+            if any(IMPORT in l for l in lines):
+                t.send_keys("n")
+                t.wait_for(NEW)
+            t.send_keys("a")
+            t.wait_for("PSČ :")
+            t.send_text("60200")
+            t.send_text("Brno")
+            t.send_keys("Enter")
+            t.send_keys("F2")
+            lines = t.wait_until(lambda ls: any("602 00 Brno" in l for l in ls), "the new postal code")
+            self.assertTrue(any("PSČ    OBEC" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_for("F4-Oprava")
+            t.send_keys("Escape")
+            t.wait_for("3. PSČ")
+        finally:
+            t.close()
+        self.assertIn("PSC.DAT", set(os.listdir(self.unit)))
 
 
 if __name__ == "__main__":
