@@ -11,7 +11,10 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "recfile/marks.h"
+#include "shell/startup/command_line.h"
 #include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
 #include "ui/common/codepage.h"
 #include "ui/common/currency.h"
 #include "ui/common/number_text.h"
@@ -184,6 +187,27 @@ std::string GetSupplierName(std::string_view number) {
 
 std::string GetSupplierNameByVatId(std::string_view taxId) {
   return LookUpSupplierName(5, [&](TSupplierRecord& r) { r.DicDoda = Pad(Cut(taxId, 16), 16); });
+}
+
+recfile::PRecordFile& SupplierWorkFile() {
+  static recfile::PRecordFile file = nullptr;
+  return file;
+}
+
+std::string SupplierWorkFileName() { return shell::GetTempFolder() + "_DOD" + shell::StationSuffix(); }
+
+void CreateSupplierWorkFile() {
+  recfile::PRecordFile& file = SupplierWorkFile();
+  if (file != nullptr) DropSupplierWorkFile();
+  recfile::InitSelectionFile(file, SupplierWorkFileName());
+  recfile::OpenSelectionFileOrHalt(file);
+}
+
+void DropSupplierWorkFile() {
+  recfile::PRecordFile& file = SupplierWorkFile();
+  if (file == nullptr) return;
+  recfile::CloseSelectionFileSet(file);
+  if (file != nullptr) recfile::DisposeRecordFile(file);
 }
 
 }  // namespace orb::partners

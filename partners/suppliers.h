@@ -102,4 +102,13 @@ void InitNewSupplierRecord();
 std::string GetSupplierName(std::string_view number);
 std::string GetSupplierNameByVatId(std::string_view taxId);
 
+// The selection file of suppliers the stock-data export marks: "_DOD" and
+// the station number in the temporary folder, 21-byte selection records.
+// A file that cannot be created ends the program with 503; the drop closes
+// and deletes it.
+recfile::PRecordFile& SupplierWorkFile();
+std::string SupplierWorkFileName();
+void CreateSupplierWorkFile();
+void DropSupplierWorkFile();
+
 }  // namespace orb::partners

@@ -7,6 +7,7 @@
 #include "partners_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
+#include "shell/startup/paths.h"
 
 namespace orb::partners::test {
 namespace {
@@ -152,6 +153,17 @@ TEST_F(SuppliersTest, OldRecordsGetCountryAndTypeAndCustomsOfficesAreFound) {
   uint16_t length = 400;
   EXPECT_FALSE(
       ConvertSupplierRecord(reinterpret_cast<const uint8_t*>(deleted.data()), reinterpret_cast<uint8_t*>(&out), length));
+}
+
+TEST_F(SuppliersTest, TheWorkFileOfMarkedSuppliersIsCreatedAndDropped) {
+  CreateSupplierWorkFile();
+  ASSERT_NE(SupplierWorkFile(), nullptr);
+  const std::string name = SupplierWorkFile()->Name;
+  EXPECT_THAT(name, ::testing::EndsWith("_DOD00"));
+  EXPECT_TRUE(shell::test::Exists(shell::NativePath(name + ".DAT")));
+  DropSupplierWorkFile();
+  EXPECT_EQ(SupplierWorkFile(), nullptr);
+  EXPECT_FALSE(shell::test::Exists(shell::NativePath(name + ".DAT")));
 }
 
 }  // namespace
