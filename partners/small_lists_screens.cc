@@ -50,6 +50,8 @@ struct TTwoColumnList {
   std::function<void(const uint8_t* record, std::string& code, std::string& name)> load;
   // Puts the form's texts into the current record and normalises it.
   std::function<void(const std::string& code, const std::string& name)> store;
+  // The code a check looks up (and a new record takes); empty: as store.
+  std::function<void(std::string_view code)> storeLookupCode;
   std::function<std::string(const uint8_t* record, int order)> row;
   std::function<std::string(int order)> heading;
   void (*newRecord)();
@@ -231,6 +233,12 @@ const TTwoColumnList& PostalCodes() {
       r.Obec = Cut(name, 30);
       NormalizePostalCodeRecord(r);
     };
+    // A code checked in a partner's card is zero-padded on the left.
+    w.storeLookupCode = [](std::string_view code) {
+      TPostalCodeRecord& r = PostalCodeList().Record;
+      r.Psc = Cut(ui::TrimText(code), 5);
+      NormalizePostalCodeRecord(r);
+    };
     w.row = [](const uint8_t* p, int order) {
       return PostalCodeListRow(*reinterpret_cast<const TPostalCodeRecord*>(p), order == 2 ? 2 : 1);
     };
@@ -298,8 +306,8 @@ bool PickCode(const TTwoColumnList& l, void (*open)(), void (*close)(), bool (*i
       l.file(), l.record(),
       [&l](std::string_view value, uint8_t* record) {
         l.newRecord();
-        std::string name;
-        l.store(std::string(value), name);
+        if (l.storeLookupCode) l.storeLookupCode(value);
+        else l.store(std::string(value), std::string());
         if (record != l.record()) std::memcpy(record, l.record(), l.file()->RecordLength);
       },
       [&l](std::string& text, const uint8_t* record) {

@@ -94,13 +94,41 @@ TEST_F(SmallListsTest, NamesOfMissingCodesAreBlanks) {
   EXPECT_EQ(GetPlantName("4"), std::string(30, ' '));
 }
 
-TEST_F(SmallListsTest, PostalCodeCheckPassesAnythingWhenNotRequired) {
+TEST_F(SmallListsTest, PostalCodeCheckFindsTheTownOrPassesAnythingWhenNotRequired) {
   shell::InstallationRecord().PovinyPSC = 0;
   ui::TEntryField f = codelists::test::Typed("12345");
   uint8_t code = 0;
   std::string message;
   EXPECT_TRUE(PickPostalCode(f, code, message));
   EXPECT_FALSE(IsPostalCodeFileOpen());
+  // Required: a typed code of four digits finds the list's "01234" and
+  // leaves its record in the buffer for the card that copies the town.
+  OpenPostalCodeFile();
+  TPostalCodeRecord p{};
+  p.Psc = "1234";
+  p.Obec = "Praha";
+  NormalizePostalCodeRecord(p);
+  AddTo(PostalCodeList().File, p);
+  ClosePostalCodeFile();
+  shell::InstallationRecord().PovinyPSC = 1;
+  ui::TEntryField typed = codelists::test::Typed("1234");
+  EXPECT_TRUE(PickPostalCode(typed, code, message)) << message;
+  EXPECT_EQ(PostalCodeList().Record.Obec.str(), Pad("Praha", 30));
+}
+
+TEST_F(SmallListsTest, WorkerCheckOpensAndClosesTheList) {
+  OpenWorkerFile();
+  TWorkerRecord w{};
+  w.Cislo = "31";
+  w.Nazev = "Malá, Eva"_kam;
+  NormalizeWorkerRecord(w);
+  AddTo(WorkerList().File, w);
+  CloseWorkerFile();
+  ui::TEntryField typed = codelists::test::Typed("31");
+  uint8_t code = 0;
+  std::string message;
+  EXPECT_TRUE(PickWorker(typed, code, message)) << message;
+  EXPECT_FALSE(IsWorkerFileOpen());
 }
 
 TEST_F(SmallListsTest, DbfFilesAreReadByDbfreadAndComeBack) {
