@@ -324,10 +324,10 @@ const TTwoFieldDbf kWorkerDbf{"PRACOVNI.DBF", "pracovníka"_kam, "999999", "CISP
 const TTwoFieldDbf kPostalCodeDbf{"PSC.DBF", "PSČ"_kam, "00000", "CISPSC", 5, "NAZPSC", 30};
 const TTwoFieldDbf kPlantDbf{"ZAVOD.DBF", "závodu"_kam, "99", "CISZAVOD", 2, "NAZZAVOD", 30};
 
-// Export and import of a list whose record has a code and a name (TStr
-// fields Code and Name of the record type, reached through the accessors).
-template <class R, class Code, class Name, class Normalise>
-void ExportTwoFields(recfile::TRecordFile* file, const TTwoFieldDbf& d, Code code, Name name, Normalise) {
+// Export and import of a list whose record has a code and a name, reached
+// through the two accessors.
+template <class R, class Code, class Name>
+void ExportTwoFields(recfile::TRecordFile* file, const TTwoFieldDbf& d, Code code, Name name) {
   exchange::ExportToDbf(
       file, 1, d.file, d.keyCaption, d.keyPicture,
       [&d](exchange::TDbfFile& dbf) {
@@ -357,7 +357,7 @@ void ImportTwoFields(recfile::TRecordFile* file, const TTwoFieldDbf& d, Code cod
 void ExportWorkerDbf(recfile::TRecordFile* file) {
   ExportTwoFields<TWorkerRecord>(
       file, kWorkerDbf, [](TWorkerRecord& r) -> TStr<6>& { return r.Cislo; },
-      [](TWorkerRecord& r) -> TStr<20>& { return r.Nazev; }, NormalizeWorkerRecord);
+      [](TWorkerRecord& r) -> TStr<20>& { return r.Nazev; });
 }
 void ImportWorkerDbf(recfile::TRecordFile* file) {
   ImportTwoFields<TWorkerRecord>(
@@ -367,7 +367,7 @@ void ImportWorkerDbf(recfile::TRecordFile* file) {
 void ExportPostalCodeDbf(recfile::TRecordFile* file) {
   ExportTwoFields<TPostalCodeRecord>(
       file, kPostalCodeDbf, [](TPostalCodeRecord& r) -> TStr<5>& { return r.Psc; },
-      [](TPostalCodeRecord& r) -> TStr<30>& { return r.Obec; }, NormalizePostalCodeRecord);
+      [](TPostalCodeRecord& r) -> TStr<30>& { return r.Obec; });
 }
 void ImportPostalCodeDbf(recfile::TRecordFile* file) {
   ImportTwoFields<TPostalCodeRecord>(
@@ -377,7 +377,7 @@ void ImportPostalCodeDbf(recfile::TRecordFile* file) {
 void ExportPlantDbf(recfile::TRecordFile* file) {
   ExportTwoFields<TPlantRecord>(
       file, kPlantDbf, [](TPlantRecord& r) -> TStr<2>& { return r.Cislo; },
-      [](TPlantRecord& r) -> TStr<30>& { return r.Nazev; }, NormalizePlantRecord);
+      [](TPlantRecord& r) -> TStr<30>& { return r.Nazev; });
 }
 void ImportPlantDbf(recfile::TRecordFile* file) {
   ImportTwoFields<TPlantRecord>(
