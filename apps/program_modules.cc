@@ -8,6 +8,7 @@
 #include "codelists/currencies_init.h"
 #include "exchange/user_dbf.h"
 #include "ledger/ledger_module.h"
+#include "partners/partners_init.h"
 #include "print/report_gen.h"
 #include "print/form_chooser.h"
 #include "print/variables_init.h"
@@ -89,6 +90,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterDimensionListsModule();
   codelists::RegisterCurrencyModule();
   ledger::RegisterLedgerModule();
+  partners::RegisterPartnersModule();
 }
 
 }  // namespace orb::apps

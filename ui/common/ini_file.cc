@@ -331,6 +331,39 @@ void DeleteIniKey(TIniFile& ini, std::string_view section, std::string_view key)
   if (TIniLine* l = FindKeyInSection(ini.lines, key)) l->deleted = 1;
 }
 
+std::string IniImageText(const TIniFile& ini) {
+  std::string out;
+  if (!ini.commentLine.empty()) out += ";" + ini.commentLine + "\r\n";
+  for (TIniLine* l = ini.lines.first; l; l = l->next) {
+    if (l->deleted) continue;
+    std::string_view t = TrimView(l->Text());
+    if (!t.empty() && t.front() == '[' && l != ini.lines.first) out += "\r\n";
+    if (!t.empty()) {
+      out += l->verbatim ? l->Text() : t;
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
+void SaveIniFileWhenChanged(TIniFile& ini) {
+  if (ini.Loaded() && !ini.unreadable && !ini.newFile) {
+    pf::TFileHandle h = pf::InvalidFileHandle;
+    if (pf::OpenFile(ini.fileName, /*readOnly=*/true, /*shared=*/true, h) == pf::deNone) {
+      std::string data;
+      const pf::TDosError e = ReadWholeFile(h, data);
+      pf::CloseFile(h);
+      if (e == pf::deNone && data == IniImageText(ini)) {
+        FreeIniLines(ini.lines);
+        ini.signature = 0;
+        ini.state = 0;
+        return;
+      }
+    }
+  }
+  SaveIniFile(ini);
+}
+
 void SaveIniFile(TIniFile& ini) {
   if (!ini.Loaded()) return;
   auto release = [&] {
@@ -343,17 +376,7 @@ void SaveIniFile(TIniFile& ini) {
     return;
   }
 
-  std::string out;
-  if (!ini.commentLine.empty()) out += ";" + ini.commentLine + "\r\n";
-  for (TIniLine* l = ini.lines.first; l; l = l->next) {
-    if (l->deleted) continue;
-    std::string_view t = TrimView(l->Text());
-    if (!t.empty() && t.front() == '[' && l != ini.lines.first) out += "\r\n";
-    if (!t.empty()) {
-      out += l->verbatim ? l->Text() : t;
-      out += "\r\n";
-    }
-  }
+  const std::string out = IniImageText(ini);
   // The new text goes into a new file that then takes the old one's place:
   // a failed write leaves the old settings whole.
   pf::TDosError e = pf::ReplaceFileContents(ini.fileName, out);

@@ -123,6 +123,13 @@ void DeleteIniKey(TIniFile& ini, std::string_view section, std::string_view key)
 // image that is not loaded or whose file was unreadable.
 void SaveIniFile(TIniFile& ini);
 
+// The text SaveIniFile writes for the image.
+std::string IniImageText(const TIniFile& ini);
+// SaveIniFile, except that a file whose bytes already equal the image is
+// not written at all (its time stays); the lines are released either way.
+// For settings files rewritten at every open in a shared folder.
+void SaveIniFileWhenChanged(TIniFile& ini);
+
 // Inserts a line after the insertion point and makes it the insertion point
 // (a line of an empty list becomes its first and last; with no insertion
 // point the line goes to the end). False when memory is short: nothing is

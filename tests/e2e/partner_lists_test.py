@@ -1,0 +1,107 @@
+"""End-to-end test of the partner lists in tmux: command 417 (Číselníky,
+Fakturační, 7. Země) on an empty list asks whether to fill the EU member
+states with "Ne" preselected (Enter leaves the list empty and the question
+comes again), and "Ano" fills the list, which then shows the member states;
+command 413 (3. PSČ) takes a postal code in its card and lists it with the
+blank after its third digit.
+
+    python3 partner_lists_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orb_stations import start_program  # noqa: E402
+
+PROGRAM = None
+DEMO = None
+IMPORT = "Chcete importovat data ?"
+NEW = "Chcete pořizovat nové záznamy?"
+FILL = "Program provede automatické doplnění nebo opravu"
+
+
+class PartnerLists(unittest.TestCase):
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix="orb_e2e_co_")
+        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    def open_countries(self, t):
+        t.send_keys("7")
+        t.wait_for("Pokračovat v akci?")
+
+    def test_the_eu_fill_is_offered_until_it_is_accepted(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            t.send_keys("Right")
+            t.wait_for("1. Daň z přidané hodnoty")
+            t.send_keys("Right")
+            t.wait_for("1. Fakturační")
+            t.send_keys("1")
+            t.wait_for("7. Země")
+            self.open_countries(t)
+            lines = t.wait_for(FILL)
+            self.assertTrue(any("► Ne ◄" in l for l in lines), t.framed(lines))
+            t.send_keys("Enter")  # "Ne": the list stays empty
+            lines = t.wait_for(" Země ")
+            self.assertFalse(any("Německo" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_for("7. Země")
+            self.open_countries(t)
+            t.send_keys("Left")
+            t.send_keys("Enter")  # "Ano"
+            lines = t.wait_until(lambda ls: any("DE  Německo" in l for l in ls), "the member states")
+            self.assertTrue(any("AT  Rakousko" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("KD  NÁZEV ZEMĚ" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_for("7. Země")
+            t.send_keys("7")  # filled: no question any more
+            t.wait_until(lambda ls: any("DE  Německo" in l for l in ls), "the list again")
+            t.send_keys("Escape")
+            t.wait_for("7. Země")
+        finally:
+            t.close()
+        self.assertIn("CIS_ZEME.DAT", set(os.listdir(self.unit)))
+
+    def test_a_postal_code_added_in_its_card_is_listed_with_its_blank(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            t.send_keys("Right")
+            t.wait_for("1. Daň z přidané hodnoty")
+            t.send_keys("Right")
+            t.wait_for("1. Fakturační")
+            t.send_keys("1")
+            t.wait_for("3. PSČ")
+            t.send_keys("3")
+            lines = t.wait_until(lambda ls: any(IMPORT in l or NEW in l for l in ls), "the empty list's question")
+            if any(IMPORT in l for l in lines):
+                t.send_keys("n")
+                t.wait_for(NEW)
+            t.send_keys("a")
+            t.wait_for("PSČ :")
+            t.send_text("60200")
+            t.send_text("Brno")
+            t.send_keys("Enter")
+            t.send_keys("F2")
+            lines = t.wait_until(lambda ls: any("602 00 Brno" in l for l in ls), "the new postal code")
+            self.assertTrue(any("PSČ    OBEC" in l for l in lines), t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_for("F4-Oprava")
+            t.send_keys("Escape")
+            t.wait_for("3. PSČ")
+        finally:
+            t.close()
+        self.assertIn("PSC.DAT", set(os.listdir(self.unit)))
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
+    del sys.argv[1:3]
+    unittest.main()
