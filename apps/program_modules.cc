@@ -8,6 +8,7 @@
 #include "codelists/currencies_init.h"
 #include "exchange/user_dbf.h"
 #include "print/report_gen.h"
+#include "receivables/receivables_init.h"
 #include "print/form_chooser.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
@@ -87,6 +88,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterKindTreeModule();
   codelists::RegisterDimensionListsModule();
   codelists::RegisterCurrencyModule();
+  receivables::RegisterReceivablesModule();
 }
 
 }  // namespace orb::apps
