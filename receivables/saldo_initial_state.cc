@@ -203,7 +203,7 @@ void ReportMissingSaldoInitialState() {
 bool RestoreSaldoFromInitialState() {
   TSaldoFilesState& s = SaldoFiles();
   if (s.File != nullptr) {
-    RestoreRefused("Soubor salda je otevřen");
+    RestoreRefused("Soubor salda je otevřen"_kam);
     return false;
   }
   if (!SaldoInitialStateExists()) return false;
