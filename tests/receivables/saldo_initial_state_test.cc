@@ -89,6 +89,48 @@ TEST_F(SaldoInitialStateTest, NextPeriodGetsItsInitialStateAndItsCorrections) {
   EXPECT_DOUBLE_EQ(Dal(initial[0]), 0);
 }
 
+TEST_F(SaldoInitialStateTest, FailedCopyAtTheClosingIsReportedAndLeavesNoInitialState) {
+  WriteSaldoFile(PeriodSaldo(), {Entry("311", "1", "1", 'O', 1000, 0)});
+  std::string copy;
+  {
+    TCurrentPeriodScope next("04-24");
+    shell::EnsurePeriodDataFolder();
+    copy = InitialState();
+  }
+  // The data file cannot be written: its name is taken by a folder.
+  std::filesystem::create_directory(platform::NativeFileName(copy + ".DAT"));
+  EXPECT_FALSE(CreateNextSaldoInitialState());
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("Selhalo kopírování"), std::string::npos);
+  platform::TDosError err;
+  EXPECT_FALSE(platform::FileExists(copy + ".IX", err));
+  EXPECT_EQ(CurrentPeriod(), "03-24");
+}
+
+TEST_F(SaldoInitialStateTest, ResetOfCorrectionsBuildsThePeriodAgainFromThePreviousOne) {
+  InitSaldoChecksUnit();
+  WriteSaldoFile(PeriodSaldo(), {Entry("311", "1", "1", 'O', 1000, 0)});
+  TCurrentPeriodScope current("04-24");
+  shell::EnsurePeriodDataFolder();
+  WriteCorrectionFile({Link("311", "1", "1", "O", 0, 400)});
+  WriteSaldoFile(PeriodSaldo(), {Entry("311", "1", "1", 'O', 1000, 400)});
+
+  ScriptAnswers({false});
+  ResetSaldoMonthlyCorrections();
+  EXPECT_DOUBLE_EQ(Dal(ReadSaldoFile(PeriodSaldo()).at(0)), 400);
+
+  ScriptAnswers({true});
+  ResetSaldoMonthlyCorrections();
+  EXPECT_EQ(CurrentPeriod(), "04-24");
+  platform::TDosError err;
+  EXPECT_FALSE(platform::FileExists(ledger::LinkFilePath(ledger::lfSaldoCorrections) + ".DAT", err));
+  const auto rebuilt = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(rebuilt.size(), 1u);
+  EXPECT_DOUBLE_EQ(Dal(rebuilt[0]), 0);
+  EXPECT_EQ(rebuilt[0].Prenos, 1);
+  EXPECT_EQ(ReadSaldoFile(InitialState()).size(), 1u);
+}
+
 TEST_F(SaldoInitialStateTest, RestoreReplacesThePeriodSaldokonto) {
   WriteSaldoFile(InitialState(), {Entry("311", "1", "1", 'X', 10, 0)});
   WriteSaldoFile(PeriodSaldo(), {Entry("311", "2", "1", 'O', 20, 0), Entry("311", "3", "1", 'O', 30, 0)});

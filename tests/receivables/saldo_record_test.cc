@@ -157,8 +157,9 @@ TEST_F(SaldoKeysTest, FileOfTheOlderLayoutIsConvertedAtOpen) {
   recfile::CloseRecordFile(f);
   recfile::DisposeRecordFile(f);
 
-  ScriptAnswers({true, true, true});
+  ScriptAnswers({true});  // the conversion is confirmed
   const std::vector<TSaldoRecord> read = ReadSaldoFile(PeriodSaldo());
+  EXPECT_EQ(PendingAnswers(), 0u);
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0].FAKT.view(), "       808");
   EXPECT_DOUBLE_EQ(Md(read[0]), 250);
