@@ -211,10 +211,8 @@ bool RestoreSaldoFromInitialState() {
   if (!OpenSaldoFileIn(s.File, copy, false)) return false;
   CloseSaldoFileIn(s.File, false);
 
-  s.SharedOpen = false;
-  const bool exclusive = HeldByNobody(period + ".DAT") && HeldByNobody(period + ".IX");
-  s.SharedOpen = true;
-  if (!exclusive) {
+  // The test open of the period files is exclusive and does not wait.
+  if (!HeldByNobody(period + ".DAT") || !HeldByNobody(period + ".IX")) {
     RestoreRefused("Soubor saldokonta je otevřen jinou stanicí"_kam);
     return false;
   }
