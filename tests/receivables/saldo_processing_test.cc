@@ -3,6 +3,7 @@
 // group's records (with the counter while merging), zero groups, the
 // one-entry-per-record mode, foreign amounts, and the repeatability of the
 // whole step.
+#include "platform/keys.h"
 #include "receivables/saldo_initial_state.h"
 #include "saldo_fixture.h"
 
@@ -103,6 +104,36 @@ TEST_F(SaldoProcessingTest, RunTwiceGivesTheSameFiles) {
   EXPECT_EQ(stored[2].TYP, 'B');
   EXPECT_DOUBLE_EQ(Dal(stored[2]), 1000);
   EXPECT_EQ(stored[2].Prenos, 0);
+}
+
+TEST_F(SaldoProcessingTest, EscStopsTheProcessingWithoutTheLastPendingEntry) {
+  ledger::SetCurrentMonthType(kSaldoMonthType);
+  WriteLinkFile({Link("311", "1", "1", "O", 10, 0), Link("311", "2", "1", "O", 20, 0), Link("311", "3", "1", "O", 30, 0)});
+  ASSERT_TRUE(OpenSaldo());
+  WarningQuestionHook.Set([](std::string_view) { return true; });
+  // Esc comes with the first engine call under the progress window, and
+  // time passes so that the first progress update sees it.
+  bool pressed = false;
+  recfile::RetryAfterLockFailureHook.Set([&](recfile::TRecordFile*) {
+    if (!pressed && ui::IsProgressWindowOnTop()) {
+      pressed = true;
+      screen.console.Key(platform::kKeyEsc);
+      screen.console.clock().Advance(200);
+    }
+    return false;
+  });
+  FillMonthlyTurnovers();
+  recfile::RetryAfterLockFailureHook.Reset();
+  CloseSaldo();
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(MonthlyProcessing().Stopped);
+  EXPECT_TRUE(ReadSaldoFile(PeriodSaldo()).empty());
+
+  // A stopped processing adds nothing more.
+  ASSERT_TRUE(OpenSaldo());
+  AddLinkRecordsToSaldo();
+  CloseSaldo();
+  EXPECT_TRUE(ReadSaldoFile(PeriodSaldo()).empty());
 }
 
 TEST_F(SaldoProcessingTest, StoppedOrWithoutInitialStateTheStepDoesNotRun) {
