@@ -10,6 +10,7 @@
 #include "ledger/ledger_module.h"
 #include "partners/partners_init.h"
 #include "print/report_gen.h"
+#include "receivables/receivables_init.h"
 #include "print/form_chooser.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
@@ -91,6 +92,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterCurrencyModule();
   ledger::RegisterLedgerModule();
   partners::RegisterPartnersModule();
+  receivables::RegisterReceivablesModule();
 }
 
 }  // namespace orb::apps

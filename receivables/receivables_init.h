@@ -1,0 +1,13 @@
+// The start-up of the receivables module: the program-wide hooks through
+// which lower units reach the saldokonto services.
+#pragma once
+
+namespace orb::receivables {
+
+// Stores ApplySaldoCorrectionsFile in the saldokonto-corrections hook.
+void InitSaldoChecksUnit();
+// Registers InitSaldoChecksUnit with the program's start-up (the modules
+// stage).
+void RegisterReceivablesModule();
+
+}  // namespace orb::receivables

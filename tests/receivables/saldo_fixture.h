@@ -1,0 +1,158 @@
+// Set-up of the saldokonto tests: the linking-file set-up (a working folder
+// of its own, the record engine, period 03-24) with a headless screen for
+// the progress windows and the account sets of a small chart: saldokonto
+// 311, 315, 321, 324 and 391 (set 13), 324 without totals (14), 321
+// suppliers (23), 311 customers (24), 391 allowances (30), 315 in a foreign
+// currency (32). Helpers write saldokonto files, the period's linking file
+// and the correction file directly and read them back.
+#pragma once
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/period_processing_hooks.h"
+#include "ledger/link_fixture.h"
+#include "receivables/saldo_files.h"
+#include "receivables/saldo_processing.h"
+#include "receivables/saldo_record.h"
+#include "platform/file.h"
+#include "ui/common/dates.h"
+#include "ui/common/number_text.h"
+#include "ui/entry/progress.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/kit_snapshot.h"
+#include "ui/kit/kit_window.h"
+
+namespace orb::receivables::test {
+
+using ledger::TLinkRecord;
+using ledger::test::Set;
+
+// A saldokonto entry of the period 03-24 (not normalised).
+inline TSaldoRecord Entry(std::string_view account, std::string_view invoice, std::string_view document, char type,
+                          double md, double dal, int32_t date = 150000) {
+  TSaldoRecord r;
+  ClearSaldoRecord(r);
+  r.SuAu.Assign(account);
+  r.OBDOBI.Assign("03-24");
+  r.FAKT.Assign(invoice);
+  r.DOKLAD.Assign(document);
+  r.TYP = type;
+  r.MD = md;
+  r.DAL = dal;
+  r.DATUM = date;
+  return r;
+}
+
+// A linking record of the period 03-24 from the source of `type`.
+inline TLinkRecord Link(std::string_view account, std::string_view invoice, std::string_view document,
+                        std::string_view type, double md, double dal) {
+  TLinkRecord r;
+  ledger::ClearLinkRecord(r);
+  Set(r.SUAU_R, account);
+  Set(r.SUAU_S, "395999");
+  Set(r.TYP, type);
+  Set(r.DOKLAD, document);
+  Set(r.FAKTURA, invoice);
+  Set(r.TEXT, "platba");
+  r.MD = md;
+  r.DAL = dal;
+  r.DATUM = 150000;
+  r.DENSPLAT = uint16_t(ui::DayNumberToShortDate(150010));
+  r.DATUM_VYST = 150000;
+  r.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+  return r;
+}
+
+class TSaldoTest : public ledger::test::TLinkTest {
+ protected:
+  void SetUp() override {
+    TLinkTest::SetUp();
+    ui::ResetWindows();
+    ui::ResetProgressState();
+    ui::InitColorSchemes();
+    ResetSaldoFiles();
+    ResetSaldoMerge();
+    ResetPeriodProcessingHooks();
+    const char* sets[][2] = {{"13", "311???,315???,321???,324???,391???"}, {"14", "324???"}, {"23", "321???"},
+                             {"24", "311???"}, {"30", "391???"}, {"32", "315???"}};
+    ui::StringCacheState.loading = true;
+    for (auto& s : sets) ui::StoreCachedString(std::stoi(s[0]), s[1]);
+    ui::StringCacheState.loading = false;
+  }
+  void TearDown() override {
+    if (IsSaldoOpen()) CloseSaldo();
+    ledger::CloseLinkFile(ledger::LinkFiles().File);
+    ResetSaldoFiles();
+    ResetSaldoMerge();
+    ResetPeriodProcessingHooks();
+    ui::ResetWindows();
+    ui::ResetProgressState();
+    TLinkTest::TearDown();
+  }
+
+  // A saldokonto file made anew with the entries (normalised).
+  static void WriteSaldoFile(const std::string& name, std::vector<TSaldoRecord> entries) {
+    recfile::PRecordFile f = nullptr;
+    SetupSaldoFile(f, name);
+    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(f)) << name;
+    for (TSaldoRecord& e : entries) {
+      NormalizeSaldoRecord(e);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(f, SaldoBytes(e)));
+    }
+    recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+  }
+  // The live entries of a saldokonto file in key 1 order.
+  static std::vector<TSaldoRecord> ReadSaldoFile(const std::string& name) {
+    std::vector<TSaldoRecord> out;
+    recfile::PRecordFile f = nullptr;
+    EXPECT_TRUE(OpenSaldoFileIn(f, name, false)) << name;
+    if (f == nullptr) return out;
+    std::string key;
+    int32_t n = 0;
+    if (recfile::ClearKeyPosition(f, 1))
+      while (recfile::NextKeyEntry(f, key, n, 1)) {
+        TSaldoRecord r;
+        EXPECT_TRUE(recfile::ReadRecordAt(f, SaldoBytes(r), n));
+        out.push_back(r);
+      }
+    recfile::ResetEngineStatus();
+    CloseSaldoFileIn(f, false);
+    return out;
+  }
+  static std::string PeriodSaldo() { return shell::GetPeriodSaldoName(); }
+  static std::string InitialState() { return shell::GetPeriodSaldoCopyName(); }
+
+  // The period's linking file with the records, left open as the
+  // program-wide linking file (the monthly processing holds it so).
+  static void WriteLinkFile(std::vector<TLinkRecord> records) {
+    ledger::TLinkFilesState& links = ledger::LinkFiles();
+    ledger::CloseLinkFile(links.File);
+    ASSERT_TRUE(ledger::CreateAndOpenLinkFile(links.File, ledger::lfPeriod));
+    for (TLinkRecord& r : records) ASSERT_TRUE(ledger::AppendLinkRecord(links.File, r));
+  }
+  // The period's correction file with the records (closed again).
+  static void WriteCorrectionFile(std::vector<TLinkRecord> records) {
+    recfile::PRecordFile f = nullptr;
+    ASSERT_TRUE(ledger::CreateAndOpenLinkFile(f, ledger::lfSaldoCorrections));
+    for (TLinkRecord& r : records) ASSERT_TRUE(ledger::AppendLinkRecord(f, r));
+    ledger::CloseLinkFile(f);
+  }
+  static std::string FileBytes(const std::string& dosName) {
+    std::ifstream in(platform::NativeFileName(dosName), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  ui::testing::THeadlessScreen screen;
+};
+
+inline double Md(const TSaldoRecord& r) { return double(r.MD); }
+inline double Dal(const TSaldoRecord& r) { return double(r.DAL); }
+inline std::string Text(const TSaldoRecord& r) { return ui::TrimText(r.TEXT.view()); }
+inline std::string Account(const TSaldoRecord& r) { return r.SuAu.str(); }
+
+}  // namespace orb::receivables::test
