@@ -6,6 +6,7 @@
 #include "codelists/kind_tree.h"
 #include "codelists/cost_centres_module.h"
 #include "codelists/currencies_init.h"
+#include "codelists/stock_lists_module.h"
 #include "exchange/user_dbf.h"
 #include "print/report_gen.h"
 #include "print/form_chooser.h"
@@ -87,6 +88,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterKindTreeModule();
   codelists::RegisterDimensionListsModule();
   codelists::RegisterCurrencyModule();
+  codelists::RegisterStockListsModule();
 }
 
 }  // namespace orb::apps
