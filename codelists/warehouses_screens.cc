@@ -188,6 +188,8 @@ uint8_t EditWarehouseRecord(recfile::TRecordFile* file, bool separateWindow, boo
 }
 
 bool ValidateWarehouseCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  // An empty field that need not be filled is accepted as it is.
+  if ((field.options & ui::efoRequired) == 0 && ui::TrimText(field.text).empty()) return true;
   const bool storesOpen = IsWarehouseListOpen(), centresOpen = IsCostCentreListOpen();
   if (!storesOpen) OpenWarehouses();
   if (!centresOpen) OpenCostCentres();
