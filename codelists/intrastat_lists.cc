@@ -25,7 +25,6 @@
 #include "ui/entry/small_dialogs.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::codelists {
@@ -408,18 +407,18 @@ template <const TIntrastatKind& (*K)()>
 bool Validate(ui::TEntryField& field, uint8_t& code, std::string& message, void (*open)(), void (*close)()) {
   const bool wasOpen = IsOpen(K());
   if (!wasOpen) open();
-  TIntrastatListState& s = K().state();
-  const bool ok = ui::LookupCodeValue(
-      s.File, s.Record,
-      [](std::string_view text, uint8_t* record) {
-        ClearRecord(K(), K().numericCode ? "00" : "ZZZ");
-        if (record != K().state().Record) std::memcpy(record, K().state().Record, K().recordLength);
-        SetCode(K(), record, NormalCode(K(), text));
-      },
-      [](std::string& text, const uint8_t* record) { text = CodeOf(K(), record); },
-      [](recfile::TRecordFile* list, bool select) { return Browse<K>(list, select); },
-      [](recfile::TRecordFile* list, bool dialog, bool existing) { return Edit<K>(list, dialog, existing); }, field,
-      code, message);
+  TListLookup l;
+  l.file = K().state().File;
+  l.record = K().state().Record;
+  l.setKey = [](std::string_view text, uint8_t* record) {
+    ClearRecord(K(), K().numericCode ? "00" : "ZZZ");
+    if (record != K().state().Record) std::memcpy(record, K().state().Record, K().recordLength);
+    SetCode(K(), record, NormalCode(K(), text));
+  };
+  l.keyText = [](const uint8_t* record) { return CodeOf(K(), record); };
+  l.browse = Browse<K>;
+  l.edit = Edit<K>;
+  const bool ok = ValidateListCode(field, code, message, l);
   if (!wasOpen) close();
   return ok;
 }

@@ -10,7 +10,6 @@
 #include "ui/common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
-#include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 
@@ -113,10 +112,8 @@ bool MaterialGroupMatchesFilter(const uint8_t* record) {
 
 bool BrowseMaterialGroups(recfile::TRecordFile* file, bool selectMode) {
   TMaterialGroupListState& s = MaterialGroupList();
-  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
-  file->PrepareForm = LoadForm;
+  if (!StartListBrowse(file, LoadForm, s.MarkCount)) return true;
   gForm = TGroupForm{};
-  s.MarkCount = 0;
   TListBrowse b;
   b.form = OpenForm;
   b.left = 12, b.top = 3, b.right = 68, b.bottom = 18;
@@ -156,16 +153,14 @@ uint8_t EditMaterialGroupRecord(recfile::TRecordFile* file, bool separateWindow,
 }
 
 bool ValidateMaterialGroupCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if ((field.options & ui::efoRequired) == 0 && ui::TrimText(field.text).empty()) return true;
-  TMaterialGroupListState& s = MaterialGroupList();
-  return ui::LookupCodeValue(
-      s.File, Bytes(s.Record), SetLookupKey,
-      [](std::string& text, const uint8_t* record) { text = Rec(record).CisMaSku.str(); },
-      [](recfile::TRecordFile* list, bool select) { return BrowseMaterialGroups(list, select); },
-      [](recfile::TRecordFile* list, bool dialog, bool existing) {
-        return EditMaterialGroupRecord(list, dialog, existing);
-      },
-      field, code, message);
+  TListLookup l;
+  l.file = MaterialGroupList().File;
+  l.record = Bytes(MaterialGroupList().Record);
+  l.setKey = SetLookupKey;
+  l.keyText = [](const uint8_t* record) { return Rec(record).CisMaSku.str(); };
+  l.browse = BrowseMaterialGroups;
+  l.edit = EditMaterialGroupRecord;
+  return ValidateListCode(field, code, message, l);
 }
 
 void RunMaterialGroupListCommand() { BrowseMaterialGroups(MaterialGroupList().File, false); }

@@ -26,7 +26,6 @@
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
-#include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 
@@ -328,10 +327,8 @@ bool MovementKindMatchesFilter(const uint8_t* record) {
 
 bool BrowseMovementKinds(recfile::TRecordFile* file, bool selectMode) {
   TMovementKindListState& s = MovementKindList();
-  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
-  file->PrepareForm = LoadForm;
+  if (!StartListBrowse(file, LoadForm, s.MarkCount)) return true;
   gForm = TKindForm{};
-  s.MarkCount = 0;
   TListBrowse b;
   b.form = OpenForm;
   b.left = 16, b.top = 2, b.right = 62, b.bottom = 14;
@@ -374,16 +371,14 @@ uint8_t EditMovementKindRecord(recfile::TRecordFile* file, bool separateWindow, 
 }
 
 bool ValidateMovementKindCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if ((field.options & ui::efoRequired) == 0 && ui::TrimText(field.text).empty()) return true;
-  TMovementKindListState& s = MovementKindList();
-  return ui::LookupCodeValue(
-      s.File, Bytes(s.Record), SetLookupKey,
-      [](std::string& text, const uint8_t* record) { text = Rec(record).CisDrPoh.str(); },
-      [](recfile::TRecordFile* list, bool select) { return BrowseMovementKinds(list, select); },
-      [](recfile::TRecordFile* list, bool dialog, bool existing) {
-        return EditMovementKindRecord(list, dialog, existing);
-      },
-      field, code, message);
+  TListLookup l;
+  l.file = MovementKindList().File;
+  l.record = Bytes(MovementKindList().Record);
+  l.setKey = SetLookupKey;
+  l.keyText = [](const uint8_t* record) { return Rec(record).CisDrPoh.str(); };
+  l.browse = BrowseMovementKinds;
+  l.edit = EditMovementKindRecord;
+  return ValidateListCode(field, code, message, l);
 }
 
 void RunMovementKindListCommand() { BrowseMovementKinds(MovementKindList().File, false); }

@@ -68,4 +68,18 @@ bool RecordImageHasSearchText(const uint8_t* record, size_t length) {
   return TextsHaveSearchText({std::string_view(reinterpret_cast<const char*>(record), length)});
 }
 
+bool StartListBrowse(recfile::TRecordFile* file, recfile::TPrepareFormProc load, int32_t& markCount) {
+  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return false;
+  file->PrepareForm = load;
+  markCount = 0;
+  return true;
+}
+
+bool ValidateListCode(ui::TEntryField& field, uint8_t& code, std::string& message, const TListLookup& l) {
+  if ((field.options & ui::efoRequired) == 0 && ui::TrimText(field.text).empty()) return true;
+  return ui::LookupCodeValue(
+      l.file, l.record, l.setKey, [&l](std::string& text, const uint8_t* record) { text = l.keyText(record); },
+      l.browse, l.edit, field, code, message);
+}
+
 }  // namespace orb::codelists

@@ -12,6 +12,7 @@
 
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/lists/code_lookup.h"
 
 namespace orb::codelists {
 
@@ -45,5 +46,23 @@ void PrintListHeader(std::string_view title, int width, std::string_view heading
 bool RecordImageHasSearchText(const uint8_t* record, size_t length);
 // The same over several texts of the record.
 bool TextsHaveSearchText(const std::vector<std::string_view>& texts);
+
+// The start of a list's browse: false when the list is not open; else the
+// form's load procedure set and the marks counted from 0.
+bool StartListBrowse(recfile::TRecordFile* file, recfile::TPrepareFormProc load, int32_t& markCount);
+
+// The check of a code field against a list: an empty field that need not
+// be filled passes as it is; otherwise the common lookup over index 1 with
+// the list's key preparation, its number as the key text, its browse as
+// the picker and its edit for a new record.
+struct TListLookup {
+  recfile::TRecordFile* file = nullptr;
+  uint8_t* record = nullptr;
+  ui::TCodeToRecordProc setKey;
+  std::function<std::string(const uint8_t* record)> keyText;
+  ui::TCodePickProc browse;
+  ui::TCodeNewRecordProc edit;
+};
+bool ValidateListCode(ui::TEntryField& field, uint8_t& code, std::string& message, const TListLookup& lookup);
 
 }  // namespace orb::codelists

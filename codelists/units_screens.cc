@@ -13,7 +13,6 @@
 #include "ui/common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
-#include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 
@@ -103,10 +102,8 @@ bool UnitMatchesFilter(const uint8_t* record) { return RecordImageHasSearchText(
 
 bool BrowseUnitList(recfile::TRecordFile* file, bool selectMode) {
   TUnitListState& s = UnitList();
-  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
-  file->PrepareForm = LoadForm;
+  if (!StartListBrowse(file, LoadForm, s.MarkCount)) return true;
   gForm = TUnitForm{};
-  s.MarkCount = 0;
   TListBrowse b;
   b.form = OpenForm;
   b.left = 27, b.top = 2, b.right = 53, b.bottom = 18;
@@ -146,14 +143,14 @@ uint8_t EditUnitRecord(recfile::TRecordFile* file, bool separateWindow, bool exi
 }
 
 bool ValidateUnitCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if ((field.options & ui::efoRequired) == 0 && ui::TrimText(field.text).empty()) return true;
-  TUnitListState& s = UnitList();
-  return ui::LookupCodeValue(
-      s.File, Bytes(s.Record), SetLookupKey,
-      [](std::string& text, const uint8_t* record) { text = Rec(record).CisMerJed.str(); },
-      [](recfile::TRecordFile* list, bool select) { return BrowseUnitList(list, select); },
-      [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditUnitRecord(list, dialog, existing); },
-      field, code, message);
+  TListLookup l;
+  l.file = UnitList().File;
+  l.record = Bytes(UnitList().Record);
+  l.setKey = SetLookupKey;
+  l.keyText = [](const uint8_t* record) { return Rec(record).CisMerJed.str(); };
+  l.browse = BrowseUnitList;
+  l.edit = EditUnitRecord;
+  return ValidateListCode(field, code, message, l);
 }
 
 void RunUnitListCommand() { BrowseUnitList(UnitList().File, false); }

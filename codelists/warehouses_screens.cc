@@ -13,7 +13,6 @@
 #include "ui/common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
-#include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 
@@ -142,10 +141,8 @@ bool WarehouseMatchesFilter(const uint8_t* record) {
 
 bool BrowseWarehouses(recfile::TRecordFile* file, bool selectMode) {
   TWarehouseListState& s = WarehouseList();
-  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
-  file->PrepareForm = LoadForm;
+  if (!StartListBrowse(file, LoadForm, s.MarkCount)) return true;
   gForm = TWarehouseForm{};
-  s.MarkCount = 0;
   TListBrowse b;
   b.form = OpenForm;
   b.left = 10, b.top = 3, b.right = 70, b.bottom = 16;
@@ -188,18 +185,17 @@ uint8_t EditWarehouseRecord(recfile::TRecordFile* file, bool separateWindow, boo
 }
 
 bool ValidateWarehouseCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  // An empty field that need not be filled is accepted as it is.
-  if ((field.options & ui::efoRequired) == 0 && ui::TrimText(field.text).empty()) return true;
   const bool storesOpen = IsWarehouseListOpen(), centresOpen = IsCostCentreListOpen();
   if (!storesOpen) OpenWarehouses();
   if (!centresOpen) OpenCostCentres();
-  TWarehouseListState& s = WarehouseList();
-  bool ok = ui::LookupCodeValue(
-      s.File, Bytes(s.Record), SetLookupKey,
-      [](std::string& text, const uint8_t* record) { text = Rec(record).CisSklad.str(); },
-      [](recfile::TRecordFile* list, bool select) { return BrowseWarehouses(list, select); },
-      [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditWarehouseRecord(list, dialog, existing); },
-      field, code, message);
+  TListLookup l;
+  l.file = WarehouseList().File;
+  l.record = Bytes(WarehouseList().Record);
+  l.setKey = SetLookupKey;
+  l.keyText = [](const uint8_t* record) { return Rec(record).CisSklad.str(); };
+  l.browse = BrowseWarehouses;
+  l.edit = EditWarehouseRecord;
+  bool ok = ValidateListCode(field, code, message, l);
   if (ok && (field.flags & ui::effValueDiffers) != 0 && !CheckPermittedWarehouse(field.text, message)) {
     code = kWarehouseRefusedError;
     ok = false;
