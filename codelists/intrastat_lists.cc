@@ -327,8 +327,11 @@ void BuildForm(recfile::TRecordFile* table, int top, int bottom, const ui::TDial
   const TIntrastatKind& k = K();
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, k.left, top, k.right, bottom, k.formTitle, colours, 1);
   ui::SetDefaultRequired(false);
-  ui::AddStringField(*s, " Kód   : "_kam, 1, 2, k.codePicture, 1, 9, int(k.codeLength), 0, nullptr, gForm.code);
-  ui::AddStringField(*s, " Název : "_kam, 2, 2, std::string(k.nameLength, 'X'), 2, 9, int(k.nameLength), 0, nullptr,
+  // The fields follow their prompts; a name wider than the window scrolls
+  // in the width that is left.
+  const int nameWidth = std::min(int(k.nameLength), k.right - k.left - 1 - 9);
+  ui::AddStringField(*s, " Kód   : "_kam, 1, 1, k.codePicture, 1, 10, int(k.codeLength), 0, nullptr, gForm.code);
+  ui::AddStringField(*s, " Název : "_kam, 2, 1, std::string(k.nameLength, 'X'), 2, 10, nameWidth, 0, nullptr,
                      gForm.name);
   s->preEdit = [](ui::TEntryScreen& sc) {
     if (sc.current == nullptr) return;

@@ -193,5 +193,34 @@ TEST_F(IntrastatListsTest, TheFieldCheckOfAClosedListOpensItAndClosesItAgain) {
   EXPECT_TRUE(!recfile::IsRecordFileAllocated(IntrastatUnitList().File));
 }
 
+TEST_F(IntrastatListsTest, TheRegionsCommandBrowsesByNameAndTheOrderMenuSwitchesToCodes) {
+  using namespace platform;
+  for (auto [code, name] : {std::pair{"19", "Zlinsky"}, std::pair{"5", "Jihocesky"}}) {
+    TRegionRecord r{};
+    r.Kod = code;
+    r.Nazev = name;
+    NormalizeRegionRecord(r);
+    AddTo(RegionList().File, r);
+  }
+  CloseRegionList();
+  std::vector<std::string> screens;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  });
+  L(KeyF(7));
+  Keys().Key(kKeyUp).Key(kKeyEnter);  // "1. Kód kraje"
+  L(kKeyEsc);
+  RunRegionListCommand();
+  EXPECT_FALSE(IsRegionListOpen());
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_THAT(screens[0], HasSubstr(" Kraje "));
+  EXPECT_THAT(screens[0], HasSubstr(" POPIS                          KÓD"));
+  EXPECT_THAT(screens[0], HasSubstr(" Jihocesky                        5"));
+  EXPECT_THAT(screens[0], HasSubstr("Kód   :"));  // the form below the list
+  EXPECT_THAT(screens[1], HasSubstr(" KÓD POPIS"));
+  EXPECT_THAT(screens[1], HasSubstr(" 19  Zlinsky"));
+}
+
 }  // namespace
 }  // namespace orb::codelists::test

@@ -153,6 +153,37 @@ TEST_F(StockListScreensTest, AMovementKindTakesTheAccessOfItsTypeAndATakenNumber
   EXPECT_EQ(r.CisDrPohPr.str(), " 0");
 }
 
+TEST_F(StockListScreensTest, AllowingTheTargetWarehouseInTheAccessTableMakesATransferKindWithAllStores) {
+  using namespace platform;
+  OpenMovementKinds();
+  TMovementKindRecord first{};
+  first.CisDrPoh = "1";
+  first.NazDrPoh = "Prijem";
+  NormalizeMovementKindRecord(first);
+  AddTo(MovementKindList().File, first);
+  CloseMovementKinds();
+  L(KeyF(3));
+  Keys().Type("7");
+  Keys().Key(kKeyEnter);
+  Keys().Type("Prevod").Key(kKeyEnter);
+  Keys().Type("2");          // on to the access table's action field
+  Keys().Key(kKeyEnter);     // the table
+  for (int i = 0; i < 18; ++i) Keys().Key(kKeyEnter);  // to the target warehouse's box
+  Keys().Key(' ');
+  Keys().Key(KeyF(2));       // the table left, the flags kept
+  Keys().Key(KeyF(2));       // the kind saved
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc);
+  shell::CommandDispatcher(159);
+  OpenMovementKinds();
+  const std::vector<TMovementKindRecord> got = InKeyOrder<TMovementKindRecord>(MovementKindList().File, 1);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].CisDrPoh.str(), " 7");
+  EXPECT_EQ(MovementKindFlag(got[1], mkRNSklad), 1);
+  EXPECT_TRUE(IsTransferKind(got[1]));
+  EXPECT_EQ(got[1].Sklady.str(), Pad("0..99999", 35));
+}
+
 TEST_F(StockListScreensTest, TheProductionTypeCheckWarnsOfATransferKindAndOfAnotherType) {
   OpenMovementKinds();
   TMovementKindRecord receipt{};
