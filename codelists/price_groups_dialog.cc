@@ -141,6 +141,17 @@ bool RunCorrectionsDialog(TDialogRun& run) {
   const int dialogWidth = std::max<int>(int(width + 1) * t.CustomerCount + 21, 47);
   const int dialogHeight = std::max<int>(t.StockCount + 11, 12);
   auto setup = [&run, &t, width](ui::TEntryScreen& sc, void*, int&, int&) {
+    // The dialog's own buttons: the print and the two name dialogs.
+    ui::DialogState().DialogButtonHook = [&run, &t](ui::TEntryScreen&, uint8_t command, int&) {
+      if (command == 100) {
+        TakeValues(run);
+        PrintPriceGroupTable(t);
+      } else if (command == 101) {
+        EditGroupNames(t.CustomerNames, "Skupiny odběratelů"_kam, run.changed);
+      } else if (command == 102) {
+        EditGroupNames(t.StockNames, "Skupiny zásob"_kam, run.changed);
+      }
+    };
     int column = 2, row = 2;
     ui::AddCheckBoxField(sc, "Skupinové ceny"_kam, column, row, run.on);
     ui::AddStringField(sc, "Soubor :", 2, 25, std::string(12, 'X'), 2, 34, 12, 0, nullptr, run.fileName);
@@ -158,18 +169,7 @@ bool RunCorrectionsDialog(TDialogRun& run) {
         if (!run.on) ui::SetFieldProtection(sc, sc.last->number, true);
       }
   };
-  ui::DialogState().DialogButtonHook = [&run, &t](ui::TEntryScreen&, uint8_t command, int&) {
-    if (command == 100) {
-      TakeValues(run);
-      PrintPriceGroupTable(t);
-    } else if (command == 101) {
-      EditGroupNames(t.CustomerNames, "Skupiny odběratelů"_kam, run.changed);
-    } else if (command == 102) {
-      EditGroupNames(t.StockNames, "Skupiny zásob"_kam, run.changed);
-    }
-  };
   const bool done = ui::RunDialog(nullptr, setup, bar, dialogWidth, dialogHeight, "Skupinové korekce"_kam);
-  ui::DialogState().DialogButtonHook = nullptr;
   return done;
 }
 

@@ -14,6 +14,7 @@
 #include "codelists/units.h"
 #include "codelists/warehouses.h"
 #include "dimension_lists_fixture.h"
+#include "shell/install/global_settings.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/users.h"
@@ -273,6 +274,28 @@ TEST_F(StockListScreensTest, ThePriceGroupTablePrintsIntoCenKore) {
   ASSERT_GE(printed.size(), want.size());
   const std::vector<std::string> tail(printed.end() - long(want.size()), printed.end());
   EXPECT_EQ(tail, want);
+}
+
+TEST_F(StockListScreensTest, MoreStockGroupsSaveTheFileAndTheDialogComesBackWithTheirRows) {
+  using namespace platform;
+  std::vector<std::string> written;
+  shell::WriteGlobalRegisterValueHook.Set([&](std::string_view section, std::string_view key, std::string_view v) {
+    written.push_back(std::string(section) + "." + std::string(key) + "=" + std::string(v));
+  });
+  Write("CEN_SKUP.INI", "[CenoveSkupiny]\r\nVerze=1\r\n");
+  ui::DialogState().DialogStartField = 4;  // "Y-CS zásob"
+  Keys().Type("8").Key(KeyF(2));  // saved, and the dialog built again
+  Keys().Key(KeyF(2));            // the eight rows saved
+  EditPriceGroupCorrections();
+  ui::DialogState().DialogStartField = -1;
+  shell::WriteGlobalRegisterValueHook.Reset();
+  ui::TIniFile ini;
+  ui::LoadIniFile(ini, "CEN_SKUP.INI");
+  EXPECT_EQ(ui::ReadIniValue(ini, "CenoveSkupiny", "MaxCenSkZas", "?"), "8");
+  EXPECT_EQ(ui::ReadIniValue(ini, "CenSkOdb_4", "CenSkZas_8", "?"), "0.00");
+  EXPECT_EQ(ui::ReadIniValue(ini, "CenSkZas_Txt", "Txt8", "?"), "Skupina zásob"_kam);
+  EXPECT_THAT(written, ::testing::Contains("CenoveSkupiny.CenSkSoubor=CEN_SKUP.INI"));
+  EXPECT_THAT(written, ::testing::Contains("CenoveSkupiny.CenSkZapnuto=0"));
 }
 
 }  // namespace
