@@ -61,6 +61,17 @@ class StockListScreensTest : public TCodeListTest {
       if (l.find(text) != std::string::npos) return true;
     return false;
   }
+  // A list with a record: an empty one would first offer an import.
+  static void AddFirstMovementKind() {
+    OpenMovementKinds();
+    TMovementKindRecord first{};
+    first.CisDrPoh = "1";
+    first.NazDrPoh = "Prijem";
+    first.TypPohybu = 1;
+    NormalizeMovementKindRecord(first);
+    AddTo(MovementKindList().File, first);
+    CloseMovementKinds();
+  }
   std::vector<std::string> printed, opened, viewed, fieldErrors;
 };
 
@@ -115,14 +126,7 @@ TEST_F(StockListScreensTest, AUnitIsAddedFromTheMenuCommandCheckedAgainstIntrast
 
 TEST_F(StockListScreensTest, AMovementKindTakesTheAccessOfItsTypeAndATakenNumberIsRefused) {
   using namespace platform;
-  OpenMovementKinds();
-  TMovementKindRecord first{};
-  first.CisDrPoh = "1";
-  first.NazDrPoh = "Prijem";
-  first.TypPohybu = 1;
-  NormalizeMovementKindRecord(first);
-  AddTo(MovementKindList().File, first);
-  CloseMovementKinds();
+  AddFirstMovementKind();
   L(KeyF(3));
   Keys().Type("12");  // a full field moves on by itself
   Keys().Type("Vydej").Key(kKeyEnter);
@@ -156,13 +160,7 @@ TEST_F(StockListScreensTest, AMovementKindTakesTheAccessOfItsTypeAndATakenNumber
 
 TEST_F(StockListScreensTest, AllowingTheTargetWarehouseInTheAccessTableMakesATransferKindWithAllStores) {
   using namespace platform;
-  OpenMovementKinds();
-  TMovementKindRecord first{};
-  first.CisDrPoh = "1";
-  first.NazDrPoh = "Prijem";
-  NormalizeMovementKindRecord(first);
-  AddTo(MovementKindList().File, first);
-  CloseMovementKinds();
+  AddFirstMovementKind();
   L(KeyF(3));
   Keys().Type("7");
   Keys().Key(kKeyEnter);
