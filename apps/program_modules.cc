@@ -6,6 +6,7 @@
 #include "codelists/kind_tree.h"
 #include "codelists/cost_centres_module.h"
 #include "codelists/currencies_init.h"
+#include "codelists/stock_lists_module.h"
 #include "exchange/user_dbf.h"
 #include "ledger/ledger_module.h"
 #include "partners/partners_init.h"
@@ -93,6 +94,7 @@ void RegisterProgramModules(bool screen) {
   ledger::RegisterLedgerModule();
   partners::RegisterPartnersModule();
   receivables::RegisterReceivablesModule();
+  codelists::RegisterStockListsModule();
 }
 
 }  // namespace orb::apps

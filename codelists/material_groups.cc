@@ -75,6 +75,9 @@ void SetupMaterialGroupFile(recfile::PRecordFile& file) {
   c.describeKeys = DescribeMaterialGroupKeys;
   c.markCounter = OnMaterialGroupMarked;
   c.markCounterReset = OnMaterialGroupSelectionReset;
+  c.printHeader = PrintMaterialGroupListHeader;
+  c.printLine = PrintMaterialGroupListLine;
+  c.rowFilter = MaterialGroupMatchesFilter;
   c.convert = ConvertMaterialGroupRecord;
   c.dbfImport = ImportMaterialGroupDbf;
   c.dbfExport = ExportMaterialGroupDbf;

@@ -133,6 +133,9 @@ void SetupMovementKindFile(recfile::PRecordFile& file) {
   c.describeKeys = DescribeMovementKindKeys;
   c.markCounter = OnMovementKindMarked;
   c.markCounterReset = OnMovementKindSelectionReset;
+  c.printHeader = PrintMovementKindListHeader;
+  c.printLine = PrintMovementKindListLine;
+  c.rowFilter = MovementKindMatchesFilter;
   c.convert = ConvertMovementKindRecord;
   c.dbfImport = ImportMovementKindDbf;
   c.dbfExport = ExportMovementKindDbf;

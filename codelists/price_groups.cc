@@ -55,6 +55,7 @@ void LoadPriceGroups(std::string_view fileName, PPriceGroupTable& table) {
   t->CustomerCount = t->EditedCustomerCount = ClampCount(ui::ReadIniValue(ini, kSection, "MaxCenSkOdb", "4"));
   const bool convert = ui::TrimText(ui::ReadIniValue(ini, kSection, "Verze", "0")) == "0";
   if (convert) {
+    t->Description = std::string("Cenové skupiny"_kam);
     ui::WriteIniValue(ini, kSection, "Verze", "1");
     for (int c = 1; c <= 10; ++c)
       for (int k = 1; k <= 10; ++k) ui::DeleteIniKey(ini, "CenSkOdb_" + Num(c), "_Zapnuto_" + Num(k));

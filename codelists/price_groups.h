@@ -22,6 +22,7 @@ struct TPriceGroupTable {
   std::vector<std::string> CustomerNames, StockNames;
   std::string CorrectionPicture = std::string(kDefaultCorrectionPicture);
   std::string FileName;
+  std::string Description;  // the page header's second line; not stored
 };
 using PPriceGroupTable = std::unique_ptr<TPriceGroupTable>;
 
@@ -36,5 +37,14 @@ bool PriceGroupIndex(const PPriceGroupTable& table, int stockGroup, int customer
 bool GetPriceGroupCorrection(const PPriceGroupTable& table, int stockGroup, int customerGroup, double& correction);
 // A name that may stand for the file: a plain file name.
 bool IsPlainSettingsFileName(std::string_view name);
+
+// The print of the table into CEN_KORE.LST of the list folder, shown at
+// the end.
+void PrintPriceGroupTable(const TPriceGroupTable& table);
+// The dialog "Skupinové korekce" (the stock-item list's F12 procedure):
+// the switch, the file, the counts, the matrix and the group names; a
+// confirmed dialog saves the file and the settings, and is built again
+// when the file or the counts changed.
+void EditPriceGroupCorrections();
 
 }  // namespace orb::codelists

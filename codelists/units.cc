@@ -71,6 +71,9 @@ void SetupUnitFile(recfile::PRecordFile& file) {
   c.describeKeys = DescribeUnitKeys;
   c.markCounter = OnUnitMarked;
   c.markCounterReset = OnUnitSelectionReset;
+  c.printHeader = PrintUnitListHeader;
+  c.printLine = PrintUnitListLine;
+  c.rowFilter = UnitMatchesFilter;
   c.convert = ConvertUnitRecord;
   c.dbfImport = ImportUnitDbf;
   c.dbfExport = ExportUnitDbf;

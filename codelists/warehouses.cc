@@ -100,6 +100,9 @@ void SetupWarehouseFile(recfile::PRecordFile& file) {
   c.describeKeys = DescribeWarehouseKeys;
   c.markCounter = OnWarehouseMarked;
   c.markCounterReset = OnWarehouseSelectionReset;
+  c.printHeader = PrintWarehouseListHeader;
+  c.printLine = PrintWarehouseListLine;
+  c.rowFilter = WarehouseMatchesFilter;
   c.convert = ConvertWarehouseRecord;
   c.dbfImport = ImportWarehouseDbf;
   c.dbfExport = ExportWarehouseDbf;

@@ -10,6 +10,7 @@
 
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -77,6 +78,22 @@ void ClearImportedWarehouses();
 
 std::string FormatWarehouseListLine(const TWarehouseRecord& r, int order);
 std::string WarehouseListHeaderText(int order);
+
+// A new store: the next free number, cost centre "    0", update mode 0.
+void ClearWarehouseRecord();
+void PrintWarehouseListHeader();
+bool PrintWarehouseListLine(recfile::TRecordFile* file, const uint8_t* record);
+// The search text in the number, name, cost centre or storekeeper.
+bool WarehouseMatchesFilter(const uint8_t* record);
+bool BrowseWarehouses(recfile::TRecordFile* file, bool selectMode);
+uint8_t EditWarehouseRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
+// The check of a warehouse field of any entry screen: the store looked up
+// (the warehouses and the cost centres opened for the check when closed),
+// then, for a changed value, the user's permitted warehouses (field error
+// 11 when refused).
+bool ValidateWarehouseCode(ui::TEntryField& field, uint8_t& code, std::string& message);
+// Menu command 156 (the shared code lists and the warehouses are open).
+void RunWarehouseListCommand();
 
 // SK_SKLAD.DBF: CISSKLAD N5, NAZSKLAD C25, CISSTRED N5, SKLADNIK C25,
 // IMPORT_SKL L1, CENTRA_SKL L1.

@@ -371,6 +371,8 @@ const TCommandRoute kRoutes[] = {
     {833, "ShowFileList", "833", "", 18},
     {834, "BrowseCalendar", "", "", 2},
     {835, "ForeignLanguageDialog", "", "", 3},
+    {942, "BrowseRegionList", "", "", 5},
+    {943, "BrowseIntrastatUnits", "", "", 5},
 };
 
 // The steps that follow the entry of a command's route, in order.
