@@ -11,10 +11,10 @@
 #include "ledger/ledger_module.h"
 #include "partners/partners_init.h"
 #include "print/report_gen.h"
-#include "receivables/receivables_init.h"
 #include "print/form_chooser.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
+#include "receivables/receivables_init.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "shell/startup/command_line.h"
@@ -91,10 +91,10 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterKindTreeModule();
   codelists::RegisterDimensionListsModule();
   codelists::RegisterCurrencyModule();
+  codelists::RegisterStockListsModule();
   ledger::RegisterLedgerModule();
   partners::RegisterPartnersModule();
   receivables::RegisterReceivablesModule();
-  codelists::RegisterStockListsModule();
 }
 
 }  // namespace orb::apps
