@@ -49,8 +49,8 @@ struct TGroupFrame {
 };
 const TGroupFrame kFrames[] = {
     {5, 2, 24, 7, " Zaokrouhlení "_kam},
-    {27, 2, 48, 7, " Na "},
-    {49, 2, 66, 7, " Směrem "_kam},
+    {28, 2, 49, 7, " Na "},
+    {50, 2, 67, 7, " Směrem "_kam},
 };
 
 uint8_t& GroupValue(TRoundingDialogWork& w, int group) {
