@@ -1,10 +1,13 @@
 // The list "Nastavení DPH" with its entry form " DPH ".
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
+#include "platform/console.h"
 #include "invoices/rounding_dialog.h"
 #include "invoices/vat_settings.h"
 #include "recfile/key_encoders.h"
@@ -76,28 +79,35 @@ void StoreForm() {
   r.RoundingDirection = gForm.roundingDirection;
 }
 
+std::string RateColumn(double rate) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%2ld%%", std::lround(rate));
+  return b;
+}
+
 // Boxes, the column headings and the read-only copies of the two rates at
-// the left of each account group.
-void DrawFormDecorations(ui::TEntryScreen& s) {
+// the left of each account group (window-relative places of the form).
+void DrawFormDecorations(const ui::TEntryScreen& s) {
   const ui::TDialogColors& c = ui::ColorSets().DialogColors;
   const uint8_t attr = s.promptColor;
   auto box = [&](int left, int top, int right, int bottom, std::string_view title) {
     ui::DrawFrame(s.windowLeft + left, s.windowTop + top, s.windowLeft + right, s.windowTop + bottom,
                   ui::kSingleFrame, attr, attr, title);
   };
+  auto text = [&](int col, int row, std::string_view t, uint8_t a) {
+    platform::FastWrite(s.windowLeft + col, s.windowTop + row, t, a);
+  };
   box(24, 1, 55, 3, " Sazba ");
   box(1, 4, 23, 8, " Tuzemsko ");
   box(24, 4, 39, 8, " Dovoz ");
   box(40, 4, 55, 8, " Přiznat daň"_kam);
-  const std::string reduced = Pad(std::to_string(long(double(gForm.reduced))), 2) + "%";
-  const std::string basic = Pad(std::to_string(long(double(gForm.basic))), 2) + "%";
   for (int left : {2, 25, 41}) {
-    ui::WriteInWindow(left, 5, "Sazba", attr);
-    ui::WriteInWindow(left, 6, "S " + reduced, c[0]);
-    ui::WriteInWindow(left, 7, "Z " + basic, c[0]);
+    text(left, 5, "Sazba", attr);
+    text(left, 6, "S " + RateColumn(gForm.reduced), c[0]);
+    text(left, 7, "Z " + RateColumn(gForm.basic), c[0]);
   }
-  for (int col : {9, 32, 48}) ui::WriteInWindow(col - 1, 5, " Vstup", attr);
-  ui::WriteInWindow(16, 5, "Výstup"_kam, attr);
+  for (int col : {9, 32, 48}) text(col - 1, 5, " Vstup", attr);
+  text(16, 5, "Výstup"_kam, attr);
 }
 
 // An account is checked against the chart; "000000" and an empty field
@@ -165,8 +175,10 @@ void ClearVatSettingsRecord() {
 }
 
 void ReadVatSettingForList(int32_t number) {
-  codelists::ReadListRecordForForm(VatSettings().File, Bytes(VatSettings().Record), number,
-                                   [](ui::TEntryScreen&) { LoadForm(nullptr, Bytes(VatSettings().Record)); });
+  codelists::ReadListRecordForForm(VatSettings().File, Bytes(VatSettings().Record), number, [](ui::TEntryScreen& s) {
+    LoadForm(nullptr, Bytes(VatSettings().Record));
+    DrawFormDecorations(s);
+  });
 }
 
 void BuildVatSettingsSearchField(ui::TEntryScreen& screen, recfile::TRecordFile*, bool) {
@@ -194,7 +206,8 @@ bool BrowseVatSettings(recfile::TRecordFile* file, bool selectMode) {
   s.MarkCount = 0;
   codelists::TListBrowse b;
   b.form = OpenVatSettingsForm;
-  b.left = 1, b.top = 2, b.right = 79, b.bottom = 14;
+  // The list leaves rows 12 to 22 to the form in its lower position.
+  b.left = 1, b.top = 2, b.right = 79, b.bottom = 11;
   b.rowText = [](const uint8_t* r, int) { return VatSettingsListLine(Rec(r)); };
   b.heading = [](int) { return VatSettingsListHeading(); };
   b.currentRecord = ReadVatSettingForList;
