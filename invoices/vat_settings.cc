@@ -11,6 +11,7 @@
 #include "base/kamenicky.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
+#include "invoices/services.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -65,7 +66,7 @@ TVatSettingsRecord DefaultRecord(std::string_view country, ui::TDayNumber from, 
 
 // The accounts the 2004 setting names, stored into the chart.
 void StoreDefaultAccountsInChart() {
-  if (!ui::IsDoubleEntry() || !codelists::IsChartOpen()) return;
+  if (!IsDoubleEntryAccounting() || !codelists::IsChartOpen()) return;
   struct TAccountName {
     const char* account;
     std::string_view name;
@@ -273,7 +274,7 @@ int32_t SelectVatRatesForDate(int32_t date) {
   const std::string searched = country + recfile::LongKey(date);
   std::string key = searched;
   int32_t number = 0;
-  bool found = recfile::SearchKeyAtLeast(s.File, key, number, 1);
+  bool found = SearchKeyNotBelow(s.File, key, number, 1);
   if (!found) {
     recfile::ResetEngineStatus();
     recfile::ClearKeyPosition(s.File, 1);  // a step back then reaches the last key
@@ -301,11 +302,8 @@ int32_t SelectVatRatesForDocument(int32_t taxableSupplyDate, int32_t issueDate) 
 
 void SelectVatRatesForCurrentPeriod() {
   const std::string& period = ui::PeriodSettings.ucetniObdobi;
-  if (!ui::IsPeriodMonthZero(period)) {
-    // The closing periods 13 and 14 belong to December.
-    const int month = std::clamp(ui::PeriodMonth(period), 1, 12);
-    VatSettings().SettingInUse = SelectVatRatesForDate(D(1, month, ui::YearOfPeriod(period)));
-  }
+  // The closing periods 13 and 14 begin with December.
+  if (!ui::IsPeriodMonthZero(period)) VatSettings().SettingInUse = SelectVatRatesForDate(ui::PeriodStartDate(period));
   CloseVatSettingsFile();
 }
 
