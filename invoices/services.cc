@@ -10,12 +10,7 @@ namespace orb::invoices {
 
 namespace {
 
-std::string Blanks(std::string_view s) {
-  std::string t(s);
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-  return t;
-}
+std::string Blanks(std::string_view s) { return ui::TrimText(s); }
 
 std::string RightAligned(std::string_view s, size_t width) {
   std::string t = Blanks(s);
