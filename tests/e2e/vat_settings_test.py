@@ -90,7 +90,10 @@ class VatSettings(unittest.TestCase):
             self.assertIn(" CZ 01.01.1993  5% 23% Na haléře, matematicky.", screen, t.framed(lines))
             self.assertIn(" CZ 01.01.2005  5% 19% Na haléře, matematicky.", screen, t.framed(lines))
             t.send_keys("F3")
-            t.wait_for("Země :")
+            lines = t.wait_for("Země :")
+            form = "\n".join(lines)
+            for text in (" DPH ", " Sazba ", " Tuzemsko ", " Dovoz ", " Přiznat daň", "Výstup", "Zaokrouhlení [ ]"):
+                self.assertIn(text, form, t.framed(lines))
             t.send_text("CZ")  # full fields move on by themselves
             t.send_text("01012024")
             t.send_text("12")
