@@ -239,5 +239,25 @@ TEST_F(VatSettingsTest, TheListShowsTheSettingsAndTheFormAddsOne) {
   EXPECT_EQ(rs[5].RoundingDirection, 1);
 }
 
+TEST_F(VatSettingsTest, TheHintLineNamesTheAccountUnderTheCursor) {
+  using namespace platform;
+  codelists::OpenChartOfAccounts();
+  OpenVatSettingsFile();  // the defaults name their accounts in the chart
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.push_back(ui::TrimText(KamenickyToUtf8(t))); });
+  // The setting of 01.05.2004 (the fourth row), edited: through the key,
+  // the rates and the first account to the second one (343019).
+  L(kKeyDown).L(kKeyDown).L(kKeyDown);
+  L(KeyF(4));
+  for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc);
+  L(kKeyEsc);
+  BrowseVatSettings(VatSettings().File, false);
+  MessageLineHook.Reset();
+  EXPECT_THAT(hints, ::testing::Contains("Daň z přidané hodnoty - 19 % - běžný měsíc"));
+  codelists::CloseChartOfAccounts();
+}
+
 }  // namespace
 }  // namespace orb::invoices::test
