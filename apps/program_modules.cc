@@ -8,6 +8,7 @@
 #include "codelists/currencies_init.h"
 #include "codelists/stock_lists_module.h"
 #include "exchange/user_dbf.h"
+#include "invoices/invoices_init.h"
 #include "ledger/ledger_module.h"
 #include "partners/partners_init.h"
 #include "print/report_gen.h"
@@ -94,6 +95,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterStockListsModule();
   ledger::RegisterLedgerModule();
   partners::RegisterPartnersModule();
+  invoices::RegisterInvoicesModule();
   receivables::RegisterReceivablesModule();
 }
 

@@ -200,6 +200,7 @@ THook<bool()> DotazPredUkoncenimHook([] {
   auto it = v.find("Alt_X/DotazPredUkoncenim");
   return it == v.end() || ui::TrimText(it->second) == "1";
 });
+THook<void()> AfterMenuCommandHook([] {});
 THook<bool()> DataBackupHook([] {
   ReportModuleNotAvailable(ModuleNameOf(18), 451);
   return false;
@@ -784,6 +785,7 @@ void MainLoop() {
       r.InsLastMenuCommand = 9;
       RedrawMainMenu();
       end = CommandDispatcher(uint16_t(chosen));
+      AfterMenuCommandHook();
       r.InsLastMenuCommand = 0;
       RefreshMainMenu();
       continue;
@@ -832,6 +834,7 @@ void ResetMainLoop() {
   RunBatchFileHook.Reset();
   DotazPredUkoncenimHook.Reset();
   DataBackupHook.Reset();
+  AfterMenuCommandHook.Reset();
   MainMenuPositionHook.Reset();
   ResetMacros();
   ResetScreenSaver();

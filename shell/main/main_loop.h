@@ -99,6 +99,9 @@ extern THook<bool()> DotazPredUkoncenimHook;
 // The data backup offered at the end (groups 0, 4 and 5); true when it was
 // made. Default: the not-available notice of the service tools, false.
 extern THook<bool()> DataBackupHook;
+// What follows every command of the main menu (the VAT setting of the
+// current period is selected there). Default: nothing.
+extern THook<void()> AfterMenuCommandHook;
 
 void ResetMainLoop();
 

@@ -1,0 +1,31 @@
+#include "invoices/invoices_init.h"
+
+#include "invoices/vat_settings.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/main_loop.h"
+#include "shell/startup/startup.h"
+#include "ui/entry/small_helpers.h"
+#include "ui/tools/calculators.h"
+
+namespace orb::invoices {
+
+void InitInvoicesModule() {
+  // Command 613 belongs to the VAT dialog "Nastavení DPH" of VAT and EU
+  // reporting; until that is built its entry opens the list directly.
+  shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { RunVatSettingsCommand(); });
+  shell::AfterMenuCommandHook.Set(SelectVatRatesForCurrentPeriod);
+  ui::CalculatorVatRateHook.Set([](int kind) { return kind == 0 ? GetReducedVatRate() : GetBasicVatRate(); });
+  ui::CalculatorVatRateTextHook.Set([](int kind) { return kind == 0 ? FormatReducedVatRate() : FormatBasicVatRate(); });
+  ui::TAltHelpSources& alt = ui::AltHelpSources();
+  // The shell closes the file before it shows the overlay.
+  alt.selectVatRatesForDate.Set([](int32_t date) {
+    SelectVatRatesForDate(date);
+    CloseVatSettingsFile();
+  });
+  alt.reducedVatRate.Set(FormatReducedVatRate);
+  alt.basicVatRate.Set(FormatBasicVatRate);
+}
+
+void RegisterInvoicesModule() { shell::AddModuleInit(shell::isModules, "invoices", InitInvoicesModule); }
+
+}  // namespace orb::invoices

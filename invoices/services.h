@@ -1,0 +1,55 @@
+// Services of the lower subsystems that the invoices call by names of their
+// own. Most of what the invoice and receivables routines need of the record
+// files, the user interface, the shell, the printing and the code lists is
+// called directly where it lives; this header holds the few routines that
+// live there under another name, and the small ones nobody below has.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "codelists/account_kinds.h"
+#include "recfile/record_file.h"
+#include "recfile/record_ops.h"
+#include "ui/common/enum_names.h"
+#include "ui/common/periods.h"
+
+namespace orb::invoices {
+
+// The first entry of the index whose key is not below the given one; the
+// key found comes back in key.
+inline bool SearchKeyNotBelow(recfile::TRecordFile* table, std::string& key, int32_t& number, int index) {
+  return recfile::SearchKeyAtLeast(table, key, number, index);
+}
+inline bool IsDoubleEntryAccounting() { return ui::IsDoubleEntry(); }
+// Account set 30, the allowances to receivables.
+inline bool IsReceivableAllowanceAccount(std::string_view account) {
+  return codelists::IsReceivableAdjustmentAccount(account);
+}
+// The period before, month 01 going to month 14 of the previous year.
+inline std::string PreviousPeriodTo14(std::string_view period) { return ui::PreviousPeriodToMonth14(period); }
+
+// The order of two periods "MM-RR": negative, 0 or positive.
+int ComparePeriods(std::string_view a, std::string_view b);
+// "mm-rr" of a month and a year.
+std::string FormatPeriodMMRR(int month, int year);
+// An empty code becomes "CZK"; true for a code other than "CZK".
+bool IsForeignCurrencyCode(std::string& code);
+
+// A document number in its long (10) and short (6) form: an empty long form
+// is built from the short one (right-aligned in 6, "0" when empty, then in
+// 10); otherwise the long form is right-aligned in 10 and the short one is
+// its characters 5 to 10, right-aligned in 6.
+void CompleteAccountCode(std::string& longForm, std::string& shortForm);
+// A 12-character line key and its older 8-character form: an empty key is
+// built from the old form; otherwise the old form becomes characters 5 to 10
+// and 11 to 12 of the key.
+void ConvertAccountCode(std::string& key12, std::string& key8);
+// The 12-character form of an 8-character line key.
+std::string NormalizeOldLineKey(std::string_view key8);
+
+// "Faktura [number] už existuje, proto nebude převzata." and whether to go
+// on; the answer.
+bool InvoiceExistsQuestion(std::string_view number);
+
+}  // namespace orb::invoices
