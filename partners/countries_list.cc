@@ -65,14 +65,14 @@ void StoreForm() {
   NormalizeCountryRecord(r);
 }
 
-const char* const kHints[7] = {
-    "Kód země - pouze písmena [XX]", "Stát Evropské unie", "Kód země - pouze čísla [XXX]",
-    "Limit pro dodání zboží formou zásilkového prodeje osobám neregistrovaným k DPH", "Název země", "Název země",
-    "Kód měny - písmena"};
+const std::string_view kHints[7] = {
+    "Kód země - pouze písmena [XX]"_kam, "Stát Evropské unie"_kam, "Kód země - pouze čísla [XXX]"_kam,
+    "Limit pro dodání zboží formou zásilkového prodeje osobám neregistrovaným k DPH"_kam, "Název země"_kam,
+    "Název země"_kam, "Kód měny - písmena"_kam};
 
 void ShowCountryHint(ui::TEntryScreen& s) {
   if (s.current == nullptr || s.current->number > 6) return;
-  MessageLineHook(Utf8ToKamenicky(kHints[s.current->number]));
+  MessageLineHook(std::string(kHints[s.current->number]));
 }
 
 void CompleteCountryField(ui::TEntryScreen& s) {

@@ -249,7 +249,7 @@ const TTwoColumnList& PostalCodes() {
     w.cardLeft = 18, w.cardTop = 11, w.cardRight = 61, w.cardBottom = 14, w.paneBottom = 22, w.paneTop = 19;
     w.cardTitle = std::string(" PSČ "_kam);
     w.card[0] = {" PSČ : "_kam, 2, 11, 5, "99999", 0, "Poštovní směrovací číslo"_kam};
-    w.card[1] = {" Obec : ", 2, 11, 30, std::string(30, 'X'), 0, "Název obce"};
+    w.card[1] = {" Obec : ", 2, 11, 30, std::string(30, 'X'), 0, "Název obce"_kam};
     w.search[0] = {"PSČ : "_kam, 3, 9, 5, "99999", 0, ""};
     w.search[1] = {"Obec : ", 3, 10, 30, std::string(30, 'X'), 0, ""};
     w.frameText = Bracketed;

@@ -13,7 +13,11 @@ import sys
 import unittest
 
 ROOT = None
-FOLDERS = ["base", "platform", "recfile", "ui", "shell", "print", "codelists", "exchange", "apps"]
+# Every source folder of the program, the module folders to come included
+# (a folder that does not exist yet is simply empty to the walk).
+FOLDERS = ["base", "platform", "recfile", "ui", "shell", "exchange", "print", "codelists",
+           "ledger", "closing", "partners", "invoices", "receivables", "bank", "vat", "trade",
+           "stock", "assets", "smallassets", "catalogues", "internet", "setup", "deduvuv", "apps"]
 PREFIX = re.compile(r'(u8|u|U|L)?(R)?"$')
 SUFFIX = re.compile(r'[A-Za-z_][A-Za-z_0-9]*')
 
