@@ -113,8 +113,8 @@ void ResetStatementState(uint8_t kind) {
 }
 
 TStatementFormHooks::TStatementFormHooks()
-    : StartBody{ResetStatementBody},
-      ParseBodyLine{ParseStatementBodyLine},
+    : ParseBodyLine{ParseStatementBodyLine},
+      StartBody{ResetStatementBody},
       CurrentPeriod{[] { return shell::Naming().UcetniObdobi; }} {}
 
 TStatementFormHooks& StatementFormHooks() {
@@ -369,7 +369,14 @@ bool ExpandCellReferences(std::string& text, int row, int column) {
 void StoreCell(int row, int column, std::string text) {
   TStatementState& s = gState;
   const TStatementColumn& col = s.columns[column - 1];
-  if (text.find('~') != std::string::npos && !ExpandCellReferences(text, row, column)) return;
+  if (text.find('~') != std::string::npos) {
+    // An account text takes the referenced definitions in; a formula takes
+    // the referenced cells' formulas as bracketed parts.
+    bool expanded = text.find('$') != std::string::npos
+                        ? CheckCellReferences(text, row, column, ValuePosition(text) - 1, true)
+                        : ExpandCellReferences(text, row, column);
+    if (!expanded) return;
+  }
   TStatementCell& cell = s.cells[row - 1][column - 1];
   uint8_t kind;
   if (text.find('$') != std::string::npos) {

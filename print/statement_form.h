@@ -43,6 +43,7 @@ struct TStatementRow {
 struct TStatementCell {
   uint8_t kind = 0;  // 0 none, 1 account cell, 2 formula cell
   std::string text;
+  bool changed = false;  // the definition was edited in the window
 };
 
 struct TControlEntry {
