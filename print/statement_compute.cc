@@ -537,7 +537,7 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
       }
     }
     if (!taken) {
-      ErrorProtocolLine(Str("účet ["_kam) + record.account + "] nelze zatřídit ...");
+      ErrorProtocolLine(Str("účet ["_kam) + record.account + Str("] nelze zatřídit ..."_kam));
     }
   }
   flushSum();

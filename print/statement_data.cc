@@ -270,8 +270,12 @@ bool ExportStatementDbf() {
     for (const TDbfFieldLine& f : s.dbfFields) {
       size_t start = static_cast<size_t>(std::max(f.start, 1) - 1);
       std::string value = start < text.size() ? text.substr(start, static_cast<size_t>(f.width)) : std::string();
-      if (f.type == 'N' || f.type == 'F') value = TrimText(value);
-      dbf.DbfSetFieldText(f.name, f.type == 'N' || f.type == 'F' ? ui::RightAlignNumber(value, f.width) : value);
+      if (f.type == 'N' || f.type == 'F') {
+        // Numbers stand right-aligned in their field.
+        value = TrimText(value);
+        if (static_cast<int>(value.size()) < f.width) value.insert(0, static_cast<size_t>(f.width) - value.size(), ' ');
+      }
+      dbf.DbfSetFieldText(f.name, value);
     }
     dbf.DbfAppendRecord();
     if (failed()) return false;

@@ -625,6 +625,7 @@ bool CheckStatementForm(std::string_view name) {
   if (bodyStarts) {
     StatementFormHooks().StartBody();
     int bodyLines = 0;
+    bool anyMarked = false;
     while (r.Next(line)) {
       if (Contains(line, "@KONEC") || Contains(line, "[Konec_Formulare]")) break;
       if (!line.empty() && line[0] == ';') continue;
@@ -638,7 +639,9 @@ bool CheckStatementForm(std::string_view name) {
       line.resize(static_cast<size_t>(s.formWidth) + 1, ' ');
       line.back() = marked ? static_cast<char>(254) : ' ';
       if (marked) {
-        if (s.headerEnd == 0) s.headerEnd = bodyLines - 1;
+        // The first marked line ends the header (which may be empty).
+        if (!anyMarked) s.headerEnd = bodyLines - 1;
+        anyMarked = true;
         s.footerStart = bodyLines + 1;
       }
       s.body.push_back(line);
