@@ -9,6 +9,7 @@
 #include "exchange/user_dbf.h"
 #include "print/report_gen.h"
 #include "print/form_chooser.h"
+#include "print/statement_compute.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
 #include "platform/console.h"
@@ -78,6 +79,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "print forms", print::InstallPrintForms);
   exchange::RegisterDbfExchangeModule();
   shell::AddModuleInit(shell::isModules, "expressions and variables", print::InstallExpressionsAndVariables);
+  shell::AddModuleInit(shell::isModules, "statements", print::InitStatementsUnit);
   // Without a screen there is no menu to run: the shell's plain stand-in of
   // the main loop says so and the program ends.
   codelists::RegisterAccountSetServices();

@@ -435,6 +435,19 @@ void ResolveBlocks(const TBlocks& blocks) {
 
 TBlocks gBlocks;
 
+// The cell being loaded, for the account-side report.
+std::pair<int, int> gLoadingCell{0, 0};
+
+// While a statement is filled: an account that is neither an asset nor a
+// liability account met with an item without "A" or "P".
+void ReportActivePassiveError(std::string_view account) {
+  WriteStatementProtocolLine(Str("Chyba *** : Účet je [aktivní-pasívní]. Musí mít definován zůstatek [A] nebo [P]."_kam));
+  WriteStatementProtocolLine(Str("Buňka     : "_kam) + CellName(gLoadingCell.first, gLoadingCell.second));
+  WriteStatementProtocolLine("Hodnota   : " + Str(account));
+  StatementProtocol().errorFlag = true;
+  StatementProtocol().level = 2;
+}
+
 // One period of one source into the cells.
 void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, uint8_t kind, bool& abort) {
   TStatementState& s = StatementState();
@@ -509,6 +522,7 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
             }
           }
           double amount = 0;
+          gLoadingCell = {row, column};
           uint8_t code = EvaluateExpression(methodText, table, kLedgerMode, amount);
           if (code != kExprOk) {
             ReportCellError(code, methodText, row, column);
@@ -712,6 +726,7 @@ void FillStatement(bool multiKey) {
   } else {
     std::remove(StatementComputeSources().FillProtocolName().c_str());
   }
+  THookScope<void(std::string_view)> sideError(AccountSideErrorHook, ReportActivePassiveError);
   PrepareBlocks(gBlocks);
   ClearStatementValues();
   std::unique_ptr<ILedgerSource> source = StatementLedgerSourceHook();
