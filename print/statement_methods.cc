@@ -202,7 +202,7 @@ bool ValidateKeyCondition(std::string_view text, int level, std::string& message
   int position = 0, length = 0;
   int digits = std::max(LevelKeyLength(level), 1);
   if (AccountSetServices.MatchesSetCondition(copy, "0", std::string(static_cast<size_t>(digits), '9'), 0, position,
-                                             length, "", false) == 0)
+                                             length, "?", false) == 0)
     return true;
   message = "Chyba v zadání výrazu"_kam;
   return false;
