@@ -9,7 +9,7 @@
 #include "exchange/user_dbf.h"
 #include "print/report_gen.h"
 #include "print/form_chooser.h"
-#include "print/statement_compute.h"
+#include "print/statement_window.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
 #include "platform/console.h"

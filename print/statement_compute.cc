@@ -750,9 +750,4 @@ void FillStatement(bool multiKey) {
   gCompute.noKeyMark = false;
 }
 
-void InitStatementsUnit() {
-  StatementRecomputeHook.Set(RecomputeStatement);
-  StatementFillHook.Set(FillStatement);
-}
-
 }  // namespace orb::print

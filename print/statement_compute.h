@@ -130,7 +130,5 @@ void RunControlTable();
 void LoadStatementPeriods(ILedgerSource& source, bool& abort);
 // Fills the statement: one run, or one per key part with a grand total.
 void FillStatement(bool multiKey);
-// Stores the fill and recompute routines into the body fields' hooks.
-void InitStatementsUnit();
 
 }  // namespace orb::print

@@ -300,12 +300,18 @@ void DescribeStatementKey() {
   c.keyText = text.substr(0, 78);
 }
 
+std::string ExpandHintMarks(std::string_view marked) {
+  std::string text(marked);
+  for (size_t at = 0; (at = text.find('^', at)) != std::string::npos && at + 1 < text.size();)
+    if (text[at + 1] == 'A' || text[at + 1] == 'B') text.replace(at, 2, 1, text[at + 1] == 'A' ? '\x01' : '\x02');
+    else ++at;
+  return text;
+}
+
 std::string StatementEditHints() {
-  std::string text(
+  return ExpandHintMarks(
       "^AF2^B-Ulož ^AF4^B-Definice ^AF5^B-Načti ^AF6^B-Export ^AF7^B-Test ^AF8^B-Nul ^AF9^B-Tisk ^AF10^B-Opravy "
       "^AESC^B-Únik"_kam);
-  for (size_t at; (at = text.find('^')) != std::string::npos;) text.replace(at, 2, 1, text[at + 1] == 'A' ? '\x01' : '\x02');
-  return text;
 }
 
 TStatementWindowBox StatementWindowBox(int screenWidth, int screenRows) {

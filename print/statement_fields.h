@@ -89,6 +89,8 @@ void DescribeStatementKey();
 
 // The statement window's key-hint line (^A and ^B the mark-up bytes).
 std::string StatementEditHints();
+// "^A" and "^B" of a text turned into the mark-up bytes 1 and 2.
+std::string ExpandHintMarks(std::string_view marked);
 
 // The window of the statement: with @SIRKA_OKNA a box of form width x
 // window height centred on the screen (at most the screen), else the

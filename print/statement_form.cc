@@ -472,8 +472,8 @@ struct TFormReader {
     if (line.size() > kMaxFormLineLength)
       PlainError(Str("Překročena maximální délka řádku ["_kam) + std::to_string(kMaxFormLineLength) + Str("] znaků : "_kam) +
                  std::to_string(line.size()));
-    if (fileLine > kMaxFormLines)
-      PlainError(Str("Překročen maximální počet řádků ["_kam) + std::to_string(kMaxFormLines) + Str("] formuláře :"_kam) +
+    if (fileLine > kMaxStatementFormLines)
+      PlainError(Str("Překročen maximální počet řádků ["_kam) + std::to_string(kMaxStatementFormLines) + Str("] formuláře :"_kam) +
                  std::to_string(fileLine));
     return true;
   }

@@ -20,7 +20,7 @@ inline constexpr int kStatementColumns = 15;
 inline constexpr int kStatementRows = 250;
 inline constexpr int kMaxFormulaCells = 1000;
 inline constexpr int kMaxFormLineLength = 250;
-inline constexpr int kMaxFormLines = 2000;
+inline constexpr int kMaxStatementFormLines = 2000;
 inline constexpr int kMaxBodyLines = 255;
 
 struct TStatementColumn {

@@ -27,6 +27,7 @@
 #include "print/statement_errors.h"
 #include "print/statement_fields.h"
 #include "print/statement_form.h"
+#include "print/statement_window.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
 

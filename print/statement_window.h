@@ -1,0 +1,42 @@
+// What the user sees of statements: the list of the statement forms of a
+// kind (menu commands 341, 387, 388, 339 and 804), the statement window
+// with its function keys and the printout of a statement.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/hooks.h"
+
+namespace orb::print {
+
+// One entry of the form list.
+struct TStatementListEntry {
+  std::string fileName;  // as in the forms folder
+  std::string mask;      // of a group entry
+  std::string title;     // at most 80
+  uint8_t type = 0;      // 0 invalid, 1 statement form, 2 text file, 3 group
+};
+// The files of the forms folder matching the mask (without regard to case),
+// typed by their second line and sorted by title and file name.
+std::vector<TStatementListEntry> ReadStatementList(std::string_view mask);
+
+// The file mask of a statement kind ("VYKAZ_??.FRM", ...).
+std::string StatementKindMask(uint8_t kind);
+// The menu command of a statement kind (341, 387, 388, 339, 804).
+uint16_t StatementKindCommand(uint8_t kind);
+
+// The statement engine of a kind: the form list until Esc.
+void StatementForms(uint8_t kind);
+// The statement window of a form; false when the form failed its check.
+bool EditStatementForm(std::string_view formName);
+// F9: the statement through the form's print section, its print forms or
+// as plain text into the list folder, shown in the viewer.
+void PrintStatement(std::string_view formName);
+
+// Stores the fill and recompute routines into the body fields' hooks and
+// registers the statement engine with the dispatcher.
+void InitStatementsUnit();
+
+}  // namespace orb::print
