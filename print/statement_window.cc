@@ -88,7 +88,7 @@ void TextsToValues(const TWindowTexts& t) {
 void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<const TStatementField*>& index) {
   TStatementState& s = StatementState();
   TStatementComputeState& c = StatementCompute();
-  index.assign(1, nullptr);
+  index.clear();
   for (const TStatementField& f : StatementBody().fields) {
     ui::SetDefaultProtected(f.protectedField);
     int row = f.bodyLine, column = f.position;
@@ -142,8 +142,8 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
     ui::SetDefaultProtected(false);
     if (screen.fieldCount > before) {
       screen.last->tag = f.tag ? f.tag : static_cast<uint16_t>(f.column | (f.row << 4));
-      index.resize(screen.fieldCount + 1u, nullptr);
-      index[screen.fieldCount] = &f;
+      index.resize(static_cast<size_t>(screen.last->number) + 1, nullptr);
+      index[screen.last->number] = &f;
     }
   }
 }
@@ -299,7 +299,7 @@ bool EditStatementForm(std::string_view formName) {
     noChange = false;
   });
   if (screen.fieldCount == 0) ui::AddButtonField(screen, " Zpět "_kam, 1, 1, 0, false);
-  int current = 1;
+  int current = 0;
   for (;;) {
     if (StatementProtocol().errorFlag) FinishStatementProtocol(true);
     ui::ShowKeyHints(StatementEditHints());

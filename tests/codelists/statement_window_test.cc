@@ -1,0 +1,157 @@
+// The statement window on a headless screen: the form list of command 341,
+// a typed cell edited and recomputed, the printout as text, and FORMULAR.INI
+// keeping the print-form sections beside its statement sections.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/account_set_expr.h"
+#include "platform/keys.h"
+#include "print/account_hooks.h"
+#include "print/form_chooser.h"
+#include "print/statement_compute.h"
+#include "print/statement_data.h"
+#include "print/statement_errors.h"
+#include "print/statement_fields.h"
+#include "print/statement_form.h"
+#include "print/statement_window.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/entry/field_pictures.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/key_tables.h"
+#include "ui/kit/kit_snapshot.h"
+#include "ui/kit/kit_window.h"
+
+namespace orb::print {
+namespace {
+
+using platform::KeyF;
+
+class StatementWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("orb_stmtw_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    folder_ = dir_.string() + "/";
+    ui::ResetWindows();
+    ui::ResetColorSets();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    ui::ResetDialogState();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+    ui::ResetKeyTables();
+    ui::BindPickListKeys();
+    TStatementSources& s = StatementSources();
+    s.FormsFolder.Set([this] { return folder_; });
+    s.ProtocolFileName.Set([this] { return folder_ + "!CHYBY!.L"; });
+    s.ShowProtocol.Set([](const std::string&, std::string_view) {});
+    StatementFormHooks().CurrentPeriod.Set([] { return std::string("03-24"); });
+    StatementComputeSources().ShowList.Set([this](const std::string& file, std::string_view) {
+      shot_ = ui::testing::SnapText(1, 1, 80, 25);
+      std::ifstream in(file, std::ios::binary);
+      std::string line;
+      while (std::getline(in, line)) printed_.push_back(line.substr(0, line.find_last_not_of(" \r") + 1));
+    });
+    TStatementDataSources& d = StatementDataSources();
+    d.DataFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_03.DC3"; });
+    d.PeriodInfoFileName.Set([this] { return folder_ + "INF_0324.INI"; });
+    FormularIniHook.Set([this] { return folder_ + "FORMULAR.INI"; });
+    QuestionHook.Set([](std::string_view) { return false; });
+    AccountSetServices.MatchesSetCondition.Set(codelists::MatchesSetCondition);
+    ResetStatementState(skVykazy);
+    ResetStatementCompute();
+    InitStatementsUnit();
+  }
+  void TearDown() override {
+    ResetStatementSources();
+    ResetStatementFormHooks();
+    ResetStatementComputeSources();
+    ResetStatementDataSources();
+    ResetAccountSetServices();
+    FormularIniHook.Reset();
+    QuestionHook.Reset();
+    StatementFillHook.Reset();
+    StatementRecomputeHook.Reset();
+    ResetStatementCompute();
+    ui::ResetWindows();
+    ui::ResetEntryState();
+    std::filesystem::remove_all(dir_);
+  }
+  void WriteFile(const std::string& name, const std::vector<std::string>& lines) {
+    std::ofstream out(folder_ + name, std::ios::binary);
+    for (const std::string& l : lines) out << Utf8ToKamenicky(l) << "\r\n";
+  }
+  void WriteForms() {
+    WriteFile("VYKAZ_03.FRM", {
+                                  "Prodej za mesic",
+                                  "@VYK",
+                                  "A|######.##||R|S",
+                                  "B|######.##|A*2|S|S",
+                                  "@PORADI_SOUCTU = 2",
+                                  "@ZACATEK",
+                                  "Prodej    @A         @B         @TAB",
+                                  "Celkem    @A         @B         @RADEK 1",
+                                  "@KONEC",
+                              });
+    WriteFile("vykaz_04.frm", {"Bez znacky", "nic"});
+  }
+  platform::THeadlessConsole& Keys() { return screen_.console; }
+
+  ui::testing::THeadlessScreen screen_;
+  std::filesystem::path dir_;
+  std::string folder_;
+  std::vector<std::string> printed_, shot_;
+};
+
+TEST_F(StatementWindowTest, ListOpensTheFormATypedCellRecomputesAndF9Prints) {
+  WriteForms();
+  WriteFile("FORMULAR.INI", {"[TISK_FAKTURY]", "Formular=FAKTURA.F01"});
+  std::vector<TStatementListEntry> list = ReadStatementList(StatementKindMask(skVykazy));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].title, "Bez znacky (neplatný)"_kam);
+  EXPECT_EQ(list[0].type, 0);
+  EXPECT_EQ(list[1].type, 1);
+  // The list starts on the first entry: Down to the form, Enter opens it;
+  // 12 into A1, Enter recomputes, F9 prints, Esc leaves window and list.
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  Keys().Type("12").Key(platform::kKeyEnter).Key(KeyF(9)).Key(platform::kKeyEsc).Key(platform::kKeyEsc);
+  StatementForms(skVykazy);
+  ASSERT_EQ(printed_.size(), 2u);
+  // The window at F9: the body behind the fields, the recomputed cells.
+  ASSERT_GE(shot_.size(), 4u);
+  EXPECT_EQ(shot_[2].substr(0, 40), "║Prodej        12.00      24.00   TAB   ");
+  EXPECT_EQ(shot_[3].substr(0, 40), "║Celkem        12.00      24.00   RADEK ");
+  EXPECT_EQ(printed_[0], "Prodej        12.00      24.00   TAB");
+  EXPECT_EQ(printed_[1], "Celkem        12.00      24.00   RADEK 1");
+  std::ifstream in(folder_ + "FORMULAR.INI", std::ios::binary);
+  std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(ini.find("[TISK_FAKTURY]\r\nFormular=FAKTURA.F01"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("VERZE=1"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Formular=VYKAZ_03.FRM"), std::string::npos) << ini;
+}
+
+TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
+  std::vector<std::string> warnings;
+  StatementComputeSources().Warning.Set(
+      [&](std::string_view heading, std::string_view text) { warnings.push_back(std::string(heading) + "|" + std::string(text)); });
+  StatementForms(skKalkulace);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("KALKUL??.FRM"), std::string::npos);
+  EXPECT_NE(warnings[0].find(std::string(" : chybí formuláře"_kam)), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "FORMULAR.INI")) << "the file is never deleted";
+}
+
+}  // namespace
+}  // namespace orb::print
