@@ -131,8 +131,8 @@ TEST_F(StatementWindowTest, ListOpensTheFormATypedCellRecomputesAndF9Prints) {
   ASSERT_EQ(printed_.size(), 2u);
   // The window at F9: the body behind the fields, the recomputed cells.
   ASSERT_GE(shot_.size(), 4u);
-  EXPECT_EQ(shot_[2].substr(0, 40), "║Prodej        12.00      24.00   TAB   ");
-  EXPECT_EQ(shot_[3].substr(0, 40), "║Celkem        12.00      24.00   RADEK ");
+  EXPECT_EQ(shot_[2].rfind("║Prodej        12.00      24.00   TAB  ", 0), 0u) << shot_[2];
+  EXPECT_EQ(shot_[3].rfind("║Celkem        12.00      24.00   RADEK 1  ", 0), 0u) << shot_[3];
   EXPECT_EQ(printed_[0], "Prodej        12.00      24.00   TAB");
   EXPECT_EQ(printed_[1], "Celkem        12.00      24.00   RADEK 1");
   std::ifstream in(folder_ + "FORMULAR.INI", std::ios::binary);
