@@ -7,6 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/file.h"
 #include "print/account_hooks.h"
 #include "print/expr_formula.h"
 #include "print/statement_errors.h"
@@ -197,10 +198,11 @@ THook<std::unique_ptr<ILedgerSource>()> StatementLedgerSourceHook{
 TStatementComputeSources::TStatementComputeSources()
     : Report{[](std::string_view text) { ReportHook(text); }},
       Warning{[](std::string_view heading, std::string_view text) { WarningHook(Str(heading) + ": " + Str(text)); }},
-      FillProtocolName{[] { return shell::GetNumberedProtocolName(10); }},
+      FillProtocolName{[] { return platform::NativeFileName(shell::GetNumberedProtocolName(10)); }},
       ListFileName{[](std::string_view formName) {
         std::string name(formName);
-        return shell::GetListFolder() + name.substr(0, name.find('.')) + shell::GetPeriodListExt();
+        return platform::NativeFileName(shell::GetListFolder() + name.substr(0, name.find('.')) +
+                                        shell::GetPeriodListExt());
       }},
       ShowList{[](const std::string& file, std::string_view title) { (void)title;
         ViewReport(file);

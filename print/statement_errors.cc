@@ -6,6 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/file.h"
 #include "print/account_hooks.h"
 #include "print/expr_evaluator.h"
 #include "print/expr_formula.h"
@@ -52,8 +53,13 @@ std::string StatementKindTitle(uint8_t kind) {
 }
 
 TStatementSources::TStatementSources()
-    : FormsFolder{[] { return shell::GetFormsFolder(); }},
-      ProtocolFileName{[] { return shell::GetErrorProtocolName(); }},
+    : FormsFolder{[] {
+        // The engine's files are read and written by their Linux paths.
+        std::string folder = platform::NativeFileName(shell::GetFormsFolder());
+        if (!folder.empty() && folder.back() != '/') folder += '/';
+        return folder;
+      }},
+      ProtocolFileName{[] { return platform::NativeFileName(shell::GetErrorProtocolName()); }},
       ShowProtocol{[](const std::string& file, std::string_view) { ViewReport(file); }},
       Ask{[](std::string_view, std::string_view text) { return QuestionHook(text); }},
       ReportFileError{[](std::string_view caption, std::string_view file) {

@@ -235,8 +235,7 @@ std::vector<TStatementListEntry> ReadStatementList(std::string_view mask) {
 }
 
 void PrintStatement(std::string_view formName) {
-  std::string name = Upper(formName);
-  std::string list = shell::GetListFolder() + name.substr(0, name.find('.')) + shell::GetPeriodListExt();
+  std::string list = StatementComputeSources().ListFileName(Upper(formName));
   if (PrintStatementAsText(list)) StatementComputeSources().ShowList(list, StatementKindTitle(StatementState().kind));
 }
 
