@@ -333,9 +333,9 @@ bool EditStatementForm(std::string_view formName) {
                   " " + Str("\x01Nelze upravovat obsah buňky."_kam));
     }
     ui::DrawEntryScreen(screen);
-    (void)body;
   }
-  if (StatementCompute().modified &&
+  StatusLineHook("");
+  if ((StatementCompute().modified || body.modified) &&
       QuestionHook(Str("Data fomuláře byla upravena\n\x02"_kam) + Str("Chcete je raději uložit na disk"_kam) + "\x02?") &&
       MayWrite())
     StoreStatementValues(s.fileName);
