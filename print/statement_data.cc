@@ -31,12 +31,6 @@ namespace {
 
 std::string Str(std::string_view s) { return std::string(s); }
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 ui::TDayNumber gCompilationDate = 0;
 
 void FileError(std::string_view file) {
@@ -165,7 +159,7 @@ bool SaveStatementForm(std::string_view formName) {
   const TStatementState& s = StatementState();
   std::optional<std::string> path = FindFormFile(formName);
   if (!path) {
-    FileError(StatementSources().FormsFolder() + Upper(formName));
+    FileError(StatementSources().FormsFolder() + ui::KamUpCaseText(formName));
     return false;
   }
   src.Wait("Ukládám formulář na disk ..."_kam);
@@ -182,7 +176,7 @@ bool SaveStatementForm(std::string_view formName) {
   int bodyLine = 0;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string upper = Upper(line);
+    std::string upper = ui::KamUpCaseText(line);
     if (!ended) {
       if (upper.find("@KONEC") != std::string::npos || line.find("[Konec_Formulare]") != std::string::npos ||
           line.find("[Konec]") != std::string::npos) {
@@ -238,7 +232,7 @@ bool ExportStatementDbf() {
   }
   std::string name = target;
   std::string folder = src.ExportFolder();
-  if (Upper(target).rfind("RB_DATA\\", 0) == 0) {
+  if (ui::KamUpCaseText(target).rfind("RB_DATA\\", 0) == 0) {
     name = target.substr(8);
     folder = src.StatementDataFolder();
   }

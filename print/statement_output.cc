@@ -16,12 +16,6 @@ namespace orb::print {
 
 namespace {
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 void WriteOver(std::string& line, int position, std::string_view text) {
   for (size_t i = 0; i < text.size() && static_cast<size_t>(position - 1) + i < line.size(); ++i)
     line[static_cast<size_t>(position - 1) + i] = text[i];
@@ -80,7 +74,7 @@ std::string ReplaceKeywordsInLine(std::string_view text) {
     line[at] = ' ';
     size_t end = at + 1;
     while (end < line.size() && line[end] != ' ') ++end;
-    std::string word = Upper(std::string_view(line).substr(at + 1, end - at - 1));
+    std::string word = ui::KamUpCaseText(std::string_view(line).substr(at + 1, end - at - 1));
     for (size_t i = at + 1; i < end; ++i) line[i] = ' ';
     bool found = false;
     std::string value = StatementKeywordValue(word, found);

@@ -45,14 +45,8 @@ namespace {
 
 std::string Str(std::string_view s) { return std::string(s); }
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 bool MaskMatches(std::string_view mask, std::string_view name) {
-  std::string m = Upper(mask), n = Upper(name);
+  std::string m = ui::KamUpCaseText(mask), n = ui::KamUpCaseText(name);
   if (m.size() != n.size()) return false;
   for (size_t i = 0; i < m.size(); ++i)
     if (m[i] != '?' && m[i] != n[i]) return false;
@@ -125,8 +119,8 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
       case 39: text(c.keyText, f.width); break;
       case 40: text(shell::GlobalSettings().Okec, 6); break;
       case 42: case 43: case 44: case 45: {
-        static const char* const kButtons[] = {" Ulož ", " Ulož + zpět ", " Zpět ", " Tisk "};
-        ui::AddButtonField(screen, Utf8ToKamenicky(kButtons[f.keyword - 42]), row, column, 0, false);
+        static const std::string_view kButtons[] = {" Ulož "_kam, " Ulož + zpět "_kam, " Zpět "_kam, " Tisk "};
+        ui::AddButtonField(screen, kButtons[f.keyword - 42], row, column, 0, false);
         break;
       }
       default:
@@ -222,7 +216,7 @@ std::vector<TStatementListEntry> ReadStatementList(std::string_view mask) {
     } else if (marker.find("@MASKA") != std::string::npos) {
       entry.type = 3;
       size_t eq = marker.find('=');
-      entry.mask = eq == std::string::npos ? std::string() : Upper(TrimText(marker.substr(eq + 1)));
+      entry.mask = eq == std::string::npos ? std::string() : ui::KamUpCaseText(TrimText(marker.substr(eq + 1)));
     } else {
       entry.title += Str(" (neplatný)"_kam);
     }
@@ -235,7 +229,7 @@ std::vector<TStatementListEntry> ReadStatementList(std::string_view mask) {
 }
 
 void PrintStatement(std::string_view formName) {
-  std::string list = StatementComputeSources().ListFileName(Upper(formName));
+  std::string list = StatementComputeSources().ListFileName(ui::KamUpCaseText(formName));
   if (PrintStatementAsText(list)) StatementComputeSources().ShowList(list, StatementKindTitle(StatementState().kind));
 }
 
@@ -398,7 +392,7 @@ void StatementForms(uint8_t kind) {
     };
     p.choice = 1;
     for (size_t i = 0; i < list.size(); ++i)
-      if (Upper(list[i].fileName) == Upper(last)) p.choice = static_cast<int>(i) + 1;
+      if (ui::KamUpCaseText(list[i].fileName) == ui::KamUpCaseText(last)) p.choice = static_cast<int>(i) + 1;
     ui::ShowKeyHints(ExpandHintMarks("^AF4^B-Oprava formuláře ^AEnter^B-Otevření formuláře"_kam));
     if (!ui::RunPickList(p) || p.command == ui::pkQuit) return;
     const TStatementListEntry& e = list[static_cast<size_t>(p.choice - 1)];

@@ -30,11 +30,10 @@
 #include "print/statement_window.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
+#include "statement_fixture.h"
 
 namespace orb::print {
 namespace {
-
-std::string Kam(std::string_view utf8) { return Utf8ToKamenicky(utf8); }
 
 // The ledger of one period, keyed records in key order.
 class TFixtureLedger : public ILedgerSource {
@@ -79,21 +78,10 @@ std::vector<TStatementLedgerRecord> FixtureRecords() {
   };
 }
 
-class StatementComputeTest : public ::testing::Test {
+class StatementComputeTest : public testing::TStatementFolderTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orb_stmtc_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    folder_ = dir_.string() + "/";
-    TStatementSources& s = StatementSources();
-    s.FormsFolder.Set([this] { return folder_; });
-    s.ProtocolFileName.Set([this] { return folder_ + "!CHYBY!.L"; });
-    s.ShowProtocol.Set([](const std::string&, std::string_view) {});
-    s.ReportFileError.Set([this](std::string_view, std::string_view file) { fileErrors_.emplace_back(file); });
-    StatementFormHooks().CurrentPeriod.Set([] { return std::string("03-24"); });
+    TStatementFolderTest::SetUp();
     shell::Naming().UcetniObdobi = "03-24";
     TStatementComputeSources& c = StatementComputeSources();
     c.Report.Set([this](std::string_view text) { reports_.emplace_back(text); });
@@ -117,43 +105,22 @@ class StatementComputeTest : public ::testing::Test {
     d.Wait.Set([](std::string_view) {});
     d.CloseWait.Set([] {});
     d.ConfirmOverwrite.Set([](std::string_view) { return true; });
-    AccountSetServices.AccountMatchesSet.Set(codelists::AccountMatchesSet);
-    AccountSetServices.MatchAccountItem.Set(codelists::MatchAccountItem);
-    AccountSetServices.MatchesSetCondition.Set(codelists::MatchesSetCondition);
     InitStatementsUnit();
-    ResetStatementState(skVykazy);
     ResetStatementCompute();
     UseLedger(FixtureRecords());
   }
   void TearDown() override {
-    ResetStatementSources();
-    ResetStatementFormHooks();
     ResetStatementComputeSources();
     ResetStatementDataSources();
-    ResetAccountSetServices();
     StatementLedgerSourceHook.Reset();
     StatementFillHook.Reset();
     StatementRecomputeHook.Reset();
     ResetStatementCompute();
     shell::ResetNaming();
-    std::filesystem::remove_all(dir_);
+    TStatementFolderTest::TearDown();
   }
   void UseLedger(std::vector<TStatementLedgerRecord> records) {
     StatementLedgerSourceHook.Set([this, records] { return std::make_unique<TFixtureLedger>(records, &opens_); });
-  }
-  void WriteForm(const std::string& name, const std::vector<std::string>& lines) {
-    std::ofstream out(folder_ + name, std::ios::binary);
-    for (const std::string& l : lines) out << Kam(l) << "\r\n";
-  }
-  std::vector<std::string> ReadLines(const std::string& name) {
-    std::ifstream in(folder_ + name, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(KamenickyToUtf8(line));
-    }
-    return lines;
   }
   // Three columns: A from the ledger, B typed, C = A + B per row. Rows: two
   // account rows, a sum row, a sum row computed before the one it reads
@@ -200,9 +167,7 @@ class StatementComputeTest : public ::testing::Test {
   }
   double Cell(int row, int column) { return StatementCellValue(StatementCompute().values, row, column); }
 
-  std::filesystem::path dir_;
-  std::string folder_;
-  std::vector<std::string> fileErrors_, reports_, warnings_, messages_, shownLists_;
+  std::vector<std::string> reports_, warnings_, messages_, shownLists_;
   std::map<std::string, std::string> register_;
   int opens_ = 0;
 };

@@ -21,53 +21,13 @@
 #include "print/statement_fields.h"
 #include "print/statement_form.h"
 #include "print/statement_methods.h"
+#include "statement_fixture.h"
 
 namespace orb::print {
 namespace {
 
-std::string Kam(std::string_view utf8) { return Utf8ToKamenicky(utf8); }
-
-class StatementFormTest : public ::testing::Test {
+class StatementFormTest : public testing::TStatementFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orb_stmt_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    folder_ = dir_.string() + "/";
-    TStatementSources& s = StatementSources();
-    s.FormsFolder.Set([this] { return folder_; });
-    s.ProtocolFileName.Set([this] { return folder_ + "!CHYBY!.L"; });
-    s.ShowProtocol.Set([this](const std::string&, std::string_view) { ++shown_; });
-    s.ReportFileError.Set([this](std::string_view, std::string_view file) { fileErrors_.emplace_back(file); });
-    StatementFormHooks().CurrentPeriod.Set([] { return std::string("03-24"); });
-    AccountSetServices.AccountMatchesSet.Set(codelists::AccountMatchesSet);
-    AccountSetServices.MatchAccountItem.Set(codelists::MatchAccountItem);
-    AccountSetServices.MatchesSetCondition.Set(codelists::MatchesSetCondition);
-    ResetStatementState(skVykazy);
-  }
-  void TearDown() override {
-    ResetStatementSources();
-    ResetStatementFormHooks();
-    ResetAccountSetServices();
-    std::filesystem::remove_all(dir_);
-  }
-  void WriteForm(const std::string& name, const std::vector<std::string>& lines) {
-    std::ofstream out(folder_ + name, std::ios::binary);
-    for (const std::string& l : lines) out << Kam(l) << "\r\n";
-  }
-  // The protocol as UTF-8 lines.
-  std::vector<std::string> Protocol() {
-    std::ifstream in(folder_ + "!CHYBY!.L", std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(KamenickyToUtf8(line));
-    }
-    return lines;
-  }
   // The form with one extra header line before @ZACATEK.
   std::vector<std::string> FormWith(const std::string& extra) {
     std::vector<std::string> lines = Base();
@@ -93,10 +53,6 @@ class StatementFormTest : public ::testing::Test {
         "@KONEC",
     };
   }
-  std::filesystem::path dir_;
-  std::string folder_;
-  int shown_ = 0;
-  std::vector<std::string> fileErrors_;
 };
 
 TEST_F(StatementFormTest, FixtureChecksCleanAndIsFoundInAnyCase) {

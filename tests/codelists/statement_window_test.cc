@@ -29,21 +29,17 @@
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_snapshot.h"
 #include "ui/kit/kit_window.h"
+#include "statement_fixture.h"
 
 namespace orb::print {
 namespace {
 
 using platform::KeyF;
 
-class StatementWindowTest : public ::testing::Test {
+class StatementWindowTest : public testing::TStatementFolderTest {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orb_stmtw_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    folder_ = dir_.string() + "/";
+    TStatementFolderTest::SetUp();
     ui::ResetWindows();
     ui::ResetColorSets();
     ui::ResetEntryState();
@@ -53,11 +49,6 @@ class StatementWindowTest : public ::testing::Test {
     ui::BindEntryScreenKeys();
     ui::ResetKeyTables();
     ui::BindPickListKeys();
-    TStatementSources& s = StatementSources();
-    s.FormsFolder.Set([this] { return folder_; });
-    s.ProtocolFileName.Set([this] { return folder_ + "!CHYBY!.L"; });
-    s.ShowProtocol.Set([](const std::string&, std::string_view) {});
-    StatementFormHooks().CurrentPeriod.Set([] { return std::string("03-24"); });
     StatementComputeSources().ShowList.Set([this](const std::string& file, std::string_view) {
       shot_ = ui::testing::SnapText(1, 1, 80, 25);
       std::ifstream in(file, std::ios::binary);
@@ -69,17 +60,12 @@ class StatementWindowTest : public ::testing::Test {
     d.PeriodInfoFileName.Set([this] { return folder_ + "INF_0324.INI"; });
     FormularIniHook.Set([this] { return folder_ + "FORMULAR.INI"; });
     QuestionHook.Set([](std::string_view) { return false; });
-    AccountSetServices.MatchesSetCondition.Set(codelists::MatchesSetCondition);
-    ResetStatementState(skVykazy);
     ResetStatementCompute();
     InitStatementsUnit();
   }
   void TearDown() override {
-    ResetStatementSources();
-    ResetStatementFormHooks();
     ResetStatementComputeSources();
     ResetStatementDataSources();
-    ResetAccountSetServices();
     FormularIniHook.Reset();
     QuestionHook.Reset();
     StatementFillHook.Reset();
@@ -87,14 +73,10 @@ class StatementWindowTest : public ::testing::Test {
     ResetStatementCompute();
     ui::ResetWindows();
     ui::ResetEntryState();
-    std::filesystem::remove_all(dir_);
-  }
-  void WriteFile(const std::string& name, const std::vector<std::string>& lines) {
-    std::ofstream out(folder_ + name, std::ios::binary);
-    for (const std::string& l : lines) out << Utf8ToKamenicky(l) << "\r\n";
+    TStatementFolderTest::TearDown();
   }
   void WriteForms() {
-    WriteFile("VYKAZ_03.FRM", {
+    WriteForm("VYKAZ_03.FRM", {
                                   "Prodej za mesic",
                                   "@VYK",
                                   "A|######.##||R|S",
@@ -105,19 +87,17 @@ class StatementWindowTest : public ::testing::Test {
                                   "Celkem    @A         @B         @RADEK 1",
                                   "@KONEC",
                               });
-    WriteFile("vykaz_04.frm", {"Bez znacky", "nic"});
+    WriteForm("vykaz_04.frm", {"Bez znacky", "nic"});
   }
   platform::THeadlessConsole& Keys() { return screen_.console; }
 
   ui::testing::THeadlessScreen screen_;
-  std::filesystem::path dir_;
-  std::string folder_;
   std::vector<std::string> printed_, shot_;
 };
 
 TEST_F(StatementWindowTest, ListOpensTheFormATypedCellRecomputesAndF9Prints) {
   WriteForms();
-  WriteFile("FORMULAR.INI", {"[TISK_FAKTURY]", "Formular=FAKTURA.F01"});
+  WriteForm("FORMULAR.INI", {"[TISK_FAKTURY]", "Formular=FAKTURA.F01"});
   std::vector<TStatementListEntry> list = ReadStatementList(StatementKindMask(skVykazy));
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].title, "Bez znacky (neplatný)"_kam);
