@@ -181,7 +181,76 @@ void ShowStatus(const ui::TEntryScreen& screen, const std::vector<const TStateme
   StatusLineHook(status);
 }
 
+// The help lines of the account syntax under the definition field.
+const std::string_view kDefinitionHelp[] = {
+    " Lze zadat celý účet, např.: 343105 nebo jen část, např.: 343A,"_kam,
+    " Více účtů lze oddělit čárkou,  např. 211,221,263,"_kam,
+    " Je také možno použít rozsah,   např. 01..06,311..321,343..343123,"_kam,
+    " A - zůstatek MD (MD mínus Dal) účtů položky, jen je-li kladný, 343A,"_kam,
+    " P - zůstatek Dal (Dal mínus MD) účtů položky, jen je-li kladný, 343P,"_kam,
+    " #A, #B .. oddělují výrazy pro sloupce výkazu např.#A 336A, #B -391,"_kam,
+};
+
 }  // namespace
+
+bool EditDefinitionText(std::string& text, std::string_view title, bool viewOnly) {
+  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  ui::TWindow* w = ui::MakeWindow(5, 9, 75, viewOnly ? 11 : 18, true, true, true, colours[0], colours[1], colours[2],
+                                  " " + std::string(title) + " ");
+  if (w == nullptr || !ui::DisplayWindow(w)) Halt(8);
+  const ui::TWindowArea a = ui::CurrentWindow();
+  if (!viewOnly) {
+    ui::WriteInWindow(1, 2, std::string(69, static_cast<char>(0xC4)), colours[0]);
+    for (int i = 0; i < 6; ++i) {
+      std::string line(kDefinitionHelp[i]);
+      line.resize(70, ' ');
+      ui::WriteInWindow(1, 3 + i, line, colours[0]);
+    }
+  }
+  ui::TEntryScreen screen;
+  ui::InitEntryScreen(screen);
+  ui::ApplyEntryColors(screen, colours);
+  ui::SetEntryWindow(screen, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);
+  std::string edited = text;
+  ui::AddStringField(screen, "", 0, 0, std::string(255, 'X'), 1, 5, 67, 0, nullptr, edited);
+  uint8_t cmd = ui::EditEntryScreen(screen, 0, viewOnly);
+  ui::DisposeEntryScreen(screen);
+  ui::EraseTopWindow();
+  ui::DisposeWindow(w);
+  if (cmd == ui::ecCancel || viewOnly) return false;
+  // An emptied field gives back the text the dialog started with.
+  if (!TrimText(edited).empty()) text = TrimText(edited);
+  return true;
+}
+
+bool EditDefinitionBehindField(int row, int column) {
+  TStatementState& s = StatementState();
+  bool viewOnly = s.replaceVariables || !s.definitionsEditable;
+  TStatementCell& cell = s.cells[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)];
+  TStatementRow& r = s.rows[static_cast<size_t>(row - 1)];
+  std::string text;
+  if (!TrimText(cell.text).empty()) {
+    text = TrimText(cell.text);
+    if (!EditDefinitionText(text, "Definice", viewOnly) || text == cell.text) return false;
+    bool account = text.find('$') != std::string::npos;
+    if (!account && cell.kind != 2) s.formulaCells.emplace_back(row, column);
+    cell.kind = account ? 1 : 2;
+    cell.text = text;
+    cell.changed = true;
+    r.changed = true;
+    return true;
+  }
+  if ((r.kind == 1 || r.kind == 2) && !TrimText(r.definition).empty()) {
+    text = TrimText(r.definition);
+    if (!EditDefinitionText(text, r.kind == 1 ? "Filtr" : "Součtový řádek"_kam, viewOnly) || text == r.definition)
+      return false;
+    r.definition = text;
+    r.changed = true;
+    return true;
+  }
+  WarningHook(std::string(" Pozice : "_kam) + CellName(row, column) + " \n" + std::string("\x01Nelze upravovat obsah buňky."_kam));
+  return false;
+}
 
 std::string StatementKindMask(uint8_t kind) {
   static const char* const kMasks[] = {"VYKAZ_??.FRM", "KALKUL??.FRM", "ROZBOR??.FRM", "VYSLED??.FRM", "SETUP???.FRM"};
@@ -293,6 +362,7 @@ bool EditStatementForm(std::string_view formName) {
   });
   if (screen.fieldCount == 0) ui::AddButtonField(screen, " Zpět "_kam, 1, 1, 0, false);
   int current = 0;
+  bool definitionsEdited = false;
   for (;;) {
     if (StatementProtocol().errorFlag) FinishStatementProtocol(true);
     ui::ShowKeyHints(StatementEditHints());
@@ -322,9 +392,11 @@ bool EditStatementForm(std::string_view formName) {
       ClearStatementValues();
     } else if (cmd == kcF9 || tag == 1003) {
       PrintStatement(s.fileName);
-    } else if (cmd == kcF4) {
-      WarningHook(std::string(" Pozice : "_kam) + (f && f->keyword == kCellFieldKeyword ? CellName(f->row, f->column) : "") +
-                  " " + Str("\x01Nelze upravovat obsah buňky."_kam));
+    } else if (cmd == kcF4 && f && f->keyword == kCellFieldKeyword) {
+      if (EditDefinitionBehindField(f->row, f->column)) {
+        definitionsEdited = true;
+        RecomputeStatement();
+      }
     }
     ui::DrawEntryScreen(screen);
   }
@@ -333,6 +405,10 @@ bool EditStatementForm(std::string_view formName) {
       QuestionHook(Str("Data fomuláře byla upravena\n\x02"_kam) + Str("Chcete je raději uložit na disk"_kam) + "\x02?") &&
       MayWrite())
     StoreStatementValues(s.fileName);
+  if (definitionsEdited &&
+      QuestionHook(Str("Formulář byl upraven\n\x02"_kam) + Str("Chcete formulář uložit na disk"_kam) + "\x02?") &&
+      MayWrite())
+    SaveStatementForm(s.fileName);
   ui::DisposeEntryScreen(screen);
   ui::EraseTopWindow();
   ui::DisposeWindow(w);

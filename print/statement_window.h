@@ -31,6 +31,12 @@ uint16_t StatementKindCommand(uint8_t kind);
 void StatementForms(uint8_t kind);
 // The statement window of a form; false when the form failed its check.
 bool EditStatementForm(std::string_view formName);
+// The one-line definition dialog (title "Definice", "Filtr" or "Součtový
+// řádek"): true when confirmed; an emptied field keeps the text.
+bool EditDefinitionText(std::string& text, std::string_view title, bool viewOnly);
+// F4 on the cell field at row and column: the cell's definition, else the
+// account or sum row's definition; true when one was changed.
+bool EditDefinitionBehindField(int row, int column);
 // F9: the statement through the form's print section, its print forms or
 // as plain text into the list folder, shown in the viewer.
 void PrintStatement(std::string_view formName);

@@ -122,6 +122,28 @@ TEST_F(StatementWindowTest, ListOpensTheFormATypedCellRecomputesAndF9Prints) {
   EXPECT_NE(ini.find("Formular=VYKAZ_03.FRM"), std::string::npos) << ini;
 }
 
+TEST_F(StatementWindowTest, F4EditsTheSumRowAndLeavingRewritesTheForm) {
+  WriteForms();
+  std::vector<std::string> asked;
+  QuestionHook.Set([&](std::string_view text) {
+    asked.push_back(KamenickyToUtf8(text));
+    return asked.back().find("Formulář byl upraven") != std::string::npos;
+  });
+  // 12 into A1; Enter goes on to A2 (B1 of the S column is skipped); F4
+  // there edits the sum row "1" into "1,1".
+  Keys().Type("12").Key(platform::kKeyEnter).Key(KeyF(4)).Key(platform::kKeyEnd).Type(",1").Key(platform::kKeyEnter);
+  Keys().Key(KeyF(9)).Key(platform::kKeyEsc);
+  StatementState().kind = skVykazy;
+  ASSERT_TRUE(EditStatementForm("VYKAZ_03.FRM"));
+  ASSERT_EQ(printed_.size(), 2u);
+  EXPECT_EQ(printed_[1], "Celkem        24.00      48.00   RADEK 1");
+  ASSERT_EQ(asked.size(), 2u);
+  std::vector<std::string> form = ReadLines("VYKAZ_03.FRM");
+  ASSERT_EQ(form.size(), 9u);
+  EXPECT_EQ(form[7], "Celkem    @A         @B         @RADEK 1,1");
+  EXPECT_EQ(form[6], "Prodej    @A         @B         @TAB");
+}
+
 TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
   std::vector<std::string> warnings;
   StatementComputeSources().Warning.Set(
