@@ -223,6 +223,43 @@ bool EditDefinitionText(std::string& text, std::string_view title, bool viewOnly
   return true;
 }
 
+bool EditKeyCondition(std::string& condition, bool& onlyTotals) {
+  const TStatementState& s = StatementState();
+  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  ui::TWindow* w = ui::MakeWindow(5, 10, 75, 18, true, true, true, colours[0], colours[1], colours[2],
+                                  " " + LevelCaption(s.ledgerLevel) + Str(" - podmínka pro načtení dat "_kam));
+  if (w == nullptr || !ui::DisplayWindow(w)) Halt(8);
+  const ui::TWindowArea a = ui::CurrentWindow();
+  const std::string rule(69, static_cast<char>(0xC4));
+  ui::WriteInWindow(1, 2, rule, colours[0]);
+  ui::WriteInWindow(1, 4, rule, colours[0]);
+  ui::WriteInWindow(2, 5, "Do řádku lze uvést jeden údaj, např.: 100 nebo jen část, např.: 10?"_kam, colours[0]);
+  ui::WriteInWindow(2, 6, "Více údajů lze ze oddělit čárkou, např. 100,101,200,"_kam, colours[0]);
+  ui::WriteInWindow(2, 7, "Je také možno použít rozsah, např. 100..200,400..699,"_kam, colours[0]);
+  ui::TEntryScreen screen;
+  ui::InitEntryScreen(screen);
+  ui::ApplyEntryColors(screen, colours);
+  ui::SetEntryWindow(screen, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);
+  std::string edited = condition;
+  int level = s.ledgerLevel;
+  ui::AddStringField(screen, "", 0, 0, std::string(255, 'X'), 1, 2, 67, 0,
+                     [level](ui::TEntryField& f, uint8_t& code, std::string& message) {
+                       code = 1;
+                       return TrimText(f.text).empty() || ValidateKeyCondition(TrimText(f.text), level, message);
+                     },
+                     edited);
+  bool totals = onlyTotals;
+  ui::AddYesNoField(screen, "Pouze součet celkem za podmínky výpisu ..."_kam, 3, 2, "X", 3, 47, 0, totals);
+  uint8_t cmd = ui::EditEntryScreen(screen, 0, false);
+  ui::DisposeEntryScreen(screen);
+  ui::EraseTopWindow();
+  ui::DisposeWindow(w);
+  if (cmd == ui::ecCancel) return false;
+  condition = edited;
+  onlyTotals = totals;
+  return true;
+}
+
 bool EditDefinitionBehindField(int row, int column) {
   TStatementState& s = StatementState();
   bool viewOnly = s.replaceVariables || !s.definitionsEditable;
@@ -381,6 +418,13 @@ bool EditStatementForm(std::string_view formName) {
       FillTestOnes();
       RecomputeStatement();
     } else if (cmd == kcF5) {
+      if (s.ledgerLevel != 1) {
+        std::string condition = s.keyFilter;
+        bool onlyTotals = StatementCompute().onlyTotals;
+        if (!EditKeyCondition(condition, onlyTotals)) continue;
+        StatementCompute().keyCondition = TrimText(condition).empty() ? s.keyFilter : TrimText(condition);
+        StatementCompute().onlyTotals = onlyTotals;
+      }
       StatementFillHook(s.ledgerLevel != 1);
     } else if (cmd == kcF6) {
       ExportStatementDbf();

@@ -34,6 +34,9 @@ bool EditStatementForm(std::string_view formName);
 // The one-line definition dialog (title "Definice", "Filtr" or "Součtový
 // řádek"): true when confirmed; an emptied field keeps the text.
 bool EditDefinitionText(std::string& text, std::string_view title, bool viewOnly);
+// The key condition of a multi-key fill (checked by ValidateKeyCondition)
+// and the switch "only the total"; false after Esc.
+bool EditKeyCondition(std::string& condition, bool& onlyTotals);
 // F4 on the cell field at row and column: the cell's definition, else the
 // account or sum row's definition; true when one was changed.
 bool EditDefinitionBehindField(int row, int column);

@@ -144,6 +144,27 @@ TEST_F(StatementWindowTest, F4EditsTheSumRowAndLeavingRewritesTheForm) {
   EXPECT_EQ(form[6], "Prodej    @A         @B         @TAB");
 }
 
+TEST_F(StatementWindowTest, F5FillsAtOnceOnLevelOneAndAsksForTheKeysAbove) {
+  for (const char* level : {"; level 1", "@CISLO_SOUBORU = 14"}) {
+    SCOPED_TRACE(level);
+    WriteForm("VYKAZ_05.FRM", {"Klice", "@VYK", "A|######.##||R|S", level, "@ZACATEK", "Klic @KLC  @A @TAB", "@KONEC"});
+    std::vector<bool> fills;
+    StatementFillHook.Set([&](bool multiKey) { fills.push_back(multiKey); });
+    // F5, then Esc: on level 1 it leaves the window, above it it cancels
+    // the key-condition dialog and a second one leaves.
+    Keys().Key(KeyF(5)).Key(platform::kKeyEsc);
+    if (level[0] != ';') Keys().Key(platform::kKeyEsc);
+    StatementState().kind = skVykazy;
+    ASSERT_TRUE(EditStatementForm("VYKAZ_05.FRM"));
+    if (level[0] == ';') {
+      EXPECT_EQ(fills, std::vector<bool>{false});
+    } else {
+      EXPECT_TRUE(fills.empty());
+    }
+    EXPECT_EQ(Keys().Pending(), 0u);
+  }
+}
+
 TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
   std::vector<std::string> warnings;
   StatementComputeSources().Warning.Set(
