@@ -10,6 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "exchange/dbf_file.h"
+#include "exchange/user_dbf.h"
 #include "platform/file.h"
 #include "print/expr_formula.h"
 #include "print/statement_compute.h"
@@ -79,6 +80,7 @@ TStatementDataSources::TStatementDataSources()
       }},
       StatementDataFolder{[] { return shell::GetStatementDataFolder() + "\\"; }},
       ExportFolder{[] { return shell::GetExportImportFolder() + "\\"; }},
+      WriteIdentityFile{exchange::ExportUserRecordDbfToStatementFolder},
       Message{[](std::string_view heading, std::string_view text) { WarningHook(Str(heading) + ": " + Str(text)); }},
       Wait{[](std::string_view text) { WaitBoxHook(text); }},
       CloseWait{[] { CloseWindowHook(); }},
@@ -232,7 +234,16 @@ bool ExportStatementDbf() {
   }
   std::string name = target;
   std::string folder = src.ExportFolder();
-  if (ui::KamUpCaseText(target).rfind("RB_DATA\\", 0) == 0) {
+  // Exports into the statement data folder write their texts in that
+  // folder's code page, after the unit's identity file.
+  bool statementData = ui::KamUpCaseText(target).rfind("RB_DATA\\", 0) == 0;
+  ui::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
+  ui::TCodePage* savedCodePage = exchange::DbfCodePageState().reference;
+  struct TRestore {
+    ui::TCodePage* saved;
+    ~TRestore() { exchange::SetDbfCodePageReference(saved); }
+  } restore{savedCodePage};
+  if (statementData) {
     name = target.substr(8);
     folder = src.StatementDataFolder();
   }
@@ -240,6 +251,10 @@ bool ExportStatementDbf() {
   if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") {
     src.Message("Export DBF", Str("Cíl exportu musí být jméno souboru bez cesty : "_kam) + target);
     return false;
+  }
+  if (statementData) {
+    src.WriteIdentityFile();
+    exchange::SetDbfCodePageReference(&codePage);
   }
   std::string file = folder + name;
   platform::TDosError exists = platform::deNone;

@@ -27,6 +27,9 @@ struct TStatementDataSources {
   // The export folder for other targets, with a trailing separator.
   // Default: GetExportImportFolder.
   THook<std::string()> ExportFolder;
+  // Writes the unit's identity file into the statement data folder before
+  // an export there. Default: the DBF exchange's identity file.
+  THook<void()> WriteIdentityFile;
   // A box with a heading and a text (the export's messages). Default: a
   // warning.
   THook<void(std::string_view heading, std::string_view text)> Message;

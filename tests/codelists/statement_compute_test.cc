@@ -372,6 +372,19 @@ TEST_F(StatementComputeTest, DbfExportReadsBackInDbfread) {
   EXPECT_EQ(messages_[0], "Export fomruláře|Formulář uložen do souboru :~\x01" + folder_ + "VYSLED.DBF");
 }
 
+TEST_F(StatementComputeTest, DbfExportIntoTheStatementDataFolderWritesTheIdentityFirst) {
+  std::vector<std::string> lines = Form();
+  for (std::string& l : lines)
+    if (l.rfind("@EXPORT", 0) == 0) l = "@EXPORT = RB_DATA\\STAT.DBF";
+  Open(lines);
+  std::filesystem::create_directories(folder_ + "RB");
+  int identities = 0;
+  StatementDataSources().WriteIdentityFile.Set([&] { ++identities; });
+  ASSERT_TRUE(ExportStatementDbf());
+  EXPECT_EQ(identities, 1);
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "RB/STAT.DBF"));
+}
+
 TEST_F(StatementComputeTest, DbfExportRefusesPathsAndAFormWithoutTarget) {
   std::vector<std::string> lines = Form();
   for (std::string& l : lines)
