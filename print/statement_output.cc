@@ -1,14 +1,18 @@
 #include "print/statement_output.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
+#include "print/expr_formula.h"
 #include "print/statement_compute.h"
 #include "print/statement_errors.h"
 #include "print/statement_fields.h"
 #include "print/statement_form.h"
 #include "shell/install/global_settings.h"
 #include "shell/main/menu_tree.h"
+#include "ui/common/amounts.h"
 #include "ui/common/num_picture.h"
 #include "ui/common/number_text.h"
 
@@ -112,6 +116,49 @@ bool PrintStatementAsText(const std::string& listFile) {
     return false;
   }
   return true;
+}
+
+namespace {
+int gDataListPosition = 0;  // cells visited by DATALIST, 0..3750
+}  // namespace
+
+std::string StatementPrintVariable(std::string_view name, std::string_view picture, bool& found) {
+  const TStatementState& s = StatementState();
+  const TStatementValues& v = StatementCompute().values;
+  std::string upper = ui::KamUpCaseText(ui::TrimText(name));
+  found = true;
+  if (upper == "DATALIST") {
+    while (gDataListPosition < kStatementRows * kStatementColumns) {
+      int index = gDataListPosition++;
+      int row = index / kStatementColumns + 1, column = index % kStatementColumns + 1;
+      double value = StatementCellValue(v, row, column);
+      if (std::fabs(value) <= ui::kAmountTolerance) continue;
+      return "Data(\"" + CellName(row, column) + "\"," + ui::TrimText(ui::RealToDecimalText(value, 12, 2)) + ");";
+    }
+    found = false;
+    return {};
+  }
+  int row = 0, column = 0;
+  if (upper.size() >= 2 && upper[0] >= 'A' && upper[0] <= 'O' &&
+      upper.find_first_not_of("0123456789", 1) == std::string::npos) {
+    row = std::atoi(upper.c_str() + 1);
+    column = upper[0] - 'A' + 1;
+  }
+  if (row >= 1 && row <= kStatementRows) {
+    std::string p = ui::TrimText(picture).empty() ? s.columns[static_cast<size_t>(column - 1)].picture : std::string(picture);
+    if (p.empty()) p = "###########.##";
+    return ui::FormatNumberPicture(p, StatementCellValue(v, row, column));
+  }
+  return StatementKeywordValue(upper, found);
+}
+
+int StatementRecordCount() {
+  gDataListPosition = 0;
+  const TStatementValues& v = StatementCompute().values;
+  int count = 0;
+  for (const TReal48& cell : v.cells)
+    if (std::fabs(cell.ToDouble()) > ui::kAmountTolerance) ++count;
+  return count;
 }
 
 std::string LevelCaption(int level) {

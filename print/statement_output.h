@@ -22,6 +22,14 @@ void CopyFileWithKeywords(std::string_view name, std::ostream& out);
 // The list file of the statement: @SOUBOR_HLAVA, the screen lines,
 // @SOUBOR_PATA; false after a file error.
 bool PrintStatementAsText(const std::string& listFile);
+// A variable of a statement's print form: "DATALIST" the next non-zero
+// cell as Data("B12",value); (cells in row order from where the previous
+// call stopped), a cell name its value in the picture (the column's when
+// the form gives none), any other name a keyword's value. found is false
+// for a name with no value.
+std::string StatementPrintVariable(std::string_view name, std::string_view picture, bool& found);
+// The number of non-zero cells; restarts the DATALIST position.
+int StatementRecordCount();
 // The caption of a ledger level (its dimension text, first letter in upper
 // case).
 std::string LevelCaption(int level);

@@ -12,6 +12,8 @@
 #include "print/form_chooser.h"
 #include "print/expr_formula.h"
 #include "print/form_files.h"
+#include "print/form_interp.h"
+#include "print/print_choice.h"
 #include "print/statement_compute.h"
 #include "print/statement_data.h"
 #include "print/statement_errors.h"
@@ -334,9 +336,98 @@ std::vector<TStatementListEntry> ReadStatementList(std::string_view mask) {
   return list;
 }
 
+namespace {
+
+// The statement as the print-form interpreter sees it: its variables and
+// the count of its non-zero cells.
+class TStatementPrintModule : public IPrintModule {
+ public:
+  bool Field(std::string_view name, int32_t, std::string_view picture, std::string& value) override {
+    std::string word(name);
+    if (!word.empty() && word[0] == '@') word.erase(0, 1);
+    bool found = false;
+    value = StatementPrintVariable(word, picture, found);
+    return found;
+  }
+  bool Document(int32_t, std::string&, int32_t& items) override {
+    items = StatementRecordCount();
+    return true;
+  }
+};
+
+bool PrintAsTextAndShow(const std::string& list) {
+  if (!PrintStatementAsText(list)) return false;
+  StatementComputeSources().ShowList(list, StatementKindTitle(StatementState().kind));
+  return true;
+}
+
+// The standard printout chosen in the chooser is the plain text.
+class TStatementPrintRoutes : public IPrintRoutes {
+ public:
+  explicit TStatementPrintRoutes(std::string list) : list_(std::move(list)) {}
+  bool StandardPrint(bool) override { return PrintAsTextAndShow(list_); }
+
+ private:
+  std::string list_;
+};
+
+// The lines of the form's print section (empty ones and ";" ones left out).
+std::vector<std::string> PrintSectionLines(std::string_view formName) {
+  const TStatementState& s = StatementState();
+  std::vector<std::string> lines;
+  if (s.printFirst <= 0 || s.printFirst > s.printLast) return lines;
+  std::optional<std::string> path = FindFormFile(formName);
+  if (!path) return lines;
+  std::ifstream in(*path, std::ios::binary);
+  std::string line;
+  for (int n = 1; std::getline(in, line) && n <= s.printLast; ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (n < s.printFirst || TrimText(line).empty() || line[0] == ';') continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Print forms of the statement: its name with the extension "F", a digit
+// and any character.
+bool HasStatementPrintForms(const std::string& stem) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(StatementSources().FormsFolder(), ec)) {
+    std::string file = ui::KamUpCaseText(e.path().filename().string());
+    if (file.size() == stem.size() + 5 && file.rfind(stem + ".F", 0) == 0 &&
+        std::isdigit(static_cast<unsigned char>(file[stem.size() + 2])))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void PrintStatement(std::string_view formName) {
-  std::string list = StatementComputeSources().ListFileName(ui::KamUpCaseText(formName));
-  if (PrintStatementAsText(list)) StatementComputeSources().ShowList(list, StatementKindTitle(StatementState().kind));
+  std::string name = ui::KamUpCaseText(formName);
+  std::string stem = name.substr(0, name.find('.'));
+  std::string list = StatementComputeSources().ListFileName(name);
+  TStatementPrintModule module;
+  TStatementPrintRoutes routes(list);
+  std::vector<std::string> section = PrintSectionLines(formName);
+  if (!section.empty()) {
+    // The built-in print form: its first line is the print form's title.
+    std::string temp = StatementSources().FormsFolder() + stem + ".#00";
+    {
+      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+      for (const std::string& line : section) out << line << "\r\n";
+    }
+    ChooseFormAndPrint(stem + ".#00", list, module, true);
+    std::filesystem::remove(temp);
+    RouteChosenOutput(routes);
+    return;
+  }
+  if (HasStatementPrintForms(stem)) {
+    ChooseFormAndPrint(stem + ".F??", list, module, true);
+    RouteChosenOutput(routes);
+    return;
+  }
+  PrintAsTextAndShow(list);
 }
 
 bool EditStatementForm(std::string_view formName) {

@@ -27,6 +27,7 @@
 #include "print/statement_errors.h"
 #include "print/statement_fields.h"
 #include "print/statement_form.h"
+#include "print/statement_output.h"
 #include "print/statement_window.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
@@ -193,6 +194,24 @@ TEST_F(StatementComputeTest, FillAndRecomputeGiveTheGoldenValues) {
   std::vector<std::string> tail(protocol.end() - 3, protocol.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"", "--- [Upozornění] ---", "Mala odchylka"}));
   EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(StatementComputeTest, PrintFormVariablesAndTheDataList) {
+  Open(Form());
+  FillStatement(false);
+  EXPECT_EQ(StatementRecordCount(), 10);
+  bool found = false;
+  std::vector<std::string> data;
+  for (int i = 0; i < 3; ++i) data.push_back(StatementPrintVariable("DATALIST", "", found));
+  EXPECT_EQ(data, (std::vector<std::string>{"Data(\"A1\",129.50);", "Data(\"C1\",129.50);", "Data(\"A2\",270.00);"}));
+  EXPECT_EQ(StatementRecordCount(), 10) << "and the list starts again";
+  EXPECT_EQ(StatementPrintVariable("datalist", "", found), "Data(\"A1\",129.50);");
+  EXPECT_EQ(StatementPrintVariable("A3", "", found), "   399.50");
+  EXPECT_EQ(StatementPrintVariable("A3", "#####", found), "  400");
+  EXPECT_EQ(StatementPrintVariable("RR", "", found), "24");
+  EXPECT_TRUE(found);
+  StatementPrintVariable("XYZ", "", found);
+  EXPECT_FALSE(found);
 }
 
 TEST_F(StatementComputeTest, ControlTableLevelsAndTexts) {

@@ -165,6 +165,15 @@ TEST_F(StatementWindowTest, F5FillsAtOnceOnLevelOneAndAsksForTheKeysAbove) {
   }
 }
 
+TEST_F(StatementWindowTest, AnEmptyPrintSectionPrintsAsText) {
+  WriteForm("VYKAZ_06.FRM", {"Tisk", "@VYK", "A|######.##||R|S", "[Zacatek_Tisku]", "[Konec_Tisku]", "@ZACATEK",
+                             "Radek @A @TAB", "@KONEC"});
+  ASSERT_TRUE(CheckStatementForm("VYKAZ_06.FRM"));
+  PrintStatement("VYKAZ_06.FRM");
+  EXPECT_EQ(printed_, std::vector<std::string>{"Radek      0.00"});
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "VYKAZ_06.#00"));
+}
+
 TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
   std::vector<std::string> warnings;
   StatementComputeSources().Warning.Set(
