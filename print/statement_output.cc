@@ -11,6 +11,7 @@
 #include "print/statement_fields.h"
 #include "print/statement_form.h"
 #include "shell/install/global_settings.h"
+#include "shell/install/user_record.h"
 #include "shell/main/menu_tree.h"
 #include "ui/common/amounts.h"
 #include "ui/common/num_picture.h"
@@ -27,6 +28,20 @@ void WriteOver(std::string& line, int position, std::string_view text) {
 
 }  // namespace
 
+std::string StatementIdentityText(int keyword) {
+  const shell::TUserRecord& u = shell::UserRecord();
+  switch (keyword) {
+    case 8: return u.Nazev1.str();
+    case 9: return u.Nazev2.str();
+    case 10: return u.Adresa.str();
+    case 11: return u.Obec.str();
+    case 12: return u.Psc.str();
+    case 13: return u.Ico.str();
+    case 14: return u.Dic.str();
+    default: return {};
+  }
+}
+
 std::string StatementKeywordValue(std::string_view name, bool& found) {
   const TStatementState& s = StatementState();
   const TStatementValues& v = StatementCompute().values;
@@ -39,6 +54,7 @@ std::string StatementKeywordValue(std::string_view name, bool& found) {
     case 21: return slot(1);
     case 22: return slot(2);
     case 40: return shell::GlobalSettings().Okec;
+    case 8: case 9: case 10: case 11: case 12: case 13: case 14: return StatementIdentityText(number);
     default:
       if (number >= 23 && number <= 37) return slot(number - 22);
       found = false;

@@ -10,8 +10,11 @@ namespace orb::print {
 // Body line (1-based) as it stands on the screen: form width characters,
 // the cell values in the columns' pictures and the key in its fields.
 std::string StatementScreenLine(int bodyLine);
+// The accounting unit's identity text of a keyword (NAZEV_1, NAZEV_2,
+// NAZEV_3, OBEC, PSC, ICO, DIC: 8..14).
+std::string StatementIdentityText(int keyword);
 // The value of a keyword of header and footer files (RR, MM, OBDS, OBDM,
-// OBD1..OBDF, OKEC); found is false for others. KLC and KLC_TXT have none.
+// OBD1..OBDF, OKEC and the identity texts); found is false for others. KLC and KLC_TXT have none.
 std::string StatementKeywordValue(std::string_view name, bool& found);
 // Every "@" word of the line blanked, a known keyword's value written over
 // the line from the "@" on; the line padded to the form width.

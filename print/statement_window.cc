@@ -65,7 +65,7 @@ enum : uint8_t {
 struct TWindowTexts {
   std::string month, year;
   int32_t date = 0, dateFrom = 0;
-  std::string empty;
+  std::string identity[6];
 };
 // The program-wide signature texts (ODP_UCET, ODP_UZAV, TELEFON); kept for
 // the program run.
@@ -131,7 +131,8 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
           text(s.slotPeriod[static_cast<size_t>(slot)], 5);
         } else if (f.keyword >= 8 && f.keyword <= 13) {
           // The identity texts of the accounting unit are shown protected.
-          text(texts.empty, f.width);
+          texts.identity[f.keyword - 8] = StatementIdentityText(f.keyword);
+          text(texts.identity[f.keyword - 8], f.width);
         }
         break;
     }

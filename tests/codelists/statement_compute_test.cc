@@ -30,6 +30,7 @@
 #include "print/statement_output.h"
 #include "print/statement_window.h"
 #include "shell/install/global_settings.h"
+#include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
 #include "statement_fixture.h"
 
@@ -212,6 +213,14 @@ TEST_F(StatementComputeTest, PrintFormVariablesAndTheDataList) {
   EXPECT_TRUE(found);
   StatementPrintVariable("XYZ", "", found);
   EXPECT_FALSE(found);
+  // Header and footer files: the identity texts replaced, KLC and unknown
+  // words blanked.
+  shell::UserRecord().Nazev1 = "Firma";
+  EXPECT_EQ(StatementPrintVariable("NAZEV1", "", found), "Firma");
+  std::string line = ReplaceKeywordsInLine("Firma: @NAZEV_1 @KLC @NIC konec");
+  EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), "Firma: Firma              konec");
+  EXPECT_EQ(line.size(), 80u);
+  shell::ResetUserRecord();
 }
 
 TEST_F(StatementComputeTest, ControlTableLevelsAndTexts) {
