@@ -108,6 +108,7 @@ TStatementState& StatementState() { return gState; }
 
 void ResetStatementState(uint8_t kind) {
   gState = TStatementState();
+  ResetDefinitionVariables();
   gState.kind = kind;
   gState.controlTitle = Str("Kontrolní tabulka"_kam);
 }
@@ -602,6 +603,13 @@ bool CheckStatementForm(std::string_view name) {
     FinishStatementProtocol(false);
     return false;
   }
+  // The definition variables of the form: its files and its section.
+  TDefinitionVariablesState& variables = DefinitionVariables();
+  variables.DefinUsrName = s.definUsr;
+  variables.DefinFrmName = s.definFrm;
+  variables.FormFileName = s.fileName;
+  variables.DefinitionFirstLine = s.definitionFirst;
+  variables.DefinitionLastLine = s.definitionLast;
   // Periods of the columns.
   int columns = std::min(s.columnCount, kStatementColumns);
   for (int k = 1; k <= columns; ++k) {

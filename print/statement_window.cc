@@ -21,6 +21,7 @@
 #include "print/statement_form.h"
 #include "print/statement_methods.h"
 #include "print/statement_output.h"
+#include "print/variables_fields.h"
 #include "print/viewer.h"
 #include "shell/install/global_settings.h"
 #include "shell/main/dispatcher.h"
@@ -120,6 +121,13 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
       }
       case 39: text(c.keyText, f.width); break;
       case 40: text(shell::GlobalSettings().Okec, 6); break;
+      case kCellFieldKeyword + 1: {
+        // "@&" + name: the form variable's own field.
+        std::string name = f.word;
+        name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+        AddFormVariableField(screen, name, row, column);
+        break;
+      }
       case 42: case 43: case 44: case 45: {
         static const std::string_view kButtons[] = {" Ulož "_kam, " Ulož + zpět "_kam, " Zpět "_kam, " Tisk "};
         ui::AddButtonField(screen, kButtons[f.keyword - 42], row, column, 0, false);
@@ -503,7 +511,10 @@ bool EditStatementForm(std::string_view formName) {
     uint16_t tag = cmd == ui::ecAction && f ? f->tag : 0;
     if (tag == 1002) break;
     if (cmd == kcF2 || tag == 1000 || tag == 1001) {
-      if (MayWrite()) StoreStatementValues(s.fileName);
+      if (MayWrite()) {
+        StoreStatementValues(s.fileName);
+        StoreFormVariableValues();
+      }
       if (tag == 1001) break;
     } else if (cmd == kcF3) {
       ClearStatementValues();
