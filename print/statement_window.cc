@@ -187,9 +187,22 @@ bool MayWrite() {
 void ShowStatus(const ui::TEntryScreen& screen, const std::vector<const TStatementField*>& index) {
   const TStatementField* f =
       screen.current && screen.current->number < index.size() ? index[screen.current->number] : nullptr;
-  std::string status;
-  if (f && f->keyword == kCellFieldKeyword) status = StatementCellStatus(f->row, f->column);
+  std::string status, position;
+  if (f && f->keyword == kCellFieldKeyword) {
+    status = StatementCellStatus(f->row, f->column);
+    position = "(" + std::to_string(f->column) + ":" + std::to_string(f->row) + ")";
+  }
   StatusLineHook(status);
+  // Without a window box of its own the window's lower edge shows the
+  // cell's position and whether the data was modified.
+  if (StatementState().windowWidth == 0) {
+    const int rows = platform::ScreenRows(), columns = platform::ScreenColumns();
+    const uint8_t attr = ui::ColorSets().FormColors[1];
+    position.resize(10, ' ');
+    platform::FastWrite(3, rows - 2, position, attr);
+    bool modified = StatementCompute().modified || StatementBody().modified;
+    platform::FastWrite(columns - 5, rows - 2, modified ? "(*)" : std::string(3, static_cast<char>(0xCD)), attr);
+  }
 }
 
 // The help lines of the account syntax under the definition field.
@@ -247,6 +260,9 @@ bool EditKeyCondition(std::string& condition, bool& onlyTotals) {
   ui::WriteInWindow(2, 5, "Do řádku lze uvést jeden údaj, např.: 100 nebo jen část, např.: 10?"_kam, colours[0]);
   ui::WriteInWindow(2, 6, "Více údajů lze ze oddělit čárkou, např. 100,101,200,"_kam, colours[0]);
   ui::WriteInWindow(2, 7, "Je také možno použít rozsah, např. 100..200,400..699,"_kam, colours[0]);
+  // The total adds whole values blocks, typed cells included: they come out
+  // multiplied by the number of keys.
+  ui::WriteInWindow(2, 8, "Součet celkem sečte i ručně zapsané buňky za každý klíč."_kam, colours[0]);
   ui::TEntryScreen screen;
   ui::InitEntryScreen(screen);
   ui::ApplyEntryColors(screen, colours);

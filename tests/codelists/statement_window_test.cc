@@ -113,6 +113,10 @@ TEST_F(StatementWindowTest, ListOpensTheFormATypedCellRecomputesAndF9Prints) {
   ASSERT_GE(shot_.size(), 4u);
   EXPECT_EQ(shot_[2].rfind("║Prodej        12.00      24.00   TAB  ", 0), 0u) << shot_[2];
   EXPECT_EQ(shot_[3].rfind("║Celkem        12.00      24.00   RADEK 1  ", 0), 0u) << shot_[3];
+  // The lower edge: the current cell A2 and the mark of modified data.
+  ASSERT_EQ(shot_.size(), 25u);
+  EXPECT_EQ(shot_[22].rfind("╚═(1:2)", 0), 0u) << shot_[22];
+  EXPECT_NE(shot_[22].find("(*)"), std::string::npos) << shot_[22];
   EXPECT_EQ(printed_[0], "Prodej        12.00      24.00   TAB");
   EXPECT_EQ(printed_[1], "Celkem        12.00      24.00   RADEK 1");
   std::ifstream in(folder_ + "FORMULAR.INI", std::ios::binary);
