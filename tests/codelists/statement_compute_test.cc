@@ -303,6 +303,20 @@ TEST_F(StatementComputeTest, MultiKeyRunEndsWithTheTotals) {
   EXPECT_EQ(list[10].substr(0, 20), "Pokladna     129.50 ");
 }
 
+TEST_F(StatementComputeTest, MultiKeyRunOnTheScreenShowsOnlyTheTotals) {
+  Open(Form({"@CISLO_SOUBORU = 14"}));
+  StatementBody().keyMode = true;
+  StatementCompute().onlyTotals = true;
+  int redraws = 0;
+  StatementComputeSources().Redraw.Set([&] { ++redraws; });
+  FillStatement(true);
+  EXPECT_EQ(StatementBody().currentKey, "CELKEM:");
+  EXPECT_DOUBLE_EQ(Cell(3, 1), 399.50);
+  EXPECT_EQ(redraws, 3) << "each key and the totals";
+  EXPECT_TRUE(shownLists_.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "VYKAZ_02.L"));
+}
+
 TEST_F(StatementComputeTest, MultiKeyRunWithoutKeysWarns) {
   Open(Form({"@CISLO_SOUBORU = 14", "@KLIC = 99", "@FRM_OK = Hotovo"}));
   StatementBody().keyMode = true;
