@@ -22,6 +22,7 @@
 #include "print/statement_methods.h"
 #include "print/statement_output.h"
 #include "print/variables_fields.h"
+#include "print/variables_file.h"
 #include "print/viewer.h"
 #include "shell/install/global_settings.h"
 #include "shell/main/dispatcher.h"
@@ -579,7 +580,29 @@ bool EditStatementForm(std::string_view formName) {
   return true;
 }
 
+TStatementEngineSources::TStatementEngineSources()
+    : OpenFiles{[] { OpenVariablesFiles(); }}, CloseFiles{CloseVariablesFiles} {}
+
+TStatementEngineSources& StatementEngineSources() {
+  static TStatementEngineSources sources;
+  return sources;
+}
+void ResetStatementEngineSources() { StatementEngineSources() = TStatementEngineSources(); }
+
+namespace {
+void RunStatementList(uint8_t kind);
+}  // namespace
+
 void StatementForms(uint8_t kind) {
+  StatementEngineSources().OpenFiles();
+  RunStatementList(kind);
+  StatementEngineSources().CloseFiles();
+  ResetStatementState(kNoStatementKind);
+}
+
+namespace {
+
+void RunStatementList(uint8_t kind) {
   ResetStatementState(kind);
   std::string mask = StatementKindMask(kind);
   std::string iniName = FormularIniHook();
@@ -654,6 +677,8 @@ void StatementForms(uint8_t kind) {
     }
   }
 }
+
+}  // namespace
 
 void InitStatementsUnit() {
   StatementRecomputeHook.Set(RecomputeStatement);

@@ -27,6 +27,17 @@ std::string StatementKindMask(uint8_t kind);
 // The menu command of a statement kind (341, 387, 388, 339, 804).
 uint16_t StatementKindCommand(uint8_t kind);
 
+// What the engine opens for the time it runs.
+struct TStatementEngineSources {
+  // The variables files (user and distribution). Defaults: their opening
+  // and closing.
+  THook<void()> OpenFiles;
+  THook<void()> CloseFiles;
+  TStatementEngineSources();
+};
+TStatementEngineSources& StatementEngineSources();
+void ResetStatementEngineSources();
+
 // The statement engine of a kind: the form list until Esc.
 void StatementForms(uint8_t kind);
 // The statement window of a form; false when the form failed its check.

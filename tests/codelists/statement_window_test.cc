@@ -62,10 +62,14 @@ class StatementWindowTest : public testing::TStatementFolderTest {
     QuestionHook.Set([](std::string_view) { return false; });
     ResetStatementCompute();
     InitStatementsUnit();
+    // The record-file engine is not started here: no variables files.
+    StatementEngineSources().OpenFiles.Set([] {});
+    StatementEngineSources().CloseFiles.Set([] {});
   }
   void TearDown() override {
     ResetStatementComputeSources();
     ResetStatementDataSources();
+    ResetStatementEngineSources();
     FormularIniHook.Reset();
     QuestionHook.Reset();
     StatementFillHook.Reset();
