@@ -125,6 +125,12 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
         if (s.accountFilterGiven && !CheckAccountsInFilter(s.accountFilter, rest)) return marked;
         row->kind = 1;
         row->definition = rest;
+        for (int k = 1; k <= std::min(s.columnCount, kStatementColumns); ++k) {
+          std::string part = ColumnPart(rest, k);
+          if (!part.empty() && part[0] == '&')
+            s.cellVariables[static_cast<size_t>(gBody.currentRow - 1)][static_cast<size_t>(k - 1)] =
+                TrimText(part.substr(1, 15));
+        }
         rowKeyword = marked = true;
         done = true;
         break;

@@ -66,6 +66,9 @@ struct TStatementState {
   std::array<TStatementColumn, kStatementColumns> columns{};
   std::array<TStatementRow, kStatementRows> rows{};
   std::array<std::array<TStatementCell, kStatementColumns>, kStatementRows> cells{};  // [row-1][column-1]
+  // The form variable of each cell of an account row whose "#" part
+  // begins with "&" (at most 15 characters).
+  std::array<std::array<std::string, kStatementColumns>, kStatementRows> cellVariables{};
   std::vector<std::pair<int, int>> formulaCells;  // row, column in definition order
   std::vector<int> sumRowOrder;
   std::vector<TDbfFieldLine> dbfFields;

@@ -21,6 +21,7 @@
 #include "print/statement_form.h"
 #include "print/statement_methods.h"
 #include "print/statement_output.h"
+#include "print/variables_browse.h"
 #include "print/variables_fields.h"
 #include "print/variables_file.h"
 #include "print/viewer.h"
@@ -60,7 +61,7 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
 // The commands of the window (the program-wide key bindings of entry
 // screens).
 enum : uint8_t {
-  kcF10 = 37, kcF2 = 38, kcF3 = 39, kcF4 = 40, kcF5 = 41, kcF6 = 42, kcF7 = 43, kcF8 = 44, kcF9 = 45,
+  kcF10 = 37, kcF11 = 52, kcF12 = 47, kcF2 = 38, kcF3 = 39, kcF4 = 40, kcF5 = 41, kcF6 = 42, kcF7 = 43, kcF8 = 44, kcF9 = 45,
 };
 
 // The texts the window edits in place of the values block's short strings.
@@ -556,6 +557,15 @@ bool EditStatementForm(std::string_view formName) {
       ClearStatementValues();
     } else if (cmd == kcF9 || tag == 1003) {
       PrintStatement(s.fileName);
+    } else if ((cmd == kcF10 || cmd == kcF11 || cmd == kcF12) && f && f->keyword == kCellFieldKeyword) {
+      // The form variable behind the cell: the user file (F10), the
+      // distribution file (F11), or only looked up (F12).
+      const std::string& name =
+          s.cellVariables[static_cast<size_t>(f->row - 1)][static_cast<size_t>(f->column - 1)];
+      if (!name.empty()) {
+        if (cmd == kcF12) PickVariableReference(1, name);
+        else EditVariableByKey(cmd == kcF10 ? 1 : 0, name);
+      }
     } else if (cmd == kcF4 && f && f->keyword == kCellFieldKeyword) {
       if (EditDefinitionBehindField(f->row, f->column)) {
         definitionsEdited = true;
