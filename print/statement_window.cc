@@ -355,10 +355,19 @@ std::vector<TStatementListEntry> ReadStatementList(std::string_view mask) {
     } else {
       entry.title += Str(" (neplatný)"_kam);
     }
+    char last = entry.title.empty() ? 0 : entry.title.back();
+    if (last == 24 || last == 25) {
+      entry.title.pop_back();
+      TStatementListEntry separator = entry;
+      separator.entryKind = last == 24 ? 0 : 2;
+      list.push_back(std::move(separator));
+    }
     list.push_back(std::move(entry));
   }
   std::sort(list.begin(), list.end(), [](const TStatementListEntry& a, const TStatementListEntry& b) {
-    return a.title != b.title ? a.title < b.title : a.fileName < b.fileName;
+    if (a.title != b.title) return a.title < b.title;
+    if (a.fileName != b.fileName) return a.fileName < b.fileName;
+    return a.entryKind < b.entryKind;
   });
   return list;
 }
@@ -656,6 +665,11 @@ void RunStatementList(uint8_t kind) {
     p.line = [&](int i) {
       const TStatementListEntry& e = list[static_cast<size_t>(i - 1)];
       ui::TPickItem item;
+      if (e.entryKind != 1) {
+        item.text = std::string(longest + 1, static_cast<char>(0xC4));
+        item.selectable = false;
+        return item;
+      }
       std::string title = e.title;
       title.resize(longest, ' ');
       item.text = std::string(e.type == 0 ? "?" : " ") + title;
@@ -664,7 +678,9 @@ void RunStatementList(uint8_t kind) {
     };
     p.choice = 1;
     for (size_t i = 0; i < list.size(); ++i)
-      if (ui::KamUpCaseText(list[i].fileName) == ui::KamUpCaseText(last)) p.choice = static_cast<int>(i) + 1;
+      if (list[i].entryKind == 1 && ui::KamUpCaseText(list[i].fileName) == ui::KamUpCaseText(last))
+        p.choice = static_cast<int>(i) + 1;
+    if (list[static_cast<size_t>(p.choice - 1)].entryKind != 1 && p.choice < static_cast<int>(list.size())) ++p.choice;
     ui::ShowKeyHints(ExpandHintMarks("^AF4^B-Oprava formuláře ^AEnter^B-Otevření formuláře"_kam));
     if (!ui::RunPickList(p) || p.command == ui::pkQuit) return;
     const TStatementListEntry& e = list[static_cast<size_t>(p.choice - 1)];

@@ -17,9 +17,12 @@ struct TStatementListEntry {
   std::string mask;      // of a group entry
   std::string title;     // at most 80
   uint8_t type = 0;      // 0 invalid, 1 statement form, 2 text file, 3 group
+  uint8_t entryKind = 1;  // 1 a form, 0 a separator line before it, 2 one after it
 };
 // The files of the forms folder matching the mask (without regard to case),
-// typed by their second line and sorted by title and file name.
+// typed by their second line and sorted by title, file name and entry kind;
+// a title ending in character 25 gets a separator after it, one ending in
+// character 24 a separator before it.
 std::vector<TStatementListEntry> ReadStatementList(std::string_view mask);
 
 // The file mask of a statement kind ("VYKAZ_??.FRM", ...).

@@ -182,6 +182,19 @@ TEST_F(StatementWindowTest, AnEmptyPrintSectionPrintsAsText) {
   EXPECT_FALSE(std::filesystem::exists(folder_ + "VYKAZ_06.#00"));
 }
 
+TEST_F(StatementWindowTest, ListTypesMarkersAndSeparators) {
+  WriteForm("VYKAZ_01.FRM", {"A rozvaha\x19", "@VYK"});
+  WriteForm("VYKAZ_02.FRM", {"B navod", "@TEXT"});
+  WriteForm("VYKAZ_03.FRM", {"C skupina\x18", "@MASKA = rozbor??.frm"});
+  WriteForm("VYKAZ_04.FRM", {"D stary", "nic"});
+  WriteForm("KALKUL01.FRM", {"jina maska", "@VYK"});
+  std::vector<std::string> got;
+  for (const TStatementListEntry& e : ReadStatementList("VYKAZ_??.FRM"))
+    got.push_back(std::to_string(e.entryKind) + std::to_string(e.type) + " " + KamenickyToUtf8(e.title) + " " + e.mask);
+  EXPECT_EQ(got, (std::vector<std::string>{"11 A rozvaha ", "21 A rozvaha ", "12 B navod ", "03 C skupina ROZBOR??.FRM",
+                                          "13 C skupina ROZBOR??.FRM", "10 D stary (neplatný) "}));
+}
+
 TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
   std::vector<std::string> warnings;
   StatementComputeSources().Warning.Set(
