@@ -21,6 +21,7 @@
 #include "ui/common/amounts.h"
 #include "ui/common/number_text.h"
 #include "ui/common/periods.h"
+#include "ui/entry/progress.h"
 
 namespace orb::print {
 
@@ -204,9 +205,14 @@ TStatementComputeSources::TStatementComputeSources()
         return platform::NativeFileName(shell::GetListFolder() + name.substr(0, name.find('.')) +
                                         shell::GetPeriodListExt());
       }},
-      ShowList{[](const std::string& file, std::string_view title) { (void)title;
-        ViewReport(file);
-      }} {}
+      ShowList{[](const std::string& file, std::string_view) { ViewReport(file); }},
+      OpenProgress{[](std::string_view title, std::string_view line2, std::string_view line3) {
+        ui::OpenProgressWindow(title);
+        ui::SetProgressLine2(line2);
+        ui::SetProgressLine3(line3);
+      }},
+      Interrupted{ui::AskInterruptOnKey},
+      CloseProgress{ui::CloseProgressWindow} {}
 
 TStatementComputeSources& StatementComputeSources() {
   static TStatementComputeSources sources;
@@ -456,6 +462,9 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
   if (!source.Open(period, kind, s.ledgerLevel)) return;
   const bool keyMode = StatementBody().keyMode;
   const std::string& currentKey = StatementBody().currentKey;
+  TStatementComputeSources& out = StatementComputeSources();
+  out.OpenProgress(Str("Načtení dat z hlavní knihy za období "_kam) + PeriodWithCentury(period),
+                   LevelCaption(s.ledgerLevel), keyMode ? "[" + currentKey + "]" : std::string());
   TStatementLedgerRecord record;
   std::string sumAccount;
   double sum = 0;
@@ -467,6 +476,12 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
     sum = 0;
   };
   while (!abort && source.Next(record)) {
+    // A key pressed and the question answered yes stops this load and the
+    // remaining periods; the statement is computed from what was read.
+    if (out.Interrupted()) {
+      abort = true;
+      break;
+    }
     std::string keyPart = LevelKeyPart(s.ledgerLevel, record.key);
     auto skip = [&] {
       if (s.protocolLevel >= 3) FillLine("NE  " + keyPart + " " + record.account + " .... " + PeriodWithCentury(period));
@@ -557,6 +572,7 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
     }
   }
   flushSum();
+  out.CloseProgress();
   source.Close();
 }
 

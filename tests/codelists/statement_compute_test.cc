@@ -93,6 +93,10 @@ class StatementComputeTest : public testing::TStatementFolderTest {
     c.FillProtocolName.Set([this] { return folder_ + "PROTOKOL.010"; });
     c.ListFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_02.L"; });
     c.ShowList.Set([this](const std::string& file, std::string_view) { shownLists_.push_back(file); });
+    // No console here: the loads run without their progress window.
+    c.OpenProgress.Set([](std::string_view, std::string_view, std::string_view) {});
+    c.Interrupted.Set([this] { return interruptAfter_ >= 0 && --interruptAfter_ < 0; });
+    c.CloseProgress.Set([] {});
     TStatementDataSources& d = StatementDataSources();
     d.DataFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_02.DC3"; });
     d.PeriodInfoFileName.Set([this] { return folder_ + "INF_0324.INI"; });
@@ -172,6 +176,7 @@ class StatementComputeTest : public testing::TStatementFolderTest {
   std::vector<std::string> reports_, warnings_, messages_, shownLists_;
   std::map<std::string, std::string> register_;
   int opens_ = 0;
+  int interruptAfter_ = -1;  // records read before a key interrupts the load
 };
 
 TEST_F(StatementComputeTest, FillAndRecomputeGiveTheGoldenValues) {
@@ -221,6 +226,15 @@ TEST_F(StatementComputeTest, PrintFormVariablesAndTheDataList) {
   EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), "Firma: Firma              konec");
   EXPECT_EQ(line.size(), 80u);
   shell::ResetUserRecord();
+}
+
+TEST_F(StatementComputeTest, AnInterruptedLoadKeepsWhatWasRead) {
+  Open(Form());
+  interruptAfter_ = 1;  // the first record is read, the key comes before the second
+  FillStatement(false);
+  EXPECT_DOUBLE_EQ(Cell(1, 1), 129.50);
+  EXPECT_DOUBLE_EQ(Cell(2, 1), 0);
+  EXPECT_DOUBLE_EQ(Cell(3, 1), 129.50) << "and computed from it";
 }
 
 TEST_F(StatementComputeTest, ControlTableLevelsAndTexts) {
