@@ -13,6 +13,7 @@
 #include "partners/partners_init.h"
 #include "print/report_gen.h"
 #include "print/form_chooser.h"
+#include "print/statement_window.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
 #include "receivables/receivables_init.h"
@@ -83,6 +84,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "print forms", print::InstallPrintForms);
   exchange::RegisterDbfExchangeModule();
   shell::AddModuleInit(shell::isModules, "expressions and variables", print::InstallExpressionsAndVariables);
+  shell::AddModuleInit(shell::isModules, "statements", print::InitStatementsUnit);
   // Without a screen there is no menu to run: the shell's plain stand-in of
   // the main loop says so and the program ends.
   codelists::RegisterAccountSetServices();

@@ -6,9 +6,11 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/file.h"
 #include "print/account_hooks.h"
 #include "print/expr_evaluator.h"
 #include "print/expr_formula.h"
+#include "print/statement_form.h"
 #include "print/statement_methods.h"
 #include "print/variables_definition.h"
 #include "print/viewer.h"
@@ -51,8 +53,13 @@ std::string StatementKindTitle(uint8_t kind) {
 }
 
 TStatementSources::TStatementSources()
-    : FormsFolder{[] { return shell::GetFormsFolder(); }},
-      ProtocolFileName{[] { return shell::GetErrorProtocolName(); }},
+    : FormsFolder{[] {
+        // The engine's files are read and written by their Linux paths.
+        std::string folder = platform::NativeFileName(shell::GetFormsFolder());
+        if (!folder.empty() && folder.back() != '/') folder += '/';
+        return folder;
+      }},
+      ProtocolFileName{[] { return platform::NativeFileName(shell::GetErrorProtocolName()); }},
       ShowProtocol{[](const std::string& file, std::string_view) { ViewReport(file); }},
       Ask{[](std::string_view, std::string_view text) { return QuestionHook(text); }},
       ReportFileError{[](std::string_view caption, std::string_view file) {
@@ -225,6 +232,73 @@ bool CheckMethodNumber(int position, std::string_view text, int& method, int& le
     return false;
   }
   method = static_cast<int>(number);
+  return true;
+}
+
+bool CheckCellReferences(std::string& text, int row, int column, int textOffset, bool lineMode) {
+  if (text.empty()) return false;
+  const TStatementState& s = StatementState();
+  int method = -1;  // of the whole text; -1 not yet read
+  size_t at;
+  while ((at = text.find('~')) != std::string::npos) {
+    text.erase(at, 1);
+    char letter = at < text.size() ? text[at] : 0;
+    if (letter < 'A' || letter > 'O') {
+      ReportCellError(kExprColumnOutOfRange, text, row, column);
+      return false;
+    }
+    size_t i = at + 1;
+    long refRow = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+      if (refRow <= 1000) refRow = refRow * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (i == at + 1) return false;
+    if (refRow < 1 || refRow > kMaxCellRow) {
+      ReportCellError(kExprRowOutOfRange, text, row, column);
+      return false;
+    }
+    std::string reference = text.substr(at, i - at);
+    text.erase(at, i - at);
+    std::string referenced = TrimText(s.cells[static_cast<size_t>(refRow - 1)][static_cast<size_t>(letter - 'A')].text);
+    int position = textOffset + static_cast<int>(at) + 1;
+    if (referenced.empty()) {
+      if (lineMode) {
+        NoteFirstErrorPosition(position);
+        ReportLineError(ExpressionErrorText(kExprCellUndefined), StatementProtocol().lineText, position,
+                        static_cast<int>(reference.size()) + 1);
+      } else {
+        ReportCellError(kExprCellUndefined, text, row, column);
+      }
+      return false;
+    }
+    int length = 0;
+    if (method < 0) {
+      method = 0;
+      if (!text.empty() && text[0] == '$' && !CheckMethodNumber(1, text, method, length)) return false;
+    }
+    int refMethod = 0;
+    bool refHasMethod = referenced[0] == '$';
+    if (refHasMethod && !CheckMethodNumber(1, referenced, refMethod, length)) return false;
+    bool textHasMethod = !text.empty() && text[0] == '$';
+    if (textHasMethod && refHasMethod) {
+      if (refMethod != method) {
+        std::string name = CellName(static_cast<int>(refRow), letter - 64);
+        if (lineMode) {
+          NoteFirstErrorPosition(1);
+          ReportLineError(Str("Ve výrazu : "_kam) + StatementProtocol().lineText + Str(", je použita jiná metoda"_kam),
+                          Str("Buňka ["_kam) + name + "] = " + referenced, static_cast<int>(name.size()) + 13, length - 1);
+        } else {
+          ReportCellError(kExprSyntax, referenced, row, column);
+        }
+        return false;
+      }
+      referenced.erase(0, static_cast<size_t>(length));
+      referenced = TrimText(referenced);
+    }
+    if ((textHasMethod || refHasMethod) && (referenced.empty() || referenced.back() != ',')) referenced += ',';
+    text.insert(at, referenced);
+  }
   return true;
 }
 

@@ -85,6 +85,15 @@ bool CheckCellAddress(std::string_view address, int& column, int& row, bool colu
 // the digits. False (reported) above 20.
 bool CheckMethodNumber(int position, std::string_view text, int& method, int& length);
 
+// Replaces every "~" reference (a column letter and a row) of an account
+// text by the referenced cell's definition. A text with a method takes the
+// referenced text without its "$" and digits when both use the same method,
+// with a "," closing it; different methods are an error. lineMode reports
+// against the current form line (the text starts at textOffset in it),
+// otherwise against the cell at row and column. False after an error, or
+// when a reference has no row digits.
+bool CheckCellReferences(std::string& text, int row, int column, int textOffset, bool lineMode);
+
 // The "#" part of column c (1..15) of an account row text, trimmed.
 std::string ColumnPart(std::string_view text, int column);
 // The column's account text with "=" unions of other columns resolved.

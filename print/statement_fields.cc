@@ -1,11 +1,15 @@
 #include "print/statement_fields.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "print/expr_formula.h"
+#include "print/statement_compute.h"
 #include "print/statement_errors.h"
 #include "print/statement_form.h"
+#include "print/statement_methods.h"
 #include "ui/common/number_text.h"
 
 namespace orb::print {
@@ -33,6 +37,21 @@ constexpr TKeyword kKeywords[] = {
 
 TStatementBodyState gBody;
 
+// The width of a keyword's text field.
+int KeywordFieldWidth(int number) {
+  switch (number) {
+    case 8: case 9: case 10: return 30;
+    case 11: return 20;
+    case 12: return 5;
+    case 13: return 8;
+    case 15: case 16: return 2;
+    case 18: case 19: return 24;
+    case 20: return 14;
+    case 40: return 6;
+    default: return (number >= 21 && number <= 37) ? 5 : 0;
+  }
+}
+
 }  // namespace
 
 int KeywordNumber(std::string_view word) {
@@ -58,6 +77,16 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
     lineError("Chybí definice buňky. Například: @A, @B ..."_kam, line, position, 0);
     return false;
   };
+  auto add = [&](int number, const std::string& word, int position, int width) -> TStatementField& {
+    TStatementField f;
+    f.keyword = number;
+    f.bodyLine = bodyLine;
+    f.position = position;
+    f.word = word;
+    f.width = width;
+    gBody.fields.push_back(std::move(f));
+    return gBody.fields.back();
+  };
   size_t at;
   // The rest of a line after @RADEK or @UCET is the row's definition.
   while (!done && (at = line.find('@')) != std::string::npos) {
@@ -70,7 +99,7 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
     if (!word.empty() && word[0] == '&') {
       // Form variables are fields of the definition variables; the word
       // stays in the picture behind the field.
-      gBody.fields.push_back({kCellFieldKeyword + 1, bodyLine, position, 0, 0, word});
+      add(kCellFieldKeyword + 1, word, position, 0);
       continue;
     }
     int number = KeywordNumber(word);
@@ -83,6 +112,10 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
         if (!CheckRowList(rest, static_cast<int>(end))) return marked;
         row->kind = 2;
         row->definition = rest;
+        // The cells of a sum row are computed: read-only unless @EDIT.
+        if (!s.editComputed)
+          for (TStatementField& f : gBody.fields)
+            if (f.keyword == kCellFieldKeyword && f.row == gBody.currentRow) f.readOnly = true;
         rowKeyword = marked = true;
         done = true;
         break;
@@ -92,6 +125,12 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
         if (s.accountFilterGiven && !CheckAccountsInFilter(s.accountFilter, rest)) return marked;
         row->kind = 1;
         row->definition = rest;
+        for (int k = 1; k <= std::min(s.columnCount, kStatementColumns); ++k) {
+          std::string part = ColumnPart(rest, k);
+          if (!part.empty() && part[0] == '&')
+            s.cellVariables[static_cast<size_t>(gBody.currentRow - 1)][static_cast<size_t>(k - 1)] =
+                TrimText(part.substr(1, 15));
+        }
         rowKeyword = marked = true;
         done = true;
         break;
@@ -101,6 +140,26 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
         rowKeyword = marked = true;
         break;
       case 5: marked = true; break;
+      case 6:
+        gBody.controlLine = bodyLine;
+        add(number, word, position, 20).readOnly = true;
+        break;
+      case 14: break;
+      case 21: case 22: {
+        bool& placed = number == 21 ? gBody.slotOneField : gBody.slotTwoField;
+        add(number, word, position, 5).readOnly = placed;
+        placed = true;
+        CheckPeriodSlot(number - 20, position);
+        break;
+      }
+      case 38: {
+        gBody.keyMode = true;
+        TStatementField& f = add(number, word, position, LevelKeyLength(s.ledgerLevel));
+        f.readOnly = s.ledgerLevel == 3 || (s.ledgerLevel >= 8 && s.ledgerLevel <= 13);
+        f.tag = 2000;
+        break;
+      }
+      case 39: add(number, word, position, s.keyTextWidth).readOnly = !s.editComputed; break;
       case kCellFieldKeyword: {
         char letter = word.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
         if (letter < 'A' || letter > 'O') {
@@ -125,12 +184,22 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
         if (cellRow > gBody.highestRow) gBody.highestRow = cellRow;
         if (cellRow > s.rowCount) s.rowCount = cellRow;
         cellSeen = true;
-        gBody.fields.push_back({number, bodyLine, position, cellRow, column, word});
+        TStatementField& f = add(number, word, position, 0);
+        f.row = cellRow;
+        f.column = column;
+        if (!s.editComputed) {
+          f.protectedField = s.columns[column - 1].type == 3;
+          f.readOnly = s.cells[cellRow - 1][column - 1].kind == 2;
+        }
         break;
       }
-      default:
-        gBody.fields.push_back({number, bodyLine, position, 0, 0, word});
+      default: {
+        TStatementField& f = add(number, word, position, KeywordFieldWidth(number));
+        f.protectedField = number >= 8 && number <= 13;
+        if (number >= 42 && number <= 45) f.tag = static_cast<uint16_t>(1000 + number - 42);
+        if (number >= 23 && number <= 37) CheckPeriodSlot(number - 22, position);
         break;
+      }
     }
   }
   for (char& c : line)
@@ -182,5 +251,100 @@ int StatementCellClass(int row, int column) {
   return 0;
 }
 
+bool CheckPeriodSlot(int slot, int position) {
+  if (slot >= 1 && slot <= 15 && !StatementState().slotPeriod[static_cast<size_t>(slot)].empty()) return true;
+  NoteFirstErrorPosition(position);
+  ReportLineError(std::string("Období není definováno, proměnná : "_kam) + std::to_string(slot),
+                  StatementProtocol().lineText, position, 0);
+  return false;
+}
+
+THook<TStatementKeyName(int list, std::string_view code)> StatementKeyNameHook{
+    [](int, std::string_view) { return TStatementKeyName(); }};
+
+void DescribeStatementKey() {
+  const TStatementState& s = StatementState();
+  TStatementComputeState& c = StatementCompute();
+  std::string& key = gBody.currentKey;
+  if (!gBody.keyMode || key.find_first_of("123456789") == std::string::npos) return;
+  c.keyText.clear();
+  c.keyCoefficient = 0;
+  int level = s.ledgerLevel;
+  bool composite = level == 3 || (level >= 8 && level <= 13);
+  if (!composite) key = ui::RightAlignNumber(TrimText(key), LevelKeyLength(level));
+  enum { kCentre = 1, kPerformance = 2, kOrder = 3, kMachine = 4, kPlot = 5, kPlant = 6, kUnit = 7 };
+  struct TPart {
+    int list, from, length;
+  };
+  std::vector<TPart> parts;
+  switch (level) {
+    case 2: parts = {{kCentre, 1, 5}}; break;
+    case 3: parts = {{kCentre, 1, 5}, {kPerformance, 6, 4}}; break;
+    case 4: parts = {{kPerformance, 1, 4}}; break;
+    case 5: parts = {{kOrder, 1, 4}}; break;
+    case 6: parts = {{kMachine, 1, 4}}; break;
+    case 7: parts = {{kPlot, 1, 5}}; break;
+    case 8: parts = {{kCentre, 1, 5}, {kMachine, 6, 4}}; break;
+    case 9: parts = {{kCentre, 1, 5}, {kPerformance, 6, 4}, {kMachine, 10, 4}}; break;
+    case 10: parts = {{kCentre, 1, 5}, {kOrder, 6, 4}}; break;
+    case 11: parts = {{kCentre, 1, 5}, {kPerformance, 6, 4}, {kOrder, 10, 4}}; break;
+    case 12: parts = {{kCentre, 1, 5}, {kPlot, 6, 5}}; break;
+    case 13: parts = {{kCentre, 1, 5}, {kPlot, 6, 5}, {kPerformance, 11, 4}}; break;
+    case 14: parts = {{kPlant, 1, 2}}; break;
+    case 15: parts = {{kUnit, 1, 6}}; break;
+    case 16: c.keyText = "Skupina středisek"_kam; return;
+    default: return;
+  }
+  std::string text;
+  for (const TPart& p : parts) {
+    std::string code = static_cast<size_t>(p.from - 1) < key.size() ? key.substr(static_cast<size_t>(p.from - 1), static_cast<size_t>(p.length)) : std::string();
+    TStatementKeyName n = StatementKeyNameHook(p.list, code);
+    if (!text.empty()) text += ", ";
+    text += n.name;
+    if (p.list == kPerformance) c.keyCoefficient = n.coefficient;
+  }
+  c.keyText = text.substr(0, 78);
+}
+
+std::string ExpandHintMarks(std::string_view marked) {
+  std::string text(marked);
+  for (size_t at = 0; (at = text.find('^', at)) != std::string::npos && at + 1 < text.size();)
+    if (text[at + 1] == 'A' || text[at + 1] == 'B') text.replace(at, 2, 1, text[at + 1] == 'A' ? '\x01' : '\x02');
+    else ++at;
+  return text;
+}
+
+std::string StatementEditHints() {
+  return ExpandHintMarks(
+      "^AF2^B-Ulož ^AF4^B-Definice ^AF5^B-Načti ^AF6^B-Export ^AF7^B-Test ^AF8^B-Nul ^AF9^B-Tisk ^AF10^B-Opravy "
+      "^AESC^B-Únik"_kam);
+}
+
+TStatementWindowBox StatementWindowBox(int screenWidth, int screenRows) {
+  const TStatementState& s = StatementState();
+  TStatementWindowBox b;
+  if (s.windowWidth > 0) {
+    int width = std::min(s.formWidth > 0 ? s.formWidth : screenWidth, screenWidth);
+    int height = std::min(s.windowHeight, screenRows);
+    b.left = (screenWidth - width) / 2 + 1;
+    b.top = (screenRows - height) / 2 + 1;
+    b.right = b.left + width - 1;
+    b.bottom = b.top + height - 1;
+  } else {
+    b = {1, 2, screenWidth, screenRows - 2};
+  }
+  return b;
+}
+
+bool CheckStatementMemory(size_t largestFreeBlock) {
+  const TStatementState& s = StatementState();
+  size_t needed = static_cast<size_t>(s.formWidth) * s.body.size() * 2 + 8000;
+  if (largestFreeBlock >= needed) return true;
+  WriteStatementProtocolLine("Chyba ***   : Nedostatek volné paměti RAM. "_kam);
+  WriteStatementProtocolLine(std::string("Volné paměť : "_kam) + std::to_string(largestFreeBlock) + "B");
+  WriteStatementProtocolLine(std::string("Požadavek   : "_kam) + std::to_string(needed) + "B");
+  StatementProtocol().errorFlag = true;
+  return false;
+}
 
 }  // namespace orb::print

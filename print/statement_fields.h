@@ -23,6 +23,10 @@ struct TStatementField {
   int position = 0;     // 1-based column of its "@"
   int row = 0, column = 0;  // cell fields
   std::string word;
+  bool protectedField = false;  // shown, skipped by the cursor
+  bool readOnly = false;        // reachable, but no change is accepted
+  int width = 0;                // text and number fields
+  uint16_t tag = 0;             // 1000..1003 buttons, 2000 the key field
 };
 
 // The field builder's state over one body.
@@ -35,6 +39,9 @@ struct TStatementBodyState {
   bool keyMode = false;
   std::string currentKey, lastFilledKey;
   bool modified = false;
+  // Fields placed for period slots 1 and 2 (the second is read-only).
+  bool slotOneField = false, slotTwoField = false;
+  int controlLine = 0;  // the body line of @KONTRTAB
 };
 TStatementBodyState& StatementBody();
 void ResetStatementBody();
@@ -62,5 +69,39 @@ void StatementPostEdit(bool changed, bool keyField);
 
 // 0 typed, 1 filled from the ledger, 2 computed.
 int StatementCellClass(int row, int column);
+
+// Reports "Období není definováno, proměnná : " + slot when the period slot
+// (1..15) has no period; false then.
+bool CheckPeriodSlot(int slot, int position);
+
+// The names behind the parts of a multi-key statement's key: the code list
+// of the kind (1 cost centre, 2 performance, 3 order, 4 machine, 5 plot, 6
+// plant, 7 second organisational unit) answers the name of the code and,
+// for performances, its coefficient. Default: no name, coefficient 0.
+struct TStatementKeyName {
+  std::string name;
+  double coefficient = 0;
+};
+extern THook<TStatementKeyName(int list, std::string_view code)> StatementKeyNameHook;
+// The key text (at most 78) and the key coefficient for the current key
+// (nothing unless the key mode is on and the key holds a digit 1..9).
+void DescribeStatementKey();
+
+// The statement window's key-hint line (^A and ^B the mark-up bytes).
+std::string StatementEditHints();
+// "^A" and "^B" of a text turned into the mark-up bytes 1 and 2.
+std::string ExpandHintMarks(std::string_view marked);
+
+// The window of the statement: with @SIRKA_OKNA a box of form width x
+// window height centred on the screen (at most the screen), else the
+// columns 1..screen width and rows 2..screen rows - 2 (1-based).
+struct TStatementWindowBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+TStatementWindowBox StatementWindowBox(int screenWidth, int screenRows);
+// The memory the screen copy of the body needs: form width x body lines x
+// 2 + 8000 bytes; false (three lines logged, the error flag set) when the
+// largest free block is smaller.
+bool CheckStatementMemory(size_t largestFreeBlock);
 
 }  // namespace orb::print

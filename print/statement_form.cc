@@ -108,13 +108,14 @@ TStatementState& StatementState() { return gState; }
 
 void ResetStatementState(uint8_t kind) {
   gState = TStatementState();
+  ResetDefinitionVariables();
   gState.kind = kind;
   gState.controlTitle = Str("Kontrolní tabulka"_kam);
 }
 
 TStatementFormHooks::TStatementFormHooks()
-    : StartBody{ResetStatementBody},
-      ParseBodyLine{ParseStatementBodyLine},
+    : ParseBodyLine{ParseStatementBodyLine},
+      StartBody{ResetStatementBody},
       CurrentPeriod{[] { return shell::Naming().UcetniObdobi; }} {}
 
 TStatementFormHooks& StatementFormHooks() {
@@ -369,7 +370,14 @@ bool ExpandCellReferences(std::string& text, int row, int column) {
 void StoreCell(int row, int column, std::string text) {
   TStatementState& s = gState;
   const TStatementColumn& col = s.columns[column - 1];
-  if (text.find('~') != std::string::npos && !ExpandCellReferences(text, row, column)) return;
+  if (text.find('~') != std::string::npos) {
+    // An account text takes the referenced definitions in; a formula takes
+    // the referenced cells' formulas as bracketed parts.
+    bool expanded = text.find('$') != std::string::npos
+                        ? CheckCellReferences(text, row, column, ValuePosition(text) - 1, true)
+                        : ExpandCellReferences(text, row, column);
+    if (!expanded) return;
+  }
   TStatementCell& cell = s.cells[row - 1][column - 1];
   uint8_t kind;
   if (text.find('$') != std::string::npos) {
@@ -465,8 +473,8 @@ struct TFormReader {
     if (line.size() > kMaxFormLineLength)
       PlainError(Str("Překročena maximální délka řádku ["_kam) + std::to_string(kMaxFormLineLength) + Str("] znaků : "_kam) +
                  std::to_string(line.size()));
-    if (fileLine > kMaxFormLines)
-      PlainError(Str("Překročen maximální počet řádků ["_kam) + std::to_string(kMaxFormLines) + Str("] formuláře :"_kam) +
+    if (fileLine > kMaxStatementFormLines)
+      PlainError(Str("Překročen maximální počet řádků ["_kam) + std::to_string(kMaxStatementFormLines) + Str("] formuláře :"_kam) +
                  std::to_string(fileLine));
     return true;
   }
@@ -595,6 +603,13 @@ bool CheckStatementForm(std::string_view name) {
     FinishStatementProtocol(false);
     return false;
   }
+  // The definition variables of the form: its files and its section.
+  TDefinitionVariablesState& variables = DefinitionVariables();
+  variables.DefinUsrName = s.definUsr;
+  variables.DefinFrmName = s.definFrm;
+  variables.FormFileName = s.fileName;
+  variables.DefinitionFirstLine = s.definitionFirst;
+  variables.DefinitionLastLine = s.definitionLast;
   // Periods of the columns.
   int columns = std::min(s.columnCount, kStatementColumns);
   for (int k = 1; k <= columns; ++k) {
@@ -618,6 +633,7 @@ bool CheckStatementForm(std::string_view name) {
   if (bodyStarts) {
     StatementFormHooks().StartBody();
     int bodyLines = 0;
+    bool anyMarked = false;
     while (r.Next(line)) {
       if (Contains(line, "@KONEC") || Contains(line, "[Konec_Formulare]")) break;
       if (!line.empty() && line[0] == ';') continue;
@@ -631,7 +647,9 @@ bool CheckStatementForm(std::string_view name) {
       line.resize(static_cast<size_t>(s.formWidth) + 1, ' ');
       line.back() = marked ? static_cast<char>(254) : ' ';
       if (marked) {
-        if (s.headerEnd == 0) s.headerEnd = bodyLines - 1;
+        // The first marked line ends the header (which may be empty).
+        if (!anyMarked) s.headerEnd = bodyLines - 1;
+        anyMarked = true;
         s.footerStart = bodyLines + 1;
       }
       s.body.push_back(line);

@@ -20,7 +20,7 @@ inline constexpr int kStatementColumns = 15;
 inline constexpr int kStatementRows = 250;
 inline constexpr int kMaxFormulaCells = 1000;
 inline constexpr int kMaxFormLineLength = 250;
-inline constexpr int kMaxFormLines = 2000;
+inline constexpr int kMaxStatementFormLines = 2000;
 inline constexpr int kMaxBodyLines = 255;
 
 struct TStatementColumn {
@@ -43,6 +43,7 @@ struct TStatementRow {
 struct TStatementCell {
   uint8_t kind = 0;  // 0 none, 1 account cell, 2 formula cell
   std::string text;
+  bool changed = false;  // the definition was edited in the window
 };
 
 struct TControlEntry {
@@ -65,6 +66,9 @@ struct TStatementState {
   std::array<TStatementColumn, kStatementColumns> columns{};
   std::array<TStatementRow, kStatementRows> rows{};
   std::array<std::array<TStatementCell, kStatementColumns>, kStatementRows> cells{};  // [row-1][column-1]
+  // The form variable of each cell of an account row whose "#" part
+  // begins with "&" (at most 15 characters).
+  std::array<std::array<std::string, kStatementColumns>, kStatementRows> cellVariables{};
   std::vector<std::pair<int, int>> formulaCells;  // row, column in definition order
   std::vector<int> sumRowOrder;
   std::vector<TDbfFieldLine> dbfFields;

@@ -1,5 +1,6 @@
 #include "print/statement_methods.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -193,6 +194,18 @@ int LeadingMethod(std::string_view text, std::string* rest) {
 
 bool HasActivePassiveItems(std::string_view text) {
   return text.find('A') != std::string_view::npos || text.find('P') != std::string_view::npos;
+}
+
+bool ValidateKeyCondition(std::string_view text, int level, std::string& message) {
+  message.clear();
+  std::string copy(text);
+  int position = 0, length = 0;
+  int digits = std::max(LevelKeyLength(level), 1);
+  if (AccountSetServices.MatchesSetCondition(copy, "0", std::string(static_cast<size_t>(digits), '9'), 0, position,
+                                             length, "?", false) == 0)
+    return true;
+  message = "Chyba v zadání výrazu"_kam;
+  return false;
 }
 
 bool BuildActivePassiveBlock(std::string_view text, std::vector<TActivePassiveItem>& block, int& count) {

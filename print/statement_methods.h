@@ -37,6 +37,11 @@ int LevelKeyLength(int level);
 // turned into "0" for the composite levels 3 and 8..13.
 std::string LevelKeyPart(int level, std::string_view key);
 
+// The check of the key-condition field at the level: a set condition with
+// values from 0 to as many 9s as the level's key length. On refusal message
+// holds "Chyba v zadání výrazu".
+bool ValidateKeyCondition(std::string_view text, int level, std::string& message);
+
 // The items of an account text: "," at both ends, split, blanks trimmed,
 // empty items dropped, a trailing "$" dropped.
 std::vector<std::string> SplitAccountText(std::string_view text);

@@ -3,7 +3,9 @@
 // addresses and the account items of statement cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,57 +16,18 @@
 #include "codelists/account_set_expr.h"
 #include "codelists/set_fields.h"
 #include "print/account_hooks.h"
+#include "print/statement_compute.h"
 #include "print/statement_errors.h"
 #include "print/statement_fields.h"
 #include "print/statement_form.h"
 #include "print/statement_methods.h"
+#include "statement_fixture.h"
 
 namespace orb::print {
 namespace {
 
-std::string Kam(std::string_view utf8) { return Utf8ToKamenicky(utf8); }
-
-class StatementFormTest : public ::testing::Test {
+class StatementFormTest : public testing::TStatementFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("orb_stmt_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    folder_ = dir_.string() + "/";
-    TStatementSources& s = StatementSources();
-    s.FormsFolder.Set([this] { return folder_; });
-    s.ProtocolFileName.Set([this] { return folder_ + "!CHYBY!.L"; });
-    s.ShowProtocol.Set([this](const std::string&, std::string_view) { ++shown_; });
-    s.ReportFileError.Set([this](std::string_view, std::string_view file) { fileErrors_.emplace_back(file); });
-    StatementFormHooks().CurrentPeriod.Set([] { return std::string("03-24"); });
-    AccountSetServices.AccountMatchesSet.Set(codelists::AccountMatchesSet);
-    AccountSetServices.MatchAccountItem.Set(codelists::MatchAccountItem);
-    AccountSetServices.MatchesSetCondition.Set(codelists::MatchesSetCondition);
-    ResetStatementState(skVykazy);
-  }
-  void TearDown() override {
-    ResetStatementSources();
-    ResetStatementFormHooks();
-    ResetAccountSetServices();
-    std::filesystem::remove_all(dir_);
-  }
-  void WriteForm(const std::string& name, const std::vector<std::string>& lines) {
-    std::ofstream out(folder_ + name, std::ios::binary);
-    for (const std::string& l : lines) out << Kam(l) << "\r\n";
-  }
-  // The protocol as UTF-8 lines.
-  std::vector<std::string> Protocol() {
-    std::ifstream in(folder_ + "!CHYBY!.L", std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(KamenickyToUtf8(line));
-    }
-    return lines;
-  }
   // The form with one extra header line before @ZACATEK.
   std::vector<std::string> FormWith(const std::string& extra) {
     std::vector<std::string> lines = Base();
@@ -90,10 +53,6 @@ class StatementFormTest : public ::testing::Test {
         "@KONEC",
     };
   }
-  std::filesystem::path dir_;
-  std::string folder_;
-  int shown_ = 0;
-  std::vector<std::string> fileErrors_;
 };
 
 TEST_F(StatementFormTest, FixtureChecksCleanAndIsFoundInAnyCase) {
@@ -389,6 +348,121 @@ TEST_F(StatementFormTest, PostEditFillsForANewKeyAndRecomputes) {
   StatementPostEdit(true, true);
   EXPECT_EQ(fills, 1);
   EXPECT_EQ(recomputes, 3);
+}
+
+
+TEST_F(StatementFormTest, BodyFieldMarksFollowEdit) {
+  for (bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "@EDIT" : "without @EDIT");
+    ResetStatementState(skVykazy);
+    std::vector<std::string> lines = FormWith(edit ? "@EDIT" : "; no edit");
+    lines.insert(lines.end() - 1, {"@OBDS @OBDM @OBDS @KLC @KLC_TXT @ULOZ", "@OBD5"});
+    WriteForm("VYKAZ_01.FRM", lines);
+    EXPECT_FALSE(CheckStatementForm("VYKAZ_01.FRM"));
+    std::vector<std::string> p = Protocol();
+    ASSERT_GE(p.size(), 4u);
+    EXPECT_EQ(p[3], "Chyba [!] : Období není definováno, proměnná : 5");
+    std::map<std::string, const TStatementField*> byWord;
+    std::vector<const TStatementField*> slotOne;
+    for (const TStatementField& f : StatementBody().fields) {
+      byWord[f.word + (f.row ? std::to_string(f.row) : std::string())] = &f;
+      if (f.keyword == 21) slotOne.push_back(&f);
+    }
+    ASSERT_TRUE(byWord.count("A1") && byWord.count("C3") && byWord.count("B1212") && byWord.count("A3"));
+    EXPECT_EQ(byWord["A1"]->readOnly, !edit) << "a sum row's cells";
+    EXPECT_EQ(byWord["C3"]->protectedField, !edit) << "an S column's cells";
+    EXPECT_EQ(byWord["B1212"]->readOnly, !edit) << "a formula cell";
+    EXPECT_FALSE(byWord["A3"]->readOnly || byWord["A3"]->protectedField) << "a typed cell";
+    ASSERT_EQ(slotOne.size(), 2u);
+    EXPECT_FALSE(slotOne[0]->readOnly);
+    EXPECT_TRUE(slotOne[1]->readOnly) << "the second OBDS field";
+    EXPECT_EQ(byWord["KLC"]->tag, 2000);
+    EXPECT_EQ(byWord["KLC_TXT"]->readOnly, !edit);
+    EXPECT_EQ(byWord["ULOZ"]->tag, 1000);
+    EXPECT_TRUE(StatementBody().keyMode);
+  }
+}
+
+TEST_F(StatementFormTest, CellReferencesTakeTheDefinitionIn) {
+  TStatementState& s = StatementState();
+  s.cells[0][0].text = "$3 311";
+  s.cells[1][0].text = "$4 321";
+  s.cells[2][0].text = "343A";
+  struct TCase {
+    const char* text;
+    bool ok;
+    const char* result;
+  } cases[] = {
+      {"$3 ~A1,312", true, "$3 311,,312"},  // the same method: its "$3" dropped, a "," closing it
+      {"~A3,-391", true, "343A,-391"},
+      {"$3 ~A2", false, nullptr},           // method 4 into a text of method 3
+      {"~A7", false, nullptr},              // no definition there
+      {"~P1", false, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text = c.text;
+    StatementProtocol().lineText = text;
+    EXPECT_EQ(CheckCellReferences(text, 5, 1, 0, true), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(text, c.result);
+    }
+  }
+  std::vector<std::string> p = Protocol();
+  auto has = [&](const std::string& line) { return std::find(p.begin(), p.end(), line) != p.end(); };
+  EXPECT_TRUE(has("Chyba [!] : Ve výrazu : $3 ~A2, je použita jiná metoda")) << ::testing::PrintToString(p);
+  EXPECT_TRUE(has("Hodnota   : Buňka [A2] = $4 321"));
+  EXPECT_TRUE(has("Chyba [!] : Obsah buňky není definován")) << ::testing::PrintToString(p);
+}
+
+TEST_F(StatementFormTest, KeyConditionByLevel) {
+  std::string message;
+  EXPECT_TRUE(ValidateKeyCondition("10,20..30,3?", 14, message));
+  EXPECT_FALSE(ValidateKeyCondition("100", 14, message));
+  EXPECT_EQ(KamenickyToUtf8(message), "Chyba v zadání výrazu");
+  EXPECT_TRUE(ValidateKeyCondition("00100000010000", 13, message));
+}
+
+TEST_F(StatementFormTest, KeyDescriptionByLevel) {
+  THookScope names(StatementKeyNameHook, [](int list, std::string_view code) {
+    TStatementKeyName n;
+    n.name = std::to_string(list) + ":" + std::string(code);
+    n.coefficient = list == 2 ? 1.5 : 0;
+    return n;
+  });
+  StatementBody().keyMode = true;
+  StatementState().ledgerLevel = 13;
+  StatementBody().currentKey = "00100PLOT10042";
+  DescribeStatementKey();
+  EXPECT_EQ(StatementCompute().keyText, "1:00100, 5:PLOT1, 2:0042");
+  EXPECT_DOUBLE_EQ(StatementCompute().keyCoefficient, 1.5);
+  StatementState().ledgerLevel = 2;
+  StatementBody().currentKey = "12";
+  DescribeStatementKey();
+  EXPECT_EQ(StatementBody().currentKey, "   12");
+  EXPECT_EQ(StatementCompute().keyText, "1:   12");
+  StatementBody().currentKey = "000";
+  StatementCompute().keyText = "kept";
+  DescribeStatementKey();
+  EXPECT_EQ(StatementCompute().keyText, "kept") << "a key without a digit 1..9 is not described";
+  ResetStatementCompute();
+  ResetStatementBody();
+}
+
+TEST_F(StatementFormTest, WindowBoxAndMemory) {
+  TStatementState& s = StatementState();
+  TStatementWindowBox full = StatementWindowBox(80, 25);
+  EXPECT_EQ((std::vector<int>{full.left, full.top, full.right, full.bottom}), (std::vector<int>{1, 2, 80, 23}));
+  s.windowHeight = 10;
+  s.windowWidth = s.formWidth = 40;
+  TStatementWindowBox box = StatementWindowBox(80, 25);
+  EXPECT_EQ((std::vector<int>{box.left, box.top, box.right, box.bottom}), (std::vector<int>{21, 8, 60, 17}));
+  s.body.assign(10, std::string(41, ' '));
+  EXPECT_TRUE(CheckStatementMemory(40 * 10 * 2 + 8000));
+  EXPECT_FALSE(CheckStatementMemory(40 * 10 * 2 + 7999));
+  std::vector<std::string> p = Protocol();
+  ASSERT_GE(p.size(), 3u);
+  EXPECT_EQ(p[p.size() - 1], "Požadavek   : 8800B");
 }
 
 }  // namespace

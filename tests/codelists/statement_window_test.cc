@@ -1,0 +1,210 @@
+// The statement window on a headless screen: the form list of command 341,
+// a typed cell edited and recomputed, the printout as text, and FORMULAR.INI
+// keeping the print-form sections beside its statement sections.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/account_set_expr.h"
+#include "platform/keys.h"
+#include "print/account_hooks.h"
+#include "print/form_chooser.h"
+#include "print/statement_compute.h"
+#include "print/statement_data.h"
+#include "print/statement_errors.h"
+#include "print/statement_fields.h"
+#include "print/statement_form.h"
+#include "print/statement_window.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/entry/field_pictures.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/key_tables.h"
+#include "ui/kit/kit_snapshot.h"
+#include "ui/kit/kit_window.h"
+#include "statement_fixture.h"
+
+namespace orb::print {
+namespace {
+
+using platform::KeyF;
+
+class StatementWindowTest : public testing::TStatementFolderTest {
+ protected:
+  void SetUp() override {
+    TStatementFolderTest::SetUp();
+    ui::ResetWindows();
+    ui::ResetColorSets();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    ui::ResetDialogState();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+    ui::ResetKeyTables();
+    ui::BindPickListKeys();
+    StatementComputeSources().ShowList.Set([this](const std::string& file, std::string_view) {
+      shot_ = ui::testing::SnapText(1, 1, 80, 25);
+      std::ifstream in(file, std::ios::binary);
+      std::string line;
+      while (std::getline(in, line)) printed_.push_back(line.substr(0, line.find_last_not_of(" \r") + 1));
+    });
+    TStatementDataSources& d = StatementDataSources();
+    d.DataFileName.Set([this](std::string_view) { return folder_ + "VYKAZ_03.DC3"; });
+    d.PeriodInfoFileName.Set([this] { return folder_ + "INF_0324.INI"; });
+    FormularIniHook.Set([this] { return folder_ + "FORMULAR.INI"; });
+    QuestionHook.Set([](std::string_view) { return false; });
+    ResetStatementCompute();
+    InitStatementsUnit();
+    // The record-file engine is not started here: no variables files.
+    StatementEngineSources().OpenFiles.Set([] {});
+    StatementEngineSources().CloseFiles.Set([] {});
+  }
+  void TearDown() override {
+    ResetStatementComputeSources();
+    ResetStatementDataSources();
+    ResetStatementEngineSources();
+    FormularIniHook.Reset();
+    QuestionHook.Reset();
+    StatementFillHook.Reset();
+    StatementRecomputeHook.Reset();
+    ResetStatementCompute();
+    ui::ResetWindows();
+    ui::ResetEntryState();
+    TStatementFolderTest::TearDown();
+  }
+  void WriteForms() {
+    WriteForm("VYKAZ_03.FRM", {
+                                  "Prodej za mesic",
+                                  "@VYK",
+                                  "A|######.##||R|S",
+                                  "B|######.##|A*2|S|S",
+                                  "@PORADI_SOUCTU = 2",
+                                  "@ZACATEK",
+                                  "Prodej    @A         @B         @TAB",
+                                  "Celkem    @A         @B         @RADEK 1",
+                                  "@KONEC",
+                              });
+    WriteForm("vykaz_04.frm", {"Bez znacky", "nic"});
+  }
+  platform::THeadlessConsole& Keys() { return screen_.console; }
+
+  ui::testing::THeadlessScreen screen_;
+  std::vector<std::string> printed_, shot_;
+};
+
+TEST_F(StatementWindowTest, ListOpensTheFormATypedCellRecomputesAndF9Prints) {
+  WriteForms();
+  WriteForm("FORMULAR.INI", {"[TISK_FAKTURY]", "Formular=FAKTURA.F01"});
+  std::vector<TStatementListEntry> list = ReadStatementList(StatementKindMask(skVykazy));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].title, "Bez znacky (neplatný)"_kam);
+  EXPECT_EQ(list[0].type, 0);
+  EXPECT_EQ(list[1].type, 1);
+  // The list starts on the first entry: Down to the form, Enter opens it;
+  // 12 into A1, Enter recomputes, F9 prints, Esc leaves window and list.
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  Keys().Type("12").Key(platform::kKeyEnter).Key(KeyF(9)).Key(platform::kKeyEsc).Key(platform::kKeyEsc);
+  StatementForms(skVykazy);
+  ASSERT_EQ(printed_.size(), 2u);
+  // The window at F9: the body behind the fields, the recomputed cells.
+  ASSERT_GE(shot_.size(), 4u);
+  EXPECT_EQ(shot_[2].rfind("║Prodej        12.00      24.00   TAB  ", 0), 0u) << shot_[2];
+  EXPECT_EQ(shot_[3].rfind("║Celkem        12.00      24.00   RADEK 1  ", 0), 0u) << shot_[3];
+  // The lower edge: the current cell A2 and the mark of modified data.
+  ASSERT_EQ(shot_.size(), 25u);
+  EXPECT_EQ(shot_[22].rfind("╚═(1:2)", 0), 0u) << shot_[22];
+  EXPECT_NE(shot_[22].find("(*)"), std::string::npos) << shot_[22];
+  EXPECT_EQ(printed_[0], "Prodej        12.00      24.00   TAB");
+  EXPECT_EQ(printed_[1], "Celkem        12.00      24.00   RADEK 1");
+  std::ifstream in(folder_ + "FORMULAR.INI", std::ios::binary);
+  std::string ini((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(ini.find("[TISK_FAKTURY]\r\nFormular=FAKTURA.F01"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("VERZE=1"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Formular=VYKAZ_03.FRM"), std::string::npos) << ini;
+}
+
+TEST_F(StatementWindowTest, F4EditsTheSumRowAndLeavingRewritesTheForm) {
+  WriteForms();
+  std::vector<std::string> asked;
+  QuestionHook.Set([&](std::string_view text) {
+    asked.push_back(KamenickyToUtf8(text));
+    return asked.back().find("Formulář byl upraven") != std::string::npos;
+  });
+  // 12 into A1; Enter goes on to A2 (B1 of the S column is skipped); F4
+  // there edits the sum row "1" into "1,1".
+  Keys().Type("12").Key(platform::kKeyEnter).Key(KeyF(4)).Key(platform::kKeyEnd).Type(",1").Key(platform::kKeyEnter);
+  Keys().Key(KeyF(9)).Key(platform::kKeyEsc);
+  StatementState().kind = skVykazy;
+  ASSERT_TRUE(EditStatementForm("VYKAZ_03.FRM"));
+  ASSERT_EQ(printed_.size(), 2u);
+  EXPECT_EQ(printed_[1], "Celkem        24.00      48.00   RADEK 1");
+  ASSERT_EQ(asked.size(), 2u);
+  std::vector<std::string> form = ReadLines("VYKAZ_03.FRM");
+  ASSERT_EQ(form.size(), 9u);
+  EXPECT_EQ(form[7], "Celkem    @A         @B         @RADEK 1,1");
+  EXPECT_EQ(form[6], "Prodej    @A         @B         @TAB");
+}
+
+TEST_F(StatementWindowTest, F5FillsAtOnceOnLevelOneAndAsksForTheKeysAbove) {
+  for (const char* level : {"; level 1", "@CISLO_SOUBORU = 14"}) {
+    SCOPED_TRACE(level);
+    WriteForm("VYKAZ_05.FRM", {"Klice", "@VYK", "A|######.##||R|S", level, "@ZACATEK", "Klic @KLC  @A @TAB", "@KONEC"});
+    std::vector<bool> fills;
+    StatementFillHook.Set([&](bool multiKey) { fills.push_back(multiKey); });
+    // F5, then Esc: on level 1 it leaves the window, above it it cancels
+    // the key-condition dialog and a second one leaves.
+    Keys().Key(KeyF(5)).Key(platform::kKeyEsc);
+    if (level[0] != ';') Keys().Key(platform::kKeyEsc);
+    StatementState().kind = skVykazy;
+    ASSERT_TRUE(EditStatementForm("VYKAZ_05.FRM"));
+    if (level[0] == ';') {
+      EXPECT_EQ(fills, std::vector<bool>{false});
+    } else {
+      EXPECT_TRUE(fills.empty());
+    }
+    EXPECT_EQ(Keys().Pending(), 0u);
+  }
+}
+
+TEST_F(StatementWindowTest, AnEmptyPrintSectionPrintsAsText) {
+  WriteForm("VYKAZ_06.FRM", {"Tisk", "@VYK", "A|######.##||R|S", "[Zacatek_Tisku]", "[Konec_Tisku]", "@ZACATEK",
+                             "Radek @A @TAB", "@KONEC"});
+  ASSERT_TRUE(CheckStatementForm("VYKAZ_06.FRM"));
+  PrintStatement("VYKAZ_06.FRM");
+  EXPECT_EQ(printed_, std::vector<std::string>{"Radek      0.00"});
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "VYKAZ_06.#00"));
+}
+
+TEST_F(StatementWindowTest, ListTypesMarkersAndSeparators) {
+  WriteForm("VYKAZ_01.FRM", {"A rozvaha\x19", "@VYK"});
+  WriteForm("VYKAZ_02.FRM", {"B navod", "@TEXT"});
+  WriteForm("VYKAZ_03.FRM", {"C skupina\x18", "@MASKA = rozbor??.frm"});
+  WriteForm("VYKAZ_04.FRM", {"D stary", "nic"});
+  WriteForm("KALKUL01.FRM", {"jina maska", "@VYK"});
+  std::vector<std::string> got;
+  for (const TStatementListEntry& e : ReadStatementList("VYKAZ_??.FRM"))
+    got.push_back(std::to_string(e.entryKind) + std::to_string(e.type) + " " + KamenickyToUtf8(e.title) + " " + e.mask);
+  EXPECT_EQ(got, (std::vector<std::string>{"11 A rozvaha ", "21 A rozvaha ", "12 B navod ", "03 C skupina ROZBOR??.FRM",
+                                          "13 C skupina ROZBOR??.FRM", "10 D stary (neplatný) "}));
+}
+
+TEST_F(StatementWindowTest, CommandReachesTheEngineAndAnEmptyFolderSaysSo) {
+  std::vector<std::string> warnings;
+  StatementComputeSources().Warning.Set(
+      [&](std::string_view heading, std::string_view text) { warnings.push_back(std::string(heading) + "|" + std::string(text)); });
+  StatementForms(skKalkulace);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("KALKUL??.FRM"), std::string::npos);
+  EXPECT_NE(warnings[0].find(std::string(" : chybí formuláře"_kam)), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "FORMULAR.INI")) << "the file is never deleted";
+}
+
+}  // namespace
+}  // namespace orb::print
