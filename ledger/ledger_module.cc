@@ -1,6 +1,7 @@
 #include "ledger/ledger_module.h"
 
 #include "ledger/general_ledger.h"
+#include "ledger/statement_ledger_source.h"
 #include "shell/main/command_files.h"
 #include "shell/startup/startup.h"
 
@@ -12,6 +13,8 @@ void InitLedgerModule() {
       "GL", [](const shell::TFileSetRef&) { return OpenGeneralLedger(); },
       [](const shell::TFileSetRef&) { CloseGeneralLedger(); });
   shell::RegisterFileSetTable("GL", [] { return GeneralLedger().File; });
+  // Statements fill their cells from the period's ledger and plan files.
+  print::StatementLedgerSourceHook.Set(MakeStatementLedgerSource);
 }
 
 void RegisterLedgerModule() { shell::AddModuleInit(shell::isModules, "general ledger", InitLedgerModule); }

@@ -37,7 +37,7 @@ std::string Str(std::string_view s) { return std::string(s); }
 
 bool IsZero(double x) { return std::fabs(x) <= ui::kAmountTolerance; }
 
-// The source that stands in for the general ledger until it is built: it
+// The source of a program without the general-ledger module: it
 // opens no period and tells the user so once per fill.
 class TNoLedgerSource : public ILedgerSource {
  public:

@@ -70,8 +70,9 @@ class ILedgerSource {
   virtual bool Next(TStatementLedgerRecord& record) = 0;
   virtual void Close() = 0;
 };
-// The program's ledger source. Until the general ledger is built: a source
-// that opens nothing, so the fill reports that the ledger is not there.
+// The program's ledger source, stored by the general-ledger module at start-up.
+// Without it: a source that opens nothing, so the fill reports that the
+// ledger is not there.
 extern THook<std::unique_ptr<ILedgerSource>()> StatementLedgerSourceHook;
 
 // What the fill and the control table say outside the statement state.
