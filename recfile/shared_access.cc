@@ -33,8 +33,11 @@ bool Has(const TChangeSet& s, int k) { return (s[size_t(k / 8)] >> (k % 8)) & 1;
 
 uint32_t OwnRowOffset(const TFileBlock& fb) { return 3 + uint32_t(fb.network->slot) * fb.network->rowSize; }
 
+// Row 0 first, when the rows are not free at once: the stations' short
+// read sections on their own rows are then waited for one by one.
 bool LockAllRows(TFileBlock& fb, uint32_t wait) {
-  if (LockRegion(H(fb), 3, uint32_t(fb.network->rowsSize), wait, Engine.RecoveryDelay)) return true;
+  if (LockRegionInTurn(H(fb), 3, uint32_t(fb.network->rowsSize), fb.network->rowSize, wait, Engine.RecoveryDelay))
+    return true;
   return Fail(10330);
 }
 bool UnlockAllRows(TFileBlock& fb) {
