@@ -162,12 +162,16 @@ void Reader(int stopFd, int outFd, int me) {
   uint8_t r[kRecordLength];
   long done = 0;
   const auto t0 = Clock::now();
+  // The stop is looked for every 64 lookups, so that the pipe's read is no
+  // part of the figure.
   char c;
   while (read(stopFd, &c, 1) != 1) {
-    ResetEngineStatus();
-    const int32_t n = EngineFindKey(fb, 1, K1(uint32_t(rng() % uint32_t(kAdds))));
-    if (n != 0 && EngineReadRecord(fb, n, r)) ++done;
-    ResetEngineStatus();
+    for (int i = 0; i < 64; ++i) {
+      ResetEngineStatus();
+      const int32_t n = EngineFindKey(fb, 1, K1(uint32_t(rng() % uint32_t(kAdds))));
+      if (n != 0 && EngineReadRecord(fb, n, r)) ++done;
+      ResetEngineStatus();
+    }
   }
   const double s = std::chrono::duration<double>(Clock::now() - t0).count();
   const double out[2] = {double(done), s};

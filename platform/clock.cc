@@ -20,6 +20,11 @@ class TRealClock : public TClock {
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
   }
+  void SleepUs(uint32_t us) override {
+    timespec ts{time_t(us / 1000000), long(us % 1000000) * 1000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+  }
   TLocalTime Now() override {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);

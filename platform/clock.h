@@ -22,6 +22,9 @@ class TClock {
   virtual uint64_t MonotonicMs() = 0;
   // Waits ms milliseconds.
   virtual void SleepMs(uint32_t ms) = 0;
+  // Waits us microseconds (a clock without finer sleeps waits whole
+  // milliseconds, rounded up).
+  virtual void SleepUs(uint32_t us) { SleepMs((us + 999) / 1000); }
   // The local date and time.
   virtual TLocalTime Now() = 0;
 };
@@ -35,30 +38,42 @@ void SetClock(TClock* clock);
 uint32_t TimeOfDayMs(const TLocalTime& t);
 
 // A clock for tests: time moves only when the test or a sleep moves it; every
-// sleep is recorded.
+// sleep is recorded (millisecond and microsecond sleeps apart).
 class TManualClock : public TClock {
  public:
-  uint64_t MonotonicMs() override { return nowMs_; }
+  uint64_t MonotonicMs() override { return nowUs_ / 1000; }
   void SleepMs(uint32_t ms) override {
     sleeps_.push_back(ms);
-    nowMs_ += ms;
+    nowUs_ += uint64_t(ms) * 1000;
+  }
+  void SleepUs(uint32_t us) override {
+    microSleeps_.push_back(us);
+    nowUs_ += us;
   }
   TLocalTime Now() override { return local_; }
 
-  void Advance(uint64_t ms) { nowMs_ += ms; }
+  void Advance(uint64_t ms) { nowUs_ += ms * 1000; }
   void SetLocal(const TLocalTime& t) { local_ = t; }
   const std::vector<uint32_t>& Sleeps() const { return sleeps_; }
-  uint64_t TotalSleptMs() const {
+  // Everything slept, both kinds together.
+  uint64_t TotalSleptUs() const {
     uint64_t s = 0;
-    for (auto v : sleeps_) s += v;
+    for (auto v : sleeps_) s += uint64_t(v) * 1000;
+    for (auto v : microSleeps_) s += v;
     return s;
   }
-  void ClearSleeps() { sleeps_.clear(); }
+  uint64_t TotalSleptMs() const { return TotalSleptUs() / 1000; }
+  const std::vector<uint32_t>& MicroSleeps() const { return microSleeps_; }
+  void ClearSleeps() {
+    sleeps_.clear();
+    microSleeps_.clear();
+  }
 
  private:
-  uint64_t nowMs_ = 1000000;
+  uint64_t nowUs_ = 1000000000;
   TLocalTime local_{2026, 1, 15, 4, 10, 0, 0, 0};
   std::vector<uint32_t> sleeps_;
+  std::vector<uint32_t> microSleeps_;
 };
 
 // Installs a clock for one scope and puts the previous one back.

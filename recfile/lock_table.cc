@@ -1,5 +1,6 @@
 #include "recfile/lock_table.h"
 
+#include <fcntl.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/file_system.h"
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 
@@ -74,37 +76,114 @@ bool HeldOverlap(TLockHandle h, uint32_t offset, uint32_t length) {
   return false;
 }
 
+// The pauses of a lock that may wait. The last attempt comes when a retry
+// every delay ms would make it (one attempt when the wait is not longer
+// than one delay; a delay of 0 counts as 1 ms, so that the wait is used
+// up). The retries before it adapt, so that a lock held only for the short
+// sections of other stations (tens of microseconds) is taken in the first
+// gap rather than a whole delay later: a few at once, giving the processor
+// up in between, then pauses from kFirstLockPauseUs, twice as long each
+// time up to the delay.
+class TLockPauses {
+ public:
+  TLockPauses(uint32_t wait, uint32_t delay)
+      : delay_(delay), stepUs_(uint64_t(delay == 0 ? 1 : delay) * 1000) {
+    const uint64_t attempts = (uint64_t(wait) * 1000 + stepUs_ - 1) / stepUs_;
+    lastAtUs_ = attempts > 1 ? (attempts - 1) * stepUs_ : 0;
+    quick_ = lastAtUs_ > 0 ? kQuickLockRetries : 0;
+  }
+  // Waits before the next attempt; false when the wait is used up.
+  bool Pause() {
+    if (quick_ > 0) {
+      --quick_;
+      sched_yield();
+      return true;
+    }
+    if (elapsedUs_ >= lastAtUs_) return false;
+    const uint64_t now = std::min({pauseUs_, stepUs_, lastAtUs_ - elapsedUs_});
+    if (delay_ != 0) platform::Clock().SleepUs(uint32_t(now));
+    elapsedUs_ += now;
+    pauseUs_ = std::min(pauseUs_ * 2, stepUs_);
+    return true;
+  }
+  // Whether the next pause is a whole delay long (the lock is held for
+  // longer than a short section).
+  bool Long() const { return quick_ == 0 && pauseUs_ >= stepUs_; }
+
+ private:
+  uint32_t delay_;
+  uint64_t stepUs_, lastAtUs_ = 0, elapsedUs_ = 0, pauseUs_ = kFirstLockPauseUs;
+  int quick_ = 0;
+};
+
+// One attempt; false with the refusal recorded.
+bool TryLockRange(TLockHandle h, uint64_t offset, uint64_t length, platform::TDosError& e) {
+  e = platform::LockRange(h, offset, length);
+  if (e == platform::deNone) return true;
+  RecordEngineFileCall(dfLockRegion, e);
+  return false;
+}
+
 bool DosLockRegion(TLockHandle h, uint32_t offset, uint32_t length, uint32_t wait, uint32_t delay) {
   if (HeldOverlap(h, offset, length)) {
     RecordEngineFileCall(dfLockRegion, platform::deLockViolation);
     return false;
   }
-  // The last attempt comes when a retry every delay ms would make it
-  // (one attempt when the wait is not longer than one delay; a delay of 0
-  // counts as 1 ms, so that the wait is used up). The retries before it
-  // adapt, so that a lock held only for the short sections of readers is
-  // taken in the first gap rather than a whole delay later: a few at once,
-  // giving the processor up in between, then pauses of 1 ms, twice as long
-  // each time up to the delay.
-  const uint64_t step = delay == 0 ? 1 : delay;
-  const uint64_t attempts = (uint64_t(wait) + step - 1) / step;
-  const uint64_t lastAt = attempts > 1 ? (attempts - 1) * step : 0;
-  uint64_t elapsed = 0, pause = 1;
-  int quick = lastAt > 0 ? kQuickLockRetries : 0;
+  TLockPauses pauses(wait, delay);
+  platform::TDosError e;
+  while (!TryLockRange(h, offset, length, e))
+    if (!pauses.Pause()) return false;
+  return true;
+}
+
+// The start of a lock of another open that overlaps [offset, offset +
+// length), or offset + length when none does.
+uint64_t FirstConflictAt(TLockHandle h, uint64_t offset, uint64_t length) {
+  struct flock fl{};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = off_t(offset);
+  fl.l_len = off_t(length);
+  if (platform::FileSystem().Lock(h, F_OFD_GETLK, &fl) < 0 || fl.l_type == F_UNLCK) return offset + length;
+  return std::max(offset, uint64_t(fl.l_start));
+}
+
+bool DosLockRegionInTurn(TLockHandle h, uint32_t offset, uint32_t length, uint32_t head, uint32_t wait,
+                         uint32_t delay) {
+  if (HeldOverlap(h, offset, length)) {
+    RecordEngineFileCall(dfLockRegion, platform::deLockViolation);
+    return false;
+  }
+  platform::TDosError e;
+  if (TryLockRange(h, offset, length, e)) return true;
+  if (head == 0 || head >= length) return DosLockRegion(h, offset, length, wait, delay);
+  TLockPauses pauses(wait, delay);
+  while (!TryLockRange(h, offset, head, e))
+    if (!pauses.Pause()) return false;
+  // The head held: the rest is taken from the front, each piece as soon as
+  // it is free, so that short sections of others on different parts never
+  // have to end all at once. Once the pauses are a whole delay long, the
+  // pieces are given back and the rest is tried whole, so that a long lock
+  // on one part does not hold up the others.
+  const uint64_t tail = uint64_t(offset) + head, end = uint64_t(offset) + length;
+  uint64_t next = tail;
   for (;;) {
-    platform::TDosError e = platform::LockRange(h, offset, length);
-    if (e == platform::deNone) return true;
-    RecordEngineFileCall(dfLockRegion, e);
-    if (quick > 0) {
-      --quick;
-      sched_yield();
-      continue;
+    if (TryLockRange(h, next, end - next, e)) return true;
+    if (e == platform::deLockViolation && !pauses.Long()) {
+      const uint64_t at = std::min(FirstConflictAt(h, next, end - next), end);
+      if (at > next && at < end && TryLockRange(h, next, at - next, e)) {
+        next = at;
+        continue;
+      }
     }
-    if (elapsed >= lastAt) return false;
-    const uint64_t now = std::min({pause, step, lastAt - elapsed});
-    DelayMs(delay == 0 ? 0 : uint32_t(now));
-    elapsed += now;
-    pause = std::min(pause * 2, step);
+    if (pauses.Long() && next > tail) {
+      platform::UnlockRange(h, tail, next - tail);
+      next = tail;
+    }
+    if (!pauses.Pause()) {
+      platform::UnlockRange(h, offset, next - offset);
+      return false;
+    }
   }
 }
 
@@ -119,7 +198,12 @@ bool DosUnlockRegion(TLockHandle h, uint32_t offset, uint32_t length) {
 
 uint8_t LockTableStatus() { return gLocks.status; }
 
-bool LockRegion(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t waitMs, uint32_t delayMs) {
+namespace {
+
+// The table's side of a lock: the region counted again when held already,
+// else taken through lock() and entered.
+template <typename TTake>
+bool EnterRegion(TLockHandle handle, uint32_t offset, uint32_t length, TTake lock) {
   gLocks.status = ltsOk;
   auto hit = std::lower_bound(gLocks.handles.begin(), gLocks.handles.end(), handle,
                               [](const THandleEntry& e, TLockHandle v) { return e.handle < v; });
@@ -148,7 +232,7 @@ bool LockRegion(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t w
     gLocks.status = ltsNoMemory;
     return false;
   }
-  if (!gLocks.lock(handle, offset, length, waitMs, delayMs)) {
+  if (!lock()) {
     gLocks.status = ltsLockRefused;
     return false;
   }
@@ -157,6 +241,20 @@ bool LockRegion(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t w
   THandleEntry* again = FindHandle(handle);
   again->regions.insert(RegionAtOrAfter(*again, offset), TRegion{offset, length, 1});
   return true;
+}
+
+}  // namespace
+
+bool LockRegion(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t waitMs, uint32_t delayMs) {
+  return EnterRegion(handle, offset, length, [&] { return gLocks.lock(handle, offset, length, waitMs, delayMs); });
+}
+
+bool LockRegionInTurn(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t head, uint32_t waitMs,
+                      uint32_t delayMs) {
+  return EnterRegion(handle, offset, length, [&] {
+    if (gLocks.kind != nkDosRegions) return gLocks.lock(handle, offset, length, waitMs, delayMs);
+    return DosLockRegionInTurn(handle, offset, length, head, waitMs, delayMs);
+  });
 }
 
 bool UnlockRegion(TLockHandle handle, uint32_t offset, uint32_t length) {

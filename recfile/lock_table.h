@@ -31,11 +31,20 @@ inline constexpr int LockTableMaxEntries = 4000;
 // Attempts of a region lock that may wait, made at once (the processor given
 // up in between) before the first pause.
 inline constexpr int kQuickLockRetries = 8;
+// The first pause after them, in microseconds.
+inline constexpr uint32_t kFirstLockPauseUs = 20;
 
 // The outcome of the last lock-table call.
 uint8_t LockTableStatus();
 
 bool LockRegion(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t waitMs, uint32_t delayMs);
+// The same for a region that others lock in parts (the rows of a dialog
+// file): taken whole when it is free, else its first head bytes first and
+// then the rest piece by piece as the parts come free, so that it does not
+// wait for a moment when every part is free at once. Entered in the table
+// and unlocked as one region.
+bool LockRegionInTurn(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t head, uint32_t waitMs,
+                      uint32_t delayMs);
 bool UnlockRegion(TLockHandle handle, uint32_t offset, uint32_t length);
 // Unlocks every region of the handle (last first) and forgets the handle.
 bool UnlockAllRegions(TLockHandle handle);

@@ -33,11 +33,15 @@ bool Has(const TChangeSet& s, int k) { return (s[size_t(k / 8)] >> (k % 8)) & 1;
 
 uint32_t OwnRowOffset(const TFileBlock& fb) { return 3 + uint32_t(fb.network->slot) * fb.network->rowSize; }
 
+// Row 0 first, when the rows are not free at once: the stations' short
+// read sections on their own rows are then waited for one by one.
 bool LockAllRows(TFileBlock& fb, uint32_t wait) {
-  if (LockRegion(H(fb), 3, uint32_t(fb.network->rowsSize), wait, Engine.RecoveryDelay)) return true;
+  if (LockRegionInTurn(H(fb), 3, uint32_t(fb.network->rowsSize), fb.network->rowSize, wait, Engine.RecoveryDelay))
+    return true;
   return Fail(10330);
 }
 bool UnlockAllRows(TFileBlock& fb) {
+  fb.network->rowsKnown = 0;
   if (UnlockRegion(H(fb), 3, uint32_t(fb.network->rowsSize))) return true;
   return Fail(10340);
 }
@@ -90,7 +94,12 @@ bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
   const size_t total = 3 + size_t(n.rowsSize);
   std::vector<uint8_t> area;
   size_t got = 0;
-  if (!ReadDialogHead(fb, total, area, got)) return false;
+  if (n.rowsKnown && n.scratch.size() == total) {
+    area = n.scratch;
+    got = total;
+  } else if (!ReadDialogHead(fb, total, area, got)) {
+    return false;
+  }
   if (got < total) {
     std::fill(area.begin(), area.end(), uint8_t(0));
     // The rows were given up to the journal of a save-mode write lock: row
@@ -103,7 +112,12 @@ bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
     uint8_t* r = area.data() + 3 + size_t(row) * n.rowSize;
     for (size_t i = 0; i < n.rowSize; ++i) r[i] = row == n.slot ? 0 : uint8_t(r[i] | set[i]);
   }
-  return FileWriteAt(fb.dialog, 1, total - 1, area.data() + 1);
+  if (!FileWriteAt(fb.dialog, 1, total - 1, area.data() + 1)) {
+    fb.network->rowsKnown = 0;
+    return false;
+  }
+  if (n.rowsKnown) fb.network->scratch = std::move(area);
+  return true;
 }
 
 // isMarks false: the dialog file holds a journal (a reset one of 1 byte
@@ -111,16 +125,24 @@ bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
 // The signature and the own row come in one read, unless every transfer
 // locks the bytes it touches and the rows of the other stations lie
 // between them: then the two parts are read apart.
-bool ReadOwnMarks(TFileBlock& fb, bool& isMarks, TChangeSet& row) {
+//
+// Taking the write lock outside save mode (allRows), the read takes every
+// row, kept for the publication at the release.
+bool ReadOwnMarks(TFileBlock& fb, bool& isMarks, TChangeSet& row, bool allRows = false) {
   isMarks = false;
-  const size_t own = OwnRowOffset(fb), end = own + fb.network->rowSize;
-  std::vector<uint8_t>& head = fb.network->scratch;
+  TNetworkBlock& n = *fb.network;
+  n.rowsKnown = 0;
+  const size_t own = OwnRowOffset(fb), end = own + n.rowSize;
+  std::vector<uint8_t>& head = n.scratch;
   size_t got = 0;
-  if (!Engine.regionLockSwitch || fb.network->writeLocked) {
-    if (!ReadDialogHead(fb, end, head, got)) return false;
+  if (!Engine.regionLockSwitch || n.writeLocked) {
+    const bool keep = allRows && !Engine.regionLockSwitch && !fb.saveMode;
+    const size_t len = keep ? 3 + size_t(n.rowsSize) : end;
+    if (!ReadDialogHead(fb, len, head, got)) return false;
     if (got < 3 || GetLE16(head.data() + 1) != kMarksSignature || got < end) return true;
     row.assign(head.begin() + ptrdiff_t(own), head.begin() + ptrdiff_t(end));
     isMarks = true;
+    n.rowsKnown = keep && got == len;
     return true;
   }
   if (!ReadDialogHead(fb, 3, head, got)) return false;
@@ -162,6 +184,9 @@ bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row) {
   if (!fb.readOnly) {
     const std::vector<uint8_t> zeros(fb.network->rowSize, 0);
     ok = FileWriteAt(fb.dialog, OwnRowOffset(fb), zeros.size(), zeros.data());
+    TNetworkBlock& n = *fb.network;
+    if (!ok) n.rowsKnown = 0;
+    if (n.rowsKnown) std::fill_n(n.scratch.begin() + ptrdiff_t(OwnRowOffset(fb)), n.rowSize, uint8_t(0));
   }
   for (int k = 0; ok && k <= fb.indexCount; ++k)
     if (Has(row, k)) ok = ReloadHeader(fb, k);
@@ -193,7 +218,7 @@ bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
   };
   bool isMarks = false;
   TChangeSet row;
-  if (!ReadOwnMarks(fb, isMarks, row)) return fail();
+  if (!ReadOwnMarks(fb, isMarks, row, underWriteLock)) return fail();
   if (isMarks) {
     if (n.reloadEverything) {
       row = Everything(fb);

@@ -29,6 +29,10 @@ struct TNetworkBlock {
   // back when the rows are written again at the release.
   std::vector<uint8_t> row0;
   std::vector<uint8_t> scratch;  // the head of the dialog file as last read
+  // Under the write lock outside save mode: scratch holds the head of the
+  // dialog file with every row as the file holds it (nobody else writes a
+  // row while all rows are locked here), so the publication reads none.
+  uint8_t rowsKnown = 0;
 };
 
 // Dialog-file offsets of the lock protocol.

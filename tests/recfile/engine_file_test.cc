@@ -357,7 +357,7 @@ TEST_F(EngineFile, RegionLocksAroundSharedTransfers) {
   ReadEngineFileAt(other, 15, 10, buf);
   EXPECT_EQ(EngineStatus().error, 10335);
   EXPECT_TRUE(regionsDuring.empty());  // no transfer
-  EXPECT_EQ(clock.TotalSleptMs(), 768u - 64u);
+  EXPECT_EQ(clock.TotalSleptUs(), (768u - 64u) * 1000u);
   EXPECT_EQ(HandleRegionCount(other.handle), 0);
   ResetEngineStatus();
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/clock.h"
@@ -118,18 +119,18 @@ TEST_F(LockTable, LockHeldElsewhereFailsAfterTheWait) {
   TCountingLocks counting;
   pf::TFileSystemScope scope(counting);
   // A lock that may wait is tried a few times at once, then after pauses
-  // from 1 ms doubling up to the delay; the last attempt comes where a
+  // from 20 us doubling up to the delay; the last attempt comes where a
   // retry every delay ms would put it.
   struct {
     uint32_t wait, delay;
     int attempts;
     uint64_t lastAt;
   } cases[] = {
-      {768, 64, 18 + kQuickLockRetries, 704},
+      {768, 64, 23 + kQuickLockRetries, 704},
       {0, 64, 1, 0},
       {64, 64, 1, 0},
-      {100, 64, 8 + kQuickLockRetries, 64},
-      {4 * 768, 64, 54 + kQuickLockRetries, 3008},
+      {100, 64, 13 + kQuickLockRetries, 64},
+      {4 * 768, 64, 59 + kQuickLockRetries, 3008},
   };
   for (const auto& c : cases) {
     counting.attempts = 0;
@@ -137,19 +138,77 @@ TEST_F(LockTable, LockHeldElsewhereFailsAfterTheWait) {
     EXPECT_FALSE(LockRegion(a, 3, 1, c.wait, c.delay));
     EXPECT_EQ(LockTableStatus(), ltsLockRefused);
     EXPECT_EQ(counting.attempts, c.attempts) << c.wait;
-    EXPECT_EQ(clock.Sleeps().size(), size_t(c.lastAt > 0 ? c.attempts - 1 - kQuickLockRetries : 0));
-    EXPECT_EQ(clock.TotalSleptMs(), c.lastAt) << c.wait;
+    EXPECT_EQ(clock.MicroSleeps().size(), size_t(c.lastAt > 0 ? c.attempts - 1 - kQuickLockRetries : 0));
+    EXPECT_EQ(clock.TotalSleptUs(), c.lastAt * 1000) << c.wait;
     EXPECT_EQ(RegionLockCount(a, 3, 1), 0);
   }
   clock.ClearSleeps();
   EXPECT_FALSE(LockRegion(a, 3, 1, 768, 64));
-  const std::vector<uint32_t> first(clock.Sleeps().begin(), clock.Sleeps().begin() + 8);
-  EXPECT_EQ(first, (std::vector<uint32_t>{1, 2, 4, 8, 16, 32, 64, 64}));
+  const std::vector<uint32_t> first(clock.MicroSleeps().begin(), clock.MicroSleeps().begin() + 14);
+  EXPECT_EQ(first, (std::vector<uint32_t>{20, 40, 80, 160, 320, 640, 1280, 2560, 5120, 10240, 20480, 40960, 64000,
+                                          64000}));
   EXPECT_EQ(Engine.fileCall.function, 0x5C00);
   EXPECT_EQ(Engine.fileCall.error, pf::deLockViolation);
   // Freed while waiting: the next attempt gets it.
   pf::UnlockRange(b, 3, 51);
   EXPECT_TRUE(LockRegion(a, 3, 1, 768, 64));
+}
+
+// Calls a check at every lock attempt of one handle (the attempt count
+// given), before the attempt is made.
+class TWatchedLocks : public pf::TFileSystem {
+ public:
+  int Lock(int fd, int cmd, struct flock* fl) override {
+    if (fd == watched && cmd == F_OFD_SETLK && fl->l_type != F_UNLCK && onAttempt) onAttempt(++attempts);
+    return pf::TFileSystem::Lock(fd, cmd, fl);
+  }
+  int watched = -1;
+  int attempts = 0;
+  std::function<void(int)> onAttempt;
+};
+
+// Rows 3..13 of 2 bytes; another station (b) reads under its row 2 (7..9).
+TEST_F(LockTable, RowsAreTakenInTurnBehindTheHead) {
+  ASSERT_EQ(pf::LockRange(b, 7, 2), pf::deNone);
+  TWatchedLocks watch;
+  watch.watched = a;
+  pf::TFileSystemScope scope(watch);
+  // While b's section lasts, a holds row 0 and the row before b's, and no
+  // row after it: the other stations' rows stay free to read under.
+  bool seen = false;
+  watch.onAttempt = [&](int n) {
+    if (n != 12) return;
+    seen = true;
+    EXPECT_TRUE(HeldBySystem(3, 2));
+    EXPECT_TRUE(HeldBySystem(5, 2));
+    EXPECT_FALSE(HeldBySystem(9, 4));
+    pf::UnlockRange(b, 7, 2);  // b's section ends
+  };
+  ASSERT_TRUE(LockRegionInTurn(a, 3, 10, 2, 768, 64));
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(RegionLockCount(a, 3, 10), 1);
+  for (uint32_t row = 3; row < 13; row += 2) EXPECT_NE(pf::LockRange(b, row, 2), pf::deNone) << row;
+  EXPECT_TRUE(clock.Sleeps().empty());  // short pauses only
+  ASSERT_TRUE(UnlockRegion(a, 3, 10));
+  EXPECT_FALSE(HeldBySystem(3, 10));
+
+  // A row held for good: the rows behind the head are given back for the
+  // long pauses, and after the wait nothing is left held.
+  ASSERT_EQ(pf::LockRange(b, 7, 2), pf::deNone);
+  watch.attempts = 0;
+  bool late = false;
+  watch.onAttempt = [&](int n) {
+    if (n != 30 || late) return;
+    late = true;
+    EXPECT_TRUE(HeldBySystem(3, 2));
+    EXPECT_FALSE(HeldBySystem(5, 2));
+  };
+  EXPECT_FALSE(LockRegionInTurn(a, 3, 10, 2, 768, 64));
+  EXPECT_TRUE(late);
+  EXPECT_EQ(LockTableStatus(), ltsLockRefused);
+  EXPECT_EQ(RegionLockCount(a, 3, 10), 0);
+  EXPECT_FALSE(HeldBySystem(3, 10));
+  EXPECT_EQ(clock.TotalSleptUs(), 704000u);
 }
 
 TEST_F(LockTable, OverlapWithARegionOfTheSameHandleIsRefusedAtOnce) {

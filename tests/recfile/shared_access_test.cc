@@ -108,6 +108,30 @@ TEST_F(Shared, ANetworkOpenMakesTheMarksFileAndAPublishedAddMarksEveryOtherRow) 
   EXPECT_TRUE(EngineCloseFileBlock(b));
 }
 
+TEST_F(Shared, PublicationsUnderOneWriteLockAddTheirMarksUp) {
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  AddUnderLock(a, 1);
+  ASSERT_TRUE(EngineLockFileRead(b));  // B's row is cleared
+  ASSERT_TRUE(EngineUnlockFile(b));
+  const size_t rowB = size_t(3 + StationSlotOf(b));
+  auto bits = [&] { return uint8_t(Bytes("T.DIA")[rowB]); };
+  ASSERT_EQ(bits(), 0);
+  ASSERT_TRUE(EngineLockFileWrite(a));
+  ASSERT_TRUE(EngineAddKey(a, 1, 1, "ZZZZZZZZ"));
+  ASSERT_TRUE(EngineFlush(a)) << Error();  // published, the lock kept
+  EXPECT_EQ(bits() & 0x0E, 0x0A) << "index 1 and the summary";
+  ASSERT_TRUE(EngineAddKey(a, 2, 1, "YYYYYYYY"));
+  ASSERT_TRUE(EngineUnlockFile(a));
+  EXPECT_EQ(bits() & 0x0E, 0x0E) << "index 2 added to what the first publication marked";
+  ASSERT_TRUE(EngineLockFileRead(b));
+  EXPECT_EQ(EngineKeyCount(b, 1), 2);
+  EXPECT_EQ(EngineKeyCount(b, 2), 2);
+  ASSERT_TRUE(EngineUnlockFile(b));
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+  EXPECT_TRUE(EngineCloseFileBlock(b));
+}
+
 TEST_F(Shared, AnotherStationsChangeDropsOnlyThePagesOfTheChangedIndex) {
   TFileBlock* a = OpenShared();
   TFileBlock* b = OpenShared();
