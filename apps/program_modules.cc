@@ -7,6 +7,7 @@
 #include "codelists/cost_centres_module.h"
 #include "codelists/currencies_init.h"
 #include "exchange/user_dbf.h"
+#include "ledger/accounting_documents_init.h"
 #include "print/report_gen.h"
 #include "print/form_chooser.h"
 #include "print/variables_init.h"
@@ -87,6 +88,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterKindTreeModule();
   codelists::RegisterDimensionListsModule();
   codelists::RegisterCurrencyModule();
+  ledger::RegisterAccountingDocumentsModule();
 }
 
 }  // namespace orb::apps
