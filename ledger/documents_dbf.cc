@@ -13,7 +13,6 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
-#include "shell/startup/program_log.h"
 #include "ui/common/amounts.h"
 #include "ui/common/date_text.h"
 #include "ui/common/number_text.h"
@@ -429,7 +428,7 @@ void ImportAccountingDocumentsDbf(uint16_t command) {
     std::string line = std::string("Import dokladů z DBF: doklad ["_kam) + AsDocumentHeader(record).DOKLAD.str() +
                        std::string("] nebyl importován: "_kam);
     for (size_t i = 0; i < faults.size(); ++i) line += (i ? ", " : "") + faults[i];
-    shell::WriteProgramLogLine(line);
+    orb::WriteProgramLogLine(line);
     run.refused.push_back(line);
     return false;
   });

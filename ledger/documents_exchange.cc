@@ -8,7 +8,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "shell/startup/program_log.h"
+#include "base/program_hooks.h"
 #include "ui/common/dates.h"
 #include "ui/common/number_text.h"
 #include "ledger/documents_dbf.h"
@@ -43,7 +43,7 @@ TDocumentExchangeEngineHooks::TDocumentExchangeEngineHooks()
     : ExportDocuments([](const TDocumentExportCall& c) { ExchangeNotAvailable(c.command); }),
       ImportDocuments([](const TDocumentImportCall& c) { ExchangeNotAvailable(c.command); }),
       OpenImportPaymentFiles([] {
-        shell::WriteProgramLogLine(
+        orb::WriteProgramLogLine(
             std::string("Import dokladů: platby importovaných řádků nebyly zapsány do mikrosalda."_kam));
         return false;
       }),

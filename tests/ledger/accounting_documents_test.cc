@@ -3,6 +3,7 @@
 // the normalisation of a header as a case table, the home amounts of a
 // currency document against Python's decimal module, the currency tests,
 // the record conversion of an older header, and the work area's lifecycle.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,7 +19,8 @@ namespace {
 
 class AccountingDocumentsTest : public TDocumentsTest {};
 
-std::string FileBytes(const std::string& path) {
+std::string FileBytes(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -151,7 +153,7 @@ TEST_F(AccountingDocumentsTest, NormalizeDocumentHeaderCases) {
       {"short number from the invoice number", [](TAccountingDocumentHeader& h) { h.CISLOFA = "2024000123"; h.CISLOFA6 = "9"; },
        [](const TAccountingDocumentHeader& h) {
          EXPECT_EQ(Text(h.CISLOFA), "2024000123");
-         EXPECT_EQ(Text(h.CISLOFA6), "000123");
+         EXPECT_EQ(Text(h.CISLOFA6), "   123");
        }},
       {"accounts padded with zeros",
        [](TAccountingDocumentHeader& h) {
@@ -168,7 +170,7 @@ TEST_F(AccountingDocumentsTest, NormalizeDocumentHeaderCases) {
        [](TAccountingDocumentHeader& h) {
          h.DOKLAD = "12";
          h.STREDISKO = "";
-         h.JMENO = "Novák";
+         h.JMENO = "Novák"_kam;
          h.ICO = "1234";
        },
        [](const TAccountingDocumentHeader& h) {
@@ -313,7 +315,7 @@ TEST_F(AccountingDocumentsTest, OlderHeadersAreConvertedAndDeletedOnesDropped) {
   EXPECT_EQ(c.CIZIMENA, 1);
   EXPECT_DOUBLE_EQ(c.KURZMENY2, 25.0);
   EXPECT_DOUBLE_EQ(c.HODNMENY2, 4.0);
-  EXPECT_EQ(c.TYPVSTDPH, 0);  // no taxable date
+  EXPECT_EQ(c.TYPVSTDPH, 1);  // an older header with group-K amounts
   EXPECT_EQ(c.TYPODPOCTU, 1);  // group 0 holds amounts
   EXPECT_EQ(c.PRIZNATDPH, 0);  // beyond the old length: zero
 

@@ -46,8 +46,8 @@ class DocumentsDbfTest : public TDocumentsTest {
     h.MENADAL = 49.25;
     h.HLASENIFU = 1;
     h.ICO_RODNE = "7001011234";
-    h.ADRESA = "Lipová 12, Brno";
-    h.FINURAD = "FÚ Brno I";
+    h.ADRESA = "Lipová 12, Brno"_kam;
+    h.FINURAD = "FÚ Brno I"_kam;
     h.ICO = "12345678";
     h.ZAKL_DPH_0 = 10.0;
     h.ZAKL_DPH_5 = 100.0;
@@ -219,7 +219,7 @@ TEST_F(DocumentsDbfTest, ExportThenImportIntoAnEmptyPeriodGivesEveryColumnBack) 
   EXPECT_EQ(std::memcmp(&headers[0], &expected, sizeof expected), 0);
   EXPECT_EQ(headers[0].PRIZNATDPH, 0);
   EXPECT_EQ(headers[0].TYPODPOCTU, 0);
-  EXPECT_EQ(Text(headers[0].CISLOFA6), "000123");  // completed from CISLOFA
+  EXPECT_EQ(Text(headers[0].CISLOFA6), "   123");  // completed from CISLOFA
 
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 2u);

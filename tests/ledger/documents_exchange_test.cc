@@ -123,17 +123,24 @@ TEST_F(DocumentsExchangeTest, CommandsReachTheirEntriesThroughTheDispatcher) {
   EXPECT_TRUE(Has("DOK0324H.DBF"));
   EXPECT_TRUE(Has("DOK0324R.DBF"));
 
-  // 470 checks and rebuilds both files after the question.
-  std::vector<std::string> rebuilt;
-  recfile::RebuildProgressHooks.Open.Set([&](std::string_view t) { rebuilt.emplace_back(PlainMessageText(t)); });
+  // 470 checks and rebuilds both files after the question: their lost
+  // indexes are built again from the data.
+  OpenPair();
+  AddDocument(Header(7, "120", 0, 30.0, 2), {10.0, 20.0});
+  CloseAccountingDocumentFiles();
+  for (const char* ix : {"DOK0324H.IX", "DOK0324R.IX"}) ASSERT_TRUE(std::filesystem::remove(dir / ix)) << ix;
   answer = true;
+  questions.clear();
   shell::CommandDispatcher(470);
   EXPECT_FALSE(questions.empty());
   EXPECT_FALSE(IsDocumentWorkAreaAllocated());
-  EXPECT_EQ(rebuilt.size(), 2u);
-  OpenPair();  // still a sound pair
+  EXPECT_TRUE(Has("DOK0324H.IX"));
+  EXPECT_TRUE(Has("DOK0324R.IX"));
+  OpenPair();
+  int32_t number = 0;
+  EXPECT_TRUE(recfile::FindKeyExact(DocumentWorkArea().HeaderFile, "     7", number, 3));
+  EXPECT_TRUE(recfile::FindKeyExact(DocumentWorkArea().LineFile, "     7 2", number, 1));
   CloseAccountingDocumentFiles();
-  recfile::ResetRebuildHooks();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/kamenicky.h"
 #include "base/tool_run.h"
 #include "codelists/codelists_fixture.h"
 #include "exchange/dbf_exchange.h"
@@ -20,6 +21,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "ui/common/amounts.h"
 #include "ui/common/periods.h"
@@ -61,8 +63,8 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
     h.KC_DAL = dal;
     h.POCETRADKU = uint8_t(lines);
     h.DATVYST = ui::DMYToDate(15, 3, 2024);
-    h.TEXTPLATBY = "Nákup kancelářských potřeb";
-    h.JMENO = "Papírnictví U Lípy";
+    h.TEXTPLATBY = "Nákup kancelářských potřeb"_kam;
+    h.JMENO = "Papírnictví U Lípy"_kam;
     NormalizeDocumentHeader(h);
     return h;
   }
@@ -71,7 +73,7 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
     l.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), n);
     l.SUAUS = "518";
     l.CASTKA = amount;
-    l.TEXTRADKU = "Papír A4";
+    l.TEXTRADKU = "Papír A4"_kam;
     NormalizeDocumentLine(l);
     return l;
   }
