@@ -51,13 +51,6 @@ void Account(TStr<N>& s) {
   s = codelists::NormalizeAccount(s.view());
 }
 
-// The file name of a code without its folder.
-std::string BareFileName(uint8_t code) {
-  const std::string name = shell::GetFileName(code);
-  const size_t slash = name.find_last_of("\\/");
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 std::string WithSeparator(std::string_view folder) {
   std::string f(folder);
   if (!f.empty() && f.back() != '\\' && f.back() != '/') f += '\\';
@@ -65,6 +58,15 @@ std::string WithSeparator(std::string_view folder) {
 }
 
 }  // namespace
+
+std::string DocumentFileBareName(uint8_t code) {
+  const std::string name = shell::GetFileName(code);
+  const size_t slash = name.find_last_of("\\/");
+  std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
+  const size_t dot = bare.find('.');
+  if (dot != std::string::npos) bare.resize(dot);
+  return bare;
+}
 
 THook<bool(recfile::TRecordFile*, uint8_t*, int32_t)> DeleteAccountingDocumentHook{recfile::DeleteRecordWithKeys};
 
@@ -188,8 +190,8 @@ uint8_t OpenAccountingDocumentFilesIn(std::string_view folder) {
   WorkAreaPtr() = std::make_unique<TDocumentWorkArea>();
   TDocumentWorkArea& w = *WorkAreaPtr();
   const std::string base = WithSeparator(folder);
-  SetupDocumentLineFile(w.LineFile, base + BareFileName(kDocumentLineFileCode));
-  SetupDocumentHeaderFile(w.HeaderFile, base + BareFileName(kDocumentHeaderFileCode));
+  SetupDocumentLineFile(w.LineFile, base + DocumentFileBareName(kDocumentLineFileCode));
+  SetupDocumentHeaderFile(w.HeaderFile, base + DocumentFileBareName(kDocumentHeaderFileCode));
   if (WithSeparator(shell::GetWorkingFolder()) == base) {
     w.HeaderFile->DirectoryList = shell::GetArchiveFolder();
     w.LineFile->DirectoryList = shell::GetArchiveFolder();

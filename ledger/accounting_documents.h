@@ -229,6 +229,10 @@ void DescribeDocumentLineKeys(recfile::TKeyDescriptors& keys);
 // in two columns (" 1" .. "99").
 std::string DocumentLineKey(std::string_view internalNumber, int line);
 
+// The name of a file code of the data-file-name table (65, 66) without its
+// folder and without an extension.
+std::string DocumentFileBareName(uint8_t code);
+
 void SetupDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name);
 void SetupDocumentLineFile(recfile::PRecordFile& file, std::string_view name);
 

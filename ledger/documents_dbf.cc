@@ -12,7 +12,6 @@
 #include "exchange/dbf_settings.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/file_names.h"
 #include "ui/common/amounts.h"
 #include "ui/common/date_text.h"
 #include "ui/common/number_text.h"
@@ -130,15 +129,6 @@ const TDocumentDbfField kLineFields[] = {
 constexpr std::string_view kDatePicture = "RRRRmmdd";
 constexpr double kAmountLimit = 1e11;
 constexpr double kBalanceTolerance = 0.005;
-
-std::string BareName(uint8_t code) {
-  const std::string name = shell::GetFileName(code);
-  const size_t slash = name.find_last_of("\\/");
-  std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
-  const size_t dot = bare.find('.');
-  if (dot != std::string::npos) bare.resize(dot);
-  return bare;
-}
 
 // A text field of the record: length byte and characters.
 std::string GetStoredText(const uint8_t* record, size_t offset) {
@@ -280,8 +270,8 @@ void FieldFaults(exchange::TDbfFile& dbf, const TDocumentDbfField* fields, size_
 
 }  // namespace
 
-std::string DocumentHeaderDbfName() { return BareName(kDocumentHeaderFileCode) + ".DBF"; }
-std::string DocumentLineDbfName() { return BareName(kDocumentLineFileCode) + ".DBF"; }
+std::string DocumentHeaderDbfName() { return DocumentFileBareName(kDocumentHeaderFileCode) + ".DBF"; }
+std::string DocumentLineDbfName() { return DocumentFileBareName(kDocumentLineFileCode) + ".DBF"; }
 
 void DefineDocumentHeaderDbfFields(exchange::TDbfFile& dbf) {
   for (const TDocumentDbfField& f : kHeaderFields) dbf.DbfAddField(f.name, f.type, f.width, f.decimals);

@@ -19,15 +19,6 @@ namespace {
 
 constexpr uint8_t kDataExchangeSubsystem = 18;
 
-std::string BareNameWithoutExtension(uint8_t code) {
-  const std::string name = shell::GetFileName(code);
-  const size_t slash = name.find_last_of("\\/");
-  std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
-  const size_t dot = bare.find('.');
-  if (dot != std::string::npos) bare.resize(dot);
-  return bare;
-}
-
 std::string InFolder(std::string folder, std::string_view name) {
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
   return folder + std::string(name);
@@ -53,11 +44,11 @@ TDocumentExchangeEngineHooks DocumentExchangeEngine;
 void ResetDocumentExchangeEngine() { DocumentExchangeEngine = TDocumentExchangeEngineHooks{}; }
 
 void OpenExchangeDocumentHeaders(recfile::PRecordFile& file) {
-  SetupDocumentHeaderFile(file, InFolder(shell::GetExportImportFolder(), BareNameWithoutExtension(kDocumentHeaderFileCode)));
+  SetupDocumentHeaderFile(file, InFolder(shell::GetExportImportFolder(), DocumentFileBareName(kDocumentHeaderFileCode)));
 }
 
 void OpenExchangeDocumentLines(recfile::PRecordFile& file) {
-  SetupDocumentLineFile(file, InFolder(shell::GetExportImportFolder(), BareNameWithoutExtension(kDocumentLineFileCode)));
+  SetupDocumentLineFile(file, InFolder(shell::GetExportImportFolder(), DocumentFileBareName(kDocumentLineFileCode)));
 }
 
 bool ExportOneAccountingDocument(TAccountingDocumentHeader& header, int32_t number,
