@@ -237,20 +237,12 @@ void ImportAccountLinksDbf(recfile::TRecordFile* file) {
 
 // ---- The form -------------------------------------------------------------------
 
-bool CheckAccountLinkForSave(const TAccountLink& r, std::string& title, std::string& text, int& field) {
-  if (IsZeroAccount(r.SUAU1.view()) || IsZeroAccount(r.SAUA2.view())) {
-    title = std::string("Nepovolený účet"_kam);
-    text = std::string("Účet nesmí být nulový."_kam);
-    field = IsZeroAccount(r.SUAU1.view()) ? 2 : 3;
-    return false;
-  }
-  if (r.TYP_SUAU == 0 && IsZeroAccount(r.KODMENY.view())) {
-    title = std::string("Kód měny"_kam);
-    text = std::string("Kód měny nesmí být nulový."_kam);
-    field = 4;
-    return false;
-  }
-  return true;
+std::string AccountLinkFieldFault(const TAccountLink& r, int field) {
+  if ((field == 2 && IsZeroAccount(r.SUAU1.view())) || (field == 3 && IsZeroAccount(r.SAUA2.view())))
+    return std::string("Účet nesmí být nulový."_kam);
+  if (field == 4 && r.TYP_SUAU == 0 && IsZeroAccount(r.KODMENY.view()))
+    return std::string("Kód měny nesmí být nulový."_kam);
+  return {};
 }
 
 namespace {
@@ -318,22 +310,27 @@ void AfterLinkField(ui::TEntryScreen& s) {
 
 // Fields 2 and 3 must not stay zero, nor the currency of a type-0 link:
 // the form refuses to leave such a field, so the link is never saved so.
+bool RefusedInForm(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  TAccountLink r = GetAccountLinks().Record;
+  r.TYP_SUAU = gForm.type;
+  const int index = field.number - 1;
+  if (index == 2) r.SUAU1 = codelists::NormalizeAccount(field.text);
+  else if (index == 3) r.SAUA2 = codelists::NormalizeAccount(field.text);
+  else if (index == 4) r.KODMENY = codelists::NormalizeCurrencyCode(field.text);
+  message = AccountLinkFieldFault(r, index);
+  if (message.empty()) return false;
+  code = 4;
+  return true;
+}
+
 bool ValidateLinkAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (!codelists::ValidateAccountCode(field, code, message)) return false;
-  if (!IsZeroAccount(field.text)) return true;
-  code = 4;
-  message = std::string("Účet nesmí být nulový."_kam);
-  return false;
+  return !RefusedInForm(field, code, message);
 }
 
 bool ValidateLinkCurrency(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (gForm.type != 0) return true;
-  if (IsZeroAccount(field.text)) {
-    code = 4;
-    message = std::string("Kód měny nesmí být nulový."_kam);
-    return false;
-  }
-  return codelists::ValidateCurrencyCode(field, code, message);
+  if (RefusedInForm(field, code, message)) return false;
+  return gForm.type != 0 ? true : codelists::ValidateCurrencyCode(field, code, message);
 }
 
 void BuildLinkEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, const ui::TDialogColors& colours) {

@@ -85,9 +85,10 @@ void ImportAccountLinksDbf(recfile::TRecordFile* file);
 
 bool BrowseAccountLinks(recfile::TRecordFile* file, bool selectMode);
 uint8_t EditAccountLinkRecord(recfile::TRecordFile* file, bool dialog, bool existing);
-// The checks at the save of the form: false with the box title and text of
-// the warning and the number of the field to go back to.
-bool CheckAccountLinkForSave(const TAccountLink& r, std::string& title, std::string& text, int& field);
+// What the form refuses in a field (2 the controlling account, 3 the contra
+// account, 4 the currency): a zero account, the zero currency of a type-0
+// link. Empty when the field may stay as it is.
+std::string AccountLinkFieldFault(const TAccountLink& r, int field);
 
 // Menu command 429 with its lists open (the dispatcher's table sets).
 void RunAccountLinksCommand();

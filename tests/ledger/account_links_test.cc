@@ -1,5 +1,5 @@
 // The account links: the stored record and its keys, the normalisation by
-// type, what a lookup answers, the checks of the form, the UCEX.DBF round
+// type, what a lookup answers, what the form refuses, the UCEX.DBF round
 // trip read by python3-dbfread, and the list of command 429 on the screen.
 #include "codelists/chart_of_accounts.h"
 #include "codelists/currencies.h"
@@ -82,22 +82,19 @@ TEST_F(AccountLinksTest, ListLinesTypeTextsAndSaveChecks) {
   EXPECT_EQ(AccountLinkTypeText(0), codelists::Pad("Cizí měna - pokladna, banka ..."_kam, 60));
   EXPECT_EQ(AccountLinkTypeText(4), "???");
 
-  std::string title, text;
-  int field = 0;
-  EXPECT_TRUE(CheckAccountLinkForSave(r, title, text, field));
   struct TCase {
     TAccountLink link;
-    std::string_view text;
     int field;
-  } cases[] = {{MakeLink(0, "221100", "", "999200", "EUR", ""), "Účet nesmí být nulový."_kam, 2},
-               {MakeLink(1, "391000", "558000", "000", "", ""), "Účet nesmí být nulový."_kam, 3},
-               {MakeLink(0, "221100", "999100", "999200", "", ""), "Kód měny nesmí být nulový."_kam, 4}};
-  for (const TCase& c : cases) {
-    EXPECT_FALSE(CheckAccountLinkForSave(c.link, title, text, field));
-    EXPECT_EQ(text, c.text);
-    EXPECT_EQ(field, c.field);
-  }
-  EXPECT_TRUE(CheckAccountLinkForSave(MakeLink(3, "391", "558", "658", "", ""), title, text, field));
+    std::string_view fault;
+  } cases[] = {{r, 2, ""},
+               {r, 3, ""},
+               {r, 4, ""},
+               {MakeLink(0, "221100", "", "999200", "EUR", ""), 2, "Účet nesmí být nulový."_kam},
+               {MakeLink(1, "391000", "558000", "000", "", ""), 3, "Účet nesmí být nulový."_kam},
+               {MakeLink(1, "391000", "558000", "000", "", ""), 2, ""},
+               {MakeLink(0, "221100", "999100", "999200", "", ""), 4, "Kód měny nesmí být nulový."_kam},
+               {MakeLink(3, "391", "558", "658", "", ""), 4, ""}};
+  for (const TCase& c : cases) EXPECT_EQ(AccountLinkFieldFault(c.link, c.field), c.fault) << c.field;
 }
 
 TEST_F(AccountLinksTest, UcexDbfRoundTrip) {

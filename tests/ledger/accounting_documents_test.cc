@@ -70,7 +70,13 @@ TEST_F(AccountingDocumentsTest, KeysTheirLengthsAndUniqueness) {
   EXPECT_EQ(recfile::KeyLength(DocumentWorkArea().LineFile, 1), 8);
 
   TAccountingDocumentHeader h = Header(7, "120", 100.0, 0, 3);
+  h.EVIDOKLAD = "FV-1";
+  NormalizeDocumentHeader(h);
   std::string key;
+  for (int k = 1; k <= 8; ++k) {
+    BuildDocumentHeaderKey(key, Bytes(h), k);
+    EXPECT_EQ(key.size(), size_t(lengths[k - 1])) << k;
+  }
   BuildDocumentHeaderKey(key, Bytes(h), 2);
   EXPECT_EQ(key, "211000   120");
   BuildDocumentHeaderKey(key, Bytes(h), 4);
