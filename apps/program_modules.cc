@@ -11,6 +11,7 @@
 #include "invoices/invoices_init.h"
 #include "ledger/ledger_module.h"
 #include "partners/partners_init.h"
+#include "ledger/accounting_documents_init.h"
 #include "print/report_gen.h"
 #include "print/form_chooser.h"
 #include "print/statement_window.h"
@@ -96,6 +97,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterCurrencyModule();
   codelists::RegisterStockListsModule();
   ledger::RegisterLedgerModule();
+  ledger::RegisterAccountingDocumentsModule();
   partners::RegisterPartnersModule();
   invoices::RegisterInvoicesModule();
   receivables::RegisterReceivablesModule();

@@ -84,6 +84,8 @@ struct TRunSettings {
 THook<std::string(std::string_view)> DbfFileNameHook([](std::string_view name) { return std::string(name); });
 THook<void(int, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int32_t)> DbfAfterImportHook(
     [](int, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int32_t) {});
+THook<bool(TDbfFile&, const uint8_t*, TDbfFile*, int32_t, int32_t)> DbfImportAcceptHook(
+    [](TDbfFile&, const uint8_t*, TDbfFile*, int32_t, int32_t) { return true; });
 THook<bool()> ImportNeedsExclusiveAccessHook([] {
   return recfile::RecordLayer.NetworkKind != 0 && shell::GlobalSwitch("FGlobal", "ImportDbfVyhrazen");
 });
@@ -102,6 +104,7 @@ void InitDbfExchange() {
   g_state.KeyAllowsDuplicates = false;
   DbfFileNameHook.Reset();
   DbfAfterImportHook.Reset();
+  DbfImportAcceptHook.Reset();
   ImportNeedsExclusiveAccessHook.Reset();
 }
 
@@ -584,6 +587,7 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
       if (keyText) keyText(record.data(), text);
       if (!ui::TextBetween(run.from, text, run.to)) continue;
     }
+    if (!DbfImportAcceptHook(*dbf, record.data(), linesDbf.get(), int32_t(runningLines - lines), lines)) continue;
     int32_t found = 0;
     bool exists = false;
     std::string nextNumber;

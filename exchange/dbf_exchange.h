@@ -85,6 +85,14 @@ extern THook<std::string(std::string_view name)> DbfFileNameHook;
 extern THook<void(int kind, const uint8_t* newHeader, const uint8_t* storedHeader, const uint8_t* newLine,
                   const uint8_t* storedLine, int32_t line)>
     DbfAfterImportHook;
+// Asked in an import for every record read and within the range, before
+// it is looked up: false leaves it (and its lines) out. It sees the DBF
+// record just read, the record filled from it and, for documents, the
+// lines DBF with the position of the record's first line and their count
+// (it may read them; the engine seeks again). A module sets it for its own
+// run. Default: every record is taken.
+extern THook<bool(TDbfFile& dbf, const uint8_t* record, TDbfFile* linesDbf, int32_t firstLine, int32_t lines)>
+    DbfImportAcceptHook;
 // The import's exclusive-access demand ("ImportDbfVyhrazen" in network
 // mode). Default: no demand.
 extern THook<bool()> ImportNeedsExclusiveAccessHook;

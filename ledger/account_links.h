@@ -1,0 +1,96 @@
+// The account links ("Účtové vazby", UCET_VAZ in the program folder): to an
+// account two further accounts and, for a cash or bank account kept in a
+// foreign currency (type 0), its currency and the two off-balance accounts
+// on which the foreign amount is followed; types 1 to 3 the allowances for
+// receivables with their cost and revenue accounts. Documents, bank, cash
+// and the saldokonto look an account up here. A member of the code-list
+// family with its list, form, print and UCEX.DBF exchange.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/pstring.h"
+#include "recfile/record_file.h"
+#include "ui/entry/entry_screen.h"
+
+namespace orb::ledger {
+
+inline constexpr uint16_t kAccountLinkLength = 92;
+inline constexpr uint16_t kAccountLinkAccessCommand = 425;
+inline constexpr uint16_t kAccountLinksCommand = 429;
+
+#pragma pack(push, 1)
+struct TAccountLink {
+  uint8_t Link[4];    // 0: record link of the engine
+  uint8_t Reserved;   // 4: 0
+  TStr<6> SUAU;       // 5: the account
+  TStr<60> POPIS;     // 12: description, blank-padded
+  TStr<3> KODMENY;    // 73: currency; "0" for types 1 to 3
+  TStr<6> SUAU1;      // 77: controlling account
+  TStr<6> SAUA2;      // 84: contra account
+  uint8_t TYP_SUAU;   // 91: type 0..3
+};
+#pragma pack(pop)
+static_assert(sizeof(TAccountLink) == kAccountLinkLength);
+static_assert(offsetof(TAccountLink, SUAU) == 5);
+static_assert(offsetof(TAccountLink, POPIS) == 12);
+static_assert(offsetof(TAccountLink, KODMENY) == 73);
+static_assert(offsetof(TAccountLink, SUAU1) == 77);
+static_assert(offsetof(TAccountLink, SAUA2) == 84);
+static_assert(offsetof(TAccountLink, TYP_SUAU) == 91);
+
+// The list's block while it is open.
+struct TAccountLinksContext {
+  recfile::PRecordFile File = nullptr;
+  TAccountLink Record{};
+  TAccountLink Saved{};
+  int32_t MarkCount = 0;
+};
+// Run-time error 502 when the list is not open.
+TAccountLinksContext& GetAccountLinks();
+bool AccountLinksOpen();
+// Run-time error 501 when the file cannot be opened.
+void OpenAccountLinks();
+void CloseAccountLinks();
+void ClearAccountLinkRecord();
+
+std::string AccountLinkTypeText(uint8_t type);  // padded to 60, "???" for others
+void NormalizeAccountLink(TAccountLink& r);
+bool ConvertAccountLinkRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void BuildAccountLinkKey(std::string& result, const uint8_t* record, int keyNumber);
+void DescribeAccountLinkKeys(recfile::TKeyDescriptors& keys);
+std::string AccountLinksFileName();
+void SetupAccountLinkFile(recfile::PRecordFile& file);
+
+// What the callers learn of an account: a type-0 link gives its currency
+// and off-balance accounts; anything else is a home-currency account with
+// the linked accounts "000000".
+struct TAccountCurrency {
+  bool foreign = false;
+  std::string currency = "CZK";
+  std::string controlling = "000000";
+  std::string contra = "000000";
+};
+TAccountCurrency LookupAccountCurrency(std::string_view account);
+
+std::string FormatAccountLinkLine(const TAccountLink& r, int order);
+std::string AccountLinkHeaderText(int order);
+std::string AccountLinkMarkCountText(int32_t count);
+
+// The UCEX.DBF exchange (key 1, "účtu", "000000").
+void ExportAccountLinksDbf(recfile::TRecordFile* file);
+void ImportAccountLinksDbf(recfile::TRecordFile* file);
+
+bool BrowseAccountLinks(recfile::TRecordFile* file, bool selectMode);
+uint8_t EditAccountLinkRecord(recfile::TRecordFile* file, bool dialog, bool existing);
+// What the form refuses in a field (2 the controlling account, 3 the contra
+// account, 4 the currency): a zero account, the zero currency of a type-0
+// link. Empty when the field may stay as it is.
+std::string AccountLinkFieldFault(const TAccountLink& r, int field);
+
+// Menu command 429 with its lists open (the dispatcher's table sets).
+void RunAccountLinksCommand();
+
+}  // namespace orb::ledger

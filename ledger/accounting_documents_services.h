@@ -1,0 +1,61 @@
+// What the accounting documents use of the invoice modules (received and
+// issued invoices, their VAT rates and date checks) and of the stock (the
+// stored form of a stock-item number). The invoice modules store their
+// routines in InvoiceServices at start-up; until they do, the stand-ins
+// answer from the installation record (the current VAT rates), accept every
+// date and find no invoice (docs/stand-ins.md).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+
+namespace orb::ledger {
+
+// The VAT rates valid on a date and whether the date lies on or after the
+// change of the VAT regime.
+struct TVatRateSelection {
+  double reduced = 0;
+  double basic = 0;
+  bool newRegime = false;
+};
+
+// One invoice as the documents read it: paid amounts and the payment date.
+struct TInvoicePayment {
+  double paid = 0;
+  double paidInCurrency = 0;
+  int32_t paymentDate = 0;
+};
+
+struct TInvoiceServiceHooks {
+  // Percent; default: the installation record's current rates.
+  THook<double()> GetReducedVatRate;
+  THook<double()> GetBasicVatRate;
+  // The tax of a base at the current rate of the kind (0 reduced, 1 basic),
+  // rounded by the VAT rounding setting. Default: base x rate / 100 to
+  // hundredths, half away from zero.
+  THook<double(double base, int kind)> ComputeVatForRateKind;
+  // Checks the dates against the period and each other and reports a
+  // failure. Default: every date accepted.
+  THook<bool(std::string_view period, int32_t issueDate, int32_t taxableDate)> CheckDocumentDates;
+  // Makes the rates valid on the date current. Default: the installation
+  // record's current rates, the old regime.
+  THook<TVatRateSelection(int32_t date)> SelectVatRatesForDate;
+  // The received invoice of that number; default: none found.
+  THook<bool(std::string_view invoiceNumber, TInvoicePayment& out)> FindReceivedInvoice;
+  // Refreshes the balance of an issued invoice; default: none found.
+  THook<bool(std::string_view account, std::string_view invoiceNumber)> GetIssuedInvoiceBalance;
+  TInvoiceServiceHooks();
+};
+extern TInvoiceServiceHooks InvoiceServices;
+void ResetInvoiceServices();
+
+// The stored form of a stock-item number (15): trimmed, cut to the
+// installation's item length (XLenSklPol, 6 .. 15; 15 otherwise) and, when
+// shorter, filled to that length with the installation's fill character on
+// the side DoplnitZPrava names (1: on the right); an empty number stays
+// empty. The rest of the item mask belongs to the stock module.
+std::string NormalizeStockItemNumber(std::string_view item);
+
+}  // namespace orb::ledger
