@@ -381,10 +381,11 @@ void PostExchangeDifferences() {
 
     const TExchangePostingParams params = MakePostingParams();
     OpenSaldoProgress("Účtování kurzových rozdílů"_kam);
-    const int32_t slots = recfile::FileSizeInRecords(differences);
+    // The slot count includes the header slot 0: the records are 1 ... count - 1.
+    const int32_t last = recfile::FileSizeInRecords(differences) - 1;
     TSaldoRecord r;
-    for (int32_t n = 1; n <= slots && !ui::ProgressState().InterruptRequested; ++n) {
-      ui::ShowProgress(uint32_t(n), uint32_t(slots));
+    for (int32_t n = 1; n <= last && !ui::ProgressState().InterruptRequested; ++n) {
+      ui::ShowProgress(uint32_t(n), uint32_t(last));
       if (!recfile::ReadRecordAt(differences, SaldoBytes(r), n)) {
         recfile::ResetEngineStatus();
         continue;
