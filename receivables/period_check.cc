@@ -29,7 +29,7 @@ uint8_t* InstallationBytes() { return reinterpret_cast<uint8_t*>(&shell::Install
 
 // The page header of the protocol, as the monthly processing's protocol has it.
 void ProtocolPageHeader() {
-  print::WriteReportLine("Období [" + CurrentPeriod() + "]");
+  print::WriteReportLine(std::string("Období ["_kam) + CurrentPeriod() + "]");
   print::WriteReportLine("Protokol o průběhu zpracování"_kam);
   print::WriteReportLine("");
 }
