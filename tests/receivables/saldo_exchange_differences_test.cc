@@ -3,6 +3,7 @@
 // recorded: the revaluation of a table of groups, the tolerance of the
 // balance-day rate, a repeated posting after the period's R entries were
 // removed, and the protocol of the foreign-currency check.
+#include <algorithm>
 #include <cstring>
 
 #include "book_check_fixture.h"
@@ -202,6 +203,44 @@ TEST_F(SaldoExchangeDifferencesTest, TheForeignCurrencyCheckReportsEachFinding) 
                    "  --- pravděpodobně chybí účtování kurzových rozdílů nebo haléře ...", "", ""}));
   EXPECT_TRUE(SaldoChecks().ErrorFlag);
   EXPECT_FALSE(IsSaldoOpen());
+}
+
+TEST_F(SaldoExchangeDifferencesTest, TheCurrenciesOfAFoundInvoiceAreChecked) {
+  // Every invoice is a received one at 25; invoice 22 is kept in EUR.
+  InvoiceForeignDataHook.Set([](uint8_t kind, const TSaldoRecord& e, TInvoiceForeignData& data) {
+    data.Rate = 25;
+    data.Currency = ui::TrimText(e.FAKT.view()) == "22" ? "EUR" : "USD";
+    return uint8_t(kind == 2 ? ilFoundReceived : ilMissingIssued);
+  });
+  TSaldoRecord homePayment = Entry("315", "21", "2", 'B', 0, 1000);
+  WriteSaldoFile(PeriodSaldo(), {Foreign("20", 'D', 2500, 0, "USD", 100, 0, 25),
+                                 Foreign("20", 'D', 0, 270, "EUR", 0, 10, 27),
+                                 Foreign("21", 'D', 2500, 0, "USD", 100, 0, 25), homePayment,
+                                 Foreign("22", 'D', 2500, 0, "USD", 100, 0, 25)});
+  BeginReport();
+  CheckSaldoForeignCurrency();
+  const Lines lines = EndReport();
+  const Lines expected[] = {
+      {"^28Saldokonto ──> faktura : {        20},  SuAu : {315000} [!]^29", "= nalezeny různé měny: 1x.",
+       "  --- rozdílný kód měny: pro <SuAu+Faktura> nelze účtovat ve více měnách ... "},
+      {"^28Saldokonto ──> faktura : {        21},  SuAu : {315000} [!]^29",
+       "= u záznamů banky nebo poklady chybí cizí měna: 1x.",
+       "  --- u tohoto případu je úhrady nutno účtovat v cizí měně ... "},
+      {"^28Saldokonto ──> faktura : {        22},  SuAu : {315000} [!]^29", "= měna v saldokontu   [USD]",
+       "- měna v knize faktur [EUR]", "  --- rozdílný kód měny: pro <SuAu+Faktura> nelze účtovat ve více měnách ... "},
+  };
+  for (const Lines& item : expected) {
+    auto at = std::search(lines.begin(), lines.end(), item.begin(), item.end());
+    EXPECT_NE(at, lines.end()) << item[0] << item[1];
+  }
+  EXPECT_EQ(SaldoChecks().StatusFlags, 0);  // the check only reports
+
+  // Posting: no entry for any of them, and the currency code sets status 2.
+  WriteSaldoFile(Differences(), {});
+  WriteRates({{"USD", 26}, {"EUR", 27.5}});
+  Post();
+  EXPECT_TRUE(ReadSaldoFile(Differences()).empty());
+  EXPECT_EQ(SaldoChecks().StatusFlags & 2, 2);
 }
 
 TEST_F(SaldoExchangeDifferencesTest, ThePostingSkipsAGroupWithoutAHomeBalance) {
