@@ -117,6 +117,19 @@ TEST_F(PeriodCheckTest, LeavingTheSettingsDialogEndsTheCheck) {
   EXPECT_FALSE(ProtocolExists());
 }
 
+TEST_F(PeriodCheckTest, TheSettingsDialogWritesItsFieldsBackOnlyWhenConfirmed) {
+  using namespace platform;
+  // From the first button back over the tolerance to the last check box (the
+  // foreign currency), ticked off.
+  screen.console.Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeySpace).Key(kKeyCtrlEnter);
+  EXPECT_TRUE(EditBookCheckSettings());
+  EXPECT_FALSE(BookCheckSwitch(kCheckForeignCurrency));
+  EXPECT_TRUE(BookCheckSwitch(kCheckSideBalance));
+  screen.console.Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeyShiftTab).Key(kKeySpace).Key(kKeyEsc);
+  EXPECT_FALSE(EditBookCheckSettings());
+  EXPECT_FALSE(BookCheckSwitch(kCheckForeignCurrency));
+}
+
 TEST_F(PeriodCheckTest, TheSettingsAreStoredWithTheInstallationRecord) {
   shell::TUserRecord user{};
   user.ByteSum = shell::RecordByteSum(&user, shell::kUserDataSize);
