@@ -79,6 +79,8 @@ struct TWalkContext {
   double RateTolerance = 0;
   bool ToleranceCheck = false;
   std::string Document;
+  // Groups whose invoice could not be looked up (the invoice books closed).
+  mutable int32_t InvoicesNotChecked = 0;
 };
 
 // The currency checks of a group whose invoice was found; true when a
@@ -148,6 +150,7 @@ void EvaluateSaldoCurrencyGroup(const TCurrencyGroup& g, const TWalkContext& c) 
   const uint8_t found = a.TYP == 'D' ? FindInvoiceForeignData(a, invoice, 2)
                         : a.TYP == 'O' ? FindInvoiceForeignData(a, invoice, 1)
                                        : uint8_t(ilNotForeign);
+  if (found == ilBooksClosed) ++c.InvoicesNotChecked;
   if (found == ilMissingIssued || found == ilMissingReceived) {
     ReportItem(a, {K("= faktura nebyla nalezena v knize faktur."_kam),
                    K("  --- není možno zkontrolovat údaje cizí měny ... "_kam)});
@@ -295,10 +298,7 @@ struct TWriteSections {
 }  // namespace
 
 THook<uint8_t(uint8_t, const TSaldoRecord&, TInvoiceForeignData&)> InvoiceForeignDataHook{
-    [](uint8_t, const TSaldoRecord&, TInvoiceForeignData&) {
-      LogNotDone("Údaje cizí měny faktury"_kam);
-      return uint8_t(ilBooksClosed);
-    }};
+    [](uint8_t, const TSaldoRecord&, TInvoiceForeignData&) { return uint8_t(ilBooksClosed); }};
 THook<void(const TSaldoRecord&)> ResetInvoiceExchangeDifferenceHook{
     [](const TSaldoRecord&) { LogNotDone("Nulování kurzového rozdílu faktury"_kam); }};
 THook<void(const TSaldoRecord&, const TExchangePostingParams&)> PostBalanceDayExchangeDifferences{
@@ -357,6 +357,9 @@ void WalkSaldoCurrencyGroups(recfile::TRecordFile* saldo, recfile::TRecordFile* 
   recfile::ResetEngineStatus();
   ClearSaldoRecord(e);
   AccumulateSaldoCurrencyGroup(g, e, c);
+  if (c.InvoicesNotChecked > 0)
+    LogNotDone(K("Kontrola měny faktur (knihy faktur nejsou otevřeny, skupin: "_kam) +
+               std::to_string(c.InvoicesNotChecked) + ")");
 }
 
 void PostExchangeDifferences() {
