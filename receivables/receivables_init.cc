@@ -1,6 +1,7 @@
 #include "receivables/receivables_init.h"
 
 #include "base/period_processing_hooks.h"
+#include "receivables/period_check.h"
 #include "receivables/saldo_corrections.h"
 #include "shell/startup/startup.h"
 
@@ -8,8 +9,7 @@ namespace orb::receivables {
 
 void InitSaldoChecksUnit() {
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
-  // The period check of the books keeps its stand-in until the ledger
-  // checks are built.
+  PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
 }
 
 void RegisterReceivablesModule() { shell::AddModuleInit(shell::isModules, "receivables", InitSaldoChecksUnit); }

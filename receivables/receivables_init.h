@@ -4,7 +4,8 @@
 
 namespace orb::receivables {
 
-// Stores ApplySaldoCorrectionsFile in the saldokonto-corrections hook.
+// Stores ApplySaldoCorrectionsFile in the saldokonto-corrections hook and
+// PeriodCheckOfBooks in the period-check hook.
 void InitSaldoChecksUnit();
 // Registers InitSaldoChecksUnit with the program's start-up (the modules
 // stage).
