@@ -2,6 +2,7 @@
 
 #include "partners/countries.h"
 #include "partners/customers.h"
+#include "partners/partner_analysis.h"
 #include "partners/small_lists.h"
 #include "partners/suppliers.h"
 #include "shell/main/command_files.h"
@@ -23,6 +24,7 @@ void RegisterSet(const char* tag, void (*open)(), void (*close)(), recfile::TRec
 }  // namespace
 
 void InitPartners() {
+  InitPartnerAnalysisUnit();
   RegisterSet("CU", [] { OpenCustomerFile(); }, CloseCustomerFile, [] { return CustomerFile().File; });
   RegisterSet("SU", [] { OpenSupplierFile(); }, CloseSupplierFile, [] { return SupplierFile().File; });
   RegisterSet("CO", OpenCountryFile, CloseCountryFile, [] { return CountryFile().File; });
