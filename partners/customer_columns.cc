@@ -656,13 +656,23 @@ void NormaliseCustomerConditions() {
   TCustomerWorkArea& a = *Cat().area;
   MirrorsToRecords();
   NormalizeCustomerRecord(CustomerFile().Record);
-  // A blank lower bound of the country stays blank: the home country that
-  // the normaliser gives a record without one would otherwise exclude every
-  // country sorted before it.
-  const bool blankCountry = ui::IsBlankOrZero(a.Lower.Zeme.view());
+  // A text bound left at its extreme (empty below, characters 254 above)
+  // stays there: the normaliser would turn an empty country into the home
+  // country, or the characters 254 of an IČ or a bank account into digits,
+  // and the unedited condition would then refuse customers.
+  std::array<bool, kCustomerColumnCount> lowOpen{}, highOpen{};
+  for (size_t i = 0; i < kColumns.size(); ++i) {
+    const TColumn& c = kColumns[i];
+    if (c.kind != kText) continue;
+    lowOpen[i] = GetText(LowerBytes(), c).empty();
+    highOpen[i] = GetText(UpperBytes(), c) == std::string(c.width, char(254));
+  }
   NormalizeCustomerRecord(a.Lower);
-  if (blankCountry) a.Lower.Zeme = "";
   NormalizeCustomerRecord(a.Upper);
+  for (size_t i = 0; i < kColumns.size(); ++i) {
+    if (lowOpen[i]) SetText(LowerBytes(), kColumns[i], "");
+    if (highOpen[i]) SetText(UpperBytes(), kColumns[i], std::string(kColumns[i].width, char(254)));
+  }
   RecordsToMirrors();
 }
 
