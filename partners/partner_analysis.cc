@@ -14,7 +14,6 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "shell/startup/program_log.h"
 #include "ui/common/amounts.h"
 #include "ui/common/dates.h"
 #include "ui/common/number_text.h"
@@ -449,7 +448,7 @@ TPartnerAnalysisResult RunPartnerAnalysis() {
   run.source = &PartnerAnalysisSourceHook();
   if (!run.source->Available()) {
     ResetCustomerAnalysisFields();
-    shell::WriteProgramLogLine("Analýza odběratelů: doklady nejsou k dispozici, odběratelé jen vynulováni."_kam);
+    ProgramLogHook("Analýza odběratelů: doklady nejsou k dispozici, odběratelé jen vynulováni."_kam);
     ReportHook(Message("Doklady k analýze nejsou k dispozici."_kam));
     return run.result;
   }
