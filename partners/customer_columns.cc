@@ -315,11 +315,21 @@ std::string RealSumText(const TColumn& c) {
   return print::FormatColumnValueP(ui::FormatNumberPicture(c.picture, average));
 }
 
-std::string AnswerText(int i, const TColumn& c, uint8_t request, const std::string& unchanged) {
+// What a column procedure works with: the work area, its bound
+// variables, its slot and the record buffer.
+struct TContext {
+  TCustomerWorkArea& area;
+  TMirror& mirror;
+  uint8_t slot;
+  const uint8_t* record;
+};
+TContext Context(int i) {
   TCustomerWorkArea& a = *Cat().area;
-  TMirror& m = Cat().mirrors[size_t(i)];
-  const uint8_t slot = a.SlotMap[i];
-  const uint8_t* r = Buffer();
+  return {a, Cat().mirrors[size_t(i)], a.SlotMap[i], Buffer()};
+}
+
+std::string AnswerText(int i, const TColumn& c, uint8_t request, const std::string& unchanged) {
+  auto [a, m, slot, r] = Context(i);
   switch (request) {
     case print::crText: return PadText(GetText(r, c), c.width) + " ";
     case print::crAddCondition:
@@ -340,10 +350,7 @@ std::string AnswerText(int i, const TColumn& c, uint8_t request, const std::stri
 }
 
 std::string AnswerCode(int i, const TColumn& c, uint8_t request, const std::string& unchanged) {
-  TCustomerWorkArea& a = *Cat().area;
-  TMirror& m = Cat().mirrors[size_t(i)];
-  const uint8_t slot = a.SlotMap[i];
-  const uint8_t* r = Buffer();
+  auto [a, m, slot, r] = Context(i);
   switch (request) {
     case print::crText: return CodeText(r, c) + " ";
     case print::crAddCondition:
@@ -443,10 +450,7 @@ std::string AnswerLong(int i, const TColumn& c, uint8_t request, const std::stri
 }
 
 std::string AnswerOther(int i, const TColumn& c, uint8_t request, const std::string& unchanged) {
-  TCustomerWorkArea& a = *Cat().area;
-  TMirror& m = Cat().mirrors[size_t(i)];
-  const uint8_t slot = a.SlotMap[i];
-  const uint8_t* r = Buffer();
+  auto [a, m, slot, r] = Context(i);
   switch (c.kind) {
     case kCount: {
       TCustomerGroupTotals& g = CustomerGroupTotals(CurrentLevel());

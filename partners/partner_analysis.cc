@@ -8,6 +8,8 @@
 #include "base/le.h"
 #include "base/program_hooks.h"
 #include "partners/list_state.h"
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
@@ -372,7 +374,12 @@ TPartnerAnalysisUi::TPartnerAnalysisUi()
       ProgressShow([](int32_t done, int32_t total) { ui::ShowProgress(uint32_t(done), uint32_t(total)); }),
       StopRequested([] { return ui::ProgressState().InterruptRequested; }),
       ProgressClose([] { ui::CloseProgressWindow(); }),
-      WaitForKey([] {}),
+      WaitForKey([](uint32_t start) {
+        ui::OpenProgressWindow(kTitle);
+        ui::ShowTotalTime("", start, true);
+        platform::ReadKeyWord();
+        ui::CloseProgressWindow();
+      }),
       ViewProtocol([](std::string_view name) { print::ViewReport(name); }) {}
 
 TPartnerAnalysisUi& PartnerAnalysisUi() {
@@ -455,6 +462,7 @@ TPartnerAnalysisResult RunPartnerAnalysis() {
   const std::string protocol = PartnerAnalysisProtocolName();
   const TEarlierProtocol earlier = KeepEarlierProtocol(protocol);
   OpenProtocol(protocol);
+  const uint32_t start = platform::TimeOfDayMs(platform::Clock().Now()) / 1000;
   ui.ProgressOpen(kTitle, "Nulování dat odběratelů"_kam);
   if (!ForEveryCustomer(&run, ResetFields)) run.result.error = run.result.error || !run.result.stopped;
   ui.ProgressClose();
@@ -474,7 +482,7 @@ TPartnerAnalysisResult RunPartnerAnalysis() {
     SharesAndAverages(run);
     if (run.s.abcDivision) AbcClasses(run);
   }
-  ui.WaitForKey();
+  ui.WaitForKey(start);
   CloseProtocol(protocol, earlier, run.result.error);
   if (run.result.stopped) {
     run.s.processed = 0;

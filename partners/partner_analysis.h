@@ -83,8 +83,9 @@ struct TPartnerAnalysisUi {
   THook<void(int32_t done, int32_t total)> ProgressShow;
   THook<bool()> StopRequested;
   THook<void()> ProgressClose;
-  // The wait for a key after the total time.
-  THook<void()> WaitForKey;
+  // The total time since the start (seconds of the day) and the wait for
+  // a key.
+  THook<void(uint32_t startTime)> WaitForKey;
   // The protocol in the viewer.
   THook<void(std::string_view fileName)> ViewProtocol;
   TPartnerAnalysisUi();

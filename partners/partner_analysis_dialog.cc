@@ -27,7 +27,6 @@ struct TDialogData {
   TReal48 sums[5];
   int32_t recordCounts[kAnalysisSources] = {};
   int32_t recordsToProcess = 0;
-  std::string labels[3];  // the texts of the heading and the Z and X rows
 };
 
 void ToSettings(TDialogData& d) {
@@ -84,23 +83,19 @@ void Form(ui::TEntryScreen& screen, void* data, int& column, int& row) {
         text = basis == 0 ? std::string("obratu") : std::string("marži "_kam);
       },
       &s.basis);
-  ui::AddStringField(screen, "│  Třída  Podíl%        Počet   Celk%           Obrat"_kam, 9, 4, "", 9, 4, 0, 0,
-                     nullptr, d.labels[0]);
-  ReadOnly(screen);
+  // The table heading and the row captions are the prompts of the row's
+  // fields (the heading that of class A's limit).
+  const std::string_view heading = "│  Třída  Podíl%        Počet   Celk%           Obrat"_kam;
   const std::string_view classPrompts[5] = {"├─ A:"_kam, "├─ B:"_kam, "├─ C:"_kam, "├─ Z: [záporný podíl]"_kam,
                                            "└─ X: [bez pohybu]"_kam};
   // Rows 10..14 show classes A, B, C, Z, X; the record keeps A, B, C, X, Z.
   const int classOf[5] = {0, 1, 2, 4, 3};
   for (int r = 0; r < 5; ++r) {
     const int k = classOf[r];
-    const std::string_view prompt = classPrompts[r];
-    if (r < 3) {
-      ui::AddRealField(screen, prompt, 10 + r, 4, "9999.99%", 10 + r, 12, 0, 0, 9999.99, 4, d.limits[r]);
-    } else {
-      ui::AddStringField(screen, prompt, 10 + r, 4, "", 10 + r, 4, 0, 0, nullptr, d.labels[r - 2]);
-      ReadOnly(screen);
-    }
-    ui::AddLongIntField(screen, "", 10 + r, 27, "999999", 10 + r, 27, 0, 0, 999999, d.counts[k]);
+    if (r < 3)
+      ui::AddRealField(screen, r == 0 ? heading : std::string_view(), 9, 4, "9999.99%", 10 + r, 12, 0, 0, 9999.99,
+                       4, d.limits[r]);
+    ui::AddLongIntField(screen, classPrompts[r], 10 + r, 4, "999999", 10 + r, 27, 0, 0, 999999, d.counts[k]);
     ReadOnly(screen);
     ui::AddRealField(screen, "", 10 + r, 34, "999.99%", 10 + r, 34, 0, 0, 999.99, 2, d.shares[k]);
     ReadOnly(screen);
@@ -121,6 +116,9 @@ void Form(ui::TEntryScreen& screen, void* data, int& column, int& row) {
   }
   ui::AddLongIntField(screen, "Celkem :", 20, 53, "######", 20, 62, 0, 0, 0x7FFFFFFF, d.recordsToProcess);
   ReadOnly(screen);
+  // The buttons on row 19, their shadow left of the total.
+  column = 3;
+  row = 18;
   Check(d);
   ui::SetPostEditProc(screen, [&d](ui::TEntryScreen& sc) {
     Check(d);

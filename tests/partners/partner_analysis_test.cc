@@ -18,6 +18,9 @@
 #include "base/tool_run.h"
 #include "partners_fixture.h"
 #include "platform/file.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "ui/entry/entry_screen.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -43,7 +46,7 @@ struct TDoc {
   std::string customer;  // customer number
   int32_t taxDate = kDay, issue = kDay, due = kDay, paid = 0;
   double total = 0, paidAmount = 0, rate = 0;
-  std::vector<std::string> lines;  // empty image: a missing line
+  std::vector<std::string> lines = {};  // empty image: a missing line
   int32_t invoiceLink = 0;
   bool deleted = false;
   std::string name = "Odberatel";
@@ -138,6 +141,7 @@ class PartnerAnalysisTest : public TPartnersTest {
     u.ProgressShow.Set([](int32_t, int32_t) {});
     u.StopRequested.Set([this] { return ++steps == stopAt; });
     u.ProgressClose.Set([] {});
+    u.WaitForKey.Set([](uint32_t) {});
     u.ViewProtocol.Set([this](std::string_view name) {
       viewed = std::string(name);
       protocol = orb::testing::ReadWholeFile(platform::NativeFileName(name));
@@ -417,6 +421,43 @@ TEST_F(PartnerAnalysisTest, TheDialogSettingsAreWrittenAndReadBack) {
   EXPECT_DOUBLE_EQ(t.classShare[1], 75);
   EXPECT_EQ(t.from, ui::WorkingDate());
   EXPECT_EQ(t.to, s.to);
+}
+
+}  // namespace
+}  // namespace orb::partners::test
+
+namespace orb::partners::test {
+namespace {
+
+// The dialog on the headless screen: Esc leaves the settings as they were,
+// Ctrl+Enter saves them after the check (a missing start of the period
+// becomes the working date).
+TEST_F(PartnerAnalysisTest, TheDialogSavesOnlyWhenConfirmed) {
+  source.files[askInvoices].resize(3);
+  source.files[askCashSales].resize(2);
+  TPartnerAnalysisSettings s;
+  ResetPartnerAnalysis(s);
+  std::string edited = orb::testing::ReadWholeFile(dir / "F_ANASUB.INI");
+  edited.replace(edited.find("Datum_Od=01-01-1990"), 19, "Datum_Od=00-00-0000");
+  Write("F_ANASUB.INI", edited);
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_FALSE(PartnerAnalysisDialog(s));
+  EXPECT_EQ(orb::testing::ReadWholeFile(dir / "F_ANASUB.INI"), edited);
+  std::string shown;
+  ui::SetEntryKeyReader([&] {
+    if (shown.empty()) shown = Screen();
+    return platform::ReadKeyWord();
+  });
+  Keys().Key(platform::kKeyCtrlEnter);
+  EXPECT_TRUE(PartnerAnalysisDialog(s));
+  ui::SetEntryKeyReader(nullptr);
+  // The record counts of the sources and the records to process.
+  EXPECT_THAT(shown, HasSubstr("[X] Vystavené faktury . 3"));
+  EXPECT_THAT(shown, HasSubstr("[X] Prodejky .......... 2"));
+  EXPECT_THAT(shown, HasSubstr("Celkem : 5"));
+  EXPECT_THAT(shown, HasSubstr("├─ A:     70.00%"));
+  EXPECT_THAT(Settings(), HasSubstr("Datum_Od=15-06-2024\r\n"));
+  EXPECT_EQ(s.from, ui::WorkingDate());
 }
 
 }  // namespace
