@@ -14,6 +14,7 @@
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "recfile/engine_status.h"
+#include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 #include "ui/common/amounts.h"
@@ -188,6 +189,10 @@ bool AnalyseDocument(TRun& run, int32_t slot) {
       recfile::ResetEngineStatus();
       return true;
     }
+    // The restored customer is marked in the register's selection.
+    recfile::TSelectionState& sel = recfile::SelectionState;
+    if (sel.SelectionOpen && sel.Selection != nullptr && !recfile::IsRecordMarked(sel.Selection, at))
+      recfile::ToggleRecordMark(File(), at, sel.Selection);
   }
   if (before.StopEvid != 0 || before.StopAnal != 0) return true;
   TCustomerRecord c = before;

@@ -22,6 +22,7 @@
 #include "platform/keys.h"
 #include "ui/entry/entry_screen.h"
 #include "recfile/engine_status.h"
+#include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
@@ -290,8 +291,14 @@ TEST_F(PartnerAnalysisTest, SkippedCustomersAndDocuments) {
   // With restoring on, the missing customer is made from the document.
   restore = true;
   source.files[askInvoices] = {{.number = "8", .customer = "77", .total = 40, .name = "Novy odberatel"}};
+  // The list's selection file is open (the fixture opens it).
+  ASSERT_TRUE(recfile::SelectionState.SelectionOpen);
   EXPECT_EQ(RunPartnerAnalysis().documentsCounted, 1);
   const TCustomerRecord made = Customer("77");
+  int32_t at = 0;
+  TCustomerRecord probe = made;
+  ASSERT_TRUE(recfile::ReadRecordByKeyRef(CustomerFile().File, RecordBytes(probe), 1, at));
+  EXPECT_TRUE(recfile::IsRecordMarked(recfile::SelectionState.Selection, at));
   EXPECT_EQ(made.NazOdbe1.str(), Pad("Novy odberatel", 25));
   EXPECT_DOUBLE_EQ(made.AFaktura.ToDouble(), 40);
 }
