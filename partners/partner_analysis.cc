@@ -1,6 +1,8 @@
 #include "partners/partner_analysis.h"
 
 #include <cmath>
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 
@@ -400,41 +402,50 @@ bool ResetCustomerAnalysisFields() {
   return ForEveryCustomer(nullptr, ResetFields);
 }
 
+namespace {
+
+// The customer block of the trade-document header: where each text lies in
+// the header and in the customer record (both string[width]).
+struct TBlockText {
+  uint16_t header;
+  uint16_t customer;
+  uint8_t width;
+};
+#define ORB_CUSTOMER_TEXT(headerOffset, field) \
+  TBlockText{headerOffset, uint16_t(offsetof(TCustomerRecord, field)), uint8_t(sizeof(TCustomerRecord::field) - 1)}
+const TBlockText kBlockTexts[] = {
+    ORB_CUSTOMER_TEXT(129, CislOdbe),  ORB_CUSTOMER_TEXT(901, ObecKPrij), ORB_CUSTOMER_TEXT(927, PscK),
+    ORB_CUSTOMER_TEXT(136, NazOdbe1),  ORB_CUSTOMER_TEXT(162, NazOdbe2),  ORB_CUSTOMER_TEXT(656, NazOdbe3),
+    ORB_CUSTOMER_TEXT(188, Adresa1),   ORB_CUSTOMER_TEXT(214, Adresa2),   ORB_CUSTOMER_TEXT(291, Prijemc1),
+    ORB_CUSTOMER_TEXT(312, Prijemc2),  ORB_CUSTOMER_TEXT(249, KonPrij1),  ORB_CUSTOMER_TEXT(270, KonPrij2),
+    ORB_CUSTOMER_TEXT(333, Psc),       ORB_CUSTOMER_TEXT(122, SuAuOdbe),  ORB_CUSTOMER_TEXT(101, DicOdber),
+    ORB_CUSTOMER_TEXT(445, Oblast),    ORB_CUSTOMER_TEXT(240, IcoOdber),  ORB_CUSTOMER_TEXT(638, Dealer),
+    ORB_CUSTOMER_TEXT(463, KodMeny),   ORB_CUSTOMER_TEXT(619, KodBanky),  ORB_CUSTOMER_TEXT(602, UcetBa),
+    ORB_CUSTOMER_TEXT(866, DpOdb),
+};
+#undef ORB_CUSTOMER_TEXT
+
+}  // namespace
+
 TCustomerRecord CustomerFromDocument(const std::string& header) {
-  // The customer block of the trade-document header.
   TCustomerRecord r{};
-  auto text = [&](auto& field, size_t offset) { field = TextAt(header, offset, field.capacity()); };
-  text(r.CislOdbe, 129);
-  for (int i = 0; i < 6; ++i) text(r.Pole[i], size_t(682 + 26 * i));
-  text(r.ObecKPrij, 901);
-  text(r.PscK, 927);
-  text(r.NazOdbe1, 136);
-  text(r.NazOdbe2, 162);
-  text(r.NazOdbe3, 656);
-  text(r.Adresa1, 188);
-  text(r.Adresa2, 214);
-  text(r.Prijemc1, 291);
-  text(r.Prijemc2, 312);
-  text(r.KonPrij1, 249);
-  text(r.KonPrij2, 270);
-  text(r.Psc, 333);
-  text(r.SuAuOdbe, 122);
+  uint8_t* bytes = RecordBytes(r);
+  auto put = [&](uint16_t offset, uint8_t width, const std::string& text) {
+    const size_t n = std::min<size_t>(text.size(), width);
+    bytes[offset] = uint8_t(n);
+    std::memcpy(bytes + offset + 1, text.data(), n);
+  };
+  for (const TBlockText& t : kBlockTexts) put(t.customer, t.width, TextAt(header, t.header, t.width));
+  for (int i = 0; i < 6; ++i)
+    put(uint16_t(offsetof(TCustomerRecord, Pole) + 26 * i), 25, TextAt(header, size_t(682 + 26 * i), 25));
   r.TypOdber = Get<uint8_t>(header, 565);
-  text(r.DicOdber, 101);
   r.Formular = Get<uint8_t>(header, 498);
   r.CislCeniku = Get<uint8_t>(header, 574);
-  text(r.Oblast, 445);
-  text(r.IcoOdber, 240);
   r.Prirazka = Get<TReal48>(header, 523);
   r.Penale = Get<TReal48>(header, 530);
   r.CenSkupOdb = Get<uint8_t>(header, 1131);
-  text(r.Dealer, 638);
   r.Trasa = Get<uint16_t>(header, 427);
   r.FormaUhr = Get<uint8_t>(header, 410);
-  text(r.KodMeny, 463);
-  text(r.KodBanky, 619);
-  text(r.UcetBa, 602);
-  text(r.DpOdb, 866);
   NormalizeCustomerRecord(r);
   return r;
 }

@@ -60,6 +60,8 @@ std::string Header(const TDoc& d) {
                       {20, Real(d.total)},
                       {129, Text(d.customer, 6)},
                       {136, Text(d.name, 25)},
+                      {214, Text("Brno", 25)},
+                      {240, Text("12345678", 8)},
                       {411, Long(d.due)},
                       {415, Long(d.issue)},
                       {419, Long(d.taxDate)},
@@ -300,6 +302,8 @@ TEST_F(PartnerAnalysisTest, SkippedCustomersAndDocuments) {
   ASSERT_TRUE(recfile::ReadRecordByKeyRef(CustomerFile().File, RecordBytes(probe), 1, at));
   EXPECT_TRUE(recfile::IsRecordMarked(recfile::SelectionState.Selection, at));
   EXPECT_EQ(made.NazOdbe1.str(), Pad("Novy odberatel", 25));
+  EXPECT_EQ(made.Adresa2.str(), Pad("Brno", 25));
+  EXPECT_EQ(made.IcoOdber.str(), "12345678");
   EXPECT_DOUBLE_EQ(made.AFaktura.ToDouble(), 40);
 }
 
