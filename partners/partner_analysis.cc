@@ -480,7 +480,7 @@ TPartnerAnalysisResult RunPartnerAnalysis() {
   OpenProtocol(protocol);
   const uint32_t start = platform::TimeOfDayMs(platform::Clock().Now()) / 1000;
   ui.ProgressOpen(kTitle, "Nulování dat odběratelů"_kam);
-  if (!ForEveryCustomer(&run, ResetFields)) run.result.error = run.result.error || !run.result.stopped;
+  ForEveryCustomer(&run, ResetFields);  // a failure sets the error or the stopped flag
   ui.ProgressClose();
   if (!run.result.stopped && !run.result.error) {
     for (int k = 0; k < kAnalysisSources; ++k) {
