@@ -241,8 +241,14 @@ TEST_F(PartnerAnalysisTest, AbcClassesFollowTheCumulativeShare) {
       AddCustomer(n);
       source.files[askInvoices].push_back({.number = "2" + n, .customer = n, .total = k.totals[i]});
     }
-    AddCustomer("9");  // no business case: class X
+    AddCustomer("9");        // no business case: class X
+    AddCustomer("7", 0, 1);  // excluded from the analysis: class X as well
+    AddCustomer("8", 1);     // removed: not in the share order, its class blank
+    source.files[askInvoices].push_back({.number = "27", .customer = "7", .total = 10});
+    source.files[askInvoices].push_back({.number = "28", .customer = "8", .total = 10});
     RunPartnerAnalysis();
+    EXPECT_EQ(Customer("7").Abc, 'X') << k.what;
+    EXPECT_EQ(Customer("8").Abc, ' ') << k.what;
     std::string got;
     for (size_t i = 0; i < k.totals.size(); ++i) got += Customer(std::to_string(i + 1)).Abc;
     EXPECT_EQ(got, k.classes) << k.what;
