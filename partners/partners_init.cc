@@ -1,7 +1,9 @@
 #include "partners/partners_init.h"
 
 #include "partners/countries.h"
+#include "partners/customer_columns.h"
 #include "partners/customers.h"
+#include "partners/partner_analysis.h"
 #include "partners/small_lists.h"
 #include "partners/suppliers.h"
 #include "shell/main/command_files.h"
@@ -23,7 +25,15 @@ void RegisterSet(const char* tag, void (*open)(), void (*close)(), recfile::TRec
 }  // namespace
 
 void InitPartners() {
-  RegisterSet("CU", [] { OpenCustomerFile(); }, CloseCustomerFile, [] { return CustomerFile().File; });
+  InitPartnerAnalysisUnit();
+  // The customer list prints through the report generator's customer columns.
+  RegisterSet(
+      "CU",
+      [] {
+        OpenCustomerFile();
+        CustomerFile().File->PrintCommand = CustomerColumnSet;
+      },
+      CloseCustomerFile, [] { return CustomerFile().File; });
   RegisterSet("SU", [] { OpenSupplierFile(); }, CloseSupplierFile, [] { return SupplierFile().File; });
   RegisterSet("CO", OpenCountryFile, CloseCountryFile, [] { return CountryFile().File; });
   RegisterSet("PC", OpenPostalCodeFile, ClosePostalCodeFile, [] { return PostalCodeList().File; });
