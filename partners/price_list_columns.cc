@@ -66,8 +66,7 @@ TPriceListReportArea*& Area() {
 
 const TPriceListRecord& Work() { return *reinterpret_cast<const TPriceListRecord*>(print::ReportJob().MainRecord); }
 
-// The stored text of a record-field column.
-std::string FieldText(const TPriceListRecord& r, int column) {
+std::string RawFieldText(const TPriceListRecord& r, int column) {
   switch (column) {
     case 1: return r.CisCenik.str();
     case 2: return r.NazCenik.str();
@@ -83,6 +82,17 @@ std::string FieldText(const TPriceListRecord& r, int column) {
     case 21: return r.UcetTrzeb.str();
     default: return std::string();
   }
+}
+
+// The stored text of a record-field column, in the column's width.
+std::string FieldText(const TPriceListRecord& r, int column) {
+  return Pad(Cut(RawFieldText(r, column), size_t(kColumns[column - 1].width)), size_t(kColumns[column - 1].width));
+}
+
+// The text of a record-field column in its heading's width.
+std::string ColumnText(const TPriceListRecord& r, int column) {
+  const size_t width = kColumns[column - 1].heading.size();
+  return Pad(Cut(FieldText(r, column) + " ", width), width);
 }
 
 // The stored form of a bound of a text column.
@@ -158,7 +168,7 @@ std::string AnswerColumn(int column, uint8_t slot, uint8_t request) {
   TPriceListReportArea* area = Area();
   switch (request) {
     case print::crText:
-      return c.numeric ? NumberText(column, PriceListColumnValue(Work(), column)) : FieldText(Work(), column) + " ";
+      return c.numeric ? NumberText(column, PriceListColumnValue(Work(), column)) : ColumnText(Work(), column);
     case print::crHeading: return std::string(c.heading);
     case print::crDescription: return std::string(c.description);
     case print::crAddCondition:
@@ -193,7 +203,8 @@ std::string AnswerColumn(int column, uint8_t slot, uint8_t request) {
       const uint8_t level = print::ReportGen().CurrentSumLevel;
       if (!c.numeric) {
         if (level == slot && print::ReportGen().LevelAccumulators[slot] != nullptr)
-          return print::FormatColumnSum(Pad(Group(slot).Key.view(), c.heading.size() - 1)) + print::GetColumnMarkChar();
+          return print::FormatColumnSum(Pad(Cut(Group(slot).Key.view(), c.heading.size() - 1), c.heading.size() - 1)) +
+                 print::GetColumnMarkChar();
         return std::string(c.heading.size(), print::GetColumnFillChar());
       }
       if (print::ReportGen().LevelAccumulators[level] == nullptr) return std::string(c.heading.size(), ' ');

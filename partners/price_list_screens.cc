@@ -235,8 +235,9 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
     ui::SetFieldProtection(*s, s->last->number, true);
     ++row;
   }
+  // The last two rows inside the window.
   for (std::string* line : {&f.priceLine, &f.vatLine}) {
-    ui::AddStringField(*s, "", row + 1, 1, std::string(47, 'X'), row + 1, 1, 47, 0, nullptr, *line);
+    ui::AddStringField(*s, "", row, 1, std::string(47, 'X'), row, 1, 47, 0, nullptr, *line);
     ui::SetFieldProtection(*s, s->last->number, true);
     ++row;
   }

@@ -15,6 +15,9 @@
 #include "partners_fixture.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
+#include "shell/startup/file_names.h"
+#include "ui/common/amounts.h"
+#include "ui/common/number_text.h"
 
 namespace orb::partners::test {
 namespace {
@@ -54,7 +57,7 @@ TPriceListRecord Item(std::string_view number, std::string_view name, double bas
 }
 
 TEST_F(PriceListTest, StoredFormKeysAndConversion) {
-  TPriceListRecord r = Item("7", "Šroub", 1, 0, 0, 21);
+  TPriceListRecord r = Item("7", "Šroub"_kam, 1, 0, 0, 21);
   r.CelniSazeb = "1234-56-78";
   r.UcetTrzeb = "604";
   r.SklPolozka = "  ";
@@ -247,7 +250,7 @@ TEST_F(PriceListTest, FormHidesTheFieldsOfTheRecord) {
   ui::BrowseCommandHook.Reset();
   ASSERT_FALSE(screens.empty());
   EXPECT_THAT(screens[0], HasSubstr(" Ceník fakturace "));
-  EXPECT_THAT(screens[0], HasSubstr(" Matice               5"));
+  EXPECT_THAT(screens[0], HasSubstr(" Matice                    5 "));
   EXPECT_THAT(screens[0], HasSubstr("Cena -  bez DPH :         115.00 Kč"));
   EXPECT_THAT(screens[0], HasSubstr("-    s DPH :         139.15 Kč"));
 }
