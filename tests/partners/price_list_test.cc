@@ -10,6 +10,10 @@
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
 #include "partners/packaging.h"
+#include "partners/partners_init.h"
+#include "print/report_gen.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
 #include "partners/price_corrections.h"
 #include "partners/price_list.h"
 #include "partners_fixture.h"
@@ -22,6 +26,7 @@
 namespace orb::partners::test {
 namespace {
 
+using platform::KeyF;
 using platform::kKeyEsc;
 
 class PriceListTest : public TPartnersTest {
@@ -253,6 +258,50 @@ TEST_F(PriceListTest, FormHidesTheFieldsOfTheRecord) {
   EXPECT_THAT(screens[0], HasSubstr(" Matice                    5 "));
   EXPECT_THAT(screens[0], HasSubstr("Cena -  bez DPH :         115.00 Kč"));
   EXPECT_THAT(screens[0], HasSubstr("-    s DPH :         139.15 Kč"));
+}
+
+// Command 418 from the dispatcher: the list, a new item typed into the form
+// and saved, the print reaching the report generator with the list's title.
+TEST_F(PriceListTest, Command418KeepsANewItemAndPrintsThroughTheGenerator) {
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  // The chart of accounts is not looked at on this path.
+  for (const char* tag : {"CA", "SA"})
+    shell::RegisterFileSet(tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+  InitPartners();
+  std::vector<std::string> titles;
+  print::ReportGenHooks().DefinitionList.Set([&](std::string_view title) {
+    titles.emplace_back(title);
+    return false;
+  });
+  OpenPriceListFile();
+  AddTo(PriceList().File, Item("5", "Šroub"_kam, 2, 0, 0, 21));
+  ClosePriceListFile();
+  L(KeyF(3));
+  Keys().Key(platform::kKeyEnter);                 // the proposed number
+  Keys().Type("ks").Key(platform::kKeyEnter);      // unit
+  Keys().Type("Matice").Key(platform::kKeyEnter);  // name
+  Keys().Key(platform::kKeyEnter);                 // description
+  Keys().Key(platform::kKeyEnter).Key(platform::kKeyEnter);
+  Keys().Type("100").Key(platform::kKeyEnter);
+  Keys().Type("10").Key(platform::kKeyEnter);
+  Keys().Type("5").Key(platform::kKeyEnter);
+  Keys().Type("21").Key(platform::kKeyEnter);
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);  // the next new item, left unchanged
+  L(KeyF(9));
+  L(kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(418));
+  print::ResetReportGenHooks();
+  EXPECT_FALSE(IsPriceListFileOpen());
+  OpenPriceListFile();
+  const auto items = InKeyOrder<TPriceListRecord>(PriceList().File, 1);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].CisCenik.str(), "     6");
+  EXPECT_EQ(items[1].NazCenik.str(), Pad("Matice", 35));
+  EXPECT_EQ(items[1].Jednotka.str(), "ks  ");
+  EXPECT_EQ(PriceListPriceWithVat(items[1]), 139.15);
+  EXPECT_THAT(titles, ::testing::ElementsAre(std::string(" Ceník fakturace "_kam)));
 }
 
 }  // namespace
