@@ -16,6 +16,10 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
+#include "ui/entry/dialogs.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/key_tables.h"
+#include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
 #include "ui/lists/record_form.h"
 
@@ -139,6 +143,115 @@ bool BrowsePackagingTypes(recfile::TRecordFile* file, bool selectMode) {
   };
   const bool result = codelists::BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
   gForm = kept;
+  return result;
+}
+
+namespace {
+
+std::string Quantity(double x) { return ui::FormatRealByPicture("##,###,###.##", "", x); }
+
+double TotalQuantity() {
+  const TPackagingState& s = Packaging();
+  double total = 0;
+  for (int i = 0; i < s.RowCount; ++i) total += s.Rows[i].Packages * s.Rows[i].PerPackage;
+  return total;
+}
+
+// The totals of the dialog on its top and bottom inner rows, with the
+// lines of 61 "─" between them and the pick list.
+void ShowTotals(int innerRows, uint8_t attr) {
+  const TPackagingState& s = Packaging();
+  std::string top(" Výpis druhů balení "_kam);
+  if (s.Requested != 0) top += std::string(6, ' ') + std::string("Požadované množství :"_kam) + Quantity(s.Requested);
+  const std::string line(61, char(196));
+  ui::WriteInWindow(1, 1, Pad(top, 61), attr);
+  ui::WriteInWindow(1, 2, line, attr);
+  ui::WriteInWindow(1, innerRows - 1, line, attr);
+  ui::WriteInWindow(1, innerRows, Pad(std::string(" Celkové množství :"_kam) + std::string(28, ' ') +
+                                          Quantity(TotalQuantity()), 61),
+                    attr);
+}
+
+std::string RowText(int index) {
+  const TPackagingRow& row = Packaging().Rows[index - 1];
+  TPackagingRecord r{};
+  if (!recfile::ReadRecordAt(Packaging().File, Bytes(r), row.Slot)) {
+    recfile::ResetEngineStatus();
+    return std::string();
+  }
+  return " " + Pad(Cut(r.NazObalu.view(), 20), 20) + " " + Quantity(row.PerPackage) + " x" +
+         ui::FormatRealByPicture("########", "", row.Packages) + " =" + Quantity(row.PerPackage * row.Packages);
+}
+
+// Enter over the number column: the number of packages typed anew.
+void EditPackages(TPackagingRow& row, int column, int screenRow, const ui::TDialogColors& colours) {
+  ui::ShowKeyHints(std::string("\x01 <┘\x02-Vstup, zápis údaje  \x01" "ESC\x02-Únik beze změny údaje"_kam));
+  ui::TWindow* w = ui::MakeWindow(column, screenRow, column + 9, screenRow, false, false, true, colours[0], colours[1],
+                                  colours[2], "");
+  if (w == nullptr) return;
+  ui::DisplayWindow(w);
+  ui::TEntryScreen s;
+  ui::InitEntryScreen(s);
+  ui::PrepareDialogEntryScreen(s, colours, w->Inner());
+  TReal48 packages = TReal48::FromDouble(row.Packages);
+  ui::AddRealField(s, "", 1, 1, "99999999", 1, 1, 0, 0, 99999999, 0, packages);
+  const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+  if (cmd != ui::ecCancel && cmd != ui::ecLeaveNoStore) row.Packages = packages;
+  ui::LastEntryCommand() = 0;
+  ui::DisposeEntryScreen(s);
+  ui::DisposeWindow(w);
+}
+
+}  // namespace
+
+double EditPackagingQuantities(std::string_view title) {
+  TPackagingState& s = Packaging();
+  if (s.RowCount == 0) return 0;
+  const int v = std::min<int>(s.RowCount, 15), h = v / 2, odd = v % 2;
+  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  const std::string caption = " " + ui::TrimText(Cut(title, 25)) + " ";
+  ui::TWindow* outer =
+      ui::MakeWindow(9, 10 - h, 71, h + odd + 15, true, true, true, colours[0], colours[1], colours[2], caption);
+  if (outer == nullptr) return 0;
+  ui::DisplayWindow(outer);
+  const int innerRows = h + odd + 15 - (10 - h) - 1;
+  double result = 0;
+  int choice = 1, firstRow = 1;
+  for (;;) {
+    ShowTotals(innerRows, colours[0]);
+    std::string hints = std::string("\x01<─┘\x02"_kam) +
+                        (s.Rows[choice - 1].Packages != 0 ? std::string("-Oprava údaje "_kam) : std::string("-Nový údaj    "_kam)) +
+                        std::string("\x01" "F2\x02-Zápis do dokladu \x01v^\x02-Výběr balení "_kam);
+    if (s.RowCount > 1) hints += std::string("\x01" "ESC\x02-Únik "_kam);
+    ui::ShowKeyHints(hints);
+    ui::TPickList p;
+    p.left = 10, p.top = 10 - h + 3, p.right = 70, p.bottom = h + odd + 12;
+    p.framed = false;
+    p.title = "Obaly";
+    p.colors = ui::ColorSets().PickColors;
+    p.items = s.RowCount;
+    p.line = [](int i) {
+      ui::TPickItem item;
+      item.text = RowText(i);
+      return item;
+    };
+    p.choice = choice;
+    p.firstRow = firstRow;
+    if (!ui::RunPickList(p)) break;
+    choice = p.choice;
+    firstRow = p.firstRow;
+    if (p.command == ui::pkSelect) {
+      EditPackages(s.Rows[choice - 1], 10 + 36, p.top + (choice - firstRow), colours);
+      continue;
+    }
+    if (p.command == 22) {  // F2: into the document
+      result = TotalQuantity();
+      break;
+    }
+    if (p.command == ui::pkQuit) break;
+  }
+  s.Total = TotalQuantity();
+  ui::DisposeWindow(outer);
   return result;
 }
 

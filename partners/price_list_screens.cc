@@ -348,7 +348,12 @@ bool PickPriceListItem(ui::TEntryField& field, uint8_t& code, std::string& messa
   l.browse = BrowsePriceList;
   l.edit = EditPriceListRecord;
   const bool ok = codelists::ValidateListCode(field, code, message, l);
-  if (!open) ClosePriceListFile();
+  if (!open) {
+    // The caller reads the found item from the work record.
+    const TPriceListRecord found = PriceList().Record;
+    ClosePriceListFile();
+    PriceList().Record = found;
+  }
   return ok;
 }
 

@@ -9,6 +9,7 @@
 #include "partners/price_corrections.h"
 #include "partners/price_list.h"
 #include "partners_fixture.h"
+#include "platform/keys.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
 #include "ui/common/amounts.h"
@@ -121,6 +122,24 @@ TEST_F(PackagingTest, LoadingFollowsTheLineAndStopsAtTwentyFiveRows) {
   // The summary is cut to 76 characters.
   SetPackagingQuantities(25 * 26 / 2 + 0.0);
   EXPECT_LE(FormatPackagingSummary().size(), 76u);
+}
+
+TEST_F(PackagingTest, TheDialogAcceptsAdjustedNumbersOrLeavesWithNothing) {
+  Add("7", 1, "Kus");
+  Add("7", 6, "Krabice");
+  Add("7", 10, "Karton");
+  ASSERT_EQ(LoadItemPackaging("7", "", ""), 3);
+  SetPackagingQuantities(23);
+  L(platform::kKeyEsc);
+  EXPECT_EQ(EditPackagingQuantities("Šrouby M6 pozinkované, balené po kusech"_kam), 0);
+  // Enter on the first row (the one-piece package) types 5 there; F2 takes
+  // the total: 5 × 1 + 2 × 10.
+  Keys().Key(platform::kKeyEnter).Type("5").Key(platform::kKeyEnter).Key(platform::KeyF(2));
+  EXPECT_DOUBLE_EQ(EditPackagingQuantities("Šrouby"_kam), 25);
+  EXPECT_EQ(FormatPackagingSummary(), "2 x Karton, 5 x Kus");
+  ClosePackagingFiles();
+  OpenPackagingFiles();
+  EXPECT_EQ(EditPackagingQuantities("Šrouby"_kam), 0);  // no rows loaded
 }
 
 }  // namespace
