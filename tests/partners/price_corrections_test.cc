@@ -7,6 +7,10 @@
 
 #include "base/kamenicky.h"
 #include "partners/packaging.h"
+#include "partners/partners_init.h"
+#include "platform/keys.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
 #include "partners/price_corrections.h"
 #include "partners/price_list.h"
 #include "partners_fixture.h"
@@ -252,6 +256,51 @@ TEST_F(PriceCorrectionsTest, CeniksmlDbfIsReadByDbfreadAndComesBack) {
   codelists::test::ExpectRoundTrip<TPriceCorrectionRecord>(PriceCorrections().File, ExportPriceCorrectionsDbf,
                                                            ImportPriceCorrectionsDbf, OpenPriceCorrectionFile,
                                                            ClosePriceCorrectionFile, dir / "CENIKSML");
+}
+
+// Commands 419 and 420 reach their lists from the dispatcher, with the stock
+// sets of the stand-in.
+TEST_F(PriceCorrectionsTest, Commands419And420ShowTheirLists) {
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  for (const char* tag : {"CA", "SA", "WH", "UL", "MG"})
+    shell::RegisterFileSet(tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+  InitPartners();
+  OpenPriceCorrectionFile();
+  AddTo(PriceCorrections().File, Correction("15", "7", "0", "0", 0, 5, 10));
+  ClosePriceCorrectionFile();
+  OpenPackagingFiles();
+  TPackagingRecord box{};
+  box.CisCenik = "7";
+  box.Mnozstvi = 6;
+  box.NazObalu = "Krabice";
+  NormalizePackagingRecord(box);
+  AddTo(Packaging().File, box);
+  ClosePackagingFiles();
+  std::vector<std::string> screens;
+  const auto capture = [&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  };
+  // The hook holds for one browse.
+  ui::BrowseCommandHook.Set(capture);
+  L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(419));
+  ui::BrowseCommandHook.Set(capture);
+  L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(420));
+  ui::BrowseCommandHook.Reset();
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_THAT(screens[0], HasSubstr(" Cenové korekce "));
+  EXPECT_THAT(screens[0], HasSubstr("     7     0"));
+  EXPECT_THAT(screens[0], HasSubstr(" Číslo odběratele :      15"));
+  EXPECT_THAT(screens[1], HasSubstr(" Typ obalu "));
+  EXPECT_THAT(screens[1], HasSubstr("      7 "));
+  EXPECT_THAT(screens[1], HasSubstr("6.00 Krabice"));
+  EXPECT_FALSE(IsPriceCorrectionFileOpen());
+  EXPECT_FALSE(IsPackagingFileOpen());
 }
 
 }  // namespace
