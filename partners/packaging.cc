@@ -29,14 +29,8 @@ using codelists::Pad;
 const TPackagingRecord& Rec(const uint8_t* p) { return RecordAt<TPackagingRecord>(p); }
 uint8_t* Bytes(TPackagingRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 
-std::string Code(std::string_view text, int width) {
-  return ui::RightAlignNumberOrZero(Cut(ui::TrimText(text), size_t(width)), width);
-}
-
-std::string KeyStockItem(const TPackagingRecord& r) {
-  const size_t n = size_t(StockItemKeyLength());
-  return Pad(Cut(r.SklPol.view(), n), n);
-}
+std::string Code(std::string_view text, int width) { return StoredCode(text, width); }
+std::string KeyStockItem(const TPackagingRecord& r) { return StockItemKeyText(r.SklPol.view()); }
 
 std::string Quantity(double x) { return ui::FormatRealByPicture("##,###,###.##", "", x); }
 
@@ -104,23 +98,13 @@ bool PrintLine(recfile::TRecordFile*, const uint8_t* record) {
 }  // namespace
 
 void SetupPackagingFile(recfile::PRecordFile& file) {
-  codelists::TCodeListSetup c;
-  c.title = "Obaly";
-  c.fileName = shell::GetWorkingFolderBackslash() + "CENIKOBA";
-  c.initialOrder = 1;
-  c.keyCount = 1;
-  c.recordLength = kPackagingRecordLength;
+  codelists::TCodeListSetup c = PriceFileSetup<Packaging>("Obaly", shell::GetWorkingFolderBackslash() + "CENIKOBA", 1, 1,
+                                                          kPackagingRecordLength, kPackagingAccessCommand);
   c.keyBuilder = BuildPackagingKey;
   c.describeKeys = DescribePackagingKeys;
   c.convert = ConvertPackagingRecord;
-  c.markCounter = [](bool marked) {
-    Packaging().MarkCount += marked ? 1 : -1;
-    codelists::ShowMarkCount(Packaging().File, Packaging().MarkCount);
-  };
-  c.markCounterReset = [] { Packaging().MarkCount = 0; };
   c.printHeader = PrintHeader;
   c.printLine = PrintLine;
-  c.accessCommand = kPackagingAccessCommand;
   codelists::SetupCodeListFile(file, c);
 }
 

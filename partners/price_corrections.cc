@@ -28,13 +28,8 @@ using codelists::Pad;
 
 const TPriceCorrectionRecord& Rec(const uint8_t* p) { return RecordAt<TPriceCorrectionRecord>(p); }
 
-std::string Code(std::string_view text, int width) {
-  return ui::RightAlignNumberOrZero(Cut(ui::TrimText(text), size_t(width)), width);
-}
-
-std::string KeyStockItem(const TPriceCorrectionRecord& r) {
-  return Pad(Cut(r.SklPol.view(), size_t(StockItemKeyLength())), size_t(StockItemKeyLength()));
-}
+std::string Code(std::string_view text, int width) { return StoredCode(text, width); }
+std::string KeyStockItem(const TPriceCorrectionRecord& r) { return StockItemKeyText(r.SklPol.view()); }
 
 std::string Amount(double x) { return ui::FormatRealByPicture("##,###,###.##", "", x); }
 
@@ -84,7 +79,7 @@ bool ConvertPriceCorrectionRecord(const uint8_t* oldImage, uint8_t* newImage, ui
 }
 
 std::string PriceCorrectionHeader(int key) {
-  const std::string stock = Pad("POLOŽKA"_kam, size_t(StockItemKeyLength()));
+  const std::string stock = StockItemKeyText("POLOŽKA"_kam);
   const std::string tail(" KOREKCE   Základ.cena  Odběrat.cena Sleva-Přirážka "_kam);
   const std::string fromName = std::string("POPIS             ") + " " + "CS" + " " + std::string("ODBĚRA"_kam) + " " +
                                std::string("NÁZEV ODBĚRATELE  "_kam) + " " + tail;
@@ -160,25 +155,16 @@ bool PrintLine(recfile::TRecordFile* file, const uint8_t* record) {
 }  // namespace
 
 void SetupPriceCorrectionFile(recfile::PRecordFile& file) {
-  codelists::TCodeListSetup c;
-  c.title = "Cenové korekce"_kam;
-  c.fileName = shell::GetWorkingFolderBackslash() + "CENIKSML";
-  c.initialOrder = 1;
-  c.keyCount = kPriceCorrectionKeyCount;
-  c.recordLength = kPriceCorrectionRecordLength;
+  codelists::TCodeListSetup c = PriceFileSetup<PriceCorrections>(
+      "Cenové korekce"_kam, shell::GetWorkingFolderBackslash() + "CENIKSML", 1, kPriceCorrectionKeyCount,
+      kPriceCorrectionRecordLength, kPriceCorrectionAccessCommand);
   c.keyBuilder = BuildPriceCorrectionKey;
   c.describeKeys = DescribePriceCorrectionKeys;
   c.convert = ConvertPriceCorrectionRecord;
-  c.markCounter = [](bool marked) {
-    PriceCorrections().MarkCount += marked ? 1 : -1;
-    codelists::ShowMarkCount(PriceCorrections().File, PriceCorrections().MarkCount);
-  };
-  c.markCounterReset = [] { PriceCorrections().MarkCount = 0; };
   c.printHeader = PrintHeader;
   c.printLine = PrintLine;
   c.dbfImport = ImportPriceCorrectionsDbf;
   c.dbfExport = ExportPriceCorrectionsDbf;
-  c.accessCommand = kPriceCorrectionAccessCommand;
   codelists::SetupCodeListFile(file, c);
 }
 

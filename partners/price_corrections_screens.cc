@@ -221,7 +221,7 @@ bool BrowsePriceCorrections(recfile::TRecordFile* file, bool selectMode) {
   };
   b.searchKey = [](std::string& key, int, recfile::TRecordFile* table) {
     switch (table->CurrentKey) {
-      case 2: key = Pad(Cut(gForm.search, size_t(StockItemKeyLength())), size_t(StockItemKeyLength())); break;
+      case 2: key = StockItemKeyText(gForm.search); break;
       case 3: key = ui::RightAlignNumberOrZero(Cut(ui::TrimText(gForm.search), 5), 5); break;
       case 5: key.clear(); break;
       default: key = ui::RightAlignNumberOrZero(Cut(ui::TrimText(gForm.search), 6), 6); break;

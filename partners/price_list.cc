@@ -31,10 +31,7 @@ using codelists::Pad;
 
 const TPriceListRecord& Rec(const uint8_t* p) { return RecordAt<TPriceListRecord>(p); }
 
-// A code of digits right-aligned in its width, "0" when blank or zero.
-std::string Code(std::string_view text, int width) {
-  return ui::RightAlignNumberOrZero(Cut(ui::TrimText(text), size_t(width)), width);
-}
+std::string Code(std::string_view text, int width) { return StoredCode(text, width); }
 
 std::string Digits(std::string_view text) {
   std::string d;
@@ -78,6 +75,15 @@ void ResetPriceListHooks() {
   StockItemFileOpen.Reset();
   NormalizeStockItemNumber.Reset();
   AskVatRateChange.Reset();
+}
+
+std::string StoredCode(std::string_view text, int width) {
+  return ui::RightAlignNumberOrZero(Cut(ui::TrimText(text), size_t(width)), width);
+}
+
+std::string StockItemKeyText(std::string_view item) {
+  const size_t n = size_t(StockItemKeyLength());
+  return Pad(Cut(item, n), n);
 }
 
 int StockItemKeyLength() {
@@ -143,25 +149,16 @@ bool ConvertPriceListRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t
 }
 
 void SetupPriceListFile(recfile::PRecordFile& file) {
-  codelists::TCodeListSetup c;
-  c.title = "Ceník fakturace"_kam;
-  c.fileName = shell::GetFileName(kPriceListFileCode);
-  c.initialOrder = 2;
-  c.keyCount = kPriceListKeyCount;
-  c.recordLength = kPriceListRecordLength;
+  codelists::TCodeListSetup c =
+      PriceFileSetup<PriceList>("Ceník fakturace"_kam, shell::GetFileName(kPriceListFileCode), 2, kPriceListKeyCount,
+                                kPriceListRecordLength, kPriceListAccessCommand);
   c.keyBuilder = BuildPriceListKey;
   c.describeKeys = DescribePriceListKeys;
   c.convert = ConvertPriceListRecord;
-  c.markCounter = [](bool marked) {
-    PriceList().MarkCount += marked ? 1 : -1;
-    codelists::ShowMarkCount(PriceList().File, PriceList().MarkCount);
-  };
-  c.markCounterReset = [] { PriceList().MarkCount = 0; };
   c.dbfImport = ImportPriceListDbf;
   c.dbfExport = ExportPriceListDbf;
   c.f11 = ChangePriceListVatRates;
   c.f11Caption = "Změna sazeb DPH"_kam;
-  c.accessCommand = kPriceListAccessCommand;
   codelists::SetupCodeListFile(file, c);
   file->PrintCommand = [] { RunPriceListReport(PriceList().File); };
 }

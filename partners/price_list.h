@@ -13,6 +13,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "base/real48.h"
+#include "codelists/code_list.h"
 #include "partners/list_state.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
@@ -117,6 +118,38 @@ void ResetPriceListHooks();
 int StockItemKeyLength();
 // A stock-item number in its stored form, "0" when blank.
 std::string StoredStockItem(std::string_view item);
+
+// A code of digits right-aligned in its width, "0" when blank or zero.
+std::string StoredCode(std::string_view text, int width);
+// A stored stock-item number in the width of the keys.
+std::string StockItemKeyText(std::string_view item);
+
+// The set-up the three price files share: title, file name, keys, record
+// length and conversion, the count of marked records kept in the state that
+// State() returns, and the access command.
+template <auto State>
+void CountPriceFileMarks(bool marked) {
+  State().MarkCount += marked ? 1 : -1;
+  codelists::ShowMarkCount(State().File, State().MarkCount);
+}
+template <auto State>
+void ResetPriceFileMarks() {
+  State().MarkCount = 0;
+}
+template <auto State>
+codelists::TCodeListSetup PriceFileSetup(std::string_view title, std::string fileName, uint16_t order, uint16_t keys,
+                                         uint16_t length, uint16_t access) {
+  codelists::TCodeListSetup c;
+  c.title = std::string(title);
+  c.fileName = std::move(fileName);
+  c.initialOrder = order;
+  c.keyCount = keys;
+  c.recordLength = length;
+  c.markCounter = CountPriceFileMarks<State>;
+  c.markCounterReset = ResetPriceFileMarks<State>;
+  c.accessCommand = access;
+  return c;
+}
 
 // ---- Records ------------------------------------------------------------------
 
