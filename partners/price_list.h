@@ -205,6 +205,11 @@ struct TPriceListVisibility {
 };
 TPriceListVisibility PriceListFieldVisibility(const TPriceListRecord& r);
 
+// After the order (15), plot (16) or machine (17) field: the cost centre and
+// the performance of the code's record (a plot's first performance) copied
+// into the item; a missing record leaves them as they are.
+void TakeLinkedDimensions(TPriceListRecord& r, int field);
+
 bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode);
 uint8_t EditPriceListRecord(recfile::TRecordFile* file, bool separateWindow, bool existing);
 // The check of an item-number field: the item read into the work record, or

@@ -15,6 +15,9 @@
 #include "codelists/plots.h"
 #include "codelists/stock_list_screens.h"
 #include "partners/price_list.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
 #include "ui/common/amounts.h"
 #include "ui/common/number_text.h"
 #include "ui/entry/entry_draw.h"
@@ -87,7 +90,7 @@ void LoadForm(void*, uint8_t* record) {
               std::string(" Kč    ]"_kam);
 }
 
-void StoreForm() {
+void StoreForm(int justLeft = -1) {
   TPriceListRecord& r = PriceList().Record;
   const TPriceListForm& f = gForm;
   r.CisCenik = Cut(f.number, 6);
@@ -117,6 +120,7 @@ void StoreForm() {
     r.CisCenik = Cut(next, 6);
   }
   NormalizePriceListRecord(r);
+  if (justLeft >= 15 && justLeft <= 17) TakeLinkedDimensions(r, justLeft);
   LoadForm(nullptr, Bytes(r));
 }
 
@@ -248,7 +252,8 @@ void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDial
     if (n == 10 && PickZeroVatType(gForm.zeroType)) StoreForm();
   };
   s->postEdit = [](ui::TEntryScreen& sc) {
-    codelists::CompleteListField(sc, StoreForm);
+    const int n = FormIndex(sc);
+    codelists::CompleteListField(sc, [n] { StoreForm(n); });
     ApplyVisibility(sc);
     ui::DrawEntryScreen(sc);
   };
@@ -278,6 +283,46 @@ void SetLookupKey(std::string_view value, uint8_t* record) {
 }
 
 }  // namespace
+
+namespace {
+
+// A code list's record by its code into r; false when the list is closed or
+// has no such record.
+template <class R, class Fill>
+bool ReadDimensionRecord(recfile::TRecordFile* file, R& r, Fill fill) {
+  r = R{};
+  fill(r);
+  if (!recfile::IsRecordFileAllocated(file) || file->Magic != recfile::RecordFileOpenMagic) return false;
+  if (recfile::ReadRecordByMainKey(file, reinterpret_cast<uint8_t*>(&r))) return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+}  // namespace
+
+void TakeLinkedDimensions(TPriceListRecord& r, int field) {
+  std::string centre, performance;
+  if (field == 15) {
+    codelists::TOrderRecord o;
+    if (!ReadDimensionRecord(codelists::OrderList().File, o, [&](auto& x) { x.CisZakaz = r.CisZakaz.view(); })) return;
+    centre = o.CisStred.str();
+    performance = o.CisVykon.str();
+  } else if (field == 16) {
+    codelists::TPlotRecord p;
+    if (!ReadDimensionRecord(codelists::PlotList().File, p, [&](auto& x) { x.CisPozem = r.CisPozem.view(); })) return;
+    centre = p.CisStred.str();
+    performance = p.Vykon[0].str();
+  } else if (field == 17) {
+    codelists::TMachineRecord m;
+    if (!ReadDimensionRecord(codelists::MachineList().File, m, [&](auto& x) { x.CisStroj = r.CisStroj.view(); })) return;
+    centre = m.CisStred.str();
+    performance = m.CisVykon.str();
+  } else {
+    return;
+  }
+  r.CisStred = StoredCode(centre, 5);
+  r.CisVykon = StoredCode(performance, 4);
+}
 
 bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode) {
   TPriceListState& s = PriceList();

@@ -9,6 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
+#include "codelists/orders.h"
 #include "partners/packaging.h"
 #include "partners/partners_init.h"
 #include "print/report_gen.h"
@@ -258,6 +259,30 @@ TEST_F(PriceListTest, FormHidesTheFieldsOfTheRecord) {
   EXPECT_THAT(screens[0], HasSubstr(" Matice                    5 "));
   EXPECT_THAT(screens[0], HasSubstr("Cena -  bez DPH :         115.00 Kč"));
   EXPECT_THAT(screens[0], HasSubstr("-    s DPH :         139.15 Kč"));
+}
+
+TEST_F(PriceListTest, AnOrderBringsItsCostCentreAndPerformance) {
+  codelists::OpenOrderList();
+  codelists::TOrderRecord o{};
+  o.CisZakaz = "12";
+  o.NazZakaz = "Stavba";
+  o.CisStred = "30";
+  o.CisVykon = "7";
+  codelists::NormalizeOrderRecord(o);
+  AddTo(codelists::OrderList().File, o);
+  TPriceListRecord r = Item("1", "X", 1, 0, 0, 21);
+  r.CisZakaz = "12";
+  NormalizePriceListRecord(r);
+  TakeLinkedDimensions(r, 15);
+  EXPECT_EQ(r.CisStred.str(), "   30");
+  EXPECT_EQ(r.CisVykon.str(), "   7");
+  // A missing order leaves them unchanged.
+  r.CisZakaz = "  13";
+  r.CisStred = "   40";
+  TakeLinkedDimensions(r, 15);
+  EXPECT_EQ(r.CisStred.str(), "   40");
+  EXPECT_EQ(r.CisVykon.str(), "   7");
+  codelists::CloseOrderList();
 }
 
 // Command 418 from the dispatcher: the list, a new item typed into the form
