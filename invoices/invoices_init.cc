@@ -1,6 +1,8 @@
 #include "invoices/invoices_init.h"
 
 #include "invoices/vat_settings.h"
+#include "invoices/zero_vat.h"
+#include "partners/price_list.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/startup/startup.h"
@@ -24,6 +26,18 @@ void InitInvoicesModule() {
   });
   alt.reducedVatRate.Set(FormatReducedVatRate);
   alt.basicVatRate.Set(FormatBasicVatRate);
+  // The price list checks its items' rates and shows their zero-VAT types by
+  // the VAT settings of the current period.
+  partners::CheckVatRateAllowed.Set([](double rate, std::string& message) {
+    if (NormalizeLineVatRate(rate)) return true;
+    message = VatRateNotAllowedText();
+    return false;
+  });
+  partners::ZeroVatTypeText.Set([](uint8_t code, int width) {
+    std::string text;
+    ZeroVatTypeLabel(code, 0, text, width);
+    return text;
+  });
 }
 
 void RegisterInvoicesModule() { shell::AddModuleInit(shell::isModules, "invoices", InitInvoicesModule); }

@@ -4,8 +4,13 @@
 #include "partners/customer_columns.h"
 #include "partners/customers.h"
 #include "partners/partner_analysis.h"
+#include "partners/packaging.h"
+#include "partners/price_corrections.h"
+#include "partners/price_list.h"
 #include "partners/small_lists.h"
 #include "partners/suppliers.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -20,6 +25,24 @@ void RegisterSet(const char* tag, void (*open)(), void (*close)(), recfile::TRec
       tag, [open](const shell::TFileSetRef&) { open(); return true; },
       [close](const shell::TFileSetRef&) { close(); });
   shell::RegisterFileSetTable(tag, table);
+}
+
+// The stock items (ST) and the sales posting groups (SG) belong to the stock
+// module, which is not built yet: until it registers them, the commands of
+// the price corrections and the packaging open nothing for them, and the
+// reads of stock items answer that there is none.
+void RegisterStockStandInSets() {
+  for (const char* tag : {"ST", "SG"}) {
+    if (shell::FileSetRegistered(tag)) continue;
+    shell::RegisterFileSet(
+        tag,
+        [](const shell::TFileSetRef& set) {
+          WriteProgramLogLine("Soubory skladu " + set.tag +
+                              std::string(" - neotevřeny: skladový modul není k dispozici"_kam));
+          return true;
+        },
+        [](const shell::TFileSetRef&) {});
+  }
 }
 
 }  // namespace
@@ -39,6 +62,16 @@ void InitPartners() {
   RegisterSet("PC", OpenPostalCodeFile, ClosePostalCodeFile, [] { return PostalCodeList().File; });
   RegisterSet("WK", OpenWorkerFile, CloseWorkerFile, [] { return WorkerList().File; });
   RegisterSet("PT", OpenPlantFile, ClosePlantFile, [] { return PlantList().File; });
+  RegisterSet("PL", OpenPriceListFile, ClosePriceListFile, [] { return PriceList().File; });
+  RegisterSet("PK", OpenPriceCorrectionFile, ClosePriceCorrectionFile, [] { return PriceCorrections().File; });
+  RegisterSet("PF", OpenPackagingFiles, ClosePackagingFiles, [] { return Packaging().File; });
+  RegisterStockStandInSets();
+  shell::RegisterModuleEntry("BrowsePriceList", [](const shell::TCommandCall&) { RunPriceListCommand(); });
+  shell::RegisterModuleEntry("BrowsePriceCorrections", [](const shell::TCommandCall&) {
+    BrowsePriceCorrections(PriceCorrections().File, false);
+  });
+  shell::RegisterModuleEntry("BrowsePackagingTypes",
+                             [](const shell::TCommandCall&) { BrowsePackagingTypes(Packaging().File, false); });
   shell::RegisterModuleEntry("BrowseCountries", [](const shell::TCommandCall&) { RunCountriesCommand(); });
   shell::RegisterModuleEntry("BrowseWorkers",
                              [](const shell::TCommandCall&) { BrowseWorkers(WorkerList().File, false); });

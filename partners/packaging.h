@@ -1,0 +1,86 @@
+// The packaging file CENIKOBA: the kinds of packages an item of the price
+// list or a stock item of a store is sold in, each with the quantity one
+// package holds (80-byte records, one index ordered by that quantity); the
+// packages of a document line loaded into a table of at most 25 rows, a
+// quantity split into numbers of packages, the text naming them, and the
+// dialog " Obaly " where the user adjusts the numbers.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/pstring.h"
+#include "base/real48.h"
+#include "partners/list_state.h"
+#include "recfile/record_file.h"
+
+namespace orb::partners {
+
+#pragma pack(push, 1)
+struct TPackagingRecord {
+  uint8_t Link[4];    // 0
+  TStr<6> CisCenik;   // 4: price-list item, "0" for a stock item's row
+  TReal48 Mnozstvi;   // 11: quantity in one package
+  TStr<30> NazObalu;  // 17
+  TStr<15> Sklad;     // 48: store, right-aligned in 5
+  TStr<15> SklPol;    // 64: stock item
+};
+#pragma pack(pop)
+static_assert(sizeof(TPackagingRecord) == 80);
+static_assert(offsetof(TPackagingRecord, Mnozstvi) == 11);
+static_assert(offsetof(TPackagingRecord, NazObalu) == 17);
+static_assert(offsetof(TPackagingRecord, Sklad) == 48);
+static_assert(offsetof(TPackagingRecord, SklPol) == 64);
+
+inline constexpr uint16_t kPackagingRecordLength = 80;
+inline constexpr uint16_t kPackagingAccessCommand = 420;
+inline constexpr int kMaxPackagingRows = 25;
+
+struct TPackagingRow {
+  int32_t Slot = 0;
+  double PerPackage = 0;
+  double Packages = 0;
+};
+
+struct TPackagingState : TListState<TPackagingRecord> {
+  std::string ItemName;  // 32
+  uint8_t RowCount = 0;
+  double Requested = 0;
+  double Total = 0;
+  TPackagingRow Rows[kMaxPackagingRows];
+};
+TPackagingState& Packaging();
+
+void NormalizePackagingRecord(TPackagingRecord& r);
+void BuildPackagingKey(std::string& result, const uint8_t* record, int keyNumber);
+void DescribePackagingKeys(recfile::TKeyDescriptors& keys);
+bool ConvertPackagingRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void SetupPackagingFile(recfile::PRecordFile& file);
+
+// Opens CENIKOBA of the working folder; a failed open ends with 501.
+void OpenPackagingFiles();
+void ClosePackagingFiles();
+bool IsPackagingFileOpen();
+void NewPackagingRecord();
+
+// The packages of an item (or of a store's stock item) into the table, in
+// ascending order of their size; the number of rows.
+int LoadItemPackaging(std::string_view item, std::string_view store, std::string_view stockItem);
+// The split of a quantity over the loaded rows, largest package first; a
+// remainder adds one smallest package. The total quantity.
+double SetPackagingQuantities(double requested);
+// "2 x <name>, 3 x <name>": the rows with packages, largest first, cut to 76.
+std::string FormatPackagingSummary();
+// The dialog over the loaded rows: the accepted total, 0 for Esc or no rows.
+double EditPackagingQuantities(std::string_view title);
+
+// The list row and heading.
+std::string PackagingListRow(const TPackagingRecord& r, std::string_view itemName);
+std::string PackagingListHeader();
+// The name of a row's item: the price-list item's, or the stock item's.
+std::string PackagingItemName(TPackagingRecord& r);
+
+bool BrowsePackagingTypes(recfile::TRecordFile* file, bool selectMode);
+
+}  // namespace orb::partners

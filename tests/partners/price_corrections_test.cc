@@ -1,0 +1,307 @@
+// Customer price corrections: stored records with their five unique keys,
+// old records, the customer price and the amount a typed price sets, the
+// scope protection, the lookup cascade of a document line, the customer
+// filter, and CENIKSML.DBF as python3-dbfread reads it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/kamenicky.h"
+#include "partners/packaging.h"
+#include "partners/partners_init.h"
+#include "platform/keys.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "partners/price_corrections.h"
+#include "partners/price_list.h"
+#include "partners_fixture.h"
+#include "recfile/engine_status.h"
+#include "recfile/key_encoders.h"
+#include "recfile/record_ops.h"
+#include "ui/common/amounts.h"
+#include "ui/common/number_text.h"
+
+namespace orb::partners::test {
+namespace {
+
+class PriceCorrectionsTest : public TPartnersTest {
+ protected:
+  void SetUp() override {
+    TPartnersTest::SetUp();
+    Close();
+    ResetPriceListHooks();
+    shell::InstallationRecord().XLenSklPol = 15;
+  }
+  void TearDown() override {
+    Close();
+    ResetPriceListHooks();
+    TPartnersTest::TearDown();
+  }
+  static void Close() {
+    ClosePriceListFile();
+    ClosePriceCorrectionFile();
+    ClosePackagingFiles();
+  }
+};
+
+TPriceCorrectionRecord Correction(std::string_view customer, std::string_view item, std::string_view store,
+                                  std::string_view stock, int32_t group, double percent, double amount,
+                                  bool change = true) {
+  TPriceCorrectionRecord r{};
+  r.CisOdber = customer;
+  r.CisPol = item;
+  r.Sklad = store;
+  r.SklPol = stock;
+  r.CenSkZas = group;
+  r.Prirazka = percent;
+  r.CKorekce = amount;
+  r.UpravCenu = change ? 1 : 0;
+  NormalizePriceCorrectionRecord(r);
+  return r;
+}
+
+TEST_F(PriceCorrectionsTest, KeysAreUniqueAndOldRecordsGetTheChangeFlag) {
+  const TPriceCorrectionRecord r = Correction("15", "7", "", "", 0, 5, 10);
+  EXPECT_EQ(r.CisOdber.str(), "    15");
+  EXPECT_EQ(r.CisPol.str(), "     7");
+  EXPECT_EQ(r.Sklad.str(), "    0");
+  EXPECT_EQ(r.SklPol.str(), "0");
+  std::string key;
+  const std::string stock = Pad("0", 15), group = recfile::LongKey(0);
+  BuildPriceCorrectionKey(key, reinterpret_cast<const uint8_t*>(&r), 1);
+  EXPECT_EQ(key, "     7    0" + stock + "    15" + group);
+  EXPECT_EQ(key.size(), 36u);
+  BuildPriceCorrectionKey(key, reinterpret_cast<const uint8_t*>(&r), 4);
+  EXPECT_EQ(key, "    15     7    0" + stock + group);
+  BuildPriceCorrectionKey(key, reinterpret_cast<const uint8_t*>(&r), 5);
+  EXPECT_EQ(key, "");  // no price group, no key 5
+  const TPriceCorrectionRecord g = Correction("15", "", "", "", 4, 3, 0);
+  BuildPriceCorrectionKey(key, reinterpret_cast<const uint8_t*>(&g), 5);
+  EXPECT_EQ(key, recfile::LongKey(4) + "    15" + "     0" + "    0" + stock);
+
+  OpenPriceCorrectionFile();
+  AddTo(PriceCorrections().File, r);
+  TPriceCorrectionRecord noted = r;
+  noted.Poznamka = Pad("jiná poznámka"_kam, 35);
+  EXPECT_FALSE(recfile::AddRecordWithKeys(PriceCorrections().File, RecordBytes(noted)));
+  recfile::ResetEngineStatus();
+  EXPECT_EQ(InKeyOrder<TPriceCorrectionRecord>(PriceCorrections().File, 1).size(), 1u);
+
+  for (const auto& [length, want] : std::vector<std::pair<uint16_t, uint8_t>>{{60, 1}, {73, 1}, {74, 0}}) {
+    TPriceCorrectionRecord old = Correction("1", "2", "", "", 0, 0, 0, false);
+    old.Sklad = "";
+    old.SklPol = "";
+    uint8_t image[kPriceCorrectionRecordLength] = {};
+    uint16_t n = length;
+    ASSERT_TRUE(ConvertPriceCorrectionRecord(RecordBytes(old), image, n));
+    const auto& got = *reinterpret_cast<const TPriceCorrectionRecord*>(image);
+    EXPECT_EQ(got.UpravCenu, want) << length;
+    EXPECT_EQ(got.Sklad.str(), "    0");
+    EXPECT_EQ(got.SklPol.str(), "0");
+  }
+}
+
+TEST_F(PriceCorrectionsTest, CustomerPriceAndTheAmountATypedPriceSets) {
+  EXPECT_DOUBLE_EQ(CustomerPrice(200, 5, 10), 220);
+  EXPECT_DOUBLE_EQ(CorrectionAmountFor(230, 200, 5), 20);
+  EXPECT_DOUBLE_EQ(CustomerPrice(200, 5, CorrectionAmountFor(230, 200, 5)), 230);
+  EXPECT_DOUBLE_EQ(CustomerPrice(80, -12.5, 0), 70);
+
+  // The display takes the item's prices from the price list.
+  OpenPriceListFile();
+  OpenPriceCorrectionFile();
+  TPriceListRecord item{};
+  item.CisCenik = "7";
+  item.NazCenik = "Deska";
+  item.JednCena = 200;
+  item.OdbytovaPr = 10;
+  item.KcPrirazky = 1;
+  NormalizePriceListRecord(item);
+  AddTo(PriceList().File, item);
+  PriceCorrections().Record = Correction("15", "7", "3", "44", 0, 5, 10);
+  LoadPriceCorrectionDisplay();
+  const TPriceCorrectionDisplay& d = PriceCorrections().Display;
+  EXPECT_EQ(d.itemName, Pad("Deska", 32));
+  EXPECT_DOUBLE_EQ(d.basePrice, 200);
+  EXPECT_DOUBLE_EQ(d.sellingPrice, 221);
+  EXPECT_DOUBLE_EQ(d.customerPrice, 220);
+  // An item clears the store and the stock item.
+  EXPECT_EQ(PriceCorrections().Record.Sklad.str(), "    0");
+  EXPECT_EQ(PriceCorrections().Record.SklPol.str(), "0");
+  // A stock item the stand-in cannot find: an empty name and no prices.
+  PriceCorrections().Record = Correction("15", "0", "3", "44", 0, 5, 10);
+  LoadPriceCorrectionDisplay();
+  EXPECT_EQ(PriceCorrections().Display.itemName, std::string(32, ' '));
+  EXPECT_DOUBLE_EQ(PriceCorrections().Display.customerPrice, 10);
+}
+
+TEST_F(PriceCorrectionsTest, ScopeProtectsTheOtherParts) {
+  struct TCase {
+    const char *item, *store, *stock;
+    int32_t group;
+    bool change;
+    TPriceCorrectionProtection want;
+  };
+  const TCase cases[] = {
+      {"7", "0", "0", 0, true, {false, true, true, false, false}},
+      {"0", "3", "0", 0, true, {true, false, true, false, false}},
+      {"0", "3", "44", 0, false, {true, false, true, true, false}},
+      {"0", "0", "0", 4, true, {true, true, false, true, true}},
+      {"0", "0", "0", 0, true, {false, false, false, false, false}},
+  };
+  for (const TCase& c : cases) {
+    const TPriceCorrectionProtection p =
+        PriceCorrectionProtection(Correction("1", c.item, c.store, c.stock, c.group, 0, 0, c.change));
+    EXPECT_EQ(p.item, c.want.item) << c.item << c.store << c.stock << c.group;
+    EXPECT_EQ(p.storeAndStockItem, c.want.storeAndStockItem) << c.item << c.store << c.group;
+    EXPECT_EQ(p.priceGroup, c.want.priceGroup) << c.item << c.store << c.group;
+    EXPECT_EQ(p.amounts, c.want.amounts) << c.item << c.store << c.group;
+    EXPECT_EQ(p.changeFlagAndAlias, c.want.changeFlagAndAlias) << c.group;
+  }
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.emplace_back(t); });
+  EXPECT_FALSE(PriceCorrectionSaveAllowed(Correction("0", "7", "", "", 0, 0, 0)));
+  EXPECT_TRUE(PriceCorrectionSaveAllowed(Correction("5", "7", "", "", 0, 0, 0)));
+  WarningHook.Reset();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Číslo odběratele musí být různé od nuly."_kam));
+}
+
+TEST_F(PriceCorrectionsTest, DocumentLinesFollowTheLookupCascade) {
+  OpenPriceCorrectionFile();
+  AddTo(PriceCorrections().File, Correction("15", "7", "0", "0", 0, 5, 10));      // the exact item
+  AddTo(PriceCorrections().File, Correction("15", "0", "3", "0", 0, 8, 99));      // the whole store 3
+  AddTo(PriceCorrections().File, Correction("15", "0", "0", "0", 4, 12, 99));     // price group 4
+  AddTo(PriceCorrections().File, Correction("16", "0", "0", "0", 0, 2, 99));      // everything of 16
+  AddTo(PriceCorrections().File, Correction("17", "0", "0", "0", 0, 9, 9, false)); // no price change
+  StockItemFileOpen.Set([] { return true; });
+  struct TCase {
+    const char *customer, *item, *store, *stock;
+    int32_t group;
+    bool changed;
+    double percent, amount;
+  };
+  const TCase cases[] = {
+      {"15", "7", "0", "0", 0, true, 5, 10},     // exact: % and Kč
+      {"15", "8", "3", "0", 0, true, 8, 0},      // fallback to the store: % only, Kč cleared
+      {"15", "8", "5", "0", 4, true, 12, 0},     // fallback to the stock item's price group
+      {"15", "8", "5", "0", 0, false, 1, 1},     // nothing for group 0 of customer 15
+      {"16", "8", "5", "0", 6, false, 1, 1},     // the group is searched, not "everything"
+      {"16", "8", "5", "0", 0, true, 2, 0},      // everything of the customer
+      {"17", "8", "0", "0", 0, false, 1, 1},     // found without "Upravit cenu"
+      {"18", "7", "0", "0", 0, false, 1, 1},     // another customer
+  };
+  for (const TCase& c : cases) {
+    TDocumentLinePrice line;
+    line.customer = c.customer;
+    line.item = c.item;
+    line.store = c.store;
+    line.stockItem = c.stock;
+    line.stockPriceGroup = c.group;
+    line.surchargePercent = 1;
+    line.surchargeAmount = 1;
+    EXPECT_EQ(ApplyPriceCorrection(line), c.changed) << c.customer << "/" << c.item << "/" << c.store;
+    EXPECT_DOUBLE_EQ(line.surchargePercent, c.percent) << c.customer << "/" << c.item;
+    EXPECT_DOUBLE_EQ(line.surchargeAmount, c.amount) << c.customer << "/" << c.item;
+  }
+  // Without the stock-item file the price group is unknown: group 0.
+  StockItemFileOpen.Reset();
+  TDocumentLinePrice line{"15", "8", "5", "0", 4, 1, 1};
+  EXPECT_FALSE(ApplyPriceCorrection(line));
+}
+
+TEST_F(PriceCorrectionsTest, TextsRowsAndTheCustomerFilter) {
+  OpenPriceCorrectionFile();
+  TPriceCorrectionRecord r = Correction("15", "0", "3", "44", 0, 0, 0);
+  r.AliasSklPo = "Krabice A";
+  r.Poznamka = "Dodat do skladu B";
+  NormalizePriceCorrectionRecord(r);
+  AddTo(PriceCorrections().File, r);
+  EXPECT_EQ(GetPriceCorrectionText20("15", "3", "44"), Pad("Krabice A", 20));
+  EXPECT_EQ(GetPriceCorrectionText35("15", "3", "44"), Pad("Dodat do skladu B", 35));
+  EXPECT_EQ(GetPriceCorrectionText20("15", "3", "45"), std::string(20, ' '));
+  ClosePriceCorrectionFile();
+  EXPECT_EQ(GetPriceCorrectionText35("15", "3", "44"), std::string(35, ' '));
+
+  struct TFilter {
+    const char *filter, *customer;
+    bool in;
+  };
+  for (const TFilter& f : {TFilter{"", "100000", true}, TFilter{"", "999999", true}, TFilter{"0..999999", "5", true},
+                           TFilter{"10..20", "21", false}, TFilter{"10..20", "15", true}})
+    EXPECT_EQ(CustomerInFilter(f.filter, f.customer), f.in) << f.filter << " " << f.customer;
+  EXPECT_EQ(MarkedRecordsFrameText(1), std::string(" Vybráno : 1    věta"_kam));
+  EXPECT_EQ(MarkedRecordsFrameText(3), std::string(" Vybráno : 3    věty"_kam));
+  EXPECT_EQ(MarkedRecordsFrameText(9), std::string(" Vybráno : 9    vět "_kam));
+}
+
+TEST_F(PriceCorrectionsTest, CeniksmlDbfIsReadByDbfreadAndComesBack) {
+  OpenPriceCorrectionFile();
+  TPriceCorrectionRecord r = Correction("15", "7", "0", "0", 0, 2.5, -1.25);
+  r.AliasSklPo = "Alias";
+  r.Poznamka = "Poznámka"_kam;
+  NormalizePriceCorrectionRecord(r);
+  AddTo(PriceCorrections().File, r);
+  AddTo(PriceCorrections().File, Correction("16", "0", "0", "0", 12, 3, 0, false));
+  exchange::ExchangeCodePage() = ui::cpWindows;
+  ExportPriceCorrectionsDbf(PriceCorrections().File);
+  const std::string dump = DbfDump(dir / "CENIKSML.DBF");
+  EXPECT_THAT(dump, HasSubstr("F CISODBER N 6 0\nF CISPOL N 6 0\nF CKOREKCE N 11 4\nF SKLAD N 5 0\n"
+                              "F SKLPOL C 15 0\nF PRIRAZKA N 11 4\nF ALIASSKLPO C 20 0\nF UPRAVCENU L 1 0\n"
+                              "F POZNAMKA C 35 0\nF CENSKZAS N 3 0\n"));
+  for (const char* line : {"R 0 CISODBER 15\n", "R 0 CISPOL 7\n", "R 0 CKOREKCE -1.25\n", "R 0 SKLAD 0\n",
+                           "R 0 SKLPOL 0\n", "R 0 PRIRAZKA 2.5\n", "R 0 ALIASSKLPO Alias\n", "R 0 UPRAVCENU T\n",
+                           "R 0 POZNAMKA Poznámka\n", "R 0 CENSKZAS 0\n", "R 1 CISODBER 16\n", "R 1 UPRAVCENU F\n",
+                           "R 1 CENSKZAS 12\n"})
+    EXPECT_THAT(dump, HasSubstr(line));
+  codelists::test::ExpectRoundTrip<TPriceCorrectionRecord>(PriceCorrections().File, ExportPriceCorrectionsDbf,
+                                                           ImportPriceCorrectionsDbf, OpenPriceCorrectionFile,
+                                                           ClosePriceCorrectionFile, dir / "CENIKSML");
+}
+
+// Commands 419 and 420 reach their lists from the dispatcher, with the stock
+// sets of the stand-in.
+TEST_F(PriceCorrectionsTest, Commands419And420ShowTheirLists) {
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  for (const char* tag : {"CA", "SA", "WH", "UL", "MG"})
+    shell::RegisterFileSet(tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+  InitPartners();
+  OpenPriceCorrectionFile();
+  AddTo(PriceCorrections().File, Correction("15", "7", "0", "0", 0, 5, 10));
+  ClosePriceCorrectionFile();
+  OpenPackagingFiles();
+  TPackagingRecord box{};
+  box.CisCenik = "7";
+  box.Mnozstvi = 6;
+  box.NazObalu = "Krabice";
+  NormalizePackagingRecord(box);
+  AddTo(Packaging().File, box);
+  ClosePackagingFiles();
+  std::vector<std::string> screens;
+  const auto capture = [&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  };
+  // The hook holds for one browse.
+  ui::BrowseCommandHook.Set(capture);
+  L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(419));
+  ui::BrowseCommandHook.Set(capture);
+  L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(420));
+  ui::BrowseCommandHook.Reset();
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  ASSERT_EQ(screens.size(), 2u);
+  EXPECT_THAT(screens[0], HasSubstr(" Cenové korekce "));
+  EXPECT_THAT(screens[0], HasSubstr("     7     0"));
+  EXPECT_THAT(screens[0], HasSubstr(" Číslo odběratele :      15"));
+  EXPECT_THAT(screens[1], HasSubstr(" Typ obalu "));
+  EXPECT_THAT(screens[1], HasSubstr("      7 "));
+  EXPECT_THAT(screens[1], HasSubstr("6.00 Krabice"));
+  EXPECT_FALSE(IsPriceCorrectionFileOpen());
+  EXPECT_FALSE(IsPackagingFileOpen());
+}
+
+}  // namespace
+}  // namespace orb::partners::test
