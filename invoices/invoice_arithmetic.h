@@ -35,6 +35,7 @@ class TTradeDocumentHeaderView {
   uint8_t& POCRADK() const { return p_[19]; }
   TReal48& FAKTUKCS() const { return Real(20); }
   TStr<20>& TEXTFAKT() const { return Str<20>(57); }
+  TStr<6>& SUAUODBE() const { return Str<6>(122); }
   TStr<6>& CISLODBE() const { return Str<6>(129); }
   TStr<25>& NAZODBE1() const { return Str<25>(136); }
   TStr<25>& ADRESA2() const { return Str<25>(214); }
@@ -48,15 +49,22 @@ class TTradeDocumentHeaderView {
   TStr<3>& KODMENY() const { return Str<3>(463); }
   TLE<int32_t>& DATUHRAD() const { return Date(494); }
   TReal48& UHRADKCS() const { return Real(499); }
+  TStr<6>& DOKLA143() const { return Str<6>(505); }
+  TLE<int32_t>& DATUPOMI() const { return Date(512); }
   TStr<5>& OBDOBI() const { return Str<5>(516); }
   TReal48& PRIRAZKA() const { return Real(523); }
   TReal48& SUMATRZEB() const { return Real(537); }
   TReal48& ZAKL00PR() const { return Real(543); }
   TReal48& DPH_05PR() const { return Real(549); }
   TReal48& DPH_23PR() const { return Real(555); }
+  TLE<int32_t>& DENPENAL() const { return Date(587); }
+  TReal48& SUMPREDPIS() const { return Real(645); }
   TStr<10>& CISLOFA() const { return Str<10>(838); }
   TStr<10>& VARSYMB() const { return Str<10>(849); }
+  TReal48& SUM_UHRADA() const { return Real(860); }
   uint8_t& TYPDOKLDPH() const { return p_[933]; }
+  TStr<10>& PENFACIS() const { return Str<10>(934); }
+  TStr<10>& CISPENFA() const { return Str<10>(945); }
   TStr<10>& STORNOFA() const { return Str<10>(967); }
   uint8_t& VYVOZ() const { return p_[984]; }
   TReal48& SPOTRDAN_H() const { return Real(985); }
