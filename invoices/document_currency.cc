@@ -57,7 +57,7 @@ void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPriraz
 
 double ComputeMarginPercent(double price, double cost) {
   double r = 0;
-  uint8_t type = InvoiceArithmeticSettings().InsTypMarze;
+  uint8_t type = ui::AmountSettings.insTypMarze;
   if (type == 1 && price != 0 && cost != 0) r = (price - cost) / price * 100;
   else if (type == 2 && cost != 0) r = price / cost * 100 - 100;
   return Hundredths(r);

@@ -162,7 +162,6 @@ struct TInvoiceArithmeticSettings {
   bool RozpoustetRozdilPoZaokrouhleni = true;
   int InsVyrobKonst = 0;
   uint8_t TypVypocetCenyBezDph = 0;
-  uint8_t InsTypMarze = 1;
 };
 TInvoiceArithmeticSettings& InvoiceArithmeticSettings();
 void ResetInvoiceArithmeticSettings();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "invoices_fixture.h"
+#include "ui/common/amounts.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -103,9 +104,10 @@ TEST_F(TDocumentCurrencyTest, MarginPercent) {
   } cases[] = {{1, 125, 100, 20.00}, {2, 125, 100, 25.00}, {1, 0, 100, 0},
                {2, 125, 0, 0},       {3, 125, 100, 0},     {1, 3, 1, 66.67}};
   for (const Case& c : cases) {
-    InvoiceArithmeticSettings().InsTypMarze = c.type;
+    ui::AmountSettings.insTypMarze = c.type;
     EXPECT_NEAR(ComputeMarginPercent(c.price, c.cost), c.want, 1e-9) << int(c.type) << " " << c.price;
   }
+  ui::ResetAmountSettings();
 }
 
 TEST_F(TDocumentCurrencyTest, CustomerShortLabel) {

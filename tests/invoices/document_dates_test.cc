@@ -94,7 +94,7 @@ TEST_F(TDocumentDatesTest, KindTitles) {
 }
 
 TEST_F(TDocumentDatesTest, ProtocolTimeStamp) {
-  std::filesystem::path p = std::filesystem::current_path() / "PROTOKOL.TXT";
+  std::filesystem::path p = dir / "PROTOKOL.TXT";
   std::string line(100, '.');
   std::ofstream(p, std::ios::binary) << line;
   WriteProcessingLogLine(p.string(), 3 * 3600 + 4 * 60 + 5);
