@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "invoices/vat_settings.h"
+#include "shell/install/install_record.h"
 #include "shell/startup/program_log.h"
 #include "ui/common/amounts.h"
 #include "ui/common/dates.h"
@@ -83,6 +84,11 @@ void GetVatLineAccount(TOpenTradeDocument& doc, int kind, std::string& account, 
 TRoundingLineSettings& RoundingLineSettings() {
   static TRoundingLineSettings settings;
   return settings;
+}
+
+void LoadRoundingLineSettings() {
+  const shell::TInstallationRecord& r = shell::InstallationRecord();
+  RoundingLineSettings() = {r.SuAuZaokrVynosy.str(), r.StredZaokr.str(), r.VykonZaokr.str()};
 }
 
 void AddRoundingLine(TOpenTradeDocument& doc, TDocumentLine& work) {

@@ -46,6 +46,7 @@ struct TRoundingLineSettings {
   std::string SuAuZaokrVynosy, StredZaokr, VykonZaokr;
 };
 TRoundingLineSettings& RoundingLineSettings();
+void LoadRoundingLineSettings();
 void AddRoundingLine(TOpenTradeDocument& doc, TDocumentLine& work);
 void AddVatLine(TOpenTradeDocument& doc, int kind, TDocumentLine& work);
 

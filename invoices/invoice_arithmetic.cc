@@ -7,6 +7,8 @@
 #include "invoices/document_currency.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
 #include "ui/common/amounts.h"
 #include "ui/common/num_picture.h"
 #include "ui/entry/message_boxes.h"
@@ -18,6 +20,20 @@ TInvoiceArithmeticSettings& InvoiceArithmeticSettings() {
   return settings;
 }
 void ResetInvoiceArithmeticSettings() { InvoiceArithmeticSettings() = TInvoiceArithmeticSettings{}; }
+
+void LoadInvoiceArithmeticSettings() {
+  TInvoiceArithmeticSettings& s = InvoiceArithmeticSettings();
+  const shell::TInstallationRecord& r = shell::InstallationRecord();
+  s.ZaokrouhleniHS = r.ZaokrouhleniHS;
+  s.ZaokrouhleniPP = r.ZaokrouhleniPP;
+  s.InsSlevaPC_OK = r.InsSlevaPC_OK != 0;
+  s.InsNovyVypocetCiziMeny = r.InsNovyVypocetCiziMeny != 0;
+  s.InsVyrobKonst = r.InsVyrobKonst;
+  s.PlatnostZmen_OD = shell::GlobalSettings().PlatnostZmen_OD;
+  s.TypVypocetCenyBezDph = shell::GlobalSettings().TypVypocetCenyBezDph;
+  std::string spread = shell::GlobalText("ZjednoduseneDanoveDoklady", "RozpoustetRozdilPoZaokrouhleni");
+  s.RozpoustetRozdilPoZaokrouhleni = spread.empty() || shell::GlobalSwitch("ZjednoduseneDanoveDoklady", "RozpoustetRozdilPoZaokrouhleni");
+}
 
 TInvoiceArithmeticHooks::TInvoiceArithmeticHooks() : Warning([](std::string_view text) { ui::ShowWarning(text); }) {}
 TInvoiceArithmeticHooks& InvoiceArithmeticHooks() {

@@ -165,6 +165,9 @@ struct TInvoiceArithmeticSettings {
 };
 TInvoiceArithmeticSettings& InvoiceArithmeticSettings();
 void ResetInvoiceArithmeticSettings();
+// Copies the installation record's and the global register's values (the
+// price parameters of the trade documents keep the rest).
+void LoadInvoiceArithmeticSettings();
 
 // What the arithmetic asks of the trade documents and the partners.
 struct TInvoiceArithmeticHooks {

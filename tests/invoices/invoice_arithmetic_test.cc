@@ -10,6 +10,7 @@
 #include "base/kamenicky.h"
 #include "invoices/document_currency.h"
 #include "invoices_fixture.h"
+#include "shell/install/install_record.h"
 #include "ui/common/amounts.h"
 
 namespace orb::invoices::test {
@@ -272,6 +273,24 @@ TEST_F(TArithmeticTest, ZeroQuantityAndRateGiveZeroInsteadOfADivision) {
   RecoverUnitPriceFromAdjusted(doc, l, w);
   EXPECT_EQ(w.UnitPrice, 0);
   EXPECT_EQ(V(l.OPRIRAZKA), 0);
+}
+
+}  // namespace
+}  // namespace orb::invoices::test
+
+namespace orb::invoices::test {
+namespace {
+
+TEST_F(TInvoicesTest, ArithmeticSettingsComeFromTheInstallationAndTheRegister) {
+  shell::InstallationRecord().ZaokrouhleniHS = 3;
+  shell::InstallationRecord().InsNovyVypocetCiziMeny = 1;
+  shell::GlobalSettings().PlatnostZmen_OD = D(1, 11, 2003);
+  LoadInvoiceArithmeticSettings();
+  EXPECT_EQ(InvoiceArithmeticSettings().ZaokrouhleniHS, 3);
+  EXPECT_TRUE(InvoiceArithmeticSettings().InsNovyVypocetCiziMeny);
+  EXPECT_EQ(InvoiceArithmeticSettings().PlatnostZmen_OD, D(1, 11, 2003));
+  EXPECT_TRUE(InvoiceArithmeticSettings().RozpoustetRozdilPoZaokrouhleni);
+  ResetInvoiceArithmeticSettings();
 }
 
 }  // namespace
