@@ -1,6 +1,13 @@
 #include "invoices/document_currency.h"
 
+#include <cstdlib>
 #include <utility>
+
+#include "invoices/document_reversal.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "ui/common/dates.h"
+#include "ui/common/periods.h"
 
 #include "ui/common/amounts.h"
 #include "ui/common/number_text.h"
@@ -35,6 +42,46 @@ void ConvertDocument(TOpenTradeDocument& doc, bool toAccounting) {
 
 void ConvertDocumentToAccountingCurrency(TOpenTradeDocument& doc) { ConvertDocument(doc, true); }
 void ConvertDocumentToDocumentCurrency(TOpenTradeDocument& doc) { ConvertDocument(doc, false); }
+
+THook<uint8_t(int)> NewDocumentPaymentFormHook{[](int) { return uint8_t(0); }};
+
+void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind) {
+  doc.Header.fill(0);
+  TTradeDocumentHeaderView h = doc.H();
+  const shell::TInstallationRecord& r = shell::InstallationRecord();
+  std::string method = shell::GlobalText("VystaveneFaktury", "MetodaVypoctuFaktury_CM");
+  h.VYPOCET_CM() = method.empty() || shell::GlobalSwitch("VystaveneFaktury", "MetodaVypoctuFaktury_CM") ? 1 : 0;
+  h.DATVZNIKU() = ui::TodayDate();
+  h.CASVZNIKU() = ui::CurrentTime();
+  h.CISLODBE() = "0";
+  h.DICODBER() = "0";
+  h.ICOODBER() = "0";
+  h.STRED() = "0";
+  std::string period = ui::PeriodSettings.ucetniObdobi;
+  h.OBDOBI() = period;
+  h.ROK() = uint16_t(std::atoi(ui::PeriodYearText(period).c_str()));
+  ui::TDayNumber today = ui::WorkingDate();
+  h.DENODESL() = today;
+  h.DENPOVIN() = today;
+  h.DENSPLAT() = ui::IncDate(today, int16_t(r.PocetDniSplatnostiFakt), 0, 0);
+  h.ZPUSDOPR() = r.ZpusobDopr.view();
+  h.JEDVYSKL() = r.JednotkaVyskl.view();
+  h.VYSTAVIL() = r.Vystavil.view();
+  h.DRUHDODA() = r.DruhDoda.view();
+  h.DUVODZKR() = r.DuvodZkrSplat.view();
+  h.KONSTSYM() = r.KonstSymb.view();
+  h.FORMAUHR() = NewDocumentPaymentFormHook(kind);
+  h.PLATPODM() = r.InsPlatebPodm;
+  h.PENALEPR() = r.PenaltyRatePerDay;
+  if (!ui::TrimText(r.ZavStred.view()).empty()) h.STRED() = r.ZavStred.view();
+  std::string account = ui::TrimText(r.UcetDoda.view());
+  account.resize(16, ' ');
+  h.UCTBANKY() = account;
+  std::string bank(r.KodBanky.view());
+  bank.resize(4, ' ');
+  h.KODBANKY() = bank;
+  TradeDocumentStoreHooks().NormalizeHeader(doc.Header);
+}
 
 void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPrirazky, double& uprJCena,
                            double jedCenaDph, double procDane) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "base/hooks.h"
 #include "invoices/invoice_arithmetic.h"
 
 namespace orb::invoices {
@@ -19,6 +20,13 @@ void SwapDocumentLineCurrencyAmounts(TDocumentLine& line);
 // non-zero KCS is multiplied by KURZ, or divided by it.
 void ConvertDocumentToAccountingCurrency(TOpenTradeDocument& doc);
 void ConvertDocumentToDocumentCurrency(TOpenTradeDocument& doc);
+
+// The payment form of a new document of a kind (the trade documents'
+// rule). Until they provide it every kind starts with 0, the transfer order.
+extern THook<uint8_t(int kind)> NewDocumentPaymentFormHook;
+// Clears the header and fills the defaults of a new document of the kind,
+// then normalises it.
+void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind);
 
 // The price without VAT and the corrections from the price with VAT, by the
 // setting TypVypocetCenyBezDph (0 the basic price changes, 1 the correction

@@ -92,6 +92,7 @@ TMethodResult ComputeByMethod(TOpenTradeDocument& doc, const TOpenTradeDocument&
 
 void Generate(TCheckRandom& random, TOpenTradeDocument& doc, bool& withVat, bool& exportDoc) {
   doc = TOpenTradeDocument{};
+  InitNewDocumentHeader(doc, 0);
   TTradeDocumentHeaderView h = doc.H();
   h.KODMENY() = "EUR";
   h.KURZ() = random.RandomAmount(10, 50, 1, 999);

@@ -174,13 +174,13 @@ struct TTaxRun {
   }
 
   void AddToClass(const TDocumentLine& l, double lineBase) {
-    int c = ClassIndex(InvoiceArithmeticHooksClass(l));
+    int c = ClassIndex(LineClass(l));
     if (c < 0) return;
     if (inDocumentCurrency) parallelBase[c] += R(l.CMTRZBY);
     else base[c] += lineBase;
     if (l.ZAKAZSLEVY) nonDiscountable[c] += R(l.KCS);
   }
-  TZbytek InvoiceArithmeticHooksClass(const TDocumentLine& l) const {
+  TZbytek LineClass(const TDocumentLine& l) const {
     return h.VYVOZ() ? Zb_NS : LineRateClass(R(l.PROCDANE));
   }
 
@@ -320,7 +320,7 @@ void RecalculateTaxDocument(TOpenTradeDocument& doc) {
     TDocumentLine& l = doc.Lines[size_t(i)];
     if (IsEmptyLineSlot(l)) continue;
     if (run.sumDiscount && l.SOUCTOVASL) {
-      int c = ClassIndex(run.InvoiceArithmeticHooksClass(l));
+      int c = ClassIndex(run.LineClass(l));
       if (c >= 0) lastSumLine[c] = i;
       continue;
     }

@@ -34,11 +34,20 @@ class TTradeDocumentHeaderView {
 
   uint8_t& POCRADK() const { return p_[19]; }
   TReal48& FAKTUKCS() const { return Real(20); }
+  TStr<6>& DRUHDODA() const { return Str<6>(26); }
+  TStr<4>& KONSTSYM() const { return Str<4>(33); }
   TStr<20>& TEXTFAKT() const { return Str<20>(57); }
+  TStr<20>& VYSTAVIL() const { return Str<20>(78); }
+  TStr<16>& DICODBER() const { return Str<16>(101); }
   TStr<6>& SUAUODBE() const { return Str<6>(122); }
   TStr<6>& CISLODBE() const { return Str<6>(129); }
   TStr<25>& NAZODBE1() const { return Str<25>(136); }
   TStr<25>& ADRESA2() const { return Str<25>(214); }
+  TStr<8>& ICOODBER() const { return Str<8>(240); }
+  TStr<25>& ZPUSDOPR() const { return Str<25>(339); }
+  TStr<17>& DUVODZKR() const { return Str<17>(365); }
+  TStr<25>& JEDVYSKL() const { return Str<25>(383); }
+  uint8_t& PLATPODM() const { return p_[409]; }
   uint8_t& FORMAUHR() const { return p_[410]; }
   TLE<int32_t>& DENSPLAT() const { return Date(411); }
   TLE<int32_t>& DENODESL() const { return Date(415); }
@@ -47,13 +56,17 @@ class TTradeDocumentHeaderView {
   TReal48& ZAKL05PR() const { return Real(451); }
   TReal48& ZAKL23PR() const { return Real(457); }
   TStr<3>& KODMENY() const { return Str<3>(463); }
+  TStr<4>& KODBANKY() const { return Str<4>(472); }
+  TStr<16>& UCTBANKY() const { return Str<16>(477); }
   TLE<int32_t>& DATUHRAD() const { return Date(494); }
   TReal48& UHRADKCS() const { return Real(499); }
   TStr<6>& DOKLA143() const { return Str<6>(505); }
   TLE<int32_t>& DATUPOMI() const { return Date(512); }
   TStr<5>& OBDOBI() const { return Str<5>(516); }
   TReal48& PRIRAZKA() const { return Real(523); }
+  TReal48& PENALEPR() const { return Real(530); }
   TReal48& SUMATRZEB() const { return Real(537); }
+  TStr<5>& STRED() const { return Str<5>(566); }
   TReal48& ZAKL00PR() const { return Real(543); }
   TReal48& DPH_05PR() const { return Real(549); }
   TReal48& DPH_23PR() const { return Real(555); }
@@ -80,7 +93,10 @@ class TTradeDocumentHeaderView {
   TReal48& CM_FAKTUKCS() const { return Real(1185); }
   TReal48& CM_SPOTRDAN_H() const { return Real(1191); }
   TReal48& CM_ZAOKROUH() const { return Real(1197); }
+  TLE<int32_t>& DATVZNIKU() const { return Date(1047); }
+  TLE<int32_t>& CASVZNIKU() const { return Date(1051); }
   TReal48& ZAOKROUH() const { return Real(1203); }
+  TLE<uint16_t>& ROK() const { return *reinterpret_cast<TLE<uint16_t>*>(p_ + 1213); }
   // The DUZP printed on the document.
   TLE<int32_t>& DATUSKUT2() const { return Date(1229); }
 

@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "invoices_fixture.h"
+#include "shell/install/install_record.h"
 #include "ui/common/amounts.h"
+#include "ui/common/periods.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -108,6 +110,37 @@ TEST_F(TDocumentCurrencyTest, MarginPercent) {
     EXPECT_NEAR(ComputeMarginPercent(c.price, c.cost), c.want, 1e-9) << int(c.type) << " " << c.price;
   }
   ui::ResetAmountSettings();
+}
+
+TEST_F(TDocumentCurrencyTest, NewDocumentDefaults) {
+  shell::TInstallationRecord& r = shell::InstallationRecord();
+  r.PocetDniSplatnostiFakt = 14;
+  r.Vystavil = "Jana";
+  r.KonstSymb = "0308";
+  r.UcetDoda = "123456789";
+  r.KodBanky = "800";
+  r.ZavStred = "S01";
+  ui::SetWorkingDate(D(20, 3, 2026));
+  ui::PeriodSettings.ucetniObdobi = "03-26";
+  NewDocumentPaymentFormHook.Set([](int kind) { return uint8_t(kind == 4 ? 4 : 0); });
+  doc.Header.fill(0xAA);
+  InitNewDocumentHeader(doc, 4);
+  TTradeDocumentHeaderView h = doc.H();
+  EXPECT_EQ(h.VYPOCET_CM(), 1);
+  EXPECT_EQ(h.DENODESL().Get(), D(20, 3, 2026));
+  EXPECT_EQ(h.DENPOVIN().Get(), D(20, 3, 2026));
+  EXPECT_EQ(h.DENSPLAT().Get(), D(3, 4, 2026));
+  EXPECT_EQ(h.OBDOBI().view(), "03-26");
+  EXPECT_EQ(h.ROK().Get(), 2026);
+  EXPECT_EQ(h.CISLODBE().view(), "0");
+  EXPECT_EQ(h.VYSTAVIL().view(), "Jana");
+  EXPECT_EQ(h.KONSTSYM().view(), "0308");
+  EXPECT_EQ(h.FORMAUHR(), 4);
+  EXPECT_EQ(h.STRED().view(), "S01");
+  EXPECT_EQ(h.UCTBANKY().view(), "123456789       ");
+  EXPECT_EQ(h.KODBANKY().view(), "800 ");
+  EXPECT_TRUE(h.FAKTUKCS().IsZero());
+  NewDocumentPaymentFormHook.Reset();
 }
 
 TEST_F(TDocumentCurrencyTest, CustomerShortLabel) {
