@@ -2,6 +2,7 @@
 // posting of trade documents and the period processing build from a
 // document's header amounts.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,5 +62,10 @@ bool ReverseOneDocument(TOpenTradeDocument& doc, const TTradeDocumentHeaderImage
 // of reversals stored.
 int ReverseSelectedDocuments(TOpenTradeDocument& doc, const std::vector<TTradeDocumentHeaderImage>& selected,
                              const TTradeDocumentHeaderImage& prepared);
+
+// The menu "Zrušení/storno" of the trade documents' list: item 1 runs the
+// deletion of the marked documents (the browser's, with its access check),
+// item 2 the reversal; Esc does nothing.
+void CancelOrReverseDocument(const std::function<void()>& deleteDocuments, const std::function<void()>& reverseDocuments);
 
 }  // namespace orb::invoices

@@ -172,5 +172,20 @@ TEST_F(TReversalTest, RoundingAndVatLines) {
   EXPECT_TRUE(w.KCS.IsZero());
 }
 
+TEST_F(TReversalTest, CancelOrReverseMenu) {
+  int deleted = 0, reversed = 0;
+  auto del = [&] { ++deleted; };
+  auto rev = [&] { ++reversed; };
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  CancelOrReverseDocument(del, rev);
+  EXPECT_EQ(reversed, 1);
+  Keys().Key(platform::kKeyEnter);
+  CancelOrReverseDocument(del, rev);
+  EXPECT_EQ(deleted, 1);
+  Keys().Key(platform::kKeyEsc);
+  CancelOrReverseDocument(del, rev);
+  EXPECT_EQ(deleted + reversed, 2);
+}
+
 }  // namespace
 }  // namespace orb::invoices::test
