@@ -217,6 +217,8 @@ struct TTaxRun {
     l.SPOTRDAN_R = Hundredths(quantity * R(l.SPOTRDAN));
     Add(h.SPOTRDAN_H(), R(l.SPOTRDAN_R));
     Add(h.SUMATRZEB(), R(l.KCS));
+    // An export line carries no VAT in either currency.
+    if (h.VYVOZ()) l.PROCDANE = 0.0;
     if (inDocumentCurrency) ComputeLineCurrencyAmounts(l, w, rate);
     if (h.VYVOZ()) {
       l.PROCDANE = 0.0;
@@ -308,7 +310,10 @@ void RecalculateTaxDocument(TOpenTradeDocument& doc) {
   ClearTaxSums(h);
   run.rate = R(h.KURZ());
   run.accounting = AccountingCurrency(run.rate);
-  run.inDocumentCurrency = h.VYPOCET_CM() != 0;
+  // A document in the accounting currency (rate 0 or 1) has one set of
+  // amounts whatever its flag says: a new document gets the flag from the
+  // register, and a rate of 0 would turn every parallel amount into 0.
+  run.inDocumentCurrency = h.VYPOCET_CM() != 0 && !run.accounting;
   run.newComputation = !run.inDocumentCurrency && !run.accounting &&
                        InvoiceArithmeticSettings().InsNovyVypocetCiziMeny && doc.NewCurrencyComputation;
   run.costing = doc.ModuleCode == kCostingModuleCode;

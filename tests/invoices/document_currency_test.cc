@@ -19,10 +19,7 @@ class TDocumentCurrencyTest : public TInvoicesTest {
   void SetUp() override {
     TInvoicesTest::SetUp();
     ResetInvoiceArithmeticSettings();
-    CurrentVatSetting().ReducedRate = 5;
-    CurrentVatSetting().BasicRate = 19;
-    CurrentVatSetting().RoundingOn = true;
-    CurrentVatSetting().RoundingDirection = 1;
+    UseRates(5, 19);
   }
   void TearDown() override {
     ResetInvoiceArithmeticSettings();

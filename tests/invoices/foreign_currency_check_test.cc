@@ -21,10 +21,7 @@ class TForeignCurrencyCheckTest : public TInvoicesTest {
   void SetUp() override {
     TInvoicesTest::SetUp();
     ResetInvoiceArithmeticSettings();
-    CurrentVatSetting().ReducedRate = 5;
-    CurrentVatSetting().BasicRate = 22;
-    CurrentVatSetting().RoundingOn = true;
-    CurrentVatSetting().RoundingDirection = 1;
+    UseRates(5, 22);
     InvoiceArithmeticHooks().Warning.Set([](std::string_view) {});
     run.Write = [this](std::string_view l) { lines.emplace_back(l); };
     run.Seed = 20260101;

@@ -29,14 +29,7 @@ class TArithmeticTest : public TInvoicesTest {
     ResetInvoiceArithmeticSettings();
     TInvoicesTest::TearDown();
   }
-  static void SetVat(uint8_t direction, uint8_t unit) {
-    TCurrentVatSetting& s = CurrentVatSetting();
-    s.ReducedRate = 5;
-    s.BasicRate = 19;
-    s.RoundingOn = true;
-    s.RoundingUnit = unit;
-    s.RoundingDirection = direction;
-  }
+  static void SetVat(uint8_t direction, uint8_t unit) { UseRates(5, 19, direction, unit); }
   TDocumentLine& AddLine(double quantity, double price, double rate) {
     TDocumentLine& l = doc.Lines[size_t(used++)];
     l.CISRADKU = "         1 " + std::to_string(used);
@@ -236,6 +229,29 @@ TEST_F(TArithmeticTest, AmountsEnteredInTheDocumentCurrency) {
       {"CM_FAKTUKCS", V(H().CM_FAKTUKCS()), 1101.25},
   };
   for (const Field& f : fields) EXPECT_NEAR(f.got, f.want, 1e-6) << f.name;
+}
+
+TEST_F(TArithmeticTest, TheDocumentCurrencyFlagWithoutARate) {
+  // A new document carries the flag from the register; in the accounting
+  // currency it computes like any other.
+  H().VYPOCET_CM() = 1;
+  AddLine(2, 50, 19);
+  RecalculateDocumentVat(doc);
+  EXPECT_NEAR(V(H().DPH_23PR()), 19.00, 1e-9);
+  EXPECT_NEAR(V(H().FAKTUKCS()), 119.00, 1e-9);
+  EXPECT_TRUE(doc.Lines[0].CMTRZBY.IsZero());
+}
+
+TEST_F(TArithmeticTest, ExportInTheDocumentCurrencyHasNoParallelVat) {
+  H().KURZ() = 25.0;
+  H().VYPOCET_CM() = 1;
+  H().VYVOZ() = 1;
+  AddLine(3, 12.34, 19);
+  RecalculateDocumentVat(doc);
+  EXPECT_TRUE(doc.Lines[0].CMDPHRADEK.IsZero());
+  EXPECT_NEAR(V(doc.Lines[0].CMHODN_S_D), 925.50, 1e-9);
+  EXPECT_NEAR(V(H().CM_FAKTUKCS()), 925.50, 1e-9);
+  EXPECT_NEAR(V(H().FAKTUKCS()), 37.02, 1e-9);
 }
 
 TEST_F(TArithmeticTest, SmallHelpers) {
