@@ -4,6 +4,12 @@
 #include <cstdio>
 
 #include "base/kamenicky.h"
+#include "invoices/document_reversal.h"
+#include "invoices/invoice_arithmetic.h"
+#include "ui/common/date_text.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_screen.h"
 #include "ui/entry/message_boxes.h"
 
 namespace orb::invoices {
@@ -72,6 +78,38 @@ bool CheckDocumentDates(std::string_view period, ui::TDayNumber issueDate, ui::T
   TDocumentDatesQuestion q = DocumentDatesQuestion(period, issueDate, supplyDate, checkSupplyDate, kind);
   if (q.question.empty()) return true;
   return DocumentDatesQuestionHook(q.heading, q.question);
+}
+
+bool AskTaxableSupplyDate(TTradeDocumentHeaderView header) {
+  int32_t printed = header.DATUSKUT2().Get();
+  int32_t forVat = header.DENPOVIN().Get();
+  ui::TButtonBar bar;
+  ui::ButtonsOkSettingsBack(bar);
+  const std::string picture = ui::LongDatePicture();
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    ui::AddDateField(s, " Datum UZP pro výstup tisku : "_kam, 1, 3, picture, 1, 34, 0, 0, ui::DateUpperLimit(), printed);
+    ui::AddDateField(s, " Datum UZP pro výpočet DPH  : "_kam, 2, 3, picture, 2, 34, 0, 0, ui::DateUpperLimit(), forVat);
+    ui::SetFieldProtection(s, 1, true);
+    // The header is normalised after each edit and the form drawn anew.
+    s.postEdit = [&](ui::TEntryScreen& sc) {
+      header.DATUSKUT2() = printed;
+      TradeDocumentStoreHooks().NormalizeHeader(*reinterpret_cast<TTradeDocumentHeaderImage*>(header.data()));
+      printed = header.DATUSKUT2().Get();
+      forVat = header.DENPOVIN().Get();
+      ui::RedrawField(sc, 0);
+      ui::RedrawField(sc, 1);
+    };
+    column = 3;
+    row = 5;
+  };
+  const int32_t before = header.DATUSKUT2().Get();
+  // The cursor starts on the printed DUZP, the one date that can change.
+  const int16_t savedStart = ui::DialogState().DialogStartField;
+  ui::DialogState().DialogStartField = 0;
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 58, 8, "Datum uskutečnění - DUZP"_kam);
+  ui::DialogState().DialogStartField = savedStart;
+  header.DATUSKUT2() = accepted ? printed : before;
+  return accepted;
 }
 
 std::string DocumentKindTitle(int kind) {

@@ -9,7 +9,10 @@
 #include <iterator>
 
 #include "base/kamenicky.h"
+#include "invoices/document_reversal.h"
+#include "invoices/invoice_arithmetic.h"
 #include "invoices_fixture.h"
+#include "platform/keys.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -77,6 +80,24 @@ TEST_F(TDocumentDatesTest, TheQuestionsAndTheirTexts) {
   EXPECT_EQ(asked, 0);
   answer = true;
   EXPECT_TRUE(CheckDocumentDates("01-26", D(31, 1, 2026), D(1, 2, 2026), true, 0));
+}
+
+TEST_F(TDocumentDatesTest, SupplyDatesDialog) {
+  TTradeDocumentHeaderImage image{};
+  TTradeDocumentHeaderView h(image);
+  h.DENPOVIN() = D(10, 3, 2026);
+  int normalised = 0;
+  TradeDocumentStoreHooks().NormalizeHeader.Set([&](TTradeDocumentHeaderImage&) { ++normalised; });
+  Keys().Type("15032026").Key(platform::kKeyEnter).Key(platform::KeyF(2));
+  ASSERT_TRUE(AskTaxableSupplyDate(h));
+  EXPECT_EQ(h.DATUSKUT2().Get(), D(15, 3, 2026));
+  EXPECT_EQ(h.DENPOVIN().Get(), D(10, 3, 2026));
+  EXPECT_GE(normalised, 1);
+  // Esc keeps the stored date.
+  Keys().Type("01012026").Key(platform::kKeyEsc);
+  EXPECT_FALSE(AskTaxableSupplyDate(h));
+  EXPECT_EQ(h.DATUSKUT2().Get(), D(15, 3, 2026));
+  TradeDocumentStoreHooks().NormalizeHeader.Reset();
 }
 
 TEST_F(TDocumentDatesTest, KindTitles) {
