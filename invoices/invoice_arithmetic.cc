@@ -7,6 +7,7 @@
 #include "invoices/document_currency.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
+#include "partners/customers.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "ui/common/amounts.h"
@@ -39,6 +40,17 @@ TInvoiceArithmeticHooks::TInvoiceArithmeticHooks() : Warning([](std::string_view
 TInvoiceArithmeticHooks& InvoiceArithmeticHooks() {
   static TInvoiceArithmeticHooks hooks;
   return hooks;
+}
+
+bool CustomerCorrectionFromRegister(std::string_view customerNumber, double& correction, bool& noDiscounts) {
+  if (!partners::IsCustomerFileOpen()) return false;
+  // The lookup leaves the customer found in the register's buffer.
+  std::string name = partners::GetCustomerName(customerNumber);
+  if (name.find_first_not_of(' ') == std::string::npos) return false;
+  const partners::TCustomerRecord& r = partners::CustomerFile().Record;
+  correction = r.Prirazka.ToDouble();
+  noDiscounts = r.ZakazSlevy != 0;
+  return true;
 }
 
 double DiscountForAmount(const std::array<TDiscountRow, kDiscountTableRows>& table, double amount) {

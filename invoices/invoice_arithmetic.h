@@ -197,6 +197,10 @@ struct TInvoiceArithmeticHooks {
   TInvoiceArithmeticHooks();
 };
 TInvoiceArithmeticHooks& InvoiceArithmeticHooks();
+// The customer rules from the customer register (open by the caller): the
+// customer's PRIRAZKA and ZAKAZSLEVY; false when the customer is missing or
+// the register is closed. The module installs it as the Customer hook.
+bool CustomerCorrectionFromRegister(std::string_view customerNumber, double& correction, bool& noDiscounts);
 
 // The discount of the table for an amount: the percent of the last row
 // whose threshold the amount reaches, rows ending at a zero threshold.

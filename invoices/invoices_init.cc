@@ -22,6 +22,7 @@ void InitInvoicesModule() {
     LoadInvoiceArithmeticSettings();
     LoadRoundingLineSettings();
   });
+  InvoiceArithmeticHooks().Customer.Set(CustomerCorrectionFromRegister);
   ui::CalculatorVatRateHook.Set([](int kind) { return kind == 0 ? GetReducedVatRate() : GetBasicVatRate(); });
   ui::CalculatorVatRateTextHook.Set([](int kind) { return kind == 0 ? FormatReducedVatRate() : FormatBasicVatRate(); });
   ui::TAltHelpSources& alt = ui::AltHelpSources();

@@ -10,6 +10,8 @@
 #include "base/kamenicky.h"
 #include "invoices/document_currency.h"
 #include "invoices_fixture.h"
+#include "partners/customers.h"
+#include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "ui/common/amounts.h"
 
@@ -296,6 +298,25 @@ TEST_F(TArithmeticTest, ZeroQuantityAndRateGiveZeroInsteadOfADivision) {
 
 namespace orb::invoices::test {
 namespace {
+
+TEST_F(TInvoicesTest, CustomerCorrectionComesFromTheCustomerRegister) {
+  double correction = 0;
+  bool noDiscounts = false;
+  EXPECT_FALSE(CustomerCorrectionFromRegister("7", correction, noDiscounts));  // register closed
+  partners::OpenCustomerFile();
+  partners::TCustomerRecord r{};
+  r.CislOdbe = "7";
+  r.NazOdbe1 = "Odberatel";
+  r.Prirazka = -3.0;
+  r.ZakazSlevy = 1;
+  partners::NormalizeCustomerRecord(r);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(partners::CustomerFile().File, reinterpret_cast<const uint8_t*>(&r)));
+  EXPECT_TRUE(CustomerCorrectionFromRegister("7", correction, noDiscounts));
+  EXPECT_DOUBLE_EQ(correction, -3);
+  EXPECT_TRUE(noDiscounts);
+  EXPECT_FALSE(CustomerCorrectionFromRegister("8", correction, noDiscounts));
+  partners::CloseCustomerFile();
+}
 
 TEST_F(TInvoicesTest, ArithmeticSettingsComeFromTheInstallationAndTheRegister) {
   shell::InstallationRecord().ZaokrouhleniHS = 3;
