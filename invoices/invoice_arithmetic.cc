@@ -166,6 +166,13 @@ void ComputeLineVat(TDocumentLine& l, TLineWork& w) {
   l.HODN_S_DPH = R(l.KCS) + R(l.KCSDANE);
 }
 
+// A line of an export document: no VAT, its value is its base.
+void WithoutVat(TDocumentLine& l) {
+  l.PROCDANE = 0.0;
+  l.KCSDANE = 0.0;
+  l.HODN_S_DPH = l.KCS;
+}
+
 struct TTaxRun {
   TOpenTradeDocument& doc;
   TTradeDocumentHeaderView h;
@@ -232,13 +239,8 @@ struct TTaxRun {
     // An export line carries no VAT in either currency.
     if (h.VYVOZ()) l.PROCDANE = 0.0;
     if (inDocumentCurrency) ComputeLineCurrencyAmounts(l, w, rate);
-    if (h.VYVOZ()) {
-      l.PROCDANE = 0.0;
-      l.KCSDANE = 0.0;
-      l.HODN_S_DPH = l.KCS;
-    } else if (!inDocumentCurrency) {
-      ComputeLineVat(l, w);
-    }
+    if (h.VYVOZ()) WithoutVat(l);
+    else if (!inDocumentCurrency) ComputeLineVat(l, w);
     AddToClass(l, h.VYVOZ() ? R(l.KCS) : LineVatBase(l));
   }
 
@@ -255,13 +257,8 @@ struct TTaxRun {
     l.KCS = Hundredths(R(l.UPRJCENA) * R(l.FAKTMNOZ));
     Add(h.SUMATRZEB(), R(l.KCS));
     base[c] += R(l.KCS);
-    if (h.VYVOZ()) {
-      l.PROCDANE = 0.0;
-      l.KCSDANE = 0.0;
-      l.HODN_S_DPH = l.KCS;
-    } else {
-      ComputeLineVat(l, w);
-    }
+    if (h.VYVOZ()) WithoutVat(l);
+    else ComputeLineVat(l, w);
   }
 
   void PartnerCorrection() {

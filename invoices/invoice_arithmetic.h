@@ -188,8 +188,8 @@ void LoadInvoiceArithmeticSettings();
 // What the arithmetic asks of the trade documents and the partners.
 struct TInvoiceArithmeticHooks {
   // The document's customer: its correction percentage and whether it
-  // forbids discounts; false when there is no such customer. Until the
-  // trade documents read the customer register no customer is found.
+  // forbids discounts; false when there is no such customer. The module
+  // installs the lookup in the customer register; the default finds none.
   THook<bool(std::string_view customerNumber, double& correction, bool& noDiscounts)> Customer{
       [](std::string_view, double&, bool&) { return false; }};
   // The warning of a difference between the header and its lines.
