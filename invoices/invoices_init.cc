@@ -1,5 +1,7 @@
 #include "invoices/invoices_init.h"
 
+#include "invoices/document_reversal.h"
+#include "invoices/invoice_arithmetic.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
 #include "partners/price_list.h"
@@ -15,7 +17,14 @@ void InitInvoicesModule() {
   // Command 613 belongs to the VAT dialog "Nastavení DPH" of VAT and EU
   // reporting; until that is built its entry opens the list directly.
   shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { RunVatSettingsCommand(); });
-  shell::AfterMenuCommandHook.Set(SelectVatRatesForCurrentPeriod);
+  // After every command: the VAT setting of the period and the settings of
+  // the trade-document arithmetic, which the command may have changed.
+  shell::AfterMenuCommandHook.Set([] {
+    SelectVatRatesForCurrentPeriod();
+    LoadInvoiceArithmeticSettings();
+    LoadRoundingLineSettings();
+  });
+  InvoiceArithmeticHooks().Customer.Set(CustomerCorrectionFromRegister);
   ui::CalculatorVatRateHook.Set([](int kind) { return kind == 0 ? GetReducedVatRate() : GetBasicVatRate(); });
   ui::CalculatorVatRateTextHook.Set([](int kind) { return kind == 0 ? FormatReducedVatRate() : FormatBasicVatRate(); });
   ui::TAltHelpSources& alt = ui::AltHelpSources();

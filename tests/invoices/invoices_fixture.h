@@ -64,6 +64,16 @@ class TInvoicesTest : public codelists::test::TCodeListTest {
     r.OutputBasic = "777777";
     return r;
   }
+  // The current VAT setting without the file: the two rates and the
+  // rounding of a computed VAT amount.
+  static void UseRates(double reduced, double basic, uint8_t direction = 1, uint8_t unit = 0) {
+    TCurrentVatSetting& s = CurrentVatSetting();
+    s.ReducedRate = reduced;
+    s.BasicRate = basic;
+    s.RoundingOn = true;
+    s.RoundingUnit = unit;
+    s.RoundingDirection = direction;
+  }
   // DPH_NAST made with these records only (the file is closed again).
   void Prepare(std::initializer_list<TVatSettingsRecord> records) {
     recfile::PRecordFile f = nullptr;

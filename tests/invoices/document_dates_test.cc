@@ -1,0 +1,140 @@
+// The date checks before a document is saved, the kind titles and the
+// protocol time stamp.
+#include "invoices/document_dates.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "base/kamenicky.h"
+#include "invoices/document_reversal.h"
+#include "invoices/invoice_arithmetic.h"
+#include "invoices_fixture.h"
+#include "platform/keys.h"
+
+namespace orb::invoices::test {
+namespace {
+
+class TDocumentDatesTest : public TInvoicesTest {
+ protected:
+  void SetUp() override {
+    TInvoicesTest::SetUp();
+    DocumentDatesQuestionHook.Set([this](std::string_view h, std::string_view q) {
+      heading = h;
+      question = q;
+      ++asked;
+      return answer;
+    });
+    ProcessingLogErrorHook.Set([this](std::string_view t, std::string_view) { errorTitle = t; });
+  }
+  void TearDown() override {
+    DocumentDatesQuestionHook.Reset();
+    ProcessingLogErrorHook.Reset();
+    TInvoicesTest::TearDown();
+  }
+  static std::string K(std::string_view s) { return std::string(s); }
+  static std::string Read(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::string heading, question, errorTitle;
+  int asked = 0;
+  bool answer = false;
+};
+
+TEST_F(TDocumentDatesTest, TheQuestionsAndTheirTexts) {
+  const std::string ok = K("~\x02" "Je to v pořádku ?\x02"_kam);
+  struct Case {
+    const char* period;
+    ui::TDayNumber issue, duzp;
+    bool check;
+    int kind;
+    std::string heading, question;
+  } cases[] = {
+      {"01-26", D(31, 1, 2026), D(1, 2, 2026), true, 0,
+       K("Datum vystavení: 31.01.2026, DUZP: 01.02.2026"_kam),
+       K("Datum vystavení dokladu je menší než datum uskutečnění zdanitelného plnění"_kam) + ok},
+      {"00-26", D(5, 1, 2026), D(5, 1, 2026), true, 0, K("Neúčetní doklad"_kam),
+       K("Faktura s \x02nulovým obdobím\x02 nepůjde do účetnictví ani do evidence daně z přidané hodnoty."_kam) + ok},
+      {"01-26", D(5, 2, 2026), D(5, 2, 2026), true, 1, K("Období : [01-26]  Datum : [05.02.2026]"_kam),
+       K("Datum uskutečnění zdanitelného plnění je mimo účetní období !"_kam) + ok},
+      {"01-26", D(5, 2, 2026), D(5, 1, 2026), true, 2, K("Období : [01-26]  Datum : [05.02.2026]"_kam),
+       K("Datum vystavení dokladu je mimo účetní období !"_kam) + ok},
+      {"01-26", D(5, 2, 2026), D(5, 1, 2026), false, 3, K("Období : [01-26]  Datum : [05.02.2026]"_kam),
+       K("Datum vystavení dokladu je mimo účetní období !"_kam) + ok},
+  };
+  for (const Case& c : cases) {
+    asked = 0;
+    EXPECT_FALSE(CheckDocumentDates(c.period, c.issue, c.duzp, c.check, c.kind)) << c.kind;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(heading, c.heading);
+    EXPECT_EQ(question, c.question);
+  }
+  // Nothing to ask: kind 4, dates in the period, the check switched off.
+  asked = 0;
+  EXPECT_TRUE(CheckDocumentDates("01-26", D(5, 2, 2026), D(1, 3, 2026), true, 4));
+  EXPECT_TRUE(CheckDocumentDates("01-26", D(5, 1, 2026), D(5, 1, 2026), true, 0));
+  EXPECT_TRUE(CheckDocumentDates("01-26", D(31, 1, 2026), D(1, 2, 2026), false, 0));
+  EXPECT_EQ(asked, 0);
+  answer = true;
+  EXPECT_TRUE(CheckDocumentDates("01-26", D(31, 1, 2026), D(1, 2, 2026), true, 0));
+}
+
+TEST_F(TDocumentDatesTest, SupplyDatesDialog) {
+  TTradeDocumentHeaderImage image{};
+  TTradeDocumentHeaderView h(image);
+  h.DENPOVIN() = D(10, 3, 2026);
+  int normalised = 0;
+  TradeDocumentStoreHooks().NormalizeHeader.Set([&](TTradeDocumentHeaderImage&) { ++normalised; });
+  Keys().Type("15032026").Key(platform::kKeyEnter).Key(platform::KeyF(2));
+  ASSERT_TRUE(AskTaxableSupplyDate(h));
+  EXPECT_EQ(h.DATUSKUT2().Get(), D(15, 3, 2026));
+  EXPECT_EQ(h.DENPOVIN().Get(), D(10, 3, 2026));
+  EXPECT_GE(normalised, 1);
+  // Esc keeps the stored date.
+  Keys().Type("01012026").Key(platform::kKeyEsc);
+  EXPECT_FALSE(AskTaxableSupplyDate(h));
+  EXPECT_EQ(h.DATUSKUT2().Get(), D(15, 3, 2026));
+  TradeDocumentStoreHooks().NormalizeHeader.Reset();
+}
+
+TEST_F(TDocumentDatesTest, KindTitles) {
+  recfile::PRecordFile h = nullptr, l = nullptr;
+  recfile::InitRecordFile(h);
+  recfile::InitRecordFile(l);
+  GetDocumentKindTitle(h, 3, l);
+  EXPECT_EQ(h->Description, K("Dodací listy"_kam));
+  EXPECT_EQ(l->Description, K("Dodací listy - řádky"_kam));
+  GetDocumentKindTitle(h, 7, l);
+  EXPECT_EQ(h->Description, K("Dodací listy"_kam));
+  GetDocumentKindTitle(nullptr, 0);
+  recfile::DisposeRecordFile(h);
+  recfile::DisposeRecordFile(l);
+}
+
+TEST_F(TDocumentDatesTest, ProtocolTimeStamp) {
+  std::filesystem::path p = dir / "PROTOKOL.TXT";
+  std::string line(100, '.');
+  std::ofstream(p, std::ios::binary) << line;
+  WriteProcessingLogLine(p.string(), 3 * 3600 + 4 * 60 + 5);
+  std::string after = Read(p);
+  EXPECT_EQ(after.substr(35, 8), "03:04:05");
+  EXPECT_EQ(after.size(), 100u);
+  EXPECT_EQ(after.substr(0, 35), line.substr(0, 35));
+  EXPECT_EQ(after.substr(43), line.substr(43));
+  EXPECT_TRUE(errorTitle.empty());
+
+  // A shorter protocol is reported and left as it was.
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << std::string(50, '-');
+  WriteProcessingLogLine(p.string(), 100);
+  EXPECT_EQ(errorTitle, K("Protokol zpracování"_kam));
+  EXPECT_EQ(Read(p), std::string(50, '-'));
+  errorTitle.clear();
+  WriteProcessingLogLine("", 100);
+  EXPECT_TRUE(errorTitle.empty());
+}
+
+}  // namespace
+}  // namespace orb::invoices::test
