@@ -3,6 +3,7 @@
 #include "partners/countries.h"
 #include "partners/customers.h"
 #include "partners/small_lists.h"
+#include "partners/supplier_register.h"
 #include "partners/suppliers.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -23,6 +24,7 @@ void RegisterSet(const char* tag, void (*open)(), void (*close)(), recfile::TRec
 }  // namespace
 
 void InitPartners() {
+  InstallSupplierTableHooks();
   RegisterSet("CU", [] { OpenCustomerFile(); }, CloseCustomerFile, [] { return CustomerFile().File; });
   RegisterSet("SU", [] { OpenSupplierFile(); }, CloseSupplierFile, [] { return SupplierFile().File; });
   RegisterSet("CO", OpenCountryFile, CloseCountryFile, [] { return CountryFile().File; });
@@ -30,6 +32,7 @@ void InitPartners() {
   RegisterSet("WK", OpenWorkerFile, CloseWorkerFile, [] { return WorkerList().File; });
   RegisterSet("PT", OpenPlantFile, ClosePlantFile, [] { return PlantList().File; });
   shell::RegisterModuleEntry("BrowseCountries", [](const shell::TCommandCall&) { RunCountriesCommand(); });
+  shell::RegisterModuleEntry("BrowseSuppliers", [](const shell::TCommandCall&) { RunSuppliersCommand(); });
   shell::RegisterModuleEntry("BrowseWorkers",
                              [](const shell::TCommandCall&) { BrowseWorkers(WorkerList().File, false); });
   shell::RegisterModuleEntry("BrowsePostalCodes",
