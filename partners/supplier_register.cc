@@ -30,9 +30,9 @@
 namespace orb::partners {
 
 THook<void(const TSupplierIcoChange& change)> SupplierIcoChangeHook{[](const TSupplierIcoChange& c) {
-  WriteProgramLogLine(std::string("Změna IČ dodavatele ["_kam) + ui::TrimText(c.OldIco) + "] -> [" +
-                      ui::TrimText(c.NewIco) +
-                      std::string("]: přijaté faktury nezměněny - tato část programu zatím není k dispozici"_kam));
+  WriteProgramLogLine(std::string("Změna IČ v přijatých fakturách ["_kam) + ui::TrimText(c.OldIco) + "] -> [" +
+                      ui::TrimText(c.NewIco) + "]" +
+                      std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
 }};
 
 THook<bool()> SubjectTypesByCountryHook{[] { return false; }};

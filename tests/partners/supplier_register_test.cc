@@ -172,7 +172,7 @@ TEST_F(SupplierRegisterTest, TheStandInOfTheInvoiceWalkChangesNothingAndSaysSo) 
   SupplierIcoChangeHook(TSupplierIcoChange{"12345678", "87654321", "1", "0800", "0"});
   ProgramLogHook.Reset();
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_THAT(log[0], HasSubstr("přijaté faktury nezměněny"));
+  EXPECT_THAT(log[0], HasSubstr("Změna IČ v přijatých fakturách [12345678] -> [87654321] - neprovedeno"));
 }
 
 TEST_F(SupplierRegisterTest, TheSubjectTypesFollowTheCountryOnlyWithTheSetting) {
