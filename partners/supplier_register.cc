@@ -23,6 +23,7 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
@@ -329,7 +330,12 @@ TSupplierRegisterState& SupplierRegister() {
   return s;
 }
 
-void CountSupplierMark(bool marked) { SupplierFile().MarkCount += marked ? 1 : -1; }
+void CountSupplierMark(bool marked) {
+  TSupplierFileState& s = SupplierFile();
+  s.MarkCount += marked ? 1 : -1;
+  if (s.File != nullptr && s.File->BrowseWindow != nullptr)
+    ui::DrawBrowseFrameInfo(s.File, SupplierMarkSummary(s.MarkCount), s.MarkCount > 0);
+}
 void ResetSupplierMarks() { SupplierFile().MarkCount = 0; }
 
 std::string SupplierMarkSummary(int32_t count) {

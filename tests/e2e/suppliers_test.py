@@ -1,0 +1,139 @@
+"""End-to-end test of the supplier register in tmux: command 411 (Číselníky,
+Fakturační, 1. Dodavatelé) on an empty file takes two new suppliers in the
+card (the country list's EU fill accepted on the way), marks both (" Vybráno
+: 2    věty" on the list's frame), exports them to DODAVATE.DBF through the
+list menu (read back with python3-dbfread: payment form "P", type 1 with its
+text, the IČ typed) and opens the report generator from the print key.
+
+    python3 suppliers_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orb_stations import start_program  # noqa: E402
+
+PROGRAM = None
+DEMO = None
+IMPORT = "Chcete importovat data ?"
+NEW = "Chcete pořizovat nové záznamy?"
+FILL = "Program provede automatické doplnění nebo opravu"
+
+
+def read_dbf(path):
+    """The records of a DBF as dictionaries of stripped texts (python3-dbfread)."""
+    script = ("import sys\nfrom dbfread import DBF\n"
+              "for r in DBF(sys.argv[1], encoding='cp852', load=True):\n"
+              "    print('|'.join('%s=%s' % (k, str(v).strip()) for k, v in r.items()))\n")
+    out = subprocess.run(["/usr/bin/python3", "-c", script, path], check=True, capture_output=True,
+                         text=True, timeout=30).stdout
+    return [dict(f.split("=", 1) for f in line.split("|")) for line in out.splitlines()]
+
+
+class Suppliers(unittest.TestCase):
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix="orb_e2e_su_")
+        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    def hint(self, t, text):
+        t.wait_until(lambda ls: ls and ls[-1].strip() == text, "the hint " + text)
+
+    def new_supplier(self, t, ico, name, first):
+        """The card of a new supplier: number and account kept, the IČ typed,
+        the country confirmed (the first time the empty country list offers
+        its EU fill), seven steps to the name, saved with F2."""
+        self.hint(t, "Číslo dodavatele")
+        t.send_keys("Enter")
+        self.hint(t, "Účet")
+        t.send_keys("Enter")
+        self.hint(t, "IČ")
+        t.send_text(ico)  # a full field moves on by itself
+        self.hint(t, "Daňové identifikační číslo")
+        for _ in range(3):  # DIČ, payment form, region
+            t.send_keys("Enter")
+        self.hint(t, "Kód země dodavatele [dva znaky]")
+        t.send_keys("Enter")
+        if first:
+            lines = t.wait_for(FILL)
+            self.assertTrue(any("► Ne ◄" in l for l in lines), t.framed(lines))
+            t.send_keys("Left")
+            t.send_keys("Enter")
+        self.hint(t, "Typ subjektu [změna mezerníkem]")
+        for _ in range(7):  # the type, the flag, the bank fields up to the name
+            t.send_keys("Tab")
+        self.hint(t, "Název")
+        t.send_text(name)
+        t.send_keys("F2")
+
+    def test_two_suppliers_marked_exported_and_the_generator_opened(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            t.send_keys("Right")
+            t.wait_for("1. Daň z přidané hodnoty")
+            t.send_keys("Right")
+            t.wait_for("1. Fakturační")
+            t.send_keys("1")
+            t.wait_for("1. Dodavatelé")
+            t.send_keys("1")
+            lines = t.wait_until(lambda ls: any(IMPORT in l or NEW in l for l in ls), "the empty file's question")
+            if any(IMPORT in l for l in lines):
+                t.send_keys("n")
+                t.wait_for(NEW)
+            t.send_keys("a")
+            lines = t.wait_for(" Statutární zástupce ")
+            for text in ("Číslo:[     1]", "Forma úhrady: [P]", "[tuzemský neplátce ]", " Statutární zástupce ",
+                         " < Jméno > "):
+                self.assertTrue(any(text in l for l in lines), text + "\n" + t.framed(lines))
+            self.new_supplier(t, "12345678", "Alfa s.r.o.", True)
+            t.wait_for("Číslo:[     2]")
+            self.new_supplier(t, "87654321", "Beta a.s.", False)
+            t.wait_for("Číslo:[     3]")
+            t.send_keys("Escape")
+            t.wait_for("F10-Menu")
+            t.wait_for("Beta a.s.")  # the list stands on the supplier saved last
+            t.send_keys("Space")
+            lines = t.wait_for(" Vybráno : 1    věta")
+            t.send_keys("Up")
+            t.send_keys("Space")
+            lines = t.wait_for(" Vybráno : 2    věty")
+            self.assertTrue(any("►Alfa s.r.o." in l for l in lines), t.framed(lines))
+            self.assertTrue(any("►Beta a.s." in l for l in lines), t.framed(lines))
+            t.send_keys("F10")
+            t.wait_for("E. Export dat do formátu (D")
+            t.send_keys("E")
+            t.wait_for("Od čísla dodavatele")
+            t.send_keys("Enter")
+            t.wait_for("DODAVATE.DBF (2)")
+            t.send_keys("Enter")
+            t.wait_for("F10-Menu")
+            t.send_keys("F9")
+            t.wait_for("Generátor sestav")
+            t.send_keys("n")
+            t.wait_for("F10-Menu")
+            t.send_keys("Escape")
+            t.wait_for("1. Dodavatelé")
+        finally:
+            t.close()
+        # The marked suppliers go out in their marking order.
+        rows = read_dbf(os.path.join(self.unit, "DODAVATE.DBF"))
+        self.assertEqual([r["CIS_DODA"] for r in rows], ["2", "1"])
+        rows.sort(key=lambda r: r["CIS_DODA"])
+        self.assertEqual([(r["CIS_DODA"], r["NAZDODA1"], r["ICO_DODA"]) for r in rows],
+                         [("1", "Alfa s.r.o.", "12345678"), ("2", "Beta a.s.", "87654321")])
+        for r in rows:
+            self.assertEqual((r["FORMAUHR"], r["TYP"], r["TYP_POPIS"], r["FYZOSOBA"], r["ZEME"]),
+                             ("P", "1", "tuzemský neplátce", "False", "CZ"), r)
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
+    del sys.argv[1:3]
+    unittest.main()
