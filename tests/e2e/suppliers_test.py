@@ -130,7 +130,7 @@ class Suppliers(unittest.TestCase):
                          [("1", "Alfa s.r.o.", "12345678"), ("2", "Beta a.s.", "87654321")])
         for r in rows:
             self.assertEqual((r["FORMAUHR"], r["TYP"], r["TYP_POPIS"], r["FYZOSOBA"], r["ZEME"]),
-                             ("P", "1", "tuzemský neplátce", "False", "CZ"), r)
+                             ("P", "1", "tuzemský neplátce", "F", "CZ"), r)
 
 
 if __name__ == "__main__":
