@@ -107,6 +107,12 @@ TSupplierForm gForm;
 TSupplierRecord gSearch{};
 std::string gSearchText;
 
+// The DIČ picture setting (sixteen "!" when it is not set).
+std::string TaxIdPicture() {
+  const std::string& p = shell::GlobalSettings().DIC_Maska;
+  return p.empty() ? std::string(16, '!') : p;
+}
+
 const TSupplierText& TextOfCard(int n) { return *FindSupplierText(kCard[n].field); }
 
 void LoadForm(void*, uint8_t* record) {
@@ -211,8 +217,7 @@ void PostEditSupplier(ui::TEntryScreen& s) {
 void BuildSupplierCard(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, const ui::TDialogColors& colours) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, " Dodavatel ", colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
-  const std::string taxIdPicture =
-      shell::GlobalSettings().DIC_Maska.empty() ? std::string(16, '!') : shell::GlobalSettings().DIC_Maska;
+  const std::string taxIdPicture = TaxIdPicture();
   for (int n = 0; n < kCardFields; ++n) {
     const TCardField& c = kCard[n];
     if (n == kTypeField) {
@@ -278,10 +283,7 @@ void BuildSupplierSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* ta
   const TSearchField& f = kSearch[CurrentOrder(table) - 1];
   gSearch = TSupplierRecord{};
   gSearchText.clear();
-  const std::string picture =
-      !f.picture.empty() ? std::string(f.picture)
-      : shell::GlobalSettings().DIC_Maska.empty() ? std::string(16, '!')
-                                                  : shell::GlobalSettings().DIC_Maska;
+  const std::string picture = f.picture.empty() ? TaxIdPicture() : std::string(f.picture);
   ui::AddStringField(screen, f.prompt, 2, 3, picture, 2, f.column, f.width, 0, nullptr, gSearchText);
 }
 

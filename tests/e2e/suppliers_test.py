@@ -3,7 +3,8 @@ Fakturační, 1. Dodavatelé) on an empty file takes two new suppliers in the
 card (the country list's EU fill accepted on the way), marks both (" Vybráno
 : 2    věty" on the list's frame), exports them to DODAVATE.DBF through the
 list menu (read back with python3-dbfread: payment form "P", type 1 with its
-text, the IČ typed) and opens the report generator from the print key.
+text, the IČ typed; a registered EU person refused without its DIČ, its
+country taken from the DIČ) and opens the report generator from the print key.
 
     python3 suppliers_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -46,10 +47,11 @@ class Suppliers(unittest.TestCase):
     def hint(self, t, text):
         t.wait_until(lambda ls: ls and ls[-1].strip() == text, "the hint " + text)
 
-    def new_supplier(self, t, ico, name, first):
+    def new_supplier(self, t, ico, name, first, kind_steps=0):
         """The card of a new supplier: number and account kept, the IČ typed,
         the country confirmed (the first time the empty country list offers
-        its EU fill), seven steps to the name, saved with F2."""
+        its EU fill), the type stepped with the space bar, seven steps to the
+        name, saved with F2."""
         self.hint(t, "Číslo dodavatele")
         t.send_keys("Enter")
         self.hint(t, "Účet")
@@ -67,6 +69,8 @@ class Suppliers(unittest.TestCase):
             t.send_keys("Left")
             t.send_keys("Enter")
         self.hint(t, "Typ subjektu [změna mezerníkem]")
+        for _ in range(kind_steps):
+            t.send_keys("Space")
         for _ in range(7):  # the type, the flag, the bank fields up to the name
             t.send_keys("Tab")
         self.hint(t, "Název")
@@ -94,7 +98,17 @@ class Suppliers(unittest.TestCase):
                 self.assertTrue(any(text in l for l in lines), text + "\n" + t.framed(lines))
             self.new_supplier(t, "12345678", "Alfa s.r.o.", True)
             t.wait_for("Číslo:[     2]")
-            self.new_supplier(t, "87654321", "Beta a.s.", False)
+            # A registered EU person (the type stepped past the customs office)
+            # cannot be saved without a DIČ: the edit goes on in the DIČ field,
+            # and the DIČ with its EU prefix saves it.
+            self.new_supplier(t, "87654321", "Beta a.s.", False, kind_steps=2)
+            t.wait_for("Chybí daňové identifikační číslo.")
+            t.send_keys("Enter")
+            self.hint(t, "Daňové identifikační číslo")
+            lines = t.screen()
+            self.assertTrue(any("[EU osoba registr  ]" in l for l in lines), t.framed(lines))
+            t.send_text("DE123456789")
+            t.send_keys("F2")
             t.wait_for("Číslo:[     3]")
             t.send_keys("Escape")
             t.wait_for("F10-Menu")
@@ -126,11 +140,11 @@ class Suppliers(unittest.TestCase):
         rows = read_dbf(os.path.join(self.unit, "DODAVATE.DBF"))
         self.assertEqual([r["CIS_DODA"] for r in rows], ["2", "1"])
         rows.sort(key=lambda r: r["CIS_DODA"])
-        self.assertEqual([(r["CIS_DODA"], r["NAZDODA1"], r["ICO_DODA"]) for r in rows],
-                         [("1", "Alfa s.r.o.", "12345678"), ("2", "Beta a.s.", "87654321")])
-        for r in rows:
-            self.assertEqual((r["FORMAUHR"], r["TYP"], r["TYP_POPIS"], r["FYZOSOBA"], r["ZEME"]),
-                             ("P", "1", "tuzemský neplátce", "F", "CZ"), r)
+        self.assertEqual([(r["CIS_DODA"], r["NAZDODA1"], r["ICO_DODA"], r["DIC_DODA"]) for r in rows],
+                         [("1", "Alfa s.r.o.", "12345678", "0"), ("2", "Beta a.s.", "87654321", "DE123456789")])
+        kinds = [(r["FORMAUHR"], r["TYP"], r["TYP_POPIS"], r["FYZOSOBA"], r["ZEME"]) for r in rows]
+        # The DIČ's EU prefix gave the second supplier its country.
+        self.assertEqual(kinds, [("P", "1", "tuzemský neplátce", "F", "CZ"), ("P", "3", "EU osoba registr", "F", "DE")])
 
 
 if __name__ == "__main__":
