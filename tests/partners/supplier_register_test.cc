@@ -8,6 +8,7 @@
 #include "partners_fixture.h"
 #include "ui/common/enum_names.h"
 #include "ui/lists/browser_rows.h"
+#include "ui/lists/code_lookup.h"
 
 namespace orb::partners::test {
 namespace {
@@ -194,6 +195,36 @@ TEST_F(SupplierRegisterTest, TheSubjectTypesFollowTheCountryOnlyWithTheSetting) 
   }
   SubjectTypesByCountryHook.Reset();
   ui::ResetEnumNamesState();
+}
+
+TEST_F(SupplierRegisterTest, AnIcoFieldLooksUpByKey4AndLetsNinesThrough) {
+  OpenSupplierFile();
+  TSupplierRecord r = Supplier("3", "0");
+  r.IcoDoda = "123";
+  NormalizeSupplierRecord(r);
+  AddTo(SupplierFile().File, r);
+  CloseSupplierFile();
+  ui::ListOrNewCodeHook.Set([](std::string_view) { return uint8_t(2); });  // back to the field
+  ui::CodeLookup.LookupKeyNumber = 2;
+  uint8_t code = 0;
+  std::string message;
+  const struct {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"00000123", true}, {"99999999", true}, {"00000124", false}};
+  for (const auto& c : cases) {
+    ui::TEntryField f = codelists::test::Typed(c.typed);
+    EXPECT_EQ(PickSupplier(f, code, message), c.accepted) << c.typed;
+    EXPECT_FALSE(IsSupplierFileOpen()) << "opened and closed again";
+    EXPECT_EQ(ui::CodeLookup.LookupKeyNumber, 2) << "the lookup key restored";
+    EXPECT_FALSE(ui::CodeLookup.AcceptAllNines);
+  }
+  OpenSupplierFile();
+  ui::TEntryField number = codelists::test::Typed("3"), missing = codelists::test::Typed("4");
+  ui::CodeLookup.LookupKeyNumber = 1;
+  EXPECT_TRUE(ValidateSupplierNumber(number, code, message));
+  EXPECT_FALSE(ValidateSupplierNumber(missing, code, message));
+  ui::ResetCodeLookup();
 }
 
 TEST_F(SupplierRegisterTest, ListRowsFollowTheOrder) {
