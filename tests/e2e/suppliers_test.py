@@ -4,7 +4,8 @@ card (the country list's EU fill accepted on the way), marks both (" Vybráno
 : 2    věty" on the list's frame), exports them to DODAVATE.DBF through the
 list menu (read back with python3-dbfread: payment form "P", type 1 with its
 text, the IČ typed; a registered EU person refused without its DIČ, its
-country taken from the DIČ) and opens the report generator from the print key.
+country taken from the DIČ) and prints them through the report generator
+(a new definition of the number and the name) into the list folder.
 
     python3 suppliers_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -40,6 +41,61 @@ class Suppliers(unittest.TestCase):
     def setUp(self):
         self.unit = tempfile.mkdtemp(prefix="orb_e2e_su_")
         subprocess.run([DEMO, self.unit], check=True, timeout=30)
+        # The report header form the generator prints its pages with.
+        with open(os.path.join(self.unit, "FRM", "SESTAVA.F01"), "wb") as f:
+            f.write(b"Test\r\nHLAVICKA\r\n!\r\nPATA\r\n!\r\n")
+
+    def choose(self, t, title, picks):
+        """The generator's column list: Enter on each row number given
+        (1-based, top down), then F2."""
+        t.wait_for("Seznam údajů")
+        t.wait_for(title)
+        row = 1
+        for p in picks:
+            while row < p:
+                t.send_keys("Down")
+                row += 1
+            t.send_keys("Enter")
+            row += 1
+        t.wait_until(lambda ls: any(">" in l and "<" in l for l in ls), "a chosen column")
+        t.send_keys("F2")
+        t.wait_until(lambda ls: not any("Seznam údajů" in l for l in ls), "the column list closed")
+
+    def print_list(self, t):
+        """A new definition of the number and the name, sorted and selected by
+        the number, printed: the viewer shows the report."""
+        t.send_keys("F9")
+        t.wait_for("Generátor sestav")
+        t.wait_for(NEW)
+        t.send_keys("a")
+        t.wait_for("Název sestavy")
+        t.send_text("Seznam")
+        for _ in range(3):
+            t.send_keys("Tab")
+        t.send_keys("Enter")
+        self.choose(t, "Obsah sestavy", [1, 2])
+        t.send_keys("Tab")
+        t.send_keys("Enter")
+        self.choose(t, "Klíč pro třídění", [1])
+        for _ in range(3):
+            t.send_keys("Tab")
+        t.send_keys("Enter")
+        self.choose(t, "Podmínky výpisu", [1])
+        t.send_keys("F2")
+        t.wait_until(lambda ls: not any("Název sestavy :  Seznam" in l for l in ls), "the dialog reset")
+        t.send_keys("Escape")
+        t.wait_for("Ukončit pořizování údajů sestavy")
+        t.send_keys("a")
+        t.wait_for("Tisk sestavy")
+        t.send_keys("Enter")
+        t.wait_for("Číslo dodavatele  od :       0  do :  999999")
+        t.send_keys("F2")
+        lines = t.wait_for("F10-Nastav DODAVATE.L")
+        t.send_keys("Escape")
+        t.wait_for("Tisk sestavy")
+        t.send_keys("Escape")
+        t.wait_for("F10-Menu")
+        return lines
 
     def tearDown(self):
         shutil.rmtree(self.unit, ignore_errors=True)
@@ -77,7 +133,7 @@ class Suppliers(unittest.TestCase):
         t.send_text(name)
         t.send_keys("F2")
 
-    def test_two_suppliers_marked_exported_and_the_generator_opened(self):
+    def test_two_suppliers_marked_exported_and_printed(self):
         t = start_program(PROGRAM, self.unit)
         try:
             t.send_keys("Right")
@@ -128,14 +184,20 @@ class Suppliers(unittest.TestCase):
             t.wait_for("DODAVATE.DBF (2)")
             t.send_keys("Enter")
             t.wait_for("F10-Menu")
-            t.send_keys("F9")
-            t.wait_for("Generátor sestav")
-            t.send_keys("n")
-            t.wait_for("F10-Menu")
+            lines = self.print_list(t)
+            for row in ("     1 Alfa s.r.o.", "     2 Beta a.s."):
+                self.assertTrue(any(l.startswith(row) for l in lines), t.framed(lines))
             t.send_keys("Escape")
             t.wait_for("1. Dodavatelé")
         finally:
             t.close()
+        # The print file: the list folder, DODAVATE and the period's list extension.
+        printed = [n for n in os.listdir(os.path.join(self.unit, "LST")) if n.startswith("DODAVATE.L")]
+        self.assertEqual(len(printed), 1, printed)
+        with open(os.path.join(self.unit, "LST", printed[0]), "rb") as f:
+            report = f.read()
+        self.assertIn(b"     1 Alfa s.r.o.", report)
+        self.assertIn(b"     2 Beta a.s.", report)
         # The marked suppliers go out in their marking order.
         rows = read_dbf(os.path.join(self.unit, "DODAVATE.DBF"))
         self.assertEqual([r["CIS_DODA"] for r in rows], ["2", "1"])
