@@ -23,7 +23,7 @@ using print::ReportJob;
 
 enum TColumnKind : uint8_t { ckText, ckNumber, ckPerson, ckCount, ckKind, ckKindText };
 
-struct TColumnSpec {
+struct TColumnLayout {
   TColumnKind kind;
   std::string_view heading;
   std::string_view description;
@@ -31,7 +31,7 @@ struct TColumnSpec {
 };
 
 // The columns in slot order (slot = index + 1).
-const TColumnSpec kColumns[kSupplierColumnCount] = {
+const TColumnLayout kColumns[kSupplierColumnCount] = {
     {ckNumber, " ČÍSLO "_kam, "Číslo dodavatele "_kam, "CIS_DODA"},
     {ckText, "NÁZEV DODAVATELE 1 ------ "_kam, "Název dodavatele 1"_kam, "NAZDODA1"},
     {ckText, "NÁZEV DODAVATELE 2 ------ "_kam, "Název dodavatele 2"_kam, "NAZDODA2"},
@@ -66,7 +66,7 @@ constexpr char kTopChar = char(254);
 
 TSupplierRecord& Current() { return SupplierFile().Record; }
 
-const TSupplierText& TextOf(const TColumnSpec& c) { return *FindSupplierText(c.field); }
+const TSupplierText& TextOf(const TColumnLayout& c) { return *FindSupplierText(c.field); }
 
 // The group record of a slot; outside the printing pass (no records
 // allocated) an empty one.
@@ -106,7 +106,7 @@ void StepGroup(int slot, std::string_view value) {
 }
 
 // The sum-line text of a column that groups by value.
-std::string GroupSumText(int slot, const TColumnSpec& c) {
+std::string GroupSumText(int slot, const TColumnLayout& c) {
   const size_t width = c.heading.size();
   if (ReportGen().CurrentSumLevel != slot)
     return std::string(width, print::GetColumnFillChar());
@@ -114,7 +114,7 @@ std::string GroupSumText(int slot, const TColumnSpec& c) {
   return t + print::GetColumnMarkChar();
 }
 
-std::string TextColumn(int slot, const TColumnSpec& c, uint8_t request) {
+std::string TextColumn(int slot, const TColumnLayout& c, uint8_t request) {
   TSupplierCatalogue& cat = SupplierCatalogue();
   const TSupplierText& t = TextOf(c);
   const std::string value = Pad(SupplierTextValue(Current(), t), t.capacity);
@@ -151,7 +151,7 @@ std::string TextColumn(int slot, const TColumnSpec& c, uint8_t request) {
   }
 }
 
-std::string PersonColumn(int slot, const TColumnSpec& c, uint8_t request) {
+std::string PersonColumn(int slot, const TColumnLayout& c, uint8_t request) {
   TSupplierCatalogue& cat = SupplierCatalogue();
   const std::string letter = Current().FyzOsoba != 0 ? "A" : "N";
   switch (request) {
@@ -168,7 +168,7 @@ std::string PersonColumn(int slot, const TColumnSpec& c, uint8_t request) {
   }
 }
 
-std::string CountColumn(const TColumnSpec& c, uint8_t request) {
+std::string CountColumn(const TColumnLayout& c, uint8_t request) {
   TSupplierGroupRecord& g = Group(ReportGen().CurrentSumLevel);
   switch (request) {
     case print::crText: return " " + ui::RightAlignNumber(std::to_string(g.Second), 4) + " ";
@@ -183,7 +183,7 @@ std::string CountColumn(const TColumnSpec& c, uint8_t request) {
   }
 }
 
-std::string KindColumn(int slot, const TColumnSpec& c, uint8_t request) {
+std::string KindColumn(int slot, const TColumnLayout& c, uint8_t request) {
   TSupplierCatalogue& cat = SupplierCatalogue();
   const std::string number = std::to_string(Current().Typ);
   switch (request) {
@@ -200,7 +200,7 @@ std::string KindColumn(int slot, const TColumnSpec& c, uint8_t request) {
   }
 }
 
-std::string KindTextColumn(int slot, const TColumnSpec& c, uint8_t request) {
+std::string KindTextColumn(int slot, const TColumnLayout& c, uint8_t request) {
   const std::string text = Pad(SupplierKindText(Current().Typ), 18);
   switch (request) {
     case print::crText: return text + " ";
@@ -220,7 +220,7 @@ std::string KindTextColumn(int slot, const TColumnSpec& c, uint8_t request) {
 // Opens every text range of a column: from blank to the top character, the
 // number and IČ from zeros to nines.
 void OpenTextRanges(TSupplierRecord& from, TSupplierRecord& to) {
-  for (const TColumnSpec& c : kColumns) {
+  for (const TColumnLayout& c : kColumns) {
     if (c.kind != ckText && c.kind != ckNumber) continue;
     const TSupplierText& t = TextOf(c);
     SetSupplierTextValue(from, t, "");
@@ -237,7 +237,7 @@ void OpenTextRanges(TSupplierRecord& from, TSupplierRecord& to) {
 }
 
 void NormaliseBounds(TSupplierRecord& r) {
-  for (const TColumnSpec& c : kColumns) {
+  for (const TColumnLayout& c : kColumns) {
     if (c.kind != ckText) continue;
     const TSupplierText& t = TextOf(c);
     SetSupplierTextValue(r, t, Pad(SupplierTextValue(r, t), t.capacity));
@@ -252,7 +252,7 @@ void NormaliseBounds(TSupplierRecord& r) {
 void ImagesToTexts() {
   TSupplierCatalogue& cat = SupplierCatalogue();
   for (int slot = 1; slot <= kSupplierColumnCount; ++slot) {
-    const TColumnSpec& c = kColumns[slot - 1];
+    const TColumnLayout& c = kColumns[slot - 1];
     if (c.kind != ckText && c.kind != ckNumber) continue;
     cat.TextFrom[size_t(slot)] = std::string(SupplierTextValue(cat.From, TextOf(c)));
     cat.TextTo[size_t(slot)] = std::string(SupplierTextValue(cat.To, TextOf(c)));
@@ -271,7 +271,7 @@ TSupplierCatalogue& SupplierCatalogue() {
 
 std::string SupplierColumn(int slot, uint8_t request) {
   if (slot < 1 || slot > kSupplierColumnCount) return {};
-  const TColumnSpec& c = kColumns[slot - 1];
+  const TColumnLayout& c = kColumns[slot - 1];
   switch (c.kind) {
     case ckText:
     case ckNumber: return TextColumn(slot, c, request);
