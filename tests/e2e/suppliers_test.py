@@ -19,6 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import start_program  # noqa: E402
+from report_columns import choose_columns  # noqa: E402
 
 PROGRAM = None
 DEMO = None
@@ -45,22 +46,6 @@ class Suppliers(unittest.TestCase):
         with open(os.path.join(self.unit, "FRM", "SESTAVA.F01"), "wb") as f:
             f.write(b"Test\r\nHLAVICKA\r\n!\r\nPATA\r\n!\r\n")
 
-    def choose(self, t, title, picks):
-        """The generator's column list: Enter on each row number given
-        (1-based, top down), then F2."""
-        t.wait_for("Seznam údajů")
-        t.wait_for(title)
-        row = 1
-        for p in picks:
-            while row < p:
-                t.send_keys("Down")
-                row += 1
-            t.send_keys("Enter")
-            row += 1
-        t.wait_until(lambda ls: any(">" in l and "<" in l for l in ls), "a chosen column")
-        t.send_keys("F2")
-        t.wait_until(lambda ls: not any("Seznam údajů" in l for l in ls), "the column list closed")
-
     def print_list(self, t):
         """A new definition of the number and the name, sorted and selected by
         the number, printed: the viewer shows the report."""
@@ -73,14 +58,14 @@ class Suppliers(unittest.TestCase):
         for _ in range(3):
             t.send_keys("Tab")
         t.send_keys("Enter")
-        self.choose(t, "Obsah sestavy", [1, 2])
+        choose_columns(t, "Obsah sestavy", [1, 2])
         t.send_keys("Tab")
         t.send_keys("Enter")
-        self.choose(t, "Klíč pro třídění", [1])
+        choose_columns(t, "Klíč pro třídění", [1])
         for _ in range(3):
             t.send_keys("Tab")
         t.send_keys("Enter")
-        self.choose(t, "Podmínky výpisu", [1])
+        choose_columns(t, "Podmínky výpisu", [1])
         t.send_keys("F2")
         t.wait_until(lambda ls: not any("Název sestavy :  Seznam" in l for l in ls), "the dialog reset")
         t.send_keys("Escape")
