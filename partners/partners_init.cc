@@ -8,6 +8,7 @@
 #include "partners/price_corrections.h"
 #include "partners/price_list.h"
 #include "partners/small_lists.h"
+#include "partners/supplier_register.h"
 #include "partners/suppliers.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -57,6 +58,7 @@ void InitPartners() {
         CustomerFile().File->PrintCommand = CustomerColumnSet;
       },
       CloseCustomerFile, [] { return CustomerFile().File; });
+  InstallSupplierTableHooks();
   RegisterSet("SU", [] { OpenSupplierFile(); }, CloseSupplierFile, [] { return SupplierFile().File; });
   RegisterSet("CO", OpenCountryFile, CloseCountryFile, [] { return CountryFile().File; });
   RegisterSet("PC", OpenPostalCodeFile, ClosePostalCodeFile, [] { return PostalCodeList().File; });
@@ -73,6 +75,7 @@ void InitPartners() {
   shell::RegisterModuleEntry("BrowsePackagingTypes",
                              [](const shell::TCommandCall&) { BrowsePackagingTypes(Packaging().File, false); });
   shell::RegisterModuleEntry("BrowseCountries", [](const shell::TCommandCall&) { RunCountriesCommand(); });
+  shell::RegisterModuleEntry("BrowseSuppliers", [](const shell::TCommandCall&) { RunSuppliersCommand(); });
   shell::RegisterModuleEntry("BrowseWorkers",
                              [](const shell::TCommandCall&) { BrowseWorkers(WorkerList().File, false); });
   shell::RegisterModuleEntry("BrowsePostalCodes",

@@ -144,11 +144,15 @@ void SetupSupplierFile(recfile::PRecordFile& file) {
   c.markCounterReset = SupplierTableHooks().ResetMarks;
   c.convert = ConvertSupplierRecord;
   c.accessCommand = kSupplierAccessCommand;
+  c.rowFilter = SupplierTableHooks().TextFilter;
+  c.dbfImport = SupplierTableHooks().DbfImport;
+  c.dbfExport = SupplierTableHooks().DbfExport;
   if (SupplierTableHooks().TaxIdConversion != nullptr) {
     c.f11 = SupplierTableHooks().TaxIdConversion;
     c.f11Caption = "Konverze DIČ pro EU"_kam;
   }
   codelists::SetupCodeListFile(file, c);
+  if (SupplierTableHooks().Report != nullptr) file->PrintCommand = SupplierTableHooks().Report;
 }
 
 bool IsSupplierFileOpen() { return IsListFileOpen(SupplierFile()); }

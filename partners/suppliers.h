@@ -77,6 +77,10 @@ struct TSupplierTableHooks {
   recfile::TAfterMarkProc AfterMark = nullptr;
   recfile::TPlainProc ResetMarks = nullptr;
   recfile::TTableProc TaxIdConversion = nullptr;  // "Konverze DIČ pro EU"
+  recfile::TRecordTestProc TextFilter = nullptr;
+  recfile::TTableProc DbfImport = nullptr;
+  recfile::TTableProc DbfExport = nullptr;
+  recfile::TPlainProc Report = nullptr;  // the list's print command
 };
 TSupplierTableHooks& SupplierTableHooks();
 

@@ -14,6 +14,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from report_columns import choose_columns  # noqa: E402
 from tmux_driver import TmuxSession, WaitTimeout  # noqa: E402
 
 PROGRAM = None
@@ -42,22 +43,6 @@ class ReportDefinitionList(unittest.TestCase):
         t.wait_for(kind + " sestav [")
         t.wait_for("F6-" + kind)
 
-    def choose(self, t, title, picks):
-        """One column list: Enter on each row number given (1-based, top
-        down), then F2."""
-        t.wait_for("Seznam údajů")
-        t.wait_for(title)
-        row = 1
-        for p in picks:
-            while row < p:
-                t.send_keys("Down")
-                row += 1
-            t.send_keys("Enter")
-            row += 1
-        t.wait_until(lambda ls: any(">" in l and "<" in l for l in ls), "a chosen column")
-        t.send_keys("F2")
-        t.wait_until(lambda ls: not any("Seznam údajů" in l for l in ls), "the column list closed")
-
     def test_691_and_692_ins_adds_f5_copies_f8_deletes_f6_moves(self):
         with self.session() as t:
             self.open_list(t)
@@ -68,14 +53,14 @@ class ReportDefinitionList(unittest.TestCase):
             for _ in range(3):
                 t.send_keys("Tab")
             t.send_keys("Enter")  # Obsah sestavy
-            self.choose(t, "Obsah sestavy", [1, 2])
+            choose_columns(t, "Obsah sestavy", [1, 2])
             t.send_keys("Tab")
             t.send_keys("Enter")  # Klíč pro třídění
-            self.choose(t, "Klíč pro třídění", [1])
+            choose_columns(t, "Klíč pro třídění", [1])
             for _ in range(3):
                 t.send_keys("Tab")
             t.send_keys("Enter")  # Podmínky výpisu
-            self.choose(t, "Podmínky výpisu", [3])
+            choose_columns(t, "Podmínky výpisu", [3])
             t.send_keys("F2")
             # Stored: the dialog starts the next new definition; Esc and Ano
             # leave it.

@@ -287,6 +287,10 @@ TEntryCommand EditEntryScreen(TEntryScreen& s, int start, bool readOnly) {
         continue;
       }
       if (s.postEdit) s.postEdit(s);
+      // A post-edit procedure that clears the command of a leaving key (a
+      // check of the whole record refusing a save) keeps the screen open:
+      // the edit goes on in the field the procedure made current.
+      if (InRange(cmd, 35, 60) && LastEntryCommand() == 0) break;
       // Movement.
       auto beforeFirst = [&] {
         if (s.wrapMode == 1) s.current = LastReachable(s);

@@ -1,0 +1,247 @@
+// The supplier register without its screens: the marks summary, the text
+// filter, "Konverze DIČ pro EU" over a small file, the DIČ check of VAT
+// payers, the country taken from and locked by an EU prefix, the offer to
+// carry a changed IČ into the received invoices, and the list rows.
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "partners/supplier_register.h"
+#include "partners_fixture.h"
+#include "ui/common/enum_names.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/lists/code_lookup.h"
+
+namespace orb::partners::test {
+namespace {
+
+class SupplierRegisterTest : public TPartnersTest {
+ protected:
+  void SetUp() override {
+    TPartnersTest::SetUp();
+    ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+    WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    SupplierIcoChangeHook.Set([this](const TSupplierIcoChange& c) { changes.push_back(c); });
+    SupplierRegister() = TSupplierRegisterState{};
+  }
+  void TearDown() override {
+    SupplierIcoChangeHook.Reset();
+    SupplierRegister() = TSupplierRegisterState{};
+    ui::BrowseRowsState().TextFilterSearch.clear();
+    TPartnersTest::TearDown();
+  }
+  std::vector<std::string> reports, warnings;
+  std::vector<TSupplierIcoChange> changes;
+};
+
+TSupplierRecord Supplier(std::string_view number, std::string_view taxId, uint8_t kind = 1) {
+  TSupplierRecord r{};
+  r.CisDoda = number;
+  r.DicDoda = taxId;
+  r.Typ = kind;
+  NormalizeSupplierRecord(r);
+  return r;
+}
+
+TEST_F(SupplierRegisterTest, TheSummaryCountsMarksWithTheirCzechEnding) {
+  const struct {
+    int32_t count;
+    std::string text;
+  } cases[] = {{0, " Vybráno : 0    vět "}, {1, " Vybráno : 1    věta"}, {2, " Vybráno : 2    věty"},
+               {4, " Vybráno : 4    věty"}, {5, " Vybráno : 5    vět "}, {12, " Vybráno : 12   vět "}};
+  for (const auto& c : cases) EXPECT_EQ(KamenickyToUtf8(SupplierMarkSummary(c.count)), c.text) << c.count;
+  SupplierFile().MarkCount = 0;
+  CountSupplierMark(true);
+  CountSupplierMark(true);
+  CountSupplierMark(false);
+  EXPECT_EQ(SupplierFile().MarkCount, 1);
+  ResetSupplierMarks();
+  EXPECT_EQ(SupplierFile().MarkCount, 0);
+}
+
+TEST_F(SupplierRegisterTest, TheTextFilterSearchesNamesAndAddressesButNotNumbersOrPhones) {
+  TSupplierRecord r = Supplier("4711", "0");
+  r.Adresa2 = "Brno";
+  r.STelefon = "602111";
+  r.OFax = "777";
+  NormalizeSupplierRecord(r);
+  const struct {
+    const char* search;
+    bool found;
+  } cases[] = {{"BRNO", true}, {"RN", true}, {"4711", false}, {"602", false}, {"777", false}, {"PRAHA", false}};
+  for (const auto& c : cases) {
+    ui::BrowseRowsState().TextFilterSearch = c.search;
+    EXPECT_EQ(SupplierMatchesFilter(RecordBytes(r)), c.found) << c.search;
+  }
+}
+
+TEST_F(SupplierRegisterTest, OldTaxIdsBecomeTheEuFormAndOnlyChangedRecordsCount) {
+  OpenSupplierFile();
+  AddTo(SupplierFile().File, Supplier("1", "123-45678901"));
+  AddTo(SupplierFile().File, Supplier("2", "1234-5678"));
+  AddTo(SupplierFile().File, Supplier("3", "CZ12345678"));
+  AddTo(SupplierFile().File, Supplier("4", "12-345678"));
+  ScriptAnswers({true, true});
+  ConvertSupplierTaxIds(SupplierFile().File);
+  const auto after = InKeyOrder<TSupplierRecord>(SupplierFile().File, 1);
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_EQ(after[0].DicDoda.view(), "CZ45678901      ");
+  EXPECT_EQ(after[0].KodFu.view(), "123");
+  EXPECT_EQ(after[1].DicDoda.view(), "1234-5678       ");
+  EXPECT_EQ(after[2].DicDoda.view(), "CZ12345678      ");
+  EXPECT_EQ(after[3].DicDoda.view(), "12-345678       ");
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(after[i].KodFu.view(), "") << i;
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_THAT(reports[0], HasSubstr("Převedeno 1 záznamů."));
+  ConvertSupplierTaxIds(SupplierFile().File);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_THAT(reports[1], HasSubstr("Žádné vyhovující číslo pro převod."));
+  EXPECT_THAT(PlainMessageText(AskedQuestions()[0]), HasSubstr("Převedená DIČ nelze vrátit zpět do původního tvaru."));
+}
+
+TEST_F(SupplierRegisterTest, VatPayersAndRegisteredEuPersonsNeedTheirTaxId) {
+  const struct {
+    uint8_t kind;
+    const char* taxId;
+    bool saved;
+  } cases[] = {{1, "", true}, {0, "", false}, {3, "0", false}, {0, "CZ12345678", true}, {2, "", true},
+               {4, "", true}, {3, "DE123456789", true}};
+  for (const auto& c : cases) {
+    warnings.clear();
+    EXPECT_EQ(SupplierTaxIdPresent(Supplier("1", c.taxId, c.kind)), c.saved) << int(c.kind) << c.taxId;
+    if (c.saved) {
+      EXPECT_TRUE(warnings.empty());
+    } else {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_THAT(warnings[0], HasSubstr("Chybí daňové identifikační číslo."));
+    }
+  }
+}
+
+TEST_F(SupplierRegisterTest, AnEuPrefixSetsTheCountryAndLocksItWhileTheSwitchIsOn) {
+  const struct {
+    const char* setting;
+    const char* taxId;
+    const char* country;
+    bool locked;
+  } cases[] = {{nullptr, "EL123456789", "GR", true}, {"1", "DE123456789", "DE", true},
+               {"1", "12345678", "CZ", false},      {"0", "EL123456789", "CZ", false},
+               {"1", "XX123", "CZ", false}};
+  for (const auto& c : cases) {
+    if (c.setting != nullptr) shell::GlobalSettings().Values["DPH/EU_KodZemeVerzusDic"] = c.setting;
+    TSupplierRecord r = Supplier("1", c.taxId);
+    TakeCountryFromTaxId(r);
+    EXPECT_EQ(r.Zeme.view(), c.country) << c.taxId << " " << (c.setting ? c.setting : "default");
+    EXPECT_EQ(CountryLockedByTaxId(r.DicDoda.view()), c.locked) << c.taxId;
+  }
+}
+
+TEST_F(SupplierRegisterTest, TheIcoChangeIsOfferedOnlyFromTheMenuAndNotForAClearedIco) {
+  TSupplierRecord before = Supplier("1", "0");
+  before.IcoDoda = "12345678";
+  before.UcetBa = "123456";
+  before.KodBanky = "0800";
+  NormalizeSupplierRecord(before);
+  TSupplierRecord changed = before, cleared = before;
+  changed.IcoDoda = "87654321";
+  cleared.IcoDoda = "";
+  NormalizeSupplierRecord(cleared);
+
+  OfferIcoChange(before, changed);
+  EXPECT_TRUE(questions.empty()) << "a pick list or another module's card";
+  SupplierRegister().MenuCommand = true;
+  OfferIcoChange(before, cleared);
+  OfferIcoChange(before, before);
+  EXPECT_TRUE(questions.empty());
+  answer = false;
+  OfferIcoChange(before, changed);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_THAT(questions[0], HasSubstr("[12345678] -> [87654321]"));
+  EXPECT_THAT(questions[0], HasSubstr("Chcete abych doplnil nové < IČ> do všech přijatých faktur ?"));
+  EXPECT_TRUE(changes.empty());
+  answer = true;
+  OfferIcoChange(before, changed);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].OldIco, "12345678");
+  EXPECT_EQ(changes[0].NewIco, "87654321");
+  EXPECT_EQ(changes[0].Account, "          123456");
+  EXPECT_EQ(changes[0].BankCode, "0800");
+}
+
+TEST_F(SupplierRegisterTest, TheStandInOfTheInvoiceWalkChangesNothingAndSaysSo) {
+  SupplierIcoChangeHook.Reset();
+  std::vector<std::string> log;
+  ProgramLogHook.Set([&](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
+  SupplierIcoChangeHook(TSupplierIcoChange{"12345678", "87654321", "1", "0800", "0"});
+  ProgramLogHook.Reset();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_THAT(log[0], HasSubstr("Změna IČ v přijatých fakturách [12345678] -> [87654321] - neprovedeno"));
+}
+
+TEST_F(SupplierRegisterTest, TheSubjectTypesFollowTheCountryOnlyWithTheSetting) {
+  const auto allowed = [] {
+    std::string s;
+    for (int k = 0; k <= 6; ++k) s += ui::EnumNamesState().allowedVatPayerKinds.test(size_t(k)) ? char('0' + k) : '.';
+    return s;
+  };
+  SetAllowedSubjectTypes("CZ");
+  EXPECT_EQ(allowed(), "0123456") << "the setting off";
+  SubjectTypesByCountryHook.Set([] { return true; });
+  const struct {
+    const char* country;
+    const char* kinds;
+  } cases[] = {{"CZ", "012...."}, {"GR", "...34.."}, {"DE", "...34.."}, {"US", ".....56"}, {"", "0123456"}};
+  for (const auto& c : cases) {
+    SetAllowedSubjectTypes(c.country);
+    EXPECT_EQ(allowed(), c.kinds) << c.country;
+  }
+  SubjectTypesByCountryHook.Reset();
+  ui::ResetEnumNamesState();
+}
+
+TEST_F(SupplierRegisterTest, AnIcoFieldLooksUpByKey4AndLetsNinesThrough) {
+  OpenSupplierFile();
+  TSupplierRecord r = Supplier("3", "0");
+  r.IcoDoda = "123";
+  NormalizeSupplierRecord(r);
+  AddTo(SupplierFile().File, r);
+  CloseSupplierFile();
+  ui::ListOrNewCodeHook.Set([](std::string_view) { return uint8_t(2); });  // back to the field
+  ui::CodeLookup.LookupKeyNumber = 2;
+  uint8_t code = 0;
+  std::string message;
+  const struct {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"00000123", true}, {"99999999", true}, {"00000124", false}};
+  for (const auto& c : cases) {
+    ui::TEntryField f = codelists::test::Typed(c.typed);
+    EXPECT_EQ(PickSupplier(f, code, message), c.accepted) << c.typed;
+    EXPECT_FALSE(IsSupplierFileOpen()) << "opened and closed again";
+    EXPECT_EQ(ui::CodeLookup.LookupKeyNumber, 2) << "the lookup key restored";
+    EXPECT_FALSE(ui::CodeLookup.AcceptAllNines);
+  }
+  OpenSupplierFile();
+  ui::TEntryField number = codelists::test::Typed("3"), missing = codelists::test::Typed("4");
+  ui::CodeLookup.LookupKeyNumber = 1;
+  EXPECT_TRUE(ValidateSupplierNumber(number, code, message));
+  EXPECT_FALSE(ValidateSupplierNumber(missing, code, message));
+  ui::ResetCodeLookup();
+}
+
+TEST_F(SupplierRegisterTest, ListRowsFollowTheOrder) {
+  TSupplierRecord r = Supplier("7", "CZ1");
+  r.NazDoda1 = "Dodavatel";
+  r.Adresa1 = "Ulice 1";
+  r.Adresa2 = "Brno";
+  r.IcoDoda = "1";
+  NormalizeSupplierRecord(r);
+  const std::string name = Pad("Dodavatel", 20) + " " + Pad("Ulice 1", 20) + " " + Pad("Brno", 19);
+  const std::string bank = "               0 0000                0 ";
+  EXPECT_EQ(SupplierListRow(r, 1), "      7 " + name + " " + bank);
+  EXPECT_EQ(SupplierListRow(r, 2), " " + name + "      7 " + bank);
+  EXPECT_EQ(SupplierListRow(r, 3), " " + bank + " " + name + "      7");
+  EXPECT_EQ(SupplierListRow(r, 4), " 00000001 " + name + "      7 " + bank);
+  EXPECT_EQ(SupplierListRow(r, 5), " " + Pad("CZ1", 16) + " " + name + "      7 " + bank);
+}
+
+}  // namespace
+}  // namespace orb::partners::test
