@@ -1,7 +1,11 @@
 #include "receivables/receivables_init.h"
 
 #include "base/period_processing_hooks.h"
+#include "receivables/saldo_browse.h"
 #include "receivables/saldo_corrections.h"
+#include "receivables/saldo_files.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 
 namespace orb::receivables {
@@ -12,6 +16,18 @@ void InitSaldoChecksUnit() {
   // checks are built.
 }
 
-void RegisterReceivablesModule() { shell::AddModuleInit(shell::isModules, "receivables", InitSaldoChecksUnit); }
+// The saldokonto's table set (the period saldokonto with its work buffers)
+// and the browse of command 684.
+void InitSaldoBrowseUnit() {
+  shell::RegisterFileSet(
+      "SD", [](const shell::TFileSetRef&) { return OpenSaldo(); }, [](const shell::TFileSetRef&) { CloseSaldo(); });
+  shell::RegisterFileSetTable("SD", [] { return SaldoFiles().File; });
+  shell::RegisterModuleEntry("EditSaldo", [](const shell::TCommandCall&) { EditSaldo(); });
+}
+
+void RegisterReceivablesModule() {
+  shell::AddModuleInit(shell::isModules, "receivables", InitSaldoChecksUnit);
+  shell::AddModuleInit(shell::isModules, "saldokonto browse", InitSaldoBrowseUnit);
+}
 
 }  // namespace orb::receivables
