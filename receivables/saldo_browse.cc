@@ -172,9 +172,11 @@ void ClearHomeCurrencyForeignData(TSaldoRecord& r) {
 }
 
 void ApplySaldoFieldEdit(TSaldoRecord& r, int field, bool changed) {
-  // 1. The two sides are netted.
+  // 1. The two sides are netted. With both home amounts still zero there is
+  // nothing to net, and the foreign amount just typed stays.
   const double md = double(r.MD), dal = double(r.DAL);
-  if (std::fabs(md) > std::fabs(dal)) {
+  if (IsZero(md) && IsZero(dal)) {
+  } else if (std::fabs(md) > std::fabs(dal)) {
     r.MD = md - dal;
     r.DAL = 0.0;
     r.CM_DAL = 0.0;
@@ -188,14 +190,16 @@ void ApplySaldoFieldEdit(TSaldoRecord& r, int field, bool changed) {
   if (!shell::GlobalSwitch("Ucetnictvi", "Saldo_PrepocitatMeny") || IsHome(r) || r.TYP == 'R' || !changed ||
       IsZero(rate * 100000000.0))
     return;
-  const bool mdSide = !IsZero(double(r.MD)) && IsZero(double(r.DAL));
-  TReal48& homeAmount = mdSide ? r.MD : r.DAL;
-  TReal48& foreignAmount = mdSide ? r.CM_MADATI : r.CM_DAL;
-  // An empty form has no used side yet: the side the field belongs to.
-  const bool dalField = field == sffDal || field == sffForeignDal;
-  TReal48& home = (IsZero(double(r.MD)) && IsZero(double(r.DAL))) ? (dalField ? r.DAL : r.MD) : homeAmount;
-  TReal48& foreign =
-      (IsZero(double(r.MD)) && IsZero(double(r.DAL))) ? (dalField ? r.CM_DAL : r.CM_MADATI) : foreignAmount;
+  // The used side; an entry without home amounts yet takes the side of the
+  // field, or of the foreign amount already typed.
+  bool mdSide = !IsZero(double(r.MD)) && IsZero(double(r.DAL));
+  if (IsZero(double(r.MD)) && IsZero(double(r.DAL))) {
+    if (field == sffMd || field == sffForeignMd) mdSide = true;
+    else if (field == sffDal || field == sffForeignDal) mdSide = false;
+    else mdSide = IsZero(double(r.CM_DAL));
+  }
+  TReal48& home = mdSide ? r.MD : r.DAL;
+  TReal48& foreign = mdSide ? r.CM_MADATI : r.CM_DAL;
   if (field == sffRate) {
     if (IsZero(double(home))) home = rate * double(foreign);
     else if (IsZero(double(foreign))) foreign = double(home) / rate;
@@ -210,7 +214,7 @@ void ApplySaldoFieldEdit(TSaldoRecord& r, int field, bool changed) {
 
 int CheckSaldoEntry(const TSaldoRecord& r, std::string& message) {
   auto blank = [](std::string_view name) {
-    return std::string("Údaj [") + std::string(name) + std::string("] nesmí být nulový."_kam);
+    return std::string("Údaj ["_kam) + std::string(name) + std::string("] nesmí být nulový."_kam);
   };
   const std::string account = ui::TrimText(r.SuAu.view());
   if (account.empty()) {
@@ -218,7 +222,7 @@ int CheckSaldoEntry(const TSaldoRecord& r, std::string& message) {
     return sffAccount;
   }
   if (!codelists::IsSaldokontoAccount(r.SuAu.view())) {
-    message = "Účet [" + r.SuAu.str() + std::string("] nusí být saldokontní."_kam);
+    message = std::string("Účet ["_kam) + r.SuAu.str() + std::string("] nusí být saldokontní."_kam);
     return sffAccount;
   }
   if (ui::TrimText(r.FAKT.view()).empty()) {
