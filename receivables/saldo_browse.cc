@@ -166,9 +166,9 @@ TSaldoProtection SaldoFieldProtection(const TSaldoRecord& r, uint8_t kind) {
 
 void ClearHomeCurrencyForeignData(TSaldoRecord& r) {
   if (!IsHome(r)) return;
-  r.CM_KURZ = 0.0;
-  r.CM_MADATI = 0.0;
-  r.CM_DAL = 0.0;
+  // Only what is not zero yet: an unchanged record keeps its bytes.
+  for (TReal48* x : {&r.CM_KURZ, &r.CM_MADATI, &r.CM_DAL})
+    if (double(*x) != 0.0) *x = 0.0;
 }
 
 void ApplySaldoFieldEdit(TSaldoRecord& r, int field, bool changed) {
@@ -397,7 +397,7 @@ void StoreForm(TSaldoRecord& r) {
 void ApplyProtection(ui::TEntryScreen& s, TSaldoRecord& r) {
   ClearHomeCurrencyForeignData(r);
   const TSaldoProtection p = SaldoFieldProtection(r, Kind());
-  for (int i = 0; i < kSaldoFormFieldCount; ++i) ui::SetFieldProtection(s, i + 1, p[size_t(i)]);
+  for (int i = 0; i < kSaldoFormFieldCount; ++i) ui::SetFieldProtection(s, i, p[size_t(i)]);
 }
 
 constexpr std::string_view kHints[kSaldoFormFieldCount] = {
@@ -425,7 +425,7 @@ constexpr std::string_view kHints[kSaldoFormFieldCount] = {
 
 void PreEdit(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
-  const int n = s.current->number - 1;
+  const int n = s.current->number;
   MessageLineHook(n >= 0 && n < kSaldoFormFieldCount ? std::string(kHints[n]) : std::string());
 }
 
@@ -433,7 +433,7 @@ void PostEdit(ui::TEntryScreen& s) {
   const uint8_t cmd = ui::LastEntryCommand();
   if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore || s.current == nullptr) return;
   TSaldoRecord& r = Current();
-  const int field = s.current->number - 1;
+  const int field = s.current->number;
   const bool changed = (s.current->flags & ui::effChanged) != 0;
   StoreForm(r);
   ApplySaldoFieldEdit(r, field, changed);
@@ -456,7 +456,7 @@ bool BeforeSave(recfile::TRecordFile* table) {
   const int field = CheckSaldoEntry(r, message);
   if (field >= 0) {
     WarningHook(Boxed("Záznam nelze uložit"_kam) + message);
-    table->FormCurrentField = int16_t(field + 1);
+    table->FormCurrentField = int16_t(field);
     LoadForm(r);
     return false;
   }
@@ -710,7 +710,7 @@ bool BrowseSaldo(recfile::TRecordFile* t, bool selectMode) {
   ui::BeforeSaveHook.Set(BeforeSave);
   ui::AfterSaveHook.Set(AfterSave);
   const bool result = ui::BrowseLoop(
-      t, selectMode, BuildForm, 3, 3, 80, 16, " " + t->Description + " ",
+      t, selectMode, BuildForm, 3, 3, 79, 16, " " + t->Description + " ",
       [t](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
         const std::string text = row.record != -1 ? SaldoListLine(AsSaldoRecord(buffer), Key(t)) : std::string();
         ui::FormatBrowseRowText(row, text, recfile::SelectionState.Selection);
