@@ -142,11 +142,11 @@ TEST_F(SaldoBrowsePathTest, CorrectionListRecordsAChangeAndADelete) {
   Keys().Key(KeyF(4)).Pause(1);
   for (int i = 0; i < 8; ++i) Keys().Key(platform::kKeyEnter);
   Keys().Type("90").Key(KeyF(2)).Pause(1);
-  Keys().Key(platform::kKeyDown).Key(KeyF(8)).Pause(1).Key(platform::kKeyEsc);
+  Keys().Key(platform::kKeyDown).Pause(1).Key(KeyF(8)).Pause(1).Key(platform::kKeyEsc).Pause(1).Key(platform::kKeyEsc);
   ScriptAnswers({true});
   ShowSaldoCorrections();
   EXPECT_EQ(Keys().Pending(), 0u);
-  ASSERT_EQ(transfers.size(), 2u) << (reports.empty() ? "" : reports.back());
+  ASSERT_EQ(transfers.size(), 2u) << (reports.empty() ? "" : reports.back()) << (transfers.empty() ? -1 : transfers[0].mode) << " asked " << AskedQuestions().size() << " pending " << PendingAnswers() << " w " << warnings.size() << (warnings.empty() ? "" : warnings[0]);
   EXPECT_EQ(transfers[0].mode, 1);
   EXPECT_DOUBLE_EQ(Md(transfers[0].now), 90);
   EXPECT_EQ(transfers[0].now.Corrected, 1);
