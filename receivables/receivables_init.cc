@@ -4,6 +4,7 @@
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_corrections.h"
 #include "receivables/saldo_files.h"
+#include "receivables/saldo_fill.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -23,6 +24,8 @@ void InitSaldoBrowseUnit() {
       "SD", [](const shell::TFileSetRef&) { return OpenSaldo(); }, [](const shell::TFileSetRef&) { CloseSaldo(); });
   shell::RegisterFileSetTable("SD", [] { return SaldoFiles().File; });
   shell::RegisterModuleEntry("EditSaldo", [](const shell::TCommandCall&) { EditSaldo(); });
+  shell::RegisterModuleStep("FillSaldoFromInvoices",
+                            [](const shell::TCommandCall&) { return FillSaldoRecordsFromInvoices(); });
 }
 
 void RegisterReceivablesModule() {

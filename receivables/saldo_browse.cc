@@ -12,6 +12,7 @@
 #include "codelists/synthetic_accounts.h"
 #include "ledger/link_files.h"
 #include "receivables/saldo_dbf.h"
+#include "receivables/saldo_fill.h"
 #include "receivables/saldo_processing.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
@@ -296,11 +297,11 @@ bool SaldoCommandAllowed(uint8_t kind, uint8_t command, const TSaldoRecord& curr
     return true;
   }
   if (kind == sfkExchangeDiffs) {
-    if (!IsChangeCommand(command) && command != 48 && command != 50) return true;
+    if (!IsChangeCommand(command) && command != 48 && command != 51) return true;
     ReportHook(Boxed(title) + std::string("Nelze upravovat záznamy kurzových rozdílů."_kam));
     return false;
   }
-  if (!IsChangeCommand(command) && command != 48 && command != 50) return true;
+  if (!IsChangeCommand(command) && command != 48 && command != 51) return true;
   if (ui::PeriodCheckState().CurrentPeriodClosedByAccounting) {
     const std::string period = CurrentPeriod();
     const std::string shown = period.size() == 5 ? period.substr(0, 3) + "20" + period.substr(3) : period;
@@ -685,6 +686,10 @@ void InstallBrowseHooks(recfile::TRecordFile* t) {
   t->Colours = ui::ColorSets().BrowseColors;
   t->Procedure48 = Kind() == sfkExchangeDiffs ? nullptr : ImportSaldoDbf;
   t->Procedure49 = ExportSaldoDbf;
+  if (Kind() == sfkCorrections) {
+    t->Procedure51 = [](recfile::TRecordFile*) { FillSaldoFromInvoicesCommand(); };
+    t->Caption51 = std::string("Doplnění z faktur"_kam);
+  }
 }
 
 void RemoveBrowseHooks(recfile::TRecordFile* t) {
@@ -696,6 +701,8 @@ void RemoveBrowseHooks(recfile::TRecordFile* t) {
   t->Refresh = nullptr;
   t->Procedure48 = nullptr;
   t->Procedure49 = nullptr;
+  t->Procedure51 = nullptr;
+  t->Caption51.clear();
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ void PrepareNewSaldoEntry(TSaldoRecord& r, uint8_t kind);
 
 // ---- Commands ----
 // Whether the browse command (35 new, 36 edit, 37 copy, 40 delete, 48
-// import, 50 the fill) may run on the current entry of the kind; a refused
+// import, 51 the fill) may run on the current entry of the kind; a refused
 // one shows its report. The overwrite warning of the monthly data is shown
 // here, once per open.
 bool SaldoCommandAllowed(uint8_t kind, uint8_t command, const TSaldoRecord& current);

@@ -223,4 +223,10 @@ bool FillSaldoRecordsFromInvoices() {
   return ok;
 }
 
+void FillSaldoFromInvoicesCommand() {
+  const std::string head = BoxedLineHook("Saldokonto") + std::string("Doplnění údajů z knihy faktur"_kam) + "~";
+  if (!QuestionHook(head + "\x01" + std::string("Pokračovat v akci ?"_kam) + "\x01")) return;
+  if (FillSaldoRecordsFromInvoices()) ReportHook(head + "Hotovo.");
+}
+
 }  // namespace orb::receivables

@@ -33,5 +33,7 @@ void FillSaldoRecordFromInvoice(TSaldoRecord& r);
 // The walk over the open period saldokonto; false when a read or an update
 // failed. Lines go to the report output.
 bool FillSaldoRecordsFromInvoices();
+// The browse's list command: asks, runs the walk, says when it is done.
+void FillSaldoFromInvoicesCommand();
 
 }  // namespace orb::receivables
