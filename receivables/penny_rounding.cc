@@ -7,11 +7,15 @@
 #include "codelists/account_kinds.h"
 #include "codelists/account_set_expr.h"
 #include "receivables/saldo_files.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "ui/common/amounts.h"
 #include "ui/common/dates.h"
 #include "ui/common/num_picture.h"
 #include "ui/common/number_text.h"
+#include "ui/common/report_hooks.h"
+#include "ui/entry/progress.h"
+#include "recfile/engine_status.h"
 
 namespace orb::receivables {
 
@@ -234,6 +238,37 @@ TPennyRoundingRun SettlePennyDifferences(const TPennyRoundingSettings& s, const 
   }
   if (group) settlement.Settle(*group);
   settlement.End();
+  return run;
+}
+
+TPennyRoundingRun PostSaldoPennyDifferences(const TPennyRoundingSettings& s) {
+  TPennyRoundingRun run;
+  recfile::TRecordFile* f = SaldoFiles().File;
+  if (f == nullptr) return run;
+  OpenSaldoProgress("Zaúčtování haléřových rozdílů"_kam);
+  std::vector<TSaldoRecord> entries;
+  {
+    std::string key;
+    int32_t n = 0;
+    TSaldoRecord r;
+    if (recfile::ClearKeyPosition(f, 1))
+      while (recfile::NextKeyEntry(f, key, n, 1))
+        if (recfile::ReadRecordAt(f, SaldoBytes(r), n)) entries.push_back(r);
+    recfile::ResetEngineStatus();
+  }
+  run = SettlePennyDifferences(s, entries);
+  recfile::FlushRecordFile(f);
+  ui::CloseProgressWindow();
+  if (s.Report) {
+    const std::vector<std::string> header = PennyProtocolHeader(s);
+    ui::WriteReportLine(header[0]);
+    ui::WriteReportLine(header[1]);
+    ui::SetEmphasis(true);
+    ui::WriteReportLine(header[2]);
+    ui::SetEmphasis(false);
+    for (const std::string& line : run.Protocol) ui::WriteReportLine(line);
+    ui::WriteReportLine("");
+  }
   return run;
 }
 

@@ -69,5 +69,8 @@ std::vector<std::string> PennyProtocolHeader(const TPennyRoundingSettings& s);
 // Settles the entries (in key 1 order) of the period; with Generate on the
 // documents go to the hook and the entries into the open saldokonto.
 TPennyRoundingRun SettlePennyDifferences(const TPennyRoundingSettings& s, const std::vector<TSaldoRecord>& entries);
+// The run over the open period saldokonto (key 1, the account filter); the
+// protocol goes to the report output while the report switch is on.
+TPennyRoundingRun PostSaldoPennyDifferences(const TPennyRoundingSettings& s);
 
 }  // namespace orb::receivables

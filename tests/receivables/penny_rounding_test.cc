@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "receivables/saldo_fixture.h"
+#include "ui/common/report_hooks.h"
 
 namespace orb::receivables {
 namespace {
@@ -129,6 +130,28 @@ TEST_F(PennyRoundingTest, ProtocolPageHeader) {
                 std::string("Zaúčtování haléřových rozdílů"_kam), std::string("do rozdílu : 1.00"_kam),
                 std::string("SuAu      FAKTURA     MA DÁTI-um         DAL-um       ZÚSTATEK-UM      MA DÁTI-cm         "
                             "DAL-cm    ZÚSTATEK-cm Měna   ZBÝVÁ UHRADIT"_kam)}));
+}
+
+TEST_F(PennyRoundingTest, RunOverThePeriodSaldokontoAddsTheEntriesAndHonoursTheReportSwitch) {
+  std::string protocol;
+  ui::WriteReportLineHook.Set([&](std::string_view t) { protocol += PlainMessageText(t) + "\n"; });
+  WriteSaldoFile(PeriodSaldo(), {Entry("311000", "1", "1", 'O', 1000, 0), Entry("311000", "1", "2", 'B', 0, 999.70),
+                                 Entry("311000", "2", "1", 'O', 50, 0)});
+  ASSERT_TRUE(OpenSaldo());
+  settings.Report = false;
+  EXPECT_EQ(PostSaldoPennyDifferences(settings).SettledGroups, 1);
+  CloseSaldo();
+  EXPECT_TRUE(protocol.empty()) << protocol;
+  ui::WriteReportLineHook.Reset();
+  const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(got.size(), 4u);
+  double md = 0, dal = 0;
+  for (const TSaldoRecord& r : got)
+    if (Account(r) == "311000" && ui::TrimText(r.FAKT.view()) == "1") {
+      md += Md(r);
+      dal += Dal(r);
+    }
+  EXPECT_NEAR(md - dal, 0.0, 1e-9);  // the invoice's balance is zero
 }
 
 }  // namespace
