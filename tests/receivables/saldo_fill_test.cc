@@ -42,6 +42,14 @@ class SaldoFillTest : public TSaldoTest {
   std::vector<TTransfer> transfers;
 };
 
+// The invoice of every payment: USD at 25.00.
+std::optional<TSaldoInvoiceData> UsdInvoiceAt25(const TSaldoRecord&) {
+  TSaldoInvoiceData d;
+  d.Currency = "USD";
+  d.Rate = 25.0;
+  return d;
+}
+
 TSaldoRecord CarriedOver(TSaldoRecord r) {
   r.Prenos = 1;
   return r;
@@ -88,12 +96,7 @@ TEST_F(SaldoFillTest, CarriedOverIssuedInvoiceEntryTakesTheInvoiceData) {
 }
 
 TEST_F(SaldoFillTest, ForeignPaymentTakesTheRateOfItsExchangeDifference) {
-  FindPaymentInvoiceHook.Set([](const TSaldoRecord&) -> std::optional<TSaldoInvoiceData> {
-    TSaldoInvoiceData d;
-    d.Currency = "USD";
-    d.Rate = 25.0;
-    return d;
-  });
+  FindPaymentInvoiceHook.Set(UsdInvoiceAt25);
   TSaldoRecord difference = CarriedOver(Entry("315000", "2024009", "40", 'K', 0, -500));
   Run({CarriedOver(Entry("315000", "2024009", "40", 'B', 0, 25500)), difference});
   const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
@@ -106,12 +109,7 @@ TEST_F(SaldoFillTest, ForeignPaymentTakesTheRateOfItsExchangeDifference) {
 }
 
 TEST_F(SaldoFillTest, ForeignPaymentWithoutExchangeDifferenceIsReported) {
-  FindPaymentInvoiceHook.Set([](const TSaldoRecord&) -> std::optional<TSaldoInvoiceData> {
-    TSaldoInvoiceData d;
-    d.Currency = "USD";
-    d.Rate = 25.0;
-    return d;
-  });
+  FindPaymentInvoiceHook.Set(UsdInvoiceAt25);
   Run({CarriedOver(Entry("315000", "2024009", "40", 'B', 0, 25500))});
   const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
   ASSERT_EQ(got.size(), 1u);
