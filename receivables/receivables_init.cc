@@ -2,7 +2,12 @@
 
 #include "base/period_processing_hooks.h"
 #include "receivables/period_check.h"
+#include "receivables/saldo_browse.h"
 #include "receivables/saldo_corrections.h"
+#include "receivables/saldo_files.h"
+#include "receivables/saldo_fill.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 
 namespace orb::receivables {
@@ -12,6 +17,20 @@ void InitSaldoChecksUnit() {
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
 }
 
-void RegisterReceivablesModule() { shell::AddModuleInit(shell::isModules, "receivables", InitSaldoChecksUnit); }
+// The saldokonto's table set (the period saldokonto with its work buffers)
+// and the browse of command 684.
+void InitSaldoBrowseUnit() {
+  shell::RegisterFileSet(
+      "SD", [](const shell::TFileSetRef&) { return OpenSaldo(); }, [](const shell::TFileSetRef&) { CloseSaldo(); });
+  shell::RegisterFileSetTable("SD", [] { return SaldoFiles().File; });
+  shell::RegisterModuleEntry("EditSaldo", [](const shell::TCommandCall&) { EditSaldo(); });
+  shell::RegisterModuleStep("FillSaldoFromInvoices",
+                            [](const shell::TCommandCall&) { return FillSaldoRecordsFromInvoices(); });
+}
+
+void RegisterReceivablesModule() {
+  shell::AddModuleInit(shell::isModules, "receivables", InitSaldoChecksUnit);
+  shell::AddModuleInit(shell::isModules, "saldokonto browse", InitSaldoBrowseUnit);
+}
 
 }  // namespace orb::receivables

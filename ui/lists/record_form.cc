@@ -24,6 +24,7 @@ using recfile::TRecordFile;
 
 TRecordFormState RecordFormState;
 THook<bool(TRecordFile*)> AfterSaveHook{[](TRecordFile*) { return true; }};
+THook<bool(TRecordFile*)> BeforeSaveHook{[](TRecordFile*) { return true; }};
 THook<void(TRecordFile*)> PrintRecordFormHook{[](TRecordFile*) {
   WriteProgramLogLine("Tisk formuláře - neprovedeno: tato část programu zatím není k dispozici"_kam);
 }};
@@ -54,6 +55,7 @@ TEntryScreen* OpenRecordFormScreen(TRecordFile* table, int left, int top, int ri
 void ResetRecordForm() {
   RecordFormState = TRecordFormState{};
   AfterSaveHook.Reset();
+  BeforeSaveHook.Reset();
   PrintRecordFormHook.Reset();
   CopyConfirmationHook.Reset();
 }
@@ -177,7 +179,8 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
         leave = true;
         exit = 0;
         table->FormExit = 0;
-        if (SaveRecordAllowed(table) && recfile::StoreEditedRecord(table, saved, record)) {
+        table->FormCurrentField = int16_t(start);
+        if (SaveRecordAllowed(table) && BeforeSaveHook(table) && recfile::StoreEditedRecord(table, saved, record)) {
           result = 0;
           commandOut = kFormSaved;
           AfterSaveHook(table);  // the dialog leaves after its save whatever the hook answers
@@ -196,7 +199,12 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
         result = 1;
         break;
       } else if (exit == 38 || exit == 48) {
-        if (SaveRecordAllowed(table)) {
+        const bool allowed = SaveRecordAllowed(table);
+        table->FormCurrentField = int16_t(start);
+        if (allowed && !BeforeSaveHook(table)) {
+          LastEntryCommand() = 0;
+          start = table->FormCurrentField;
+        } else if (allowed) {
           recfile::MarkInUseTableChangedHook(table);
           if (recfile::StoreEditedRecord(table, saved, record)) {
             commandOut = kFormSaved;

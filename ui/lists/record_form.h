@@ -33,6 +33,9 @@ struct TRecordFormState {
 extern TRecordFormState RecordFormState;
 // (table) -> false ends the form after a save.
 extern THook<bool(recfile::TRecordFile* table)> AfterSaveHook;
+// (table) -> false refuses the save before it is written: the form stays
+// open on the field in table->FormCurrentField (the module reports why).
+extern THook<bool(recfile::TRecordFile* table)> BeforeSaveHook;
 // F9 in the form. The default writes the form's lines nowhere yet: the
 // list files and the report viewer belong to the printing subsystem; it logs
 // that the form was not printed.

@@ -1,0 +1,161 @@
+// The saldokonto browse driven by keys on the headless console: command 684
+// through the dispatcher, the sort menu, the overwrite warning of the
+// monthly data, and the corrections list recording a change and a delete.
+#include <gtest/gtest.h>
+
+#include "codelists/chart_of_accounts.h"
+#include "codelists/synthetic_accounts.h"
+#include "platform/keys.h"
+#include "receivables/receivables_init.h"
+#include "receivables/saldo_browse.h"
+#include "receivables/saldo_fixture.h"
+#include "recfile/marks.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "ui/common/codepage.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/entry/field_pictures.h"
+#include "ui/kit/mouse.h"
+#include "ui/lists/browse_access.h"
+#include "ui/lists/browse_commands.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/lists/record_browser.h"
+#include "ui/lists/record_form.h"
+
+namespace orb::receivables {
+namespace {
+
+using namespace orb::receivables::test;
+using platform::KeyF;
+
+class SaldoBrowsePathTest : public TSaldoTest {
+ protected:
+  void SetUp() override {
+    TSaldoTest::SetUp();
+    ui::ResetColorSets();
+    ui::InitColorSchemes();
+    ui::ResetCodePageSettings();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    ui::ResetDialogState();
+    ui::ResetMouse();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+    ui::ResetBrowseAccess();
+    ui::ResetRecordForm();
+    ui::ResetBrowseRowsState();
+    ui::ResetBrowseHooks();
+    ui::SetStandardBrowseHooks();
+    ui::ResetBrowseLoop();
+    ui::ResetBrowseCommands();
+    ASSERT_TRUE(ui::SetBrowseKeyCommands());
+    recfile::OpenSelectionFile();
+    shell::ResetFileSets();
+    shell::ClearModuleEntries();
+    ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+    TransferSaldoCorrectionHook.Set(
+        [this](const TSaldoRecord&, const TSaldoRecord& now, uint8_t mode) { transfers.push_back({now, mode}); });
+    // The chart of accounts with the saldokonto accounts of the entries.
+    codelists::OpenChartOfAccounts();
+    for (const char* a : {"311000", "321000"}) {
+      codelists::TAccountRecord r{};
+      r.SuAu = a;
+      r.Name = "Odběratelé";
+      codelists::NormalizeAccountRecord(r);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&r)));
+    }
+    codelists::CloseChartOfAccounts();
+    shell::RegisterFileSet(
+        "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return codelists::IsChartOpen(); },
+        [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
+    shell::RegisterFileSet(
+        "SA", [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+    InitSaldoBrowseUnit();
+  }
+  void TearDown() override {
+    TransferSaldoCorrectionHook.Reset();
+    shell::ResetFileSets();
+    shell::ClearModuleEntries();
+    recfile::CloseSelectionFile();
+    ui::ResetBrowseLoop();
+    ui::ResetBrowseCommands();
+    ui::ResetRecordForm();
+    ui::ResetEntryState();
+    TSaldoTest::TearDown();
+  }
+  platform::THeadlessConsole& Keys() { return screen.console; }
+  std::string ScreenText() {
+    std::string all;
+    for (const std::string& l : ui::testing::SnapText(0, 0, 79, 24)) all += l + "\n";
+    return all;
+  }
+  struct TTransfer {
+    TSaldoRecord now;
+    uint8_t mode;
+  };
+  std::vector<std::string> reports;
+  std::vector<TTransfer> transfers;
+};
+
+TSaldoRecord Carried(std::string_view account, std::string_view invoice, std::string_view ico, double md) {
+  TSaldoRecord r = Entry(account, invoice, "1", 'O', md, 0);
+  r.Prenos = 1;
+  r.ICO.Assign(ico);
+  r.VARSYMBOL.Assign(invoice);
+  return r;
+}
+
+TEST_F(SaldoBrowsePathTest, Command684SortsByCompanyIdAndWarnsOncePerOpen) {
+  WriteSaldoFile(PeriodSaldo(), {Carried("311000", "1", "22222222", 100), Carried("321000", "2", "11111111", 50)});
+  WriteSaldoFile(InitialState(), {});
+  // The list as the warning finds it (after the sort).
+  std::string afterSort;
+  ReportHook.Set([&](std::string_view t) {
+    reports.push_back(PlainMessageText(t));
+    afterSort = ScreenText();
+  });
+  // F7, item 2; F4 edit and leave twice; Esc.
+  Keys().Key(KeyF(7)).Key(platform::kKeyDown).Key(platform::kKeyEnter);
+  // A pause after each form: the form drops keys typed ahead.
+  Keys().Key(KeyF(4)).Pause(1).Key(platform::kKeyEsc).Pause(1).Key(KeyF(4)).Pause(1).Key(platform::kKeyEsc);
+  Keys().Pause(1).Key(platform::kKeyEsc);
+  try {
+    EXPECT_FALSE(shell::CommandDispatcher(684));
+  } catch (...) {
+    ADD_FAILURE() << reports.size() << " " << AskedQuestions().size() << " " << warnings.size() << (warnings.empty() ? "" : warnings[0]);
+  }
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_NE(afterSort.find("IČ   SUAU    FAKTURA DOKLAD T"), std::string::npos) << afterSort;
+  EXPECT_NE(afterSort.find("22222222 311000          1      1  O"), std::string::npos) << afterSort;
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("bude zpracováním přepsán"), std::string::npos) << reports[0];
+  EXPECT_FALSE(IsSaldoOpen());
+}
+
+TEST_F(SaldoBrowsePathTest, CorrectionListRecordsAChangeAndADelete) {
+  WriteSaldoFile(PeriodSaldo(), {Carried("311000", "1", "22222222", 100), Carried("311000", "2", "22222222", 40)});
+  // F4, eight fields on to MD, 90, F2 (save); then F8 on the second entry and
+  // the question answered yes; Esc.
+  Keys().Key(KeyF(4)).Pause(1);
+  for (int i = 0; i < 8; ++i) Keys().Key(platform::kKeyEnter);
+  Keys().Type("90").Key(KeyF(2)).Pause(1);
+  Keys().Key(platform::kKeyDown).Pause(1).Key(KeyF(8)).Pause(1).Key(platform::kKeyEsc).Pause(1).Key(platform::kKeyEsc);
+  ScriptAnswers({true});
+  ShowSaldoCorrections();
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_EQ(transfers.size(), 2u) << (reports.empty() ? "" : reports.back()) << (transfers.empty() ? -1 : transfers[0].mode) << " asked " << AskedQuestions().size() << " pending " << PendingAnswers() << " w " << warnings.size() << (warnings.empty() ? "" : warnings[0]);
+  EXPECT_EQ(transfers[0].mode, 1);
+  EXPECT_DOUBLE_EQ(Md(transfers[0].now), 90);
+  EXPECT_EQ(transfers[0].now.Corrected, 1);
+  EXPECT_EQ(transfers[1].mode, 2);
+  EXPECT_EQ(transfers[1].now.FAKT.str(), "         2");
+  const std::vector<TSaldoRecord> left = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_DOUBLE_EQ(Md(left[0]), 90);
+}
+
+}  // namespace
+}  // namespace orb::receivables

@@ -1,0 +1,124 @@
+#include "receivables/saldo_fill.h"
+
+#include <gtest/gtest.h>
+
+#include "receivables/saldo_browse.h"
+#include "receivables/saldo_fixture.h"
+#include "shell/install/global_settings.h"
+#include "ui/common/report_hooks.h"
+
+namespace orb::receivables {
+namespace {
+
+using namespace orb::receivables::test;
+
+class SaldoFillTest : public TSaldoTest {
+ protected:
+  void SetUp() override {
+    TSaldoTest::SetUp();
+    ui::WriteReportLineHook.Set([this](std::string_view t) { protocol += PlainMessageText(t) + "\n"; });
+    TransferSaldoCorrectionHook.Set(
+        [this](const TSaldoRecord&, const TSaldoRecord& now, uint8_t mode) { transfers.push_back({now, mode}); });
+    shell::GlobalSettings().Values["Ucetnictvi/Saldo_Doplnit_CM_BankaPokladna"] = "1";
+  }
+  void TearDown() override {
+    ui::WriteReportLineHook.Reset();
+    TransferSaldoCorrectionHook.Reset();
+    FindSaldoInvoiceHook.Reset();
+    FindPaymentInvoiceHook.Reset();
+    TSaldoTest::TearDown();
+  }
+  void Run(std::vector<TSaldoRecord> entries) {
+    WriteSaldoFile(PeriodSaldo(), std::move(entries));
+    ASSERT_TRUE(OpenSaldo());
+    EXPECT_TRUE(FillSaldoRecordsFromInvoices());
+    CloseSaldo();
+  }
+  struct TTransfer {
+    TSaldoRecord now;
+    uint8_t mode;
+  };
+  std::string protocol;
+  std::vector<TTransfer> transfers;
+};
+
+// The invoice of every payment: USD at 25.00.
+std::optional<TSaldoInvoiceData> UsdInvoiceAt25(const TSaldoRecord&) {
+  TSaldoInvoiceData d;
+  d.Currency = "USD";
+  d.Rate = 25.0;
+  return d;
+}
+
+TSaldoRecord CarriedOver(TSaldoRecord r) {
+  r.Prenos = 1;
+  return r;
+}
+
+TEST_F(SaldoFillTest, CarriedOverIssuedInvoiceEntryTakesTheInvoiceData) {
+  FindSaldoInvoiceHook.Set([](char kind, std::string_view invoice) -> std::optional<TSaldoInvoiceData> {
+    if (kind != 'O' || ui::TrimText(invoice) != "2024001") return std::nullopt;
+    TSaldoInvoiceData d;
+    d.VarSymbol = "777";
+    d.CompanyId = "12345678";
+    d.DueDate = ui::DMYToDate(30, 3, 2024);
+    d.OtherDate = ui::DMYToDate(1, 3, 2024);
+    d.Text = "Odběratel s.r.o."_kam;
+    return d;
+  });
+  TSaldoRecord kept = CarriedOver(Entry("311000", "2024002", "5", 'O', 10, 0));
+  kept.TEXT.Assign("vlastní text"_kam);
+  Run({CarriedOver(Entry("311000", "2024001", "5", 'O', 1000, 0)), Entry("311000", "2024001", "6", 'O', 5, 0),
+       kept});
+  const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(got.size(), 3u);
+  const TSaldoRecord& filled = got[0];
+  EXPECT_EQ(ui::TrimText(filled.VARSYMBOL.view()), "777");
+  EXPECT_EQ(filled.ICO.str(), "12345678");
+  EXPECT_EQ(filled.DATUM.Get(), ui::DMYToDate(30, 3, 2024));
+  EXPECT_EQ(filled.DATUM_EVID.Get(), ui::DMYToDate(1, 3, 2024));
+  EXPECT_EQ(Text(filled), "Odběratel s.r.o."_kam);
+  EXPECT_EQ(filled.Corrected, 1);
+  // The turnover of the month is never changed.
+  EXPECT_EQ(got[1].Corrected, 0);
+  EXPECT_EQ(ui::TrimText(got[1].VARSYMBOL.view()), "0");
+  // A filled text stays.
+  EXPECT_EQ(Text(got[2]), "vlastní text"_kam);
+
+  EXPECT_NE(protocol.find("*** [Doplnění údajů z faktur do saldokonta] ***\n"), std::string::npos) << protocol;
+  EXPECT_NE(protocol.find("         --- Var. symbol     = původní [         0]\n"
+                          "         ***                 = nový    [       777]\n"),
+            std::string::npos)
+      << protocol;
+  EXPECT_NE(protocol.find("         --- IČ              = původní [00000000]\n"), std::string::npos) << protocol;
+  ASSERT_EQ(transfers.size(), 1u);
+  EXPECT_EQ(transfers[0].mode, 1);
+}
+
+TEST_F(SaldoFillTest, ForeignPaymentTakesTheRateOfItsExchangeDifference) {
+  FindPaymentInvoiceHook.Set(UsdInvoiceAt25);
+  TSaldoRecord difference = CarriedOver(Entry("315000", "2024009", "40", 'K', 0, -500));
+  Run({CarriedOver(Entry("315000", "2024009", "40", 'B', 0, 25500)), difference});
+  const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(got.size(), 2u);
+  const TSaldoRecord& b = got[0].TYP == 'B' ? got[0] : got[1];
+  EXPECT_EQ(b.CM_KOD.str(), "USD");
+  EXPECT_NEAR(double(b.CM_KURZ), 25.5, 1e-9);
+  EXPECT_NEAR(double(b.CM_DAL), 1000.0, 1e-9);
+  EXPECT_EQ(b.Corrected, 1);
+}
+
+TEST_F(SaldoFillTest, ForeignPaymentWithoutExchangeDifferenceIsReported) {
+  FindPaymentInvoiceHook.Set(UsdInvoiceAt25);
+  Run({CarriedOver(Entry("315000", "2024009", "40", 'B', 0, 25500))});
+  const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].CM_KOD.str(), "CZK");
+  EXPECT_EQ(got[0].Corrected, 0);
+  EXPECT_NE(protocol.find("[!] - chybí kurzové rozdíly ...\n\n=== úhrada k faktuře v cizí měně\n"), std::string::npos)
+      << protocol;
+  EXPECT_TRUE(transfers.empty());
+}
+
+}  // namespace
+}  // namespace orb::receivables
