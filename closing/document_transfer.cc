@@ -162,7 +162,7 @@ void ConvertInvoiceCurrency(std::string& code, std::string_view invoiceNumber, u
     case codelists::crNotConverted:
     case codelists::crStillValid: break;
     default:
-      print::WriteReportLine("[!] - převod měny [" + code + "-->" + successor +
+      print::WriteReportLine(std::string("[!] - převod měny ["_kam) + code + "-->" + successor +
                              "] : " + codelists::CurrencyConversionText(result));
       ProcessingRun().ProcessingErrors = true;
   }

@@ -8,6 +8,7 @@
 // built yet.
 #include <cmath>
 
+#include "codelists/currencies.h"
 #include "transfer_fixture.h"
 
 namespace orb::closing::test {
@@ -238,6 +239,51 @@ TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
   EXPECT_EQ(std::count(p.begin(), p.end(), "^28DOKLAD    FAKTURA         HODNOTA     MD    DAL^29"), 1);
   EXPECT_EQ(std::count_if(p.begin(), p.end(), [](const std::string& l) { return l.rfind("   40", 0) == 0; }), 6);
 }
+TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConverted) {
+  TransferHooks.ReverseChargeVatAccounts.Set([](std::string& reduced, std::string& basic) {
+    reduced = "343100";
+    basic = "343200";
+    return true;
+  });
+  // The invoice of the document is in a withdrawn currency; the currency
+  // list is not open.
+  TransferHooks.FindInvoiceCurrency.Set([](std::string_view number, uint8_t kind, std::string& code, std::string& period) {
+    EXPECT_EQ(ui::TrimText(number), "2024009");
+    EXPECT_EQ(kind, 1);
+    code = "DEM";
+    period = "03-24";
+    return true;
+  });
+  TAccountingDocumentHeader h = Doc(1, "501", "321000", 0, 1000);
+  h.PRIZNATDPH = 1;
+  h.DPH_5 = 0.0;
+  h.DPH_23 = 210.0;
+  h.CISLOFA = "2024009";
+  h.DRUHFAKTURY = 1;
+  h.KODMENY = "DEM";
+  h.KURZMENY3 = 12.5;
+  h.MENADAL = 80.0;
+  Store(h, {DocLine(h, 1, "518000", 1000)});
+  EXPECT_TRUE(TransferAccountingDocuments());
+  EXPECT_TRUE(ProcessingRun().ProcessingErrors);
+  const std::vector<TLinkRecord> got = LinkRecords();
+  ASSERT_EQ(got.size(), 4u);  // the line's pair, the basic-rate memo pair
+  EXPECT_EQ(got[0].CM_KOD.str(), "DEM");
+  EXPECT_DOUBLE_EQ(double(got[0].CM_DAL), 80.0);
+  EXPECT_DOUBLE_EQ(double(got[0].CM_MADATI), 0.0);
+  for (int i : {2, 3}) {
+    EXPECT_EQ(FieldText(got[i].SUAU_R) + "/" + FieldText(got[i].SUAU_S), "343200/343200");
+    EXPECT_EQ(FieldText(got[i].TEXT), "DPH-povinnost přiznat daň na vstupu - zaúčtováno p");
+  }
+  EXPECT_EQ(FieldText(got[2].TYP), "DA+");
+  EXPECT_EQ(FieldText(got[3].TYP), "DA-");
+  EXPECT_DOUBLE_EQ(double(got[2].MD), 210.0);
+  EXPECT_DOUBLE_EQ(double(got[3].DAL), 210.0);
+  const std::vector<std::string> p = Protocol();
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[2], "[!] - převod měny [DEM-->] : " + KamenickyToUtf8(codelists::CurrencyConversionText(7)));
+}
+
 TEST_F(DocumentTransferTest, SourcesNotBuiltWriteNothingAndSaySo) {
   EXPECT_TRUE(TransferHooks.TransferReceivedInvoices());
   EXPECT_TRUE(TransferHooks.TransferIssuedInvoices());

@@ -7,10 +7,17 @@
 #include "closing/processing_state.h"
 #include "transfer_fixture.h"
 #include "shell/startup/folders.h"
+#include "closing/closing_module.h"
+#include "platform/keys.h"
+#include "shell/main/dispatcher.h"
 #include "ui/common/periods.h"
+#include "ui/kit/kit_pick.h"
 
 namespace orb::closing::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ProcessingStateTest : public TTransferTest {
  protected:
@@ -94,6 +101,29 @@ TEST_F(ProcessingStateTest, RowColumnsFollowTheFilesOfThePeriod) {
   EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_EQ(GetFileDateTimeText("\\NIKDE\\NIC.DAT", io), "");
   EXPECT_NE(io, 0);
+}
+
+// The command's window as the pick list first waits for a key: title,
+// headings and the rows around the current period, which starts the list.
+TEST_F(ProcessingStateTest, CommandShowsTheTableFromTheMenuEntry) {
+  shell::ClearModuleEntries();
+  InitClosingModule();
+  ASSERT_TRUE(shell::ModuleEntryRegistered("ShowProcessingState"));
+  std::string shown;
+  ui::SetPickKeyReader([&]() -> uint16_t {
+    shown = Screen();
+    return platform::kKeyEsc;
+  });
+  ShowProcessingState();
+  ui::SetPickKeyReader(nullptr);
+  shell::ClearModuleEntries();
+  EXPECT_THAT(shown, HasSubstr(" Stav zpracování "));
+  EXPECT_THAT(shown, HasSubstr("   Účetní  Zpracování         │ Uzávěrka"));
+  EXPECT_THAT(shown, HasSubstr("   období  datum     čas      │ datum     čas"));
+  EXPECT_THAT(shown, HasSubstr("  03-2024  "));
+  EXPECT_THAT(shown, HasSubstr("ESC-Zpět"));
+  EXPECT_THAT(shown, HasSubstr("Enter-Protokol zpracování"));
+  EXPECT_THAT(Screen(), Not(HasSubstr("Stav zpracování")));
 }
 
 }  // namespace
