@@ -25,17 +25,7 @@ class ProcessingStateTest : public TTransferTest {
     shell::EnsurePeriodDataFolder();
     ASSERT_EQ(platform::ReplaceFileContents(dosName, bytes), 0);
   }
-  static std::string ReadFile(const std::string& dosName) {
-    platform::TFileHandle h = -1;
-    if (platform::OpenFile(dosName, true, true, h) != 0) return "<none>";
-    uint64_t size = 0;
-    platform::GetFileSize(h, size);
-    std::string bytes(size, '\0');
-    size_t done = 0;
-    platform::ReadAt(h, 0, bytes.data(), size, done);
-    platform::CloseFile(h);
-    return KamenickyToUtf8(bytes);
-  }
+  static std::string ReadFile(const std::string& dosName) { return KamenickyToUtf8(ReadFileBytes(dosName)); }
   static std::string Row(int row, bool& errors) {
     return KamenickyToUtf8(ProcessingStateRowText(row, errors));
   }

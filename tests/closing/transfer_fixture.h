@@ -102,6 +102,18 @@ class TTransferTest : public ledger::test::TDocumentsTest {
     Store(h, int(lines.size()), lines);
   }
 
+  // A file's bytes; "<none>" when it cannot be opened.
+  static std::string ReadFileBytes(const std::string& dosName) {
+    platform::TFileHandle h = -1;
+    if (platform::OpenFile(dosName, true, true, h) != 0) return "<none>";
+    uint64_t size = 0;
+    platform::GetFileSize(h, size);
+    std::string bytes(size, '\0');
+    size_t done = 0;
+    platform::ReadAt(h, 0, bytes.data(), size, done);
+    platform::CloseFile(h);
+    return bytes;
+  }
   // The linking file's records in the order they were appended.
   static std::vector<TLinkRecord> LinkRecords() {
     recfile::TRecordFile* f = ledger::LinkFiles().File;
@@ -116,17 +128,7 @@ class TTransferTest : public ledger::test::TDocumentsTest {
   // The protocol's lines as UTF-8 (the emphasis tags kept).
   std::vector<std::string> Protocol() {
     print::CloseReportOutput();
-    std::string bytes;
-    platform::TFileHandle h = -1;
-    if (platform::OpenFile(print::ReportOutput().ReportFileName, true, true, h) == 0) {
-      uint64_t size = 0;
-      platform::GetFileSize(h, size);
-      bytes.resize(size);
-      size_t done = 0;
-      platform::ReadAt(h, 0, bytes.data(), size, done);
-      platform::CloseFile(h);
-    }
-    const std::string text = KamenickyToUtf8(bytes);
+    const std::string text = KamenickyToUtf8(ReadFileBytes(print::ReportOutput().ReportFileName));
     std::vector<std::string> lines;
     size_t at = 0;
     while (at < text.size()) {
