@@ -347,7 +347,7 @@ bool TransferAccountingDocuments() {
   const int32_t last = recfile::FileSizeInRecords(w.HeaderFile) - 1;
   int32_t count = 0;
   bool ok = true;
-  for (int32_t n = 1; n <= last && ok; ++n) {
+  for (int32_t n = 1; n <= last; ++n) {
     ledger::TAccountingDocumentHeader h{};
     if (!recfile::ReadRecordAt(w.HeaderFile, ledger::Bytes(h), n)) {
       recfile::ResetEngineStatus();
@@ -355,7 +355,9 @@ bool TransferAccountingDocuments() {
     }
     if (recfile::IsPointerSet(h.Link)) continue;
     ++count;
-    ok = TransferDocument(w, h, n);
+    // A mark that could not be written fails the source, which still
+    // carries the rest of its documents.
+    ok = TransferDocument(w, h, n) && ok;
   }
   print::WriteReportLine(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) + std::string(" záznamů ..."_kam));
   return ok;
