@@ -23,6 +23,7 @@
 #include "ui/common/num_picture.h"
 #include "ui/common/number_text.h"
 #include "ui/common/periods.h"
+#include "ui/entry/progress.h"
 
 namespace orb::closing {
 namespace {
@@ -308,6 +309,7 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDoc
     }
     lineTotal += double(l.CASTKA);
     WriteLinePair(h, l);
+    if (ui::IsProgressWindowOnTop()) ui::StepProgress(ProcessingRun().ProgressCounter, ProcessingRun().ProgressTotal);
     if (first) {
       first = false;
       text = LineText(h, &l);
@@ -341,6 +343,7 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDoc
 bool TransferAccountingDocuments() {
   print::WriteReportLine("");
   print::WriteReportLineEmphasized(DocumentsTitle());
+  if (ui::IsProgressWindowOnTop()) ui::SetProgressLine2(DocumentsTitle());
   ResetListedPairHeading();
   ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
   // Record numbers run from 1; slot 0 is the file's header.
@@ -348,6 +351,10 @@ bool TransferAccountingDocuments() {
   int32_t count = 0;
   bool ok = true;
   for (int32_t n = 1; n <= last; ++n) {
+    if (ui::ProgressState().InterruptRequested) {
+      ok = false;
+      break;
+    }
     ledger::TAccountingDocumentHeader h{};
     if (!recfile::ReadRecordAt(w.HeaderFile, ledger::Bytes(h), n)) {
       recfile::ResetEngineStatus();

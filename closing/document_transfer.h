@@ -25,6 +25,10 @@ namespace orb::closing {
 // The run flags of the monthly processing that the transfers set.
 struct TProcessingRunFlags {
   bool ProcessingErrors = false;
+  // The counter and total of the run's progress window "Spojovací soubor",
+  // stepped per transferred line while that window is on top.
+  uint32_t ProgressCounter = 0;
+  uint32_t ProgressTotal = 0;
 };
 TProcessingRunFlags& ProcessingRun();
 void ResetProcessingRun();
@@ -57,7 +61,7 @@ void WriteExchangeDifference(const TExchangeDifference& d, const ledger::TLinkRe
 void ConvertInvoiceCurrency(std::string& code, std::string_view invoiceNumber, uint8_t invoiceKind);
 
 // The transfers; false only when a processed mark could not be written or
-// the user stopped the source.
+// the user stopped the source (Escape in the progress window).
 bool TransferAccountingDocuments();
 
 // The sources of modules not built yet, and what the document transfer

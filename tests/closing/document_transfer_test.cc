@@ -10,6 +10,7 @@
 
 #include "codelists/currencies.h"
 #include "transfer_fixture.h"
+#include "ui/entry/progress.h"
 
 namespace orb::closing::test {
 namespace {
@@ -282,6 +283,16 @@ TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConver
   const std::vector<std::string> p = Protocol();
   ASSERT_EQ(p.size(), 4u);
   EXPECT_EQ(p[2], "[!] - převod měny [DEM-->] : " + KamenickyToUtf8(codelists::CurrencyConversionText(7)));
+}
+
+TEST_F(DocumentTransferTest, EscapeStopsTheSourceWithFalse) {
+  TAccountingDocumentHeader h = Doc(1, "601", "221000", 100, 0);
+  Store(h, {DocLine(h, 1, "518000", 100)});
+  ui::ProgressState().InterruptRequested = true;
+  EXPECT_FALSE(TransferAccountingDocuments());
+  ui::ResetProgressState();
+  EXPECT_TRUE(LinkRecords().empty());
+  EXPECT_EQ(Protocol().back(), " = celkem zpracováno : 0 záznamů ...");
 }
 
 TEST_F(DocumentTransferTest, SourcesNotBuiltWriteNothingAndSaySo) {
