@@ -9,6 +9,7 @@
 #include "codelists/stock_lists_module.h"
 #include "exchange/user_dbf.h"
 #include "invoices/invoices_init.h"
+#include "closing/closing_module.h"
 #include "ledger/ledger_module.h"
 #include "partners/partners_init.h"
 #include "ledger/accounting_documents_init.h"
@@ -98,6 +99,7 @@ void RegisterProgramModules(bool screen) {
   codelists::RegisterStockListsModule();
   ledger::RegisterLedgerModule();
   ledger::RegisterAccountingDocumentsModule();
+  closing::RegisterClosingModule();
   partners::RegisterPartnersModule();
   invoices::RegisterInvoicesModule();
   receivables::RegisterReceivablesModule();

@@ -1,0 +1,88 @@
+// The transfer of the month's source documents into the period's accounting
+// linking file: every posting becomes a linking record and its mirror, the
+// program-generated postings (exchange-rate differences) are listed in the
+// processing protocol, and every problem found is a protocol line that
+// raises the run's error flag while the transfer goes on.
+//
+// The accounting and cash documents are transferred here. The received and
+// issued invoices and the bank documents belong to modules not built yet:
+// their transfers are hooks whose defaults write nothing into the linking
+// file and say so in the protocol (docs/stand-ins.md).
+//
+// The caller (the monthly run) opens the global linking file, the source
+// files and the protocol (the report output) beforehand.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+#include "ledger/accounting_documents.h"
+#include "ledger/link_record.h"
+
+namespace orb::closing {
+
+// The run flags of the monthly processing that the transfers set.
+struct TProcessingRunFlags {
+  bool ProcessingErrors = false;
+  // The counter and total of the run's progress window "Spojovací soubor",
+  // stepped per transferred line while that window is on top.
+  uint32_t ProgressCounter = 0;
+  uint32_t ProgressTotal = 0;
+};
+TProcessingRunFlags& ProcessingRun();
+void ResetProcessingRun();
+
+// The side of a payment and the kind of its exchange-rate difference.
+enum TPaymentSide : uint8_t { psDebit = 0, psCredit = 1 };
+enum TDifferenceKind : uint8_t { dkNone = 0, dkGain = 1, dkLoss = 2 };
+struct TExchangeDifference {
+  TDifferenceKind Kind = dkNone;
+  TPaymentSide Side = psDebit;
+  double Amount = 0;
+};
+
+// The title of the protocol listing of exchange-rate differences.
+std::string ExchangeDifferenceTitle();
+
+// The listing of generated postings starts with its heading again.
+void ResetListedPairHeading();
+// Appends the global record and its mirror to the global linking file and
+// lists the posting under the title (the heading first after a reset).
+bool AppendListedPair(std::string_view title);
+// The pairs of one exchange-rate difference: `base` holds the document,
+// invoice, date and dimension fields; a the line's account, gain and loss
+// the source's difference accounts. Nothing for dkNone or a zero amount.
+void WriteExchangeDifference(const TExchangeDifference& d, const ledger::TLinkRecord& base, std::string_view a,
+                             std::string_view gain, std::string_view loss);
+
+// Replaces a withdrawn currency code by its successor (invoice kind 1
+// received, 2 issued); problems are protocol lines with the error flag.
+void ConvertInvoiceCurrency(std::string& code, std::string_view invoiceNumber, uint8_t invoiceKind);
+
+// The transfers; false only when a processed mark could not be written or
+// the user stopped the source (Escape in the progress window).
+bool TransferAccountingDocuments();
+
+// The sources of modules not built yet, and what the document transfer
+// needs of them.
+struct TTransferHooks {
+  THook<bool()> TransferReceivedInvoices;
+  THook<bool()> TransferIssuedInvoices;  // own progress is the module's business
+  THook<bool()> TransferBankDocuments;
+  // The currency and period ("MM-RR") of an invoice of the kind; default:
+  // no invoice found, the code stays.
+  THook<bool(std::string_view invoiceNumber, uint8_t kind, std::string& currency, std::string& period)>
+      FindInvoiceCurrency;
+  // The exchange-rate difference of an accounting document's payment.
+  // Default: none, and a program-log line.
+  THook<TExchangeDifference(const ledger::TAccountingDocumentHeader& h)> DocumentExchangeDifference;
+  // The two reverse-charge VAT accounts (reduced and basic rate) valid on
+  // the period's first day. Default: none, and a program-log line.
+  THook<bool(std::string& reduced, std::string& basic)> ReverseChargeVatAccounts;
+  TTransferHooks();
+};
+extern TTransferHooks TransferHooks;
+void ResetTransferHooks();
+
+}  // namespace orb::closing

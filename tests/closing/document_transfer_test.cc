@@ -1,0 +1,313 @@
+// The transfer of accounting and cash documents into the month's linking
+// file: four documents (two lines on a bank account, a cash document with
+// the payment text, a foreign-currency document with its currency pair and
+// a line's own invoice reference, a credit document with dimensions) give
+// twelve records compared byte for byte; the error lines of missing lines
+// and of a header that does not match its lines; the exchange-rate
+// difference pairs of the four payment cases; the sources of modules not
+// built yet.
+#include <cmath>
+
+#include "codelists/currencies.h"
+#include "transfer_fixture.h"
+#include "ui/entry/progress.h"
+
+namespace orb::closing::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+const int32_t kDate = ui::DMYToDate(15, 3, 2024);
+
+// An expected record as the pair tables describe it.
+struct TWant {
+  std::string typ, r, s, doklad;
+  double md = 0, dal = 0;
+  std::string text, faktura = "";
+  std::string cmKod = "", cmKurz = "";
+  double cmMd = 0, cmDal = 0;
+};
+
+TLinkRecord Expected(const TWant& w, void (*more)(TLinkRecord&) = nullptr) {
+  TLinkRecord r;
+  ledger::ClearLinkRecord(r);
+  r.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+  SetField(r.TYP, w.typ);
+  SetField(r.SUAU_R, w.r);
+  SetField(r.SUAU_S, w.s);
+  SetField(r.DOKLAD, w.doklad);
+  SetField(r.FAKTURA, w.faktura);
+  SetField(r.VARSYMBOL, "2024015");
+  SetField(r.TEXT, Utf8ToKamenicky(w.text));
+  r.DATUM = kDate;
+  r.DATUM_VYST = kDate;
+  r.DENSPLAT = ui::DayNumberToShortDate(ui::DMYToDate(29, 3, 2024));
+  r.MD = w.md;
+  r.DAL = w.dal;
+  if (!w.cmKod.empty()) {
+    r.CM_KOD = w.cmKod;
+    r.CM_KURZ = std::stod(w.cmKurz);
+    r.CM_MADATI = w.cmMd;
+    r.CM_DAL = w.cmDal;
+  }
+  if (more) more(r);
+  ledger::NormalizeLinkRecord(r);
+  return r;
+}
+
+std::string Image(const TLinkRecord& r) { return std::string(reinterpret_cast<const char*>(&r), sizeof r); }
+
+class DocumentTransferTest : public TTransferTest {};
+
+TEST_F(DocumentTransferTest, FourDocumentsGiveTwelveRecordsAsThePairTableSays) {
+  // 1: two lines on a bank account, debit side.
+  TAccountingDocumentHeader d1 = Doc(1, "101", "221000", 1000, 0);
+  Store(d1, {DocLine(d1, 1, "518000", 600), DocLine(d1, 2, "518000", 400)});
+  // 2: a cash document (account set 15) on the credit side, the line
+  // without a text.
+  TAccountingDocumentHeader d2 = Doc(2, "102", "211000", 0, 500);
+  Store(d2, {DocLine(d2, 1, "501000", 500, "")});
+  // 3: a foreign-currency document; its line names its own invoice.
+  TAccountingDocumentHeader d3 = Doc(3, "103", "221100", 2500, 0);
+  d3.CIZIMENA = 1;
+  d3.KODMENY = "EUR";
+  d3.KURZMENY3 = 25.0;
+  d3.MENAMD = 100.0;
+  d3.CISUCETX1 = "261000";
+  d3.CISUCETX2 = "221100";
+  TAccountingDocumentLine l3 = DocLine(d3, 1, "311000", 2500, "Úhrada faktury");
+  l3.RCISLOFA = "2024001";
+  Store(d3, {l3});
+  // 4: credit side with the line's dimensions, item, quality and channel.
+  TAccountingDocumentHeader d4 = Doc(4, "104", "395000", 0, 300);
+  TAccountingDocumentLine l4 = DocLine(d4, 1, "604000", 300, "Tržba");
+  l4.ZAVSTRED = "120";
+  l4.VYKON = "5";
+  l4.ZAKAZKA = "17";
+  l4.STROJ = "3";
+  l4.POZEMSTAJ = "9";
+  l4.SKLPOLOZKA = "4711";
+  l4.JAKOST = "2";
+  l4.ODBYTCESTA = "1";
+  l4.KUSY = 3.0;
+  l4.MNOZSTVI = 1.5;
+  Store(d4, {l4});
+
+  EXPECT_TRUE(TransferAccountingDocuments());
+  EXPECT_FALSE(ProcessingRun().ProcessingErrors);
+
+  const std::string t1 = "Papír A4, Papírnictví U Lípy ";
+  const std::string t2 = "Nákup kancelářských potřeb, Papírnictví U Lípy ";
+  const std::string t3 = "Úhrada faktury, Papírnictví U Lípy ";
+  const std::string t4 = "Tržba, Papírnictví U Lípy ";
+  auto dims = [](TLinkRecord& r) {
+    SetField(r.STREDISKO, "120");
+    SetField(r.VYKON, "5");
+    SetField(r.ZAKAZKA, "17");
+    SetField(r.STROJ, "3");
+    SetField(r.POZEMEK, "9");
+    SetField(r.TECHNOL, "000000000004711");
+    r.QualityClass = 2;
+    r.SalesChannel = 1;
+    r.KUSY = 3.0;
+    r.MNOZSTVI = 1.5;
+  };
+  const std::vector<TLinkRecord> want = {
+      Expected({"UA+", "221000", "518000", "101", 600, 0, t1}),
+      Expected({"UA-", "518000", "221000", "101", 0, 600, t1}),
+      Expected({"UA+", "221000", "518000", "101", 400, 0, t1}),
+      Expected({"UA-", "518000", "221000", "101", 0, 400, t1}),
+      Expected({"PA+", "211000", "501000", "102", 0, 500, t2}),
+      Expected({"PA-", "501000", "211000", "102", 500, 0, t2}),
+      Expected({"UA+", "221100", "311000", "103", 2500, 0, t3, "", "EUR", "25", 100, 0}),
+      Expected({"UA-", "311000", "221100", "103", 0, 2500, t3, "2024001", "EUR", "25", 0, 100}),
+      Expected({"UA+", "261000", "221100", "103", 100, 0, t3}),
+      Expected({"UA-", "221100", "261000", "103", 0, 100, t3}),
+      Expected({"UA+", "395000", "604000", "104", 0, 300, t4}, dims),
+      Expected({"UA-", "604000", "395000", "104", 300, 0, t4}, dims),
+  };
+  const std::vector<TLinkRecord> got = LinkRecords();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE("record " + std::to_string(i + 1) + " " + FieldText(got[i].TYP) + " " + FieldText(got[i].SUAU_R));
+    EXPECT_EQ(FieldText(got[i].TEXT), FieldText(want[i].TEXT));
+    EXPECT_EQ(Image(got[i]), Image(want[i]));
+  }
+  EXPECT_THAT(Protocol(), ElementsAre("", "^28[Účetní doklady]^29", " = celkem zpracováno : 4 záznamů ..."));
+}
+
+TEST_F(DocumentTransferTest, MissingLinesAndUnbalancedDocumentsAreProtocolLinesAndTheTransferGoesOn) {
+  TAccountingDocumentHeader none = Doc(1, "201", "221000", 100, 0);
+  Store(none, 0, {});
+  TAccountingDocumentHeader gap = Doc(2, "202", "221000", 100, 0);
+  Store(gap, 2, {DocLine(gap, 1, "518000", 100)});
+  TAccountingDocumentHeader off = Doc(3, "203", "221000", 100, 0);
+  Store(off, {DocLine(off, 1, "518000", 60), DocLine(off, 2, "518000", 39.98)});
+  // Within half a hundredth of its total: no error.
+  TAccountingDocumentHeader near = Doc(4, "204", "221000", 100, 0);
+  TAccountingDocumentLine n2 = DocLine(near, 2, "518000", 0);
+  n2.CASTKA = 39.996;
+  Store(near, {DocLine(near, 1, "518000", 60), n2});
+  TAccountingDocumentHeader good = Doc(5, "205", "221000", 50, 0);
+  Store(good, {DocLine(good, 1, "518000", 50)});
+
+  EXPECT_TRUE(TransferAccountingDocuments());
+  EXPECT_TRUE(ProcessingRun().ProcessingErrors);
+  EXPECT_THAT(Protocol(), ElementsAre("", "^28[Účetní doklady]^29",
+                                      "[Účetní doklady] doklad :    201, chybí řádky zúčtování dokladu",
+                                      "[Účetní doklady] doklad :    202, chybí řádek : 2",
+                                      "[Účetní doklady] doklad :    203, chyba zaúčtování :        0.020",
+                                      " = celkem zpracováno : 5 záznamů ..."));
+  // The found line of 202, both of 203 and 204 and the one of 205.
+  EXPECT_EQ(LinkRecords().size(), 12u);
+}
+
+TEST_F(DocumentTransferTest, ProcessedMarkOnlyWhileTheRunHasNoErrors) {
+  shell::InstallationRecord().InsUlozPriznakZprac = 1;
+  ui::SetWorkingDate(ui::DMYToDate(2, 4, 2024));
+  TAccountingDocumentHeader a = Doc(1, "301", "221000", 100, 0);
+  Store(a, {DocLine(a, 1, "518000", 100)});
+  TAccountingDocumentHeader b = Doc(2, "302", "221000", 100, 0);
+  Store(b, 0, {});
+  TAccountingDocumentHeader c = Doc(3, "303", "221000", 100, 0);
+  Store(c, {DocLine(c, 1, "518000", 100)});
+  EXPECT_TRUE(TransferAccountingDocuments());
+  const std::vector<TAccountingDocumentHeader> h = Headers();
+  ASSERT_EQ(h.size(), 3u);
+  EXPECT_EQ(h[0].CISUZA, 255);
+  EXPECT_EQ(int32_t(h[0].DATUZA), ui::DMYToDate(2, 4, 2024));
+  EXPECT_EQ(h[1].CISUZA, 0);
+  EXPECT_EQ(h[2].CISUZA, 0);  // after the first error no mark
+}
+
+// The exchange-rate difference of a document's payment: its pairs after
+// the first line's pair, with A the line's account, the document's gain
+// and loss accounts and the transfer account 395100.
+struct TDifferenceCase {
+  TPaymentSide side;
+  TDifferenceKind kind;
+  std::vector<TWant> pairs;  // the records before mirroring
+};
+
+TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
+  const std::string gain = "Kurzový zisk - zaúčtováno programem.";
+  const std::string loss = "Kurzová ztráta - zaúčtováno programem.";
+  // Cut to the 50 characters of TEXT.
+  const std::string move = "Přeúčtování kurzových rozdílů - zaúčtováno program";
+  const std::vector<TDifferenceCase> cases = {
+      {psDebit, dkGain, {{"KA+", "311000", "663000", "", 10, 0, gain}}},
+      {psDebit, dkLoss, {{"KA+", "311000", "395100", "", -10, 0, loss}, {"KA+", "563000", "395100", "", 10, 0, move}}},
+      {psCredit, dkGain, {{"KA+", "311000", "395100", "", 0, -10, gain}, {"KA+", "395100", "663000", "", 10, 0, move}}},
+      {psCredit, dkLoss, {{"KA+", "311000", "563000", "", 0, 10, loss}}},
+  };
+  TransferHooks.DocumentExchangeDifference.Set([&](const TAccountingDocumentHeader& h) {
+    const TDifferenceCase& c = cases[size_t(std::stoi(ui::TrimText(h.DOKLAD.view())) - 401)];
+    return TExchangeDifference{c.kind, c.side, 10};
+  });
+  for (size_t i = 0; i < cases.size(); ++i) {
+    TAccountingDocumentHeader h = Doc(int(i + 1), std::to_string(401 + i), "221000", 100, 0);
+    h.KRSUAUZISK = "663000";
+    h.KRSUAUZTRA = "563000";
+    Store(h, {DocLine(h, 1, "311000", 100)});
+  }
+  EXPECT_TRUE(TransferAccountingDocuments());
+  const std::vector<TLinkRecord> got = LinkRecords();
+  size_t at = 0;
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const TDifferenceCase& c = cases[k];
+    SCOPED_TRACE(k);
+    at += 2;  // the line's pair
+    for (const TWant& w : c.pairs) {
+      ASSERT_LT(at + 1, got.size());
+      const TLinkRecord& r = got[at++];
+      const TLinkRecord& m = got[at++];
+      EXPECT_EQ(FieldText(r.TYP), "KA+");
+      EXPECT_EQ(FieldText(m.TYP), "KA-");
+      EXPECT_EQ(FieldText(r.SUAU_R) + "/" + FieldText(r.SUAU_S), w.r + "/" + w.s);
+      EXPECT_EQ(FieldText(m.SUAU_R) + "/" + FieldText(m.SUAU_S), w.s + "/" + w.r);
+      EXPECT_DOUBLE_EQ(double(r.MD), w.md);
+      EXPECT_DOUBLE_EQ(double(r.DAL), w.dal);
+      EXPECT_DOUBLE_EQ(double(m.MD), w.dal);
+      EXPECT_DOUBLE_EQ(double(m.DAL), w.md);
+      EXPECT_EQ(ui::TrimText(FieldText(r.TEXT)), w.text);
+      EXPECT_EQ(ui::TrimText(FieldText(r.DOKLAD)), std::to_string(401 + k));
+    }
+  }
+  EXPECT_EQ(at, got.size());
+  // The listing: one heading for the source, then a line per pair.
+  const std::vector<std::string> p = Protocol();
+  EXPECT_EQ(std::count(p.begin(), p.end(), "=== Kurzové rozdíly, cizí měna ..."), 1);
+  EXPECT_EQ(std::count(p.begin(), p.end(), "^28DOKLAD    FAKTURA         HODNOTA     MD    DAL^29"), 1);
+  EXPECT_EQ(std::count_if(p.begin(), p.end(), [](const std::string& l) { return l.rfind("   40", 0) == 0; }), 6);
+}
+TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConverted) {
+  TransferHooks.ReverseChargeVatAccounts.Set([](std::string& reduced, std::string& basic) {
+    reduced = "343100";
+    basic = "343200";
+    return true;
+  });
+  // The invoice of the document is in a withdrawn currency; the currency
+  // list is not open.
+  TransferHooks.FindInvoiceCurrency.Set([](std::string_view number, uint8_t kind, std::string& code, std::string& period) {
+    EXPECT_EQ(ui::TrimText(number), "2024009");
+    EXPECT_EQ(kind, 1);
+    code = "DEM";
+    period = "03-24";
+    return true;
+  });
+  TAccountingDocumentHeader h = Doc(1, "501", "321000", 0, 1000);
+  h.PRIZNATDPH = 1;
+  h.DPH_5 = 0.0;
+  h.DPH_23 = 210.0;
+  h.CISLOFA = "2024009";
+  h.DRUHFAKTURY = 1;
+  h.KODMENY = "DEM";
+  h.KURZMENY3 = 12.5;
+  h.MENADAL = 80.0;
+  Store(h, {DocLine(h, 1, "518000", 1000)});
+  EXPECT_TRUE(TransferAccountingDocuments());
+  EXPECT_TRUE(ProcessingRun().ProcessingErrors);
+  const std::vector<TLinkRecord> got = LinkRecords();
+  ASSERT_EQ(got.size(), 4u);  // the line's pair, the basic-rate memo pair
+  EXPECT_EQ(got[0].CM_KOD.str(), "DEM");
+  EXPECT_DOUBLE_EQ(double(got[0].CM_DAL), 80.0);
+  EXPECT_DOUBLE_EQ(double(got[0].CM_MADATI), 0.0);
+  for (int i : {2, 3}) {
+    EXPECT_EQ(FieldText(got[i].SUAU_R) + "/" + FieldText(got[i].SUAU_S), "343200/343200");
+    EXPECT_EQ(FieldText(got[i].TEXT), "DPH-povinnost přiznat daň na vstupu - zaúčtováno p");
+  }
+  EXPECT_EQ(FieldText(got[2].TYP), "DA+");
+  EXPECT_EQ(FieldText(got[3].TYP), "DA-");
+  EXPECT_DOUBLE_EQ(double(got[2].MD), 210.0);
+  EXPECT_DOUBLE_EQ(double(got[3].DAL), 210.0);
+  const std::vector<std::string> p = Protocol();
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[2], "[!] - převod měny [DEM-->] : " + KamenickyToUtf8(codelists::CurrencyConversionText(7)));
+}
+
+TEST_F(DocumentTransferTest, EscapeStopsTheSourceWithFalse) {
+  TAccountingDocumentHeader h = Doc(1, "601", "221000", 100, 0);
+  Store(h, {DocLine(h, 1, "518000", 100)});
+  ui::ProgressState().InterruptRequested = true;
+  EXPECT_FALSE(TransferAccountingDocuments());
+  ui::ResetProgressState();
+  EXPECT_TRUE(LinkRecords().empty());
+  EXPECT_EQ(Protocol().back(), " = celkem zpracováno : 0 záznamů ...");
+}
+
+TEST_F(DocumentTransferTest, SourcesNotBuiltWriteNothingAndSaySo) {
+  EXPECT_TRUE(TransferHooks.TransferReceivedInvoices());
+  EXPECT_TRUE(TransferHooks.TransferIssuedInvoices());
+  EXPECT_TRUE(TransferHooks.TransferBankDocuments());
+  EXPECT_TRUE(LinkRecords().empty());
+  const std::vector<std::string> p = Protocol();
+  ASSERT_EQ(p.size(), 12u);
+  EXPECT_EQ(p[1], "^28[Přijaté faktury]^29");
+  EXPECT_EQ(p[5], "^28[Vystavené faktury]^29");
+  EXPECT_EQ(p[9], "^28[Bankovní doklady]^29");
+  EXPECT_EQ(p[2], " - zdroj není součástí této verze programu, nic nepřeneseno");
+  EXPECT_EQ(p[11], " = celkem zpracováno : 0 záznamů ...");
+}
+
+}  // namespace
+}  // namespace orb::closing::test
