@@ -118,6 +118,17 @@ const TFileSetRef* FirstUnavailableFileSet(const TFileSetList& list) {
   return nullptr;
 }
 
+void DropUnregisteredFileSets(TFileSetList& list, std::initializer_list<std::string_view> tags) {
+  for (std::string_view tag : tags) {
+    if (FileSetRegistered(tag)) continue;
+    const size_t before = list.sets.size();
+    std::erase_if(list.sets, [tag](const TFileSetRef& s) { return s.tag == tag; });
+    if (list.sets.size() != before)
+      WriteProgramLogLine(std::string("Tabulky ") + std::string(tag) +
+                          std::string(" nejsou k dispozici - modul není součástí programu"_kam));
+  }
+}
+
 bool OpenFileSets(TFileSetList& list) {
   EnsureCommonSets();
   bool waiting = false;

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,11 @@ bool FileSetRegistered(std::string_view tag);
 uint8_t FileSetSubsystem(std::string_view tag);
 // The first tag of the list nobody registered, or nullptr.
 const TFileSetRef* FirstUnavailableFileSet(const TFileSetList& list);
+
+// Drops from the list each of the tags whose module is not registered, so
+// that a command reaching them in passing still runs without them; each
+// dropped set writes one line to the program log.
+void DropUnregisteredFileSets(TFileSetList& list, std::initializer_list<std::string_view> tags);
 
 // Opens the sets in order. When one fails, those already open are closed in
 // reverse order and the answer is false.

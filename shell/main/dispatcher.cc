@@ -590,6 +590,10 @@ TFileSetList CommandFileSets(const TCommandRoute& r) {
     list.waitFrom = 2;
   } else {
     if (!ins.PovinyPSC) drop("PC");
+    if (!ins.InsMSaldo) drop("MS");
+    // The documents run without the trade documents, received invoices,
+    // suppliers and customers while those modules are not part of the program.
+    DropUnregisteredFileSets(list, {"TD", "RI", "SU", "CU"});
     list.waitFrom = 1;
   }
   return list;
