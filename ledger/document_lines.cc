@@ -10,7 +10,7 @@ namespace orb::ledger {
 
 namespace {
 
-bool Blank(std::string_view s) { return ui::TrimText(s).empty(); }
+bool Blank(std::string_view s) { return ui::IsBlankOrZero(s); }
 
 // The dimension columns the installation opens, with the columns always open.
 std::array<bool, kLineColumns> InstalledColumns() {
