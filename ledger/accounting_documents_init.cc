@@ -3,6 +3,7 @@
 #include "ledger/account_links.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/document_module.h"
+#include "ledger/document_save.h"
 #include "ledger/documents_dbf.h"
 #include "ledger/documents_exchange.h"
 #include "shell/main/command_files.h"
@@ -40,6 +41,7 @@ void InitAccountingDocumentsModule() {
                              [](const shell::TCommandCall&) { CheckAccountingDocumentFiles(); });
   shell::RegisterModuleStep("GetAccountLinks", [](const shell::TCommandCall&) { return AccountLinksOpen(); });
   RegisterDocumentModuleEntry();
+  DeleteAccountingDocumentHook.Set(DeleteDocumentWithLines);
   shell::RegisterModuleEntry("BrowseAccountLinks", [](const shell::TCommandCall&) { RunAccountLinksCommand(); });
 }
 

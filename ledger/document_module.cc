@@ -122,15 +122,6 @@ bool DocumentShownInMode(const TAccountingDocumentHeader& h, uint8_t mode) {
   return true;
 }
 
-void MarkedDocumentChanged(const TAccountingDocumentHeader& h, bool marked) {
-  TDocumentWorkArea& w = DocumentWorkArea();
-  const int sign = marked ? 1 : -1;
-  w.MarkedCount += sign;
-  w.MarkedSize += sign * (kDocumentHeaderLength + kDocumentLineLength * h.POCETRADKU);
-  w.MarkedMd += sign * double(h.KC_MADATI);
-  w.MarkedDal += sign * double(h.KC_DAL);
-}
-
 void ResetDocumentSelection() {
   if (!IsDocumentWorkAreaAllocated()) return;
   TDocumentWorkArea& w = DocumentWorkArea();
@@ -157,14 +148,6 @@ namespace {
 void ReadDocumentForList(int32_t number) {
   TDocumentWorkArea& w = DocumentWorkArea();
   recfile::ReadRecordAt(w.HeaderFile, Bytes(w.Header), number);
-}
-
-void OnDocumentMarked(bool marked) {
-  if (!IsDocumentWorkAreaAllocated()) return;
-  TDocumentWorkArea& w = DocumentWorkArea();
-  MarkedDocumentChanged(w.Header, marked);
-  if (w.HeaderFile != nullptr && w.HeaderFile->BrowseWindow != nullptr)
-    ui::DrawBrowseFrameInfo(w.HeaderFile, MarkedDocumentsText(), w.MarkedCount > 0);
 }
 
 // The document editor is not part of this build yet: new and edited
@@ -200,7 +183,6 @@ void AccountingDocumentsModule() {
   ResetDocumentSelection();
   recfile::TRecordFile* file = w.HeaderFile;
   file->Description = ui::TrimText(DocumentListTitle(mode, false));
-  file->AfterMark = OnDocumentMarked;
   codelists::TListBrowse b;
   b.form = EditorNotAvailable;
   b.left = 1, b.top = 2, b.right = 79, b.bottom = 16;
@@ -212,7 +194,6 @@ void AccountingDocumentsModule() {
   b.frameText = [](int32_t) { return MarkedDocumentsText(); };
   TAccountingDocumentHeader saved{};
   codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(w.Header));
-  file->AfterMark = nullptr;
 }
 
 void RegisterDocumentModuleEntry() {

@@ -22,8 +22,7 @@ std::string DocumentListHeading(int order);
 // Whether the mode shows the document (1 cash accounts, 2 others).
 bool DocumentShownInMode(const TAccountingDocumentHeader& h, uint8_t mode);
 
-// The marking totals of the work area: a document marked or unmarked.
-void MarkedDocumentChanged(const TAccountingDocumentHeader& h, bool marked);
+// Zeroes the marking totals of the work area.
 void ResetDocumentSelection();
 // " Vybrán" + ending by count, the size and the sums (the frame text).
 std::string MarkedDocumentsText();

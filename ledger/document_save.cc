@@ -153,6 +153,17 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
   return ok;
 }
 
+bool DeleteDocumentWithLines(recfile::TRecordFile* table, uint8_t* record, int32_t number) {
+  const TAccountingDocumentHeader h = AsDocumentHeader(record);
+  TDocumentWorkArea& w = DocumentWorkArea();
+  for (int n = 1; n <= h.POCETRADKU; ++n) {
+    recfile::ResetEngineStatus();
+    DeleteLine(w.LineFile, h.CISLOVETY.view(), n);  // a line already missing is no failure
+  }
+  recfile::ResetEngineStatus();
+  return recfile::DeleteRecordWithKeys(table, record, number);
+}
+
 TCashBalance ComputeCashBalance(std::string_view account) {
   TCashBalance r;
   if (!OpenGeneralLedger()) return r;

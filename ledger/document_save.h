@@ -30,6 +30,10 @@ TDocumentMemory& DocumentMemory();
 // false; the record layer has reported the error.
 bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing);
 
+// The list's delete method: the document's lines and then its header.
+// Payments in the document are not taken back here.
+bool DeleteDocumentWithLines(recfile::TRecordFile* table, uint8_t* record, int32_t number);
+
 // The balance of a cash account: PSR + PS of the ledger (the state at the
 // start of the month) plus MD and DAL of this period's documents whose
 // controlling account it is. ok is false when the ledger can't be opened.

@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/startup/file_names.h"
+#include "shell/startup/program_log.h"
 #include "ui/lists/group_totals.h"
 #include "ui/tools/number_series.h"
 #include "ui/common/number_text.h"
@@ -123,10 +124,13 @@ void DropUnregisteredFileSets(TFileSetList& list, std::initializer_list<std::str
     if (FileSetRegistered(tag)) continue;
     const size_t before = list.sets.size();
     std::erase_if(list.sets, [tag](const TFileSetRef& s) { return s.tag == tag; });
-    if (list.sets.size() != before)
-      WriteProgramLogLine(std::string("Tabulky ") + std::string(tag) +
-                          std::string(" nejsou k dispozici - modul není součástí programu"_kam));
+    if (list.sets.size() != before) list.dropped.emplace_back(tag);
   }
+}
+
+void LogDroppedFileSets(const TFileSetList& list) {
+  for (const std::string& tag : list.dropped)
+    WriteProgramLogLine("Tabulky " + tag + std::string(" nejsou k dispozici - modul není součástí programu"_kam));
 }
 
 bool OpenFileSets(TFileSetList& list) {

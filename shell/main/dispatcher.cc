@@ -607,6 +607,7 @@ void RunRoute(const TCommandRoute& r) {
   TFileSetList sets = CommandFileSets(r);
   const TModuleStep* first = AvailableStep(r.command, r.entry, r.subsystem, sets);
   if (!first) return;
+  LogDroppedFileSets(sets);
   const TModuleStep* form = nullptr;
   const std::string formArgs = std::string(r.args) + ",0";
   const TCommandCall formCall{r.command, formArgs, {}};

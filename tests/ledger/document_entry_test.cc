@@ -269,6 +269,20 @@ TEST_F(DocumentEntry_, SavedLinesAreNumberedInOrderAndEditingKeepsTheInternalNum
   EXPECT_EQ(Text(ls[2].RADEKCISLO), "     2 1");
 }
 
+TEST_F(DocumentEntry_, DeletingADocumentFromTheListTakesItsLinesWithIt) {
+  OpenPair();
+  AddDocument(Header(1, "1", 30, 0, 0), {10, 20});
+  AddDocument(Header(2, "2", 5, 0, 0), {5});
+  TAccountingDocumentHeader h = Headers()[0];
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::FindKeyExact(DocumentWorkArea().HeaderFile, h.CISLOVETY.view(), number, 3));
+  ASSERT_TRUE(DeleteDocumentWithLines(DocumentWorkArea().HeaderFile, Bytes(h), number));
+  ASSERT_EQ(Headers().size(), 1u);
+  const auto ls = Lines();
+  ASSERT_EQ(ls.size(), 1u);
+  EXPECT_EQ(Text(ls[0].RADEKCISLO), "     2 1");
+}
+
 TEST_F(DocumentEntry_, CashBalanceAddsThePeriodsDocumentsOfTheAccount) {
   OpenPair();
   TAccountingDocumentHeader a = Header(1, "1", 1000, 0, 0);
@@ -295,13 +309,18 @@ TEST_F(DocumentEntry_, ListRowsByOrderAndTheMarkingTotals) {
   EXPECT_EQ(FormatDocumentRow(h, 1).substr(0, 7), "     42");
 
   DocumentMode() = 2;
-  MarkedDocumentChanged(h, true);
+  // The header file's after-mark reads the header image the browse read.
+  auto mark = [](const TAccountingDocumentHeader& d) {
+    DocumentWorkArea().Header = d;
+    DocumentWorkArea().HeaderFile->AfterMark(true);
+  };
+  mark(h);
   EXPECT_EQ(DocumentWorkArea().MarkedSize, 510 + 2 * 223);
   EXPECT_EQ(KamenickyToUtf8(MarkedDocumentsText()), "[Výběr:1    doklad /      1210.00         0.00]");
-  MarkedDocumentChanged(Header(8, "43", 0, 5, 1), true);
+  mark(Header(8, "43", 0, 5, 1));
   EXPECT_EQ(KamenickyToUtf8(MarkedDocumentsText()), "[Výběr:2    doklady/      1210.00         5.00]");
   DocumentMode() = 4;
-  for (int i = 0; i < 3; ++i) MarkedDocumentChanged(Header(9, "44", 1, 0, 0), true);
+  for (int i = 0; i < 3; ++i) mark(Header(9, "44", 1, 0, 0));
   EXPECT_EQ(KamenickyToUtf8(MarkedDocumentsText()), "[Výběr:5    dokladů     3219 Byte ]");
   ResetDocumentSelection();
   EXPECT_EQ(DocumentWorkArea().MarkedCount, 0);
