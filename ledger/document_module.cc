@@ -192,8 +192,18 @@ void AccountingDocumentsModule() {
   b.sort = ToggleDocumentOrder;
   b.markCount = &w.MarkedCount;
   b.frameText = [](int32_t) { return MarkedDocumentsText(); };
+  // Modes 1 and 2 list only the documents of cash accounts, or of the others.
+  const auto keptTest = file->MarkTest;
+  const uint8_t keptSelection = file->SelectionOnly;
+  if (mode == 1 || mode == 2) {
+    file->MarkTest = mode == 1 ? +[](const uint8_t* r) { return DocumentShownInMode(AsDocumentHeader(r), 1); }
+                               : +[](const uint8_t* r) { return DocumentShownInMode(AsDocumentHeader(r), 2); };
+    file->SelectionOnly = 1;
+  }
   TAccountingDocumentHeader saved{};
   codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(w.Header));
+  file->MarkTest = keptTest;
+  file->SelectionOnly = keptSelection;
 }
 
 void RegisterDocumentModuleEntry() {

@@ -7,7 +7,12 @@
 
 #include "codelists/account_services.h"
 #include "codelists/account_sets.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/synthetic_accounts.h"
+#include "ledger/accounting_documents_init.h"
 #include "ledger/document_checks.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
 #include "ledger/document_lines.h"
 #include "ledger/document_module.h"
 #include "ledger/document_save.h"
@@ -324,6 +329,39 @@ TEST_F(DocumentEntry_, ListRowsByOrderAndTheMarkingTotals) {
   EXPECT_EQ(KamenickyToUtf8(MarkedDocumentsText()), "[Výběr:5    dokladů     3219 Byte ]");
   ResetDocumentSelection();
   EXPECT_EQ(DocumentWorkArea().MarkedCount, 0);
+}
+
+TEST_F(DocumentEntry_, Command116ListsTheAccountingDocumentsWithoutTheCashOnes) {
+  InitAccountingDocumentsModule();
+  shell::RegisterFileSet(
+      "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return true; },
+      [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
+  shell::RegisterFileSet(
+      "SA", [](const shell::TFileSetRef&) { codelists::OpenSyntheticAccounts(); return true; },
+      [](const shell::TFileSetRef&) { codelists::CloseSyntheticAccounts(); });
+  OpenPair();
+  TAccountingDocumentHeader cash = Header(1, "71", 500, 0, 0);
+  cash.SUAUR = "211000";
+  TAccountingDocumentHeader bank = Header(2, "72", 0, 1210, 0);
+  bank.SUAUR = "221000";
+  AddDocument(cash, {});
+  AddDocument(bank, {});
+  CloseAccountingDocumentFiles();
+
+  std::vector<std::string> screens;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  });
+  L(platform::kKeyEsc);
+  L(platform::kKeyEsc);
+  try { shell::CommandDispatcher(116); } catch (...) { ADD_FAILURE() << Screen(); }
+  ui::BrowseCommandHook.Reset();
+  EXPECT_FALSE(IsDocumentWorkAreaAllocated());
+  ASSERT_GE(screens.size(), 1u);
+  EXPECT_THAT(screens[0], HasSubstr("Účetní doklady"));
+  EXPECT_THAT(screens[0], HasSubstr("    72 15.03"));
+  EXPECT_THAT(screens[0], ::testing::Not(HasSubstr("    71 15.03")));
 }
 
 }  // namespace
