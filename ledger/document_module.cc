@@ -1,12 +1,10 @@
 #include "ledger/document_module.h"
 
-#include <cmath>
 
 #include "base/kamenicky.h"
 #include "codelists/account_kinds.h"
 #include "codelists/code_list.h"
 #include "codelists/payment_forms.h"
-#include "ledger/accounting_documents_init.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/users.h"

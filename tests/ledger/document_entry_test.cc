@@ -333,12 +333,7 @@ TEST_F(DocumentEntry_, ListRowsByOrderAndTheMarkingTotals) {
 
 TEST_F(DocumentEntry_, Command116ListsTheAccountingDocumentsWithoutTheCashOnes) {
   InitAccountingDocumentsModule();
-  shell::RegisterFileSet(
-      "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return true; },
-      [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
-  shell::RegisterFileSet(
-      "SA", [](const shell::TFileSetRef&) { codelists::OpenSyntheticAccounts(); return true; },
-      [](const shell::TFileSetRef&) { codelists::CloseSyntheticAccounts(); });
+  RegisterChartSets();
   OpenPair();
   TAccountingDocumentHeader cash = Header(1, "71", 500, 0, 0);
   cash.SUAUR = "211000";
