@@ -1,15 +1,20 @@
 #include "ledger/document_module.h"
 
 
+#include <cmath>
+#include <cstdio>
+
 #include "base/kamenicky.h"
 #include "codelists/account_kinds.h"
 #include "codelists/code_list.h"
 #include "codelists/payment_forms.h"
+#include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/users.h"
 #include "ui/common/date_text.h"
 #include "ui/common/dates.h"
+#include "ui/common/amounts.h"
 #include "ui/common/number_text.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/lists/browse_loop.h"
@@ -139,6 +144,49 @@ std::string MarkedDocumentsText() {
     tail = "/" + ui::FormatRealByPicture("##########.##", "##########.##", w.MarkedMd) +
            ui::FormatRealByPicture("##########.##", "##########.##", w.MarkedDal);
   return std::string("[Výběr:"_kam) + count + " doklad" + (ending + tail).substr(0, 40) + "]";
+}
+
+std::vector<std::string> DocumentFileCheckLines() {
+  TDocumentWorkArea& w = DocumentWorkArea();
+  std::vector<std::string> out;
+  auto amount = [](double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%12.4f", x);
+    return std::string(text);
+  };
+  const int32_t size = recfile::FileSizeInRecords(w.HeaderFile);
+  int32_t count = 0;
+  for (int32_t i = 1; i < size; ++i) {
+    TAccountingDocumentHeader h{};
+    if (!recfile::ReadRecordAt(w.HeaderFile, Bytes(h), i) || codelists::IsDeletedSlot(Bytes(h))) continue;
+    ++count;
+    const std::string doc = " doklad : " + h.DOKLAD.str();
+    if (h.POCETRADKU == 0) {
+      out.push_back(doc + std::string(", chybí řádky zúčtování dokladu"_kam));
+      continue;
+    }
+    double sum = 0;
+    for (int n = 1; n <= h.POCETRADKU; ++n) {
+      TAccountingDocumentLine l{};
+      l.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), n);
+      if (!recfile::ReadRecordByKey(w.LineFile, Bytes(l), 1)) {
+        out.push_back(doc + std::string(", chybí řádek : "_kam) + std::to_string(n));
+        continue;
+      }
+      const double value = double(l.CASTKA);
+      sum += value;
+      double rounded = value;
+      ui::RoundToHundredths(rounded);
+      if (std::fabs(value - rounded) > 0.0001)
+        out.push_back(doc + " R(" + ui::IntToText2ZeroPad(n) + std::string("), chyba zaúčtování : "_kam) +
+                      amount(value - rounded));
+    }
+    const double difference = double(h.KC_MADATI) + double(h.KC_DAL) - sum;
+    if (std::fabs(difference) > 0.0001) out.push_back(doc + std::string(", chyba zaúčtování : "_kam) + amount(difference));
+  }
+  recfile::ResetEngineStatus();
+  out.push_back(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) + std::string(" záznamů ..."_kam));
+  return out;
 }
 
 namespace {

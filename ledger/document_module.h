@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ledger/accounting_documents.h"
 
@@ -26,6 +27,12 @@ bool DocumentShownInMode(const TAccountingDocumentHeader& h, uint8_t mode);
 void ResetDocumentSelection();
 // " Vybrán" + ending by count, the size and the sums (the frame text).
 std::string MarkedDocumentsText();
+
+// The protocol lines of the check of the open document pair (report
+// UD_TEST): documents without lines, missing lines, line amounts off
+// hundredths and documents whose lines do not balance the header, then the
+// count of the documents read.
+std::vector<std::string> DocumentFileCheckLines();
 
 // Runs the list of the current mode until the user leaves it.
 void AccountingDocumentsModule();

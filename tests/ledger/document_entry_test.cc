@@ -288,6 +288,28 @@ TEST_F(DocumentEntry_, DeletingADocumentFromTheListTakesItsLinesWithIt) {
   EXPECT_EQ(Text(ls[0].RADEKCISLO), "     2 1");
 }
 
+TEST_F(DocumentEntry_, FileCheckNamesDocumentsWithoutLinesMissingLinesAndImbalances) {
+  OpenPair();
+  AddDocument(Header(1, "11", 100, 0, 0), {});
+  AddDocument(Header(2, "12", 30, 0, 0), {10, 20});
+  AddDocument(Header(3, "13", 100.01, 0, 0), {100});
+  TAccountingDocumentHeader gap = Header(4, "14", 30, 0, 3);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(DocumentWorkArea().HeaderFile, Bytes(gap)));
+  for (int n : {1, 3}) {
+    TAccountingDocumentLine l = Line(gap, n, 10);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(DocumentWorkArea().LineFile, Bytes(l)));
+  }
+  std::vector<std::string> lines;
+  for (const std::string& l : DocumentFileCheckLines()) lines.push_back(KamenickyToUtf8(l));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       " doklad :     11, chybí řádky zúčtování dokladu",
+                       " doklad :     13, chyba zaúčtování :       0.0100",
+                       " doklad :     14, chybí řádek : 2",
+                       " doklad :     14, chyba zaúčtování :      10.0000",
+                       " = celkem zpracováno : 4 záznamů ...",
+                   }));
+}
+
 TEST_F(DocumentEntry_, CashBalanceAddsThePeriodsDocumentsOfTheAccount) {
   OpenPair();
   TAccountingDocumentHeader a = Header(1, "1", 1000, 0, 0);
