@@ -2,6 +2,8 @@
 
 #include "ledger/account_links.h"
 #include "ledger/accounting_documents.h"
+#include "ledger/document_module.h"
+#include "ledger/document_save.h"
 #include "ledger/documents_dbf.h"
 #include "ledger/documents_exchange.h"
 #include "shell/main/command_files.h"
@@ -38,6 +40,8 @@ void InitAccountingDocumentsModule() {
   shell::RegisterModuleEntry("CheckAccountingDocumentFiles",
                              [](const shell::TCommandCall&) { CheckAccountingDocumentFiles(); });
   shell::RegisterModuleStep("GetAccountLinks", [](const shell::TCommandCall&) { return AccountLinksOpen(); });
+  RegisterDocumentModuleEntry();
+  DeleteAccountingDocumentHook.Set(DeleteDocumentWithLines);
   shell::RegisterModuleEntry("BrowseAccountLinks", [](const shell::TCommandCall&) { RunAccountLinksCommand(); });
 }
 

@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/startup/file_names.h"
+#include "shell/startup/program_log.h"
 #include "ui/lists/group_totals.h"
 #include "ui/tools/number_series.h"
 #include "ui/common/number_text.h"
@@ -116,6 +117,20 @@ const TFileSetRef* FirstUnavailableFileSet(const TFileSetList& list) {
   for (const TFileSetRef& s : list.sets)
     if (!FileSetRegistered(s.tag)) return &s;
   return nullptr;
+}
+
+void DropUnregisteredFileSets(TFileSetList& list, std::initializer_list<std::string_view> tags) {
+  for (std::string_view tag : tags) {
+    if (FileSetRegistered(tag)) continue;
+    const size_t before = list.sets.size();
+    std::erase_if(list.sets, [tag](const TFileSetRef& s) { return s.tag == tag; });
+    if (list.sets.size() != before) list.dropped.emplace_back(tag);
+  }
+}
+
+void LogDroppedFileSets(const TFileSetList& list) {
+  for (const std::string& tag : list.dropped)
+    WriteProgramLogLine("Tabulky " + tag + std::string(" nejsou k dispozici - modul není součástí programu"_kam));
 }
 
 bool OpenFileSets(TFileSetList& list) {

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,8 @@ struct TFileSetList {
   std::vector<TFileSetRef> sets;
   bool wait = false;
   size_t waitFrom = 0;
+  // The tags DropUnregisteredFileSets took out.
+  std::vector<std::string> dropped;
 };
 TFileSetList ParseFileSets(std::string_view files);
 
@@ -48,6 +51,13 @@ bool FileSetRegistered(std::string_view tag);
 uint8_t FileSetSubsystem(std::string_view tag);
 // The first tag of the list nobody registered, or nullptr.
 const TFileSetRef* FirstUnavailableFileSet(const TFileSetList& list);
+
+// Drops from the list each of the tags whose module is not registered, so
+// that a command reaching them in passing still runs without them; the
+// dropped tags are kept in the list.
+void DropUnregisteredFileSets(TFileSetList& list, std::initializer_list<std::string_view> tags);
+// One line in the program log for each dropped set, once the command runs.
+void LogDroppedFileSets(const TFileSetList& list);
 
 // Opens the sets in order. When one fails, those already open are closed in
 // reverse order and the answer is false.

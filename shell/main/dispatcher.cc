@@ -590,6 +590,10 @@ TFileSetList CommandFileSets(const TCommandRoute& r) {
     list.waitFrom = 2;
   } else {
     if (!ins.PovinyPSC) drop("PC");
+    if (!ins.InsMSaldo) drop("MS");
+    // The documents run without the trade documents, received invoices,
+    // suppliers and customers while those modules are not part of the program.
+    DropUnregisteredFileSets(list, {"TD", "RI", "SU", "CU"});
     list.waitFrom = 1;
   }
   return list;
@@ -603,6 +607,7 @@ void RunRoute(const TCommandRoute& r) {
   TFileSetList sets = CommandFileSets(r);
   const TModuleStep* first = AvailableStep(r.command, r.entry, r.subsystem, sets);
   if (!first) return;
+  LogDroppedFileSets(sets);
   const TModuleStep* form = nullptr;
   const std::string formArgs = std::string(r.args) + ",0";
   const TCommandCall formCall{r.command, formArgs, {}};

@@ -126,12 +126,7 @@ TEST_F(AccountLinksTest, UcexDbfRoundTrip) {
 
 TEST_F(AccountLinksTest, Command429ListsTheLinks) {
   InitAccountingDocumentsModule();
-  shell::RegisterFileSet(
-      "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return true; },
-      [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
-  shell::RegisterFileSet(
-      "SA", [](const shell::TFileSetRef&) { codelists::OpenSyntheticAccounts(); return true; },
-      [](const shell::TFileSetRef&) { codelists::CloseSyntheticAccounts(); });
+  RegisterChartSets();
   shell::RegisterFileSet(
       "CUR", [](const shell::TFileSetRef&) { codelists::OpenCurrencies(); return true; },
       [](const shell::TFileSetRef&) { codelists::CloseCurrencies(); });

@@ -12,7 +12,9 @@
 
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
+#include "codelists/chart_of_accounts.h"
 #include "codelists/codelists_fixture.h"
+#include "codelists/synthetic_accounts.h"
 #include "exchange/dbf_exchange.h"
 #include "ledger/account_links.h"
 #include "ledger/accounting_documents.h"
@@ -21,6 +23,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "shell/main/command_files.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "ui/common/amounts.h"
@@ -103,6 +106,16 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
   }
   std::vector<TAccountingDocumentLine> Lines() { return All<TAccountingDocumentLine>(DocumentWorkArea().LineFile, 1); }
   void OpenPair() { ASSERT_EQ(OpenAccountingDocumentFiles(), 0); }
+  // The chart of accounts and the synthetic accounts as the table sets CA
+  // and SA of a command run through the dispatcher.
+  static void RegisterChartSets() {
+    shell::RegisterFileSet(
+        "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return true; },
+        [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
+    shell::RegisterFileSet(
+        "SA", [](const shell::TFileSetRef&) { codelists::OpenSyntheticAccounts(); return true; },
+        [](const shell::TFileSetRef&) { codelists::CloseSyntheticAccounts(); });
+  }
 };
 
 template <size_t N>

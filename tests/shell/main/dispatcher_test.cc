@@ -787,5 +787,19 @@ TEST_F(CommandFilesTest, ShopMenuReachesTheNoticesOfItsModules) {
   EXPECT_EQ(refreshes, 1);
 }
 
+TEST_F(CommandFilesTest, SetsOfModulesNotBuiltAreDroppedWhereACommandRunsWithoutThem) {
+  FakeSets({"AD", "SU"});
+  TFileSetList list = ParseFileSets("AD,TD 69/70,RI 85/86,SU,CU,TX W");
+  DropUnregisteredFileSets(list, {"TD", "RI", "SU", "CU"});
+  std::vector<std::string> tags;
+  for (const TFileSetRef& s : list.sets) tags.push_back(s.tag);
+  EXPECT_EQ(tags, (std::vector<std::string>{"AD", "SU", "TX"}));
+  EXPECT_TRUE(list.wait);
+  LogDroppedFileSets(list);
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"Tabulky TD nejsou k dispozici - modul není součástí programu",
+                                                  "Tabulky RI nejsou k dispozici - modul není součástí programu",
+                                                  "Tabulky CU nejsou k dispozici - modul není součástí programu"}));
+}
+
 }  // namespace
 }  // namespace orb::shell

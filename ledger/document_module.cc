@@ -1,0 +1,262 @@
+#include "ledger/document_module.h"
+
+
+#include <cmath>
+#include <cstdio>
+
+#include "base/kamenicky.h"
+#include "codelists/account_kinds.h"
+#include "codelists/code_list.h"
+#include "codelists/payment_forms.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/main/dispatcher.h"
+#include "shell/users/users.h"
+#include "ui/common/date_text.h"
+#include "ui/common/dates.h"
+#include "ui/common/amounts.h"
+#include "ui/common/number_text.h"
+#include "ui/entry/message_boxes.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
+
+namespace orb::ledger {
+
+namespace {
+
+std::string Cell(std::string_view text, size_t width) {
+  std::string s(text.substr(0, std::min(text.size(), width)));
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string Money(double v) { return ui::FormatRealByPicture("########.##", "########.##", v); }
+
+std::string ShortDate(int32_t date) {
+  const std::string picture = ui::ShortDatePicture();
+  return date == 0 ? std::string(picture.size(), ' ') : ui::DateToText(picture, date);
+}
+
+std::string Marks(const TAccountingDocumentHeader& h) {
+  std::string m;
+  m += h.POCETRADKU > 0 ? 'L' : '.';
+  m += h.CISUZA == 0 ? std::string(".") : h.CISUZA == 255 ? std::string("√"_kam) : std::to_string(h.CISUZA % 10);
+  m += h.UZAVERKADP ? '\x7F' : ' ';
+  return m;
+}
+
+// The content of a column 1..14, cut to 20.
+std::string Column(const TAccountingDocumentHeader& h, int c) {
+  std::string s;
+  switch (c) {
+    case 1: s = h.DOKLAD.str(); break;
+    case 2: s = h.DATVYST == 0 ? "     " : ui::DateToText("dd.mm", h.DATVYST); break;
+    case 3: s = Cell(h.TEXTPLATBY.view(), 14); break;
+    case 4: s = Cell(h.SUAUR.view(), 6); break;
+    case 5: s = Cell(h.TEXTSUAUR.view(), 15); break;
+    case 6: s = Money(h.KC_MADATI); break;
+    case 7: s = Money(h.KC_DAL); break;
+    case 8: s = Marks(h); break;
+    case 9: s = ShortDate(h.DATUMEXPOR); break;
+    case 10: s = ShortDate(h.DATUZA); break;
+    case 11: s = Cell(h.JMENO.view(), 15); break;
+    case 12: s = Cell(h.CISLOVETY.view(), 6); break;
+    case 13: s = Money(double(h.KC_MADATI) + double(h.KC_DAL)); break;
+    case 14: s = Cell(h.EVIDOKLAD.view(), 10); break;
+    default: break;
+  }
+  return s.substr(0, std::min<size_t>(s.size(), 20));
+}
+
+const std::string_view kHeadings[14] = {"DOKLAD"_kam,          "DATUM"_kam,       "TEXT DOKLADU  "_kam,
+                                        "SUAUR "_kam,          "TEXT ÚČTU      "_kam, "         MD"_kam,
+                                        "        DAL"_kam,     "Li "_kam,         "  EXPORT"_kam,
+                                        "UZÁVĚRKA"_kam,        "SUBJEKT PLATBY "_kam, "POŘADÍ"_kam,
+                                        "    HODNOTA"_kam,     "EV. DOKLAD"_kam};
+
+const int kOrders[8][11] = {
+    {1, 2, 3, 11, 4, 6, 7, 8, 14, 9, 10}, {4, 1, 2, 3, 5, 6, 7, 8, 14, 9, 10}, {12, 2, 3, 4, 5, 6, 7, 8, 14, 9, 10},
+    {2, 1, 3, 4, 5, 6, 7, 8, 14, 9, 10},  {3, 1, 2, 4, 5, 6, 7, 8, 14, 9, 10}, {11, 1, 2, 3, 4, 6, 7, 8, 14, 9, 10},
+    {13, 4, 5, 1, 2, 3, 11, 8, 14, 9, 10}, {14, 12, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
+
+int OrderIndex(int order) { return order >= 1 && order <= 8 ? order - 1 : 0; }
+
+bool Passwords() { return shell::LoginValues().CurrentUserCode != 0; }
+
+}  // namespace
+
+uint8_t& DocumentMode() {
+  static uint8_t mode = 2;
+  return mode;
+}
+
+std::string DocumentListTitle(uint8_t mode, bool archive) {
+  std::string t;
+  switch (mode) {
+    case 1: t = std::string(" Pokladní doklady "_kam); break;
+    case 2: t = std::string(" Účetní doklady "_kam); break;
+    case 3: t = std::string(" Všeobecné doklady "_kam); break;
+    default: t = std::string(" Účetní a pokladní doklady "_kam); break;
+  }
+  if (archive) t += std::string("- archív "_kam);
+  return t;
+}
+
+std::string FormatDocumentRow(const TAccountingDocumentHeader& h, int order) {
+  std::string row;
+  for (int c : kOrders[OrderIndex(order)]) row += " " + Column(h, c);
+  return row + " " + codelists::FormatStationAndPassword(h.PUVOD, h.OPERATOR, Passwords());
+}
+
+std::string DocumentListHeading(int order) {
+  std::string row;
+  for (int c : kOrders[OrderIndex(order)]) {
+    // A heading is as wide as its column's cells.
+    TAccountingDocumentHeader blank{};
+    const size_t width = std::max(Column(blank, c).size(), std::string_view(kHeadings[c - 1]).size());
+    row += " " + Cell(kHeadings[c - 1], width);
+  }
+  return row + " " + codelists::StationAndPasswordHeader(Passwords());
+}
+
+bool DocumentShownInMode(const TAccountingDocumentHeader& h, uint8_t mode) {
+  if (mode == 1) return codelists::IsCashAccount(h.SUAUR.view());
+  if (mode == 2) return !codelists::IsCashAccount(h.SUAUR.view());
+  return true;
+}
+
+void ResetDocumentSelection() {
+  if (!IsDocumentWorkAreaAllocated()) return;
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.MarkedCount = w.MarkedSize = 0;
+  w.MarkedMd = w.MarkedDal = 0;
+}
+
+std::string MarkedDocumentsText() {
+  const TDocumentWorkArea& w = DocumentWorkArea();
+  const int n = w.MarkedCount;
+  std::string count = std::to_string(n);
+  count.resize(std::max<size_t>(count.size(), 4), ' ');
+  const std::string ending = n == 1 ? " " : n >= 2 && n <= 4 ? "y" : std::string("ů"_kam);
+  std::string tail;
+  if (DocumentMode() == 4) tail = " " + ui::RightAlignNumber(std::to_string(w.MarkedSize), 8) + " Byte ";
+  else
+    tail = "/" + ui::FormatRealByPicture("##########.##", "##########.##", w.MarkedMd) +
+           ui::FormatRealByPicture("##########.##", "##########.##", w.MarkedDal);
+  return std::string("[Výběr:"_kam) + count + " doklad" + (ending + tail).substr(0, 40) + "]";
+}
+
+std::vector<std::string> DocumentFileCheckLines() {
+  TDocumentWorkArea& w = DocumentWorkArea();
+  std::vector<std::string> out;
+  auto amount = [](double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%12.4f", x);
+    return std::string(text);
+  };
+  const int32_t size = recfile::FileSizeInRecords(w.HeaderFile);
+  int32_t count = 0;
+  for (int32_t i = 1; i < size; ++i) {
+    TAccountingDocumentHeader h{};
+    if (!recfile::ReadRecordAt(w.HeaderFile, Bytes(h), i) || codelists::IsDeletedSlot(Bytes(h))) continue;
+    ++count;
+    const std::string doc = " doklad : " + h.DOKLAD.str();
+    if (h.POCETRADKU == 0) {
+      out.push_back(doc + std::string(", chybí řádky zúčtování dokladu"_kam));
+      continue;
+    }
+    double sum = 0;
+    for (int n = 1; n <= h.POCETRADKU; ++n) {
+      TAccountingDocumentLine l{};
+      l.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), n);
+      if (!recfile::ReadRecordByKey(w.LineFile, Bytes(l), 1)) {
+        out.push_back(doc + std::string(", chybí řádek : "_kam) + std::to_string(n));
+        continue;
+      }
+      const double value = double(l.CASTKA);
+      sum += value;
+      double rounded = value;
+      ui::RoundToHundredths(rounded);
+      if (std::fabs(value - rounded) > 0.0001)
+        out.push_back(doc + " R(" + ui::IntToText2ZeroPad(n) + std::string("), chyba zaúčtování : "_kam) +
+                      amount(value - rounded));
+    }
+    const double difference = double(h.KC_MADATI) + double(h.KC_DAL) - sum;
+    if (std::fabs(difference) > 0.0001) out.push_back(doc + std::string(", chyba zaúčtování : "_kam) + amount(difference));
+  }
+  recfile::ResetEngineStatus();
+  out.push_back(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) + std::string(" záznamů ..."_kam));
+  return out;
+}
+
+namespace {
+
+void ReadDocumentForList(int32_t number) {
+  TDocumentWorkArea& w = DocumentWorkArea();
+  recfile::ReadRecordAt(w.HeaderFile, Bytes(w.Header), number);
+}
+
+// The document editor is not part of this build yet: new and edited
+// documents are refused with a notice instead of a screen that saves
+// nothing.
+void EditorNotAvailable(recfile::TRecordFile*, bool) {
+  ui::ShowWarning("Pořízení a oprava dokladů zatím nejsou k dispozici."_kam);
+}
+
+void ToggleDocumentOrder(recfile::TRecordFile* file) {
+  if (file == nullptr) return;
+  static const std::vector<std::string> items = {
+      "1. Doklad", "2. SuAu + doklad", "3. Datum pohybu + doklad", "4. Text platby", "5. Subjekt platby",
+      std::string("6. Částka"_kam), std::string("7. Evidenční doklad"_kam), std::string("8. Vnitřní číslo dokladu"_kam)};
+  static const int keys[8] = {1, 2, 4, 5, 6, 7, 8, 3};
+  int current = 1;
+  for (int i = 0; i < 8; ++i)
+    if (keys[i] == file->CurrentKey) current = i + 1;
+  std::vector<std::string> padded;
+  for (const std::string& s : items) padded.push_back(Cell(s, 25));
+  const int chosen = codelists::ChooseFromMenu(40, 5, std::string(" Třídění "_kam), padded, current);
+  if (chosen < 1) return;
+  file->CurrentKey = uint8_t(keys[chosen - 1]);
+  BuildDocumentHeaderKey(file->CurrentKeyText, Bytes(DocumentWorkArea().Header), file->CurrentKey);
+}
+
+}  // namespace
+
+void AccountingDocumentsModule() {
+  if (!IsDocumentWorkAreaAllocated()) return;
+  TDocumentWorkArea& w = DocumentWorkArea();
+  const uint8_t mode = DocumentMode();
+  ResetDocumentSelection();
+  recfile::TRecordFile* file = w.HeaderFile;
+  file->Description = ui::TrimText(DocumentListTitle(mode, false));
+  codelists::TListBrowse b;
+  b.form = EditorNotAvailable;
+  b.left = 1, b.top = 2, b.right = 79, b.bottom = 16;
+  b.rowText = [](const uint8_t* r, int order) { return FormatDocumentRow(AsDocumentHeader(r), order); };
+  b.heading = [](int order) { return DocumentListHeading(order); };
+  b.currentRecord = ReadDocumentForList;
+  b.sort = ToggleDocumentOrder;
+  b.markCount = &w.MarkedCount;
+  b.frameText = [](int32_t) { return MarkedDocumentsText(); };
+  // Modes 1 and 2 list only the documents of cash accounts, or of the others.
+  const auto keptTest = file->MarkTest;
+  const uint8_t keptSelection = file->SelectionOnly;
+  if (mode == 1 || mode == 2) {
+    file->MarkTest = mode == 1 ? +[](const uint8_t* r) { return DocumentShownInMode(AsDocumentHeader(r), 1); }
+                               : +[](const uint8_t* r) { return DocumentShownInMode(AsDocumentHeader(r), 2); };
+    file->SelectionOnly = 1;
+  }
+  TAccountingDocumentHeader saved{};
+  codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(w.Header));
+  file->MarkTest = keptTest;
+  file->SelectionOnly = keptSelection;
+}
+
+void RegisterDocumentModuleEntry() {
+  shell::RegisterModuleEntry("AccountingDocumentsModule", [](const shell::TCommandCall& c) {
+    DocumentMode() = uint8_t(c.args.empty() ? 2 : c.args[0] - '0');
+    AccountingDocumentsModule();
+  });
+}
+
+}  // namespace orb::ledger

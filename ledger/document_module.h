@@ -1,0 +1,43 @@
+// The list of the accounting and cash documents of the current period
+// (commands 96, 111, 116 and 119): the headers of the open document pair in
+// eight orders, the marking totals, and the entry of the module with the
+// dispatcher.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ledger/accounting_documents.h"
+
+namespace orb::ledger {
+
+// The document mode of the list: 1 cash, 2 accounting, 3 general, 4 export.
+uint8_t& DocumentMode();
+
+// The list's title by mode (" Pokladní doklady " ...), "- archív " after it
+// for files of the archive folder.
+std::string DocumentListTitle(uint8_t mode, bool archive);
+// One row and the heading row of the list in the order of a key 1..8.
+std::string FormatDocumentRow(const TAccountingDocumentHeader& h, int order);
+std::string DocumentListHeading(int order);
+// Whether the mode shows the document (1 cash accounts, 2 others).
+bool DocumentShownInMode(const TAccountingDocumentHeader& h, uint8_t mode);
+
+// Zeroes the marking totals of the work area.
+void ResetDocumentSelection();
+// " Vybrán" + ending by count, the size and the sums (the frame text).
+std::string MarkedDocumentsText();
+
+// The protocol lines of the check of the open document pair (report
+// UD_TEST): documents without lines, missing lines, line amounts off
+// hundredths and documents whose lines do not balance the header, then the
+// count of the documents read.
+std::vector<std::string> DocumentFileCheckLines();
+
+// Runs the list of the current mode until the user leaves it.
+void AccountingDocumentsModule();
+
+// Registers the module entry AccountingDocumentsModule with the dispatcher.
+void RegisterDocumentModuleEntry();
+
+}  // namespace orb::ledger
