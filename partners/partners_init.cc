@@ -2,6 +2,8 @@
 
 #include "partners/countries.h"
 #include "partners/customer_columns.h"
+#include "partners/customer_register.h"
+#include "partners/customers_dbf.h"
 #include "partners/customers.h"
 #include "partners/partner_analysis.h"
 #include "partners/small_lists.h"
@@ -26,6 +28,8 @@ void RegisterSet(const char* tag, void (*open)(), void (*close)(), recfile::TRec
 
 void InitPartners() {
   InitPartnerAnalysisUnit();
+  CustomerTableHooks().DbfExport = ExportCustomersDbf;
+  CustomerTableHooks().DbfImport = ImportCustomersDbf;
   // The customer list prints through the report generator's customer columns.
   RegisterSet(
       "CU",
@@ -39,6 +43,7 @@ void InitPartners() {
   RegisterSet("PC", OpenPostalCodeFile, ClosePostalCodeFile, [] { return PostalCodeList().File; });
   RegisterSet("WK", OpenWorkerFile, CloseWorkerFile, [] { return WorkerList().File; });
   RegisterSet("PT", OpenPlantFile, ClosePlantFile, [] { return PlantList().File; });
+  shell::RegisterModuleEntry("BrowseCustomers", [](const shell::TCommandCall&) { RunCustomersCommand(); });
   shell::RegisterModuleEntry("BrowseCountries", [](const shell::TCommandCall&) { RunCountriesCommand(); });
   shell::RegisterModuleEntry("BrowseWorkers",
                              [](const shell::TCommandCall&) { BrowseWorkers(WorkerList().File, false); });
