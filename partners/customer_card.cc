@@ -112,44 +112,44 @@ TCustomerCardCheckResult CheckCustomerCardRecord(const TCustomerRecord& r, const
 }
 
 std::string CustomerFieldDescription(int tag) {
-  static const char* const kTexts[96] = {
-      "", "Číslo odběratele", "Identifikační číslo odběratele", "Daňové identifikační číslo", "Kód země",
-      "Typ subjektu pro účely DPH - mezerníkem", "SuAu odběratele", "SuAu pro zálohy", "Název odběratele 1",
-      "Typ odběratele, výběr pro fakturaci dodacích listů", "Název odběratele 2", "Adresa odběratele",
-      "Obec odběratele", "Příjemce - název 3", "Příjemce - adresa, ulice ", "Příjemce - název 1",
-      "Příjemce - název 2", "PSČ", "Bankovní účet", "Počet dnů splatnosti", "Smluvní úrok z prodlení",
-      "Číslo formuláře pro tisk", "Kód banky", "Korekce ceny [+]přirážka [-]sleva", "Oblast",
-      "Statutární zástupce - jméno", "Statutární zástupce - telefon", "Obchodní zástupce - jméno",
-      "Obchodní zástupce - telefon", "Fax", "Číslo ceníku ve skladové kartě. <0>..základní cena",
-      "Skupina odběratelů - pouze pro tisk", "Zákaz slevy", "Název odběratele 3", "Varování", "Poznámka", "Pole1",
-      "Pole2", "Pole3", "Pole4", "Pole5", "Pole6", "Příjemce - obec", "Příjemce - PSČ", "EMailová adresa",
-      "www stránky", "CENA = cenová skupina odběratele <--> cenová skupina skladové položky", "Sklad",
-      "Druh pohybu", "Dealer", "Trasa", "Forma úhrady - mezerníkem", "Kód měny", "Finanční úřad", "Další údaje",
-      "Druh subjektu pro analýzu", "Datum založení karty odběratele do evidence",
-      "Datum uzavření karty odběratele", "ABC-Třída odběratele pro analýzu", "ABC-Počátek sledovaného období",
-      "ABC-Konec sledovaného období", "ABC-Počet dnů sledovaného období",
-      "ABC-Hodnota plnění v nákupních cenách bez DPH", "ABC-Hodnota plnění v prodejních cenách bez DPH",
-      "ABC-Hodnota plnění s nulovou nákupní cenou", "ABC-Hodnota obchodní marže",
-      "ABC-Absolutní hodnota obchodní marže v procentech", "Podíl[%] z celkového prodeje za období",
-      "ABC-Fakturovaná hodnota včetně DPH", "ABC-Uhrazená hodnota faktur včetně DPH", "ABC-Zbývá k úhradě vč.DPH",
-      "Datum první dodávky", "Datum poslední dodávky", "Průměrná splatnost", "Úvěr z úhrad po splatnosti",
-      "Maximální povolená hodnota neuhrazených faktur", "Vlastní výběr 0", "Vlastní výběr 1", "Vlastní výběr 2",
-      "Vlastní výběr 3", "Vlastní výběr 4", "Vlastní výběr 5", "Vlastní výběr 6", "Vlastní výběr 7",
-      "Vlastní výběr 8", "Vlastní výběr 9", "A-Počet všech obchodních případů-FA",
-      "A-Průměrná hodnota jednoho případu-FA", "Hlídat limit úvěru", "Odběratel vyřazen z evidence",
-      "Odběratel vyřazen z analýzy", "Zákaz obchodování", "ABC-Hodnota vystavených dodacích listů ",
-      "ABC-Hodnota z fakturovaných DL", "ABC-Hodnota nefakturovaných DL"};
-  if (tag == 95) return Utf8ToKamenicky("ABC-Počet nefakturovaných DL");
+  static const std::string_view kTexts[96] = {
+      "", "Číslo odběratele"_kam, "Identifikační číslo odběratele"_kam, "Daňové identifikační číslo"_kam, "Kód země"_kam,
+      "Typ subjektu pro účely DPH - mezerníkem"_kam, "SuAu odběratele"_kam, "SuAu pro zálohy"_kam, "Název odběratele 1"_kam,
+      "Typ odběratele, výběr pro fakturaci dodacích listů"_kam, "Název odběratele 2"_kam, "Adresa odběratele"_kam,
+      "Obec odběratele"_kam, "Příjemce - název 3"_kam, "Příjemce - adresa, ulice "_kam, "Příjemce - název 1"_kam,
+      "Příjemce - název 2"_kam, "PSČ"_kam, "Bankovní účet"_kam, "Počet dnů splatnosti"_kam, "Smluvní úrok z prodlení"_kam,
+      "Číslo formuláře pro tisk"_kam, "Kód banky"_kam, "Korekce ceny [+]přirážka [-]sleva"_kam, "Oblast",
+      "Statutární zástupce - jméno"_kam, "Statutární zástupce - telefon"_kam, "Obchodní zástupce - jméno"_kam,
+      "Obchodní zástupce - telefon"_kam, "Fax", "Číslo ceníku ve skladové kartě. <0>..základní cena"_kam,
+      "Skupina odběratelů - pouze pro tisk"_kam, "Zákaz slevy"_kam, "Název odběratele 3"_kam, "Varování"_kam, "Poznámka"_kam, "Pole1",
+      "Pole2", "Pole3", "Pole4", "Pole5", "Pole6", "Příjemce - obec"_kam, "Příjemce - PSČ"_kam, "EMailová adresa"_kam,
+      "www stránky"_kam, "CENA = cenová skupina odběratele <--> cenová skupina skladové položky"_kam, "Sklad",
+      "Druh pohybu", "Dealer", "Trasa", "Forma úhrady - mezerníkem"_kam, "Kód měny"_kam, "Finanční úřad"_kam, "Další údaje"_kam,
+      "Druh subjektu pro analýzu"_kam, "Datum založení karty odběratele do evidence"_kam,
+      "Datum uzavření karty odběratele"_kam, "ABC-Třída odběratele pro analýzu"_kam, "ABC-Počátek sledovaného období"_kam,
+      "ABC-Konec sledovaného období"_kam, "ABC-Počet dnů sledovaného období"_kam,
+      "ABC-Hodnota plnění v nákupních cenách bez DPH"_kam, "ABC-Hodnota plnění v prodejních cenách bez DPH"_kam,
+      "ABC-Hodnota plnění s nulovou nákupní cenou"_kam, "ABC-Hodnota obchodní marže"_kam,
+      "ABC-Absolutní hodnota obchodní marže v procentech"_kam, "Podíl[%] z celkového prodeje za období"_kam,
+      "ABC-Fakturovaná hodnota včetně DPH"_kam, "ABC-Uhrazená hodnota faktur včetně DPH"_kam, "ABC-Zbývá k úhradě vč.DPH"_kam,
+      "Datum první dodávky"_kam, "Datum poslední dodávky"_kam, "Průměrná splatnost"_kam, "Úvěr z úhrad po splatnosti"_kam,
+      "Maximální povolená hodnota neuhrazených faktur"_kam, "Vlastní výběr 0"_kam, "Vlastní výběr 1"_kam, "Vlastní výběr 2"_kam,
+      "Vlastní výběr 3"_kam, "Vlastní výběr 4"_kam, "Vlastní výběr 5"_kam, "Vlastní výběr 6"_kam, "Vlastní výběr 7"_kam,
+      "Vlastní výběr 8"_kam, "Vlastní výběr 9"_kam, "A-Počet všech obchodních případů-FA"_kam,
+      "A-Průměrná hodnota jednoho případu-FA"_kam, "Hlídat limit úvěru"_kam, "Odběratel vyřazen z evidence"_kam,
+      "Odběratel vyřazen z analýzy"_kam, "Zákaz obchodování"_kam, "ABC-Hodnota vystavených dodacích listů "_kam,
+      "ABC-Hodnota z fakturovaných DL"_kam, "ABC-Hodnota nefakturovaných DL"_kam};
+  if (tag == 95) return std::string("ABC-Počet nefakturovaných DL"_kam);
   if (tag < 1 || tag > 94) return "";
-  return Utf8ToKamenicky(kTexts[tag]);
+  return std::string(kTexts[tag]);
 }
 
 void WarnZeroIcoWithCreditLimit(const TCustomerRecord& r) {
   if (r.LimitOn == 0 || !ui::IsBlankOrZero(r.IcoOdber.view())) return;
-  WarningHook(BoxedLineHook("! Varování !") + std::string("Odběratel : "_kam) + "\x01" +
-              ui::TrimText(r.NazOdbe1.view()) + "\x01~~" + std::string("Má nulové <"_kam) + "\x02IČ\x02" +
+  WarningHook(BoxedLineHook("! Varování !"_kam) + std::string("Odběratel : "_kam) + "\x01" +
+              ui::TrimText(r.NazOdbe1.view()) + "\x01~~" + std::string("Má nulové <"_kam) + "\x02" + std::string("IČ"_kam) + "\x02" +
               std::string("> a současně je u něj nastaveno hlídání úvěrového limitu."_kam) + "~~" +
-              std::string("Pro vyhledání neuhrazených faktur musí být <"_kam) + "\x02IČ\x02" +
+              std::string("Pro vyhledání neuhrazených faktur musí být <"_kam) + "\x02" + std::string("IČ"_kam) + "\x02" +
               std::string("> nenulové."_kam));
 }
 
@@ -280,19 +280,19 @@ void CardPostEdit(ui::TEntryScreen& s) {
   }
 }
 
-void Str(ui::TEntryScreen& s, int tag, const char* prompt, int pr, int pc, std::string picture, int fr, int fc,
+void Str(ui::TEntryScreen& s, int tag, std::string_view prompt, int pr, int pc, std::string picture, int fr, int fc,
          int width, uint16_t help, ui::TFieldValidateProc check = nullptr) {
-  ui::AddStringField(s, Utf8ToKamenicky(prompt), pr, pc, picture, fr, fc, width, help, std::move(check), gCard.s[tag]);
+  ui::AddStringField(s, prompt, pr, pc, picture, fr, fc, width, help, std::move(check), gCard.s[tag]);
   Tag(s, tag);
 }
 
 void BuildFixedCard(ui::TEntryScreen& s) {
   TCustomerRecord& r = CustomerFile().Record;
   const std::string x20(20, 'X'), x25(25, 'X'), x80(80, 'X'), x40(40, 'X');
-  Str(s, 1, " Číslo : ", 1, 1, "999999", 1, 11, 6, 425);
-  Str(s, 2, "    IČ : ", 2, 1, std::string(8, '9'), 2, 11, 8, 426);
-  Str(s, 3, "   DIČ : ", 3, 1, std::string(16, '!'), 3, 11, 16, 426);
-  Str(s, 4, "Země :", 4, 3, "!!", 4, 11, 2, 0, PickCountry);
+  Str(s, 1, " Číslo : "_kam, 1, 1, "999999", 1, 11, 6, 425);
+  Str(s, 2, "    IČ : "_kam, 2, 1, std::string(8, '9'), 2, 11, 8, 426);
+  Str(s, 3, "   DIČ : "_kam, 3, 1, std::string(16, '!'), 3, 11, 16, 426);
+  Str(s, 4, "Země :"_kam, 4, 3, "!!", 4, 11, 2, 0, PickCountry);
   ui::AddByteField(s, "", 4, 15, "9", 4, 16, 0, 0, 6, r.Typ);
   Tag(s, 5);
   ui::SetDefaultRequired(true);
@@ -312,25 +312,25 @@ void BuildFixedCard(ui::TEntryScreen& s) {
   Tag(s, 19);
   ui::AddRealField(s, "  Korekce : "_kam, 3, 48, "###.###%", 3, 61, 230, -999.999, 999.999, 3, r.Prirazka);
   Tag(s, 23);
-  Str(s, 52, "Měna", 4, 61, "!AA", 4, 66, 3, 0, codelists::ValidateCurrencyCode);
-  Str(s, 8, " Název1: ", 6, 1, x25, 6, 11, 25, 429);
+  Str(s, 52, "Měna"_kam, 4, 61, "!AA", 4, 66, 3, 0, codelists::ValidateCurrencyCode);
+  Str(s, 8, " Název1: "_kam, 6, 1, x25, 6, 11, 25, 429);
   ui::SetDefaultRequired(false);
-  Str(s, 10, " Název2: ", 7, 1, x25, 7, 11, 25, 430);
-  Str(s, 33, " Název3: ", 8, 1, x25, 8, 11, 25, 430);
+  Str(s, 10, " Název2: "_kam, 7, 1, x25, 7, 11, 25, 430);
+  Str(s, 33, " Název3: "_kam, 8, 1, x25, 8, 11, 25, 430);
   Str(s, 11, " Ulice : ", 9, 1, x25, 9, 11, 25, 431);
   Str(s, 17, "", 10, 3, "99999", 10, 3, 5, 428, PickPostalCode);
   Str(s, 12, "", 10, 1, x25, 10, 11, 25, 432);
-  Str(s, 15, " Název1: ", 6, 39, x20, 6, 49, 20, 433);
-  Str(s, 16, " Název2: ", 7, 39, x20, 7, 49, 20, 434);
-  Str(s, 13, " Název3: ", 8, 39, x20, 8, 49, 20, 435);
+  Str(s, 15, " Název1: "_kam, 6, 39, x20, 6, 49, 20, 433);
+  Str(s, 16, " Název2: "_kam, 7, 39, x20, 7, 49, 20, 434);
+  Str(s, 13, " Název3: "_kam, 8, 39, x20, 8, 49, 20, 435);
   Str(s, 14, " Ulice : ", 9, 39, x20, 9, 49, 20, 436);
   Str(s, 43, "", 10, 41, "99999", 10, 41, 5, 428, PickPostalCode);
   Str(s, 42, "", 10, 49, x25, 10, 49, 20, 0);
-  Str(s, 25, " Jméno : ", 12, 1, x25, 12, 11, 25, 433);
+  Str(s, 25, " Jméno : "_kam, 12, 1, x25, 12, 11, 25, 433);
   Str(s, 26, " Telefon ", 13, 1, std::string(15, 'X'), 13, 11, 15, 433);
-  Str(s, 27, " Jméno : ", 15, 1, x25, 15, 11, 25, 433);
+  Str(s, 27, " Jméno : "_kam, 15, 1, x25, 15, 11, 25, 433);
   Str(s, 28, " Telefon ", 16, 1, std::string(15, 'X'), 16, 11, 15, 433);
-  Str(s, 18, " Č.úč.                  /", 12, 38, std::string(16, '#'), 12, 45, 16, 426);
+  Str(s, 18, " Č.úč.                  /"_kam, 12, 38, std::string(16, '#'), 12, 45, 16, 426);
   Str(s, 22, "", 12, 38, "9999", 12, 64, 4, 426);
   Str(s, 29, " FAX : ", 13, 38, std::string(15, 'X'), 13, 45, 15, 426);
   ui::AddByteField(s, " Formulář [  ] "_kam, 15, 38, "99", 15, 49, 230, 0, 99, r.Formular);
@@ -340,8 +340,8 @@ void BuildFixedCard(ui::TEntryScreen& s) {
   ui::AddWordField(s, " Skupina ", 15, 53, "999", 15, 63, 230, 0, 999, gCard.skupina);
   Tag(s, 31);
   Str(s, 24, "  Oblast ", 16, 53, "XXXXX", 16, 63, 5, 426);
-  Str(s, 35, "Poznámka", 18, 1, x80, 18, 11, 58, 0);
-  Str(s, 34, "Varování", 19, 1, x80, 19, 11, 58, 0);
+  Str(s, 35, "Poznámka"_kam, 18, 1, x80, 18, 11, 58, 0);
+  Str(s, 34, "Varování"_kam, 19, 1, x80, 19, 11, 58, 0);
   Str(s, 44, " EMail : ", 20, 1, x40, 20, 11, 40, 0);
   Str(s, 45, " WWW   : ", 21, 1, x40, 21, 11, 40, 0);
   Str(s, 49, "Dealer : ", 20, 53, "999999", 20, 63, 6, 0, PickWorker);
@@ -350,7 +350,7 @@ void BuildFixedCard(ui::TEntryScreen& s) {
   Tag(s, 50);
   Str(s, 47, " Sklad : ", 22, 1, "99999", 22, 11, 5, 0);
   Str(s, 48, " Druh pohybu : ", 22, 18, "99", 22, 32, 2, 0);
-  Str(s, 53, " Fin. úřad ", 22, 36, "999", 22, 48, 3, 0);
+  Str(s, 53, " Fin. úřad "_kam, 22, 36, "999", 22, 48, 3, 0);
 }
 
 void BuildCustomerCard(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,

@@ -90,24 +90,24 @@ std::string CustomerListLine(const TCustomerRecord& r, int key) {
 }
 
 std::string CustomerListHeader(int key) {
-  const char* byNumber = " ČÍSLO NÁZEV                     ULICE            OBEC             ";
+  const std::string_view byNumber = " ČÍSLO NÁZEV                     ULICE            OBEC             "_kam;
   std::string h;
   switch (key) {
     case 1: case 9: case 10: case 11: case 12: case 13: case 14: h = byNumber; break;
-    case 2: h = "IČ       NÁZEV                     ULICE            OBEC             "; break;
-    case 3: h = "DIČ              NÁZEV                     ULICE            OBEC             "; break;
-    case 4: h = "NÁZEV                     ULICE            OBEC              ČÍSLO "; break;
-    case 5: h = "OBEC             NÁZEV                     ULICE             ČÍSLO "; break;
-    case 6: h = "NÁZEV PŘÍJEMCE       OBEC PŘÍJEMCE        ULICE PŘÍJEMCE        ČÍSLO "; break;
-    case 7: h = "OBEC PŘÍJEMCE        NÁZEV PŘÍJEMCE       ULICE PŘÍJEMCE        ČÍSLO "; break;
-    case 15: h = "[%]PODÍLU  ČÍSLO NÁZEV                     ULICE            OBEC             "; break;
-    case 16: h = "NEUHRAZENÉ FAKT  ČÍSLO NÁZEV                     ULICE            OBEC             "; break;
-    case 17: h = "C.HODNOTA MARŽE  ČÍSLO NÁZEV                     ULICE            OBEC             "; break;
-    case 18: h = "  OBRATY CELKEM  ČÍSLO NÁZEV                     ULICE            OBEC             "; break;
-    case 19: h = " NEFAKTUROVA.DL  ČÍSLO NÁZEV                     ULICE            OBEC             "; break;
+    case 2: h = "IČ       NÁZEV                     ULICE            OBEC             "_kam; break;
+    case 3: h = "DIČ              NÁZEV                     ULICE            OBEC             "_kam; break;
+    case 4: h = "NÁZEV                     ULICE            OBEC              ČÍSLO "_kam; break;
+    case 5: h = "OBEC             NÁZEV                     ULICE             ČÍSLO "_kam; break;
+    case 6: h = "NÁZEV PŘÍJEMCE       OBEC PŘÍJEMCE        ULICE PŘÍJEMCE        ČÍSLO "_kam; break;
+    case 7: h = "OBEC PŘÍJEMCE        NÁZEV PŘÍJEMCE       ULICE PŘÍJEMCE        ČÍSLO "_kam; break;
+    case 15: h = "[%]PODÍLU  ČÍSLO NÁZEV                     ULICE            OBEC             "_kam; break;
+    case 16: h = "NEUHRAZENÉ FAKT  ČÍSLO NÁZEV                     ULICE            OBEC             "_kam; break;
+    case 17: h = "C.HODNOTA MARŽE  ČÍSLO NÁZEV                     ULICE            OBEC             "_kam; break;
+    case 18: h = "  OBRATY CELKEM  ČÍSLO NÁZEV                     ULICE            OBEC             "_kam; break;
+    case 19: h = " NEFAKTUROVA.DL  ČÍSLO NÁZEV                     ULICE            OBEC             "_kam; break;
     default: return "";
   }
-  return " " + Utf8ToKamenicky(h);
+  return " " + h;
 }
 
 void AddMarkedCustomerSums(const TCustomerRecord& r, bool marked) {
@@ -281,17 +281,17 @@ std::string gSearchText;
 void BuildCustomerSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
   gSearchText.clear();
   const int key = table != nullptr ? table->CurrentKey : 1;
-  struct TSearch { const char* prompt; char picture; int width, column; };
+  struct TSearch { std::string_view prompt; char picture; int width, column; };
   TSearch f{};
-  if (key == 1 || (key >= 9 && key <= 14)) f = {"Číslo odběratele : ", '9', 6, 22};
-  else if (key == 2) f = {"IČ odběratele : ", '9', 8, 19};
-  else if (key == 3) f = {"DIČ odběratele : ", '!', 16, 20};
-  else if (key == 4) f = {"Název odběratele : ", 'X', 25, 22};
-  else if (key == 5) f = {"Obec odběratele : ", 'X', 25, 22};
-  else if (key == 6) f = {"Název příjemce : ", 'X', 20, 22};
-  else if (key == 7) f = {"Obec příjemce : ", 'X', 25, 21};
+  if (key == 1 || (key >= 9 && key <= 14)) f = {"Číslo odběratele : "_kam, '9', 6, 22};
+  else if (key == 2) f = {"IČ odběratele : "_kam, '9', 8, 19};
+  else if (key == 3) f = {"DIČ odběratele : "_kam, '!', 16, 20};
+  else if (key == 4) f = {"Název odběratele : "_kam, 'X', 25, 22};
+  else if (key == 5) f = {"Obec odběratele : "_kam, 'X', 25, 22};
+  else if (key == 6) f = {"Název příjemce : "_kam, 'X', 20, 22};
+  else if (key == 7) f = {"Obec příjemce : "_kam, 'X', 25, 21};
   else return;
-  ui::AddStringField(screen, Utf8ToKamenicky(f.prompt), 2, 3, std::string(size_t(f.width), f.picture), 2, f.column,
+  ui::AddStringField(screen, f.prompt, 2, 3, std::string(size_t(f.width), f.picture), 2, f.column,
                      f.width, 0, nullptr, gSearchText);
 }
 
