@@ -173,6 +173,8 @@ void SetupCustomerFile(recfile::PRecordFile& file) {
   c.markCounter = CustomerTableHooks().AfterMark;
   c.markCounterReset = CustomerTableHooks().ResetMarks;
   c.convert = ConvertCustomerRecord;
+  c.dbfExport = CustomerTableHooks().DbfExport;
+  c.dbfImport = CustomerTableHooks().DbfImport;
   c.accessCommand = kCustomerAccessCommand;
   codelists::SetupCodeListFile(file, c);
   if (CustomerTableHooks().Analysis != nullptr) {

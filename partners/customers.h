@@ -148,6 +148,8 @@ struct TCustomerTableHooks {
   recfile::TTableProc Settings = nullptr;
   recfile::TAfterMarkProc AfterMark = nullptr;
   recfile::TPlainProc ResetMarks = nullptr;
+  recfile::TTableProc DbfExport = nullptr;
+  recfile::TTableProc DbfImport = nullptr;
 };
 TCustomerTableHooks& CustomerTableHooks();
 

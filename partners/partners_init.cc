@@ -2,6 +2,8 @@
 
 #include "partners/countries.h"
 #include "partners/customer_columns.h"
+#include "partners/customer_register.h"
+#include "partners/customers_dbf.h"
 #include "partners/customers.h"
 #include "partners/partner_analysis.h"
 #include "partners/packaging.h"
@@ -50,6 +52,8 @@ void RegisterStockStandInSets() {
 
 void InitPartners() {
   InitPartnerAnalysisUnit();
+  CustomerTableHooks().DbfExport = ExportCustomersDbf;
+  CustomerTableHooks().DbfImport = ImportCustomersDbf;
   // The customer list prints through the report generator's customer columns.
   RegisterSet(
       "CU",
@@ -74,6 +78,7 @@ void InitPartners() {
   });
   shell::RegisterModuleEntry("BrowsePackagingTypes",
                              [](const shell::TCommandCall&) { BrowsePackagingTypes(Packaging().File, false); });
+  shell::RegisterModuleEntry("BrowseCustomers", [](const shell::TCommandCall&) { RunCustomersCommand(); });
   shell::RegisterModuleEntry("BrowseCountries", [](const shell::TCommandCall&) { RunCountriesCommand(); });
   shell::RegisterModuleEntry("BrowseSuppliers", [](const shell::TCommandCall&) { RunSuppliersCommand(); });
   shell::RegisterModuleEntry("BrowseWorkers",
