@@ -2,9 +2,11 @@
 
 #include "invoices/document_reversal.h"
 #include "invoices/invoice_arithmetic.h"
+#include "invoices/received_invoice.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
 #include "partners/price_list.h"
+#include "partners/supplier_register.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/startup/startup.h"
@@ -46,6 +48,10 @@ void InitInvoicesModule() {
     std::string text;
     ZeroVatTypeLabel(code, 0, text, width);
     return text;
+  });
+  // A supplier's new IČ goes into its received invoices.
+  partners::SupplierIcoChangeHook.Set([](const partners::TSupplierIcoChange& c) {
+    SetReceivedInvoicesCompanyId(c.NewIco, c.Account, c.BankCode, c.Symbol);
   });
 }
 
