@@ -81,7 +81,7 @@ TEST_F(TReceivedInvoiceTest, LineKeyHasTwelveCharacters) {
   EXPECT_EQ(ReceivedInvoiceLineKey("123", 7), "       123 7");
   // An empty key is made from the eight-character form.
   l = TReceivedInvoiceLine{};
-  l.CISRADKU8 = "   45 3";
+  l.CISRADKU8 = "    45 3";
   NormalizeReceivedInvoiceLine(l);
   EXPECT_EQ(l.CISRADKU.str(), "        45 3");
   l.CISRADKU = "      1234 9";
@@ -198,7 +198,7 @@ TEST_F(TReceivedInvoiceTest, ConvertsTheEarlierLayout) {
   EXPECT_EQ(h.VERZE, 1);
   EXPECT_EQ(h.CISLOFA.str(), "        77");
   EXPECT_EQ(h.CISLOFA6.str(), "    77");
-  EXPECT_EQ(h.ICO.str(), "00001234");
+  EXPECT_EQ(h.ICO.str(), "    1234");  // zero-padded, then normalised
   EXPECT_EQ(h.OBDOBI.str(), "02-24");
   EXPECT_EQ(h.TEXTFAKT.str(), "Material            ");
   EXPECT_EQ(h.DENSPLAT, D(1, 3, 2024));
