@@ -7,6 +7,7 @@
 #include "base/kamenicky.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
+#include "invoices/received_invoice_fields.h"
 #include "invoices/received_invoice_payment.h"
 #include "invoices/services.h"
 #include "recfile/key_encoders.h"
@@ -34,12 +35,6 @@ using codelists::Pad;
 const TReceivedInvoiceHeader& Header(const uint8_t* p) { return *reinterpret_cast<const TReceivedInvoiceHeader*>(p); }
 
 bool Blank(std::string_view t) { return ui::TrimText(t).empty(); }
-
-// Blank or zero becomes "0"; the result right-aligned in its width.
-template <size_t N>
-void DigitsOrZero(TStr<N>& t) {
-  t = ui::RightAlignNumberOrZero(ui::IsBlankOrZero(t.view()) ? std::string_view("0") : ui::TrimText(t.view()), int(N));
-}
 
 template <size_t N>
 void PadField(TStr<N>& t) {
@@ -217,11 +212,10 @@ void NormalizeReceivedInvoiceHeader(TReceivedInvoiceHeader& h) {
   PadField(h.ADRESA2);
   h.UCETVRUB = codelists::FormatBankAccountNumber(h.UCETVRUB.view());
   h.UCTBANKY = codelists::FormatBankAccountNumber(h.UCTBANKY.view());
-  h.KODVRUB = codelists::NormalizeBankCode(Blank(h.KODVRUB.view()) ? std::string_view("0") : h.KODVRUB.view());
-  h.KODBANKY = codelists::NormalizeBankCode(Blank(h.KODBANKY.view()) ? std::string_view("0") : h.KODBANKY.view());
+  h.KODVRUB = BankCodeOrZero(h.KODVRUB.view());
+  h.KODBANKY = BankCodeOrZero(h.KODBANKY.view());
   h.SPECSYMB = ui::RightAlignNumber(ui::TrimText(h.SPECSYMB.view()), 16);
-  for (TStr<6>* a : {&h.SUAUDODA, &h.CISUCETY1, &h.CISUCETY2})
-    *a = ui::RightAlignWithFill(ui::TrimText(a->view()), '0', 6);
+  for (TStr<6>* a : {&h.SUAUDODA, &h.CISUCETY1, &h.CISUCETY2}) ZeroPaddedAccount(*a);
   h.ICO = ui::RightAlignNumberOrZero(ui::TrimText(h.ICO.view()), 8);
   h.PSC = ui::RightAlignNumberOrZero(ui::TrimText(h.PSC.view()), 5);
   PaddedOr(h.KODMENY, "0");
@@ -250,7 +244,7 @@ void NormalizeReceivedInvoiceLine(TReceivedInvoiceLine& l) {
   DigitsOrZero(l.VYKON);
   DigitsOrZero(l.POZSTAJ);
   DigitsOrZero(l.OJ2);
-  l.SUAUB = ui::RightAlignWithFill(ui::TrimText(l.SUAUB.view()), '0', 6);
+  ZeroPaddedAccount(l.SUAUB);
   PadField(l.TEXTRADKU);
 }
 

@@ -6,6 +6,7 @@
 #include "base/kamenicky.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
+#include "invoices/received_invoice_fields.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
@@ -18,29 +19,15 @@ namespace {
 
 using codelists::Pad;
 
-template <size_t N>
-void DigitsOrZero(TStr<N>& t) {
-  t = ui::RightAlignNumberOrZero(ui::IsBlankOrZero(t.view()) ? std::string_view("0") : ui::TrimText(t.view()), int(N));
-}
-
-template <size_t N>
-void ZeroPaddedAccount(TStr<N>& t) {
-  t = ui::RightAlignWithFill(ui::TrimText(t.view()), '0', int(N));
-}
-
-std::string BankCode(std::string_view code) {
-  return codelists::NormalizeBankCode(ui::TrimText(code).empty() ? std::string_view("0") : code);
-}
-
 }  // namespace
 
 void NormalizeReceivedInvoiceKind(TReceivedInvoiceKind& k) {
   DigitsOrZero(k.Code);
   k.Name = Pad(k.Name.view(), 30);
   k.OwnAccount = codelists::FormatBankAccountNumber(k.OwnAccount.view());
-  k.OwnBankCode = BankCode(k.OwnBankCode.view());
+  k.OwnBankCode = BankCodeOrZero(k.OwnBankCode.view());
   k.Account = codelists::FormatBankAccountNumber(k.Account.view());
-  k.BankCode = BankCode(k.BankCode.view());
+  k.BankCode = BankCodeOrZero(k.BankCode.view());
   k.PaymentForm = ui::KamUpCaseText(Pad(k.PaymentForm.view(), 1));
   DigitsOrZero(k.VarSymbol);
   DigitsOrZero(k.ConstSymbol);

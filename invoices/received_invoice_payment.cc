@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "invoices/received_invoice_fields.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/program_log.h"
@@ -34,7 +35,8 @@ bool ReadBySupplier(std::string_view number, std::string_view suau, TReceivedInv
   if (!AreReceivedInvoiceFilesOpen()) return false;
   image = TReceivedInvoiceHeader{};
   image.CISLOFA = ui::RightAlignNumber(ui::TrimText(number), 10);
-  image.SUAUDODA = ui::RightAlignWithFill(ui::TrimText(suau), '0', 6);
+  image.SUAUDODA = suau;
+  ZeroPaddedAccount(image.SUAUDODA);
   if (recfile::ReadRecordByKeyRef(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&image), 13, at))
     return true;
   recfile::ResetEngineStatus();
