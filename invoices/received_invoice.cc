@@ -44,8 +44,7 @@ void PadField(TStr<N>& t) {
 // Blank becomes the given text, anything else is padded with blanks.
 template <size_t N>
 void PaddedOr(TStr<N>& t, std::string_view whenBlank) {
-  if (Blank(t.view())) t = whenBlank;
-  else t = Pad(t.view(), N);
+  t = Pad(Blank(t.view()) ? whenBlank : t.view(), N);
 }
 
 bool IsValidPeriodText(std::string_view p) {
@@ -297,8 +296,13 @@ bool ConvertReceivedInvoiceHeader(const uint8_t* oldImage, uint8_t* newImage, ui
     h.ZAKL2DPH = real(277);
     h.CAST1DPH = real(283);
     h.CAST2DPH = real(289);
-    int32_t* dates[] = {&h.DATEXPRT, &h.DATPORIZ, &h.DATLIKVI, &h.DATPRIKA, &h.DATVYRAZ, &h.DATUHRAD, &h.DATLI147};
-    for (size_t i = 0; i < 7; ++i) *dates[i] = date(309 + 4 * i);
+    h.DATEXPRT = date(309);
+    h.DATPORIZ = date(313);
+    h.DATLIKVI = date(317);
+    h.DATPRIKA = date(321);
+    h.DATVYRAZ = date(325);
+    h.DATUHRAD = date(329);
+    h.DATLI147 = date(333);
     h.UHRADKCS = real(337);
     h.CISUZ147 = byte(344);
     h.DOKLA141 = text(351, 6);

@@ -18,7 +18,9 @@ void DigitsOrZero(TStr<N>& t) {
 
 template <size_t N>
 void ZeroPaddedAccount(TStr<N>& t) {
-  t = ui::RightAlignWithFill(ui::TrimText(t.view()), '0', int(N));
+  std::string v = ui::TrimText(t.view());
+  if (v.size() < N) v.insert(0, N - v.size(), '0');
+  t = v;
 }
 
 inline std::string BankCodeOrZero(std::string_view code) {

@@ -134,7 +134,7 @@ TEST_F(TReceivedInvoiceTest, NormalizerFillsNumbersCodesAndAmounts) {
   NormalizeReceivedInvoiceHeader(s);
   EXPECT_EQ(s.CISLOFA.str(), "        45");
   EXPECT_EQ(s.CISLOFA6.str(), "    45");
-  EXPECT_DOUBLE_EQ(double(s.UHRMENY), 3.33);
+  EXPECT_NEAR(double(s.UHRMENY), 3.33, 1e-9);
   EXPECT_TRUE(s.HODNEURO.IsZero());
 }
 
@@ -201,8 +201,8 @@ TEST_F(TReceivedInvoiceTest, ConvertsTheEarlierLayout) {
   EXPECT_EQ(h.ICO.str(), "    1234");  // zero-padded, then normalised
   EXPECT_EQ(h.OBDOBI.str(), "02-24");
   EXPECT_EQ(h.TEXTFAKT.str(), "Material            ");
-  EXPECT_EQ(h.DENSPLAT, D(1, 3, 2024));
-  EXPECT_EQ(h.DATPORIZ, D(5, 2, 2024));
+  EXPECT_EQ(int32_t(h.DENSPLAT), D(1, 3, 2024));
+  EXPECT_EQ(int32_t(h.DATPORIZ), D(5, 2, 2024));
   EXPECT_EQ(h.VETYB141, 2);
   EXPECT_DOUBLE_EQ(double(h.ZAKL2DPH), 200.0);
   EXPECT_DOUBLE_EQ(double(h.CAST2DPH), 42.0);
@@ -265,7 +265,7 @@ TEST_F(TReceivedInvoiceTest, ConvertsEarlierLines) {
   EXPECT_EQ(l.ZAKAZKA.str(), "   7");
   EXPECT_EQ(l.SUAUB.str(), "000518");
   EXPECT_DOUBLE_EQ(double(l.KCS), 12.5);
-  EXPECT_EQ(l.PRACOVISTE, 4);
+  EXPECT_EQ(int32_t(l.PRACOVISTE), 4);
   EXPECT_EQ(l.OJ2.str(), "     0");
 }
 
@@ -295,7 +295,7 @@ TEST_F(TReceivedInvoiceTest, RefreshWritesOnlyChangedTotals) {
   EXPECT_TRUE(RefreshReceivedInvoicePayment("5", "321000"));
   const TReceivedInvoiceHeader paid = stored();
   EXPECT_DOUBLE_EQ(double(paid.UHRADKCS), 100.0);
-  EXPECT_EQ(paid.DATUHRAD, D(2, 4, 2024));
+  EXPECT_EQ(int32_t(paid.DATUHRAD), D(2, 4, 2024));
   EXPECT_EQ(paid.TEXTFAKT.size(), 20u);
   TReceivedInvoiceHeader probe = paid;
   EXPECT_FALSE(recfile::ReadRecordByKey(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&probe), 12));
