@@ -2,9 +2,14 @@
 
 #include "invoices/document_reversal.h"
 #include "invoices/invoice_arithmetic.h"
+#include "invoices/received_invoice.h"
+#include "invoices/received_invoice_kind.h"
+#include "invoices/received_supplies.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
 #include "partners/price_list.h"
+#include "partners/supplier_register.h"
+#include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/startup/startup.h"
@@ -14,6 +19,7 @@
 namespace orb::invoices {
 
 void InitInvoicesModule() {
+  InitReceivedSuppliesUnit();
   // Command 613 belongs to the VAT dialog "Nastavení DPH" of VAT and EU
   // reporting; until that is built its entry opens the list directly.
   shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { RunVatSettingsCommand(); });
@@ -46,6 +52,16 @@ void InitInvoicesModule() {
     std::string text;
     ZeroVatTypeLabel(code, 0, text, width);
     return text;
+  });
+  // The kinds of received invoices (file set RK); a file that cannot be
+  // opened ends the program itself.
+  shell::RegisterFileSet(
+      "RK", [](const shell::TFileSetRef&) { OpenReceivedInvoiceKindFile(); return true; },
+      [](const shell::TFileSetRef&) { CloseReceivedInvoiceKindFile(); });
+  shell::RegisterFileSetTable("RK", [] { return ReceivedInvoiceKindFile().File; });
+  // A supplier's new IČ goes into its received invoices.
+  partners::SupplierIcoChangeHook.Set([](const partners::TSupplierIcoChange& c) {
+    SetReceivedInvoicesCompanyId(c.NewIco, c.Account, c.BankCode, c.Symbol);
   });
 }
 

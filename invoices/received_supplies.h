@@ -1,0 +1,80 @@
+// The VAT classification of a received supply: the exchange record of the
+// dialog "Přijatá plnění", the VAT classes and their names, the allowed
+// classes and subject kinds and the rules that narrow them, and the rules
+// the dialog applies to its fields (protection, remainder, the move of the
+// amounts between the claim groups, the fill key, the after-field rules).
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/pstring.h"
+#include "base/real48.h"
+
+namespace orb::invoices {
+
+#pragma pack(push, 1)
+// The three claim groups: full claim, no claim, claim reduced by the
+// coefficient; each reduced base, basic base, reduced VAT, basic VAT.
+struct TReceivedSuppliesData {
+  uint8_t SubjectProtected;  // non-zero: subject fields protected after the EU accession too
+  uint8_t ReadOnly;
+  uint8_t TotalProtected;    // the invoice is in a foreign currency
+  TStr<2> Country;
+  uint8_t SubjectKind;       // 0..6
+  uint8_t DeclareOnInput;
+  uint8_t DocumentKind;      // 0..8, 100
+  uint8_t VatClass;          // 0..10
+  TReal48 Total;
+  TReal48 NonTaxable;
+  TReal48 Groups[3][4];
+};
+#pragma pack(pop)
+static_assert(sizeof(TReceivedSuppliesData) == 10 + 6 * 14);
+
+enum : int { gsFullClaim = 0, gsNoClaim = 1, gsCoefficient = 2 };
+enum : int { gaReducedBase = 0, gaBasicBase = 1, gaReducedVat = 2, gaBasicVat = 3 };
+
+// The name of a class (24 characters), "???" for other values.
+std::string ReceivedSupplyClassName(uint8_t vatClass);
+
+struct TReceivedSuppliesState {
+  std::bitset<11> AllowedClasses;
+  // Whether the date of the supply lies after the EU accession, and the
+  // setting "Omezení výběru: subjekty podle zemí, doklady podle subjektů".
+  bool AfterEuAccession = true;
+  bool RestrictByCountry = false;
+};
+TReceivedSuppliesState& ReceivedSuppliesState();
+void InitReceivedSuppliesUnit();  // classes 0..9
+void AllowPreEuSupplyClasses();   // classes 0..3
+// The restriction of choice counts as switched off while the allowed
+// subject kinds hold 255.
+bool SupplyChoiceRestrictionOff();
+void SwitchOffSupplyChoiceRestriction();
+void SetAllowedSupplyClasses(std::string_view country, uint8_t subjectKind);
+bool SupplyClassAllowsSelfAssessment(uint8_t vatClass);
+// Steps the value through the allowed classes in a ring (a value outside
+// them counts as the first allowed one) and names the new value.
+std::string StepSupplyClass(uint8_t& value, int direction);
+
+// ---- The dialog's field rules ----
+double SuppliesRemainder(const TReceivedSuppliesData& d);
+struct TSuppliesProtection {
+  bool subject = false, total = false, declare = false, bases = false, vat = false, classAndDocument = false;
+};
+TSuppliesProtection SuppliesProtection(const TReceivedSuppliesData& d);
+// F6: full claim -> no claim -> coefficient -> full claim.
+void MoveSuppliesClaimGroups(TReceivedSuppliesData& d);
+// The fill key on an amount of a group: the remainder into a zero field
+// (a base as the remainder without VAT of its rate unless the tax is
+// declared on input); false when nothing was filled.
+bool FillSuppliesAmount(TReceivedSuppliesData& d, int group, int amount);
+// After a changed amount field: a base computes its VAT, a VAT amount with
+// a zero base is split as an amount including VAT.
+void AfterSuppliesAmountChanged(TReceivedSuppliesData& d, int group, int amount);
+// The rules after every field (class-dependent clearing and the VAT payer).
+void AfterSuppliesField(TReceivedSuppliesData& d, bool vatPayer);
+
+}  // namespace orb::invoices
