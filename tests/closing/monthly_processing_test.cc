@@ -11,6 +11,7 @@
 #include <set>
 
 #include "base/period_processing_hooks.h"
+#include "closing/processing_periods.h"
 #include "closing/processing_state.h"
 #include "ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
@@ -181,6 +182,42 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
     if (c.reason) EXPECT_THAT(p, Contains("=== důvod : " + std::string(c.reason)));
     EXPECT_TRUE(ErrorMarkExists());
   }
+}
+
+// The period closing moves the current period on, as the closing does.
+TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsAtAFailedClosing) {
+  ledger::TPeriodTable table;
+  ledger::ListPeriodsForMerge(table);
+  struct TCase {
+    const char* start;
+    int count, closingsAllowed, wantDone, wantClosings;
+    const char* endPeriod;
+  } cases[] = {
+      {"03-24", 3, 9, 3, 2, "05-24"},   // three periods, two closings between them
+      {"03-24", 3, 1, 2, 1, "04-24"},   // the second closing fails: two runs
+      {"13-24", 5, 9, 2, 1, "14-24"},   // the table ends with period 14
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.start + std::string(" x") + std::to_string(c.count));
+    ui::PeriodSettings.ucetniObdobi = c.start;
+    shell::Naming().UcetniObdobi = c.start;
+    int closings = 0;
+    MonthlyProcessingHooks.ClosePeriodStep.Set([&] {
+      if (closings >= c.closingsAllowed) return false;
+      ++closings;
+      const std::string next = ui::NextPeriodWithClosing(ui::PeriodSettings.ucetniObdobi);
+      ui::PeriodSettings.ucetniObdobi = next;
+      shell::Naming().UcetniObdobi = next;
+      return true;
+    });
+    TPeriodErrors errors;
+    EXPECT_EQ(ProcessPeriods(table, c.count, errors), c.wantDone);
+    EXPECT_EQ(closings, c.wantClosings);
+    EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, c.endPeriod);
+    EXPECT_FALSE(MonthlyRun().MultiPeriod);
+  }
+  ui::PeriodSettings.ucetniObdobi = "03-24";
+  shell::Naming().UcetniObdobi = "03-24";
 }
 
 }  // namespace
