@@ -253,6 +253,7 @@ bool MonthlyProcessing(bool checks) {
   }
   const uint32_t runStart = Now();
   SetProcessingErrorFlag(true);
+  SetProcessedStamp(true);
 
   const std::string protocol = ProcessingProtocolName();
   print::ResetReportOutput();
@@ -345,6 +346,7 @@ bool MonthlyProcessing(bool checks) {
   WriteProtocolDuration(protocol, total);
 
   const bool stopped = ledger::ProcessingStopped();
+  if (!stopped) SetProcessedStamp(false);
   if (ProcessingRun().ProcessingErrors || stopped) {
     SetProcessingErrorFlag(false);
     if (MonthlyRun().MultiPeriod) {

@@ -100,6 +100,8 @@ TEST_F(MonthlyProcessingTest, RunPostsTheDocumentsAndRepeatsToTheSameBytes) {
   EXPECT_EQ(p[0], "* Měsíční zpracování   │ 03-2024 │ " + FormatStepTime(total));
   EXPECT_THAT(p, Contains("Celková doba zpracování : " + FormatStepTime(total)));
   EXPECT_FALSE(ErrorMarkExists());
+  platform::TDosError e{};
+  EXPECT_TRUE(platform::FileExists(ProcessedStampName(), e));
 
   double md = 0, dal = 0;
   for (const ledger::TLedgerRecord& r : Ledger()) {
@@ -181,6 +183,8 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
     EXPECT_THAT(p, Contains("[!] Zpracování zastaveno [!]"));
     if (c.reason) EXPECT_THAT(p, Contains("=== důvod : " + std::string(c.reason)));
     EXPECT_TRUE(ErrorMarkExists());
+    platform::TDosError e{};
+    EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
   }
 }
 
