@@ -12,6 +12,7 @@
 
 #include "base/period_processing_hooks.h"
 #include "closing/processing_periods.h"
+#include "closing/document_transfer.h"
 #include "closing/processing_state.h"
 #include "ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
@@ -186,6 +187,53 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
     platform::TDosError e{};
     EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
   }
+}
+
+// Where the saldokonto step runs: inside the document step of a December
+// on or after the balance-day date (with the differences), after the
+// ledger in the other ordinary months, not at all in 13 and 14, which take
+// no sources either.
+TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPeriodsTakeNoSources) {
+  shell::InstallationRecord().InsSaldo = 1;
+  shell::InstallationRecord().UctovatDofa = 1;
+  shell::GlobalSettings().Values["Ucetnictvi/Saldo_KurzoveRozdily"] = "1";
+  shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd = ui::DMYToDate(1, 1, 2002);
+  struct TCase {
+    const char* period;
+    int saldo, balanceDay, sources;
+    bool ledgerPostedBeforeSaldo;
+  } cases[] = {
+      {"12-24", 1, 1, 1, false},
+      {"11-24", 1, 0, 1, true},
+      {"13-24", 0, 0, 0, false},
+      {"14-24", 0, 0, 0, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.period);
+    ui::PeriodSettings.ucetniObdobi = c.period;
+    shell::Naming().UcetniObdobi = c.period;
+    int saldo = 0, balanceDay = 0, sources = 0;
+    bool ledgerBefore = false;
+    MonthlyProcessingHooks.ProcessSaldo.Set([&] {
+      ++saldo;
+      for (const TMonthlyRunState::TStepRow& r : MonthlyRun().Steps)
+        if (r.Title == "Vytvoření hlavní knihy"_kam) ledgerBefore = true;
+      return true;
+    });
+    MonthlyProcessingHooks.PostBalanceDayDifferences.Set([&] { ++balanceDay; });
+    TransferHooks.TransferReceivedInvoices.Set([&] {
+      ++sources;
+      return true;
+    });
+    EXPECT_TRUE(MonthlyProcessing(false));
+    EXPECT_EQ(saldo, c.saldo);
+    EXPECT_EQ(balanceDay, c.balanceDay);
+    EXPECT_EQ(sources, c.sources);
+    EXPECT_EQ(ledgerBefore, c.ledgerPostedBeforeSaldo);
+  }
+  shell::GlobalSettings().Values.erase("Ucetnictvi/Saldo_KurzoveRozdily");
+  ui::PeriodSettings.ucetniObdobi = "03-24";
+  shell::Naming().UcetniObdobi = "03-24";
 }
 
 // The period closing moves the current period on, as the closing does.
