@@ -86,6 +86,22 @@ bool SetProcessingErrorFlag(bool clear) {
   return ReportFlagError(name, platform::ReplaceFileContents(name, text));
 }
 
+std::string ProcessedStampName() {
+  return shell::GetPeriodDataFolder() + "\\ZPR_" + shell::GetPeriodFileSuffix() + ".TXT";
+}
+
+bool SetProcessedStamp(bool clear) {
+  const std::string name = ProcessedStampName();
+  if (clear) {
+    platform::DeleteFile(name);
+    return true;
+  }
+  const std::string text = ui::DateToText("dd.mm.rr", ui::WorkingDate()) + "  " + ui::CurrentTimeText("hh:mm:ss") +
+                           "\r\n" + CurrentPeriod() + "\r\n";
+  shell::EnsurePeriodDataFolder();
+  return platform::ReplaceFileContents(name, text) == 0;
+}
+
 std::string GetFileDateTimeText(std::string_view dosName, int& ioResult) {
   std::string path;
   ioResult = platform::ResolveDosName(dosName, path);
@@ -129,7 +145,10 @@ std::string ProcessingStateRowText(int row, bool& errors) {
   if (!processed.empty()) {
     std::string dropped;
     errors = ReadFirstLine(shell::GetPeriodErrorsName(), dropped);
-    status = errors ? " Chyby " : " [OK]  ";
+    if (errors)
+      status = " Chyby ";
+    else if (ReadFirstLine(ProcessedStampName(), dropped))
+      status = " [OK]  ";
   } else {
     processed = Placeholder();
   }

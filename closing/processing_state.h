@@ -16,6 +16,13 @@ inline constexpr int kProcessingStateRows = kProcessingStateYears * 14;
 // in the file-error box "Příznak chyby zpracování").
 bool SetProcessingErrorFlag(bool clear);
 
+// The current period's processed stamp: written by a monthly run that ended
+// without a stop, deleted at the start of every run. Only a stamped period
+// shows " [OK]  " in the table (a linking file built for reports alone is
+// no processing).
+std::string ProcessedStampName();
+bool SetProcessedStamp(bool clear);
+
 // The file's time stamp as "dd.mm.rr  hh:mm:ss"; empty and the I/O result
 // when the file cannot be opened.
 std::string GetFileDateTimeText(std::string_view dosName, int& ioResult);

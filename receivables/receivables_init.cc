@@ -1,11 +1,14 @@
 #include "receivables/receivables_init.h"
 
 #include "base/period_processing_hooks.h"
+#include "closing/monthly_processing.h"
 #include "receivables/period_check.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_corrections.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_fill.h"
+#include "receivables/saldo_initial_state.h"
+#include "receivables/saldo_processing.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -15,6 +18,11 @@ namespace orb::receivables {
 void InitSaldoChecksUnit() {
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
+  // The monthly run's saldokonto step.
+  closing::TMonthlyProcessingHooks& run = closing::MonthlyProcessingHooks;
+  run.SaldoInitialStateExists.Set(SaldoInitialStateExists);
+  run.ReportMissingSaldoInitialState.Set(ReportMissingSaldoInitialState);
+  run.ProcessSaldo.Set(ProcessSaldo);
 }
 
 // The saldokonto's table set (the period saldokonto with its work buffers)

@@ -64,13 +64,16 @@ TEST_F(ProcessingStateTest, TwentyYearsOfPeriodsAroundTheCurrentOne) {
 
 TEST_F(ProcessingStateTest, RowColumnsFollowTheFilesOfThePeriod) {
   const std::string placeholder = "  ·  ·      ·  ·  ";
-  // 03-24 processed cleanly: the fixture made its linking file.
+  // 03-24 with its linking file alone (built for reports): no status.
   ledger::CloseLinkFile(ledger::LinkFiles().File);
   int io = 0;
   const std::string stamp = GetFileDateTimeText(shell::GetPeriodLinkFileDataName(), io);
   EXPECT_EQ(io, 0);
   EXPECT_TRUE(std::regex_match(stamp, std::regex("\\d\\d\\.\\d\\d\\.\\d\\d  \\d\\d:\\d\\d:\\d\\d"))) << stamp;
   bool errors = true;
+  EXPECT_EQ(Row(RowOf("03-24"), errors), " \x01 03-2024  " + stamp + " \x01│\x01 " + placeholder);
+  // Stamped processed by a run.
+  ASSERT_TRUE(SetProcessedStamp(false));
   EXPECT_EQ(Row(RowOf("03-24"), errors),
             " \x01 03-2024  " + stamp + " \x01│\x01 " + placeholder + " [OK]  ");
   EXPECT_FALSE(errors);

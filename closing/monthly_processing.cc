@@ -1,0 +1,361 @@
+#include "closing/monthly_processing.h"
+
+#include <cstdio>
+
+#include "base/kamenicky.h"
+#include "base/period_processing_hooks.h"
+#include "base/program_hooks.h"
+#include "closing/document_transfer.h"
+#include "closing/processing_state.h"
+#include "ledger/accounting_documents.h"
+#include "ledger/general_ledger.h"
+#include "ledger/ledger_posting.h"
+#include "ledger/link_fields.h"
+#include "ledger/link_files.h"
+#include "ledger/link_record.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "print/report_output.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "ui/common/dates.h"
+#include "ui/common/periods.h"
+
+namespace orb::closing {
+namespace {
+
+void LogNotDone(std::string_view what) {
+  WriteProgramLogLine(std::string(what) + std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
+}
+auto NotBuilt(std::string_view what) {
+  return [w = std::string(what)] {
+    LogNotDone(w);
+    return true;
+  };
+}
+auto NotBuiltVoid(std::string_view what) {
+  return [w = std::string(what)] { LogNotDone(w); };
+}
+
+shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
+bool On(uint8_t v) { return v != 0; }
+
+uint32_t Now() { return MonthlyProcessingHooks.SecondsSinceMidnight(); }
+
+// A row of the progress window: the step's title with its start and end.
+void ShowStepTime(std::string_view title, uint32_t start) {
+  MonthlyRun().Steps.push_back({std::string(title), start, Now()});
+}
+
+// Ends the run as failed; the stop block is written once.
+void Stop(std::string_view reason) {
+  if (ledger::ProcessingStopped()) return;
+  ledger::ProcessingStopped() = true;
+  orb::MonthlyProcessing().Stopped = true;
+  ledger::WriteProcessingStopped(reason);
+}
+
+bool OrdinaryPeriod() {
+  const int m = ui::PeriodMonth(ui::PeriodSettings.ucetniObdobi);
+  return m >= 1 && m <= 12;
+}
+
+// Writes the duration over the start time of the protocol's first line.
+void WriteProtocolDuration(const std::string& name, uint32_t seconds) {
+  platform::TFileHandle h = -1;
+  if (platform::OpenFile(name, false, false, h) != 0) return;
+  const std::string t = FormatStepTime(seconds);
+  size_t done = 0;
+  platform::WriteAt(h, 35, t.data(), t.size(), done);
+  platform::CloseFile(h);
+}
+
+uint8_t S(uint8_t shell::TInstallationRecord::*field) { return Ins().*field; }
+
+}  // namespace
+
+TMonthlyRunState& MonthlyRun() {
+  static TMonthlyRunState s;
+  return s;
+}
+void ResetMonthlyRun() { MonthlyRun() = TMonthlyRunState{}; }
+
+const std::vector<TStatementLevel>& StatementLevels() {
+  using R = shell::TInstallationRecord;
+#define ORB_LEVEL(type, title, field) \
+  TStatementLevel { type, title, [] { return S(&R::field); } }
+  static const std::vector<TStatementLevel> levels = {
+      ORB_LEVEL(14, "Výsledovka - závody"_kam, InsVyslZavod),
+      ORB_LEVEL(16, "Výsledovka - skupina středisek"_kam, InsVyslSkStred),
+      ORB_LEVEL(2, "Výsledovka - středisko"_kam, InsVyslStred),
+      ORB_LEVEL(15, "Výsledovka - OJ2"_kam, InsVyslOJ2),
+      ORB_LEVEL(3, "Výsledovka - středisko + výkon"_kam, InsVyslStrVyk),
+      ORB_LEVEL(4, "Výsledovka - za výkony"_kam, InsVyslVykon),
+      ORB_LEVEL(5, "Výsledovka - za zakázky"_kam, InsVyslZakaz),
+      ORB_LEVEL(6, "Výsledovka - za stroje"_kam, InsVyslStroj),
+      ORB_LEVEL(7, "Výsledovka - za pozemky"_kam, InsVyslPozem),
+      ORB_LEVEL(10, "Výsledovka - za zakázky"_kam, InsVyslStrZakaz),
+      ORB_LEVEL(8, "Výsledovka - za stroje"_kam, InsVyslStrStroj),
+      ORB_LEVEL(12, "Výsledovka - za pozemky"_kam, InsVyslStrPozem),
+      ORB_LEVEL(11, "Výsledovka - za zakázky"_kam, InsVyslStrVykonZakaz),
+      ORB_LEVEL(9, "Výsledovka - za stroje"_kam, InsVyslStrVykonStroj),
+      ORB_LEVEL(13, "Výsledovka - za pozemky"_kam, InsVyslStrPozemVykon),
+      ORB_LEVEL(17, "Výsledovka - úplný klíč"_kam, InsKomplKlic),
+  };
+#undef ORB_LEVEL
+  return levels;
+}
+
+TMonthlyProcessingHooks::TMonthlyProcessingHooks()
+    : SaldoInitialStateExists(NotBuilt("Kontrola počátečního stavu saldokonta"_kam)),
+      ReportMissingSaldoInitialState(NotBuiltVoid("Počáteční stav saldokonta"_kam)),
+      ProcessSaldo(NotBuilt("Zpracování saldokonta"_kam)),
+      PostStockMovements(NotBuilt("Zaúčtování skladových pohybů"_kam)),
+      PostFixedAssets(NotBuilt("Zaúčtování majetku"_kam)),
+      PostSmallAssets(NotBuilt("Zaúčtování drobného majetku"_kam)),
+      ImportExternalLinkFiles(NotBuilt("Externí spojovací soubory"_kam)),
+      RunSpecificChecks(NotBuilt("Specifické kontroly"_kam)),
+      CloseResultAccounts(NotBuilt("Uzávěrka výsledkových účtů"_kam)),
+      OpenBalanceSheetAccounts(NotBuilt("Otevření rozvahových účtů"_kam)),
+      ClearBalanceDayDifferences(NotBuiltVoid("Výmaz kurzových rozdílů k rozvahovému dni"_kam)),
+      PostBalanceDayDifferences(NotBuiltVoid("Kurzové rozdíly k rozvahovému dni"_kam)),
+      AutomaticPostingFormCount([] {
+        LogNotDone("Automatické účtování"_kam);
+        return 0;
+      }),
+      BuildAnnualLedger(NotBuiltVoid("Doplnění roční výsledovky"_kam)),
+      LedgerCheckSwitches([](bool& a, bool& b, bool& c) { a = b = c = false; }),
+      RunLedgerChecks([](bool, bool, bool) { LogNotDone("Kontroly saldokonta a hlavní knihy"_kam); }),
+      ClosePeriodStep([] {
+        LogNotDone("Uzávěrka období"_kam);
+        return false;
+      }),
+      Signal([] {}),
+      ShowProtocol([](const std::string&) {}),
+      SecondsSinceMidnight([] { return platform::TimeOfDayMs(platform::Clock().Now()) / 1000; }) {}
+
+TMonthlyProcessingHooks MonthlyProcessingHooks;
+
+void ResetMonthlyProcessingHooks() { MonthlyProcessingHooks = TMonthlyProcessingHooks(); }
+
+std::string FormatStepTime(uint32_t seconds) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02u:%02u:%02u", unsigned(seconds / 3600 % 100), unsigned(seconds / 60 % 60),
+                unsigned(seconds % 60));
+  return b;
+}
+
+std::string ProcessingProtocolName() { return shell::GetListFolder() + "_P000100" + shell::GetPeriodListExt(); }
+std::string AutomaticPostingProtocolName() { return shell::GetListFolder() + "_P000001" + shell::GetPeriodListExt(); }
+
+bool BalanceDayDifferencesActive() {
+  if (!On(Ins().InsSaldo) || !shell::GlobalSwitch("Ucetnictvi", "Saldo_KurzoveRozdily")) return false;
+  const std::string& p = ui::PeriodSettings.ucetniObdobi;
+  if (ui::PeriodMonth(p) != 12) return false;
+  int16_t d = 0, m = 0, y = 0;
+  ui::DateToDMY(shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd, d, m, y);
+  return ui::YearOfPeriod(p) * 100 + 12 >= y * 100 + m;
+}
+
+bool IsPeriodClosedForProcessing() {
+  if (!shell::GlobalSwitch("Ucetnictvi", "NulovatPotomky")) return false;
+  platform::TDosError e{};
+  if (!platform::FileExists(shell::GetPeriodLinkFileDataName(), e) ||
+      !platform::FileExists(shell::GetPeriodClosingProtocolName(), e))
+    return false;
+  WarningHook(BoxedLineHook(std::string("Zpracovat data období"_kam)) + std::string("Období ["_kam) +
+              ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi) +
+              std::string("] je uzavřeno.\r\rMusíte nejdříve provést zrušení uzávěrky."_kam));
+  return true;
+}
+
+bool BuildLinkFile(bool full) {
+  ledger::LinkFiles().Record = ledger::TLinkRecord{};
+  const uint32_t start = Now();
+  TTransferHooks& t = TransferHooks;
+  if (ledger::OpenAccountingDocumentFiles() != 0) {
+    WarningHook(BoxedLineHook(std::string("Doklady !"_kam)));
+    return false;
+  }
+  bool ok = true;
+  if (OrdinaryPeriod()) {
+    if (ok && On(Ins().UctovatDofa)) ok = t.TransferReceivedInvoices();
+    if (ok && On(Ins().UctovatOdFa)) ok = t.TransferIssuedInvoices();
+    if (ok && On(Ins().UctovatBanka)) ok = t.TransferBankDocuments();
+    if (ok && On(Ins().UctovatUcetDokl)) ok = TransferAccountingDocuments();
+  }
+  ledger::CloseAccountingDocumentFiles();
+  if (!full) return ok;
+  TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
+  if (OrdinaryPeriod()) {
+    if (ok && On(Ins().UctovatSklady)) ok = h.PostStockMovements();
+    if (ok && On(Ins().UctovatMajetek)) ok = h.PostFixedAssets();
+    if (ok && On(Ins().UctovatDKP)) ok = h.PostSmallAssets();
+  }
+  if (ok) ok = h.ImportExternalLinkFiles();
+  recfile::FlushRecordFile(ledger::LinkFiles().File);
+  ShowStepTime("Vytvoření spojovací souboru ->"_kam, start);
+  if (!On(Ins().InsSpecKontrOn)) {
+    print::WriteReportLine("");
+    print::WriteReportLineEmphasized("[Specifické kontroly]"_kam);
+    print::WriteReportLine(" - vypnuto ..."_kam);
+  } else if (ok && OrdinaryPeriod() && !h.RunSpecificChecks()) {
+    Stop("chyba při zpracování specifických kontrol ... "_kam);
+    ProcessingRun().ProcessingErrors = true;
+    ok = false;
+  }
+  return ok;
+}
+
+bool PostLinkFileAtLevel(std::string_view title, uint8_t monthType) {
+  const uint32_t start = Now();
+  ledger::SetCurrentMonthType(monthType);
+  const bool sorted = ledger::SortLinkFile(ledger::LinkFiles().File);
+  if (sorted) ledger::PostMonthlyTurnovers(ledger::LinkFiles().File);
+  ShowStepTime(title, start);
+  return sorted;
+}
+
+void RunAutomaticPosting() {
+  if (!OrdinaryPeriod()) return;
+  if (!On(Ins().InsKomplKlic)) {
+    platform::DeleteFile(AutomaticPostingProtocolName());
+    return;
+  }
+  // The forms, their interpreter and protocol belong to the automatic
+  // posting; without forms there is nothing to run.
+  if (MonthlyProcessingHooks.AutomaticPostingFormCount() <= 0) return;
+  LogNotDone("Automatické účtování"_kam);
+}
+
+bool MonthlyProcessing(bool checks) {
+  TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
+  ledger::ProcessingStopped() = false;
+  orb::MonthlyProcessing().Stopped = false;
+  ProcessingRun().ProcessingErrors = false;
+  MonthlyRun().ProcessingInterrupted = false;
+  MonthlyRun().SaldoFindings = 0;
+  MonthlyRun().Steps.clear();
+
+  if (checks) {
+    if (!h.SaldoInitialStateExists()) {
+      h.ReportMissingSaldoInitialState();
+      ledger::ProcessingStopped() = true;
+      return false;
+    }
+    if (IsPeriodClosedForProcessing()) {
+      ledger::ProcessingStopped() = true;
+      return false;
+    }
+  }
+  const uint32_t runStart = Now();
+  SetProcessingErrorFlag(true);
+  SetProcessedStamp(true);
+
+  const std::string protocol = ProcessingProtocolName();
+  print::ResetReportOutput();
+  print::ReportOutput().ReportFileName = protocol;
+  if (print::OpenReportOutput(ledger::PrintProcessingProtocolHeader)) return false;
+  print::WriteReportLineRaw(std::string("* Měsíční zpracování   │ "_kam) +
+                            ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi) + std::string(" │ "_kam) +
+                            FormatStepTime(runStart));
+  ledger::SetCurrentMonthType(1);
+  const bool ordinary = OrdinaryPeriod();
+  const int month = ui::PeriodMonth(ui::PeriodSettings.ucetniObdobi);
+  const bool balanceDay = BalanceDayDifferencesActive();
+  if (month == 13 && !h.CloseResultAccounts()) ProcessingRun().ProcessingErrors = true;
+  if (month == 14 && !h.OpenBalanceSheetAccounts()) ProcessingRun().ProcessingErrors = true;
+
+  ledger::TLinkFilesState& lf = ledger::LinkFiles();
+  if (ledger::CreateAndOpenLinkFile(lf.File, ledger::lfPeriod)) {
+    bool ok = true;
+    if (ordinary) {
+      ok = BuildLinkFile(true);
+      if (!ok) {
+        Stop("chyba při vytváření spojovacího souboru ... "_kam);
+      } else if (balanceDay) {
+        h.ClearBalanceDayDifferences();
+        if (h.ProcessSaldo()) {
+          print::WriteReportLine("");
+          print::WriteReportLineEmphasized("[Saldokonto] - zaúčtování kurzových rozdílů k rozvahovému dni ..."_kam);
+          ResetListedPairHeading();
+          h.PostBalanceDayDifferences();
+        } else {
+          Stop("chyba při zpracování saldokonta ... "_kam);
+        }
+        ledger::SetCurrentMonthType(1);
+        ok = ledger::SortLinkFile(lf.File) && !ledger::ProcessingStopped();
+        if (!ok && !ledger::ProcessingStopped()) Stop("přerušeno třídění spojovacího souboru ... "_kam);
+      }
+    } else {
+      const uint32_t start = Now();
+      ok = h.ImportExternalLinkFiles();
+      recfile::FlushRecordFile(lf.File);
+      ShowStepTime("Zpracování dokladů"_kam, start);
+      if (!ok) Stop("chyba při převzetí externích spojovacích souborů ... "_kam);
+    }
+    if (ok) {
+      if (!ledger::OpenGeneralLedger()) {
+        Stop("nelze otevřít hlavní knihu ... "_kam);
+      } else if (!ledger::ZeroMonthlyTurnovers()) {
+        Stop("chyba při nulování hlavní knihy ... "_kam);
+      } else {
+        RunAutomaticPosting();
+        if (On(Ins().InsHlavKniha)) {
+          const uint32_t start = Now();
+          ledger::SetCurrentMonthType(1);
+          ledger::PostMonthlyTurnovers(lf.File);
+          ShowStepTime("Vytvoření hlavní knihy"_kam, start);
+        }
+        if (ordinary) {
+          for (const TStatementLevel& l : StatementLevels()) {
+            if (ledger::ProcessingStopped() || !On(l.Switch())) continue;
+            if (!PostLinkFileAtLevel(l.Title, l.MonthType)) Stop("přerušeno třídění spojovacího souboru ... "_kam);
+          }
+          if (On(Ins().InsVyslRok) && !ledger::ProcessingStopped()) {
+            const uint32_t start = Now();
+            ledger::SetCurrentMonthType(1);
+            h.BuildAnnualLedger();
+            ShowStepTime("Doplnění roční výsledovky"_kam, start);
+          }
+        }
+      }
+      ledger::CloseGeneralLedger();
+      if (!ledger::ProcessingStopped() && On(Ins().InsSaldo) && ordinary && !balanceDay && !h.ProcessSaldo())
+        ProcessingRun().ProcessingErrors = true;
+    }
+    ledger::SetCurrentMonthType(1);
+    if (lf.File != nullptr && ledger::LinkFileNeedsSort(lf.File)) ledger::SortLinkFile(lf.File);
+    ledger::CloseLinkFile(lf.File);
+
+    if (!ProcessingRun().ProcessingErrors && !ledger::ProcessingStopped() && On(Ins().InsSaldo) && ordinary) {
+      bool a = false, b = false, c = false;
+      h.LedgerCheckSwitches(a, b, c);
+      if (a || b || c) h.RunLedgerChecks(a, b, c);
+    }
+  } else {
+    Stop("nelze vytvořit spojovací soubor ... "_kam);
+  }
+  const uint32_t total = Now() - runStart;
+  print::WriteReportLine("");
+  print::WriteReportLine(std::string("Celková doba zpracování : "_kam) + FormatStepTime(total));
+  print::CloseReportOutput();
+  WriteProtocolDuration(protocol, total);
+
+  const bool stopped = ledger::ProcessingStopped();
+  if (!stopped) SetProcessedStamp(false);
+  if (ProcessingRun().ProcessingErrors || stopped) {
+    SetProcessingErrorFlag(false);
+    if (MonthlyRun().MultiPeriod) {
+      if (!On(Ins().ZakazSignalizace)) h.Signal();
+    } else if (!stopped) {
+      h.ShowProtocol(protocol);
+    }
+  }
+  return !stopped;
+}
+
+}  // namespace orb::closing

@@ -1,0 +1,278 @@
+// The monthly run over period 03-24 on three accounting documents stored
+// through the document files: the protocol's first line with the injected
+// times, the ledger's level 1 balanced at the sum of the lines, level 2
+// with result accounts only, no error mark, the same linking file and
+// ledger records after a second run; the level order behind the switches;
+// the failure paths (document files that cannot open, Escape during a
+// sort, a failed zeroing) that end the run as failed with the stop block
+// and the error mark.
+#include "closing/monthly_processing.h"
+
+#include <set>
+
+#include "base/period_processing_hooks.h"
+#include "closing/processing_periods.h"
+#include "closing/document_transfer.h"
+#include "closing/processing_state.h"
+#include "ledger/general_ledger.h"
+#include "ledger/ledger_posting.h"
+#include "shell/install/global_settings.h"
+#include "shell/startup/folders.h"
+#include "transfer_fixture.h"
+#include "ui/common/report_hooks.h"
+#include "ui/entry/progress.h"
+
+namespace orb::closing::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+class MonthlyProcessingTest : public TTransferTest {
+ protected:
+  void SetUp() override {
+    TTransferTest::SetUp();
+    ResetMonthlyRun();
+    ResetMonthlyProcessingHooks();
+    shell::TInstallationRecord& ins = shell::InstallationRecord();
+    ins.UctovatUcetDokl = 1;
+    ins.InsHlavKniha = 1;
+    ins.InsVyslStred = 1;
+    ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
+    MonthlyProcessingHooks.SecondsSinceMidnight.Set([this] { return clock_++; });
+    // Three documents in the pair; the run opens the files itself.
+    TAccountingDocumentHeader d1 = Doc(1, "101", "221000", 1000, 0);
+    Store(d1, {DocLine(d1, 1, "518000", 600), DocLine(d1, 2, "518000", 400)});
+    TAccountingDocumentHeader d2 = Doc(2, "102", "211000", 0, 500);
+    Store(d2, {DocLine(d2, 1, "501000", 500, "")});
+    TAccountingDocumentHeader d4 = Doc(4, "104", "395000", 0, 300);
+    TAccountingDocumentLine l4 = DocLine(d4, 1, "604000", 300, "Tržba");
+    l4.ZAVSTRED = "120";
+    Store(d4, {l4});
+    ledger::CloseAccountingDocumentFiles();
+    ledger::CloseLinkFile(ledger::LinkFiles().File);
+    print::ResetReportOutput();
+  }
+  void TearDown() override {
+    ledger::CloseGeneralLedger();
+    ledger::ProcessingStopped() = false;
+    ui::ProgressState().InterruptRequested = false;
+    ResetMonthlyProcessingHooks();
+    ResetMonthlyRun();
+    ui::WriteReportLineHook.Reset();
+    TTransferTest::TearDown();
+  }
+  std::vector<std::string> RunProtocol() {
+    print::ReportOutput().ReportFileName = ProcessingProtocolName();
+    return Protocol();
+  }
+  std::vector<ledger::TLedgerRecord> Ledger() {
+    EXPECT_TRUE(ledger::OpenGeneralLedger());
+    std::vector<ledger::TLedgerRecord> out;
+    recfile::TRecordFile* f = ledger::GeneralLedger().File;
+    for (int32_t n = 1; n < recfile::FileSizeInRecords(f); ++n) {
+      ledger::TLedgerRecord r;
+      if (recfile::ReadRecordAt(f, ledger::LedgerBytes(r), n) && r.Link[0] == 0 && r.Link[1] == 0 &&
+          r.Link[2] == 0 && r.Link[3] == 0)
+        out.push_back(r);
+    }
+    ledger::CloseGeneralLedger();
+    return out;
+  }
+  std::multiset<std::string> LedgerImages() {
+    std::multiset<std::string> out;
+    for (const ledger::TLedgerRecord& r : Ledger())
+      out.insert(std::string(reinterpret_cast<const char*>(&r), sizeof r));
+    return out;
+  }
+  static bool ErrorMarkExists() {
+    platform::TDosError e{};
+    return platform::FileExists(shell::GetPeriodErrorsName(), e);
+  }
+  uint32_t clock_ = 3600 * 10;  // 10:00:00, one second a reading
+};
+
+TEST_F(MonthlyProcessingTest, RunPostsTheDocumentsAndRepeatsToTheSameBytes) {
+  ASSERT_TRUE(MonthlyProcessing(true));
+  const std::vector<std::string> p = RunProtocol();
+  ASSERT_FALSE(p.empty());
+  // The first line carries the run's duration over its start time.
+  const uint32_t total = clock_ - 1 - 36000;
+  EXPECT_EQ(p[0], "* Měsíční zpracování   │ 03-2024 │ " + FormatStepTime(total));
+  EXPECT_THAT(p, Contains("Celková doba zpracování : " + FormatStepTime(total)));
+  EXPECT_FALSE(ErrorMarkExists());
+  platform::TDosError e{};
+  EXPECT_TRUE(platform::FileExists(ProcessedStampName(), e));
+
+  double md = 0, dal = 0;
+  for (const ledger::TLedgerRecord& r : Ledger()) {
+    if (r.TYPMATSOUB == 1) {
+      md += r.MO_MADATI.ToDouble();
+      dal += r.MO_DAL.ToDouble();
+    } else if (r.TYPMATSOUB == 2) {
+      const char first = r.PS_UCET.view()[0];
+      EXPECT_TRUE(first == '5' || first == '6') << r.PS_UCET.str();
+    }
+  }
+  EXPECT_DOUBLE_EQ(md, 1800);
+  EXPECT_DOUBLE_EQ(dal, 1800);
+
+  const std::string link = ReadFileBytes(shell::GetPeriodLinkFileDataName());
+  const std::multiset<std::string> ledger = LedgerImages();
+  ASSERT_TRUE(MonthlyProcessing(true));
+  EXPECT_EQ(ReadFileBytes(shell::GetPeriodLinkFileDataName()), link);
+  // The zeroing frees the records the posting writes again, so the same
+  // records come back in other places of the file.
+  EXPECT_EQ(LedgerImages(), ledger);
+}
+
+TEST_F(MonthlyProcessingTest, LevelsArePostedInTheirOrderEachBehindItsSwitch) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsVyslZavod = ins.InsVyslSkStred = ins.InsVyslStred = ins.InsVyslOJ2 = ins.InsVyslStrVyk = 1;
+  ins.InsVyslPozem = ins.InsKomplKlic = 1;
+  ASSERT_TRUE(MonthlyProcessing(true));
+  std::vector<std::string> titles;
+  for (const TMonthlyRunState::TStepRow& s : MonthlyRun().Steps)
+    if (s.Title.rfind("Výsledovka"_kam, 0) == 0) titles.push_back(KamenickyToUtf8(s.Title));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Výsledovka - závody", "Výsledovka - skupina středisek",
+                                              "Výsledovka - středisko", "Výsledovka - OJ2",
+                                              "Výsledovka - středisko + výkon", "Výsledovka - za pozemky",
+                                              "Výsledovka - úplný klíč"}));
+  std::vector<int> types;
+  for (const TStatementLevel& l : StatementLevels()) types.push_back(l.MonthType);
+  EXPECT_EQ(types, (std::vector<int>{14, 16, 2, 15, 3, 4, 5, 6, 7, 10, 8, 12, 11, 9, 13, 17}));
+}
+
+TEST_F(MonthlyProcessingTest, WithoutTheFullKeyTheAutomaticPostingProtocolIsDeleted) {
+  const std::string name = AutomaticPostingProtocolName();
+  platform::TFileHandle h = -1;
+  ASSERT_EQ(platform::CreateFile(name, h), 0);
+  platform::CloseFile(h);
+  ASSERT_TRUE(MonthlyProcessing(true));
+  platform::TDosError e{};
+  EXPECT_FALSE(platform::FileExists(name, e));
+}
+
+struct TFailure {
+  const char* name;
+  void (*arrange)();
+  const char* reason;
+};
+
+TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMark) {
+  const TFailure cases[] = {
+      {"a source transfer fails",
+       [] {
+         TransferHooks.TransferReceivedInvoices.Set([] { return false; });
+         shell::InstallationRecord().UctovatDofa = 1;
+       },
+       "chyba při vytváření spojovacího souboru ... "},
+      {"Escape during the sort",
+       [] {
+         TransferHooks.TransferReceivedInvoices.Reset();
+         shell::InstallationRecord().UctovatDofa = 0;
+         ui::ProgressState().InterruptRequested = true;
+       },
+       nullptr},
+  };
+  for (const TFailure& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    EXPECT_FALSE(MonthlyProcessing(true));
+    ui::ProgressState().InterruptRequested = false;
+    const std::vector<std::string> p = RunProtocol();
+    EXPECT_THAT(p, Contains("[!] Zpracování zastaveno [!]"));
+    if (c.reason) {
+      EXPECT_THAT(p, Contains("=== důvod : " + std::string(c.reason)));
+    }
+    EXPECT_TRUE(ErrorMarkExists());
+    platform::TDosError e{};
+    EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
+  }
+}
+
+// Where the saldokonto step runs: inside the document step of a December
+// on or after the balance-day date (with the differences), after the
+// ledger in the other ordinary months, not at all in 13 and 14, which take
+// no sources either.
+TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPeriodsTakeNoSources) {
+  shell::InstallationRecord().InsSaldo = 1;
+  shell::InstallationRecord().UctovatDofa = 1;
+  shell::GlobalSettings().Values["Ucetnictvi/Saldo_KurzoveRozdily"] = "1";
+  shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd = ui::DMYToDate(1, 1, 2002);
+  struct TCase {
+    const char* period;
+    int saldo, balanceDay, sources;
+    bool ledgerPostedBeforeSaldo;
+  } cases[] = {
+      {"12-24", 1, 1, 1, false},
+      {"11-24", 1, 0, 1, true},
+      {"13-24", 0, 0, 0, false},
+      {"14-24", 0, 0, 0, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.period);
+    ui::PeriodSettings.ucetniObdobi = c.period;
+    shell::Naming().UcetniObdobi = c.period;
+    int saldo = 0, balanceDay = 0, sources = 0;
+    bool ledgerBefore = false;
+    MonthlyProcessingHooks.ProcessSaldo.Set([&] {
+      ++saldo;
+      for (const TMonthlyRunState::TStepRow& r : MonthlyRun().Steps)
+        if (r.Title == "Vytvoření hlavní knihy"_kam) ledgerBefore = true;
+      return true;
+    });
+    MonthlyProcessingHooks.PostBalanceDayDifferences.Set([&] { ++balanceDay; });
+    TransferHooks.TransferReceivedInvoices.Set([&] {
+      ++sources;
+      return true;
+    });
+    EXPECT_TRUE(MonthlyProcessing(false));
+    EXPECT_EQ(saldo, c.saldo);
+    EXPECT_EQ(balanceDay, c.balanceDay);
+    EXPECT_EQ(sources, c.sources);
+    EXPECT_EQ(ledgerBefore, c.ledgerPostedBeforeSaldo);
+  }
+  shell::GlobalSettings().Values.erase("Ucetnictvi/Saldo_KurzoveRozdily");
+  ui::PeriodSettings.ucetniObdobi = "03-24";
+  shell::Naming().UcetniObdobi = "03-24";
+}
+
+// The period closing moves the current period on, as the closing does.
+TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsAtAFailedClosing) {
+  ledger::TPeriodTable table;
+  ledger::ListPeriodsForMerge(table);
+  struct TCase {
+    const char* start;
+    int count, closingsAllowed, wantDone, wantClosings;
+    const char* endPeriod;
+  } cases[] = {
+      {"03-24", 3, 9, 3, 2, "05-24"},   // three periods, two closings between them
+      {"03-24", 3, 1, 2, 1, "04-24"},   // the second closing fails: two runs
+      {"13-24", 5, 9, 2, 1, "14-24"},   // the table ends with period 14
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.start + std::string(" x") + std::to_string(c.count));
+    ui::PeriodSettings.ucetniObdobi = c.start;
+    shell::Naming().UcetniObdobi = c.start;
+    int closings = 0;
+    MonthlyProcessingHooks.ClosePeriodStep.Set([&] {
+      if (closings >= c.closingsAllowed) return false;
+      ++closings;
+      const std::string next = ui::NextPeriodWithClosing(ui::PeriodSettings.ucetniObdobi);
+      ui::PeriodSettings.ucetniObdobi = next;
+      shell::Naming().UcetniObdobi = next;
+      return true;
+    });
+    TPeriodErrors errors;
+    EXPECT_EQ(ProcessPeriods(table, c.count, errors), c.wantDone);
+    EXPECT_EQ(closings, c.wantClosings);
+    EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, c.endPeriod);
+    EXPECT_FALSE(MonthlyRun().MultiPeriod);
+  }
+  ui::PeriodSettings.ucetniObdobi = "03-24";
+  shell::Naming().UcetniObdobi = "03-24";
+}
+
+}  // namespace
+}  // namespace orb::closing::test
