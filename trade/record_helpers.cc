@@ -10,7 +10,10 @@
 #include "invoices/document_currency.h"
 #include "invoices/document_reversal.h"
 #include "invoices/services.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
+#include "trade/document_files.h"
 #include "ui/common/amounts.h"
 #include "ui/common/currency.h"
 #include "ui/common/dates.h"
@@ -465,6 +468,20 @@ void FreeTradeDocumentLines() {
 
 namespace orb::trade {
 
+namespace {
+// The exchange rate of a document of the current header file; 0 when the
+// file is not open or holds no such document.
+double CurrentDocumentRate(std::string_view number10) {
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  if (f == nullptr || recfile::IsRecordFileClosed(f)) return 0;
+  TTradeDocumentHeader h{};
+  int32_t n = 0;
+  const bool found = recfile::FindKeyExact(f, number10, n, 1) && recfile::ReadRecordAt(f, HeaderBytes(h), n);
+  recfile::ResetEngineStatus();
+  return found ? double(h.KURZ) : 0;
+}
+}  // namespace
+
 void TradeDocumentHelpersInit() {
   TextFilesToConvert() = false;
   auto& lineHooks = invoices::DocumentLineHooks();
@@ -473,6 +490,7 @@ void TradeDocumentHelpersInit() {
   invoices::TradeDocumentStoreHooks().NormalizeHeader.Set([](invoices::TTradeDocumentHeaderImage& image) {
     NormalizeTradeDocumentHeader(HeaderOf(image));
   });
+  lineHooks.HeaderRate.Set([](std::string_view number10) { return CurrentDocumentRate(number10); });
   invoices::NewDocumentPaymentFormHook.Set([](int kind) { return GetDefaultPaymentForm(uint8_t(kind)); });
 }
 

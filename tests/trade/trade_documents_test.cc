@@ -3,6 +3,9 @@
 // the record helpers and the document history.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "base/kamenicky.h"
@@ -147,6 +150,42 @@ TEST_F(TTradeTest, UniqueKeysRefuseASecondNumberAndASecondCosting) {
   EXPECT_FALSE(recfile::AddRecordWithKeys(f, HeaderBytes(c)));
   recfile::ResetEngineStatus();
   EXPECT_EQ(recfile::UsedRecordCount(f), 1);
+}
+
+TEST_F(TTradeTest, ARewriteOverAnImageAnotherStationChangedIsRefused) {
+  recfile::TRecordFile* f = OpenPair();
+  const TTradeDocumentHeader h = Invoice("5", 100, 0);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(f, HeaderBytes(h)));
+  ASSERT_TRUE(recfile::FlushRecordFile(f));
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::FindKeyExact(f, Key(h, 1), number, 1));
+  // This station keeps the image it read; the other station changes the
+  // document while this one has the files closed.
+  CloseIssuedInvoiceFiles();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The other station: its own pair over the same files.
+    OpenSecondIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
+    TTradeDocumentHeader other = h;
+    other.FAKTUKCS = 300.0;
+    const bool ok = recfile::UpdateRecord(SecondTradeFiles().Header, HeaderBytes(h), HeaderBytes(other), number);
+    CloseSecondIssuedInvoiceFiles();
+    _exit(ok ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  f = OpenPair();
+  TTradeDocumentHeader mine = h;
+  mine.FAKTUKCS = 200.0;
+  EXPECT_FALSE(recfile::UpdateRecord(f, HeaderBytes(h), HeaderBytes(mine), number));
+  EXPECT_EQ(recfile::EngineStatus().error, recfile::kErrRecordChanged);
+  recfile::ResetEngineStatus();
+  TTradeDocumentHeader stored{};
+  ASSERT_TRUE(recfile::ReadRecordAt(f, HeaderBytes(stored), number));
+  EXPECT_DOUBLE_EQ(double(stored.FAKTUKCS), 300.0);
 }
 
 TEST_F(TTradeTest, SelectionTotalsCountBytesAndLines) {
