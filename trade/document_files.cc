@@ -12,6 +12,7 @@
 #include "invoices/document_line.h"
 #include "invoices/document_reversal.h"
 #include "platform/file.h"
+#include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/main/command_files.h"
@@ -35,8 +36,14 @@ void TextCounts(const uint8_t* header, std::array<uint16_t, 15>& counts) {
   for (size_t i = 0; i < counts.size(); ++i) counts[i] = h.POCRADTX[i];
 }
 
+// The document just marked or unmarked is the current record of the
+// current header file.
 void MarkHook(bool marked) {
-  (void)marked;  // the list keeps the totals through AddToSelectionTotals with its current header
+  recfile::TRecordFile* f = Pair(0).Header;
+  if (f == nullptr || f->CurrentRecord <= 0) return;
+  TTradeDocumentHeader h{};
+  if (recfile::ReadRecordAt(f, HeaderBytes(h), f->CurrentRecord)) AddToSelectionTotals(h, marked);
+  recfile::ResetEngineStatus();
 }
 
 }  // namespace
