@@ -19,6 +19,7 @@
 #include "print/variables_init.h"
 #include "print/viewer.h"
 #include "receivables/receivables_init.h"
+#include "trade/document_files.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "shell/startup/command_line.h"
@@ -103,6 +104,7 @@ void RegisterProgramModules(bool screen) {
   partners::RegisterPartnersModule();
   invoices::RegisterInvoicesModule();
   receivables::RegisterReceivablesModule();
+  shell::AddModuleInit(shell::isModules, "trade documents", trade::InitTradeDocuments);
 }
 
 }  // namespace orb::apps

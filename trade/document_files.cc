@@ -1,0 +1,140 @@
+#include "trade/document_files.h"
+
+#include <array>
+#include <cstring>
+#include <fstream>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/text_lines.h"
+#include "invoices/document_currency.h"
+#include "invoices/document_line.h"
+#include "invoices/document_reversal.h"
+#include "platform/file.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/main/command_files.h"
+#include "shell/startup/folders.h"
+#include "trade/document_header.h"
+#include "trade/record_helpers.h"
+
+namespace orb::trade {
+
+namespace {
+
+constexpr int kOpenFailedHalt = 501;
+
+TTradeDocumentFilePair& Pair(int n) {
+  static std::array<TTradeDocumentFilePair, 2> pairs;
+  return pairs[size_t(n)];
+}
+
+void TextCounts(const uint8_t* header, std::array<uint16_t, 15>& counts) {
+  const auto& h = *reinterpret_cast<const TTradeDocumentHeader*>(header);
+  for (size_t i = 0; i < counts.size(); ++i) counts[i] = h.POCRADTX[i];
+}
+
+// The document just marked or unmarked is the current record of the
+// current header file.
+void MarkHook(bool marked) {
+  recfile::TRecordFile* f = Pair(0).Header;
+  if (f == nullptr || f->CurrentRecord <= 0) return;
+  TTradeDocumentHeader h{};
+  if (recfile::ReadRecordAt(f, HeaderBytes(h), f->CurrentRecord)) AddToSelectionTotals(h, marked);
+  recfile::ResetEngineStatus();
+}
+
+}  // namespace
+
+std::string TextLineFileName(std::string_view headerName) {
+  std::string t(headerName);
+  if (!t.empty()) t.back() = 'T';
+  return t;
+}
+
+void InitTradeDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name) {
+  recfile::InitRecordFile(file);
+  file->Name = std::string(name.substr(0, 79));
+  file->Description = std::string("Vystavené faktury"_kam);
+  file->DirectoryList = shell::GetArchiveFolder();
+  file->RecordLength = kTradeDocumentHeaderLength;
+  file->IndexCount = kTradeDocumentKeyCount;
+  file->CurrentKey = 1;
+  file->KeyBuilder = TradeDocumentHeaderKey;
+  file->DescribeKeys = TradeDocumentHeaderKeyDescriptors;
+  file->CanDelete = TradeDocumentChangeAllowed;
+  file->ConvertRecord = ConvertTradeDocumentHeader;
+  file->AfterMark = MarkHook;
+  file->Refresh = ResetTradeDocumentHookState;
+  file->KeepPlace = 1;
+}
+
+void OpenTradeDocumentFiles(recfile::PRecordFile& header, recfile::PRecordFile& lines, std::string_view headerName,
+                            std::string_view lineName) {
+  InitTradeDocumentHeaderFile(header, headerName);
+  if (!recfile::OpenRecordFile(header)) Halt(kOpenFailedHalt);
+  invoices::InitIssuedInvoiceLineFile(lines, lineName);
+  recfile::LinkRecordFiles(lines, header);
+  if (!recfile::OpenRecordFile(lines)) Halt(kOpenFailedHalt);
+  header->TextCounts = TextCounts;
+  codelists::SetTextLineKind(1);
+  const bool convert = TextFilesToConvert();
+  recfile::PRecordFile text = nullptr;
+  codelists::OpenTextLineFile(TextLineFileName(header->Name), text, convert);
+  header->TextLines = text;
+  if (convert) {
+    ConvertTradeDocumentTextFile(header);
+    TextFilesToConvert() = false;
+  }
+}
+
+void CloseTradeDocumentFiles(recfile::PRecordFile& header, recfile::PRecordFile& lines) {
+  if (header != nullptr && header->TextLines != nullptr) {
+    codelists::CloseTextLineFile(header->TextLines);
+    header->TextLines = nullptr;
+  }
+  if (lines != nullptr) {
+    if (!recfile::IsRecordFileClosed(lines)) recfile::CloseRecordFile(lines);
+    recfile::DisposeRecordFile(lines);
+  }
+  if (header != nullptr) {
+    if (!recfile::IsRecordFileClosed(header)) recfile::CloseRecordFile(header);
+    recfile::DisposeRecordFile(header);
+  }
+}
+
+TTradeDocumentFilePair& CurrentTradeFiles() { return Pair(0); }
+TTradeDocumentFilePair& SecondTradeFiles() { return Pair(1); }
+
+void OpenIssuedInvoiceFiles(std::string_view headerName, std::string_view lineName) {
+  OpenTradeDocumentFiles(Pair(0).Header, Pair(0).Lines, headerName, lineName);
+}
+void CloseIssuedInvoiceFiles() { CloseTradeDocumentFiles(Pair(0).Header, Pair(0).Lines); }
+void OpenSecondIssuedInvoiceFiles(std::string_view headerName, std::string_view lineName) {
+  OpenTradeDocumentFiles(Pair(1).Header, Pair(1).Lines, headerName, lineName);
+}
+void CloseSecondIssuedInvoiceFiles() { CloseTradeDocumentFiles(Pair(1).Header, Pair(1).Lines); }
+void SwapTradeDocumentFilePairs() { std::swap(Pair(0), Pair(1)); }
+
+void ConvertTradeDocumentTextFile(recfile::TRecordFile* header) {
+  // Older versions kept the free text of a document in a .TXT file of its
+  // own; the per-document conversion is not built yet. The documents keep
+  // their files, and the log says so, so that their text lines are not
+  // taken for lost.
+  WriteProgramLogLine(std::string("Převod souborů *.TXT -> *.DAT neproveden: "_kam) + header->Name);
+}
+
+void InitTradeDocuments() {
+  TradeDocumentHelpersInit();
+  shell::RegisterFileSet(
+      "TD",
+      [](const shell::TFileSetRef& ref) {
+        OpenIssuedInvoiceFiles(ref.nameA, ref.nameB);
+        return true;
+      },
+      [](const shell::TFileSetRef&) { CloseIssuedInvoiceFiles(); });
+}
+
+}  // namespace orb::trade

@@ -1,0 +1,59 @@
+// The file pairs of the trade documents: the header file of a kind with
+// its line file and the attached text-line file, the current pair every
+// document routine works on and the second pair read beside it, and the
+// "TD" file sets of the dispatcher's trade-document commands.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "recfile/record_file.h"
+
+namespace orb::trade {
+
+// Data-file-name codes of the header and line files of every kind.
+enum : uint8_t {
+  kFileFaktArchiveH = 55, kFileFaktArchiveR = 56,
+  kFileFakturyH = 69, kFileFakturyR = 70,
+  kFileObjednH = 71, kFileObjednR = 72,
+  kFileObjedvH = 73, kFileObjedvR = 74,
+  kFileProdejH = 75, kFileProdejR = 76,
+  kFileNabidkH = 77, kFileNabidkR = 78,
+  kFileKalkulH = 79, kFileKalkulR = 80,
+  kFilePenaleH = 81, kFilePenaleR = 82,
+  kFileDodlistH = 83, kFileDodlistR = 84,
+};
+
+// The attached text-line file of a header file: its name with the last
+// character replaced by "T".
+std::string TextLineFileName(std::string_view headerName);
+
+void InitTradeDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name);
+// Opens the header file, its line file (linked to it as its master) and
+// the attached text-line file; a file that cannot be opened ends the
+// program with run-time error 501 after its open has reported why.
+void OpenTradeDocumentFiles(recfile::PRecordFile& header, recfile::PRecordFile& lines, std::string_view headerName,
+                            std::string_view lineName);
+void CloseTradeDocumentFiles(recfile::PRecordFile& header, recfile::PRecordFile& lines);
+
+// The current and the second pair.
+struct TTradeDocumentFilePair {
+  recfile::PRecordFile Header = nullptr;
+  recfile::PRecordFile Lines = nullptr;
+};
+TTradeDocumentFilePair& CurrentTradeFiles();
+TTradeDocumentFilePair& SecondTradeFiles();
+void OpenIssuedInvoiceFiles(std::string_view headerName, std::string_view lineName);
+void CloseIssuedInvoiceFiles();
+void OpenSecondIssuedInvoiceFiles(std::string_view headerName, std::string_view lineName);
+void CloseSecondIssuedInvoiceFiles();
+void SwapTradeDocumentFilePairs();
+
+// Takes the free text of older documents over from their own text files
+// into the attached text-line file.
+void ConvertTradeDocumentTextFile(recfile::TRecordFile* header);
+
+// Start-up of the trade documents: the helpers, the hooks of the invoice
+// records and the "TD" file sets.
+void InitTradeDocuments();
+
+}  // namespace orb::trade
