@@ -22,25 +22,7 @@
 namespace orb::closing {
 namespace {
 
-// Moves the current period (the station's and the one file names are built
-// from) for one scope and puts it back.
-class TPeriodScope {
- public:
-  explicit TPeriodScope(std::string_view period)
-      : station_(ui::PeriodSettings.ucetniObdobi), naming_(shell::Naming().UcetniObdobi) {
-    ui::PeriodSettings.ucetniObdobi = std::string(period);
-    shell::Naming().UcetniObdobi = std::string(period);
-  }
-  ~TPeriodScope() {
-    ui::PeriodSettings.ucetniObdobi = station_;
-    shell::Naming().UcetniObdobi = naming_;
-  }
-  TPeriodScope(const TPeriodScope&) = delete;
-  TPeriodScope& operator=(const TPeriodScope&) = delete;
-
- private:
-  std::string station_, naming_;
-};
+using shell::TPeriodScope;
 
 std::string CurrentPeriod() { return ui::PeriodSettings.ucetniObdobi; }
 int FirstYear() { return ui::PeriodYear2(CurrentPeriod()) - 10; }

@@ -69,25 +69,7 @@ class TPassProgress {
   TPassProgress& operator=(const TPassProgress&) = delete;
 };
 
-// Another period made current for a while, on the shell's naming and the
-// common utilities' period alike.
-class TPeriodScope {
- public:
-  explicit TPeriodScope(const std::string& period)
-      : namingSaved_(shell::Naming().UcetniObdobi), periodSaved_(ui::PeriodSettings.ucetniObdobi) {
-    shell::Naming().UcetniObdobi = period;
-    ui::PeriodSettings.ucetniObdobi = period;
-  }
-  ~TPeriodScope() {
-    shell::Naming().UcetniObdobi = namingSaved_;
-    ui::PeriodSettings.ucetniObdobi = periodSaved_;
-  }
-  TPeriodScope(const TPeriodScope&) = delete;
-  TPeriodScope& operator=(const TPeriodScope&) = delete;
-
- private:
-  std::string namingSaved_, periodSaved_;
-};
+using shell::TPeriodScope;
 
 void Zero(TLedgerRecord& r) { std::memset(static_cast<void*>(&r), 0, sizeof r); }
 

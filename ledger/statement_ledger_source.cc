@@ -19,14 +19,8 @@ namespace {
 // The file name of the ledger (source 1) or the plan (source 2) of the
 // period "MM-RR", formed while that period is the current one.
 std::string PeriodFileName(std::string_view period, uint8_t source) {
-  const std::string namingSaved = shell::Naming().UcetniObdobi;
-  const std::string periodSaved = ui::PeriodSettings.ucetniObdobi;
-  shell::Naming().UcetniObdobi = std::string(period);
-  ui::PeriodSettings.ucetniObdobi = std::string(period);
-  std::string name = source == 2 ? shell::GetPeriodPlanName() : shell::GetPeriodLedgerName();
-  shell::Naming().UcetniObdobi = namingSaved;
-  ui::PeriodSettings.ucetniObdobi = periodSaved;
-  return name;
+  shell::TPeriodScope scope(period);
+  return source == 2 ? shell::GetPeriodPlanName() : shell::GetPeriodLedgerName();
 }
 
 class TLedgerStatementSource : public print::ILedgerSource {

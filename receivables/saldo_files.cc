@@ -88,17 +88,6 @@ void CloseSaldo() { CloseSaldoFileIn(SaldoFiles().File, true); }
 
 bool IsSaldoOpen() { return SaldoFiles().File != nullptr; }
 
-TCurrentPeriodScope::TCurrentPeriodScope(std::string_view period)
-    : savedStation_(ui::PeriodSettings.ucetniObdobi), savedNaming_(shell::Naming().UcetniObdobi) {
-  ui::PeriodSettings.ucetniObdobi = std::string(period);
-  shell::Naming().UcetniObdobi = std::string(period);
-}
-
-TCurrentPeriodScope::~TCurrentPeriodScope() {
-  ui::PeriodSettings.ucetniObdobi = savedStation_;
-  shell::Naming().UcetniObdobi = savedNaming_;
-}
-
 std::string CurrentPeriod() { return shell::Naming().UcetniObdobi; }
 
 void OpenSaldoProgress(std::string_view line2) {

@@ -11,6 +11,7 @@
 
 #include "receivables/saldo_record.h"
 #include "recfile/record_file.h"
+#include "shell/startup/folders.h"
 
 namespace orb::receivables {
 
@@ -54,18 +55,7 @@ bool OpenSaldo();
 void CloseSaldo();
 bool IsSaldoOpen();
 
-// Moves the current period (the station's and the one file names are built
-// from) for one scope and puts it back.
-class TCurrentPeriodScope {
- public:
-  explicit TCurrentPeriodScope(std::string_view period);
-  ~TCurrentPeriodScope();
-  TCurrentPeriodScope(const TCurrentPeriodScope&) = delete;
-  TCurrentPeriodScope& operator=(const TCurrentPeriodScope&) = delete;
-
- private:
-  std::string savedStation_, savedNaming_;
-};
+using TCurrentPeriodScope = shell::TPeriodScope;
 std::string CurrentPeriod();
 
 // The progress window of the saldokonto passes: "SALDOKONTO", the pass's

@@ -11,6 +11,7 @@
 #include "base/program_hooks.h"
 #include "shell/startup/command_line.h"
 #include "shell/users/users.h"
+#include "ui/common/periods.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/paths.h"
 #include "ui/common/number_text.h"
@@ -104,6 +105,17 @@ int PeriodMonth() {
   const std::string& p = State().UcetniObdobi;
   if (p.size() < 2) return 0;
   return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+TPeriodScope::TPeriodScope(std::string_view period)
+    : savedStation_(ui::PeriodSettings.ucetniObdobi), savedNaming_(Naming().UcetniObdobi) {
+  ui::PeriodSettings.ucetniObdobi = std::string(period);
+  Naming().UcetniObdobi = std::string(period);
+}
+
+TPeriodScope::~TPeriodScope() {
+  ui::PeriodSettings.ucetniObdobi = savedStation_;
+  Naming().UcetniObdobi = savedNaming_;
 }
 
 int PeriodYear4() {

@@ -44,6 +44,19 @@ struct TNamingState {
   TFolderSettings Folders;
 };
 TNamingState& Naming();
+
+// Makes another period current for one scope (the station's period and the
+// one file names are built from) and puts both back at its end.
+class TPeriodScope {
+ public:
+  explicit TPeriodScope(std::string_view period);
+  ~TPeriodScope();
+  TPeriodScope(const TPeriodScope&) = delete;
+  TPeriodScope& operator=(const TPeriodScope&) = delete;
+
+ private:
+  std::string savedStation_, savedNaming_;
+};
 void ResetNaming();
 
 // Period parts.
