@@ -8,6 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
+#include "ledger/accounting_documents_services.h"
 #include "codelists/normalisers.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
@@ -59,8 +60,10 @@ THook<std::string(uint8_t, int)> ZeroVatTypeText{
 THook<bool(std::string_view, std::string_view, TStockItemInfo&)> ReadStockItem{
     [](std::string_view, std::string_view, TStockItemInfo&) { return false; }};
 THook<bool()> StockItemFileOpen{[] { return false; }};
+// Until the stock module stores its own, the small form the accounting
+// documents use: the installation's item length and fill character.
 THook<std::string(std::string_view)> NormalizeStockItemNumber{
-    [](std::string_view item) { return std::string(Cut(item, 15)); }};
+    [](std::string_view item) { return ledger::NormalizeStockItemNumber(item); }};
 THook<bool(double&, double&)> AskVatRateChange{[](double&, double&) {
   WriteProgramLogLine("Změna sazeb DPH - neprovedeno: dialog sazeb skladu není k dispozici"_kam);
   WarningHook("Změna sazeb DPH není k dispozici: sazby nejsou zadány."_kam);
