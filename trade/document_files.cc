@@ -18,6 +18,7 @@
 #include "shell/main/command_files.h"
 #include "shell/startup/folders.h"
 #include "trade/document_header.h"
+#include "trade/document_store.h"
 #include "trade/record_helpers.h"
 
 namespace orb::trade {
@@ -65,6 +66,9 @@ void InitTradeDocumentHeaderFile(recfile::PRecordFile& file, std::string_view na
   file->KeyBuilder = TradeDocumentHeaderKey;
   file->DescribeKeys = TradeDocumentHeaderKeyDescriptors;
   file->CanDelete = TradeDocumentChangeAllowed;
+  // A document is deleted as a whole: lines, stock movements, mikrosaldo
+  // entries, penalty links and text lines with the header.
+  file->DeleteMethod = DeleteTradeDocumentHook;
   file->ConvertRecord = ConvertTradeDocumentHeader;
   file->AfterMark = MarkHook;
   file->Refresh = ResetTradeDocumentHookState;
@@ -128,6 +132,7 @@ void ConvertTradeDocumentTextFile(recfile::TRecordFile* header) {
 
 void InitTradeDocuments() {
   TradeDocumentHelpersInit();
+  TradeDocumentStoreInit();
   shell::RegisterFileSet(
       "TD",
       [](const shell::TFileSetRef& ref) {

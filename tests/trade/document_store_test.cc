@@ -1,0 +1,686 @@
+// Storing trade documents as a whole: lines renumbered in buffer order,
+// text lines following a new number, penalty links, the stock movement
+// document against a small stock engine, order quantities on stock items,
+// the services for other units and the payment-order selection of credit
+// notes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "codelists/codelists_fixture.h"
+#include "codelists/text_lines.h"
+#include "invoices/received_invoice_payment.h"
+#include "recfile/marks.h"
+#include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
+#include "trade/credit_note_orders.h"
+#include "trade/document_files.h"
+#include "trade/document_store.h"
+#include "trade/record_helpers.h"
+#include "trade/stock_movements.h"
+#include "ui/common/dates.h"
+#include "ui/common/number_text.h"
+#include "ui/common/periods.h"
+
+namespace orb::trade {
+namespace {
+
+using ::testing::HasSubstr;
+
+ui::TDayNumber D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+std::string T(std::string_view s) { return ui::TrimText(s); }
+
+// A stock engine over a few items in memory: issues lower the quantity and
+// are refused below zero with the balance they would have left.
+struct TFakeStock {
+  std::map<std::string, TStockItem> items;
+  std::map<std::string, TStockMovementHeader> headers;
+  std::vector<TStockMovementLine> lines;
+  int next = 41;
+  bool refuseReverse = false;
+  double reverseBalance = 0;
+
+  static std::string Key(std::string_view store, std::string_view item) {
+    return std::string(store) + "|" + std::string(item);
+  }
+  TStockItem* Find(std::string_view store, std::string_view item) {
+    auto it = items.find(Key(store, item));
+    return it == items.end() ? nullptr : &it->second;
+  }
+  void Add(std::string_view store, std::string_view item, double quantity, double price, std::string_view name) {
+    TStockItem i{};
+    i.Store = store;
+    i.ItemNumber = item;
+    i.AKTUMNOZS = quantity;
+    i.AveragePrice = price;
+    i.Name = name;
+    items[Key(store, item)] = i;
+  }
+  void Install() {
+    TStockServices& s = StockServices();
+    s.FilesOpen.Set([] { return true; });
+    s.AssignStockDocumentNumber.Set(
+        [this](TStockMovementHeader& h) { h.DOKLAD = ui::RightAlignNumber(std::to_string(next++), 6); });
+    s.FindHeader.Set([this](std::string_view doklad, TStockMovementHeader& h) {
+      auto it = headers.find(std::string(doklad));
+      if (it == headers.end()) return false;
+      h = it->second;
+      return true;
+    });
+    s.FindHeaderOfDocument.Set([this](std::string_view number, uint8_t type, TStockMovementHeader& h) {
+      for (auto& [k, v] : headers)
+        if (v.FAKTURA.view() == number && v.TYP_EXTDOK == type) {
+          h = v;
+          return true;
+        }
+      return false;
+    });
+    s.AddHeader.Set([this](const TStockMovementHeader& h) {
+      headers[h.DOKLAD.str()] = h;
+      return true;
+    });
+    s.UpdateHeader.Set([this](const TStockMovementHeader&, const TStockMovementHeader& h) {
+      headers[h.DOKLAD.str()] = h;
+      return true;
+    });
+    s.DeleteHeader.Set([this](const TStockMovementHeader& h) { return headers.erase(h.DOKLAD.str()) == 1; });
+    s.ReadItem.Set([this](TStockItem& item) {
+      TStockItem* i = Find(item.Store.view(), item.ItemNumber.view());
+      if (i == nullptr) return false;
+      item = *i;
+      return true;
+    });
+    s.WriteItem.Set([this](const TStockItem&, const TStockItem& item) {
+      items[Key(item.Store.view(), item.ItemNumber.view())] = item;
+      return true;
+    });
+    s.FindLineOfDocumentLine.Set([this](uint8_t type, std::string_view key, TStockMovementLine& l) {
+      for (auto& m : lines)
+        if (m.TYP_EXTDOK == type && m.RAD_EXTDOK.view() == key) {
+          l = m;
+          return true;
+        }
+      return false;
+    });
+    s.AddLine.Set([this](const TStockMovementLine& l, bool) {
+      lines.push_back(l);
+      return true;
+    });
+    s.UpdateLine.Set([this](const TStockMovementLine& old, const TStockMovementLine& l) {
+      for (auto& m : lines)
+        if (m.RAD_EXTDOK.view() == old.RAD_EXTDOK.view() && m.TYP_EXTDOK == old.TYP_EXTDOK) m = l;
+      return true;
+    });
+    s.UpdateStockItem.Set([](TStockItem& item, const TStockMovementLine& l, double& balance) {
+      const double left = double(item.AKTUMNOZS) - double(l.MNOZS);
+      if (left < 0) {
+        balance = left;
+        return false;
+      }
+      item.AKTUMNOZS = left;
+      item.POCETDOKL = item.POCETDOKL + 1;
+      return true;
+    });
+    s.CopyLineValuesToStockItem.Set([](TStockItem& item, const TStockMovementLine& old) {
+      item.AKTUMNOZS = double(item.AKTUMNOZS) + double(old.MNOZS);
+    });
+    s.MovementLineFromDocumentLine.Set([this](double& balance, const TStockMovementLine& l) {
+      TStockItem* i = Find(l.SKLAD.view(), l.SKLPOL.view());
+      if (i == nullptr) return false;
+      balance = double(i->AKTUMNOZS) - double(l.MNOZS);
+      return balance >= 0;
+    });
+    s.ReverseMovementOfDocumentLine.Set([this](double& balance, const TStockMovementLine&) {
+      balance = reverseBalance;
+      return !refuseReverse;
+    });
+    s.DeleteMovementOfDocumentLine.Set([this](double&, const TStockMovementLine& l) {
+      for (size_t n = 0; n < lines.size(); ++n)
+        if (lines[n].RAD_EXTDOK.view() == l.RAD_EXTDOK.view()) {
+          if (TStockItem* i = Find(l.SKLAD.view(), l.SKLPOL.view()))
+            i->AKTUMNOZS = double(i->AKTUMNOZS) + double(l.MNOZS);
+          lines.erase(lines.begin() + long(n));
+          return true;
+        }
+      return false;
+    });
+  }
+};
+
+class TStoreTest : public codelists::test::TCodeListTest {
+ protected:
+  void SetUp() override {
+    TCodeListTest::SetUp();
+    shell::InstallationRecord().InsMSaldo = 0;
+    ResetTradeDocumentHookState();
+    StockItemNumberSettings() = {};
+    ResetStockServices();
+    CurrentTradeModuleCode() = 0;
+    ui::PeriodSettings.ucetniObdobi = "03-24";
+    TradeDocumentStoreInit();
+    AllocateTradeDocumentLines();
+    WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    ProgramLogHook.Set([this](std::string_view t) { log.push_back(PlainMessageText(t)); });
+    OpenIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
+  }
+  void TearDown() override {
+    if (CurrentTradeFiles().Header != nullptr) CloseIssuedInvoiceFiles();
+    FreeTradeDocumentLines();
+    ResetStockServices();
+    UpdateIssuedInvoiceMicroSaldo.Reset();
+    WarningHook.Reset();
+    ProgramLogHook.Reset();
+    TCodeListTest::TearDown();
+  }
+  static TTradeDocumentHeader Header(std::string_view number, double total = 1000) {
+    TTradeDocumentHeader h{};
+    h.CISLOFA = number;
+    h.VARSYMB = number;
+    h.OBDOBI = "03-24";
+    h.DENODESL = D(1, 3, 2024);
+    h.DENPOVIN = D(1, 3, 2024);
+    h.DENSPLAT = D(15, 3, 2024);
+    h.FAKTUKCS = total;
+    h.ICOODBER = "12345678";
+    h.CISLODBE = "7";
+    return h;
+  }
+  static TDocumentLine Line(std::string_view text, double quantity = 1, double price = 100) {
+    TDocumentLine l{};
+    l.TEXRADKU = text;
+    l.FAKTMNOZ = quantity;
+    l.UPRJCENA = price;
+    l.KCS = quantity * price;
+    return l;
+  }
+  static TDocumentLine Goods(std::string_view text, std::string_view store, std::string_view item, double quantity) {
+    TDocumentLine l = Line(text, quantity, 50);
+    l.SKLAD = store;
+    l.SKLPOLOZ = item;
+    l.MATERIAL = 1;
+    return l;
+  }
+  // The stored form of a store and an item number, as the lines keep them.
+  static std::pair<std::string, std::string> StockKey(std::string_view store, std::string_view item) {
+    TDocumentLine l = Goods("x", store, item, 1);
+    RecomputeTradeDocumentLine(l);
+    return {l.SKLAD.str(), l.SKLPOLOZ.str()};
+  }
+  void SetLines(std::initializer_list<std::pair<int, TDocumentLine>> slots) {
+    ClearTradeDocumentLines();
+    for (const auto& [slot, line] : slots) TradeDocumentLineBuffer().Lines[size_t(slot - 1)] = line;
+  }
+  bool Store(const TTradeDocumentHeader& h) {
+    TradeStoreImages().Current = h;
+    return SaveTradeDocument(1, false);
+  }
+  // Stores h over the document loaded under the number `loaded` (its own
+  // number when empty).
+  bool Update(const TTradeDocumentHeader& h, std::string_view loaded = {}) {
+    TradeStoreImages().Old = Stored(loaded.empty() ? h.CISLOFA.view() : loaded);
+    TradeStoreImages().Current = h;
+    return SaveTradeDocument(2, false);
+  }
+  TTradeDocumentHeader Stored(std::string_view number, bool* found = nullptr) {
+    TTradeDocumentHeader h{};
+    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    const bool ok = recfile::ReadRecordByMainKey(CurrentTradeFiles().Header, HeaderBytes(h));
+    recfile::ResetEngineStatus();
+    if (found != nullptr) *found = ok;
+    return h;
+  }
+  bool StoredLine(std::string_view number, int order, TDocumentLine& l) {
+    l = TDocumentLine{};
+    l.CISRADKU = TradeDocumentLineKey(number, order);
+    const bool ok = recfile::ReadRecordByMainKey(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l));
+    recfile::ResetEngineStatus();
+    return ok;
+  }
+  bool Delete(std::string_view number) {
+    bool found = false;
+    TTradeDocumentHeader h = Stored(number, &found);
+    if (!found) return false;
+    int32_t record = 0;
+    recfile::FindKeyExact(CurrentTradeFiles().Header, h.CISLOFA.view(), record, 1);
+    return DeleteTradeDocumentHook(CurrentTradeFiles().Header, HeaderBytes(h), record);
+  }
+  void StockOn() {
+    StockItemNumberSettings().StockKept = true;
+    shell::InstallationRecord().VystavenouFakturou = 1;
+    stock.Install();
+  }
+  bool Warned(std::string_view text) const {
+    for (const auto& w : warnings)
+      if (w.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> warnings, log;
+  TFakeStock stock;
+};
+
+TEST_F(TStoreTest, LineKeysAndTheLineCountOfAStoredHeader) {
+  EXPECT_EQ(TradeDocumentLineKey("77", 5), "        77 5");
+  EXPECT_EQ(TradeDocumentLineKey("  0000077", 42), "        7742");
+  EXPECT_EQ(TradeDocumentLineKey("1234567890", 99), "123456789099");
+
+  TTradeDocumentHeader h = Header("12");
+  h.POCRADK = 120;
+  std::vector<TDocumentLine> lines(99);
+  EXPECT_FALSE(ReadTradeDocumentLines(CurrentTradeFiles().Lines, h, lines.data()));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Doklad 12"));
+  EXPECT_THAT(warnings[0], HasSubstr("120"));
+  // A stored document that claims too many lines is neither changed nor
+  // deleted: the chain refuses it when it reads the stored header.
+  NormalizeTradeDocumentHeader(h);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Header, HeaderBytes(h)));
+  EXPECT_FALSE(Delete("12"));
+  bool found = false;
+  Stored("12", &found);
+  EXPECT_TRUE(found);
+}
+
+TEST_F(TStoreTest, LinesAreRenumberedInBufferOrderAndSurplusLinesDeleted) {
+  SetLines({{1, Line("a")}, {2, Line("b")}, {3, Line("c")}, {4, Line("d")}, {5, Line("e")}});
+  ASSERT_TRUE(Store(Header("5")));
+  EXPECT_EQ(Stored("5").POCRADK, 5);
+
+  const struct {
+    const char* name;
+    std::initializer_list<std::pair<int, TDocumentLine>> slots;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"slots 3 and 4 invalid", {{1, Line("a")}, {2, Line("b")}, {3, Line("")}, {4, Line("d", 0)}, {5, Line("e")}},
+       {"a", "b", "e"}},
+      {"one line left", {{2, Line("z")}}, {"z"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLines(c.slots);
+    ASSERT_TRUE(Update(Header("5")));
+    const TTradeDocumentHeader stored = Stored("5");
+    ASSERT_EQ(stored.POCRADK, c.texts.size());
+    for (size_t i = 0; i < c.texts.size(); ++i) {
+      TDocumentLine l;
+      ASSERT_TRUE(StoredLine("5", int(i) + 1, l));
+      EXPECT_EQ(T(l.TEXRADKU.view()), c.texts[i]);
+      EXPECT_EQ(l.CISRADKU.str(), TradeDocumentLineKey("5", int(i) + 1));
+      EXPECT_EQ(l.ICO.str(), "12345678");  // the customer of the header
+    }
+    for (int gone = int(c.texts.size()) + 1; gone <= 5; ++gone) {
+      TDocumentLine l;
+      EXPECT_FALSE(StoredLine("5", gone, l)) << gone;
+    }
+  }
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(TStoreTest, ANewNumberMovesTheTextLinesAndDeletionRemovesEverything) {
+  SetLines({{1, Line("a")}, {2, Line("b")}});
+  TTradeDocumentHeader h = Header("8");
+  h.POCRADTX[0] = 2;
+  ASSERT_TRUE(Store(h));
+  recfile::TRecordFile* text = CurrentTradeFiles().Header->TextLines;
+  ASSERT_NE(text, nullptr);
+  for (uint16_t n = 1; n <= 2; ++n) {
+    codelists::TTextLineRecord r;
+    codelists::ClearTextLineRecord(r);
+    r.Typ = 1;
+    r.Klic = "8";
+    r.Poradi = n;
+    r.Text = "radek " + std::to_string(n);
+    codelists::NormalizeTextLineKey(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(text, reinterpret_cast<uint8_t*>(&r)));
+  }
+  h.CISLOFA = "9";
+  h.VARSYMB = "9";
+  ASSERT_TRUE(Update(h, "8")) << (warnings.empty() ? "" : warnings[0]);
+  bool found = true;
+  Stored("8", &found);
+  EXPECT_FALSE(found);
+  EXPECT_EQ(Stored("9").POCRADK, 2);
+  TDocumentLine l;
+  EXPECT_TRUE(StoredLine("9", 2, l));
+  EXPECT_FALSE(StoredLine("8", 1, l));
+  EXPECT_EQ(codelists::GetTextLine(text, 1, "9", 2), "radek 2");
+  EXPECT_EQ(codelists::GetTextLine(text, 1, "8", 1), "");
+
+  ASSERT_TRUE(Delete("9"));
+  Stored("9", &found);
+  EXPECT_FALSE(found);
+  EXPECT_FALSE(StoredLine("9", 1, l));
+  EXPECT_EQ(codelists::GetTextLine(text, 1, "9", 1), "");
+}
+
+TEST_F(TStoreTest, ALostLineIsOverwrittenOnlyWhenTheUserAgreesAndAnIncompleteStoreIsLogged) {
+  // A line 2 of document 3 left behind by an interrupted store.
+  TDocumentLine stray = Line("stray");
+  stray.CISRADKU = TradeDocumentLineKey("3", 2);
+  RecomputeTradeDocumentLine(stray);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&stray)));
+  SetLines({{1, Line("a")}, {2, Line("b")}});
+  answer = false;
+  EXPECT_FALSE(Store(Header("3")));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_THAT(questions[0], HasSubstr("Mám přepsat ztracený řádek dokladu?"));
+  EXPECT_THAT(questions[0], HasSubstr("Doklad 3, řádek 2"));
+  bool found = true;
+  Stored("3", &found);
+  EXPECT_FALSE(found);  // the header is written last
+  bool logged = false;
+  for (const auto& l : log) logged = logged || l.find("Doklad 3 zůstal uložen neúplně") != std::string::npos;
+  EXPECT_TRUE(logged);
+
+  answer = true;
+  SetLines({{1, Line("a")}, {2, Line("b")}});
+  ASSERT_TRUE(Store(Header("3")));
+  TDocumentLine l;
+  ASSERT_TRUE(StoredLine("3", 2, l));
+  EXPECT_EQ(T(l.TEXRADKU.view()), "b");
+}
+
+TEST_F(TStoreTest, PenaltyInvoiceLinksAndUnlinksThePenalisedInvoice) {
+  SetLines({{1, Line("zbozi")}});
+  ASSERT_TRUE(Store(Header("100")));
+  TTradeDocumentHeader penalty = Header("900", 50);
+  penalty.TYPFAKT = 1;
+  penalty.DENPOVIN = D(20, 3, 2024);
+  TDocumentLine l = Line("penale", 1, 50);
+  l.PENALIFA = "100";
+  SetLines({{1, l}});
+  ASSERT_TRUE(Store(penalty));
+  TTradeDocumentHeader penalised = Stored("100");
+  EXPECT_EQ(T(penalised.CISPENFA.view()), "900");
+  EXPECT_EQ(int32_t(penalised.DENPENAL), D(20, 3, 2024));
+
+  ASSERT_TRUE(Delete("900"));
+  penalised = Stored("100");
+  EXPECT_EQ(T(penalised.CISPENFA.view()), "0");
+  EXPECT_EQ(int32_t(penalised.DENPENAL), 0);
+}
+
+TEST_F(TStoreTest, AnInvoiceWritesItsGoodsOffTheStockInOneMovementDocument) {
+  StockOn();
+  const auto [s1, a] = StockKey("1", "A1");
+  const auto [s1b, b] = StockKey("1", "B2");
+  stock.Add(s1, a, 10, 12.5, "Hrebiky");
+  stock.Add(s1, b, 10, 3.2, "Srouby");
+  SetLines({{1, Goods("hrebiky", "1", "A1", 4)}, {2, Line("montaz")}, {3, Goods("srouby", "1", "B2", 3)}});
+  ASSERT_TRUE(Store(Header("2040")));
+  ASSERT_EQ(stock.headers.size(), 1u);
+  const TStockMovementHeader& m = stock.headers.begin()->second;
+  EXPECT_EQ(m.POCETPOLOZ, 2);
+  EXPECT_NEAR(double(m.SUMCENA), 4 * 12.5 + 3 * 3.2, 1e-9);
+  EXPECT_EQ(T(m.FAKTURA.view()), "2040");
+  EXPECT_EQ(m.TYP_EXTDOK, 1);
+  EXPECT_EQ(m.TYPPOHYBU, 2);
+  ASSERT_EQ(stock.lines.size(), 2u);
+  EXPECT_EQ(stock.lines[0].CISVETY.str(), m.DOKLAD.str() + "01");
+  EXPECT_EQ(stock.lines[1].CISVETY.str(), m.DOKLAD.str() + "02");
+  EXPECT_EQ(stock.lines[1].RAD_EXTDOK.str(), TradeDocumentLineKey("2040", 3));
+  EXPECT_DOUBLE_EQ(double(stock.lines[0].MNOZS), 4);
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->AKTUMNOZS), 6);
+  const TTradeDocumentHeader stored = Stored("2040");
+  EXPECT_EQ(stored.SKLADOVAFA, 1);
+  EXPECT_EQ(stored.DOKLAD_ZAS.str(), m.DOKLAD.str());
+  TDocumentLine l;
+  ASSERT_TRUE(StoredLine("2040", 1, l));
+  EXPECT_DOUBLE_EQ(double(l.NAKUPCEN), 12.5);
+
+  // Services only: no movement document.
+  SetLines({{1, Line("montaz")}});
+  ASSERT_TRUE(Store(Header("2041")));
+  EXPECT_EQ(stock.headers.size(), 1u);
+  EXPECT_EQ(Stored("2041").SKLADOVAFA, 0);
+  EXPECT_EQ(Stored("2041").DOKLAD_ZAS.str(), "     0");
+}
+
+TEST_F(TStoreTest, StockRefusals) {
+  StockOn();
+  const auto [s1, a] = StockKey("1", "A1");
+  const auto [s2, a2] = StockKey("2", "A1");
+  stock.Add(s1, a, 5, 10, "Hrebiky");
+  stock.Add(s2, a2, 50, 10, "Hrebiky");
+
+  // More than the stock allows: the quantity is reduced and both reported.
+  SetLines({{1, Goods("hrebiky", "1", "A1", 8)}});
+  EXPECT_FALSE(Store(Header("1")));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Požadované množství"));
+  EXPECT_THAT(warnings[0], HasSubstr("8"));
+  EXPECT_THAT(warnings[0], HasSubstr("Povolené množství"));
+  EXPECT_DOUBLE_EQ(double(TradeDocumentLineBuffer().Lines[0].FAKTMNOZ), 5);
+  EXPECT_TRUE(stock.headers.empty());
+
+  // Another year than the open stock files.
+  warnings.clear();
+  TTradeDocumentHeader old = Header("2");
+  old.OBDOBI = "12-23";
+  TradeStoreImages().Current = old;
+  SetLines({{1, Goods("hrebiky", "1", "A1", 1)}});
+  uint8_t result = 0, failing = 0;
+  EXPECT_FALSE(TestTradeDocumentStore(false, result, failing, true));
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Kolize období"));
+
+  // A change of store that store 1 cannot take back.
+  warnings.clear();
+  SetLines({{1, Goods("hrebiky", "1", "A1", 2)}});
+  ASSERT_TRUE(Store(Header("3")));
+  stock.refuseReverse = true;
+  stock.reverseBalance = -2;
+  SetLines({{1, Goods("hrebiky", "2", "A1", 2)}});
+  EXPECT_FALSE(Update(Header("3")));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Nedovolená změna skladové položky"));
+  EXPECT_EQ(TradeDocumentLineBuffer().Lines[0].SKLAD.str(), s1);  // the former item again
+  EXPECT_DOUBLE_EQ(double(stock.Find(s2, a2)->AKTUMNOZS), 50);
+
+  // The movement header is gone: the dry run of the deletion refuses and
+  // nothing is deleted.
+  warnings.clear();
+  stock.headers.clear();
+  EXPECT_FALSE(Delete("3"));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Doklad zásob nenalezen."));
+  bool found = false;
+  Stored("3", &found);
+  EXPECT_TRUE(found);
+  TDocumentLine l;
+  EXPECT_TRUE(StoredLine("3", 1, l));
+  EXPECT_EQ(stock.lines.size(), 1u);
+}
+
+TEST_F(TStoreTest, ChangingAndDeletingAStockDocumentFollowsItsMovements) {
+  StockOn();
+  const auto [s1, a] = StockKey("1", "A1");
+  const auto [s2, a2] = StockKey("2", "A1");
+  stock.Add(s1, a, 10, 10, "Hrebiky");
+  stock.Add(s2, a2, 10, 10, "Hrebiky");
+  SetLines({{1, Goods("hrebiky", "1", "A1", 4)}});
+  ASSERT_TRUE(Store(Header("6")));
+  // Only the text changes: the movement document stays as it is.
+  TTradeDocumentHeader h = Header("6");
+  h.TEXTFAKT = "jiny text";
+  TradeStoreImages().Old = Stored("6");
+  TradeStoreImages().Current = h;
+  ASSERT_TRUE(ReadTradeDocumentLines(CurrentTradeFiles().Lines, Stored("6"), TradeDocumentLineBuffer().Lines.get()));
+  EXPECT_FALSE(TradeDocumentStockChanged());
+  // A change of store moves the goods from the item in store 1 to store 2.
+  SetLines({{1, Goods("hrebiky", "2", "A1", 4)}});
+  ASSERT_TRUE(Update(h)) << (warnings.empty() ? "" : warnings[0]);
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->AKTUMNOZS), 10);
+  EXPECT_DOUBLE_EQ(double(stock.Find(s2, a2)->AKTUMNOZS), 6);
+  ASSERT_EQ(stock.lines.size(), 1u);
+  EXPECT_EQ(stock.lines[0].SKLAD.str(), s2);
+  ASSERT_TRUE(Delete("6"));
+  EXPECT_TRUE(stock.headers.empty());
+  EXPECT_TRUE(stock.lines.empty());
+  EXPECT_DOUBLE_EQ(double(stock.Find(s2, a2)->AKTUMNOZS), 10);
+}
+
+TEST_F(TStoreTest, AReceivedOrderKeepsItsRemainingQuantityOnTheStockItem) {
+  StockOn();
+  CurrentTradeModuleCode() = 15;
+  shell::InstallationRecord().PovinyObjedna = 1;
+  shell::InstallationRecord().InsEvidObjedNaSklKarte = 1;
+  const auto [s1, a] = StockKey("1", "A1");
+  stock.Add(s1, a, 0, 10, "Hrebiky");
+  TDocumentLine l = Goods("hrebiky", "1", "A1", 10);
+  l.POZADMNO = 4;
+  l.STORNO_MNO = 1;
+  SetLines({{1, l}});
+  ASSERT_TRUE(Store(Header("31")));
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->OBJE_ODBER), 5);
+  EXPECT_TRUE(stock.headers.empty());  // orders move no stock
+  ASSERT_TRUE(Delete("31"));
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->OBJE_ODBER), 0);
+}
+
+TEST_F(TStoreTest, WithoutStockFilesTheDocumentIsStoredWithoutMovementsAndTheLogSaysWhy) {
+  StockItemNumberSettings().StockKept = true;
+  shell::InstallationRecord().VystavenouFakturou = 1;
+  SetLines({{1, Goods("hrebiky", "1", "A1", 4)}});
+  ASSERT_TRUE(Store(Header("50")));
+  EXPECT_EQ(Stored("50").SKLADOVAFA, 0);
+  bool said = false;
+  for (const auto& l : log) said = said || l.find("bez pohybů zásob") != std::string::npos;
+  EXPECT_TRUE(said);
+}
+
+TEST_F(TStoreTest, MikrosaldoEntriesAndTheServicesForOtherUnits) {
+  shell::InstallationRecord().InsMSaldo = 1;
+  std::vector<std::pair<int, int>> handed;  // line number, operation
+  UpdateIssuedInvoiceMicroSaldo.Set([&](const TTradeDocumentHeader*, const TDocumentLine*, const TTradeDocumentHeader*,
+                                        const TDocumentLine*, int line, uint8_t op) {
+    handed.emplace_back(line, op);
+    return TIssuedMicroSaldoChange{};
+  });
+  THookScope sums(invoices::SumMicroSaldoForInvoice,
+                  [](std::string_view, std::string_view, invoices::TMicroSaldoTotals& t) {
+                    t.Prescribed = 1000;
+                    t.Paid = 400;
+                    t.LastPaymentDate = D(10, 3, 2024);
+                    return true;
+                  });
+  TTradeDocumentHeader h = Header("70");
+  h.SUAUODBE = "311000";
+  SetLines({{1, Line("a")}, {2, Line("b")}});
+  ASSERT_TRUE(Store(h));
+  EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {0, 1}}));
+  TTradeDocumentHeader stored = Stored("70");
+  EXPECT_DOUBLE_EQ(double(stored.SUM_UHRADA), 400);
+  EXPECT_DOUBLE_EQ(double(stored.UHRADKCS), 1000 - 1000 + 400);
+  EXPECT_EQ(int32_t(stored.DATUHRAD), D(10, 3, 2024));
+
+  // The settled mark of an advance invoice: only for the exact total.
+  shell::InstallationRecord().InsMSaldo = 0;
+  TTradeDocumentHeader advance = Header("71", 500);
+  advance.OBDOBI = "00-00";
+  SetLines({{1, Line("zaloha", 1, 500)}});
+  ASSERT_TRUE(Store(advance));
+  SetIssuedInvoiceSettledMark(500.01, "71", D(5, 3, 2024), true);
+  EXPECT_EQ(Stored("71").AKTZALOHA, 0);
+  SetIssuedInvoiceSettledMark(500.00, "71", D(5, 3, 2024), true);
+  EXPECT_EQ(Stored("71").AKTZALOHA, 1);
+  EXPECT_EQ(Stored("71").OBDOBI.str(), "03-24");
+  EXPECT_TRUE(SetIssuedInvoiceAmount("70", "311000", 12.346));
+  EXPECT_NEAR(double(Stored("70").SUMKROZDIL), 12.35, 1e-9);
+}
+
+// The list fixture has the station's selection file open.
+class TCreditNoteTest : public TStoreTest {
+ protected:
+  void TearDown() override {
+    recfile::ProgressHooks.Interrupted.Reset();
+    AskPaymentOrderSelection.Reset();
+    TStoreTest::TearDown();
+  }
+  void Note(std::string_view number, double total, int dueDay) {
+    TTradeDocumentHeader h = Header(number, total);
+    h.FORMAUHR = 3;
+    h.DENSPLAT = D(dueDay, 3, 2024);
+    NormalizeTradeDocumentHeader(h);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Header, HeaderBytes(h)));
+  }
+  std::vector<std::string> Marked() {
+    std::vector<std::string> numbers;
+    recfile::TRecordFile* f = CurrentTradeFiles().Header;
+    for (const std::string n : {"1", "2", "3", "4"}) {
+      int32_t record = 0;
+      if (recfile::FindKeyExact(f, ui::RightAlignNumber(n, 10), record, 1) &&
+          recfile::IsRecordMarked(recfile::SelectionState.Selection, record))
+        numbers.push_back(n);
+      recfile::ResetEngineStatus();
+    }
+    return numbers;
+  }
+  void Select(double maxOne, double maxTotal) {
+    AskPaymentOrderSelection.Set([=](TPaymentOrderConditions& c) {
+      c = {"         0", "9999999999", D(1, 1, 2024), D(31, 12, 2024), maxOne, maxTotal};
+      return true;
+    });
+    recfile::ResetSelection(recfile::SelectionState.Selection, CurrentTradeFiles().Header);
+    SelectCreditNotesForPaymentOrders(CurrentTradeFiles().Header);
+  }
+};
+
+TEST_F(TCreditNoteTest, BulkSelectionWithinTheMaximaInDueDateOrder) {
+  Note("3", -600, 20);
+  Note("1", -600, 10);
+  Note("2", -600, 15);
+  Select(1000, 1500);
+  EXPECT_EQ(Marked(), (std::vector<std::string>{"1", "2"}));
+  Select(600, 1500);  // an amount equal to the maximum of one is not taken
+  EXPECT_TRUE(Marked().empty());
+  EXPECT_TRUE(Warned("Nebyl nalezen ani jeden záznam"));
+  // Interrupted: no marks at all.
+  recfile::ProgressHooks.Interrupted.Set([n = 0]() mutable { return ++n > 2; });
+  Select(1000, 5000);
+  EXPECT_TRUE(Marked().empty());
+  EXPECT_TRUE(Warned("Akce byla přerušena uživatelem"));
+}
+
+TEST_F(TCreditNoteTest, OneThousandIsTakenOnlyBelowTheMaximumOfOne) {
+  Note("4", -1000, 10);
+  Select(1000.00, 5000);
+  EXPECT_TRUE(Marked().empty());
+  Select(1000.01, 5000);
+  EXPECT_EQ(Marked(), (std::vector<std::string>{"4"}));
+}
+
+TEST_F(TCreditNoteTest, MarkingByHandAndClearingThePrintDate) {
+  Note("1", 600, 10);
+  Note("2", -600, 10);
+  recfile::TRecordFile* f = CurrentTradeFiles().Header;
+  const auto read = [&](std::string_view n, int32_t& record) {
+    TTradeDocumentHeader h{};
+    recfile::FindKeyExact(f, ui::RightAlignNumber(n, 10), record, 1);
+    recfile::ReadRecordAt(f, HeaderBytes(h), record);
+    return h;
+  };
+  int32_t r1 = 0, r2 = 0;
+  EXPECT_FALSE(PaymentOrderMarkAllowed(f, read("1", r1), r1));
+  EXPECT_TRUE(Warned("pouze pro dobropis"));
+  TTradeDocumentHeader printed = read("2", r2);
+  printed.DENPRIKA = D(1, 4, 2024);
+  ASSERT_TRUE(recfile::WriteRecordAt(f, HeaderBytes(printed), r2));
+  answer = true;
+  EXPECT_TRUE(PaymentOrderMarkAllowed(f, printed, r2));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_THAT(questions[0], HasSubstr("Chcete ji znovu vybrat pro tisk ?"));
+  Select(1000, 5000);
+  EXPECT_TRUE(Marked().empty());  // printed already
+  recfile::ToggleRecordMark(f, r2, recfile::SelectionState.Selection);
+  shell::InstallationRecord().UserLevel = 1;
+  EXPECT_TRUE(ClearPaymentOrderDates(f));
+  EXPECT_EQ(int32_t(read("2", r2).DENPRIKA), 0);
+  Select(1000, 5000);
+  EXPECT_EQ(Marked(), (std::vector<std::string>{"2"}));
+}
+
+}  // namespace
+}  // namespace orb::trade
