@@ -6,6 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/install/install_record.h"
+#include "shell/startup/command_line.h"
 #include "trade/record_helpers.h"
 #include "ui/common/amount_pictures.h"
 #include "ui/common/number_text.h"
@@ -225,6 +226,29 @@ void StoreLineMovement(TTradeDocumentStoreRequest& r) {
   }
 }
 
+// Takes the old line's remaining quantities away (line states 2 and 3) and
+// adds the new line's (1 and 2): received orders (15) their reservation and
+// the quantity ordered by customers, issued orders (19) the quantity
+// ordered from suppliers.
+void ApplyOrderQuantities(TStockItem& item, uint8_t moduleCode, uint8_t state, const TDocumentLine& newLine,
+                          const TDocumentLine& oldLine) {
+  const auto apply = [&](const TDocumentLine& l, int sign) {
+    if (moduleCode == 15) {
+      item.REZERVACE = double(item.REZERVACE) + sign * LineRemainingReservation(l);
+      item.OBJE_ODBER = double(item.OBJE_ODBER) + sign * LineRemainingQuantity(l);
+    } else {
+      item.OBJE_DODAV = double(item.OBJE_DODAV) + sign * LineRemainingQuantity(l);
+    }
+  };
+  if (state == 2 || state == 3) apply(oldLine, -1);
+  if (state == 1 || state == 2) apply(newLine, +1);
+}
+
+bool SameStockItem(const TDocumentLine& l, std::string_view store, std::string_view item) {
+  return l.SKLAD.view() == store.substr(0, std::min<size_t>(store.size(), 5)) &&
+         l.SKLPOLOZ.view() == item.substr(0, std::min<size_t>(item.size(), 15));
+}
+
 std::string PeriodLines() {
   return std::string("Aktuální období : \x01"_kam) + ui::PeriodSettings.ucetniObdobi + "\x01~" +
          std::string(" Období dokladu : \x01"_kam) + I().Current.OBDOBI.str() + "\x01~~";
@@ -261,7 +285,10 @@ TStockServices::TStockServices()
           [](double&, const TStockMovementLine&) { return NotDone("DeleteMovementOfDocumentLine"); }),
       UpdateMovementOfDocumentLine(
           [](double&, int32_t, const TStockItem&) { return NotDone("UpdateMovementOfDocumentLine"); }),
-      StockItemFreeQuantity([](const TStockItem& item) { return double(item.AKTUMNOZS); }) {}
+      StockItemFreeQuantity([](const TStockItem& item) {
+        const double free = double(item.AKTUMNOZS) - double(item.REZERVACE);
+        return free > 0 ? free : 0.0;
+      }) {}
 
 TStockServices& StockServices() {
   static TStockServices services;
@@ -382,17 +409,7 @@ void UpdateOrderReservations(TTradeDocumentStoreRequest& r) {
   if (s.PovinyObjedna == 0 || s.InsEvidObjedNaSklKarte == 0 || !StockRecordsKept()) return;
   LoadLineStockItem(r);
   if (r.Failed || !W().ItemRead) return;
-  TStockItem& item = W().Item;
-  const auto apply = [&](const TDocumentLine& l, int sign) {
-    if (m == 15) {
-      item.REZERVACE = double(item.REZERVACE) + sign * LineRemainingReservation(l);
-      item.OBJE_ODBER = double(item.OBJE_ODBER) + sign * LineRemainingQuantity(l);
-    } else {
-      item.OBJE_DODAV = double(item.OBJE_DODAV) + sign * LineRemainingQuantity(l);
-    }
-  };
-  if (r.LineState == 2 || r.LineState == 3) apply(I().OldLine, -1);
-  if (r.LineState == 1 || r.LineState == 2) apply(I().CurrentLine, +1);
+  ApplyOrderQuantities(W().Item, m, r.LineState, I().CurrentLine, I().OldLine);
   WriteLineStockItem(r);
 }
 
@@ -582,6 +599,48 @@ void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementL
   ml.CISSTROJ = line.STROJ;
   ml.OJ2 = line.OJ2;
   S().NormalizeMovementLine(ml);
+}
+
+bool DuplicateStockItemInLines(std::string_view store, std::string_view item, int currentSlot, int lineCount) {
+  if ((ui::IsBlankOrZero(store) && ui::IsBlankOrZero(item)) || !StockItemNumberSettings().StockKept) return false;
+  if (shell::StartOptions().DuplicateStockItemAllowed) return false;
+  const TTradeDocumentLineBuffer& b = TradeDocumentLineBuffer();
+  if (!b.Allocated) return false;
+  for (int slot = 1; slot <= std::min(lineCount, invoices::kMaxDocumentLines); ++slot) {
+    if (slot == currentSlot || !SameStockItem(b.Lines[size_t(slot - 1)], store, item)) continue;
+    WarningHook(BoxedLineHook("Duplicitní položka"_kam) + ItemLines(std::string(store), std::string(item)) + "~~" +
+                std::string("\x02Číslo skladové položky lze v dokladu použít pouze jednou.\x02"_kam));
+    return true;
+  }
+  return false;
+}
+
+bool HeaderStockItemInLines(std::string_view store, std::string_view item, int lineCount) {
+  if ((ui::IsBlankOrZero(store) && ui::IsBlankOrZero(item)) || !StockItemNumberSettings().StockKept) return false;
+  const TTradeDocumentLineBuffer& b = TradeDocumentLineBuffer();
+  if (!b.Allocated) return false;
+  for (int slot = 1; slot <= std::min(lineCount, invoices::kMaxDocumentLines); ++slot) {
+    if (!SameStockItem(b.Lines[size_t(slot - 1)], store, item)) continue;
+    WarningHook(BoxedLineHook("Skladová položka v hlavičce dokladu"_kam) +
+                ItemLines(std::string(store), std::string(item)) + "~~" +
+                std::string("Skladová položka z hlavičky dokladu nesmí být použita v jeho řádcích.~~"_kam) +
+                std::string("\x02Stejná položka je na řádku č. ["_kam) + std::to_string(slot) + "]\x02");
+    return true;
+  }
+  return false;
+}
+
+void OrderLineReservationHook(uint8_t lineState, const TDocumentLine& newLine, const TDocumentLine& oldLine,
+                              bool active, uint8_t moduleCode) {
+  if (!active || !S().FilesOpen()) return;
+  TStockItem item{};
+  item.Store = newLine.SKLAD;
+  item.ItemNumber = newLine.SKLPOLOZ;
+  S().NormalizeStockItem(item);
+  if (!S().ReadItem(item)) return;
+  const TStockItem before = item;
+  ApplyOrderQuantities(item, moduleCode, lineState, newLine, oldLine);
+  S().WriteItem(before, item);
 }
 
 double AvailableLineQuantity(const TDocumentLine& line, const TStockItem& item) {

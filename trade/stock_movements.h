@@ -6,6 +6,7 @@
 // stock is saved and the warnings when the stock refuses a change.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "trade/document_store.h"
 #include "trade/stock_services.h"
@@ -46,7 +47,16 @@ void NewMovementLineFromDocumentLine(const TDocumentLine& line, int order, const
                                      TStockMovementLine& ml);
 void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementLine& ml);
 
-// Checks of the line editor.
+// Checks of the line editor over lines 1 .. lineCount of the line buffer;
+// true when a duplicate was found and reported.
+bool DuplicateStockItemInLines(std::string_view store, std::string_view item, int currentSlot, int lineCount);
+bool HeaderStockItemInLines(std::string_view store, std::string_view item, int lineCount);
 double AvailableLineQuantity(const TDocumentLine& line, const TStockItem& item);
+
+// The line-change procedure of the order import (module code 15 or 19 set
+// by the import): the ordered and reserved quantities of the new line's
+// stock item follow the change of the line.
+void OrderLineReservationHook(uint8_t lineState, const TDocumentLine& newLine, const TDocumentLine& oldLine,
+                              bool active, uint8_t moduleCode);
 
 }  // namespace orb::trade

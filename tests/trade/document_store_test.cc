@@ -15,6 +15,7 @@
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
+#include "shell/startup/command_line.h"
 #include "trade/credit_note_orders.h"
 #include "trade/document_files.h"
 #include "trade/document_store.h"
@@ -520,6 +521,28 @@ TEST_F(TStoreTest, ChangingAndDeletingAStockDocumentFollowsItsMovements) {
   EXPECT_TRUE(stock.headers.empty());
   EXPECT_TRUE(stock.lines.empty());
   EXPECT_DOUBLE_EQ(double(stock.Find(s2, a2)->AKTUMNOZS), 10);
+}
+
+TEST_F(TStoreTest, LineEditorChecksOfStockItems) {
+  StockOn();
+  const auto [s1, a] = StockKey("1", "A1");
+  const auto [s1b, b] = StockKey("1", "B2");
+  SetLines({{1, Goods("a", "1", "A1", 1)}, {2, Goods("b", "1", "B2", 1)}});
+  for (int i = 0; i < 2; ++i) RecomputeTradeDocumentLine(TradeDocumentLineBuffer().Lines[size_t(i)]);
+  EXPECT_FALSE(DuplicateStockItemInLines(s1, a, 1, 2));  // only its own slot
+  EXPECT_TRUE(DuplicateStockItemInLines(s1, a, 3, 2));
+  EXPECT_THAT(warnings.back(), HasSubstr("Duplicitní položka"));
+  shell::StartOptions().DuplicateStockItemAllowed = true;
+  EXPECT_FALSE(DuplicateStockItemInLines(s1, a, 3, 2));
+  shell::ResetStartOptions();
+  EXPECT_TRUE(HeaderStockItemInLines(s1b, b, 2));
+  EXPECT_THAT(warnings.back(), HasSubstr("Stejná položka je na řádku č. [2]"));
+  TStockItem item{};
+  item.AKTUMNOZS = 3;
+  TDocumentLine l = Goods("a", "1", "A1", 5);
+  EXPECT_DOUBLE_EQ(AvailableLineQuantity(l, item), 3);
+  l.FAKTMNOZ = 2;
+  EXPECT_DOUBLE_EQ(AvailableLineQuantity(l, item), 2);
 }
 
 TEST_F(TStoreTest, AReceivedOrderKeepsItsRemainingQuantityOnTheStockItem) {
