@@ -11,6 +11,7 @@
 #include "base/kamenicky.h"
 #include "codelists/codelists_fixture.h"
 #include "codelists/text_lines.h"
+#include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
@@ -178,6 +179,57 @@ TEST_F(TTradeTest, ARewriteOverAnImageAnotherStationChangedIsRefused) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
   f = OpenPair();
+  TTradeDocumentHeader mine = h;
+  mine.FAKTUKCS = 200.0;
+  EXPECT_FALSE(recfile::UpdateRecord(f, HeaderBytes(h), HeaderBytes(mine), number));
+  EXPECT_EQ(recfile::EngineStatus().error, recfile::kErrRecordChanged);
+  recfile::ResetEngineStatus();
+  TTradeDocumentHeader stored{};
+  ASSERT_TRUE(recfile::ReadRecordAt(f, HeaderBytes(stored), number));
+  EXPECT_DOUBLE_EQ(double(stored.FAKTUKCS), 300.0);
+}
+
+// Two stations that both hold the files open need the engine of a station
+// in a network (byte-range locks): without one every open is exclusive and
+// the second station can only wait for the first. The other station answers
+// "no" when asked to retry a lock, so a lock that never clears ends it
+// instead of retrying for ever.
+class TNetworkTradeTest : public TTradeTest {
+ protected:
+  TNetworkTradeTest() { networkKind = recfile::nkDosRegions; }
+};
+
+TEST_F(TNetworkTradeTest, BothStationsHoldTheFilesOpen) {
+  recfile::RecordLayer.NetworkModeSwitch = 1;
+  recfile::TRecordFile* f = OpenPair();
+  ASSERT_TRUE(recfile::IsRecordFileShared(f));
+  const TTradeDocumentHeader h = Invoice("6", 100, 0);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(f, HeaderBytes(h)));
+  ASSERT_TRUE(recfile::FlushRecordFile(f));
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::FindKeyExact(f, Key(h, 1), number, 1));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    answer = false;
+    int code = 0;
+    try {
+      OpenSecondIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
+      TTradeDocumentHeader other = h;
+      other.FAKTUKCS = 300.0;
+      if (!recfile::UpdateRecord(SecondTradeFiles().Header, HeaderBytes(h), HeaderBytes(other), number)) code = 3;
+      CloseSecondIssuedInvoiceFiles();
+    } catch (const ProgramHalt&) {
+      code = 4;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  // This station still holds its image of the document: its rewrite is
+  // refused and the other station's change stays.
   TTradeDocumentHeader mine = h;
   mine.FAKTUKCS = 200.0;
   EXPECT_FALSE(recfile::UpdateRecord(f, HeaderBytes(h), HeaderBytes(mine), number));
