@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/command_line.h"
 #include "trade/record_helpers.h"
@@ -288,6 +289,12 @@ TStockServices::TStockServices()
       StockItemFreeQuantity([](const TStockItem& item) {
         const double free = double(item.AKTUMNOZS) - double(item.REZERVACE);
         return free > 0 ? free : 0.0;
+      }),
+      StockDocumentNumberDialog([](std::string&, std::string&) {
+        // The number proposed stays; the log says that it was not offered.
+        WriteProgramLogLine(
+            std::string("StockDocumentNumberDialog - neprovedeno: číslo dokladu zásob nebylo nabídnuto"_kam));
+        return true;
       }) {}
 
 TStockServices& StockServices() {
@@ -361,6 +368,7 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
   r.MovementLines = 0;
   W().NewHeader = TStockMovementHeader{};
   W().OldHeader = TStockMovementHeader{};
+  W().DeliveryText.clear();
   const uint8_t source = StockSourceType();
   if (r.StockOperation == 2 || r.StockOperation == 3) {
     if (r.TestOnly && (I().Current.TYP_PREVOD == 1 || I().Current.TYP_PREVOD == 2)) {
@@ -390,6 +398,14 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
     if (!r.TestOnly && HasStockLines(TradeDocumentLineBuffer().Allocated ? TradeDocumentLineBuffer().Lines.get()
                                                                          : nullptr)) {
       shell::InstallationRecord().StartDoklad = W().NewHeader.DOKLAD;
+      if (shell::GlobalNumber("Zasoby_AutOdpis", "TestDokladuZasob") == 1) {
+        std::string number = shell::InstallationRecord().StartDoklad.str();
+        if (!S().StockDocumentNumberDialog(number, W().DeliveryText)) {
+          r.Failed = true;
+          return;
+        }
+        shell::InstallationRecord().StartDoklad = number;
+      }
       W().NewHeader.DOKLAD = shell::InstallationRecord().StartDoklad;
       S().ChangeNumberSeries(W().NewHeader);
     }
@@ -561,7 +577,7 @@ void FillMovementHeaderFromDocument(TTradeDocumentHeader& h, TStockMovementHeade
   m.DATPOHYB = h.DENPOVIN;
   m.FAKTURA = h.CISLOFA;
   m.PARTNER = h.CISLODBE;
-  m.DODAVKA = "Automat. pohyb ";
+  m.DODAVKA = ui::TrimText(W().DeliveryText).empty() ? std::string("Automat. pohyb ") : W().DeliveryText;
   m.Station = s.InsStanice;
   m.TYP_EXTDOK = StockSourceType();
   m.ZPRACOVANO = 1;

@@ -6,6 +6,7 @@
 // stock is saved and the warnings when the stock refuses a change.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "trade/document_store.h"
@@ -22,6 +23,8 @@ struct TStockWorkImages {
   TStockItem Item{};
   TStockItem ItemCopy{};
   bool ItemRead = false;
+  // The delivery text given in the stock document number dialog.
+  std::string DeliveryText;
 };
 TStockWorkImages& StockWorkImages();
 

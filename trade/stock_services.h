@@ -183,6 +183,10 @@ struct TStockServices {
   THook<bool(double& balance, const TStockMovementLine& stored)> DeleteMovementOfDocumentLine;
   THook<bool(double& balance, int32_t fromPosition, const TStockItem&)> UpdateMovementOfDocumentLine;
   THook<double(const TStockItem&)> StockItemFreeQuantity;
+  // The stock document number dialog of the stock write-off (title
+  // "Odpis ze stavu zásob"): may change the number and gives the delivery
+  // text; false when left without confirmation.
+  THook<bool(std::string& number, std::string& deliveryText)> StockDocumentNumberDialog;
   TStockServices();
 };
 TStockServices& StockServices();

@@ -14,6 +14,7 @@
 #include "invoices/received_invoice_payment.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
+#include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/command_line.h"
 #include "trade/credit_note_orders.h"
@@ -430,12 +431,64 @@ TEST_F(TStoreTest, AnInvoiceWritesItsGoodsOffTheStockInOneMovementDocument) {
   ASSERT_TRUE(StoredLine("2040", 1, l));
   EXPECT_DOUBLE_EQ(double(l.NAKUPCEN), 12.5);
 
-  // Services only: no movement document.
-  SetLines({{1, Line("montaz")}});
-  ASSERT_TRUE(Store(Header("2041")));
+  // Services only, or a document without a period: no movement document.
+  TTradeDocumentHeader periodless = Header("2042");
+  periodless.OBDOBI = "00-00";
+  const struct {
+    TTradeDocumentHeader header;
+    TDocumentLine line;
+  } none[] = {{Header("2041"), Line("montaz")}, {periodless, Goods("hrebiky", "1", "A1", 1)}};
+  for (const auto& c : none) {
+    SCOPED_TRACE(T(c.header.CISLOFA.view()));
+    SetLines({{1, c.line}});
+    ASSERT_TRUE(Store(c.header));
+    const TTradeDocumentHeader h = Stored(c.header.CISLOFA.view());
+    EXPECT_EQ(h.SKLADOVAFA, 0);
+    EXPECT_EQ(h.DOKLAD_ZAS.str(), "     0");
+  }
   EXPECT_EQ(stock.headers.size(), 1u);
-  EXPECT_EQ(Stored("2041").SKLADOVAFA, 0);
-  EXPECT_EQ(Stored("2041").DOKLAD_ZAS.str(), "     0");
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->AKTUMNOZS), 6);
+}
+
+TEST_F(TStoreTest, TheStockDocumentNumberIsOfferedWhenTheRegisterAsks) {
+  StockOn();
+  const auto [s1, a] = StockKey("1", "A1");
+  stock.Add(s1, a, 10, 1, "Hrebiky");
+  shell::GlobalSettings().Values["Zasoby_AutOdpis/TestDokladuZasob"] = "1";
+  std::vector<std::string> offered;
+  StockServices().StockDocumentNumberDialog.Set([&](std::string& number, std::string& delivery) {
+    offered.push_back(number);
+    number = "  7001";
+    delivery = "Dodavka 12";
+    return offered.size() == 1;
+  });
+  SetLines({{1, Goods("hrebiky", "1", "A1", 1)}});
+  ASSERT_TRUE(Store(Header("60")));
+  ASSERT_EQ(offered.size(), 1u);  // the real store only
+  ASSERT_EQ(stock.headers.count("  7001"), 1u);
+  EXPECT_EQ(T(stock.headers["  7001"].DODAVKA.view()), "Dodavka 12");
+  EXPECT_EQ(Stored("60").DOKLAD_ZAS.str(), "  7001");
+  // Left without confirmation: nothing is stored.
+  EXPECT_FALSE(Store(Header("61")));
+  bool found = true;
+  Stored("61", &found);
+  EXPECT_FALSE(found);
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->AKTUMNOZS), 9);
+}
+
+TEST_F(TStoreTest, TheLineEditorsTestReducesTheQuantityOfItsLine) {
+  StockOn();
+  const auto [s1, a] = StockKey("1", "A1");
+  stock.Add(s1, a, 2, 1, "Hrebiky");
+  TradeStoreImages().Current = Header("62");
+  SetLines({{1, Line("montaz")}, {2, Goods("hrebiky", "1", "A1", 5)}});
+  EXPECT_TRUE(TestCurrentTradeDocumentLine(1));
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_FALSE(TestCurrentTradeDocumentLine(2));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Povolené množství"));
+  EXPECT_DOUBLE_EQ(double(TradeDocumentLineBuffer().Lines[1].FAKTMNOZ), 2);
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->AKTUMNOZS), 2);  // nothing written
 }
 
 TEST_F(TStoreTest, StockRefusals) {
