@@ -48,12 +48,7 @@ TDocumentLine* BufferLines() {
 }
 std::string Number(const TTradeDocumentHeader& h) { return ui::TrimText(h.CISLOFA.view()); }
 
-// The failure rule of the chain: the message unless quiet, and every later
-// step skips.
-void Fail(TTradeDocumentStoreRequest& r, std::string_view message) {
-  if (!r.Quiet && !message.empty()) WarningHook(message);
-  r.Failed = true;
-}
+void Fail(TTradeDocumentStoreRequest& r, std::string_view message) { FailTradeStore(r, message); }
 
 // Reads the record of key `key` (index 1) into image; found or reported.
 bool ReadByMainKey(recfile::TRecordFile* f, uint8_t* image, int32_t& number) {
@@ -358,6 +353,11 @@ int LineCountToCompare() {
 }
 
 }  // namespace
+
+void FailTradeStore(TTradeDocumentStoreRequest& r, std::string_view message) {
+  if (!r.Quiet && !message.empty()) WarningHook(message);
+  r.Failed = true;
+}
 
 // ---- Line keys and reading ----------------------------------------------------
 

@@ -64,6 +64,10 @@ struct TTradeDocumentStoreRequest {
   bool Written = false;
 };
 
+// The failure rule of every step of the chain: the message unless the run
+// is quiet, and every later step does nothing.
+void FailTradeStore(TTradeDocumentStoreRequest& request, std::string_view message);
+
 // The images the chain works on: the current header (the document being
 // stored), the old header (as loaded, refreshed by the chain), the current
 // and the old line, with the record numbers of the stored old images.

@@ -30,10 +30,7 @@ bool MoneyZero(double x) { return std::fabs(x) <= 0.0095; }
 std::string Trimmed(std::string_view t) { return ui::TrimText(t); }
 std::string Quantity(double q) { return ui::TrimText(ui::FormatQuantity(q)); }
 
-void Fail(TTradeDocumentStoreRequest& r, std::string_view message) {
-  if (!r.Quiet && !message.empty()) WarningHook(message);
-  r.Failed = true;
-}
+void Fail(TTradeDocumentStoreRequest& r, std::string_view message) { FailTradeStore(r, message); }
 
 // The line whose stock the current line step moves: the current line for a
 // new line, else the stored one.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "base/kamenicky.h"
@@ -209,6 +210,14 @@ class TStoreTest : public codelists::test::TCodeListTest {
     TDocumentLine l = Goods("x", store, item, 1);
     RecomputeTradeDocumentLine(l);
     return {l.SKLAD.str(), l.SKLPOLOZ.str()};
+  }
+  // Item A1 in stores 1 and 2 with these quantities; their stored keys.
+  std::tuple<std::string, std::string, std::string, std::string> ItemInTwoStores(double inStore1, double inStore2) {
+    const auto [s1, a] = StockKey("1", "A1");
+    const auto [s2, a2] = StockKey("2", "A1");
+    stock.Add(s1, a, inStore1, 10, "Hrebiky");
+    stock.Add(s2, a2, inStore2, 10, "Hrebiky");
+    return {s1, a, s2, a2};
   }
   void SetLines(std::initializer_list<std::pair<int, TDocumentLine>> slots) {
     ClearTradeDocumentLines();
@@ -493,10 +502,7 @@ TEST_F(TStoreTest, TheLineEditorsTestReducesTheQuantityOfItsLine) {
 
 TEST_F(TStoreTest, StockRefusals) {
   StockOn();
-  const auto [s1, a] = StockKey("1", "A1");
-  const auto [s2, a2] = StockKey("2", "A1");
-  stock.Add(s1, a, 5, 10, "Hrebiky");
-  stock.Add(s2, a2, 50, 10, "Hrebiky");
+  const auto [s1, a, s2, a2] = ItemInTwoStores(5, 50);
 
   // More than the stock allows: the quantity is reduced and both reported.
   SetLines({{1, Goods("hrebiky", "1", "A1", 8)}});
@@ -550,10 +556,7 @@ TEST_F(TStoreTest, StockRefusals) {
 
 TEST_F(TStoreTest, ChangingAndDeletingAStockDocumentFollowsItsMovements) {
   StockOn();
-  const auto [s1, a] = StockKey("1", "A1");
-  const auto [s2, a2] = StockKey("2", "A1");
-  stock.Add(s1, a, 10, 10, "Hrebiky");
-  stock.Add(s2, a2, 10, 10, "Hrebiky");
+  const auto [s1, a, s2, a2] = ItemInTwoStores(10, 10);
   SetLines({{1, Goods("hrebiky", "1", "A1", 4)}});
   ASSERT_TRUE(Store(Header("6")));
   // Only the text changes: the movement document stays as it is.

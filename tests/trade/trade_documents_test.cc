@@ -58,6 +58,19 @@ class TTradeTest : public codelists::test::TCodeListTest {
     TradeDocumentHeaderKey(k, HeaderBytes(h), n);
     return k;
   }
+  // This station's rewrite over its image h of record `number` after the
+  // other station set the total to 300: refused, the record untouched.
+  static void ExpectRewriteOverTheOldImageRefused(recfile::TRecordFile* f, const TTradeDocumentHeader& h,
+                                                  int32_t number) {
+    TTradeDocumentHeader mine = h;
+    mine.FAKTUKCS = 200.0;
+    EXPECT_FALSE(recfile::UpdateRecord(f, HeaderBytes(h), HeaderBytes(mine), number));
+    EXPECT_EQ(recfile::EngineStatus().error, recfile::kErrRecordChanged);
+    recfile::ResetEngineStatus();
+    TTradeDocumentHeader stored{};
+    ASSERT_TRUE(recfile::ReadRecordAt(f, HeaderBytes(stored), number));
+    EXPECT_DOUBLE_EQ(double(stored.FAKTUKCS), 300.0);
+  }
   recfile::TRecordFile* OpenPair() {
     OpenIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
     return CurrentTradeFiles().Header;
@@ -179,14 +192,7 @@ TEST_F(TTradeTest, ARewriteOverAnImageAnotherStationChangedIsRefused) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
   f = OpenPair();
-  TTradeDocumentHeader mine = h;
-  mine.FAKTUKCS = 200.0;
-  EXPECT_FALSE(recfile::UpdateRecord(f, HeaderBytes(h), HeaderBytes(mine), number));
-  EXPECT_EQ(recfile::EngineStatus().error, recfile::kErrRecordChanged);
-  recfile::ResetEngineStatus();
-  TTradeDocumentHeader stored{};
-  ASSERT_TRUE(recfile::ReadRecordAt(f, HeaderBytes(stored), number));
-  EXPECT_DOUBLE_EQ(double(stored.FAKTUKCS), 300.0);
+  ExpectRewriteOverTheOldImageRefused(f, h, number);
 }
 
 // Two stations that both hold the files open need the engine of a station
@@ -230,14 +236,7 @@ TEST_F(TNetworkTradeTest, BothStationsHoldTheFilesOpen) {
   ASSERT_EQ(WEXITSTATUS(status), 0);
   // This station still holds its image of the document: its rewrite is
   // refused and the other station's change stays.
-  TTradeDocumentHeader mine = h;
-  mine.FAKTUKCS = 200.0;
-  EXPECT_FALSE(recfile::UpdateRecord(f, HeaderBytes(h), HeaderBytes(mine), number));
-  EXPECT_EQ(recfile::EngineStatus().error, recfile::kErrRecordChanged);
-  recfile::ResetEngineStatus();
-  TTradeDocumentHeader stored{};
-  ASSERT_TRUE(recfile::ReadRecordAt(f, HeaderBytes(stored), number));
-  EXPECT_DOUBLE_EQ(double(stored.FAKTUKCS), 300.0);
+  ExpectRewriteOverTheOldImageRefused(f, h, number);
 }
 
 TEST_F(TTradeTest, SelectionTotalsCountBytesAndLines) {
