@@ -475,34 +475,43 @@ void StoreTradeDocument(TTradeDocumentStoreRequest& r) {
   }
 }
 
+namespace {
+// A dry run leaves the header images as they were (it normalises and counts
+// them); the reduced quantities of a refused stock update stay in the line
+// buffer for the editor.
+void DryRun(TTradeDocumentStoreRequest& r) {
+  const TTradeDocumentHeader current = I().Current;
+  const TTradeDocumentHeader old = I().Old;
+  r.TestOnly = true;
+  StoreTradeDocument(r);
+  I().Current = current;
+  I().Old = old;
+}
+bool StoredDocumentMovesStock(uint8_t operation) {
+  return operation == 1 ? NewDocumentMovesStock() : I().Old.SKLADOVAFA != 0;
+}
+}  // namespace
+
 bool TestTradeDocumentStore(bool makeMovementsNow, uint8_t& resultCode, uint8_t& failingLine, bool fromEditor) {
   TTradeDocumentStoreRequest r;
-  r.TestOnly = true;
   r.FromEditor = fromEditor;
   r.MakeMovementsNow = makeMovementsNow;
   recfile::TRecordFile* f = HeaderFile();
   r.Operation = f != nullptr && f->UpdateMode != 0 ? 2 : 1;
-  r.MoveStock = r.Operation == 1 ? NewDocumentMovesStock() : I().Old.SKLADOVAFA != 0;
-  StoreTradeDocument(r);
+  r.MoveStock = StoredDocumentMovesStock(r.Operation);
+  DryRun(r);
   resultCode = r.ResultCode;
   failingLine = r.FailingLine;
   return !r.Failed;
 }
 
 bool SaveTradeDocument(uint8_t operation, bool makeMovementsNow, bool plainStore) {
-  // The dry run first, over a copy of what it may change (reduced
-  // quantities are left in the buffer for the editor).
-  const TTradeDocumentHeader current = I().Current;
-  const TTradeDocumentHeader old = I().Old;
   TTradeDocumentStoreRequest test;
-  test.TestOnly = true;
   test.Operation = operation;
   test.PlainStore = plainStore;
   test.MakeMovementsNow = makeMovementsNow;
-  test.MoveStock = operation == 1 ? NewDocumentMovesStock() : old.SKLADOVAFA != 0;
-  StoreTradeDocument(test);
-  I().Current = current;
-  I().Old = old;
+  test.MoveStock = StoredDocumentMovesStock(operation);
+  DryRun(test);
   if (test.Failed) return false;
   TTradeDocumentStoreRequest r;
   r.Operation = operation;
@@ -526,13 +535,10 @@ bool DeleteTradeDocumentHook(recfile::TRecordFile* table, uint8_t* record, int32
   std::memcpy(HeaderBytes(I().Old), record, sizeof(TTradeDocumentHeader));
   I().Current = I().Old;
   TTradeDocumentStoreRequest test;
-  test.TestOnly = true;
   test.Operation = 3;
-  test.MoveStock = I().Old.SKLADOVAFA != 0;
-  StoreTradeDocument(test);
+  test.MoveStock = StoredDocumentMovesStock(3);
+  DryRun(test);
   if (test.Failed) return false;
-  std::memcpy(HeaderBytes(I().Old), record, sizeof(TTradeDocumentHeader));
-  I().Current = I().Old;
   TTradeDocumentStoreRequest r;
   r.Operation = 3;
   r.MoveStock = test.MoveStock;
@@ -546,7 +552,7 @@ bool TestCurrentTradeDocumentLine(uint8_t slot) {
   r.Quiet = true;
   recfile::TRecordFile* f = HeaderFile();
   r.Operation = f != nullptr && f->UpdateMode != 0 ? 2 : 1;
-  r.MoveStock = r.Operation == 1 ? NewDocumentMovesStock() : I().Old.SKLADOVAFA != 0;
+  r.MoveStock = StoredDocumentMovesStock(r.Operation);
   NormalizeTradeDocumentHeader(I().Current);
   PrepareStockMovementDocument(r);
   if (!r.Failed) {

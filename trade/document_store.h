@@ -84,6 +84,10 @@ TTradeStoreImages& TradeStoreImages();
 
 // The chain over the current file pair, the images above and the line
 // buffer. Afterwards Failed, ResultCode and FailingLine tell the outcome.
+// A real run comes only after its dry run passed (SaveTradeDocument and the
+// delete procedure make both): the chain has no rollback, and a real run
+// that fails after its first write names the document left incomplete in
+// the program log.
 void StoreTradeDocument(TTradeDocumentStoreRequest& request);
 // Dry run of storing the current header and line buffer: update when the
 // header file is in update mode, else new. True when nothing failed.
