@@ -5,6 +5,7 @@
 // notes.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "base/kamenicky.h"
 #include "codelists/codelists_fixture.h"
 #include "codelists/text_lines.h"
+#include "invoices/document_reversal.h"
 #include "invoices/received_invoice_payment.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
@@ -406,6 +408,21 @@ TEST_F(TStoreTest, PenaltyInvoiceLinksAndUnlinksThePenalisedInvoice) {
   EXPECT_EQ(T(penalised.CISPENFA.view()), "900");
   EXPECT_EQ(int32_t(penalised.DENPENAL), D(20, 3, 2024));
 
+  // The penalised invoice renumbered: the penalty line follows it.
+  TTradeDocumentHeader renumbered = penalised;
+  renumbered.CISLOFA = "101";
+  renumbered.VARSYMB = "101";
+  ASSERT_TRUE(ReadTradeDocumentLines(CurrentTradeFiles().Lines, penalised, TradeDocumentLineBuffer().Lines.get()));
+  ASSERT_TRUE(Update(renumbered, "100"));
+  TDocumentLine penaltyLine;
+  ASSERT_TRUE(StoredLine("900", 1, penaltyLine));
+  EXPECT_EQ(T(penaltyLine.PENALIFA.view()), "101");
+  renumbered = Stored("101");
+  renumbered.CISLOFA = "100";
+  renumbered.VARSYMB = "100";
+  ASSERT_TRUE(ReadTradeDocumentLines(CurrentTradeFiles().Lines, Stored("101"), TradeDocumentLineBuffer().Lines.get()));
+  ASSERT_TRUE(Update(renumbered, "101"));
+
   ASSERT_TRUE(Delete("900"));
   penalised = Stored("100");
   EXPECT_EQ(T(penalised.CISPENFA.view()), "0");
@@ -498,6 +515,21 @@ TEST_F(TStoreTest, TheLineEditorsTestReducesTheQuantityOfItsLine) {
   EXPECT_THAT(warnings[0], HasSubstr("Povolené množství"));
   EXPECT_DOUBLE_EQ(double(TradeDocumentLineBuffer().Lines[1].FAKTMNOZ), 2);
   EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->AKTUMNOZS), 2);  // nothing written
+}
+
+TEST_F(TStoreTest, AStoredDocumentWithoutStockGetsItsMovementsWhenTheWriteOffIsAllowed) {
+  StockOn();
+  shell::InstallationRecord().VystavenouFakturou = 0;
+  const auto [s1, a, s2, a2] = ItemInTwoStores(10, 10);
+  SetLines({{1, Goods("hrebiky", "1", "A1", 3)}});
+  ASSERT_TRUE(Store(Header("65")));
+  EXPECT_TRUE(stock.headers.empty());
+  TradeStoreImages().Old = Stored("65");
+  TradeStoreImages().Current = Stored("65");
+  ASSERT_TRUE(SaveTradeDocument(2, true));
+  ASSERT_EQ(stock.headers.size(), 1u);
+  EXPECT_EQ(Stored("65").SKLADOVAFA, 1);
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->AKTUMNOZS), 7);
 }
 
 TEST_F(TStoreTest, StockRefusals) {
@@ -671,6 +703,25 @@ TEST_F(TStoreTest, MikrosaldoEntriesAndTheServicesForOtherUnits) {
 }
 
 // The list fixture has the station's selection file open.
+TEST_F(TStoreTest, AReversalIsStoredThroughTheStoreOfTheTradeDocuments) {
+  SetLines({{1, Line("zbozi", 2, 50)}});
+  ASSERT_TRUE(Store(Header("10", 100)));
+  invoices::TOpenTradeDocument doc;
+  invoices::TTradeDocumentHeaderImage source{}, prepared{};
+  const TTradeDocumentHeader stored = Stored("10");
+  std::memcpy(source.data(), HeaderBytes(stored), sizeof(stored));
+  HeaderOf(prepared).CISLOFA = "11";
+  ASSERT_TRUE(invoices::ReverseOneDocument(doc, source, prepared));
+  EXPECT_EQ(T(Stored("10").TEXTFAKT.view()), "Storno+11");
+  const TTradeDocumentHeader reversal = Stored("11");
+  EXPECT_EQ(T(reversal.STORNOFA.view()), "10");
+  EXPECT_DOUBLE_EQ(double(reversal.FAKTUKCS), -100);
+  ASSERT_EQ(reversal.POCRADK, 1);
+  TDocumentLine l;
+  ASSERT_TRUE(StoredLine("11", 1, l));
+  EXPECT_DOUBLE_EQ(double(l.KCS), -100);
+}
+
 class TCreditNoteTest : public TStoreTest {
  protected:
   void TearDown() override {
