@@ -72,6 +72,14 @@ bool ReadLineByKey(std::string_view number, int order, TDocumentLine& line, int3
 
 // ---- Penalty links ------------------------------------------------------------
 
+// Writes the changed side of a penalty link over its stored image.
+void WritePenaltyLink(TTradeDocumentStoreRequest& r, recfile::TRecordFile* f, const uint8_t* stored,
+                      const uint8_t* changed, int32_t number) {
+  if (!recfile::UpdateRecord(f, stored, changed, number)) Fail(r, "Penalizovanou fakturu nelze uložit"_kam);
+  else r.Written = true;
+  recfile::ResetEngineStatus();
+}
+
 void PenaltyLinkOfLine(TTradeDocumentStoreRequest& r) {
   if (r.TestOnly || r.Quiet || r.PlainStore) return;
   TDocumentLine& line = r.LineState == 1 ? I().CurrentLine : I().OldLine;
@@ -92,11 +100,7 @@ void PenaltyLinkOfLine(TTradeDocumentStoreRequest& r) {
     changed.CISPENFA = I().Current.CISLOFA;
   }
   NormalizeTradeDocumentHeader(changed);
-  if (!recfile::UpdateRecord(HeaderFile(), HeaderBytes(penalised), HeaderBytes(changed), number))
-    Fail(r, "Penalizovanou fakturu nelze uložit"_kam);
-  else
-    r.Written = true;
-  recfile::ResetEngineStatus();
+  WritePenaltyLink(r, HeaderFile(), HeaderBytes(penalised), HeaderBytes(changed), number);
 }
 
 void PenaltyLinkOfHeader(TTradeDocumentStoreRequest& r) {
@@ -112,11 +116,7 @@ void PenaltyLinkOfHeader(TTradeDocumentStoreRequest& r) {
     TDocumentLine changed = line;
     changed.PENALIFA = r.Operation == 3 ? std::string() : std::string(I().Current.CISLOFA.view());
     RecomputeTradeDocumentLine(changed);
-    if (!recfile::UpdateRecord(LineFile(), Bytes(line), Bytes(changed), record))
-      Fail(r, "Penalizovanou fakturu nelze uložit"_kam);
-    else
-      r.Written = true;
-    recfile::ResetEngineStatus();
+    WritePenaltyLink(r, LineFile(), Bytes(line), Bytes(changed), record);
     return;
   }
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "codelists/codelists_fixture.h"
+#include "trade_fixture.h"
 #include "codelists/text_lines.h"
 #include "invoices/document_reversal.h"
 #include "invoices/received_invoice_payment.h"
@@ -34,7 +34,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-ui::TDayNumber D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+using test::D;
 std::string T(std::string_view s) { return ui::TrimText(s); }
 
 // A stock engine over a few items in memory: issues lower the quantity and
@@ -154,13 +154,10 @@ struct TFakeStock {
   }
 };
 
-class TStoreTest : public codelists::test::TCodeListTest {
+class TStoreTest : public test::TTradeTest {
  protected:
   void SetUp() override {
-    TCodeListTest::SetUp();
-    shell::InstallationRecord().InsMSaldo = 0;
-    ResetTradeDocumentHookState();
-    StockItemNumberSettings() = {};
+    TTradeTest::SetUp();
     ResetStockServices();
     CurrentTradeModuleCode() = 0;
     ui::PeriodSettings.ucetniObdobi = "03-24";
@@ -168,16 +165,15 @@ class TStoreTest : public codelists::test::TCodeListTest {
     AllocateTradeDocumentLines();
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     ProgramLogHook.Set([this](std::string_view t) { log.push_back(PlainMessageText(t)); });
-    OpenIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
+    OpenPair();
   }
   void TearDown() override {
-    if (CurrentTradeFiles().Header != nullptr) CloseIssuedInvoiceFiles();
     FreeTradeDocumentLines();
     ResetStockServices();
     UpdateIssuedInvoiceMicroSaldo.Reset();
     WarningHook.Reset();
     ProgramLogHook.Reset();
-    TCodeListTest::TearDown();
+    TTradeTest::TearDown();
   }
   static TTradeDocumentHeader Header(std::string_view number, double total = 1000) {
     TTradeDocumentHeader h{};

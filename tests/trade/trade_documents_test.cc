@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "codelists/codelists_fixture.h"
+#include "trade_fixture.h"
 #include "codelists/text_lines.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -25,57 +25,8 @@
 namespace orb::trade {
 namespace {
 
-ui::TDayNumber D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
-
-class TTradeTest : public codelists::test::TCodeListTest {
- protected:
-  void SetUp() override {
-    TCodeListTest::SetUp();
-    shell::InstallationRecord().InsMSaldo = 0;
-    ResetTradeDocumentHookState();
-    StockItemNumberSettings() = {};
-  }
-  void TearDown() override {
-    if (CurrentTradeFiles().Header != nullptr) CloseIssuedInvoiceFiles();
-    TCodeListTest::TearDown();
-  }
-  // An issued invoice of 1 March 2024, due 15 March, normalised.
-  static TTradeDocumentHeader Invoice(std::string_view number, double total, double paid) {
-    TTradeDocumentHeader h{};
-    h.CISLOFA = number;
-    h.VARSYMB = number;
-    h.OBDOBI = "03-24";
-    h.DENODESL = D(1, 3, 2024);
-    h.DENSPLAT = D(15, 3, 2024);
-    h.FAKTUKCS = total;
-    h.UHRADKCS = paid;
-    h.NAZODBE1 = "Odberatel";
-    NormalizeTradeDocumentHeader(h);
-    return h;
-  }
-  static std::string Key(const TTradeDocumentHeader& h, int n) {
-    std::string k;
-    TradeDocumentHeaderKey(k, HeaderBytes(h), n);
-    return k;
-  }
-  // This station's rewrite over its image h of record `number` after the
-  // other station set the total to 300: refused, the record untouched.
-  static void ExpectRewriteOverTheOldImageRefused(recfile::TRecordFile* f, const TTradeDocumentHeader& h,
-                                                  int32_t number) {
-    TTradeDocumentHeader mine = h;
-    mine.FAKTUKCS = 200.0;
-    EXPECT_FALSE(recfile::UpdateRecord(f, HeaderBytes(h), HeaderBytes(mine), number));
-    EXPECT_EQ(recfile::EngineStatus().error, recfile::kErrRecordChanged);
-    recfile::ResetEngineStatus();
-    TTradeDocumentHeader stored{};
-    ASSERT_TRUE(recfile::ReadRecordAt(f, HeaderBytes(stored), number));
-    EXPECT_DOUBLE_EQ(double(stored.FAKTUKCS), 300.0);
-  }
-  recfile::TRecordFile* OpenPair() {
-    OpenIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
-    return CurrentTradeFiles().Header;
-  }
-};
+using test::D;
+using test::TTradeTest;
 
 TEST_F(TTradeTest, NormalisedHeaderBytesSitAtTheirOffsets) {
   TTradeDocumentHeader h{};
