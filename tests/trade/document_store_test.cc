@@ -645,6 +645,18 @@ TEST_F(TStoreTest, AReceivedOrderKeepsItsRemainingQuantityOnTheStockItem) {
   EXPECT_TRUE(stock.headers.empty());  // orders move no stock
   ASSERT_TRUE(Delete("31"));
   EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->OBJE_ODBER), 0);
+
+  // The order import's procedure: an issued-order line changed from 10 to
+  // 6 ordered (4 delivered) moves the quantity ordered from suppliers.
+  RecomputeTradeDocumentLine(l);
+  TDocumentLine changed = l;
+  changed.FAKTMNOZ = 6;
+  OrderLineReservationHook(1, l, l, true, 19);
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->OBJE_DODAV), 5);
+  OrderLineReservationHook(2, changed, l, true, 19);
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->OBJE_DODAV), 1);
+  OrderLineReservationHook(3, changed, changed, false, 19);
+  EXPECT_DOUBLE_EQ(double(stock.Find(s1, a)->OBJE_DODAV), 1);  // not active
 }
 
 TEST_F(TStoreTest, WithoutStockFilesTheDocumentIsStoredWithoutMovementsAndTheLogSaysWhy) {
