@@ -112,7 +112,12 @@ bool WriteClosingProtocol() {
   return false;
 }
 
-std::string AccountingClosingMarkerName() { return shell::GetPeriodClosingProtocolName(); }
+std::string AccountingClosingMarkerName() {
+  // The period checks ask for the station's period, which file names follow
+  // only inside a scope.
+  shell::TPeriodScope scope(Current());
+  return shell::GetPeriodClosingProtocolName();
+}
 
 void DeletePeriodFiles(const TClosingMarksWork& work) {
   // A period that never had a folder has no files; asking for the names

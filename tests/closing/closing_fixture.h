@@ -64,6 +64,7 @@ class TClosingTest : public TTransferTest {
     CarrySaldoThroughBridgeHook.Reset();
     SelectMergePeriodsHook.Reset();
     platform::SetClock(&clock_);
+    ui::SystemClockHook.Set([] { return ui::TClockReading{2025, 1, 31, 4, 10, 0}; });
     ui::SetWorkingDate(ui::DMYToDate(31, 1, 2025));
     StoreAccountSets();
     shell::TInstallationRecord& ins = shell::InstallationRecord();
@@ -92,6 +93,7 @@ class TClosingTest : public TTransferTest {
     ResetMonthlyRun();
     ui::WriteReportLineHook.Reset();
     platform::SetClock(nullptr);
+    ui::SystemClockHook.Reset();
     TTransferTest::TearDown();
   }
 
