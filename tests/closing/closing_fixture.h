@@ -106,9 +106,10 @@ class TClosingTest : public TTransferTest {
     ui::StringCacheState.loading = false;
     ui::StringCacheState.loaded = true;
   }
-  // The period's level-1 ledger made of the rows.
+  // The period's level-1 ledger made anew of the rows.
   static void WriteLedger(std::string_view period, const std::vector<TLedgerRow>& rows) {
     shell::TPeriodScope scope(period);
+    recfile::EraseRecordFileSet(shell::GetPeriodLedgerName());
     ASSERT_TRUE(ledger::OpenGeneralLedger());
     for (const TLedgerRow& row : rows) {
       ledger::TLedgerRecord r{};

@@ -221,13 +221,7 @@ TEST_F(ClosingMarksTest, WithoutDeletingLaterMonthsOrFrom14OnlyTheFirstPeriodGoe
     SCOPED_TRACE(c.first);
     shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = c.descendants;
     shell::InstallationRecord().InsHlavKniha = 0;  // the closing of the period before builds nothing
-    for (const char* p : {"03-24", "04-24", "14-24", "01-25"}) {
-      {
-        shell::TPeriodScope scope(p);
-        recfile::EraseRecordFileSet(shell::GetPeriodLedgerName());
-      }
-      WriteLedger(p, {{"211000", 1, 0, 0, 0, 0, 0}});
-    }
+    for (const char* p : {"03-24", "04-24", "14-24", "01-25"}) WriteLedger(p, {{"211000", 1, 0, 0, 0, 0, 0}});
     SetCurrentPeriod(c.first);
     range = {0, c.first, c.first};
     const size_t asked = AskedQuestions().size();

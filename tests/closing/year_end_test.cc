@@ -147,7 +147,6 @@ TEST_F(YearEndTest, ALossIsCreditedAndABalancedResultWritesNoTransfer) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.revenue);
     SetCurrentPeriod("13-24");
-    recfile::EraseRecordFileSet(shell::GetPeriodLedgerName());
     // A zero balance still closes; an off-balance account closes like a
     // balance-sheet one.
     WriteLedger("13-24", {{"311000", 0, 0, 800, 800, 0, 0},
