@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/document_transfer.h"
+#include "closing/period_closing.h"
 #include "closing/year_end.h"
 #include "ledger/link_fields.h"
 #include "ledger/link_files.h"
@@ -140,15 +141,8 @@ void CarryClosingRecords(const TConversionBridge& list) {
   ledger::CreateAndOpenLinkFile(target, ledger::lfClosingBalance);
   double t1 = 0, t2 = 0;
   if (source != nullptr && target != nullptr) {
-    const int32_t n = recfile::FileSizeInRecords(source);
     ledger::TLinkRecord r;
-    for (int32_t i = 1; i < n; ++i) {
-      ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
-      if (!recfile::ReadRecordAt(source, ledger::LinkBytes(r), i)) {
-        recfile::ResetEngineStatus();
-        continue;
-      }
-      if (recfile::IsPointerSet(&r)) continue;
+    ForEachLiveRecord(source, ledger::LinkBytes(r), [&](int32_t) {
       std::string account(ledger::FieldView(r.SUAU_R));
       ConvertAccountByBridge(list, account, r.DAL.ToDouble(), r.MD.ToDouble(), t1, t2, "", ReportWrite);
       ledger::SetLinkRecordField(r, 1, account);
@@ -157,7 +151,8 @@ void CarryClosingRecords(const TConversionBridge& list) {
         ledger::WriteProcessingStopped("převod spojovacího souboru [můstek] ... "_kam);
         ProcessingRun().ProcessingErrors = true;
       }
-    }
+      return true;
+    });
   }
   WriteTotals(t1, t2);
   ledger::CloseLinkFile(source);

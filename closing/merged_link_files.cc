@@ -1,5 +1,7 @@
 #include "closing/merged_link_files.h"
 
+#include <optional>
+
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/closing_marks.h"
@@ -43,26 +45,39 @@ bool ChooseTablePeriods(ledger::TPeriodTable& table, const TPeriodDataFlags& dat
   return any;
 }
 
-// The merge's target, created anew and held in a write section when the
-// register asks for exclusive processing; false (the file closed) when the
-// file or its lock cannot be had.
-bool OpenTarget(recfile::PRecordFile& target, uint8_t kind, bool& section) {
-  ledger::SetCurrentMonthType(kAccountCardOrder);
-  if (!ledger::CreateAndOpenLinkFile(target, kind)) return false;
-  section = shell::GlobalSwitch("SitoveProstredi", "Net_VyhradniPristupPriZpracovaniDat");
-  if (!section) return true;
-  recfile::BeginRecordFileWrite(target);
-  if (recfile::EngineStatus().ok) return true;
-  recfile::ResetEngineStatus();
-  section = false;
-  ledger::CloseLinkFile(target);
-  return false;
-}
+// One merge: the run flags cleared, the target made anew (held in a write
+// section when the register asks for exclusive processing) and, at the
+// end, the period that was current before made current again.
+class TMergeRun {
+ public:
+  TMergeRun(std::string kept, uint8_t kind) : kept_(std::move(kept)) {
+    MonthlyRun().ProcessingInterrupted = false;
+    MonthlyRun().Steps.clear();
+    start_ = RunClockNow();
+    ledger::SetCurrentMonthType(kAccountCardOrder);
+    if (!ledger::CreateAndOpenLinkFile(target_, kind)) return;
+    section_.emplace(target_, shell::GlobalSwitch("SitoveProstredi", "Net_VyhradniPristupPriZpracovaniDat"));
+    if (section_->ok()) return;
+    section_.reset();
+    ledger::CloseLinkFile(target_);
+  }
+  ~TMergeRun() {
+    section_.reset();
+    ledger::CloseLinkFile(target_);
+    SetCurrentPeriod(kept_);
+    ledger::SetCurrentMonthType(1);
+  }
+  recfile::TRecordFile* Target() const { return target_; }
+  uint32_t Start() const { return start_; }
+  TMergeRun(const TMergeRun&) = delete;
+  TMergeRun& operator=(const TMergeRun&) = delete;
 
-void CloseTarget(recfile::PRecordFile& target, bool section) {
-  if (section) recfile::EndRecordFileWrite(target);
-  ledger::CloseLinkFile(target);
-}
+ private:
+  std::string kept_;
+  uint32_t start_ = 0;
+  recfile::PRecordFile target_ = nullptr;
+  std::optional<TClosingWriteSection> section_;
+};
 
 // The current period's accounting linking file into the target.
 void CopyCurrentPeriod(recfile::TRecordFile* target) {
@@ -95,19 +110,12 @@ void CopyLinkFile(recfile::TRecordFile* source, recfile::TRecordFile* target) {
   ui::SetProgressLine2("Doplnění měsíčního souboru"_kam);
   ui::SetProgressLine3(Current());
   ledger::TLinkRecord& r = ledger::LinkFiles().Record;
-  const int32_t n = recfile::FileSizeInRecords(source);
-  for (int32_t i = 1; i < n; ++i) {
-    ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
-    if (!recfile::ReadRecordAt(source, ledger::LinkBytes(r), i)) {
-      recfile::ResetEngineStatus();
-      continue;
-    }
-    if (!recfile::IsPointerSet(&r)) ledger::AppendLinkRecord(target, r);
-    if (ui::ProgressState().InterruptRequested) {
-      MonthlyRun().ProcessingInterrupted = true;
-      break;
-    }
-  }
+  ForEachLiveRecord(source, ledger::LinkBytes(r), [&](int32_t) {
+    ledger::AppendLinkRecord(target, r);
+    if (!ui::ProgressState().InterruptRequested) return true;
+    MonthlyRun().ProcessingInterrupted = true;
+    return false;
+  });
   ui::CloseProgressWindow();
 }
 
@@ -125,25 +133,19 @@ void MergeLinkFilesIntoYear() {
                     std::string("Provést sloučení měsíčních spojovacích souborů do ročního souboru za vybraná "
                                 "období ?"_kam)))
     return;
-  MonthlyRun().ProcessingInterrupted = false;
-  MonthlyRun().Steps.clear();
-  const uint32_t start = RunClockNow();
-  recfile::PRecordFile target = nullptr;
-  bool section = false;
-  if (!OpenTarget(target, ledger::lfYear, section)) {
-    SetCurrentPeriod(kept);
-    return;
+  uint32_t start = 0;
+  {
+    TMergeRun run(kept, ledger::lfYear);
+    if (run.Target() == nullptr) return;
+    start = run.Start();
+    for (size_t i = 0; i < table.size() && !MonthlyRun().ProcessingInterrupted; ++i) {
+      if (!table[i].Selected) continue;
+      SetCurrentPeriod(table[i].Period.view());
+      const uint32_t step = RunClockNow();
+      CopyCurrentPeriod(run.Target());
+      ShowRunStepTime(std::string("Načtení dat : "_kam) + ui::PeriodWithCentury(Current()), step);
+    }
   }
-  for (size_t i = 0; i < table.size() && !MonthlyRun().ProcessingInterrupted; ++i) {
-    if (!table[i].Selected) continue;
-    SetCurrentPeriod(table[i].Period.view());
-    const uint32_t step = RunClockNow();
-    CopyCurrentPeriod(target);
-    ShowRunStepTime(std::string("Načtení dat : "_kam) + ui::PeriodWithCentury(Current()), step);
-  }
-  CloseTarget(target, section);
-  SetCurrentPeriod(kept);
-  ledger::SetCurrentMonthType(1);
   ShowMergeTimes("Roční výpisy"_kam, start);
 }
 
@@ -155,36 +157,30 @@ void MergeLinkFilesMultiYear() {
   if (!QuestionHook(BoxedLineHook("Víceleté výpisy"_kam) +
                     std::string("Provést sloučení měsíčních spojovacích souborů do souboru za více let?"_kam)))
     return;
-  SetCurrentPeriod(range.first);
-  MonthlyRun().ProcessingInterrupted = false;
-  MonthlyRun().Steps.clear();
-  const uint32_t start = RunClockNow();
-  recfile::PRecordFile target = nullptr;
-  bool section = false;
-  if (!OpenTarget(target, ledger::lfAllYears, section)) {
-    SetCurrentPeriod(kept);
-    return;
-  }
-  const std::string last = ui::PeriodCodeText(range.last);
-  uint32_t step = RunClockNow();
-  bool pending = false;  // periods read since the last year's line
-  while (!MonthlyRun().ProcessingInterrupted && ui::PeriodCodeText(Current()) <= last) {
-    CopyCurrentPeriod(target);
-    pending = true;
-    const std::string year = ui::PeriodYearText(Current());
-    SetCurrentPeriod(ui::NextPeriodToMonth14(Current()));
-    if (ui::PeriodYearText(Current()) != year) {
-      ShowRunStepTime(std::string("Načtení dat : "_kam) + year, step);
-      step = RunClockNow();
-      pending = false;
+  uint32_t start = 0;
+  {
+    TMergeRun run(kept, ledger::lfAllYears);
+    if (run.Target() == nullptr) return;
+    start = run.Start();
+    SetCurrentPeriod(range.first);
+    const std::string last = ui::PeriodCodeText(range.last);
+    uint32_t step = RunClockNow();
+    bool pending = false;  // periods read since the last year's line
+    while (!MonthlyRun().ProcessingInterrupted && ui::PeriodCodeText(Current()) <= last) {
+      CopyCurrentPeriod(run.Target());
+      pending = true;
+      const std::string year = ui::PeriodYearText(Current());
+      SetCurrentPeriod(ui::NextPeriodToMonth14(Current()));
+      if (ui::PeriodYearText(Current()) != year) {
+        ShowRunStepTime(std::string("Načtení dat : "_kam) + year, step);
+        step = RunClockNow();
+        pending = false;
+      }
     }
+    // The range's last year ends inside the year: its line too.
+    if (pending && !MonthlyRun().ProcessingInterrupted)
+      ShowRunStepTime(std::string("Načtení dat : "_kam) + ui::PeriodYearText(range.last), step);
   }
-  // The range's last year ends inside the year: its line too.
-  if (pending && !MonthlyRun().ProcessingInterrupted)
-    ShowRunStepTime(std::string("Načtení dat : "_kam) + ui::PeriodYearText(range.last), step);
-  CloseTarget(target, section);
-  SetCurrentPeriod(kept);
-  ledger::SetCurrentMonthType(1);
   ShowMergeTimes("Víceleté výpisy"_kam, start);
 }
 

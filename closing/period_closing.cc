@@ -37,11 +37,6 @@ void DeleteLinkFileKind(uint8_t kind) {
   if (!name.empty()) shell::DeleteFilesByMask(name + ".*");
 }
 
-bool IsLive(const void* record) {
-  const uint8_t* p = static_cast<const uint8_t*>(record);
-  return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0;
-}
-
 // The level-1 ledger record of the account and its record number.
 bool ReadLevelOne(recfile::TRecordFile* f, std::string_view account, ledger::TLedgerRecord& r, int32_t& number) {
   std::memset(static_cast<void*>(&r), 0, sizeof r);
@@ -164,32 +159,41 @@ void TransferLedgerAccounts(recfile::TRecordFile* linkFile) {
   ui::OpenProgressWindow("Převod účtů hlavní knihy"_kam);
   ui::SetProgressLine2("Převodový můstek"_kam);
   ui::SetProgressLine3(Current());
-  const int32_t n = recfile::FileSizeInRecords(linkFile);
   ledger::TLinkRecord r;
-  for (int32_t i = 1; i < n; ++i) {
-    ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
-    if (!recfile::ReadRecordAt(linkFile, ledger::LinkBytes(r), i)) {
-      recfile::ResetEngineStatus();
-      continue;
-    }
-    if (!IsLive(&r) || ledger::FieldView(r.TYP) != "---") continue;
+  ForEachLiveRecord(linkFile, ledger::LinkBytes(r), [&](int32_t) {
+    if (ledger::FieldView(r.TYP) != "---") return true;
     const std::string oldAccount(ledger::FieldView(r.SUAU_S)), newAccount(ledger::FieldView(r.SUAU_R));
-    if (oldAccount == newAccount) continue;
+    if (oldAccount == newAccount) return true;
     ledger::TLedgerRecord found, other;
     int32_t foundAt = 0, otherAt = 0;
-    if (!ReadLevelOne(f, oldAccount, found, foundAt) || found.PS_UCET.view() == newAccount) continue;
+    if (!ReadLevelOne(f, oldAccount, found, foundAt) || found.PS_UCET.view() == newAccount) return true;
     const ledger::TLedgerRecord before = found;
     if (ReadLevelOne(f, newAccount, other, otherAt)) {
-      if (!recfile::DeleteRecordWithKeys(f, ledger::LedgerBytes(other), otherAt)) continue;
+      if (!recfile::DeleteRecordWithKeys(f, ledger::LedgerBytes(other), otherAt)) return true;
       found.PSR_MADATI = found.PSR_MADATI.ToDouble() + Hundredths(other.PSR_MADATI);
       found.PSR_DAL = found.PSR_DAL.ToDouble() + Hundredths(other.PSR_DAL);
     }
     found.PS_UCET = newAccount;
     ledger::NormalizeLedgerKey(found);
     recfile::UpdateRecord(f, ledger::LedgerBytes(before), ledger::LedgerBytes(found), foundAt);
-  }
+    return true;
+  });
   ledger::SetCurrentMonthType(1);
   ui::CloseProgressWindow();
+}
+
+TClosingWriteSection::TClosingWriteSection(recfile::TRecordFile* file, bool on) : file_(file), on_(on) {
+  if (!on_) return;
+  recfile::BeginRecordFileWrite(file_);
+  ok_ = recfile::EngineStatus().ok;
+  if (!ok_) {
+    recfile::ResetEngineStatus();
+    on_ = false;
+  }
+}
+
+TClosingWriteSection::~TClosingWriteSection() {
+  if (on_) recfile::EndRecordFileWrite(file_);
 }
 
 void UpdateGeneralLedger(recfile::TRecordFile* linkFile, std::string_view title, uint8_t monthType) {
@@ -206,20 +210,15 @@ void MoveTurnoversToOpeningState() {
   if (n <= 1) return;
   TLedgerProgress progress("Převod počátečního stavu"_kam);
   ledger::TLedgerRecord r;
-  for (int32_t i = 1; i < n; ++i) {
-    ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
-    if (!recfile::ReadRecordAt(f, ledger::LedgerBytes(r), i)) {
-      recfile::ResetEngineStatus();
-      continue;
-    }
-    if (!IsLive(&r) || r.TYPMATSOUB == 1) continue;
+  ForEachLiveRecord(f, ledger::LedgerBytes(r), [&](int32_t i) {
+    if (r.TYPMATSOUB == 1) return true;
     r.PSR_MADATI = r.MO_MADATI;
     r.PSR_DAL = r.MO_DAL;
     r.MO_MADATI = 0.0;
     r.MO_DAL = 0.0;
     ledger::NormalizeLedgerKey(r);
-    if (!recfile::WriteRecordAt(f, ledger::LedgerBytes(r), i)) break;
-  }
+    return recfile::WriteRecordAt(f, ledger::LedgerBytes(r), i);
+  });
   recfile::FlushRecordFile(f);
 }
 

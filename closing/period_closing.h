@@ -13,7 +13,11 @@
 #include <string_view>
 
 #include "base/hooks.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
 #include "recfile/record_file.h"
+#include "recfile/record_ops.h"
+#include "ui/entry/progress.h"
 
 namespace orb::closing {
 
@@ -55,5 +59,40 @@ void MoveTurnoversToOpeningState();
 
 // Start-up: stores the closing step into the monthly processing's hook.
 void InitClosingUnit();
+
+// A write section over one whole pass of the closing when on; a lock that
+// cannot be had leaves ok() false (nothing is shown: the caller ends its
+// step).
+class TClosingWriteSection {
+ public:
+  TClosingWriteSection(recfile::TRecordFile* file, bool on);
+  ~TClosingWriteSection();
+  bool ok() const { return ok_; }
+  TClosingWriteSection(const TClosingWriteSection&) = delete;
+  TClosingWriteSection& operator=(const TClosingWriteSection&) = delete;
+
+ private:
+  recfile::TRecordFile* file_;
+  bool on_;
+  bool ok_ = true;
+};
+
+// Reads every live record of the file in record-number order into the
+// buffer, showing the progress; step(number) answers false to stop. A
+// record that cannot be read is passed over.
+template <typename F>
+void ForEachLiveRecord(recfile::TRecordFile* file, uint8_t* buffer, F&& step) {
+  if (file == nullptr) return;
+  const int32_t n = recfile::FileSizeInRecords(file);
+  for (int32_t i = 1; i < n; ++i) {
+    ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
+    if (!recfile::ReadRecordAt(file, buffer, i)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    if (recfile::IsPointerSet(buffer)) continue;
+    if (!step(i)) break;
+  }
+}
 
 }  // namespace orb::closing

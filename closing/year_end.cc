@@ -6,6 +6,7 @@
 #include "closing/conversion_bridge.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
+#include "closing/period_closing.h"
 #include "codelists/account_kinds.h"
 #include "ledger/link_files.h"
 #include "recfile/open_close.h"
@@ -20,32 +21,6 @@ namespace orb::closing {
 namespace {
 
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
-
-// The write section of a closing file while the tables are shared; a lock
-// that cannot be had leaves ok() false.
-class TClosingSection {
- public:
-  explicit TClosingSection(recfile::TRecordFile* f) : file_(f), on_(recfile::IsRecordFileShared(f)) {
-    if (!on_) return;
-    recfile::BeginRecordFileWrite(file_);
-    ok_ = recfile::EngineStatus().ok;
-    if (!ok_) {
-      recfile::ResetEngineStatus();
-      on_ = false;
-    }
-  }
-  ~TClosingSection() {
-    if (on_) recfile::EndRecordFileWrite(file_);
-  }
-  bool ok() const { return ok_; }
-  TClosingSection(const TClosingSection&) = delete;
-  TClosingSection& operator=(const TClosingSection&) = delete;
-
- private:
-  recfile::TRecordFile* file_;
-  bool on_;
-  bool ok_ = true;
-};
 
 // The fields every generated closing and transfer record shares.
 void StartRecord(ledger::TLinkRecord& r) {
@@ -136,7 +111,7 @@ bool CloseResultAccounts() {
     recfile::PRecordFile out = nullptr;
     bool endStep = false;
     if (ledger::CreateAndOpenLinkFile(out, ledger::lfClosingResult)) {
-      TClosingSection section(out);
+      TClosingWriteSection section(out, recfile::IsRecordFileShared(out));
       if (section.ok()) {
         CloseAccounts(lf, out, "Uzavření výsledkových účtů"_kam, Ins().InsUcetZiskuAZtrat.view(),
                       "Uzavření výsledkových účtů - zaúčtováno programem."_kam,
@@ -156,7 +131,7 @@ bool CloseResultAccounts() {
     ShowRunStepTime("Uzavření výsledkových účtů"_kam, start);
     start = RunClockNow();
     if (!endStep && ledger::CreateAndOpenLinkFile(out, ledger::lfClosingBalance)) {
-      TClosingSection section(out);
+      TClosingWriteSection section(out, recfile::IsRecordFileShared(out));
       if (section.ok()) {
         CloseAccounts(lf, out, "Uzavření rozvahových účtů"_kam, Ins().InsKonecUcRozvazny.view(),
                       "Uzavření rozvahových účtů - zaúčtováno programem."_kam, [](const ledger::TLedgerRecord& r) {
@@ -199,15 +174,8 @@ bool OpenBalanceSheetAccounts() {
       if (a == profitLoss) a = result;
       return a;
     };
-    const int32_t n = recfile::FileSizeInRecords(f);
     ledger::TLinkRecord r;
-    for (int32_t i = 1; i < n; ++i) {
-      ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
-      if (!recfile::ReadRecordAt(f, ledger::LinkBytes(r), i)) {
-        recfile::ResetEngineStatus();
-        continue;
-      }
-      if (recfile::IsPointerSet(&r)) continue;
+    ForEachLiveRecord(f, ledger::LinkBytes(r), [&](int32_t i) {
       const std::string account = replace(std::string(ledger::FieldView(r.SUAU_R)));
       const std::string counter = replace(std::string(ledger::FieldView(r.SUAU_S)));
       const TReal48 md = r.MD, dal = r.DAL;
@@ -224,11 +192,10 @@ bool OpenBalanceSheetAccounts() {
         recfile::ResetEngineStatus();
         MonthlyRun().ProcessingInterrupted = true;
       }
-      if (ui::ProgressState().InterruptRequested) {
-        MonthlyRun().ProcessingInterrupted = true;
-        break;
-      }
-    }
+      if (!ui::ProgressState().InterruptRequested) return true;
+      MonthlyRun().ProcessingInterrupted = true;
+      return false;
+    });
     ledger::CloseLinkFile(f);
   }
   ui::CloseProgressWindow();

@@ -58,14 +58,17 @@ class ClosingMarksTest : public TClosingTest {
     return out;
   }
   // Files standing for a period's accounting files (the record engine only
-  // erases them) and, from keep, files the cancelling must leave alone.
+  // erases them), its closing protocol when closed, and files the
+  // cancelling must leave alone (error flag, opening-state file).
   static void MakePeriodFiles(std::string_view period, bool closed) {
     shell::TPeriodScope scope(period);
     for (const std::string& stem :
          {shell::GetPeriodSaldoName(), shell::GetPeriodSaldoCopyName(), shell::GetPeriodLinkFileName()})
       for (const char* ext : {".DAT", ".IX"}) ASSERT_EQ(platform::ReplaceFileContents(stem + ext, "x"), 0);
     ASSERT_EQ(platform::ReplaceFileContents(shell::GetNumberedProtocolName(100), "protokol"), 0);
-    if (closed) ASSERT_EQ(platform::ReplaceFileContents(shell::GetPeriodClosingProtocolName(), "uzavřeno"), 0);
+    if (closed) {
+      ASSERT_EQ(platform::ReplaceFileContents(shell::GetPeriodClosingProtocolName(), "uzavřeno"), 0);
+    }
     ASSERT_EQ(platform::ReplaceFileContents(shell::GetPeriodErrorsName(), "chyba"), 0);
     ASSERT_EQ(platform::ReplaceFileContents(shell::GetPeriodPsmsName() + ".DAT", "x"), 0);
   }
