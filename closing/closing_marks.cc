@@ -12,6 +12,7 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
 #include "ui/common/date_text.h"
 #include "ui/common/periods.h"
 #include "ui/entry/small_dialogs.h"
@@ -49,11 +50,25 @@ void VisitPositions(const ledger::TPeriodTable& table, int first, int last, F&& 
   }
 }
 
+std::string InFolder(std::string folder, std::string_view name) {
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  return folder + std::string(name);
+}
+
+// The current period's document header file is there (in the working
+// folder or the archive); opening a missing one would make it empty.
+bool AccountingDocumentsExist() {
+  const std::string bare = ledger::DocumentFileBareName(ledger::kDocumentHeaderFileCode) + ".DAT";
+  return shell::FileExists(InFolder(shell::GetWorkingFolder(), bare)) ||
+         shell::FileExists(InFolder(shell::GetArchiveFolder(), bare));
+}
+
 // The accounting documents of the current period: every header gets the
-// work block's date and flag.
+// work block's date and flag. A period whose documents are gone keeps
+// nothing to mark; the log names it.
 void MarkAccountingDocuments(TClosingMarksWork& w) {
   if (w.Stopped || !ui::IsOrdinaryPeriod()) return;
-  if (ledger::OpenAccountingDocumentFiles() != 0) {
+  if (!AccountingDocumentsExist() || ledger::OpenAccountingDocumentFiles() != 0) {
     ledger::CloseAccountingDocumentFiles();
     WriteProgramLogLine(std::string("Příznak uzávěrky účetních dokladů nezměněn, doklady období nelze otevřít: "_kam) +
                         Current());

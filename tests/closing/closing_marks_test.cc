@@ -11,6 +11,7 @@
 namespace orb::closing::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -235,6 +236,17 @@ TEST_F(ClosingMarksTest, WithoutDeletingLaterMonthsOrFrom14OnlyTheFirstPeriodGoe
       EXPECT_EQ(LedgerOf(p).empty(), gone) << p;
     }
   }
+}
+
+TEST_F(ClosingMarksTest, APeriodWhoseDocumentsAreGoneIsNamedAndGetsNoEmptyFiles) {
+  AddDocumentIn("03-24", 1);
+  SetCurrentPeriod("05-24");
+  range = {0, "03-24", "04-24"};
+  ScriptAnswers({true});
+  ASSERT_TRUE(UpdateClosingMarks(true, false));
+  EXPECT_THAT(Marks("03-24"), ElementsAre(std::pair{0, 0}));
+  EXPECT_FALSE(Has("DOK0424H.DAT"));
+  EXPECT_THAT(log, Contains(HasSubstr("doklady období nelze otevřít: 04-24")));
 }
 
 TEST_F(ClosingMarksTest, EscapeOrNoEndsTheCancellingWithoutChanges) {
