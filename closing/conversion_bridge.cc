@@ -11,6 +11,7 @@
 #include "ledger/link_files.h"
 #include "platform/file.h"
 #include "print/report_output.h"
+#include "print/variables_text_io.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
@@ -75,38 +76,6 @@ void ParsePair(std::string_view line, std::string& oldMask, std::string& newMask
   oldMask = ui::KamUpCaseText(line.substr(start, i - start)).substr(0, kMaskLimit);
   while (i < line.size() && (line[i] == ' ' || line[i] == '=')) ++i;
   newMask = std::string(line.substr(i)).substr(0, kMaskLimit);
-}
-
-// The file's lines without their ends, each cut to 255 characters.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < bytes.size()) {
-    size_t end = bytes.find('\n', at);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kLineLimit) line.resize(kLineLimit);
-    lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
-
-bool ReadWholeFile(const std::string& name, std::string& bytes, platform::TDosError& error) {
-  platform::TFileHandle h = -1;
-  error = platform::OpenFile(name, true, true, h);
-  if (error != 0) return false;
-  uint64_t size = 0;
-  error = platform::GetFileSize(h, size);
-  size_t done = 0;
-  if (error == 0) {
-    bytes.assign(size, '\0');
-    error = platform::ReadAt(h, 0, bytes.data(), size, done);
-    if (error == 0 && done != size) error = platform::deGeneralFailure;
-  }
-  platform::CloseFile(h);
-  return true;
 }
 
 void ReportWrite(std::string_view line) { print::WriteReportLine(line); }
@@ -176,20 +145,20 @@ bool LoadConversionBridge(TConversionBridge& list, const TBridgeProtocol& protoc
   error = false;
   list.clear();
   const std::string name = ConversionBridgeFileName();
-  std::string bytes;
-  platform::TDosError e = 0;
-  if (!ReadWholeFile(name, bytes, e)) {
+  if (!shell::FileExists(name)) {
     protocol(std::string("[!] Soubor nenalezen : "_kam) + name);
     return false;
   }
-  if (e != 0) {
-    ui::SmallDialogSources().reportFileError("Převodový můstek"_kam, name, int(e));
+  std::vector<std::string> lines;
+  if (const int e = print::ReadTextFileLines(name, lines); e != 0) {
+    ui::SmallDialogSources().reportFileError("Převodový můstek"_kam, name, e);
     protocol(std::string("[!] Chyba při čtení  : "_kam) + name);
     error = true;
     protocol(ThinRule(80));
     return true;
   }
-  const std::vector<std::string> lines = SplitLines(bytes);
+  for (std::string& line : lines)
+    if (line.size() > kLineLimit) line.resize(kLineLimit);
   if (!lines.empty()) {
     protocol(ThinRule(80));
     protocol(std::string("Načtení souboru : "_kam) + name);
