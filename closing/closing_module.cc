@@ -1,5 +1,6 @@
 #include "closing/closing_module.h"
 
+#include "closing/period_closing.h"
 #include "closing/processing_state.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -8,6 +9,7 @@ namespace orb::closing {
 
 void InitClosingModule() {
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
+  InitClosingUnit();
 }
 
 void RegisterClosingModule() { shell::AddModuleInit(shell::isModules, "period processing", InitClosingModule); }

@@ -1,0 +1,92 @@
+// Closing marks of a period and the cancelling of a closing: one operation
+// with a mode. Closing stamps the period's documents with the working date
+// and the flag 255, writes the period's closing protocol "\UZA_<MMRR>.TXT"
+// (its existence blocks entry into the period) and deletes the accounting
+// files of the months that follow. Cancelling clears the marks over a range
+// of periods, clears the balance-day exchange differences, deletes the
+// accounting files of the range's first period and of every month after it,
+// and closes the period before the range again so that its opening state is
+// built anew.
+//
+// The documents of modules other than the accounting documents (received
+// and issued invoices, bank documents, stock movements, the asset
+// registers, the saldokonto and mikrosaldo differences) are marked through
+// hooks their modules fill; each default does nothing and says so in the
+// program log.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+#include "ui/common/dates.h"
+#include "ui/entry/period_checks.h"
+
+namespace orb::closing {
+
+inline constexpr uint8_t kClosedFlag = 255;
+
+// The work block handed to every pass over records.
+struct TClosingMarksWork {
+  int32_t Changed = 0;      // records rewritten
+  ui::TDayNumber Date = 0;  // closing date to write (0 when cancelling)
+  uint8_t Flag = 0;         // closing flag to write
+  int16_t First = 0;        // the range as period numbers, both included
+  int16_t Last = 0;
+  bool Stopped = false;     // a pass was interrupted: later passes are skipped
+  bool InRange(std::string_view period) const;
+};
+
+struct TClosingMarkHooks {
+  // The range dialog of the cancelling (and of command 173).
+  THook<bool(std::string_view title, ui::TPeriodRange& range)> AskRange;
+  // Every header whose period lies in the work block's range gets its date
+  // and flag; each counts what it rewrote.
+  THook<void(TClosingMarksWork&)> MarkReceivedInvoices;
+  THook<void(TClosingMarksWork&)> MarkIssuedInvoices;
+  // Every header of the current period's bank documents.
+  THook<void(TClosingMarksWork&)> MarkBankDocuments;
+  // The stock movement headers of the range get DATUZA := the date.
+  THook<void(TClosingMarksWork&)> MarkStockMovements;
+  // The stock movement headers' export date: every header gets the date;
+  // a header whose date changes (set: it was 0, clear: it was not) counts.
+  THook<void(TClosingMarksWork&, bool set)> SetStockExportDates;
+  // Cancelling: the asset registers clear their closing flag for the range.
+  THook<void(const TClosingMarksWork&)> CancelAssetClosingFlag;
+  THook<void(const TClosingMarksWork&)> CancelSmallAssetClosingFlag;
+  // Cancelling: the balance-day exchange differences of the current period
+  // are deleted from the mikrosaldo (when kept) and the saldokonto closing
+  // state, the invoice files open around it.
+  THook<void()> ZeroBalanceDayDifferences;
+  TClosingMarkHooks();
+};
+extern TClosingMarkHooks ClosingMarkHooks;
+void ResetClosingMarkHooks();
+
+// The closing protocol's four lines for the current period, as written.
+std::string ClosingProtocolText();
+// Writes it anew; false (after the file-error box) when it cannot be made.
+bool WriteClosingProtocol();
+// The name the period checks test for a period closed by the accounting.
+std::string AccountingClosingMarkerName();
+
+// The files of the current period: ledger, saldokonto copy, saldokonto and
+// linking file; its closing protocol when the period lies in the range or
+// is 13 or 14; its processing protocol. Nothing is created on the way.
+void DeletePeriodFiles(const TClosingMarksWork& work);
+// From the current period on to 14: the files of every following period.
+// The current period is left at 14.
+void DeleteLaterPeriodFiles(const TClosingMarksWork& work);
+
+// "Zrušení příznaku <name> provedeno pro [n] vět." when n > 0.
+void ReportClearedFlags(int32_t counter, std::string_view name);
+
+// Closing mode (cancel false) stamps the current period; cancel mode asks
+// the range. False when the dialog or the question ended it.
+bool UpdateClosingMarks(bool cancel, bool stayInPeriod);
+
+// Commands 173 and 174 (and the stock export with set true).
+void ClearClosingFlag();
+void ClearExportFlag(bool set);
+
+}  // namespace orb::closing
