@@ -254,9 +254,11 @@ void BuildAccountForm(recfile::TRecordFile* table, int x1, int y1, int x2, int y
   ui::DrawEntryScreen(*s);
 }
 
-void OpenAccountForm(recfile::TRecordFile* table, bool) {
-  if (table->Form != nullptr) return;
-  BuildAccountForm(table, 3, 6, 78, 22, ui::ColorSets().DialogColors);
+// The form is too tall to stand below the list: each edit opens it as a
+// window of its own over the list.
+void OpenAccountForm(recfile::TRecordFile* table, bool belowList) {
+  if (belowList || table->Form != nullptr) return;
+  BuildAccountForm(table, 3, 4, 78, 20, ui::ColorSets().DialogColors);
 }
 
 void PrepareAccountForm(void* screen, uint8_t* record) {

@@ -57,7 +57,7 @@ bool PaymentOrderContainsSearchText(const uint8_t* record) { return RecordContai
 
 // "Údaj  [name] - nesmí být nulový ..." with the name highlighted.
 std::string ZeroFieldMessage(std::string_view name) {
-  return std::string("Údaj  \x01[") + std::string(name) + std::string("]\x01 - nesmí být nulový ..."_kam);
+  return std::string("Údaj  "_kam) + "\x01[" + std::string(name) + std::string("]\x01 - nesmí být nulový ..."_kam);
 }
 
 std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : ui::DateToText("rrrrmmdd", day); }

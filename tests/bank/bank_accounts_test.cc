@@ -149,9 +149,9 @@ TEST_F(BankAccountsTest, FindCutsTheCodeAndTheNumberAndKeysByTheNormalForm) {
   BuildBankAccountKey(key, reinterpret_cast<const uint8_t*>(&r), 1);
   EXPECT_EQ(key, "00001920001453990100");
   TBankAccountRecord found{};
-  EXPECT_TRUE(FindBankAccount("01009", "19-20001453991234", found));
+  EXPECT_TRUE(FindBankAccount("01009", "   19-2000145399XXXX", found));
   EXPECT_EQ(found.NazevUctu.str(), codelists::Pad("Běžný"_kam, 20));
-  EXPECT_TRUE(FindBankAccount("0100", "000019-2000145399", found));
+  EXPECT_TRUE(FindBankAccount("0100", "0019-2000145399", found));
   EXPECT_FALSE(FindBankAccount("0800", "19-2000145399", found));
 }
 
@@ -211,12 +211,17 @@ TEST_F(BankAccountsPathTest, ANewAccountEnteredFromTheMenuIsStoredAndFound) {
   });
   L(KeyF(3));  // a new account in the form below the list
   Keys().Type("190").Key(kKeyEnter);
-  Keys().Type("0100").Key(kKeyEnter);
+  Keys().Type("0100");  // a full field moves on by itself
   Keys().Type("Provozni").Key(kKeyEnter);
   Keys().Key(kKeyEnter).Key(kKeyEnter);  // IBAN and BIC left empty
   Keys().Type("KB Praha").Key(kKeyEnter);
   Keys().Type("Centrum").Key(kKeyEnter);
-  Keys().Type("221000").Key(kKeyEnter);
+  Keys().Type("221000");
+  std::string form;
+  ui::AfterSaveHook.Set([&](recfile::TRecordFile*) {
+    form = Screen();
+    return true;
+  });
   Keys().Key(KeyF(2));
   Keys().Key(kKeyEsc);  // the next new record, left unchanged
   L(kKeyEsc);
@@ -227,6 +232,9 @@ TEST_F(BankAccountsPathTest, ANewAccountEnteredFromTheMenuIsStoredAndFound) {
   EXPECT_THAT(screens[0], HasSubstr(" Peněžní ústavy "));
   EXPECT_THAT(screens[0], HasSubstr(" NÁZEV ÚČTU                 ČÍSLO ÚČTU/ KÓD"));
   EXPECT_THAT(screens[0], HasSubstr(" Běžný                   19-2000145399/0800"));
+  EXPECT_THAT(form, HasSubstr(" Bankovní účet "));
+  EXPECT_THAT(form, HasSubstr("Číslo    [             190]  Kód [0100]"));
+  EXPECT_THAT(form, HasSubstr("IBAN     [CZ15 0100 0000 0000 0000 0190"));
   EXPECT_FALSE(IsBankAccountFileOpen());
   OpenBankAccountFile();
   TBankAccountRecord found{};

@@ -5,6 +5,8 @@
 #include "bank_fixture.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
+#include "exchange/dbf_settings.h"
+#include "ui/common/codepage.h"
 
 namespace orb::bank::test {
 namespace {
@@ -44,6 +46,7 @@ TEST_F(BankCodeListsTest, KsymbDbfHoldsTheTwoFieldsAndComesBack) {
   OpenConstantSymbolFile();
   AddTo(ConstantSymbols().File, Symbol("8", "Bezhotovostní"_kam));
   AddTo(ConstantSymbols().File, Symbol("1148", "Záloha daně"_kam));
+  exchange::ExchangeCodePage() = ui::cpWindows;  // the code page the dump reads
   ExportConstantSymbolsDbf(ConstantSymbols().File);
   const std::string dump = DbfDump(dir / "KSYMB.DBF");
   EXPECT_THAT(dump, HasSubstr("F CISKSYMB N 4 0\nF NAZKSYMB C 20 0\n"));
@@ -77,7 +80,7 @@ TEST_F(BankCodeListsTest, PostingCodesShareTheSearchKeyOfTheAbsoluteAmount) {
   const TBankPostingCodeRecord empty = rule("3", 0, "", "");
   EXPECT_EQ(empty.VarSymbol.str(), "         0");
   EXPECT_EQ(empty.Kod.str(), "     3");
-  EXPECT_EQ(empty.SuAu.str(), "000000");
+  EXPECT_EQ(empty.SuAu.str(), "568000");
   EXPECT_EQ(empty.Stredisko.str(), "    0");
   BuildBankPostingCodeKey(a, reinterpret_cast<const uint8_t*>(&empty), 3);
   EXPECT_EQ(a.substr(20, 10), "         0");

@@ -7,6 +7,8 @@
 #include "codelists/account_sets.h"
 #include "codelists/dimension_texts.h"
 #include "exchange/dbf_file.h"
+#include "exchange/dbf_settings.h"
+#include "ui/common/codepage.h"
 #include "recfile/key_encoders.h"
 #include "ui/lists/group_totals.h"
 #include "codelists/account_services.h"
@@ -239,6 +241,7 @@ TEST_F(PaymentOrdersTest, PrikazyDbfHoldsThirtyFieldsAndAnImportedNonDateIsZero)
   r.EXPORTDAT = 1;
   r.DATZPRAC = ui::DMYToDate(21, 3, 2024);
   AddTo(GetPaymentOrderFile(), r);
+  exchange::ExchangeCodePage() = ui::cpWindows;
   ExportPaymentOrdersDbf(GetPaymentOrderFile());
   const std::string dump = DbfDump(dir / "PRIKAZY.DBF");
   std::vector<std::string> fields;
