@@ -240,6 +240,19 @@ void LoadBankAccountCurrency(const TBankAccountRecord& r, TBankAccountWork& w) {
   w.CurrencySymbol = shell::GlobalSettings().UcetniMena_Znak;
 }
 
+double TotalBankAccountBalance(recfile::TRecordFile* file) {
+  double sum = 0;
+  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return sum;
+  // Slot by slot, so that the list's positions in its indexes stay.
+  const int32_t slots = recfile::FileSizeInRecords(file);
+  TBankAccountRecord r{};
+  for (int32_t n = 1; n < slots; ++n)
+    if (recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&r), n) && !codelists::IsDeletedSlot(r.Link))
+      sum += double(r.Zustatek);
+  recfile::ResetEngineStatus();
+  return sum;
+}
+
 std::string GetBankImportFileName() { return shell::GetBankFolder() + "BANKY_IM.TXT"; }
 
 bool IsLongExportFileName(std::string_view fileName) {

@@ -149,6 +149,11 @@ std::string BankAccountListHeader(int order);
 // " Výběr :" + count + "účet"/"účty"/"účtů" + " za" + sum + " " + symbol.
 std::string BankAccountSelectionText(int32_t count, double sum, std::string_view symbol);
 
+// The sum of the balances of every account, and its frame text
+// "[Celkem :" + sum + " " + symbol + "]" shown while nothing is selected.
+double TotalBankAccountBalance(recfile::TRecordFile* file);
+std::string BankAccountTotalText(double sum, std::string_view symbol);
+
 bool BrowseBankAccounts(recfile::TRecordFile* file, bool selectMode);
 uint8_t EditBankAccount(recfile::TRecordFile* file, bool dialog, bool existing);
 void EditBankDataLinkParameters();

@@ -26,6 +26,7 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::bank {
@@ -364,6 +365,10 @@ std::string BankAccountSelectionText(int32_t count, double sum, std::string_view
          std::string(symbol);
 }
 
+std::string BankAccountTotalText(double sum, std::string_view symbol) {
+  return "[Celkem :" + ui::FormatRealByPicture("###,###,###.##", "", sum) + " " + std::string(symbol) + "]";
+}
+
 bool BrowseBankAccounts(recfile::TRecordFile* file, bool selectMode) {
   TBankAccountFileState& s = BankAccounts();
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
@@ -382,9 +387,13 @@ bool BrowseBankAccounts(recfile::TRecordFile* file, bool selectMode) {
   b.newRecord = InitNewBankAccountRecord;
   b.sort = SwitchAccountOrder;
   b.markCount = &s.Work.MarkCount;
-  b.frameText = [](int32_t count) {
+  b.frame = [](recfile::TRecordFile* f) {
     const TBankAccountWork& w = BankAccounts().Work;
-    return BankAccountSelectionText(count, w.MarkSum, w.CurrencySymbol);
+    if (f == nullptr || f->BrowseWindow == nullptr) return;
+    if (w.MarkCount > 0)
+      ui::DrawBrowseFrameInfo(f, BankAccountSelectionText(w.MarkCount, w.MarkSum, w.CurrencySymbol), true);
+    else
+      ui::DrawBrowseFrameInfo(f, BankAccountTotalText(TotalBankAccountBalance(f), w.CurrencySymbol), true);
   };
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckAccountBeforeSave);
   return codelists::BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
@@ -509,7 +518,7 @@ void EditBankDataLinkParameters() {
       ++row;
   ui::AddWordField(s, Leader("Interval účetních souborů od"_kam), row, 1, "999", row, v, 0, 0, 999, f.from);
   ui::AddWordField(s, "do", row, v + 5, "999", row, v + 8, 0, 0, 999, f.to), ++row;
-  ui::AddCustomField(s, Leader("Výstup dat"), row, 1, "XXXXXXXXXX", row, v, 0, 1,
+  ui::AddCustomField(s, Leader("Výstup dat"_kam), row, 1, "XXXXXXXXXX", row, v, 0, 1,
                      [](void* var, int, int step, std::string& text) {
                        bool& on = *static_cast<bool*>(var);
                        if (step != 0) on = !on;
@@ -557,7 +566,8 @@ void EditBankDataLinkParameters() {
     set(tableField, kind == 2 || kind == 4);
     for (int n : {maxField, maxField + 1, maxField + 2}) set(n, kind >= 2 && kind <= 4);
     if (ui::TEntryField* fixed = ui::FieldByNumber(sc, fixedField))
-      fixed->prompt = Leader(kind == 4 ? "Číslo pracovní stanice"_kam : kind == 2 ? "" : "Pevná část kódu"_kam);
+      fixed->prompt = kind == 2 ? std::string(35, ' ')
+                                : Leader(kind == 4 ? "Číslo pracovní stanice"_kam : "Pevná část kódu"_kam);
   };
   r.DruhFormulare = DataLinkFormKind(r.Formular.view());
   protect(s, true);
@@ -565,11 +575,10 @@ void EditBankDataLinkParameters() {
     const uint8_t cmd = ui::LastEntryCommand();
     if (cmd == ui::ecCancel || sc.current == nullptr) return;
     store();
-    if (sc.current->number == 0) {
-      const bool stepped = cmd == ui::ecPlus || cmd == ui::ecMinus;
-      ApplyDataLinkFormKind(r, newAccount, stepped);
-      st.Work.FormTitle = ReadBankFormTitle(r.Formular.view());
-    }
+    // The kind follows the form's name; kinds 2 to 4 keep their fixed limits
+    // after every field (a value only stepped through leaves them).
+    ApplyDataLinkFormKind(r, newAccount, cmd == ui::ecPlus || cmd == ui::ecMinus);
+    if (sc.current->number == 0) st.Work.FormTitle = ReadBankFormTitle(r.Formular.view());
     load();
     protect(sc, false);
     ui::DrawEntryScreen(sc);

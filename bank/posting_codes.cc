@@ -105,7 +105,8 @@ void CompletePostingField(ui::TEntryScreen& s) {
 
 void ShowPostingHint(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
-  MessageLineHook(s.current->number == 0 ? std::string("Číslo"_kam) : s.current->number == 1 ? "Název" : "");
+  const int n = s.current->number;
+  MessageLineHook(n == 0 ? std::string("Číslo"_kam) : n == 1 ? std::string("Název"_kam) : std::string());
 }
 
 void DrawPostingBars(ui::TEntryScreen& s) {

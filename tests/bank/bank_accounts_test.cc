@@ -191,6 +191,7 @@ class BankAccountsPathTest : public TBankTest {
     r.CisloUctu = "19-2000145399";
     r.NazevUctu = "Běžný"_kam;
     r.SuAu = "221000";
+    r.Zustatek = 1500.0;
     NormalizeBankAccountRecord(r);
     AddTo(BankAccounts().File, r);
     CloseBankAccountFile();
@@ -232,6 +233,7 @@ TEST_F(BankAccountsPathTest, ANewAccountEnteredFromTheMenuIsStoredAndFound) {
   EXPECT_THAT(screens[0], HasSubstr(" Peněžní ústavy "));
   EXPECT_THAT(screens[0], HasSubstr(" NÁZEV ÚČTU                 ČÍSLO ÚČTU/ KÓD"));
   EXPECT_THAT(screens[0], HasSubstr(" Běžný                   19-2000145399/0800"));
+  EXPECT_THAT(screens[0], HasSubstr("[Celkem :      1,500.00 Kč]"));
   EXPECT_THAT(form, HasSubstr(" Bankovní účet "));
   EXPECT_THAT(form, HasSubstr("Číslo    [             190]  Kód [0100]"));
   EXPECT_THAT(form, HasSubstr("IBAN     [CZ15 0100 0000 0000 0000 0190"));
