@@ -195,8 +195,14 @@ void CompleteAccountField(ui::TEntryScreen& s) {
     st.Record.CiziMena = st.Work.Currency != shell::GlobalSettings().UcetniMena_Kod3;
   }
   LoadForm(nullptr, Bytes(st.Record));
-  if (field == kNumberField && !ui::IsBlankOrZero(st.Record.CisloUctu.view()) && cmd != ui::ecCancel) {
-    cmd = BankAccountCheck(st.Record.CisloUctu.view()) ? ui::ecEnter : ui::ecNone;
+  if (field == kNumberField) {
+    // A number the user refuses stays for correction: the step out of the
+    // field leads back into it. One the user keeps moves on as after Enter.
+    const bool kept =
+        ui::IsBlankOrZero(st.Record.CisloUctu.view()) || BankAccountCheck(st.Record.CisloUctu.view());
+    if (!ui::IsBlankOrZero(st.Record.CisloUctu.view())) cmd = kept ? ui::ecEnter : ui::ecNone;
+    s.current->explicitNext = kept ? -1 : kNumberField;
+    s.current->explicitPrev = kept ? -1 : kNumberField;
   }
   UpdateProtection(s);
   ui::DrawEntryScreen(s);

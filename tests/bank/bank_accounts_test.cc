@@ -250,5 +250,32 @@ TEST_F(BankAccountsPathTest, ANewAccountEnteredFromTheMenuIsStoredAndFound) {
   EXPECT_EQ(recfile::UsedRecordCount(BankAccounts().File), 2);
 }
 
+TEST_F(BankAccountsPathTest, AFailingNumberAndABlankSuAuKeepTheFormOpen) {
+  std::vector<bool> answers = {false, true, true};
+  QuestionHook.Set([&](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    const bool a = !answers.empty() && answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return a;
+  });
+  L(KeyF(3));
+  Keys().Type("10").Key(kKeyEnter);  // refused: the cursor stays
+  Keys().Key(kKeyEnter);             // kept anyway: on to the bank code
+  Keys().Type("0100");
+  Keys().Key(KeyF(2));               // no SuAu: not saved
+  Keys().Key(kKeyEsc);               // leave without saving: yes
+  L(kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(kBankAccountCommand));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_EQ(questions.size(), 3u) << ::testing::PrintToString(questions);
+  EXPECT_THAT(questions[0], HasSubstr("Bankovní účet nevyhovuje kontrolnímu součtu !"));
+  EXPECT_THAT(questions[1], HasSubstr("Bankovní účet nevyhovuje kontrolnímu součtu !"));
+  EXPECT_THAT(questions[2], HasSubstr("bez uložení na disk?"));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("SuAu nesmí být nulový !"));
+  OpenBankAccountFile();
+  EXPECT_EQ(recfile::UsedRecordCount(BankAccounts().File), 1);
+}
+
 }  // namespace
 }  // namespace orb::bank::test
