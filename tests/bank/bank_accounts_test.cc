@@ -8,6 +8,10 @@
 #include "bank_fixture.h"
 #include "codelists/chart_of_accounts.h"
 #include "platform/keys.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
+#include <filesystem>
+#include <fstream>
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 
@@ -160,6 +164,26 @@ TEST_F(BankAccountsTest, TheSelectionNamesItsCountAndSum) {
   EXPECT_THAT(KamenickyToUtf8(BankAccountSelectionText(2, 0, "Kč"_kam)), HasSubstr("2   účty za"));
   EXPECT_THAT(KamenickyToUtf8(BankAccountSelectionText(5, 0, "Kč"_kam)), HasSubstr("5   účtů za"));
   EXPECT_THAT(KamenickyToUtf8(BankAccountSelectionText(0, 0, "Kč"_kam)), HasSubstr("0   účtů za"));
+}
+
+TEST_F(BankAccountsTest, TheDataLinkDialogTakesTheFormKindAndItsDescription) {
+  const std::string folder = shell::NativePath(shell::GetFormsFolder());
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/BANKY_EI.F03", std::ios::binary) << "KB - datove spojeni\r\n[IMPORT]\r\n";
+  OpenBankAccountFile();
+  InitNewBankAccountRecord();
+  BankAccounts().Record.Formular = "BANKY_EI.F03";
+  BankAccounts().Record.MaxVetSkupiny = 20;
+  Keys().Key(kKeyEnter).Key(kKeyEsc);
+  EditBankDataLinkParameters();
+  EXPECT_EQ(Keys().Pending(), 0u);
+  const TBankAccountRecord& r = BankAccounts().Record;
+  EXPECT_EQ(r.DruhFormulare, 3);
+  EXPECT_EQ(r.MaxVetSkupiny.Get(), 999);
+  EXPECT_EQ(r.IntervalOd.Get(), 1);
+  EXPECT_EQ(r.IntervalDo.Get(), 999);
+  EXPECT_EQ(BankAccounts().Work.FormTitle, "KB - datove spojeni");
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
 }
 
 class BankAccountsPathTest : public TBankTest {

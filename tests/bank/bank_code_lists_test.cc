@@ -30,6 +30,11 @@ TEST_F(BankCodeListsTest, ASymbolIsFoundHoweverItWasTyped) {
     EXPECT_EQ(GetConstantSymbolName(typed), codelists::Pad("Bezhotovostní platba"_kam, 20)) << typed;
   EXPECT_EQ(GetConstantSymbolName("308"), codelists::Pad("Platba za služby"_kam, 20));
   EXPECT_EQ(GetConstantSymbolName("9"), std::string(20, ' '));
+  // Another module's field: a known symbol passes however it was typed.
+  ui::TEntryField field = codelists::test::Typed("0008");
+  uint8_t code = 0;
+  std::string message;
+  EXPECT_TRUE(ValidateConstantSymbol(field, code, message)) << message;
   EXPECT_TRUE(warnings.empty());
   // A 20-character name is kept whole, a longer one cut.
   TConstantSymbolRecord r{};
