@@ -536,7 +536,7 @@ void EditBankDataLinkParameters() {
                      [](void* var, int, int step, std::string& text) {
                        uint8_t& cp = *static_cast<uint8_t*>(var);
                        if (step != 0) cp = uint8_t((cp + 4 + step) % 4);
-                       text = Pad(ui::IntToText2(cp) + " " + CodePageName(cp), 12);
+                       text = Pad(CodePageName(cp), 12);
                      },
                      &f.codePage),
       ++row;
