@@ -2,7 +2,11 @@
 // keys, the lookups of a symbol however it was typed, KSYMB.DBF as
 // python3-dbfread reads it and imported back, and the posting codes' search
 // key over the absolute amount.
+#include "bank/bank_init.h"
 #include "bank_fixture.h"
+#include "platform/keys.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
 #include "exchange/dbf_settings.h"
@@ -106,6 +110,37 @@ TEST_F(BankCodeListsTest, PostingCodesShareTheSearchKeyOfTheAbsoluteAmount) {
   EXPECT_EQ(InKeyOrder<TBankPostingCodeRecord>(PostingCodes().File, 3).size(), 2u);
   CloseBankPostingCodeFile();
   EXPECT_EQ(EndCode([] { InitNewBankPostingCodeRecord(); }), 502);
+}
+
+TEST_F(BankCodeListsTest, Command414ProposesTheNextSymbolForANewRecord) {
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  InitBankModule();
+  OpenConstantSymbolFile();
+  AddTo(ConstantSymbols().File, Symbol("308", "Platba za služby"_kam));
+  CloseConstantSymbolFile();
+  std::vector<std::string> screens;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  });
+  L(platform::KeyF(3));
+  Keys().Key(platform::kKeyEnter);  // the proposed number kept
+  Keys().Type("Zálohy"_kam).Key(platform::kKeyEnter);
+  Keys().Key(platform::KeyF(2));
+  Keys().Key(platform::kKeyEsc);  // the next new record, left unchanged
+  L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(kConstantSymbolCommand));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_FALSE(screens.empty());
+  EXPECT_THAT(screens[0], HasSubstr(" Konstantní symboly "));
+  EXPECT_THAT(screens[0], HasSubstr("    KS NÁZEV SYMBOLU"));
+  EXPECT_THAT(screens[0], HasSubstr("   308 Platba za služby"));
+  EXPECT_FALSE(IsConstantSymbolFileOpen());
+  OpenConstantSymbolFile();
+  EXPECT_EQ(GetConstantSymbolName("309"), codelists::Pad("Zálohy"_kam, 20));
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
 }
 
 }  // namespace
