@@ -1,5 +1,6 @@
 #include "apps/program_modules.h"
 
+#include "bank/bank_init.h"
 #include "codelists/account_services.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/codelists_init.h"
@@ -104,6 +105,7 @@ void RegisterProgramModules(bool screen) {
   partners::RegisterPartnersModule();
   invoices::RegisterInvoicesModule();
   receivables::RegisterReceivablesModule();
+  bank::RegisterBankModule();
   shell::AddModuleInit(shell::isModules, "trade documents", trade::InitTradeDocuments);
 }
 

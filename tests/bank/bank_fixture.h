@@ -1,0 +1,81 @@
+// Set-up of the bank tests: the code-list screen fixture (headless console,
+// a working folder that is the program folder, the installation record and
+// register settings at their start values, a confirming exchange dialog),
+// the period 03-24, every bank file closed before and after, and the
+// python3 oracle.
+#pragma once
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bank/bank_accounts.h"
+#include "bank/bank_documents.h"
+#include "bank/constant_symbols.h"
+#include "bank/payment_orders.h"
+#include "bank/posting_codes.h"
+#include "base/kamenicky.h"
+#include "base/tool_run.h"
+#include "codelists/codelists_fixture.h"
+#include "codelists/dimension_lists_fixture.h"
+#include "ledger/account_links.h"
+#include "shell/startup/file_names.h"
+#include "ui/common/dates.h"
+#include "ui/common/periods.h"
+
+namespace orb::bank::test {
+
+using codelists::test::AddTo;
+using codelists::test::DbfDump;
+using codelists::test::InKeyOrder;
+using ::testing::HasSubstr;
+
+class TBankTest : public codelists::test::TCodeListTest {
+ protected:
+  void SetUp() override {
+    TCodeListTest::SetUp();
+    ui::PeriodSettings.ucetniObdobi = "03-24";
+    shell::Naming().UcetniObdobi = "03-24";
+    CloseAll();
+  }
+  void TearDown() override {
+    CloseAll();
+    ui::PeriodSettings = ui::TPeriodSettings{};
+    TCodeListTest::TearDown();
+  }
+  static void CloseAll() {
+    CloseBankDocumentFiles();
+    CloseBankAccountFile();
+    CloseConstantSymbolFile();
+    CloseBankPostingCodeFile();
+    ClosePaymentOrderFiles();
+    ledger::CloseAccountLinks();
+  }
+};
+
+// What python3 prints for a short program given its lines on standard input.
+inline std::string Python(const std::string& program, const std::string& input) {
+  const orb::testing::TToolResult r = orb::testing::RunTool({"/usr/bin/python3", "-c", program}, input);
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return r.out;
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      out.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+}  // namespace orb::bank::test

@@ -1,0 +1,89 @@
+// "Banka - nastavení provozu": the values in memory, what the dialog writes
+// into section "Banka" of the global register on confirmation only, a
+// cleared account stored as six blanks, and a switch stored as "2" read off.
+#include "bank/bank_settings.h"
+#include "bank_fixture.h"
+#include "codelists/global_register.h"
+#include "platform/keys.h"
+#include "shell/install/global_settings.h"
+
+namespace orb::bank::test {
+namespace {
+
+class BankSettingsTest : public TBankTest {
+ protected:
+  void TearDown() override {
+    codelists::CloseGlobalRegister();
+    ForeignValueFromInvoice() = false;
+    TBankTest::TearDown();
+  }
+  // The stored value of a key of section "Banka" ("?" when there is none).
+  std::string Stored(std::string_view key) {
+    codelists::OpenGlobalRegister();
+    const std::string v =
+        codelists::WriteGlobalRegisterEntry(codelists::GlobalRegister().File, 0, "Banka", key, "?", "");
+    codelists::CloseGlobalRegister();
+    return v;
+  }
+  void Remember(std::string_view key, std::string_view value) {
+    shell::GlobalSettings().Values["Banka/" + std::string(key)] = std::string(value);
+  }
+};
+
+TEST_F(BankSettingsTest, AFlagIsOnOnlyWhenItReadsAsOne) {
+  Remember("ImportDatumHlava", "2");
+  Remember("ImportNahled", "1");
+  Remember("ImportZaloha", "0");
+  Remember("ImportFiltr", " 1");
+  const TBankSettingsWork w = CurrentBankSettings();
+  EXPECT_FALSE(w.ImportDatumHlava);
+  EXPECT_TRUE(w.ImportNahled);
+  EXPECT_FALSE(w.ImportZaloha);
+  EXPECT_EQ(BankSettingsAccount("0"), std::string(6, ' '));
+  EXPECT_EQ(BankSettingsAccount("   "), std::string(6, ' '));
+  EXPECT_EQ(BankSettingsAccount("311"), "311000");
+}
+
+TEST_F(BankSettingsTest, CancellingWritesNothingAndConfirmingWritesTheSection) {
+  shell::GlobalSettings().ImportSuAu = "      ";
+  shell::GlobalSettings().ImportSuAuX = "321000";
+  shell::GlobalSettings().ImportFakt = "         9";
+  shell::GlobalSettings().ToleranceUhradBanka = 1.5;
+  Remember("ImportDatumHlava", "2");
+  Remember("ImportNahled", "1");
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_FALSE(BankOperationSettingsDialog());
+  EXPECT_EQ(Stored("ImportSuAuX"), "?");
+  // F2 confirms what is shown.
+  Keys().Key(platform::KeyF(2));
+  EXPECT_TRUE(BankOperationSettingsDialog());
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(Stored("ImportSuAuX"), "321000");
+  EXPECT_EQ(Stored("ImportSuAu"), "");  // six blanks, trimmed when read
+  EXPECT_EQ(Stored("ImportDatumHlava"), "0");
+  EXPECT_EQ(Stored("ImportNahled"), "1");
+  EXPECT_EQ(Stored("ToleranceUhradBanka"), "1.50");
+  EXPECT_EQ(shell::GlobalSettings().ImportSuAu, std::string(6, ' '));
+  EXPECT_FALSE(shell::GlobalSwitch("Banka", "ImportDatumHlava"));
+  EXPECT_TRUE(shell::GlobalSwitch("Banka", "ImportNahled"));
+}
+
+TEST_F(BankSettingsTest, StoringUpdatesTheRegisterAndTheValuesInMemory) {
+  TBankSettingsWork w;
+  w.ImportSuAu = "311000";
+  w.ImportSuAuX = std::string(6, ' ');
+  w.ImportFakt = "12";
+  w.ToleranceUhradBanka = 9.99;
+  w.ImportZaloha = false;
+  StoreBankSettings(w);
+  EXPECT_EQ(Stored("ImportSuAu"), "311000");
+  EXPECT_EQ(Stored("ImportZaloha"), "0");
+  EXPECT_EQ(Stored("ImportFakt"), "12");
+  EXPECT_EQ(Stored("ToleranceUhradBanka"), "9.99");
+  EXPECT_EQ(shell::GlobalSettings().ImportFakt, "        12");
+  EXPECT_DOUBLE_EQ(shell::GlobalSettings().ToleranceUhradBanka, 9.99);
+  EXPECT_FALSE(CurrentBankSettings().ImportZaloha);
+}
+
+}  // namespace
+}  // namespace orb::bank::test
