@@ -14,7 +14,9 @@
 #include "base/hooks.h"
 #include "partners/customers.h"
 #include "recfile/record_file.h"
+#include "ui/common/string_hash.h"
 #include "ui/entry/entry_screen.h"
+#include "ui/kit/colors.h"
 
 namespace orb::partners {
 
@@ -65,13 +67,37 @@ std::string CustomerFieldDescription(int tag);
 extern THook<int32_t(std::string_view ico, std::string_view customerNumber)> IssuedInvoicesIcoHook;
 void SetIssuedInvoicesCompanyId(std::string_view ico, std::string_view customerNumber);
 
+// The card's form: "SCR_ODBK.F01" or the variant the user chose; without a
+// usable form in the forms folder the card has its fixed layout.
+inline constexpr const char* kDefaultCustomerCardForm = "SCR_ODBK.F01";
+std::string& CustomerCardFormName();
+
+// The field of a tag with the kind, picture and check the card gives it, at
+// the given places (the fixed layout and user forms both build through it).
+void AddCustomerCardField(ui::TEntryScreen& s, int tag, std::string_view prompt, int promptRow, int promptColumn,
+                          int fieldRow, int fieldColumn, uint16_t help);
+// The keywords of user entry forms: the keyword of a tag ("" for none), the
+// hash table of all of them, and the form loader's field builder.
+std::string_view CustomerFormKeyword(int tag);
+void CustomerFormKeywords(ui::TStringHashTable& table);
+void CustomerFormField(ui::TEntryScreen& s, int& row, int& column, int tag);
+
+// The window " Další údaje " with the six free fields of the current record.
+void EditCustomerExtraData(const ui::TDialogColors& colours);
+// The field procedures of the bulk-change form.
+void CustomerExtraPreEdit(ui::TEntryScreen& s);
+void CustomerExtraPostEdit(ui::TEntryScreen& s);
+
 // The card under the list (create: built at the list's start).
 void OpenCustomerCard(recfile::TRecordFile* table, bool create);
 // The current record into the card's variables.
 void LoadCustomerCard(ui::TEntryScreen& screen);
+// Lets the user choose another "SCR_ODBK.F??" form and opens the card again.
 void ChooseCustomerCardForm(recfile::TRecordFile* table);
-// The bulk change: the form "SCR_ODBO" on the current record as template;
-// the fields it places are changed in the marked customers.
+// The bulk change: the user chooses a "SCR_ODBO" form and fills it on the
+// template record; the tags it placed (never 1 and 96), empty when the user
+// left it. RunCustomerBulkChange then changes them in the marked customers.
+std::vector<int> ChooseCustomerBulkChange(TCustomerRecord& templateRecord);
 void RunCustomerBulkChange(recfile::TRecordFile* table);
 void WarnZeroIcoWithCreditLimit(const TCustomerRecord& r);
 

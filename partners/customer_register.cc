@@ -7,7 +7,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
+#include "codelists/kind_tree.h"
 #include "codelists/normalisers.h"
 #include "partners/customer_card.h"
 #include "recfile/engine_status.h"
@@ -16,6 +18,9 @@
 #include "ui/common/codepage.h"
 #include "ui/common/date_text.h"
 #include "ui/common/number_text.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/kit/kit_window.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
@@ -467,5 +472,69 @@ bool PickCustomer(ui::TEntryField& field, uint8_t& code, std::string& message) {
 }
 
 void RunCustomersCommand() { BrowseCustomers(CustomerFile().File, false); }
+
+bool EditCustomerSettings(TPartnerAnalysisSettings& settings) {
+  ResetAnalysisHook(settings);
+  FillSelectionLabels(settings);
+  TPartnerAnalysisSettings work = settings;
+  ui::TButtonBar bar;
+  ui::ButtonsOkSettingsBack(bar);
+  auto setup = [&work](ui::TEntryScreen& screen, void*, int& column, int& row) {
+    const std::string account(6, '9');
+    ui::AddStringField(screen, "SuAu odběratele : "_kam, 2, 5, account, 2, 23, 6, 0, codelists::ValidateAccountCode,
+                       work.customerAccount);
+    ui::AddStringField(screen, "SuAu pro zálohy : "_kam, 3, 5, account, 3, 23, 6, 0, codelists::ValidateAccountCode,
+                       work.advancesAccount);
+    ui::AddStringField(screen, "MenuTx :", 6, 5, std::string(25, 'X'), 6, 14, 25, 0, nullptr, work.selectionCaption);
+    for (int i = 0; i < 10; ++i) {
+      ui::AddStringField(screen, "Text-" + std::to_string(i) + " :", 7 + i, 5, std::string(25, 'X'), 7 + i, 14, 25, 0,
+                         nullptr, work.selectionCaptions[i]);
+      if (i < 5) {
+        int c = 40, r = 7 + i;
+        ui::AddCheckBoxAfterPrompt(screen, "", c, r, work.menuFlags[i]);
+      }
+    }
+    // The frame of the captions and the heading of the menu flags.
+    screen.preEdit = [](ui::TEntryScreen& sc) {
+      const ui::TDialogColors& c = ui::ColorSets().DialogColors;
+      ui::DrawFrame(sc.windowLeft + 3, sc.windowTop + 5, sc.windowLeft + 45, sc.windowTop + 17, ui::kSingleFrame,
+                    c[0], c[0], "Popisky pro výběr"_kam);
+      ui::WriteInWindow(40, 6, "Menu", c[0]);
+    };
+    // A blank caption shows as its default at once.
+    screen.postEdit = [&work](ui::TEntryScreen& sc) {
+      FillSelectionLabels(work);
+      ui::DrawEntryScreen(sc);
+    };
+    column = 5;
+    row = 18;
+  };
+  if (!ui::RunDialog(nullptr, setup, bar, 49, 20, "Odběratelé nastavení"_kam)) return false;
+  FillSelectionLabels(work);
+  settings = work;
+  SaveAnalysisHook(settings);
+  return true;
+}
+
+bool CustomerSettingsCommand() {
+  if (!IsCustomerFileOpen()) return false;
+  return EditCustomerSettings(CustomerRegisterSettings());
+}
+
+bool CustomerKindTreeLink(codelists::PTreeHostLink& link) {
+  return codelists::MakeTreeHostLink(
+      link, &CustomerFile().File, 8, kCustomerRecordLength,
+      [](int direction, uint8_t* record, std::string& code) {
+        auto& r = *reinterpret_cast<TCustomerRecord*>(record);
+        if (direction == 1) r.CisDruhX = Cut(code, 15);
+        else code = r.CisDruhX.str();
+      },
+      [] { OpenCustomerFile(); }, CloseCustomerFile);
+}
+
+void InitCustomerUnit() {
+  codelists::TreeHostHooks()[codelists::tkPartnerKinds] = CustomerKindTreeLink;
+  CustomerTableHooks().Settings = [](recfile::TRecordFile*) { CustomerSettingsCommand(); };
+}
 
 }  // namespace orb::partners

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codelists/kind_tree.h"
 #include "partners/analysis_settings.h"
 #include "partners/customers.h"
 #include "recfile/record_file.h"
@@ -79,5 +80,16 @@ bool PickCustomerByNumber(ui::TEntryField& field, uint8_t& code, std::string& me
 bool PickCustomer(ui::TEntryField& field, uint8_t& code, std::string& message);
 // Menu command 412: the list over the open customer file.
 void RunCustomersCommand();
+
+// The dialog "Odběratelé nastavení": the accounts of new customers and the
+// captions and menu flags of the own selections; saved when confirmed.
+bool EditCustomerSettings(TPartnerAnalysisSettings& settings);
+// The list's settings item: the dialog on the open file's settings.
+bool CustomerSettingsCommand();
+// The link through which the partner kind tree walks the customers of a
+// kind (key 8: kind code and number).
+bool CustomerKindTreeLink(codelists::PTreeHostLink& link);
+// Stores the kind-tree link and the settings item at start-up.
+void InitCustomerUnit();
 
 }  // namespace orb::partners

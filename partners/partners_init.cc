@@ -52,6 +52,7 @@ void RegisterStockStandInSets() {
 
 void InitPartners() {
   InitPartnerAnalysisUnit();
+  InitCustomerUnit();
   CustomerTableHooks().DbfExport = ExportCustomersDbf;
   CustomerTableHooks().DbfImport = ImportCustomersDbf;
   // The customer list prints through the report generator's customer columns.

@@ -1,5 +1,9 @@
-"""The report generator's column list ("Seznam údajů") in the end-to-end
-tests: the rows given chosen with Enter and the list confirmed with F2."""
+"""The report generator in the end-to-end tests: the column list ("Seznam
+údajů") with the rows given chosen with Enter and confirmed with F2, a new
+definition of two columns printed from a list, and the records of an
+exported DBF read with python3-dbfread."""
+
+import subprocess
 
 
 def choose_columns(t, title, picks):
@@ -17,3 +21,52 @@ def choose_columns(t, title, picks):
     t.wait_until(lambda ls: any(">" in l and "<" in l for l in ls), "a chosen column")
     t.send_keys("F2")
     t.wait_until(lambda ls: not any("Seznam údajů" in l for l in ls), "the column list closed")
+
+
+def print_new_list(t, condition, viewer):
+    """From a list: F9, a new definition "Seznam" of columns 1 and 2, sorted
+    and selected by column 1, printed; the viewer's lines (its status line
+    holds `viewer`) once the condition line `condition` was confirmed. Back in
+    the list at the end."""
+    t.send_keys("F9")
+    t.wait_for("Generátor sestav")
+    t.wait_for("Chcete pořizovat nové záznamy?")
+    t.send_keys("a")
+    t.wait_for("Název sestavy")
+    t.send_text("Seznam")
+    for _ in range(3):
+        t.send_keys("Tab")
+    t.send_keys("Enter")
+    choose_columns(t, "Obsah sestavy", [1, 2])
+    t.send_keys("Tab")
+    t.send_keys("Enter")
+    choose_columns(t, "Klíč pro třídění", [1])
+    for _ in range(3):
+        t.send_keys("Tab")
+    t.send_keys("Enter")
+    choose_columns(t, "Podmínky výpisu", [1])
+    t.send_keys("F2")
+    t.wait_until(lambda ls: not any("Název sestavy :  Seznam" in l for l in ls), "the dialog reset")
+    t.send_keys("Escape")
+    t.wait_for("Ukončit pořizování údajů sestavy")
+    t.send_keys("a")
+    t.wait_for("Tisk sestavy")
+    t.send_keys("Enter")
+    t.wait_for(condition)
+    t.send_keys("F2")
+    lines = t.wait_for(viewer)
+    t.send_keys("Escape")
+    t.wait_for("Tisk sestavy")
+    t.send_keys("Escape")
+    t.wait_for("F10-Menu")
+    return lines
+
+
+def read_dbf(path):
+    """The records of a DBF as dictionaries of stripped texts (python3-dbfread)."""
+    script = ("import sys\nfrom dbfread import DBF\n"
+              "for r in DBF(sys.argv[1], encoding='cp852', load=True):\n"
+              "    print('|'.join('%s=%s' % (k, str(v).strip()) for k, v in r.items()))\n")
+    out = subprocess.run(["/usr/bin/python3", "-c", script, path], check=True, capture_output=True,
+                         text=True, timeout=30).stdout
+    return [dict(f.split("=", 1) for f in line.split("|")) for line in out.splitlines()]

@@ -19,23 +19,13 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import start_program  # noqa: E402
-from report_columns import choose_columns  # noqa: E402
+from report_columns import print_new_list, read_dbf  # noqa: E402
 
 PROGRAM = None
 DEMO = None
 IMPORT = "Chcete importovat data ?"
 NEW = "Chcete pořizovat nové záznamy?"
 FILL = "Program provede automatické doplnění nebo opravu"
-
-
-def read_dbf(path):
-    """The records of a DBF as dictionaries of stripped texts (python3-dbfread)."""
-    script = ("import sys\nfrom dbfread import DBF\n"
-              "for r in DBF(sys.argv[1], encoding='cp852', load=True):\n"
-              "    print('|'.join('%s=%s' % (k, str(v).strip()) for k, v in r.items()))\n")
-    out = subprocess.run(["/usr/bin/python3", "-c", script, path], check=True, capture_output=True,
-                         text=True, timeout=30).stdout
-    return [dict(f.split("=", 1) for f in line.split("|")) for line in out.splitlines()]
 
 
 class Suppliers(unittest.TestCase):
@@ -47,40 +37,7 @@ class Suppliers(unittest.TestCase):
             f.write(b"Test\r\nHLAVICKA\r\n!\r\nPATA\r\n!\r\n")
 
     def print_list(self, t):
-        """A new definition of the number and the name, sorted and selected by
-        the number, printed: the viewer shows the report."""
-        t.send_keys("F9")
-        t.wait_for("Generátor sestav")
-        t.wait_for(NEW)
-        t.send_keys("a")
-        t.wait_for("Název sestavy")
-        t.send_text("Seznam")
-        for _ in range(3):
-            t.send_keys("Tab")
-        t.send_keys("Enter")
-        choose_columns(t, "Obsah sestavy", [1, 2])
-        t.send_keys("Tab")
-        t.send_keys("Enter")
-        choose_columns(t, "Klíč pro třídění", [1])
-        for _ in range(3):
-            t.send_keys("Tab")
-        t.send_keys("Enter")
-        choose_columns(t, "Podmínky výpisu", [1])
-        t.send_keys("F2")
-        t.wait_until(lambda ls: not any("Název sestavy :  Seznam" in l for l in ls), "the dialog reset")
-        t.send_keys("Escape")
-        t.wait_for("Ukončit pořizování údajů sestavy")
-        t.send_keys("a")
-        t.wait_for("Tisk sestavy")
-        t.send_keys("Enter")
-        t.wait_for("Číslo dodavatele  od :       0  do :  999999")
-        t.send_keys("F2")
-        lines = t.wait_for("F10-Nastav DODAVATE.L")
-        t.send_keys("Escape")
-        t.wait_for("Tisk sestavy")
-        t.send_keys("Escape")
-        t.wait_for("F10-Menu")
-        return lines
+        return print_new_list(t, "Číslo dodavatele  od :       0  do :  999999", "F10-Nastav DODAVATE.L")
 
     def tearDown(self):
         shutil.rmtree(self.unit, ignore_errors=True)

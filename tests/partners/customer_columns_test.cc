@@ -68,14 +68,6 @@ class CustomerColumnsTest : public TPartnersTest {
   std::string viewed;
 };
 
-TCustomerRecord Customer(std::string_view number, std::string_view name) {
-  TCustomerRecord r{};
-  r.CislOdbe = number;
-  r.NazOdbe1 = name;
-  NormalizeCustomerRecord(r);
-  return r;
-}
-
 // Stored definitions name columns by slot: every slot keeps its column.
 TEST_F(CustomerColumnsTest, EverySlotKeepsItsColumn) {
   const char* descriptions[kCustomerColumnCount] = {

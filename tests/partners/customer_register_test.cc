@@ -30,15 +30,6 @@ class CustomerRegisterTest : public TPartnersTest {
   }
 };
 
-TCustomerRecord Customer(std::string_view number, std::string_view name, std::string_view ico = "") {
-  TCustomerRecord r{};
-  r.CislOdbe = number;
-  r.NazOdbe1 = name;
-  r.IcoOdber = ico;
-  NormalizeCustomerRecord(r);
-  return r;
-}
-
 TEST_F(CustomerRegisterTest, TheRowMarkTellsWarningRemovalAndSelection) {
   struct TCase { const char* what; void (*set)(TCustomerRecord&); char mark; };
   const TCase cases[] = {

@@ -21,14 +21,6 @@ namespace {
 
 class CustomersTest : public TPartnersTest {};
 
-TCustomerRecord Customer(std::string_view number, std::string_view name) {
-  TCustomerRecord r{};
-  r.CislOdbe = number;
-  r.NazOdbe1 = name;
-  NormalizeCustomerRecord(r);
-  return r;
-}
-
 TEST_F(CustomersTest, ANormalisedRecordIsStoredAsTheLayoutSays) {
   TCustomerRecord r{};
   r.CislOdbe = "42";

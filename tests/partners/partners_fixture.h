@@ -50,6 +50,16 @@ class TPartnersTest : public codelists::test::TCodeListTest {
   }
 };
 
+// A customer with its number, name and IČ, normalised.
+inline TCustomerRecord Customer(std::string_view number, std::string_view name, std::string_view ico = "") {
+  TCustomerRecord r{};
+  r.CislOdbe = number;
+  r.NazOdbe1 = name;
+  r.IcoOdber = ico;
+  NormalizeCustomerRecord(r);
+  return r;
+}
+
 // A stored text: its length byte and its characters, in a field of width n.
 inline std::string Text(std::string_view s, size_t n) {
   std::string f(n + 1, '\0');

@@ -1,0 +1,248 @@
+// The customer card on screen: command 412 through a new customer typed
+// into the fixed card and saved, the card built from a user form in the
+// forms folder, the bulk change through its form, the extra data window and
+// the register settings dialog.
+#include <filesystem>
+#include <fstream>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/currencies.h"
+#include "partners/customer_card.h"
+#include "partners/customer_register.h"
+#include "partners/partners_init.h"
+#include "partners_fixture.h"
+#include "platform/keys.h"
+#include "recfile/marks.h"
+#include "recfile/record_ops.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/user_forms.h"
+#include "ui/lists/group_totals.h"
+#include "ui/lists/record_form.h"
+
+namespace orb::partners::test {
+namespace {
+
+using platform::KeyF;
+using platform::kKeyEnter;
+using platform::kKeyEsc;
+
+class CustomerCardTest : public TPartnersTest {
+ protected:
+  void SetUp() override {
+    TPartnersTest::SetUp();
+    CustomerRegister() = TCustomerRegisterState{};
+    CustomerCardOptions() = TCustomerCardOptions{};
+    CustomerCardSets() = TCustomerCardSets{};
+    CustomerCardFormName().clear();
+    forms = std::filesystem::path(shell::NativePath(shell::GetFormsFolder()));
+    std::filesystem::create_directories(forms);
+  }
+  void TearDown() override {
+    ui::PickFormHook.Reset();
+    WarningHook.Reset();
+    WarningQuestionHook.Reset();
+    CustomerCardFormName().clear();
+    codelists::ClearAccountBrowseFilter();
+    codelists::CloseChartOfAccounts();
+    ui::ResetStringCache();
+    ui::ResetAccountSetHooks();
+    TPartnersTest::TearDown();
+  }
+  void WriteForm(const std::string& name, const std::vector<std::string>& lines) {
+    std::ofstream f(forms / name, std::ios::binary);
+    for (const auto& l : lines) f << l << "\r\n";
+  }
+  // The card built on the open file, its tags in field order.
+  std::vector<int> CardTags() {
+    OpenCustomerCard(CustomerFile().File, true);
+    std::vector<int> tags;
+    for (ui::TEntryField* f = static_cast<ui::TEntryScreen*>(CustomerFile().File->Form)->first; f != nullptr; f = f->next) tags.push_back(f->tag);
+    ui::CloseRecordFormWindow(CustomerFile().File);
+    ui::DisposeRecordForm(CustomerFile().File);
+    return tags;
+  }
+  // The accounts of new customers are checked against the chart, the
+  // customer account also against account set 23.
+  static void OpenChartWithCustomerAccounts() {
+    ui::ResetStringCache();
+    ui::AccountSetHooks.Open.Set([] { return true; });
+    ui::AccountSetHooks.Load.Set([](bool) { ui::StoreCachedString(23, "311"); });
+    codelists::OpenChartOfAccounts();
+    for (const char* account : {"311000", "324000"}) {
+      codelists::TAccountRecord a{};
+      a.SuAu = account;
+      codelists::NormalizeAccountRecord(a);
+      AddTo(codelists::Chart().File, a);
+    }
+  }
+  std::filesystem::path forms;
+};
+
+TEST_F(CustomerCardTest, EveryTagHasItsOwnKeywordFoundInAnyCase) {
+  ui::TStringHashTable table;
+  ui::HashTableInit(table, 101, 0, 2);
+  CustomerFormKeywords(table);
+  std::set<std::string> seen;
+  for (int tag = 1; tag <= 95; ++tag) {
+    const std::string keyword(CustomerFormKeyword(tag));
+    ASSERT_FALSE(keyword.empty()) << tag;
+    EXPECT_TRUE(seen.insert(keyword).second) << keyword;
+  }
+  EXPECT_EQ(CustomerFormKeyword(96), "");
+  const struct { const char* text; uint32_t tag; } cases[] = {
+      {"nazev1", 8}, {"SuAuZ", 7}, {"k", 4}, {"DALSI", 54}, {"hdodlzbyv", 94}, {"PNDL", 95}, {"v9", 85}};
+  for (const auto& c : cases) {
+    uint32_t tag = 0;
+    EXPECT_TRUE(ui::HashTableFind(table, c.text, tag)) << c.text;
+    EXPECT_EQ(tag, c.tag) << c.text;
+  }
+  ui::HashTableFree(table);
+}
+
+TEST_F(CustomerCardTest, AUserFormInTheFormsFolderPlacesTheCardAndItsSets) {
+  OpenCustomerFile();
+  // Without the form the card has its fixed layout, closed by the button.
+  const std::vector<int> fixed = CardTags();
+  ASSERT_EQ(fixed.size(), 48u);
+  EXPECT_EQ(fixed.front(), 1);
+  EXPECT_EQ(fixed.back(), 54);
+  EXPECT_TRUE(CustomerCardSets().required.empty());
+  WriteForm(kDefaultCustomerCardForm,
+            {"Karta", "[ZAKAZEDITACE]", "@IDENCIS", "[POVINNEVYPLNENIPOLE]", "@NAZEV1 @PSC", "[FORMULAR_H]",
+             "Cislo @CISLO  ICO @IDENCIS", "Nazev @NAZEV1", "PSC @PSC  Mena @CM  @TX3"});
+  EXPECT_EQ(CardTags(), (std::vector<int>{1, 2, 8, 17, 52}));
+  EXPECT_TRUE(CustomerCardSets().readOnly.count(2));
+  for (int tag : {0, 58, 73, 86, 87, 96}) EXPECT_TRUE(CustomerCardSets().readOnly.count(tag)) << tag;
+  EXPECT_EQ(CustomerCardSets().required, (std::set<int>{8, 17}));
+  CloseCustomerFile();
+}
+
+TEST_F(CustomerCardTest, TheChosenCardFormReplacesTheCard) {
+  WriteForm("SCR_ODBK.F02", {"Jina", "[FORMULAR_H]", "@NAZEV1", "@OBEC"});
+  OpenCustomerFile();
+  std::string offered;
+  ui::PickFormHook.Set([&](std::string_view mask, std::string& name) {
+    offered = mask;
+    name = "SCR_ODBK.F02";
+    return true;
+  });
+  OpenCustomerCard(CustomerFile().File, true);
+  ChooseCustomerCardForm(CustomerFile().File);
+  EXPECT_THAT(offered, HasSubstr("SCR_ODBK.F??"));
+  EXPECT_EQ(CustomerCardFormName(), "SCR_ODBK.F02");
+  std::vector<int> tags;
+  for (ui::TEntryField* f = static_cast<ui::TEntryScreen*>(CustomerFile().File->Form)->first; f != nullptr; f = f->next) tags.push_back(f->tag);
+  EXPECT_EQ(tags, (std::vector<int>{8, 12}));
+  ui::CloseRecordFormWindow(CustomerFile().File);
+  ui::DisposeRecordForm(CustomerFile().File);
+  CloseCustomerFile();
+}
+
+TEST_F(CustomerCardTest, TheBulkChangeFormGivesItsFieldsButNeverTheNumber) {
+  WriteForm("SCR_ODBO.F01", {"Oprava", "[FORMULAR_H]", "Nazev2 @NAZEV2", "Cislo @CISLO", "Trasa @TR"});
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  ui::PickFormHook.Set([](std::string_view, std::string& name) {
+    name = "SCR_ODBO.F01";
+    return true;
+  });
+  OpenCustomerFile();
+  TCustomerRecord t = Customer("1", "Alfa");
+  Keys().Type("Pobocka").Key(kKeyEnter).Type("77").Key(kKeyEnter).Key(kKeyEnter);
+  const std::vector<int> chosen = ChooseCustomerBulkChange(t);
+  EXPECT_EQ(chosen, (std::vector<int>{10, 50}));
+  EXPECT_EQ(ui::TrimText(t.NazOdbe2.view()), "Pobocka");
+  EXPECT_EQ(t.Trasa, 77);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings[0], HasSubstr("Použití proměnné je zakázáno"));
+  // Esc leaves the form: nothing is chosen.
+  Keys().Key(kKeyEsc);
+  TCustomerRecord u = Customer("2", "Beta");
+  EXPECT_TRUE(ChooseCustomerBulkChange(u).empty());
+  CloseCustomerFile();
+}
+
+TEST_F(CustomerCardTest, TheSettingsDialogKeepsDefaultsForBlankCaptions) {
+  OpenChartWithCustomerAccounts();
+  OpenCustomerFile();
+  TPartnerAnalysisSettings& s = CustomerRegisterSettings();
+  // From the first field: the two accounts and the menu caption kept,
+  // caption 0 typed, caption 1 cleared; F2.
+  ui::DialogState().DialogStartField = 0;
+  Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter);
+  Keys().Type("Velkoobchod").Key(kKeyEnter).Key(kKeyEnter);  // and past its menu flag
+  Keys().Key(uint16_t(25)).Key(KeyF(2));
+  const bool ok = EditCustomerSettings(s);
+  ui::ResetDialogState();
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ui::TrimText(s.selectionCaptions[0]), "Velkoobchod");
+  EXPECT_EQ(s.selectionCaptions[1], std::string("Výběr.1"_kam));
+  EXPECT_EQ(s.selectionCaption, std::string("Vlastní výběr"_kam));
+  TPartnerAnalysisSettings reread;
+  ResetPartnerAnalysis(reread);
+  EXPECT_EQ(ui::TrimText(reread.selectionCaptions[0]), "Velkoobchod");
+  CloseCustomerFile();
+  codelists::CloseChartOfAccounts();
+}
+
+// Command 412 from the dispatcher: a new customer with only its name, the
+// currency and the postal code typed, saved with F2 and shown in the list.
+TEST_F(CustomerCardTest, Command412KeepsANewCustomerTypedIntoTheCard) {
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  // The chart and the currencies are not looked at on this path.
+  for (const char* tag : {"CA", "SA", "CUR"})
+    shell::RegisterFileSet(tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+  InitPartners();
+  // The country list's offer to fill the EU countries is declined.
+  WarningQuestionHook.Set([](std::string_view) { return false; });
+  OpenCountryFile();
+  TCountryRecord cz{};
+  cz.Kod = "CZ";
+  cz.Nazev1 = "Česká republika"_kam;
+  cz.Mena = "CZK";
+  NormalizeCountryRecord(cz);
+  AddTo(CountryFile().File, cz);
+  CloseCountryFile();
+  OpenChartWithCustomerAccounts();
+  codelists::OpenCurrencies();
+  codelists::TCurrencyRecord czk{};
+  czk.Kod = "CZK";
+  czk.CiselnyKod = "203";
+  AddTo(codelists::CurrencyList().File, czk);
+  codelists::CloseCurrencies();
+  OpenCustomerFile();
+  AddTo(CustomerFile().File, Customer("1", "Beta"));
+  CloseCustomerFile();
+  L(KeyF(3));
+  for (int i = 0; i < 14; ++i) Keys().Key(kKeyEnter);  // number ... correction kept
+  Keys().Type("CZK").Key(kKeyEnter);
+  Keys().Type("Alfa s.r.o.").Key(kKeyEnter);
+  for (int i = 0; i < 3; ++i) Keys().Key(kKeyEnter);  // name 2, name 3, street
+  Keys().Type("110 00");
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);  // the next new customer, left unchanged
+  L(kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(412));
+  OpenCustomerFile();
+  const auto rows = InKeyOrder<TCustomerRecord>(CustomerFile().File, 1);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].CislOdbe.str(), "     2");
+  EXPECT_EQ(ui::TrimText(rows[1].NazOdbe1.view()), "Alfa s.r.o.");
+  EXPECT_EQ(rows[1].KodMeny.str(), "CZK");
+  EXPECT_EQ(rows[1].Psc.str(), "11000");
+  EXPECT_EQ(rows[1].SuAuOdbe.str(), "311000");
+  EXPECT_EQ(rows[1].SuAuZalo.str(), "324000");
+  CloseCustomerFile();
+  codelists::CloseChartOfAccounts();
+
+}
+
+}  // namespace
+}  // namespace orb::partners::test
