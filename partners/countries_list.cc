@@ -234,6 +234,9 @@ bool PickCountryBy(int index, ui::TEntryField& field, uint8_t& code, std::string
   const bool keptClear = ui::BrowseLoopState.BrowseMarksAllowed;
   ui::BrowseLoopState.BrowseMarksAllowed = false;
   TCountryFileState& s = CountryFile();
+  // The lookup reads by the key of the field: the code or the number.
+  const ui::TCodeLookupState keptLookup = ui::CodeLookup;
+  ui::CodeLookup.LookupKeyNumber = uint16_t(index);
   const bool ok = ui::LookupCodeValue(
       s.File, Bytes(s.Record),
       [index](std::string_view value, uint8_t* record) {
@@ -250,6 +253,7 @@ bool PickCountryBy(int index, ui::TEntryField& field, uint8_t& code, std::string
       [](recfile::TRecordFile* list, bool select) { return BrowseCountries(list, select); },
       [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditCountryRecord(list, dialog, existing); },
       field, code, message);
+  ui::CodeLookup = keptLookup;
   ui::BrowseLoopState.BrowseMarksAllowed = keptClear;
   if (openedList) CloseCountryFile();
   if (openedCurrencies) codelists::CloseCurrencies();

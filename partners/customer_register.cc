@@ -440,6 +440,9 @@ bool PickCustomerBy(int index, ui::TEntryField& field, uint8_t& code, std::strin
   TCustomerFileState& s = CustomerFile();
   const uint16_t keptKey = s.File->CurrentKey;
   s.File->CurrentKey = uint16_t(index);
+  // The lookup reads by the key of the field: the number or the IČ.
+  const ui::TCodeLookupState keptLookup = ui::CodeLookup;
+  ui::CodeLookup.LookupKeyNumber = uint16_t(index);
   const bool ok = ui::LookupCodeValue(
       s.File, RecordBytes(s.Record),
       [index](std::string_view value, uint8_t* record) {
@@ -456,6 +459,7 @@ bool PickCustomerBy(int index, ui::TEntryField& field, uint8_t& code, std::strin
       [](recfile::TRecordFile* list, bool select) { return BrowseCustomers(list, select); },
       [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditCustomer(list, dialog, existing); },
       field, code, message);
+  ui::CodeLookup = keptLookup;
   if (IsCustomerFileOpen() && s.File->CurrentKey == index) s.File->CurrentKey = keptKey;
   ui::BrowseLoopState.BrowseMarksAllowed = keptMarks;
   if (opened) CloseCustomerFile();

@@ -22,6 +22,7 @@
 #include "shell/startup/paths.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/user_forms.h"
+#include "ui/lists/code_lookup.h"
 #include "ui/lists/group_totals.h"
 #include "ui/lists/record_form.h"
 
@@ -242,6 +243,44 @@ TEST_F(CustomerCardTest, Command412KeepsANewCustomerTypedIntoTheCard) {
   CloseCustomerFile();
   codelists::CloseChartOfAccounts();
 
+}
+
+// The two entry-field checks other modules pick customers with: by number
+// on the open file (key 1), by IČ opening the file for the time (key 2). A
+// known value passes without a question (the number leaves its customer in
+// the buffer); an unknown one asks for the list or a new record, and "back"
+// refuses it.
+TEST_F(CustomerCardTest, PickByNumberAndByIcoAcceptOrRefuse) {
+  OpenCustomerFile();
+  AddTo(CustomerFile().File, Customer("7", "Alfa", "12345678"));
+  CloseCustomerFile();
+  std::vector<std::string> asked;
+  ui::ListOrNewCodeHook.Set([&](std::string_view t) {
+    asked.push_back(PlainMessageText(t));
+    return uint8_t(2);
+  });
+  struct TCase {
+    bool byNumber;
+    const char* typed;
+    bool accepted;
+  } cases[] = {{true, "7", true}, {true, "8", false}, {false, "12345678", true}, {false, "87654321", false}};
+  for (const TCase& c : cases) {
+    if (c.byNumber) OpenCustomerFile();
+    asked.clear();
+    ui::TEntryField field;
+    field.flags = ui::effValueDiffers;
+    field.text = c.typed;
+    uint8_t code = 0;
+    std::string message;
+    const bool ok = c.byNumber ? PickCustomerByNumber(field, code, message) : PickCustomer(field, code, message);
+    EXPECT_EQ(ok, c.accepted) << c.typed;
+    EXPECT_EQ(asked.size(), c.accepted ? 0u : 1u) << c.typed;
+    if (c.accepted && c.byNumber) EXPECT_EQ(ui::TrimText(CustomerFile().Record.NazOdbe1.view()), "Alfa") << c.typed;
+    // The pick by IČ leaves the file as it found it: closed.
+    EXPECT_EQ(IsCustomerFileOpen(), c.byNumber) << c.typed;
+    if (c.byNumber) CloseCustomerFile();
+  }
+  ui::ListOrNewCodeHook.Reset();
 }
 
 }  // namespace
