@@ -783,6 +783,9 @@ void BuildCustomerCard(recfile::TRecordFile* table, int x1, int y1, int x2, int 
                        const ui::TDialogColors& colours) {
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, std::string(" Odběratel "_kam), colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
+  // The country follows the DIČ prefix by the same global switch as the
+  // supplier card.
+  CustomerCardOptions().euMode = EuCountryLockOn();
   if (CardFormName().empty()) CardFormName() = kDefaultCustomerCardForm;
   ui::TVariableSet readOnly, required, forbidden, used;
   uint16_t formNumber = 0;
