@@ -7,30 +7,19 @@ the users list's warehouse field refuses and takes sets with the same check.
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
-PROGRAM = None
-DEMO = None
 REFUSED = "Chyba v zadání množiny"
 
 
-class AccountSets(unittest.TestCase):
-    def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_sets_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
+class AccountSets(DemoUnitTest):
+    prefix = "orb_e2e_sets_"
 
     def started(self):
-        return start_program(PROGRAM, self.unit)
+        return start_program(self.PROGRAM, self.unit)
 
     @staticmethod
     def retype(t, text):
@@ -125,6 +114,4 @@ class AccountSets(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

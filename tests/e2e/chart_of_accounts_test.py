@@ -8,30 +8,19 @@ from the synthetic account), lists it and prints the list into the viewer.
 
 import os
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 from tmux_driver import WaitTimeout  # noqa: E402
 
-PROGRAM = None
-DEMO = None
 
 
-class ChartOfAccounts(unittest.TestCase):
-    def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_chart_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
+class ChartOfAccounts(DemoUnitTest):
+    prefix = "orb_e2e_chart_"
 
     def started(self):
-        return start_program(PROGRAM, self.unit)
+        return start_program(self.PROGRAM, self.unit)
 
     @staticmethod
     def new_records(t):
@@ -108,6 +97,4 @@ class ChartOfAccounts(unittest.TestCase):
         self.assertIn(b"\x06311   \x3cOdberatele", stored("X"))
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

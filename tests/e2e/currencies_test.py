@@ -8,31 +8,20 @@ finds for the working date in its rate column.
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
-PROGRAM = None
-DEMO = None
 IMPORT = "Chcete importovat data ?"
 NEW = "Chcete pořizovat nové záznamy?"
 
 
-class Currencies(unittest.TestCase):
-    def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_cur_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
+class Currencies(DemoUnitTest):
+    prefix = "orb_e2e_cur_"
 
     def started(self):
-        return start_program(PROGRAM, self.unit)
+        return start_program(self.PROGRAM, self.unit)
 
     @staticmethod
     def clear_field(t):
@@ -108,6 +97,4 @@ class Currencies(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

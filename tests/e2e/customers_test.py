@@ -9,18 +9,12 @@ ODBERATE.DBF through the list menu (read back with python3-dbfread).
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 from report_columns import print_new_list, read_dbf  # noqa: E402
 
-PROGRAM = None
-DEMO = None
 IMPORT = "Chcete importovat data ?"
 NEW = "Chcete pořizovat nové záznamy?"
 FILL = "Program provede automatické doplnění nebo opravu"
@@ -28,16 +22,14 @@ NOT_FOUND = "Uvedený údaj nebyl v číselníku nalezen"
 SORT = "Vybraný klíč třídění s filtrem neobsahuje"
 
 
-class Customers(unittest.TestCase):
+class Customers(DemoUnitTest):
+    prefix = "orb_e2e_cu_"
+
     def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_cu_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+        super().setUp()
         # The report header form the generator prints its pages with.
         with open(os.path.join(self.unit, "FRM", "SESTAVA.F01"), "wb") as f:
             f.write(b"Test\r\nHLAVICKA\r\n!\r\nPATA\r\n!\r\n")
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
 
     def hint(self, t, text):
         return t.wait_until(lambda ls: ls and ls[-1].strip() == text, "the hint " + text)
@@ -52,7 +44,7 @@ class Customers(unittest.TestCase):
         return False
 
     def test_a_new_customer_saved_printed_and_exported(self):
-        t = start_program(PROGRAM, self.unit)
+        t = start_program(self.PROGRAM, self.unit)
         try:
             t.send_keys("Right")
             t.wait_for("1. Daň z přidané hodnoty")
@@ -137,6 +129,4 @@ class Customers(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

@@ -13,25 +13,21 @@ the manager over the whole forms folder.
 import glob
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
-PROGRAM = None
-DEMO = None
 ORIGINAL = b"Faktura c. @CISLO\r\n"
 MANAGER_HINTS = "F4-Úprava F5-Kopie F8-Zrušení"
 EDITOR_HINTS = "F2-Ulož F3-Proměnné"
 
 
-class FormEditor(unittest.TestCase):
+class FormEditor(DemoUnitTest):
+    prefix = "orb_e2e_frm_"
+
     def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_frm_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+        super().setUp()
         self.forms = os.path.join(self.unit, "FRM")
         with open(os.path.join(self.forms, "PRN_FAKT.F01"), "wb") as f:
             f.write(ORIGINAL)
@@ -41,7 +37,7 @@ class FormEditor(unittest.TestCase):
             shutil.rmtree(self.unit, ignore_errors=True)
 
     def test_the_manager_edits_a_form_and_shows_the_saved_copy(self):
-        t = start_program(PROGRAM, self.unit)
+        t = start_program(self.PROGRAM, self.unit)
         try:
             t.wait_until(lambda ls: " Vstupy " in ls[1], "the menu bar")
             for _ in range(4):
@@ -109,6 +105,4 @@ class FormEditor(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

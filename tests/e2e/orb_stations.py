@@ -1,6 +1,14 @@
 """Stations of a network for the end-to-end tests of orb_32: a station /L<n>
 started in tmux in a unit folder, up to its main menu (the bank-forms
-warning of the unit's first start answered)."""
+warning of the unit's first start answered); the test case on a fresh demo
+unit and the runner that takes the program and the demo maker from the
+command line."""
+
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
 
 from tmux_driver import TmuxSession
 
@@ -34,3 +42,26 @@ def start_program(program, unit):
     t.send_keys("n")
     t.wait_for("1. Přijaté faktury")
     return t
+
+
+class DemoUnitTest(unittest.TestCase):
+    """A test on a fresh demo unit made by orb_demo in a temporary folder
+    (prefix `prefix`), removed afterwards. PROGRAM and DEMO are set by
+    run_tests."""
+    PROGRAM = None
+    DEMO = None
+    prefix = "orb_e2e_"
+
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix=self.prefix)
+        subprocess.run([DemoUnitTest.DEMO, self.unit], check=True, timeout=30)
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+
+def run_tests():
+    """python3 X_test.py PATH/TO/orb_32 PATH/TO/orb_demo [unittest options]"""
+    DemoUnitTest.PROGRAM, DemoUnitTest.DEMO = sys.argv[1], sys.argv[2]
+    del sys.argv[1:3]
+    unittest.main()

@@ -9,36 +9,25 @@ blank after its third digit.
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
-PROGRAM = None
-DEMO = None
 IMPORT = "Chcete importovat data ?"
 NEW = "Chcete pořizovat nové záznamy?"
 FILL = "Program provede automatické doplnění nebo opravu"
 
 
-class PartnerLists(unittest.TestCase):
-    def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_co_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
+class PartnerLists(DemoUnitTest):
+    prefix = "orb_e2e_co_"
 
     def open_countries(self, t):
         t.send_keys("7")
         t.wait_for("Pokračovat v akci?")
 
     def test_the_eu_fill_is_offered_until_it_is_accepted(self):
-        t = start_program(PROGRAM, self.unit)
+        t = start_program(self.PROGRAM, self.unit)
         try:
             t.send_keys("Right")
             t.wait_for("1. Daň z přidané hodnoty")
@@ -71,7 +60,7 @@ class PartnerLists(unittest.TestCase):
         self.assertIn("CIS_ZEME.DAT", set(os.listdir(self.unit)))
 
     def test_a_postal_code_added_in_its_card_is_listed_with_its_blank(self):
-        t = start_program(PROGRAM, self.unit)
+        t = start_program(self.PROGRAM, self.unit)
         try:
             t.send_keys("Right")
             t.wait_for("1. Daň z přidané hodnoty")
@@ -102,6 +91,4 @@ class PartnerLists(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

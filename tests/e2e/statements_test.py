@@ -7,17 +7,11 @@ prints the statement into the viewer.
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
-PROGRAM = None
-DEMO = None
 
 FORM = [
     "Prodej za mesic",
@@ -42,18 +36,16 @@ def forms_folder(unit):
     return path
 
 
-class Statements(unittest.TestCase):
+class Statements(DemoUnitTest):
+    prefix = "orb_e2e_stmt_"
+
     def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_stmt_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+        super().setUp()
         with open(os.path.join(forms_folder(self.unit), "VYKAZ_03.FRM"), "wb") as f:
             f.write("".join(line + "\r\n" for line in FORM).encode("ascii"))
 
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
-
     def test_a_typed_cell_is_recomputed_and_printed_into_the_viewer(self):
-        t = start_program(PROGRAM, self.unit)
+        t = start_program(self.PROGRAM, self.unit)
         try:
             t.send_keys("Right")
             t.wait_for("1. Daň z přidané hodnoty")
@@ -84,6 +76,4 @@ class Statements(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

@@ -11,36 +11,28 @@ country taken from the DIČ) and prints them through the report generator
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 from report_columns import print_new_list, read_dbf  # noqa: E402
 
-PROGRAM = None
-DEMO = None
 IMPORT = "Chcete importovat data ?"
 NEW = "Chcete pořizovat nové záznamy?"
 FILL = "Program provede automatické doplnění nebo opravu"
 
 
-class Suppliers(unittest.TestCase):
+class Suppliers(DemoUnitTest):
+    prefix = "orb_e2e_su_"
+
     def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_su_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+        super().setUp()
         # The report header form the generator prints its pages with.
         with open(os.path.join(self.unit, "FRM", "SESTAVA.F01"), "wb") as f:
             f.write(b"Test\r\nHLAVICKA\r\n!\r\nPATA\r\n!\r\n")
 
     def print_list(self, t):
         return print_new_list(t, "Číslo dodavatele  od :       0  do :  999999", "F10-Nastav DODAVATE.L")
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
 
     def hint(self, t, text):
         t.wait_until(lambda ls: ls and ls[-1].strip() == text, "the hint " + text)
@@ -76,7 +68,7 @@ class Suppliers(unittest.TestCase):
         t.send_keys("F2")
 
     def test_two_suppliers_marked_exported_and_printed(self):
-        t = start_program(PROGRAM, self.unit)
+        t = start_program(self.PROGRAM, self.unit)
         try:
             t.send_keys("Right")
             t.wait_for("1. Daň z přidané hodnoty")
@@ -152,6 +144,4 @@ class Suppliers(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

@@ -8,31 +8,20 @@ row is there again after the program was ended and started anew.
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 from tmux_driver import TmuxSession, WaitTimeout  # noqa: E402
 
-PROGRAM = None
-DEMO = None
 TITLE = " Nastavení DPH "
 HEADING = " ZE   DATUM OD SS% ZS% ZAOKROUHLENÍ VÝPOČTU DANĚ"
 NEW_ROW = " CZ 01.01.2024 12% 21% Na padesátihaléře, matematicky."
 VAT_ITEM = "3. Daň z přidané hodnoty"
 
 
-class VatSettings(unittest.TestCase):
-    def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_vat_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
+class VatSettings(DemoUnitTest):
+    prefix = "orb_e2e_vat_"
 
     @staticmethod
     def open_vat_settings(t):
@@ -83,7 +72,7 @@ class VatSettings(unittest.TestCase):
         t.wait_dead(timeout=20)
 
     def test_a_setting_added_with_its_rounding_survives_a_restart(self):
-        t = start_program(PROGRAM, self.unit)
+        t = start_program(self.PROGRAM, self.unit)
         try:
             lines = self.open_vat_settings(t)
             screen = "\n".join(lines)
@@ -120,7 +109,7 @@ class VatSettings(unittest.TestCase):
         finally:
             t.close()
         self.assertIn("DPH_NAST.DAT", os.listdir(self.unit))
-        t = TmuxSession([PROGRAM], cols=80, rows=25, cwd=self.unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
+        t = TmuxSession([self.PROGRAM], cols=80, rows=25, cwd=self.unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
                         timeout=20.0)
         t.start()
         try:
@@ -132,6 +121,4 @@ class VatSettings(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

@@ -10,17 +10,13 @@ folder as ORB-INS.TXT; the users list's F9 prints through the same viewer.
 import os
 import shutil
 import struct
-import subprocess
 import sys
-import tempfile
 import time
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orb_stations import DemoUnitTest, run_tests  # noqa: E402
 from tmux_driver import TmuxSession  # noqa: E402
 
-PROGRAM = None
-DEMO = None
 BANK_FORMS = "Chybí formuláře pro komunikaci s bankou"
 VIEWER_HINTS = "F5-Jdi F9-Tisk F10-Nastav"
 
@@ -44,17 +40,15 @@ def find_file(root, name):
     return None
 
 
-class ViewerRun(unittest.TestCase):
-    def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_viewer_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+class ViewerRun(DemoUnitTest):
+    prefix = "orb_e2e_viewer_"
 
     def tearDown(self):
         if not os.environ.get("ORB_E2E_KEEP"):
             shutil.rmtree(self.unit, ignore_errors=True)
 
     def session(self):
-        return TmuxSession([PROGRAM], cols=80, rows=25, cwd=self.unit,
+        return TmuxSession([self.PROGRAM], cols=80, rows=25, cwd=self.unit,
                            env={"ASAN_OPTIONS": "detect_leaks=0"}, timeout=20.0)
 
     def leave(self, t):
@@ -200,12 +194,5 @@ class ViewerRun(unittest.TestCase):
         self.assertIn(b"[1 z 1]", printed)
 
 
-def main():
-    global PROGRAM, DEMO
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
-
-
 if __name__ == "__main__":
-    main()
+    run_tests()
