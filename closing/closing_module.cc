@@ -1,13 +1,30 @@
 #include "closing/closing_module.h"
 
+#include "closing/monthly_processing.h"
+#include "closing/processing_overview.h"
 #include "closing/processing_state.h"
+#include "closing/report_link_files.h"
+#include "ledger/link_files.h"
+#include "print/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
+#include "ui/kit/tunes.h"
 
 namespace orb::closing {
 
 void InitClosingModule() {
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
+  shell::RegisterModuleEntry("ShowProcessingOverview",
+                             [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });
+  // 312: the linking file of the documents; the account cards follow.
+  shell::RegisterModuleStep("PrintLinkAccountCards", [](const shell::TCommandCall&) { return PrintLinkAccountCards(); });
+  // 135: the sales analysis's linking file; the stock module's report over
+  // it follows as the command's next step.
+  shell::RegisterModuleStep("AnalyseSales", [](const shell::TCommandCall& c) {
+    return AnalyseSales(c.args.empty() ? uint8_t(ledger::lfStockExchange) : uint8_t(c.args[0] - '0'));
+  });
+  MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
+  MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
 }
 
 void RegisterClosingModule() { shell::AddModuleInit(shell::isModules, "period processing", InitClosingModule); }

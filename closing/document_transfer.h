@@ -55,6 +55,15 @@ bool AppendListedPair(std::string_view title);
 // the source's difference accounts. Nothing for dkNone or a zero amount.
 void WriteExchangeDifference(const TExchangeDifference& d, const ledger::TLinkRecord& base, std::string_view a,
                              std::string_view gain, std::string_view loss);
+// The same pairs with their own type letter, transfer account and texts
+// (the gain, the loss and the transfer between the two).
+struct TDifferencePairTexts {
+  char TypeLetter = 'K';
+  std::string Transfer;
+  std::string Gain, Loss, Move;
+};
+void WriteExchangeDifferencePairs(const TExchangeDifference& d, const ledger::TLinkRecord& base, std::string_view a,
+                                  std::string_view gain, std::string_view loss, const TDifferencePairTexts& texts);
 
 // Replaces a withdrawn currency code by its successor (invoice kind 1
 // received, 2 issued); problems are protocol lines with the error flag.

@@ -2,9 +2,11 @@
 
 #include "base/period_processing_hooks.h"
 #include "closing/monthly_processing.h"
+#include "closing/saldo_link_postings.h"
 #include "receivables/period_check.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_corrections.h"
+#include "receivables/saldo_exchange_differences.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_fill.h"
 #include "receivables/saldo_initial_state.h"
@@ -14,6 +16,36 @@
 #include "shell/startup/startup.h"
 
 namespace orb::receivables {
+namespace {
+
+// The fields of a saldokonto record the period processing's postings read.
+closing::TSaldoEntry EntryOf(const TSaldoRecord& r) {
+  closing::TSaldoEntry e;
+  e.SUAU = r.SuAu.str();
+  e.TYP = r.TYP;
+  e.OBDOBI = r.OBDOBI.str();
+  e.DOKLAD = r.DOKLAD.str();
+  e.DATUM = r.DATUM;
+  e.DATUM_EVID = r.DATUM_EVID;
+  e.MD = r.MD.ToDouble();
+  e.DAL = r.DAL.ToDouble();
+  e.TEXT = r.TEXT.str();
+  e.ICO = r.ICO.str();
+  e.VARSYMBOL = r.VARSYMBOL.str();
+  e.FAKT = r.FAKT.str();
+  e.CM_KOD = r.CM_KOD.str();
+  e.CM_MADATI = r.CM_MADATI.ToDouble();
+  e.CM_DAL = r.CM_DAL.ToDouble();
+  e.CM_KURZ = r.CM_KURZ.ToDouble();
+  return e;
+}
+
+closing::TBalanceDayParams ParamsOf(const TExchangePostingParams& p) {
+  return {p.Document.str(),   p.GainAccount.str(), p.LossAccount.str(), p.TransferAccount.str(), p.CostCentre.str(),
+          p.Performance.str(), p.Order.str(),       p.Machine.str(),     p.Plot.str(),            p.Oj2.str()};
+}
+
+}  // namespace
 
 void InitSaldoChecksUnit() {
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
@@ -23,6 +55,14 @@ void InitSaldoChecksUnit() {
   run.SaldoInitialStateExists.Set(SaldoInitialStateExists);
   run.ReportMissingSaldoInitialState.Set(ReportMissingSaldoInitialState);
   run.ProcessSaldo.Set(ProcessSaldo);
+  // The linking records of the balance-day differences and of the
+  // corrections made outside accounting.
+  PostBalanceDayExchangeDifferences.Set([](const TSaldoRecord& r, const TExchangePostingParams& p) {
+    closing::PostBalanceDayExchangeDifferences(EntryOf(r), ParamsOf(p));
+  });
+  TransferSaldoCorrectionHook.Set([](const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode) {
+    closing::RecordSaldoCorrection(EntryOf(old), EntryOf(now), mode);
+  });
 }
 
 // The saldokonto's table set (the period saldokonto with its work buffers)
