@@ -17,6 +17,8 @@
 #include "codelists/plots.h"
 #include "codelists/synthetic_accounts.h"
 #include "ledger/link_files.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
 #include "platform/console.h"
 #include "shell/install/install_record.h"
 #include "shell/main/main_loop.h"
@@ -202,16 +204,14 @@ std::string StoredClosingValue(TClosingValueKind kind, std::string_view typed, i
 bool ApplyClosingValue(const TClosingValue& v, std::string_view typed) {
   if (!MayChangeSettings()) return false;
   const std::string stored = StoredClosingValue(v.Kind, typed, v.Width);
-  if (v.Validate) {
-    ui::TEntryField field;
-    field.picture = v.Picture;
-    field.width = uint8_t(v.Width);
-    field.text = stored;
-    field.flags = ui::effValueDiffers;  // a new value: it is looked up
-    uint8_t code = 0;
-    std::string message;
+  if (v.Kind == cvAccount && !stored.empty()) {
     TCheckFiles files(v.Kind);
-    if (!v.Validate(field, code, message)) return false;
+    codelists::TAccountRecord r{};
+    r.SuAu = stored;
+    if (!recfile::ReadRecordByMainKey(codelists::Chart().File, reinterpret_cast<uint8_t*>(&r))) {
+      recfile::ResetEngineStatus();
+      return false;
+    }
   }
   v.Set(stored);
   return true;

@@ -138,7 +138,6 @@ TEST_F(ProcessingOverviewTest, ClosingSettingsAreStoredInTheirFormAfterTheirChec
   codelists::CloseChartOfAccounts();
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.ClosingAccount935 = "000000";
-  answer = false;  // an account not in the chart is not added
   const std::vector<TClosingValue> exchange = ExchangeSettingValues();
   const std::vector<TClosingValue> yearEnd = YearEndSettingValues();
   ASSERT_GE(exchange.size(), 4u);
