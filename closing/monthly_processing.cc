@@ -197,15 +197,19 @@ bool BalanceDayDifferencesActive() {
   return ui::YearOfPeriod(p) * 100 + 12 >= y * 100 + m;
 }
 
+std::string ClosedPeriodWarning() {
+  return BoxedLineHook(std::string("Zpracovat data období"_kam)) + std::string("Období [\x02"_kam) +
+         ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi) +
+         std::string("\x02] je uzavřeno.~~\x01Musíte nejdříve provést zrušení uzávěrky.\x01"_kam);
+}
+
 bool IsPeriodClosedForProcessing() {
   if (!shell::GlobalSwitch("Ucetnictvi", "NulovatPotomky")) return false;
   platform::TDosError e{};
   if (!platform::FileExists(shell::GetPeriodLinkFileDataName(), e) ||
       !platform::FileExists(shell::GetPeriodClosingProtocolName(), e))
     return false;
-  WarningHook(BoxedLineHook(std::string("Zpracovat data období"_kam)) + std::string("Období ["_kam) +
-              ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi) +
-              std::string("] je uzavřeno.\r\rMusíte nejdříve provést zrušení uzávěrky."_kam));
+  WarningHook(ClosedPeriodWarning());
   return true;
 }
 

@@ -102,6 +102,8 @@ bool BalanceDayDifferencesActive();
 // With NulovatPotomky on: the period's SPOJ data file and closing protocol
 // both exist (then the warning is shown).
 bool IsPeriodClosedForProcessing();
+// Its warning: the period in colour 2, the advice in colour 1.
+std::string ClosedPeriodWarning();
 
 // The window " Průběh zpracování dat " of the last run, while it stands.
 bool ProcessingWindowOpen();

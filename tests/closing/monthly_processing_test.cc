@@ -168,6 +168,29 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
   }
 }
 
+// A closed period (its linking file and its closing protocol there) is
+// refused before anything is written, with the period in colour 2 and the
+// advice in colour 1; with NulovatPotomky off it is processed.
+TEST_F(MonthlyProcessingTest, AClosedPeriodIsRefusedBeforeAnythingIsWritten) {
+  shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "1";
+  ASSERT_TRUE(MonthlyProcessing(true));
+  ASSERT_EQ(platform::ReplaceFileContents(shell::GetPeriodClosingProtocolName(), "uzavřeno\r\n"), 0);
+  platform::DeleteFile(ProcessingProtocolName());
+  std::vector<std::string> raw;
+  WarningHook.Set([&](std::string_view t) { raw.push_back(KamenickyToUtf8(t)); });
+  EXPECT_FALSE(MonthlyProcessing(true));
+  EXPECT_TRUE(ledger::ProcessingStopped());
+  ASSERT_EQ(raw.size(), 1u);
+  EXPECT_THAT(raw[0], HasSubstr("Zpracovat data období"));
+  EXPECT_THAT(raw[0], HasSubstr("Období [\x02" "03-2024\x02] je uzavřeno.~~\x01Musíte nejdříve provést zrušení "
+                                "uzávěrky.\x01"));
+  platform::TDosError e{};
+  EXPECT_FALSE(platform::FileExists(ProcessingProtocolName(), e));
+  shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "0";
+  EXPECT_TRUE(MonthlyProcessing(true));
+  shell::GlobalSettings().Values.erase("Ucetnictvi/NulovatPotomky");
+}
+
 // Where the saldokonto step runs: inside the document step of a December
 // on or after the balance-day date (with the differences), after the
 // ledger in the other ordinary months, not at all in 13 and 14, which take
