@@ -192,6 +192,14 @@ std::map<std::string, double> LedgerBalances(double& md, double& dal) {
   return out;
 }
 
+// A UTF-8 text filled with blanks to the width in characters.
+std::string Padded(std::string text, size_t width) {
+  size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  if (chars < width) text.append(width - chars, ' ');
+  return text;
+}
+
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 }  // namespace
@@ -268,7 +276,8 @@ int main() {
   std::printf("ratio run/hledger  %9.3f\n", run / oracleTime);
   for (const closing::TMonthlyRunState::TStepRow& s : closing::MonthlyRun().Steps)
     if (s.Start < readings.size() && s.End < readings.size())
-      std::printf("  %-40s %9.3f s\n", KamenickyToUtf8(s.Title).c_str(), Seconds(readings[s.Start], readings[s.End]));
+      std::printf("  %s %9.3f s\n", Padded(KamenickyToUtf8(s.Title), 40).c_str(),
+                  Seconds(readings[s.Start], readings[s.End]));
   std::printf("peak RSS           %9ld KiB\n", ru.ru_maxrss);
 
   recfile::EngineDone();

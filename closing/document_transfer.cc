@@ -32,8 +32,7 @@ using ledger::TLinkRecord;
 
 template <size_t N>
 void Put(char (&field)[N], std::string_view text) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, text.data(), std::min(N, text.size()));
+  PutLinkText(field, text);
 }
 template <size_t N>
 std::string Trimmed(const char (&field)[N]) {

@@ -12,7 +12,9 @@
 // The caller (the monthly run) opens the global linking file, the source
 // files and the protocol (the report output) beforehand.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,13 @@ struct TExchangeDifference {
   TPaymentSide Side = psDebit;
   double Amount = 0;
 };
+
+// A text field of a linking record, cut or filled with blanks.
+template <size_t N>
+void PutLinkText(char (&field)[N], std::string_view text) {
+  std::memset(field, ' ', N);
+  std::memcpy(field, text.data(), std::min(N, text.size()));
+}
 
 // The title of the protocol listing of exchange-rate differences.
 std::string ExchangeDifferenceTitle();

@@ -18,12 +18,6 @@ namespace {
 
 using ledger::TLinkRecord;
 
-template <size_t N>
-void Put(char (&field)[N], std::string_view text) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, text.data(), std::min(N, text.size()));
-}
-
 // The postings need the open global linking file.
 bool LinkFileOpen(std::string_view what) {
   if (ledger::LinkFiles().File != nullptr) return true;
@@ -37,7 +31,7 @@ std::string Typ(char letter) { return {letter, shell::InstallationRecord().Place
 void FillFromEntry(TLinkRecord& r, const TSaldoEntry& e) {
   r.CM_KOD = e.CM_KOD;
   r.CM_KURZ = e.CM_KURZ;
-  Put(r.FAKTURA, e.FAKT);
+  PutLinkText(r.FAKTURA, e.FAKT);
 }
 
 }  // namespace
@@ -74,13 +68,13 @@ void PostBalanceDayExchangeDifferences(const TSaldoEntry& e, const TBalanceDayPa
   base.DATUM_VYST = e.DATUM_EVID;
   base.DENSPLAT = ui::DayNumberToShortDate(e.DATUM);
   base.OBDOBI = uint16_t(ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi));
-  Put(base.DOKLAD, p.Document);
-  Put(base.VYKON, p.Performance);
-  Put(base.STREDISKO, p.CostCentre);
-  Put(base.STROJ, p.Machine);
-  Put(base.POZEMEK, p.Plot);
-  Put(base.ZAKAZKA, p.Order);
-  Put(base.OJ2, p.Oj2);
+  PutLinkText(base.DOKLAD, p.Document);
+  PutLinkText(base.VYKON, p.Performance);
+  PutLinkText(base.STREDISKO, p.CostCentre);
+  PutLinkText(base.STROJ, p.Machine);
+  PutLinkText(base.POZEMEK, p.Plot);
+  PutLinkText(base.ZAKAZKA, p.Order);
+  PutLinkText(base.OJ2, p.Oj2);
   TDifferencePairTexts t;
   t.TypeLetter = 'R';
   t.Transfer = p.TransferAccount;
@@ -105,12 +99,12 @@ void RecordSaldoCorrection(const TSaldoEntry& old, const TSaldoEntry& now, uint8
     r.DATUM_VYST = e.DATUM_EVID;
     r.OBDOBI = uint16_t(ui::PeriodNumber(e.OBDOBI));
     r.DENSPLAT = ui::DayNumberToShortDate(e.DATUM);
-    Put(r.TYP, Typ(e.TYP));
-    Put(r.DOKLAD, e.DOKLAD);
-    Put(r.SUAU_R, e.SUAU);
-    Put(r.SUAU_S, "395999");
-    Put(r.TEXT, e.TEXT);
-    Put(r.VARSYMBOL, e.VARSYMBOL);
+    PutLinkText(r.TYP, Typ(e.TYP));
+    PutLinkText(r.DOKLAD, e.DOKLAD);
+    PutLinkText(r.SUAU_R, e.SUAU);
+    PutLinkText(r.SUAU_S, "395999");
+    PutLinkText(r.TEXT, e.TEXT);
+    PutLinkText(r.VARSYMBOL, e.VARSYMBOL);
     r.ICO = e.ICO;
     const double sign = negate ? -1 : 1;
     r.MD = e.MD * sign;
