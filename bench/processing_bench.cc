@@ -166,7 +166,7 @@ std::map<std::string, double> RunHledger(const std::string& journal, const std::
     const size_t c = line.find("\",\"");
     if (line.size() < 4 || line[0] != '"' || c == std::string::npos) continue;
     const std::string name = line.substr(1, c - 1);
-    if (name.size() != 7 || name[0] != 'a') continue;
+    if (name.size() != 7 || name[0] != 'a' || name == "account") continue;  // the heading row
     std::string value = line.substr(c + 3);
     if (!value.empty() && value.back() == '"') value.pop_back();
     balances[name.substr(1)] = std::strtod(value.c_str(), nullptr);
