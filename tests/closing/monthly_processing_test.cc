@@ -3,9 +3,10 @@
 // times, the ledger's level 1 balanced at the sum of the lines, level 2
 // with result accounts only, no error mark, the same linking file and
 // ledger records after a second run; the level order behind the switches;
-// the failure paths (document files that cannot open, Escape during a
-// sort, a failed zeroing) that end the run as failed with the stop block
-// and the error mark.
+// the failure paths (a source that fails, Escape in the document step, a
+// failed zeroing, bank files that cannot open) that end the run as failed
+// with the stop block and the error mark; a closed period refused; the
+// linking files built for reports alone.
 #include "closing/monthly_processing.h"
 
 #include <unistd.h>
@@ -66,6 +67,13 @@ TEST_F(MonthlyProcessingTest, RunPostsTheDocumentsAndRepeatsToTheSameBytes) {
   EXPECT_EQ(ReadFileBytes(shell::GetPeriodLinkFileDataName()), link);
   // The zeroing frees the records the posting writes again, so the same
   // records come back in other places of the file.
+  EXPECT_EQ(LedgerImages(), ledger);
+  // With exclusive access the run holds its write sections and gives the
+  // same books.
+  shell::GlobalSettings().Values["SitoveProstredi/Net_VyhradniPristupPriZpracovaniDat"] = "1";
+  ASSERT_TRUE(MonthlyProcessing(true));
+  shell::GlobalSettings().Values.erase("SitoveProstredi/Net_VyhradniPristupPriZpracovaniDat");
+  EXPECT_EQ(ReadFileBytes(shell::GetPeriodLinkFileDataName()), link);
   EXPECT_EQ(LedgerImages(), ledger);
 }
 

@@ -107,6 +107,36 @@ TEST_F(ProcessingOverviewTest, AWholeYearRunsThroughTheClosingsAndOffersTheProto
   for (const std::string& r : reports) EXPECT_THAT(r, ::testing::Not(HasSubstr("Hotovo")));
 }
 
+// A range without errors ends with "Hotovo"; one that stopped at a closing
+// that failed says nothing more (the runs already done stay done).
+TEST_F(ProcessingOverviewTest, ARangeReportsDoneOnlyWhenEveryPeriodRan) {
+  struct TCase {
+    int closingsAllowed;
+    bool done;
+    const char* end;
+  } const cases[] = {{9, true, "05-24"}, {1, false, "04-24"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.closingsAllowed);
+    SetCurrentPeriod("03-24");
+    closings = 0;
+    MonthlyProcessingHooks.ClosePeriodStep.Set([&] {
+      if (closings >= c.closingsAllowed) return false;
+      ++closings;
+      SetCurrentPeriod(ui::NextPeriodWithClosing(ui::PeriodSettings.ucetniObdobi));
+      return true;
+    });
+    reports.clear();
+    questions.clear();
+    ledger::TPeriodTable table;
+    ledger::ListPeriodsForMerge(table);
+    ProcessPeriodRange(table, 3);
+    EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, c.end);
+    EXPECT_TRUE(questions.empty());
+    ASSERT_EQ(reports.size(), c.done ? 1u : 0u);
+    if (c.done) EXPECT_THAT(reports[0], HasSubstr("Zpracování proběhlo bez chyb."));
+  }
+}
+
 TEST_F(ProcessingOverviewTest, TheHeadShowsEachPeriodOfTheYearWithItsData) {
   // The fixture made March's linking file.
   TOverviewPeriods o = BuildOverviewPeriods();
