@@ -163,7 +163,13 @@ TMonthlyProcessingHooks::TMonthlyProcessingHooks()
         return 0;
       }),
       BuildAnnualLedger(NotBuiltVoid("Doplnění roční výsledovky"_kam)),
-      LedgerCheckSwitches([](bool& a, bool& b, bool& c) { a = b = c = false; }),
+      // The switches of the dialog "Kontroly pro měsíční zpracování".
+      LedgerCheckSwitches([](bool& a, bool& b, bool& c) {
+        const shell::TInstallationRecord& r = Ins();
+        a = r.Setting363 != 0;
+        b = r.Setting364 != 0;
+        c = r.Settings971[5] != 0;
+      }),
       RunLedgerChecks([](bool, bool, bool) { LogNotDone("Kontroly saldokonta a hlavní knihy"_kam); }),
       ClosePeriodStep([] {
         LogNotDone("Uzávěrka období"_kam);

@@ -72,8 +72,8 @@ struct TMonthlyProcessingHooks {
   THook<int()> AutomaticPostingFormCount;
   THook<void()> BuildAnnualLedger;
   // The ledger checks after the run (saldokonto against the ledger, the
-  // ledger against the saldokonto, the side balance): the switches and the
-  // checks.
+  // ledger against the saldokonto, the side balance): the switches (bytes
+  // 363, 364 and 976 of the installation record) and the checks.
   THook<void(bool& saldoToLedger, bool& ledgerToSaldo, bool& sideBalance)> LedgerCheckSwitches;
   THook<void(bool saldoToLedger, bool ledgerToSaldo, bool sideBalance)> RunLedgerChecks;
   // Closes the current period and moves it to the next one.

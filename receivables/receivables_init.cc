@@ -3,17 +3,22 @@
 #include "base/period_processing_hooks.h"
 #include "closing/monthly_processing.h"
 #include "closing/saldo_link_postings.h"
+#include "ledger/ledger_posting.h"
 #include "receivables/period_check.h"
 #include "receivables/saldo_browse.h"
+#include "receivables/saldo_checks.h"
 #include "receivables/saldo_corrections.h"
 #include "receivables/saldo_exchange_differences.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_fill.h"
 #include "receivables/saldo_initial_state.h"
 #include "receivables/saldo_processing.h"
+#include "recfile/record_file.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
+#include "shell/startup/folders.h"
 #include "shell/startup/startup.h"
+#include "ui/common/periods.h"
 
 namespace orb::receivables {
 namespace {
@@ -45,6 +50,19 @@ closing::TBalanceDayParams ParamsOf(const TExchangePostingParams& p) {
           p.Performance.str(), p.Order.str(),       p.Machine.str(),     p.Plot.str(),            p.Oj2.str()};
 }
 
+// The balance-day preparation of the monthly run: the period's exchange-
+// difference entries leave the saldokonto opening state (!SALDO_K), inside
+// a write section with exclusive access.
+void ClearBalanceDayDifferences() {
+  recfile::PRecordFile file = nullptr;
+  if (!OpenSaldoFileIn(file, shell::GetSaldoKName(), false)) return;
+  const bool section = closing::ExclusiveProcessingAccess();
+  if (section) recfile::BeginRecordFileWrite(file);
+  ZeroSaldoExchangeDifferences(file, ui::PeriodSettings.ucetniObdobi, ledger::ProcessingStopped());
+  if (section && file->WriteNesting > 0) recfile::EndRecordFileWrite(file);
+  CloseSaldoFileIn(file, false);
+}
+
 }  // namespace
 
 void InitSaldoChecksUnit() {
@@ -55,6 +73,14 @@ void InitSaldoChecksUnit() {
   run.SaldoInitialStateExists.Set(SaldoInitialStateExists);
   run.ReportMissingSaldoInitialState.Set(ReportMissingSaldoInitialState);
   run.ProcessSaldo.Set(ProcessSaldo);
+  run.ClearBalanceDayDifferences.Set(ClearBalanceDayDifferences);
+  run.PostBalanceDayDifferences.Set(PostExchangeDifferences);
+  run.RunLedgerChecks.Set([](bool saldoToLedger, bool ledgerToSaldo, bool sideBalance) {
+    ResetSaldoChecks();
+    if (saldoToLedger) CompareSaldoToLedger();
+    if (ledgerToSaldo) CompareLedgerToSaldo();
+    if (sideBalance) CheckLedgerSideBalance();
+  });
   // The linking records of the balance-day differences and of the
   // corrections made outside accounting.
   PostBalanceDayExchangeDifferences.Set([](const TSaldoRecord& r, const TExchangePostingParams& p) {
