@@ -110,7 +110,12 @@ bool TypeValue(const TClosingValue& v, std::string& typed) {
   ui::TButtonBar bar;
   ui::ButtonsOkBack(bar);
   const int width = std::max(30, int(v.Caption.size()) + v.Width + 10);
-  return ui::RunDialog(&data, setup, bar, width, 7, v.Caption);
+  // The dialog starts in the field, not on its first button.
+  const int16_t savedStart = ui::DialogState().DialogStartField;
+  ui::DialogState().DialogStartField = 0;
+  const bool ok = ui::RunDialog(&data, setup, bar, width, 7, v.Caption);
+  ui::DialogState().DialogStartField = savedStart;
+  return ok;
 }
 
 void EditValue(const TClosingValue& v) {
@@ -236,6 +241,7 @@ bool ZeroNonAccountingCorrections() {
 void ClosingSettingsDialog(int row) {
   const std::vector<TClosingValue> exchange = ExchangeSettingValues();
   const std::vector<TClosingValue> yearEnd = YearEndSettingValues();
+  uint32_t last = 0;  // the menu opens again on the item chosen last
   for (;;) {
     ui::TMenu m;
     ui::InitMenu(m, 12, std::min(row, platform::ScreenRows() - 8), false, true);
@@ -273,9 +279,11 @@ void ClosingSettingsDialog(int row) {
     ui::CloseSubMenu(m);
     ui::WriteHintLine("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam, platform::ScreenRows(),
                       ui::ColorSets().HintColors);
+    if (last != 0) ui::SetMenuPosition(m, last);
     uint8_t exitCommand = 0;
     const uint32_t chosen = ui::RunMenu(m, exitCommand);
     if (exitCommand == ui::mkQuit) return;
+    last = chosen;
     switch (chosen) {
       case kRateList: BrowseBalanceDayRates(); break;
       case kSaldoDifferences: ClosingSettingsHooks.EditBalanceDayDifferences(); break;

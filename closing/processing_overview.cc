@@ -145,14 +145,17 @@ uint32_t OverviewFindings(uint8_t saldoFindings) {
 
 uint32_t ShowProcessingOverview() {
   CollectedFindings() = 0;
+  uint32_t last = 0;  // the menu opens again on the choice made last
   for (;;) {
     ui::TMenu m;
     BuildMenu(m, BuildOverviewPeriods());
+    if (last != 0) ui::SetMenuPosition(m, last);
     ui::WriteHintLine("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam, platform::ScreenRows(),
                       ui::ColorSets().HintColors);
     uint8_t exitCommand = 0;
     const uint32_t chosen = ui::RunMenu(m, exitCommand);
     if (exitCommand == ui::mkQuit) break;
+    last = chosen;
     if (chosen == kOverviewCurrentPeriod) {
       ProcessCurrentPeriod();
     } else if (chosen == kOverviewWholeYear) {

@@ -52,14 +52,20 @@ TEST_F(ProcessingOverviewTest, Command314ProcessesTheCurrentPeriodAndMarksIt) {
   // The first choice; the finished run waits for a key (the run's windows
   // drop keys typed ahead, so the key comes when it is asked for), then Esc.
   bool waited = false;
+  std::string window;
   StatusLineHook.Set([&](std::string_view t) {
     if (KamenickyToUtf8(t) != "Stiskněte jakoukoliv klávesu ... ") return;
     waited = true;
+    window = Screen();
     Keys().Key(' ').Key(platform::kKeyEsc);
   });
   Keys().Key(platform::kKeyEnter);
   EXPECT_FALSE(shell::CommandDispatcher(314));
   EXPECT_TRUE(waited);
+  // The run's window lists its steps and the total.
+  for (const char* row : {" Průběh zpracování dat ", "-- Od --  -- Do --   Celkem", "Vytvoření spojovací souboru ->",
+                          "Vytvoření hlavní knihy", "Výsledovka - středisko", "Celková doba zpracování :"})
+    EXPECT_THAT(window, HasSubstr(row));
   EXPECT_EQ(Keys().Pending(), 0u);
   EXPECT_TRUE(reports.empty()) << reports[0];
   const std::vector<std::string> p = RunProtocol();
@@ -156,6 +162,24 @@ TEST_F(ProcessingOverviewTest, TheHeadShowsEachPeriodOfTheYearWithItsData) {
   EXPECT_EQ(ErrorPositionsText(errors), "1, 2, 12");
   EXPECT_EQ(OverviewFindings(1 | 2 | 4), shell::kOverviewSaldoDataMissing | shell::kOverviewForeignCurrencyMissing);
   EXPECT_EQ(OverviewFindings(2), 0u);
+}
+
+// From the overview: "4. Nastavení", "3. Roční uzávěrka", "5. Doklad pro
+// 13. měsíc", typed and confirmed with F2; the value is stored
+// right-aligned.
+TEST_F(ProcessingOverviewTest, ASettingIsEditedFromTheOverview) {
+  shell::InstallationRecord().InsDokladPro13Mesc = "";
+  // Menus and forms drop keys typed ahead: each key comes after a pause.
+  for (uint16_t key : {uint16_t('4'), uint16_t('3'), uint16_t('5'), uint16_t('1'), uint16_t('3'), platform::KeyF(2),
+                       platform::kKeyEsc, platform::kKeyEsc, platform::kKeyEsc})
+    L(key);
+  try {
+    shell::CommandDispatcher(314);
+  } catch (...) {
+    FAIL() << Screen();
+  }
+  EXPECT_LE(Keys().Pending(), 1u);  // the pause after the last key
+  EXPECT_EQ(shell::InstallationRecord().InsDokladPro13Mesc.str(), "    13");
 }
 
 TEST_F(ProcessingOverviewTest, ClosingSettingsAreStoredInTheirFormAfterTheirCheck) {
