@@ -18,6 +18,7 @@
 #include "base/period_processing_hooks.h"
 #include "closing/processing_periods.h"
 #include "closing/report_link_files.h"
+#include "codelists/account_sets.h"
 #include "platform/file_system.h"
 #include "closing/document_transfer.h"
 #include "closing/processing_state.h"
@@ -174,6 +175,26 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
     EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
     ledgerWrites.failing.clear();
   }
+}
+
+// An account set without a definition met during the run is an error, not
+// a stop: the block in the protocol, the error mark, and the protocol shown.
+TEST_F(MonthlyProcessingTest, AMissingAccountSetIsReportedAsAnErrorOfTheRun) {
+  MonthlyProcessingHooks.ImportExternalLinkFiles.Set([] {
+    codelists::AccountSets().AccountSetDefinitionMissing = true;
+    return true;
+  });
+  std::string shown;
+  MonthlyProcessingHooks.ShowProtocol.Set([&](const std::string& name) { shown = name; });
+  EXPECT_TRUE(MonthlyProcessing(true));
+  EXPECT_THAT(RunProtocol(), Contains("[!] Chybí definice některých množin účtů, opravte číselník ... "));
+  EXPECT_TRUE(ProcessingRun().ProcessingErrors);
+  EXPECT_TRUE(ErrorMarkExists());
+  EXPECT_EQ(shown, ProcessingProtocolName());
+  // The next run without the finding clears the mark.
+  MonthlyProcessingHooks.ImportExternalLinkFiles.Reset();
+  EXPECT_TRUE(MonthlyProcessing(true));
+  EXPECT_FALSE(ErrorMarkExists());
 }
 
 // A closed period (its linking file and its closing protocol there) is
