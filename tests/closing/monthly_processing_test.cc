@@ -3,8 +3,8 @@
 // times, the ledger's level 1 balanced at the sum of the lines, level 2
 // with result accounts only, no error mark, the same linking file and
 // ledger records after a second run; the level order behind the switches;
-// the failure paths (a source that fails, Escape in the document step, a
-// failed zeroing, bank files that cannot open) that end the run as failed
+// the failure paths (a source that fails, Escape in the document step or
+// during a sort, a failed zeroing, bank files that cannot open) that end the run as failed
 // with the stop block and the error mark; a closed period refused; the
 // linking files built for reports alone.
 #include "closing/monthly_processing.h"
@@ -112,9 +112,24 @@ struct TFailure {
   const char* warning;
 };
 
-// Writes to the files whose name holds the text fail with EIO.
+// Writes to the files whose name holds the text fail with EIO; while
+// escapeInSort is on, a read of the linking file during the sort of the
+// full key (level 17) is the moment the user answers the interruption
+// question with yes.
 struct TFailingWrites : platform::TFileSystem {
   std::string failing;
+  bool escapeInSort = false;
+  ssize_t PRead(int fd, void* buf, size_t n, off_t pos) override {
+    if (escapeInSort && ledger::CurrentMonthType() == 17 && ui::IsProgressWindowOnTop() && PathHas(fd, "SPOJ"))
+      ui::ProgressState().InterruptRequested = true;
+    return platform::TFileSystem::PRead(fd, buf, n, pos);
+  }
+  static bool PathHas(int fd, std::string_view text) {
+    char link[64], path[4096] = {};
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t len = ::readlink(link, path, sizeof path - 1);
+    return len > 0 && std::string_view(path, size_t(len)).find(text) != std::string_view::npos;
+  }
   ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
     if (!failing.empty()) {
       char link[64], path[4096] = {};
@@ -147,10 +162,19 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
          });
        },
        "chyba při vytváření spojovacího souboru ... ", nullptr},
-      {"the zeroing of the ledger fails",
+      {"Escape during the sort of the full key",
        [&] {
          TransferHooks.TransferReceivedInvoices.Reset();
          shell::InstallationRecord().UctovatDofa = 0;
+         shell::InstallationRecord().InsKomplKlic = 1;
+         shell::InstallationRecord().InsTriditKarty = 1;  // every level is sorted
+         ledgerWrites.escapeInSort = true;
+       },
+       "přerušeno třídění spojovacího souboru ... ", nullptr},
+      {"the zeroing of the ledger fails",
+       [&] {
+         shell::InstallationRecord().InsKomplKlic = 0;
+         shell::InstallationRecord().InsTriditKarty = 0;
          ASSERT_TRUE(MonthlyProcessing(true));
          // The disk refuses the ledger's writes from now on.
          ledgerWrites.failing = "KNIH";
@@ -174,6 +198,7 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
     platform::TDosError e{};
     EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
     ledgerWrites.failing.clear();
+    ledgerWrites.escapeInSort = false;
   }
 }
 
