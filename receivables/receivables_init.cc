@@ -1,7 +1,10 @@
 #include "receivables/receivables_init.h"
 
 #include "base/period_processing_hooks.h"
+#include "closing/closing_settings.h"
 #include "closing/monthly_processing.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/synthetic_accounts.h"
 #include "closing/saldo_link_postings.h"
 #include "ledger/ledger_posting.h"
 #include "receivables/period_check.h"
@@ -98,6 +101,14 @@ void InitSaldoBrowseUnit() {
       "SD", [](const shell::TFileSetRef&) { return OpenSaldo(); }, [](const shell::TFileSetRef&) { CloseSaldo(); });
   shell::RegisterFileSetTable("SD", [] { return SaldoFiles().File; });
   shell::RegisterModuleEntry("EditSaldo", [](const shell::TCommandCall&) { EditSaldo(); });
+  // The closing settings' item ". Kurzové rozdíly pro rozvahové dny".
+  closing::ClosingSettingsHooks.EditBalanceDayDifferences.Set([] {
+    codelists::OpenChartOfAccounts();
+    codelists::OpenSyntheticAccounts();
+    EditBalanceDayExchangeDifferences();
+    codelists::CloseSyntheticAccounts();
+    codelists::CloseChartOfAccounts();
+  });
   shell::RegisterModuleStep("FillSaldoFromInvoices",
                             [](const shell::TCommandCall&) { return FillSaldoRecordsFromInvoices(); });
 }
