@@ -1,0 +1,228 @@
+#include "ledger/report_conditions_dialogs.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "codelists/account_set_expr.h"
+#include "codelists/normalisers.h"
+#include "shell/install/install_record.h"
+#include "ui/common/codepage.h"
+#include "ui/common/number_text.h"
+#include "ui/kit/colors.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/kit/kit_window.h"
+
+namespace orb::ledger {
+
+namespace {
+
+constexpr uint8_t kPrint = 1, kBack = 3, kHelp = 4, kMore = 5, kExport = 12;
+
+shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
+
+// The dialog-start setting at 0 for one dialog, restored afterwards.
+struct TStartAtFirstField {
+  int16_t saved = ui::DialogState().DialogStartField;
+  TStartAtFirstField() { ui::DialogState().DialogStartField = 0; }
+  ~TStartAtFirstField() { ui::DialogState().DialogStartField = saved; }
+};
+
+// One option of an option dialog: its caption and the installation byte.
+struct TOption {
+  std::string_view caption;
+  uint8_t* value;
+};
+
+// Runs an option dialog of check boxes over installation bytes; the bytes
+// change only when it is confirmed with "OK". protectAfterFirst: while the
+// first option is on, the others are protected.
+void RunOptionDialog(std::string_view title, int width, int height, const std::vector<TOption>& options,
+                     bool protectAfterFirst) {
+  std::unique_ptr<bool[]> values(new bool[options.size()]);
+  for (size_t i = 0; i < options.size(); ++i) values[i] = *options[i].value != 0;
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    column = 3;
+    row = 2;
+    for (size_t i = 0; i < options.size(); ++i)
+      ui::AddCheckBoxField(s, options[i].caption, column, row, values[i]);
+    if (!protectAfterFirst) return;
+    auto protect = [v = values.get(), n = int(options.size())](ui::TEntryScreen& sc) {
+      ui::ProtectFieldRange(sc, 2, n, v[0]);
+      ui::ComputeNavigation(sc);
+    };
+    protect(s);
+    s.postEdit = [protect](ui::TEntryScreen& sc) {
+      protect(sc);
+      ui::DrawEntryScreen(sc);
+    };
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  TStartAtFirstField start;
+  if (!ui::RunDialog(nullptr, setup, bar, width, height, title)) return;
+  for (size_t i = 0; i < options.size(); ++i) *options[i].value = values[i] ? 1 : 0;
+  NormalizeReportConditions();
+}
+
+// The common frame of the report dialogs: the account field and the button
+// bar "Tisk" ("Export"), "Další podmínky", "Pomoc", "Zpět".
+TReportDialogResult RunReportDialog(std::string_view title, TStr<60>& accounts, bool withExport,
+                                    const std::function<void()>& moreConditions) {
+  NormalizeReportConditions();
+  std::string text = accounts.str();
+  TReportDialogResult result = rdCancelled;
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    row = 2;
+    AddAccountSetField(s, text, column, row);
+    ui::DialogState().DialogButtonHook = [&](ui::TEntryScreen& sc, uint8_t command, int&) {
+      if (command == kHelp) {
+        ShowAccountSetExamples();
+      } else if (command == kMore) {
+        accounts = std::string_view(text).substr(0, 60);
+        moreConditions();
+      } else if (command == kExport) {
+        result = rdExport;
+        ui::LastEntryCommand() = 63;
+        return;
+      }
+      ui::DrawEntryScreen(sc);
+    };
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsPrintMoreConditions(bar, withExport);
+  TStartAtFirstField start;
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 70, 6, title);
+  if (accepted) {
+    accounts = std::string_view(text).substr(0, 60);
+    if (result != rdExport) result = rdPrint;
+  } else {
+    result = rdCancelled;
+  }
+  NormalizeReportConditions();
+  return result;
+}
+
+void DefaultAccounts(TStr<60>& s) {
+  if (ui::TrimText(s.view()).empty()) s = "0..9";
+}
+
+}  // namespace
+
+uint8_t& LedgerNamesOfSums() { return Ins().Settings1009[1]; }
+uint8_t& LedgerFreeLineAfterSum() { return Ins().Settings1009[2]; }
+uint8_t& CardForeignCurrencyLine() { return Ins().Reserved956[0]; }
+
+bool ValidateAccountSetField(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  std::string text = ui::TrimText(field.text);
+  int position = 0, length = 0;
+  if (!text.empty() && codelists::MatchesSetCondition(text, "0", "999999", 0, position, length, "?", true) ==
+                           codelists::scOk) {
+    code = 10;
+    message.clear();
+    return true;
+  }
+  if (text.empty()) {  // stored as "0..9" by the normalisation
+    code = 10;
+    message.clear();
+    return true;
+  }
+  code = 4;
+  message = std::string("Chyba v zadání množiny účtů"_kam);
+  return false;
+}
+
+void AddAccountSetField(ui::TEntryScreen& screen, std::string& variable, int& column, int& row) {
+  screen.postEdit = [](ui::TEntryScreen& s) {
+    NormalizeReportConditions();
+    ui::DrawEntryScreen(s);
+  };
+  ui::AddStringField(screen, "Účty"_kam, row, 3, std::string(60, '1'), row, 9, 60, 0, ValidateAccountSetField,
+                     variable);
+  column = 3;
+}
+
+void ShowAccountSetExamples() {
+  static const std::string_view kLines[] = {
+      "Účty : 0..9      - výpis všech účtů"_kam,
+      "Účty : 343,345   - výpis účtových skupin 343 a 345"_kam,
+      "Účty : 211006    - výpis jednoho účtu 211006"_kam,
+      "Účty : 1..3,611  - výpis účtových tříd 1 až 3 a účtové skupiny 611 "_kam,
+      "Účty : 6??9      - výpis účtů, které začínají číslem 6"_kam,
+      "                   a na čtvrtém místě mají devítku"_kam,
+  };
+  auto setup = [](ui::TEntryScreen&, void*, int& column, int& row) {
+    const uint8_t attr = ui::ColorSets().DialogColors[0];
+    for (int i = 0; i < 6; ++i) ui::WriteInWindow(2, 2 + i, ui::ScreenCodePage(kLines[i]), attr);
+    column = 25;
+    row = 9;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsAcknowledge(bar);
+  ui::RunDialog(nullptr, setup, bar, 70, 12, " Příklady zadání účtů "_kam);
+}
+
+void NormalizeReportConditions() {
+  shell::TInstallationRecord& r = Ins();
+  if (r.InsSumSA_Line == 0) r.ReportSwitches1535[0] = 1;
+  if (r.InsHK_XXXXXX == 0) r.InsHK_Texty = 0;
+  DefaultAccounts(r.UctyHlavniKniha);
+  DefaultAccounts(r.UctyKartyADenik);
+  DefaultAccounts(r.UctySaldo);
+  std::string from = r.VyberFakt_Od10.str(), to = r.VyberFakt_Do10.str();
+  if (ui::TrimText(from).empty()) from = "     0";
+  if (ui::TrimText(to).empty()) to = "9999999999";
+  r.VyberFakt_Od10 = ui::RightAlignNumber(from, 10);
+  r.VyberFakt_Do10 = ui::RightAlignNumber(to, 10);
+  r.InsDoklSumSaldo = ui::RightAlignNumber(r.InsDoklSumSaldo.view(), 6);
+  const std::string icoFrom = codelists::NormalizeCompanyId(r.InsSA_IcoOd.view());
+  std::string icoTo = ui::TrimText(r.InsSA_IcoDo.view()).empty() ? std::string("99999999")
+                                                                  : codelists::NormalizeCompanyId(r.InsSA_IcoDo.view());
+  if (icoTo < icoFrom) icoTo = icoFrom;
+  r.InsSA_IcoOd = icoFrom;
+  r.InsSA_IcoDo = icoTo;
+}
+
+TReportDialogResult EditLedgerReportConditions() {
+  shell::TInstallationRecord& r = Ins();
+  return RunReportDialog("Hlavní kniha"_kam, r.UctyHlavniKniha, true, [&r] {
+    RunOptionDialog("Hlavní kniha"_kam, 60, 15,
+                    {{"Položkový výpis účtů - popis účetních případů"_kam, &r.InsTextHK},
+                     {"Vypisovat jednotlivé účty"_kam, &r.InsHK_XXXXXX},
+                     {"Vypisovat názvy k účtům"_kam, &r.InsHK_Texty},
+                     {"Vypisovat názvy k součtům"_kam, &LedgerNamesOfSums()},
+                     {"Volný řádek za součtem"_kam, &LedgerFreeLineAfterSum()},
+                     {"Součty za první tři místa účtu (syntetické účty)"_kam, &r.InsSumHK_XXX},
+                     {"Součty za první dvě místa účtu (účtové skupiny)"_kam, &r.InsSumHK_XX},
+                     {"Součty za první místo účtu (účtové třídy)"_kam, &r.InsSumHK_X},
+                     {"Hospodářský výsledek celkem"_kam, &r.VysledekHK},
+                     {"Posun názvu účtu"_kam, &r.PosunNazvuHK}},
+                    true);
+  });
+}
+
+bool EditJournalReportConditions() {
+  shell::TInstallationRecord& r = Ins();
+  return RunReportDialog("Účetní deník"_kam, r.UctyKartyADenik, false, [&r] {
+           RunOptionDialog("Účetní deník"_kam, 35, 6, {{"Součtovat vstupní položky"_kam, &r.InsSouctovatDenik}}, false);
+         }) == rdPrint;
+}
+
+bool EditAccountCardConditions() {
+  shell::TInstallationRecord& r = Ins();
+  return RunReportDialog("Karty účtů"_kam, r.UctyKartyADenik, false, [&r] {
+           RunOptionDialog("Karty účtů"_kam, 48, 11,
+                           {{"Výpis cizí měny"_kam, &CardForeignCurrencyLine()},
+                            {"Součtovat vstupní položky"_kam, &r.InsSouctovatKarty},
+                            {"Kalkulační jednotky OD..DO"_kam, &r.InsPodminkyKarty},
+                            {"Součet celkem za výpis"_kam, &r.InsKarty_Total},
+                            {"Vypisovat text k účetním případům"_kam, &r.InsTextUK},
+                            {"Třídit karty před každým výpisem"_kam, &r.InsTriditKarty}},
+                           false);
+         }) == rdPrint;
+}
+
+}  // namespace orb::ledger
