@@ -173,11 +173,6 @@ void SummaryHeadings() {
   print::WriteReportLineEmphasized(std::string(132, '='));
 }
 
-void SummaryHeader() {
-  PrintLedgerReportHeader();
-  SummaryHeadings();
-}
-
 // "label" right-aligned in 51, then the two amounts each followed by a blank.
 std::string AmountPairLine(std::string_view label, double md, double dal) {
   return PadLeft(label, 51) + " " + FormatPrintedAmount(md) + " " + FormatPrintedAmount(dal) + " ";
@@ -222,7 +217,10 @@ void AddLedgerSums(const TLedgerSum& a, const TLedgerSum& b, TLedgerSum& result)
 }
 
 void NegateLedgerSum(TLedgerSum& sum) {
-  for (auto f : kAmounts) sum.record.*f = -(sum.record.*f).ToDouble();
+  for (auto f : kAmounts) {
+    const double x = (sum.record.*f).ToDouble();
+    sum.record.*f = x == 0 ? 0.0 : -x;
+  }
 }
 
 bool LedgerSumIsZero(const TLedgerSum& sum) {
@@ -269,6 +267,11 @@ void PrintLedgerReportHeader() {
   ui::PrintPageHeaderWide(ui::FiscalYearCaption(),
                           std::string("*** HLAVNÍ KNIHA - období ["_kam) + ui::PeriodSettings.ucetniObdobi + "] ***",
                           std::string("za účty ["_kam) + ui::TrimText(Ins().UctyHlavniKniha.view()) + "]");
+}
+
+void PrintLedgerSummaryHeader() {
+  PrintLedgerReportHeader();
+  SummaryHeadings();
 }
 
 void PrintLedgerSummary() {
@@ -386,7 +389,7 @@ void CreateGeneralLedgerReport() {
   ClearLinkRecord(LinkFiles().Record);
   ProcessingStopped() = false;
   const bool itemised = Ins().InsTextHK != 0;
-  if (!OpenLedgerReport(Ins().InsHK_Texty ? 45 : 46, itemised ? PrintLedgerReportHeader : SummaryHeader)) {
+  if (!OpenLedgerReport(Ins().InsHK_Texty ? 45 : 46, itemised ? PrintLedgerReportHeader : PrintLedgerSummaryHeader)) {
     CloseWindowHook();
     return;
   }

@@ -45,7 +45,9 @@ void CreateGeneralLedgerReport();
 // linking file); used by the command and by tests.
 void PrintLedgerSummary();
 void PrintLedgerItemised(recfile::TRecordFile* linkFile);
-// The page header of the report.
+// The page headers of the report: the itemised form's, and the summary's
+// with its three heading lines.
 void PrintLedgerReportHeader();
+void PrintLedgerSummaryHeader();
 
 }  // namespace orb::ledger
