@@ -74,7 +74,7 @@ class TLedgerReportsTest : public TDocumentsTest {
 
   // A booking of the month's linking file (created on first use).
   void AddBooking(std::string_view account, std::string_view counter, double md, double dal,
-                  std::string_view doklad = "1", std::string_view text = "") {
+                  std::string_view doklad = "1", std::string_view text = "", std::string_view centre = "") {
     if (link == nullptr) ASSERT_TRUE(CreateAndOpenLinkFile(link, lfPeriod));
     TLinkRecord r;
     ClearLinkRecord(r);
@@ -83,6 +83,7 @@ class TLedgerReportsTest : public TDocumentsTest {
     SetLinkRecordField(r, 3, "DA+");
     SetLinkRecordField(r, 4, ui::RightAlignNumber(doklad, 6));
     SetLinkRecordField(r, 15, text);
+    if (!centre.empty()) SetLinkRecordField(r, 10, ui::RightAlignNumber(centre, 5));
     r.MD = md;
     r.DAL = dal;
     r.DATUM = ui::DMYToDate(15, 3, 2024);
