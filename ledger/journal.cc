@@ -26,7 +26,7 @@ shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 
 void JournalPageHeader() {
   ui::PrintPageHeader("", ui::FiscalYearCaption() + " " + std::string("ÚČETNÍ DENÍK"_kam),
-                      " Za období [" + FormatPeriodLabel(ReportLinkFileKind()) + "]", 81);
+                      std::string(" Za období ["_kam) + FormatPeriodLabel(ReportLinkFileKind()) + "]", 81);
   print::WriteReportTitleLine(" "
                               "   DATUM"
                               "  DOKLAD TYP     FAKTURA SUAUr            MD --          DAL --  SUAUs");

@@ -57,7 +57,7 @@ bool CreateLedgerOpeningState(recfile::TRecordFile* file) {
       Coloured(1, "Program zruší věty, které mají nulový roční počáteční stav. U všech vět s ročním počátečním stavem "
                   "provede vynulování obratů."_kam) +
       "~~" + Coloured(3, "Tímto způsobem lze získat MS hlavní knihy, kdykoliv v průběhu roku."_kam) + "~~" +
-      Coloured(2, "Chcete pokračovat?");
+      Coloured(2, "Chcete pokračovat?"_kam);
   if (!WarningQuestionHook(question)) return false;
   {
     TProgressScope progress("HLAVNÍ KNIHA"_kam, "Vytvoření počátečního stavu"_kam);
@@ -102,7 +102,7 @@ bool CreateCompleteKeyOpeningState(recfile::TRecordFile* file) {
                       std::string(" počáteční stav souboru komplexního klíče, "_kam) +
                       std::string("který je používán pro automatické výpočty."_kam)) +
       "~~" + Coloured(3, "Tímto způsobem lze získat MS-KK, kdykoliv v průběhu roku."_kam) + "~~" +
-      Coloured(2, "Chcete pokračovat?");
+      Coloured(2, "Chcete pokračovat?"_kam);
   if (!WarningQuestionHook(question)) return false;
   bool ok = true;
   {

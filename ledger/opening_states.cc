@@ -190,7 +190,7 @@ void BuildForm(recfile::TRecordFile* table, bool create) {
     if (sc.current == nullptr) return;
     const int n = sc.current->number;
     std::string hint;
-    if (n == gForm.accountField) hint = " Číslo účtu ";
+    if (n == gForm.accountField) hint = std::string(" Číslo účtu "_kam);
     for (int p = 0; p < 6; ++p)
       if (n == gForm.partFields[p] && n > 0) {
         static const int kLevels[] = {3, 4, 6, 5, 7, 8};
