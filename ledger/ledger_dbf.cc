@@ -130,10 +130,15 @@ void WriteRecord(exchange::TDbfFile& dbf, const uint8_t* record) { WriteLedgerDb
 }  // namespace
 
 void ExportLedgerDbf(recfile::TRecordFile* file) {
+  // The list's export offers the choice of the extended structure.
+  bool& offer = exchange::DbfSettings().DbfOfferExportType;
+  const bool savedOffer = offer;
+  offer = true;
   exchange::ExportToDbfEx(file, 1, kLedgerLevels, kLedgerDbfName, "účtu"_kam, "000000", DefineLedgerDbfFields,
                           WriteRecord, [](const uint8_t* record, std::string& text) {
                             text = LedgerDbfKeyText(AsLedgerRecord(record));
                           });
+  offer = savedOffer;
 }
 
 void ExportGeneralLedgerDbf() {
