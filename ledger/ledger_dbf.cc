@@ -7,6 +7,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_settings.h"
+#include "exchange/user_dbf.h"
 #include "ledger/ledger_report_run.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
@@ -186,7 +187,10 @@ bool ExportLedgerForReports() {
     }
     exchange::SetDbfCodePageReference(saved);
     gReportExport = false;
-    if (ok) codelists::ExportAccountsForReports(codelists::Chart().File);
+    if (ok) {
+      codelists::ExportAccountsForReports(codelists::Chart().File);
+      exchange::WriteUserRecordDbf(folder, exchange::kUserDbfName, true, codePage);
+    }
   }
   CloseGeneralLedger();
   return ok;

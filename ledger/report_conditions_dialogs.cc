@@ -1,13 +1,19 @@
 #include "ledger/report_conditions_dialogs.h"
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "codelists/account_kinds.h"
 #include "codelists/account_set_expr.h"
+#include "codelists/global_register.h"
 #include "codelists/normalisers.h"
+#include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
+#include "ui/common/amounts.h"
 #include "ui/common/codepage.h"
 #include "ui/common/number_text.h"
 #include "ui/kit/colors.h"
@@ -223,6 +229,75 @@ bool EditAccountCardConditions() {
                             {"Třídit karty před každým výpisem"_kam, &r.InsTriditKarty}},
                            false);
          }) == rdPrint;
+}
+
+namespace {
+
+constexpr size_t kSidesCheckOffset = 976;
+constexpr size_t kSidesToleranceOffset = 977;
+
+uint8_t* InsBytes() { return reinterpret_cast<uint8_t*>(&Ins()); }
+
+}  // namespace
+
+bool EditMonthlyCheckSettings() {
+  shell::TInstallationRecord& r = Ins();
+  struct TValues {
+    bool saldoToLedger, ledgerToSaldo, sides, rateCheck, differences, conversion, complement;
+    TReal48 tolerance, rateTolerance;
+  } v{};
+  v.saldoToLedger = r.Setting363 != 0;
+  v.ledgerToSaldo = r.Setting364 != 0;
+  v.sides = InsBytes()[kSidesCheckOffset] != 0;
+  v.rateCheck = r.Setting957 != 0;
+  std::memcpy(&v.tolerance, InsBytes() + kSidesToleranceOffset, sizeof v.tolerance);
+  if (!std::isfinite(double(v.tolerance))) v.tolerance = 0.0;
+  v.differences = shell::GlobalSwitch("Ucetnictvi", "Saldo_KurzoveRozdily");
+  v.conversion = shell::GlobalSwitch("Ucetnictvi", "Saldo_PrepocitatMeny");
+  v.complement = shell::GlobalSwitch("Ucetnictvi", "Saldo_Doplnit_CM_BankaPokladna");
+  v.rateTolerance = shell::GlobalSettings().Saldo_ToleranceKurzMeny;
+  const std::string sides = std::string("Kontrola [Vyrovnání stran \x10 "_kam) + codelists::GetAccountSetText(29) + "]";
+  auto setup = [&v, &sides](ui::TEntryScreen& s, void*, int& column, int& row) {
+    column = 3;
+    row = 2;
+    ui::AddCheckBoxField(s, "Kontrola [Saldokonto   ──\x10 Hlavní kniha]"_kam, column, row, v.saldoToLedger);
+    ui::AddCheckBoxField(s, "Kontrola [Hlavní kniha ──\x10   Saldokonto]"_kam, column, row, v.ledgerToSaldo);
+    ui::AddCheckBoxField(s, sides, column, row, v.sides);
+    ui::AddRealField(s, "Povolená tolerance rozdílu [+/-] "_kam, row, column + 6, "99.99", row, column, 0, 0, 99.99, 2,
+                     v.tolerance);
+    row += 2;
+    ui::AddCheckBoxField(s, "Kurzové rozdíly ke konci rozvahového dne [RD]"_kam, column, row, v.differences);
+    int inner = column + 4;
+    ui::AddCheckBoxField(s, "Kontrola tolerance kurzu měny k [RD]"_kam, inner, row, v.rateCheck);
+    ui::AddRealField(s, "Povolená tolerance kurzu měny [+/-] "_kam, row, inner + 7, "99.99%", row, inner, 0, 0, 99.99,
+                     2, v.rateTolerance);
+    row += 2;
+    ui::AddCheckBoxField(s, "Přepočet měn (přímé pořízení salda)"_kam, column, row, v.conversion);
+    ui::AddCheckBoxField(s, "Doplnit cizí měnu do záznamů z banky a pokladny"_kam, column, row, v.complement);
+  };
+  ui::TButtonBar bar;
+  int count = 0;
+  ui::ClearButtonBar(bar, count);
+  ui::AddButton(bar, count, "Uložit nastavení"_kam, kPrint);
+  ui::AddButton(bar, count, "Zpět"_kam, kBack);
+  const bool save = ui::RunDialog(nullptr, setup, bar, 60, 16, "Kontroly pro měsíční zpracování"_kam);
+  // The installation-record fields change however the dialog is left.
+  r.Setting363 = v.saldoToLedger ? 1 : 0;
+  r.Setting364 = v.ledgerToSaldo ? 1 : 0;
+  InsBytes()[kSidesCheckOffset] = v.sides ? 1 : 0;
+  r.Setting957 = v.rateCheck ? 1 : 0;
+  std::memcpy(InsBytes() + kSidesToleranceOffset, &v.tolerance, sizeof v.tolerance);
+  if (!save) return false;
+  codelists::OpenGlobalRegister();
+  recfile::PRecordFile& file = codelists::GlobalRegister().File;
+  auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+  codelists::WriteGlobalRegisterValue(file, "Ucetnictvi", "Saldo_KurzoveRozdily", flag(v.differences));
+  codelists::WriteGlobalRegisterValue(file, "Ucetnictvi", "Saldo_ToleranceKurzMeny",
+                                      ui::RealToDecimalText(double(v.rateTolerance), 0, 2));
+  codelists::WriteGlobalRegisterValue(file, "Ucetnictvi", "Saldo_Doplnit_CM_BankaPokladna", flag(v.complement));
+  codelists::WriteGlobalRegisterValue(file, "Ucetnictvi", "Saldo_PrepocitatMeny", flag(v.conversion));
+  codelists::CloseGlobalRegister();
+  return true;
 }
 
 }  // namespace orb::ledger

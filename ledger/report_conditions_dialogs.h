@@ -33,6 +33,11 @@ uint8_t& LedgerNamesOfSums();     // "Vypisovat názvy k součtům"
 uint8_t& LedgerFreeLineAfterSum();  // "Volný řádek za součtem"
 uint8_t& CardForeignCurrencyLine(); // "Výpis cizí měny"
 
+// The settings of the checks of the monthly processing; "Uložit nastavení"
+// also writes the four program settings into the global register. True
+// when the dialog was left by that button.
+bool EditMonthlyCheckSettings();
+
 TReportDialogResult EditLedgerReportConditions();
 bool EditJournalReportConditions();
 bool EditAccountCardConditions();

@@ -15,7 +15,6 @@
 
 #include "base/tool_run.h"
 #include "closing/monthly_processing.h"
-#include "codelists/account_sets.h"
 #include "ledger/general_ledger.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_posting.h"
@@ -24,6 +23,7 @@
 #include "print/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/file_names.h"
+#include "ledger/ledger_reports_fixture.h"
 #include "transfer_fixture.h"
 #include "ui/common/report_hooks.h"
 #include "ui/entry/progress.h"
@@ -34,8 +34,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
-// An amount as the printed-amount picture shows it (15 characters).
-std::string A(std::string_view text) { return std::string(15 - text.size(), ' ') + std::string(text); }
+using ledger::test::A;
 
 class LedgerRoadTest : public TTransferTest {
  protected:
@@ -47,15 +46,7 @@ class LedgerRoadTest : public TTransferTest {
     ins.UctovatUcetDokl = 1;
     ins.InsHlavKniha = 1;
     ui::AmountSettings.normalizaceDat = true;
-    ui::ResetStringCache();
-    ui::StringCacheState.loading = true;
-    for (int n = 1; n <= 32; ++n) {
-      codelists::TAccountSetRecord r;
-      codelists::FillDefaultAccountSet(r, n);
-      ui::StoreCachedString(n, codelists::JoinAccountSetDefinition(r));
-    }
-    ui::StringCacheState.loading = false;
-    ui::StringCacheState.loaded = true;
+    ledger::test::LoadDefaultAccountSetCache();
     ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
 
     // D1, D2 on the cash account, D3, D4 on the bank account.
@@ -122,22 +113,7 @@ class LedgerRoadTest : public TTransferTest {
       ADD_FAILURE() << "command " << command << " waited for a key on the screen:\n" << Screen();
     }
     EXPECT_EQ(Keys().Pending(), 0u) << "command " << command;
-    return Lines(shell::GetFileName(fileCode));
-  }
-  // The lines of a report file without its print tags, as UTF-8.
-  static std::vector<std::string> Lines(const std::string& name) {
-    const std::string bytes = ReadFileBytes(name);
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < bytes.size()) {
-      size_t end = bytes.find("\r\n", at);
-      if (end == std::string::npos) end = bytes.size();
-      std::string line = bytes.substr(at, end - at);
-      print::StripPrintCodes(line);
-      lines.push_back(KamenickyToUtf8(line));
-      at = end + 2;
-    }
-    return lines;
+    return ledger::test::ReportFileLines(shell::GetFileName(fileCode), false);
   }
   // The level-1 ledger records by account.
   std::map<std::string, ledger::TLedgerRecord> LedgerByAccount() {

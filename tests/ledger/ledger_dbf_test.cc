@@ -6,18 +6,20 @@
 #include <cstdlib>
 
 #include "base/tool_run.h"
+#include "codelists/chart_of_accounts.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_settings.h"
+#include "shell/install/global_settings.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "recfile/open_close.h"
 
 namespace orb::ledger::test {
 namespace {
 
-std::string DbfRead(const std::string& path) {
+std::string DbfRead(const std::string& path, const std::string& encoding = "cp852") {
   const char* src = std::getenv("ORB_SOURCE_DIR");
   const std::string script = std::string(src && *src ? src : ".") + "/tests/exchange/fixtures/dbfread_dump.py";
-  orb::testing::TToolResult r = orb::testing::RunTool({"/usr/bin/python3", script, path, "cp852"}, "");
+  orb::testing::TToolResult r = orb::testing::RunTool({"/usr/bin/python3", script, path, encoding}, "");
   EXPECT_TRUE(r.started) << "/usr/bin/python3 is missing";
   EXPECT_EQ(r.status, 0) << r.err;
   return r.out;
@@ -119,6 +121,30 @@ TEST_F(LedgerDbfTest, ImportRecomputesTurnoversAndResetsPartsOutsideTheLevel) {
   ASSERT_TRUE(recfile::ReadRecordByKey(GeneralLedger().File, LedgerBytes(key), 2));
   EXPECT_EQ(key.XVYKON.str(), "   0");
   EXPECT_EQ(key.XZAVSTRED.str(), "  120");
+}
+
+TEST_F(LedgerDbfTest, TheReportToolsExportNamesMissingAccountsOnlyInTheFile) {
+  codelists::OpenChartOfAccounts();
+  codelists::TAccountRecord known{};
+  known.SuAu = "501000";
+  known.Name = "Spotřeba materiálu"_kam;
+  codelists::NormalizeAccountRecord(known);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&known)));
+  shell::InstallationRecord().UctyHlavniKniha = "5";
+  AddLedger("501000", 0, 0, 500, 0);
+  AddLedger("518000", 0, 0, 3000, 0);
+  AddLedger("602000", 0, 0, 0, 6000);  // outside the report's accounts
+  CloseGeneralLedger();
+  shell::GlobalSettings().KodRB_Data = ui::cpWindows;  // the code page of the report tools
+  ASSERT_TRUE(ExportLedgerForReports());
+  const std::string dump =
+      DbfRead(platform::NativeFileName(shell::GetStatementDataFolder() + std::string(kLedgerDbfName)), "cp1250");
+  EXPECT_NE(dump.find("R 0 PS_UCET 501000\nR 0 PS_UCETXT Spotřeba materiálu\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("R 1 PS_UCET 518000\nR 1 PS_UCETXT ??? text ???\n"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("602000"), std::string::npos) << dump;
+  EXPECT_EQ(recfile::UsedRecordCount(codelists::Chart().File), 1) << "the stored chart is not changed";
+  EXPECT_FALSE(exchange::DbfSettings().DbfExtendedStructure || LedgerDbfExtended());
+  codelists::CloseChartOfAccounts();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/tool_run.h"
 #include "codelists/account_sets.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/general_ledger.h"
@@ -22,19 +23,45 @@
 
 namespace orb::ledger::test {
 
+// The 32 account sets at their defaults, as the text cache holds them.
+inline void LoadDefaultAccountSetCache() {
+  ui::ResetStringCache();
+  ui::StringCacheState.loading = true;
+  for (int n = 1; n <= 32; ++n) {
+    codelists::TAccountSetRecord r;
+    codelists::FillDefaultAccountSet(r, n);
+    ui::StoreCachedString(n, codelists::JoinAccountSetDefinition(r));
+  }
+  ui::StringCacheState.loading = false;
+  ui::StringCacheState.loaded = true;
+}
+
+// The lines of a report file, tags stripped, as UTF-8; with dropHeaders the
+// page headers (the five lines at the start of each page) are left out.
+inline std::vector<std::string> ReportFileLines(const std::string& dosName, bool dropHeaders) {
+  const std::string bytes = orb::testing::ReadWholeFile(platform::NativeFileName(dosName));
+  std::vector<std::string> lines;
+  size_t at = 0;
+  int skip = dropHeaders ? 5 : 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    at = end + 2;
+    const bool pageEnd = line.find("^15") != std::string::npos;
+    print::StripPrintCodes(line);
+    if (skip > 0) --skip;
+    else lines.push_back(KamenickyToUtf8(line));
+    if (pageEnd && dropHeaders) skip = 5;
+  }
+  return lines;
+}
+
 class TLedgerReportsTest : public TDocumentsTest {
  protected:
   void SetUp() override {
     TDocumentsTest::SetUp();
-    ui::ResetStringCache();
-    ui::StringCacheState.loading = true;
-    for (int n = 1; n <= 32; ++n) {
-      codelists::TAccountSetRecord r;
-      codelists::FillDefaultAccountSet(r, n);
-      ui::StoreCachedString(n, codelists::JoinAccountSetDefinition(r));
-    }
-    ui::StringCacheState.loading = false;
-    ui::StringCacheState.loaded = true;
+    LoadDefaultAccountSetCache();
     print::InitReportOutput();
     ProcessingStopped() = false;
     ResetLinkFiles();
@@ -58,7 +85,9 @@ class TLedgerReportsTest : public TDocumentsTest {
   // A level-1 ledger record of the period's ledger (opened on first use).
   void AddLedger(std::string_view account, double psrMd, double psrDal, double moMd, double moDal,
                  double psMd = 0, double psDal = 0) {
-    if (GeneralLedger().File == nullptr) ASSERT_TRUE(OpenGeneralLedger());
+    if (GeneralLedger().File == nullptr) {
+      ASSERT_TRUE(OpenGeneralLedger());
+    }
     TLedgerRecord r{};
     r.PS_UCET = account;
     r.TYPMATSOUB = 1;
@@ -75,7 +104,9 @@ class TLedgerReportsTest : public TDocumentsTest {
   // A booking of the month's linking file (created on first use).
   void AddBooking(std::string_view account, std::string_view counter, double md, double dal,
                   std::string_view doklad = "1", std::string_view text = "", std::string_view centre = "") {
-    if (link == nullptr) ASSERT_TRUE(CreateAndOpenLinkFile(link, lfPeriod));
+    if (link == nullptr) {
+      ASSERT_TRUE(CreateAndOpenLinkFile(link, lfPeriod));
+    }
     TLinkRecord r;
     ClearLinkRecord(r);
     SetLinkRecordField(r, 1, account);
@@ -102,44 +133,10 @@ class TLedgerReportsTest : public TDocumentsTest {
     withHeader = header != print::EmptyProcedure;
     ASSERT_FALSE(print::OpenReportOutput(header));
   }
-  static std::string ReadBytes(const std::string& dosName) {
-    platform::TFileHandle h = -1;
-    if (platform::OpenFile(dosName, true, true, h) != 0) return "<none>";
-    uint64_t size = 0;
-    platform::GetFileSize(h, size);
-    std::string bytes(size, '\0');
-    size_t done = 0;
-    platform::ReadAt(h, 0, bytes.data(), size, done);
-    platform::CloseFile(h);
-    return bytes;
-  }
-  // The lines of a report file, tags stripped, page headers (the five lines
-  // after each start of a page) dropped, as UTF-8.
-  static std::vector<std::string> ReportLines(const std::string& dosName, bool dropHeaders = true) {
-    std::string bytes = ReadBytes(dosName);
-    std::vector<std::string> lines;
-    size_t at = 0;
-    int skip = dropHeaders ? 5 : 0;
-    while (at < bytes.size()) {
-      size_t end = bytes.find("\r\n", at);
-      if (end == std::string::npos) end = bytes.size();
-      std::string line = bytes.substr(at, end - at);
-      at = end + 2;
-      const bool pageEnd = line.find("^15") != std::string::npos;
-      print::StripPrintCodes(line);
-      if (skip > 0) {
-        --skip;
-      } else {
-        lines.push_back(KamenickyToUtf8(line));
-      }
-      if (pageEnd && dropHeaders) skip = 5;
-    }
-    return lines;
-  }
   std::vector<std::string> CloseAndRead() {
     const std::string name = print::ReportOutput().ReportFileName;
     print::CloseReportOutput();
-    return ReportLines(name, withHeader);
+    return ReportFileLines(name, withHeader);
   }
 
   recfile::PRecordFile link = nullptr;

@@ -8,6 +8,8 @@
 
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/matrix_files.h"
+#include "codelists/chart_of_accounts.h"
+#include "platform/keys.h"
 #include "recfile/open_close.h"
 
 namespace orb::ledger::test {
@@ -141,6 +143,51 @@ TEST_F(OpeningStatesTest, CompleteKeyFileNeedsAPerformanceLevel) {
   EXPECT_THAT(warnings[0], HasSubstr("MS - středisko výkon nebo výkon není nastaven."));
   EXPECT_TRUE(asked.empty());
   EXPECT_TRUE(Images(17).empty());
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+class OpeningStatesFormTest : public TLedgerReportsTest {
+ protected:
+  void SetUp() override {
+    TLedgerReportsTest::SetUp();
+    ResetOpeningStates();
+    codelists::OpenChartOfAccounts();
+    for (auto [account, name] : {std::pair{"211000", "Pokladna"}, {"311000", "Odběratelé"}}) {
+      codelists::TAccountRecord r{};
+      r.SuAu = account;
+      r.Name = Utf8ToKamenicky(name);
+      codelists::NormalizeAccountRecord(r);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&r)));
+    }
+  }
+  void TearDown() override {
+    codelists::CloseChartOfAccounts();
+    TLedgerReportsTest::TearDown();
+  }
+};
+
+TEST_F(OpeningStatesFormTest, TheFormStoresTheNormalisedAccountAndItsOpeningState) {
+  using namespace platform;
+  AddLedger("211000", 5, 0, 0, 0);
+  CloseGeneralLedger();
+  L(KeyF(3));
+  Keys().Type("311").Key(kKeyEnter);
+  Keys().Type("10000").Key(kKeyEnter);  // the year's opening state, MD
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc);
+  EditLedgerInitialState();
+  ASSERT_TRUE(OpenGeneralLedger());
+  ASSERT_TRUE(FindLedgerAccount("311000"));
+  const TLedgerRecord& r = GeneralLedger().Record;
+  EXPECT_EQ(r.TYPMATSOUB, 1);
+  EXPECT_DOUBLE_EQ(r.PSR_MADATI.ToDouble(), 10000);
+  EXPECT_DOUBLE_EQ(r.CO_MADATI.ToDouble(), 0);
 }
 
 }  // namespace
