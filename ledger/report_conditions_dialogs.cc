@@ -288,6 +288,8 @@ bool EditMonthlyCheckSettings() {
   r.Setting957 = v.rateCheck ? 1 : 0;
   std::memcpy(InsBytes() + kSidesToleranceOffset, &v.tolerance, sizeof v.tolerance);
   if (!save) return false;
+  const bool wasOpen = codelists::GlobalRegister().File != nullptr &&
+                       codelists::GlobalRegister().File->Magic == recfile::RecordFileOpenMagic;
   codelists::OpenGlobalRegister();
   recfile::PRecordFile& file = codelists::GlobalRegister().File;
   auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
@@ -296,7 +298,7 @@ bool EditMonthlyCheckSettings() {
                                       ui::RealToDecimalText(double(v.rateTolerance), 0, 2));
   codelists::WriteGlobalRegisterValue(file, "Ucetnictvi", "Saldo_Doplnit_CM_BankaPokladna", flag(v.complement));
   codelists::WriteGlobalRegisterValue(file, "Ucetnictvi", "Saldo_PrepocitatMeny", flag(v.conversion));
-  codelists::CloseGlobalRegister();
+  if (!wasOpen) codelists::CloseGlobalRegister();
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "base/program_hooks.h"
+#include "codelists/global_register.h"
+#include "shell/install/global_settings.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/link_record.h"
 #include "ledger/report_conditions_dialogs.h"
@@ -210,6 +212,24 @@ TEST_F(ReportConditionsTest, NormalisationKeepsTheOptionPairsAndRangesConsistent
   EXPECT_EQ(ins.VyberFakt_Do10.str(), "9999999999");
   EXPECT_EQ(ins.InsSA_IcoOd.str(), "00000123");
   EXPECT_EQ(ins.InsSA_IcoDo.str(), "00000123") << "an upper bound below the lower takes the lower";
+}
+
+TEST_F(ReportConditionsTest, MonthlyCheckSettingsGoToTheRegisterOnlyWhenSaved) {
+  shell::GlobalSettings().Saldo_ToleranceKurzMeny = 12.5;
+  auto stored = [](std::string_view key) {
+    codelists::OpenGlobalRegister();
+    const std::string v =
+        codelists::WriteGlobalRegisterEntry(codelists::GlobalRegister().File, 0, "Ucetnictvi", key, "<none>", "");
+    codelists::CloseGlobalRegister();
+    return v;
+  };
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_FALSE(EditMonthlyCheckSettings());
+  EXPECT_EQ(stored("Saldo_ToleranceKurzMeny"), "<none>");
+  Keys().Key(KeyF(2));
+  EXPECT_TRUE(EditMonthlyCheckSettings());
+  EXPECT_EQ(stored("Saldo_ToleranceKurzMeny"), "12.50");
+  EXPECT_THAT(stored("Saldo_PrepocitatMeny"), ::testing::AnyOf("0", "1"));
 }
 
 }  // namespace
