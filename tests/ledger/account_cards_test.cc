@@ -114,6 +114,24 @@ TEST_F(AccountCardsTest, RangeConditionsOfTheCostCentreFilterTheBookings) {
   EXPECT_THAT(lines, Contains("Celkem za výpis" + std::string(35, ' ') + A("3,00") + " " + A("0,00")));
 }
 
+TEST_F(AccountCardsTest, MultiYearCardsSubtotalEachYearBeforeTheAccount) {
+  ReportLinkFileKind() = lfAllYears;
+  shell::InstallationRecord().InsKarty_Total = 0;
+  AddBooking("211000", "602000", 1, 0, "1", "", "", "11-23");
+  AddBooking("211000", "602000", 2, 0, "1", "", "", "03-24");
+  AddBooking("221000", "602000", 4, 0, "1", "", "", "03-24");
+  SortFor(24);
+  OpenReport();
+  PrintAccountCardsBody(link, LowestKeyRange(), HighestKeyRange(), flags, sets);
+  std::vector<std::string> shown;
+  for (const std::string& l : CloseAndRead())
+    if (!l.empty()) shown.push_back(l.substr(0, 22));
+  const std::vector<std::string> want = {" 211000 11-2023      1", "[211000_2023] --------", " 211000 03-2024      1",
+                                         "[211000_2024] --------", "[211000] -------------", " 221000 03-2024      1",
+                                         "[221000_2024] --------", "[221000] -------------"};
+  EXPECT_THAT(shown, ElementsAreArray(want));
+}
+
 TEST_F(AccountCardsTest, OnlyAForeignCurrencyGetsItsSecondLine) {
   CardForeignCurrencyLine() = 1;
   TLinkRecord r;

@@ -103,7 +103,8 @@ class TLedgerReportsTest : public TDocumentsTest {
 
   // A booking of the month's linking file (created on first use).
   void AddBooking(std::string_view account, std::string_view counter, double md, double dal,
-                  std::string_view doklad = "1", std::string_view text = "", std::string_view centre = "") {
+                  std::string_view doklad = "1", std::string_view text = "", std::string_view centre = "",
+                  std::string_view period = "03-24") {
     if (link == nullptr) {
       ASSERT_TRUE(CreateAndOpenLinkFile(link, lfPeriod));
     }
@@ -118,7 +119,7 @@ class TLedgerReportsTest : public TDocumentsTest {
     r.MD = md;
     r.DAL = dal;
     r.DATUM = ui::DMYToDate(15, 3, 2024);
-    r.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+    r.OBDOBI = uint16_t(ui::PeriodNumber(period));
     ASSERT_TRUE(AppendLinkRecord(link, r));
   }
   // The linking file sorted for a report's month type.
