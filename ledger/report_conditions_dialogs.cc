@@ -235,10 +235,164 @@ namespace {
 
 constexpr size_t kSidesCheckOffset = 976;
 constexpr size_t kSidesToleranceOffset = 977;
+constexpr size_t kDifferenceLimitOffset = 1061;
 
 uint8_t* InsBytes() { return reinterpret_cast<uint8_t*>(&Ins()); }
 
+const std::string_view kSaldoChoices[] = {"všechny položky"_kam, "vyrovnané položky"_kam, "nevyrovnané položky"_kam};
+
+// The character dialog of the saldokonto: the fill characters of the sum
+// lines and the summing of the items.
+void EditSaldoCharacters(bool& sumInput) {
+  shell::TInstallationRecord& r = Ins();
+  char* chars = r.ReportChars;
+  struct TCharField {
+    std::string_view prompt;
+    char* value;
+  };
+  const TCharField fields[] = {
+      {"Součtovaná položka, levý znak ······ "_kam, &chars[0]}, {"Součtovaná položka, pravý znak ····· "_kam, &chars[1]},
+      {"Znak pro součet za účet a fakturu ·· "_kam, &chars[2]}, {"Znak pro součet za účet ············ "_kam, &chars[3]},
+      {"Znak pro součet za syntet· účet ···· "_kam, &chars[4]}, {"Znak pro součet účtové skupiny ····· "_kam, &chars[6]},
+      {"Znak pro součet celkem ············· "_kam, &chars[5]}, {"Znak pro součet cizí měny ·········· "_kam, &r.Setting1772},
+  };
+  char values[8];
+  for (int i = 0; i < 8; ++i) values[i] = *fields[i].value;
+  bool sumUnpaired = r.InsOutSumSaldo != 0;
+  std::string document = r.InsDoklSumSaldo.str();
+  bool sum = sumInput;
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    const uint8_t attr = ui::ColorSets().DialogColors[0];
+    ui::WriteInWindow(3, 1, ui::ScreenCodePage(" Znaky pro vyplnění řádku mezisoučtů "_kam), attr);
+    for (int i = 0; i < 8; ++i)
+      ui::AddCharField(s, fields[i].prompt, 2 + i, 4, "X", 2 + i, 41, 0, ' ', '\xFF', values[i]);
+    ui::WriteInWindow(3, 11, ui::ScreenCodePage(" Nastavení způsobu zpracování "_kam), attr);
+    column = 4;
+    row = 12;
+    ui::AddCheckBoxField(s, "Součtovat vstupní položky"_kam, column, row, sum);
+    ui::AddCheckBoxField(s, "Součtovat nespárované položky"_kam, column, row, sumUnpaired);
+    ui::AddStringField(s, "Číslo dokladu nespár. položek : "_kam, row, 4, "999999", row, 37, 6, 0, nullptr, document);
+    row += 2;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  TStartAtFirstField start;
+  if (!ui::RunDialog(nullptr, setup, bar, 46, 20, "Saldokonto")) return;
+  for (int i = 0; i < 8; ++i) *fields[i].value = values[i];
+  r.InsOutSumSaldo = sumUnpaired ? 1 : 0;
+  r.InsDoklSumSaldo = document;
+  sumInput = sum;
+  NormalizeReportConditions();
+}
+
+// The option dialog of the saldokonto.
+void EditSaldoOptions(uint8_t variant, bool& sumInput) {
+  shell::TInstallationRecord& r = Ins();
+  std::vector<TOption> options = {{"Rozbor podle cizí měny"_kam, &r.InsSaCM},
+                                  {"Vypsat pouze řádky v cizí měně"_kam, &r.Settings2847[1]},
+                                  {"Výpis součtu i pro jeden řádek"_kam, &r.ReportSwitches1535[0]},
+                                  {"Volný řádek za součtem"_kam, &r.ReportSwitches1535[1]},
+                                  {"Nová stránka po součtu za syntetický účet"_kam, &r.SuNovaStranka},
+                                  {"Vypisovat jednotlivé položky"_kam, &r.InsSumSA_Line},
+                                  {"Součet za účet"_kam, &r.InsSumSA_SuAu},
+                                  {"Součet za párovací znak (účet + faktura)"_kam, &r.InsSumSA_SuAuFa}};
+  if (variant != 1) {
+    options.push_back({"Součty za první tři místa účtu (syntetické účty)"_kam, &r.InsSumSA_XXX});
+    options.push_back({"Součty za první dvě místa účtu (účtové skupiny)"_kam, &r.InsSumSA_XX});
+    options.push_back({"Součty za první místo účtu (účtové třídy)"_kam, &r.InsSumSA_X});
+  }
+  options.push_back({"Součet celkem za výpis"_kam, &r.InsSumSA_Total});
+  std::unique_ptr<bool[]> values(new bool[options.size()]);
+  for (size_t i = 0; i < options.size(); ++i) values[i] = *options[i].value != 0;
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    column = 3;
+    row = 2;
+    for (size_t i = 0; i < options.size(); ++i) {
+      if (i == 2 || i == 5) ++row;  // the empty rows between the groups
+      ui::AddCheckBoxField(s, options[i].caption, column, row, values[i]);
+    }
+    ui::DialogState().DialogButtonHook = [&sumInput](ui::TEntryScreen& sc, uint8_t command, int&) {
+      if (command == kHelp) ShowAccountSetExamples();
+      if (command == kMore) EditSaldoCharacters(sumInput);
+      ui::DrawEntryScreen(sc);
+    };
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkMoreConditionsBack(bar);
+  TStartAtFirstField start;
+  if (!ui::RunDialog(nullptr, setup, bar, 60, variant == 1 ? 16 : 19, "Saldokonto")) return;
+  for (size_t i = 0; i < options.size(); ++i) *options[i].value = values[i] ? 1 : 0;
+  NormalizeReportConditions();
+}
+
 }  // namespace
+
+bool EditSaldoReportConditions(uint8_t variant) {
+  shell::TInstallationRecord& r = Ins();
+  if (variant == 1) r.InsSaldoPodleICO = 1;
+  NormalizeReportConditions();
+  bool sumInput = r.InsInpSumSaldo == 0;  // stored inverted
+  std::string accounts = r.UctySaldo.str();
+  uint8_t choice = r.SaldoDruh_Vy <= 2 ? r.SaldoDruh_Vy : 0;
+  TReal48 limit;
+  std::memcpy(&limit, InsBytes() + kDifferenceLimitOffset, sizeof limit);
+  if (!std::isfinite(double(limit))) limit = 0.0;
+  std::string invoiceFrom = ui::TrimText(r.VyberFakt_Od10.view()), invoiceTo = ui::TrimText(r.VyberFakt_Do10.view());
+  std::string icoFrom = r.InsSA_IcoOd.str(), icoTo = r.InsSA_IcoDo.str();
+  int limitField = 0;
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    row = 2;
+    AddAccountSetField(s, accounts, column, row);
+    ++row;
+    ui::AddCustomField(s, "Vypsat", row, 3, std::string(19, 'X'), row, 10, 0, 1,
+                       [](void* var, int, int step, std::string& text) {
+                         uint8_t& c = *static_cast<uint8_t*>(var);
+                         c = uint8_t((c + (step != 0 ? 1 : 0)) % 3);
+                         text = std::string(kSaldoChoices[c]);
+                       },
+                       &choice);
+    ui::AddRealField(s, "do rozdílu : "_kam, row, 30, "###,###,###.##", row, 41, 0, 0, 1e11, 2, limit);
+    limitField = s.last->number;
+    ++row;
+    ui::AddStringField(s, " Faktura od : ", row, 2, "9999999999", row, 16, 10, 0, nullptr, invoiceFrom);
+    ui::AddStringField(s, " do :", row, 27, "9999999999", row, 33, 10, 0, nullptr, invoiceTo);
+    if (variant == 1) {
+      ++row;
+      ui::AddStringField(s, "      IČ od : "_kam, row, 2, "99999999", row, 18, 8, 0, nullptr, icoFrom);
+      ui::AddStringField(s, " do :", row, 30, "99999999", row, 35, 8, 0, nullptr, icoTo);
+    }
+    auto visibility = [&choice, &limitField](ui::TEntryScreen& sc) {
+      ui::SetFieldHidden(sc, limitField, choice != 2);
+      ui::ComputeNavigation(sc);
+    };
+    visibility(s);
+    s.postEdit = [visibility](ui::TEntryScreen& sc) {
+      visibility(sc);
+      ui::DrawEntryScreen(sc);
+    };
+    ui::DialogState().DialogButtonHook = [variant, &sumInput](ui::TEntryScreen& sc, uint8_t command, int&) {
+      if (command == kHelp) ShowAccountSetExamples();
+      else if (command == kMore) EditSaldoOptions(variant, sumInput);
+      ui::DrawEntryScreen(sc);
+    };
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsPrintMoreConditions(bar, false);
+  TStartAtFirstField start;
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 70, 10 + (variant == 1 ? 1 : 0), "Saldokonto");
+  r.InsInpSumSaldo = sumInput ? 0 : 1;
+  if (accepted) {
+    r.UctySaldo = std::string_view(accounts).substr(0, 60);
+    r.SaldoDruh_Vy = choice;
+    std::memcpy(InsBytes() + kDifferenceLimitOffset, &limit, sizeof limit);
+    r.VyberFakt_Od10 = invoiceFrom;
+    r.VyberFakt_Do10 = invoiceTo;
+    r.InsSA_IcoOd = icoFrom;
+    r.InsSA_IcoDo = icoTo;
+  }
+  NormalizeReportConditions();
+  return accepted;
+}
 
 bool EditMonthlyCheckSettings() {
   shell::TInstallationRecord& r = Ins();

@@ -38,6 +38,10 @@ uint8_t& CardForeignCurrencyLine(); // "Výpis cizí měny"
 // when the dialog was left by that button.
 bool EditMonthlyCheckSettings();
 
+// The saldokonto report's conditions; variant 1 is the report by company
+// number (the IČ range instead of the sums by account prefix).
+bool EditSaldoReportConditions(uint8_t variant);
+
 TReportDialogResult EditLedgerReportConditions();
 bool EditJournalReportConditions();
 bool EditAccountCardConditions();

@@ -214,6 +214,25 @@ TEST_F(ReportConditionsTest, NormalisationKeepsTheOptionPairsAndRangesConsistent
   EXPECT_EQ(ins.InsSA_IcoDo.str(), "00000123") << "an upper bound below the lower takes the lower";
 }
 
+TEST_F(ReportConditionsTest, TheSaldoDialogKeepsItsInvertedFlagAndNormalisesTheRanges) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsInpSumSaldo = 1;
+  ins.UctySaldo = "";
+  ins.SaldoDruh_Vy = 2;
+  ins.InsSA_IcoOd = "77";
+  ins.InsSA_IcoDo = "";
+  Keys().Key(KeyF(2));
+  EXPECT_TRUE(EditSaldoReportConditions(1));
+  EXPECT_EQ(ins.InsSaldoPodleICO, 1);
+  EXPECT_EQ(ins.InsInpSumSaldo, 1) << "stored back inverted as it was";
+  EXPECT_EQ(ins.UctySaldo.str(), "0..9");
+  EXPECT_EQ(ins.SaldoDruh_Vy, 2);
+  EXPECT_EQ(ins.InsSA_IcoOd.str(), "00000077");
+  EXPECT_EQ(ins.InsSA_IcoDo.str(), "99999999");
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_FALSE(EditSaldoReportConditions(0));
+}
+
 TEST_F(ReportConditionsTest, MonthlyCheckSettingsGoToTheRegisterOnlyWhenSaved) {
   shell::GlobalSettings().Saldo_ToleranceKurzMeny = 12.5;
   auto stored = [](std::string_view key) {
