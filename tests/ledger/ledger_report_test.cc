@@ -6,6 +6,7 @@
 
 #include "ledger/ledger_report_run.h"
 #include "ledger/ledger_reports_fixture.h"
+#include "platform/keys.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -155,6 +156,26 @@ TEST_F(LedgerReportTest, ItemisedFormListsTheBookingsOfEachAccount) {
   EXPECT_EQ(lines[11], std::string(43, ' ') + "Zůstatek " + A("10.605,00") + " " + A("0,00") + " ");
   EXPECT_EQ(lines[12], std::string(132, '='));
   EXPECT_THAT(lines, Not(Contains(::testing::HasSubstr("602000 - "))));
+}
+
+TEST_F(LedgerReportTest, AStoppedReportIsDeletedAndAFinishedOneShown) {
+  int shown = 0;
+  print::ViewerHooks().ViewerKey.Set([&shown] {
+    ++shown;
+    return platform::kKeyEsc;
+  });
+  for (bool stopped : {true, false}) {
+    SCOPED_TRACE(stopped ? "stopped" : "finished");
+    ASSERT_TRUE(OpenLedgerReport(46, PrintLedgerReportHeader));
+    const std::string name = print::ReportOutput().ReportFileName;
+    print::WriteReportLine("x");
+    ProcessingStopped() = stopped;
+    Keys().Key(platform::kKeyEnter);  // the closing "press any key"
+    FinishLedgerReport(0);
+    platform::TDosError e{};
+    EXPECT_EQ(platform::FileExists(name, e), !stopped);
+    EXPECT_EQ(shown, stopped ? 0 : 1);
+  }
 }
 
 }  // namespace
