@@ -19,8 +19,6 @@ namespace orb::ledger {
 
 namespace {
 
-bool Live(const TLedgerRecord& r) { return r.Link[0] == 0 && r.Link[1] == 0 && r.Link[2] == 0 && r.Link[3] == 0; }
-
 // A text in a mark-up colour of the message boxes.
 std::string Coloured(int colour, std::string_view text) {
   const std::string c(1, char(colour));
@@ -34,7 +32,8 @@ std::vector<int32_t> LiveRecords(recfile::TRecordFile* file, int level) {
   TLedgerRecord r;
   const int32_t size = recfile::FileSizeInRecords(file);
   for (int32_t n = 1; n < size; ++n)
-    if (recfile::ReadRecordAt(file, LedgerBytes(r), n) && Live(r) && (level == 0 || r.TYPMATSOUB == level))
+    if (recfile::ReadRecordAt(file, LedgerBytes(r), n) && !recfile::IsPointerSet(LedgerBytes(r)) &&
+        (level == 0 || r.TYPMATSOUB == level))
       out.push_back(n);
   recfile::ResetEngineStatus();
   return out;
