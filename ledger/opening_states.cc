@@ -31,6 +31,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
+#include "ui/lists/browse_access.h"
 #include "ui/lists/group_totals.h"
 #include "ui/lists/record_form.h"
 
@@ -386,9 +387,13 @@ void EditLedgerInitialState() {
   BrowseLedgerInitialState(GeneralLedger().File, false);
   ui::CloseStringCache();
   CloseGeneralLedger();
+  ui::BrowseAccessState.KeepFilterWhenEmpty = false;
 }
 
 void EditCashInitialState() {
+  // An empty filter result stays, and the list goes on to offer a new record.
+  const bool keptFilter = ui::BrowseAccessState.KeepFilterWhenEmpty;
+  ui::BrowseAccessState.KeepFilterWhenEmpty = true;
   SetCurrentMonthType(1);
   OpeningStates().CashMode = true;
   if (OpenGeneralLedger()) {
@@ -402,6 +407,7 @@ void EditCashInitialState() {
     CloseGeneralLedger();
   }
   OpeningStates().CashMode = false;
+  ui::BrowseAccessState.KeepFilterWhenEmpty = keptFilter;
 }
 
 }  // namespace orb::ledger
