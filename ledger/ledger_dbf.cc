@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/chart_of_accounts.h"
 #include "exchange/dbf_exchange.h"
@@ -188,7 +189,11 @@ bool ExportLedgerForReports() {
     exchange::SetDbfCodePageReference(saved);
     gReportExport = false;
     if (ok) {
+      // The chart goes out whole; the synthetic accounts have no export for
+      // report tools yet.
       codelists::ExportAccountsForReports(codelists::Chart().File);
+      WriteProgramLogLine(
+          "Export syntetických účtů pro generátor sestav - neprovedeno: tato část programu zatím není k dispozici"_kam);
       exchange::WriteUserRecordDbf(folder, exchange::kUserDbfName, true, codePage);
     }
   }

@@ -9,6 +9,7 @@
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/matrix_files.h"
 #include "codelists/chart_of_accounts.h"
+#include "ui/lists/browse_access.h"
 #include "platform/keys.h"
 #include "recfile/open_close.h"
 
@@ -157,7 +158,8 @@ class OpeningStatesFormTest : public TLedgerReportsTest {
     TLedgerReportsTest::SetUp();
     ResetOpeningStates();
     codelists::OpenChartOfAccounts();
-    for (auto [account, name] : {std::pair{"211000", "Pokladna"}, {"311000", "Odběratelé"}}) {
+    for (auto [account, name] :
+         {std::pair{"211000", "Pokladna"}, {"261000", "Peníze na cestě"}, {"311000", "Odběratelé"}}) {
       codelists::TAccountRecord r{};
       r.SuAu = account;
       r.Name = Utf8ToKamenicky(name);
@@ -188,6 +190,35 @@ TEST_F(OpeningStatesFormTest, TheFormStoresTheNormalisedAccountAndItsOpeningStat
   EXPECT_EQ(r.TYPMATSOUB, 1);
   EXPECT_DOUBLE_EQ(r.PSR_MADATI.ToDouble(), 10000);
   EXPECT_DOUBLE_EQ(r.CO_MADATI.ToDouble(), 0);
+}
+
+TEST_F(OpeningStatesFormTest, TheCashFormEntersTheMonthsOpeningStateOfACashAccount) {
+  using namespace platform;
+  // The list shows the cash accounts only (set 15 of the defaults: 211, 261).
+  AddLedger("211000", 5, 0, 0, 0);
+  AddLedger("311000", 5, 0, 0, 0);
+  CloseGeneralLedger();
+  std::string shown;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    if (shown.empty()) shown = Screen();  // the list as it opened
+    return true;
+  });
+  L(KeyF(3));
+  Keys().Type("261").Key(kKeyEnter);
+  Keys().Type("500").Key(kKeyEnter);  // the month's opening state, MD
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc);
+  EditCashInitialState();
+  EXPECT_FALSE(OpeningStates().CashMode);
+  EXPECT_FALSE(ui::BrowseAccessState.KeepFilterWhenEmpty);
+  EXPECT_EQ(codelists::Chart().FilterKind, 0) << "the account pick list is restored";
+  ASSERT_TRUE(OpenGeneralLedger());
+  EXPECT_THAT(shown, HasSubstr(" 211000 Pokladna"));
+  EXPECT_THAT(shown, ::testing::Not(HasSubstr("311000")));
+  ASSERT_TRUE(FindLedgerAccount("261000"));
+  EXPECT_DOUBLE_EQ(GeneralLedger().Record.PS_MADATI.ToDouble(), 500);
+  EXPECT_DOUBLE_EQ(GeneralLedger().Record.CO_MADATI.ToDouble(), 500) << "CO follows PS + MO at once";
 }
 
 }  // namespace
