@@ -4,7 +4,10 @@
 // outside the total, and the itemised form with the bookings of an account.
 #include "ledger/ledger_report.h"
 
+#include "codelists/chart_of_accounts.h"
+#include "codelists/synthetic_accounts.h"
 #include "ledger/ledger_report_run.h"
+#include "ledger/report_conditions_dialogs.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "platform/keys.h"
 
@@ -126,6 +129,43 @@ TEST_F(LedgerReportTest, SyntheticSubtotalsFollowTheirAccountsAndZeroSumsStaySil
   const std::string total = *std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind(" Celkem", 0) == 0; });
   EXPECT_NE(total.find(" ####### 157,00"), std::string::npos) << total;
   EXPECT_EQ(total.find("999"), std::string::npos) << "the natural account stays out of the total";
+}
+
+TEST_F(LedgerReportTest, NamesStandAboveTheAccountsAndTheirSums) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsHK_XXXXXX = 1;
+  ins.InsHK_Texty = 1;
+  ins.PosunNazvuHK = 1;
+  ins.InsSumHK_XXX = 1;
+  LedgerNamesOfSums() = 1;
+  codelists::OpenChartOfAccounts();
+  codelists::OpenSyntheticAccounts();
+  codelists::TAccountRecord a{};
+  a.SuAu = "501000";
+  a.Name = "Spotřeba materiálu"_kam;
+  codelists::NormalizeAccountRecord(a);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&a)));
+  codelists::TSyntheticAccountRecord y{};
+  y.Code = "501";
+  y.Name = "Spotřeba"_kam;
+  codelists::NormalizeSyntheticRecord(y);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::SyntheticList().File, reinterpret_cast<uint8_t*>(&y)));
+  AddLedger("501000", 0, 0, 10, 0);
+  AddLedger("502000", 0, 0, 20, 0);
+  OpenReport();
+  PrintLedgerSummary();
+  const std::vector<std::string> lines = CloseAndRead();
+  codelists::CloseSyntheticAccounts();
+  codelists::CloseChartOfAccounts();
+  ASSERT_GE(lines.size(), 6u);
+  const std::string indent(10, ' ');
+  EXPECT_EQ(lines[0], indent + "Spotřeba materiálu");
+  EXPECT_EQ(lines[1].rfind(" 501000  ", 0), 0u);
+  // The subtotal of 501, its name above it, comes with the next synthetic account.
+  EXPECT_EQ(lines[2], indent + "Spotřeba");
+  EXPECT_EQ(lines[3].rfind("[501]───", 0), 0u);
+  EXPECT_EQ(lines[4], indent + "Účet není v číselníku !");
+  EXPECT_EQ(lines[5].rfind(" 502000  ", 0), 0u);
 }
 
 TEST_F(LedgerReportTest, ItemisedFormListsTheBookingsOfEachAccount) {
