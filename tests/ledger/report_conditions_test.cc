@@ -195,6 +195,20 @@ TEST_F(ReportConditionsTest, ReportDialogsStoreTheirAccountsAndTellHowTheyWereLe
   EXPECT_EQ(ins.UctyHlavniKniha.str(), "5..6");
 }
 
+TEST_F(ReportConditionsTest, TheOptionDialogChangesTheLedgerSettingsWhenConfirmed) {
+  using namespace platform;
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsTextHK = 0;
+  ins.VysledekHK = 0;
+  // From the account field to "Další podmínky" (behind "Tisk" and "Export"),
+  // the first option switched on, "OK", then "Tisk".
+  Keys().Key(kKeyTab).Key(kKeyTab).Key(kKeyTab).Key(kKeyEnter);
+  L(kKeySpace).L(KeyF(2)).L(KeyF(2));
+  EXPECT_EQ(EditLedgerReportConditions(), rdPrint);
+  EXPECT_EQ(ins.InsTextHK, 1);
+  EXPECT_EQ(ins.VysledekHK, 0);
+}
+
 TEST_F(ReportConditionsTest, NormalisationKeepsTheOptionPairsAndRangesConsistent) {
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.InsHK_XXXXXX = 0;
