@@ -320,6 +320,7 @@ bool EditReportKeyConditions(std::string_view reportName, TKeyRange& from, TKeyR
     ui::DialogState().DialogButtonHook = [&d](ui::TEntryScreen& s, uint8_t command, int&) {
       if (command != 5) return;
       EditMoreConditions(d);
+      ui::LastEntryCommand() = 0;  // the nested dialog's end does not end this one
       ui::DrawEntryScreen(s);
     };
   };

@@ -95,6 +95,7 @@ TReportDialogResult RunReportDialog(std::string_view title, TStr<60>& accounts, 
         ui::LastEntryCommand() = 63;
         return;
       }
+      ui::LastEntryCommand() = 0;  // the nested dialog's end does not end this one
       ui::DrawEntryScreen(sc);
     };
   };
@@ -314,6 +315,7 @@ void EditSaldoOptions(uint8_t variant, bool& sumInput) {
     ui::DialogState().DialogButtonHook = [&sumInput](ui::TEntryScreen& sc, uint8_t command, int&) {
       if (command == kHelp) ShowAccountSetExamples();
       if (command == kMore) EditSaldoCharacters(sumInput);
+      ui::LastEntryCommand() = 0;
       ui::DrawEntryScreen(sc);
     };
   };
@@ -373,6 +375,7 @@ bool EditSaldoReportConditions(uint8_t variant) {
     ui::DialogState().DialogButtonHook = [variant, &sumInput](ui::TEntryScreen& sc, uint8_t command, int&) {
       if (command == kHelp) ShowAccountSetExamples();
       else if (command == kMore) EditSaldoOptions(variant, sumInput);
+      ui::LastEntryCommand() = 0;
       ui::DrawEntryScreen(sc);
     };
   };

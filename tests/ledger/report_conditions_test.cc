@@ -201,12 +201,18 @@ TEST_F(ReportConditionsTest, TheOptionDialogChangesTheLedgerSettingsWhenConfirme
   ins.InsTextHK = 0;
   ins.VysledekHK = 0;
   // From the account field to "Další podmínky" (behind "Tisk" and "Export"),
-  // the first option switched on, "OK", then "Tisk".
+  // the first option switched on, "OK": back in the conditions, which Esc
+  // leaves without a report; the option stays changed.
   Keys().Key(kKeyTab).Key(kKeyTab).Key(kKeyTab).Key(kKeyEnter);
-  L(kKeySpace).L(KeyF(2)).L(KeyF(2));
-  EXPECT_EQ(EditLedgerReportConditions(), rdPrint);
+  L(kKeySpace).L(KeyF(2)).L(kKeyEsc);
+  EXPECT_EQ(EditLedgerReportConditions(), rdCancelled);
   EXPECT_EQ(ins.InsTextHK, 1);
   EXPECT_EQ(ins.VysledekHK, 0);
+  // Cancelled, the option dialog changes nothing; "Tisk" then prints.
+  Keys().Key(kKeyTab).Key(kKeyTab).Key(kKeyTab).Key(kKeyEnter);
+  L(kKeySpace).L(kKeyEsc).L(KeyF(2));
+  EXPECT_EQ(EditLedgerReportConditions(), rdPrint);
+  EXPECT_EQ(ins.InsTextHK, 1);
 }
 
 TEST_F(ReportConditionsTest, NormalisationKeepsTheOptionPairsAndRangesConsistent) {
