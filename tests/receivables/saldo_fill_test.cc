@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "codelists/currencies.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/install/global_settings.h"
@@ -31,7 +32,7 @@ class SaldoFillTest : public TSaldoTest {
   void Run(std::vector<TSaldoRecord> entries) {
     WriteSaldoFile(PeriodSaldo(), std::move(entries));
     ASSERT_TRUE(OpenSaldo());
-    EXPECT_TRUE(FillSaldoRecordsFromInvoices());
+    EXPECT_TRUE(FillSaldoFromInvoices());
     CloseSaldo();
   }
   struct TTransfer {
@@ -118,6 +119,45 @@ TEST_F(SaldoFillTest, ForeignPaymentWithoutExchangeDifferenceIsReported) {
   EXPECT_NE(protocol.find("[!] - chybí kurzové rozdíly ...\n\n=== úhrada k faktuře v cizí měně\n"), std::string::npos)
       << protocol;
   EXPECT_TRUE(transfers.empty());
+}
+
+// A legacy currency of the euro is converted with its coefficient and the
+// rate made exact; a currency without its coefficient is reported and left.
+TEST_F(SaldoFillTest, LegacyCurrenciesAreConvertedOrReported) {
+  shell::GlobalSettings().Values["Ucetnictvi/Saldo_UpresnitKurzMeny"] = "1";
+  codelists::OpenCurrencies();
+  auto add = [](std::string_view code, double coefficient) {
+    codelists::TCurrencyRecord c{};
+    c.Kod = code;
+    c.CiselnyKod = code == "DEM" ? "276" : "040";
+    c.PrevestNa = "EUR";
+    c.PlatiDo = ui::DMYToDate(31, 12, 2001);
+    c.Koeficient = coefficient;
+    codelists::NormalizeCurrencyRecord(c);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::CurrencyList().File, reinterpret_cast<uint8_t*>(&c)));
+  };
+  add("DEM", 1.95583);
+  add("ATS", 0);
+  auto foreign = [](std::string_view invoice, std::string_view currency) {
+    TSaldoRecord r = CarriedOver(Entry("315000", invoice, "7", 'D', 1500, 0));
+    r.CM_KOD.Assign(currency);
+    r.CM_KURZ = 15.0;
+    r.CM_MADATI = 100.0;
+    return r;
+  };
+  codelists::CloseCurrencies();  // the fill opens the list for its walk
+  Run({foreign("3001", "DEM"), foreign("3002", "ATS")});
+  shell::GlobalSettings().Values.erase("Ucetnictvi/Saldo_UpresnitKurzMeny");
+  const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].CM_KOD.str(), "EUR");
+  EXPECT_NEAR(double(got[0].CM_MADATI), 51.13, 1e-9);
+  EXPECT_NEAR(double(got[0].CM_KURZ), 1500 / (100 / 1.95583), 1e-7);
+  EXPECT_EQ(got[0].Corrected, 1);
+  EXPECT_EQ(got[1].CM_KOD.str(), "ATS");
+  EXPECT_NEAR(double(got[1].CM_MADATI), 100.0, 1e-9);
+  EXPECT_EQ(got[1].Corrected, 0);
+  EXPECT_NE(protocol.find("[!] - měna [ATS] : "), std::string::npos) << protocol;
 }
 
 }  // namespace
