@@ -9,6 +9,7 @@
 #include "receivables/saldo_fill.h"
 #include "receivables/saldo_initial_state.h"
 #include "receivables/saldo_processing.h"
+#include "receivables/saldo_report_menu.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -32,8 +33,9 @@ void InitSaldoBrowseUnit() {
       "SD", [](const shell::TFileSetRef&) { return OpenSaldo(); }, [](const shell::TFileSetRef&) { CloseSaldo(); });
   shell::RegisterFileSetTable("SD", [] { return SaldoFiles().File; });
   shell::RegisterModuleEntry("EditSaldo", [](const shell::TCommandCall&) { EditSaldo(); });
+  shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
   shell::RegisterModuleStep("FillSaldoFromInvoices",
-                            [](const shell::TCommandCall&) { return FillSaldoRecordsFromInvoices(); });
+                            [](const shell::TCommandCall&) { return FillSaldoFromInvoices(); });
 }
 
 void RegisterReceivablesModule() {

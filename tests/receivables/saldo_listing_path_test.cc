@@ -1,0 +1,186 @@
+// The receivables listing driven by keys on the headless console: command
+// 342 through the dispatcher, the menu "Saldokonto", the conditions dialog,
+// the report in its list file and in the viewer.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <sstream>
+
+#include "platform/keys.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
+#include "receivables/receivables_init.h"
+#include "receivables/saldo_fixture.h"
+#include "receivables/saldo_listing.h"
+#include "receivables/saldo_report_menu.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "ui/common/codepage.h"
+#include "ui/common/ini_file.h"
+#include "ui/common/report_hooks.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/entry/field_pictures.h"
+#include "ui/kit/kit_menu.h"
+#include "ui/kit/mouse.h"
+
+namespace orb::receivables {
+namespace {
+
+using namespace orb::receivables::test;
+
+class SaldoListingPathTest : public TSaldoTest {
+ protected:
+  void SetUp() override {
+    TSaldoTest::SetUp();
+    ui::ResetColorSets();
+    ui::InitColorSchemes();
+    ui::ResetCodePageSettings();
+    ui::ResetEntryState();
+    ui::ResetPictureState();
+    ui::ResetDialogState();
+    ui::ResetMouse();
+    ui::InitPictureCharSets();
+    ui::BindEntryScreenKeys();
+    print::ResetReportOutput();
+    print::InitReportOutput();
+    shell::ResetFileSets();
+    shell::ClearModuleEntries();
+    InitSaldoBrowseUnit();
+    shell::InstallationRecord().KeySLD = 0;
+  }
+  void TearDown() override {
+    shell::ResetFileSets();
+    shell::ClearModuleEntries();
+    print::ResetReportOutput();
+    ui::ResetReportHooks();
+    ui::ResetEntryState();
+    shell::GlobalSettings().Values.erase("Ucetnictvi/SaldoPodleIco");
+    TSaldoTest::TearDown();
+  }
+  platform::THeadlessConsole& Keys() { return screen.console; }
+  static int32_t D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+  static TSaldoRecord Item(std::string_view invoice, char type, double md, double dal, int32_t date,
+                           std::string_view text = "") {
+    TSaldoRecord r = Entry("311000", invoice, "10", type, md, dal, date);
+    r.TEXT.Assign(text);
+    return r;
+  }
+  static void Remember(std::string_view key, std::string_view value) {
+    ui::TIniFile ini;
+    ui::LoadIniFile(ini, SaldoListingSettingsFileName());
+    ui::WriteIniValue(ini, "Saldokonto00", key, value);
+    ui::SaveIniFile(ini);
+  }
+  // Menu 342: "2. Výpis podle doby splatnosti", "1. Podle splatnosti - stav
+  // ke dni", "1. Stav pohledávek"; "Tisk" in the conditions; Esc in the
+  // viewer and out of the menus. The menus and the viewer read their own
+  // keys, so the progress windows of the run find no key typed ahead.
+  void RunReceivablesPath() {
+    std::deque<uint16_t> menuKeys = {platform::kKeyDown, platform::kKeyEnter, platform::kKeyEnter,
+                                     platform::kKeyEnter};
+    ui::SetMenuKeyReader([&menuKeys]() -> uint16_t {
+      if (menuKeys.empty()) return platform::kKeyEsc;
+      const uint16_t k = menuKeys.front();
+      menuKeys.pop_front();
+      return k;
+    });
+    print::ViewerHooks().ViewerKey.Set([] { return uint16_t(platform::kKeyEsc); });
+    Keys().Key(platform::kKeyEnter);
+    try {
+      shell::CommandDispatcher(342);
+    } catch (...) {
+      ADD_FAILURE() << "the keys ran out on this screen:\n" << ScreenText();
+    }
+    ui::SetMenuKeyReader(nullptr);
+    print::ViewerHooks().ViewerKey.Reset();
+    EXPECT_EQ(Keys().Pending(), 0u);
+  }
+  static std::string ScreenText() {
+    std::string all;
+    for (const std::string& l : ui::testing::SnapText(0, 0, 79, 24)) all += l + "\n";
+    return all;
+  }
+  std::vector<std::string> ReportLines() {
+    const std::string name = shell::GetListFolder() + "$SALD000" + shell::GetPeriodListExt();
+    std::vector<std::string> lines;
+    std::istringstream in(FileBytes(name));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      print::StripPrintCodes(line);
+      lines.push_back(PlainMessageText(line));
+    }
+    return lines;
+  }
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+
+TEST_F(SaldoListingPathTest, ReceivablesAtTheEndOfThePeriodFromMenu342) {
+  WriteSaldoFile(PeriodSaldo(), {Item("1001", 'O', 1000, 0, D(15, 3, 2024), "Odběratel A"_kam),
+                                 Item("1001", 'B', 0, 1000, D(20, 3, 2024)),
+                                 Item("1002", 'O', 2000, 0, D(15, 2, 2024), "Odběratel B"_kam),
+                                 Item("1002", 'B', 0, 500, D(10, 3, 2024)),
+                                 Item("1003", 'O', 300, 0, D(15, 4, 2024), "Odběratel C"_kam)});
+  Remember("PodmVyp", "ANO");
+  RunReceivablesPath();
+  const std::vector<std::string> lines = ReportLines();
+  const std::string all = Joined(lines);
+  EXPECT_NE(all.find("P   45 311000       1002  15.02.2024 03-2024         2.000,00          500,00        1.500,00 "
+                     "Odběratel B\n"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("P  -15 311000       1003  15.04.2024 03-2024"), std::string::npos) << all;
+  EXPECT_EQ(all.find("1001"), std::string::npos) << all;
+  for (const char* band : {"Ve lhůtě splatnosti ", "1..30 dnů po lhůtě splatnosti ", "31..60 dnů po lhůtě splatnosti ",
+                           "91 a více dnů po lhůtě splatnosti "})
+    EXPECT_NE(all.find(std::string("\n") + band), std::string::npos) << band;
+  EXPECT_NE(all.find("Pohledávky celkem ===========================        2.300,00          500,00        1.800,00\n"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("P O D M Í N K Y  V Ý P I S U"), std::string::npos) << all;
+  EXPECT_NE(all.find("Dny překročení    : 30,60,90,\n"), std::string::npos) << all;
+  // The conditions are remembered, the account sets written on first use.
+  EXPECT_NE(FileBytes(SaldoAccountSetsFileName()).find("Saldo_SuauPohled=311,315,335,35,378"), std::string::npos);
+  EXPECT_NE(FileBytes(SaldoListingSettingsFileName()).find("fDnyPrekroceni=30,60,90,"), std::string::npos);
+  EXPECT_FALSE(IsSaldoOpen());
+  platform::TDosError err{};
+  EXPECT_FALSE(platform::FileExists(shell::GetSortWorkFileName(), err));
+}
+
+TEST_F(SaldoListingPathTest, AListingDateInAnotherMonthReadsThatMonthsSaldokonto) {
+  WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024))});
+  {
+    TCurrentPeriodScope february("02-24");
+    WriteSaldoFile(PeriodSaldo(), {Item("2002", 'O', 700, 0, D(1, 2, 2024))});
+  }
+  Remember("VypisKeDni", "29-02-2024");
+  Remember("PodmVyp", "ANO");
+  RunReceivablesPath();
+  const std::string all = Joined(ReportLines());
+  EXPECT_NE(all.find("P   28 311000       2002  01.02.2024"), std::string::npos) << all;
+  EXPECT_EQ(all.find("1003"), std::string::npos) << all;
+  EXPECT_NE(all.find("Období            : 02-2024"), std::string::npos) << all;
+  EXPECT_EQ(CurrentPeriod(), "03-24");
+}
+
+TEST_F(SaldoListingPathTest, StatementByCompanyIdFollowsTheRegisterKey) {
+  for (const char* value : {"0", "1"}) {
+    shell::GlobalSettings().Values["Ucetnictvi/SaldoPodleIco"] = value;
+    ui::TMenu m;
+    BuildSaldoReportsMenu(m);
+    ui::TMenuItem* item = ui::FindMenuItem(m, kSaldoMenuItemBase + srmStatementByIco);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->enabled, std::string(value) == "1") << value;
+  }
+}
+
+}  // namespace
+}  // namespace orb::receivables
