@@ -266,6 +266,30 @@ bool MergeInvoiceItems(TSaldoListing& l, const TSaldoRecord& entry, std::string_
   return stored;
 }
 
+bool MergeDevelopmentItems(TSaldoListing& l, const TSaldoRecord& entry, std::string_view entryKey) {
+  const std::string group(entryKey.substr(0, std::min<size_t>(5, entryKey.size())));
+  if (!l.previousKey.empty() && group == l.groupKey && !entryKey.empty()) {
+    l.debitSum += double(entry.MD);
+    l.creditSum += double(entry.DAL);
+    return true;
+  }
+  bool stored = true;
+  if (!l.previousKey.empty()) {
+    TSaldoRecord& m = l.merged;
+    const bool payable = l.groupKey.size() == 5 && l.groupKey[4] == char(1);
+    m.MD = payable ? l.creditSum : l.debitSum;
+    m.DAL = payable ? l.debitSum : l.creditSum;
+    int32_t n = 0;
+    stored = recfile::AddRecordOnly(l.sortFile, SaldoBytes(m), n) && recfile::AddKeyEntry(l.sortFile, l.groupKey, n, 2);
+  }
+  l.merged = entry;
+  l.previousKey = std::string(entryKey);
+  l.groupKey = group;
+  l.debitSum = double(entry.MD);
+  l.creditSum = double(entry.DAL);
+  return stored;
+}
+
 void SortSaldoItems(TSaldoListing& l) {
   if (l.failed) return;
   recfile::TRecordFile* saldo = SaldoFiles().File;
@@ -285,7 +309,9 @@ void SortSaldoItems(TSaldoListing& l) {
       break;
     }
     if (!recfile::ReadRecordAt(saldo, SaldoBytes(r), number)) break;
-    if (!MergeInvoiceItems(l, r, key)) {
+    const bool merged = l.conditions.listing == sllDevelopment ? MergeDevelopmentItems(l, r, key)
+                                                               : MergeInvoiceItems(l, r, key);
+    if (!merged) {
       stopped = true;
       break;
     }
@@ -294,7 +320,8 @@ void SortSaldoItems(TSaldoListing& l) {
   if (stopped) return;
   // A cleared entry closes the last group.
   ClearSaldoRecord(r);
-  if (!MergeInvoiceItems(l, r, "")) return;
+  if (!(l.conditions.listing == sllDevelopment ? MergeDevelopmentItems(l, r, "") : MergeInvoiceItems(l, r, "")))
+    return;
   l.previousKey.clear();
   ClearSaldoRecord(l.merged);
   l.failed = false;
@@ -548,6 +575,16 @@ void SetListingHeaders(TSaldoListing& l) {
   } else if (c.listing == sllInvoices) {
     l.subtitle = std::string("třídění podle čísla faktury"_kam) + ", " + SaldoBalanceSelectionText(c.balanceSelection);
     l.columnHeader1 = "T    FAKTURA VAR.SYMBOL   SUAU  SPLATNOST" + AmountHeaders(l);
+  } else if (c.listing == sllDevelopment) {
+    const std::string three = std::string(" ") + std::string("     POHLEDÁVKY"_kam) + " " +
+                              std::string("        ZÁVAZKY"_kam) + " " + std::string("         ROZDÍL"_kam);
+    l.columnHeader1 = "     DATUM " + three + three;
+    l.columnHeader2 = std::string(11, ' ');
+    for (std::string_view word : {"POHYB", "POHYB", "POHYB", "STAV", "STAV", "STAV"})
+      l.columnHeader2 += PadLeft(std::string(word), 16, ' ');
+  } else if (c.listing == sllAllowances) {
+    l.columnHeader1 =
+        std::string("    FAKTURA    SuAu      DATUM DOKLAD OBDOB              MD             DAL TYP      ROZDÍL POPIS"_kam);
   }
 }
 

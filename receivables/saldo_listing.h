@@ -74,6 +74,9 @@ void FilterSaldoItems(TSaldoListing& l);
 void SortSaldoItems(TSaldoListing& l);
 // False when the closed group could not be stored.
 bool MergeInvoiceItems(TSaldoListing& l, const TSaldoRecord& entry, std::string_view entryKey);
+// The development listing: one record per date after the listing date and
+// one opening record per side for the dates up to it.
+bool MergeDevelopmentItems(TSaldoListing& l, const TSaldoRecord& entry, std::string_view entryKey);
 
 // ---- Write phase ----
 // The day limits of the conditions into the limit table, the bands cleared.

@@ -159,7 +159,7 @@ void BuildSaldoReportsMenu(ui::TMenu& m) {
   add("3. Vývoj pohledávek a závazků"_kam, 3, srmDevelopmentBoth);
   ui::CloseSubMenu(m);
   ui::CloseSubMenu(m);
-  add("3. Výpis podle faktur", 3, srmByInvoices);
+  add("3. Výpis podle faktur"_kam, 3, srmByInvoices);
   ui::OpenSubMenu(m, 14, 9, 0, " Podle podle faktur ");
   add("1. Pohledávky podle faktur"_kam, 1, srmInvoicesReceivables);
   add("2. Závazky podle faktur"_kam, 2, srmInvoicesPayables);

@@ -3,13 +3,21 @@
 // the report in its list file and in the viewer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include "base/tool_run.h"
+#include "exchange/dbf_exchange.h"
+#include "exchange/dbf_settings.h"
 
 #include "platform/keys.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "receivables/receivables_init.h"
+#include "receivables/saldo_dbf.h"
 #include "receivables/saldo_fixture.h"
 #include "receivables/saldo_listing.h"
 #include "receivables/saldo_report_menu.h"
@@ -117,22 +125,62 @@ class SaldoListingPathTest : public TSaldoTest {
   }
 };
 
+std::string Fixture(const std::string& name, bool contents = false) {
+  const char* src = std::getenv("ORB_SOURCE_DIR");
+  const std::string path = std::string(src && *src ? src : ".") + "/tests/receivables/fixtures/" + name;
+  if (!contents) return path;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void RunPython(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"/usr/bin/python3"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  orb::testing::TToolResult r = orb::testing::RunTool(argv, "");
+  ASSERT_TRUE(r.started) << "/usr/bin/python3 is missing";
+  EXPECT_EQ(r.status, 0) << args[0] << " failed:\n" << r.err;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string s;
   for (const std::string& l : lines) s += l + "\n";
   return s;
 }
 
+// The saldokonto comes from a SALDO.DBF written by another program.
 TEST_F(SaldoListingPathTest, ReceivablesAtTheEndOfThePeriodFromMenu342) {
-  WriteSaldoFile(PeriodSaldo(), {Item("1001", 'O', 1000, 0, D(15, 3, 2024), "Odběratel A"_kam),
-                                 Item("1001", 'B', 0, 1000, D(20, 3, 2024)),
-                                 Item("1002", 'O', 2000, 0, D(15, 2, 2024), "Odběratel B"_kam),
-                                 Item("1002", 'B', 0, 500, D(10, 3, 2024)),
-                                 Item("1003", 'O', 300, 0, D(15, 4, 2024), "Odběratel C"_kam)});
+  exchange::InitDbfExchange();
+  exchange::ResetDbfSettings();
+  exchange::ResetDbfCodePageState();
+  exchange::ExchangeCodePage() = ui::cpLatin2;
+  ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+  exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings& s) {
+    if (!s.isExport) s.importMode = exchange::imUpdate;
+    return true;
+  });
+  RunPython({Fixture("saldo_listing_dbf_write.py"), dir.path() + "/" + std::string(kSaldoDbfName)});
+  WriteSaldoFile(PeriodSaldo(), {});
+  ASSERT_TRUE(OpenSaldo());
+  ImportSaldoDbf(SaldoFiles().File);
+  ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
+  CloseSaldo();
+  ASSERT_EQ(ReadSaldoFile(PeriodSaldo()).size(), 5u);
+  exchange::InitDbfExchange();
+  exchange::ResetDbfSettings();
+  ui::IniProgramDirectoryHook.Reset();
+
   Remember("PodmVyp", "ANO");
   RunReceivablesPath();
   const std::vector<std::string> lines = ReportLines();
   const std::string all = Joined(lines);
+  std::string body;
+  bool inBody = false;
+  for (const std::string& l : lines) {
+    if (inBody) body += l + "\n";
+    if (l.rfind("T  DNY   SUAU    FAKTURA   SPLATNOST  OBDOBÍ", 0) == 0) inBody = true;
+  }
+  EXPECT_EQ(body, Fixture("saldo_listing_receivables.txt", true));
   EXPECT_NE(all.find("P   45 311000       1002  15.02.2024 03-2024         2.000,00          500,00        1.500,00 "
                      "Odběratel B\n"),
             std::string::npos)
@@ -180,6 +228,19 @@ TEST_F(SaldoListingPathTest, StatementByCompanyIdFollowsTheRegisterKey) {
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->enabled, std::string(value) == "1") << value;
   }
+}
+
+TEST_F(SaldoListingPathTest, AnEmptySaldokontoGivesTheMessageAndNoReport) {
+  WriteSaldoFile(PeriodSaldo(), {});
+  std::vector<std::string> reports;
+  ReportHook.Set([&reports](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+  RunReceivablesPath();
+  ReportHook.Reset();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Saldo : 31.03.2024"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("Soubor saldokonta neobsahuje žádný záznam."), std::string::npos) << reports[0];
+  platform::TDosError err{};
+  EXPECT_FALSE(platform::FileExists(shell::GetListFolder() + "$SALD000" + shell::GetPeriodListExt(), err));
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "print/report_output.h"
+#include "recfile/key_encoders.h"
 #include "print/viewer.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/startup/folders.h"
@@ -137,6 +140,14 @@ class SaldoListingTest : public TSaldoTest {
   }
 };
 
+// A golden text of the fixtures folder (UTF-8).
+std::string Golden(const std::string& name) {
+  const char* src = std::getenv("ORB_SOURCE_DIR");
+  std::ifstream in(std::string(src && *src ? src : ".") + "/tests/receivables/fixtures/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string s;
   for (const std::string& l : lines) s += l + "\n";
@@ -155,36 +166,7 @@ TEST_F(SaldoListingTest, ReceivablesByDueDateMatchTheGoldenText) {
   EXPECT_NE(all.find("Saldokonto 03-2024"), std::string::npos) << all;
   EXPECT_NE(all.find("Pohledávky - stav ke dni : 31.03.2024"), std::string::npos) << all;
   EXPECT_NE(all.find("položky podle podle lhůty splatnosti"), std::string::npos) << all;
-  const std::string golden =
-      "P  -15 311000       1003  15.04.2024 03-2024           300,00            0,00          300,00 Odběratel C\n"
-      "Ve lhůtě splatnosti -------------------------          300,00            0,00          300,00\n"
-      "\n"
-      "P   45 311000       1002  15.02.2024 03-2024         2.000,00          500,00        1.500,00 Odběratel B\n"
-      "31..60 dnů po lhůtě splatnosti --------------        2.000,00          500,00        1.500,00\n"
-      "\n"
-      "Pohledávky ..................................        2.300,00          500,00        1.800,00\n"
-      "\n"
-      "Pohledávky \n"
-      " - ve lhůtě splatnosti                                 300,00            0,00          300,00\n"
-      " - po lhůtě splatnosti                               2.000,00          500,00        1.500,00\n"
-      "Pohledávky celkem ===========================        2.300,00          500,00        1.800,00\n"
-      "\n"
-      "Pohledávky \n"
-      "Ve lhůtě splatnosti                                    300,00            0,00          300,00\n"
-      "1..30 dnů po lhůtě splatnosti                            0,00            0,00            0,00\n"
-      "31..60 dnů po lhůtě splatnosti                       2.000,00          500,00        1.500,00\n"
-      "61..90 dnů po lhůtě splatnosti                           0,00            0,00            0,00\n"
-      "91 a více dnů po lhůtě splatnosti                        0,00            0,00            0,00\n"
-      "Pohledávky celkem ...........................        2.300,00          500,00        1.800,00\n"
-      "\n"
-      "\n"
-      "P O D M Í N K Y  V Ý P I S U" + std::string(132 - 28, ' ') + "\n"
-      "Období            : 03-2024\n"
-      "Datum             : 31.03.2024\n"
-      "Dny překročení    : 30,60,90,\n"
-      "Faktura           : 1..9999999999\n"
-      "SuAu pohledávky   : 311,315,335,35,378\n";
-  EXPECT_EQ(Joined(Body(lines, "T  DNY   SUAU    FAKTURA   SPLATNOST  OBDOBÍ")), golden);
+  EXPECT_EQ(Joined(Body(lines, "T  DNY   SUAU    FAKTURA   SPLATNOST  OBDOBÍ")), Golden("saldo_listing_receivables.txt"));
 }
 
 TEST_F(SaldoListingTest, ThresholdOlderFirstAndTheHistoryOfAnItem) {
@@ -319,6 +301,86 @@ TEST_F(SaldoListingTest, SettingsFilesKeepTheConditions) {
   EXPECT_EQ(allowances.listingDate, D(31, 3, 2024));
   EXPECT_EQ(allowances.allowanceBands[4].months, 60);
   EXPECT_EQ(allowances.allowanceBands[5].months, 36);
+}
+
+// The development listing merges by date: everything up to the "Ode dne"
+// date in one opening group per side, then one group per date and side.
+TEST_F(SaldoListingTest, DevelopmentGroupsByDateAndSide) {
+  WriteSaldoFile(PeriodSaldo(), {Item("311000", "1", 'O', 100, 0, D(1, 2, 2024)),
+                                 Item("311000", "2", 'O', 50, 0, D(15, 2, 2024)),
+                                 Item("311000", "1", 'B', 0, 30, D(5, 3, 2024)),
+                                 Item("311000", "3", 'O', 20, 0, D(5, 3, 2024)),
+                                 Item("321000", "4", 'D', 0, 70, D(1, 1, 2024)),
+                                 Item("321000", "4", 'B', 10, 0, D(5, 3, 2024))});
+  TSaldoListing l(slsBoth, sllDevelopment);
+  l.conditions.receivableAccounts = "311";
+  l.conditions.payableAccounts = "321";
+  l.conditions.listingDate = D(29, 2, 2024);
+  ASSERT_TRUE(OpenSaldo());
+  ASSERT_TRUE(l.OpenSaldoListingSortFile());
+  FilterSaldoItems(l);
+  SortSaldoItems(l);
+  EXPECT_FALSE(l.failed);
+  struct TGroup {
+    int32_t date;
+    int side;
+    double md, dal;
+    bool operator==(const TGroup&) const = default;
+  };
+  std::vector<TGroup> groups;
+  std::string key;
+  int32_t n = 0;
+  ASSERT_TRUE(recfile::ClearKeyPosition(l.sortFile, 2));
+  while (recfile::NextKeyEntry(l.sortFile, key, n, 2)) {
+    TSaldoRecord r;
+    ASSERT_TRUE(recfile::ReadRecordAt(l.sortFile, SaldoBytes(r), n));
+    groups.push_back({recfile::LongFromKey(key.substr(0, 4)), key[4], Md(r), Dal(r)});
+  }
+  recfile::ResetEngineStatus();
+  l.CloseSaldoListingSortFile();
+  CloseSaldo();
+  // Payables carry the prescription in MD and the payments in DAL.
+  const std::vector<TGroup> expected = {{0, 0, 150, 0}, {0, 1, 70, 0}, {D(5, 3, 2024), 0, 20, 30},
+                                        {D(5, 3, 2024), 1, 0, 10}};
+  ASSERT_EQ(groups.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(groups[i] == expected[i]) << i << " " << groups[i].md;
+}
+
+// Esc in the progress window of a phase: the later phases do nothing and
+// the report is deleted instead of shown.
+TEST_F(SaldoListingTest, AStoppedListingDeletesItsReport) {
+  WriteSaldoFile(PeriodSaldo(), ThreeInvoices());
+  TSaldoListing l(slsReceivables, sllDueDate);
+  l.conditions.receivableAccounts = "311";
+  l.conditions.listingDate = D(31, 3, 2024);
+  SetSaldoListingFieldPresence(l.conditions);
+  SetSaldoListingLineLayout(l.conditions);
+  l.reportFile = shell::GetListFolder() + "STOPPED.TXT";
+  print::ReportOutput().ReportFileName = l.reportFile;
+  CurrentSaldoListing() = &l;
+  ASSERT_FALSE(print::OpenReportOutput(SaldoListingPageHeader));
+  ASSERT_TRUE(OpenSaldo());
+  ASSERT_TRUE(l.OpenSaldoListingSortFile());
+  ui::ProgressState().InterruptRequested = true;
+  FilterSaldoItems(l);
+  SortSaldoItems(l);
+  WriteSaldoListing(l);
+  l.CloseSaldoListingSortFile();
+  CloseSaldo();
+  EXPECT_TRUE(l.failed);
+  EXPECT_FALSE(l.anyItemPrinted);
+  std::vector<std::string> viewed;
+  print::ViewerHooks().ViewerKey.Set([&viewed] {
+    viewed.push_back("viewer");
+    return uint16_t(27);
+  });
+  WriteListingConditions(l);
+  l.FinishSaldoListingOutput();
+  print::ViewerHooks().ViewerKey.Reset();
+  EXPECT_TRUE(viewed.empty());
+  platform::TDosError err{};
+  EXPECT_FALSE(platform::FileExists(l.reportFile, err));
+  EXPECT_FALSE(platform::FileExists(shell::GetSortWorkFileName(), err));
 }
 
 }  // namespace
