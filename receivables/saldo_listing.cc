@@ -246,6 +246,17 @@ bool StoreMergedGroup(TSaldoListing& l) {
 
 }  // namespace
 
+namespace {
+// The group of the entry starts as a copy of it.
+void StartMergeGroup(TSaldoListing& l, const TSaldoRecord& entry, std::string_view entryKey, const std::string& group) {
+  l.merged = entry;
+  l.previousKey = std::string(entryKey);
+  l.groupKey = group;
+  l.debitSum = double(entry.MD);
+  l.creditSum = double(entry.DAL);
+}
+}  // namespace
+
 bool MergeInvoiceItems(TSaldoListing& l, const TSaldoRecord& entry, std::string_view entryKey) {
   const std::string group = entry.SuAu.str() + entry.FAKT.str();
   if (!l.previousKey.empty() && group == l.groupKey && !entryKey.empty()) {
@@ -258,11 +269,7 @@ bool MergeInvoiceItems(TSaldoListing& l, const TSaldoRecord& entry, std::string_
     return true;
   }
   const bool stored = l.previousKey.empty() || StoreMergedGroup(l);
-  l.merged = entry;
-  l.previousKey = std::string(entryKey);
-  l.groupKey = group;
-  l.debitSum = double(entry.MD);
-  l.creditSum = double(entry.DAL);
+  StartMergeGroup(l, entry, entryKey, group);
   return stored;
 }
 
@@ -282,11 +289,7 @@ bool MergeDevelopmentItems(TSaldoListing& l, const TSaldoRecord& entry, std::str
     int32_t n = 0;
     stored = recfile::AddRecordOnly(l.sortFile, SaldoBytes(m), n) && recfile::AddKeyEntry(l.sortFile, l.groupKey, n, 2);
   }
-  l.merged = entry;
-  l.previousKey = std::string(entryKey);
-  l.groupKey = group;
-  l.debitSum = double(entry.MD);
-  l.creditSum = double(entry.DAL);
+  StartMergeGroup(l, entry, entryKey, group);
   return stored;
 }
 

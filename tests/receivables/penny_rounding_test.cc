@@ -2,20 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "codelists/chart_of_accounts.h"
 #include "platform/keys.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "receivables/saldo_fixture.h"
-#include "ui/common/codepage.h"
 #include "ui/common/report_hooks.h"
-#include "ui/entry/dialogs.h"
-#include "ui/entry/entry_loop.h"
-#include "ui/entry/entry_screen.h"
-#include "ui/entry/field_pictures.h"
-#include "ui/kit/mouse.h"
 
 namespace orb::receivables {
 namespace {
@@ -185,13 +177,7 @@ TEST_F(PennyRoundingTest, DocumentNumberRefusedByTheNumberingStaysInTheField) {
 // The command on the headless console: the dialog confirmed with its
 // defaults (generate off), the protocol in "_SALDO_X" and in the viewer.
 TEST_F(PennyRoundingTest, CommandWritesTheProtocolFileAndStoresNothingWithGenerateOff) {
-  ui::ResetCodePageSettings();
-  ui::ResetEntryState();
-  ui::ResetPictureState();
-  ui::ResetDialogState();
-  ui::ResetMouse();
-  ui::InitPictureCharSets();
-  ui::BindEntryScreenKeys();
+  ResetEntryScreens();
   print::ResetReportOutput();
   print::InitReportOutput();
   codelists::OpenChartOfAccounts();
@@ -211,15 +197,7 @@ TEST_F(PennyRoundingTest, CommandWritesTheProtocolFileAndStoresNothingWithGenera
   }
   EXPECT_TRUE(stored.empty());
   EXPECT_EQ(ReadSaldoFile(PeriodSaldo()).size(), 2u);
-  std::vector<std::string> lines;
-  std::istringstream in(FileBytes(PennyProtocolName()));
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    print::StripPrintCodes(line);
-    lines.push_back(PlainMessageText(line));
-  }
-  std::string all;
-  for (const std::string& l : lines) all += l + "\n";
+  const std::string all = JoinedLines(ReportFileLines(PennyProtocolName()));
   EXPECT_NE(all.find("Zaúčtování haléřových rozdílů"), std::string::npos) << all;
   EXPECT_NE(all.find("\nSuAu      FAKTURA     MA DÁTI-um         DAL-um       ZÚSTATEK-UM      MA DÁTI-cm         "
                      "DAL-cm    ZÚSTATEK-cm Měna   ZBÝVÁ UHRADIT\n"),

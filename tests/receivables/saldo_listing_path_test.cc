@@ -7,7 +7,6 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "base/tool_run.h"
 #include "exchange/dbf_exchange.h"
@@ -25,15 +24,9 @@
 #include "shell/install/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "ui/common/codepage.h"
 #include "ui/common/ini_file.h"
 #include "ui/common/report_hooks.h"
-#include "ui/entry/dialogs.h"
-#include "ui/entry/entry_loop.h"
-#include "ui/entry/entry_screen.h"
-#include "ui/entry/field_pictures.h"
 #include "ui/kit/kit_menu.h"
-#include "ui/kit/mouse.h"
 
 namespace orb::receivables {
 namespace {
@@ -46,13 +39,7 @@ class SaldoListingPathTest : public TSaldoTest {
     TSaldoTest::SetUp();
     ui::ResetColorSets();
     ui::InitColorSchemes();
-    ui::ResetCodePageSettings();
-    ui::ResetEntryState();
-    ui::ResetPictureState();
-    ui::ResetDialogState();
-    ui::ResetMouse();
-    ui::InitPictureCharSets();
-    ui::BindEntryScreenKeys();
+    ResetEntryScreens();
     print::ResetReportOutput();
     print::InitReportOutput();
     shell::ResetFileSets();
@@ -113,15 +100,7 @@ class SaldoListingPathTest : public TSaldoTest {
     return all;
   }
   std::vector<std::string> ReportLines() {
-    const std::string name = shell::GetListFolder() + "$SALD000" + shell::GetPeriodListExt();
-    std::vector<std::string> lines;
-    std::istringstream in(FileBytes(name));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      print::StripPrintCodes(line);
-      lines.push_back(PlainMessageText(line));
-    }
-    return lines;
+    return ReportFileLines(shell::GetListFolder() + "$SALD000" + shell::GetPeriodListExt());
   }
 };
 
@@ -142,11 +121,6 @@ void RunPython(const std::vector<std::string>& args) {
   EXPECT_EQ(r.status, 0) << args[0] << " failed:\n" << r.err;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\n";
-  return s;
-}
 
 // The saldokonto comes from a SALDO.DBF written by another program.
 TEST_F(SaldoListingPathTest, ReceivablesAtTheEndOfThePeriodFromMenu342) {
@@ -173,7 +147,7 @@ TEST_F(SaldoListingPathTest, ReceivablesAtTheEndOfThePeriodFromMenu342) {
   Remember("PodmVyp", "ANO");
   RunReceivablesPath();
   const std::vector<std::string> lines = ReportLines();
-  const std::string all = Joined(lines);
+  const std::string all = JoinedLines(lines);
   std::string body;
   bool inBody = false;
   for (const std::string& l : lines) {
@@ -212,7 +186,7 @@ TEST_F(SaldoListingPathTest, AListingDateInAnotherMonthReadsThatMonthsSaldokonto
   Remember("VypisKeDni", "29-02-2024");
   Remember("PodmVyp", "ANO");
   RunReceivablesPath();
-  const std::string all = Joined(ReportLines());
+  const std::string all = JoinedLines(ReportLines());
   EXPECT_NE(all.find("P   28 311000       2002  01.02.2024"), std::string::npos) << all;
   EXPECT_EQ(all.find("1003"), std::string::npos) << all;
   EXPECT_NE(all.find("Období            : 02-2024"), std::string::npos) << all;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "print/report_output.h"
 #include "recfile/key_encoders.h"
@@ -99,9 +98,9 @@ class SaldoListingTest : public TSaldoTest {
             Item("311000", "1002", 'B', 0, 500, D(10, 3, 2024)),
             Item("311000", "1003", 'O', 300, 0, D(15, 4, 2024), "Odběratel C"_kam)};
   }
-  // Runs the phases of a listing into its report file; the lines of the
-  // file, print codes stripped, in UTF-8.
-  std::vector<std::string> Run(TSaldoListing& l) {
+  // Opens the report output, the saldokonto and the sort work file of a
+  // listing over the default account sets.
+  void Begin(TSaldoListing& l) {
     l.conditions.receivableAccounts = "311,315,335,35,378";
     l.conditions.payableAccounts = "321,325,333,36,379";
     if (l.conditions.invoiceNumbers.empty()) l.conditions.invoiceNumbers = "1..9999999999";
@@ -114,21 +113,21 @@ class SaldoListingTest : public TSaldoTest {
     EXPECT_FALSE(print::OpenReportOutput(SaldoListingPageHeader));
     EXPECT_TRUE(OpenSaldo());
     EXPECT_TRUE(l.OpenSaldoListingSortFile());
+  }
+  void Phases(TSaldoListing& l) {
     FilterSaldoItems(l);
     SortSaldoItems(l);
     WriteSaldoListing(l);
     l.CloseSaldoListingSortFile();
-    WriteListingConditions(l);
     CloseSaldo();
+  }
+  // Runs the phases of a listing into its report file: its lines.
+  std::vector<std::string> Run(TSaldoListing& l) {
+    Begin(l);
+    Phases(l);
+    WriteListingConditions(l);
     print::CloseReportOutput();
-    std::vector<std::string> lines;
-    std::istringstream in(FileBytes(l.reportFile));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      print::StripPrintCodes(line);
-      lines.push_back(PlainMessageText(line));
-    }
-    return lines;
+    return ReportFileLines(l.reportFile);
   }
   // The lines after the column header that closes the page header.
   static std::vector<std::string> Body(const std::vector<std::string>& lines, std::string_view header) {
@@ -148,11 +147,6 @@ std::string Golden(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\n";
-  return s;
-}
 
 TEST_F(SaldoListingTest, ReceivablesByDueDateMatchTheGoldenText) {
   WriteSaldoFile(PeriodSaldo(), ThreeInvoices());
@@ -162,11 +156,11 @@ TEST_F(SaldoListingTest, ReceivablesByDueDateMatchTheGoldenText) {
   l.conditions.amountColumns = l.conditions.bandOverview = l.conditions.blankAfterTotal = true;
   l.conditions.conditionsAtEnd = true;
   const std::vector<std::string> lines = Run(l);
-  const std::string all = Joined(lines);
+  const std::string all = JoinedLines(lines);
   EXPECT_NE(all.find("Saldokonto 03-2024"), std::string::npos) << all;
   EXPECT_NE(all.find("Pohledávky - stav ke dni : 31.03.2024"), std::string::npos) << all;
   EXPECT_NE(all.find("položky podle podle lhůty splatnosti"), std::string::npos) << all;
-  EXPECT_EQ(Joined(Body(lines, "T  DNY   SUAU    FAKTURA   SPLATNOST  OBDOBÍ")), Golden("saldo_listing_receivables.txt"));
+  EXPECT_EQ(JoinedLines(Body(lines, "T  DNY   SUAU    FAKTURA   SPLATNOST  OBDOBÍ")), Golden("saldo_listing_receivables.txt"));
 }
 
 TEST_F(SaldoListingTest, ThresholdOlderFirstAndTheHistoryOfAnItem) {
@@ -191,8 +185,8 @@ TEST_F(SaldoListingTest, ThresholdOlderFirstAndTheHistoryOfAnItem) {
   // The oldest first, with the true days; 1004 (1.00 left) is not listed.
   const std::vector<std::string> expected = {"P   90 311000       1005", "P   45 311000       1002",
                                              "P  -15 311000       1003"};
-  EXPECT_EQ(items, expected) << Joined(lines);
-  const std::string all = Joined(lines);
+  EXPECT_EQ(items, expected) << JoinedLines(lines);
+  const std::string all = JoinedLines(lines);
   EXPECT_NE(all.find("           -5,00\n"), std::string::npos) << all;
   // 1003: the late payment is marked and not counted in the balance.
   EXPECT_NE(all.find("  !Ne!:    10B      1003  05.04.2024 03-2024"), std::string::npos) << all;
@@ -219,12 +213,12 @@ TEST_F(SaldoListingTest, ByInvoicesKeepsReceivableAndPayableGroupsApart) {
     if (s.size() > 2 && (s[0] == 'P' || s[0] == 'Z') && s[1] == ' ') items.push_back(s);
   // 2001 (100.00 against 100.00) is left out; the payable of 2002 keeps the
   // prescription in MD and the payment in DAL.
-  ASSERT_EQ(items.size(), 2u) << Joined(lines);
+  ASSERT_EQ(items.size(), 2u) << JoinedLines(lines);
   EXPECT_EQ(items[0].substr(0, 41), "P       2002          0 311000 01.03.2024");
   EXPECT_NE(items[0].find("         100,00           40,00           60,00"), std::string::npos) << items[0];
   EXPECT_EQ(items[1].substr(0, 41), "Z       2002          0 321000 01.03.2024");
   EXPECT_NE(items[1].find("          70,00           20,00           50,00"), std::string::npos) << items[1];
-  const std::string all = Joined(lines);
+  const std::string all = JoinedLines(lines);
   EXPECT_NE(all.find("Pohledávky " + std::string(30, '.') + "          100,00           40,00           60,00\n"),
             std::string::npos)
       << all;
@@ -351,22 +345,9 @@ TEST_F(SaldoListingTest, DevelopmentGroupsByDateAndSide) {
 TEST_F(SaldoListingTest, AStoppedListingDeletesItsReport) {
   WriteSaldoFile(PeriodSaldo(), ThreeInvoices());
   TSaldoListing l(slsReceivables, sllDueDate);
-  l.conditions.receivableAccounts = "311";
-  l.conditions.listingDate = D(31, 3, 2024);
-  SetSaldoListingFieldPresence(l.conditions);
-  SetSaldoListingLineLayout(l.conditions);
-  l.reportFile = shell::GetListFolder() + "STOPPED.TXT";
-  print::ReportOutput().ReportFileName = l.reportFile;
-  CurrentSaldoListing() = &l;
-  ASSERT_FALSE(print::OpenReportOutput(SaldoListingPageHeader));
-  ASSERT_TRUE(OpenSaldo());
-  ASSERT_TRUE(l.OpenSaldoListingSortFile());
+  Begin(l);
   ui::ProgressState().InterruptRequested = true;
-  FilterSaldoItems(l);
-  SortSaldoItems(l);
-  WriteSaldoListing(l);
-  l.CloseSaldoListingSortFile();
-  CloseSaldo();
+  Phases(l);
   EXPECT_TRUE(l.failed);
   EXPECT_FALSE(l.anyItemPrinted);
   std::vector<std::string> viewed;
