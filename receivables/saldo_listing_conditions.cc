@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "base/kamenicky.h"
 #include "codelists/account_kinds.h"
@@ -300,6 +301,18 @@ ui::TFieldValidateProc NumberSetField(int digits, bool emptyAllowed) {
   };
 }
 
+struct TButton {
+  std::string_view text;
+  uint8_t command;
+};
+ui::TButtonBar Buttons(std::initializer_list<TButton> buttons) {
+  ui::TButtonBar bar;
+  int count = 0;
+  ui::ClearButtonBar(bar, count);
+  for (const TButton& b : buttons) ui::AddButton(bar, count, b.text, b.command);
+  return bar;
+}
+
 // A field of steps through values: Enter or space moves to the next.
 void AddStepField(ui::TEntryScreen& s, std::string_view prompt, int row, int column, int valueColumn, uint8_t& value,
                   uint8_t count, std::string (*text)(uint8_t)) {
@@ -344,12 +357,8 @@ bool EditExtraConditions(TSaldoListingConditions& c) {
     for (const auto& b : boxes)
       if (b.shown) ui::AddCheckBoxField(s, b.prompt, column, row, *b.value);
   };
-  ui::TButtonBar bar;
-  int count = 0;
-  ui::ClearButtonBar(bar, count);
-  ui::AddButton(bar, count, "Tisk", kPrint);
-  ui::AddButton(bar, count, "Podmínky"_kam, kConditions);
-  ui::AddButton(bar, count, "Zpět"_kam, kBack);
+  const ui::TButtonBar bar =
+      Buttons({{"Tisk", kPrint}, {"Podmínky"_kam, kConditions}, {"Zpět"_kam, kBack}});
   ui::DialogState().DialogButtonHook = [](ui::TEntryScreen&, uint8_t command, int&) {
     if (command == kConditions) ui::LastEntryCommand() = 64;
   };
@@ -415,13 +424,10 @@ bool EditSaldoListingConditions(TSaldoListingConditions& c, std::string_view tit
       ui::DrawEntryScreen(sc);
     });
   };
-  ui::TButtonBar bar;
-  int count = 0;
-  ui::ClearButtonBar(bar, count);
-  ui::AddButton(bar, count, "Tisk", kPrint);
-  ui::AddButton(bar, count, "Další podmínky"_kam, kMoreConditions);
-  ui::AddButton(bar, count, "Nastavení"_kam, kSettings);
-  ui::AddButton(bar, count, "Zpět"_kam, kBack);
+  const ui::TButtonBar bar = Buttons({{"Tisk", kPrint},
+                                      {"Další podmínky"_kam, kMoreConditions},
+                                      {"Nastavení"_kam, kSettings},
+                                      {"Zpět"_kam, kBack}});
   bool printFromExtra = false;
   const ui::TDialogButtonProc kept = ui::DialogState().DialogButtonHook;
   // RunDialog installs its own button hook; this one is set by the setup.
