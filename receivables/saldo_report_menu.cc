@@ -21,10 +21,12 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/main/dispatcher.h"
+#include "shell/users/access_rights.h"
 #include "ui/common/date_text.h"
 #include "ui/common/dates.h"
 #include "ui/common/number_text.h"
 #include "ui/common/periods.h"
+#include "ui/entry/period_checks.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
@@ -38,6 +40,8 @@ namespace {
 
 constexpr uint16_t kSaldoMenuCommand = 342;
 constexpr uint8_t kReceivablesSubsystem = 10;
+// The exit command of the menus' time-data hot key.
+constexpr uint8_t kTimeDataExit = 14;
 
 // The entries of the listings and statements other parts of the module
 // provide; until they are registered the dispatcher gives the notice of
@@ -211,6 +215,12 @@ void SaldoReportsMenu() {
     uint8_t exitCommand = 0;
     const uint32_t chosen = ui::RunMenu(m, exitCommand);
     if (exitCommand == ui::mkQuit) return;
+    // The time-data hot key of the main menu asks for the time data here too.
+    if (exitCommand == kTimeDataExit) {
+      if (shell::GetAccessRight(825) == shell::atFullAccess && shell::GetAccessRight(497) == shell::atFullAccess)
+        ui::AskTimeData(true, true, false, false);
+      continue;
+    }
     if (chosen < kSaldoMenuItemBase) continue;
     const ui::TMenuItem* item = ui::FindMenuItem(m, chosen);
     if (item == nullptr || !item->enabled) {

@@ -364,5 +364,26 @@ TEST_F(SaldoListingTest, AStoppedListingDeletesItsReport) {
   EXPECT_FALSE(platform::FileExists(shell::GetSortWorkFileName(), err));
 }
 
+TEST_F(SaldoListingTest, InvoiceBookDetailUnderTheItem) {
+  WriteSaldoFile(PeriodSaldo(), ThreeInvoices());
+  InvoiceBookDetailHook.Set([](char kind, std::string_view invoice) -> std::optional<TInvoiceBookDetail> {
+    if (kind != 'O' || ui::TrimText(invoice) != "1002") return std::nullopt;
+    return TInvoiceBookDetail{"    771002", std::string("Dodávka"_kam), " 222333444 ", "555"};
+  });
+  TSaldoListing l(slsReceivables, sllDueDate);
+  l.conditions.dayLimits = "30,60,90,";
+  l.conditions.remainingThreshold = 1.00;
+  l.conditions.invoiceBookDetail = true;
+  const std::string all = JoinedLines(Run(l));
+  InvoiceBookDetailHook.Reset();
+  EXPECT_NE(all.find("\n" + std::string(14, ' ') + "VAR.SYMBOL*\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("1002  15.02.2024 03-2024 " + std::string(8, ' ') + "1.500,00 Odběratel B\n" +
+                     std::string(14, ' ') + "    771002* Dodávka" + std::string(48, ' ') + "TEL:222333444, 555\n"),
+            std::string::npos)
+      << all;
+  // The invoice the books do not know gets the line of blanks.
+  EXPECT_NE(all.find("Odběratel C\n" + std::string(14, ' ') + "\n"), std::string::npos) << all;
+}
+
 }  // namespace
 }  // namespace orb::receivables
