@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "codelists/currencies.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/install/global_settings.h"
@@ -158,6 +160,35 @@ TEST_F(SaldoFillTest, LegacyCurrenciesAreConvertedOrReported) {
   EXPECT_NEAR(double(got[1].CM_MADATI), 100.0, 1e-9);
   EXPECT_EQ(got[1].Corrected, 0);
   EXPECT_NE(protocol.find("[!] - měna [ATS] : "), std::string::npos) << protocol;
+}
+
+// The list command of the browse: asked, the protocol in its list file,
+// "Hotovo." and the protocol in the viewer.
+TEST_F(SaldoFillTest, ListCommandWritesTheProtocolFile) {
+  print::ResetReportOutput();
+  print::InitReportOutput();
+  std::vector<std::string> reports;
+  ReportHook.Set([&reports](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+  int viewed = 0;
+  print::ViewerHooks().ViewerKey.Set([&viewed] {
+    ++viewed;
+    return uint16_t(27);
+  });
+  TSaldoRecord bank = CarriedOver(Entry("311000", "5", "9", 'B', 0, 40));
+  WriteSaldoFile(PeriodSaldo(), {bank});
+  ASSERT_TRUE(OpenSaldo());
+  ScriptAnswers({true});
+  FillSaldoFromInvoicesCommand();
+  CloseSaldo();
+  print::ViewerHooks().ViewerKey.Reset();
+  ReportHook.Reset();
+  print::ResetReportOutput();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Hotovo."), std::string::npos) << reports[0];
+  EXPECT_GT(viewed, 0);
+  const std::string file = JoinedLines(ReportFileLines(SaldoFillProtocolName()));
+  EXPECT_NE(file.find("*** [Doplnění údajů z faktur do saldokonta] ***\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("         ***                 = nový    [banka"), std::string::npos) << file;
 }
 
 }  // namespace
