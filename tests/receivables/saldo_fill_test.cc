@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codelists/currencies.h"
+#include "platform/keys.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "receivables/saldo_browse.h"
@@ -172,10 +173,14 @@ TEST_F(SaldoFillTest, ListCommandWritesTheProtocolFile) {
   int viewed = 0;
   print::ViewerHooks().ViewerKey.Set([&viewed] {
     ++viewed;
-    return uint16_t(27);
+    return uint16_t(platform::kKeyEsc);
   });
-  TSaldoRecord bank = CarriedOver(Entry("311000", "5", "9", 'B', 0, 40));
-  WriteSaldoFile(PeriodSaldo(), {bank});
+  FindSaldoInvoiceHook.Set([](char, std::string_view) -> std::optional<TSaldoInvoiceData> {
+    TSaldoInvoiceData d;
+    d.VarSymbol = "777";
+    return d;
+  });
+  WriteSaldoFile(PeriodSaldo(), {CarriedOver(Entry("311000", "5", "9", 'O', 40, 0))});
   ASSERT_TRUE(OpenSaldo());
   ScriptAnswers({true});
   FillSaldoFromInvoicesCommand();
@@ -188,7 +193,10 @@ TEST_F(SaldoFillTest, ListCommandWritesTheProtocolFile) {
   EXPECT_GT(viewed, 0);
   const std::string file = JoinedLines(ReportFileLines(SaldoFillProtocolName()));
   EXPECT_NE(file.find("*** [Doplnění údajů z faktur do saldokonta] ***\n"), std::string::npos) << file;
-  EXPECT_NE(file.find("         ***                 = nový    [banka"), std::string::npos) << file;
+  EXPECT_NE(file.find("         --- Var. symbol     = původní [         0]\n"
+                      "         ***                 = nový    [       777]\n"),
+            std::string::npos)
+      << file;
 }
 
 }  // namespace

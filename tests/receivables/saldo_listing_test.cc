@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/keys.h"
 #include "print/report_output.h"
 #include "recfile/key_encoders.h"
 #include "print/viewer.h"
@@ -353,7 +354,7 @@ TEST_F(SaldoListingTest, AStoppedListingDeletesItsReport) {
   std::vector<std::string> viewed;
   print::ViewerHooks().ViewerKey.Set([&viewed] {
     viewed.push_back("viewer");
-    return uint16_t(27);
+    return uint16_t(platform::kKeyEsc);
   });
   WriteListingConditions(l);
   l.FinishSaldoListingOutput();
