@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -213,6 +214,22 @@ TEST_F(SaldoListingPathTest, AnEmptySaldokontoGivesTheMessageAndNoReport) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Saldo : 31.03.2024"), std::string::npos) << reports[0];
   EXPECT_NE(reports[0].find("Soubor saldokonta neobsahuje žádný záznam."), std::string::npos) << reports[0];
+  platform::TDosError err{};
+  EXPECT_FALSE(platform::FileExists(shell::GetListFolder() + "$SALD000" + shell::GetPeriodListExt(), err));
+}
+
+// A sort work file that cannot be created: a warning and no report with the
+// conditions block alone.
+TEST_F(SaldoListingPathTest, ASortWorkFileThatCannotBeCreatedGivesAWarningAndNoReport) {
+  WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024))});
+  std::filesystem::create_directories(platform::NativeFileName(shell::GetSortWorkFileName() + ".DAT"));
+  std::vector<std::string> seen;
+  WarningHook.Set([&seen](std::string_view t) { seen.push_back(PlainMessageText(t)); });
+  RunReceivablesPath();
+  WarningHook.Reset();
+  std::filesystem::remove_all(platform::NativeFileName(shell::GetSortWorkFileName() + ".DAT"));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NE(seen.back().find("Pracovní soubor pro třídění nelze vytvořit."), std::string::npos) << seen.back();
   platform::TDosError err{};
   EXPECT_FALSE(platform::FileExists(shell::GetListFolder() + "$SALD000" + shell::GetPeriodListExt(), err));
 }
