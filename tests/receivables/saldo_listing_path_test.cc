@@ -75,7 +75,7 @@ class SaldoListingPathTest : public TSaldoTest {
   // ke dni", "1. Stav pohledávek"; "Tisk" in the conditions; Esc in the
   // viewer and out of the menus. The menus and the viewer read their own
   // keys, so the progress windows of the run find no key typed ahead.
-  void RunReceivablesPath() {
+  void RunReceivablesPath(std::initializer_list<uint16_t> dialogKeys = {platform::kKeyEnter}) {
     std::deque<uint16_t> menuKeys = {platform::kKeyDown, platform::kKeyEnter, platform::kKeyEnter,
                                      platform::kKeyEnter};
     ui::SetMenuKeyReader([&menuKeys]() -> uint16_t {
@@ -85,7 +85,8 @@ class SaldoListingPathTest : public TSaldoTest {
       return k;
     });
     print::ViewerHooks().ViewerKey.Set([] { return uint16_t(platform::kKeyEsc); });
-    Keys().Key(platform::kKeyEnter);
+    // A 0 is a pause: a new dialog drops keys typed ahead.
+    for (uint16_t k : dialogKeys) k == 0 ? Keys().Pause(1) : Keys().Key(k);
     try {
       shell::CommandDispatcher(342);
     } catch (...) {
@@ -232,6 +233,17 @@ TEST_F(SaldoListingPathTest, ASortWorkFileThatCannotBeCreatedGivesAWarningAndNoR
   EXPECT_NE(seen.back().find("Pracovní soubor pro třídění nelze vytvořit."), std::string::npos) << seen.back();
   platform::TDosError err{};
   EXPECT_FALSE(platform::FileExists(shell::GetListFolder() + "$SALD000" + shell::GetPeriodListExt(), err));
+}
+
+// "Další podmínky": the history switched on with the space bar, "Tisk" of
+// the sub-dialog runs the listing; the switch is remembered.
+TEST_F(SaldoListingPathTest, MoreConditionsSwitchTheHistoryOn) {
+  WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024), "Odběratel C"_kam)});
+  RunReceivablesPath({platform::kKeyTab, platform::kKeyEnter, 0, platform::kKeyUp, platform::kKeyUp, platform::kKeySpace,
+                      platform::kKeyDown, platform::kKeyDown, platform::kKeyEnter});
+  const std::string all = JoinedLines(ReportLines());
+  EXPECT_NE(all.find("  Dokl:    10O      1003  15.04.2024 03-2024"), std::string::npos) << all;
+  EXPECT_NE(FileBytes(SaldoListingSettingsFileName()).find("VypisVsechPolozek=ANO"), std::string::npos);
 }
 
 }  // namespace
