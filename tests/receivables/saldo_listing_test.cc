@@ -386,5 +386,29 @@ TEST_F(SaldoListingTest, InvoiceBookDetailUnderTheItem) {
   EXPECT_NE(all.find("Odběratel C\n" + std::string(14, ' ') + "\n"), std::string::npos) << all;
 }
 
+TEST_F(SaldoListingTest, SumsByDueDateOnlyPrintTheSideTotalsAndTheBands) {
+  WriteSaldoFile(PeriodSaldo(), ThreeInvoices());
+  TSaldoListing l(slsReceivables, sllDueDate);
+  l.conditions.dayLimits = "30,60,90,";
+  l.conditions.remainingThreshold = 1.00;
+  l.conditions.listingLayout = 1;
+  l.conditions.amountColumns = true;
+  const std::vector<std::string> lines = Run(l);
+  EXPECT_EQ(l.conditions.leftWidth, 42);
+  EXPECT_EQ(l.conditions.pageWidth, 90);
+  const std::string all = JoinedLines(lines);
+  // No item lines, no totals of levels 4 to 6.
+  for (const std::string& s : Body(lines, std::string(42, ' ') + "         PŘEDPIS")) {
+    EXPECT_NE(s.rfind("P ", 0), 0u) << s;
+    EXPECT_EQ(s.find("-----"), std::string::npos) << s;
+    EXPECT_NE(s.rfind("Pohledávky ...", 0), 0u) << s;
+  }
+  EXPECT_NE(all.find("podle lhůty splatnosti celkem"), std::string::npos) << all;
+  EXPECT_NE(all.find("Pohledávky celkem " + std::string(42 - 18, '=') + "        2.300,00"), std::string::npos) << all;
+  EXPECT_NE(all.find("31..60 dnů po lhůtě splatnosti " + std::string(42 - 31, ' ') + "        2.000,00"),
+            std::string::npos)
+      << all;
+}
+
 }  // namespace
 }  // namespace orb::receivables
