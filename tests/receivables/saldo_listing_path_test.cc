@@ -246,5 +246,19 @@ TEST_F(SaldoListingPathTest, MoreConditionsSwitchTheHistoryOn) {
   EXPECT_NE(FileBytes(SaldoListingSettingsFileName()).find("VypisVsechPolozek=ANO"), std::string::npos);
 }
 
+// "Nastavení" puts the defaults back: the invoice numbers remembered last
+// time give way to all invoices.
+TEST_F(SaldoListingPathTest, SettingsButtonRestoresTheDefaults) {
+  WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024))});
+  Remember("fFaktura", "5..6");
+  Remember("PodmVyp", "ANO");
+  RunReceivablesPath({platform::kKeyTab, platform::kKeyTab, platform::kKeyEnter, 0, platform::kKeyShiftTab,
+                      platform::kKeyShiftTab, platform::kKeyEnter});
+  const std::string all = JoinedLines(ReportLines());
+  EXPECT_NE(all.find("P  -15 311000       1003"), std::string::npos) << all;
+  EXPECT_NE(all.find("Faktura           : 1..9999999999\n"), std::string::npos) << all;
+  EXPECT_NE(FileBytes(SaldoListingSettingsFileName()).find("fFaktura=1..9999999999"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orb::receivables
