@@ -17,6 +17,7 @@
 #include "receivables/saldo_initial_state.h"
 #include "receivables/saldo_processing.h"
 #include "recfile/record_file.h"
+#include "receivables/saldo_report_menu.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/folders.h"
@@ -109,8 +110,9 @@ void InitSaldoBrowseUnit() {
     codelists::CloseSyntheticAccounts();
     codelists::CloseChartOfAccounts();
   });
+  shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
   shell::RegisterModuleStep("FillSaldoFromInvoices",
-                            [](const shell::TCommandCall&) { return FillSaldoRecordsFromInvoices(); });
+                            [](const shell::TCommandCall&) { return FillSaldoFromInvoices(); });
 }
 
 void RegisterReceivablesModule() {
