@@ -1,22 +1,35 @@
 #include "ledger/document_module.h"
 
-
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "codelists/code_list.h"
 #include "codelists/payment_forms.h"
+#include "ledger/document_editor.h"
+#include "ledger/document_services.h"
+#include "recfile/marks.h"
+#include "print/report_output.h"
 #include "recfile/open_close.h"
+#include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"
+#include "shell/main/macros.h"
+#include "shell/startup/folders.h"
 #include "shell/users/users.h"
+#include "ui/common/page_header.h"
 #include "ui/common/date_text.h"
 #include "ui/common/dates.h"
+#include "ui/common/periods.h"
 #include "ui/common/amounts.h"
 #include "ui/common/number_text.h"
 #include "ui/entry/message_boxes.h"
+#include "ui/entry/period_checks.h"
+#include "ui/lists/browse_access.h"
+#include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 
@@ -191,16 +204,103 @@ std::vector<std::string> DocumentFileCheckLines() {
 
 namespace {
 
+void FileCheckPageHeader() {
+  ui::PrintPageHeaderNarrow(std::string("Kontrola souboru"_kam) + " za období [" + ui::PeriodSettings.ucetniObdobi + "]",
+                            "", "");
+}
+
+}  // namespace
+
+void CheckAccountingDocumentFile() {
+  if (!IsDocumentWorkAreaAllocated()) return;
+  const std::string name = shell::GetListFolder() + "UD_TEST" + shell::GetPeriodListExt();
+  print::ReportOutput().ReportFileName = name;
+  if (print::OpenReportOutput(FileCheckPageHeader)) return;
+  for (const std::string& line : DocumentFileCheckLines()) print::WriteReportLine(line);
+  print::CloseReportOutput();
+  recfile::ViewReportHook(name);
+}
+
+namespace {
+
 void ReadDocumentForList(int32_t number) {
   TDocumentWorkArea& w = DocumentWorkArea();
   recfile::ReadRecordAt(w.HeaderFile, Bytes(w.Header), number);
 }
 
-// The document editor is not part of this build yet: new and edited
-// documents are refused with a notice instead of a screen that saves
-// nothing.
-void EditorNotAvailable(recfile::TRecordFile*, bool) {
-  ui::ShowWarning("Pořízení a oprava dokladů zatím nejsou k dispozici."_kam);
+// The list's edit (F4) of one document: refused while another station
+// edits it, marked as in use around the editor.
+bool gEditLeftWithEsc = false;
+bool EditListedDocument(recfile::TRecordFile* file, uint8_t* record) {
+  TDocumentWorkArea& w = DocumentWorkArea();
+  if (recfile::RecordLayer.RecordInUseChecks && recfile::CheckRecordInUseHook(file)) return false;
+  std::memcpy(Bytes(w.Header), record, sizeof w.Header);
+  ui::MarkRecordInUseHook(file);
+  gEditLeftWithEsc = !EditAccountingDocument(true);
+  ui::ReleaseRecordInUseHook(file);
+  return !gEditLeftWithEsc;
+}
+
+void EditMarkedDocuments(recfile::TRecordFile* file) {
+  TDocumentWorkArea& w = DocumentWorkArea();
+  if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
+    const uint8_t width = ZeroVatTypeWidth();
+    ZeroVatTypeWidth() = 3;
+    AllocDocumentEditor();
+    TAccountingDocumentHeader buffer{};
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", file, Bytes(buffer),
+                                   [](recfile::TRecordFile* f, uint8_t* r) { return EditListedDocument(f, r); });
+    FreeDocumentEditor();
+    ZeroVatTypeWidth() = width;
+  } else if (file->CurrentRecord > 0 && recfile::ReadRecordAt(file, Bytes(w.Header), file->CurrentRecord)) {
+    if (recfile::RecordLayer.RecordInUseChecks && recfile::CheckRecordInUseHook(file)) return;
+    ui::MarkRecordInUseHook(file);
+    EditDocumentFromList(true);
+    ui::ReleaseRecordInUseHook(file);
+  }
+  recfile::ResetEngineStatus();
+}
+
+// A closed period passed by the check (data protection off) is written to
+// the program log.
+bool PeriodOpenForNewDocument() {
+  const std::string period = ui::PeriodSettings.ucetniObdobi;
+  if (ui::CheckPeriodOpen(period)) return false;
+  if (ui::IsClosedByAccounting(period) || ui::IsClosedByVat(period))
+    WriteProgramLogLine(std::string("Uzavřené období "_kam) + period +
+                        std::string(" - nový doklad pořízen po potvrzení uživatele"_kam));
+  return true;
+}
+
+// The list's commands that the documents serve themselves; false when done.
+bool DocumentListCommand(recfile::TRecordFile* file) {
+  const uint8_t mode = DocumentMode();
+  switch (file->BrowseCommand) {
+    case 35:
+      shell::SelectMacro(DocumentMacroNumber(2));
+      if (mode != 4 && ui::NewRecordAllowed(file) && PeriodOpenForNewDocument()) EditDocumentFromList(false);
+      return false;
+    case 36:
+      shell::SelectMacro(DocumentMacroNumber(3));
+      if (mode != 4) EditMarkedDocuments(file);
+      return false;
+    case 37:
+      shell::SelectMacro(DocumentMacroNumber(4));
+      return false;
+    case 40:
+      return mode != 4;
+    case 41:
+      PrintDocumentHook(file, mode);
+      return false;
+    case 52:
+      CheckAccountingDocumentFile();
+      return false;
+    case 51:
+      PlayEditorMacro();
+      return false;
+    default:
+      return true;
+  }
 }
 
 void ToggleDocumentOrder(recfile::TRecordFile* file) {
@@ -230,7 +330,6 @@ void AccountingDocumentsModule() {
   recfile::TRecordFile* file = w.HeaderFile;
   file->Description = ui::TrimText(DocumentListTitle(mode, false));
   codelists::TListBrowse b;
-  b.form = EditorNotAvailable;
   b.left = 1, b.top = 2, b.right = 79, b.bottom = 16;
   b.rowText = [](const uint8_t* r, int order) { return FormatDocumentRow(AsDocumentHeader(r), order); };
   b.heading = [](int order) { return DocumentListHeading(order); };
@@ -246,15 +345,60 @@ void AccountingDocumentsModule() {
                                : +[](const uint8_t* r) { return DocumentShownInMode(AsDocumentHeader(r), 2); };
     file->SelectionOnly = 1;
   }
+  // Mode 4 marks with + only the documents never exported.
+  const auto keptSelectFilter = ui::BrowseCommands.BrowseSelectFilter;
+  if (mode == 4)
+    ui::BrowseCommands.BrowseSelectFilter = [](const uint8_t* r) { return AsDocumentHeader(r).DATUMEXPOR == 0; };
+  const auto outer = ui::BrowseCommandHook.Get();
+  ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* f) { return outer(f) && DocumentListCommand(f); });
+  const auto keptRights = file->AccessArea;
+  file->AccessArea = DocumentRightsCommand(mode);
+  shell::SelectMacro(DocumentMacroNumber(1));
   TAccountingDocumentHeader saved{};
   codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(w.Header));
+  file->AccessArea = keptRights;
+  ui::BrowseCommands.BrowseSelectFilter = keptSelectFilter;
   file->MarkTest = keptTest;
   file->SelectionOnly = keptSelection;
+}
+
+uint16_t& DocumentListCommandNumber() {
+  static uint16_t command = 0;
+  return command;
+}
+
+uint16_t DocumentRightsCommand(uint8_t mode) {
+  switch (mode) {
+    case 1: return 96;
+    case 2: return 116;
+    case 3: return 119;
+    default: return DocumentListCommandNumber();
+  }
+}
+
+THook<void(recfile::TRecordFile*, uint8_t)> PrintDocumentHook{[](recfile::TRecordFile*, uint8_t mode) {
+  if (mode != 1 && mode != 2) return;
+  WriteProgramLogLine("Tisk dokladu - neprovedeno: tato část programu zatím není k dispozici"_kam);
+  WarningHook("Tisk dokladů zatím není v této verzi programu k dispozici."_kam);
+}};
+
+void RestoreDocumentListFilter() {
+  if (!IsDocumentWorkAreaAllocated()) return;
+  recfile::TRecordFile* file = DocumentWorkArea().HeaderFile;
+  const uint8_t mode = DocumentMode();
+  if ((mode == 1 || mode == 2) && file->SelectionOnly == 1) ui::SetBrowseFilterMode(true, ui::TableMarkTest(file));
+  else ui::UseStandardBrowseFilter();
 }
 
 void RegisterDocumentModuleEntry() {
   shell::RegisterModuleEntry("AccountingDocumentsModule", [](const shell::TCommandCall& c) {
     DocumentMode() = uint8_t(c.args.empty() ? 2 : c.args[0] - '0');
+    DocumentListCommandNumber() = uint16_t(c.command);
+    // The export list is shown only with documents in the file.
+    if (DocumentMode() == 4 && IsDocumentWorkAreaAllocated() && !recfile::HasRecords(DocumentWorkArea().HeaderFile)) {
+      ui::ReportEmptyFile(DocumentWorkArea().HeaderFile);
+      return;
+    }
     AccountingDocumentsModule();
   });
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/hooks.h"
 #include "ledger/accounting_documents.h"
 
 namespace orb::ledger {
@@ -33,6 +34,23 @@ std::string MarkedDocumentsText();
 // hundredths and documents whose lines do not balance the header, then the
 // count of the documents read.
 std::vector<std::string> DocumentFileCheckLines();
+
+// The check of the open document pair (command 52): the protocol UD_TEST
+// in the list folder, shown in the report viewer.
+void CheckAccountingDocumentFile();
+
+// The command that entered the list (96, 111, 116, 119) and the rights
+// command of a mode: 96, 116, 119, and for the export list (mode 4) the
+// command it was entered by.
+uint16_t& DocumentListCommandNumber();
+uint16_t DocumentRightsCommand(uint8_t mode);
+
+// F9 in the list: the print of the current document (mode 1 as a cash
+// document, mode 2 as an accounting document). Default: not available.
+extern THook<void(recfile::TRecordFile* file, uint8_t mode)> PrintDocumentHook;
+
+// The mark filter of the list's mode in force again after the editor.
+void RestoreDocumentListFilter();
 
 // Runs the list of the current mode until the user leaves it.
 void AccountingDocumentsModule();
