@@ -210,7 +210,7 @@ void SetHeaderFieldStates() {
   ui::TEntryScreen& s = e.header;
   const TAccountingDocumentHeader& h = DocumentWorkArea().Header;
   const uint8_t mode = DocumentMode();
-  ui::SetFieldHidden(s, 8, h.CIZIMENA == 0);
+  HideEntryField(s, 8, h.CIZIMENA == 0);
   ui::SetFieldProtection(s, 9, true);
   ui::SetFieldProtection(s, 5, ui::IsBlankOrZero(h.CISLOFA.view()));
   ui::SetFieldProtection(s, 10, !ui::IsZeroAmount(h.KC_DAL));
@@ -220,10 +220,10 @@ void SetHeaderFieldStates() {
   const bool payer = UnitIsVatPayer();
   ui::SetFieldProtection(s, 12, !payer || vatClosed);
   for (int n : {13, 15, 16, 17, 18, 19}) ui::SetFieldProtection(s, n, !payer || vatClosed || h.DATUSKUTZP == 0);
-  ui::SetFieldHidden(s, 14, !payer || vatClosed || h.DATUSKUTZP == 0 || ui::IsZeroAmount(h.KC_DAL) ||
+  HideEntryField(s, 14, !payer || vatClosed || h.DATUSKUTZP == 0 || ui::IsZeroAmount(h.KC_DAL) ||
                                 h.TYPUNIVDOK == 7);
-  ui::SetFieldHidden(s, 20, ui::IsZeroAmount(h.ZAKL_DPH_0) || !ui::IsZeroAmount(h.KC_DAL));
-  for (int n = 21; n <= 24; ++n) ui::SetFieldHidden(s, n, mode != 1);
+  HideEntryField(s, 20, ui::IsZeroAmount(h.ZAKL_DPH_0) || !ui::IsZeroAmount(h.KC_DAL));
+  for (int n = 21; n <= 24; ++n) HideEntryField(s, n, mode != 1);
   if (mode == 1) ui::SetFieldProtection(s, 24, !h.HLASENIFU);
   ui::ComputeNavigation(s);
 }
@@ -609,6 +609,8 @@ void AllocDocumentEditor() {
 void FreeDocumentEditor() {
   if (gEditor == nullptr) return;
   ui::AccountingDocumentEntryStateHook.Reset();
+  ForgetHiddenFields(gEditor->header);
+  ForgetHiddenFields(gEditor->lines);
   ui::DisposeEntryScreen(gEditor->header);
   ui::DisposeEntryScreen(gEditor->lines);
   CloseEditorWindow();

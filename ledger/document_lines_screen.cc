@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -90,6 +91,22 @@ void WriteAt(int column, int row, std::string_view text, uint8_t attr) {
   ui::SetCurrentWindow(keep);
 }
 
+// What a hidden field shows: blanks, so that a field lying over it stays
+// readable; the field's own prompt and conversion come back when shown.
+void BlankField(ui::TEntryField& f, bool toVariable) {
+  if (!toVariable) f.text = std::string(f.picture.size(), ' ');
+}
+struct TShownField {
+  ui::TFieldConvertProc convert = nullptr;
+  std::string prompt;
+};
+std::map<std::pair<const ui::TEntryScreen*, int>, TShownField>& ShownFields() {
+  static std::map<std::pair<const ui::TEntryScreen*, int>, TShownField> fields;
+  return fields;
+}
+
+bool IsHidden(const ui::TEntryField& f) { return f.convert == BlankField; }
+
 // The line's fields in their state; hidden fields first, so that the shown
 // ones lying over them are drawn last.
 void DrawLineFields(ui::TEntryScreen& s, int line, bool direct) {
@@ -97,8 +114,7 @@ void DrawLineFields(ui::TEntryScreen& s, int line, bool direct) {
     for (int c = 0; c < kLineColumns; ++c) {
       ui::TEntryField* f = ui::FieldByNumber(s, (line - 1) * kLineColumns + c);
       if (f == nullptr) continue;
-      const bool hidden = (f->options & ui::efoProtected) && f->fieldColor == f->promptColor &&
-                          f->fieldColor == uint8_t(((s.promptColor >> 4) & 0x0F) * 17);
+      const bool hidden = IsHidden(*f);
       if ((pass == 0) != hidden) continue;
       if (direct) ui::DrawField(s, *f);
       else ui::RedrawField(s, f->number);
@@ -109,12 +125,12 @@ void ApplyStates(ui::TEntryScreen& s, int line, const TLineColumnStates& states)
   for (int c = 0; c < kLineColumns; ++c) {
     const int n = (line - 1) * kLineColumns + c;
     switch (states[size_t(c)]) {
-      case TColumnState::Open: ui::SetFieldHidden(s, n, false); break;
+      case TColumnState::Open: HideEntryField(s, n, false); break;
       case TColumnState::Protected:
-        ui::SetFieldHidden(s, n, false);
+        HideEntryField(s, n, false);
         ui::SetFieldProtection(s, n, true);
         break;
-      case TColumnState::Hidden: ui::SetFieldHidden(s, n, true); break;
+      case TColumnState::Hidden: HideEntryField(s, n, true); break;
     }
   }
 }
@@ -175,6 +191,31 @@ void LinePostEdit(ui::TEntryScreen& s) {
 }
 
 }  // namespace
+
+void HideEntryField(ui::TEntryScreen& s, int number, bool hide) {
+  ui::TEntryField* f = ui::FieldByNumber(s, number);
+  if (f == nullptr) return;
+  auto& shown = ShownFields();
+  const auto key = std::make_pair(static_cast<const ui::TEntryScreen*>(&s), number);
+  if (hide && !IsHidden(*f)) {
+    shown[key] = TShownField{f->convert, f->prompt};
+    f->convert = BlankField;
+    f->prompt = std::string(f->prompt.size(), ' ');
+  } else if (!hide && IsHidden(*f)) {
+    const auto it = shown.find(key);
+    if (it != shown.end()) {
+      f->convert = it->second.convert;
+      f->prompt = it->second.prompt;
+      shown.erase(it);
+    }
+  }
+  ui::SetFieldHidden(s, number, hide);
+}
+
+void ForgetHiddenFields(const ui::TEntryScreen& s) {
+  auto& shown = ShownFields();
+  for (auto it = shown.begin(); it != shown.end();) it = it->first.first == &s ? shown.erase(it) : std::next(it);
+}
 
 std::string LinePositionText(int line, int column) {
   char t[16];

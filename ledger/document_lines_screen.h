@@ -45,6 +45,12 @@ bool InternalInvoicesOn();
 void EditLineDescriptions();
 void EditInternalInvoices();
 
+// Hides a field (blanks in the background colour, protected) or shows it
+// again with its own prompt and value.
+void HideEntryField(ui::TEntryScreen& s, int number, bool hide);
+// Drops what HideEntryField kept of a screen's fields (before it is disposed).
+void ForgetHiddenFields(const ui::TEntryScreen& s);
+
 // "[" + line (2) + ":" + column (2) + "]".
 std::string LinePositionText(int line, int column);
 

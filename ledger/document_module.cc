@@ -350,12 +350,21 @@ void AccountingDocumentsModule() {
   if (mode == 4)
     ui::BrowseCommands.BrowseSelectFilter = [](const uint8_t* r) { return AsDocumentHeader(r).DATUMEXPOR == 0; };
   const auto outer = ui::BrowseCommandHook.Get();
-  ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* f) { return outer(f) && DocumentListCommand(f); });
+  ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* f) {
+    if (!outer(f)) return false;
+    if (DocumentListCommand(f)) return true;
+    f->BrowseCommand = 0;  // done here: the browse goes on without it
+    return false;
+  });
   const auto keptRights = file->AccessArea;
   file->AccessArea = DocumentRightsCommand(mode);
   shell::SelectMacro(DocumentMacroNumber(1));
+  // An empty file has no list to browse: the first document is entered at
+  // once, as after F3, and the list follows when it was saved.
+  if (mode != 4 && !recfile::HasRecords(file) && ui::NewRecordAllowed(file) && PeriodOpenForNewDocument())
+    EditDocumentFromList(false);
   TAccountingDocumentHeader saved{};
-  codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(w.Header));
+  if (recfile::HasRecords(file)) codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(w.Header));
   file->AccessArea = keptRights;
   ui::BrowseCommands.BrowseSelectFilter = keptSelectFilter;
   file->MarkTest = keptTest;
@@ -394,11 +403,6 @@ void RegisterDocumentModuleEntry() {
   shell::RegisterModuleEntry("AccountingDocumentsModule", [](const shell::TCommandCall& c) {
     DocumentMode() = uint8_t(c.args.empty() ? 2 : c.args[0] - '0');
     DocumentListCommandNumber() = uint16_t(c.command);
-    // The export list is shown only with documents in the file.
-    if (DocumentMode() == 4 && IsDocumentWorkAreaAllocated() && !recfile::HasRecords(DocumentWorkArea().HeaderFile)) {
-      ui::ReportEmptyFile(DocumentWorkArea().HeaderFile);
-      return;
-    }
     AccountingDocumentsModule();
   });
 }
