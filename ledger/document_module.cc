@@ -272,6 +272,18 @@ bool PeriodOpenForNewDocument() {
   return true;
 }
 
+// The delete test of the list: a locked document deleted on the user's
+// word (data protection off) is written to the program log.
+bool DeleteTestLogged(const uint8_t* record) {
+  const TAccountingDocumentHeader& h = AsDocumentHeader(record);
+  const bool locked = h.DATUZA != 0 || h.UZAVERKADP != 0;
+  if (!CanDeleteAccountingDocument(record)) return false;
+  if (locked)
+    WriteProgramLogLine(std::string("Doklad ["_kam) + ui::TrimText(h.DOKLAD.view()) +
+                        std::string("] je uzamčen - zrušen po potvrzení uživatele"_kam));
+  return true;
+}
+
 // The list's commands that the documents serve themselves; false when done.
 bool DocumentListCommand(recfile::TRecordFile* file) {
   const uint8_t mode = DocumentMode();
@@ -356,6 +368,8 @@ void AccountingDocumentsModule() {
     f->BrowseCommand = 0;  // done here: the browse goes on without it
     return false;
   });
+  const auto keptDeleteTest = file->CanDelete;
+  file->CanDelete = DeleteTestLogged;
   const auto keptRights = file->AccessArea;
   file->AccessArea = DocumentRightsCommand(mode);
   shell::SelectMacro(DocumentMacroNumber(1));
@@ -366,6 +380,7 @@ void AccountingDocumentsModule() {
   TAccountingDocumentHeader saved{};
   if (recfile::HasRecords(file)) codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(w.Header));
   file->AccessArea = keptRights;
+  file->CanDelete = keptDeleteTest;
   ui::BrowseCommands.BrowseSelectFilter = keptSelectFilter;
   file->MarkTest = keptTest;
   file->SelectionOnly = keptSelection;
