@@ -5,6 +5,10 @@
 // the number series of the cash documents.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "codelists/account_services.h"
@@ -378,6 +382,88 @@ TEST_F(DocumentEditor_, PartnerPickFillsTheHeaderFromTheSupplierOrTheCustomer) {
   EXPECT_EQ(Text(h.FINURAD), "");
   EXPECT_EQ(h.HLASENIFU, 0);
   EXPECT_EQ(Text(h.ICO), "12345678");
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// Two stations of one network folder.
+class DocumentStations_ : public DocumentEditor_ {
+ protected:
+  DocumentStations_() { networkKind = recfile::nkDosRegions; }
+  void SetUp() override {
+    DocumentEditor_::SetUp();
+    keptNetwork = recfile::RecordLayer.NetworkKind;
+    recfile::RecordLayer.NetworkKind = recfile::nkDosRegions;
+  }
+  void TearDown() override {
+    DocumentEditor_::TearDown();
+    recfile::RecordLayer.NetworkKind = keptNetwork;
+  }
+  uint8_t keptNetwork = 0;
+};
+
+// Each station saves its new document after both reached the save: both
+// documents are stored whole, under different internal numbers, and every
+// line belongs to its own header.
+TEST_F(DocumentStations_, TwoStationsSavingAtOnceKeepTheirDocumentsApart) {
+  OpenPair();  // the files exist before the stations start
+  CloseAccountingDocumentFiles();
+  ResetDocumentWorkArea();
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t children[2];
+  for (int station = 0; station < 2; ++station) {
+    children[station] = fork();
+    ASSERT_GE(children[station], 0);
+    if (children[station] != 0) continue;
+    if (OpenAccountingDocumentFiles() != 0) _exit(2);
+    TDocumentWorkArea& w = DocumentWorkArea();
+    w.Lines = new TDocumentLines{};
+    for (auto& l : *w.Lines) ClearDocumentLine(l);
+    const double base = 100.0 * (station + 1);
+    w.Header = Header(0, std::to_string(station + 1), 3 * base + 3, 0, 0);
+    w.Header.CISLOVETY = "";
+    for (int i = 0; i < 3; ++i) {
+      (*w.Lines)[size_t(i)].SUAUS = "518000";
+      (*w.Lines)[size_t(i)].CASTKA = base + i;
+    }
+    char c = 's';
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    struct pollfd p = {go[0], POLLIN, 0};
+    if (poll(&p, 1, 20000) != 1 || read(go[0], &c, 1) != 1) _exit(4);
+    const bool ok = WriteDocument(w, 2, false);
+    CloseAccountingDocumentFiles();
+    _exit(ok ? 0 : 5);
+  }
+  char c = 0;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const char both[2] = {'g', 'g'};
+  ASSERT_EQ(write(go[1], both, 2), 2);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  OpenPair();
+  const auto hs = Headers();
+  ASSERT_EQ(hs.size(), 2u);
+  EXPECT_NE(Text(hs[0].CISLOVETY), Text(hs[1].CISLOVETY));
+  for (const TAccountingDocumentHeader& h : hs) {
+    ASSERT_EQ(h.POCETRADKU, 3);
+    const double base = ui::TrimText(h.DOKLAD.view()) == "1" ? 100 : 200;
+    for (int n = 1; n <= 3; ++n) {
+      TAccountingDocumentLine l{};
+      l.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), n);
+      ASSERT_TRUE(recfile::ReadRecordByKey(DocumentWorkArea().LineFile, Bytes(l), 1)) << n;
+      EXPECT_DOUBLE_EQ(double(l.CASTKA), base + n - 1) << Text(h.DOKLAD) << " " << n;
+    }
+  }
+  EXPECT_EQ(Lines().size(), 6u);
 }
 
 }  // namespace
