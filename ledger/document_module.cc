@@ -25,6 +25,12 @@
 #include "ui/common/dates.h"
 #include "ui/common/periods.h"
 #include "ui/common/amounts.h"
+#include "ui/common/codepage.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/kit_window.h"
+#include "platform/console.h"
+#include "codelists/dimension_texts.h"
+#include "ui/entry/entry_screen.h"
 #include "ui/common/number_text.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/entry/period_checks.h"
@@ -159,6 +165,47 @@ std::string MarkedDocumentsText() {
   return std::string("[Výběr:"_kam) + count + " doklad" + (ending + tail).substr(0, 40) + "]";
 }
 
+std::vector<std::string> DocumentLinesPanel(const TAccountingDocumentHeader& h, int rows) {
+  const int width = platform::ScreenColumns();
+  std::vector<std::string> out;
+  std::string top = std::string(size_t(width), '\xC4');
+  const std::string title = std::string(" Řádky dokladu "_kam);
+  top.replace(size_t((width - int(title.size())) / 2), title.size(), title);
+  out.push_back(top);
+  if (rows < 2) return out;
+  std::string heading;
+  const int levels[5] = {3, 4, 5, 6, 7};
+  const size_t widths[5] = {5, 4, 4, 4, 5};
+  for (int i = 0; i < 5; ++i) heading += Cell(codelists::GetDimensionShortHeading(levels[i]), widths[i]) + " ";
+  heading += std::string("Skl.položka JT O   SuAu   Kusy Množství          Kč"_kam);
+  out.push_back(Cell(heading, size_t(width)));
+  const int lineRows = rows - 3;
+  TDocumentWorkArea& w = DocumentWorkArea();
+  for (int n = 1; n <= lineRows; ++n) {
+    std::string row;
+    if (n <= h.POCETRADKU) {
+      TAccountingDocumentLine l{};
+      l.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), n);
+      if (recfile::ReadRecordByKey(w.LineFile, Bytes(l), 1)) {
+        std::string item = ui::TrimText(l.SKLPOLOZKA.view());
+        if (item.size() < 11) item = std::string(11 - item.size(), '0') + item;
+        row = ui::RightAlignNumber(l.ZAVSTRED.view(), 5) + " " + ui::RightAlignNumber(l.VYKON.view(), 4) + " " +
+              ui::RightAlignNumber(l.ZAKAZKA.view(), 4) + " " + ui::RightAlignNumber(l.STROJ.view(), 4) + " " +
+              ui::RightAlignNumber(l.POZEMSTAJ.view(), 5) + " " + item.substr(0, 11) + " " + Cell(l.JAKOST.view(), 2) +
+              " " + Cell(l.ODBYTCESTA.view(), 1) + " " + Cell(l.SUAUS.view(), 6) + " " +
+              ui::FormatRealByPicture("######", "######", l.KUSY) + " " +
+              ui::FormatRealByPicture("########", "########", l.MNOZSTVI) + " " + Money(l.CASTKA);
+      } else {
+        row = std::string(size_t(width), '?');
+      }
+      recfile::ResetEngineStatus();
+    }
+    out.push_back(Cell(row, size_t(width)));
+  }
+  if (rows >= 3) out.push_back(std::string(size_t(width), '\xC4'));
+  return out;
+}
+
 std::vector<std::string> DocumentFileCheckLines() {
   TDocumentWorkArea& w = DocumentWorkArea();
   std::vector<std::string> out;
@@ -223,9 +270,86 @@ void CheckAccountingDocumentFile() {
 
 namespace {
 
+void WriteAt(int column, int row, std::string_view text, uint8_t attr) {
+  const ui::TWindowArea keep = ui::CurrentWindow();
+  ui::FullScreenWindow();
+  ui::WriteInWindow(column, row, ui::ScreenCodePage(text), attr);
+  ui::SetCurrentWindow(keep);
+}
+
+constexpr int kListBottom = 16;
+
+bool OpenedFromArchive(const recfile::TRecordFile* file) {
+  const std::string& name = file->Name;
+  const size_t cut = name.find_last_of("/\\");
+  return cut != std::string::npos && shell::IsArchiveFolder(name.substr(0, cut + 1));
+}
+
+void DrawLinesPanel(const TAccountingDocumentHeader& h) {
+  const int rows = platform::ScreenRows() - 2 - kListBottom;
+  if (rows < 1) return;
+  const std::vector<std::string> panel = DocumentLinesPanel(h, rows);
+  const uint8_t attr = ui::ColorSets().DocLineColors[0];
+  for (size_t i = 0; i < panel.size(); ++i) WriteAt(1, kListBottom + 1 + int(i), panel[i], attr);
+}
+
 void ReadDocumentForList(int32_t number) {
   TDocumentWorkArea& w = DocumentWorkArea();
-  recfile::ReadRecordAt(w.HeaderFile, Bytes(w.Header), number);
+  if (!recfile::ReadRecordAt(w.HeaderFile, Bytes(w.Header), number)) w.Header = TAccountingDocumentHeader{};
+  recfile::ResetEngineStatus();
+  w.Saved = w.Header;
+  DrawLinesPanel(w.Header);
+}
+
+// The search dialog's one field by the current key, entered into a zeroed
+// header image.
+struct TDocumentSearch {
+  std::string text;
+  int32_t date = 0;
+  TReal48 amount;
+};
+TDocumentSearch gSearch;
+
+void BuildDocumentSearchField(ui::TEntryScreen& s, recfile::TRecordFile* file, bool) {
+  gSearch = TDocumentSearch{};
+  switch (file->CurrentKey) {
+    case 1: ui::AddStringField(s, "Číslo dokladu : "_kam, 2, 3, "999999", 2, 19, 6, 0, nullptr, gSearch.text); break;
+    case 2: ui::AddStringField(s, "SuAu : ", 2, 3, "999999", 2, 10, 6, 0, nullptr, gSearch.text); break;
+    case 3: ui::AddStringField(s, "Vnitřní doklad : "_kam, 2, 3, "999999", 2, 20, 6, 0, nullptr, gSearch.text); break;
+    case 4:
+      ui::AddDateField(s, "Datum vystavení : "_kam, 2, 3, ui::LongDatePicture(), 2, 21, 0, 0, 0, gSearch.date);
+      break;
+    case 5:
+      ui::AddStringField(s, "Text platby : ", 2, 3, std::string(30, 'X'), 2, 17, 30, 0, nullptr, gSearch.text);
+      break;
+    case 6:
+      ui::AddStringField(s, "Subjekt platby : ", 2, 3, std::string(22, 'X'), 2, 20, 22, 0, nullptr, gSearch.text);
+      break;
+    case 7: ui::AddRealField(s, "Hodnota dokladu : ", 2, 3, "########.##", 2, 21, 0, 0, 0, 2, gSearch.amount); break;
+    default:
+      ui::AddStringField(s, "Evidenční doklad : "_kam, 2, 3, std::string(10, '9'), 2, 22, 10, 0, nullptr,
+                         gSearch.text);
+      break;
+  }
+}
+
+void BuildDocumentSearchKey(std::string& key, int, recfile::TRecordFile* file) {
+  TAccountingDocumentHeader h{};
+  const int order = file->CurrentKey;
+  switch (order) {
+    case 1: h.DOKLAD = ui::RightAlignNumber(gSearch.text, 6); break;
+    case 2: h.SUAUR = gSearch.text; break;
+    case 3: h.CISLOVETY = ui::RightAlignNumber(gSearch.text, 6); break;
+    case 4: h.DATVYST = gSearch.date; break;
+    case 5: h.TEXTPLATBY = gSearch.text; break;
+    case 6: h.JMENO = gSearch.text; break;
+    case 7: h.KC_MADATI = gSearch.amount; break;
+    default: h.EVIDOKLAD = ui::RightAlignNumber(gSearch.text, 10); break;
+  }
+  // The search stops at the first document with the value entered.
+  if (order == 2 || order >= 4) h.DOKLAD = "000000";
+  NormalizeDocumentHeader(h);
+  BuildDocumentHeaderKey(key, Bytes(h), order);
 }
 
 // The list's edit (F4) of one document: refused while another station
@@ -340,12 +464,14 @@ void AccountingDocumentsModule() {
   const uint8_t mode = DocumentMode();
   ResetDocumentSelection();
   recfile::TRecordFile* file = w.HeaderFile;
-  file->Description = ui::TrimText(DocumentListTitle(mode, false));
+  file->Description = ui::TrimText(DocumentListTitle(mode, OpenedFromArchive(file)));
   codelists::TListBrowse b;
-  b.left = 1, b.top = 2, b.right = 79, b.bottom = 16;
+  b.left = 1, b.top = 2, b.right = 79, b.bottom = kListBottom;
   b.rowText = [](const uint8_t* r, int order) { return FormatDocumentRow(AsDocumentHeader(r), order); };
   b.heading = [](int order) { return DocumentListHeading(order); };
   b.currentRecord = ReadDocumentForList;
+  b.searchForm = BuildDocumentSearchField;
+  b.searchKey = BuildDocumentSearchKey;
   b.sort = ToggleDocumentOrder;
   b.markCount = &w.MarkedCount;
   b.frameText = [](int32_t) { return MarkedDocumentsText(); };

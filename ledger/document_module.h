@@ -24,6 +24,12 @@ std::string DocumentListHeading(int order);
 // Whether the mode shows the document (1 cash accounts, 2 others).
 bool DocumentShownInMode(const TAccountingDocumentHeader& h, uint8_t mode);
 
+// The panel of the current document's lines under the list: the frame top
+// with its title, the column heading, one row a line (a row of "?" for a
+// line that is missing, blanks after the last) and the frame bottom; rows
+// rows at most.
+std::vector<std::string> DocumentLinesPanel(const TAccountingDocumentHeader& h, int rows);
+
 // Zeroes the marking totals of the work area.
 void ResetDocumentSelection();
 // " Vybrán" + ending by count, the size and the sums (the frame text).

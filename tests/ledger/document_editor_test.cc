@@ -468,3 +468,33 @@ TEST_F(DocumentStations_, TwoStationsSavingAtOnceKeepTheirDocumentsApart) {
 
 }  // namespace
 }  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+TEST_F(DocumentEditor_, LinesPanelShowsTheLinesAndAMissingLineAsQuestionMarks) {
+  OpenPair();
+  TAccountingDocumentHeader h = Header(3, "9", 30, 0, 3);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(DocumentWorkArea().HeaderFile, Bytes(h)));
+  for (int n : {1, 3}) {
+    TAccountingDocumentLine l = Line(h, n, 10);
+    l.ZAVSTRED = "12";
+    l.SKLPOLOZKA = "4711";
+    ASSERT_TRUE(recfile::AddRecordWithKeys(DocumentWorkArea().LineFile, Bytes(l)));
+  }
+  const std::vector<std::string> rows = DocumentLinesPanel(h, 7);
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_THAT(KamenickyToUtf8(rows[0]), HasSubstr(" Řádky dokladu "));
+  EXPECT_THAT(KamenickyToUtf8(rows[1]), HasSubstr("Skl.položka JT O   SuAu   Kusy Množství          Kč"));
+  EXPECT_EQ(rows[2].substr(0, 6), "   12 ");
+  EXPECT_THAT(rows[2], HasSubstr(" 00000004711 "));
+  EXPECT_THAT(rows[2], HasSubstr("518000"));
+  EXPECT_THAT(rows[2], HasSubstr("      10.00"));
+  EXPECT_EQ(rows[3], std::string(80, '?'));
+  EXPECT_THAT(rows[4], HasSubstr("518000"));
+  EXPECT_EQ(rows[5], std::string(80, ' '));
+  EXPECT_EQ(rows[6], std::string(80, '\xC4'));
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
