@@ -12,6 +12,7 @@
 #include "codelists/normalisers.h"
 #include "ledger/accounting_documents_services.h"
 #include "ledger/document_checks.h"
+#include "ledger/document_fields.h"
 #include "ledger/document_lines.h"
 #include "ledger/document_lines_screen.h"
 #include "ledger/document_module.h"
@@ -81,19 +82,9 @@ TEditor& E() { return *gEditor; }
 // ---- Fields over stored records ---------------------------------------------
 
 template <size_t N>
-void ConvertText(ui::TEntryField& f, bool toVariable) {
-  auto* v = static_cast<TStr<N>*>(f.variable);
-  std::string text = v->str();
-  f.variable = &text;
-  ui::ConvertStringField(f, toVariable);
-  f.variable = v;
-  if (toVariable) *v = text;
-}
-
-template <size_t N>
 ui::TEntryField* AddText(ui::TEntryScreen& s, std::string_view prompt, int pr, int pc, std::string_view picture,
                          int fr, int fc, int width, uint16_t help, ui::TFieldValidateProc validate, TStr<N>& v) {
-  return ui::AddField(s, prompt, pr, pc, picture, fr, fc, width, help, std::move(validate), ConvertText<N>, &v);
+  return AddStoredText(s, prompt, pr, pc, picture, fr, fc, width, help, std::move(validate), v);
 }
 
 void ConvertStoredDate(ui::TEntryField& f, bool toVariable) {
@@ -406,23 +397,16 @@ void BuildHeaderScreen(ui::TEntryScreen& s) {
 
 // ---- The editor window -----------------------------------------------------------
 
-void WriteAt(int column, int row, std::string_view text, uint8_t attr) {
-  const ui::TWindowArea keep = ui::CurrentWindow();
-  ui::FullScreenWindow();
-  ui::WriteInWindow(column, row, ui::ScreenCodePage(text), attr);
-  ui::SetCurrentWindow(keep);
-}
-
 void DrawEditorFrame() {
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
   const uint8_t frame = c[0];
   const int width = 80;
   // The lines between the header's halves and above the lines.
-  for (int r = 3; r <= 13; ++r) WriteAt(39, r, "\xB3", frame);
-  WriteAt(2, 9, std::string(size_t(width - 2), '\xC4'), frame);
-  WriteAt(39, 9, "\xC5", frame);
-  WriteAt(2, 14, std::string(size_t(width - 2), '\xCD'), frame);
-  WriteAt(2, 16, std::string(size_t(width - 2), '\xC4'), frame);
+  for (int r = 3; r <= 13; ++r) WriteScreenText(39, r, "\xB3", frame);
+  WriteScreenText(2, 9, std::string(size_t(width - 2), '\xC4'), frame);
+  WriteScreenText(39, 9, "\xC5", frame);
+  WriteScreenText(2, 14, std::string(size_t(width - 2), '\xCD'), frame);
+  WriteScreenText(2, 16, std::string(size_t(width - 2), '\xC4'), frame);
 }
 
 void DrawTitles() {
@@ -431,19 +415,19 @@ void DrawTitles() {
   const uint8_t title = c[2];
   const uint8_t mode = DocumentMode();
   if (mode == 1) {
-    WriteAt(13, 2, " Pokladní doklad "_kam, title);
+    WriteScreenText(13, 2, " Pokladní doklad "_kam, title);
     std::string who = std::string(16, '\xC4');
     if (!ui::IsZeroAmount(h.KC_MADATI)) who = std::string(" Přijato od     "_kam);
     else if (!ui::IsZeroAmount(h.KC_DAL)) who = std::string(" Vyplaceno komu "_kam);
-    WriteAt(41, 9, who, title);
+    WriteScreenText(41, 9, who, title);
   } else {
-    WriteAt(13, 2, " Účetní doklad "_kam, title);
+    WriteScreenText(13, 2, " Účetní doklad "_kam, title);
   }
-  WriteAt(48, 2, " Daň z přidané hodnoty "_kam, title);
+  WriteScreenText(48, 2, " Daň z přidané hodnoty "_kam, title);
   const double d = VatDifference(h);
   const std::string text = ui::IsZeroAmount(d) ? std::string(15, '\xC4')
                                                : ui::FormatRealByPicture("[##.###.###,&&]", "[##.###.###,&&]", d);
-  WriteAt(60, 9, text, title);
+  WriteScreenText(60, 9, text, title);
 }
 
 void OpenEditorWindow() {

@@ -16,6 +16,7 @@
 #include "codelists/plots.h"
 #include "ledger/accounting_documents_services.h"
 #include "ledger/document_checks.h"
+#include "ledger/document_fields.h"
 #include "ledger/document_lines.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -54,19 +55,9 @@ ui::TEntryScreen* Screen() {
 TDocumentLines& Lines() { return *DocumentWorkArea().Lines; }
 
 template <size_t N>
-void ConvertText(ui::TEntryField& f, bool toVariable) {
-  auto* v = static_cast<TStr<N>*>(f.variable);
-  std::string text = v->str();
-  f.variable = &text;
-  ui::ConvertStringField(f, toVariable);
-  f.variable = v;
-  if (toVariable) *v = text;
-}
-
-template <size_t N>
 void AddText(ui::TEntryScreen& s, std::string_view prompt, int row, int pc, std::string_view picture, int fc,
              int width, uint16_t help, ui::TFieldValidateProc validate, TStr<N>& v) {
-  ui::AddField(s, prompt, row, pc, picture, row, fc, width, help, std::move(validate), ConvertText<N>, &v);
+  AddStoredText(s, prompt, row, pc, picture, row, fc, width, help, std::move(validate), v);
 }
 
 // A dimension field is checked against its list while the list is open.
@@ -82,13 +73,6 @@ const int kColumnAt[kLineColumns] = {1, 7, 21, 27, 32, 37, 43, 48, 59, 62, 64, 7
 int CurrentColumn() {
   ui::TEntryScreen* s = Screen();
   return s != nullptr && s->current != nullptr ? s->current->number % kLineColumns : 0;
-}
-
-void WriteAt(int column, int row, std::string_view text, uint8_t attr) {
-  const ui::TWindowArea keep = ui::CurrentWindow();
-  ui::FullScreenWindow();
-  ui::WriteInWindow(column, row, ui::ScreenCodePage(text), attr);
-  ui::SetCurrentWindow(keep);
 }
 
 // What a hidden field shows: blanks, so that a field lying over it stays
@@ -142,9 +126,9 @@ void LinePreEdit(ui::TEntryScreen& s) {
   const int line = s.current->number / kLineColumns + 1;
   const int column = s.current->number % kLineColumns;
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
-  WriteAt(3, platform::ScreenRows() - 1, LinePositionText(line, column), c[0]);
+  WriteScreenText(3, platform::ScreenRows() - 1, LinePositionText(line, column), c[0]);
   SetGreyPlus(column <= 6);
-  WriteAt(2, kHeadingRow, LinesHeading(DocumentWorkArea().Header), c[0]);
+  WriteScreenText(2, kHeadingRow, LinesHeading(DocumentWorkArea().Header), c[0]);
   std::string hint = std::string("\x01" "F6\x02-FA \x01" "F7\x02-Úhrady "_kam);
   hint += InternalInvoicesOn() ? std::string("\x01" "F2\x02-Ulož \x01" "F4\x02-Interní FA "_kam)
                                : std::string("\x01" "F2\x02-Ulož \x01" "F10\x02-Text "_kam);
@@ -191,6 +175,13 @@ void LinePostEdit(ui::TEntryScreen& s) {
 }
 
 }  // namespace
+
+void WriteScreenText(int column, int row, std::string_view text, uint8_t attr) {
+  const ui::TWindowArea keep = ui::CurrentWindow();
+  ui::FullScreenWindow();
+  ui::WriteInWindow(column, row, ui::ScreenCodePage(text), attr);
+  ui::SetCurrentWindow(keep);
+}
 
 void HideEntryField(ui::TEntryScreen& s, int number, bool hide) {
   ui::TEntryField* f = ui::FieldByNumber(s, number);
@@ -323,14 +314,14 @@ void ShowRemainingAmount() {
   const double r = RemainingAmount(DocumentWorkArea().Header, Lines());
   const std::string text =
       ui::IsZeroAmount(r) ? std::string(13, '\xC4') : ui::FormatRealByPicture(kAmountPicture, kAmountPicture, r);
-  WriteAt(8, kSeparatorRow, text, ui::IsZeroAmount(r) ? c[0] : c[8]);
+  WriteScreenText(8, kSeparatorRow, text, ui::IsZeroAmount(r) ? c[0] : c[8]);
 }
 
 void DrawLinesArea() {
   ui::TEntryScreen* s = Screen();
   if (s == nullptr) return;
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
-  WriteAt(2, kHeadingRow, LinesHeading(DocumentWorkArea().Header), c[0]);
+  WriteScreenText(2, kHeadingRow, LinesHeading(DocumentWorkArea().Header), c[0]);
   ShowRemainingAmount();
   ui::DrawEntryScreen(*s);
 }
@@ -375,6 +366,18 @@ void CopyFromLineAbove(int field) {
   ShowRemainingAmount();
 }
 
+namespace {
+
+// A dimension list's record of the code set in r (key 1).
+template <typename R>
+bool FindListRecord(recfile::TRecordFile* file, R& r) {
+  const bool found = recfile::ReadRecordByKey(file, reinterpret_cast<uint8_t*>(&r), 1);
+  recfile::ResetEngineStatus();
+  return found;
+}
+
+}  // namespace
+
 void ApplyLineEdit(TAccountingDocumentLine& l, int column) {
   const auto& ins = shell::InstallationRecord();
   const bool checks = !ins.ZakazKontrolyUctovani;
@@ -389,32 +392,23 @@ void ApplyLineEdit(TAccountingDocumentLine& l, int column) {
       break;
     case 2:
       if (checks && ins.PovinyPozem && codelists::IsPlotListOpen() && !Blank(l.POZEMSTAJ.view())) {
-        auto& list = codelists::PlotList();
         codelists::TPlotRecord r{};
         r.CisPozem = ui::RightAlignNumber(ui::TrimText(l.POZEMSTAJ.view()), 5);
-        if (recfile::ReadRecordByKey(list.File, reinterpret_cast<uint8_t*>(&r), 1))
-          link(r.CisStred.view(), r.Vykon[0].view(), false);
-        recfile::ResetEngineStatus();
+        if (FindListRecord(codelists::PlotList().File, r)) link(r.CisStred.view(), r.Vykon[0].view(), false);
       }
       break;
     case 3:
       if (ins.PovinyZakaz && codelists::IsOrderListOpen() && !Blank(l.ZAKAZKA.view())) {
-        auto& list = codelists::OrderList();
         codelists::TOrderRecord r{};
         r.CisZakaz = ui::RightAlignNumber(ui::TrimText(l.ZAKAZKA.view()), 4);
-        if (recfile::ReadRecordByKey(list.File, reinterpret_cast<uint8_t*>(&r), 1))
-          link(r.CisStred.view(), r.CisVykon.view(), true);
-        recfile::ResetEngineStatus();
+        if (FindListRecord(codelists::OrderList().File, r)) link(r.CisStred.view(), r.CisVykon.view(), true);
       }
       break;
     case 4:
       if (ins.PovinyStroj && codelists::IsMachineListOpen() && !Blank(l.STROJ.view())) {
-        auto& list = codelists::MachineList();
         codelists::TMachineRecord r{};
         r.CisStroj = ui::RightAlignNumber(ui::TrimText(l.STROJ.view()), 4);
-        if (recfile::ReadRecordByKey(list.File, reinterpret_cast<uint8_t*>(&r), 1))
-          link(r.CisStred.view(), r.CisVykon.view(), false);
-        recfile::ResetEngineStatus();
+        if (FindListRecord(codelists::MachineList().File, r)) link(r.CisStred.view(), r.CisVykon.view(), false);
       }
       break;
     case 7: l.SKLPOLOZKA = NormalizeStockItemNumber(l.SKLPOLOZKA.view()); break;
@@ -441,9 +435,9 @@ void EditLineDescriptions() {
     ui::DisposeWindow(window);
     return;
   }
-  WriteAt(2, 15, "  SuAu" + ui::RightAlignNumber("Hodnota ", 13) + " " + std::string("Popis účetního případu "_kam),
+  WriteScreenText(2, 15, "  SuAu" + ui::RightAlignNumber("Hodnota ", 13) + " " + std::string("Popis účetního případu "_kam),
           c[0]);
-  WriteAt(2, 16, std::string(78, '\xC4'), c[0]);
+  WriteScreenText(2, 16, std::string(78, '\xC4'), c[0]);
   ui::TEntryScreen s;
   ui::InitEntryScreen(s);
   ui::ApplyEntryColors(s, c);

@@ -10,6 +10,7 @@
 #include "codelists/code_list.h"
 #include "codelists/payment_forms.h"
 #include "ledger/document_editor.h"
+#include "ledger/document_fields.h"
 #include "ledger/document_services.h"
 #include "recfile/marks.h"
 #include "print/report_output.h"
@@ -252,7 +253,7 @@ std::vector<std::string> DocumentFileCheckLines() {
 namespace {
 
 void FileCheckPageHeader() {
-  ui::PrintPageHeaderNarrow(std::string("Kontrola souboru"_kam) + " za období [" + ui::PeriodSettings.ucetniObdobi + "]",
+  ui::PrintPageHeaderNarrow(std::string("Kontrola souboru za období ["_kam) + ui::PeriodSettings.ucetniObdobi + "]",
                             "", "");
 }
 
@@ -270,13 +271,6 @@ void CheckAccountingDocumentFile() {
 
 namespace {
 
-void WriteAt(int column, int row, std::string_view text, uint8_t attr) {
-  const ui::TWindowArea keep = ui::CurrentWindow();
-  ui::FullScreenWindow();
-  ui::WriteInWindow(column, row, ui::ScreenCodePage(text), attr);
-  ui::SetCurrentWindow(keep);
-}
-
 constexpr int kListBottom = 16;
 
 bool OpenedFromArchive(const recfile::TRecordFile* file) {
@@ -290,7 +284,7 @@ void DrawLinesPanel(const TAccountingDocumentHeader& h) {
   if (rows < 1) return;
   const std::vector<std::string> panel = DocumentLinesPanel(h, rows);
   const uint8_t attr = ui::ColorSets().DocLineColors[0];
-  for (size_t i = 0; i < panel.size(); ++i) WriteAt(1, kListBottom + 1 + int(i), panel[i], attr);
+  for (size_t i = 0; i < panel.size(); ++i) WriteScreenText(1, kListBottom + 1 + int(i), panel[i], attr);
 }
 
 void ReadDocumentForList(int32_t number) {

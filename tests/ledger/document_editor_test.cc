@@ -41,14 +41,10 @@ using platform::KeyF;
 constexpr uint16_t kClear = 0x19;  // Ctrl+Y clears the field
 constexpr uint16_t kEnter = 0x0D;
 
-class DocumentEditor_ : public TDocumentsTest {
+class DocumentEditor_ : public TDocumentEntryTest {
  protected:
   void SetUp() override {
-    TDocumentsTest::SetUp();
-    ins = shell::InstallationRecord();
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    codelists::InitAccountSetServices();
+    TDocumentEntryTest::SetUp();
     ResetDocumentServices();
     shell::InstallationRecord().ZakazKontrolyUctovani = 0;
     workingDate = ui::WorkingDate();
@@ -58,13 +54,7 @@ class DocumentEditor_ : public TDocumentsTest {
     FreeDocumentEditor();
     ResetDocumentServices();
     ui::SetWorkingDate(workingDate);
-    codelists::CloseAccountSets();
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
-    print::ResetAccountSetServices();
-    shell::InstallationRecord() = ins;
-    TDocumentsTest::TearDown();
+    TDocumentEntryTest::TearDown();
   }
   // The chart of accounts with the accounts the documents use.
   static void Chart() {
@@ -84,7 +74,6 @@ class DocumentEditor_ : public TDocumentsTest {
     Keys().Key(kClear).Type(text);
     if (enter) Keys().Key(kEnter);
   }
-  shell::TInstallationRecord ins;
   int32_t workingDate = 0;
 };
 

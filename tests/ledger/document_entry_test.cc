@@ -25,26 +25,8 @@
 namespace orb::ledger::test {
 namespace {
 
-class DocumentEntry_ : public TDocumentsTest {
+class DocumentEntry_ : public TDocumentEntryTest {
  protected:
-  void SetUp() override {
-    TDocumentsTest::SetUp();
-    ins = shell::InstallationRecord();
-    // The account kinds come from the default account sets.
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    codelists::InitAccountSetServices();
-  }
-  void TearDown() override {
-    codelists::CloseAccountSets();
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
-    print::ResetAccountSetServices();
-    shell::InstallationRecord() = ins;
-    TDocumentsTest::TearDown();
-  }
-  shell::TInstallationRecord ins;
   TDocumentLines lines{};
 };
 
