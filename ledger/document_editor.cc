@@ -41,6 +41,7 @@
 #include "ui/lists/browser_rows.h"
 #include "shell/users/station_file.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/key_tables.h"
 #include "ui/lists/browse_access.h"
@@ -334,7 +335,7 @@ void HeaderPreEdit(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   const int n = s.current->number;
   SetGreyPlus(n >= 15 && n <= 19);
-  MessageLineHook(HeaderHint(n));
+  ui::ShowKeyHintsAlt(HeaderHint(n));
 }
 
 void BuildHeaderScreen(ui::TEntryScreen& s) {

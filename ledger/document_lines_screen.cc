@@ -35,6 +35,7 @@
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
 
@@ -151,7 +152,7 @@ void LinePreEdit(ui::TEntryScreen& s) {
     case 13: hint += "Faktura"; break;
     default: break;
   }
-  MessageLineHook(hint);
+  ui::ShowKeyHintsAlt(hint);
 }
 
 void LinePostEdit(ui::TEntryScreen& s) {
@@ -451,7 +452,7 @@ void EditLineDescriptions() {
     AddText(s, "", i, 21, std::string(35, 'X'), 21, 35, 0, nullptr, l.TEXTRADKU);
   }
   s.postEdit = [](ui::TEntryScreen&) { ShowRemainingAmount(); };
-  s.preEdit = [](ui::TEntryScreen&) { MessageLineHook("\x01" "F2\x02-Ulož \x01" "ESC\x02-Zpět do pořízení"_kam); };
+  s.preEdit = [](ui::TEntryScreen&) { ui::ShowKeyHintsAlt("\x01" "F2\x02-Ulož \x01" "ESC\x02-Zpět do pořízení"_kam); };
   ui::TEntryScreen* lines = Screen();
   const int line = lines != nullptr && lines->current != nullptr ? lines->current->number / kLineColumns : 0;
   const int column = std::min<int>(w.DescriptionColumn, 2);
