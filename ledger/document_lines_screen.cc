@@ -246,7 +246,7 @@ std::string LinesHeading(const TAccountingDocumentHeader& h) {
   if (std::fabs(double(h.KC_MADATI)) > 0.01) side = "-DAL";
   else if (std::fabs(double(h.KC_DAL)) > 0.01) side = "-MD";
   std::string amount = side == "Hodnota " ? side : GetDocumentCurrencyCode(h) + side;
-  amount = ui::RightAlignNumber(amount, 13);
+  if (amount.size() < 13) amount.insert(0, 13 - amount.size(), ' ');
   std::string row(79, ' ');
   auto put = [&row](int column, std::string_view text) {
     for (size_t i = 0; i < text.size() && size_t(column - 1) + i < row.size(); ++i) row[size_t(column - 1) + i] = text[i];

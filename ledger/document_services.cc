@@ -209,14 +209,13 @@ uint8_t ShowCashBalance() {
   const std::string currency = GetDocumentCurrencyCode(w.Header);
   const std::string inCurrency = ui::FormatRealByPicture("###,###,###.##", "###,###,###.##", b.currencyBalance);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    ui::AddActionField(s, "Účet pokladny :"_kam, 1, 2, "", 1, 18, 1, 0);
-    ui::SetFieldPrompt(s, 0, std::string("Účet pokladny : "_kam) + account + "  " + name);
+    ui::AddActionField(s, std::string("Účet pokladny : "_kam) + account + "  " + name, 1, 2, "", 1, 56, 1, 0);
     ui::SetFieldProtection(s, 0, true);
-    ui::AddActionField(s, std::string("Aktuální stav : "_kam) + ui::CurrencyPrefix() + " " + home, 3, 2, "", 3, 40, 1, 0);
+    ui::AddActionField(s, std::string("Aktuální stav : "_kam) + ui::CurrencyPrefix() + " " + home, 3, 2, "", 3, 56, 1, 0);
     ui::SetFieldProtection(s, 1, true);
     row = 5;
     if (foreign) {
-      ui::AddActionField(s, currency + " " + inCurrency, 4, 18, "", 4, 40, 1, 0);
+      ui::AddActionField(s, currency + " " + inCurrency, 4, 18, "", 4, 56, 1, 0);
       ui::SetFieldProtection(s, 2, true);
       ui::AddRealField(s, "Vypočtený kurz : "_kam, 5, 2, "99.99999999", 5, 19, 0, 0, 0, 8, rate);
       ui::SetFieldProtection(s, 3, true);
