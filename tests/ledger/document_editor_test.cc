@@ -14,6 +14,8 @@
 #include "codelists/account_services.h"
 #include "codelists/account_sets.h"
 #include "codelists/chart_of_accounts.h"
+#include "codelists/machines.h"
+#include "codelists/orders.h"
 #include "codelists/synthetic_accounts.h"
 #include "ledger/accounting_documents_init.h"
 #include "ledger/document_editor.h"
@@ -483,6 +485,49 @@ TEST_F(DocumentEditor_, LinesPanelShowsTheLinesAndAMissingLineAsQuestionMarks) {
   EXPECT_THAT(rows[4], HasSubstr("518000"));
   EXPECT_EQ(rows[5], std::string(80, ' '));
   EXPECT_EQ(rows[6], std::string(80, '\xC4'));
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// An order or a machine typed on a line brings its cost centre and
+// performance from its list; the order's performance goes over a filled
+// one, the machine's only into an empty one.
+TEST_F(DocumentEditor_, DimensionCodesFillTheCostCentreAndPerformanceFromTheirLists) {
+  auto& i = shell::InstallationRecord();
+  i.PovinyZakaz = i.PovinyStroj = i.PovinyStred = i.PovinyVykon = 1;
+  codelists::OpenOrderList();
+  codelists::OpenMachineList();
+  codelists::TOrderRecord o{};
+  o.CisZakaz = "12", o.NazZakaz = "Stavba", o.CisStred = "300", o.CisVykon = "7";
+  codelists::NormalizeOrderRecord(o);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::OrderList().File, reinterpret_cast<uint8_t*>(&o)));
+  codelists::TMachineRecord m{};
+  m.CisStroj = "5", m.NazStroj = "Lis", m.CisStred = "400", m.CisVykon = "8";
+  codelists::NormalizeMachineRecord(m);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MachineList().File, reinterpret_cast<uint8_t*>(&m)));
+  struct Case {
+    int column;
+    const char *order, *machine, *performance;  // typed, and the performance already there
+    const char *wantCentre, *wantPerformance;
+  } cases[] = {{3, "12", "", "", "300", "7"},
+               {3, "12", "", "9", "300", "7"},
+               {4, "", "5", "", "400", "8"},
+               {4, "", "5", "9", "400", "9"},
+               {3, "99", "", "", "0", ""}};  // not in the list: nothing taken
+  for (const Case& c : cases) {
+    TAccountingDocumentLine l{};
+    ClearDocumentLine(l);
+    l.ZAKAZKA = c.order, l.STROJ = c.machine, l.VYKON = c.performance;
+    ApplyLineEdit(l, c.column);
+    EXPECT_EQ(ui::TrimText(l.ZAVSTRED.view()), c.wantCentre) << c.order << c.machine;
+    EXPECT_EQ(ui::TrimText(l.VYKON.view()), c.wantPerformance) << c.order << c.machine;
+  }
+  codelists::CloseOrderList();
+  codelists::CloseMachineList();
 }
 
 }  // namespace
