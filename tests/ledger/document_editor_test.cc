@@ -532,3 +532,36 @@ TEST_F(DocumentEditor_, DimensionCodesFillTheCostCentreAndPerformanceFromTheirLi
 
 }  // namespace
 }  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// An edited document that another station removed meanwhile cannot be taken
+// back: the save fails, nothing is written and the editor keeps the document.
+TEST_F(DocumentEditor_, ASaveWhoseTakeBackFailsKeepsTheEditorsDocument) {
+  OpenPair();
+  DocumentMode() = 2;
+  AllocDocumentEditor();
+  AddDocument(Header(4, "30", 50, 0, 0), {50});
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Header = Headers()[0];
+  LoadDocumentLines();
+  w.Saved = w.Header;
+  TAccountingDocumentHeader gone = w.Header;
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::FindKeyExact(w.HeaderFile, gone.CISLOVETY.view(), number, 3));
+  ASSERT_TRUE(DeleteDocumentWithLines(w.HeaderFile, Bytes(gone), number));
+  w.Header.TEXTPLATBY = "Opraveno";
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  EXPECT_FALSE(SaveDocument(2, true));
+  WarningHook.Reset();
+  EXPECT_FALSE(warnings.empty());
+  EXPECT_TRUE(Headers().empty());
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(Text(w.Header.TEXTPLATBY), "Opraveno");
+  EXPECT_EQ(Text(w.Header.DOKLAD), Text(gone.DOKLAD));
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
