@@ -57,7 +57,6 @@ namespace {
 constexpr uint8_t kCmdF10 = 37, kCmdF2 = 38, kCmdF3 = 39, kCmdF4 = 40, kCmdF5 = 41, kCmdF6 = 42, kCmdF7 = 43,
                   kCmdPlus = 46, kCmdF12 = 47, kCmdF11 = 52, kCmdEsc = 64, kCmdAbandon = 66, kCmdPastLast = 29,
                   kCmdBeforeFirst = 30;
-constexpr int32_t kNumberSeriesKind = 3000;
 
 // The editor's state while it is allocated.
 struct TEditor {
@@ -468,7 +467,7 @@ void BindEditorPaging(bool on) {
 void ChooseDocumentSeries() {
   TDocumentWorkArea& w = DocumentWorkArea();
   TAccountingDocumentHeader& h = w.Header;
-  ui::OpenNumberSeriesFile(kNumberSeriesKind);
+  ui::OpenNumberSeriesFile(kCashSeriesKind);
   if (ui::ChooseNumberSeries(true)) {
     const TDocumentNumberSeries series = ReadDocumentNumberSeries(*ui::NumberSeriesState.Work);
     h.SUAUR = codelists::NormalizeAccount(series.account);
@@ -480,35 +479,6 @@ void ChooseDocumentSeries() {
     w.SeriesCode = series.code;
     w.SeriesValue = series.value;
   }
-  ui::CloseNumberSeriesFile();
-  recfile::ResetEngineStatus();
-}
-
-void UpdateDocumentSeries() {
-  TDocumentWorkArea& w = DocumentWorkArea();
-  const TAccountingDocumentHeader& h = w.Header;
-  ui::OpenNumberSeriesFile(kNumberSeriesKind);
-  ui::NewNumberSeriesRecord();
-  ui::TNumberSeries rec = *ui::NumberSeriesState.Work;
-  struct TArgs {
-    const TAccountingDocumentHeader* h;
-    const TDocumentWorkArea* w;
-  } args{&h, &w};
-  ui::UpdateNumberSeries(
-      rec,
-      [](ui::TNumberSeries& r, void* a) {
-        const auto& x = *static_cast<TArgs*>(a);
-        TDocumentNumberSeries s = ReadDocumentNumberSeries(r);
-        s.account = x.h->SUAUR.str();
-        s.lastNumber = x.h->DOKLAD.str();
-        s.name = x.h->TEXTSUAUR.str();
-        if (DocumentSide(*x.h) == 1) s.deductionGroup = x.h->TYPODPOCTU;
-        if (!x.w->SeriesCode.empty()) s.code = x.w->SeriesCode;
-        if (x.w->SeriesValue != 0) s.value = x.w->SeriesValue;
-        s.vatDocumentType = x.h->TYPUNIVDOK;
-        StoreDocumentNumberSeries(s, r);
-      },
-      &args);
   ui::CloseNumberSeriesFile();
   recfile::ResetEngineStatus();
 }
@@ -529,6 +499,7 @@ bool SaveFromEditor(bool& inHeader) {
   TEditor& e = E();
   TDocumentWorkArea& w = DocumentWorkArea();
   TAccountingDocumentHeader& h = w.Header;
+  const uint8_t mode = DocumentMode();
   if (!ui::SaveRecordAllowed(w.HeaderFile)) return false;
   h.HLASENIFU = e.hlasenifu;
   NormalizeDocumentHeader(h);
@@ -549,8 +520,8 @@ bool SaveFromEditor(bool& inHeader) {
     }
     return false;
   }
-  const uint8_t mode = DocumentMode();
-  if (!e.existing && !e.hooked && codelists::IsCashAccount(h.SUAUR.view())) UpdateDocumentSeries();
+  if (!e.existing && !e.hooked && mode == 1 && codelists::IsCashAccount(h.SUAUR.view()))
+    UpdateCashDocumentSeries(w);
   if (!SaveDocument(mode, e.existing)) return false;
   shell::MarkInUseTableChanged();
   e.headerField = 0;

@@ -19,6 +19,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/progress.h"
+#include "recfile/engine_status.h"
 #include "ui/kit/colors.h"
 
 namespace orb::ledger {
@@ -228,6 +229,30 @@ uint8_t ShowCashBalance() {
   w.BalanceResult = useRate ? 2 : accepted ? 1 : 0;
   if (useRate) w.Header.KURZMENY3 = b.rate;
   return w.BalanceResult;
+}
+
+void UpdateCashDocumentSeries(const TDocumentWorkArea& w) {
+  const TAccountingDocumentHeader& h = w.Header;
+  ui::OpenNumberSeriesFile(kCashSeriesKind);
+  ui::NewNumberSeriesRecord();
+  ui::TNumberSeries rec = *ui::NumberSeriesState.Work;
+  ui::UpdateNumberSeries(
+      rec,
+      [](ui::TNumberSeries& r, void* a) {
+        const TDocumentWorkArea& x = *static_cast<const TDocumentWorkArea*>(a);
+        TDocumentNumberSeries s = ReadDocumentNumberSeries(r);
+        s.account = x.Header.SUAUR.str();
+        s.lastNumber = x.Header.DOKLAD.str();
+        s.name = x.Header.TEXTSUAUR.str();
+        if (DocumentSide(x.Header) == 1) s.deductionGroup = x.Header.TYPODPOCTU;
+        if (!x.SeriesCode.empty()) s.code = x.SeriesCode;
+        if (x.SeriesValue != 0) s.value = x.SeriesValue;
+        s.vatDocumentType = x.Header.TYPUNIVDOK;
+        StoreDocumentNumberSeries(s, r);
+      },
+      const_cast<TDocumentWorkArea*>(&w));
+  ui::CloseNumberSeriesFile();
+  recfile::ResetEngineStatus();
 }
 
 TDocumentNumberSeries ReadDocumentNumberSeries(const ui::TNumberSeries& r) {

@@ -119,6 +119,11 @@ struct TDocumentNumberSeries {
   int32_t value = 0;
 };
 TDocumentNumberSeries ReadDocumentNumberSeries(const ui::TNumberSeries& r);
+inline constexpr int32_t kCashSeriesKind = 3000;
+// The save of a new cash document: the station's series takes its account,
+// number, name, the deduction group of a DAL-side document, the series code
+// and value chosen with F5 and the VAT document type.
+void UpdateCashDocumentSeries(const TDocumentWorkArea& w);
 void StoreDocumentNumberSeries(const TDocumentNumberSeries& s, ui::TNumberSeries& r);
 
 }  // namespace orb::ledger

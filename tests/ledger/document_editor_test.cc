@@ -565,3 +565,36 @@ TEST_F(DocumentEditor_, ASaveWhoseTakeBackFailsKeepsTheEditorsDocument) {
 
 }  // namespace
 }  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+TEST_F(DocumentEditor_, SavedCashDocumentUpdatesTheStationsSeries) {
+  OpenPair();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Header = Header(0, "17", 0, 250, 0);
+  w.Header.SUAUR = "211000";
+  w.Header.TEXTSUAUR = "Pokladna";
+  w.Header.TYPODPOCTU = 1;
+  w.Header.TYPUNIVDOK = 1;
+  w.SeriesCode = "PK";
+  for (int round = 0; round < 2; ++round) {
+    UpdateCashDocumentSeries(w);
+    w.Header.DOKLAD = "18";
+    w.SeriesCode.clear();  // a later save keeps the code chosen before
+  }
+  ui::OpenNumberSeriesFile(kCashSeriesKind);
+  std::vector<ui::TNumberSeries> all = All<ui::TNumberSeries>(ui::NumberSeriesState.File, 1);
+  ui::CloseNumberSeriesFile();
+  ASSERT_EQ(all.size(), 1u);
+  const TDocumentNumberSeries s = ReadDocumentNumberSeries(all[0]);
+  EXPECT_EQ(s.account, "211000");
+  EXPECT_EQ(s.lastNumber, "18");
+  EXPECT_EQ(s.code, "PK");
+  EXPECT_EQ(s.deductionGroup, 1);
+  EXPECT_EQ(s.vatDocumentType, 1);
+  EXPECT_EQ(all[0].index, kCashSeriesKind);
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
