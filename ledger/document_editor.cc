@@ -70,9 +70,6 @@ struct TEditor {
   bool hlasenifu = false;  // the yes/no field of HLASENIFU
   int headerField = 0, lineField = 0;
   double reduced = 0, basic = 0;
-  // The grey + key's binding outside the editor's fields that take it.
-  uint8_t plusCommand = 0;
-  bool plusBound = false;
   uint8_t pageDownCommand = 34, pageUpCommand = 33;
 };
 std::unique_ptr<TEditor> gEditor;
@@ -454,7 +451,6 @@ void BindEditorPaging(bool on) {
     e.pageUpCommand = KeyCommand(platform::kKeyPgUp);
     ui::BindEntryKey(kCmdPastLast, 1, platform::kKeyPgDn, 0);
     ui::BindEntryKey(kCmdBeforeFirst, 1, platform::kKeyPgUp, 0);
-    e.plusCommand = KeyCommand(platform::kKeyGreyPlus);
   } else {
     ui::BindEntryKey(e.pageDownCommand, 1, platform::kKeyPgDn, 0);
     ui::BindEntryKey(e.pageUpCommand, 1, platform::kKeyPgUp, 0);
@@ -789,6 +785,7 @@ bool EditAccountingDocument(bool existing) {
         break;
       case kCmdF10:
         EditLineDescriptions();
+        if (e.lines.current != nullptr) e.lineField = e.lines.current->number;
         break;
       default: break;
     }
