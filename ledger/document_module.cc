@@ -166,6 +166,19 @@ std::string MarkedDocumentsText() {
   return std::string("[Výběr:"_kam) + count + " doklad" + (ending + tail).substr(0, 40) + "]";
 }
 
+uint8_t MoveToFullDeduction(TAccountingDocumentHeader& h) {
+  h.TYPODPOCTU = 0;
+  if (h.CISUZA != 0 || h.UZAVERKADP != 0) return 1;
+  if (h.TYPUNIVDOK == 7) return 2;
+  if (ui::IsZeroAmount(h.KC_DAL)) return 3;
+  h.ZDPH_SS_1 = double(h.ZDPH_SS_1) + double(h.ZAKL_DPH_5);
+  h.HDPH_SS_1 = double(h.HDPH_SS_1) + double(h.DPH_5);
+  h.ZDPH_ZS_1 = double(h.ZDPH_ZS_1) + double(h.ZAKL_DPH_2);
+  h.HDPH_ZS_1 = double(h.HDPH_ZS_1) + double(h.DPH_23);
+  h.ZAKL_DPH_5 = h.DPH_5 = h.ZAKL_DPH_2 = h.DPH_23 = 0.0;
+  return 0;
+}
+
 std::vector<std::string> DocumentLinesPanel(const TAccountingDocumentHeader& h, int rows) {
   const int width = platform::ScreenColumns();
   std::vector<std::string> out;
@@ -402,6 +415,26 @@ bool DeleteTestLogged(const uint8_t* record) {
   return true;
 }
 
+// Command 69 over one marked document: false ends the walk.
+recfile::TRecordFile* gDeductionFile = nullptr;
+bool ChangeDeductionOfRecord(recfile::TRecordFile* file, uint8_t* record) {
+  TAccountingDocumentHeader h{};
+  std::memcpy(Bytes(h), record, sizeof h);
+  const TAccountingDocumentHeader before = h;
+  const uint8_t refused = MoveToFullDeduction(h);
+  if (refused != 0) {
+    static const std::string_view reasons[] = {"", "Doklad je uzavřena daňovou nebo účetní uzávěrkou."_kam,
+                                               "Doklad je typu <Vrácení daně>."_kam,
+                                               "Doklad neobsahuje přijatá plnění DPH."_kam};
+    return QuestionHook(BoxedLineHook("Zákaz změny typu odpočtu"_kam) + std::string("Doklad číslo : "_kam) +
+                        ui::TrimText(before.DOKLAD.view()) + "~" + std::string(reasons[refused]) + "~" +
+                        std::string("Pokračovat v akci?"_kam));
+  }
+  recfile::UpdateRecord(file, Bytes(const_cast<TAccountingDocumentHeader&>(before)), Bytes(h), file->CurrentRecord);
+  recfile::ResetEngineStatus();
+  return true;
+}
+
 // The list's commands that the documents serve themselves; false when done.
 bool DocumentListCommand(recfile::TRecordFile* file) {
   const uint8_t mode = DocumentMode();
@@ -424,6 +457,9 @@ bool DocumentListCommand(recfile::TRecordFile* file) {
       return false;
     case 52:
       CheckAccountingDocumentFile();
+      return false;
+    case 69:
+      ChangeVatDeductionGroup(file);
       return false;
     case 51:
       PlayEditorMacro();
@@ -525,6 +561,26 @@ THook<void(recfile::TRecordFile*, uint8_t)> PrintDocumentHook{[](recfile::TRecor
   WriteProgramLogLine("Tisk dokladu - neprovedeno: tato část programu zatím není k dispozici"_kam);
   WarningHook("Tisk dokladů zatím není v této verzi programu k dispozici."_kam);
 }};
+
+void ChangeVatDeductionGroup(recfile::TRecordFile* file) {
+  if (ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi) <= 10100) {
+    WarningHook(BoxedLineHook("Zákaz změny typu odpočtu DPH"_kam) +
+                std::string("Opravovat typ odpočtu je možno pro období [01-2001] a vyšší."_kam));
+    return;
+  }
+  if (!QuestionHook(BoxedLineHook("Změna typu odpočtu DPH"_kam) +
+                    std::string("Program převede u všech označených dokladů údaje DPH ze skupiny <Krácení nároku> "
+                                "do skupiny <Plný nárok na odpočet>.~Pokračovat v akci?"_kam)))
+    return;
+  TAccountingDocumentHeader buffer{};
+  if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) > 0) {
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "Změna odpočtu"_kam, file, Bytes(buffer),
+                                   ChangeDeductionOfRecord);
+  } else if (file->CurrentRecord > 0 && recfile::ReadRecordAt(file, Bytes(buffer), file->CurrentRecord)) {
+    ChangeDeductionOfRecord(file, Bytes(buffer));
+  }
+  recfile::ResetEngineStatus();
+}
 
 void RestoreDocumentListFilter() {
   if (!IsDocumentWorkAreaAllocated()) return;

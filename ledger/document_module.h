@@ -55,6 +55,14 @@ uint16_t DocumentRightsCommand(uint8_t mode);
 // document, mode 2 as an accounting document). Default: not available.
 extern THook<void(recfile::TRecordFile* file, uint8_t mode)> PrintDocumentHook;
 
+// Command 69: the VAT data of group K moved into group 1 (full deduction)
+// in the marked documents (or the current one), each locked document, one
+// of type 7 and one without a DAL amount asked about and left as it is.
+void ChangeVatDeductionGroup(recfile::TRecordFile* file);
+// One header: 0 moved, 1 locked by a closing, 2 type 7, 3 no DAL amount
+// (TYPODPOCTU set to 0 in every case).
+uint8_t MoveToFullDeduction(TAccountingDocumentHeader& h);
+
 // The mark filter of the list's mode in force again after the editor.
 void RestoreDocumentListFilter();
 

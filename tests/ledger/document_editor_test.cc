@@ -598,3 +598,40 @@ TEST_F(DocumentEditor_, SavedCashDocumentUpdatesTheStationsSeries) {
 
 }  // namespace
 }  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+TEST_F(DocumentEditor_, DeductionChangeMovesGroupKIntoFullDeductionAndAsksAboutTheOthers) {
+  OpenPair();
+  TAccountingDocumentHeader input = Header(1, "1", 0, 121, 0);
+  input.ZAKL_DPH_2 = 100.0, input.DPH_23 = 21.0, input.TYPODPOCTU = 2;
+  TAccountingDocumentHeader locked = input;
+  locked.CISLOVETY = "     2", locked.DOKLAD = "     2", locked.CISUZA = 1;
+  TAccountingDocumentHeader output = Header(3, "3", 121, 0, 0);
+  output.ZAKL_DPH_2 = 100.0;
+  recfile::TRecordFile* file = DocumentWorkArea().HeaderFile;
+  for (TAccountingDocumentHeader* h : {&input, &locked, &output}) {
+    ASSERT_TRUE(recfile::AddRecordWithKeys(file, Bytes(*h)));
+    int32_t number = 0;
+    ASSERT_TRUE(recfile::FindKeyExact(file, h->CISLOVETY.view(), number, 3));
+    recfile::ToggleRecordMark(file, number, recfile::SelectionState.Selection);
+  }
+  recfile::ResetEngineStatus();
+  ChangeVatDeductionGroup(file);
+  ASSERT_EQ(questions.size(), 3u);
+  EXPECT_THAT(questions[1], HasSubstr("uzávěrkou"));
+  EXPECT_THAT(questions[2], HasSubstr("Doklad neobsahuje přijatá plnění DPH."));
+  const auto hs = Headers();
+  ASSERT_EQ(hs.size(), 3u);
+  EXPECT_DOUBLE_EQ(double(hs[0].ZDPH_ZS_1), 100);
+  EXPECT_DOUBLE_EQ(double(hs[0].HDPH_ZS_1), 21);
+  EXPECT_DOUBLE_EQ(double(hs[0].ZAKL_DPH_2), 0);
+  EXPECT_EQ(hs[0].TYPODPOCTU, 0);
+  EXPECT_DOUBLE_EQ(double(hs[1].ZAKL_DPH_2), 100);  // locked: unchanged
+  EXPECT_EQ(hs[1].TYPODPOCTU, 2);
+  EXPECT_DOUBLE_EQ(double(hs[2].ZAKL_DPH_2), 100);
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
