@@ -461,6 +461,14 @@ bool DocumentListCommand(recfile::TRecordFile* file) {
     case 69:
       ChangeVatDeductionGroup(file);
       return false;
+    case 32:
+      // The header file and then its lines.
+      if (ui::MayRebuild(file)) {
+        if (ui::RebuildOpenTableHook(file)) ui::RebuildOpenTableHook(DocumentWorkArea().LineFile);
+      } else {
+        ui::ReportActionNotAllowed(file, "Rekonstrukce dat");
+      }
+      return false;
     case 51:
       PlayEditorMacro();
       return false;
