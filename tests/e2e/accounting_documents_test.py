@@ -53,6 +53,17 @@ class AccountingDocuments(unittest.TestCase):
         t.send_text(name)
         t.send_keys("F2")
 
+    def line(self, t, account, name, amount):
+        """A line: its account (new in the chart) and its amount."""
+        self.hint(t, "Souvztažný účet")
+        t.send_keys("C-y")
+        t.send_text(account)
+        self.new_account(t, name, False)
+        self.hint(t, "Hodnota")
+        t.send_keys("C-y")
+        t.send_text(amount)
+        t.send_keys("Enter")
+
     def test_command_96_enters_a_cash_document_and_lists_it(self):
         t = start_program(PROGRAM, self.unit)
         try:
@@ -79,22 +90,10 @@ class AccountingDocuments(unittest.TestCase):
             t.send_keys("PageDown")
             lines = t.wait_for("Souvztažný účet")
             self.assertTrue(any("      1210.00" in l for l in lines), t.framed(lines))  # the remaining amount
-            t.send_keys("C-y")
-            t.send_text("602000")
-            self.new_account(t, "Trzby", False)
-            self.hint(t, "Hodnota")
-            t.send_keys("C-y")
-            t.send_text("1000")
-            for _ in range(4):  # the amount, the stock item, pieces and quantity
+            self.line(t, "602000", "Trzby", "1000")
+            for _ in range(3):  # the stock item, pieces and quantity
                 t.send_keys("Enter")
-            self.hint(t, "Souvztažný účet")
-            t.send_keys("C-y")
-            t.send_text("343000")
-            self.new_account(t, "DPH", False)
-            self.hint(t, "Hodnota")
-            t.send_keys("C-y")
-            t.send_text("210")
-            t.send_keys("Enter")
+            self.line(t, "343000", "DPH", "210")
             t.send_keys("F2")
             # A cash document of a VAT payer takes its date as the VAT date; it
             # has no VAT data, so the save asks about the VAT difference.
