@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "base/real48.h"
 #include "closing/document_transfer.h"
 #include "closing/posting_form_loader.h"
 #include "ledger/documents_fixture.h"
@@ -53,6 +54,10 @@ class TPostingFormTest : public ledger::test::TDocumentsTest {
     platform::ReadAt(h, 0, bytes.data(), size, done);
     platform::CloseFile(h);
     return bytes;
+  }
+  static std::string RealBytes(double v) {
+    const TReal48 r(v);
+    return std::string(reinterpret_cast<const char*>(&r), sizeof r);
   }
   // The protocol's lines in UTF-8.
   std::vector<std::string> ProtocolLines() const {
