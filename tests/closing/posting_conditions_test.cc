@@ -8,9 +8,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 
 #include "ledger/general_ledger.h"
+#include "base/tool_run.h"
 #include "posting_form_fixture.h"
 
 namespace orb::closing::test {
@@ -93,6 +96,41 @@ TEST(PostingMethodValue, FiveDecimalsWithoutTrailingZerosAndNegativesInParenthes
       {-0.00001, "(-0.00001)"}, {2.000004, "2"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatMethodValue(value), text) << value;
+}
+
+// Python's decimal module formats the exact binary value of each amount
+// with 5 places (half to even), then drops trailing zeros and the point.
+TEST(PostingMethodValue, AgreesWithDecimalFormattingOfAmounts) {
+  std::vector<double> values;
+  for (int k = -40; k <= 40; ++k) {
+    values.push_back(k * 12345.67 / 7);
+    values.push_back(k * 0.01);
+    values.push_back(k / 3.0);
+    values.push_back(k * 1e-6);
+  }
+  std::string input;
+  for (double v : values) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g\n", v);
+    input += b;
+  }
+  const std::string script =
+      "import sys\n"
+      "from decimal import Decimal, ROUND_HALF_EVEN\n"
+      "for line in sys.stdin:\n"
+      "    v = float(line)\n"
+      "    s = format(Decimal(v).quantize(Decimal('0.00001'), rounding=ROUND_HALF_EVEN), 'f')\n"
+      "    s = s.rstrip('0').rstrip('.') or '0'\n"
+      "    print('(' + s + ')' if v < 0 else s)\n";
+  const orb::testing::TToolResult r = orb::testing::RunTool({"/usr/bin/python3", "-c", script}, input);
+  ASSERT_TRUE(r.started) << "/usr/bin/python3 is missing";
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream expected(r.out);
+  for (double v : values) {
+    std::string line;
+    ASSERT_TRUE(std::getline(expected, line));
+    EXPECT_EQ(FormatMethodValue(v), line) << v;
+  }
 }
 
 TEST_F(PostingConditionsTest, TheMacroLanguageExpandsOrFailsWithItsLine) {
