@@ -349,23 +349,6 @@ void SetupDefinitionFile(recfile::PRecordFile& file, std::string name, uint16_t 
   file->RecordLength = length;
 }
 
-bool OpenDefinitionFile(recfile::PRecordFile& file, bool create) {
-  bool ok = !file->Name.empty();
-  if (ok && create) ok = recfile::CreateRecordFile(file);
-  if (ok) ok = recfile::OpenRecordFile(file);
-  if (!ok) recfile::DisposeRecordFile(file);
-  return ok;
-}
-
-void CloseDefinitionFile(recfile::PRecordFile& file, bool erase) {
-  if (file == nullptr) return;
-  if (erase) {
-    recfile::CloseAndEraseRecordFile(file);
-  } else {
-    if (!recfile::IsRecordFileClosed(file)) recfile::CloseRecordFile(file);
-  }
-  if (file != nullptr) recfile::DisposeRecordFile(file);
-}
 }  // namespace
 
 void SetupInputDefinitionFile(recfile::PRecordFile& file, int n) {
@@ -377,16 +360,16 @@ void SetupOutputDefinitionFile(recfile::PRecordFile& file, int n) {
 
 bool OpenDefinitionFiles(recfile::PRecordFile& inputs, recfile::PRecordFile& outputs, int n, bool create) {
   SetupInputDefinitionFile(inputs, n);
-  if (!OpenDefinitionFile(inputs, create)) return false;
+  if (!OpenPostingWorkFile(inputs, create)) return false;
   SetupOutputDefinitionFile(outputs, n);
-  if (OpenDefinitionFile(outputs, create)) return true;
-  CloseDefinitionFile(inputs, false);
+  if (OpenPostingWorkFile(outputs, create)) return true;
+  ClosePostingWorkFile(inputs, false);
   return false;
 }
 
 void CloseDefinitionFiles(recfile::PRecordFile& inputs, recfile::PRecordFile& outputs, bool erase) {
-  CloseDefinitionFile(inputs, erase);
-  CloseDefinitionFile(outputs, erase);
+  ClosePostingWorkFile(inputs, erase);
+  ClosePostingWorkFile(outputs, erase);
 }
 
 bool ReadFormGlobals(int n, TPostingFormGlobals& globals) {

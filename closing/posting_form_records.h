@@ -16,6 +16,7 @@
 #include "base/le.h"
 #include "base/pstring.h"
 #include "base/real48.h"
+#include "recfile/record_file.h"
 
 namespace orb::ledger {
 struct TLedgerRecord;
@@ -267,5 +268,22 @@ std::string BaseItemKeyText(const TBaseItem& item);
 // The level-17 ledger record (amounts zero) of the item's dimensions with
 // another account, normalised as the ledger keys it.
 ledger::TLedgerRecord BaseItemLedgerKeyRecord(const TBaseItem& item, std::string_view account);
+
+// The base items of form n: "Relace hlavní knihy", period data folder +
+// "\A" + n + "R" + suffix, 5 keys of 35 without duplicates (1 every item,
+// 2 input items, 3 output items by their key text; 4 and 5 filled by
+// hand with the ledger records taken into the input and output bases).
+void SetupBaseItemFile(recfile::PRecordFile& file, int n);
+// Opens it (created empty with create); false, the control record freed,
+// on failure.
+bool OpenBaseItemFile(recfile::PRecordFile& file, int n, bool create);
+// Closes and deletes it.
+void CloseBaseItemFile(recfile::PRecordFile& file);
+
+// A work file of automatic posting set up in file: opened (created empty
+// with create); on failure the control record is freed. Closing disposes
+// of the control record and, with erase, deletes the files.
+bool OpenPostingWorkFile(recfile::PRecordFile& file, bool create);
+void ClosePostingWorkFile(recfile::PRecordFile& file, bool erase);
 
 }  // namespace orb::closing

@@ -165,5 +165,43 @@ TEST_F(PostingFormLoaderTest, AFormThatCannotBeReadShowsTheFileErrorAndWritesNoD
   EXPECT_TRUE(ProtocolLines().empty());
 }
 
+TEST_F(PostingFormLoaderTest, BaseItemsAreKeyedLikeTheLedgersLevel17) {
+  recfile::PRecordFile f = nullptr;
+  ASSERT_TRUE(OpenBaseItemFile(f, 3, true));
+  EXPECT_EQ(recfile::StoredRecordLength(f), 2129);
+  EXPECT_EQ(recfile::StoredKeyCount(f), 5);
+  for (int k = 1; k <= 5; ++k) {
+    EXPECT_EQ(recfile::KeyLength(f, k), 35) << k;
+    EXPECT_FALSE(recfile::KeyAllowsDuplicates(f, k)) << k;
+  }
+  TBaseItem input{};
+  input.Account = "5181";
+  input.Stred = "100";
+  input.Zakaz = "12";
+  input.InputItem = 1;
+  TBaseItem output = input;
+  output.Account = "599000";
+  output.InputItem = 0;
+  output.OutputItem = 1;
+  ASSERT_TRUE(recfile::AddRecordWithKeys(f, RecordBytes(input)));
+  ASSERT_TRUE(recfile::AddRecordWithKeys(f, RecordBytes(output)));
+  // Cost centre 5, performance 4, order 4, machine 4, plot 5, OJ2 6,
+  // account 6 and the level byte.
+  const std::string key = BaseItemKeyText(input);
+  EXPECT_EQ(key, std::string("  100   0  12   0    0     0518100") + char(17));
+  EXPECT_EQ(recfile::KeyCount(f, 1), 2);
+  EXPECT_EQ(recfile::KeyCount(f, 2), 1);
+  EXPECT_EQ(recfile::KeyCount(f, 3), 1);
+  EXPECT_EQ(recfile::KeyCount(f, 4), 0);
+  int32_t number = 0;
+  EXPECT_TRUE(recfile::FindKeyExact(f, key, number, 2));
+  const std::string name = f->Name;
+  platform::TDosError e{};
+  EXPECT_TRUE(platform::FileExists(name + ".DAT", e));
+  CloseBaseItemFile(f);
+  EXPECT_EQ(f, nullptr);
+  EXPECT_FALSE(platform::FileExists(name + ".DAT", e));
+}
+
 }  // namespace
 }  // namespace orb::closing::test
