@@ -6,6 +6,7 @@
 #include "closing/document_transfer.h"
 #include "codelists/account_set_expr.h"
 #include "print/report_output.h"
+#include "ledger/statement_ledger_source.h"
 #include "print/statement_compute.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -64,14 +65,7 @@ static bool ExpandAndEvaluate(const TPostingProtocol& protocol, const TPostingFo
 }
 
 void LedgerRecordToMethodVariables(const ledger::TLedgerRecord& r, print::TExpressionValues& table) {
-  print::TStatementLedgerRecord s;
-  s.psrMaDati = r.PSR_MADATI, s.psrDal = r.PSR_DAL;
-  s.psMaDati = r.PS_MADATI, s.psDal = r.PS_DAL;
-  s.moMaDati = r.MO_MADATI, s.moDal = r.MO_DAL;
-  s.coMaDati = r.CO_MADATI, s.coDal = r.CO_DAL;
-  s.psKusy = r.PS_KUSY, s.moKusy = r.MO_KUSY;
-  s.psMnozs = r.PS_MNOZS, s.moMnozs = r.MO_MNOZS;
-  print::LedgerRecordToVariables(s, table);
+  print::LedgerRecordToVariables(ledger::StatementAmountsOf(r), table);
 }
 
 bool EvaluateMethod(const TPostingProtocol& protocol, double& result, int n, const TPostingFormGlobals& methods,

@@ -8,6 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
+#include "print/variables_text_io.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
@@ -280,38 +281,6 @@ void ReportFileError(std::string_view name, int ioResult) {
   ui::SmallDialogSources().reportFileError("Automatické účtování"_kam, name, ioResult);
 }
 
-// The lines of a form text (Kamenický as stored, each cut to 255
-// characters; a ^Z ends the text); false with the error when it cannot be
-// read.
-bool ReadFormLines(std::string_view name, std::vector<std::string>& lines, int& ioResult) {
-  platform::TFileHandle h = platform::InvalidFileHandle;
-  ioResult = platform::OpenFile(name, true, true, h);
-  if (ioResult != 0) return false;
-  uint64_t size = 0;
-  std::string bytes;
-  ioResult = platform::GetFileSize(h, size);
-  if (ioResult == 0) {
-    bytes.resize(size);
-    size_t done = 0;
-    ioResult = platform::ReadAt(h, 0, bytes.data(), size, done);
-    bytes.resize(done);
-  }
-  platform::CloseFile(h);
-  if (ioResult != 0) return false;
-  if (const size_t eof = bytes.find('\x1a'); eof != std::string::npos) bytes.resize(eof);
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLine) line.resize(kMaxLine);
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
 void WriteProtocolLine(const TPostingProtocol& protocol, std::string_view line) {
@@ -449,9 +418,8 @@ void LoadPostingForm(int n, std::string_view fileName, TPostingWorkArea& w) {
   }
   SetFormDefaults(w);
   std::vector<std::string> lines;
-  int ioResult = 0;
-  if (!ReadFormLines(w.FormPath, lines, ioResult)) {
-    ReportFileError(w.FormPath, ioResult);
+  if (const int e = print::ReadTextFileLines(w.FormPath, lines); e != 0) {
+    ReportFileError(w.FormPath, e);
     platform::CloseFile(global);
     return;
   }
@@ -459,7 +427,8 @@ void LoadPostingForm(int n, std::string_view fileName, TPostingWorkArea& w) {
     std::string identifier, value;
     for (const std::string& line : lines) {
       ++w.LineNumber;
-      if (!SplitFormLine(line, identifier, value) || identifier.empty()) continue;
+      if (!SplitFormLine(std::string_view(line).substr(0, kMaxLine), identifier, value) || identifier.empty())
+        continue;
       const TFormVariable* v = FindFormVariable(identifier);
       if (v == nullptr) ReportFormError(w, identifier, value, "Neznámý identifikátor proměnné"_kam);
       else AssignFormVariable(w, value, identifier, *v);

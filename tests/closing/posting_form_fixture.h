@@ -11,6 +11,7 @@
 
 #include "base/kamenicky.h"
 #include "base/real48.h"
+#include "base/tool_run.h"
 #include "closing/document_transfer.h"
 #include "closing/posting_form_loader.h"
 #include "ledger/documents_fixture.h"
@@ -44,16 +45,11 @@ class TPostingFormTest : public ledger::test::TDocumentsTest {
     for (const std::string& l : lines) text += Utf8ToKamenicky(l) + "\r\n";
     ASSERT_EQ(platform::ReplaceFileContents(shell::GetFormsFolder() + name, text), 0);
   }
+  // A file's bytes; "<none>" when it does not exist.
   static std::string ReadFileBytes(const std::string& dosName) {
-    platform::TFileHandle h = -1;
-    if (platform::OpenFile(dosName, true, true, h) != 0) return "<none>";
-    uint64_t size = 0;
-    platform::GetFileSize(h, size);
-    std::string bytes(size, '\0');
-    size_t done = 0;
-    platform::ReadAt(h, 0, bytes.data(), size, done);
-    platform::CloseFile(h);
-    return bytes;
+    platform::TDosError e{};
+    if (!platform::FileExists(dosName, e)) return "<none>";
+    return orb::testing::ReadWholeFile(platform::NativeFileName(dosName));
   }
   static std::string RealBytes(double v) {
     const TReal48 r(v);
