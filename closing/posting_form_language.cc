@@ -154,23 +154,25 @@ bool SplitFormLine(std::string_view line, std::string& identifier, std::string& 
   if (t.empty() || t.find_first_of("@[") == std::string_view::npos) return false;
   if (const size_t c = t.find(';'); c != std::string_view::npos) t = t.substr(0, c);
   if (t.empty()) return false;
-  std::string_view name;
+  // The identifier is trimmed and cut to 30 characters.
+  auto take = [&identifier](std::string_view name) { identifier = std::string(Trim(Trim(name).substr(0, 30))); };
   if (t.front() == '[') {
     const size_t close = t.find(']');
     if (close == std::string_view::npos) return false;
-    name = t.substr(1, close - 1);
-  } else if (t.front() == '@') {
-    const size_t blank = t.find(' ');
-    if (blank == std::string_view::npos) return false;
-    name = t.substr(1, blank - 1);
-    std::string rest(t.substr(blank + 1));
-    if (const size_t eq = rest.find('='); eq != std::string::npos) rest.erase(eq, 1);
-    value = std::string(Trim(rest));
-  } else {
-    return false;
+    take(t.substr(1, close - 1));
+    return true;
   }
-  name = Trim(name);
-  identifier = std::string(Trim(name.substr(0, 30)));
+  if (t.front() != '@') return false;
+  const size_t blank = t.find(' ');
+  if (blank == std::string_view::npos) return false;
+  // The first "=" of the statement goes: after the blank, or right after
+  // the name ("@GTEXT= text" assigns as "@GTEXT = text" does).
+  std::string head(t.substr(1, blank - 1));
+  std::string rest(t.substr(blank + 1));
+  if (const size_t eq = head.find('='); eq != std::string::npos) head.erase(eq, 1);
+  else if (const size_t eq2 = rest.find('='); eq2 != std::string::npos) rest.erase(eq2, 1);
+  take(head);
+  value = std::string(Trim(rest));
   return true;
 }
 

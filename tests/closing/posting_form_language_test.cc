@@ -20,6 +20,8 @@ TEST(PostingFormLine, SplitsStatementsAndIgnoresTheRest) {
       {"@GTEXT Rozpuštění režie", true, "GTEXT", "Rozpuštění režie"},
       {"   @gtext = Režie   ", true, "gtext", "Režie"},
       {"@GTEXT =Režie", true, "GTEXT", "Režie"},
+      {"@GTEXT= Režie", true, "GTEXT", "Režie"},
+      {"@IPODM = MESIC=3", true, "IPODM", "MESIC=3"},
       {"@ID=v", false, "", ""},                       // no blank after the name
       {"@IPODM", false, "", ""},
       {"; @GTEXT Režie", false, "", ""},              // the whole line is a comment
@@ -86,6 +88,8 @@ TEST_F(PostingFormStatementTest, EachStatementIsAcceptedOrRefusedWithItsMessage)
       {"I", "@IMETN 11", "Metoda mimo povolený rozsah <1..10>"},
       {"I", "@IMETN 6", ""},
       {"I", "@ITEXT " + long129, "Příliš dlouhý text. Délka textu je [129] znaků, maximum je [128]."},
+      // A line is read to 255 characters.
+      {"I", "@ITEXT " + std::string(300, 'x'), "Příliš dlouhý text. Délka textu je [248] znaků, maximum je [128]."},
       {"I", "@ITEXT " + std::string(51, 'x'), "Příliš dlouhý popis. Délka je [51] znaků, maximum je [50]."},
       {"I", "@IPODM =", "Proměnná nemá přiřazenu žádnou hodnotu"},
       {"I", "@GTEXT Režie", "Proměnná není v sekci povolena"},
