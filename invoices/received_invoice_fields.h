@@ -1,6 +1,8 @@
 // The stored forms of the text fields that the received invoices and their
 // kinds share: digit codes right-aligned with "0" for an empty or zero
-// value, accounts left-padded with "0", bank codes with "0" when empty.
+// value, accounts in the form of the chart of accounts (zeros on the right,
+// "311" -> "311000", so the invoices meet the chart, the ledger and the
+// saldokonto under one key), bank codes with "0" when empty.
 #pragma once
 #include <string>
 #include <string_view>
@@ -18,9 +20,7 @@ void DigitsOrZero(TStr<N>& t) {
 
 template <size_t N>
 void ZeroPaddedAccount(TStr<N>& t) {
-  std::string v = ui::TrimText(t.view());
-  if (v.size() < N) v.insert(0, N - v.size(), '0');
-  t = v;
+  t = codelists::NormalizeAccount(t.view()).substr(0, N);
 }
 
 inline std::string BankCodeOrZero(std::string_view code) {
