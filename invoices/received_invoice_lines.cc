@@ -183,7 +183,9 @@ int CountUsedLines(const TReceivedInvoiceLines& a) {
   return count;
 }
 
-bool SaveReceivedInvoiceLines(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, recfile::TRecordFile* lines) {
+bool SaveReceivedInvoiceLines(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, recfile::TRecordFile* lines,
+                              int* added) {
+  if (added != nullptr) *added = 0;
   const int count = CountUsedLines(a);
   h.VETYB141 = uint8_t(count);
   if (count == 0) {
@@ -202,6 +204,7 @@ bool SaveReceivedInvoiceLines(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& 
     l.VERZE = 1;
     NormalizeReceivedInvoiceLine(l);
     if (!recfile::AddRecordWithKeys(lines, Bytes(l))) return false;
+    if (added != nullptr) *added = k;
     UpdateReceivedInvoiceMicroSaldo(1, &h, &h, nullptr, &l, k);
     // A line on a saldokonto account that settles another invoice changes
     // that invoice's payment state.

@@ -50,8 +50,10 @@ double InvoiceCostRemainder(const TReceivedInvoiceLines& a, const TReceivedInvoi
 int CountUsedLines(const TReceivedInvoiceLines& a);
 
 // Sets VETYB141 (and DOKLA141, DATLIKVI) and adds the used slots as lines
-// 1, 2, ... of the header. False on the first failed add.
-bool SaveReceivedInvoiceLines(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, recfile::TRecordFile* lines);
+// 1, 2, ... of the header. False on the first failed add; added counts the
+// lines written.
+bool SaveReceivedInvoiceLines(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, recfile::TRecordFile* lines,
+                              int* added = nullptr);
 // Deletes lines 1..VETYB141 of the header; a missing line asks whether to go
 // on ("Zrušení řádku faktury"). False when the user refused or a delete
 // failed.

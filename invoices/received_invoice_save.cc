@@ -70,14 +70,14 @@ void ReadStoredLines(const TReceivedInvoiceHeader& h, recfile::TRecordFile* line
   }
 }
 
-// Removes whatever a failed save left of the header's lines and the header.
-void RemovePartialInvoice(TReceivedInvoiceHeader h, recfile::TRecordFile* lines, recfile::TRecordFile* headers) {
-  for (int n = 1; n <= kMaxReceivedInvoiceLines; ++n) {
+// Removes the lines a failed save added (never a record of another
+// invoice that holds the same number).
+void RemoveAddedLines(const TReceivedInvoiceHeader& h, int added, recfile::TRecordFile* lines) {
+  for (int n = 1; n <= added; ++n) {
     TReceivedInvoiceLine l{};
     l.CISRADKU = ReceivedInvoiceLineKey(h.CISLOFA.view(), n);
     if (!recfile::DeleteRecordByKey(lines, Bytes(l), 1)) recfile::ResetEngineStatus();
   }
-  if (!recfile::DeleteRecordByKey(headers, Bytes(h), 1)) recfile::ResetEngineStatus();
 }
 
 // The stored invoice written back as it was: its lines under their old
@@ -107,13 +107,15 @@ bool SaveReceivedInvoice(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, co
       if (!DeleteReceivedInvoice(headerTable, Bytes(old), 0)) return false;
       hadPayment = ReceivedInvoicePaidAmount(before) != 0;
     }
-    saved = SaveReceivedInvoiceLines(a, h, lineTable) && recfile::AddRecordWithKeys(headerTable, Bytes(h));
+    int added = 0;
+    saved = SaveReceivedInvoiceLines(a, h, lineTable, &added) && recfile::AddRecordWithKeys(headerTable, Bytes(h));
     if (!saved) {
       // The record layer reported the failure; nothing of the new state
-      // stays, and a repaired invoice is put back as it was stored.
+      // stays (the header add rolls its own keys back), and a repaired
+      // invoice is put back as it was stored.
       const recfile::TEngineStatus failure = recfile::EngineStatus();
       recfile::ResetEngineStatus();
-      RemovePartialInvoice(h, lineTable, headerTable);
+      RemoveAddedLines(h, added, lineTable);
       if (repair) RestoreStoredInvoice(before, *stored, lineTable, headerTable);
       recfile::EngineStatus() = failure;
       WarningHook(BoxedLineHook(std::string("Uložení faktury"_kam)) +
