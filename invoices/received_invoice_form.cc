@@ -350,6 +350,7 @@ struct TFormState {
   TFormVars v;
   int mode = emNewInvoice;
   bool lookUpSupplier = false, lookUpOwnBank = false;
+  int jumpTo = -1;  // the field the cursor goes to instead of the next one
   std::string supplierTriple;
 };
 TFormState* gForm = nullptr;
@@ -364,9 +365,11 @@ void LoadVars() {
   v.kindName = Pad(CurrentReceivedInvoiceKind().Name.view(), 30);
   v.varSymbol = h.VARSYMB.str();
   v.constSymbol = h.KONSTSYM.str();
-  v.account = h.UCTBANKY.str();
+  // Bank details are stored right-aligned; they are edited without the
+  // padding and the first typed key replaces them.
+  v.account = ui::TrimText(h.UCTBANKY.view());
   v.bankCode = h.KODBANKY.str();
-  v.specSymbol = h.SPECSYMB.str();
+  v.specSymbol = ui::TrimText(h.SPECSYMB.view());
   v.name = h.NAZEDODA.str();
   v.ico = h.ICO.str();
   v.dic = h.DIC_DODA.str();
@@ -376,7 +379,7 @@ void LoadVars() {
                                         : std::string(35, ' ');
   v.country = h.H_KOD_ZEME.str();
   v.order = h.CISLOBJE.str();
-  v.ownAccount = h.UCETVRUB.str();
+  v.ownAccount = ui::TrimText(h.UCETVRUB.view());
   v.ownBankCode = h.KODVRUB.str();
   v.paymentForm = h.FORMAUHR.str();
   v.supplyDate = h.DATUSKUT;
@@ -406,7 +409,8 @@ void StoreVars() {
   const TFormVars& v = gForm->v;
   TReceivedInvoiceHeader& h = Header();
   h.CISLOFA = Cut(v.number, 10);
-  h.DRUHFAKT = Cut(v.kind, 3);
+  // The kind code in the form of the kinds' key, "000" for none.
+  h.DRUHFAKT = Blank(v.kind) ? std::string("000") : ui::RightAlignNumberOrZero(ui::TrimText(v.kind), 3);
   h.VARSYMB = Cut(v.varSymbol, 10);
   h.KONSTSYM = Cut(v.constSymbol, 4);
   h.UCTBANKY = Cut(v.account, 16);
@@ -522,7 +526,7 @@ void LookUpSupplierByBank(ui::TEntryScreen& s) {
   partners::TSupplierRecord sup{};
   if (FindSupplierOfReceivedInvoice(h, sup)) {
     FillReceivedInvoiceFromSupplier(sup, h);
-    s.current = ui::FieldByNumber(s, rfOwnAccount);
+    gForm->jumpTo = rfOwnAccount;
   }
 }
 
@@ -623,7 +627,9 @@ void AfterField(ui::TEntryScreen& s) {
     }
     default: break;
   }
-  if (gForm->lookUpSupplier && n != rfAccount && n != rfBankCode && n != rfSpecSymbol) LookUpSupplierByBank(s);
+  // The bank details are looked up once the group is left or its last
+  // field, so that account and bank code can be typed in either order.
+  if (gForm->lookUpSupplier && n != rfAccount && n != rfBankCode) LookUpSupplierByBank(s);
   // The own bank's register belongs to the bank module: its stand-in finds
   // no bank, so the own account is taken as typed.
   gForm->lookUpOwnBank = false;
@@ -632,6 +638,14 @@ void AfterField(ui::TEntryScreen& s) {
 }
 
 void BeforeField(ui::TEntryScreen& s) {
+  if (gForm->jumpTo >= 0) {
+    ui::TEntryField* target = ui::FieldByNumber(s, gForm->jumpTo);
+    gForm->jumpTo = -1;
+    if (target != nullptr && target != s.current) {
+      s.current = target;
+      return;
+    }
+  }
   const int n = s.current != nullptr ? s.current->number : -1;
   MessageLineHook(FieldHint(n));
 }
@@ -723,8 +737,10 @@ void AddFields(ui::TEntryScreen& s) {
   dat(" Evidováno: ", 20, 49, v.entered);                                             // 47
   const bool skk = ui::TrimText(ui::PeriodSettings.homeCurrency) == "SKK";
   str(" Období: ", 20, skk ? 68 : 69, "99-99", 5, nullptr, v.period);                 // 48
-  str("/", 20, 74, "99-99", 5, nullptr, v.vatPeriod);                                 // 49
+  // The VAT period only with the home currency "SKK".
+  str(skk ? "/" : "", 20, 74, "99-99", 5, nullptr, v.vatPeriod);                      // 49
   for (int n : {2, 5, 14, 19}) ui::SetFieldProtection(s, n, true);
+  for (int n : {rfAccount, rfSpecSymbol, rfOwnAccount}) ui::FieldByNumber(s, n)->options |= ui::efoClearOnFirstKey;
 }
 
 void DrawKeyHint() {

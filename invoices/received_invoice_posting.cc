@@ -104,6 +104,7 @@ bool SeriesOpened() {
 bool ReadSeriesRecord(ui::TNumberSeries& rec) {
   ui::NewNumberSeriesRecord();
   rec = *ui::NumberSeriesState.Work;
+  ui::NormalizeNumberSeries(rec);
   const bool found = recfile::ReadRecordByMainKey(ui::NumberSeriesState.File, reinterpret_cast<uint8_t*>(&rec));
   if (!found) recfile::ResetEngineStatus();
   return found;
@@ -174,6 +175,7 @@ struct TPostingWork {
   TReceivedInvoiceHeader* h = nullptr;
   const TReceivedInvoiceKind* kind = nullptr;
   std::string document, suau;
+  int32_t date = 0;
   struct TLineTexts {
     std::string plot, order, machine, centre, performance, account, invoice;
   } lines[kMaxReceivedInvoiceLines];
@@ -182,6 +184,7 @@ struct TPostingWork {
 void LoadWork(TPostingWork& w) {
   w.document = w.h->DOKLA141.str();
   w.suau = w.h->SUAUDODA.str();
+  w.date = w.h->DATLIKVI;
   for (int i = 0; i < kMaxReceivedInvoiceLines; ++i) {
     const TReceivedInvoiceLine& l = w.a->Slots[size_t(i)];
     w.lines[i] = {l.POZSTAJ.str(), l.ZAKAZKA.str(), l.STROJ.str(), l.ZAVSTRED.str(),
@@ -192,6 +195,7 @@ void LoadWork(TPostingWork& w) {
 void StoreWork(TPostingWork& w) {
   w.h->DOKLA141 = ui::RightAlignNumberOrZero(ui::TrimText(w.document), 6);
   w.h->SUAUDODA = codelists::Cut(ui::TrimText(w.suau), 6);
+  w.h->DATLIKVI = w.date;
   for (int i = 0; i < kMaxReceivedInvoiceLines; ++i) {
     TReceivedInvoiceLine& l = w.a->Slots[size_t(i)];
     const auto& t = w.lines[i];
@@ -249,7 +253,7 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
     auto setup = [&w](ui::TEntryScreen& s, void*, int& column, int& row) {
       const shell::TInstallationRecord& ir = shell::InstallationRecord();
       ui::AddStringField(s, "   Doklad : ", 0, 40, "999999", 0, 52, 6, 0, nullptr, w.document);
-      ui::AddDateField(s, "Datum", 0, 60, ui::LongDatePicture(), 0, 66, 0, 0, 0x7fffffff, w.h->DATLIKVI);
+      ui::AddDateField(s, "Datum", 0, 60, ui::LongDatePicture(), 0, 66, 0, 0, 0x7fffffff, w.date);
       ui::AddStringField(s, "       SuAu : ", 2, 1, codelists::MaxAccount(), 2, 15, 6, 0, ValidatePostingAccount,
                          w.suau);
       if (double(w.h->UHRADKCS) != 0) ui::SetFieldProtection(s, 2, true);

@@ -142,11 +142,11 @@ std::string VatClaimKindText(uint8_t claimKind) {
 void ShowReceivedInvoiceVatStatus(const TReceivedInvoiceHeader& h) {
   const ui::TDialogColors& c = ui::ColorSets().FormColors;
   const uint8_t claimColours[3] = {c[0], c[12], c[3]};
-  platform::FastWrite(2, 22, VatClaimKindText(h.NAROKDPH), claimColours[h.NAROKDPH % 3]);
+  platform::FastWrite(3, 23, VatClaimKindText(h.NAROKDPH), claimColours[h.NAROKDPH % 3]);
   const std::string picture = ui::AmountPrintPicture();
   const double d = ReceivedInvoiceVatDifference(h);
-  if (d == 0) platform::FastWrite(21, 22, std::string(picture.size(), '\xCD'), c[0]);
-  else platform::FastWrite(21, 22, ui::FormatNumberPicture(picture, d), c[12]);
+  if (d == 0) platform::FastWrite(22, 23, std::string(picture.size(), '\xCD'), c[0]);
+  else platform::FastWrite(22, 23, ui::FormatNumberPicture(picture, d), c[12]);
 }
 
 TReceivedSuppliesData ReceivedSuppliesFromHeader(const TReceivedInvoiceHeader& h) {
