@@ -21,6 +21,7 @@
 #include "shell/install/install_record.h"
 #include "ui/common/amounts.h"
 #include "ui/common/codepage.h"
+#include "ui/common/dates.h"
 #include "ui/common/num_picture.h"
 #include "ui/common/number_text.h"
 #include "ui/common/page_header.h"
@@ -92,10 +93,15 @@ TKindSumsCheck CheckReceivedInvoiceKindSums(const TReceivedInvoiceKind& k) {
     return fail(kfKindAmount,
                 std::string("Součet hodnot DPH (základ DPH a DPH podle sazeb) musí být stejný jako fakturovaná částka"_kam));
   if (k.PostOnEntry != 0 && KindRowsDifference(k) != 0) {
+    // The cursor goes to the value of the last row with one.
+    int last = 0;
+    for (int i = 0; i < 50; ++i)
+      if (double(k.Rows[i].Value) != 0) last = i;
+    const int valueField = kfKindFirstRow + last * kKindRowFields + (kKindRowFields - 1);
     if (double(k.Amount) == 0)
-      return fail(kfKindFirstRow, std::string("Součet všech hodnot v řádcích musí být  ["_kam) + "\x02" "100" "\x01" "%" +
+      return fail(valueField, std::string("Součet všech hodnot v řádcích musí být  ["_kam) + "\x02" "100" "\x01" "%" +
                                       "] !");
-    return fail(kfKindFirstRow,
+    return fail(valueField,
                 std::string("Součet všech hodnot v řádcích musí být roven fakturované částce snížené o DPH"_kam));
   }
   return c;
@@ -187,10 +193,14 @@ struct TKindForm {
       credit, currency;
   bool postOnEntry = false;
   TKindRowForm rows[50];
+  // Shown only: the VAT remainder, the rows' difference and the headings.
+  std::string vatRemainder, rowsDifference, rowsHeading, valueHeading;
 };
 TKindForm gForm;
 std::string gSearchCode, gSearchName;
 int32_t gMarkCount = 0;
+
+void LoadShownTexts(const TReceivedInvoiceKind& k);
 
 void LoadForm(void*, uint8_t* record) {
   const TReceivedInvoiceKind& k = Rec(record);
@@ -213,6 +223,7 @@ void LoadForm(void*, uint8_t* record) {
     gForm.rows[i] = {r.Plot.str(), r.Order.str(), r.Machine.str(), r.CostCentre.str(), r.Performance.str(),
                      r.DebitAccount.str()};
   }
+  LoadShownTexts(k);
 }
 
 void StoreForm() {
@@ -264,19 +275,18 @@ std::string AmountText(double v) {
   return ui::FormatNumberPicture("###,###,###.##", v);
 }
 
-// The VAT remainder beside the amounts, the rows' difference at the bottom
-// and the heading of the value column.
-void DrawKindDecorations(const ui::TEntryScreen& s) {
-  const TReceivedInvoiceKind& k = Record();
-  const ui::TDialogColors& c = ui::ColorSets().FormColors;
-  auto text = [&](int col, int row, std::string_view t, uint8_t a) {
-    platform::FastWrite(s.windowLeft + col, s.windowTop + row, t, a);
-  };
-  const double vr = KindVatRemainder(k), rd = KindRowsDifference(k);
-  text(60, 8, AmountText(vr), vr != 0 ? c[12] : s.promptColor);
-  text(42, 13, AmountText(rd), rd != 0 ? c[12] : s.promptColor);
-  text(48, 12, double(k.Amount) == 0 ? std::string("─ Podíl [%] ─"_kam) : std::string("── Hodnota ──"_kam),
-       s.promptColor);
+std::string RowsHeading() {
+  std::string heading;
+  for (int level : {7, 5, 6, 3, 4}) heading += codelists::GetDimensionShortHeading(level) + " ";
+  return heading + "  SaAu-B";
+}
+
+// The texts of the shown-only fields from the record.
+void LoadShownTexts(const TReceivedInvoiceKind& k) {
+  gForm.vatRemainder = AmountText(KindVatRemainder(k));
+  gForm.rowsDifference = AmountText(KindRowsDifference(k));
+  gForm.rowsHeading = RowsHeading();
+  gForm.valueHeading = double(k.Amount) == 0 ? std::string("─ Podíl [%] ─"_kam) : std::string("── Hodnota ──"_kam);
 }
 
 bool ValidateKindAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
@@ -333,7 +343,6 @@ void CompleteKindField(ui::TEntryScreen& s) {
     LoadForm(nullptr, Bytes(k));
   }
   ui::DrawEntryScreen(s);
-  DrawKindDecorations(s);
 }
 
 void AddRowFields(ui::TEntryScreen& s) {
@@ -405,13 +414,25 @@ void BuildKindForm(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, 
                      },
                      &k.Access[0]);
   AddRowFields(*s);
+  // Shown only, after the rows so the rows keep their numbers.
+  const struct {
+    std::string* v;
+    int row, column, width;
+  } shown[4] = {{&gForm.vatRemainder, 8, 60, 14},
+                {&gForm.rowsDifference, 12, 60, 14},
+                {&gForm.rowsHeading, 13, 1, 35},
+                {&gForm.valueHeading, 13, 37, 13}};
+  for (const auto& f : shown) {
+    ui::AddStringField(*s, "", f.row, f.column, std::string(size_t(f.width), 'X'), f.row, f.column, f.width, 0, nullptr,
+                       *f.v);
+    ui::SetFieldProtection(*s, s->last->number, true);
+  }
   s->preEdit = ShowKindHint;
   s->postEdit = CompleteKindField;
   table->Form = s;
   LoadForm(nullptr, Bytes(k));
   ApplyKindProtection(*s);
   ui::DrawEntryScreen(*s);
-  DrawKindDecorations(*s);
 }
 
 void OpenKindForm(recfile::TRecordFile* table, bool paneMode) {
@@ -437,7 +458,6 @@ void ReadKindForList(int32_t number) {
   codelists::ReadListRecordForForm(f.File, Bytes(f.Record), number, [](ui::TEntryScreen& s) {
     LoadForm(nullptr, Bytes(Record()));
     ApplyKindProtection(s);
-    DrawKindDecorations(s);
   });
 }
 
@@ -534,6 +554,10 @@ bool LookupReceivedInvoiceKind(ui::TEntryField& field, uint8_t& code, std::strin
 }
 
 void RunReceivedInvoiceKindsCommand() {
+  // The editor's VAT labels and amounts use the rates of the working date.
+  const bool vatOpen = IsVatSettingsFileOpen();
+  SelectVatRatesForDate(ui::WorkingDate() > 0 ? ui::WorkingDate() : ui::TodayDate());
+  if (!vatOpen) CloseVatSettingsFile();
   // The dispatcher opens the file with its set; a call without it opens and
   // closes the file itself.
   const recfile::TRecordFile* f = ReceivedInvoiceKindFile().File;

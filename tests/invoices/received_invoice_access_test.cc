@@ -119,10 +119,10 @@ TEST_F(TReceivedAccessTest, KindsAndTheirSumCheck) {
       {"remainder", [](TReceivedInvoiceKind& k) { k.Amount = 1200.0; }, kfKindAmount,
        "musí být stejný jako fakturovaná částka"},
       {"rows in amount mode", [](TReceivedInvoiceKind& k) { k.PostOnEntry = 1; k.Rows[0].Value = 900.0; },
-       kfKindFirstRow, "roven fakturované částce snížené o DPH"},
+       kfKindFirstRow + 6, "roven fakturované částce snížené o DPH"},
       {"per cent", [](TReceivedInvoiceKind& k) {
          k.Amount = 0.0; k.BasicBase = 0.0; k.BasicVat = 0.0; k.PostOnEntry = 1; k.Rows[0].Value = 50.0; k.Rows[1].Value = 49.0; },
-       kfKindFirstRow, "musí být  [\x02" "100\x01%] !"},
+       kfKindFirstRow + 7 + 6, "musí být  [\x02" "100\x01%] !"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
