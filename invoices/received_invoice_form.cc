@@ -351,6 +351,8 @@ struct TFormState {
   int mode = emNewInvoice;
   bool lookUpSupplier = false, lookUpOwnBank = false;
   int jumpTo = -1;  // the field the cursor goes to instead of the next one
+  recfile::TRecordFile* table = nullptr;
+  const TReceivedInvoiceHeader* before = nullptr;
   std::string supplierTriple;
 };
 TFormState* gForm = nullptr;
@@ -544,12 +546,22 @@ void AfterField(ui::TEntryScreen& s) {
   }
   StoreVars();
   switch (n) {
-    case rfNumber:
+    case rfNumber: {
+      // An empty number takes the next free one; a number another invoice
+      // holds is refused (or replaced by a free one the user picks).
+      std::string number;
+      if (!ui::CheckNewRecordNumber(gForm->table, Bytes(h), reinterpret_cast<const uint8_t*>(gForm->before), 1,
+                                    number)) {
+        gForm->jumpTo = rfNumber;
+        break;
+      }
+      if (!number.empty()) h.CISLOFA = ui::RightAlignNumberOrZero(ui::TrimText(number), 10);
       if (Ir().CisFaDoLikvidace != 0 && gForm->mode != emRepairInvoice) {
         const std::string v = ui::TrimText(h.CISLOFA.view());
         h.DOKLA141 = ui::RightAlignNumberOrZero(v.size() > 6 ? v.substr(v.size() - 6) : v, 6);
       }
       break;
+    }
     case rfKind: {
       TReceivedInvoiceSelectionSummary* m = ReceivedInvoiceFiles().Summary.get();
       const bool fromSeries = m != nullptr && m->KindWithSeries;
@@ -786,6 +798,8 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
   }
   RefreshReceivedInvoiceVatSettings(h);
   TReceivedInvoiceHeader before = h;
+  state.table = headerTable;
+  state.before = &before;
   state.supplierTriple = SupplierTriple(h);
   LoadReceivedInvoiceKind(h.DRUHFAKT.view());
   if (Blank(CurrentReceivedInvoiceKind().Name.view())) SetFullItemAccess(CurrentReceivedInvoiceKind());

@@ -199,6 +199,7 @@ struct TKindForm {
 TKindForm gForm;
 std::string gSearchCode, gSearchName;
 int32_t gMarkCount = 0;
+int gPrintOrder = 1;
 
 void LoadShownTexts(const TReceivedInvoiceKind& k);
 
@@ -495,6 +496,23 @@ bool BeforeKindSave(recfile::TRecordFile* table) {
 }
 
 }  // namespace
+
+void CountReceivedInvoiceKindMark(bool marked) { gMarkCount += marked ? 1 : -1; }
+void ResetReceivedInvoiceKindMarks() { gMarkCount = 0; }
+
+void PrintReceivedInvoiceKindListHeader() {
+  const recfile::TRecordFile* f = ReceivedInvoiceKindFile().File;
+  gPrintOrder = CurrentOrder(f);
+  ui::PrintPageHeader("Druhy faktur", "", "", 70);
+  ui::SetEmphasis(true);
+  ui::WriteReportLine(KindHeading(gPrintOrder));
+  ui::SetEmphasis(false);
+}
+
+bool PrintReceivedInvoiceKindListLine(recfile::TRecordFile*, const uint8_t* record) {
+  ui::WriteReportLine(KindRowText(Rec(record), gPrintOrder));
+  return true;
+}
 
 bool BrowseReceivedInvoiceKinds(recfile::TRecordFile* file, bool selectMode) {
   TReceivedInvoiceKindFile& f = ReceivedInvoiceKindFile();

@@ -56,6 +56,13 @@ struct TKindVatProtection {
 };
 TKindVatProtection KindVatFieldProtection(uint8_t& vatClass, bool vatPayer);
 
+// The list's marks, its print (page header "Druhy faktur" 70 wide, the
+// column header emphasised, one row text a kind).
+void CountReceivedInvoiceKindMark(bool marked);
+void ResetReceivedInvoiceKindMarks();
+void PrintReceivedInvoiceKindListHeader();
+bool PrintReceivedInvoiceKindListLine(recfile::TRecordFile* file, const uint8_t* record);
+
 bool BrowseReceivedInvoiceKinds(recfile::TRecordFile* file, bool selectMode);
 uint8_t EditReceivedInvoiceKind(recfile::TRecordFile* file, bool separateWindow, bool existing);
 // The check of a kind-code field of another form: found by key 1, or the
