@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "base/pstring.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/currencies.h"
 #include "codelists/normalisers.h"
 #include "ui/common/number_text.h"
 
@@ -25,6 +27,18 @@ void ZeroPaddedAccount(TStr<N>& t) {
 
 inline std::string BankCodeOrZero(std::string_view code) {
   return codelists::NormalizeBankCode(ui::TrimText(code).empty() ? std::string_view("0") : code);
+}
+
+// Entry checks of the received-invoice screens: an account against the
+// chart (while the chart is open) and a currency code, an empty or zero
+// value passing unchecked.
+inline bool ValidateAccountIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (ui::IsBlankOrZero(ui::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
+  return codelists::ValidateAccountCode(field, code, message);
+}
+inline bool ValidateCurrencyIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (ui::IsBlankOrZero(ui::TrimText(field.text))) return true;
+  return codelists::ValidateCurrencyCode(field, code, message);
 }
 
 }  // namespace orb::invoices

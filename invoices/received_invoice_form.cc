@@ -12,6 +12,7 @@
 #include "codelists/exchange_rates.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice_access.h"
+#include "invoices/received_invoice_fields.h"
 #include "invoices/received_invoice_kind_list.h"
 #include "invoices/received_invoice_lines.h"
 #include "invoices/received_invoice_payment.h"
@@ -55,18 +56,6 @@ uint8_t* Bytes(TReceivedInvoiceHeader& h) { return reinterpret_cast<uint8_t*>(&h
 
 std::string CurrentPeriod() { return ui::PeriodSettings.ucetniObdobi; }
 
-std::string LastSix(std::string_view t) {
-  const std::string v = ui::TrimText(t);
-  return ui::RightAlignNumberOrZero(v.size() > 6 ? v.substr(v.size() - 6) : v, 6);
-}
-
-std::string NextNumberText(std::string_view last) {
-  long long n = 0;
-  for (char ch : ui::TrimText(last))
-    if (ch >= '0' && ch <= '9') n = n * 10 + (ch - '0');
-  return std::to_string(n + 1);
-}
-
 }  // namespace
 
 bool AssignReceivedInvoiceNumber(TReceivedInvoiceHeader& h, recfile::TRecordFile* headerTable, bool newRecord) {
@@ -74,8 +63,8 @@ bool AssignReceivedInvoiceNumber(TReceivedInvoiceHeader& h, recfile::TRecordFile
   h.CISLOFA = "         1";
   h.DRUHFAKT = "000";
   const TReceivedInvoiceSeries s = ReadReceivedInvoiceSeries();
-  std::string number = NextNumberText(s.LastInvoice);
-  h.DOKLA141 = LastSix(NextNumberText(s.LastPosting));
+  std::string number = NextSeriesNumber(s.LastInvoice);
+  h.DOKLA141 = LastSixOfNumber(NextSeriesNumber(s.LastPosting));
   bool kind = false;
   if (!Blank(s.Kind)) {
     h.DRUHFAKT = ui::RightAlignNumberOrZero(s.Kind, 3);
@@ -84,7 +73,7 @@ bool AssignReceivedInvoiceNumber(TReceivedInvoiceHeader& h, recfile::TRecordFile
   h.NAROKDPH = s.ClaimKind <= 2 ? s.ClaimKind : 0;
   if (headerTable != nullptr) ui::CheckNumberInSeries(1, number, nullptr, headerTable);
   h.CISLOFA = ui::RightAlignNumberOrZero(ui::TrimText(number), 10);
-  if (Ir().CisFaDoLikvidace != 0 && newRecord) h.DOKLA141 = LastSix(h.CISLOFA.view());
+  if (Ir().CisFaDoLikvidace != 0 && newRecord) h.DOKLA141 = LastSixOfNumber(h.CISLOFA.view());
   return kind;
 }
 
@@ -484,14 +473,6 @@ std::string FieldHint(int n) {
   return Utf8ToKamenicky(kHints[n]);
 }
 
-bool ValidateFormAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (Blank(field.text) || !codelists::IsChartOpen()) return true;
-  return codelists::ValidateAccountCode(field, code, message);
-}
-bool ValidateFormCurrency(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (Blank(field.text)) return true;
-  return codelists::ValidateCurrencyCode(field, code, message);
-}
 bool ValidateFormKind(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (Blank(field.text)) return true;
   return LookupReceivedInvoiceKind(field, code, message);
@@ -556,10 +537,7 @@ void AfterField(ui::TEntryScreen& s) {
         break;
       }
       if (!number.empty()) h.CISLOFA = ui::RightAlignNumberOrZero(ui::TrimText(number), 10);
-      if (Ir().CisFaDoLikvidace != 0 && gForm->mode != emRepairInvoice) {
-        const std::string v = ui::TrimText(h.CISLOFA.view());
-        h.DOKLA141 = ui::RightAlignNumberOrZero(v.size() > 6 ? v.substr(v.size() - 6) : v, 6);
-      }
+      if (Ir().CisFaDoLikvidace != 0 && gForm->mode != emRepairInvoice) h.DOKLA141 = LastSixOfNumber(h.CISLOFA.view());
       break;
     }
     case rfKind: {
@@ -700,7 +678,7 @@ void AddFields(ui::TEntryScreen& s) {
   str("      IČ/DIČ : ", 6, 17, "99999999", 8, nullptr, v.ico);                      // 10
   str("/", 6, 26, std::string(16, '!'), 16, nullptr, v.dic);                          // 11
   ui::AddYesNoField(s, " FO : ", 4, 56, "X", 4, 62, 0, v.naturalPerson);              // 12
-  str(" SuAu : ", 4, 72, codelists::MaxAccount(), 6, ValidateFormAccount, v.suau);    // 13
+  str(" SuAu : ", 4, 72, codelists::MaxAccount(), 6, ValidateAccountIfGiven, v.suau);    // 13
   str("", 5, 43, std::string(35, 'X'), 35, nullptr, v.suauName);                      // 14
   str("Země :", 6, 51, "!!", 2, partners::PickCountry, v.country);                    // 15
   str(" Objednávka ", 6, 68, "9999999999", 10, nullptr, v.order);                     // 16
@@ -713,7 +691,7 @@ void AddFields(ui::TEntryScreen& s) {
   dat("  Datum splatnosti  : ", 12, 23, v.dueDate);                                   // 23
   str("  Popis : ", 13, 11, std::string(20, 'X'), 20, nullptr, v.text);               // 24
   dat(" Dne : ", 10, 44, v.rateDate);                                                 // 25
-  str(" Měna: ", 11, 44, "!!!", 3, ValidateFormCurrency, v.currency);                 // 26
+  str(" Měna: ", 11, 44, "!!!", 3, ValidateCurrencyIfGiven, v.currency);                 // 26
   real(" Kurz měny : ", 10, 68, "99.99999999", 8, h.KURZ);                            // 27
   real(" Koef EURo : ", 11, 68, "9999.999999", 6, h.KOEFEURO);                        // 28
   real(" Hodnota v cizí měně : ", 12, 60, amount, 2, h.HODMENY);                      // 29

@@ -13,6 +13,7 @@
 #include "codelists/dimension_texts.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice_access.h"
+#include "invoices/received_invoice_fields.h"
 #include "invoices/received_supplies.h"
 #include "invoices/vat_settings.h"
 #include "platform/console.h"
@@ -290,16 +291,6 @@ void LoadShownTexts(const TReceivedInvoiceKind& k) {
   gForm.valueHeading = double(k.Amount) == 0 ? std::string("─ Podíl [%] ─"_kam) : std::string("── Hodnota ──"_kam);
 }
 
-bool ValidateKindAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (ui::IsBlankOrZero(ui::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
-  return codelists::ValidateAccountCode(field, code, message);
-}
-
-bool ValidateKindCurrency(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (ui::IsBlankOrZero(ui::TrimText(field.text))) return true;
-  return codelists::ValidateCurrencyCode(field, code, message);
-}
-
 const char* const kKindHints[] = {
     "Druh faktury", "Název druhu", "Variabilní symbol", "Konstantní symbol", "Účet banky, ze kterého se má platit",
     "Kód banky, ze kterého se má platit", "Forma úhrady", "Účet banky, na který se bude převádět platba",
@@ -361,7 +352,7 @@ void AddRowFields(ui::TEntryScreen& s) {
                  {&f.centre, "99999", 17, 5}, {&f.performance, "9999", 23, 4}, {&f.account, "999999", 29, 6}};
     for (int c = 0; c < 6; ++c) {
       ui::AddStringField(s, "", row, cols[c].column, cols[c].picture, row, cols[c].column, cols[c].width, 0,
-                         c == 5 ? ui::TFieldValidateProc(ValidateKindAccount) : nullptr, *cols[c].v);
+                         c == 5 ? ui::TFieldValidateProc(ValidateAccountIfGiven) : nullptr, *cols[c].v);
       if (c < 5 && !on[c]) ui::SetFieldProtection(s, s.last->number, true);
     }
     ui::AddRealField(s, "", row, 37, "##########.##", row, 37, 0, -1e10, 1e10, 2, Record().Rows[i].Value);
@@ -399,8 +390,8 @@ void BuildKindForm(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, 
                        text = kNames[v % 3];
                      },
                      &k.DeductionType);
-  ui::AddStringField(*s, " SuAu : ", 6, 48, codelists::MaxAccount(), 6, 56, 6, 0, ValidateKindAccount, gForm.credit);
-  ui::AddStringField(*s, " Měna : "_kam, 6, 63, "!!!", 6, 71, 3, 0, ValidateKindCurrency, gForm.currency);
+  ui::AddStringField(*s, " SuAu : ", 6, 48, codelists::MaxAccount(), 6, 56, 6, 0, ValidateAccountIfGiven, gForm.credit);
+  ui::AddStringField(*s, " Měna : "_kam, 6, 63, "!!!", 6, 71, 3, 0, ValidateCurrencyIfGiven, gForm.currency);
   ui::AddRealField(*s, " Částka k úhradě : "_kam, 8, 1, "###,###,###.##", 8, 20, 0, -1e10, 1e10, 2, k.Amount);
   ui::AddRealField(*s, " DPH 00% : ", 9, 1, "###,###,###.##", 9, 20, 0, -1e10, 1e10, 2, k.NoDeduction);
   ui::AddRealField(*s, FormatReducedBaseLabel(), 10, 1, "###,###,###.##", 10, 22, 0, -1e10, 1e10, 2, k.ReducedBase);

@@ -11,6 +11,7 @@
 #include "codelists/dimension_texts.h"
 #include "codelists/normalisers.h"
 #include "invoices/invoice_arithmetic.h"
+#include "invoices/received_invoice_fields.h"
 #include "invoices/received_invoice_payment.h"
 #include "invoices/received_invoice_save.h"
 #include "invoices/received_supplies.h"
@@ -140,26 +141,21 @@ void WriteReceivedInvoiceSeries(const TReceivedInvoiceSeries& s) {
   if (opened) ui::CloseNumberSeriesFile();
 }
 
-namespace {
-
-std::string LastSix(std::string_view t) {
-  const std::string v = ui::TrimText(t);
+std::string LastSixOfNumber(std::string_view number) {
+  const std::string v = ui::TrimText(number);
   return ui::RightAlignNumberOrZero(v.size() > 6 ? v.substr(v.size() - 6) : v, 6);
 }
 
-std::string NextNumber(std::string_view last) {
-  const std::string v = ui::TrimText(last);
+std::string NextSeriesNumber(std::string_view last) {
   long long n = 0;
-  for (char ch : v)
+  for (char ch : ui::TrimText(last))
     if (ch >= '0' && ch <= '9') n = n * 10 + (ch - '0');
   return std::to_string(n + 1);
 }
 
-}  // namespace
-
 void StartNewCostPosting(TReceivedInvoiceHeader& h) {
-  if (Ir().CisFaDoLikvidace != 0) h.DOKLA141 = LastSix(h.CISLOFA.view());
-  else h.DOKLA141 = LastSix(NextNumber(ReadReceivedInvoiceSeries().LastPosting));
+  if (Ir().CisFaDoLikvidace != 0) h.DOKLA141 = LastSixOfNumber(h.CISLOFA.view());
+  else h.DOKLA141 = LastSixOfNumber(NextSeriesNumber(ReadReceivedInvoiceSeries().LastPosting));
   if (h.DATLIKVI <= 0) h.DATLIKVI = ui::TodayDate();
 }
 
@@ -213,11 +209,6 @@ int LineOfField(int field) { return field < kHeaderFields ? 0 : (field - kHeader
 int ColumnOfField(int field) { return field < kHeaderFields ? -1 : (field - kHeaderFields) % kLineColumns; }
 int FieldOf(int line, int column) { return kHeaderFields + (line - 1) * kLineColumns + column; }
 
-bool ValidatePostingAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (Blank(field.text) || !codelists::IsChartOpen()) return true;
-  return codelists::ValidateAccountCode(field, code, message);
-}
-
 void DrawPostingHeader(const ui::TEntryScreen& s, const TPostingWork& w) {
   const uint8_t a = s.promptColor;
   auto text = [&](int col, int row, const std::string& t) {
@@ -254,7 +245,7 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
       const shell::TInstallationRecord& ir = shell::InstallationRecord();
       ui::AddStringField(s, "   Doklad : ", 0, 40, "999999", 0, 52, 6, 0, nullptr, w.document);
       ui::AddDateField(s, "Datum", 0, 60, ui::LongDatePicture(), 0, 66, 0, 0, 0x7fffffff, w.date);
-      ui::AddStringField(s, "       SuAu : ", 2, 1, codelists::MaxAccount(), 2, 15, 6, 0, ValidatePostingAccount,
+      ui::AddStringField(s, "       SuAu : ", 2, 1, codelists::MaxAccount(), 2, 15, 6, 0, ValidateAccountIfGiven,
                          w.suau);
       if (double(w.h->UHRADKCS) != 0) ui::SetFieldProtection(s, 2, true);
       const bool on[5] = {ir.PovinyPozem != 0, ir.PovinyZakaz != 0, ir.PovinyStroj != 0, ir.PovinyStred != 0,
@@ -271,7 +262,7 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
                      {&t.invoice, "9999999999", 34, 10}};
         for (int c = 0; c < 7; ++c) {
           ui::AddStringField(s, "", r, cols[c].column, cols[c].picture, r, cols[c].column, cols[c].width, 0,
-                             c == pcAccount ? ui::TFieldValidateProc(ValidatePostingAccount) : nullptr, *cols[c].v);
+                             c == pcAccount ? ui::TFieldValidateProc(ValidateAccountIfGiven) : nullptr, *cols[c].v);
           if (c < 5 && !on[c]) ui::SetFieldProtection(s, s.last->number, true);
           if (c == pcInvoice && !codelists::IsSaldokontoAccount(Account(t.account)))
             ui::SetFieldProtection(s, s.last->number, true);

@@ -52,5 +52,9 @@ struct TReceivedInvoiceSeries {
 TReceivedInvoiceSeries ReadReceivedInvoiceSeries();
 // Writes the given parts (an empty text keeps the stored one).
 void WriteReceivedInvoiceSeries(const TReceivedInvoiceSeries& s);
+// The number after the series' last one (its digits), and the last six
+// characters of a number right-aligned in 6 (the document number's form).
+std::string NextSeriesNumber(std::string_view last);
+std::string LastSixOfNumber(std::string_view number);
 
 }  // namespace orb::invoices

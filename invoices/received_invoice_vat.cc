@@ -1,5 +1,6 @@
 #include "invoices/received_invoice_vat.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/kamenicky.h"
@@ -149,6 +150,19 @@ void ShowReceivedInvoiceVatStatus(const TReceivedInvoiceHeader& h) {
   else platform::FastWrite(22, 23, ui::FormatNumberPicture(picture, d), c[12]);
 }
 
+namespace {
+
+// The header's reals in the order of the dialog's claim groups (full claim,
+// no claim, coefficient; reduced base, basic base, reduced VAT, basic VAT).
+using TSuppliesGroupReals = std::array<std::array<TReal48*, 4>, 3>;
+TSuppliesGroupReals SuppliesGroupReals(TReceivedInvoiceHeader& h) {
+  return {{{&h.ZDPH_SS_1, &h.ZDPH_ZS_1, &h.HDPH_SS_1, &h.HDPH_ZS_1},
+           {&h.ZDPH_SS_0, &h.ZDPH_ZS_0, &h.HDPH_SS_0, &h.HDPH_ZS_0},
+           {&h.ZAKL1DPH, &h.ZAKL2DPH, &h.CAST1DPH, &h.CAST2DPH}}};
+}
+
+}  // namespace
+
 TReceivedSuppliesData ReceivedSuppliesFromHeader(const TReceivedInvoiceHeader& h) {
   TReceivedSuppliesData d{};
   d.ReadOnly = (h.DATUZ141 > 0 || h.UZAV_DPH != 0) ? 1 : 0;
@@ -160,11 +174,10 @@ TReceivedSuppliesData ReceivedSuppliesFromHeader(const TReceivedInvoiceHeader& h
   d.VatClass = h.TYPFAKT;
   d.Total = h.FAKTKCS;
   d.NonTaxable = h.ZAKL0DPH;
-  const TReal48* groups[3][4] = {{&h.ZDPH_SS_1, &h.ZDPH_ZS_1, &h.HDPH_SS_1, &h.HDPH_ZS_1},
-                                 {&h.ZDPH_SS_0, &h.ZDPH_ZS_0, &h.HDPH_SS_0, &h.HDPH_ZS_0},
-                                 {&h.ZAKL1DPH, &h.ZAKL2DPH, &h.CAST1DPH, &h.CAST2DPH}};
+  TReceivedInvoiceHeader copy = h;
+  const TSuppliesGroupReals groups = SuppliesGroupReals(copy);
   for (int g = 0; g < 3; ++g)
-    for (int a = 0; a < 4; ++a) d.Groups[g][a] = *groups[g][a];
+    for (int a = 0; a < 4; ++a) d.Groups[g][a] = *groups[size_t(g)][size_t(a)];
   return d;
 }
 
@@ -176,11 +189,9 @@ void ReceivedSuppliesToHeader(const TReceivedSuppliesData& d, TReceivedInvoiceHe
   h.TYPFAKT = d.VatClass;
   h.FAKTKCS = d.Total;
   h.ZAKL0DPH = d.NonTaxable;
-  TReal48* groups[3][4] = {{&h.ZDPH_SS_1, &h.ZDPH_ZS_1, &h.HDPH_SS_1, &h.HDPH_ZS_1},
-                           {&h.ZDPH_SS_0, &h.ZDPH_ZS_0, &h.HDPH_SS_0, &h.HDPH_ZS_0},
-                           {&h.ZAKL1DPH, &h.ZAKL2DPH, &h.CAST1DPH, &h.CAST2DPH}};
+  const TSuppliesGroupReals groups = SuppliesGroupReals(h);
   for (int g = 0; g < 3; ++g)
-    for (int a = 0; a < 4; ++a) *groups[g][a] = d.Groups[g][a];
+    for (int a = 0; a < 4; ++a) *groups[size_t(g)][size_t(a)] = d.Groups[g][a];
 }
 
 bool EditReceivedInvoiceVatClassification(TReceivedInvoiceHeader& h) {
