@@ -54,6 +54,8 @@ TReceivedInvoiceFieldStates ReceivedInvoiceFieldStates(const TReceivedInvoiceKin
     s[size_t(f)] = v > faHidden ? uint8_t(faEditable) : v;
   }
   s[28] = faProtected;
+  // The names beside the codes are shown, never typed.
+  for (int f : {2, 5, 14, 19}) Protect(s, f);
   // The amount to pay follows the amount in currency: shown, never typed.
   if (double(h.HODMENY) != 0) s[30] = faProtected;
   switch (kind.VatClass) {
@@ -183,27 +185,27 @@ std::string AccessText(uint8_t v) {
 // Where each screen field stands: the places of the entry form's fields
 // (row, column), the euro coefficient at its own place.
 struct TAccessPlace {
-  const char* prompt;
+  std::string_view prompt;
   int row, column;
 };
 TAccessPlace ScreenPlace(int screenField) {
   static const TAccessPlace kPlaces[48] = {
       {" Faktura ", 1, 12},       {" Druh FA ", 2, 12},        {"", 2, 16},
       {" Var.symbol ", 1, 54},    {" Konst.symbol ", 2, 54},   {"", 2, 59},
-      {" Číslo účtu ", 4, 17},    {"/", 4, 34},                {"/", 4, 39},
-      {" Název ", 5, 17},         {" IČ ", 6, 17},             {" DIČ ", 6, 26},
+      {" Číslo účtu "_kam, 4, 17},    {"/", 4, 34},                {"/", 4, 39},
+      {" Název "_kam, 5, 17},         {" IČ "_kam, 6, 17},             {" DIČ "_kam, 6, 26},
       {" Fyz .osoba ", 4, 62},    {" SuAu ", 4, 72},           {" Text SuAu ", 5, 43},
-      {" Země ", 6, 51},          {" Objednávka ", 6, 68},     {" Číslo účtu ", 8, 17},
-      {"/", 8, 34},               {"", 8, 39},                 {" Forma úhrady ", 8, 76},
-      {" Datum uskutečnění ", 10, 23}, {" Datum evidence ", 11, 23}, {" Datum splatnosti ", 12, 23},
-      {" Popis ", 13, 11},        {" Dne ", 10, 44},           {" Měna ", 11, 44},
-      {" Kurz měny ", 10, 68},    {" Koef.EURo ", 11, 68},     {" Hodnota ", 12, 60},
-      {" Částka k úhradě ", 14, 21}, {" Typ ", 15, 12},        {" Bez odpočtu ", 20, 21},
-      {" Snížený základ ", 16, 21}, {" Snížená daň ", 17, 21},  {" Základní základ ", 18, 21},
-      {" Základní daň ", 19, 21}, {" Dne ", 14, 43},           {" Úhrada v Kč ", 14, 60},
-      {" Úhrada v cizí měně ", 15, 60}, {" Odkaz na ", 17, 46}, {" Storno k FA ", 17, 69},
-      {" Ověřil (a) ", 18, 49},   {" Středisko ", 18, 69},     {" Předáno ", 19, 49},
-      {" Vráceno ", 19, 69},      {" Evidováno ", 20, 49},     {" Období ", 20, 69},
+      {" Země "_kam, 6, 51},          {" Objednávka "_kam, 6, 68},     {" Číslo účtu "_kam, 8, 17},
+      {"/", 8, 34},               {"", 8, 39},                 {" Forma úhrady "_kam, 8, 76},
+      {" Datum uskutečnění "_kam, 10, 23}, {" Datum evidence ", 11, 23}, {" Datum splatnosti ", 12, 23},
+      {" Popis ", 13, 11},        {" Dne ", 10, 44},           {" Měna "_kam, 11, 44},
+      {" Kurz měny "_kam, 10, 68},    {" Koef.EURo ", 11, 68},     {" Hodnota ", 12, 60},
+      {" Částka k úhradě "_kam, 14, 21}, {" Typ ", 15, 12},        {" Bez odpočtu "_kam, 20, 21},
+      {" Snížený základ "_kam, 16, 21}, {" Snížená daň "_kam, 17, 21},  {" Základní základ "_kam, 18, 21},
+      {" Základní daň "_kam, 19, 21}, {" Dne ", 14, 43},           {" Úhrada v Kč "_kam, 14, 60},
+      {" Úhrada v cizí měně "_kam, 15, 60}, {" Odkaz na ", 17, 46}, {" Storno k FA ", 17, 69},
+      {" Ověřil (a) "_kam, 18, 49},   {" Středisko "_kam, 18, 69},     {" Předáno "_kam, 19, 49},
+      {" Vráceno "_kam, 19, 69},      {" Evidováno "_kam, 20, 49},     {" Období "_kam, 20, 69},
   };
   return kPlaces[screenField];
 }
@@ -222,7 +224,7 @@ bool EditReceivedInvoiceKindAccess(TReceivedInvoiceKind& kind) {
   auto setup = [&work, vatPayer](ui::TEntryScreen& s, void*, int& column, int& row) {
     for (int n = 0; n < 48; ++n) {
       const TAccessPlace p = ScreenPlace(n);
-      std::string prompt = Utf8ToKamenicky(p.prompt);
+      const std::string prompt(p.prompt);
       const int promptColumn = std::max(1, p.column - int(prompt.size()));
       ui::AddCustomField(
           s, prompt, p.row, promptColumn, "XXXX", p.row, p.column, 0, 1,

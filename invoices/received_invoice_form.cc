@@ -444,33 +444,33 @@ std::string SupplierTriple(const TReceivedInvoiceHeader& h) {
   return ui::TrimText(h.UCTBANKY.view()) + "/" + ui::TrimText(h.KODBANKY.view()) + "/" + ui::TrimText(h.SPECSYMB.view());
 }
 
-const char* const kHints[kReceivedInvoiceFormFields] = {
-    "Číslo faktury pro párování do saldokonta", "Typ faktury - výběr hodnot mezerníkem ", "",
-    "Variabilní symbol - číslo faktury dodavatele", "Konstantní symbol", "", "Účet dodavatele u banky",
-    "Numerický kód banky", "Specifický symbol", "Název firmy dodavatele", "Identifikační číslo organizace",
-    "Daňové identifikační číslo dodavatele", "Fyzická osoba = oznamovací povinnost", "Analytický účet dodavatele", "",
-    "Země", "Číslo objednávky", "Číslo účtu, ze kterého se má provést úhrada faktury", "Numerický kód banky", "",
-    "[P]-převodním příkazem  [H]-platba v hotovosti  [I]-inkaso  [D]-dobropis",
-    "Datum uskutečnění zdanitelného plnění pro účely DPH", "Datum vystavení faktury", "Datum splatnosti",
-    "Text faktury", "Den uskutečnění účetního případu pro přepočet cizí měny (datum dojití faktury)",
-    "Kód měny, zadaný pomocí písmen", "Kurz cizí měny", "Přepočítací koeficient : Koeficient = Cizí měna / EURo",
-    "Částka v cizí měně", "Faktura celkem Kč ",
-    "Nárok na odpočet DPH: 1-plný, 0-bez nároku, K-krácení nároku), změna mezerníkem",
-    "Typ pro účely DPH (přiznání a sestavy). Změna hodnoty : <Mezerník>, <+>, <->", "Základ pro výpočet daně", "Daň",
-    "Základ pro výpočet daně", "Daň", "Není zdanitelné plnění", "Datum úhrady", "Uhrazená částka", "",
-    "Číslo faktury, která s touto fakturou nějak souvisí",
-    "Číslo faktury, která je touto stornována. Pokud je nenulové, přechází do salda",
-    "Číslo pracovníka, kterému byla předána faktura ke kontrole", "Převzal ke kontrole správnosti údajů", "", "",
-    "Datum pořízení faktury", "Účetní období  [MM-RR]", "Období pro DPH [MM-RR]",
+constexpr std::string_view kHints[kReceivedInvoiceFormFields] = {
+    "Číslo faktury pro párování do saldokonta"_kam, "Typ faktury - výběr hodnot mezerníkem "_kam, "",
+    "Variabilní symbol - číslo faktury dodavatele"_kam, "Konstantní symbol"_kam, "", "Účet dodavatele u banky"_kam,
+    "Numerický kód banky"_kam, "Specifický symbol"_kam, "Název firmy dodavatele"_kam, "Identifikační číslo organizace"_kam,
+    "Daňové identifikační číslo dodavatele"_kam, "Fyzická osoba = oznamovací povinnost"_kam, "Analytický účet dodavatele"_kam, "",
+    "Země"_kam, "Číslo objednávky"_kam, "Číslo účtu, ze kterého se má provést úhrada faktury"_kam, "Numerický kód banky"_kam, "",
+    "[P]-převodním příkazem  [H]-platba v hotovosti  [I]-inkaso  [D]-dobropis"_kam,
+    "Datum uskutečnění zdanitelného plnění pro účely DPH"_kam, "Datum vystavení faktury"_kam, "Datum splatnosti",
+    "Text faktury", "Den uskutečnění účetního případu pro přepočet cizí měny (datum dojití faktury)"_kam,
+    "Kód měny, zadaný pomocí písmen"_kam, "Kurz cizí měny"_kam, "Přepočítací koeficient : Koeficient = Cizí měna / EURo"_kam,
+    "Částka v cizí měně"_kam, "Faktura celkem Kč "_kam,
+    "Nárok na odpočet DPH: 1-plný, 0-bez nároku, K-krácení nároku), změna mezerníkem"_kam,
+    "Typ pro účely DPH (přiznání a sestavy). Změna hodnoty : <Mezerník>, <+>, <->"_kam, "Základ pro výpočet daně"_kam, "Daň"_kam,
+    "Základ pro výpočet daně"_kam, "Daň"_kam, "Není zdanitelné plnění"_kam, "Datum úhrady"_kam, "Uhrazená částka"_kam, "",
+    "Číslo faktury, která s touto fakturou nějak souvisí"_kam,
+    "Číslo faktury, která je touto stornována. Pokud je nenulové, přechází do salda"_kam,
+    "Číslo pracovníka, kterému byla předána faktura ke kontrole"_kam, "Převzal ke kontrole správnosti údajů"_kam, "", "",
+    "Datum pořízení faktury"_kam, "Účetní období  [MM-RR]"_kam, "Období pro DPH [MM-RR]"_kam,
 };
 
 std::string FieldHint(int n) {
   if (n == 45 || n == 46) {
-    const std::string head = n == 45 ? "Datum předání faktury " : "Datum vrácení faktury ";
-    return Utf8ToKamenicky(head + "- <F9> dnešní datum ") + ui::LongDatePicture();
+    const std::string head(n == 45 ? "Datum předání faktury "_kam : "Datum vrácení faktury "_kam);
+    return head + std::string("- <F9> dnešní datum "_kam) + ui::LongDatePicture();
   }
   if (n < 0 || n >= kReceivedInvoiceFormFields) return std::string();
-  return Utf8ToKamenicky(kHints[n]);
+  return std::string(kHints[n]);
 }
 
 bool ValidateFormKind(ui::TEntryField& field, uint8_t& code, std::string& message) {
@@ -652,50 +652,50 @@ void AddFields(ui::TEntryScreen& s) {
   const std::string date = ui::LongDatePicture();
   auto str = [&s](std::string_view prompt, int row, int column, std::string_view picture, int width,
                   ui::TFieldValidateProc validate, std::string& var) {
-    const std::string p = Utf8ToKamenicky(prompt);
+    const std::string p(prompt);
     ui::AddStringField(s, p, row, std::max(1, column - int(p.size())), picture, row, column, width, 0, validate, var);
   };
   auto dat = [&s, &date](std::string_view prompt, int row, int column, int32_t& var) {
-    const std::string p = Utf8ToKamenicky(prompt);
+    const std::string p(prompt);
     ui::AddDateField(s, p, row, std::max(1, column - int(p.size())), date, row, column, 0, 0, 0x7fffffff, var);
   };
   auto real = [&s](std::string_view prompt, int row, int column, std::string_view picture, uint8_t decimals,
                    TReal48& var) {
-    const std::string p = Utf8ToKamenicky(prompt);
+    const std::string p(prompt);
     ui::AddRealField(s, p, row, std::max(1, column - int(p.size())), picture, row, column, 0, -1e12, 1e12, decimals,
                      var);
   };
   str(" Faktura : ", 1, 12, "9999999999", 10, nullptr, v.number);                     // 0
   str(" Druh FA : ", 2, 12, "999", 3, ValidateFormKind, v.kind);                      // 1
   str("", 2, 16, std::string(30, 'X'), 30, nullptr, v.kindName);                      // 2
-  str(" Variabilní symbol : ", 1, 54, "9999999999", 10, nullptr, v.varSymbol);        // 3
-  str(" Konstantní symbol : ", 2, 54, "9999", 4, nullptr, v.constSymbol);             // 4
+  str(" Variabilní symbol : "_kam, 1, 54, "9999999999", 10, nullptr, v.varSymbol);        // 3
+  str(" Konstantní symbol : "_kam, 2, 54, "9999", 4, nullptr, v.constSymbol);             // 4
   str("", 2, 59, std::string(20, 'X'), 20, nullptr, v.constName);                     // 5
-  str("  Číslo účtu : ", 4, 17, std::string(16, 'X'), 16, nullptr, v.account);        // 6
+  str("  Číslo účtu : "_kam, 4, 17, std::string(16, 'X'), 16, nullptr, v.account);        // 6
   str("/", 4, 34, "9999", 4, nullptr, v.bankCode);                                    // 7
   str("/", 4, 39, std::string(16, 'X'), 16, nullptr, v.specSymbol);                   // 8
-  str("       Název : ", 5, 17, std::string(25, 'X'), 25, nullptr, v.name);           // 9
-  str("      IČ/DIČ : ", 6, 17, "99999999", 8, nullptr, v.ico);                      // 10
+  str("       Název : "_kam, 5, 17, std::string(25, 'X'), 25, nullptr, v.name);           // 9
+  str("      IČ/DIČ : "_kam, 6, 17, "99999999", 8, nullptr, v.ico);                      // 10
   str("/", 6, 26, std::string(16, '!'), 16, nullptr, v.dic);                          // 11
   ui::AddYesNoField(s, " FO : ", 4, 56, "X", 4, 62, 0, v.naturalPerson);              // 12
   str(" SuAu : ", 4, 72, codelists::MaxAccount(), 6, ValidateAccountIfGiven, v.suau);    // 13
   str("", 5, 43, std::string(35, 'X'), 35, nullptr, v.suauName);                      // 14
-  str("Země :", 6, 51, "!!", 2, partners::PickCountry, v.country);                    // 15
-  str(" Objednávka ", 6, 68, "9999999999", 10, nullptr, v.order);                     // 16
-  str("  Číslo účtu : ", 8, 17, std::string(16, 'X'), 16, nullptr, v.ownAccount);     // 17
+  str("Země :"_kam, 6, 51, "!!", 2, partners::PickCountry, v.country);                    // 15
+  str(" Objednávka "_kam, 6, 68, "9999999999", 10, nullptr, v.order);                     // 16
+  str("  Číslo účtu : "_kam, 8, 17, std::string(16, 'X'), 16, nullptr, v.ownAccount);     // 17
   str("/", 8, 34, "9999", 4, nullptr, v.ownBankCode);                                 // 18
   str("", 8, 39, std::string(20, 'X'), 20, nullptr, v.bankName);                      // 19
-  str(" Forma úhrady : ", 8, 76, "!", 1, nullptr, v.paymentForm);                     // 20
-  dat("  Datum uskutečnění : ", 10, 23, v.supplyDate);                                // 21
-  dat("  Datum vystavení   : ", 11, 23, v.issueDate);                                 // 22
+  str(" Forma úhrady : "_kam, 8, 76, "!", 1, nullptr, v.paymentForm);                     // 20
+  dat("  Datum uskutečnění : "_kam, 10, 23, v.supplyDate);                                // 21
+  dat("  Datum vystavení   : "_kam, 11, 23, v.issueDate);                                 // 22
   dat("  Datum splatnosti  : ", 12, 23, v.dueDate);                                   // 23
   str("  Popis : ", 13, 11, std::string(20, 'X'), 20, nullptr, v.text);               // 24
   dat(" Dne : ", 10, 44, v.rateDate);                                                 // 25
-  str(" Měna: ", 11, 44, "!!!", 3, ValidateCurrencyIfGiven, v.currency);                 // 26
-  real(" Kurz měny : ", 10, 68, "99.99999999", 8, h.KURZ);                            // 27
+  str(" Měna: "_kam, 11, 44, "!!!", 3, ValidateCurrencyIfGiven, v.currency);                 // 26
+  real(" Kurz měny : "_kam, 10, 68, "99.99999999", 8, h.KURZ);                            // 27
   real(" Koef EURo : ", 11, 68, "9999.999999", 6, h.KOEFEURO);                        // 28
-  real(" Hodnota v cizí měně : ", 12, 60, amount, 2, h.HODMENY);                      // 29
-  real("  Částka k úhradě : ", 14, 21, amount, 2, h.FAKTKCS);                         // 30
+  real(" Hodnota v cizí měně : "_kam, 12, 60, amount, 2, h.HODMENY);                      // 29
+  real("  Částka k úhradě : "_kam, 14, 21, amount, 2, h.FAKTKCS);                         // 30
   ui::AddCustomField(s, "", 15, 3, "XXXXX", 15, 3, 0, 1,
                      [](void* var, int, int step, std::string& t) {
                        uint8_t& c = *static_cast<uint8_t*>(var);
@@ -714,19 +714,19 @@ void AddFields(ui::TEntryScreen& s) {
   ui::AddRealField(s, FormatReducedVatLabel(), 17, 1, amount, 17, 21, 0, -1e12, 1e12, 2, v.vat[1]);   // 34
   ui::AddRealField(s, FormatBasicBaseLabel(), 18, 1, amount, 18, 21, 0, -1e12, 1e12, 2, v.vat[2]);    // 35
   ui::AddRealField(s, FormatBasicVatLabel(), 19, 1, amount, 19, 21, 0, -1e12, 1e12, 2, v.vat[3]);     // 36
-  real("  Není zd. plnění : ", 20, 21, amount, 2, h.ZAKL0DPH);                        // 37
+  real("  Není zd. plnění : "_kam, 20, 21, amount, 2, h.ZAKL0DPH);                        // 37
   dat(" Dne: ", 14, 43, v.paymentDate);                                               // 38
   real("", 14, 60, amount, 2, h.UHRADKCS);                                            // 39
-  real(" Úhrada v cizí měně :  ", 15, 60, amount, 2, h.UHRMENY);                      // 40
+  real(" Úhrada v cizí měně :  "_kam, 15, 60, amount, 2, h.UHRMENY);                      // 40
   str(" Odkaz : ", 17, 46, "9999999999", 10, nullptr, v.relatedTo);                   // 41
   str(" Storno k : ", 17, 69, "9999999999", 10, nullptr, v.cancels);                  // 42
-  str(" Ověřil(a): ", 18, 49, "999999", 6, nullptr, v.worker);                        // 43
-  str(" Středisko: ", 18, 69, "99999", 5, codelists::ValidateCostCentreCode, v.centre);  // 44
-  dat(" Předáno  : ", 19, 49, v.handedOver);                                          // 45
-  dat(" Vráceno: ", 19, 69, v.returned);                                              // 46
-  dat(" Evidováno: ", 20, 49, v.entered);                                             // 47
+  str(" Ověřil(a): "_kam, 18, 49, "999999", 6, nullptr, v.worker);                        // 43
+  str(" Středisko: "_kam, 18, 69, "99999", 5, codelists::ValidateCostCentreCode, v.centre);  // 44
+  dat(" Předáno  : "_kam, 19, 49, v.handedOver);                                          // 45
+  dat(" Vráceno: "_kam, 19, 69, v.returned);                                              // 46
+  dat(" Evidováno: "_kam, 20, 49, v.entered);                                             // 47
   const bool skk = ui::TrimText(ui::PeriodSettings.homeCurrency) == "SKK";
-  str(" Období: ", 20, skk ? 68 : 69, "99-99", 5, nullptr, v.period);                 // 48
+  str(" Období: "_kam, 20, skk ? 68 : 69, "99-99", 5, nullptr, v.period);                 // 48
   // The VAT period only with the home currency "SKK".
   str(skk ? "/" : "", 20, 74, "99-99", 5, nullptr, v.vatPeriod);                      // 49
   for (int n : {2, 5, 14, 19}) ui::SetFieldProtection(s, n, true);

@@ -291,14 +291,14 @@ void LoadShownTexts(const TReceivedInvoiceKind& k) {
   gForm.valueHeading = double(k.Amount) == 0 ? std::string("─ Podíl [%] ─"_kam) : std::string("── Hodnota ──"_kam);
 }
 
-const char* const kKindHints[] = {
-    "Druh faktury", "Název druhu", "Variabilní symbol", "Konstantní symbol", "Účet banky, ze kterého se má platit",
-    "Kód banky, ze kterého se má platit", "Forma úhrady", "Účet banky, na který se bude převádět platba",
-    "Kód banky, na který se bude převádět platba", "Specifický symbol banky, na který se bude převádět platba",
-    "Text faktury", "Typ plnění DPH - změna mezerníkem", "Typ odpočtu DPH - změna mezerníkem", "SuAu - Dal",
-    "Kód cizí měny", "Je-li částka nulová, uvádí se do řádků faktury procenta z budoucí faktury",
-    "Částka bez nároku na odpočet DPH", "Základ daně", "Daň", "Základ daně", "Daň",
-    "Zaúčtovat fakturu ihned při pořízení", "Nastavení přístupu k položkám dokladu",
+constexpr std::string_view kKindHints[] = {
+    "Druh faktury", "Název druhu"_kam, "Variabilní symbol"_kam, "Konstantní symbol"_kam, "Účet banky, ze kterého se má platit"_kam,
+    "Kód banky, ze kterého se má platit"_kam, "Forma úhrady"_kam, "Účet banky, na který se bude převádět platba"_kam,
+    "Kód banky, na který se bude převádět platba"_kam, "Specifický symbol banky, na který se bude převádět platba"_kam,
+    "Text faktury", "Typ plnění DPH - změna mezerníkem"_kam, "Typ odpočtu DPH - změna mezerníkem"_kam, "SuAu - Dal",
+    "Kód cizí měny"_kam, "Je-li částka nulová, uvádí se do řádků faktury procenta z budoucí faktury"_kam,
+    "Částka bez nároku na odpočet DPH"_kam, "Základ daně"_kam, "Daň"_kam, "Základ daně"_kam, "Daň"_kam,
+    "Zaúčtovat fakturu ihned při pořízení"_kam, "Nastavení přístupu k položkám dokladu"_kam,
 };
 
 void ApplyKindProtection(ui::TEntryScreen& s) {
@@ -311,7 +311,7 @@ void ApplyKindProtection(ui::TEntryScreen& s) {
 
 void ShowKindHint(ui::TEntryScreen& s) {
   const int n = s.current != nullptr ? s.current->number : -1;
-  if (n >= 0 && n <= kfKindAccess) MessageLineHook(Utf8ToKamenicky(kKindHints[n]));
+  if (n >= 0 && n <= kfKindAccess) MessageLineHook(kKindHints[n]);
   else if (n >= kfKindFirstRow && (n - kfKindFirstRow) % kKindRowFields == 5) MessageLineHook("SaAu-B");
   else MessageLineHook("");
 }
@@ -470,7 +470,7 @@ void BuildKindSearchKey(std::string& key, int, recfile::TRecordFile* table) {
 
 void ChooseKindOrder(recfile::TRecordFile* file) {
   const int choice = codelists::ChooseFromMenu(
-      20, 6, " Třídění ", {std::string("1. Druh faktury "), std::string("2. Název druhu faktury"_kam)},
+      20, 6, " Třídění "_kam, {std::string("1. Druh faktury "), std::string("2. Název druhu faktury"_kam)},
       CurrentOrder(file));
   if (choice == 0) return;
   file->CurrentKey = uint16_t(choice);

@@ -42,18 +42,18 @@ void AmountOfField(int field, int& group, int& amount) {
 std::string AmountHint(int field) {
   int group = 0, amount = 0;
   AmountOfField(field, group, amount);
-  std::string t = amount == gaReducedBase || amount == gaBasicBase ? "Základ daně" : "Daň";
-  t += amount == gaReducedBase || amount == gaReducedVat ? ", snížená sazba" : ", základní sazba";
-  static const char* const kGroups[3] = {", s nárokem na odpočet", ", bez nároku na odpočet", ", koeficient"};
-  return Utf8ToKamenicky(t + kGroups[group]);
+  std::string t(amount == gaReducedBase || amount == gaBasicBase ? "Základ daně"_kam : "Daň"_kam);
+  t += amount == gaReducedBase || amount == gaReducedVat ? ", snížená sazba"_kam : ", základní sazba"_kam;
+  static constexpr std::string_view kGroups[3] = {", s nárokem na odpočet"_kam, ", bez nároku na odpočet"_kam, ", koeficient"};
+  return t + std::string(kGroups[group]);
 }
 
 std::string FieldHint(int n) {
-  static const char* const kHints[7] = {
-      "Kód země dodavatele", "Typ dodavatele - změna mezerníkem", "Typ DPH - změna mezerníkem", "Celková hodnota",
-      "Povinnost přiznat daň na vstupu (plnění je bez daně - daň se musí vypočítat)", "Není zdanitelné plnění",
-      "Typ dokladu - změna mezerníkem"};
-  if (n >= 0 && n < 7) return Utf8ToKamenicky(kHints[n]);
+  static constexpr std::string_view kHints[7] = {
+      "Kód země dodavatele"_kam, "Typ dodavatele - změna mezerníkem"_kam, "Typ DPH - změna mezerníkem"_kam, "Celková hodnota"_kam,
+      "Povinnost přiznat daň na vstupu (plnění je bez daně - daň se musí vypočítat)"_kam, "Není zdanitelné plnění"_kam,
+      "Typ dokladu - změna mezerníkem"_kam};
+  if (n >= 0 && n < 7) return std::string(kHints[n]);
   if (n >= sfFirstAmount && n <= sfLastAmount) return AmountHint(n);
   return std::string();
 }
@@ -141,12 +141,12 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
                          t = std::string(ui::CycleTaxDocumentKind(*static_cast<uint8_t*>(v), step));
                        },
                        &d.DocumentKind);
-    static const char* const kHeads[3] = {"Plný nárok     ", "Bez nároku     ", "Krácený nárok  "};
+    static constexpr std::string_view kHeads[3] = {"Plný nárok     "_kam, "Bez nároku     "_kam, "Krácený nárok  "_kam};
     for (int g = 0; g < 3; ++g) {
       for (int r = 0; r < 2; ++r) {
         const int line = 5 + g * 2 + r;
         const std::string rate = r == 0 ? FormatReducedVatRate() : FormatBasicVatRate();
-        const std::string prompt = Utf8ToKamenicky(kHeads[g]) + rate + " :";
+        const std::string prompt = std::string(kHeads[g]) + rate + " :";
         ui::AddRealField(s, r == 0 ? prompt : std::string(15, ' ') + rate + " :", line, 2, kAmountPicture, line, 23, 0,
                          -1e10, 1e10, 2, d.Groups[g][r == 0 ? gaReducedBase : gaBasicBase]);
         ui::AddRealField(s, "", line, 39, kAmountPicture, line, 39, 0, -1e10, 1e10, 2,

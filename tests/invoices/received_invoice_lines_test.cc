@@ -10,6 +10,7 @@
 #include "codelists/account_sets.h"
 #include "ui/lists/group_totals.h"
 #include "invoices/received_fixture.h"
+#include "platform/keys.h"
 #include "invoices/received_invoice_posting.h"
 #include "invoices/received_invoice_save.h"
 
@@ -236,6 +237,36 @@ TEST_F(TReceivedLinesTest, AFailedAddOfARepairPutsTheStoredInvoiceBack) {
   EXPECT_EQ(lines[0].SUAUB.str(), "518000");
   ASSERT_TRUE(ReadStored("10", stored));
   EXPECT_EQ(Cents(stored.FAKTKCS), Cents(5.0));
+}
+
+// The posting of a stored invoice as the module's step does it: a new
+// posting takes its document number from the series, the keypad's "+" puts
+// the remainder into a line, F2 saves the invoice with its lines.
+TEST_F(TReceivedLinesTest, PostingAStoredInvoiceOnTheScreen) {
+  using namespace platform;
+  OpenTables();
+  WriteReceivedInvoiceSeries({"", "7", "", 0});
+  TReceivedInvoiceHeader h = Invoice("12", 250.0);
+  ClearReceivedInvoiceLines(A());
+  ASSERT_TRUE(SaveReceivedInvoice(A(), h, h, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  TReceivedInvoiceHeader stored;
+  ASSERT_TRUE(ReadStored("12", stored));
+  // Through the document number, the date and the SuAu to line 1 (its
+  // dimension columns are off): the account, typed full, moves on past the
+  // saldokonto invoice to the amount, which the keypad's "+" fills.
+  Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter);
+  Keys().Type("518100");
+  Keys().Key(kKeyGreyPlus);
+  Keys().Key(KeyF(2));
+  ASSERT_TRUE(PostMarkedInvoiceCosts(stored)) << Screen();
+  ASSERT_TRUE(ReadStored("12", stored));
+  EXPECT_EQ(stored.VETYB141, 1);
+  EXPECT_EQ(stored.DOKLA141.str(), "     8");
+  const std::vector<TReceivedInvoiceLine> lines = StoredLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].SUAUB.str(), "518100");
+  EXPECT_EQ(Cents(lines[0].KCS), 25000);
+  EXPECT_EQ(ReadReceivedInvoiceSeries().LastPosting, "8");
 }
 
 }  // namespace
