@@ -6,6 +6,8 @@
 
 #include "invoices/received_fixture.h"
 #include "invoices/received_invoice_kind_list.h"
+#include "platform/keys.h"
+#include "ui/entry/dialogs.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -89,6 +91,28 @@ TEST_F(TReceivedAccessTest, AccessScreenStepsAndTiesRelatedFields) {
   StepKindAccess(k, 37, 1);
   EXPECT_EQ(KindAccess(k, 332), KindAccess(k, 331));
   EXPECT_EQ(KindAccess(k, 333), KindAccess(k, 331));
+}
+
+// The access screen: Space on the invoice number (which cannot be hidden)
+// toggles it, on the name steps it on, F2 keeps the bytes, Esc drops them.
+TEST_F(TReceivedAccessTest, TheAccessScreenStepsTheFieldUnderTheCursor) {
+  using namespace platform;
+  TReceivedInvoiceKind k;
+  InitReceivedInvoiceKind(k);
+  SetFullItemAccess(k);
+  ui::DialogState().DialogStartField = 0;
+  Keys().Key(kKeySpace).Key(kKeySpace).Key(kKeySpace).Key(KeyF(2));
+  ASSERT_TRUE(EditReceivedInvoiceKindAccess(k)) << Screen();
+  EXPECT_EQ(KindAccess(k, 295), faProtected);
+  ui::DialogState().DialogStartField = 9;
+  Keys().Key(kKeySpace).Key(kKeySpace).Key(KeyF(2));
+  ASSERT_TRUE(EditReceivedInvoiceKindAccess(k)) << Screen();
+  EXPECT_EQ(KindAccess(k, 304), faHidden);
+  ui::DialogState().DialogStartField = 9;
+  Keys().Key(kKeySpace).Key(kKeyEsc);
+  EXPECT_FALSE(EditReceivedInvoiceKindAccess(k));
+  EXPECT_EQ(KindAccess(k, 304), faHidden);
+  ui::DialogState().DialogStartField = -1;
 }
 
 TEST_F(TReceivedAccessTest, KindsAndTheirSumCheck) {
