@@ -320,9 +320,15 @@ void CompleteKindField(ui::TEntryScreen& s) {
   if (s.current == nullptr) return;
   const int n = s.current->number;
   if (codelists::FieldValueKept()) {
-    const bool changed = ui::CurrentFieldChanged(s);
+    bool changed = ui::CurrentFieldChanged(s);
     StoreForm();
     TReceivedInvoiceKind& k = Record();
+    // The keypad's "+" on an amount fills it with the remainder; the form
+    // stays open on the field.
+    if (ui::LastEntryCommand() == kFillKeyCommand) {
+      if (FillKindVatField(k, n)) changed = true;
+      ui::LastEntryCommand() = 0;
+    }
     if (changed) {
       if (n == kfKindClass) {
         ApplyKindProtection(s);
@@ -524,6 +530,7 @@ bool BrowseReceivedInvoiceKinds(recfile::TRecordFile* file, bool selectMode) {
   b.markCount = &gMarkCount;
   b.frameText = KindMarkText;
   ui::BeforeSaveHook.Set(BeforeKindSave);
+  const TFillKeyScope fillKey;
   const bool result = codelists::BrowseCodeList(file, selectMode, b, Bytes(f.Saved), Bytes(f.Record));
   ui::BeforeSaveHook.Reset();
   MessageLineHook("");
@@ -534,6 +541,7 @@ uint8_t EditReceivedInvoiceKind(recfile::TRecordFile* file, bool separateWindow,
   TReceivedInvoiceKindFile& f = ReceivedInvoiceKindFile();
   file->PrepareForm = LoadForm;
   ui::BeforeSaveHook.Set(BeforeKindSave);
+  const TFillKeyScope fillKey;
   const uint8_t r =
       ui::EditRecordForm(file, separateWindow, existing, NewKindRecord, OpenKindForm, Bytes(f.Saved), Bytes(f.Record));
   ui::BeforeSaveHook.Reset();

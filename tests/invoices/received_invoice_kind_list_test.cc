@@ -1,5 +1,6 @@
 // The list of kinds of received invoices and its editor on the headless
-// screen: a new kind whose sums do not agree is refused, then saved.
+// screen: a new kind whose sums do not agree is refused, then completed with
+// the fill key and saved.
 #include "invoices/received_invoice_kind_list.h"
 
 #include <gmock/gmock.h>
@@ -60,8 +61,8 @@ TEST_F(TKindListTest, ANewKindIsRefusedUntilItsSumsAgree) {
   for (int i = 16; i <= 18; ++i) Keys().Key(kKeyEnter);
   Keys().Type("1000").Key(kKeyEnter);       // 19: basic base, its VAT 190
   Keys().Key(KeyF(2));                      // 10.00 not covered: refused
-  Keys().Key(0x1519);                       // the cursor on the amount: cleared
-  Keys().Type("1190").Key(kKeyEnter);
+  Keys().Key(kKeyEnter);                    // from the amount to "DPH 00%"
+  Keys().Key(kKeyGreyPlus);                 // which takes the 10.00
   Keys().Key(KeyF(2));
   L(kKeyEsc);
   L(kKeyEsc);
@@ -83,7 +84,8 @@ TEST_F(TKindListTest, ANewKindIsRefusedUntilItsSumsAgree) {
   const TReceivedInvoiceKind& k = kinds[0];
   EXPECT_EQ(k.Code.str(), "  1");
   EXPECT_EQ(k.Name.str(), "Najem kancelare               ");
-  EXPECT_EQ(Cents(k.Amount), 119000);
+  EXPECT_EQ(Cents(k.Amount), 120000);
+  EXPECT_EQ(Cents(k.NoDeduction), 1000);
   EXPECT_EQ(Cents(k.BasicBase), 100000);
   EXPECT_EQ(Cents(k.BasicVat), 19000);
   // The access bytes of a new kind.
