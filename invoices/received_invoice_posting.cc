@@ -8,6 +8,10 @@
 #include "codelists/account_kinds.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
+#include "codelists/cost_centres.h"
+#include "codelists/machines.h"
+#include "codelists/orders.h"
+#include "codelists/plots.h"
 #include "codelists/dimension_texts.h"
 #include "codelists/normalisers.h"
 #include "invoices/invoice_arithmetic.h"
@@ -253,16 +257,23 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
       for (int i = 0; i < kMaxReceivedInvoiceLines; ++i) {
         auto& t = w.lines[i];
         const int r = 4 + i;
+        // The plot, order, machine and cost centre are checked against
+        // their registers, the account against the chart.
         struct {
           std::string* v;
           const char* picture;
           int column, width;
-        } cols[7] = {{&t.plot, "99999", 0, 5},       {&t.order, "9999", 6, 4},     {&t.machine, "9999", 11, 4},
-                     {&t.centre, "99999", 16, 5},    {&t.performance, "9999", 22, 4}, {&t.account, "999999", 27, 6},
-                     {&t.invoice, "9999999999", 34, 10}};
+          ui::TFieldValidateProc check;
+        } cols[7] = {{&t.plot, "99999", 0, 5, codelists::ValidatePlotCode},
+                     {&t.order, "9999", 6, 4, codelists::ValidateOrderCode},
+                     {&t.machine, "9999", 11, 4, codelists::ValidateMachineCode},
+                     {&t.centre, "99999", 16, 5, codelists::ValidateCostCentreCode},
+                     {&t.performance, "9999", 22, 4, nullptr},
+                     {&t.account, "999999", 27, 6, ValidateAccountIfGiven},
+                     {&t.invoice, "9999999999", 34, 10, nullptr}};
         for (int c = 0; c < 7; ++c) {
           ui::AddStringField(s, "", r, cols[c].column, cols[c].picture, r, cols[c].column, cols[c].width, 0,
-                             c == pcAccount ? ui::TFieldValidateProc(ValidateAccountIfGiven) : nullptr, *cols[c].v);
+                             c < 5 && !on[c] ? nullptr : cols[c].check, *cols[c].v);
           if (c < 5 && !on[c]) ui::SetFieldProtection(s, s.last->number, true);
           if (c == pcInvoice && !codelists::IsSaldokontoAccount(Account(t.account)))
             ui::SetFieldProtection(s, s.last->number, true);
