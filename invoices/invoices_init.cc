@@ -4,6 +4,7 @@
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_kind.h"
+#include "invoices/received_invoice_kind_list.h"
 #include "invoices/received_supplies.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
@@ -59,6 +60,8 @@ void InitInvoicesModule() {
       "RK", [](const shell::TFileSetRef&) { OpenReceivedInvoiceKindFile(); return true; },
       [](const shell::TFileSetRef&) { CloseReceivedInvoiceKindFile(); });
   shell::RegisterFileSetTable("RK", [] { return ReceivedInvoiceKindFile().File; });
+  shell::RegisterModuleEntry("BrowseReceivedInvoiceKinds",
+                             [](const shell::TCommandCall&) { RunReceivedInvoiceKindsCommand(); });
   // A supplier's new IČ goes into its received invoices.
   partners::SupplierIcoChangeHook.Set([](const partners::TSupplierIcoChange& c) {
     SetReceivedInvoicesCompanyId(c.NewIco, c.Account, c.BankCode, c.Symbol);

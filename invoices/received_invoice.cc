@@ -9,6 +9,7 @@
 #include "codelists/normalisers.h"
 #include "invoices/received_invoice_fields.h"
 #include "invoices/received_invoice_payment.h"
+#include "invoices/received_invoice_save.h"
 #include "invoices/services.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -400,6 +401,7 @@ void InitReceivedInvoiceHeaderFile(recfile::PRecordFile& file, std::string_view 
   codelists::SetupCodeListFile(file, c);
   file->DirectoryList = shell::GetArchiveFolder();
   file->CanDelete = CanDeleteReceivedInvoice;
+  file->DeleteMethod = DeleteReceivedInvoice;
 }
 
 void InitReceivedInvoiceLineFile(recfile::PRecordFile& file, std::string_view name) {

@@ -1,11 +1,15 @@
 // The stored forms of the text fields that the received invoices and their
 // kinds share: digit codes right-aligned with "0" for an empty or zero
-// value, accounts left-padded with "0", bank codes with "0" when empty.
+// value, accounts in the form of the chart of accounts (zeros on the right,
+// "311" -> "311000", so the invoices meet the chart, the ledger and the
+// saldokonto under one key), bank codes with "0" when empty.
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "base/pstring.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/currencies.h"
 #include "codelists/normalisers.h"
 #include "ui/common/number_text.h"
 
@@ -18,13 +22,23 @@ void DigitsOrZero(TStr<N>& t) {
 
 template <size_t N>
 void ZeroPaddedAccount(TStr<N>& t) {
-  std::string v = ui::TrimText(t.view());
-  if (v.size() < N) v.insert(0, N - v.size(), '0');
-  t = v;
+  t = codelists::NormalizeAccount(t.view()).substr(0, N);
 }
 
 inline std::string BankCodeOrZero(std::string_view code) {
   return codelists::NormalizeBankCode(ui::TrimText(code).empty() ? std::string_view("0") : code);
+}
+
+// Entry checks of the received-invoice screens: an account against the
+// chart (while the chart is open) and a currency code, an empty or zero
+// value passing unchecked.
+inline bool ValidateAccountIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (ui::IsBlankOrZero(ui::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
+  return codelists::ValidateAccountCode(field, code, message);
+}
+inline bool ValidateCurrencyIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (ui::IsBlankOrZero(ui::TrimText(field.text))) return true;
+  return codelists::ValidateCurrencyCode(field, code, message);
 }
 
 }  // namespace orb::invoices

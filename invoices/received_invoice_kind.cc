@@ -7,6 +7,7 @@
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
 #include "invoices/received_invoice_fields.h"
+#include "invoices/received_invoice_kind_list.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
@@ -113,6 +114,10 @@ void InitReceivedInvoiceKindFile(recfile::PRecordFile& file) {
   c.keyBuilder = BuildReceivedInvoiceKindKey;
   c.describeKeys = DescribeReceivedInvoiceKindKeys;
   c.convert = ConvertReceivedInvoiceKind;
+  c.markCounter = CountReceivedInvoiceKindMark;
+  c.markCounterReset = ResetReceivedInvoiceKindMarks;
+  c.printHeader = PrintReceivedInvoiceKindListHeader;
+  c.printLine = PrintReceivedInvoiceKindListLine;
   codelists::SetupCodeListFile(file, c);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/pstring.h"
 #include "base/real48.h"
@@ -76,5 +77,23 @@ bool FillSuppliesAmount(TReceivedSuppliesData& d, int group, int amount);
 void AfterSuppliesAmountChanged(TReceivedSuppliesData& d, int group, int amount);
 // The rules after every field (class-dependent clearing and the VAT payer).
 void AfterSuppliesField(TReceivedSuppliesData& d, bool vatPayer);
+
+// The keypad's "+" as the fill command of the entry screens for the
+// lifetime of the scope; the key bindings are put back afterwards.
+inline constexpr uint8_t kFillKeyCommand = 46;
+class TFillKeyScope {
+ public:
+  TFillKeyScope();
+  ~TFillKeyScope();
+  TFillKeyScope(const TFillKeyScope&) = delete;
+  TFillKeyScope& operator=(const TFillKeyScope&) = delete;
+
+ private:
+  std::vector<uint8_t> kept_;
+};
+
+// The dialog "Přijatá plnění" on the data; true (and the data changed) when
+// the user saved.
+bool EditReceivedSupplies(TReceivedSuppliesData& data);
 
 }  // namespace orb::invoices

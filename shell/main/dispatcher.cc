@@ -579,6 +579,9 @@ void AfterCommand(uint16_t command) {
 // when their settings are on.
 TFileSetList CommandFileSets(const TCommandRoute& r) {
   TFileSetList list = ParseFileSets(r.files);
+  // The kinds of received invoices check their constant symbols and bank
+  // accounts only while the bank module's tables are part of the program.
+  if (r.command == 427) DropUnregisteredFileSets(list, {"KS", "BA"});
   if (r.command != 88 && r.command != 96 && r.command != 116) return list;
   const TInstallationRecord& ins = InstallationRecord();
   auto drop = [&list](std::string_view tag) {

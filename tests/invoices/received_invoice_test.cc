@@ -263,7 +263,7 @@ TEST_F(TReceivedInvoiceTest, ConvertsEarlierLines) {
   EXPECT_EQ(l.VERZE, 1);
   EXPECT_EQ(l.CISRADKU.str(), "       12301");
   EXPECT_EQ(l.ZAKAZKA.str(), "   7");
-  EXPECT_EQ(l.SUAUB.str(), "000518");
+  EXPECT_EQ(l.SUAUB.str(), "518000");
   EXPECT_DOUBLE_EQ(double(l.KCS), 12.5);
   EXPECT_EQ(int32_t(l.PRACOVISTE), 4);
   EXPECT_EQ(l.OJ2.str(), "     0");

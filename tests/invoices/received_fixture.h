@@ -1,0 +1,117 @@
+// Set-up of the received-invoice tests: a VAT payer on 20 March 2006 with
+// the default VAT settings (5 % and 19 %, VAT in hundredths half up), the
+// installation's VAT accounts, the two received-invoice tables in the test
+// folder with the line array, and the warning questions answered from a
+// list and recorded.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "invoices/invoices_fixture.h"
+#include "invoices/received_invoice.h"
+#include "invoices/received_invoice_access.h"
+#include "invoices/received_invoice_kind.h"
+#include "invoices/received_invoice_lines.h"
+#include "invoices/received_invoice_payment.h"
+#include "invoices/received_supplies.h"
+#include "invoices/vat_settings.h"
+#include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
+
+namespace orb::invoices::test {
+
+class TReceivedTest : public TInvoicesTest {
+ protected:
+  void SetUp() override {
+    TInvoicesTest::SetUp();
+    ui::SystemClockHook.Set([] { return ui::TClockReading{2006, 3, 20, 10, 0, 0}; });
+    shell::TInstallationRecord& ir = shell::InstallationRecord();
+    ir.PlatceSpotDane = 1;
+    ir.UcDPH_Tuz5in = "343005";
+    ir.SuAuDphTuz23in = "343019";
+    ir.SuAuDphZah5in = "343105";
+    ir.SuAuDphZah23in = "343119";
+    ir.PocetDniSplatnostiDofa = 14;
+    OpenVatSettingsFile();
+    SelectVatRatesForDate(D(15, 3, 2006));
+    ReceivedSuppliesState().AfterEuAccession = true;
+    InitReceivedSuppliesUnit();
+    WarningQuestionHook.Set([this](std::string_view t) {
+      warningQuestions.push_back(PlainMessageText(t));
+      if (warningAnswers.empty()) return false;
+      const bool a = warningAnswers.front();
+      warningAnswers.pop_front();
+      return a;
+    });
+  }
+  void TearDown() override {
+    if (ReceivedInvoiceFiles().Header != nullptr) CloseReceivedInvoiceFiles();
+    FreeReceivedInvoiceLines();
+    CloseReceivedInvoiceKindFile();
+    CloseVatSettingsFile();
+    ReceivedInvoiceHeaderBuffer() = TReceivedInvoiceHeader{};
+    CurrentReceivedInvoiceKind() = TReceivedInvoiceKind{};
+    ReceivedSuppliesState() = TReceivedSuppliesState{};
+    ui::SystemClockHook.Reset();
+    TInvoicesTest::TearDown();
+  }
+  void OpenTables() {
+    OpenReceivedInvoiceFiles(dir.path() + "/DOFAKTUH", dir.path() + "/DOFAKTUR");
+    AllocateReceivedInvoiceLines();
+  }
+  static uint8_t* Bytes(TReceivedInvoiceHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
+  // A normalised domestic invoice of a supplier with a bank account.
+  static TReceivedInvoiceHeader Invoice(std::string_view number, double amount) {
+    TReceivedInvoiceHeader h{};
+    h.CISLOFA = number;
+    h.VARSYMB = "2006001";
+    h.KONSTSYM = "0308";
+    h.SUAUDODA = "321";
+    h.UCTBANKY = "1234567";
+    h.KODBANKY = "0800";
+    h.DIC_DODA = "CZ12345678";
+    h.DENVYSTA = D(15, 3, 2006);
+    h.DATUSKUT = D(15, 3, 2006);
+    h.DENSPLAT = D(29, 3, 2006);
+    h.DATPORIZ = D(20, 3, 2006);
+    h.OBDOBI = "03-06";
+    h.FAKTKCS = amount;
+    h.TYPFAKT = 1;
+    h.VERZE = 1;
+    NormalizeReceivedInvoiceHeader(h);
+    return h;
+  }
+  // The stored lines of an invoice number in key order.
+  std::vector<TReceivedInvoiceLine> StoredLines() {
+    std::vector<TReceivedInvoiceLine> out;
+    recfile::TRecordFile* f = ReceivedInvoiceFiles().Lines;
+    recfile::ClearKeyPosition(f, 1);
+    TReceivedInvoiceLine l{};
+    int32_t n = 0;
+    std::string key;
+    while (recfile::ReadNextByKey(f, reinterpret_cast<uint8_t*>(&l), 1, n, key)) out.push_back(l);
+    recfile::ResetEngineStatus();
+    return out;
+  }
+  bool ReadStored(std::string_view number, TReceivedInvoiceHeader& h) {
+    h = TReceivedInvoiceHeader{};
+    h.CISLOFA = number;
+    NormalizeReceivedInvoiceHeader(h);
+    const bool found = recfile::ReadRecordByKey(ReceivedInvoiceFiles().Header, Bytes(h), 1);
+    recfile::ResetEngineStatus();
+    return found;
+  }
+  // A stored 6-byte real in hundredths.
+  static long long Cents(const TReal48& r) { return std::llround(double(r) * 100); }
+  static long long Cents(double x) { return std::llround(x * 100); }
+  std::deque<bool> warningAnswers;
+  std::vector<std::string> warningQuestions;
+};
+
+}  // namespace orb::invoices::test

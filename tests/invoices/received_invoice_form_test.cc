@@ -1,0 +1,213 @@
+// The entry form of received invoices: the rules of single fields, a copy,
+// and one whole invoice typed in the headless console, posted with F5 and
+// saved with F2, read back from the tables.
+#include "invoices/received_invoice_form.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "invoices/received_fixture.h"
+#include "invoices/received_invoice_posting.h"
+#include "invoices/received_invoice_vat.h"
+#include "partners/suppliers.h"
+#include "platform/keys.h"
+#include "ui/common/periods.h"
+#include "ui/tools/number_series.h"
+
+namespace orb::invoices::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class TReceivedFormTest : public TReceivedTest {
+ protected:
+  void SetUp() override {
+    TReceivedTest::SetUp();
+    ui::PeriodSettings.ucetniObdobi = "03-06";
+  }
+  void TearDown() override {
+    ui::ResetNumberSeriesState();
+    partners::CloseSupplierFile();
+    TReceivedTest::TearDown();
+  }
+  // A domestic VAT payer with the bank account 1234567/0800.
+  void AddSupplier() {
+    partners::OpenSupplierFile();
+    partners::InitNewSupplierRecord();
+    partners::TSupplierRecord& s = partners::SupplierFile().Record;
+    s.SuAuDoda = "321";
+    s.IcoDoda = "12345678";
+    s.DicDoda = "CZ12345678";
+    s.FormaUhr = "P";
+    s.UcetBa = "1234567";
+    s.KodBanky = "0800";
+    s.SpecSymb = "0";
+    s.NazDoda1 = "Dodavatel s.r.o.";
+    s.Zeme = "CZ";
+    s.Typ = 0;
+    partners::NormalizeSupplierRecord(s);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(partners::SupplierFile().File, reinterpret_cast<uint8_t*>(&s)));
+    partners::CloseSupplierFile();
+  }
+  // Kind 1: half and half on two cost accounts of the invoice's remainder.
+  void AddKind() {
+    OpenReceivedInvoiceKindFile();
+    TReceivedInvoiceKind k;
+    InitReceivedInvoiceKind(k);
+    k.Code = "1";
+    k.Name = "Služby"_kam;
+    k.Rows[0].Value = 50.0;
+    k.Rows[0].DebitAccount = "518100";
+    k.Rows[1].Value = 50.0;
+    k.Rows[1].DebitAccount = "518200";
+    NormalizeReceivedInvoiceKind(k);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceKindFile().File, reinterpret_cast<uint8_t*>(&k)));
+  }
+  void Enter(int times = 1) {
+    for (int i = 0; i < times; ++i) Keys().Key(platform::kKeyEnter);
+  }
+};
+
+TEST_F(TReceivedFormTest, FieldRulesAndACopy) {
+  OpenTables();
+  // The supplier by the invoice's bank details fills the header.
+  AddSupplier();
+  partners::TSupplierRecord sup{};
+  TReceivedInvoiceHeader bySupplier = Invoice("5", 100.0);
+  bySupplier.NAZEDODA = "";
+  bySupplier.TYPFAKT = 0;
+  ASSERT_TRUE(FindSupplierOfReceivedInvoice(bySupplier, sup));
+  FillReceivedInvoiceFromSupplier(sup, bySupplier);
+  EXPECT_EQ(bySupplier.NAZEDODA.str(), "Dodavatel s.r.o.         ");
+  EXPECT_EQ(bySupplier.TYPFAKT, 1);
+  EXPECT_EQ(bySupplier.H_KOD_ZEME.str(), "CZ");
+  TReceivedInvoiceHeader h = Invoice("5", 100.0);
+  h.FORMAUHR = "D";
+  AfterReceivedInvoicePaymentForm(h);
+  EXPECT_EQ(Cents(h.FAKTKCS), -10000);
+  h = Invoice("5", -20.0);
+  h.FORMAUHR = "P";
+  AfterReceivedInvoiceAmount(h);
+  EXPECT_EQ(h.FORMAUHR.str(), "D");
+  // The due date follows a changed issue date, or fills an empty one.
+  h.DENVYSTA = D(1, 3, 2006);
+  AfterReceivedInvoiceIssueDate(h, false);
+  EXPECT_EQ(int32_t(h.DENSPLAT), D(29, 3, 2006));
+  AfterReceivedInvoiceIssueDate(h, true);
+  EXPECT_EQ(int32_t(h.DENSPLAT), D(15, 3, 2006));
+
+  // A copy: a new number, today's dates, no due date, payment, closing or
+  // posting data; the kind and the amounts stay.
+  TReceivedInvoiceHeader stored = Invoice("7", 1190.0);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceFiles().Header, Bytes(stored)));
+  TReceivedInvoiceHeader copy = stored;
+  copy.DRUHFAKT = "  4";
+  copy.UHRADKCS = 500.0;
+  copy.DATUHRAD = D(10, 3, 2006);
+  copy.DATLIKVI = D(11, 3, 2006);
+  copy.DATUZ141 = D(31, 3, 2006);
+  copy.UZAV_DPH = 1;
+  copy.DATPREVZ = D(12, 3, 2006);
+  PrepareReceivedInvoiceCopy(copy, ReceivedInvoiceFiles().Header);
+  EXPECT_NE(copy.CISLOFA.str(), stored.CISLOFA.str());
+  EXPECT_EQ(copy.DRUHFAKT.str(), "  4");
+  EXPECT_EQ(int32_t(copy.DENVYSTA), D(20, 3, 2006));
+  EXPECT_EQ(int32_t(copy.DATUSKUT), D(20, 3, 2006));
+  EXPECT_EQ(int32_t(copy.DENSPLAT), 0);
+  EXPECT_EQ(Cents(copy.UHRADKCS), 0);
+  for (int32_t d : {copy.DATUHRAD, copy.DATLIKVI, copy.DATUZ141, copy.DATPREVZ}) EXPECT_EQ(d, 0);
+  EXPECT_EQ(copy.UZAV_DPH, 0);
+  EXPECT_EQ(Cents(copy.FAKTKCS), 119000);
+  EXPECT_EQ(copy.OBDOBI.str(), "03-06");
+}
+
+TEST_F(TReceivedFormTest, AWholeInvoiceTypedPostedAndSaved) {
+  using namespace platform;
+  AddSupplier();
+  AddKind();
+  OpenTables();
+  WriteReceivedInvoiceSeries({"", "40", "", 0});
+  // The screen each time the cursor enters a field, by the field's hint.
+  std::vector<std::pair<std::string, std::string>> screens;
+  MessageLineHook.Set([&](std::string_view t) { screens.emplace_back(KamenickyToUtf8(t), Screen()); });
+
+  // A field typed full moves on by itself.
+  Enter();                                    // 0: number 1
+  Keys().Type("1");                           // 1: kind 1
+  Enter();
+  Keys().Type("2006001");                     // 3
+  Enter();
+  Keys().Type("0308");                        // 4
+  Keys().Type("1234567");                     // 6
+  Enter();
+  Keys().Type("0800");                        // 7
+  Enter();                                    // 8: the supplier found, on to 17
+  Enter(2);                                   // 17, 18
+  Enter();                                    // 20
+  Keys().Type("15032006");                    // 21: date of supply
+  Enter(3);                                   // 22, 23, 24
+  Keys().Type("1190");                        // 30
+  Enter();
+  Enter(4);                                   // 31, 32, 33, 34
+  Keys().Type("1000");                        // 35: basic base
+  Enter();
+  Keys().Key(KeyF(5));                        // the cost posting
+  Enter();                                    // its document number: the lines come
+  Keys().Key(KeyF(2));
+  Keys().Key(KeyF(2));                        // the save
+  Keys().Key(kKeyEsc);                        // the next new invoice, unchanged
+  EditReceivedInvoice(ReceivedInvoiceFiles().Header, emNewInvoice);
+  MessageLineHook.Reset();
+
+  // When the cursor reached the basic VAT the VAT was there and the status
+  // row showed no difference.
+  const auto at = std::find_if(screens.begin(), screens.end(), [](const auto& p) { return p.first == "Daň"; });
+  ASSERT_NE(at, screens.end());
+  const auto vatScreen = std::find_if(at + 1, screens.end(), [](const auto& p) { return p.first == "Daň"; });
+  ASSERT_NE(vatScreen, screens.end());
+  EXPECT_THAT(vatScreen->second, HasSubstr("Dph 19% :          190.00"));
+  EXPECT_THAT(vatScreen->second, HasSubstr("[DPH-plný nárok]"));
+  // The status row stands on the window's bottom line: the claim kind and,
+  // with no difference, only the double line.
+  EXPECT_THAT(vatScreen->second, HasSubstr("╚═[DPH-plný nárok]═════════════════════════════════════════════════"));
+
+  TReceivedInvoiceHeader h;
+  ASSERT_TRUE(ReadStored("1", h)) << Screen();
+  EXPECT_EQ(h.DRUHFAKT.str(), "  1");
+  EXPECT_EQ(h.VARSYMB.str(), "   2006001");
+  EXPECT_EQ(h.KONSTSYM.str(), " 308");
+  EXPECT_EQ(h.NAZEDODA.str(), "Dodavatel s.r.o.         ");
+  EXPECT_EQ(h.SUAUDODA.str(), "321000");
+  EXPECT_EQ(h.ICO.str(), "12345678");
+  EXPECT_EQ(h.TYPFAKT, 1);
+  EXPECT_EQ(int32_t(h.DATUSKUT), D(15, 3, 2006));
+  EXPECT_EQ(int32_t(h.DENSPLAT), D(3, 4, 2006));
+  EXPECT_EQ(Cents(h.FAKTKCS), 119000);
+  EXPECT_EQ(Cents(h.ZDPH_ZS_1), 100000);
+  EXPECT_EQ(Cents(h.HDPH_ZS_1), 19000);
+  EXPECT_EQ(h.VETYB141, 3);
+  EXPECT_EQ(h.DOKLA141.str(), "    41");
+  EXPECT_EQ(int32_t(h.DATLIKVI), D(20, 3, 2006));
+  const std::vector<TReceivedInvoiceLine> lines = StoredLines();
+  ASSERT_EQ(lines.size(), 3u);
+  const struct {
+    const char* key;
+    const char* account;
+    long long cents;
+  } expected[3] = {{"         1 1", "343019", 19000}, {"         1 2", "518100", 50000}, {"         1 3", "518200", 50000}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lines[size_t(i)].CISRADKU.str(), expected[i].key);
+    EXPECT_EQ(lines[size_t(i)].SUAUB.str(), expected[i].account);
+    EXPECT_EQ(Cents(lines[size_t(i)].KCS), expected[i].cents);
+    EXPECT_EQ(lines[size_t(i)].VERZE, 1);
+  }
+  // The number series took the invoice and the posting document.
+  const TReceivedInvoiceSeries s = ReadReceivedInvoiceSeries();
+  EXPECT_EQ(s.LastInvoice, "1");
+  EXPECT_EQ(s.LastPosting, "41");
+}
+
+}  // namespace
+}  // namespace orb::invoices::test

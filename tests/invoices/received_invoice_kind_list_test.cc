@@ -1,0 +1,105 @@
+// The list of kinds of received invoices and its editor on the headless
+// screen: a new kind whose sums do not agree is refused, then completed with
+// the fill key and saved.
+#include "invoices/received_invoice_kind_list.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "invoices/invoices_init.h"
+#include "invoices/received_fixture.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/main_loop.h"
+#include "ui/entry/small_helpers.h"
+#include "ui/tools/calculators.h"
+#include "ui/lists/browse_loop.h"
+
+namespace orb::invoices::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class TKindListTest : public TReceivedTest {
+ protected:
+  void TearDown() override {
+    shell::ClearModuleEntries();
+    shell::AfterMenuCommandHook.Reset();
+    ui::ResetCalculators();
+    ui::ResetSmallHelpers();
+    TReceivedTest::TearDown();
+  }
+  std::vector<TReceivedInvoiceKind> Stored() {
+    OpenReceivedInvoiceKindFile();
+    std::vector<TReceivedInvoiceKind> out;
+    recfile::TRecordFile* f = ReceivedInvoiceKindFile().File;
+    recfile::ClearKeyPosition(f, 1);
+    TReceivedInvoiceKind k{};
+    int32_t n = 0;
+    std::string key;
+    while (recfile::ReadNextByKey(f, reinterpret_cast<uint8_t*>(&k), 1, n, key)) out.push_back(k);
+    recfile::ResetEngineStatus();
+    return out;
+  }
+};
+
+TEST_F(TKindListTest, ANewKindIsRefusedUntilItsSumsAgree) {
+  using namespace platform;
+  InitInvoicesModule();
+  EXPECT_TRUE(shell::ModuleEntryRegistered("BrowseReceivedInvoiceKinds"));
+  EXPECT_TRUE(shell::FileSetRegistered("RK"));
+  std::vector<std::string> screens;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  });
+  L(KeyF(3));
+  Keys().Key(kKeyEnter);                    // 0: the next free code, 1
+  Keys().Type("Najem kancelare").Key(kKeyEnter);
+  for (int i = 2; i <= 14; ++i) Keys().Key(kKeyEnter);
+  Keys().Type("1200").Key(kKeyEnter);       // 15: amount to pay
+  for (int i = 16; i <= 18; ++i) Keys().Key(kKeyEnter);
+  Keys().Type("1000").Key(kKeyEnter);       // 19: basic base, its VAT 190
+  Keys().Key(KeyF(2));                      // 10.00 not covered: refused
+  Keys().Key(kKeyEnter);                    // from the amount to "DPH 00%"
+  Keys().Key(kKeyGreyPlus);                 // which takes the 10.00
+  Keys().Key(KeyF(2));
+  L(kKeyEsc);
+  L(kKeyEsc);
+  try {
+    RunReceivedInvoiceKindsCommand();
+  } catch (...) {
+    ADD_FAILURE() << Screen();
+  }
+  ui::BrowseCommandHook.Reset();
+
+  ASSERT_GE(screens.size(), 1u);
+  EXPECT_THAT(screens.back(), HasSubstr(" DPF NÁZEV DRUHU PŘIJATÉ FAKTURY    "));
+  EXPECT_THAT(screens.back(), HasSubstr("   1 Najem kancelare"));
+  ASSERT_EQ(warnings.size(), 1u) << Screen();
+  EXPECT_THAT(warnings[0], HasSubstr("Nechci se hádat, ale není to správně ..."));
+  EXPECT_THAT(warnings[0], HasSubstr("Součet hodnot DPH (základ DPH a DPH podle sazeb) musí být stejný"));
+  const std::vector<TReceivedInvoiceKind> kinds = Stored();
+  ASSERT_EQ(kinds.size(), 1u);
+  const TReceivedInvoiceKind& k = kinds[0];
+  EXPECT_EQ(k.Code.str(), "  1");
+  EXPECT_EQ(k.Name.str(), "Najem kancelare               ");
+  EXPECT_EQ(Cents(k.Amount), 120000);
+  EXPECT_EQ(Cents(k.NoDeduction), 1000);
+  EXPECT_EQ(Cents(k.BasicBase), 100000);
+  EXPECT_EQ(Cents(k.BasicVat), 19000);
+  // The access bytes of a new kind.
+  std::string access;
+  for (uint8_t b : k.Access) access += char('0' + b);
+  EXPECT_EQ(access, "100100100000010111001000001111000000011100111111");
+  // Found again by its code and by its name.
+  EXPECT_EQ(LoadReceivedInvoiceKind("1"), "Najem kancelare               ");
+  TReceivedInvoiceKind byName{};
+  byName.Name = "Najem kancelare";
+  NormalizeReceivedInvoiceKind(byName);
+  EXPECT_TRUE(recfile::ReadRecordByKey(ReceivedInvoiceKindFile().File, reinterpret_cast<uint8_t*>(&byName), 2));
+  EXPECT_EQ(byName.Code.str(), "  1");
+}
+
+}  // namespace
+}  // namespace orb::invoices::test

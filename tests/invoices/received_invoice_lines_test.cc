@@ -1,0 +1,273 @@
+// The lines of received invoices: generation from a kind, the remainder and
+// the posting checks, saving renumbered, deleting, and the save of a whole
+// invoice in both modes.
+#include "invoices/received_invoice_lines.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "codelists/account_services.h"
+#include "codelists/account_sets.h"
+#include "ui/lists/group_totals.h"
+#include "invoices/received_fixture.h"
+#include "platform/keys.h"
+#include "invoices/received_invoice_posting.h"
+#include "invoices/received_invoice_save.h"
+
+namespace orb::invoices::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class TReceivedLinesTest : public TReceivedTest {
+ protected:
+  TReceivedInvoiceLines& A() { return *ReceivedInvoiceLineArray(); }
+  static TReceivedInvoiceKind PerCentKind(std::initializer_list<double> shares) {
+    TReceivedInvoiceKind k;
+    InitReceivedInvoiceKind(k);
+    int i = 0;
+    for (double s : shares) {
+      k.Rows[i].Value = s;
+      k.Rows[i].DebitAccount = i == 0 ? "518" : "501";
+      k.Rows[i].CostCentre = "10";
+      ++i;
+    }
+    NormalizeReceivedInvoiceKind(k);
+    return k;
+  }
+};
+
+TEST_F(TReceivedLinesTest, GenerationPutsVatFirstAndPostsTheWholeRemainder) {
+  AllocateReceivedInvoiceLines();
+  TReceivedInvoiceHeader h = Invoice("1", 1260.0 + 1000.0);
+  h.CAST1DPH = 50.0;
+  h.HDPH_ZS_1 = 210.0;
+  GenerateReceivedInvoiceLines(A(), h, PerCentKind({33.33, 33.33, 33.34}));
+  const auto& s = A().Slots;
+  EXPECT_EQ(s[0].SUAUB.str(), "343005");
+  EXPECT_EQ(Cents(s[0].KCS), Cents(50.0));
+  EXPECT_EQ(s[1].SUAUB.str(), "343019");
+  EXPECT_EQ(Cents(s[1].KCS), Cents(210.0));
+  // 2000 split by 33.33 / 33.33 / 33.34: the last line takes the rounding.
+  EXPECT_EQ(Cents(s[2].KCS), Cents(666.6));
+  EXPECT_EQ(Cents(s[3].KCS), Cents(666.6));
+  EXPECT_EQ(Cents(s[4].KCS), Cents(666.8));
+  EXPECT_EQ(s[2].SUAUB.str(), "518000");
+  EXPECT_EQ(s[3].ZAVSTRED.str(), "   10");
+  EXPECT_FALSE(IsLineInUse(s[5]));
+  EXPECT_DOUBLE_EQ(InvoiceCostRemainder(A(), h), 0.0);
+
+  // Rows that leave cents: 100.01 by thirds still adds up.
+  ClearReceivedInvoiceLines(A());
+  h = Invoice("2", 100.01);
+  GenerateReceivedInvoiceLines(A(), h, PerCentKind({33.33, 33.33, 33.34}));
+  EXPECT_DOUBLE_EQ(InvoiceCostRemainder(A(), h), 0.0);
+  // Line 1 with an amount: nothing is generated again; a recipient who
+  // declares the VAT gets no VAT lines.
+  GenerateReceivedInvoiceLines(A(), h, PerCentKind({100}));
+  EXPECT_EQ(Cents(A().Slots[0].KCS), Cents(33.33));
+  ClearReceivedInvoiceLines(A());
+  h = Invoice("3", 1000.0);
+  h.PRIZNATDPH = 1;
+  h.HDPH_ZS_1 = 190.0;
+  GenerateReceivedInvoiceLines(A(), h, PerCentKind({100}));
+  EXPECT_EQ(A().Slots[0].SUAUB.str(), "518000");
+  EXPECT_EQ(Cents(A().Slots[0].KCS), Cents(810.0));
+}
+
+TEST_F(TReceivedLinesTest, CostLineChecks) {
+  AllocateReceivedInvoiceLines();
+  shell::InstallationRecord().PovinyStred = 1;
+  // The default account sets: class 5 is a profit-and-loss class.
+  codelists::ResetAccountSets();
+  ui::ResetStringCache();
+  codelists::InitAccountSetServices();
+  struct Case {
+    const char* what;
+    const char* account;
+    const char* centre;
+    bool declared;
+    double amount;
+    int line, column;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no account", "", "10", false, 100, 1, pcAccount, "Chybí ÚČET !"},
+      {"vat account declared", "343019", "10", true, 100, 1, pcAccount, "Nesmíte účtovat DPH"},
+      {"cost without centre", "518000", "", false, 100, 1, pcCentre, "Chybí"},
+      {"remainder", "518000", "10", false, 90, 0, pcAmount, "Částka není správně zaúčtována"},
+      {"balance sheet without centre", "321000", "", false, 100, -1, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearReceivedInvoiceLines(A());
+    TReceivedInvoiceHeader h = Invoice("1", 100.0);
+    h.PRIZNATDPH = c.declared ? 1 : 0;
+    TReceivedInvoiceLine& l = A().Slots[0];
+    l.SUAUB = c.account;
+    l.ZAVSTRED = c.centre;
+    l.KCS = c.amount;
+    const TCostLinesCheck r = CheckInvoiceCostLinesOf(A(), h);
+    EXPECT_EQ(r.ok, c.line < 0);
+    if (c.line < 0) continue;
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_EQ(r.column, c.column);
+    EXPECT_THAT(KamenickyToUtf8(r.message), HasSubstr(c.message));
+  }
+  codelists::CloseAccountSets();
+  codelists::ResetAccountSets();
+  ui::ResetStringCache();
+  ui::ResetAccountSetHooks();
+}
+
+TEST_F(TReceivedLinesTest, SavingRenumbersAndDeletingAsksForMissingLines) {
+  OpenTables();
+  TReceivedInvoiceHeader h = Invoice("123", 300.0);
+  h.DOKLA141 = "55";
+  A().Slots[1].KCS = 100.0;
+  A().Slots[1].SUAUB = "518";
+  A().Slots[4].KCS = 200.0;
+  A().Slots[4].SUAUB = "501";
+  const TReceivedInvoiceHeader before = h;
+  ASSERT_TRUE(SaveReceivedInvoice(A(), h, before, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  TReceivedInvoiceHeader stored;
+  ASSERT_TRUE(ReadStored("123", stored));
+  EXPECT_EQ(stored.VETYB141, 2);
+  EXPECT_EQ(int32_t(stored.DATLIKVI), D(20, 3, 2006));
+  std::vector<TReceivedInvoiceLine> lines = StoredLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].CISRADKU.str(), "       123 1");
+  EXPECT_EQ(lines[0].SUAUB.str(), "518000");
+  EXPECT_EQ(lines[1].CISRADKU.str(), "       123 2");
+  EXPECT_EQ(Cents(lines[1].KCS), Cents(200.0));
+
+  // Without line amounts: no lines, no posting document, no posting date.
+  ClearReceivedInvoiceLines(A());
+  TReceivedInvoiceHeader bare = Invoice("124", 50.0);
+  bare.DOKLA141 = "56";
+  bare.DATLIKVI = D(1, 3, 2006);
+  ASSERT_TRUE(SaveReceivedInvoice(A(), bare, bare, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  ASSERT_TRUE(ReadStored("124", stored));
+  EXPECT_EQ(stored.VETYB141, 0);
+  EXPECT_EQ(stored.DOKLA141.str(), "     0");
+  EXPECT_EQ(int32_t(stored.DATLIKVI), 0);
+
+  // Line 2 of invoice 123 goes missing: the delete asks, "Ne" keeps the
+  // header, "Ano" deletes the rest.
+  TReceivedInvoiceLine probe{};
+  probe.CISRADKU = ReceivedInvoiceLineKey("123", 2);
+  ASSERT_TRUE(recfile::DeleteRecordByKey(ReceivedInvoiceFiles().Lines, reinterpret_cast<uint8_t*>(&probe), 1));
+  ASSERT_TRUE(ReadStored("123", stored));
+  warningAnswers = {false};
+  EXPECT_FALSE(DeleteReceivedInvoice(ReceivedInvoiceFiles().Header, Bytes(stored), 0));
+  ASSERT_EQ(warningQuestions.size(), 1u);
+  EXPECT_THAT(warningQuestions[0], HasSubstr("Zrušení řádku faktury"));
+  EXPECT_THAT(warningQuestions[0], HasSubstr("Řádek číslo [2] nebyl nalezen."));
+  EXPECT_TRUE(ReadStored("123", stored));
+  // Line 1 went with the refused delete; now both are missing.
+  warningAnswers = {true, true};
+  EXPECT_TRUE(DeleteReceivedInvoice(ReceivedInvoiceFiles().Header, Bytes(stored), 0));
+  EXPECT_FALSE(ReadStored("123", stored));
+  EXPECT_TRUE(StoredLines().empty());
+}
+
+TEST_F(TReceivedLinesTest, RepairReplacesTheInvoiceAndWarnsOfAChangedSuAuWhenPaid) {
+  OpenTables();
+  for (const double paid : {0.0, 40.0}) {
+    SCOPED_TRACE(paid);
+    TReceivedInvoiceHeader h = Invoice("9", 100.0);
+    h.UHRADKCS = paid;
+    A().Slots[0].KCS = 100.0;
+    A().Slots[0].SUAUB = "518";
+    ReceivedInvoiceFiles().Header->UpdateMode = 0;
+    ASSERT_TRUE(SaveReceivedInvoice(A(), h, h, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+    TReceivedInvoiceHeader before;
+    ASSERT_TRUE(ReadStored("9", before));
+    TReceivedInvoiceHeader repaired = before;
+    repaired.SUAUDODA = "325";
+    A().Slots[0].KCS = 60.0;
+    A().Slots[1].KCS = 40.0;
+    A().Slots[1].SUAUB = "501";
+    warnings.clear();
+    ReceivedInvoiceFiles().Header->UpdateMode = 1;
+    ASSERT_TRUE(SaveReceivedInvoice(A(), repaired, before, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+    TReceivedInvoiceHeader stored;
+    ASSERT_TRUE(ReadStored("9", stored));
+    EXPECT_EQ(stored.SUAUDODA.str(), "325000");
+    EXPECT_EQ(stored.VETYB141, 2);
+    EXPECT_EQ(StoredLines().size(), 2u);
+    if (paid == 0) {
+      EXPECT_TRUE(warnings.empty());
+    } else {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_THAT(warnings[0], HasSubstr("Změna Suau dodavatele"));
+    }
+    ClearReceivedInvoiceLines(A());
+    warningAnswers = {true};
+    ASSERT_TRUE(DeleteReceivedInvoice(ReceivedInvoiceFiles().Header, Bytes(stored), 0));
+  }
+}
+
+TEST_F(TReceivedLinesTest, AFailedAddOfARepairPutsTheStoredInvoiceBack) {
+  OpenTables();
+  TReceivedInvoiceHeader h = Invoice("9", 100.0);
+  A().Slots[0].KCS = 100.0;
+  A().Slots[0].SUAUB = "518";
+  ASSERT_TRUE(SaveReceivedInvoice(A(), h, h, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  // Another invoice holds the number the repair moves to: the add of the
+  // repaired header fails on key 1.
+  TReceivedInvoiceHeader other = Invoice("10", 5.0);
+  ClearReceivedInvoiceLines(A());
+  ASSERT_TRUE(SaveReceivedInvoice(A(), other, other, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  TReceivedInvoiceHeader before;
+  ASSERT_TRUE(ReadStored("9", before));
+  TReceivedInvoiceHeader repaired = before;
+  repaired.CISLOFA = "10";
+  A().Slots[0].KCS = 100.0;
+  A().Slots[0].SUAUB = "501";
+  ReceivedInvoiceFiles().Header->UpdateMode = 1;
+  EXPECT_FALSE(SaveReceivedInvoice(A(), repaired, before, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  recfile::ResetEngineStatus();
+  TReceivedInvoiceHeader stored;
+  ASSERT_TRUE(ReadStored("9", stored));
+  EXPECT_EQ(stored.VETYB141, 1);
+  const std::vector<TReceivedInvoiceLine> lines = StoredLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].CISRADKU.str(), "         9 1");
+  EXPECT_EQ(lines[0].SUAUB.str(), "518000");
+  ASSERT_TRUE(ReadStored("10", stored));
+  EXPECT_EQ(Cents(stored.FAKTKCS), Cents(5.0));
+}
+
+// The posting of a stored invoice as the module's step does it: a new
+// posting takes its document number from the series, the keypad's "+" puts
+// the remainder into a line, F2 saves the invoice with its lines.
+TEST_F(TReceivedLinesTest, PostingAStoredInvoiceOnTheScreen) {
+  using namespace platform;
+  OpenTables();
+  WriteReceivedInvoiceSeries({"", "7", "", 0});
+  TReceivedInvoiceHeader h = Invoice("12", 250.0);
+  ClearReceivedInvoiceLines(A());
+  ASSERT_TRUE(SaveReceivedInvoice(A(), h, h, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  TReceivedInvoiceHeader stored;
+  ASSERT_TRUE(ReadStored("12", stored));
+  // Through the document number, the date and the SuAu to line 1 (its
+  // dimension columns are off): the account, typed full, moves on past the
+  // saldokonto invoice to the amount, which the keypad's "+" fills.
+  Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter);
+  Keys().Type("518100");
+  Keys().Key(kKeyGreyPlus);
+  Keys().Key(KeyF(2));
+  ASSERT_TRUE(PostMarkedInvoiceCosts(stored)) << Screen();
+  ASSERT_TRUE(ReadStored("12", stored));
+  EXPECT_EQ(stored.VETYB141, 1);
+  EXPECT_EQ(stored.DOKLA141.str(), "     8");
+  const std::vector<TReceivedInvoiceLine> lines = StoredLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].SUAUB.str(), "518100");
+  EXPECT_EQ(Cents(lines[0].KCS), 25000);
+  EXPECT_EQ(ReadReceivedInvoiceSeries().LastPosting, "8");
+}
+
+}  // namespace
+}  // namespace orb::invoices::test
