@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 4)
 # Free Pascal) prove tables and formats that we did not write ourselves.
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
             libncurses-dev libcrypt-dev libsqlite3-dev recode fp-compiler libc-bin python3 python3-dbfread python3-dbf tmux \
-            cups cups-client poppler-utils libxml2-utils sqlite3
+            cups cups-client poppler-utils libxml2-utils sqlite3 hledger
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -65,10 +65,15 @@ clean:
 	rm -rf $(BUILD)
 
 # Benchmarks: optimised, in a build folder of their own, not part of the tests.
+# The monthly processing's benchmark compares its balances with hledger's.
 BENCH_BUILD ?= bench-build
+BENCH_PACKAGES := hledger
 bench: deps
+	@for p in $(BENCH_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$p; done
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DORB_SANITIZE=OFF -DORB_TESTS=OFF -DORB_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target orb_engine_bench orb_shared_bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target orb_engine_bench orb_shared_bench orb_processing_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_engine_bench
 	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_shared_bench
+	ORB_BENCH_DIR=$(BENCH_BUILD) $(BENCH_BUILD)/bench/orb_processing_bench

@@ -1,15 +1,36 @@
 #include "closing/closing_module.h"
 
 #include "closing/period_closing.h"
+#include "closing/monthly_processing.h"
+#include "codelists/exchange_rates.h"
+#include "shell/install/install_record.h"
+#include "closing/processing_overview.h"
 #include "closing/processing_state.h"
+#include "closing/report_link_files.h"
+#include "ledger/link_files.h"
+#include "print/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
+#include "ui/kit/tunes.h"
 
 namespace orb::closing {
 
 void InitClosingModule() {
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
   InitClosingUnit();
+  shell::RegisterModuleEntry("ShowProcessingOverview",
+                             [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });
+  // 312: the linking file of the documents; the account cards follow.
+  shell::RegisterModuleStep("PrintLinkAccountCards", [](const shell::TCommandCall&) { return PrintLinkAccountCards(); });
+  // 135: the sales analysis's linking file; the stock module's report over
+  // it follows as the command's next step.
+  shell::RegisterModuleStep("AnalyseSales", [](const shell::TCommandCall& c) {
+    return AnalyseSales(c.args.empty() ? uint8_t(ledger::lfStockExchange) : uint8_t(c.args[0] - '0'));
+  });
+  MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
+  MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
+  // The run keeps the saldokonto ("J. Saldokonto") while InsSaldo is on.
+  codelists::SaldokontoProcessingHook.Set([] { return shell::InstallationRecord().InsSaldo != 0; });
 }
 
 void RegisterClosingModule() { shell::AddModuleInit(shell::isModules, "period processing", InitClosingModule); }

@@ -32,8 +32,7 @@ using ledger::TLinkRecord;
 
 template <size_t N>
 void Put(char (&field)[N], std::string_view text) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, text.data(), std::min(N, text.size()));
+  PutLinkText(field, text);
 }
 template <size_t N>
 std::string Trimmed(const char (&field)[N]) {
@@ -117,19 +116,15 @@ bool AppendListedPair(std::string_view title) {
   return ok;
 }
 
-void WriteExchangeDifference(const TExchangeDifference& d, const TLinkRecord& base, std::string_view a,
-                             std::string_view gain, std::string_view loss) {
+void WriteExchangeDifferencePairs(const TExchangeDifference& d, const TLinkRecord& base, std::string_view a,
+                                  std::string_view gain, std::string_view loss, const TDifferencePairTexts& p) {
   if (d.Kind == dkNone || d.Amount == 0) return;
-  const std::string t = shell::InstallationRecord().SuAuKurzovniPrevod.str();
   const std::string title = ExchangeDifferenceTitle();
-  const std::string gainText = std::string("Kurzový zisk - zaúčtováno programem."_kam);
-  const std::string lossText = std::string("Kurzová ztráta - zaúčtováno programem."_kam);
-  const std::string moveText = std::string("Přeúčtování kurzových rozdílů - zaúčtováno programem."_kam);
   const double x = d.Amount;
   auto pair = [&](std::string_view r, std::string_view s, double md, double dal, const std::string& text) {
     TLinkRecord& rec = ledger::LinkFiles().Record;
     rec = base;
-    Put(rec.TYP, TypeOf('K'));
+    Put(rec.TYP, TypeOf(p.TypeLetter));
     Put(rec.SUAU_R, r);
     Put(rec.SUAU_S, s);
     rec.MD = md;
@@ -137,17 +132,29 @@ void WriteExchangeDifference(const TExchangeDifference& d, const TLinkRecord& ba
     Put(rec.TEXT, text);
     AppendListedPair(title);
   };
+  const std::string_view t = p.Transfer;
   if (d.Side == psDebit && d.Kind == dkGain) {
-    pair(a, gain, x, 0, gainText);
+    pair(a, gain, x, 0, p.Gain);
   } else if (d.Side == psDebit) {
-    pair(a, t, -x, 0, lossText);
-    pair(loss, t, x, 0, moveText);
+    pair(a, t, -x, 0, p.Loss);
+    pair(loss, t, x, 0, p.Move);
   } else if (d.Kind == dkGain) {
-    pair(a, t, 0, -x, gainText);
-    pair(t, gain, x, 0, moveText);
+    pair(a, t, 0, -x, p.Gain);
+    pair(t, gain, x, 0, p.Move);
   } else {
-    pair(a, loss, 0, x, lossText);
+    pair(a, loss, 0, x, p.Loss);
   }
+}
+
+void WriteExchangeDifference(const TExchangeDifference& d, const TLinkRecord& base, std::string_view a,
+                             std::string_view gain, std::string_view loss) {
+  TDifferencePairTexts p;
+  p.TypeLetter = 'K';
+  p.Transfer = shell::InstallationRecord().SuAuKurzovniPrevod.str();
+  p.Gain = std::string("Kurzový zisk - zaúčtováno programem."_kam);
+  p.Loss = std::string("Kurzová ztráta - zaúčtováno programem."_kam);
+  p.Move = std::string("Přeúčtování kurzových rozdílů - zaúčtováno programem."_kam);
+  WriteExchangeDifferencePairs(d, base, a, gain, loss, p);
 }
 
 void ConvertInvoiceCurrency(std::string& code, std::string_view invoiceNumber, uint8_t invoiceKind) {

@@ -12,7 +12,9 @@
 // The caller (the monthly run) opens the global linking file, the source
 // files and the protocol (the report output) beforehand.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,13 @@ struct TExchangeDifference {
   double Amount = 0;
 };
 
+// A text field of a linking record, cut or filled with blanks.
+template <size_t N>
+void PutLinkText(char (&field)[N], std::string_view text) {
+  std::memset(field, ' ', N);
+  std::memcpy(field, text.data(), std::min(N, text.size()));
+}
+
 // The title of the protocol listing of exchange-rate differences.
 std::string ExchangeDifferenceTitle();
 
@@ -55,6 +64,15 @@ bool AppendListedPair(std::string_view title);
 // the source's difference accounts. Nothing for dkNone or a zero amount.
 void WriteExchangeDifference(const TExchangeDifference& d, const ledger::TLinkRecord& base, std::string_view a,
                              std::string_view gain, std::string_view loss);
+// The same pairs with their own type letter, transfer account and texts
+// (the gain, the loss and the transfer between the two).
+struct TDifferencePairTexts {
+  char TypeLetter = 'K';
+  std::string Transfer;
+  std::string Gain, Loss, Move;
+};
+void WriteExchangeDifferencePairs(const TExchangeDifference& d, const ledger::TLinkRecord& base, std::string_view a,
+                                  std::string_view gain, std::string_view loss, const TDifferencePairTexts& texts);
 
 // Replaces a withdrawn currency code by its successor (invoice kind 1
 // received, 2 issued); problems are protocol lines with the error flag.

@@ -6,6 +6,9 @@
 #include "base/period_processing_hooks.h"
 #include "base/program_hooks.h"
 #include "closing/document_transfer.h"
+#include "codelists/account_sets.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/exchange_rates.h"
 #include "closing/processing_state.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/general_ledger.h"
@@ -14,15 +17,19 @@
 #include "ledger/link_files.h"
 #include "ledger/link_record.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "recfile/open_close.h"
+#include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "ui/common/dates.h"
 #include "ui/common/periods.h"
+#include "ui/entry/progress.h"
+#include "ui/kit/status_line.h"
 
 namespace orb::closing {
 namespace {
@@ -48,11 +55,38 @@ uint32_t Now() { return MonthlyProcessingHooks.SecondsSinceMidnight(); }
 // A row of the progress window: the step's title with its start and end.
 void ShowStepTime(std::string_view title, uint32_t start) {
   MonthlyRun().Steps.push_back({std::string(title), start, Now()});
+  if (MonthlyRun().WindowOpen) ui::ShowTotalTime(title, start, false);
 }
 
-// Ends the run as failed; the stop block is written once.
+// A write section on a file the run rewrites, with exclusive access on;
+// false when the lock could not be had.
+bool BeginSection(recfile::TRecordFile* f) {
+  if (!ExclusiveProcessingAccess() || f == nullptr) return true;
+  recfile::BeginRecordFileWrite(f);
+  return recfile::EngineStatus().ok;
+}
+void EndSection(recfile::TRecordFile* f) {
+  if (ExclusiveProcessingAccess() && f != nullptr && f->WriteNesting > 0) recfile::EndRecordFileWrite(f);
+}
+
+// The progress window "Spojovací soubor" of the document step: its total is
+// the number of the documents of every source.
+void OpenLinkFileProgress() {
+  ui::OpenProgressWindow("Spojovací soubor"_kam);
+  ui::SetProgressLine1(ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi));
+  TProcessingRunFlags& run = ProcessingRun();
+  run.ProgressCounter = 0;
+  recfile::TRecordFile* headers = ledger::DocumentWorkArea().HeaderFile;
+  run.ProgressTotal = headers ? uint32_t(std::max<int32_t>(0, recfile::FileSizeInRecords(headers) - 1)) : 0;
+  run.ProgressTotal += MonthlyProcessingHooks.SourceDocumentCount();
+}
+
+// Ends the run as failed; the stop block is written once (a posting the
+// user broke off has set the stop flag without it).
+bool gStopWritten = false;
 void Stop(std::string_view reason) {
-  if (ledger::ProcessingStopped()) return;
+  if (gStopWritten) return;
+  gStopWritten = true;
   ledger::ProcessingStopped() = true;
   orb::MonthlyProcessing().Stopped = true;
   ledger::WriteProcessingStopped(reason);
@@ -113,6 +147,8 @@ TMonthlyProcessingHooks::TMonthlyProcessingHooks()
     : SaldoInitialStateExists(NotBuilt("Kontrola počátečního stavu saldokonta"_kam)),
       ReportMissingSaldoInitialState(NotBuiltVoid("Počáteční stav saldokonta"_kam)),
       ProcessSaldo(NotBuilt("Zpracování saldokonta"_kam)),
+      OpenBankDocumentFiles([] { return true; }),
+      CloseBankDocumentFiles([] {}),
       PostStockMovements(NotBuilt("Zaúčtování skladových pohybů"_kam)),
       PostFixedAssets(NotBuilt("Zaúčtování majetku"_kam)),
       PostSmallAssets(NotBuilt("Zaúčtování drobného majetku"_kam)),
@@ -127,12 +163,19 @@ TMonthlyProcessingHooks::TMonthlyProcessingHooks()
         return 0;
       }),
       BuildAnnualLedger(NotBuiltVoid("Doplnění roční výsledovky"_kam)),
-      LedgerCheckSwitches([](bool& a, bool& b, bool& c) { a = b = c = false; }),
+      // The switches of the dialog "Kontroly pro měsíční zpracování".
+      LedgerCheckSwitches([](bool& a, bool& b, bool& c) {
+        const shell::TInstallationRecord& r = Ins();
+        a = r.Setting363 != 0;
+        b = r.Setting364 != 0;
+        c = r.Settings971[5] != 0;
+      }),
       RunLedgerChecks([](bool, bool, bool) { LogNotDone("Kontroly saldokonta a hlavní knihy"_kam); }),
       ClosePeriodStep([] {
         LogNotDone("Uzávěrka období"_kam);
         return false;
       }),
+      SourceDocumentCount([] { return 0u; }),
       Signal([] {}),
       ShowProtocol([](const std::string&) {}),
       SecondsSinceMidnight([] { return platform::TimeOfDayMs(platform::Clock().Now()) / 1000; }) {}
@@ -160,26 +203,56 @@ bool BalanceDayDifferencesActive() {
   return ui::YearOfPeriod(p) * 100 + 12 >= y * 100 + m;
 }
 
+std::string ClosedPeriodWarning() {
+  return BoxedLineHook(std::string("Zpracovat data období"_kam)) + std::string("Období [\x02"_kam) +
+         ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi) +
+         std::string("\x02] je uzavřeno.~~\x01Musíte nejdříve provést zrušení uzávěrky.\x01"_kam);
+}
+
 bool IsPeriodClosedForProcessing() {
   if (!shell::GlobalSwitch("Ucetnictvi", "NulovatPotomky")) return false;
   platform::TDosError e{};
   if (!platform::FileExists(shell::GetPeriodLinkFileDataName(), e) ||
       !platform::FileExists(shell::GetPeriodClosingProtocolName(), e))
     return false;
-  WarningHook(BoxedLineHook(std::string("Zpracovat data období"_kam)) + std::string("Období ["_kam) +
-              ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi) +
-              std::string("] je uzavřeno.\r\rMusíte nejdříve provést zrušení uzávěrky."_kam));
+  WarningHook(ClosedPeriodWarning());
   return true;
+}
+
+bool ProcessingWindowOpen() { return MonthlyRun().WindowOpen; }
+
+void CloseProcessingWindow() {
+  if (!MonthlyRun().WindowOpen) return;
+  MonthlyRun().WindowOpen = false;
+  ui::CloseTopWindow();
+}
+
+bool ExclusiveProcessingAccess() {
+  return shell::GlobalSwitch("SitoveProstredi", "Net_VyhradniPristupPriZpracovaniDat");
+}
+
+void ReportMissingAccountSets() {
+  if (!codelists::AccountSets().AccountSetDefinitionMissing) return;
+  print::WriteReportLine("");
+  print::WriteReportLine("[!] Chybí definice některých množin účtů, opravte číselník ... "_kam);
+  ProcessingRun().ProcessingErrors = true;
 }
 
 bool BuildLinkFile(bool full) {
   ledger::LinkFiles().Record = ledger::TLinkRecord{};
   const uint32_t start = Now();
   TTransferHooks& t = TransferHooks;
-  if (ledger::OpenAccountingDocumentFiles() != 0) {
-    WarningHook(BoxedLineHook(std::string("Doklady !"_kam)));
+  TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
+  if (!h.OpenBankDocumentFiles()) {
+    WarningHook(BoxedLineHook(std::string("Banka !"_kam)));
     return false;
   }
+  if (ledger::OpenAccountingDocumentFiles() != 0) {
+    WarningHook(BoxedLineHook(std::string("Doklady !"_kam)));
+    h.CloseBankDocumentFiles();
+    return false;
+  }
+  OpenLinkFileProgress();
   bool ok = true;
   if (OrdinaryPeriod()) {
     if (ok && On(Ins().UctovatDofa)) ok = t.TransferReceivedInvoices();
@@ -188,8 +261,9 @@ bool BuildLinkFile(bool full) {
     if (ok && On(Ins().UctovatUcetDokl)) ok = TransferAccountingDocuments();
   }
   ledger::CloseAccountingDocumentFiles();
+  h.CloseBankDocumentFiles();
+  if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
   if (!full) return ok;
-  TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
   if (OrdinaryPeriod()) {
     if (ok && On(Ins().UctovatSklady)) ok = h.PostStockMovements();
     if (ok && On(Ins().UctovatMajetek)) ok = h.PostFixedAssets();
@@ -234,6 +308,7 @@ void RunAutomaticPosting() {
 bool MonthlyProcessing(bool checks) {
   TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
   ledger::ProcessingStopped() = false;
+  gStopWritten = false;
   orb::MonthlyProcessing().Stopped = false;
   ProcessingRun().ProcessingErrors = false;
   MonthlyRun().ProcessingInterrupted = false;
@@ -251,6 +326,8 @@ bool MonthlyProcessing(bool checks) {
       return false;
     }
   }
+  ui::OpenRangeProgressWindow();
+  MonthlyRun().WindowOpen = true;
   const uint32_t runStart = Now();
   SetProcessingErrorFlag(true);
   SetProcessedStamp(true);
@@ -259,6 +336,7 @@ bool MonthlyProcessing(bool checks) {
   print::ResetReportOutput();
   print::ReportOutput().ReportFileName = protocol;
   if (print::OpenReportOutput(ledger::PrintProcessingProtocolHeader)) return false;
+  codelists::AccountSets().AccountSetDefinitionMissing = false;
   print::WriteReportLineRaw(std::string("* Měsíční zpracování   │ "_kam) +
                             ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi) + std::string(" │ "_kam) +
                             FormatStepTime(runStart));
@@ -266,11 +344,24 @@ bool MonthlyProcessing(bool checks) {
   const bool ordinary = OrdinaryPeriod();
   const int month = ui::PeriodMonth(ui::PeriodSettings.ucetniObdobi);
   const bool balanceDay = BalanceDayDifferencesActive();
+  codelists::OpenChartOfAccounts();
+  if (balanceDay) codelists::OpenExchangeRateList(codelists::kBalanceDayRateList);
+  // Closes what the run opened for its whole length.
+  auto closeRunFiles = [&] {
+    codelists::CloseChartOfAccounts();
+    if (balanceDay) codelists::CloseExchangeRateList(codelists::kBalanceDayRateList);
+  };
   if (month == 13 && !h.CloseResultAccounts()) ProcessingRun().ProcessingErrors = true;
   if (month == 14 && !h.OpenBalanceSheetAccounts()) ProcessingRun().ProcessingErrors = true;
 
   ledger::TLinkFilesState& lf = ledger::LinkFiles();
   if (ledger::CreateAndOpenLinkFile(lf.File, ledger::lfPeriod)) {
+    if (!BeginSection(lf.File)) {
+      ledger::CloseLinkFile(lf.File);
+      closeRunFiles();
+      print::CloseReportOutput();
+      return false;
+    }
     bool ok = true;
     if (ordinary) {
       ok = BuildLinkFile(true);
@@ -300,6 +391,8 @@ bool MonthlyProcessing(bool checks) {
     if (ok) {
       if (!ledger::OpenGeneralLedger()) {
         Stop("nelze otevřít hlavní knihu ... "_kam);
+      } else if (!BeginSection(ledger::GeneralLedger().File)) {
+        Stop("nelze uzamknout hlavní knihu ... "_kam);
       } else if (!ledger::ZeroMonthlyTurnovers()) {
         Stop("chyba při nulování hlavní knihy ... "_kam);
       } else {
@@ -308,12 +401,14 @@ bool MonthlyProcessing(bool checks) {
           const uint32_t start = Now();
           ledger::SetCurrentMonthType(1);
           ledger::PostMonthlyTurnovers(lf.File);
+          if (ledger::ProcessingStopped()) Stop("přerušeno účtování hlavní knihy ... "_kam);
           ShowStepTime("Vytvoření hlavní knihy"_kam, start);
         }
         if (ordinary) {
           for (const TStatementLevel& l : StatementLevels()) {
             if (ledger::ProcessingStopped() || !On(l.Switch())) continue;
             if (!PostLinkFileAtLevel(l.Title, l.MonthType)) Stop("přerušeno třídění spojovacího souboru ... "_kam);
+            if (ledger::ProcessingStopped()) Stop("přerušeno účtování hlavní knihy ... "_kam);
           }
           if (On(Ins().InsVyslRok) && !ledger::ProcessingStopped()) {
             const uint32_t start = Now();
@@ -323,12 +418,14 @@ bool MonthlyProcessing(bool checks) {
           }
         }
       }
+      EndSection(ledger::GeneralLedger().File);
       ledger::CloseGeneralLedger();
       if (!ledger::ProcessingStopped() && On(Ins().InsSaldo) && ordinary && !balanceDay && !h.ProcessSaldo())
         ProcessingRun().ProcessingErrors = true;
     }
     ledger::SetCurrentMonthType(1);
     if (lf.File != nullptr && ledger::LinkFileNeedsSort(lf.File)) ledger::SortLinkFile(lf.File);
+    EndSection(lf.File);
     ledger::CloseLinkFile(lf.File);
 
     if (!ProcessingRun().ProcessingErrors && !ledger::ProcessingStopped() && On(Ins().InsSaldo) && ordinary) {
@@ -342,6 +439,9 @@ bool MonthlyProcessing(bool checks) {
   const uint32_t total = Now() - runStart;
   print::WriteReportLine("");
   print::WriteReportLine(std::string("Celková doba zpracování : "_kam) + FormatStepTime(total));
+  if (MonthlyRun().WindowOpen) ui::ShowTotalTime("", runStart, true);
+  closeRunFiles();
+  ReportMissingAccountSets();
   print::CloseReportOutput();
   WriteProtocolDuration(protocol, total);
 

@@ -26,6 +26,7 @@ struct TMonthlyRunState {
   bool ProcessingInterrupted = false;
   uint8_t SaldoFindings = 0;  // bits 1, 2, 4 of the saldokonto steps
   bool MultiPeriod = false;   // ProcessPeriods: no viewer, signals instead
+  bool WindowOpen = false;    // " Průběh zpracování dat " stands
   // The rows of " Průběh zpracování dat ": title, start and end in seconds
   // since midnight.
   struct TStepRow {
@@ -53,6 +54,10 @@ struct TMonthlyProcessingHooks {
   THook<bool()> SaldoInitialStateExists;
   THook<void()> ReportMissingSaldoInitialState;
   THook<bool()> ProcessSaldo;
+  // The bank-statement files of the period around the document step (the
+  // bank module's).
+  THook<bool()> OpenBankDocumentFiles;
+  THook<void()> CloseBankDocumentFiles;
   THook<bool()> PostStockMovements;
   THook<bool()> PostFixedAssets;
   THook<bool()> PostSmallAssets;
@@ -67,13 +72,16 @@ struct TMonthlyProcessingHooks {
   THook<int()> AutomaticPostingFormCount;
   THook<void()> BuildAnnualLedger;
   // The ledger checks after the run (saldokonto against the ledger, the
-  // ledger against the saldokonto, the side balance): the switches and the
-  // checks.
+  // ledger against the saldokonto, the side balance): the switches (bytes
+  // 363, 364 and 976 of the installation record) and the checks.
   THook<void(bool& saldoToLedger, bool& ledgerToSaldo, bool& sideBalance)> LedgerCheckSwitches;
   THook<void(bool saldoToLedger, bool ledgerToSaldo, bool sideBalance)> RunLedgerChecks;
   // Closes the current period and moves it to the next one.
   THook<bool()> ClosePeriodStep;
   // The run's end (signal, viewer) and the seconds since midnight.
+  // The number of documents of the sources other modules transfer (the
+  // received and issued invoices, the bank statements) for the progress.
+  THook<uint32_t()> SourceDocumentCount;
   THook<void()> Signal;
   THook<void(const std::string& protocol)> ShowProtocol;
   THook<uint32_t()> SecondsSinceMidnight;
@@ -94,6 +102,20 @@ bool BalanceDayDifferencesActive();
 // With NulovatPotomky on: the period's SPOJ data file and closing protocol
 // both exist (then the warning is shown).
 bool IsPeriodClosedForProcessing();
+// Its warning: the period in colour 2, the advice in colour 1.
+std::string ClosedPeriodWarning();
+
+// The window " Průběh zpracování dat " of the last run, while it stands.
+bool ProcessingWindowOpen();
+void CloseProcessingWindow();
+
+// With Net_VyhradniPristupPriZpracovaniDat on, the run holds write sections
+// on the files it rewrites.
+bool ExclusiveProcessingAccess();
+
+// The block of missing account-set definitions in the protocol, with the
+// run's error flag, when the account-set matcher met such a set.
+void ReportMissingAccountSets();
 
 // The step "Zpracování dokladů" into the open global linking file.
 bool BuildLinkFile(bool full);

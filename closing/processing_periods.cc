@@ -1,9 +1,13 @@
 #include "closing/processing_periods.h"
 
+#include "base/kamenicky.h"
+
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
+#include "platform/console.h"
 #include "shell/install/install_record.h"
 #include "ui/common/periods.h"
+#include "ui/entry/progress.h"
 
 namespace orb::closing {
 
@@ -17,8 +21,19 @@ int ProcessPeriods(const ledger::TPeriodTable& table, int count, TPeriodErrors& 
   if (first > 0) {
     // Only the periods that are there: the table ends with period 14.
     const int last = std::min(first - 1 + count, int(table.size()));
+    // The periods to process, the running one named on the third line.
+    std::string list;
+    for (int pos = first - 1; pos < last && list.size() < 48; ++pos)
+      list += ui::PeriodWithCentury(table[size_t(pos)].Period.view()) + " ";
+    ui::OpenProgressWindow("Zpracování dat"_kam);
+    ui::SetProgressLine1("Zpracování více období"_kam);
+    ui::SetProgressLine2(list);
     for (int pos = first - 1; pos < last; ++pos) {
-      if (!MonthlyProcessing(pos == first - 1)) break;
+      ui::SetProgressLine3(std::string("> "_kam) + ui::PeriodWithCentury(table[size_t(pos)].Period.view()));
+      ui::ShowProgress(uint32_t(pos - first + 1), uint32_t(last - first + 1));
+      const bool ok = MonthlyProcessing(pos == first - 1);
+      CloseProcessingWindow();
+      if (!ok) break;
       errors[size_t(pos)] = ProcessingRun().ProcessingErrors;
       ++done;
       if (pos + 1 < last) {
@@ -26,6 +41,8 @@ int ProcessPeriods(const ledger::TPeriodTable& table, int count, TPeriodErrors& 
         if (!shell::InstallationRecord().ZakazSignalizace) MonthlyProcessingHooks.Signal();
       }
     }
+    if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
+    platform::FlushKeyboard();
   }
   run.MultiPeriod = wasMulti;
   return done;

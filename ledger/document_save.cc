@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ledger/account_links.h"
 #include "ledger/general_ledger.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -169,6 +170,13 @@ TCashBalance ComputeCashBalance(std::string_view account) {
   if (!OpenGeneralLedger()) return r;
   r.ok = true;
   GetLedgerOpeningBalance(account, r.md, r.dal);
+  // A cash account kept in a currency: the currency's opening state is that
+  // of the first account its link names.
+  if (AccountLinksOpen()) {
+    const TAccountCurrency link = LookupAccountCurrency(account);
+    if (link.foreign && !ui::IsBlankOrZero(link.controlling))
+      GetLedgerOpeningBalance(link.controlling, r.currencyMd, r.currencyDal);
+  }
   TDocumentWorkArea& w = DocumentWorkArea();
   const std::string wanted = ui::TrimText(account);
   recfile::ClearKeyPosition(w.HeaderFile, 4);

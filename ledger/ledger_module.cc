@@ -1,8 +1,15 @@
 #include "ledger/ledger_module.h"
 
+#include <string>
+
+#include "ledger/account_cards.h"
 #include "ledger/general_ledger.h"
+#include "ledger/journal.h"
+#include "ledger/ledger_report.h"
+#include "ledger/opening_states.h"
 #include "ledger/statement_ledger_source.h"
 #include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 
 namespace orb::ledger {
@@ -15,6 +22,14 @@ void InitLedgerModule() {
   shell::RegisterFileSetTable("GL", [] { return GeneralLedger().File; });
   // Statements fill their cells from the period's ledger and plan files.
   print::StatementLedgerSourceHook.Set(MakeStatementLedgerSource);
+  // The ledger reports and the opening states of the menu.
+  auto kind = [](const shell::TCommandCall& c) { return uint8_t(c.args.empty() ? 0 : std::stoi(std::string(c.args))); };
+  shell::RegisterModuleEntry("CreateGeneralLedgerReport", [](const shell::TCommandCall&) { CreateGeneralLedgerReport(); });
+  shell::RegisterModuleEntry("PrintAccountCards", [kind](const shell::TCommandCall& c) { PrintAccountCards(kind(c)); });
+  shell::RegisterModuleEntry("PrintAccountingJournal",
+                             [kind](const shell::TCommandCall& c) { PrintAccountingJournal(kind(c)); });
+  shell::RegisterModuleEntry("EditLedgerInitialState", [](const shell::TCommandCall&) { EditLedgerInitialState(); });
+  shell::RegisterModuleEntry("EditCashInitialState", [](const shell::TCommandCall&) { EditCashInitialState(); });
 }
 
 void RegisterLedgerModule() { shell::AddModuleInit(shell::isModules, "general ledger", InitLedgerModule); }

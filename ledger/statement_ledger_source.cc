@@ -54,14 +54,8 @@ class TLedgerStatementSource : public print::ILedgerSource {
       recfile::ResetEngineStatus();
       return false;
     }
+    out = StatementAmountsOf(r);
     out.key = BuildLedgerKey(r, level_);
-    out.account = std::string(r.PS_UCET.view());
-    out.psrMaDati = r.PSR_MADATI, out.psrDal = r.PSR_DAL;
-    out.psMaDati = r.PS_MADATI, out.psDal = r.PS_DAL;
-    out.moMaDati = r.MO_MADATI, out.moDal = r.MO_DAL;
-    out.coMaDati = r.CO_MADATI, out.coDal = r.CO_DAL;
-    out.psKusy = r.PS_KUSY, out.moKusy = r.MO_KUSY;
-    out.psMnozs = r.PS_MNOZS, out.moMnozs = r.MO_MNOZS;
     return true;
   }
 
@@ -81,6 +75,18 @@ class TLedgerStatementSource : public print::ILedgerSource {
 
 std::unique_ptr<print::ILedgerSource> MakeStatementLedgerSource() {
   return std::make_unique<TLedgerStatementSource>();
+}
+
+print::TStatementLedgerRecord StatementAmountsOf(const TLedgerRecord& r) {
+  print::TStatementLedgerRecord out;
+  out.account = std::string(r.PS_UCET.view());
+  out.psrMaDati = r.PSR_MADATI, out.psrDal = r.PSR_DAL;
+  out.psMaDati = r.PS_MADATI, out.psDal = r.PS_DAL;
+  out.moMaDati = r.MO_MADATI, out.moDal = r.MO_DAL;
+  out.coMaDati = r.CO_MADATI, out.coDal = r.CO_DAL;
+  out.psKusy = r.PS_KUSY, out.moKusy = r.MO_KUSY;
+  out.psMnozs = r.PS_MNOZS, out.moMnozs = r.MO_MNOZS;
+  return out;
 }
 
 }  // namespace orb::ledger

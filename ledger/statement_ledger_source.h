@@ -8,6 +8,11 @@
 
 namespace orb::ledger {
 
+struct TLedgerRecord;
+// The amounts of a ledger record as a statement (and an expression over
+// one ledger cell) reads them.
+print::TStatementLedgerRecord StatementAmountsOf(const TLedgerRecord& r);
+
 // A source over the ledger files of the periods the statement names. A period
 // whose file does not exist opens nothing (no file is created by a read).
 std::unique_ptr<print::ILedgerSource> MakeStatementLedgerSource();

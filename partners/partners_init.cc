@@ -1,4 +1,5 @@
 #include "partners/partners_init.h"
+#include "partners/document_partner_pick.h"
 
 #include "partners/countries.h"
 #include "partners/customer_columns.h"
@@ -53,6 +54,7 @@ void RegisterStockStandInSets() {
 void InitPartners() {
   InitPartnerAnalysisUnit();
   InitCustomerUnit();
+  InstallDocumentPartnerPick();
   CustomerTableHooks().DbfExport = ExportCustomersDbf;
   CustomerTableHooks().DbfImport = ImportCustomersDbf;
   // The customer list prints through the report generator's customer columns.

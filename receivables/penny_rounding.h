@@ -73,4 +73,21 @@ TPennyRoundingRun SettlePennyDifferences(const TPennyRoundingSettings& s, const 
 // protocol goes to the report output while the report switch is on.
 TPennyRoundingRun PostSaldoPennyDifferences(const TPennyRoundingSettings& s);
 
+// The bank-document numbering: the message that refuses a document number
+// (empty when the number can be used; where it is taken, the number series
+// may offer another number and change it).
+extern THook<std::string(std::string& document)> PennyDocumentNumberCheckHook;
+// The post-edit check of the first document number: a refused number is
+// shown in "Záznam nelze uložit" and the field stays current (false).
+bool CheckPennyDocumentNumber(std::string& document);
+// The dialog "SALDO - haléřové vyrovnání" over the defaults; true when it
+// was confirmed.
+bool EditPennyRoundingSettings(TPennyRoundingSettings& s);
+// The list file of the protocol: list folder + "_SALDO_X" + the period's
+// list extension.
+std::string PennyProtocolName();
+// The command of the saldokonto menu: the dialog, the run over the period
+// saldokonto with the protocol in its list file, the protocol in the viewer.
+void PostSaldoPennyDifferencesCommand();
+
 }  // namespace orb::receivables

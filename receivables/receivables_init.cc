@@ -1,19 +1,73 @@
 #include "receivables/receivables_init.h"
 
 #include "base/period_processing_hooks.h"
+#include "closing/closing_settings.h"
 #include "closing/monthly_processing.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/synthetic_accounts.h"
+#include "closing/saldo_link_postings.h"
+#include "ledger/ledger_posting.h"
 #include "receivables/period_check.h"
 #include "receivables/saldo_browse.h"
+#include "receivables/saldo_checks.h"
 #include "receivables/saldo_corrections.h"
+#include "receivables/saldo_exchange_differences.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_fill.h"
 #include "receivables/saldo_initial_state.h"
 #include "receivables/saldo_processing.h"
+#include "recfile/record_file.h"
+#include "receivables/saldo_report_menu.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
+#include "shell/startup/folders.h"
 #include "shell/startup/startup.h"
+#include "ui/common/periods.h"
 
 namespace orb::receivables {
+namespace {
+
+// The fields of a saldokonto record the period processing's postings read.
+closing::TSaldoEntry EntryOf(const TSaldoRecord& r) {
+  closing::TSaldoEntry e;
+  e.SUAU = r.SuAu.str();
+  e.TYP = r.TYP;
+  e.OBDOBI = r.OBDOBI.str();
+  e.DOKLAD = r.DOKLAD.str();
+  e.DATUM = r.DATUM;
+  e.DATUM_EVID = r.DATUM_EVID;
+  e.MD = r.MD.ToDouble();
+  e.DAL = r.DAL.ToDouble();
+  e.TEXT = r.TEXT.str();
+  e.ICO = r.ICO.str();
+  e.VARSYMBOL = r.VARSYMBOL.str();
+  e.FAKT = r.FAKT.str();
+  e.CM_KOD = r.CM_KOD.str();
+  e.CM_MADATI = r.CM_MADATI.ToDouble();
+  e.CM_DAL = r.CM_DAL.ToDouble();
+  e.CM_KURZ = r.CM_KURZ.ToDouble();
+  return e;
+}
+
+closing::TBalanceDayParams ParamsOf(const TExchangePostingParams& p) {
+  return {p.Document.str(),   p.GainAccount.str(), p.LossAccount.str(), p.TransferAccount.str(), p.CostCentre.str(),
+          p.Performance.str(), p.Order.str(),       p.Machine.str(),     p.Plot.str(),            p.Oj2.str()};
+}
+
+// The balance-day preparation of the monthly run: the period's exchange-
+// difference entries leave the saldokonto opening state (!SALDO_K), inside
+// a write section with exclusive access.
+void ClearBalanceDayDifferences() {
+  recfile::PRecordFile file = nullptr;
+  if (!OpenSaldoFileIn(file, shell::GetSaldoKName(), false)) return;
+  const bool section = closing::ExclusiveProcessingAccess();
+  if (section) recfile::BeginRecordFileWrite(file);
+  ZeroSaldoExchangeDifferences(file, ui::PeriodSettings.ucetniObdobi, ledger::ProcessingStopped());
+  if (section && file->WriteNesting > 0) recfile::EndRecordFileWrite(file);
+  CloseSaldoFileIn(file, false);
+}
+
+}  // namespace
 
 void InitSaldoChecksUnit() {
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
@@ -23,6 +77,22 @@ void InitSaldoChecksUnit() {
   run.SaldoInitialStateExists.Set(SaldoInitialStateExists);
   run.ReportMissingSaldoInitialState.Set(ReportMissingSaldoInitialState);
   run.ProcessSaldo.Set(ProcessSaldo);
+  run.ClearBalanceDayDifferences.Set(ClearBalanceDayDifferences);
+  run.PostBalanceDayDifferences.Set(PostExchangeDifferences);
+  run.RunLedgerChecks.Set([](bool saldoToLedger, bool ledgerToSaldo, bool sideBalance) {
+    ResetSaldoChecks();
+    if (saldoToLedger) CompareSaldoToLedger();
+    if (ledgerToSaldo) CompareLedgerToSaldo();
+    if (sideBalance) CheckLedgerSideBalance();
+  });
+  // The linking records of the balance-day differences and of the
+  // corrections made outside accounting.
+  PostBalanceDayExchangeDifferences.Set([](const TSaldoRecord& r, const TExchangePostingParams& p) {
+    closing::PostBalanceDayExchangeDifferences(EntryOf(r), ParamsOf(p));
+  });
+  TransferSaldoCorrectionHook.Set([](const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode) {
+    closing::RecordSaldoCorrection(EntryOf(old), EntryOf(now), mode);
+  });
 }
 
 // The saldokonto's table set (the period saldokonto with its work buffers)
@@ -32,8 +102,17 @@ void InitSaldoBrowseUnit() {
       "SD", [](const shell::TFileSetRef&) { return OpenSaldo(); }, [](const shell::TFileSetRef&) { CloseSaldo(); });
   shell::RegisterFileSetTable("SD", [] { return SaldoFiles().File; });
   shell::RegisterModuleEntry("EditSaldo", [](const shell::TCommandCall&) { EditSaldo(); });
+  // The closing settings' item ". Kurzové rozdíly pro rozvahové dny".
+  closing::ClosingSettingsHooks.EditBalanceDayDifferences.Set([] {
+    codelists::OpenChartOfAccounts();
+    codelists::OpenSyntheticAccounts();
+    EditBalanceDayExchangeDifferences();
+    codelists::CloseSyntheticAccounts();
+    codelists::CloseChartOfAccounts();
+  });
+  shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
   shell::RegisterModuleStep("FillSaldoFromInvoices",
-                            [](const shell::TCommandCall&) { return FillSaldoRecordsFromInvoices(); });
+                            [](const shell::TCommandCall&) { return FillSaldoFromInvoices(); });
 }
 
 void RegisterReceivablesModule() {

@@ -8,12 +8,16 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "codelists/chart_of_accounts.h"
+#include "codelists/currencies.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
 #include "shell/install/global_settings.h"
+#include "shell/startup/folders.h"
 #include "ui/common/amounts.h"
 #include "ui/common/date_text.h"
 #include "ui/common/num_picture.h"
@@ -138,16 +142,10 @@ void FillSaldoRecordFromInvoice(TSaldoRecord& r) {
 bool FillSaldoRecordsFromInvoices() {
   recfile::TRecordFile* f = SaldoFiles().File;
   if (f == nullptr) return false;
-  // The live entries, by key 1; collected first, as an update moves keys.
-  std::vector<int32_t> numbers;
-  {
-    std::string key;
-    int32_t n = 0;
-    if (recfile::ClearKeyPosition(f, 1))
-      while (recfile::NextKeyEntry(f, key, n, 1)) numbers.push_back(n);
-    recfile::ResetEngineStatus();
-  }
-  if (numbers.empty()) return true;
+  // Every record slot after the information record, in slot order (an
+  // update moves no record, so the walk sees every entry once).
+  const int32_t slots = recfile::FileSizeInRecords(f);
+  if (slots <= 1) return true;
   OpenSaldoProgress("Doplnění údajů z knihy faktur"_kam);
   ui::WriteReportLine("");
   ui::WriteReportLine("*** [Doplnění údajů z faktur do saldokonta] ***"_kam);
@@ -155,14 +153,15 @@ bool FillSaldoRecordsFromInvoices() {
   ui::WriteReportLine(Rule80());
   bool ok = true;
   uint32_t counter = 0;
-  for (int32_t number : numbers) {
-    ui::StepProgress(counter, uint32_t(numbers.size()));
+  for (int32_t number = 1; number < slots; ++number) {
+    ui::StepProgress(counter, uint32_t(slots - 1));
     TSaldoRecord r;
     if (!recfile::ReadRecordAt(f, SaldoBytes(r), number)) {
       ok = false;
       break;
     }
-    if (r.Prenos == 0 || (IsZero(double(r.MD)) && IsZero(double(r.DAL)))) continue;
+    const bool live = r.Link[0] == 0 && r.Link[1] == 0 && r.Link[2] == 0 && r.Link[3] == 0;
+    if (!live || r.Prenos == 0 || (IsZero(double(r.MD)) && IsZero(double(r.DAL)))) continue;
     const TSaldoRecord unedited = r;
     const std::string oldCurrency = r.CM_KOD.str();
     const double oldRate = double(r.CM_KURZ);
@@ -191,13 +190,32 @@ bool FillSaldoRecordsFromInvoices() {
     } else {
       continue;
     }
-    // The currency of a foreign-currency account.
+    // The currency of a foreign-currency account; a currency that was
+    // replaced (the legacy currencies of the euro) is converted.
     if (foreignAccount && !IsHome(r)) {
       if (!IsZero(double(r.CM_KURZ) * 1e8)) {
+        double coefficient = 0;
+        std::string target;
+        const codelists::TConversionResult conversion =
+            codelists::ConvertCurrencyCode(r.CM_KOD.view(), coefficient, target, CurrentPeriod());
+        if (conversion >= codelists::crMissingCurrency) {
+          EntryLine(r, oldRate, oldCurrency);
+          ui::WriteReportLine(std::string("[!] - měna ["_kam) + r.CM_KOD.str() + "] : " +
+                              codelists::CurrencyConversionText(conversion));
+          continue;
+        }
+        const bool converted = conversion == codelists::crConverted && !IsZero(coefficient * 1e8);
+        if (converted) r.CM_KOD.Assign(target);
         const bool mdSide = !IsZero(double(r.MD));
         const double home = mdSide ? double(r.MD) : double(r.DAL);
-        TReal48& foreign = mdSide ? r.CM_MADATI : r.CM_DAL;
-        if (IsZero(oldRate * 1e8)) foreign = home / double(r.CM_KURZ);
+        TReal48& foreignField = mdSide ? r.CM_MADATI : r.CM_DAL;
+        double foreign = IsZero(oldRate * 1e8) ? home / double(r.CM_KURZ) : double(foreignField);
+        if (converted) {
+          foreign /= coefficient;
+          if (shell::GlobalSwitch("Ucetnictvi", "Saldo_UpresnitKurzMeny") && !IsZero(foreign * 1e8))
+            r.CM_KURZ = home / foreign;
+        }
+        foreignField = foreign;
       }
     } else {
       r.CM_KOD.Assign(kHomeCurrency);
@@ -223,10 +241,28 @@ bool FillSaldoRecordsFromInvoices() {
   return ok;
 }
 
+bool FillSaldoFromInvoices() {
+  const bool opened = !codelists::IsCurrencyListOpen();
+  if (opened) codelists::OpenCurrencies();
+  const bool ok = FillSaldoRecordsFromInvoices();
+  if (opened) codelists::CloseCurrencies();
+  return ok;
+}
+
+std::string SaldoFillProtocolName() { return shell::GetListFolder() + "_SALDO" + shell::GetPeriodListExt(); }
+
 void FillSaldoFromInvoicesCommand() {
   const std::string head = BoxedLineHook("Saldokonto") + std::string("Doplnění údajů z knihy faktur"_kam) + "~";
   if (!QuestionHook(head + "\x01" + std::string("Pokračovat v akci ?"_kam) + "\x01")) return;
-  if (FillSaldoRecordsFromInvoices()) ReportHook(head + "Hotovo.");
+  const std::string protocol = SaldoFillProtocolName();
+  print::TReportOutputState& out = print::ReportOutput();
+  out.ReportFileName = protocol;
+  out.AppendOutput = false;
+  if (print::OpenReportOutput(print::EmptyProcedure)) return;
+  const bool finished = FillSaldoFromInvoices();
+  if (finished) ReportHook(head + "Hotovo.");
+  print::CloseReportOutput();
+  print::ViewReport(protocol);
 }
 
 }  // namespace orb::receivables

@@ -33,7 +33,13 @@ void FillSaldoRecordFromInvoice(TSaldoRecord& r);
 // The walk over the open period saldokonto; false when a read or an update
 // failed. Lines go to the report output.
 bool FillSaldoRecordsFromInvoices();
-// The browse's list command: asks, runs the walk, says when it is done.
+// The walk with the currencies open (opened here when they are not).
+bool FillSaldoFromInvoices();
+// The protocol of the list command: list folder + "_SALDO" + the period's
+// list extension.
+std::string SaldoFillProtocolName();
+// The browse's list command: asks, runs the walk into the protocol file,
+// says when it is done and shows the protocol.
 void FillSaldoFromInvoicesCommand();
 
 }  // namespace orb::receivables

@@ -173,7 +173,8 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     real("shell::LogMenuCommandHook", PointsAt(shell::LogMenuCommandHook, &shell::LogMenuCommand));
     real("shell::RefreshMainMenuHook", !AtDefault(shell::RefreshMainMenuHook));
     for (const char* entry : {"TestOpenFileCount", "EditTextFile", "BrowseStations", "BrowsePhraseBook",
-                              "SelectAccountingUnit", "ChooseNumberSeries", "AskTimeData"})
+                              "SelectAccountingUnit", "ChooseNumberSeries", "AskTimeData", "ShowProcessingOverview",
+                              "PrintLinkAccountCards", "AnalyseSales"})
       real(entry, shell::ModuleEntryRegistered(entry));
     // Desk functions, printing, the serial ports.
     real("shell::OpenDeskTextFileHook", !AtDefault(shell::OpenDeskTextFileHook));

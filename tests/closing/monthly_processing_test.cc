@@ -3,21 +3,30 @@
 // times, the ledger's level 1 balanced at the sum of the lines, level 2
 // with result accounts only, no error mark, the same linking file and
 // ledger records after a second run; the level order behind the switches;
-// the failure paths (document files that cannot open, Escape during a
-// sort, a failed zeroing) that end the run as failed with the stop block
-// and the error mark.
+// the failure paths (a source that fails, Escape in the document step or
+// during a sort, a failed zeroing, bank files that cannot open) that end the run as failed
+// with the stop block and the error mark; a closed period refused; the
+// linking files built for reports alone.
 #include "closing/monthly_processing.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
 #include <set>
 
 #include "base/period_processing_hooks.h"
 #include "closing/processing_periods.h"
+#include "closing/report_link_files.h"
+#include "codelists/account_sets.h"
+#include "platform/file_system.h"
 #include "closing/document_transfer.h"
 #include "closing/processing_state.h"
 #include "ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
+#include "run_fixture.h"
 #include "transfer_fixture.h"
 #include "ui/common/report_hooks.h"
 #include "ui/entry/progress.h"
@@ -27,70 +36,6 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
-
-class MonthlyProcessingTest : public TTransferTest {
- protected:
-  void SetUp() override {
-    TTransferTest::SetUp();
-    ResetMonthlyRun();
-    ResetMonthlyProcessingHooks();
-    shell::TInstallationRecord& ins = shell::InstallationRecord();
-    ins.UctovatUcetDokl = 1;
-    ins.InsHlavKniha = 1;
-    ins.InsVyslStred = 1;
-    ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
-    MonthlyProcessingHooks.SecondsSinceMidnight.Set([this] { return clock_++; });
-    // Three documents in the pair; the run opens the files itself.
-    TAccountingDocumentHeader d1 = Doc(1, "101", "221000", 1000, 0);
-    Store(d1, {DocLine(d1, 1, "518000", 600), DocLine(d1, 2, "518000", 400)});
-    TAccountingDocumentHeader d2 = Doc(2, "102", "211000", 0, 500);
-    Store(d2, {DocLine(d2, 1, "501000", 500, "")});
-    TAccountingDocumentHeader d4 = Doc(4, "104", "395000", 0, 300);
-    TAccountingDocumentLine l4 = DocLine(d4, 1, "604000", 300, "Tržba");
-    l4.ZAVSTRED = "120";
-    Store(d4, {l4});
-    ledger::CloseAccountingDocumentFiles();
-    ledger::CloseLinkFile(ledger::LinkFiles().File);
-    print::ResetReportOutput();
-  }
-  void TearDown() override {
-    ledger::CloseGeneralLedger();
-    ledger::ProcessingStopped() = false;
-    ui::ProgressState().InterruptRequested = false;
-    ResetMonthlyProcessingHooks();
-    ResetMonthlyRun();
-    ui::WriteReportLineHook.Reset();
-    TTransferTest::TearDown();
-  }
-  std::vector<std::string> RunProtocol() {
-    print::ReportOutput().ReportFileName = ProcessingProtocolName();
-    return Protocol();
-  }
-  std::vector<ledger::TLedgerRecord> Ledger() {
-    EXPECT_TRUE(ledger::OpenGeneralLedger());
-    std::vector<ledger::TLedgerRecord> out;
-    recfile::TRecordFile* f = ledger::GeneralLedger().File;
-    for (int32_t n = 1; n < recfile::FileSizeInRecords(f); ++n) {
-      ledger::TLedgerRecord r;
-      if (recfile::ReadRecordAt(f, ledger::LedgerBytes(r), n) && r.Link[0] == 0 && r.Link[1] == 0 &&
-          r.Link[2] == 0 && r.Link[3] == 0)
-        out.push_back(r);
-    }
-    ledger::CloseGeneralLedger();
-    return out;
-  }
-  std::multiset<std::string> LedgerImages() {
-    std::multiset<std::string> out;
-    for (const ledger::TLedgerRecord& r : Ledger())
-      out.insert(std::string(reinterpret_cast<const char*>(&r), sizeof r));
-    return out;
-  }
-  static bool ErrorMarkExists() {
-    platform::TDosError e{};
-    return platform::FileExists(shell::GetPeriodErrorsName(), e);
-  }
-  uint32_t clock_ = 3600 * 10;  // 10:00:00, one second a reading
-};
 
 TEST_F(MonthlyProcessingTest, RunPostsTheDocumentsAndRepeatsToTheSameBytes) {
   ASSERT_TRUE(MonthlyProcessing(true));
@@ -124,6 +69,13 @@ TEST_F(MonthlyProcessingTest, RunPostsTheDocumentsAndRepeatsToTheSameBytes) {
   // The zeroing frees the records the posting writes again, so the same
   // records come back in other places of the file.
   EXPECT_EQ(LedgerImages(), ledger);
+  // With exclusive access the run holds its write sections and gives the
+  // same books.
+  shell::GlobalSettings().Values["SitoveProstredi/Net_VyhradniPristupPriZpracovaniDat"] = "1";
+  ASSERT_TRUE(MonthlyProcessing(true));
+  shell::GlobalSettings().Values.erase("SitoveProstredi/Net_VyhradniPristupPriZpracovaniDat");
+  EXPECT_EQ(ReadFileBytes(shell::GetPeriodLinkFileDataName()), link);
+  EXPECT_EQ(LedgerImages(), ledger);
 }
 
 TEST_F(MonthlyProcessingTest, LevelsArePostedInTheirOrderEachBehindItsSwitch) {
@@ -155,40 +107,142 @@ TEST_F(MonthlyProcessingTest, WithoutTheFullKeyTheAutomaticPostingProtocolIsDele
 
 struct TFailure {
   const char* name;
-  void (*arrange)();
+  std::function<void()> arrange;
   const char* reason;
+  const char* warning;
+};
+
+// Writes to the files whose name holds the text fail with EIO; while
+// escapeInSort is on, a read of the linking file during the sort of the
+// full key (level 17) is the moment the user answers the interruption
+// question with yes.
+struct TFailingWrites : platform::TFileSystem {
+  std::string failing;
+  bool escapeInSort = false;
+  ssize_t PRead(int fd, void* buf, size_t n, off_t pos) override {
+    if (escapeInSort && ledger::CurrentMonthType() == 17 && ui::IsProgressWindowOnTop() && PathHas(fd, "SPOJ"))
+      ui::ProgressState().InterruptRequested = true;
+    return platform::TFileSystem::PRead(fd, buf, n, pos);
+  }
+  static bool PathHas(int fd, std::string_view text) {
+    char link[64], path[4096] = {};
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t len = ::readlink(link, path, sizeof path - 1);
+    return len > 0 && std::string_view(path, size_t(len)).find(text) != std::string_view::npos;
+  }
+  ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
+    if (!failing.empty()) {
+      char link[64], path[4096] = {};
+      std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+      const ssize_t len = ::readlink(link, path, sizeof path - 1);
+      if (len > 0 && std::string_view(path, size_t(len)).find(failing) != std::string_view::npos) return -EIO;
+    }
+    return platform::TFileSystem::PWrite(fd, buf, n, pos);
+  }
 };
 
 TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMark) {
+  ui::TProgressState& progress = ui::ProgressState();
+  TFailingWrites ledgerWrites;
+  platform::TFileSystemScope disk(ledgerWrites);
   const TFailure cases[] = {
       {"a source transfer fails",
        [] {
          TransferHooks.TransferReceivedInvoices.Set([] { return false; });
          shell::InstallationRecord().UctovatDofa = 1;
        },
-       "chyba při vytváření spojovacího souboru ... "},
-      {"Escape during the sort",
+       "chyba při vytváření spojovacího souboru ... ", nullptr},
+      {"Escape in the progress window of the document step",
        [] {
+         // The user answers the interruption question while the received
+         // invoices are transferred; the accounting documents stop.
+         TransferHooks.TransferReceivedInvoices.Set([] {
+           ui::ProgressState().InterruptRequested = true;
+           return true;
+         });
+       },
+       "chyba při vytváření spojovacího souboru ... ", nullptr},
+      {"Escape during the sort of the full key",
+       [&] {
          TransferHooks.TransferReceivedInvoices.Reset();
          shell::InstallationRecord().UctovatDofa = 0;
-         ui::ProgressState().InterruptRequested = true;
+         shell::InstallationRecord().InsKomplKlic = 1;
+         shell::InstallationRecord().InsTriditKarty = 1;  // every level is sorted
+         ledgerWrites.escapeInSort = true;
        },
-       nullptr},
+       "přerušeno třídění spojovacího souboru ... ", nullptr},
+      {"the zeroing of the ledger fails",
+       [&] {
+         shell::InstallationRecord().InsKomplKlic = 0;
+         shell::InstallationRecord().InsTriditKarty = 0;
+         ASSERT_TRUE(MonthlyProcessing(true));
+         // The disk refuses the ledger's writes from now on.
+         ledgerWrites.failing = "KNIH";
+       },
+       "chyba při nulování hlavní knihy ... ", nullptr},
+      {"the bank files cannot be opened",
+       [] { MonthlyProcessingHooks.OpenBankDocumentFiles.Set([] { return false; }); },
+       "chyba při vytváření spojovacího souboru ... ", "Banka !"},
   };
   for (const TFailure& c : cases) {
     SCOPED_TRACE(c.name);
     c.arrange();
+    warnings.clear();
     EXPECT_FALSE(MonthlyProcessing(true));
-    ui::ProgressState().InterruptRequested = false;
+    progress.InterruptRequested = false;
     const std::vector<std::string> p = RunProtocol();
     EXPECT_THAT(p, Contains("[!] Zpracování zastaveno [!]"));
-    if (c.reason) {
-      EXPECT_THAT(p, Contains("=== důvod : " + std::string(c.reason)));
-    }
+    EXPECT_THAT(p, Contains("=== důvod : " + std::string(c.reason)));
+    if (c.warning) EXPECT_THAT(warnings, Contains(HasSubstr(c.warning)));
     EXPECT_TRUE(ErrorMarkExists());
     platform::TDosError e{};
     EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
+    ledgerWrites.failing.clear();
+    ledgerWrites.escapeInSort = false;
   }
+}
+
+// An account set without a definition met during the run is an error, not
+// a stop: the block in the protocol, the error mark, and the protocol shown.
+TEST_F(MonthlyProcessingTest, AMissingAccountSetIsReportedAsAnErrorOfTheRun) {
+  MonthlyProcessingHooks.ImportExternalLinkFiles.Set([] {
+    codelists::AccountSets().AccountSetDefinitionMissing = true;
+    return true;
+  });
+  std::string shown;
+  MonthlyProcessingHooks.ShowProtocol.Set([&](const std::string& name) { shown = name; });
+  EXPECT_TRUE(MonthlyProcessing(true));
+  EXPECT_THAT(RunProtocol(), Contains("[!] Chybí definice některých množin účtů, opravte číselník ... "));
+  EXPECT_TRUE(ProcessingRun().ProcessingErrors);
+  EXPECT_TRUE(ErrorMarkExists());
+  EXPECT_EQ(shown, ProcessingProtocolName());
+  // The next run without the finding clears the mark.
+  MonthlyProcessingHooks.ImportExternalLinkFiles.Reset();
+  EXPECT_TRUE(MonthlyProcessing(true));
+  EXPECT_FALSE(ErrorMarkExists());
+}
+
+// A closed period (its linking file and its closing protocol there) is
+// refused before anything is written, with the period in colour 2 and the
+// advice in colour 1; with NulovatPotomky off it is processed.
+TEST_F(MonthlyProcessingTest, AClosedPeriodIsRefusedBeforeAnythingIsWritten) {
+  shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "1";
+  ASSERT_TRUE(MonthlyProcessing(true));
+  ASSERT_EQ(platform::ReplaceFileContents(shell::GetPeriodClosingProtocolName(), "uzavřeno\r\n"), 0);
+  platform::DeleteFile(ProcessingProtocolName());
+  std::vector<std::string> raw;
+  WarningHook.Set([&](std::string_view t) { raw.push_back(KamenickyToUtf8(t)); });
+  EXPECT_FALSE(MonthlyProcessing(true));
+  EXPECT_TRUE(ledger::ProcessingStopped());
+  ASSERT_EQ(raw.size(), 1u);
+  EXPECT_THAT(raw[0], HasSubstr("Zpracovat data období"));
+  EXPECT_THAT(raw[0], HasSubstr("Období [\x02" "03-2024\x02] je uzavřeno.~~\x01Musíte nejdříve provést zrušení "
+                                "uzávěrky.\x01"));
+  platform::TDosError e{};
+  EXPECT_FALSE(platform::FileExists(ProcessingProtocolName(), e));
+  shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "0";
+  EXPECT_TRUE(MonthlyProcessing(true));
+  shell::GlobalSettings().Values.erase("Ucetnictvi/NulovatPotomky");
 }
 
 // Where the saldokonto step runs: inside the document step of a December
@@ -272,6 +326,64 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
   }
   ui::PeriodSettings.ucetniObdobi = "03-24";
   shell::Naming().UcetniObdobi = "03-24";
+}
+
+// 312 and 135 build their linking files from the documents alone and
+// leave the ledger, the processed mark and (without errors) no error
+// protocol behind; the next monthly run rebuilds the complete file.
+TEST_F(MonthlyProcessingTest, LinkFilesForReportsHoldTheDocumentsOnlyAndLeaveNoMark) {
+  shell::InstallationRecord().UctovatSklady = 1;
+  int stock = 0;
+  MonthlyProcessingHooks.PostStockMovements.Set([&] {
+    ++stock;
+    TLinkRecord& r = ledger::LinkFiles().Record;
+    ledger::ClearLinkRecord(r);
+    SetField(r.SUAU_R, "112000");
+    SetField(r.SUAU_S, "501000");
+    SetField(r.TYP, "SA+");
+    r.MD = 50.0;
+    return ledger::AppendLinkRecordPair(ledger::LinkFiles().File, r);
+  });
+  auto stockRecords = [this] {
+    EXPECT_TRUE(ledger::OpenLinkFile(ledger::LinkFiles().File, ledger::lfPeriod));
+    int n = 0;
+    for (const TLinkRecord& r : LinkRecords()) n += FieldText(r.SUAU_R) == "112000";
+    ledger::CloseLinkFile(ledger::LinkFiles().File);
+    return n;
+  };
+  ASSERT_TRUE(MonthlyProcessing(true));
+  EXPECT_EQ(stockRecords(), 1);
+  const std::multiset<std::string> ledger = LedgerImages();
+  SetProcessedStamp(true);
+  platform::TDosError e{};
+
+  ASSERT_TRUE(PrintLinkAccountCards());
+  EXPECT_EQ(stock, 1);
+  EXPECT_EQ(stockRecords(), 0);
+  EXPECT_TRUE(ledger::OpenLinkFile(ledger::LinkFiles().File, ledger::lfPeriod));
+  EXPECT_EQ(LinkRecords().size(), 8u);  // four document postings and their mirrors
+  ledger::CloseLinkFile(ledger::LinkFiles().File);
+  EXPECT_EQ(LedgerImages(), ledger);
+  EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));
+  EXPECT_FALSE(platform::FileExists(shell::GetErrorProtocolName(), e));
+  EXPECT_EQ(ledger::CurrentMonthType(), 1);
+
+  int salesStock = 0;
+  SalesAnalysisHooks.PostStockMovements.Set([&] {
+    ++salesStock;
+    return true;
+  });
+  ASSERT_TRUE(AnalyseSales(ledger::lfStockExchange));
+  EXPECT_EQ(salesStock, 1);
+  EXPECT_FALSE(platform::FileExists(shell::GetErrorProtocolName(), e));
+  const std::string work = ledger::LinkFilePath(ledger::lfStockExchange) + ".DAT";
+  EXPECT_TRUE(platform::FileExists(work, e));
+  DeleteSalesAnalysisFile(ledger::lfStockExchange);
+  EXPECT_FALSE(platform::FileExists(work, e));
+  ResetSalesAnalysisHooks();
+
+  ASSERT_TRUE(MonthlyProcessing(true));
+  EXPECT_EQ(stockRecords(), 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "ledger/document_lines.h"
 #include "ledger/document_module.h"
 #include "ledger/document_save.h"
+#include "ledger/general_ledger.h"
 #include "ledger/documents_fixture.h"
 #include "shell/install/install_record.h"
 #include "print/account_hooks.h"
@@ -25,26 +26,8 @@
 namespace orb::ledger::test {
 namespace {
 
-class DocumentEntry_ : public TDocumentsTest {
+class DocumentEntry_ : public TDocumentEntryTest {
  protected:
-  void SetUp() override {
-    TDocumentsTest::SetUp();
-    ins = shell::InstallationRecord();
-    // The account kinds come from the default account sets.
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    codelists::InitAccountSetServices();
-  }
-  void TearDown() override {
-    codelists::CloseAccountSets();
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
-    print::ResetAccountSetServices();
-    shell::InstallationRecord() = ins;
-    TDocumentsTest::TearDown();
-  }
-  shell::TInstallationRecord ins;
   TDocumentLines lines{};
 };
 
@@ -319,12 +302,28 @@ TEST_F(DocumentEntry_, CashBalanceAddsThePeriodsDocumentsOfTheAccount) {
   TAccountingDocumentHeader c = Header(3, "3", 99, 0, 0);
   c.SUAUR = "221000";
   for (auto* h : {&a, &b, &c}) AddDocument(*h, {});
-  const TCashBalance r = ComputeCashBalance("211000");
+  TCashBalance r = ComputeCashBalance("211000");
   ASSERT_TRUE(r.ok);
   EXPECT_DOUBLE_EQ(r.md, 1000);
   EXPECT_DOUBLE_EQ(r.dal, 300.5);
   EXPECT_DOUBLE_EQ(r.balance, 699.5);
   EXPECT_EQ(r.rate, 0);
+  // The state at the start of the month comes from the ledger: PSR + PS.
+  ASSERT_TRUE(OpenGeneralLedger());
+  TLedgerRecord l;
+  std::memset(static_cast<void*>(&l), 0, sizeof l);
+  l.PS_UCET = "211000";
+  l.TYPMATSOUB = 1;
+  l.PSR_MADATI = 5000.0;
+  l.PS_MADATI = 40.0;
+  l.PS_DAL = 200.0;
+  NormalizeLedgerKey(l);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(GeneralLedger().File, LedgerBytes(l)));
+  CloseGeneralLedger();
+  r = ComputeCashBalance("211000");
+  EXPECT_DOUBLE_EQ(r.md, 6040);
+  EXPECT_DOUBLE_EQ(r.dal, 500.5);
+  EXPECT_DOUBLE_EQ(r.balance, 5539.5);
 }
 
 TEST_F(DocumentEntry_, ListRowsByOrderAndTheMarkingTotals) {

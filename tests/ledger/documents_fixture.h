@@ -12,6 +12,8 @@
 
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
+#include "codelists/account_services.h"
+#include "codelists/account_sets.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/codelists_fixture.h"
 #include "codelists/synthetic_accounts.h"
@@ -23,11 +25,14 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "print/account_hooks.h"
+#include "shell/install/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "ui/common/amounts.h"
 #include "ui/common/periods.h"
+#include "ui/lists/group_totals.h"
 
 namespace orb::ledger::test {
 
@@ -116,6 +121,29 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
         "SA", [](const shell::TFileSetRef&) { codelists::OpenSyntheticAccounts(); return true; },
         [](const shell::TFileSetRef&) { codelists::CloseSyntheticAccounts(); });
   }
+};
+
+// The entry of documents: the account kinds from the default account sets,
+// the installation record put back afterwards.
+class TDocumentEntryTest : public TDocumentsTest {
+ protected:
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    ins = shell::InstallationRecord();
+    codelists::ResetAccountSets();
+    ui::ResetStringCache();
+    codelists::InitAccountSetServices();
+  }
+  void TearDown() override {
+    codelists::CloseAccountSets();
+    codelists::ResetAccountSets();
+    ui::ResetStringCache();
+    ui::ResetAccountSetHooks();
+    print::ResetAccountSetServices();
+    shell::InstallationRecord() = ins;
+    TDocumentsTest::TearDown();
+  }
+  shell::TInstallationRecord ins;
 };
 
 template <size_t N>

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "codelists/chart_of_accounts.h"
+#include "platform/keys.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
 #include "receivables/saldo_fixture.h"
 #include "ui/common/report_hooks.h"
 
@@ -152,6 +156,61 @@ TEST_F(PennyRoundingTest, RunOverThePeriodSaldokontoAddsTheEntriesAndHonoursTheR
       dal += Dal(r);
     }
   EXPECT_NEAR(md - dal, 0.0, 1e-9);  // the invoice's balance is zero
+}
+
+TEST_F(PennyRoundingTest, DocumentNumberRefusedByTheNumberingStaysInTheField) {
+  std::vector<std::string> shown;
+  WarningHook.Set([&](std::string_view t) { shown.push_back(PlainMessageText(t)); });
+  PennyDocumentNumberCheckHook.Set([](std::string& number) {
+    return ui::TrimText(number) == "7" ? std::string("Doklad [7] již existuje."_kam) : std::string();
+  });
+  std::string taken = "     7", free = "     8";
+  EXPECT_FALSE(CheckPennyDocumentNumber(taken));
+  EXPECT_TRUE(CheckPennyDocumentNumber(free));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Záznam nelze uložit"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("Doklad [7] již existuje."), std::string::npos) << shown[0];
+  PennyDocumentNumberCheckHook.Reset();
+  WarningHook.Reset();
+}
+
+// The command on the headless console: the dialog confirmed with its
+// defaults (generate off), the protocol in "_SALDO_X" and in the viewer.
+TEST_F(PennyRoundingTest, CommandWritesTheProtocolFileAndStoresNothingWithGenerateOff) {
+  ResetEntryScreens();
+  print::ResetReportOutput();
+  print::InitReportOutput();
+  codelists::OpenChartOfAccounts();
+  codelists::CloseChartOfAccounts();
+  std::vector<std::string> reports;
+  ReportHook.Set([&](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+  WriteSaldoFile(PeriodSaldo(), {Entry("311000", "1", "1", 'O', 1000, 0), Entry("311000", "1", "2", 'B', 0, 999.70)});
+  // The dialog's OK; the viewer reads its own key.
+  screen.console.Key(platform::kKeyEnter);
+  print::ViewerHooks().ViewerKey.Set([] { return uint16_t(platform::kKeyEsc); });
+  try {
+    PostSaldoPennyDifferencesCommand();
+  } catch (...) {
+    std::string all;
+    for (const std::string& l : ui::testing::SnapText(0, 0, 79, 24)) all += l + "\n";
+    ADD_FAILURE() << "the keys ran out on this screen:\n" << all;
+  }
+  EXPECT_TRUE(stored.empty());
+  EXPECT_EQ(ReadSaldoFile(PeriodSaldo()).size(), 2u);
+  const std::string all = JoinedLines(ReportFileLines(PennyProtocolName()));
+  EXPECT_NE(all.find("Zaúčtování haléřových rozdílů"), std::string::npos) << all;
+  EXPECT_NE(all.find("\nSuAu      FAKTURA     MA DÁTI-um         DAL-um       ZÚSTATEK-UM      MA DÁTI-cm         "
+                     "DAL-cm    ZÚSTATEK-cm Měna   ZBÝVÁ UHRADIT\n"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("\n311000          1       1,000.00         999.70           0.30 Kč "), std::string::npos) << all;
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Vyrovnáno skupin : 1"), std::string::npos) << reports[0];
+  ReportHook.Reset();
+  print::ViewerHooks().ViewerKey.Reset();
+  print::ResetReportOutput();
+  ui::ResetReportHooks();
+  ui::ResetEntryState();
 }
 
 }  // namespace

@@ -37,13 +37,7 @@ class SaldoBrowsePathTest : public TSaldoTest {
     TSaldoTest::SetUp();
     ui::ResetColorSets();
     ui::InitColorSchemes();
-    ui::ResetCodePageSettings();
-    ui::ResetEntryState();
-    ui::ResetPictureState();
-    ui::ResetDialogState();
-    ui::ResetMouse();
-    ui::InitPictureCharSets();
-    ui::BindEntryScreenKeys();
+    ResetEntryScreens();
     ui::ResetBrowseAccess();
     ui::ResetRecordForm();
     ui::ResetBrowseRowsState();

@@ -1,8 +1,13 @@
 // The non-accounting corrections applied on top of the saldokonto: merged
 // into the entry of the same key 6 or added as a new carried-over entry;
 // the counter-account of the pairs never arrives; without a correction
-// file nothing changes and no file is made.
+// file nothing changes and no file is made; a change and a new entry made
+// through the correction hook of the start-up are replayed onto the
+// saldokonto.
 #include "receivables/saldo_corrections.h"
+
+#include "receivables/receivables_init.h"
+#include "receivables/saldo_browse.h"
 #include "saldo_fixture.h"
 
 namespace orb::receivables::test {
@@ -51,6 +56,31 @@ TEST_F(SaldoCorrectionsTest, WithoutACorrectionFileNothingChanges) {
   EXPECT_EQ(FileBytes(PeriodSaldo() + ".DAT"), dat);
   platform::TDosError err;
   EXPECT_FALSE(platform::FileExists(ledger::LinkFilePath(ledger::lfSaldoCorrections) + ".DAT", err));
+}
+
+
+TEST_F(SaldoCorrectionsTest, CorrectionsWrittenThroughTheHookAreReplayedOntoTheSaldokonto) {
+  InitSaldoChecksUnit();
+  TSaldoRecord stored = Entry("311", "10", "5", 'O', 1000, 0);
+  NormalizeSaldoRecord(stored);
+  WriteSaldoFile(PeriodSaldo(), {stored});
+  TSaldoRecord changed = stored;
+  changed.MD = 900.0;
+  TSaldoRecord added = Entry("321", "11", "6", 'D', 0, 70);
+  NormalizeSaldoRecord(added);
+  ledger::TLinkFilesState& links = ledger::LinkFiles();
+  ASSERT_TRUE(ledger::CreateAndOpenLinkFile(links.File, ledger::lfSaldoCorrections));
+  TransferSaldoCorrectionHook(stored, changed, 1);
+  TransferSaldoCorrectionHook(added, added, 0);
+  ledger::CloseLinkFile(links.File);
+
+  ApplySaldoCorrectionsFile();
+  const auto after = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(Account(after[0]), "311000");
+  EXPECT_DOUBLE_EQ(Md(after[0]), 900);  // 1000, less the old 1000, with the new 900
+  EXPECT_EQ(Account(after[1]), "321000");
+  EXPECT_DOUBLE_EQ(Dal(after[1]), 70);
 }
 
 }  // namespace

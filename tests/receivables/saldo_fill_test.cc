@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "codelists/currencies.h"
+#include "platform/keys.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/install/global_settings.h"
@@ -31,7 +35,7 @@ class SaldoFillTest : public TSaldoTest {
   void Run(std::vector<TSaldoRecord> entries) {
     WriteSaldoFile(PeriodSaldo(), std::move(entries));
     ASSERT_TRUE(OpenSaldo());
-    EXPECT_TRUE(FillSaldoRecordsFromInvoices());
+    EXPECT_TRUE(FillSaldoFromInvoices());
     CloseSaldo();
   }
   struct TTransfer {
@@ -118,6 +122,81 @@ TEST_F(SaldoFillTest, ForeignPaymentWithoutExchangeDifferenceIsReported) {
   EXPECT_NE(protocol.find("[!] - chybí kurzové rozdíly ...\n\n=== úhrada k faktuře v cizí měně\n"), std::string::npos)
       << protocol;
   EXPECT_TRUE(transfers.empty());
+}
+
+// A legacy currency of the euro is converted with its coefficient and the
+// rate made exact; a currency without its coefficient is reported and left.
+TEST_F(SaldoFillTest, LegacyCurrenciesAreConvertedOrReported) {
+  shell::GlobalSettings().Values["Ucetnictvi/Saldo_UpresnitKurzMeny"] = "1";
+  codelists::OpenCurrencies();
+  auto add = [](std::string_view code, double coefficient) {
+    codelists::TCurrencyRecord c{};
+    c.Kod = code;
+    c.CiselnyKod = code == "DEM" ? "276" : "040";
+    c.PrevestNa = "EUR";
+    c.PlatiDo = ui::DMYToDate(31, 12, 2001);
+    c.Koeficient = coefficient;
+    codelists::NormalizeCurrencyRecord(c);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::CurrencyList().File, reinterpret_cast<uint8_t*>(&c)));
+  };
+  add("DEM", 1.95583);
+  add("ATS", 0);
+  auto foreign = [](std::string_view invoice, std::string_view currency) {
+    TSaldoRecord r = CarriedOver(Entry("315000", invoice, "7", 'D', 1500, 0));
+    r.CM_KOD.Assign(currency);
+    r.CM_KURZ = 15.0;
+    r.CM_MADATI = 100.0;
+    return r;
+  };
+  codelists::CloseCurrencies();  // the fill opens the list for its walk
+  Run({foreign("3001", "DEM"), foreign("3002", "ATS")});
+  shell::GlobalSettings().Values.erase("Ucetnictvi/Saldo_UpresnitKurzMeny");
+  const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].CM_KOD.str(), "EUR");
+  EXPECT_NEAR(double(got[0].CM_MADATI), 51.13, 1e-9);
+  EXPECT_NEAR(double(got[0].CM_KURZ), 1500 / (100 / 1.95583), 1e-7);
+  EXPECT_EQ(got[0].Corrected, 1);
+  EXPECT_EQ(got[1].CM_KOD.str(), "ATS");
+  EXPECT_NEAR(double(got[1].CM_MADATI), 100.0, 1e-9);
+  EXPECT_EQ(got[1].Corrected, 0);
+  EXPECT_NE(protocol.find("[!] - měna [ATS] : "), std::string::npos) << protocol;
+}
+
+// The list command of the browse: asked, the protocol in its list file,
+// "Hotovo." and the protocol in the viewer.
+TEST_F(SaldoFillTest, ListCommandWritesTheProtocolFile) {
+  print::ResetReportOutput();
+  print::InitReportOutput();
+  std::vector<std::string> reports;
+  ReportHook.Set([&reports](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+  int viewed = 0;
+  print::ViewerHooks().ViewerKey.Set([&viewed] {
+    ++viewed;
+    return uint16_t(platform::kKeyEsc);
+  });
+  FindSaldoInvoiceHook.Set([](char, std::string_view) -> std::optional<TSaldoInvoiceData> {
+    TSaldoInvoiceData d;
+    d.VarSymbol = "777";
+    return d;
+  });
+  WriteSaldoFile(PeriodSaldo(), {CarriedOver(Entry("311000", "5", "9", 'O', 40, 0))});
+  ASSERT_TRUE(OpenSaldo());
+  ScriptAnswers({true});
+  FillSaldoFromInvoicesCommand();
+  CloseSaldo();
+  print::ViewerHooks().ViewerKey.Reset();
+  ReportHook.Reset();
+  print::ResetReportOutput();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Hotovo."), std::string::npos) << reports[0];
+  EXPECT_GT(viewed, 0);
+  const std::string file = JoinedLines(ReportFileLines(SaldoFillProtocolName()));
+  EXPECT_NE(file.find("*** [Doplnění údajů z faktur do saldokonta] ***\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("         --- Var. symbol     = původní [         0]\n"
+                      "         ***                 = nový    [       777]\n"),
+            std::string::npos)
+      << file;
 }
 
 }  // namespace

@@ -19,6 +19,13 @@
 #include "receivables/saldo_processing.h"
 #include "receivables/saldo_record.h"
 #include "platform/file.h"
+#include "print/report_output.h"
+#include "ui/common/codepage.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/entry/field_pictures.h"
+#include "ui/kit/mouse.h"
 #include "ui/common/dates.h"
 #include "ui/common/number_text.h"
 #include "ui/entry/progress.h"
@@ -149,6 +156,34 @@ class TSaldoTest : public ledger::test::TLinkTest {
 
   ui::testing::THeadlessScreen screen;
 };
+
+// The lines of a report file, print codes stripped, in UTF-8.
+inline std::vector<std::string> ReportFileLines(const std::string& dosName) {
+  std::vector<std::string> lines;
+  std::ifstream in(platform::NativeFileName(dosName), std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    print::StripPrintCodes(line);
+    lines.push_back(PlainMessageText(line));
+  }
+  return lines;
+}
+inline std::string JoinedLines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\n";
+  return s;
+}
+// The entry screens and dialogs of the headless console in their initial
+// state.
+inline void ResetEntryScreens() {
+  ui::ResetCodePageSettings();
+  ui::ResetEntryState();
+  ui::ResetPictureState();
+  ui::ResetDialogState();
+  ui::ResetMouse();
+  ui::InitPictureCharSets();
+  ui::BindEntryScreenKeys();
+}
 
 inline double Md(const TSaldoRecord& r) { return double(r.MD); }
 inline double Dal(const TSaldoRecord& r) { return double(r.DAL); }

@@ -1,0 +1,46 @@
+// Linking files built from the current documents only to report from them,
+// without touching the general ledger: the account cards of the month
+// (command 312), the sales analysis (command 135) and the full build of the
+// external-accounting output. Problems go into the period's error protocol
+// "!CHYBY!", which is shown only when something was wrong and deleted
+// otherwise. None of these marks the period processed.
+#pragma once
+#include <cstdint>
+
+#include "base/hooks.h"
+
+namespace orb::closing {
+
+// The month's accounting linking file (kind 0) built anew under month type
+// 22: with full false only the document sources, with full true also
+// stock, assets, external data and the specific checks. False when it
+// could not be built (the protocol, the file or its lock).
+bool RunLinkFileReport(bool full);
+
+// Command 312: the linking file of the documents; the account cards over
+// it follow as the command's next step.
+bool PrintLinkAccountCards();
+
+// The range window, the full build and a key (the external-accounting
+// closing when its output asks for it).
+void RebuildLinkFileWithProgress();
+
+// The services of the sales analysis that belong to other modules.
+struct TSalesAnalysisHooks {
+  // The stock movements of the period into the open global linking file
+  // (the mode of the monthly run). Default: logs, posts nothing.
+  THook<bool()> PostStockMovements;
+  TSalesAnalysisHooks();
+};
+extern TSalesAnalysisHooks SalesAnalysisHooks;
+void ResetSalesAnalysisHooks();
+
+// Command 135 (kind 2, the stock-exchange work file in the temporary
+// folder): the linking file of the stock movements and the issued invoices
+// under month type 23, for the sales report of the stock module that
+// follows; that report deletes the files of the name when it has run
+// (DeleteSalesAnalysisFile).
+bool AnalyseSales(uint8_t kind);
+void DeleteSalesAnalysisFile(uint8_t kind);
+
+}  // namespace orb::closing

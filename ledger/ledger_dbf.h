@@ -1,0 +1,40 @@
+// The general ledger in dBASE III form, HL_KNIHA.DBF: one DBF record per
+// ledger record, 22 fields in the plain structure and 30 in the extended
+// one (the account's class, group, synthetic and four-digit parts, the
+// closing balances and the account's name). The list's export and import,
+// the batch export, and the export for outside report and chart tools,
+// which writes the extended file of the ledger's account set into the
+// statement-data folder beside the chart of accounts.
+#pragma once
+#include <string>
+
+#include "exchange/dbf_file.h"
+#include "ledger/general_ledger.h"
+
+namespace orb::ledger {
+
+inline constexpr std::string_view kLedgerDbfName = "HL_KNIHA.DBF";
+
+// Whether the extended fields are written: while the export for report
+// tools runs, or when the exchange setting asks for the extended structure.
+bool LedgerDbfExtended();
+void DefineLedgerDbfFields(exchange::TDbfFile& dbf);
+// accountName: the extended PS_UCETXT (the account's own number when the
+// chart does not know it).
+void WriteLedgerDbfRecord(exchange::TDbfFile& dbf, const TLedgerRecord& r, std::string_view accountName = {});
+// The record is cleared first; it is normalised, so CO follows PS + MO.
+void ReadLedgerDbfRecord(exchange::TDbfFile& dbf, TLedgerRecord& r);
+std::string LedgerDbfKeyText(const TLedgerRecord& r);
+
+// The list's exchange over the unit's open ledger.
+void ImportLedgerDbf(recfile::TRecordFile* file);
+void ExportLedgerDbf(recfile::TRecordFile* file);
+// The batch action: opens the ledger, exports it, closes it.
+void ExportGeneralLedgerDbf();
+// The export for report tools: the ledger records of the ledger's account
+// set in the extended structure, then the chart of accounts, into the
+// statement-data folder. An account missing in the chart goes out with the
+// name "??? text ???"; the stored chart is not changed.
+bool ExportLedgerForReports();
+
+}  // namespace orb::ledger

@@ -1,0 +1,87 @@
+// What the ledger reports (general ledger, account cards, journal) share
+// around their bodies: the report file of a file-name entry opened with the
+// report's page header, the end of a run (an interrupted report is deleted,
+// a finished one is shown in the viewer), the amount formats of the lists
+// and a walk over an index of a record file.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ledger/link_record.h"
+#include "print/report_output.h"
+#include "recfile/record_file.h"
+
+namespace orb::ledger {
+
+// The current time of day in seconds (for the processing times).
+uint32_t ReportClockSeconds();
+
+// The report file of the file-name entry, opened with the page header;
+// false (after the output has reported it) when it cannot be opened.
+bool OpenLedgerReport(uint8_t fileCode, print::TProc header);
+// Closes the output and shows the total time; deletes the file when the
+// run was stopped, otherwise opens it in the viewer; waits for a key.
+void FinishLedgerReport(uint32_t startTime);
+
+// An amount by the printed-amount picture (15 characters).
+std::string FormatPrintedAmount(double amount);
+// The amount by the picture with its leading blanks, from the second one up
+// to the last before the number, replaced by the fill character.
+std::string FormatAmountFilled(char fill, double amount);
+// The text cut to width or padded with blanks to it.
+std::string PadRight(std::string_view text, size_t width);
+std::string PadLeft(std::string_view text, size_t width, char fill = ' ');
+
+// Walks index `key` of the file from its start; the visitor answers false
+// to stop. The engine status is reset afterwards.
+void ForEachByKey(recfile::TRecordFile* file, int key, uint8_t* buffer,
+                  const std::function<bool(const std::string& key)>& visit);
+
+// The account's name from the chart of accounts (trimmed); false when the
+// account is not there or the chart is closed.
+bool ReadChartAccountName(std::string_view account, std::string& name);
+
+// Opens the chart of accounts (and the synthetic accounts) for a report
+// unless they are open already, and closes only what it opened.
+class TChartScope {
+ public:
+  explicit TChartScope(bool withSynthetic);
+  ~TChartScope();
+  TChartScope(const TChartScope&) = delete;
+  TChartScope& operator=(const TChartScope&) = delete;
+
+ private:
+  bool chart_ = false, synthetic_ = false;
+};
+
+// Consecutive bookings with the same sort key summed into one: a booking
+// of another key first hands the finished group to emit (when it holds a
+// booking) and then starts the next group.
+struct TBookingGroup {
+  int32_t count = 0;
+  std::string key;
+  TLinkRecord record{};
+  bool rounded = false;  // the sums rounded to hundredths (when rounding is on)
+  void Add(const TLinkRecord& booking, const std::string& bookingKey,
+           const std::function<void(const TLinkRecord&)>& emit);
+};
+
+// The progress window of a report pass with its three lines; closed when
+// the pass ends.
+class TReportProgress {
+ public:
+  TReportProgress(std::string_view title, std::string_view line2, std::string_view line3);
+  ~TReportProgress();
+  TReportProgress(const TReportProgress&) = delete;
+  TReportProgress& operator=(const TReportProgress&) = delete;
+  // Advances; sets the stop flag of the processing when the user interrupts.
+  void Step();
+  uint32_t total = 0;
+
+ private:
+  uint32_t counter_ = 0;
+};
+
+}  // namespace orb::ledger

@@ -1,0 +1,78 @@
+#include "partners/document_partner_pick.h"
+
+#include "partners/customer_register.h"
+#include "partners/supplier_register.h"
+#include "recfile/engine_status.h"
+#include "ui/common/number_text.h"
+
+namespace orb::partners {
+
+namespace {
+
+std::string Joined(std::initializer_list<std::string_view> parts, std::string_view separator) {
+  std::string out;
+  for (std::string_view p : parts) {
+    const std::string t = ui::TrimText(p);
+    if (t.empty()) continue;
+    if (!out.empty()) out += separator;
+    out += t;
+  }
+  return out;
+}
+
+// Runs a partner list in select mode with its file open for the pick.
+template <typename S, typename R>
+bool Pick(S& state, bool (*open)(), void (*close)(), bool (*isOpen)(),
+          bool (*browse)(recfile::TRecordFile*, bool), R& chosen) {
+  const bool wasOpen = isOpen();
+  if (!wasOpen && !open()) return false;
+  // The browse answers false when it ended with a record chosen.
+  const bool picked = !browse(state.File, true);
+  if (picked) chosen = state.Record;
+  if (!wasOpen) close();
+  recfile::ResetEngineStatus();
+  return picked;
+}
+
+}  // namespace
+
+ledger::TDocumentPartner DocumentPartnerOfSupplier(const TSupplierRecord& r) {
+  ledger::TDocumentPartner p;
+  p.name = ui::TrimText(r.NazDoda1.view());
+  p.address = ui::TrimText(r.Adresa1.view()) + ", " + Joined({r.Psc.view(), r.Adresa2.view()}, " ");
+  p.taxOffice = ui::TrimText(r.FinUrad.view());
+  p.companyNumber = ui::TrimText(r.IcoDoda.view());
+  p.taxNumber = ui::TrimText(r.DicDoda.view());
+  p.partnerNumber = ui::TrimText(r.CisDoda.view());
+  p.naturalPerson = r.FyzOsoba != 0;
+  return p;
+}
+
+ledger::TDocumentPartner DocumentPartnerOfCustomer(const TCustomerRecord& r) {
+  ledger::TDocumentPartner p;
+  p.name = ui::TrimText(r.NazOdbe1.view());
+  p.address = Joined({r.NazOdbe2.view(), r.Adresa1.view(), r.Psc.view(), r.Adresa2.view()}, " ");
+  p.companyNumber = ui::TrimText(r.IcoOdber.view());
+  p.taxNumber = ui::TrimText(r.DicOdber.view());
+  p.partnerNumber = ui::TrimText(r.CislOdbe.view());
+  return p;
+}
+
+void InstallDocumentPartnerPick() {
+  ledger::DocumentServices.PickPartner.Set([](bool supplier, ledger::TDocumentPartner& partner) {
+    if (supplier) {
+      TSupplierRecord r{};
+      if (!Pick(SupplierFile(), OpenSupplierFile, CloseSupplierFile, IsSupplierFileOpen, BrowseSuppliers, r))
+        return false;
+      partner = DocumentPartnerOfSupplier(r);
+      return true;
+    }
+    TCustomerRecord r{};
+    if (!Pick(CustomerFile(), OpenCustomerFile, CloseCustomerFile, IsCustomerFileOpen, BrowseCustomers, r))
+      return false;
+    partner = DocumentPartnerOfCustomer(r);
+    return true;
+  });
+}
+
+}  // namespace orb::partners

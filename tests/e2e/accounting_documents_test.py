@@ -1,0 +1,125 @@
+"""End-to-end test of the accounting and cash documents in tmux: command 96
+from the menu (Vstupy, 4. Pokladna, 1. Pořizování a opravy) on an empty file
+opens the document editor with number 1; the header takes the text, the
+controlling account 211000 and MD 1210.00, the lines 602000 1000.00 and
+343000 210.00 (each account added to the empty chart on the way), F2 saves
+after the question about the VAT difference,
+and the list shows the document with its two lines in the panel below.
+
+    python3 accounting_documents_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orb_stations import start_program  # noqa: E402
+
+PROGRAM = None
+DEMO = None
+EMPTY_CHART = "Chcete pořizovat nové záznamy?"
+NOT_FOUND = "Uvedený údaj nebyl v číselníku nalezen !"
+
+
+class AccountingDocuments(unittest.TestCase):
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix="orb_e2e_docs_")
+        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    @staticmethod
+    def hint(t, text):
+        t.wait_until(lambda ls: ls and ls[-1].rstrip().endswith(text), "the hint " + text)
+
+    @staticmethod
+    def new_account(t, name, first):
+        """The account typed is not in the chart: a new account of that
+        number with its name, saved with F2."""
+        if first:
+            t.wait_for(EMPTY_CHART)
+            t.send_keys("a")
+        else:
+            t.wait_for(NOT_FOUND)
+            t.send_keys("Right")
+            t.send_keys("Enter")
+        t.wait_for(" Syntetická + analytická část účtu")
+        t.send_keys("Enter")
+        t.send_text(name)
+        t.send_keys("F2")
+
+    def line(self, t, account, name, amount):
+        """A line: its account (new in the chart) and its amount."""
+        self.hint(t, "Souvztažný účet")
+        t.send_keys("C-y")
+        t.send_text(account)
+        self.new_account(t, name, False)
+        self.hint(t, "Hodnota")
+        t.send_keys("C-y")
+        t.send_text(amount)
+        t.send_keys("Enter")
+
+    def test_command_96_enters_a_cash_document_and_lists_it(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            t.send_keys("4")
+            t.wait_for("1. Pořizování a opravy")
+            t.send_keys("1")
+            lines = t.wait_for("Doklad : [     1]")
+            self.assertIn(" Pokladní doklad ", lines[1], t.framed(lines))
+            self.hint(t, "Číslo účetního dokladu")
+            for _ in range(5):  # number, evidence number, date, variable symbol, invoice
+                t.send_keys("Enter")
+            self.hint(t, "Text - zboží nebo služby")
+            t.send_keys("C-y")
+            t.send_text("Trzby")
+            t.send_keys("Enter")
+            self.hint(t, "Řídící účet")
+            t.send_keys("C-y")
+            t.send_text("211000")  # a full field moves on by itself
+            self.new_account(t, "Pokladna", True)
+            self.hint(t, "Částka na straně má dáti, věta 143")  # "Příjem - MD"
+            t.send_keys("C-y")
+            t.send_text("1210")
+            t.send_keys("Enter")
+            t.send_keys("PageDown")
+            lines = t.wait_for("Souvztažný účet")
+            self.assertTrue(any("      1210.00" in l for l in lines), t.framed(lines))  # the remaining amount
+            self.line(t, "602000", "Trzby", "1000")
+            for _ in range(3):  # the stock item, pieces and quantity
+                t.send_keys("Enter")
+            self.line(t, "343000", "DPH", "210")
+            t.send_keys("F2")
+            # A cash document of a VAT payer takes its date as the VAT date; it
+            # has no VAT data, so the save asks about the VAT difference.
+            t.wait_for("V dokladu zjištěn rozdíl mezi tabulkou DPH a")
+            t.send_keys("a")
+            lines = t.wait_for("Doklad : [     2]")  # the next new document
+            t.send_keys("Escape")
+            t.wait_for("Ukončit zpracování dokladů ?")
+            t.send_keys("a")
+            lines = t.wait_for(" Řádky dokladu ")
+            screen = "\n".join(lines)
+            self.assertIn(" Pokladní doklady ", screen, t.framed(lines))
+            self.assertIn("     1 ", screen, t.framed(lines))
+            self.assertIn("Trzby", screen, t.framed(lines))
+            self.assertIn("211000     1210.00", screen, t.framed(lines))
+            self.assertIn("602000", screen, t.framed(lines))
+            self.assertIn("343000", screen, t.framed(lines))
+            self.assertIn("    1000.00", screen, t.framed(lines))
+            self.assertIn("     210.00", screen, t.framed(lines))
+            t.send_keys("Escape")
+            t.wait_for("1. Pořizování a opravy")
+        finally:
+            t.close()
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
+    del sys.argv[1:3]
+    unittest.main()

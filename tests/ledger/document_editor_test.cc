@@ -1,0 +1,637 @@
+// The document editor as the user drives it: command 116, the list, F3, the
+// header and the lines typed on the headless console, F2, and the records
+// read back; the editor's rules on the header's VAT fields, the lines'
+// grey +, the code-list links of the dimension columns, the VAT table and
+// the number series of the cash documents.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "codelists/account_services.h"
+#include "codelists/account_sets.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/machines.h"
+#include "codelists/orders.h"
+#include "codelists/synthetic_accounts.h"
+#include "ledger/accounting_documents_init.h"
+#include "ledger/document_editor.h"
+#include "ledger/document_lines.h"
+#include "ledger/document_lines_screen.h"
+#include "ledger/document_module.h"
+#include "ledger/document_save.h"
+#include "ledger/document_services.h"
+#include "ledger/documents_fixture.h"
+#include "platform/keys.h"
+#include "print/account_hooks.h"
+#include "shell/install/install_record.h"
+#include "shell/main/dispatcher.h"
+#include "shell/users/users.h"
+#include "ui/common/date_text.h"
+#include "ui/common/enum_names.h"
+#include "ui/common/number_text.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/group_totals.h"
+
+namespace orb::ledger::test {
+namespace {
+
+using platform::KeyF;
+constexpr uint16_t kClear = 0x19;  // Ctrl+Y clears the field
+constexpr uint16_t kEnter = 0x0D;
+
+class DocumentEditor_ : public TDocumentEntryTest {
+ protected:
+  void SetUp() override {
+    TDocumentEntryTest::SetUp();
+    ResetDocumentServices();
+    shell::InstallationRecord().ZakazKontrolyUctovani = 0;
+    workingDate = ui::WorkingDate();
+    ui::SetWorkingDate(ui::DMYToDate(15, 3, 2024));
+  }
+  void TearDown() override {
+    FreeDocumentEditor();
+    ResetDocumentServices();
+    ui::SetWorkingDate(workingDate);
+    TDocumentEntryTest::TearDown();
+  }
+  // The chart of accounts with the accounts the documents use.
+  static void Chart() {
+    codelists::OpenChartOfAccounts();
+    for (auto [suau, name] : {std::pair{"211000", "Pokladna"}, {"602000", "Tržby z prodeje služeb"},
+                              {"343000", "DPH"}, {"518000", "Ostatní služby"}}) {
+      codelists::TAccountRecord r{};
+      r.SuAu = suau;
+      r.Name = Utf8ToKamenicky(name);
+      codelists::NormalizeAccountRecord(r);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&r)));
+    }
+    codelists::CloseChartOfAccounts();
+  }
+  // A field retyped; a field typed full moves on by itself.
+  void Typed(std::string_view text, bool enter = true) {
+    Keys().Key(kClear).Type(text);
+    if (enter) Keys().Key(kEnter);
+  }
+  int32_t workingDate = 0;
+};
+
+TEST_F(DocumentEditor_, Command116NewDocumentTypedAndSavedWithF2) {
+  InitAccountingDocumentsModule();
+  RegisterChartSets();
+  Chart();
+  // The list is left with the new document in it: the marking totals and
+  // the row as the list shows them.
+  int32_t markedSize = -1;
+  std::string listScreen;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile* f) {
+    if (f->BrowseCommand == 4 && IsDocumentWorkAreaAllocated()) {
+      markedSize = DocumentWorkArea().MarkedSize;
+      listScreen = Screen();
+    }
+    return true;
+  });
+  // The empty file opens the editor on a new document at once. Header:
+  // number "1" proposed, the evidence number, date, variable symbol and
+  // invoice taken as they are; the text, the account and the MD amount.
+  Keys().Pause(1).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter);
+  Keys().Key(kClear).Type("Trzby").Key(kEnter);
+  Typed("211000", false);
+  Typed("1210");
+  Keys().Key(platform::kKeyPgDn);
+  // Lines: 602000 1000.00 (over the prefilled remaining amount) and 343000 210.00.
+  Typed("602000", false);
+  Typed("1000");
+  Keys().Key(kEnter).Key(kEnter).Key(kEnter);
+  Typed("343000", false);
+  Typed("210");
+  Keys().Key(KeyF(2));
+  // The next new document; Esc asks and leaves to the list, where the
+  // document is marked, F3 proposes number 2, and Esc leaves.
+  Keys().Key(platform::kKeyEsc);
+  L(' ');
+  L(KeyF(3));
+  std::string next;
+  QuestionHook.Set([&](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    if (next.empty()) next = Screen();
+    return true;
+  });
+  L(platform::kKeyEsc);
+  L(platform::kKeyEsc);
+  try {
+    shell::CommandDispatcher(116);
+  } catch (...) {
+    std::string q;
+    for (auto& x : questions) q += x + "|";
+    ADD_FAILURE() << Screen() << q;
+  }
+  ui::BrowseCommandHook.Reset();
+  ASSERT_FALSE(questions.empty());
+  EXPECT_EQ(questions.back(), "Ukončit zpracování dokladů ?");
+
+  OpenPair();
+  const auto hs = Headers();
+  ASSERT_EQ(hs.size(), 1u) << Screen();
+  const TAccountingDocumentHeader& h = hs[0];
+  // The header as the editor stores it, field by field from an empty image.
+  TAccountingDocumentHeader want{};
+  std::memcpy(want.Link, h.Link, 4);
+  want.POCETRADKU = 2;
+  want.CISLOVETY = "     1";
+  want.DOKLAD = "     1";
+  want.DATPORIZ = h.DATPORIZ;
+  want.DATVYST = h.DATVYST;
+  want.DATSPLAT = h.DATSPLAT;
+  want.VARSYMBOL = "0";
+  want.CISLOFA = "0";
+  want.SUBJEKT = "0";
+  want.UCETOBDOBI = "03-24";
+  want.TEXTPLATBY = "Trzby";
+  want.SUAUR = "211000";
+  want.TEXTSUAUR = "Pokladna";
+  want.KC_MADATI = 1210.0;
+  want.PUVOD = shell::StationNumber();
+  want.OPERATOR = int32_t(shell::LoginValues().CurrentUserCode);
+  NormalizeDocumentHeader(want);
+  want.TEXTPLATBY = std::string("Trzby") + std::string(25, ' ');
+  want.TEXTSUAUR = std::string("Pokladna") + std::string(12, ' ');
+  EXPECT_NE(h.DATVYST, 0);
+  EXPECT_EQ(std::memcmp(&h, &want, sizeof h), 0) << Text(h.TEXTPLATBY) << "|" << Text(h.TEXTSUAUR) << "|"
+                                                 << Text(h.VARSYMBOL) << "|" << Text(h.CISLOFA);
+  const auto ls = Lines();
+  ASSERT_EQ(ls.size(), 2u);
+  const struct {
+    const char *key, *account;
+    double amount;
+  } lines[] = {{"     1 1", "602000", 1000}, {"     1 2", "343000", 210}};
+  for (size_t i = 0; i < 2; ++i) {
+    TAccountingDocumentLine l{};
+    ClearDocumentLine(l);
+    std::memcpy(l.Link, ls[i].Link, 4);
+    l.RADEKCISLO = lines[i].key;
+    l.SUAUS = lines[i].account;
+    l.CASTKA = lines[i].amount;
+    NormalizeDocumentLine(l);
+    EXPECT_EQ(std::memcmp(&ls[i], &l, sizeof l), 0) << i << " " << Text(ls[i].SUAUS) << " " << double(ls[i].CASTKA);
+  }
+  EXPECT_EQ(markedSize, 510 + 2 * 223);
+  EXPECT_THAT(listScreen, HasSubstr("     1 " + KamenickyToUtf8(ui::DateToText("dd.mm", h.DATVYST)) + " Trzby"));
+  EXPECT_EQ(Text(shell::InstallationRecord().PosledniDoklad_UD), "     1");
+  EXPECT_THAT(next, HasSubstr("Doklad : [     2]")) << next;
+}
+
+TEST_F(DocumentEditor_, NewDocumentsFollowTheRememberedNumberAndEditingKeepsTheInternalNumber) {
+  OpenPair();
+  DocumentMode() = 2;
+  AllocDocumentEditor();
+  NewDocument();
+  EXPECT_EQ(Text(DocumentWorkArea().Header.DOKLAD), "     1");  // an empty file
+  AddDocument(Header(7, "41", 50, 0, 0), {50});
+  shell::InstallationRecord().PosledniDoklad_UD = "41";
+  shell::InstallationRecord().SuAuR_UD = "518000";
+  NewDocument();
+  EXPECT_EQ(Text(DocumentWorkArea().Header.DOKLAD), "    42");
+  EXPECT_EQ(Text(DocumentWorkArea().Header.SUAUR), "518000");
+  EXPECT_EQ(Text(DocumentWorkArea().Header.TEXTSUAUR).substr(0, 3), "???");  // no chart open
+
+  // The stored document loaded as the editor loads it, codes trimmed; the
+  // save keeps its internal number.
+  DocumentWorkArea().Header = Headers()[0];
+  TAccountingDocumentLine coded = Line(Headers()[0], 1, 50);
+  coded.ZAKAZKA = "  12";
+  TAccountingDocumentLine back{};
+  back.RADEKCISLO = coded.RADEKCISLO;
+  ASSERT_TRUE(recfile::DeleteRecordByKey(DocumentWorkArea().LineFile, Bytes(back), 1));
+  ASSERT_TRUE(recfile::AddRecordWithKeys(DocumentWorkArea().LineFile, Bytes(coded)));
+  LoadDocumentLines();
+  EXPECT_EQ(Text((*DocumentWorkArea().Lines)[0].ZAKAZKA), "12");
+  EXPECT_DOUBLE_EQ(double((*DocumentWorkArea().Lines)[0].CASTKA), 50);
+  DocumentWorkArea().Saved = DocumentWorkArea().Header;
+  (*DocumentWorkArea().Lines)[0].CASTKA = 20.0;
+  (*DocumentWorkArea().Lines)[1].SUAUS = "518000";
+  (*DocumentWorkArea().Lines)[1].CASTKA = 30.0;
+  ASSERT_TRUE(SaveDocument(2, true));
+  const auto hs = Headers();
+  ASSERT_EQ(hs.size(), 1u);
+  EXPECT_EQ(Text(hs[0].CISLOVETY), "     7");
+  EXPECT_EQ(hs[0].POCETRADKU, 2);
+  // After the save the editor holds the next new document.
+  EXPECT_EQ(Text(DocumentWorkArea().Header.DOKLAD), "    42");
+  EXPECT_TRUE(ui::IsBlankOrZero(DocumentWorkArea().Header.CISLOVETY.view()));
+}
+
+TEST_F(DocumentEditor_, VatFieldsBindTheGroupOfTheSideAndSplitAGrossTax) {
+  TAccountingDocumentHeader h{};
+  h.KC_DAL = 1210;
+  h.TYPODPOCTU = 1;
+  EXPECT_EQ(SelectVatAmountFields(h, 1).field[0], &h.ZDPH_SS_0);
+  EXPECT_EQ(SelectVatAmountFields(h, 0).field[3], &h.HDPH_ZS_1);
+  h.KC_DAL = 0;
+  h.KC_MADATI = 1210;
+  EXPECT_EQ(SelectVatAmountFields(h, 1).field[0], &h.ZAKL_DPH_5);
+
+  struct Case {
+    int field;
+    double base, tax;        // typed
+    double wantBase, wantTax;
+  } cases[] = {
+      {16, 0, 1210, 999.94, 210.06},  // a tax over an empty base is gross at 21 %
+      {15, 1000, 0, 1000, 210},       // a base gives its tax
+      {16, 500, 80, 500, 80},         // a tax over a base stays
+  };
+  for (const Case& c : cases) {
+    TAccountingDocumentHeader d{};
+    d.KC_MADATI = 1210;
+    d.DATUSKUTZP = ui::DMYToDate(15, 3, 2024);
+    const TVatFieldBinding b = SelectVatAmountFields(d, 0);
+    *b.field[0] = c.base;
+    *b.field[1] = c.tax;
+    InvoiceServices.ComputeVatForRateKind.Set([](double base, int) {
+      double t = base * 0.21;
+      ui::RoundToHundredths(t);
+      return t;
+    });
+    ApplyVatFieldEdit(d, b, c.field, 21, 21);
+    EXPECT_NEAR(double(*b.field[0]), c.wantBase, 1e-6) << c.field;
+    EXPECT_NEAR(double(*b.field[1]), c.wantTax, 1e-6) << c.field;
+  }
+  // The grey + takes the difference: a base its share, a tax all of it.
+  TAccountingDocumentHeader d{};
+  d.KC_MADATI = 1210;
+  d.DATUSKUTZP = ui::DMYToDate(15, 3, 2024);
+  const TVatFieldBinding b = SelectVatAmountFields(d, 0);
+  ASSERT_TRUE(TakeVatDifference(d, b, 17, 12, 21));
+  EXPECT_DOUBLE_EQ(double(d.ZAKL_DPH_2), 1000);
+  EXPECT_FALSE(TakeVatDifference(d, b, 17, 12, 21));  // the field holds a value
+  ASSERT_TRUE(TakeVatDifference(d, b, 18, 12, 21));
+  EXPECT_DOUBLE_EQ(double(d.DPH_23), 210);
+  EXPECT_FALSE(TakeVatDifference(d, b, 19, 12, 21));  // nothing left
+}
+
+TEST_F(DocumentEditor_, VatTableRefusesOtherSidesAndCopiesTheConfirmedGroupsBack) {
+  DocumentMode() = 2;
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  TAccountingDocumentHeader h{};
+  h.KC_MADATI = 100;
+  EditDocumentVatTable(h, false);
+  h = {};
+  h.KC_DAL = 100;
+  h.TYPUNIVDOK = 7;
+  EditDocumentVatTable(h, false);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_THAT(warnings[0], HasSubstr("Pro DPH na vstupu musí být účtováno na stranu DAL."));
+  EXPECT_THAT(warnings[1], HasSubstr("Vrácená daň není přijaté plnění."));
+
+  h.TYPUNIVDOK = 0;
+  h.DPH_5 = 3;
+  TReceivedSuppliesWork seen;
+  DocumentServices.EditReceivedSupplies.Set([&](TReceivedSuppliesWork& w) {
+    seen = w;
+    w.amount = 121;
+    w.group1[2] = 100;
+    w.group1[3] = 21;
+    w.groupK[1] = 0;
+    w.documentType = 1;
+    return true;
+  });
+  EditDocumentVatTable(h, false);
+  WarningHook.Reset();
+  EXPECT_EQ(seen.mode, 1);
+  EXPECT_DOUBLE_EQ(seen.amount, 100);
+  EXPECT_DOUBLE_EQ(seen.groupK[1], 3);
+  EXPECT_EQ(h.TYPVSTDPH, 1);
+  EXPECT_DOUBLE_EQ(double(h.KC_DAL), 121);
+  EXPECT_DOUBLE_EQ(double(h.ZDPH_ZS_1), 100);
+  EXPECT_DOUBLE_EQ(double(h.HDPH_ZS_1), 21);
+  EXPECT_DOUBLE_EQ(double(h.DPH_5), 0);
+  EXPECT_EQ(h.TYPUNIVDOK, 1);
+}
+
+TEST_F(DocumentEditor_, GreyPlusCopiesFromTheLineAboveAndTakesTheRemainingAmount) {
+  TAccountingDocumentHeader h{};
+  h.KC_MADATI = 300;
+  TDocumentLines ls{};
+  for (auto& l : ls) ClearDocumentLine(l);
+  ls[0].SUAUS = "518000", ls[0].CASTKA = 100.0, ls[0].ZAVSTRED = "12", ls[0].VYKON = "3";
+  CopyFromLine(ls, h, 0);  // line 1: nothing above
+  EXPECT_EQ(Text(ls[0].SUAUS), "518000");
+  CopyFromLine(ls, h, kLineColumns + 0);
+  CopyFromLine(ls, h, kLineColumns + 5);
+  CopyFromLine(ls, h, kLineColumns + 4);  // the machine above is blank
+  EXPECT_EQ(Text(ls[1].SUAUS), "518000");
+  EXPECT_EQ(Text(ls[1].ZAVSTRED), "12");
+  EXPECT_TRUE(ui::IsBlankOrZero(ls[1].STROJ.view()));
+  CopyFromLine(ls, h, kLineColumns + 1);
+  EXPECT_DOUBLE_EQ(double(ls[1].CASTKA), 200);
+  ls[1].CASTKA = 150.0;
+  CopyFromLine(ls, h, kLineColumns + 1);  // an amount already there takes what is left
+  EXPECT_DOUBLE_EQ(double(ls[1].CASTKA), 200);
+  EXPECT_EQ(LinePositionText(7, 3), "[07:03]");
+}
+
+TEST_F(DocumentEditor_, CashSeriesRecordKeepsTheDocumentsFieldsInTheModuleBytes) {
+  TDocumentNumberSeries s;
+  s.account = "211000";
+  s.lastNumber = "17";
+  s.name = "Pokladna";
+  s.code = "PK";
+  s.deductionGroup = 2;
+  s.value = 70000;
+  s.vatDocumentType = 1;
+  ui::TNumberSeries r{};
+  StoreDocumentNumberSeries(s, r);
+  EXPECT_EQ(Text(r.series[0]), "    211000");
+  EXPECT_EQ(Text(r.series[1]), "        17");
+  const uint8_t module[8] = {2, 'P', 'K', 0x70, 0x11, 0x01, 0x00, 1};
+  EXPECT_EQ(std::memcmp(r.module, module, 8), 0);
+  const TDocumentNumberSeries back = ReadDocumentNumberSeries(r);
+  EXPECT_EQ(back.account, "211000");
+  EXPECT_EQ(back.code, "PK");
+  EXPECT_EQ(back.value, 70000);
+}
+
+TEST_F(DocumentEditor_, PartnerPickFillsTheHeaderFromTheSupplierOrTheCustomer) {
+  TDocumentPartner p;
+  p.name = "Papirnictvi U Lipy s.r.o. Praha";
+  p.address = "Lipova 5, 110 00 Praha";
+  p.taxOffice = "FU Praha 1";
+  p.companyNumber = "12345678";
+  p.taxNumber = "CZ12345678";
+  p.partnerNumber = "42";
+  p.naturalPerson = true;
+  TAccountingDocumentHeader h{};
+  ApplyDocumentPartner(h, p, true);
+  EXPECT_EQ(Text(h.JMENO), std::string(p.name).substr(0, 22));
+  EXPECT_EQ(Text(h.FINURAD), p.taxOffice);
+  EXPECT_EQ(h.HLASENIFU, 1);
+  ApplyDocumentPartner(h, p, false);
+  EXPECT_EQ(Text(h.FINURAD), "");
+  EXPECT_EQ(h.HLASENIFU, 0);
+  EXPECT_EQ(Text(h.ICO), "12345678");
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// Two stations of one network folder.
+class DocumentStations_ : public DocumentEditor_ {
+ protected:
+  DocumentStations_() { networkKind = recfile::nkDosRegions; }
+  void SetUp() override {
+    DocumentEditor_::SetUp();
+    keptNetwork = recfile::RecordLayer.NetworkKind;
+    recfile::RecordLayer.NetworkKind = recfile::nkDosRegions;
+  }
+  void TearDown() override {
+    DocumentEditor_::TearDown();
+    recfile::RecordLayer.NetworkKind = keptNetwork;
+  }
+  uint8_t keptNetwork = 0;
+};
+
+// Each station saves its new document after both reached the save: both
+// documents are stored whole, under different internal numbers, and every
+// line belongs to its own header.
+TEST_F(DocumentStations_, TwoStationsSavingAtOnceKeepTheirDocumentsApart) {
+  OpenPair();  // the files exist before the stations start
+  CloseAccountingDocumentFiles();
+  ResetDocumentWorkArea();
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t children[2];
+  for (int station = 0; station < 2; ++station) {
+    children[station] = fork();
+    ASSERT_GE(children[station], 0);
+    if (children[station] != 0) continue;
+    if (OpenAccountingDocumentFiles() != 0) _exit(2);
+    TDocumentWorkArea& w = DocumentWorkArea();
+    w.Lines = new TDocumentLines{};
+    for (auto& l : *w.Lines) ClearDocumentLine(l);
+    const double base = 100.0 * (station + 1);
+    w.Header = Header(0, std::to_string(station + 1), 3 * base + 3, 0, 0);
+    w.Header.CISLOVETY = "";
+    for (int i = 0; i < 3; ++i) {
+      (*w.Lines)[size_t(i)].SUAUS = "518000";
+      (*w.Lines)[size_t(i)].CASTKA = base + i;
+    }
+    char c = 's';
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    struct pollfd p = {go[0], POLLIN, 0};
+    if (poll(&p, 1, 20000) != 1 || read(go[0], &c, 1) != 1) _exit(4);
+    const bool ok = WriteDocument(w, 2, false);
+    CloseAccountingDocumentFiles();
+    _exit(ok ? 0 : 5);
+  }
+  char c = 0;
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(read(ready[0], &c, 1), 1);
+  const char both[2] = {'g', 'g'};
+  ASSERT_EQ(write(go[1], both, 2), 2);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  OpenPair();
+  const auto hs = Headers();
+  ASSERT_EQ(hs.size(), 2u);
+  EXPECT_NE(Text(hs[0].CISLOVETY), Text(hs[1].CISLOVETY));
+  for (const TAccountingDocumentHeader& h : hs) {
+    ASSERT_EQ(h.POCETRADKU, 3);
+    const double base = ui::TrimText(h.DOKLAD.view()) == "1" ? 100 : 200;
+    for (int n = 1; n <= 3; ++n) {
+      TAccountingDocumentLine l{};
+      l.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), n);
+      ASSERT_TRUE(recfile::ReadRecordByKey(DocumentWorkArea().LineFile, Bytes(l), 1)) << n;
+      EXPECT_DOUBLE_EQ(double(l.CASTKA), base + n - 1) << Text(h.DOKLAD) << " " << n;
+    }
+  }
+  EXPECT_EQ(Lines().size(), 6u);
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+TEST_F(DocumentEditor_, LinesPanelShowsTheLinesAndAMissingLineAsQuestionMarks) {
+  OpenPair();
+  TAccountingDocumentHeader h = Header(3, "9", 30, 0, 3);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(DocumentWorkArea().HeaderFile, Bytes(h)));
+  for (int n : {1, 3}) {
+    TAccountingDocumentLine l = Line(h, n, 10);
+    l.ZAVSTRED = "12";
+    l.SKLPOLOZKA = "4711";
+    ASSERT_TRUE(recfile::AddRecordWithKeys(DocumentWorkArea().LineFile, Bytes(l)));
+  }
+  const std::vector<std::string> rows = DocumentLinesPanel(h, 7);
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_THAT(KamenickyToUtf8(rows[0]), HasSubstr(" Řádky dokladu "));
+  EXPECT_THAT(KamenickyToUtf8(rows[1]), HasSubstr("Skl.položka JT O   SuAu   Kusy Množství          Kč"));
+  EXPECT_EQ(rows[2].substr(0, 6), "   12 ");
+  EXPECT_THAT(rows[2], HasSubstr(" 00000004711 "));
+  EXPECT_THAT(rows[2], HasSubstr("518000"));
+  EXPECT_THAT(rows[2], HasSubstr("      10.00"));
+  EXPECT_EQ(rows[3], std::string(80, '?'));
+  EXPECT_THAT(rows[4], HasSubstr("518000"));
+  EXPECT_EQ(rows[5], std::string(80, ' '));
+  EXPECT_EQ(rows[6], std::string(80, '\xC4'));
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// An order or a machine typed on a line brings its cost centre and
+// performance from its list; the order's performance goes over a filled
+// one, the machine's only into an empty one.
+TEST_F(DocumentEditor_, DimensionCodesFillTheCostCentreAndPerformanceFromTheirLists) {
+  auto& i = shell::InstallationRecord();
+  i.PovinyZakaz = i.PovinyStroj = i.PovinyStred = i.PovinyVykon = 1;
+  codelists::OpenOrderList();
+  codelists::OpenMachineList();
+  codelists::TOrderRecord o{};
+  o.CisZakaz = "12", o.NazZakaz = "Stavba", o.CisStred = "300", o.CisVykon = "7";
+  codelists::NormalizeOrderRecord(o);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::OrderList().File, reinterpret_cast<uint8_t*>(&o)));
+  codelists::TMachineRecord m{};
+  m.CisStroj = "5", m.NazStroj = "Lis", m.CisStred = "400", m.CisVykon = "8";
+  codelists::NormalizeMachineRecord(m);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::MachineList().File, reinterpret_cast<uint8_t*>(&m)));
+  struct Case {
+    int column;
+    const char *order, *machine, *performance;  // typed, and the performance already there
+    const char *wantCentre, *wantPerformance;
+  } cases[] = {{3, "12", "", "", "300", "7"},
+               {3, "12", "", "9", "300", "7"},
+               {4, "", "5", "", "400", "8"},
+               {4, "", "5", "9", "400", "9"},
+               {3, "99", "", "", "0", ""}};  // not in the list: nothing taken
+  for (const Case& c : cases) {
+    TAccountingDocumentLine l{};
+    ClearDocumentLine(l);
+    l.ZAKAZKA = c.order, l.STROJ = c.machine, l.VYKON = c.performance;
+    ApplyLineEdit(l, c.column);
+    EXPECT_EQ(ui::TrimText(l.ZAVSTRED.view()), c.wantCentre) << c.order << c.machine;
+    EXPECT_EQ(ui::TrimText(l.VYKON.view()), c.wantPerformance) << c.order << c.machine;
+  }
+  codelists::CloseOrderList();
+  codelists::CloseMachineList();
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// An edited document that another station removed meanwhile cannot be taken
+// back: the save fails, nothing is written and the editor keeps the document.
+TEST_F(DocumentEditor_, ASaveWhoseTakeBackFailsKeepsTheEditorsDocument) {
+  OpenPair();
+  DocumentMode() = 2;
+  AllocDocumentEditor();
+  AddDocument(Header(4, "30", 50, 0, 0), {50});
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Header = Headers()[0];
+  LoadDocumentLines();
+  w.Saved = w.Header;
+  TAccountingDocumentHeader gone = w.Header;
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::FindKeyExact(w.HeaderFile, gone.CISLOVETY.view(), number, 3));
+  ASSERT_TRUE(DeleteDocumentWithLines(w.HeaderFile, Bytes(gone), number));
+  w.Header.TEXTPLATBY = "Opraveno";
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  EXPECT_FALSE(SaveDocument(2, true));
+  WarningHook.Reset();
+  EXPECT_FALSE(warnings.empty());
+  EXPECT_TRUE(Headers().empty());
+  EXPECT_TRUE(Lines().empty());
+  EXPECT_EQ(Text(w.Header.TEXTPLATBY), "Opraveno");
+  EXPECT_EQ(Text(w.Header.DOKLAD), Text(gone.DOKLAD));
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+TEST_F(DocumentEditor_, SavedCashDocumentUpdatesTheStationsSeries) {
+  OpenPair();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Header = Header(0, "17", 0, 250, 0);
+  w.Header.SUAUR = "211000";
+  w.Header.TEXTSUAUR = "Pokladna";
+  w.Header.TYPODPOCTU = 1;
+  w.Header.TYPUNIVDOK = 1;
+  w.SeriesCode = "PK";
+  for (int round = 0; round < 2; ++round) {
+    UpdateCashDocumentSeries(w);
+    w.Header.DOKLAD = "18";
+    w.SeriesCode.clear();  // a later save keeps the code chosen before
+  }
+  ui::OpenNumberSeriesFile(kCashSeriesKind);
+  std::vector<ui::TNumberSeries> all = All<ui::TNumberSeries>(ui::NumberSeriesState.File, 1);
+  ui::CloseNumberSeriesFile();
+  ASSERT_EQ(all.size(), 1u);
+  const TDocumentNumberSeries s = ReadDocumentNumberSeries(all[0]);
+  EXPECT_EQ(s.account, "211000");
+  EXPECT_EQ(s.lastNumber, "18");
+  EXPECT_EQ(s.code, "PK");
+  EXPECT_EQ(s.deductionGroup, 1);
+  EXPECT_EQ(s.vatDocumentType, 1);
+  EXPECT_EQ(all[0].index, kCashSeriesKind);
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+TEST_F(DocumentEditor_, DeductionChangeMovesGroupKIntoFullDeductionAndAsksAboutTheOthers) {
+  OpenPair();
+  TAccountingDocumentHeader input = Header(1, "1", 0, 121, 0);
+  input.ZAKL_DPH_2 = 100.0, input.DPH_23 = 21.0, input.TYPODPOCTU = 2;
+  TAccountingDocumentHeader locked = input;
+  locked.CISLOVETY = "     2", locked.DOKLAD = "     2", locked.CISUZA = 1;
+  TAccountingDocumentHeader output = Header(3, "3", 121, 0, 0);
+  output.ZAKL_DPH_2 = 100.0;
+  recfile::TRecordFile* file = DocumentWorkArea().HeaderFile;
+  for (TAccountingDocumentHeader* h : {&input, &locked, &output}) {
+    ASSERT_TRUE(recfile::AddRecordWithKeys(file, Bytes(*h)));
+    int32_t number = 0;
+    ASSERT_TRUE(recfile::FindKeyExact(file, h->CISLOVETY.view(), number, 3));
+    recfile::ToggleRecordMark(file, number, recfile::SelectionState.Selection);
+  }
+  recfile::ResetEngineStatus();
+  ChangeVatDeductionGroup(file);
+  ASSERT_EQ(questions.size(), 3u);
+  EXPECT_THAT(questions[1], HasSubstr("uzávěrkou"));
+  EXPECT_THAT(questions[2], HasSubstr("Doklad neobsahuje přijatá plnění DPH."));
+  const auto hs = Headers();
+  ASSERT_EQ(hs.size(), 3u);
+  EXPECT_DOUBLE_EQ(double(hs[0].ZDPH_ZS_1), 100);
+  EXPECT_DOUBLE_EQ(double(hs[0].HDPH_ZS_1), 21);
+  EXPECT_DOUBLE_EQ(double(hs[0].ZAKL_DPH_2), 0);
+  EXPECT_EQ(hs[0].TYPODPOCTU, 0);
+  EXPECT_DOUBLE_EQ(double(hs[1].ZAKL_DPH_2), 100);  // locked: unchanged
+  EXPECT_EQ(hs[1].TYPODPOCTU, 2);
+  EXPECT_DOUBLE_EQ(double(hs[2].ZAKL_DPH_2), 100);
+}
+
+}  // namespace
+}  // namespace orb::ledger::test

@@ -1,0 +1,222 @@
+// The general-ledger report: the filled amounts, the summary form over the
+// ledger of a month (lines, total, difference, opening state, the result
+// breakdown), the subtotals by synthetic account, the natural accounts
+// outside the total, and the itemised form with the bookings of an account.
+#include "ledger/ledger_report.h"
+
+#include "codelists/chart_of_accounts.h"
+#include "codelists/synthetic_accounts.h"
+#include "ledger/ledger_report_run.h"
+#include "ledger/report_conditions_dialogs.h"
+#include "ledger/ledger_reports_fixture.h"
+#include "platform/keys.h"
+
+namespace orb::ledger::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAreArray;
+using ::testing::Not;
+
+class LedgerReportTest : public TLedgerReportsTest {
+ protected:
+  // The month of the road: opening states, the four documents posted.
+  void MonthLedger() {
+    AddLedger("211000", 10000, 0, 1210, 605);
+    AddLedger("221000", 50000, 0, 5000, 3000);
+    AddLedger("343000", 0, 0, 105, 210);
+    AddLedger("411000", 0, 60000, 0, 0);
+    AddLedger("501000", 0, 0, 500, 0);
+    AddLedger("518000", 0, 0, 3000, 0);
+    AddLedger("602000", 0, 0, 0, 6000);
+  }
+};
+
+TEST_F(LedgerReportTest, FilledAmountsKeepABlankAtEachEnd) {
+  struct TCase {
+    char fill;
+    double amount;
+    const char* text;
+  } cases[] = {
+      {'*', 12345.5, " **** 12.345,50"},  // six leading blanks: a blank, four fills, a blank
+      {'*', 1234.5, " ***** 1.234,50"},
+      {'#', 0, " ######### 0,00"},
+      {'*', 60000, " **** 60.000,00"},
+      {' ', 605, "         605,00"},
+      {'=', -9815, " ==== -9.815,00"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(KamenickyToUtf8(FormatAmountFilled(c.fill, c.amount)), c.text) << c.amount;
+}
+
+TEST_F(LedgerReportTest, SummaryOfTheMonthBalancesAndBreaksDownTheResult) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsHK_XXXXXX = 1;
+  ins.VysledekHK = 1;
+  MonthLedger();
+  OpenReport(PrintLedgerSummaryHeader);
+  PrintLedgerSummary();
+  const std::vector<std::string> lines = CloseAndRead();
+
+  const std::string z = A("0,00");
+  const std::string expected[] = {
+      "*211000**" + std::string(" **** 10.000,00") + " ********* 0,00 **",
+      " 211000  " + z + z + " " + A("1.210,00") + A("605,00") + " " + A("1.210,00") + A("605,00") + " " +
+          A("10.605,00") + z,
+      "*221000**" + std::string(" **** 50.000,00") + " ********* 0,00 **",
+      " 221000  " + z + z + " " + A("5.000,00") + A("3.000,00") + " " + A("5.000,00") + A("3.000,00") + " " +
+          A("52.000,00") + z,
+      " 343000  " + z + z + " " + A("105,00") + A("210,00") + " " + A("105,00") + A("210,00") + " " + z +
+          A("105,00"),
+      "*411000**" + std::string(" ********* 0,00 **** 60.000,00 **"),
+      " 411000  " + z + z + " " + z + z + " " + z + z + " " + z + A("60.000,00"),
+      " 501000  " + z + z + " " + A("500,00") + z + " " + A("500,00") + z + " " + A("500,00") + z,
+      " 518000  " + z + z + " " + A("3.000,00") + z + " " + A("3.000,00") + z + " " + A("3.000,00") + z,
+      " 602000  " + z + z + " " + z + A("6.000,00") + " " + z + A("6.000,00") + " " + z + A("6.000,00"),
+      "Poč.stav* **** 60.000,00 **** 60.000,00",
+      " Celkem # ######### 0,00 ######### 0,00  ##### 9.815,00 ##### 9.815,00  ##### 9.815,00 ##### 9.815,00 "
+      " #### 66.105,00 #### 66.105,00",
+      " Rozdíl: " + z + z + " " + z + z + " " + z + z + " " + z + z,
+      "",
+      "=== Výsledek ======== na počátku období ============== za běžné období ============== od počátku roku "
+      "==============================",
+      "(1) Provozní .......... " + z + std::string(16, ' ') + A("2.500,00") + std::string(16, ' ') + A("2.500,00"),
+      "(2) Finanční .......... " + z + std::string(16, ' ') + z + std::string(16, ' ') + z,
+      "(3) Mimořádný ......... " + z + std::string(16, ' ') + z + std::string(16, ' ') + z,
+      "(*) HV před zdaněním .. " + z + std::string(16, ' ') + A("2.500,00") + std::string(16, ' ') + A("2.500,00"),
+      "(4) Ostatní ........... " + z + std::string(16, ' ') + z + std::string(16, ' ') + z,
+      "** Hospodářský výsledek " + z + std::string(16, ' ') + A("2.500,00") + std::string(16, ' ') + A("2.500,00"),
+      std::string(132, '-'),
+      "Nezapočitatelné náklady " + z + std::string(16, ' ') + z + std::string(16, ' ') + z,
+      "Nezapočitatelné výnosy  " + z + std::string(16, ' ') + z + std::string(16, ' ') + z,
+      "***** Upravený výsledek " + z + std::string(16, ' ') + A("2.500,00") + std::string(16, ' ') +
+          A("2.500,00"),
+      std::string(132, '='),
+  };
+  ASSERT_GE(lines.size(), 3u);
+  // The three heading lines of the summary sit under the page header.
+  EXPECT_EQ(lines[0].rfind(std::string(22, ' ') + "Počáteční stav" + std::string(17, ' ') + "Měsíční obraty", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("  SUAU" + std::string(15, ' ') + "MD            DAL", 0), 0u);
+  EXPECT_EQ(lines[2], std::string(132, '='));
+  EXPECT_THAT(std::vector<std::string>(lines.begin() + 3, lines.end()), ElementsAreArray(expected));
+}
+
+TEST_F(LedgerReportTest, SyntheticSubtotalsFollowTheirAccountsAndZeroSumsStaySilent) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsHK_XXXXXX = 1;
+  ins.InsSumHK_XXX = 1;
+  AddLedger("501100", 0, 0, 100, 0);
+  AddLedger("501200", 0, 0, 50, 0);
+  AddLedger("502000", 0, 0, 7, 0);
+  AddLedger("503000", 0, 0, 0, 0);  // a zero subtotal prints no line
+  AddLedger("901000", 0, 0, 999, 0);  // natural: printed, not in the total
+  OpenReport();
+  PrintLedgerSummary();
+  const std::vector<std::string> lines = CloseAndRead();
+  // The first nine characters of each line (UTF-8: a character is a lead
+  // byte with its continuation bytes).
+  std::vector<std::string> labels;
+  for (const std::string& l : lines) {
+    size_t end = 0;
+    for (int n = 0; n < 9 && end < l.size(); ++n)
+      for (++end; end < l.size() && (uint8_t(l[end]) & 0xC0) == 0x80;) ++end;
+    labels.push_back(l.substr(0, end));
+  }
+  const std::string s = "───";
+  const std::vector<std::string> expected = {" 501100  ", " 501200  ", "[501]" + s + "─", " 502000  ",
+                                             "[502]" + s + "─", " 503000  ", " 901000  ", "[901]" + s + "─",
+                                             " Celkem #", " Rozdíl: "};
+  EXPECT_THAT(labels, ElementsAreArray(expected));
+  const std::string total = *std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind(" Celkem", 0) == 0; });
+  EXPECT_NE(total.find(" ####### 157,00"), std::string::npos) << total;
+  EXPECT_EQ(total.find("999"), std::string::npos) << "the natural account stays out of the total";
+}
+
+TEST_F(LedgerReportTest, NamesStandAboveTheAccountsAndTheirSums) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsHK_XXXXXX = 1;
+  ins.InsHK_Texty = 1;
+  ins.PosunNazvuHK = 1;
+  ins.InsSumHK_XXX = 1;
+  LedgerNamesOfSums() = 1;
+  codelists::OpenChartOfAccounts();
+  codelists::OpenSyntheticAccounts();
+  codelists::TAccountRecord a{};
+  a.SuAu = "501000";
+  a.Name = "Spotřeba materiálu"_kam;
+  codelists::NormalizeAccountRecord(a);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&a)));
+  codelists::TSyntheticAccountRecord y{};
+  y.Code = "501";
+  y.Name = "Spotřeba"_kam;
+  codelists::NormalizeSyntheticRecord(y);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::SyntheticList().File, reinterpret_cast<uint8_t*>(&y)));
+  AddLedger("501000", 0, 0, 10, 0);
+  AddLedger("502000", 0, 0, 20, 0);
+  OpenReport();
+  PrintLedgerSummary();
+  const std::vector<std::string> lines = CloseAndRead();
+  codelists::CloseSyntheticAccounts();
+  codelists::CloseChartOfAccounts();
+  ASSERT_GE(lines.size(), 6u);
+  const std::string indent(10, ' ');
+  EXPECT_EQ(lines[0], indent + "Spotřeba materiálu");
+  EXPECT_EQ(lines[1].rfind(" 501000  ", 0), 0u);
+  // The subtotal of 501, its name above it, comes with the next synthetic account.
+  EXPECT_EQ(lines[2], indent + "Spotřeba");
+  EXPECT_EQ(lines[3].rfind("[501]───", 0), 0u);
+  EXPECT_EQ(lines[4], indent + "Účet není v číselníku !");
+  EXPECT_EQ(lines[5].rfind(" 502000  ", 0), 0u);
+}
+
+TEST_F(LedgerReportTest, ItemisedFormListsTheBookingsOfEachAccount) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsTextHK = 1;
+  ins.InsTextUK = 1;
+  ins.UctyHlavniKniha = "211";
+  AddLedger("211000", 10000, 0, 1210, 605);
+  AddLedger("602000", 0, 0, 0, 6000);
+  AddBooking("211000", "602000", 1000, 0, "1", "Tržba"_kam);
+  AddBooking("211000", "501000", 0, 500, "2", "Nákup"_kam);
+  AddBooking("602000", "211000", 0, 1000, "1", "Tržba"_kam);
+  SortFor(22);
+  OpenReport();
+  PrintLedgerItemised(link);
+  const std::vector<std::string> lines = CloseAndRead();
+  ASSERT_GE(lines.size(), 13u);
+  EXPECT_EQ(lines[0], "211000 - Účet není v číselníku !" + std::string(132 - 32, ' '));
+  EXPECT_EQ(lines[1], std::string(64, '-') + " MD " + std::string(11, '-') + " DAL " + std::string(48, '-'));
+  EXPECT_EQ(lines[2], std::string(21, ' ') + "Počáteční stav na začátku roku " + A("10.000,00") + " " + A("0,00") + " ");
+  EXPECT_EQ(lines[3], std::string(19, ' ') + "Počáteční stav na začátku měsíce " + A("0,00") + " " + A("0,00") + " ");
+  EXPECT_EQ(lines[4], std::string(132, '-'));
+  EXPECT_EQ(lines[5].rfind(" SUAU   DOKLAD    FAKTURA DATUM    OBDOBÍ  SUAU-s", 0), 0u);
+  EXPECT_EQ(lines[6], " 211000      1          0 15.03.24 03-2024 602000 " + A("1.000,00") + " " + A("0,00") +
+                          " DA+ Tržba" + std::string(39, ' '));
+  EXPECT_EQ(lines[7].substr(0, 50), " 211000      2          0 15.03.24 03-2024 501000 ");
+  EXPECT_EQ(lines[9], std::string(37, ' ') + "Měsíční obraty " + A("1.210,00") + " " + A("605,00") + " ");
+  EXPECT_EQ(lines[11], std::string(43, ' ') + "Zůstatek " + A("10.605,00") + " " + A("0,00") + " ");
+  EXPECT_EQ(lines[12], std::string(132, '='));
+  EXPECT_THAT(lines, Not(Contains(::testing::HasSubstr("602000 - "))));
+}
+
+TEST_F(LedgerReportTest, AStoppedReportIsDeletedAndAFinishedOneShown) {
+  int shown = 0;
+  print::ViewerHooks().ViewerKey.Set([&shown] {
+    ++shown;
+    return platform::kKeyEsc;
+  });
+  for (bool stopped : {true, false}) {
+    SCOPED_TRACE(stopped ? "stopped" : "finished");
+    ASSERT_TRUE(OpenLedgerReport(46, PrintLedgerReportHeader));
+    const std::string name = print::ReportOutput().ReportFileName;
+    print::WriteReportLine("x");
+    ProcessingStopped() = stopped;
+    Keys().Key(platform::kKeyEnter);  // the closing "press any key"
+    FinishLedgerReport(0);
+    platform::TDosError e{};
+    EXPECT_EQ(platform::FileExists(name, e), !stopped);
+    EXPECT_EQ(shown, stopped ? 0 : 1);
+  }
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
