@@ -274,10 +274,12 @@ bool NextSaldoCurrencyTotal(TWork& w, int level, std::string_view suau, std::str
     recfile::ResetEngineStatus();
     return false;
   }
-  const std::string own = level == 1 && !first ? w.read.Currency.str() : (level == 1 ? std::string("   ") : currency);
-  const std::string wanted = level == 1 ? currency : currency;
+  // At the pairing level the entry's side takes three blanks on the first
+  // call and its own currency later, so a pairing yields its first
+  // currency only; the other levels compare under the passed currency.
+  const std::string own = level != 1 ? currency : first ? std::string("   ") : w.read.Currency.str();
   if (SaldoCurrencyTotalKey(level, w.read.SuAu.view(), w.read.Invoice.view(), own) !=
-      SaldoCurrencyTotalKey(level, suau, invoice, wanted))
+      SaldoCurrencyTotalKey(level, suau, invoice, currency))
     return false;
   currency = w.read.Currency.str();
   return true;
@@ -287,8 +289,6 @@ bool NextSaldoCurrencyTotal(TWork& w, int level, std::string_view suau, std::str
 
 void WriteLine(std::string_view text) { print::WriteReportLine(Cut(text, kLineWidth)); }
 void WriteEmphasized(std::string_view text) { print::WriteReportLineEmphasized(Cut(text, kLineWidth)); }
-
-std::string LevelSuAu(const TLevelTotal& t) { return t.suau; }
 
 // The currency totals under a total line.
 void PrintCurrencyTotals(TWork& w, int level, const TLevelTotal& t) {
@@ -767,8 +767,6 @@ void CreateSaldoReport(uint8_t byIco) {
   EraseCurrencyFile(w);
   gWork = nullptr;
 }
-
-void RunSaldoStatementCommand() { CreateSaldoReport(0); }
 
 const TSaldoStatementResult& LastSaldoStatementResult() { return gResult; }
 

@@ -74,8 +74,6 @@ std::string SaldoCurrencyTotalKey(int level, std::string_view suau, std::string_
 // ---- The statement ------------------------------------------------------------
 // The whole run: the conditions, both passes, the output in the viewer.
 void CreateSaldoReport(uint8_t byIco);
-// Menu command 685 (by account).
-void RunSaldoStatementCommand();
 
 // The group key of an entry: by IČ the IČ, SuAu and invoice run together,
 // otherwise SuAu and invoice.
