@@ -18,6 +18,7 @@
 #include "receivables/saldo_processing.h"
 #include "recfile/record_file.h"
 #include "receivables/saldo_report_menu.h"
+#include "receivables/saldo_statement.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/folders.h"
@@ -111,6 +112,11 @@ void InitSaldoBrowseUnit() {
     codelists::CloseChartOfAccounts();
   });
   shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
+  // The saldokonto statement: "0" by account (685 and the menu's item 1),
+  // "1" by partner (item 4).
+  shell::RegisterModuleEntry("CreateSaldoReport", [](const shell::TCommandCall& c) {
+    CreateSaldoReport(!c.args.empty() && c.args[0] == '1' ? 1 : 0);
+  });
   shell::RegisterModuleStep("FillSaldoFromInvoices",
                             [](const shell::TCommandCall&) { return FillSaldoFromInvoices(); });
 }
