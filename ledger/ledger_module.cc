@@ -1,6 +1,7 @@
 #include "ledger/ledger_module.h"
 
 #include "ledger/general_ledger.h"
+#include "ledger/micro_saldo_browse.h"
 #include "ledger/statement_ledger_source.h"
 #include "shell/main/command_files.h"
 #include "shell/startup/startup.h"
@@ -9,6 +10,7 @@ namespace orb::ledger {
 
 void InitLedgerModule() {
   InitGeneralLedgerUnit();
+  InitMicroSaldoUnit();
   shell::RegisterFileSet(
       "GL", [](const shell::TFileSetRef&) { return OpenGeneralLedger(); },
       [](const shell::TFileSetRef&) { CloseGeneralLedger(); });

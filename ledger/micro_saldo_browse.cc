@@ -9,6 +9,8 @@
 #include "ledger/micro_saldo_dbf.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
 #include "shell/startup/folders.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
@@ -398,6 +400,21 @@ bool EditMicroSaldoSettings() {
   if (!ui::RunDialog(nullptr, setup, bar, 50, 8, "Nastavení mikrosalda"_kam)) return false;
   shell::InstallationRecord().KontrolaMSaldo = check ? 1 : 0;
   return true;
+}
+
+void InitMicroSaldoUnit() {
+  shell::RegisterFileSet(
+      "MS", [](const shell::TFileSetRef&) { return OpenMicroSaldoFile(), true; },
+      [](const shell::TFileSetRef&) { CloseMicroSaldoFile(); });
+  shell::RegisterFileSet(
+      "MSO", [](const shell::TFileSetRef&) { return OpenMicroSaldoOpeningFile(), true; },
+      [](const shell::TFileSetRef&) { CloseMicroSaldoFile(); });
+  shell::RegisterFileSetTable("MS", [] { return MicroSaldo().File; });
+  shell::RegisterFileSetTable("MSO", [] { return MicroSaldo().File; });
+  shell::RegisterModuleEntry("BrowseMicroSaldo", [](const shell::TCommandCall&) {
+    if (ui::InsMSaldoHook()) BrowseMicroSaldo(false);
+  });
+  shell::RegisterModuleEntry("EditMicroSaldoSettings", [](const shell::TCommandCall&) { EditMicroSaldoSettings(); });
 }
 
 }  // namespace orb::ledger

@@ -37,4 +37,8 @@ void BrowseMicroSaldoCommand(bool openingState);
 // Command 407.
 bool EditMicroSaldoSettings();
 
+// Start-up: the file sets "MS" (_MSALDO) and "MSO" (PSMSALDO) and the
+// entries of commands 400, 403 and 407.
+void InitMicroSaldoUnit();
+
 }  // namespace orb::ledger

@@ -2,6 +2,9 @@
 
 #include "base/period_processing_hooks.h"
 #include "closing/monthly_processing.h"
+#include "ledger/micro_saldo.h"
+#include "receivables/micro_saldo_fill.h"
+#include "receivables/micro_saldo_update.h"
 #include "receivables/period_check.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_corrections.h"
@@ -11,6 +14,7 @@
 #include "receivables/saldo_processing.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
+#include "shell/settings/settings_commands.h"
 #include "shell/startup/startup.h"
 
 namespace orb::receivables {
@@ -36,7 +40,24 @@ void InitSaldoBrowseUnit() {
                             [](const shell::TCommandCall&) { return FillSaldoRecordsFromInvoices(); });
 }
 
+// The mikrosaldo kept in step with every save, and the program-menu
+// commands 401 (the fill) and 402 (the check) around the open file.
+void InitMicroSaldoUpdateUnit() {
+  InstallMicroSaldoUpdateHooks();
+  auto previous = shell::SettingsDialogHook.Get();
+  shell::SettingsDialogHook.Set([previous](uint16_t command) {
+    if (command != 401 && command != 402) return previous(command);
+    const bool opened = !ledger::IsMicroSaldoOpen();
+    if (opened) ledger::OpenMicroSaldoFile();
+    if (command == 401) FillMicroSaldo();
+    else CheckMicroSaldo();
+    if (opened) ledger::CloseMicroSaldoFile();
+    return false;
+  });
+}
+
 void RegisterReceivablesModule() {
+  shell::AddModuleInit(shell::isModules, "mikrosaldo", InitMicroSaldoUpdateUnit);
   shell::AddModuleInit(shell::isModules, "receivables", InitSaldoChecksUnit);
   shell::AddModuleInit(shell::isModules, "saldokonto browse", InitSaldoBrowseUnit);
 }
