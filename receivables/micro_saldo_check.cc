@@ -120,11 +120,11 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
     const std::string number = h.CISLOFA().str(), suau = h.SUAU().str();
     if (!codelists::IsMicroSaldoAccount(h.SUAU().view())) {
       ++c.Errors;
-      ui::WriteReportLine("Faktura : " + number + " " + "SuAu : " + suau + " " +
+      print::WriteReportLine("Faktura : " + number + " " + "SuAu : " + suau + " " +
                           (b.received ? std::string("Chyba - účet musí být saldokontní, opravte si definici "
                                                     "množin účtů."_kam)
                                       : std::string("SuAu v hlavičce faktury musí být saldokontní"_kam)));
-      ui::WriteReportLine("");
+      print::WriteReportLine("");
       continue;
     }
     const ledger::TMicroSaldoSums sums =
@@ -138,7 +138,7 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
     if (sums.Count > 1 && h.DATUHRAD().Get() != sums.LastDate) {
       ++c.Changed;
       // The received check names its own letter here too.
-      ui::WriteReportLine(std::string("Úprava faktury : "_kam) + letterText + number + "  " + std::string("  Původní datum úhrady : "_kam) +
+      print::WriteReportLine(std::string("Úprava faktury : "_kam) + letterText + number + "  " + std::string("  Původní datum úhrady : "_kam) +
                           Date(h.DATUHRAD().Get()) + " " + std::string("     Nový datum úhrady : "_kam) +
                           Date(sums.LastDate));
       h.DATUHRAD() = sums.LastDate;
@@ -156,8 +156,10 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
     }
     const double balance = prescribed - payments;
     const double invoiced = double(h.FAKTKCS()), paid = double(h.UHRADKCS());
-    const double difference = std::fabs(Round2(balance - (invoiced - paid)));
-    if (difference < 0.01) continue;
+    // In order below one hundredth; the margin keeps a stored 0.01 (not
+    // exact in binary) on the reported side.
+    const double difference = std::fabs(balance - (invoiced - paid));
+    if (difference < 0.01 - 1e-7) continue;
     ++c.Errors;
     uint8_t mode = s.Mode;
     if (mode == 3)
@@ -166,7 +168,7 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
     const double implied = Round2(invoiced - double(h.SUMPREDPIS()) + double(h.SUM_UHRADA()));
     if (mode == 1) {
       ++c.Changed;
-      ui::WriteReportLine(std::string("Oprava faktury : ") + letterText + number + "  " +
+      print::WriteReportLine(std::string("Oprava faktury : ") + letterText + number + "  " +
                           std::string("Původní částka úhrady : "_kam) + FormatCheckAmount(paid) + " " +
                           std::string("   Nová částka úhrady : "_kam) + FormatCheckAmount(implied));
       h.UHRADKCS() = implied;
@@ -189,9 +191,9 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
       r.RADEK = 0;
       ledger::NormalizeMicroSaldoRecord(r);
       h.SUM_UHRADA() = double(h.SUM_UHRADA()) + amount;
-      ui::WriteReportLine("Vytvoření dokladu : "_kam);
+      print::WriteReportLine("Vytvoření dokladu : "_kam);
       print::WriteReportLineEmphasized(EntryListHeader(b));
-      ui::WriteReportLine(r.FAKTURA.str() + "  " + r.SuAu.str() + " " + r.DOKLAD.str() + " " + r.TYP + " " + " " +
+      print::WriteReportLine(r.FAKTURA.str() + "  " + r.SuAu.str() + " " + r.DOKLAD.str() + " " + r.TYP + " " + " " +
                           r.OBDOBI.str() + " " + FormatCheckAmount(double(r.MD)) + " " +
                           FormatCheckAmount(double(r.DAL)) + " " + ui::TrimText(r.TEXT.view()));
       TMicroSaldoRecord& now = *MicroSaldo().Record;
@@ -202,17 +204,17 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
       rewrite();
     } else {
       print::WriteReportLineEmphasized(PaymentCheckHeaderLine());
-      ui::WriteReportLine(number + " " + suau + " " + h.DOKLAD().str() + " " + letterText + " " + h.OBDOBI().str() +
+      print::WriteReportLine(number + " " + suau + " " + h.DOKLAD().str() + " " + letterText + " " + h.OBDOBI().str() +
                           " " + FormatCheckAmount(invoiced) + " " + FormatCheckAmount(paid) + " " +
                           FormatCheckAmount(invoiced - paid));
-      ui::WriteReportLine(std::string(132, '-'));
+      print::WriteReportLine(std::string(132, '-'));
       print::WriteReportLineEmphasized(EntryListHeader(b));
       ledger::CheckInvoicePaymentDocuments(h.CISLOFA().view(), h.SUAU().view(), MicroSaldo().File, 1,
                                            b.received ? 1 : 0);
-      ui::WriteReportLine(std::string(30, '=') + " " + FormatCheckAmount(prescribed) + " " +
+      print::WriteReportLine(std::string(30, '=') + " " + FormatCheckAmount(prescribed) + " " +
                           FormatCheckAmount(payments) + " " + FormatCheckAmount(balance) + " " + std::string(44, '='));
-      ui::WriteReportLine("");
-      ui::WriteReportLine("");
+      print::WriteReportLine("");
+      print::WriteReportLine("");
     }
   }
   print::ReportOutput().PageHeaderProc = print::EmptyProcedure;
