@@ -107,7 +107,7 @@ TEST_F(MicroSaldoBrowseTest, ListLinesByOrder) {
   const std::string tail = "        400.00           0.00 " + r.TEXT.str();
   EXPECT_EQ(MicroSaldoListLine(r, 1), "    2024001 321000 16.03.24      7 B " + tail);
   EXPECT_EQ(MicroSaldoListLine(r, 4), "      7 B    2024001 321000 16.03.24 " + tail);
-  EXPECT_EQ(MicroSaldoColumnHeader(4).substr(0, 36), std::string(" DOKLAD T    FAKTURA   ÚČET    DATUM "_kam));
+  EXPECT_EQ(MicroSaldoColumnHeader(4).substr(0, 37), std::string(" DOKLAD T    FAKTURA   ÚČET    DATUM "_kam));
 }
 
 }  // namespace
