@@ -139,8 +139,8 @@ bool ConvertOldMicroSaldoRecord(const uint8_t* oldImage, uint8_t* newImage, uint
   std::memcpy(newImage, oldImage, std::min<size_t>(length, kMicroSaldoRecordLength));
   TMicroSaldoRecord& r = *reinterpret_cast<TMicroSaldoRecord*>(newImage);
   if (length < kMicroSaldoRecordLength) {
-    std::memset(&r.FAKTURA, 0, sizeof r.FAKTURA);
-    std::memset(&r.KLIC, 0, sizeof r.KLIC);
+    r.FAKTURA.Assign("");
+    r.KLIC.Assign("");
   }
   NormalizeMicroSaldoRecord(r);
   length = kMicroSaldoRecordLength;
@@ -335,24 +335,37 @@ void CheckInvoicePaymentDocuments(std::string_view invoice, std::string_view suA
   if (count == 0) ui::WriteReportLine("Chybí doklad o úhradě faktury"_kam);
 }
 
+bool ReadSlot(recfile::TRecordFile* file, uint8_t* image, int32_t number) {
+  if (recfile::ReadRecordAt(file, image, number)) return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+bool IsDeletedSlotImage(const uint8_t* image) { return recfile::IsPointerSet(image); }
+
+int32_t SlotCount(recfile::TRecordFile* file) { return file == nullptr ? 0 : recfile::FileSizeInRecords(file); }
+
+bool StepAndAskStop(uint32_t& counter, uint32_t total) {
+  ui::StepProgress(counter, std::max<uint32_t>(total, 1));
+  return ui::ProgressState().InterruptRequested;
+}
+
 void ZeroMicroSaldo(bool& abort) {
   TMicroSaldoState& s = MicroSaldo();
   if (s.File == nullptr || abort) return;
   ui::OpenProgressWindow(s.File->Description);
   ui::SetProgressLine3("Nulování mikrosalda"_kam);
-  const int32_t slots = recfile::FileSizeInRecords(s.File);
+  const uint32_t total = uint32_t(std::max(SlotCount(s.File) - 1, 1));
   uint32_t done = 0;
   TMicroSaldoRecord r;
-  for (int32_t n = 1; n < slots; ++n) {
-    ui::StepProgress(done, uint32_t(std::max(slots - 1, 1)));
-    if (ui::ProgressState().InterruptRequested || !recfile::ReadRecordAt(s.File, MicroSaldoBytes(r), n)) {
-      abort = true;
-      break;
-    }
-    if (recfile::IsPointerSet(MicroSaldoBytes(r)) || r.TYP == 'X') continue;
-    if (!recfile::DeleteRecordWithKeys(s.File, MicroSaldoBytes(r), n)) recfile::ResetEngineStatus();
-  }
-  recfile::ResetEngineStatus();
+  const TSlotWalkEnd end = WalkRecordSlots(
+      s.File, MicroSaldoBytes(r), [&] { return StepAndAskStop(done, total); },
+      [&](uint8_t*, int32_t n) {
+        if (r.TYP != 'X' && !recfile::DeleteRecordWithKeys(s.File, MicroSaldoBytes(r), n))
+          recfile::ResetEngineStatus();
+        return true;
+      });
+  if (end != swDone) abort = true;
   ui::CloseProgressWindow();
 }
 

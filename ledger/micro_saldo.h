@@ -142,9 +142,39 @@ void CheckInvoicePaymentDocuments(std::string_view invoice, std::string_view suA
 // One line of that listing.
 std::string InvoicePaymentDocumentLine(const TMicroSaldoRecord& r, uint8_t side);
 
+// Walks the record slots 1 ... last of a file: before each slot the
+// progress step, whose answer true (Esc) ends the walk; the slot read into
+// image (an unreadable one ends the walk); deleted slots passed over; visit
+// (image, number) answering false ends it too. How the walk ended.
+enum TSlotWalkEnd : uint8_t { swDone, swInterrupted, swUnreadable, swStopped };
+template <typename Step, typename Visit>
+TSlotWalkEnd WalkRecordSlots(recfile::TRecordFile* file, uint8_t* image, Step step, Visit visit);
+
+// The progress step of the walks: the counter against the total, then
+// whether the user asked to stop.
+bool StepAndAskStop(uint32_t& counter, uint32_t total);
+
 // Deletes every live entry whose type is not "X" (progress window; Esc or
 // an unreadable slot sets the abort flag and stops). Nothing when the file
 // is not open or abort is already set.
 void ZeroMicroSaldo(bool& abort);
+
+// ---- Template definitions ----
+
+bool ReadSlot(recfile::TRecordFile* file, uint8_t* image, int32_t number);
+bool IsDeletedSlotImage(const uint8_t* image);
+int32_t SlotCount(recfile::TRecordFile* file);
+
+template <typename Step, typename Visit>
+TSlotWalkEnd WalkRecordSlots(recfile::TRecordFile* file, uint8_t* image, Step step, Visit visit) {
+  const int32_t slots = SlotCount(file);
+  for (int32_t n = 1; n < slots; ++n) {
+    if (step()) return swInterrupted;
+    if (!ReadSlot(file, image, n)) return swUnreadable;
+    if (IsDeletedSlotImage(image)) continue;
+    if (!visit(image, n)) return swStopped;
+  }
+  return swDone;
+}
 
 }  // namespace orb::ledger

@@ -155,13 +155,11 @@ void StoreForm(TMicroSaldoRecord& r) {
   r.TYP = f.type;
   r.MD = f.md;
   r.DAL = f.dal;
-  // The long forms are the source of the short ones.
-  std::memset(&r.FakturaShort, 0, sizeof r.FakturaShort);
   NormalizeMicroSaldoRecord(r);
 }
 
 constexpr std::string_view kHints[11] = {
-    " Číslo účtu"_kam, "", "Období"_kam, " Číslo faktury", " Číslo dokladu"_kam, "Datum splatnosti - úhrady"_kam,
+    " Číslo účtu"_kam, "", "Období"_kam, " Číslo faktury"_kam, " Číslo dokladu"_kam, "Datum splatnosti - úhrady"_kam,
     "Text zápisu"_kam, "Druh záznamu"_kam, "Typ (označení původu dokladu) ..."_kam, "Má dáti"_kam, "Dal",
 };
 

@@ -106,15 +106,8 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
   const char letter = b.received ? 'D' : 'O';
   const std::string letterText = std::string(1, letter) + " ";
   std::vector<uint8_t> image(b.length), unedited(b.length);
-  const int32_t slots = recfile::FileSizeInRecords(f);
-  for (int32_t n = 1; n < slots; ++n) {
-    ui::StepProgress(c.Progress, std::max<uint32_t>(c.Total, 1));
-    if (ui::ProgressState().InterruptRequested || !recfile::ReadRecordAt(f, image.data(), n)) {
-      recfile::ResetEngineStatus();
-      c.Stop = true;
-      break;
-    }
-    if (recfile::IsPointerSet(image.data())) continue;
+  const auto step = [&c] { return ledger::StepAndAskStop(c.Progress, c.Total); };
+  const ledger::TSlotWalkEnd end = ledger::WalkRecordSlots(f, image.data(), step, [&](uint8_t*, int32_t n) {
     unedited = image;
     THeader h{b, image.data()};
     const std::string number = h.CISLOFA().str(), suau = h.SUAU().str();
@@ -125,7 +118,7 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
                                                     "množin účtů."_kam)
                                       : std::string("SuAu v hlavičce faktury musí být saldokontní"_kam)));
       print::WriteReportLine("");
-      continue;
+      return true;
     }
     const ledger::TMicroSaldoSums sums =
         ledger::SumMicroSaldoForInvoice(b.received ? 1 : 0, h.CISLOFA().view(), h.SUAU().view(), MicroSaldo().File, 1);
@@ -159,7 +152,7 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
     // In order below one hundredth; the margin keeps a stored 0.01 (not
     // exact in binary) on the reported side.
     const double difference = std::fabs(balance - (invoiced - paid));
-    if (difference < 0.01 - 1e-7) continue;
+    if (difference < 0.01 - 1e-7) return true;
     ++c.Errors;
     uint8_t mode = s.Mode;
     if (mode == 3)
@@ -216,7 +209,9 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
       print::WriteReportLine("");
       print::WriteReportLine("");
     }
-  }
+    return true;
+  });
+  if (end != ledger::swDone) c.Stop = true;
   print::ReportOutput().PageHeaderProc = print::EmptyProcedure;
 }
 
@@ -230,26 +225,18 @@ void RebuildUnpaidIndex(const TInvoiceBook& b, TMicroSaldoRunCounters& c) {
   }
   ui::SetProgressLine3(std::string("Oprava indexu : ") + f->Description);
   std::vector<uint8_t> image(b.length);
-  const int32_t slots = recfile::FileSizeInRecords(f);
   const bool kept = ui::InsMSaldoHook();
-  for (int32_t n = 1; n < slots; ++n) {
-    ui::StepProgress(c.Progress, std::max<uint32_t>(c.Total, 1));
-    if (ui::ProgressState().InterruptRequested || !recfile::ReadRecordAt(f, image.data(), n)) {
-      recfile::ResetEngineStatus();
-      c.Stop = true;
-      return;
-    }
-    if (recfile::IsPointerSet(image.data())) continue;
+  const auto step = [&c] { return ledger::StepAndAskStop(c.Progress, c.Total); };
+  const ledger::TSlotWalkEnd end = ledger::WalkRecordSlots(f, image.data(), step, [&](uint8_t*, int32_t n) {
     THeader h{b, image.data()};
     const double balance = kept ? double(h.SUMPREDPIS()) - double(h.SUM_UHRADA())
                                 : double(h.FAKTKCS()) - double(h.UHRADKCS());
-    if (ui::IsZeroAmount(Round2(balance))) continue;
-    if (!recfile::AddKeyEntry(f, h.CISLOFA().view(), n, b.unpaidKey)) {
-      recfile::ResetEngineStatus();
-      c.Stop = true;
-      return;
-    }
-  }
+    if (ui::IsZeroAmount(Round2(balance))) return true;
+    if (recfile::AddKeyEntry(f, h.CISLOFA().view(), n, b.unpaidKey)) return true;
+    recfile::ResetEngineStatus();
+    return false;
+  });
+  if (end != ledger::swDone) c.Stop = true;
 }
 
 }  // namespace

@@ -187,6 +187,34 @@ std::string PeriodOfPeriodFileName(std::string_view name) {
   return (month > "12" ? std::string("01") : month) + "-" + std::string(digits.substr(2, 2));
 }
 
+namespace {
+
+// Closes and disposes both files of a pair, opened or not.
+void ClosePair(recfile::PRecordFile& header, recfile::PRecordFile& lines) {
+  recfile::ResetEngineStatus();
+  for (recfile::PRecordFile* f : {&header, &lines}) {
+    if (*f == nullptr) continue;
+    if (!recfile::IsRecordFileClosed(*f)) recfile::CloseRecordFile(*f);
+    recfile::DisposeRecordFile(*f);
+  }
+}
+
+// The header and line files of a period file, by its kind, at its path.
+void SetupPeriodFilePair(uint8_t kind, const std::string& path, recfile::PRecordFile& header,
+                         recfile::PRecordFile& lines) {
+  std::string linePath = path;
+  if (!linePath.empty()) linePath.back() = 'R';
+  if (kind == kPeriodFileBank) {
+    SetupBankDocumentHeaderFile(header, path);
+    SetupBankDocumentLineFile(lines, linePath);
+  } else {
+    ledger::SetupDocumentHeaderFile(header, path);
+    ledger::SetupDocumentLineFile(lines, linePath);
+  }
+}
+
+}  // namespace
+
 void FindPeriodFiles(std::vector<TPeriodFileItem>& items, std::string_view folder, uint8_t kind, uint8_t folderNumber,
                      uint32_t& records, bool& stop) {
   if (stop) return;
@@ -211,24 +239,12 @@ void FindPeriodFiles(std::vector<TPeriodFileItem>& items, std::string_view folde
     TPeriodFileItem item{name, base + name, kind, folderNumber,
                          std::string(1, char(kind)) + ui::PeriodCodeText(period)};
     recfile::PRecordFile header = nullptr, lines = nullptr;
-    if (kind == kPeriodFileBank) {
-      SetupBankDocumentHeaderFile(header, item.Path);
-      SetupBankDocumentLineFile(lines, BankLineFileName(item.Path));
-    } else {
-      ledger::SetupDocumentHeaderFile(header, item.Path);
-      std::string linePath = item.Path;
-      linePath.back() = 'R';
-      ledger::SetupDocumentLineFile(lines, linePath);
-    }
+    SetupPeriodFilePair(kind, item.Path, header, lines);
     if (recfile::OpenRecordFile(header) && recfile::OpenRecordFile(lines)) {
       records += uint32_t(std::max<int32_t>(recfile::FileSizeInRecords(kind == kPeriodFileBank ? lines : header) - 1, 0));
       items.push_back(item);
     }
-    recfile::ResetEngineStatus();
-    for (recfile::PRecordFile* f : {&header, &lines}) {
-      if (!recfile::IsRecordFileClosed(*f)) recfile::CloseRecordFile(*f);
-      recfile::DisposeRecordFile(*f);
-    }
+    ClosePair(header, lines);
   }
 }
 
@@ -237,11 +253,6 @@ void FindPeriodFiles(std::vector<TPeriodFileItem>& items, std::string_view folde
 namespace {
 
 bool Filled(std::string_view s) { return !ui::IsBlankOrZero(ui::TrimText(s)); }
-
-void Step(TMicroSaldoRunCounters& c) {
-  ui::StepProgress(c.Progress, std::max<uint32_t>(c.Total, 1));
-  if (ui::ProgressState().InterruptRequested) c.Stop = true;
-}
 
 // The built entry's invoice has its own entries (key 1 from invoice + SuAu).
 bool InvoiceHasMicroSaldo(const TMicroSaldoRecord& r) {
@@ -265,25 +276,21 @@ uint8_t Insert(const TMicroSaldoRecord& r) {
   return LastMicroSaldoAction();
 }
 
-// Walks the live records of a file from slot 1; an unreadable record or
-// Esc stops the whole run when stopAll, else only this file.
+// Walks the live records of a file from slot 1; Esc stops the whole run,
+// an unreadable record too when stopAll, else only this file.
 template <typename Visit>
 void WalkSlots(recfile::TRecordFile* f, uint16_t length, TMicroSaldoRunCounters& c, bool stopAll, Visit visit) {
-  if (f == nullptr) return;
+  if (f == nullptr || c.Stop) return;
   std::vector<uint8_t> image(length);
-  const int32_t slots = recfile::FileSizeInRecords(f);
-  for (int32_t n = 1; n < slots && !c.Stop; ++n) {
-    Step(c);
-    if (c.Stop) break;
-    if (!recfile::ReadRecordAt(f, image.data(), n)) {
-      recfile::ResetEngineStatus();
-      if (stopAll) c.Stop = true;
-      break;
-    }
-    if (recfile::IsPointerSet(image.data())) continue;
-    visit(image.data(), n);
-  }
+  const ledger::TSlotWalkEnd end = ledger::WalkRecordSlots(
+      f, image.data(), [&c] { return ledger::StepAndAskStop(c.Progress, c.Total); },
+      [&](uint8_t* record, int32_t n) {
+        visit(record, n);
+        return true;
+      });
+  if (end == ledger::swInterrupted || (end == ledger::swUnreadable && stopAll)) c.Stop = true;
 }
+
 
 void FillFromReceivedInvoice(uint8_t* image, int32_t number) {
   auto& h = *reinterpret_cast<invoices::TReceivedInvoiceHeader*>(image);
@@ -351,8 +358,7 @@ void InsertPayment(TMicroSaldoRecord& r, uint8_t folder) {
 
 void FillFromBankFile(const TPeriodFileItem& item, TMicroSaldoRunCounters& c) {
   recfile::PRecordFile header = nullptr, lines = nullptr;
-  SetupBankDocumentHeaderFile(header, item.Path);
-  SetupBankDocumentLineFile(lines, BankLineFileName(item.Path));
+  SetupPeriodFilePair(item.Kind, item.Path, header, lines);
   if (recfile::OpenRecordFile(header) && recfile::OpenRecordFile(lines)) {
     ui::SetProgressLine3(header->Description + " : " + shell::Naming().UcetniObdobi);
     WalkSlots(header, sizeof(TBankDocumentHeader), c, false, [&](uint8_t* image, int32_t) {
@@ -377,19 +383,12 @@ void FillFromBankFile(const TPeriodFileItem& item, TMicroSaldoRunCounters& c) {
       }
     });
   }
-  recfile::ResetEngineStatus();
-  for (recfile::PRecordFile* f : {&header, &lines}) {
-    if (!recfile::IsRecordFileClosed(*f)) recfile::CloseRecordFile(*f);
-    recfile::DisposeRecordFile(*f);
-  }
+  ClosePair(header, lines);
 }
 
 void FillFromDocumentFile(const TPeriodFileItem& item, TMicroSaldoRunCounters& c) {
   recfile::PRecordFile header = nullptr, lines = nullptr;
-  ledger::SetupDocumentHeaderFile(header, item.Path);
-  std::string linePath = item.Path;
-  linePath.back() = 'R';
-  ledger::SetupDocumentLineFile(lines, linePath);
+  SetupPeriodFilePair(item.Kind, item.Path, header, lines);
   if (recfile::OpenRecordFile(header) && recfile::OpenRecordFile(lines)) {
     ui::SetProgressLine3(lines->Description + " : " + shell::Naming().UcetniObdobi);
     WalkSlots(header, ledger::kDocumentHeaderLength, c, true, [&](uint8_t* image, int32_t) {
@@ -416,11 +415,7 @@ void FillFromDocumentFile(const TPeriodFileItem& item, TMicroSaldoRunCounters& c
       }
     });
   }
-  recfile::ResetEngineStatus();
-  for (recfile::PRecordFile* f : {&header, &lines}) {
-    if (!recfile::IsRecordFileClosed(*f)) recfile::CloseRecordFile(*f);
-    recfile::DisposeRecordFile(*f);
-  }
+  ClosePair(header, lines);
 }
 
 // The invoice books opened for a run when they are not open yet.

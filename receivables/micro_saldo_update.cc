@@ -436,20 +436,17 @@ void TransferMicroSaldoExchangeDifferences(bool& abort) {
   }
   ui::OpenProgressWindow(opening->Description);
   ui::SetProgressLine3("Počáteční stav mikrosalda"_kam);
-  const int32_t slots = recfile::FileSizeInRecords(opening);
   uint32_t done = 0;
+  const uint32_t openingTotal = uint32_t(std::max(recfile::FileSizeInRecords(opening) - 1, 1));
   TMicroSaldoRecord r;
-  for (int32_t n = 1; n < slots && !abort; ++n) {
-    ui::StepProgress(done, uint32_t(std::max(slots - 1, 1)));
-    if (ui::ProgressState().InterruptRequested || !recfile::ReadRecordAt(opening, MicroSaldoBytes(r), n)) {
-      abort = true;
-      break;
-    }
-    if (recfile::IsPointerSet(MicroSaldoBytes(r))) continue;
-    r.TYP = 'M';
-    ledger::NormalizeMicroSaldoRecord(r);
-    if (!recfile::AddRecordWithKeys(target, MicroSaldoBytes(r))) abort = true;
-  }
+  const ledger::TSlotWalkEnd copied = ledger::WalkRecordSlots(
+      opening, MicroSaldoBytes(r), [&] { return ledger::StepAndAskStop(done, openingTotal); },
+      [&](uint8_t*, int32_t) {
+        r.TYP = 'M';
+        ledger::NormalizeMicroSaldoRecord(r);
+        return recfile::AddRecordWithKeys(target, MicroSaldoBytes(r));
+      });
+  abort = copied != ledger::swDone;
   recfile::ResetEngineStatus();
   ui::CloseProgressWindow();
   recfile::CloseRecordFile(opening);
@@ -460,22 +457,16 @@ void TransferMicroSaldoExchangeDifferences(bool& abort) {
   if (!OpenSaldoFileIn(saldo, shell::GetSaldoKName(), false)) return;
   ui::OpenProgressWindow(target->Description);
   ui::SetProgressLine3("Kurzové rozdíly pro rozvahové dny"_kam);
-  const int32_t saldoSlots = recfile::FileSizeInRecords(saldo);
   done = 0;
+  const uint32_t saldoTotal = uint32_t(std::max(recfile::FileSizeInRecords(saldo) - 1, 1));
   TSaldoRecord s;
-  for (int32_t n = 1; n < saldoSlots; ++n) {
-    ui::StepProgress(done, uint32_t(std::max(saldoSlots - 1, 1)));
-    if (ui::ProgressState().InterruptRequested || !recfile::ReadRecordAt(saldo, SaldoBytes(s), n)) {
-      abort = true;
-      break;
-    }
-    if (recfile::IsPointerSet(SaldoBytes(s))) continue;
-    MakeMicroSaldoFromSaldo(s, r);
-    if (!recfile::AddRecordWithKeys(target, MicroSaldoBytes(r))) {
-      abort = true;
-      break;
-    }
-  }
+  const ledger::TSlotWalkEnd added = ledger::WalkRecordSlots(
+      saldo, SaldoBytes(s), [&] { return ledger::StepAndAskStop(done, saldoTotal); },
+      [&](uint8_t*, int32_t) {
+        MakeMicroSaldoFromSaldo(s, r);
+        return recfile::AddRecordWithKeys(target, MicroSaldoBytes(r));
+      });
+  abort = added != ledger::swDone;
   recfile::ResetEngineStatus();
   ui::CloseProgressWindow();
   CloseSaldoFileIn(saldo, false);

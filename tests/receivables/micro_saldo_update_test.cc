@@ -54,7 +54,9 @@ TEST_F(TMicroSaldoUpdateTest, UpdateAppliesTheKeyThreeRule) {
     EXPECT_EQ(LastMicroSaldoAction(), c.expected);
     const std::vector<TMicroSaldoRecord> left = Entries();
     ASSERT_EQ(left.size(), c.count);
-    if (c.count == 1) EXPECT_DOUBLE_EQ(double(left[0].MD), c.md);
+    if (c.count == 1) {
+      EXPECT_DOUBLE_EQ(double(left[0].MD), c.md);
+    }
   }
 }
 
