@@ -111,30 +111,42 @@ bool EditMicroSaldoFillSettings(TMicroSaldoFillSettings& s) {
           : std::string("Tato služba programu projde všechny dostupné faktury. Ke každé faktuře vyhledá v souboru "
                         "mikrosalda všechny záznamy. Případné rozdíly mezi údaji ve faktuře a záznamy mikrosalda "
                         "uvede do protokolu."_kam);
-  std::string modeName = MicroSaldoModeName(s.Mode);
   const std::string periodNote(
       "Je-li období ve faktuře menší, než období nastavené, opraví program mikrosaldo podle faktury, jinak opraví "
       "fakturu podle mikrosalda."_kam);
   std::string note = s.Mode == 3 ? periodNote : std::string();
-  std::string helpShown;
+  std::vector<std::string> helpLines;
+  for (size_t at = 0; at < help.size(); at += 66) helpLines.push_back(help.substr(at, 66));
   auto setup = [&](ui::TEntryScreen& screen, void*, int& column, int& row) {
     column = 3;
     row = 1;
     // The help text, wrapped to the dialog's width (display only).
     int field = 0;
-    for (size_t at = 0; at < help.size(); at += 66, ++field, ++row) {
-      ui::AddStringField(screen, help.substr(at, 66), row, column, "", row, column, 0, 0, nullptr, helpShown);
-      ui::SetFieldProtection(screen, field, true);
+    for (std::string& line : helpLines) {
+      ui::AddStringField(screen, "", row, column, std::string(66, 'X'), row, column, 66, 0, nullptr, line);
+      ui::SetFieldProtection(screen, field++, true);
+      ++row;
     }
     ++row;
-    // The mode by its number; its name beside it.
-    ui::AddByteField(screen, "Režim naplnění : "_kam, row, column, "9", row, column + 17, 0, 0, 3, s.Mode);
-    ui::AddStringField(screen, "", row, column + 19, std::string(45, 'X'), row, column + 19, 45, 0, nullptr, modeName);
+    // The mode shows its name and steps to the next or previous one; the
+    // period is open only in mode 3, which also shows its note.
+    const int periodField = field + 1, noteField = field + 2;
+    ui::AddCustomField(
+        screen, "Režim naplnění : "_kam, row, column, std::string(45, 'X'), row, column + 17, 0, 1,
+        [&s, &note, &periodNote, &screen, periodField](void*, int, int step, std::string& text) {
+          if (step != 0) s.Mode = uint8_t((s.Mode + (step > 0 ? 1 : 3)) % 4);
+          text = MicroSaldoModeName(s.Mode);
+          note = s.Mode == 3 ? periodNote : std::string();
+          ui::SetFieldProtection(screen, periodField, s.Mode != 3);
+        },
+        &s.Mode);
     ++row;
     ui::AddStringField(screen, "Účetní období  : "_kam, row, column, "99-99", row, column + 17, 5, 0, nullptr,
                        s.Period);
+    ui::SetFieldProtection(screen, periodField, s.Mode != 3);
     ++row;
     ui::AddStringField(screen, "", row + 1, column, std::string(66, 'X'), row + 1, column, 66, 0, nullptr, note);
+    ui::SetFieldProtection(screen, noteField, true);
     row += 3;
   };
   ui::TButtonBar bar;

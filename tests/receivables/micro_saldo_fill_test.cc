@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "base/halt.h"
 #include "base/kamenicky.h"
 #include "platform/file.h"
 #include "print/report_output.h"
@@ -14,6 +15,10 @@
 #include "receivables/micro_saldo_fixture.h"
 #include "shell/startup/folders.h"
 #include "ui/common/ini_file.h"
+#include "platform/keys.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/entry/field_pictures.h"
 #include "ui/common/report_hooks.h"
 
 namespace orb::receivables {
@@ -244,6 +249,29 @@ TEST_F(MicroSaldoFillTest, SettingsRoundTripThroughTheIniFile) {
   ui::SaveIniFile(ini);
   LoadMicroSaldoFillSettings(back);
   EXPECT_EQ(back.Mode, 3);
+}
+
+TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) {
+  ui::ResetEntryState();
+  ui::ResetDialogState();
+  ui::InitPictureCharSets();
+  ui::BindEntryScreenKeys();
+  // Esc cancels.
+  screen.console.Key(platform::kKeyEsc);
+  TMicroSaldoFillSettings s;
+  try {
+    EXPECT_FALSE(EditMicroSaldoFillSettings(s));
+  } catch (const ProgramHalt& h) {
+    FAIL() << "halt " << h.code;
+  }
+  TMicroSaldoFillSettings back;
+  LoadMicroSaldoFillSettings(back);
+  EXPECT_EQ(back.Mode, s.Mode);
+  EXPECT_EQ(back.Period, "03-24");
+  ui::TIniFile ini;
+  ui::LoadIniFile(ini, shell::GetIniFolder() + "ORB.INI");
+  EXPECT_EQ(ui::ReadIniValue(ini, "Mikrosaldo", std::string("Režim naplnění"_kam), "?"), MicroSaldoModeName(s.Mode));
+  ui::ResetEntryState();
 }
 
 }  // namespace
