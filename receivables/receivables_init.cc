@@ -16,6 +16,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/settings/settings_commands.h"
 #include "shell/startup/startup.h"
+#include "ui/lists/group_totals.h"
 
 namespace orb::receivables {
 
@@ -47,11 +48,14 @@ void InitMicroSaldoUpdateUnit() {
   auto previous = shell::SettingsDialogHook.Get();
   shell::SettingsDialogHook.Set([previous](uint16_t command) {
     if (command != 401 && command != 402) return previous(command);
+    // The account sets decide which accounts keep a mikrosaldo.
+    ui::OpenStringCache();
     const bool opened = !ledger::IsMicroSaldoOpen();
     if (opened) ledger::OpenMicroSaldoFile();
     if (command == 401) FillMicroSaldo();
     else CheckMicroSaldo();
     if (opened) ledger::CloseMicroSaldoFile();
+    ui::CloseStringCache();
     return false;
   });
 }
