@@ -347,7 +347,7 @@ int32_t SlotCount(recfile::TRecordFile* file) { return file == nullptr ? 0 : rec
 
 bool StepAndAskStop(uint32_t& counter, uint32_t total) {
   ui::StepProgress(counter, std::max<uint32_t>(total, 1));
-  return ui::ProgressState().InterruptRequested;
+  return ui::ProgressState().InterruptRequested || ui::AskInterruptOnKey();
 }
 
 void ZeroMicroSaldo(bool& abort) {

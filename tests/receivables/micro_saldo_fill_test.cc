@@ -251,6 +251,22 @@ TEST_F(MicroSaldoFillTest, SettingsRoundTripThroughTheIniFile) {
   EXPECT_EQ(back.Mode, 3);
 }
 
+TEST_F(MicroSaldoFillTest, EscStopsTheCheck) {
+  WriteReceivedInvoices({ReceivedInvoice("2024001", "321000", 1000), ReceivedInvoice("2024002", "321000", 500)}, {});
+  AddEntries({Ms("2024001", "321000", 'D', 0, 1000), Ms("2024002", "321000", 'D', 0, 500)});
+  // Esc at the first step of the check; the question is answered yes.
+  screen.console.Pause(1).Key(platform::kKeyEsc);
+  ScriptAnswers({true});
+  const TMicroSaldoRunCounters c = RunMicroSaldoCheck(Settings(0), Protocol());
+  EXPECT_TRUE(c.Stop);
+  ledger::CloseMicroSaldoFile();
+  const auto h = ReceivedInvoices();
+  ASSERT_EQ(h.size(), 2u);
+  // Nothing after the stop was refreshed.
+  EXPECT_DOUBLE_EQ(double(h[1].SUMPREDPIS), 0);
+  EXPECT_EQ(PendingAnswers(), 0u);
+}
+
 TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) {
   ui::ResetEntryState();
   ui::ResetDialogState();
