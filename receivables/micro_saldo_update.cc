@@ -315,20 +315,30 @@ bool BuildAndUpdate(uint8_t action, Build build) {
 
 bool BuffersReady() { return FileOpen() && MicroSaldo().Record && MicroSaldo().Old; }
 
+// The import hooks' common step: the typed sources (the old header is the
+// new one when none is given), both entries built and the update applied.
+template <typename THeader, typename TLine, typename Builder>
+bool BuildFromSources(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
+                      const void* oldLine, int lineNumber, Builder build) {
+  const auto& nh = *static_cast<const THeader*>(newHeader);
+  const auto& oh = oldHeader != nullptr ? *static_cast<const THeader*>(oldHeader) : nh;
+  const auto* nl = static_cast<const TLine*>(newLine);
+  const auto* ol = static_cast<const TLine*>(oldLine);
+  return BuildAndUpdate(action, [&](TMicroSaldoRecord& now, TMicroSaldoRecord& old) {
+    build(nh, nl, lineNumber, now);
+    build(oh, ol, lineNumber, old);
+  });
+}
+
 }  // namespace
 
 void MicroSaldoHookReceivedInvoice(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
                                    const void* oldLine, int lineNumber) {
   if (!BuffersReady() || newHeader == nullptr) return;
-  const auto& nh = *static_cast<const invoices::TReceivedInvoiceHeader*>(newHeader);
-  const auto* oh = static_cast<const invoices::TReceivedInvoiceHeader*>(oldHeader);
-  const auto* nl = static_cast<const invoices::TReceivedInvoiceLine*>(newLine);
-  const auto* ol = static_cast<const invoices::TReceivedInvoiceLine*>(oldLine);
-  if (!BuildAndUpdate(action, [&](TMicroSaldoRecord& now, TMicroSaldoRecord& old) {
-        MakeMicroSaldoFromReceivedInvoice(nh, nl, lineNumber, now);
-        MakeMicroSaldoFromReceivedInvoice(oh != nullptr ? *oh : nh, ol, lineNumber, old);
-      }))
+  if (!BuildFromSources<invoices::TReceivedInvoiceHeader, invoices::TReceivedInvoiceLine>(
+          action, newHeader, oldHeader, newLine, oldLine, lineNumber, MakeMicroSaldoFromReceivedInvoice))
     return;
+  const auto& nh = *static_cast<const invoices::TReceivedInvoiceHeader*>(newHeader);
   const TMicroSaldoRecord& now = *MicroSaldo().Record;
   const TMicroSaldoRecord& old = *MicroSaldo().Old;
   const std::string own = ui::RightAlignNumber(Trimmed(nh.CISLOFA.view()), 10);
@@ -343,15 +353,14 @@ void MicroSaldoHookReceivedInvoice(uint8_t action, const void* newHeader, const 
 void MicroSaldoHookIssuedInvoice(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
                                  const void* oldLine, int lineNumber) {
   if (!BuffersReady() || newHeader == nullptr) return;
+  if (!BuildFromSources<uint8_t, invoices::TDocumentLine>(
+          action, newHeader, oldHeader, newLine, oldLine, lineNumber,
+          [](const uint8_t& h, const invoices::TDocumentLine* l, int n, TMicroSaldoRecord& r) {
+            MakeMicroSaldoFromIssuedInvoice(&h, l, n, r);
+          }))
+    return;
   const auto* nh = static_cast<const uint8_t*>(newHeader);
   const auto* oh = oldHeader != nullptr ? static_cast<const uint8_t*>(oldHeader) : nh;
-  const auto* nl = static_cast<const invoices::TDocumentLine*>(newLine);
-  const auto* ol = static_cast<const invoices::TDocumentLine*>(oldLine);
-  if (!BuildAndUpdate(action, [&](TMicroSaldoRecord& now, TMicroSaldoRecord& old) {
-        MakeMicroSaldoFromIssuedInvoice(nh, nl, lineNumber, now);
-        MakeMicroSaldoFromIssuedInvoice(oh, ol, lineNumber, old);
-      }))
-    return;
   const TMicroSaldoRecord& now = *MicroSaldo().Record;
   const TMicroSaldoRecord& old = *MicroSaldo().Old;
   invoices::TTradeDocumentHeaderView nv(const_cast<uint8_t*>(nh)), ov(const_cast<uint8_t*>(oh));
@@ -368,14 +377,10 @@ void MicroSaldoHookIssuedInvoice(uint8_t action, const void* newHeader, const vo
 void MicroSaldoHookDocumentLine(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
                                 const void* oldLine, int lineNumber) {
   if (!BuffersReady() || newHeader == nullptr) return;
-  const auto& nh = *static_cast<const ledger::TAccountingDocumentHeader*>(newHeader);
-  const auto* oh = static_cast<const ledger::TAccountingDocumentHeader*>(oldHeader);
-  const auto* nl = static_cast<const ledger::TAccountingDocumentLine*>(newLine);
-  const auto* ol = static_cast<const ledger::TAccountingDocumentLine*>(oldLine);
-  if (!BuildAndUpdate(action, [&](TMicroSaldoRecord& now, TMicroSaldoRecord& old) {
-        MakeMicroSaldoFromDocumentLine(nh, nl, lineNumber, now);
-        MakeMicroSaldoFromDocumentLine(oh != nullptr ? *oh : nh, ol, lineNumber, old);
-      }))
+  if (!BuildFromSources<ledger::TAccountingDocumentHeader, ledger::TAccountingDocumentLine>(
+          action, newHeader, oldHeader, newLine, oldLine, lineNumber,
+          [](const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine* l, int n,
+             TMicroSaldoRecord& r) { MakeMicroSaldoFromDocumentLine(h, l, n, r); }))
     return;
   if (lineNumber > 0) {
     const TMicroSaldoRecord& now = *MicroSaldo().Record;
