@@ -7,6 +7,7 @@
 #include "ledger/journal.h"
 #include "ledger/ledger_report.h"
 #include "ledger/opening_states.h"
+#include "ledger/micro_saldo_browse.h"
 #include "ledger/statement_ledger_source.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -16,6 +17,7 @@ namespace orb::ledger {
 
 void InitLedgerModule() {
   InitGeneralLedgerUnit();
+  InitMicroSaldoUnit();
   shell::RegisterFileSet(
       "GL", [](const shell::TFileSetRef&) { return OpenGeneralLedger(); },
       [](const shell::TFileSetRef&) { CloseGeneralLedger(); });

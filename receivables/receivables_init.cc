@@ -7,6 +7,9 @@
 #include "codelists/synthetic_accounts.h"
 #include "closing/saldo_link_postings.h"
 #include "ledger/ledger_posting.h"
+#include "ledger/micro_saldo.h"
+#include "receivables/micro_saldo_fill.h"
+#include "receivables/micro_saldo_update.h"
 #include "receivables/period_check.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_checks.h"
@@ -24,6 +27,8 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/startup.h"
 #include "ui/common/periods.h"
+#include "shell/settings/settings_commands.h"
+#include "ui/lists/group_totals.h"
 
 namespace orb::receivables {
 namespace {
@@ -121,7 +126,27 @@ void InitSaldoBrowseUnit() {
                             [](const shell::TCommandCall&) { return FillSaldoFromInvoices(); });
 }
 
+// The mikrosaldo kept in step with every save, and the program-menu
+// commands 401 (the fill) and 402 (the check) around the open file.
+void InitMicroSaldoUpdateUnit() {
+  InstallMicroSaldoUpdateHooks();
+  auto previous = shell::SettingsDialogHook.Get();
+  shell::SettingsDialogHook.Set([previous](uint16_t command) {
+    if (command != 401 && command != 402) return previous(command);
+    // The account sets decide which accounts keep a mikrosaldo.
+    ui::OpenStringCache();
+    const bool opened = !ledger::IsMicroSaldoOpen();
+    if (opened) ledger::OpenMicroSaldoFile();
+    if (command == 401) FillMicroSaldo();
+    else CheckMicroSaldo();
+    if (opened) ledger::CloseMicroSaldoFile();
+    ui::CloseStringCache();
+    return false;
+  });
+}
+
 void RegisterReceivablesModule() {
+  shell::AddModuleInit(shell::isModules, "mikrosaldo", InitMicroSaldoUpdateUnit);
   shell::AddModuleInit(shell::isModules, "receivables", InitSaldoChecksUnit);
   shell::AddModuleInit(shell::isModules, "saldokonto browse", InitSaldoBrowseUnit);
 }

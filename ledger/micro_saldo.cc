@@ -1,0 +1,372 @@
+#include "ledger/micro_saldo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "codelists/normalisers.h"
+#include "platform/file.h"
+#include "recfile/engine_status.h"
+#include "recfile/key_encoders.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/startup/folders.h"
+#include "ui/common/amounts.h"
+#include "ui/common/date_text.h"
+#include "ui/common/dates.h"
+#include "ui/common/num_picture.h"
+#include "ui/common/number_text.h"
+#include "ui/common/periods.h"
+#include "ui/common/report_hooks.h"
+#include "ui/entry/progress.h"
+
+namespace orb::ledger {
+
+namespace {
+
+template <size_t N>
+std::string_view Full(const TStr<N>& field) {
+  return {field.s, N};
+}
+
+template <size_t N>
+void SetPadded(TStr<N>& field, std::string_view text) {
+  std::string t(text.substr(0, std::min(text.size(), N)));
+  t.resize(N, ' ');
+  field.Assign(t);
+}
+
+// A number text right-aligned in its width, "0" when blank or zero.
+std::string Aligned(std::string_view text, int width) {
+  const std::string t = ui::TrimText(text);
+  return ui::RightAlignNumber(ui::IsBlankOrZero(t) ? std::string_view("0") : std::string_view(t), width);
+}
+
+// The long and the short form of a number: the long one is built from the
+// short one when it is empty, else the short one is its last six.
+void Complete(TStr<10>& longForm, TStr<6>& shortForm) {
+  if (ui::TrimText(longForm.view()).empty()) {
+    longForm.Assign(Aligned(shortForm.view(), 10));
+  } else {
+    longForm.Assign(Aligned(longForm.view(), 10));
+  }
+  shortForm.Assign(longForm.view().substr(4, 6));
+}
+
+}  // namespace
+
+std::string MicroSaldoKindName(int32_t kind) {
+  switch (kind) {
+    case mskSaldo: return std::string("Saldokonto");
+    case mskNote: return std::string("Poznámka"_kam);
+    case mskReminder: return std::string("Upomínka"_kam);
+    case mskPenalty: return std::string("Penalizace");
+    default: return {};
+  }
+}
+
+void ClearMicroSaldoRecord(TMicroSaldoRecord& r) { std::memset(MicroSaldoBytes(r), 0, sizeof r); }
+
+void InitMicroSaldoRecord(TMicroSaldoRecord& r) {
+  ClearMicroSaldoRecord(r);
+  r.SuAu.Assign("0");
+  r.OBDOBI.Assign(shell::Naming().UcetniObdobi);
+  r.FAKTURA.Assign("0");
+  r.DOKLAD.Assign("0");
+  r.ICO.Assign("0");
+  r.DATUM = ui::WorkingDate();
+  r.CAS = ui::CurrentTime();
+  r.TYP = 'X';
+  r.DRUH = mskNote;
+  NormalizeMicroSaldoRecord(r);
+}
+
+void NormalizeMicroSaldoRecord(TMicroSaldoRecord& r) {
+  std::memset(r.Link, 0, sizeof r.Link);
+  Complete(r.FAKTURA, r.FakturaShort);
+  Complete(r.KLIC, r.KlicShort);
+  r.DOKLAD.Assign(Aligned(r.DOKLAD.view(), 6));
+  SetPadded(r.TEXT, r.TEXT.view());
+  const std::string ico = ui::TrimText(r.ICO.view());
+  r.ICO.Assign(codelists::NormalizeCompanyId(ico.empty() ? std::string_view("0") : std::string_view(ico)));
+  r.SuAu.Assign(codelists::NormalizeAccount(r.SuAu.view()));
+  SetPadded(r.OBDOBI, r.OBDOBI.view());
+}
+
+std::string MicroSaldoKey(const TMicroSaldoRecord& r, int keyNumber) {
+  std::string k;
+  const std::string date = recfile::LongKey(r.DATUM.Get());
+  switch (keyNumber) {
+    case 1:
+      k.append(Full(r.FAKTURA)).append(Full(r.SuAu)).append(date);
+      k += r.TYP;
+      k.append(Full(r.DOKLAD));
+      break;
+    case 2:
+      k.append(Full(r.ICO)).append(Full(r.SuAu)).append(Full(r.FAKTURA)).append(date).append(Full(r.DOKLAD));
+      break;
+    case 3:
+      k += r.TYP;
+      k.append(recfile::WordKey(uint16_t(r.ZDROJ.Get()))).append(Full(r.KLIC));
+      k.append(recfile::LongKey(r.RADEK.Get())).append(ui::PeriodCodeText(Full(r.OBDOBI))).append(Full(r.DOKLAD));
+      break;
+    case 4: k.append(Full(r.DOKLAD)).append(Full(r.FAKTURA)); break;
+    case 5:
+      if (r.TYP == 'R') k.append(ui::PeriodCodeText(Full(r.OBDOBI))).append(Full(r.FAKTURA)).append(Full(r.SuAu));
+      break;
+    default: break;
+  }
+  return k;
+}
+
+void BuildMicroSaldoKey(std::string& result, const uint8_t* record, int keyNumber) {
+  result = MicroSaldoKey(AsMicroSaldoRecord(record), keyNumber);
+}
+
+void DescribeMicroSaldoKeys(recfile::TKeyDescriptors& keys) {
+  constexpr uint8_t lengths[kMicroSaldoKeyCount + 1] = {0, 27, 34, 25, 16, 18};
+  for (int i = 1; i <= kMicroSaldoKeyCount; ++i) {
+    keys[size_t(i)].length = lengths[i];
+    keys[size_t(i)].duplicates = 1;
+    keys[size_t(i)].complete = i == 5 ? 0 : 1;
+  }
+}
+
+bool ConvertOldMicroSaldoRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
+  if (recfile::IsPointerSet(oldImage)) return false;
+  std::memset(newImage, 0, kMicroSaldoRecordLength);
+  std::memcpy(newImage, oldImage, std::min<size_t>(length, kMicroSaldoRecordLength));
+  TMicroSaldoRecord& r = *reinterpret_cast<TMicroSaldoRecord*>(newImage);
+  if (length < kMicroSaldoRecordLength) {
+    r.FAKTURA.Assign("");
+    r.KLIC.Assign("");
+  }
+  NormalizeMicroSaldoRecord(r);
+  length = kMicroSaldoRecordLength;
+  return true;
+}
+
+// ---- The file ----
+
+TMicroSaldoState& MicroSaldo() {
+  static TMicroSaldoState s;
+  return s;
+}
+
+void ResetMicroSaldoState() {
+  TMicroSaldoState& s = MicroSaldo();
+  s.File = nullptr;
+  s.Record.reset();
+  s.Old.reset();
+}
+
+std::string GetMikrosaldoFileName() { return shell::GetMikrosaldoFolder() + "_MSALDO"; }
+std::string GetMikrosaldoOpeningName() { return shell::GetMikrosaldoFolder() + "PSMSALDO"; }
+
+void SetupMicroSaldoFile(recfile::PRecordFile& file, std::string_view name) {
+  recfile::InitRecordFile(file);
+  file->Description = "Mikrosaldo";
+  file->Name = std::string(name);
+  file->CurrentKey = 1;
+  file->IndexCount = kMicroSaldoKeyCount;
+  file->RecordLength = kMicroSaldoRecordLength;
+  file->Temporary = 0;
+  file->KeyBuilder = BuildMicroSaldoKey;
+  file->DescribeKeys = DescribeMicroSaldoKeys;
+  file->ConvertRecord = ConvertOldMicroSaldoRecord;
+  file->AccessArea = kMicroSaldoAccessCommand;
+}
+
+namespace {
+
+void OpenMicroSaldoNamed(const std::string& name) {
+  TMicroSaldoState& s = MicroSaldo();
+  if (s.File != nullptr) return;
+  s.Record = std::make_unique<TMicroSaldoRecord>();
+  s.Old = std::make_unique<TMicroSaldoRecord>();
+  ClearMicroSaldoRecord(*s.Record);
+  ClearMicroSaldoRecord(*s.Old);
+  SetupMicroSaldoFile(s.File, name);
+  // A new installation has no file yet: it is made empty. A file that
+  // exists and cannot be opened is never made anew over its records.
+  platform::TDosError err = platform::deNone;
+  const bool exists = platform::FileExists(name + ".DAT", err);
+  if (exists ? recfile::OpenRecordFile(s.File) : recfile::CreateAndOpenRecordFile(s.File)) return;
+  recfile::DisposeRecordFile(s.File);
+  s.File = nullptr;
+  s.Record.reset();
+  s.Old.reset();
+  Halt(501);
+}
+
+}  // namespace
+
+void OpenMicroSaldoFile() { OpenMicroSaldoNamed(GetMikrosaldoFileName()); }
+void OpenMicroSaldoOpeningFile() { OpenMicroSaldoNamed(GetMikrosaldoOpeningName()); }
+
+void CloseMicroSaldoFile() {
+  TMicroSaldoState& s = MicroSaldo();
+  if (s.File == nullptr) return;
+  s.Record.reset();
+  s.Old.reset();
+  recfile::CloseRecordFile(s.File);
+  recfile::DisposeRecordFile(s.File);
+  s.File = nullptr;
+}
+
+bool IsMicroSaldoOpen() { return MicroSaldo().File != nullptr; }
+
+int32_t MicroSaldoRecordCount() {
+  return IsMicroSaldoOpen() ? std::max<int32_t>(recfile::UsedRecordCount(MicroSaldo().File), 0) : 0;
+}
+
+// ---- Walks over one invoice's entries ----
+
+namespace {
+
+// Every entry whose key 1 begins with invoice + SuAu, in key order, until
+// visit answers false. The engine status stays as it was.
+template <typename Visit>
+void WalkInvoiceEntries(recfile::TRecordFile* file, int keyNumber, std::string_view invoice, std::string_view suAu,
+                        Visit visit) {
+  if (file == nullptr) return;
+  TMicroSaldoRecord probe;
+  ClearMicroSaldoRecord(probe);
+  probe.FAKTURA.Assign(invoice);
+  probe.SuAu.Assign(suAu);
+  NormalizeMicroSaldoRecord(probe);
+  const std::string prefix = std::string(Full(probe.FAKTURA)) + std::string(Full(probe.SuAu));
+  const recfile::TEngineStatus kept = recfile::EngineStatus();
+  std::string key = prefix;
+  int32_t number = 0;
+  bool found = recfile::SearchKeyAtLeast(file, key, number, keyNumber);
+  TMicroSaldoRecord r;
+  while (found && key.compare(0, prefix.size(), prefix) == 0) {
+    if (!recfile::ReadRecordAt(file, MicroSaldoBytes(r), number)) break;
+    if (!visit(r)) break;
+    found = recfile::NextKeyEntry(file, key, number, keyNumber);
+  }
+  recfile::EngineStatus() = kept;
+}
+
+}  // namespace
+
+TMicroSaldoSums SumMicroSaldoForInvoice(uint8_t side, std::string_view invoice, std::string_view suAu,
+                                        recfile::TRecordFile* file, int keyNumber) {
+  TMicroSaldoSums s;
+  int32_t latestAll = 0, latestPayment = 0;
+  // The sums are taken over every entry of the invoice: a cap on the walk
+  // would leave invoices with many payments silently wrong.
+  WalkInvoiceEntries(file, keyNumber, invoice, suAu, [&](const TMicroSaldoRecord& r) {
+    ++s.Count;
+    s.Debit += double(r.MD);
+    s.Credit += double(r.DAL);
+    const int32_t date = r.DATUM.Get();
+    latestAll = std::max(latestAll, date);
+    const bool payment = side == 0 ? !ui::IsZeroAmount(double(r.DAL)) : !ui::IsZeroAmount(double(r.MD));
+    if (payment) latestPayment = std::max(latestPayment, date);
+    return true;
+  });
+  if (s.Count <= 1) s.LastDate = 0;
+  else s.LastDate = latestPayment != 0 ? latestPayment : latestAll;
+  return s;
+}
+
+TMicroSaldoSums SumMicroSaldoUpToDate(std::string_view invoice, std::string_view suAu, int32_t date,
+                                      recfile::TRecordFile* file) {
+  TMicroSaldoSums s;
+  WalkInvoiceEntries(file, 1, invoice, suAu, [&](const TMicroSaldoRecord& r) {
+    if (r.DATUM.Get() > date) return false;
+    ++s.Count;
+    s.Debit += double(r.MD);
+    s.Credit += double(r.DAL);
+    return true;
+  });
+  return s;
+}
+
+TMicroSaldoSums SumMicroSaldoBeforeEntry(std::string_view invoice, std::string_view suAu, char type,
+                                         std::string_view document, int32_t date, recfile::TRecordFile* file) {
+  TMicroSaldoSums s;
+  const std::string doc = Aligned(document, 6);
+  WalkInvoiceEntries(file, 1, invoice, suAu, [&](const TMicroSaldoRecord& r) {
+    if (r.DATUM.Get() > date) return false;
+    if (r.DATUM.Get() == date && r.TYP == type && r.DOKLAD.view() == doc) return false;
+    ++s.Count;
+    s.Debit += double(r.MD);
+    s.Credit += double(r.DAL);
+    return true;
+  });
+  return s;
+}
+
+TMicroSaldoSums SumMicroSaldoUpToPeriod(std::string_view invoice, std::string_view suAu, std::string_view period,
+                                        recfile::TRecordFile* file) {
+  TMicroSaldoSums s;
+  const std::string limit = ui::PeriodCodeText(period);
+  WalkInvoiceEntries(file, 1, invoice, suAu, [&](const TMicroSaldoRecord& r) {
+    if (ui::PeriodCodeText(Full(r.OBDOBI)) > limit) return false;
+    ++s.Count;
+    s.Debit += double(r.MD);
+    s.Credit += double(r.DAL);
+    return true;
+  });
+  return s;
+}
+
+std::string InvoicePaymentDocumentLine(const TMicroSaldoRecord& r, uint8_t side) {
+  constexpr std::string_view picture = "###.###.###.###,##";
+  const double first = side == 0 ? double(r.MD) : double(r.DAL);
+  const double second = side == 0 ? double(r.DAL) : double(r.MD);
+  return "*" + std::string(14, ' ') + r.DOKLAD.str() + " " + std::string(1, r.TYP) + "  " + r.OBDOBI.str() + " " +
+         ui::FormatNumberPicture(picture, first) + " " + ui::FormatNumberPicture(picture, second) + " " +
+         ui::TrimText(r.TEXT.view());
+}
+
+void CheckInvoicePaymentDocuments(std::string_view invoice, std::string_view suAu, recfile::TRecordFile* file,
+                                  int keyNumber, uint8_t side) {
+  int32_t count = 0;
+  WalkInvoiceEntries(file, keyNumber, invoice, suAu, [&](const TMicroSaldoRecord& r) {
+    ++count;
+    if (side <= 1) ui::WriteReportLine(InvoicePaymentDocumentLine(r, side));
+    return true;
+  });
+  if (count == 0) ui::WriteReportLine("Chybí doklad o úhradě faktury"_kam);
+}
+
+bool ReadSlot(recfile::TRecordFile* file, uint8_t* image, int32_t number) {
+  if (recfile::ReadRecordAt(file, image, number)) return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+bool IsDeletedSlotImage(const uint8_t* image) { return recfile::IsPointerSet(image); }
+
+int32_t SlotCount(recfile::TRecordFile* file) { return file == nullptr ? 0 : recfile::FileSizeInRecords(file); }
+
+bool StepAndAskStop(uint32_t& counter, uint32_t total) {
+  ui::StepProgress(counter, std::max<uint32_t>(total, 1));
+  return ui::ProgressState().InterruptRequested || ui::AskInterruptOnKey();
+}
+
+void ZeroMicroSaldo(bool& abort) {
+  TMicroSaldoState& s = MicroSaldo();
+  if (s.File == nullptr || abort) return;
+  ui::OpenProgressWindow(s.File->Description);
+  ui::SetProgressLine3("Nulování mikrosalda"_kam);
+  const uint32_t total = uint32_t(std::max(SlotCount(s.File) - 1, 1));
+  uint32_t done = 0;
+  TMicroSaldoRecord r;
+  const TSlotWalkEnd end = WalkRecordSlots(
+      s.File, MicroSaldoBytes(r), [&] { return StepAndAskStop(done, total); },
+      [&](uint8_t*, int32_t n) {
+        if (r.TYP != 'X' && !recfile::DeleteRecordWithKeys(s.File, MicroSaldoBytes(r), n))
+          recfile::ResetEngineStatus();
+        return true;
+      });
+  if (end != swDone) abort = true;
+  ui::CloseProgressWindow();
+}
+
+}  // namespace orb::ledger
