@@ -7,6 +7,9 @@
 #include "ledger/journal.h"
 #include "ledger/ledger_report.h"
 #include "ledger/opening_states.h"
+#include "ledger/result_check.h"
+#include "ledger/result_statement.h"
+#include "ledger/yearly_ledger.h"
 #include "ledger/statement_ledger_source.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -30,6 +33,12 @@ void InitLedgerModule() {
                              [kind](const shell::TCommandCall& c) { PrintAccountingJournal(kind(c)); });
   shell::RegisterModuleEntry("EditLedgerInitialState", [](const shell::TCommandCall&) { EditLedgerInitialState(); });
   shell::RegisterModuleEntry("EditCashInitialState", [](const shell::TCommandCall&) { EditCashInitialState(); });
+  // The result statements of the month, the yearly ledger and their check.
+  shell::RegisterModuleEntry("PrintMonthlyResultStatement",
+                             [kind](const shell::TCommandCall& c) { PrintMonthlyResultStatement(kind(c)); });
+  shell::RegisterModuleEntry("MergeMonthlyLedgers", [](const shell::TCommandCall&) { MergeMonthlyLedgers(); });
+  shell::RegisterModuleEntry("CheckResultStatementFiles",
+                             [](const shell::TCommandCall&) { CheckResultStatementFiles(); });
 }
 
 void RegisterLedgerModule() { shell::AddModuleInit(shell::isModules, "general ledger", InitLedgerModule); }
