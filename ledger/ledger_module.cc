@@ -9,6 +9,7 @@
 #include "ledger/opening_states.h"
 #include "ledger/result_check.h"
 #include "ledger/result_statement.h"
+#include "ledger/result_statement_settings.h"
 #include "ledger/yearly_ledger.h"
 #include "ledger/statement_ledger_source.h"
 #include "shell/main/command_files.h"
@@ -36,6 +37,8 @@ void InitLedgerModule() {
   // The result statements of the month, the yearly ledger and their check.
   shell::RegisterModuleEntry("PrintMonthlyResultStatement",
                              [kind](const shell::TCommandCall& c) { PrintMonthlyResultStatement(kind(c)); });
+  shell::RegisterModuleEntry("EditListingConditions", [](const shell::TCommandCall&) { EditListingConditions(); });
+  shell::RegisterModuleEntry("EditAnnualPlanSettings", [](const shell::TCommandCall&) { EditAnnualPlanSettings(); });
   shell::RegisterModuleEntry("MergeMonthlyLedgers", [](const shell::TCommandCall&) { MergeMonthlyLedgers(); });
   shell::RegisterModuleEntry("CheckResultStatementFiles",
                              [](const shell::TCommandCall&) { CheckResultStatementFiles(); });

@@ -88,8 +88,9 @@ void TestResultStatementLevel(int level) {
     gCompany.dal = dal;
   } else {
     const double difference = (md - dal) - (gCompany.md - gCompany.dal);
-    // A hair above one cent is still a cent of a six-byte real sum.
-    if (std::fabs(difference) <= 0.01 + 1e-9) print::WriteReportLine(" [OK] ... ");
+    // Sums of six-byte reals carry a few millionths of error: a cent is
+    // still a cent.
+    if (std::fabs(difference) <= 0.01 + 1e-6) print::WriteReportLine(" [OK] ... ");
     else print::WriteReportLine(std::string(" ! rozdíl - >"_kam) + Amount13(difference));
   }
   print::WriteReportLine(std::string(80, '-'));

@@ -126,8 +126,8 @@ void PrintGroupHeading(TWork& w) {
 
 void PrintClassHeading(TWork& w, const std::string& cls, bool afterGroupHeading) {
   std::string title;
-  if (IsRevenueCode(cls)) title = " " + Caption("VyVynosyXX", "V Ý N O S Y", 55);
-  else if (IsCostCode(cls)) title = " " + Caption("VyNakladyX", "N Á K L A D Y", 55);
+  if (IsRevenueCode(cls)) title = " " + Caption("VyVynosyXX", "V Ý N O S Y"_kam, 55);
+  else if (IsCostCode(cls)) title = " " + Caption("VyNakladyX", "N Á K L A D Y"_kam, 55);
   else if (w.settings.sets.naturalAccounts) title = " " + Caption("VyNaturUct", "N A T U R Á L N Í  Ú Č T Y"_kam, 55);
   if (!afterGroupHeading) print::WriteReportLine("");
   if (NeedsPage(7)) print::NewPage();
@@ -369,8 +369,7 @@ void BuildMonthlyStatement(recfile::TRecordFile* ledgerFile, const TMonthlyState
     }
     w.firstRecord = false;
     if (!w.groupWanted) {
-      // A group that is not shown still ends the group before it.
-      if (w.counted && groupChanged) CloseGroup(w);
+      // The next group shown closes the one before this.
       w.previousGroupKey = w.groupKey;
       w.previousCentreKey = w.centreKey;
       return !ProcessingStopped();

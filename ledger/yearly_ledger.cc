@@ -7,6 +7,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
 #include "exchange/dbf_exchange.h"
+#include "ledger/ledger_dbf.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_report_run.h"
 #include "ledger/result_statement_levels.h"
@@ -140,12 +141,7 @@ void DefineAnnualDbfFields(exchange::TDbfFile& dbf) {
   dbf.DbfAddField("TYPMATSOUB", 'N', 2, 0);
   dbf.DbfAddField("ROK", 'N', 4, 0);
   for (const char* n : {"UCET", "UCET_X", "UCET_XX", "UCET_XXX", "UCET_XXXX"}) dbf.DbfAddField(n, 'C', 6, 0);
-  dbf.DbfAddField("XZAVSTRED", 'N', 5, 0);
-  dbf.DbfAddField("XVYKON", 'N', 4, 0);
-  dbf.DbfAddField("XSTROJ", 'N', 4, 0);
-  dbf.DbfAddField("XZAKAZ", 'N', 4, 0);
-  dbf.DbfAddField("XPOZEM", 'N', 5, 0);
-  dbf.DbfAddField("XOJ2", 'N', 6, 0);
+  DefineDimensionDbfFields(dbf);
   dbf.DbfAddField("TECHNOL", 'C', 15, 0);
   for (int s = 0; s < kAnnualSlots; ++s)
     for (int f = 0; f < 4; ++f) dbf.DbfAddField(SlotFieldName(s, f), 'N', 14, 2);
@@ -163,12 +159,7 @@ void WriteAnnualDbfRecord(exchange::TDbfFile& dbf, const uint8_t* record) {
   dbf.DbfSetFieldText("UCET_XX", Prefix(account, 2));
   dbf.DbfSetFieldText("UCET_XXX", Prefix(account, 3));
   dbf.DbfSetFieldText("UCET_XXXX", Prefix(account, 4));
-  dbf.DbfSetFieldText("XZAVSTRED", ui::RightAlignNumber(r.XZAVSTRED.view(), 5));
-  dbf.DbfSetFieldText("XVYKON", ui::RightAlignNumber(r.XVYKON.view(), 4));
-  dbf.DbfSetFieldText("XSTROJ", ui::RightAlignNumber(r.XSTROJ.view(), 4));
-  dbf.DbfSetFieldText("XZAKAZ", ui::RightAlignNumber(r.XZAKAZ.view(), 4));
-  dbf.DbfSetFieldText("XPOZEM", ui::RightAlignNumber(r.XPOZEM.view(), 5));
-  dbf.DbfSetFieldText("XOJ2", ui::RightAlignNumber(r.XOJ2.view(), 6));
+  WriteDimensionDbfFields(dbf, r);
   dbf.DbfSetFieldText("TECHNOL", r.TECHNOL.view());
   for (int s = 0; s < kAnnualSlots; ++s) {
     const TReal48* v[4] = {&r.Slot[s].MD, &r.Slot[s].DAL, &r.Slot[s].MNOZS, &r.Slot[s].KUSY};
