@@ -7,6 +7,7 @@
 #include "ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_report_run.h"
+#include "ledger/result_statement_levels.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
@@ -116,7 +117,7 @@ void CheckResultStatementFiles() {
   const std::string saved = ui::PeriodSettings.ucetniObdobi;
   for (int entry = 1; entry <= kFiscalYearPeriods; ++entry) {
     if (!table[size_t(entry - 1)].Selected) continue;
-    ui::SetPeriodMonth(entry, ui::PeriodSettings.ucetniObdobi);
+    SetCurrentPeriodMonth(entry);
     if (!LedgerFileExists()) continue;
     if (!OpenGeneralLedger()) break;
     print::WriteReportLine("=================");
@@ -126,7 +127,7 @@ void CheckResultStatementFiles() {
       if (switches[level - 1]) TestResultStatementLevel(level);
     CloseGeneralLedger();
   }
-  ui::PeriodSettings.ucetniObdobi = saved;
+  SetStationPeriod(saved);
   ui::CloseStringCache();
   print::CloseReportOutput();
   print::ViewReport(name);

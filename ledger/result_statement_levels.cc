@@ -21,6 +21,8 @@
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "ui/common/periods.h"
 #include "ui/common/amounts.h"
 #include "ui/common/number_text.h"
 
@@ -154,6 +156,18 @@ double RoundedHundredths(double x) {
 }
 
 }  // namespace
+
+void SetStationPeriod(std::string_view period) {
+  const std::string p(period.substr(0, 5));
+  ui::PeriodSettings.ucetniObdobi = p;
+  shell::Naming().UcetniObdobi = p;
+}
+
+void SetCurrentPeriodMonth(int month) {
+  std::string p = ui::PeriodSettings.ucetniObdobi;
+  ui::SetPeriodMonth(month, p);
+  SetStationPeriod(p);
+}
 
 void NormalizePostingKey(TPostingKey& key) {
   if (ui::IsBlankOrZero(key.stred)) key.stred = "0";

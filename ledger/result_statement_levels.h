@@ -25,6 +25,12 @@ void NormalizePostingKey(TPostingKey& key);
 // digits; a lower bound above the upper one makes the upper equal to it.
 void NormalizeEightCharRange();
 
+// The current period of the station (the screens' and the file names'
+// copy) := period; SetCurrentPeriodMonth changes its
+// month and keeps the year. For the passes over several months.
+void SetStationPeriod(std::string_view period);
+void SetCurrentPeriodMonth(int month);
+
 // The dimensions a level carries.
 enum TIdSet : uint8_t {
   idZavStred = 1,

@@ -302,7 +302,7 @@ void MergeMonthlyLedgers() {
   if (OpenAnnualLedgerFile(yearly, path, "Roční hlavní kniha"_kam)) {
     const std::string saved = ui::PeriodSettings.ucetniObdobi;
     for (int month = 1; month <= 12; ++month) {
-      ui::SetPeriodMonth(month, ui::PeriodSettings.ucetniObdobi);
+      SetCurrentPeriodMonth(month);
       if (!OpenGeneralLedger()) {
         recfile::ResetEngineStatus();
         continue;
@@ -312,7 +312,7 @@ void MergeMonthlyLedgers() {
       CloseGeneralLedger();
       ui::ShowTotalTime(ui::PeriodSettings.ucetniObdobi, monthStart, false);
     }
-    ui::PeriodSettings.ucetniObdobi = saved;
+    SetStationPeriod(saved);
     CloseAnnualLedgerFile(yearly);
   }
   ui::CloseStringCache();

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "ledger/result_statement_fixture.h"
+#include "shell/startup/folders.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -53,6 +54,35 @@ TEST_F(ResultCheckTest, WithoutTheCompanyLevelEachLevelReportsItsOwnResultNegate
   EXPECT_THAT(Check({2}), ElementsAreArray({"Výsledek za střediska .............." +
                                                 std::string("      1199.99 ! rozdíl - >") + "     -1199.99",
                                             Dashes()}));
+}
+
+TEST_F(ResultCheckTest, CommandWritesABlockPerPeriodWithALedgerAndRestoresThePeriod) {
+  Add(1, "602000", "", 0, 100);
+  Add(2, "602000", "1", 0, 100);
+  CloseGeneralLedger();
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsHlavKniha = 1;
+  ins.InsVyslStred = 1;
+  ChooseCheckPeriodsHook.Set([](TPeriodTable& table) {
+    EXPECT_TRUE(table[12].KeptOutOfSelectAll && table[13].KeptOutOfSelectAll);
+    table[0].Selected = 1;  // January has no ledger
+    table[2].Selected = 1;
+    return true;
+  });
+  int shown = 0;
+  print::ViewerHooks().ViewerKey.Set([&shown] {
+    ++shown;
+    return platform::kKeyEsc;
+  });
+  CheckResultStatementFiles();
+  ChooseCheckPeriodsHook.Reset();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_THAT(ReportFileLines(shell::GetErrorProtocolName(), true),
+              ElementsAreArray({std::string("================="), std::string("  Období [03-24]"), std::string("================="),
+                                "Výsledek za podnik ................." + std::string("       100.00 ****"), Dashes(),
+                                "Výsledek za střediska .............." + std::string("       100.00 [OK] ... "),
+                                Dashes()}));
 }
 
 }  // namespace

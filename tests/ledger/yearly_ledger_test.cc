@@ -11,6 +11,7 @@
 #include "exchange/dbf_settings.h"
 #include "ledger/ledger_report_run.h"
 #include "ledger/ledger_reports_fixture.h"
+#include "ledger/result_statement_levels.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 
@@ -26,14 +27,14 @@ class YearlyLedgerTest : public TLedgerReportsTest {
     exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings&) { return true; });
   }
   void TearDown() override {
-    ui::PeriodSettings.ucetniObdobi = "03-24";
+    SetStationPeriod("03-24");
     TLedgerReportsTest::TearDown();
   }
   // The month's ledger holds one record; then the monthly step runs.
   void Month(std::string_view period, double psrMd, double moMd, double moDal, uint8_t level = 1,
              std::string_view centre = "") {
     CloseGeneralLedger();
-    ui::PeriodSettings.ucetniObdobi = std::string(period);
+    SetStationPeriod(period);
     ASSERT_TRUE(OpenGeneralLedger());
     TLedgerRecord r{};
     r.PS_UCET = "501000";
@@ -91,6 +92,42 @@ TEST_F(YearlyLedgerTest, MonthsFillTheirSlotsAndARepeatedMonthCountsOnce) {
   EXPECT_EQ(all[1].Level, 2);
   EXPECT_EQ(all[1].XZAVSTRED.str(), "   12");
   EXPECT_EQ(all[1].XVYKON.str(), "   0");
+}
+
+TEST_F(YearlyLedgerTest, MergeRebuildsTheYearFromTheMonthlyLedgersOnly) {
+  Month("01-24", 40, 100, 30);
+  Month("03-24", 0, 7, 0);
+  CloseGeneralLedger();
+  {
+    // A record no monthly ledger holds any more.
+    recfile::PRecordFile f = nullptr;
+    ASSERT_TRUE(OpenAnnualLedgerFile(f, shell::GetYearLedgerName(), "test"));
+    TAnnualLedgerRecord stale;
+    ClearAnnualLedgerRecord(stale);
+    stale.Level = 1;
+    stale.SuAu = "601000";
+    stale.Slot[5].DAL = 99;
+    NormalizeAnnualLedgerRecord(stale);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(f, reinterpret_cast<uint8_t*>(&stale)));
+    CloseAnnualLedgerFile(f);
+  }
+  ScriptAnswers({true});
+  // The closing "press any key", queued when it is asked for, so that the
+  // progress of the months does not take it.
+  StatusLineHook.Set([this](std::string_view text) {
+    if (text.find("Stiskn"_kam.substr(0, 6)) == 0) Keys().Key(platform::kKeyEnter);
+  });
+  MergeMonthlyLedgers();
+  StatusLineHook.Reset();
+  EXPECT_EQ(AskedQuestions().size(), 1u);
+  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  const std::vector<TAnnualLedgerRecord> all = Records();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].SuAu.str(), "501000");
+  EXPECT_DOUBLE_EQ(all[0].Slot[0].MD.ToDouble(), 40);
+  EXPECT_DOUBLE_EQ(all[0].Slot[1].MD.ToDouble(), 100);
+  EXPECT_DOUBLE_EQ(all[0].Slot[2].MD.ToDouble(), 0);
+  EXPECT_DOUBLE_EQ(all[0].Slot[3].MD.ToDouble(), 7);
 }
 
 TEST(YearlyLedgerRecord, KeysFollowTheLevelAndLeaveEmptyPartsOut) {
