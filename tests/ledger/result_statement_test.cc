@@ -9,6 +9,8 @@
 #include "ledger/result_statement_fixture.h"
 #include "ledger/result_statement_levels.h"
 #include "ledger/ledger_module.h"
+#include "print/variables_file.h"
+#include "shell/startup/folders.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/file_names.h"
@@ -89,6 +91,20 @@ TEST_F(ResultStatementTest, CompanyLevelInNetColumnsClosesWithTheResult) {
       "",
   };
   EXPECT_THAT(lines, ElementsAreArray(expected));
+}
+
+TEST_F(ResultStatementTest, OnAFreshVariablesFileThePageHeaderFixesTheResultCaption) {
+  // The key VyVyslHosp carries two defaults; the page header, printed
+  // first, creates it.
+  RoadLedger();
+  shell::Naming().ForeignLanguageMode = true;
+  ASSERT_TRUE(print::OpenVariablesFiles());
+  const std::vector<std::string> lines = Statement(1, Settings());
+  print::CloseVariablesFiles();
+  print::ResetVariablesFiles();
+  shell::Naming().ForeignLanguageMode = false;
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], Total("VÝSLEDEK HOSPODAŘENÍ", "0,00", "2.500,00", "2.500,00"));
 }
 
 TEST_F(ResultStatementTest, CentreLevelPrintsOneResultPerCentre) {
