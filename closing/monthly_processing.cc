@@ -13,6 +13,7 @@
 #include "ledger/accounting_documents.h"
 #include "ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
+#include "ledger/yearly_ledger.h"
 #include "ledger/link_fields.h"
 #include "ledger/link_files.h"
 #include "ledger/link_record.h"
@@ -162,7 +163,7 @@ TMonthlyProcessingHooks::TMonthlyProcessingHooks()
         LogNotDone("Automatické účtování"_kam);
         return 0;
       }),
-      BuildAnnualLedger(NotBuiltVoid("Doplnění roční výsledovky"_kam)),
+      BuildAnnualLedger(ledger::BuildAnnualLedger),
       // The switches of the dialog "Kontroly pro měsíční zpracování".
       LedgerCheckSwitches([](bool& a, bool& b, bool& c) {
         const shell::TInstallationRecord& r = Ins();

@@ -52,6 +52,15 @@ void SetPart(TStr<N>& part, const std::string& text) {
 
 bool LedgerDbfExtended() { return gReportExport || exchange::DbfSettings().DbfExtendedStructure; }
 
+void DefineDimensionDbfFields(exchange::TDbfFile& dbf) {
+  dbf.DbfAddField("XZAVSTRED", 'N', 5, 0);
+  dbf.DbfAddField("XVYKON", 'N', 4, 0);
+  dbf.DbfAddField("XSTROJ", 'N', 4, 0);
+  dbf.DbfAddField("XZAKAZ", 'N', 4, 0);
+  dbf.DbfAddField("XPOZEM", 'N', 5, 0);
+  dbf.DbfAddField("XOJ2", 'N', 6, 0);
+}
+
 void DefineLedgerDbfFields(exchange::TDbfFile& dbf) {
   const bool x = LedgerDbfExtended();
   dbf.DbfAddField("OBDOBI", 'C', 5, 0);
@@ -62,12 +71,7 @@ void DefineLedgerDbfFields(exchange::TDbfFile& dbf) {
   dbf.DbfAddField("PS_UCET", 'C', 6, 0);
   if (x) dbf.DbfAddField("PS_UCETXT", 'C', 50, 0);
   for (const TAmountField& f : kAmounts) dbf.DbfAddField(f.name, 'N', 13, 2);
-  dbf.DbfAddField("XZAVSTRED", 'N', 5, 0);
-  dbf.DbfAddField("XVYKON", 'N', 4, 0);
-  dbf.DbfAddField("XSTROJ", 'N', 4, 0);
-  dbf.DbfAddField("XZAKAZ", 'N', 4, 0);
-  dbf.DbfAddField("XPOZEM", 'N', 5, 0);
-  dbf.DbfAddField("XOJ2", 'N', 6, 0);
+  DefineDimensionDbfFields(dbf);
   dbf.DbfAddField("TYPMATSOUB", 'N', 2, 0);
   for (const TAmountField& f : kQuantities) dbf.DbfAddField(f.name, 'N', 13, 2);
   dbf.DbfAddField("TECHNOL", 'C', 15, 0);
@@ -91,12 +95,7 @@ void WriteLedgerDbfRecord(exchange::TDbfFile& dbf, const TLedgerRecord& r, std::
   }
   for (const TAmountField& f : kAmounts) dbf.DbfSetFieldText(f.name, Amount(r.*f.field));
   for (const TAmountField& f : kQuantities) dbf.DbfSetFieldText(f.name, Amount(r.*f.field));
-  dbf.DbfSetFieldText("XZAVSTRED", ui::RightAlignNumber(r.XZAVSTRED.view(), 5));
-  dbf.DbfSetFieldText("XVYKON", ui::RightAlignNumber(r.XVYKON.view(), 4));
-  dbf.DbfSetFieldText("XSTROJ", ui::RightAlignNumber(r.XSTROJ.view(), 4));
-  dbf.DbfSetFieldText("XZAKAZ", ui::RightAlignNumber(r.XZAKAZ.view(), 4));
-  dbf.DbfSetFieldText("XPOZEM", ui::RightAlignNumber(r.XPOZEM.view(), 5));
-  dbf.DbfSetFieldText("XOJ2", ui::RightAlignNumber(r.XOJ2.view(), 6));
+  WriteDimensionDbfFields(dbf, r);
   dbf.DbfSetFieldText("TYPMATSOUB", ui::RightAlignNumber(std::to_string(int(r.TYPMATSOUB)), 2));
   dbf.DbfSetFieldText("TECHNOL", r.TECHNOL.view());
 }

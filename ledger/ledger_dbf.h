@@ -10,6 +10,7 @@
 
 #include "exchange/dbf_file.h"
 #include "ledger/general_ledger.h"
+#include "ui/common/number_text.h"
 
 namespace orb::ledger {
 
@@ -25,6 +26,19 @@ void WriteLedgerDbfRecord(exchange::TDbfFile& dbf, const TLedgerRecord& r, std::
 // The record is cleared first; it is normalised, so CO follows PS + MO.
 void ReadLedgerDbfRecord(exchange::TDbfFile& dbf, TLedgerRecord& r);
 std::string LedgerDbfKeyText(const TLedgerRecord& r);
+
+// The six dimension fields XZAVSTRED .. XOJ2 (numbers of their widths), as
+// the ledger's and the yearly ledger's files write them.
+void DefineDimensionDbfFields(exchange::TDbfFile& dbf);
+template <class TRecord>
+void WriteDimensionDbfFields(exchange::TDbfFile& dbf, const TRecord& r) {
+  dbf.DbfSetFieldText("XZAVSTRED", ui::RightAlignNumber(r.XZAVSTRED.view(), 5));
+  dbf.DbfSetFieldText("XVYKON", ui::RightAlignNumber(r.XVYKON.view(), 4));
+  dbf.DbfSetFieldText("XSTROJ", ui::RightAlignNumber(r.XSTROJ.view(), 4));
+  dbf.DbfSetFieldText("XZAKAZ", ui::RightAlignNumber(r.XZAKAZ.view(), 4));
+  dbf.DbfSetFieldText("XPOZEM", ui::RightAlignNumber(r.XPOZEM.view(), 5));
+  dbf.DbfSetFieldText("XOJ2", ui::RightAlignNumber(r.XOJ2.view(), 6));
+}
 
 // The list's exchange over the unit's open ledger.
 void ImportLedgerDbf(recfile::TRecordFile* file);

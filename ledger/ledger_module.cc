@@ -8,6 +8,10 @@
 #include "ledger/ledger_report.h"
 #include "ledger/opening_states.h"
 #include "ledger/micro_saldo_browse.h"
+#include "ledger/result_check.h"
+#include "ledger/result_statement.h"
+#include "ledger/result_statement_settings.h"
+#include "ledger/yearly_ledger.h"
 #include "ledger/statement_ledger_source.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -32,6 +36,14 @@ void InitLedgerModule() {
                              [kind](const shell::TCommandCall& c) { PrintAccountingJournal(kind(c)); });
   shell::RegisterModuleEntry("EditLedgerInitialState", [](const shell::TCommandCall&) { EditLedgerInitialState(); });
   shell::RegisterModuleEntry("EditCashInitialState", [](const shell::TCommandCall&) { EditCashInitialState(); });
+  // The result statements of the month, the yearly ledger and their check.
+  shell::RegisterModuleEntry("PrintMonthlyResultStatement",
+                             [kind](const shell::TCommandCall& c) { PrintMonthlyResultStatement(kind(c)); });
+  shell::RegisterModuleEntry("EditListingConditions", [](const shell::TCommandCall&) { EditListingConditions(); });
+  shell::RegisterModuleEntry("EditAnnualPlanSettings", [](const shell::TCommandCall&) { EditAnnualPlanSettings(); });
+  shell::RegisterModuleEntry("MergeMonthlyLedgers", [](const shell::TCommandCall&) { MergeMonthlyLedgers(); });
+  shell::RegisterModuleEntry("CheckResultStatementFiles",
+                             [](const shell::TCommandCall&) { CheckResultStatementFiles(); });
 }
 
 void RegisterLedgerModule() { shell::AddModuleInit(shell::isModules, "general ledger", InitLedgerModule); }

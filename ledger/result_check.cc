@@ -1,0 +1,136 @@
+#include "ledger/result_check.h"
+
+#include <cmath>
+
+#include "base/kamenicky.h"
+#include "codelists/account_kinds.h"
+#include "ledger/general_ledger.h"
+#include "ledger/ledger_posting.h"
+#include "ledger/ledger_report_run.h"
+#include "ledger/result_statement_levels.h"
+#include "platform/file.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
+#include "recfile/open_close.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/program_log.h"
+#include "ui/common/amounts.h"
+#include "ui/common/page_header.h"
+#include "ui/common/periods.h"
+#include "ui/lists/group_totals.h"
+
+namespace orb::ledger {
+
+namespace {
+
+struct TCompanyResult {
+  double md = 0, dal = 0;
+};
+TCompanyResult gCompany;
+
+std::string Amount13(double x) { return ui::RealToDecimalText(x, 13, 2); }
+
+void PrintCheckHeader() { ui::PrintPageHeaderNarrow("Test výsledovek"_kam, "", ""); }
+
+bool DefaultChoosePeriods(TPeriodTable& table) {
+  const uint8_t at = FindPeriodInList(table, ui::PeriodSettings.ucetniObdobi);
+  if (at == 0) return false;
+  table[at - 1].Selected = 1;
+  shell::WriteProgramLogLine(
+      std::string("Test výsledovek: výběr období zatím není k dispozici, testuje se jen běžné období "_kam) +
+      ui::PeriodSettings.ucetniObdobi);
+  return true;
+}
+
+bool LedgerFileExists() {
+  platform::TDosError error = 0;
+  return platform::FileExists(shell::GetPeriodLedgerName() + ".DAT", error);
+}
+
+}  // namespace
+
+THook<bool(TPeriodTable& table)> ChooseCheckPeriodsHook{DefaultChoosePeriods};
+
+void ResultCheckLevelLabel(int level, std::string& text) {
+  switch (level) {
+    case 1: text = "za podnik ................."; break;
+    case 2: text = "za střediska .............."_kam; break;
+    case 3: text = "za střediska a výkony ....."_kam; break;
+    case 4: text = "za výkony ................."_kam; break;
+    default: break;
+  }
+}
+
+void ResetResultCheck() { gCompany = TCompanyResult{}; }
+
+void TestResultStatementLevel(int level) {
+  std::string label;
+  ResultCheckLevelLabel(level, label);
+  TGeneralLedgerUnit& u = GeneralLedger();
+  double md = 0, dal = 0;
+  {
+    TReportProgress progress(std::string("Test výsledovky ["_kam) + ui::PeriodSettings.ucetniObdobi + "]", "", label);
+    progress.total = uint32_t(std::max(recfile::KeyCount(u.File, level), 0));
+    TLedgerRecord r{};
+    ForEachByKey(u.File, level, LedgerBytes(r), [&](const std::string&) {
+      progress.Step();
+      if (codelists::IsProfitLossAccount(r.PS_UCET.view())) {
+        md += r.PSR_MADATI.ToDouble() + r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble();
+        dal += r.PSR_DAL.ToDouble() + r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble();
+      }
+      return true;
+    });
+  }
+  print::WriteReportText(std::string("Výsledek "_kam) + label + Amount13(dal - md));
+  if (level == 1) {
+    print::WriteReportLine(" ****");
+    gCompany.md = md;
+    gCompany.dal = dal;
+  } else {
+    const double difference = (md - dal) - (gCompany.md - gCompany.dal);
+    // Sums of six-byte reals carry a few millionths of error: a cent is
+    // still a cent.
+    if (std::fabs(difference) <= 0.01 + 1e-6) print::WriteReportLine(" [OK] ... ");
+    else print::WriteReportLine(std::string(" ! rozdíl - >"_kam) + Amount13(difference));
+  }
+  print::WriteReportLine(std::string(80, '-'));
+}
+
+void CheckResultStatementFiles() {
+  ResetResultCheck();
+  TPeriodTable table{};
+  ListPeriodsForMerge(table);
+  for (TPeriodTableEntry& e : table) e.Selected = 0;
+  table[12].KeptOutOfSelectAll = 1;
+  table[13].KeptOutOfSelectAll = 1;
+  if (!ChooseCheckPeriodsHook(table)) return;
+  bool any = false;
+  for (const TPeriodTableEntry& e : table) any = any || e.Selected != 0;
+  if (!any) return;
+  print::ReportOutput().ReportFileName = shell::GetErrorProtocolName();
+  if (print::OpenReportOutput(PrintCheckHeader)) return;
+  const std::string name = print::ReportOutput().ReportFileName;
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  const uint8_t switches[4] = {ins.InsHlavKniha, ins.InsVyslStred, ins.InsVyslStrVyk, ins.InsVyslVykon};
+  ui::OpenStringCache();
+  const std::string saved = ui::PeriodSettings.ucetniObdobi;
+  for (int entry = 1; entry <= kFiscalYearPeriods; ++entry) {
+    if (!table[size_t(entry - 1)].Selected) continue;
+    SetCurrentPeriodMonth(entry);
+    if (!LedgerFileExists()) continue;
+    if (!OpenGeneralLedger()) break;
+    print::WriteReportLine("=================");
+    print::WriteReportLine(std::string("  Období ["_kam) + ui::PeriodSettings.ucetniObdobi + "]");
+    print::WriteReportLine("=================");
+    for (int level = 1; level <= 4; ++level)
+      if (switches[level - 1]) TestResultStatementLevel(level);
+    CloseGeneralLedger();
+  }
+  SetStationPeriod(saved);
+  ui::CloseStringCache();
+  print::CloseReportOutput();
+  print::ViewReport(name);
+}
+
+}  // namespace orb::ledger

@@ -1,0 +1,350 @@
+#include "ledger/yearly_ledger.h"
+
+#include <cstring>
+
+#include "base/kamenicky.h"
+#include "codelists/account_kinds.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/synthetic_accounts.h"
+#include "exchange/dbf_exchange.h"
+#include "ledger/ledger_dbf.h"
+#include "ledger/ledger_posting.h"
+#include "ledger/ledger_report_run.h"
+#include "ledger/result_statement_levels.h"
+#include "platform/file.h"
+#include "recfile/engine_status.h"
+#include "recfile/key_encoders.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/startup/folders.h"
+#include "ui/common/amounts.h"
+#include "ui/common/number_text.h"
+#include "ui/common/periods.h"
+#include "ui/entry/message_boxes.h"
+#include "ui/entry/progress.h"
+#include "ui/lists/group_totals.h"
+
+namespace orb::ledger {
+
+namespace {
+
+enum TPart : uint8_t { pStred, pVykon, pStroj, pZakaz, pPozem, pOj2, pPlant, pGroup };
+
+struct TAnnualKey {
+  uint8_t count;
+  TPart parts[6];
+  int8_t emptyWhen;  // the part whose blank or zero value leaves the key empty, -1 none
+};
+constexpr TAnnualKey kKeys[kLedgerLevels + 1] = {
+    {0, {}, -1},
+    {0, {}, -1},
+    {1, {pStred}, -1},
+    {2, {pStred, pVykon}, -1},
+    {1, {pVykon}, -1},
+    {1, {pZakaz}, pZakaz},
+    {1, {pStroj}, pStroj},
+    {1, {pPozem}, pPozem},
+    {2, {pStred, pStroj}, pStroj},
+    {3, {pStred, pVykon, pStroj}, pStroj},
+    {2, {pStred, pZakaz}, pZakaz},
+    {3, {pStred, pVykon, pZakaz}, pZakaz},
+    {2, {pStred, pPozem}, pPozem},
+    {3, {pStred, pPozem, pVykon}, pPozem},
+    {1, {pPlant}, pPlant},
+    {1, {pOj2}, pOj2},
+    {1, {pGroup}, pGroup},
+    {6, {pStred, pVykon, pZakaz, pStroj, pPozem, pOj2}, -1},
+};
+
+std::string PartText(const TAnnualLedgerRecord& r, TPart p) {
+  switch (p) {
+    case pStred: return r.XZAVSTRED.str();
+    case pVykon: return r.XVYKON.str();
+    case pStroj: return r.XSTROJ.str();
+    case pZakaz: return r.XZAKAZ.str();
+    case pPozem: return r.XPOZEM.str();
+    case pOj2: return r.XOJ2.str();
+    case pPlant: return r.XZAVSTRED.str().substr(0, 2);
+    case pGroup: return r.XZAVSTRED.size() > 2 ? r.XZAVSTRED.str().substr(2, 1) : std::string();
+  }
+  return {};
+}
+
+void AnnualKeyBuilder(std::string& result, const uint8_t* record, int keyNumber) {
+  result = BuildAnnualLedgerKey(*reinterpret_cast<const TAnnualLedgerRecord*>(record), keyNumber);
+}
+
+void SetAnnualKeyLengths(recfile::TKeyDescriptors& keys) {
+  for (int k = 1; k <= kLedgerLevels; ++k) {
+    keys[size_t(k)].length = uint8_t(LevelKeyLength(k));
+    keys[size_t(k)].duplicates = 0;
+    keys[size_t(k)].complete = 0;
+  }
+}
+
+bool ConvertAnnualRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
+  if (recfile::IsPointerSet(oldImage)) return false;
+  std::memset(newImage, 0, kAnnualLedgerRecordLength);
+  std::memcpy(newImage, oldImage, std::min<size_t>(length, kAnnualLedgerRecordLength));
+  length = kAnnualLedgerRecordLength;
+  return true;
+}
+
+template <size_t N>
+void AlignPart(TStr<N>& part, bool carried) {
+  const std::string text = part.str();
+  part = ui::RightAlignNumber(!carried || ui::IsBlankOrZero(text) ? std::string("0") : text, int(N));
+}
+
+uint8_t* Bytes(TAnnualLedgerRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
+
+void FillSlot(TAnnualSlot& s, double md, double dal, double quantity, double pieces) {
+  s.MD = md;
+  s.DAL = dal;
+  s.MNOZS = quantity;
+  s.KUSY = pieces;
+}
+
+// The yearly record of a monthly one: level, account, codes and text.
+void FromMonthly(TAnnualLedgerRecord& y, const TLedgerRecord& m) {
+  ClearAnnualLedgerRecord(y);
+  y.Level = m.TYPMATSOUB;
+  y.SuAu = m.PS_UCET.view();
+  y.XZAVSTRED = m.XZAVSTRED.view();
+  y.XVYKON = m.XVYKON.view();
+  y.XSTROJ = m.XSTROJ.view();
+  y.XZAKAZ = m.XZAKAZ.view();
+  y.XPOZEM = m.XPOZEM.view();
+  y.XOJ2 = m.XOJ2.view();
+  y.TECHNOL = m.TECHNOL.view();
+  NormalizeAnnualLedgerRecord(y);
+}
+
+void FillMonth(TAnnualLedgerRecord& y, const TLedgerRecord& m, int month) {
+  if (month == 1) FillSlot(y.Slot[0], m.PSR_MADATI.ToDouble(), m.PSR_DAL.ToDouble(), 0, 0);
+  FillSlot(y.Slot[month], m.MO_MADATI.ToDouble(), m.MO_DAL.ToDouble(), m.MO_MNOZS.ToDouble(), m.MO_KUSY.ToDouble());
+}
+
+std::string Prefix(std::string_view account, size_t n) { return PadRight(account.substr(0, n), 6); }
+
+std::string SlotPrefix(int s) {
+  if (s == 0) return "PSR";
+  if (s == 13) return "ZUS";
+  return std::string("D") + char('0' + s / 10) + char('0' + s % 10);
+}
+
+constexpr const char* kSlotFields[4] = {"MADATI", "DAL", "MNOZS", "KUSY"};
+
+std::string SlotFieldName(int s, int f) { return (SlotPrefix(s) + "_" + kSlotFields[f]).substr(0, 10); }
+
+void DefineAnnualDbfFields(exchange::TDbfFile& dbf) {
+  dbf.DbfAddField("TYPMATSOUB", 'N', 2, 0);
+  dbf.DbfAddField("ROK", 'N', 4, 0);
+  for (const char* n : {"UCET", "UCET_X", "UCET_XX", "UCET_XXX", "UCET_XXXX"}) dbf.DbfAddField(n, 'C', 6, 0);
+  DefineDimensionDbfFields(dbf);
+  dbf.DbfAddField("TECHNOL", 'C', 15, 0);
+  for (int s = 0; s < kAnnualSlots; ++s)
+    for (int f = 0; f < 4; ++f) dbf.DbfAddField(SlotFieldName(s, f), 'N', 14, 2);
+}
+
+void WriteAnnualDbfRecord(exchange::TDbfFile& dbf, const uint8_t* record) {
+  TAnnualLedgerRecord r;
+  std::memcpy(&r, record, sizeof r);
+  r.Slot[13] = AnnualBalanceSlot(r);
+  const std::string account = r.SuAu.str();
+  dbf.DbfSetFieldText("TYPMATSOUB", ui::RightAlignNumber(std::to_string(int(r.Level)), 2));
+  dbf.DbfSetFieldText("ROK", ui::PeriodYearText(ui::PeriodSettings.ucetniObdobi));
+  dbf.DbfSetFieldText("UCET", account);
+  dbf.DbfSetFieldText("UCET_X", Prefix(account, 1));
+  dbf.DbfSetFieldText("UCET_XX", Prefix(account, 2));
+  dbf.DbfSetFieldText("UCET_XXX", Prefix(account, 3));
+  dbf.DbfSetFieldText("UCET_XXXX", Prefix(account, 4));
+  WriteDimensionDbfFields(dbf, r);
+  dbf.DbfSetFieldText("TECHNOL", r.TECHNOL.view());
+  for (int s = 0; s < kAnnualSlots; ++s) {
+    const TReal48* v[4] = {&r.Slot[s].MD, &r.Slot[s].DAL, &r.Slot[s].MNOZS, &r.Slot[s].KUSY};
+    for (int f = 0; f < 4; ++f) dbf.DbfSetFieldText(SlotFieldName(s, f), ui::RealToDecimalText(v[f]->ToDouble(), 14, 2));
+  }
+}
+
+}  // namespace
+
+std::string BuildAnnualLedgerKey(const TAnnualLedgerRecord& r, int k) {
+  if (k < 1 || k > kLedgerLevels || r.Level != k) return {};
+  const TAnnualKey& d = kKeys[k];
+  if (d.emptyWhen >= 0 && ui::IsBlankOrZero(PartText(r, TPart(d.emptyWhen)))) return {};
+  std::string key;
+  for (int i = 0; i < d.count; ++i) key += PartText(r, d.parts[i]);
+  key += r.SuAu.view();
+  key += recfile::ByteKey(uint8_t(k));
+  return key;
+}
+
+void NormalizeAnnualLedgerRecord(TAnnualLedgerRecord& r) {
+  const uint8_t set = LevelDimensionSet(r.Level);
+  AlignPart(r.XZAVSTRED, (set & idZavStred) != 0);
+  AlignPart(r.XVYKON, (set & idVykon) != 0);
+  AlignPart(r.XSTROJ, (set & idStroj) != 0);
+  AlignPart(r.XZAKAZ, (set & idZakaz) != 0);
+  AlignPart(r.XPOZEM, (set & idPozem) != 0);
+  AlignPart(r.XOJ2, (set & idOJ2) != 0);
+}
+
+void ClearAnnualLedgerRecord(TAnnualLedgerRecord& r) { std::memset(static_cast<void*>(&r), 0, sizeof r); }
+
+void AddAnnualSlots(TAnnualLedgerRecord& target, const TAnnualLedgerRecord& source) {
+  for (int s = 0; s < kAnnualSlots; ++s) {
+    TAnnualSlot& t = target.Slot[s];
+    const TAnnualSlot& f = source.Slot[s];
+    FillSlot(t, t.MD.ToDouble() + f.MD.ToDouble(), t.DAL.ToDouble() + f.DAL.ToDouble(),
+             t.MNOZS.ToDouble() + f.MNOZS.ToDouble(), t.KUSY.ToDouble() + f.KUSY.ToDouble());
+  }
+}
+
+void CopyAnnualSlots(TAnnualLedgerRecord& target, const TAnnualLedgerRecord& source) {
+  std::memcpy(static_cast<void*>(target.Slot), source.Slot, sizeof target.Slot);
+}
+
+bool OpenAnnualLedgerFile(recfile::PRecordFile& file, std::string_view path, std::string_view description) {
+  recfile::InitRecordFile(file);
+  file->Description = std::string(description);
+  file->Name = std::string(path);
+  file->CurrentKey = 1;
+  file->IndexCount = kLedgerLevels;
+  file->RecordLength = kAnnualLedgerRecordLength;
+  file->KeyBuilder = AnnualKeyBuilder;
+  file->DescribeKeys = SetAnnualKeyLengths;
+  file->ConvertRecord = ConvertAnnualRecord;
+  file->Temporary = 0;
+  const bool ok = !file->Name.empty() && recfile::OpenRecordFile(file);
+  if (!ok) recfile::DisposeRecordFile(file);
+  return ok;
+}
+
+void CloseAnnualLedgerFile(recfile::PRecordFile& file) {
+  if (file == nullptr) return;
+  recfile::CloseRecordFile(file);
+  recfile::DisposeRecordFile(file);
+}
+
+void EraseAnnualLedgerFile(std::string_view path) {
+  if (platform::DeleteFile(std::string(path) + ".DAT") == platform::deNone) platform::DeleteFile(std::string(path) + ".IX");
+}
+
+void ClearAnnualMonth(recfile::TRecordFile* yearly, int month) {
+  if (month < 1 || month > 12) return;
+  const int32_t slots = recfile::FileSizeInRecords(yearly);
+  if (slots < 2) return;
+  TReportProgress progress("Nulování roční výsledovky"_kam, "", ui::PeriodSettings.ucetniObdobi);
+  progress.total = uint32_t(slots - 1);
+  TAnnualLedgerRecord r;
+  for (int32_t n = 1; n < slots; ++n) {
+    progress.Step();
+    if (!recfile::ReadRecordAt(yearly, Bytes(r), n) || recfile::IsPointerSet(&r)) continue;
+    FillSlot(r.Slot[month], 0, 0, 0, 0);
+    recfile::WriteRecordAt(yearly, Bytes(r), n);
+  }
+  recfile::ResetEngineStatus();
+}
+
+void AddMonthToAnnualLedger(recfile::TRecordFile* yearly, recfile::TRecordFile* monthly, int month) {
+  if (month < 1 || month > 12) return;
+  const int32_t n = recfile::FileSizeInRecords(monthly) - 1;
+  if (n < 1) return;
+  TReportProgress progress("Doplnění roční výsledovky"_kam, "", ui::PeriodSettings.ucetniObdobi);
+  progress.total = uint32_t(n);
+  TLedgerRecord m{};
+  TAnnualLedgerRecord y, old;
+  for (int32_t number = 1; number <= n; ++number) {
+    progress.Step();
+    if (!recfile::ReadRecordAt(monthly, LedgerBytes(m), number) || recfile::IsPointerSet(&m)) continue;
+    const std::string_view account = m.PS_UCET.view();
+    if (!codelists::IsProfitLossAccount(account) && !codelists::IsNaturalAccount(account)) continue;
+    FromMonthly(y, m);
+    const std::string key = BuildAnnualLedgerKey(y, y.Level);
+    if (key.empty()) continue;
+    int32_t at = 0;
+    if (recfile::FindKeyExact(yearly, key, at, y.Level) && recfile::ReadRecordAt(yearly, Bytes(old), at)) {
+      y = old;
+      FillMonth(y, m, month);
+      recfile::UpdateRecord(yearly, Bytes(old), Bytes(y), at);
+    } else {
+      recfile::ResetEngineStatus();
+      FillMonth(y, m, month);
+      recfile::AddRecordWithKeys(yearly, Bytes(y));
+    }
+  }
+  recfile::ResetEngineStatus();
+}
+
+void BuildAnnualLedger() {
+  const int month = ui::PeriodMonth(ui::PeriodSettings.ucetniObdobi);
+  // Slot 13 holds the comparison values and there is no slot past it.
+  if (month < 1 || month > 12) return;
+  recfile::PRecordFile yearly = nullptr;
+  if (!OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"_kam)) return;
+  const bool opened = GeneralLedger().File == nullptr;
+  if (!opened || OpenGeneralLedger()) {
+    ClearAnnualMonth(yearly, month);
+    AddMonthToAnnualLedger(yearly, GeneralLedger().File, month);
+    if (opened) CloseGeneralLedger();
+  }
+  CloseAnnualLedgerFile(yearly);
+}
+
+void MergeMonthlyLedgers() {
+  if (!ui::AskYesNo("Provést sloučení měsíčních knih do ročního souboru za všechna zpracovaná období ?"_kam)) return;
+  const uint32_t start = ReportClockSeconds();
+  ui::OpenStringCache();
+  const std::string path = shell::GetYearLedgerName();
+  EraseAnnualLedgerFile(path);
+  recfile::PRecordFile yearly = nullptr;
+  if (OpenAnnualLedgerFile(yearly, path, "Roční hlavní kniha"_kam)) {
+    const std::string saved = ui::PeriodSettings.ucetniObdobi;
+    for (int month = 1; month <= 12; ++month) {
+      SetCurrentPeriodMonth(month);
+      if (!OpenGeneralLedger()) {
+        recfile::ResetEngineStatus();
+        continue;
+      }
+      const uint32_t monthStart = ReportClockSeconds();
+      AddMonthToAnnualLedger(yearly, GeneralLedger().File, month);
+      CloseGeneralLedger();
+      ui::ShowTotalTime(ui::PeriodSettings.ucetniObdobi, monthStart, false);
+    }
+    SetStationPeriod(saved);
+    CloseAnnualLedgerFile(yearly);
+  }
+  ui::CloseStringCache();
+  ui::ShowTotalTime("Celkový čas"_kam, start, true);
+  ui::WaitForAnyKey();
+}
+
+void ExportAnnualLedgerDbf() {
+  recfile::PRecordFile yearly = nullptr;
+  if (!OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"_kam)) return;
+  exchange::ExportToDbf(yearly, 1, kAnnualLedgerDbfName, "", "X", DefineAnnualDbfFields, WriteAnnualDbfRecord);
+  CloseAnnualLedgerFile(yearly);
+}
+
+TAnnualSlot AnnualBalanceSlot(const TAnnualLedgerRecord& r) {
+  double md = 0, dal = 0, quantity = 0, pieces = 0;
+  for (int m = 1; m <= 12; ++m) {
+    md += r.Slot[m].MD.ToDouble();
+    dal += r.Slot[m].DAL.ToDouble();
+    quantity += r.Slot[m].MNOZS.ToDouble();
+    pieces += r.Slot[m].KUSY.ToDouble();
+    if (md - dal > 0) {
+      md -= dal;
+      dal = 0;
+    } else {
+      dal -= md;
+      md = 0;
+    }
+  }
+  TAnnualSlot s{};
+  FillSlot(s, md, dal, quantity, pieces);
+  return s;
+}
+
+}  // namespace orb::ledger
