@@ -175,7 +175,9 @@ void RecomputeStatementTotals(TBankDocumentHeader& h) {
 }
 
 void SetStatementCurrencyFromAccount(std::string_view suau, TBankDocumentHeader& h) {
-  const ledger::TAccountCurrency c = ledger::LookupAccountCurrency(suau);
+  // Without the account links every account is in the home currency.
+  const ledger::TAccountCurrency c =
+      ledger::AccountLinksOpen() ? ledger::LookupAccountCurrency(suau) : ledger::TAccountCurrency{};
   h.KODMENY = Cut(c.currency, 3);
   h.CISUCETX1 = Cut(c.controlling, 6);
   h.CISUCETX2 = Cut(c.contra, 6);
