@@ -50,7 +50,7 @@ bool AcceptComputedExchangeDifference(std::string_view documentAccount, std::str
   if (ui::TrimText(posting.LossAccount).empty()) posting.LossAccount = "563100";
   const TExchangeSaveCheck check = CheckExchangeDifferenceForSave(r, ExchangeRateTolerance());
   ProgramLogHook("ComputeExchangeRateDifferences - dialog nezobrazen, " + std::string(documentAccount) +
-                 (check == escAccepted ? ": vypočtený rozdíl převzat" : ": rozdíl nepřevzat"));
+                 (check == escAccepted ? std::string(": vypočtený rozdíl převzat"_kam) : std::string(": rozdíl nepřevzat"_kam)));
   return check == escAccepted;
 }
 

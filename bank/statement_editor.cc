@@ -139,7 +139,7 @@ void StoreLineForm(TBankPaymentItem& i) {
 void ShowStatementKeyHints() {
   const TStatementEntry& e = StatementEntry();
   std::string hints;
-  if (e.Existing) hints += "F3-Nový ";
+  if (e.Existing) hints += std::string("F3-Nový "_kam);
   if (!e.Items.empty()) hints += std::string("F2-Ulož "_kam);
   else hints += "F6-Import ";
   hints += std::string("F7-Zůstatek "_kam) + std::string("F10-Kurz F11-Nastavení ESC-Konec "_kam);
@@ -452,7 +452,7 @@ void RunLineList() {
   TStatementEntry& e = StatementEntry();
   using namespace platform;
   for (;;) {
-    StatusLineHook(std::string(IsImportedStatement(c.Header) ? " F10-Ulož vzor" : "") +
+    StatusLineHook((IsImportedStatement(c.Header) ? std::string(" F10-Ulož vzor"_kam) : std::string()) +
                    (gEd->cursor >= e.Items.size() ? kEnter + std::string("-Nový řádek "_kam)
                                                    : std::string("F8-Zruš řádek "_kam) + kEnter + std::string("-Oprav řádek "_kam)) +
                    std::string("ESC-Hlavička F2-Ulož F3-Účetní doklady "_kam) + "[" +

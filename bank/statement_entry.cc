@@ -326,7 +326,7 @@ TStatementCheck CheckStatementBeforeSave() {
     if (!ui::IsZeroAmount(difference)) {
       WarningHook(BoxedLineHook(std::string("Zápočet pro IČ : "_kam) + c.Header.ICOZAPOCET.str()) +
                   std::string("Nevyrovnaný zápočet, rozdíl stran : ["_kam) + ui::RealToDecimalText(difference, 1, 2) + "]\n" +
-                  HighlightedLineHook("Doklad nelze uložit."));
+                  HighlightedLineHook(std::string("Doklad nelze uložit."_kam)));
       r.Result = 3;
     }
   }

@@ -99,7 +99,7 @@ void ApplyMicroSaldo(const TBankDocumentHeader& h, const TBankDocumentLine& line
 
 bool UndoDocumentLinePaymentStandIn(std::string_view number, const TBankDocumentLine&) {
   ProgramLogHook(std::string("ApplyLinePaymentToInvoice - neprovedeno: úhrada účetního dokladu ["_kam) + std::string(number) +
-                 "] nevrácena");
+                 std::string("] nevrácena"_kam));
   return true;
 }
 

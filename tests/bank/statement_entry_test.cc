@@ -1,0 +1,158 @@
+// The statement in memory: its sums by sign or by side, the line checks,
+// the balance of an offsetting statement, the header from the bank account
+// and the payment tolerance.
+#include "statement_fixture.h"
+
+#include "shell/install/global_settings.h"
+
+namespace orb::bank::test {
+namespace {
+
+class StatementEntryTest : public TStatementTest {
+ protected:
+  static TBankPaymentItem Item(uint8_t side, double amount) {
+    TBankPaymentItem i;
+    i.Side = side;
+    i.Amount = amount;
+    i.SecondAmount = amount;
+    return i;
+  }
+};
+
+TEST_F(StatementEntryTest, TheSumsGoBySignOrBySide) {
+  struct TCase {
+    uint8_t bySide, positiveSides;
+    double credit, debit;
+  };
+  // Lines: +100 side 0, 0 side 0, -30 side 1, +7 side 2 (and +30 side 1
+  // where side-1 amounts are shown positive).
+  const TCase cases[] = {
+      {0, 0, 107, -30},  // a zero amount is a debit; side 2 counts by its sign
+      {1, 0, 100, -30},  // side 2 is left out
+      {1, 1, 100, -30},  // side-1 amounts shown positive are subtracted
+  };
+  for (const TCase& c : cases) {
+    SetInstallation(&shell::TInstallationRecord::SumBankaStrana, c.bySide);
+    SetInstallation(&shell::TInstallationRecord::InsBankaTxtStrany, c.positiveSides);
+    NewStatement({Item(0, 100), Item(0, 0), Item(1, c.positiveSides ? 30 : -30), Item(2, 7)});
+    const TBankDocumentHeader& h = GetBankContext().Header;
+    SCOPED_TRACE(int(c.bySide) * 10 + c.positiveSides);
+    EXPECT_DOUBLE_EQ(double(h.KREDIT), c.credit);
+    EXPECT_DOUBLE_EQ(double(h.DEBET), c.debit);
+    EXPECT_DOUBLE_EQ(double(h.ZUSTATEK), 5000 + c.credit + c.debit);
+    EXPECT_DOUBLE_EQ(double(h.CMKREDIT), 0.0);  // a home-currency statement keeps no second sums
+  }
+  // With the sums by sign a zero amount is a debit: a statement of zeros
+  // has no credit.
+  SetInstallation(&shell::TInstallationRecord::SumBankaStrana, 0);
+  SetInstallation(&shell::TInstallationRecord::InsBankaTxtStrany, 0);
+  NewStatement({Item(0, 0)});
+  EXPECT_DOUBLE_EQ(double(GetBankContext().Header.KREDIT), 0.0);
+}
+
+TEST_F(StatementEntryTest, ANewStatementTakesTheNextNumbersAndTheBalanceOfItsAccount) {
+  NewStatement({});
+  const TBankDocumentHeader& h = GetBankContext().Header;
+  EXPECT_EQ(h.DOKLAD.str(), "     1");
+  EXPECT_EQ(h.PORADOVECI.str(), "   1");
+  EXPECT_EQ(h.SDOKLAD.str(), "     0");
+  EXPECT_DOUBLE_EQ(double(h.SZUSTATEK), 5000.0);
+  EXPECT_EQ(h.SUAU.str(), "221000");
+  EXPECT_EQ(h.KODMENY.str(), "CZK");
+  EXPECT_EQ(h.DATZUST.Get(), kDate);
+  EXPECT_EQ(h.OBDOBI.str(), "03-24");
+  EXPECT_EQ(StatementEntry().Current.VariableSymbol, "0");
+  EXPECT_EQ(StatementEntry().Current.PaymentDate, kDate);
+}
+
+TEST_F(StatementEntryTest, TheLineChecksNameTheFieldToGoTo) {
+  struct TCase {
+    const char* invoice;
+    const char* account;
+    int32_t date;
+    double amount;
+    int field;
+    const char* message;
+  };
+  const int32_t d = ui::DMYToDate(14, 3, 2024);
+  // A profit-and-loss account needs no invoice number.
+  const TCase cases[] = {
+      {"0", "548000", 0, 10, 3, "Datum úhrady nesmí být nulové !"},
+      {"0", "000000", d, 10, 4, "Účet nesmí být nulový !"},
+      {"0", "548000", d, 0.004, 7, "Hodnota měny [CZK] nesmí být nulová !"},
+      {"0", "548000", d, 0.01, -1, ""},
+  };
+  NewStatement({});
+  for (const TCase& c : cases) {
+    TBankPaymentItem i;
+    i.InvoiceNumber = c.invoice;
+    i.Account = c.account;
+    i.PaymentDate = c.date;
+    i.Amount = c.amount;
+    int field = -1;
+    std::string message;
+    const bool ok = CheckPaymentItemQuiet(i, GetBankContext().Header, field, message);
+    EXPECT_EQ(ok, c.field < 0) << c.message;
+    if (c.field >= 0) {
+      EXPECT_EQ(field, c.field);
+      EXPECT_EQ(KamenickyToUtf8(message), c.message);
+    }
+  }
+}
+
+TEST_F(StatementEntryTest, AnOffsettingStatementMustBalanceWithinHalfAHundredth) {
+  TBankAccountRecord a = StoredAccount();
+  TBankAccountRecord changed = a;
+  changed.Zapocet = 1;
+  int32_t record = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(BankAccounts().File, reinterpret_cast<uint8_t*>(&a), record));
+  ASSERT_TRUE(recfile::UpdateRecord(BankAccounts().File, reinterpret_cast<uint8_t*>(&a),
+                                    reinterpret_cast<uint8_t*>(&changed), record));
+  auto line = [this](double amount) {
+    TBankPaymentItem i;
+    i.Side = amount < 0 ? 1 : 0;
+    i.Account = "548000";
+    i.PaymentDate = kDate;
+    i.Amount = amount;
+    NormalizePaymentItem(i);
+    return i;
+  };
+  NewStatement({line(100.0), line(-99.99)});
+  EXPECT_EQ(CheckStatementBeforeSave().Result, 3);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.back(), HasSubstr("Nevyrovnaný zápočet, rozdíl stran : ["));
+  EXPECT_THAT(warnings.back(), HasSubstr("Doklad nelze uložit."));
+  warnings.clear();
+  // Lines 0.009 apart: the sums are kept in hundredths and balance.
+  NewStatement({line(100.004), line(-99.995)});
+  EXPECT_EQ(CheckStatementBeforeSave().Result, 0);
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(StatementEntryTest, TheFirstFailingLineBecomesCurrent) {
+  TBankPaymentItem good;
+  good.Account = "548000";
+  good.PaymentDate = kDate;
+  good.Amount = 5;
+  TBankPaymentItem bad = good;
+  bad.PaymentDate = 0;
+  NewStatement({good, bad});
+  const TStatementCheck check = CheckStatementBeforeSave();
+  EXPECT_EQ(check.Result, 2);
+  EXPECT_EQ(check.Line, 2u);
+  EXPECT_EQ(check.Field, 3);
+  EXPECT_TRUE(GetBankContext().LineCheckFailed);
+}
+
+TEST_F(StatementEntryTest, ThePaymentToleranceAcceptsItsBoundEitherWay) {
+  shell::GlobalSettings().ToleranceUhradBanka = 9.99;
+  EXPECT_TRUE(WithinPaymentTolerance(1000.0, 990.01));
+  EXPECT_TRUE(WithinPaymentTolerance(-990.01, 1000.0));
+  EXPECT_FALSE(WithinPaymentTolerance(1000.0, 990.0));
+  EXPECT_TRUE(WithinPaymentTolerance(-1000.0, 1000.0));  // by absolute value
+  shell::GlobalSettings().ToleranceUhradBanka = 0;
+  EXPECT_FALSE(WithinPaymentTolerance(1000.0, 999.99));
+}
+
+}  // namespace
+}  // namespace orb::bank::test
