@@ -188,7 +188,8 @@ bool LookupStatementBankAccount(ui::TEntryScreen& s) {
     NormalizeBankAccountRecord(probe);
     a.File->CurrentKey = 1;
     BuildBankAccountKey(a.File->CurrentKeyText, reinterpret_cast<const uint8_t*>(&probe), 1);
-    chosen = BrowseBankAccounts(a.File, true);
+    // The list answers false when a record was chosen (true: left with Esc).
+    chosen = !BrowseBankAccounts(a.File, true);
   }
   if (chosen) {
     const TBankAccountRecord account = a.Record;
