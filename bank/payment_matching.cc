@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bank/payment_orders.h"
+#include "bank/posting_codes.h"
 #include "bank/record_text.h"
 #include "bank/statement_invoices.h"
 #include "base/kamenicky.h"
@@ -114,14 +115,32 @@ bool BrowseOther(bool issued, TBankPaymentItem& item, bool keepAmount, int32_t d
                 : PayReceivedInvoiceFromList(item, keepAmount, date, mode);
 }
 
-bool NoPostingCodeList(TBankPaymentItem&, int32_t) {
-  WarningHook(std::string("Seznam účtovacích předpisů pro výběr zatím není k dispozici."_kam));
-  return false;
+// The bank posting codes in selection mode; a chosen code fills the item.
+bool PickPostingCode(TBankPaymentItem& item, int32_t date) {
+  if (!IsBankPostingCodeFileOpen()) return false;
+  TPostingCodeState& codes = PostingCodes();
+  // The list answers false when a code was chosen (true: left with Esc).
+  if (BrowseBankPostingCodes(codes.File, true)) return false;
+  const TBankPostingCodeRecord& r = codes.Record;
+  if (!ui::IsZeroAmount(double(r.Castka))) item.Amount = double(r.Castka);
+  if (!ui::IsBlankOrZero(r.VarSymbol.view())) item.VariableSymbol = r.VarSymbol.str();
+  if (!ui::IsBlankOrZero(r.Faktura.view())) item.InvoiceNumber = r.Faktura.str();
+  item.Account = r.SuAu.str();
+  item.Text = r.TextUhrady.str();
+  item.CostCentre = r.Stredisko.str();
+  item.Performance = r.Vykon.str();
+  item.Order = r.Zakazka.str();
+  item.Machine = r.Stroj.str();
+  item.Plot = r.Pozemek.str();
+  item.Oj2 = r.Oj2.str();
+  item.PaymentDate = date;
+  NormalizePaymentItem(item);
+  return true;
 }
 
 }  // namespace
 
-THook<bool(TBankPaymentItem&, int32_t)> PickPostingCodeForItem{NoPostingCodeList};
+THook<bool(TBankPaymentItem&, int32_t)> PickPostingCodeForItem{PickPostingCode};
 
 std::string PaymentKindName(uint8_t kind) {
   switch (kind) {

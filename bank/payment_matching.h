@@ -1,8 +1,9 @@
 // Matching a payment to what it may settle: the unpaid received and issued
 // invoices and the open payment orders of a variable symbol, offered in a
 // list with the full invoice lists and the bank posting codes beside them;
-// the chosen document fills the payment item. Also the condition dialogs
-// the receivable reports, reminders and the invoice inventory open.
+// the chosen document fills the payment item. Also the condition variables
+// of the receivable reports, reminders and the invoice inventory, with the
+// rules the inventory dialog applies to them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,7 +41,8 @@ bool PayIssuedInvoiceFromList(TBankPaymentItem& item, bool keepAmount, int32_t d
 // The candidate of an invoice number (as the lists' choice fills it).
 bool ReceivedInvoiceCandidate(std::string_view number, uint8_t mode, TBankPaymentItem& item);
 bool IssuedInvoiceCandidate(std::string_view number, uint8_t mode, TBankPaymentItem& item);
-// A posting code chosen from the list fills the item (false when none).
+// A bank posting code chosen from its list fills the item (false when
+// none was chosen or the codes are not open).
 extern THook<bool(TBankPaymentItem& item, int32_t date)> PickPostingCodeForItem;
 
 // The condition variables of the three dialogs, kept between calls.
@@ -63,6 +65,5 @@ struct TInvoiceConditions {
 TInvoiceConditions& InvoiceConditions();
 // What the inventory dialog does after every field (and on opening).
 void ApplyInventoryConditionRules(TInvoiceConditions& c);
-bool AskInventoryInvoiceConditions();
 
 }  // namespace orb::bank
