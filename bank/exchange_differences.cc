@@ -11,11 +11,6 @@ namespace orb::bank {
 
 namespace {
 
-double Rounded(double x) {
-  ui::RoundToHundredths(x);
-  return x;
-}
-
 // Rates carry eight decimals: the tolerance band is compared at that
 // precision, so a rate typed on a bound is on it.
 double RoundedRate(double x) { return std::round(x * 1e8) / 1e8; }
@@ -65,7 +60,12 @@ double& ExchangeRateTolerance() {
   return percent;
 }
 
-double ConvertByExchangeRate(double amount, double rate) { return Rounded(amount * rate); }
+double RoundedAmount(double x) {
+  ui::RoundToHundredths(x);
+  return x;
+}
+
+double ConvertByExchangeRate(double amount, double rate) { return RoundedAmount(amount * rate); }
 
 void ComputeExchangeDifferenceCore(TExchangeDifferenceRecord& r) {
   r.Gain = r.Loss = r.KR = 0;
@@ -79,7 +79,7 @@ void ComputeExchangeDifferenceCore(TExchangeDifferenceRecord& r) {
   if (ui::IsZeroReal(r.K1)) return;
   // A difference below half a hundredth is none, before it is rounded.
   if (ui::IsZeroAmount(v - r.PU)) return;
-  const double d = Rounded(v - r.PU);
+  const double d = RoundedAmount(v - r.PU);
   if (ui::IsZeroAmount(d)) return;
   r.KR = std::fabs(d);
   const bool gain = (v > r.PU) == (r.Side == 0);

@@ -32,6 +32,8 @@ struct TExchangeDifferenceRecord {
   double KR = 0, Gain = 0, Loss = 0;
 };
 
+// An amount rounded to hundredths, half up.
+double RoundedAmount(double x);
 // amount × rate rounded to hundredths, half up.
 double ConvertByExchangeRate(double amount, double rate);
 // The derived fields and the result.

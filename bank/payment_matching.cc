@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bank/exchange_differences.h"
 #include "bank/payment_orders.h"
 #include "bank/posting_codes.h"
 #include "bank/record_text.h"
@@ -27,11 +28,6 @@ namespace {
 
 using codelists::Cut;
 using codelists::Pad;
-
-double Rounded(double x) {
-  ui::RoundToHundredths(x);
-  return x;
-}
 
 std::string Symbol10(std::string_view symbol) { return ui::RightAlignNumber(ui::TrimText(symbol), 10); }
 
@@ -59,12 +55,12 @@ void FillReceived(const invoices::TReceivedInvoiceHeader& h, uint8_t mode, TBank
   i.PartnerIco = h.ICO.str();
   i.Text = Cut(h.NAZEDODA.view(), 20);
   i.SecondText = mode == 1 ? i.Text : h.TEXTFAKT.str();
-  const double unpaid = Rounded(invoices::ReceivedInvoiceBalance(h));
+  const double unpaid = RoundedAmount(invoices::ReceivedInvoiceBalance(h));
   i.Amount = -unpaid;
   const double rate = double(h.KURZ);
   i.Rate1 = rate;
-  double foreign = Rounded(double(h.HODMENY) - double(h.UHRMENY));
-  if (ui::IsZeroAmount(foreign) && !ui::IsZeroReal(rate)) foreign = Rounded(unpaid / rate);
+  double foreign = RoundedAmount(double(h.HODMENY) - double(h.UHRMENY));
+  if (ui::IsZeroAmount(foreign) && !ui::IsZeroReal(rate)) foreign = RoundedAmount(unpaid / rate);
   i.InvoiceForeign = foreign;
   i.InvoiceCurrency = h.KODMENY.str();
   i.SecondAmount = foreign;
@@ -84,12 +80,12 @@ void FillIssued(const TIssuedInvoiceImage& image, uint8_t mode, TBankPaymentItem
   i.PartnerIco = h.ICOODBER().str();
   i.Text = Cut(h.NAZODBE1().view(), 20);
   i.SecondText = mode == 1 ? i.Text : h.TEXTFAKT().str();
-  const double unpaid = Rounded(IssuedInvoiceServices().Remaining(image));
+  const double unpaid = RoundedAmount(IssuedInvoiceServices().Remaining(image));
   i.Amount = unpaid;
   const double rate = double(h.KURZ());
   i.Rate1 = rate;
   i.Rate2 = rate;
-  if (!ui::IsZeroReal(rate)) i.InvoiceForeign = Rounded(unpaid / rate);
+  if (!ui::IsZeroReal(rate)) i.InvoiceForeign = RoundedAmount(unpaid / rate);
   i.SecondAmount = i.InvoiceForeign;
   i.InvoiceCurrency = h.KODMENY().str();
   NormalizePaymentItem(i);
@@ -318,24 +314,29 @@ uint8_t NoUnpaidDocumentMenu(uint8_t mode) {
   return rows[size_t(p.choice - 1)].second;
 }
 
-bool PayReceivedInvoiceFromList(TBankPaymentItem& item, bool keepAmount, int32_t date, uint8_t mode) {
+namespace {
+
+// An invoice chosen from a list fills the item as a candidate of its kind.
+bool PayInvoiceFromList(THook<bool(std::string&)>& select,
+                        bool (*candidate)(std::string_view, uint8_t, TBankPaymentItem&), TBankPaymentItem& item,
+                        bool keepAmount, int32_t date, uint8_t mode) {
   std::string number;
-  if (!SelectReceivedInvoiceHook(number)) return false;
+  if (!select(number)) return false;
   TBankPaymentItem work;
-  if (!ReceivedInvoiceCandidate(number, mode, work)) return false;
+  if (!candidate(number, mode, work)) return false;
   work.PaymentDate = date;
   TakeOver(item, work, keepAmount);
   return true;
 }
 
+}  // namespace
+
+bool PayReceivedInvoiceFromList(TBankPaymentItem& item, bool keepAmount, int32_t date, uint8_t mode) {
+  return PayInvoiceFromList(SelectReceivedInvoiceHook, ReceivedInvoiceCandidate, item, keepAmount, date, mode);
+}
+
 bool PayIssuedInvoiceFromList(TBankPaymentItem& item, bool keepAmount, int32_t date, uint8_t mode) {
-  std::string number;
-  if (!SelectIssuedInvoiceHook(number)) return false;
-  TBankPaymentItem work;
-  if (!IssuedInvoiceCandidate(number, mode, work)) return false;
-  work.PaymentDate = date;
-  TakeOver(item, work, keepAmount);
-  return true;
+  return PayInvoiceFromList(SelectIssuedInvoiceHook, IssuedInvoiceCandidate, item, keepAmount, date, mode);
 }
 
 bool MatchPaymentToInvoice(std::string_view variableSymbol, TBankPaymentItem& item, bool keepAmount, int32_t date,

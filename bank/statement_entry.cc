@@ -26,11 +26,6 @@ namespace {
 using codelists::Cut;
 using codelists::Pad;
 
-double Rounded(double x) {
-  ui::RoundToHundredths(x);
-  return x;
-}
-
 std::string RightOrZero(std::string_view s, int width) {
   return ui::RightAlignNumberOrZero(ui::IsBlankOrZero(s) ? std::string_view("0") : s, width);
 }
@@ -139,7 +134,7 @@ void RecomputeStatementTotals(TBankDocumentHeader& h) {
   for (TBankPaymentItem& item : e.Items) {
     if (IsForeignCurrencyStatement(h) && item.Rate3 != rate) {
       item.Rate3 = rate;
-      item.SecondAmount = Rounded(item.Amount * rate);
+      item.SecondAmount = RoundedAmount(item.Amount * rate);
     }
     bool toDebit = false;
     double sign = 1;
@@ -151,11 +146,11 @@ void RecomputeStatementTotals(TBankDocumentHeader& h) {
       toDebit = !(item.Amount > 0);
     }
     if (toDebit) {
-      debit = Rounded(debit + sign * item.Amount);
-      cmDebit = Rounded(cmDebit + sign * item.SecondAmount);
+      debit = RoundedAmount(debit + sign * item.Amount);
+      cmDebit = RoundedAmount(cmDebit + sign * item.SecondAmount);
     } else {
-      credit = Rounded(credit + item.Amount);
-      cmCredit = Rounded(cmCredit + item.SecondAmount);
+      credit = RoundedAmount(credit + item.Amount);
+      cmCredit = RoundedAmount(cmCredit + item.SecondAmount);
     }
   }
   h.DEBET = debit;
@@ -169,9 +164,9 @@ void RecomputeStatementTotals(TBankDocumentHeader& h) {
     h.CMKREDIT = 0;
     h.CMZUSTAT = 0;
   } else {
-    h.CMZUSTAT = Rounded(double(h.CMSZUSTAT) + cmCredit + cmDebit);
+    h.CMZUSTAT = RoundedAmount(double(h.CMSZUSTAT) + cmCredit + cmDebit);
   }
-  h.ZUSTATEK = Rounded(double(h.SZUSTATEK) + credit + debit);
+  h.ZUSTATEK = RoundedAmount(double(h.SZUSTATEK) + credit + debit);
 }
 
 void SetStatementCurrencyFromAccount(std::string_view suau, TBankDocumentHeader& h) {
@@ -218,7 +213,7 @@ void SortPaymentItems(std::string_view ico) {
 }
 
 bool WithinPaymentTolerance(double a, double b) {
-  const double d = Rounded(std::fabs(a) - std::fabs(b));
+  const double d = RoundedAmount(std::fabs(a) - std::fabs(b));
   return std::fabs(d) <= CurrentBankSettings().ToleranceUhradBanka + 1e-9;
 }
 

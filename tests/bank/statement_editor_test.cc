@@ -32,24 +32,7 @@ TEST_F(StatementEditorTest, ANewStatementPaysTheMatchedInvoiceOnSave) {
   BankStatementEditor(0);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
 
-  TBankDocumentHeader h = StoredHeader("1");
-  EXPECT_EQ(h.DOKLAD.str(), "     1");
-  EXPECT_DOUBLE_EQ(double(h.SZUSTATEK), 5000.0);
-  EXPECT_DOUBLE_EQ(double(h.DEBET), -1000.0);
-  EXPECT_DOUBLE_EQ(double(h.ZUSTATEK), 4000.0);
-  EXPECT_EQ(h.POCETVET.Get(), 1);
-  TBankDocumentLine l{};
-  ASSERT_TRUE(StoredLine("     1  1", l));
-  EXPECT_EQ(l.DRUHUHRADY, 1);
-  EXPECT_EQ(l.STRANA, 1);
-  EXPECT_EQ(l.TYPDAT, 1);
-  EXPECT_EQ(l.DATUHRADY.Get(), kDate);
-  const invoices::TReceivedInvoiceHeader inv = StoredInvoice("2024001");
-  EXPECT_DOUBLE_EQ(double(inv.UHRADKCS), 1000.0);
-  EXPECT_EQ(int32_t(inv.DATUHRAD), kDate);
-  const TBankAccountRecord a = StoredAccount();
-  EXPECT_EQ(a.PosledniDoklad.str(), "     1");
-  EXPECT_DOUBLE_EQ(double(a.Zustatek), 4000.0);
+  ExpectFirstStatementPaying("2024001", 1000.0);
   // The header, the line editor, the line list with its one line, the next
   // statement's header.
   ASSERT_GE(hints.size(), 4u);

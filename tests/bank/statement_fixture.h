@@ -120,6 +120,32 @@ class TStatementTest : public TBankTest {
     l.DOKLADPORADI = key;
     return recfile::ReadRecordByKey(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&l), 1);
   }
+  // Statement 1 as the first save of one line paying the received invoice
+  // with the amount stores it, with the invoice and the account behind it.
+  void ExpectFirstStatementPaying(std::string_view invoice, double amount) {
+    TBankDocumentHeader h = StoredHeader("1");
+    EXPECT_EQ(h.DOKLAD.str(), "     1");
+    EXPECT_DOUBLE_EQ(double(h.SZUSTATEK), 5000.0);
+    EXPECT_DOUBLE_EQ(double(h.DEBET), -amount);
+    EXPECT_DOUBLE_EQ(double(h.KREDIT), 0.0);
+    EXPECT_DOUBLE_EQ(double(h.ZUSTATEK), 5000.0 - amount);
+    EXPECT_EQ(h.POCETVET.Get(), 1);
+    TBankDocumentLine l{};
+    ASSERT_TRUE(StoredLine("     1  1", l));
+    EXPECT_EQ(l.DRUHUHRADY, 1);
+    EXPECT_EQ(l.STRANA, 1);
+    EXPECT_EQ(l.TYPDAT, 1);
+    EXPECT_DOUBLE_EQ(double(l.CASTKA), -amount);
+    EXPECT_EQ(l.DATUHRADY.Get(), kDate);
+    EXPECT_EQ(l.FAKTURA.str(), ui::RightAlignNumber(invoice, 10));
+    const invoices::TReceivedInvoiceHeader inv = StoredInvoice(invoice);
+    EXPECT_DOUBLE_EQ(double(inv.UHRADKCS), amount);
+    EXPECT_EQ(int32_t(inv.DATUHRAD), kDate);
+    const TBankAccountRecord a = StoredAccount();
+    EXPECT_EQ(a.PosledniDoklad.str(), "     1");
+    EXPECT_EQ(a.DatumZustatku.Get(), kDate);
+    EXPECT_DOUBLE_EQ(double(a.Zustatek), 5000.0 - amount);
+  }
   void SetInstallation(uint8_t shell::TInstallationRecord::*field, uint8_t value) {
     shell::InstallationRecord().*field = value;
   }

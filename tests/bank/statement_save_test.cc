@@ -20,32 +20,12 @@ TEST_F(StatementSaveTest, ANewStatementIsStoredAppliedAndMovesTheAccountOnce) {
   NewStatement({PaymentOf("2024001", 1000.0, kDate)});
   ASSERT_TRUE(SaveStatement());
 
-  TBankDocumentHeader h = StoredHeader("1");
-  EXPECT_EQ(h.DOKLAD.str(), "     1");
-  EXPECT_DOUBLE_EQ(double(h.SZUSTATEK), 5000.0);
-  EXPECT_DOUBLE_EQ(double(h.DEBET), -1000.0);
-  EXPECT_DOUBLE_EQ(double(h.KREDIT), 0.0);
-  EXPECT_DOUBLE_EQ(double(h.ZUSTATEK), 4000.0);
-  EXPECT_EQ(h.POCETVET.Get(), 1);
-  TBankDocumentLine l{};
-  ASSERT_TRUE(StoredLine("     1  1", l));
-  EXPECT_EQ(l.DRUHUHRADY, 1);
-  EXPECT_EQ(l.STRANA, 1);
-  EXPECT_EQ(l.TYPDAT, 1);
-  EXPECT_DOUBLE_EQ(double(l.CASTKA), -1000.0);
-  EXPECT_EQ(l.FAKTURA.str(), "   2024001");
-  invoices::TReceivedInvoiceHeader inv = StoredInvoice("2024001");
-  EXPECT_DOUBLE_EQ(double(inv.UHRADKCS), 1000.0);
-  EXPECT_EQ(int32_t(inv.DATUHRAD), kDate);
-  TBankAccountRecord a = StoredAccount();
-  EXPECT_EQ(a.PosledniDoklad.str(), "     1");
-  EXPECT_EQ(a.DatumZustatku.Get(), kDate);
-  EXPECT_DOUBLE_EQ(double(a.Zustatek), 4000.0);
+  ExpectFirstStatementPaying("2024001", 1000.0);
   EXPECT_TRUE(StatementEntry().Items.empty());
 
   // Edited again with 600.00: its own number passes, the line is reversed
   // and rewritten, the account is not moved a second time.
-  GetBankContext().Header = h;
+  GetBankContext().Header = StoredHeader("1");
   StartStatement(1);
   ASSERT_EQ(StatementEntry().Items.size(), 1u);
   EXPECT_TRUE(CheckStatementNumber(GetBankContext().Header, false));
@@ -56,6 +36,7 @@ TEST_F(StatementSaveTest, ANewStatementIsStoredAppliedAndMovesTheAccountOnce) {
   EXPECT_DOUBLE_EQ(double(StoredHeader("1").ZUSTATEK), 4400.0);
   EXPECT_DOUBLE_EQ(double(StoredAccount().Zustatek), 4000.0);
   EXPECT_EQ(StoredAccount().PosledniDoklad.str(), "     1");
+  TBankDocumentLine l{};
   ASSERT_TRUE(StoredLine("     1  1", l));
   EXPECT_DOUBLE_EQ(double(l.CASTKA), -600.0);
 }
