@@ -260,11 +260,20 @@ uint8_t PickInvoiceByVariableSymbol(std::string_view symbol, TBankPaymentItem& w
   const std::string separator(72, '-');
   for (const TPaymentCandidate& c : candidates) rows.push_back({FormatCandidateRow(c)});
   rows.push_back({separator, false, false, false});
-  rows.push_back({std::string(" 1. Seznam přijatých faktur"_kam)});
-  rows.push_back({std::string(" 2. Seznam vystavených faktur"_kam)});
-  rows.push_back({std::string(" 3. Seznam účtovacích předpisů"_kam)});
+  // Below the candidates the menu of the caller: a statement line also
+  // offers the posting codes; other callers end with the continue row as
+  // their menu does.
+  std::vector<uint8_t> results(rows.size(), 2);
+  auto menuRow = [&](std::string_view text, uint8_t result) {
+    rows.push_back({std::string(text)});
+    results.push_back(result);
+  };
+  menuRow(" 1. Seznam přijatých faktur"_kam, 3);
+  menuRow(" 2. Seznam vystavených faktur"_kam, 4);
+  if (mode == 1) menuRow(" 3. Seznam účtovacích předpisů"_kam, 5);
   rows.push_back({separator, false, false, false});
-  if (mode == 1) rows.push_back({std::string(" 4. Pokračovat v pořízení"_kam)});
+  results.push_back(2);
+  menuRow(mode == 1 ? " 4. Pokračovat v pořízení"_kam : " 3. Pokračovat v pořízení"_kam, 6);
   ui::TPickList p;
   p.left = 3, p.top = 4, p.right = 78, p.bottom = std::min<int>(22, 5 + int(rows.size()));
   p.title = std::string(" Variabilní symbol : ["_kam) + shown + "] ";
@@ -281,14 +290,7 @@ uint8_t PickInvoiceByVariableSymbol(std::string_view symbol, TBankPaymentItem& w
     work.PaymentDate = date;
     return 0;
   }
-  const size_t menuRow = chosen - candidates.size();
-  switch (menuRow) {
-    case 1: return 3;
-    case 2: return 4;
-    case 3: return 5;
-    case 5: return 6;
-    default: return 2;
-  }
+  return chosen < results.size() ? results[chosen] : 2;
 }
 
 uint8_t NoUnpaidDocumentMenu(uint8_t mode) {

@@ -177,3 +177,28 @@ TEST_F(PaymentMatchingTest, TheInventoryByPeriodTakesThePeriodsLastDay) {
 
 }  // namespace
 }  // namespace orb::bank::test
+
+namespace orb::bank::test {
+namespace {
+
+// The menu rows below the candidates, by mode: what Enter on the last row
+// and on the row after the invoice lists gives.
+TEST_F(PaymentMatchingTest, OtherCallersEndTheCandidateListWithTheContinueRow) {
+  AddReceivedInvoice("300", "777", 1000.0);
+  struct TCase {
+    uint8_t mode;
+    int downs;
+    uint8_t result;
+  };
+  // Rows: candidate, separator, 1., 2., [3. posting codes,] separator, continue.
+  for (const TCase& c : {TCase{1, 5, 6}, TCase{2, 4, 6}, TCase{1, 3, 5}, TCase{2, 3, 6}}) {
+    for (int i = 0; i < c.downs; ++i) Keys().Key(platform::kKeyDown);
+    Keys().Key(platform::kKeyEnter);
+    TBankPaymentItem work;
+    EXPECT_EQ(PickInvoiceByVariableSymbol("777", work, kDate, c.mode), c.result) << int(c.mode) << " " << c.downs;
+    EXPECT_EQ(Keys().Pending(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace orb::bank::test
