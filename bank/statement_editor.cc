@@ -223,7 +223,7 @@ void OnHeaderFieldExit(ui::TEntryScreen& s) {
   StoreHeaderForm(c.Header);
   const bool forward = cmd == ui::ecEnter || cmd == ui::ecTab || cmd == ui::ecRight || cmd == ui::ecDown;
   const bool back = cmd == ui::ecPrevField || cmd == ui::ecShiftTab || cmd == ui::ecLeft || cmd == ui::ecUp;
-  if ((field == 0 || field == 1) && cmd != ui::ecCancel && cmd != ui::ecLeaveNoStore) {
+  if ((field == 0 || field == 1) && !LeftWithoutValidation(cmd)) {
     const bool empty = ui::TrimText(field == 0 ? gEd->h.account : gEd->h.code).empty();
     const bool skip = (field == 0 && forward) || (field == 1 && back);
     if (empty || !skip) {

@@ -45,3 +45,49 @@ TEST_F(StatementEditorTest, ANewStatementPaysTheMatchedInvoiceOnSave) {
 
 }  // namespace
 }  // namespace orb::bank::test
+
+namespace orb::bank::test {
+namespace {
+
+class StoredStatementEditorTest : public TStatementTest {
+ protected:
+  void SetUp() override {
+    TStatementTest::SetUp();
+    AddReceivedInvoice("2024001", "2024001", 1000.0);
+    NewStatement({PaymentOf("2024001", 1000.0, kDate)});
+    ASSERT_TRUE(SaveStatement());
+    GetBankContext().Header = StoredHeader("1");
+  }
+};
+
+TEST_F(StoredStatementEditorTest, SavingAnEditedStatementEndsTheEditor) {
+  Keys().Key(KeyF(4));  // from the header to the line list
+  Keys().Key(KeyF(2));  // saved: the editor ends without a question
+  BankStatementEditor(1);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  EXPECT_TRUE(questions.empty());
+  ExpectFirstStatementPaying("2024001", 1000.0);
+}
+
+TEST_F(StoredStatementEditorTest, AStatementLockedByTheClosingIsShownButNotSaved) {
+  TBankDocumentHeader h = StoredHeader("1");
+  TBankDocumentHeader locked = h;
+  locked.DATUZA = kDate;
+  int32_t record = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h), record));
+  ASSERT_TRUE(recfile::UpdateRecord(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h),
+                                    reinterpret_cast<uint8_t*>(&locked), record));
+  GetBankContext().Header = locked;
+  Keys().Key(KeyF(4));
+  L(KeyF(2));           // refused
+  L(kKeyEsc);           // back to the header
+  Keys().Key(kKeyEsc);  // leave: yes
+  BankStatementEditor(1);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back(), "Doklad je blokován účetní uzávěrkou.");
+  ExpectFirstStatementPaying("2024001", 1000.0);
+}
+
+}  // namespace
+}  // namespace orb::bank::test
