@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "shell/install/install_record.h"
 #include "ui/common/amounts.h"
 #include "ui/common/number_text.h"
 
@@ -29,36 +30,13 @@ uint8_t AskRateTolerance(double k1, double k2, double percent) {
   return WarningQuestionHook(BoxedLineHook(title) + warning) ? 1 : 0;
 }
 
-// Until the dialog is built the computed record is taken as it stands when
-// it passes the save check; the log says the dialog was not shown.
-bool AcceptComputedExchangeDifference(std::string_view documentAccount, std::string_view, uint8_t, uint8_t sourceKind,
-                                      TExchangeDifferenceRecord& r, TExchangePosting& posting) {
-  r.SourceKind = sourceKind;
-  if (sourceKind >= 1) {
-    if (ui::IsZeroReal(r.K2)) r.K2 = r.K3;
-    if (ui::IsZeroAmount(r.CM2)) r.CM2 = r.CM3;
-    if (ui::IsZeroReal(r.K2)) r.K2 = r.K1;
-    if (ui::IsZeroAmount(r.CM2)) r.CM2 = r.CM1;
-  }
-  ComputeExchangeDifferenceCore(r);
-  if (ui::TrimText(posting.GainAccount).empty()) posting.GainAccount = "663100";
-  if (ui::TrimText(posting.LossAccount).empty()) posting.LossAccount = "563100";
-  const TExchangeSaveCheck check = CheckExchangeDifferenceForSave(r, ExchangeRateTolerance());
-  ProgramLogHook("ComputeExchangeRateDifferences - dialog nezobrazen, " + std::string(documentAccount) +
-                 (check == escAccepted ? std::string(": vypočtený rozdíl převzat"_kam) : std::string(": rozdíl nepřevzat"_kam)));
-  return check == escAccepted;
-}
-
 }  // namespace
 
 THook<uint8_t(double, double, double)> AskRateToleranceHook{AskRateTolerance};
 THook<bool(std::string_view, std::string_view, uint8_t, uint8_t, TExchangeDifferenceRecord&, TExchangePosting&)>
-    ComputeExchangeRateDifferences{AcceptComputedExchangeDifference};
+    ComputeExchangeRateDifferences{RunExchangeDifferenceDialog};
 
-double& ExchangeRateTolerance() {
-  static double percent = 0;
-  return percent;
-}
+double ExchangeRateTolerance() { return double(shell::InstallationRecord().RateTolerance); }
 
 double RoundedAmount(double x) {
   ui::RoundToHundredths(x);

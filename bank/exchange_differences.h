@@ -66,12 +66,17 @@ struct TExchangePosting {
 };
 
 // The dialog (document account, source name, posting-key options, source
-// kind, record, posting): true when accepted.
+// kind, record, posting): true when accepted. The hook's default is
+// RunExchangeDifferenceDialog; callers that fill the record without a screen
+// store their own.
+bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_view sourceName, uint8_t options,
+                                 uint8_t sourceKind, TExchangeDifferenceRecord& r, TExchangePosting& posting);
 extern THook<bool(std::string_view documentAccount, std::string_view sourceName, uint8_t options, uint8_t sourceKind,
                   TExchangeDifferenceRecord& r, TExchangePosting& posting)>
     ComputeExchangeRateDifferences;
 
-// The rate tolerance of the payment in percent (settings command 698).
-double& ExchangeRateTolerance();
+// The rate tolerance of the payment in percent (the installation's
+// RateTolerance, settings command 698).
+double ExchangeRateTolerance();
 
 }  // namespace orb::bank
