@@ -195,7 +195,7 @@ bool LookupStatementBankAccount(ui::TEntryScreen& s) {
     const TBankAccountRecord account = a.Record;
     SetStatementCurrencyFromAccount(account.SuAu.view(), c.Header);
     FillHeaderFromBankAccount(c.Header, account, StatementEntry().Existing);
-    if (c.Header.CIZIMENA && ui::IsZeroReal(double(c.Header.KURZMENY))) c.Header.KURZMENY = 0;
+    DefaultStatementRate(c.Header);
     if (!IsOffsettingStatement(c.Header)) c.Header.ICOZAPOCET = "00000000";
   } else {
     c.Header.UCETBANKY = Cut(gEd->accountOnEntry, 16);
@@ -250,10 +250,13 @@ void OnHeaderFieldExit(ui::TEntryScreen& s) {
     if (CheckStatementDate()) c.RecheckDate = false;
     else cmd = ui::ecNone;
   }
-  if (field == 10 && !LeftWithoutValidation(cmd) && changed && c.Header.CIZIMENA &&
-      ui::IsZeroReal(double(c.Header.KURZMENY))) {
-    WarningHook(BoxedLineHook("Devizový účet "_kam) + std::string("Kurz měny nesmí být nulový"_kam));
-    cmd = ui::ecNone;
+  if (field == 10 && !LeftWithoutValidation(cmd) && changed && c.Header.CIZIMENA) {
+    TBankAccountRecord account{};
+    const double average = IsBankAccountFileOpen() && FindBankAccount(c.Header.KODBANKY.view(),
+                                                                      c.Header.UCETBANKY.view(), account)
+                               ? double(account.PrumernyKurz)
+                               : double(c.Header.KURZMENY);
+    if (!CheckStatementRate(double(c.Header.KURZMENY), average)) cmd = ui::ecNone;
   }
   NormalizeBankDocumentHeader(c.Header);
   RecomputeStatementTotals(c.Header);

@@ -10,6 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
+#include "codelists/exchange_rates.h"
 #include "invoices/document_dates.h"
 #include "ledger/account_links.h"
 #include "recfile/record_ops.h"
@@ -267,6 +268,30 @@ bool CheckOffsettingItem(TBankPaymentItem& item, const TBankDocumentHeader& h) {
   item = TBankPaymentItem{};
   NormalizePaymentItem(item);
   return false;
+}
+
+void DefaultStatementRate(TBankDocumentHeader& h) {
+  if (!h.CIZIMENA || !ui::IsZeroReal(double(h.KURZMENY))) return;
+  const codelists::TRateListKind kind = codelists::RateListOfDocumentType(codelists::rdBank);
+  const bool wasOpen = codelists::IsRateListOpen(kind);
+  if (!wasOpen) codelists::OpenExchangeRateList(kind);
+  h.KURZMENY = codelists::FindExchangeRate(kind, h.KODMENY.view(), h.DATZUST.Get());
+  if (!wasOpen) codelists::CloseExchangeRateList(kind);
+}
+
+bool CheckStatementRate(double rate, double averageRate) {
+  if (ui::IsZeroReal(rate)) {
+    WarningHook(BoxedLineHook(std::string("Devizový účet "_kam)) + std::string("Kurz měny nesmí být nulový"_kam));
+    return false;
+  }
+  const double t = double(Ins().RateTolerance);
+  const double low = averageRate * (1 - t / 100), high = averageRate * (1 + t / 100);
+  if (low + 1e-9 < rate && rate < high - 1e-9) return true;
+  return QuestionHook(BoxedLineHook(std::string("Kurz měny je mimo povolenou toleranci ±"_kam) +
+                                    ui::TrimText(ui::RealToDecimalText(t, 5, 2)) + "%") +
+                      std::string("Kurz měny : ["_kam) + ui::TrimText(ui::RealToDecimalText(rate, 11, 8)) + "]\n" +
+                      std::string("Průměrný kurz : ["_kam) + ui::TrimText(ui::RealToDecimalText(averageRate, 11, 8)) +
+                      "]\n\n" + std::string("Chcete tento kurz opravdu použít ?"_kam));
 }
 
 bool CheckStatementDate() {

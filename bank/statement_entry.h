@@ -87,6 +87,12 @@ bool CheckPaymentItem(int& field, const TBankPaymentItem& item);
 // warned about and cleared; true when it stayed.
 bool CheckOffsettingItem(TBankPaymentItem& item, const TBankDocumentHeader& h);
 bool IsOffsettingStatement(const TBankDocumentHeader& h);
+// A statement in a currency without a rate takes the rate of its currency
+// on its date from the rate list the bank documents use.
+void DefaultStatementRate(TBankDocumentHeader& h);
+// The statement rate against the account's average rate and the
+// installation's rate tolerance; a rate outside the band is asked about.
+bool CheckStatementRate(double rate, double averageRate);
 bool CheckStatementDate();
 
 // Before a save: 0 passed, 1 refused at the header (field 6 for the number,

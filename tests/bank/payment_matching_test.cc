@@ -175,11 +175,6 @@ TEST_F(PaymentMatchingTest, TheInventoryByPeriodTakesThePeriodsLastDay) {
   EXPECT_EQ(c.IcoTo, "00000009");
 }
 
-}  // namespace
-}  // namespace orb::bank::test
-
-namespace orb::bank::test {
-namespace {
 
 // The menu rows below the candidates, by mode: what Enter on the last row
 // and on the row after the invoice lists gives.

@@ -43,11 +43,6 @@ TEST_F(StatementEditorTest, ANewStatementPaysTheMatchedInvoiceOnSave) {
   EXPECT_THAT(questions.back(), HasSubstr("Chcete ukončit práci s bankovními doklady ?"));
 }
 
-}  // namespace
-}  // namespace orb::bank::test
-
-namespace orb::bank::test {
-namespace {
 
 class StoredStatementEditorTest : public TStatementTest {
  protected:

@@ -3,6 +3,7 @@
 // and the payment tolerance.
 #include "statement_fixture.h"
 
+#include "codelists/exchange_rates.h"
 #include "shell/install/global_settings.h"
 
 namespace orb::bank::test {
@@ -152,6 +153,54 @@ TEST_F(StatementEntryTest, ThePaymentToleranceAcceptsItsBoundEitherWay) {
   EXPECT_TRUE(WithinPaymentTolerance(-1000.0, 1000.0));  // by absolute value
   shell::GlobalSettings().ToleranceUhradBanka = 0;
   EXPECT_FALSE(WithinPaymentTolerance(1000.0, 999.99));
+}
+
+TEST_F(StatementEntryTest, AStatementRateOutsideTheToleranceIsAskedAbout) {
+  shell::InstallationRecord().RateTolerance = 2.0;
+  struct TCase {
+    double rate;
+    bool asked;
+  };
+  // Around an average of 25: the band 24.5 .. 25.5 is open.
+  for (const TCase& c : {TCase{25.0, false}, TCase{24.51, false}, TCase{24.5, true}, TCase{25.5, true},
+                         TCase{30.0, true}}) {
+    questions.clear();
+    answer = false;
+    EXPECT_EQ(CheckStatementRate(c.rate, 25.0), !c.asked) << c.rate;
+    EXPECT_EQ(questions.size(), c.asked ? 1u : 0u) << c.rate;
+  }
+  answer = true;
+  EXPECT_TRUE(CheckStatementRate(30.0, 25.0));  // the user keeps it
+  ASSERT_FALSE(questions.empty());
+  EXPECT_THAT(questions.back(), HasSubstr("Kurz měny je mimo povolenou toleranci ±2.00%"));
+  EXPECT_THAT(questions.back(), HasSubstr("Průměrný kurz : [25.00000000]"));
+  EXPECT_FALSE(CheckStatementRate(0.0, 25.0));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.back(), HasSubstr("Kurz měny nesmí být nulový"));
+}
+
+TEST_F(StatementEntryTest, AStatementInACurrencyTakesTheRateOfItsDate) {
+  codelists::OpenExchangeRateList(codelists::kMainRateList);
+  codelists::TExchangeRateRecord r{};
+  r.Kod = "EUR";
+  r.Datum = ui::DMYToDate(1, 3, 2024);
+  r.Kurz = 25.25;
+  codelists::NormalizeExchangeRateRecord(r);
+  AddTo(codelists::ExchangeRates().Files[codelists::kMainRateList], r);
+  codelists::CloseExchangeRateList(codelists::kMainRateList);
+  TBankDocumentHeader h{};
+  h.KODMENY = "EUR";
+  h.CIZIMENA = 1;
+  h.DATZUST = kDate;
+  DefaultStatementRate(h);
+  EXPECT_DOUBLE_EQ(double(h.KURZMENY), 25.25);
+  h.KURZMENY = 24.0;  // a rate given stays
+  DefaultStatementRate(h);
+  EXPECT_DOUBLE_EQ(double(h.KURZMENY), 24.0);
+  h.KURZMENY = 0;
+  h.DATZUST = ui::DMYToDate(28, 2, 2024);  // before the first rate: none
+  DefaultStatementRate(h);
+  EXPECT_DOUBLE_EQ(double(h.KURZMENY), 0.0);
 }
 
 }  // namespace
