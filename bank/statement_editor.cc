@@ -11,6 +11,7 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "codelists/chart_of_accounts.h"
+#include "codelists/exchange_rates.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
@@ -289,6 +290,43 @@ void BuildHeaderScreen(ui::TEntryScreen& s, const ui::TWindowArea& area) {
   s.postEdit = OnHeaderFieldExit;
   s.afterDraw = [](ui::TEntryScreen&) { DrawLineList(); };
   ApplyHeaderVisibility(s);
+}
+
+// The dialog " Počáteční zůstatek ": the date and the opening balances of
+// the statement (the foreign one for a statement in a currency).
+void EditOpeningBalances() {
+  TBankContext& c = GetBankContext();
+  TBankDocumentHeader& h = c.Header;
+  const bool foreign = h.CIZIMENA != 0;
+  const std::string home = "CZK";
+  int32_t date = h.SDATZUST.Get();
+  // While a foreign statement is edited SZUSTATEK holds the currency.
+  TReal48 homeBalance = foreign ? h.CMSZUSTAT : h.SZUSTATEK;
+  TReal48 foreignBalance = foreign ? h.SZUSTATEK : h.CMSZUSTAT;
+  const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
+  ui::TWindow* w = ui::MakeWindow(20, 8, 62, foreign ? 13 : 12, true, true, true, colours[0], colours[1], colours[2],
+                                  " Počáteční zůstatek "_kam);
+  if (w == nullptr) return;
+  ui::DisplayWindow(w);
+  ui::TEntryScreen s;
+  ui::PrepareDialogEntryScreen(s, colours, w->Inner());
+  ui::SetWrapMode(s, 2);
+  ui::AddDateField(s, " Datum zůstatku : "_kam, 1, 1, "", 1, 20, 0, 0, 0x7fffffff, date);
+  ui::AddRealField(s, " V účetní měně  : "_kam, 2, 1, "###,###,###.##", 2, 20, 0, -1e12, 1e12, 2, homeBalance);
+  if (foreign)
+    ui::AddRealField(s, " V cizí měně    : "_kam, 3, 1, "###,###,###.##", 3, 20, 0, -1e12, 1e12, 2, foreignBalance);
+  s.afterDraw = [&](ui::TEntryScreen&) {
+    ui::WriteInWindow(35, 2, home, colours[0]);
+    if (foreign) ui::WriteInWindow(35, 3, h.KODMENY.str(), colours[0]);
+  };
+  ui::DrawEntryScreen(s);
+  const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+  ui::DisposeEntryScreen(s);
+  ui::DisposeWindow(w);
+  if (cmd != ui::ecPastLast && cmd != kCmdSave) return;
+  h.SDATZUST = date;
+  h.SZUSTATEK = foreign ? foreignBalance : homeBalance;
+  h.CMSZUSTAT = foreign ? homeBalance : foreignBalance;
 }
 
 // ---- The line editor -----------------------------------------------------------
@@ -617,11 +655,21 @@ void BankStatementEditor(uint8_t startKind) {
       if (cmd == kCmdSave || cmd == kCmdSaveContinue) {
         if (!StatementEntry().Items.empty()) ed.pending = cmd;
       } else if (cmd == kCmdBalance) {
+        EditOpeningBalances();
+        RecomputeStatementTotals(c.Header);
+        continue;
+      } else if (cmd == kCmdRates) {
+        if (c.Header.CIZIMENA) {
+          const bool wasOpen = codelists::IsRateListOpen(codelists::kMainRateList);
+          if (!wasOpen) codelists::OpenExchangeRateList(codelists::kMainRateList);
+          codelists::BrowseExchangeRates(codelists::ExchangeRates().Files[codelists::kMainRateList], false);
+          if (!wasOpen) codelists::CloseExchangeRateList(codelists::kMainRateList);
+        }
         continue;
       } else if (cmd == kCmdSettings) {
         BankOperationSettingsDialog();
         continue;
-      } else if (cmd == kCmdRates || cmd == kCmdImport || cmd == ui::ecPageUp) {
+      } else if (cmd == kCmdImport || cmd == ui::ecPageUp) {
         continue;
       } else {
         ed.state = StatementEntry().Items.empty() ? 2 : 3;

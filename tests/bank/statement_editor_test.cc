@@ -44,6 +44,19 @@ TEST_F(StatementEditorTest, ANewStatementPaysTheMatchedInvoiceOnSave) {
 }
 
 
+TEST_F(StatementEditorTest, F7SetsTheOpeningBalanceOfTheStatement) {
+  StatementEntry().LastAccount = "19-2000145399";
+  StatementEntry().LastBankCode = "0100";
+  Keys().Key(KeyF(7));
+  Keys().Key(kKeyEnter);                 // the date kept
+  Keys().Type("7000").Key(kKeyEnter);    // the balance in the accounting currency
+  Keys().Key(kKeyEsc);                   // leave: yes
+  BankStatementEditor(0);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  EXPECT_DOUBLE_EQ(double(GetBankContext().Header.SZUSTATEK), 7000.0);
+  EXPECT_DOUBLE_EQ(double(GetBankContext().Header.ZUSTATEK), 7000.0);
+}
+
 class StoredStatementEditorTest : public TStatementTest {
  protected:
   void SetUp() override {
