@@ -21,6 +21,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
+#include "ui/entry/small_helpers.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/mouse.h"
@@ -431,9 +432,15 @@ void RunLineEditor(const ui::TWindowArea& area) {
     LoadLineForm(e.Current);
     ui::DrawEntryScreen(s);
     const uint8_t cmd = ui::EditEntryScreen(s, start, !gEd->linesEditable);
+    const int current = s.currentNumber;
     StoreLineForm(e.Current);
     ui::DisposeEntryScreen(s);
     start = 0;
+    if (cmd == ui::kPlusKeyExitCommand) {
+      CopyFieldFromPreviousLine(current, e.Current, gEd->cursor);
+      start = std::min(current == 1 ? 3 : current + 1, 7);
+      continue;
+    }
     if (cmd == ui::ecCancel) {
       ReturnToHeaderOrList();
       break;
@@ -619,6 +626,7 @@ void BankStatementEditor(uint8_t startKind) {
   ui::DisplayWindow(w);
   const ui::TWindowArea area = w->Inner();
   StartStatement(startKind);
+  ui::BindPlusKeyExit();
   ed.linesEditable = !IsImportedStatement(c.Header) || Ins().InsOpravImpBanky;
   TBankAccountRecord account{};
   if (startKind != 1 && IsBankAccountFileOpen() &&
@@ -690,6 +698,7 @@ void BankStatementEditor(uint8_t startKind) {
       SaveAndContinue(header, headerStart);
     }
   }
+  ui::UnbindPlusKey();
   ui::DisposeEntryScreen(header);
   ui::DisposeWindow(w);
   StatementEntry().LastAccount = c.Header.UCETBANKY.str();

@@ -57,6 +57,25 @@ TEST_F(StatementEditorTest, F7SetsTheOpeningBalanceOfTheStatement) {
   EXPECT_DOUBLE_EQ(double(GetBankContext().Header.ZUSTATEK), 7000.0);
 }
 
+TEST_F(StatementEditorTest, PlusCopiesTheFieldsThatRepeatFromTheLineBefore) {
+  TBankPaymentItem before = PaymentOf("2024001", 100.0, kDate);
+  before.Side = 1;
+  StatementEntry().Items = {before};
+  TBankPaymentItem item;
+  for (int field = 0; field <= 7; ++field) CopyFieldFromPreviousLine(field, item, 1);
+  EXPECT_EQ(item.InvoiceNumber, before.InvoiceNumber);
+  EXPECT_EQ(item.PaymentDate, kDate);
+  EXPECT_EQ(item.Account, "321000");
+  EXPECT_EQ(item.Side, 1);
+  EXPECT_EQ(item.Text, before.Text);
+  EXPECT_TRUE(item.VariableSymbol.empty());  // symbol, kind and amount are not copied
+  EXPECT_EQ(item.Kind, 0);
+  EXPECT_DOUBLE_EQ(item.Amount, 0.0);
+  TBankPaymentItem first;
+  CopyFieldFromPreviousLine(4, first, 0);  // no line before the cursor
+  EXPECT_TRUE(first.Account.empty());
+}
+
 class StoredStatementEditorTest : public TStatementTest {
  protected:
   void SetUp() override {
