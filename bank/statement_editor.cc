@@ -476,6 +476,7 @@ void RunLineEditor(const ui::TWindowArea& area) {
       continue;
     }
     if (!existing) {
+      OfferAccountingDocumentForLine(e.Current);
       e.Items.push_back(e.Current);
       RecomputeStatementTotals(c.Header);
       gEd->cursor = e.Items.size();

@@ -15,6 +15,7 @@
 #include "ledger/account_links.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
+#include "shell/startup/command_line.h"
 #include "ui/common/amounts.h"
 #include "ui/common/dates.h"
 #include "ui/common/number_text.h"
@@ -351,6 +352,31 @@ TStatementCheck CheckStatementBeforeSave() {
     }
   }
   return r;
+}
+
+THook<bool(const TBankDocumentHeader&, const TBankPaymentItem&, std::string&)> NewAccountingDocumentForLineHook{
+    [](const TBankDocumentHeader&, const TBankPaymentItem&, std::string&) {
+      WarningHook(std::string("Pořízení a oprava dokladů zatím nejsou k dispozici."_kam));
+      return false;
+    }};
+
+bool OfferAccountingDocumentForLine(TBankPaymentItem& item) {
+  if (codelists::IsCashAccount(item.Account) || codelists::IsProfitLossAccount(item.Account)) return true;
+  if (item.Kind != 0) return false;
+  if (!QuestionHook(std::string("Faktura nebyla nalezena.\n"_kam) +
+                    std::string("Chcete pořídit nový účetní doklad ?"_kam)))
+    return false;
+  item.InvoiceNumber = ui::RightAlignNumber(ui::TrimText(item.InvoiceNumber), 10);
+  std::string number;
+  if (!NewAccountingDocumentForLineHook(GetBankContext().Header, item, number)) return false;
+  // A single station numbers the line by the document in its variable
+  // symbol, a network installation in its invoice number.
+  const bool network = shell::StartOptions().NetworkKind != shell::nkNone;
+  (network ? item.InvoiceNumber : item.VariableSymbol) = ui::RightAlignNumber(ui::TrimText(number), 10);
+  item.Kind = 3;
+  item.VariableSymbol = ui::RightAlignNumber(ui::TrimText(item.VariableSymbol), 10);
+  item.InvoiceNumber = ui::RightAlignNumber(ui::TrimText(item.InvoiceNumber), 10);
+  return false;
 }
 
 bool EditItemExchangeDifference(TBankPaymentItem& item, TBankDocumentHeader& h) {

@@ -108,6 +108,17 @@ TStatementCheck CheckStatementBeforeSave();
 // no other statement of the number. An edited statement keeps its own.
 bool CheckStatementNumber(const TBankDocumentHeader& h, bool report);
 
+// A line of kind 0 whose counter-account is neither a cash nor a
+// profit-and-loss account: asks whether to enter an accounting document for
+// it and, when one is saved, makes the line a kind-3 line of that document.
+// True for a cash or profit-and-loss account (nothing is offered).
+bool OfferAccountingDocumentForLine(TBankPaymentItem& item);
+// The accounting-document editor pre-filled from the statement line; true
+// with the saved document's number. The documents store their editor here;
+// the stand-in says the editor is not available and saves nothing.
+extern THook<bool(const TBankDocumentHeader& header, const TBankPaymentItem& item, std::string& number)>
+    NewAccountingDocumentForLineHook;
+
 // The posting dimensions and exchange-rate difference of an accepted line
 // of a foreign invoice; false when the difference was not accepted.
 bool EditItemExchangeDifference(TBankPaymentItem& item, TBankDocumentHeader& h);

@@ -155,6 +155,37 @@ TEST_F(StatementEntryTest, ThePaymentToleranceAcceptsItsBoundEitherWay) {
   EXPECT_FALSE(WithinPaymentTolerance(1000.0, 999.99));
 }
 
+TEST_F(StatementEntryTest, ALineWithoutItsInvoiceOffersAnAccountingDocument) {
+  NewStatement({});
+  std::vector<std::string> made;
+  THookScope<bool(const TBankDocumentHeader&, const TBankPaymentItem&, std::string&)> editor(
+      NewAccountingDocumentForLineHook, [&](const TBankDocumentHeader&, const TBankPaymentItem& i, std::string& n) {
+        made.push_back(i.InvoiceNumber);
+        n = "55";
+        return true;
+      });
+  TBankPaymentItem paid;
+  paid.Kind = 1;
+  paid.Account = "321000";
+  EXPECT_FALSE(OfferAccountingDocumentForLine(paid));
+  EXPECT_TRUE(questions.empty());  // a matched invoice needs no document
+  TBankPaymentItem line;
+  line.Account = "311000";
+  line.InvoiceNumber = "77";
+  answer = false;
+  OfferAccountingDocumentForLine(line);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_THAT(questions[0], HasSubstr("Chcete pořídit nový účetní doklad ?"));
+  EXPECT_TRUE(made.empty());
+  EXPECT_EQ(line.Kind, 0);
+  answer = true;
+  OfferAccountingDocumentForLine(line);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0], "        77");
+  EXPECT_EQ(line.Kind, 3);
+  EXPECT_EQ(line.VariableSymbol, "        55");  // a single station: the symbol names the document
+}
+
 TEST_F(StatementEntryTest, AStatementRateOutsideTheToleranceIsAskedAbout) {
   shell::InstallationRecord().RateTolerance = 2.0;
   struct TCase {
