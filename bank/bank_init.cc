@@ -5,6 +5,7 @@
 #include "bank/constant_symbols.h"
 #include "bank/payment_orders.h"
 #include "bank/posting_codes.h"
+#include "bank/statement_save.h"
 #include "base/halt.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -26,6 +27,7 @@ void RegisterSet(const char* tag, void (*open)(), void (*close)(), recfile::TRec
 
 void InitBankModule() {
   InitPaymentOrderUnit();
+  InitStatementSave();
   shell::RegisterFileSet(
       "BD", [](const shell::TFileSetRef&) { return OpenBankDocumentFiles(); },
       [](const shell::TFileSetRef&) { CloseBankDocumentFiles(); });

@@ -17,6 +17,7 @@
 #include "recfile/record_ops.h"
 #include "shell/main/command_files.h"
 #include "shell/startup/folders.h"
+#include "trade/bank_invoice_services.h"
 #include "trade/document_header.h"
 #include "trade/document_store.h"
 #include "trade/record_helpers.h"
@@ -133,6 +134,7 @@ void ConvertTradeDocumentTextFile(recfile::TRecordFile* header) {
 void InitTradeDocuments() {
   TradeDocumentHelpersInit();
   TradeDocumentStoreInit();
+  InitBankInvoiceServices();
   shell::RegisterFileSet(
       "TD",
       [](const shell::TFileSetRef& ref) {

@@ -1,0 +1,75 @@
+#include "bank/statement_invoices.h"
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
+#include "shell/install/global_settings.h"
+#include "ui/common/number_text.h"
+
+namespace orb::bank {
+
+namespace {
+
+void Log(std::string_view service) {
+  ProgramLogHook(std::string(service) + std::string(" - neprovedeno: vystavené faktury nejsou k dispozici"_kam));
+}
+
+bool NoInvoiceList(std::string_view kind) {
+  WarningHook(std::string("Seznam "_kam) + std::string(kind) + std::string(" faktur pro výběr zatím není k dispozici."_kam));
+  return false;
+}
+
+}  // namespace
+
+TIssuedInvoiceServices::TIssuedInvoiceServices()
+    : FilesOpen([] { return false; }),
+      ForEachWithVariableSymbol([](std::string_view, const std::function<void(const TIssuedInvoiceImage&)>&) {}),
+      Find([](std::string_view, TIssuedInvoiceImage&, int32_t&) { return false; }),
+      Update([](const TIssuedInvoiceImage&, TIssuedInvoiceImage&, int32_t) {
+        Log("UpdateIssuedInvoice");
+        return false;
+      }),
+      Remaining([](const TIssuedInvoiceImage&) { return 0.0; }),
+      SetSettledMark([](double, std::string_view, int32_t, bool) { Log("SetIssuedInvoiceSettledMark"); }),
+      RefreshBalance([](std::string_view, std::string_view) { return false; }) {}
+
+TIssuedInvoiceServices& IssuedInvoiceServices() {
+  static TIssuedInvoiceServices services;
+  return services;
+}
+
+THook<bool(std::string&)> SelectReceivedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("přijatých"_kam)); }};
+THook<bool(std::string&)> SelectIssuedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); }};
+
+THook<bool(const TBankDocumentHeader&, const TBankDocumentLine&, int, bool, uint8_t*)> MakeMicroSaldoFromBankLine{
+    [](const TBankDocumentHeader&, const TBankDocumentLine& line, int, bool, uint8_t*) {
+      ProgramLogHook(std::string("MakeMicroSaldoFromBankLine - neprovedeno: mikrosaldo řádku ["_kam) + line.DOKLADPORADI.str() +
+                     std::string("] nevytvořeno"_kam));
+      return false;
+    }};
+
+bool FindReceivedInvoice(std::string_view number, invoices::TReceivedInvoiceHeader& h, int32_t& record) {
+  if (!invoices::AreReceivedInvoiceFilesOpen()) return false;
+  h = invoices::TReceivedInvoiceHeader{};
+  h.CISLOFA = ui::RightAlignNumber(ui::TrimText(number.substr(0, 10)), 10);
+  record = 0;
+  if (recfile::ReadRecordByKeyRef(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1, record))
+    return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+bool UpdateReceivedInvoice(const invoices::TReceivedInvoiceHeader& old, invoices::TReceivedInvoiceHeader& now,
+                           int32_t record) {
+  invoices::NormalizeReceivedInvoiceHeader(now);
+  if (recfile::UpdateRecord(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<const uint8_t*>(&old),
+                            reinterpret_cast<const uint8_t*>(&now), record))
+    return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+bool AdvanceInvoicesSettle() { return shell::GlobalSwitch("Zalohy", "AktivovatPlneHrazeneZalohy"); }
+
+}  // namespace orb::bank

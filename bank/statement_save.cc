@@ -1,0 +1,377 @@
+#include "bank/statement_save.h"
+
+#include <array>
+
+#include "bank/exchange_differences.h"
+#include "bank/payment_orders.h"
+#include "bank/record_text.h"
+#include "bank/statement_invoices.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/account_kinds.h"
+#include "invoices/received_invoice_payment.h"
+#include "ledger/ledger_saldo_services.h"
+#include "receivables/saldo_record.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/command_line.h"
+#include "shell/users/users.h"
+#include "ui/common/amounts.h"
+#include "ui/common/enum_names.h"
+#include "ui/common/number_text.h"
+#include "ui/common/shell_values.h"
+
+namespace orb::bank {
+
+namespace {
+
+using codelists::Cut;
+
+uint8_t* Bytes(TBankDocumentLine& l) { return reinterpret_cast<uint8_t*>(&l); }
+uint8_t* Bytes(TBankDocumentHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
+
+const shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
+
+std::string LineKey(const TBankDocumentHeader& h, int n) {
+  return ui::RightAlignNumber(ui::TrimText(h.DOKLAD.view()), 6) + ui::RightAlignNumber(std::to_string(n), 3);
+}
+
+bool ReadLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line, int32_t& record) {
+  line = TBankDocumentLine{};
+  line.DOKLADPORADI = LineKey(h, n);
+  record = 0;
+  if (recfile::ReadRecordByKeyRef(GetBankContext().LineFile, Bytes(line), 1, record)) return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+// The amount a line pays in the accounting currency.
+double LinePaymentAmount(const TBankDocumentLine& line) {
+  const double amount = double(line.CASTKA);
+  if (!ui::IsZeroAmount(double(line.HODNMENY2)) && !ui::IsZeroReal(double(line.KURZMENY1)) &&
+      !ui::IsZeroAmount(amount))
+    return ConvertByExchangeRate(double(line.HODNMENY2), double(line.KURZMENY1));
+  return amount;
+}
+
+// Kind 4: the order's invoice is reached through the counter-account; a
+// supplier account pays a received invoice, a customer account an issued
+// one.
+void ApplyOrderLine(TPaymentMode mode, const TBankDocumentLine& line) {
+  if (!Ins().InsEditacePrikazu) return;
+  if (codelists::IsSupplierAccount(line.SUAU.view())) ApplyReceivedInvoicePayment(mode, line.FAKTURA.view(), line);
+  else if (codelists::IsCustomerAccount(line.SUAU.view())) ApplyIssuedInvoicePayment(mode, line.FAKTURA.view(), line);
+}
+
+void ApplyInvoiceLine(TPaymentMode mode, const TBankDocumentLine& line) {
+  const bool advance = !ui::IsBlankOrZero(line.CISLOFAZAL.view());
+  if (line.DRUHUHRADY == 1) {
+    ApplyReceivedInvoicePayment(mode, line.FAKTURA.view(), line);
+    if (advance) ApplyReceivedInvoicePayment(mode, line.CISLOFAZAL.view(), line);
+  } else if (line.DRUHUHRADY == 2) {
+    ApplyIssuedInvoicePayment(mode, line.FAKTURA.view(), line);
+    if (advance) ApplyIssuedInvoicePayment(mode, line.CISLOFAZAL.view(), line);
+  } else if (line.DRUHUHRADY == 4) {
+    ApplyOrderLine(mode, line);
+  }
+}
+
+void RefreshInvoice(std::string_view number, std::string_view account) {
+  if (!IssuedInvoiceServices().RefreshBalance(number, account))
+    invoices::RefreshReceivedInvoicePayment(number, account);
+}
+
+// The line's mikrosaldo entries (and the advance invoice's) added or
+// removed, the invoices refreshed from the mikrosaldo.
+void ApplyMicroSaldo(const TBankDocumentHeader& h, const TBankDocumentLine& line, int n, bool add) {
+  std::array<uint8_t, receivables::kSaldoRecordLength> record{};
+  for (bool advance : {false, true}) {
+    if (advance && ui::IsBlankOrZero(line.CISLOFAZAL.view())) break;
+    record.fill(0);
+    if (!MakeMicroSaldoFromBankLine(h, line, n, advance, record.data())) continue;
+    if (add) ledger::UpdateMicroSaldo(nullptr, record.data(), ledger::kMicroSaldoAdd);
+    else ledger::UpdateMicroSaldo(record.data(), nullptr, ledger::kMicroSaldoRemove);
+    RefreshInvoice(advance ? line.CISLOFAZAL.view() : line.FAKTURA.view(), line.SUAU.view());
+  }
+}
+
+bool UndoDocumentLinePaymentStandIn(std::string_view number, const TBankDocumentLine&) {
+  ProgramLogHook(std::string("ApplyLinePaymentToInvoice - neprovedeno: úhrada účetního dokladu ["_kam) + std::string(number) +
+                 std::string("] nevrácena"_kam));
+  return true;
+}
+
+void ReportNotSaved(const TBankDocumentHeader& h) {
+  WarningHook(BoxedLineHook(std::string("Chyba"_kam)) + std::string("Doklad banky ["_kam) + ui::TrimText(h.DOKLAD.view()) +
+              std::string("] nebyl uložen."_kam));
+}
+
+}  // namespace
+
+THook<bool(std::string_view, const TBankDocumentLine&)> UndoDocumentLinePaymentHook{UndoDocumentLinePaymentStandIn};
+
+TBankPaymentItem LineToPaymentItem(const TBankDocumentHeader& h, const TBankDocumentLine& l) {
+  TBankPaymentItem i;
+  i.OrderNumber = l.INTDOKLAD.Get();
+  i.Kind = l.DRUHUHRADY;
+  i.Side = l.STRANA;
+  i.VariableSymbol = l.VARSYMBOL.str();
+  i.InvoiceNumber = l.FAKTURA.str();
+  i.AdvanceInvoice = l.CISLOFAZAL.str();
+  i.Account = l.SUAU.str();
+  i.StoredAccount = i.Account;
+  i.PaymentDate = l.DATUHRADY.Get();
+  i.Amount = double(h.CIZIMENA ? l.CASTKACM : l.CASTKA);
+  i.SecondAmount = double(h.CIZIMENA ? l.CASTKA : l.CASTKACM);
+  i.Text = l.TEXTUHR.str();
+  i.ImportRecord = l.IMPORTREC.Get();
+  i.Rate1 = double(l.KURZMENY1);
+  i.Rate2 = double(l.KURZMENY2);
+  i.Rate3 = double(l.KURZMENY3);
+  i.InvoiceForeign = double(l.HODNMENY1);
+  i.PaidForeign = double(l.HODNMENY2);
+  i.GainAccount = l.KRSUAUZISK.str();
+  i.LossAccount = l.KRSUAUZTRA.str();
+  i.CostCentre = l.CISSTRED.str();
+  i.Performance = l.CISVYKON.str();
+  i.Order = l.CISZAKAZ.str();
+  i.Machine = l.CISSTROJ.str();
+  i.Plot = l.CISPOZEM.str();
+  i.Oj2 = l.OJ2.str();
+  i.ThirdRate = l.TRETIKURZ != 0;
+  if (Ins().InsBankaTxtStrany) FlipPaymentItemSigns(i);
+  return i;
+}
+
+void PaymentItemToLine(int n, const TBankDocumentHeader& h, TBankDocumentLine& l, const TBankPaymentItem& source) {
+  TBankPaymentItem i = source;
+  if (Ins().InsBankaTxtStrany) FlipPaymentItemSigns(i);
+  l = TBankDocumentLine{};
+  l.TYPDAT = 1;
+  l.DOKLADPORADI = LineKey(h, n);
+  l.INTDOKLAD = i.OrderNumber;
+  l.DRUHUHRADY = i.Kind;
+  l.STRANA = i.Side;
+  l.VARSYMBOL = Cut(i.VariableSymbol, 10);
+  l.FAKTURA = Cut(i.InvoiceNumber, 10);
+  l.CISLOFAZAL = Cut(i.AdvanceInvoice, 10);
+  l.SUAU = Cut(i.Account, 6);
+  l.DATUHRADY = i.PaymentDate;
+  l.CASTKA = h.CIZIMENA ? i.SecondAmount : i.Amount;
+  l.CASTKACM = h.CIZIMENA ? i.Amount : i.SecondAmount;
+  l.TEXTUHR = Cut(i.Text, 20);
+  l.IMPORTREC = i.ImportRecord;
+  l.KURZMENY1 = i.Rate1;
+  l.KURZMENY2 = i.Rate2;
+  l.KURZMENY3 = i.Rate3;
+  l.HODNMENY1 = i.InvoiceForeign;
+  l.HODNMENY2 = i.PaidForeign;
+  l.KRSUAUZISK = Cut(i.GainAccount, 6);
+  l.KRSUAUZTRA = Cut(i.LossAccount, 6);
+  l.CISSTRED = Cut(i.CostCentre, 5);
+  l.CISVYKON = Cut(i.Performance, 4);
+  l.CISZAKAZ = Cut(i.Order, 4);
+  l.CISSTROJ = Cut(i.Machine, 4);
+  l.CISPOZEM = Cut(i.Plot, 5);
+  l.OJ2 = Cut(i.Oj2, 6);
+  l.TRETIKURZ = i.ThirdRate ? 1 : 0;
+}
+
+void LoadStatement() {
+  TBankContext& c = GetBankContext();
+  TStatementEntry& e = StatementEntry();
+  e.Items.clear();
+  const int count = c.Header.POCETVET.Get();
+  for (int n = 1; n <= count; ++n) {
+    TBankDocumentLine line{};
+    int32_t record = 0;
+    if (!ReadLine(c.Header, n, line, record)) {
+      ProgramLogHook(std::string("Nahrávám banku z disku: řádek ["_kam) + LineKey(c.Header, n) + "] nenalezen");
+      continue;
+    }
+    TBankPaymentItem item = LineToPaymentItem(c.Header, line);
+    item.StoredAccount = item.Account;
+    e.Items.push_back(item);
+  }
+  RecomputeStatementTotals(c.Header);
+}
+
+void StoreHeaderInBankAccount(const TBankDocumentHeader& h, TBankAccountRecord& a) {
+  a.PosledniDoklad = h.DOKLAD.view();
+  a.DatumZustatku = h.DATZUST.Get();
+  a.PosledniVypis = h.PORADOVECI.view();
+  a.Zustatek = h.ZUSTATEK;
+  a.ZustatekCM = h.CMZUSTAT;
+}
+
+void StampStatementOrigin(TBankDocumentHeader& h) {
+  h.PUVOD = shell::StationNumber();
+  h.OPERATOR = int32_t(shell::LoginValues().CurrentUserCode);
+}
+
+bool ApplyReceivedInvoicePayment(TPaymentMode mode, std::string_view number, const TBankDocumentLine& line) {
+  invoices::TReceivedInvoiceHeader stored{};
+  int32_t record = 0;
+  if (!FindReceivedInvoice(number, stored, record)) return false;
+  invoices::TReceivedInvoiceHeader h = stored;
+  const double amount = LinePaymentAmount(line);
+  const double sign = mode == pmApply ? -1 : 1;
+  double paid = double(h.UHRADKCS) + sign * amount;
+  ui::RoundToHundredths(paid);
+  double paidForeign = double(h.UHRMENY) + sign * double(line.HODNMENY2);
+  ui::RoundToHundredths(paidForeign);
+  h.UHRADKCS = paid;
+  h.UHRMENY = paidForeign;
+  if (mode == pmApply) h.DATUHRAD = line.DATUHRADY.Get();
+  else if (ui::IsZeroAmount(paid)) h.DATUHRAD = 0;
+  return UpdateReceivedInvoice(stored, h, record);
+}
+
+bool ApplyIssuedInvoicePayment(TPaymentMode mode, std::string_view number, const TBankDocumentLine& line) {
+  TIssuedInvoiceServices& s = IssuedInvoiceServices();
+  TIssuedInvoiceImage stored{};
+  int32_t record = 0;
+  if (!s.Find(number, stored, record)) return false;
+  TIssuedInvoiceImage image = stored;
+  invoices::TTradeDocumentHeaderView h(image);
+  const double amount = LinePaymentAmount(line);
+  double paid = double(h.UHRADKCS()) + (mode == pmApply ? amount : -amount);
+  ui::RoundToHundredths(paid);
+  h.UHRADKCS() = paid;
+  if (mode == pmApply) h.DATUHRAD() = line.DATUHRADY.Get();
+  else if (ui::IsZeroAmount(paid)) h.DATUHRAD() = 0;
+  return s.Update(stored, image, record);
+}
+
+bool WriteStatement() {
+  TBankContext& c = GetBankContext();
+  TStatementEntry& e = StatementEntry();
+  const bool microSaldo = ui::InsMSaldoHook();
+  const bool orders = Ins().InsEditacePrikazu != 0 && PaymentOrdersOpen();
+  int n = 0;
+  for (const TBankPaymentItem& item : e.Items) {
+    ++n;
+    e.Current = item;
+    TBankDocumentLine line{};
+    PaymentItemToLine(n, c.Header, line, item);
+    NormalizeBankDocumentLine(line);
+    if (!recfile::SaveRecord(c.LineFile, Bytes(line))) return false;
+    if (orders) SetPaymentOrderPaidDate(line.INTDOKLAD.Get(), line.DATUHRADY.Get());
+    if (line.DRUHUHRADY == 2 && AdvanceInvoicesSettle())
+      IssuedInvoiceServices().SetSettledMark(LinePaymentAmount(line), line.FAKTURA.view(), line.DATUHRADY.Get(), true);
+    if (microSaldo) ApplyMicroSaldo(c.Header, line, n, true);
+    else ApplyInvoiceLine(pmApply, line);
+  }
+  c.Header.POCETVET = uint16_t(n);
+  StampStatementOrigin(c.Header);
+  if (c.Header.CIZIMENA) SwapStatementCurrencies(c.Header);
+  return recfile::AddRecordWithKeys(c.HeaderFile, Bytes(c.Header));
+}
+
+bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode) {
+  TBankContext& c = GetBankContext();
+  const bool microSaldo = ui::InsMSaldoHook();
+  const bool orders = Ins().InsEditacePrikazu != 0 && PaymentOrdersOpen();
+  const int count = h.POCETVET.Get();
+  for (int n = 1; n <= count; ++n) {
+    TBankDocumentLine line{};
+    int32_t record = 0;
+    if (!ReadLine(h, n, line, record)) continue;
+    if (line.DRUHUHRADY == 2 && AdvanceInvoicesSettle())
+      IssuedInvoiceServices().SetSettledMark(0, line.FAKTURA.view(), 0, false);
+    if (microSaldo) ApplyMicroSaldo(h, line, n, false);
+    else ApplyInvoiceLine(pmReverse, line);
+    if (line.DRUHUHRADY == 3) {
+      const std::string source = ui::IsDoubleEntry() ? line.VARSYMBOL.str() : line.FAKTURA.str();
+      const std::string number = ui::RightAlignNumber(ui::TrimText(source.size() >= 10 ? source.substr(4, 6) : source), 6);
+      if (mode == rmAutomatic)
+        UndoDocumentLinePaymentHook(number, line);
+      else
+        WarningHook(BoxedLineHook(std::string("Oprava dokladu banky"_kam)) + std::string("Opravte účetní doklad ["_kam) + number +
+                    std::string("] v návaznosti na řádek dokladu banky"_kam));
+    }
+    if (!recfile::DeleteRecordWithKeys(c.LineFile, Bytes(line), record)) {
+      recfile::ResetEngineStatus();
+      WarningHook(BoxedLineHook(std::string("Chyba"_kam)) + std::string("Řádek dokladu banky ["_kam) + line.DOKLADPORADI.str() +
+                  std::string("] nelze zrušit."_kam));
+      continue;
+    }
+    if (orders) SetPaymentOrderPaidDate(line.INTDOKLAD.Get(), 0);
+  }
+  return true;
+}
+
+bool DeleteBankDocument(const TBankDocumentHeader& h, TReverseMode mode) {
+  TBankContext& c = GetBankContext();
+  ReverseBankDocumentLines(h, mode);
+  TBankDocumentHeader key = h;
+  int32_t record = 0;
+  if (!recfile::ReadRecordByKeyRef(c.HeaderFile, Bytes(key), 1, record) ||
+      !recfile::DeleteRecordWithKeys(c.HeaderFile, Bytes(key), record)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  return true;
+}
+
+bool SaveStatement() {
+  TBankContext& c = GetBankContext();
+  TStatementEntry& e = StatementEntry();
+  if (e.Items.empty()) return false;
+  if (e.Existing && c.StoredHeader.DATUZA.Get() != 0) {
+    WarningHook(std::string("Doklad je blokován účetní uzávěrkou."_kam));
+    return false;
+  }
+  WaitBoxHook(std::string("Uložení výpisu banky na disk ..."_kam));
+  NormalizeBankDocumentHeader(c.Header);
+  e.LastAccount = c.Header.UCETBANKY.str();
+  e.LastBankCode = c.Header.KODBANKY.str();
+  recfile::BeginRecordFileWrite(c.HeaderFile);
+  recfile::BeginRecordFileWrite(c.LineFile);
+  const bool sections = c.HeaderFile->WriteNesting > 0 && c.LineFile->WriteNesting > 0;
+  bool ok = sections;
+  if (ok) {
+    if (e.Existing) {
+      DeleteBankDocument(c.StoredHeader, rmManual);
+      ok = WriteStatement();
+    } else {
+      // The import stack is not built yet: a statement carries no stack range.
+      ok = WriteStatement();
+      TBankAccountRecord account{};
+      if (ok && IsBankAccountFileOpen() && FindBankAccount(c.Header.KODBANKY.view(), c.Header.UCETBANKY.view(), account)) {
+        TBankAccountRecord stored = account;
+        StoreHeaderInBankAccount(c.Header, account);
+        NormalizeBankAccountRecord(account);
+        int32_t record = 0;
+        TBankAccountRecord probe = stored;
+        if (recfile::FindRecordByMainKey(BankAccounts().File, reinterpret_cast<uint8_t*>(&probe)) &&
+            recfile::ReadRecordByMainKeyRef(BankAccounts().File, reinterpret_cast<uint8_t*>(&probe), record))
+          ok = recfile::UpdateRecord(BankAccounts().File, reinterpret_cast<uint8_t*>(&stored),
+                                     reinterpret_cast<uint8_t*>(&account), record);
+      }
+    }
+  }
+  if (c.LineFile->WriteNesting > 0) recfile::EndRecordFileWrite(c.LineFile);
+  if (c.HeaderFile->WriteNesting > 0) recfile::EndRecordFileWrite(c.HeaderFile);
+  CloseWindowHook();
+  if (!ok) {
+    recfile::ResetEngineStatus();
+    ReportNotSaved(c.Header);
+    return false;
+  }
+  for (recfile::TRecordFile* f : {c.HeaderFile, c.LineFile}) recfile::FlushRecordFile(f);
+  if (IsBankAccountFileOpen()) recfile::FlushRecordFile(BankAccounts().File);
+  if (invoices::AreReceivedInvoiceFilesOpen()) recfile::FlushRecordFile(invoices::ReceivedInvoiceFiles().Header);
+  e.Existing = false;
+  e.Items.clear();
+  return true;
+}
+
+void InitStatementSave() {
+  ReverseBankDocumentLinesHook.Set(
+      [](const TBankDocumentHeader& h) { return ReverseBankDocumentLines(h, rmAutomatic); });
+}
+
+}  // namespace orb::bank

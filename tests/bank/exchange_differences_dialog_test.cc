@@ -1,0 +1,72 @@
+// The exchange-rate difference dialog headless: F2 accepts a payment inside
+// the rate tolerance with the default accounts, a zero payment rate is
+// refused with its message, Esc leaves the record as it was.
+#include "bank/exchange_differences.h"
+#include "bank_fixture.h"
+#include "shell/install/install_record.h"
+
+namespace orb::bank::test {
+namespace {
+
+using platform::KeyF;
+using platform::kKeyEsc;
+
+class ExchangeDifferenceDialogTest : public TBankTest {
+ protected:
+  void SetUp() override {
+    TBankTest::SetUp();
+    shell::InstallationRecord().RateTolerance = 5.0;
+  }
+  void TearDown() override {
+    TBankTest::TearDown();
+  }
+  // A home-currency payment of 1 000 units at 26 of an invoice issued at 25.
+  static TExchangeDifferenceRecord Payment(double k2) {
+    TExchangeDifferenceRecord r;
+    r.Currency = "EUR";
+    r.DebitAccount = "221000";
+    r.CreditAccount = "311000";
+    r.Side = 0;
+    r.SeparatelyValued = true;
+    r.K1 = 25;
+    r.CM1 = 1000;
+    r.K2 = k2;
+    r.CM2 = 1000;
+    r.K3 = 26;
+    r.CM3 = 1000;
+    r.UB = 26000;
+    return r;
+  }
+};
+
+TEST_F(ExchangeDifferenceDialogTest, F2AcceptsTheGainWithTheDefaultAccounts) {
+  TExchangeDifferenceRecord r = Payment(26);
+  TExchangePosting p;
+  Keys().Key(KeyF(2));
+  ASSERT_TRUE(ComputeExchangeRateDifferences("221000", "BANKA", 0, 0, r, p));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(r.Result, 1);
+  EXPECT_DOUBLE_EQ(r.KR, 1000.0);
+  EXPECT_DOUBLE_EQ(r.Gain, 1000.0);
+  EXPECT_EQ(p.GainAccount, "663100");
+  EXPECT_EQ(p.LossAccount, "563100");
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(ExchangeDifferenceDialogTest, AZeroPaymentRateIsRefusedAndEscLeavesTheRecord) {
+  TExchangeDifferenceRecord r = Payment(0);
+  r.SourceKind = 0;
+  TExchangePosting p;
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(ComputeExchangeRateDifferences("221000", "BANKA", 0, 0, r, p));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Kurz pro ocenění úhrady faktury nesmí být nulový."));
+  EXPECT_DOUBLE_EQ(r.K2, 0.0);
+  EXPECT_EQ(r.Result, 0);
+  EXPECT_TRUE(p.GainAccount.empty());
+}
+
+}  // namespace
+}  // namespace orb::bank::test

@@ -1,0 +1,120 @@
+// The statement editor as the list starts it: a new statement typed from
+// the header through one line matched by its variable symbol to an unpaid
+// received invoice, saved with F2; the stored statement, the invoice's paid
+// amount and the bank account read back.
+#include "bank/statement_editor.h"
+#include "statement_fixture.h"
+
+namespace orb::bank::test {
+namespace {
+
+using platform::KeyF;
+using platform::kKeyEnter;
+using platform::kKeyEsc;
+
+class StatementEditorTest : public TStatementTest {};
+
+TEST_F(StatementEditorTest, ANewStatementPaysTheMatchedInvoiceOnSave) {
+  AddReceivedInvoice("2024001", "2024001", 1000.0);
+  Keys().Type("19-2000145399").Key(kKeyEnter);
+  Keys().Type("0100");      // the full bank code moves on: the account list
+  L(kKeyEnter);             // the account chosen; on to the date
+  Keys().Key(kKeyEnter);    // the date kept: on to the lines
+  Keys().Type("2024001").Key(kKeyEnter);  // the variable symbol offers the invoice
+  L(kKeyEnter);                           // chosen
+  for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);  // invoice, date, account, side, text
+  Keys().Key(kKeyEnter);  // the amount accepts the line
+  Keys().Key(kKeyEsc);    // the next new line left: the line list
+  L(KeyF(2));             // saved; a new statement starts
+  Keys().Key(kKeyEsc);    // leave: yes
+  std::vector<std::string> hints;
+  THookScope<void(std::string_view)> hint(StatusLineHook, [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+  BankStatementEditor(0);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+
+  ExpectFirstStatementPaying("2024001", 1000.0);
+  // The header, the line editor, the line list with its one line, the next
+  // statement's header.
+  ASSERT_GE(hints.size(), 4u);
+  EXPECT_THAT(hints.front(), HasSubstr("F6-Import"));
+  EXPECT_THAT(hints, ::testing::Contains(HasSubstr("F4-Přijaté FA F5-Vystavené FA F10-Předpisy")));
+  EXPECT_THAT(hints, ::testing::Contains(HasSubstr("[2:1]")));
+  ASSERT_FALSE(questions.empty());
+  EXPECT_THAT(questions.back(), HasSubstr("Chcete ukončit práci s bankovními doklady ?"));
+}
+
+
+TEST_F(StatementEditorTest, F7SetsTheOpeningBalanceOfTheStatement) {
+  StatementEntry().LastAccount = "19-2000145399";
+  StatementEntry().LastBankCode = "0100";
+  Keys().Key(KeyF(7));
+  Keys().Key(kKeyEnter);                 // the date kept
+  Keys().Type("7000").Key(kKeyEnter);    // the balance in the accounting currency
+  Keys().Key(kKeyEsc);                   // leave: yes
+  BankStatementEditor(0);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  EXPECT_DOUBLE_EQ(double(GetBankContext().Header.SZUSTATEK), 7000.0);
+  EXPECT_DOUBLE_EQ(double(GetBankContext().Header.ZUSTATEK), 7000.0);
+}
+
+TEST_F(StatementEditorTest, PlusCopiesTheFieldsThatRepeatFromTheLineBefore) {
+  TBankPaymentItem before = PaymentOf("2024001", 100.0, kDate);
+  before.Side = 1;
+  StatementEntry().Items = {before};
+  TBankPaymentItem item;
+  for (int field = 0; field <= 7; ++field) CopyFieldFromPreviousLine(field, item, 1);
+  EXPECT_EQ(item.InvoiceNumber, before.InvoiceNumber);
+  EXPECT_EQ(item.PaymentDate, kDate);
+  EXPECT_EQ(item.Account, "321000");
+  EXPECT_EQ(item.Side, 1);
+  EXPECT_EQ(item.Text, before.Text);
+  EXPECT_TRUE(item.VariableSymbol.empty());  // symbol, kind and amount are not copied
+  EXPECT_EQ(item.Kind, 0);
+  EXPECT_DOUBLE_EQ(item.Amount, 0.0);
+  TBankPaymentItem first;
+  CopyFieldFromPreviousLine(4, first, 0);  // no line before the cursor
+  EXPECT_TRUE(first.Account.empty());
+}
+
+class StoredStatementEditorTest : public TStatementTest {
+ protected:
+  void SetUp() override {
+    TStatementTest::SetUp();
+    AddReceivedInvoice("2024001", "2024001", 1000.0);
+    NewStatement({PaymentOf("2024001", 1000.0, kDate)});
+    ASSERT_TRUE(SaveStatement());
+    GetBankContext().Header = StoredHeader("1");
+  }
+};
+
+TEST_F(StoredStatementEditorTest, SavingAnEditedStatementEndsTheEditor) {
+  Keys().Key(KeyF(4));  // from the header to the line list
+  Keys().Key(KeyF(2));  // saved: the editor ends without a question
+  BankStatementEditor(1);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  EXPECT_TRUE(questions.empty());
+  ExpectFirstStatementPaying("2024001", 1000.0);
+}
+
+TEST_F(StoredStatementEditorTest, AStatementLockedByTheClosingIsShownButNotSaved) {
+  TBankDocumentHeader h = StoredHeader("1");
+  TBankDocumentHeader locked = h;
+  locked.DATUZA = kDate;
+  int32_t record = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h), record));
+  ASSERT_TRUE(recfile::UpdateRecord(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h),
+                                    reinterpret_cast<uint8_t*>(&locked), record));
+  GetBankContext().Header = locked;
+  Keys().Key(KeyF(4));
+  L(KeyF(2));           // refused
+  L(kKeyEsc);           // back to the header
+  Keys().Key(kKeyEsc);  // leave: yes
+  BankStatementEditor(1);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back(), "Doklad je blokován účetní uzávěrkou.");
+  ExpectFirstStatementPaying("2024001", 1000.0);
+}
+
+}  // namespace
+}  // namespace orb::bank::test
