@@ -1,5 +1,7 @@
 #include "receivables/receivables_init.h"
 
+#include <algorithm>
+
 #include "base/period_processing_hooks.h"
 #include "closing/closing_settings.h"
 #include "closing/monthly_processing.h"
@@ -8,7 +10,10 @@
 #include "closing/saldo_link_postings.h"
 #include "ledger/ledger_posting.h"
 #include "receivables/period_check.h"
+#include "receivables/receivables_overview.h"
+#include "receivables/saldo_allowances.h"
 #include "receivables/saldo_browse.h"
+#include "receivables/saldo_development.h"
 #include "receivables/saldo_checks.h"
 #include "receivables/saldo_corrections.h"
 #include "receivables/saldo_exchange_differences.h"
@@ -22,6 +27,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/startup.h"
+#include "ui/common/number_text.h"
 #include "ui/common/periods.h"
 
 namespace orb::receivables {
@@ -111,6 +117,13 @@ void InitSaldoBrowseUnit() {
     codelists::CloseChartOfAccounts();
   });
   shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
+  // The development and allowances listings of the menu "Saldokonto".
+  shell::RegisterModuleEntry("DevelopmentListing", [](const shell::TCommandCall& call) {
+    RunDevelopmentListing(uint8_t(std::min(2, std::max(0, int(ui::TextToWord(call.args))))));
+  });
+  shell::RegisterModuleEntry("AllowancesListing", [](const shell::TCommandCall&) { RunAllowancesListing(); });
+  shell::RegisterModuleEntry("ReceivablesPayablesOverview",
+                             [](const shell::TCommandCall&) { ReceivablesPayablesOverview(); });
   shell::RegisterModuleStep("FillSaldoFromInvoices",
                             [](const shell::TCommandCall&) { return FillSaldoFromInvoices(); });
 }

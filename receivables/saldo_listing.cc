@@ -10,6 +10,7 @@
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
+#include "receivables/saldo_development.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
@@ -545,6 +546,7 @@ void WriteBandOverview(TSaldoListing& l) {
 void WriteSaldoListing(TSaldoListing& l) {
   if (l.conditions.listing == sllInvoices) WriteInvoiceListing(l);
   else if (l.conditions.listing == sllDueDate) WriteDueDateListing(l);
+  else if (l.conditions.listing == sllDevelopment) WriteDevelopmentListing(l);
 }
 
 // ---- Frame ----
@@ -578,7 +580,7 @@ void SetListingHeaders(TSaldoListing& l) {
   } else if (c.listing == sllInvoices) {
     l.subtitle = std::string("třídění podle čísla faktury"_kam) + ", " + SaldoBalanceSelectionText(c.balanceSelection);
     l.columnHeader1 = "T    FAKTURA VAR.SYMBOL   SUAU  SPLATNOST" + AmountHeaders(l);
-  } else if (c.listing == sllDevelopment) {
+  } else if (c.listing == sllDevelopment && !l.chartStarted) {
     const std::string three = std::string(" ") + std::string("     POHLEDÁVKY"_kam) + " " +
                               std::string("        ZÁVAZKY"_kam) + " " + std::string("         ROZDÍL"_kam);
     l.columnHeader1 = "     DATUM " + three + three;

@@ -58,6 +58,9 @@ class TSaldoListing {
   std::vector<std::array<std::array<double, 2>, 2>> bands;
   // The name of the report file (list folder + reportName + extension).
   std::string reportFile;
+  // The development listing's bar chart has begun: its pages carry no
+  // column headers.
+  bool chartStarted = false;
 };
 
 // The file name of the report of a listing in the list folder.
@@ -109,5 +112,9 @@ TSaldoListing*& CurrentSaldoListing();
 // 19 the allowances.
 void RunSaldoListing(int itemCode);
 bool PrepareSaldoListing(TSaldoListing& l);
+// The run of a created listing object: conditions, files, phases (the
+// allowances listing reads the saldokonto without the sort work file),
+// conditions block and viewer.
+void RunPreparedSaldoListing(TSaldoListing& l);
 
 }  // namespace orb::receivables
