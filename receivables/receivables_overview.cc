@@ -328,7 +328,7 @@ void WriteOverdueBands(const TDayLimits& limits, uint8_t count, const TOverdueTo
                                    20) +
                            Amount15(totals[size_t(k - 1)]));
   const uint16_t last = limits[size_t(std::max(count, uint8_t(1)) - 1)];
-  print::WriteReportLine(indent + PadLeft(std::to_string(last) + " a více" + K(" dnů : "_kam), 20) +
+  print::WriteReportLine(indent + PadLeft(std::to_string(last) + K(" a více dnů : "_kam), 20) +
                          Amount15(totals[kOverdueLimits]));
 }
 
