@@ -51,8 +51,15 @@ std::string Repeat(std::string_view piece, int n) {
   return s;
 }
 
-// Kamenický text in the chart file's code page.
-std::string Windows(std::string_view kamenicky) { return ui::ConvertToCodePage(ui::cpWindows, kamenicky); }
+// Kamenický text in the chart file's code page; a character that code page
+// lacks (the table gives it a blank) becomes "?" so that it is not lost
+// without a trace.
+std::string Windows(std::string_view kamenicky) {
+  std::string text = ui::ConvertToCodePage(ui::cpWindows, kamenicky);
+  for (size_t i = 0; i < text.size(); ++i)
+    if (uint8_t(kamenicky[i]) >= 0x80 && text[i] == ' ') text[i] = '?';
+  return text;
+}
 
 void OpenDataFile(TDevelopmentRun& r) {
   r.dataName = DevelopmentDataFileName();

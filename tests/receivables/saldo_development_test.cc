@@ -45,7 +45,8 @@ class SaldoDevelopmentTest : public TSaldoTest {
     print::ResetReportOutput();
     print::InitReportOutput();
     CurrentSaldoListing() = nullptr;
-    ui::FirmNameLinesHook.Set([] { return ui::TFirmNameLines{std::string("Účetní firma s.r.o."_kam), ""}; });
+    // "α" has no place in Windows-1250.
+    ui::FirmNameLinesHook.Set([] { return ui::TFirmNameLines{std::string("Účetní firma α s.r.o."_kam), ""}; });
   }
   void TearDown() override {
     print::ResetReportOutput();
