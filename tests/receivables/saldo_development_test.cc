@@ -6,10 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
 
 #include "base/tool_run.h"
+#include "platform/keys.h"
+#include "receivables/receivables_init.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "shell/install/install_record.h"
+#include "ui/common/ini_file.h"
+#include "ui/kit/kit_menu.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "receivables/saldo_fixture.h"
@@ -162,6 +170,60 @@ TEST_F(SaldoDevelopmentTest, ItemLinesAndOnlyOpeningEntries) {
                       "Celkem ***           100,00           70,00           30,00\n")
       << JoinedLines(lines);
   EXPECT_EQ(JoinedLines(lines).find("POHLEDÁVKY MÍNUS"), std::string::npos);
+}
+
+// Menu 342: "2. Výpis podle doby splatnosti", "2. Podle splatnosti - vývoj
+// ode dne", "1. Vývoj pohledávek"; "Tisk" in the conditions; Esc in the
+// viewer and out of the menus.
+TEST_F(SaldoDevelopmentTest, ReceivablesDevelopmentFromMenu342) {
+  ResetEntryScreens();
+  shell::ResetFileSets();
+  shell::ClearModuleEntries();
+  InitSaldoBrowseUnit();
+  shell::InstallationRecord().KeySLD = 0;
+  ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+  WriteSaldoFile(PeriodSaldo(), Entries());
+  ui::TIniFile ini;
+  ui::LoadIniFile(ini, SaldoListingSettingsFileName());
+  ui::WriteIniValue(ini, "Saldokonto10", "VypisKeDni", "01-03-2024");
+  ui::WriteIniValue(ini, "Saldokonto10", "fSuauPohled", "311");
+  ui::SaveIniFile(ini);
+  std::deque<uint16_t> menuKeys = {platform::kKeyDown, platform::kKeyEnter, platform::kKeyDown, platform::kKeyEnter,
+                                   platform::kKeyEnter};
+  ui::SetMenuKeyReader([&menuKeys]() -> uint16_t {
+    if (menuKeys.empty()) return platform::kKeyEsc;
+    const uint16_t k = menuKeys.front();
+    menuKeys.pop_front();
+    return k;
+  });
+  print::ViewerHooks().ViewerKey.Set([] { return uint16_t(platform::kKeyEsc); });
+  screen.console.Key(platform::kKeyEnter);
+  try {
+    shell::CommandDispatcher(342);
+  } catch (...) {
+    std::string all;
+    for (const std::string& line : ui::testing::SnapText(0, 0, 79, 24)) all += line + "\n";
+    ADD_FAILURE() << "the keys ran out on this screen:\n" << all;
+  }
+  ui::SetMenuKeyReader(nullptr);
+  print::ViewerHooks().ViewerKey.Reset();
+  ui::IniProgramDirectoryHook.Reset();
+  const std::vector<std::string> lines =
+      ReportFileLines(shell::GetListFolder() + "$SALD100" + shell::GetPeriodListExt());
+  const std::string all = JoinedLines(lines);
+  // Receivables only: 100 up to 01.03., then 20 − 30 on 05.03.
+  EXPECT_NE(all.find("Pohledávky - vývoj od : 01.03.2024"), std::string::npos) << all;
+  EXPECT_NE(all.find("05.03.2024           -10,00            0,00          -10,00           90,00            0,00"
+                     "           90,00\n"),
+            std::string::npos)
+      << all;
+  EXPECT_EQ(all.find("10.03.2024"), std::string::npos) << all;
+  EXPECT_NE(all.find("├"), std::string::npos) << all;
+  platform::TDosError err{};
+  EXPECT_TRUE(platform::FileExists(shell::GetGraphsFolder() + "SA" + shell::PeriodYearLetter() + "310.SGF", err));
+  EXPECT_FALSE(platform::FileExists(DevelopmentDataFileName(), err));
+  shell::ResetFileSets();
+  shell::ClearModuleEntries();
 }
 
 TEST(SaldoDevelopmentChartTest, BarsAxisAndColours) {
