@@ -12,6 +12,7 @@
 #include "ledger/general_ledger.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
+#include "receivables/listing_text.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -68,17 +69,6 @@ std::string SectionOf(bool payable) {
 }
 char LetterOf(bool payable) { return payable ? 'Z' : 'P'; }
 
-std::string PadLeft(std::string s, size_t width) {
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
-std::string Amount15(double x) { return PadLeft(ui::FormatAmountForPrint(x), 15).substr(0, 15); }
-std::string Repeat(std::string_view piece, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += piece;
-  return s;
-}
-
 void ReadSide(ui::TIniFile& ini, bool payable, TDayLimits& limits, uint8_t& count) {
   const std::string section = SectionOf(payable);
   for (int k = 0; k < kOverdueLimits; ++k) {
@@ -131,21 +121,21 @@ void WriteOverviewHeader() {
 
 void WriteSideLines(std::string_view caption, double total, double within, double pastDue, const TDayLimits& limits,
                     uint8_t count, const TOverdueTotals& bands) {
-  print::WriteReportLineEmphasized(std::string(caption) + Amount15(total) + " " + K("          Ve lhůtě : "_kam) +
-                                   Amount15(within));
-  print::WriteReportLine(std::string(44, ' ') + "     Po splatnosti : " + Amount15(pastDue));
+  print::WriteReportLineEmphasized(std::string(caption) + ListingAmount(total) + " " + K("          Ve lhůtě : "_kam) +
+                                   ListingAmount(within));
+  print::WriteReportLine(std::string(44, ' ') + "     Po splatnosti : " + ListingAmount(pastDue));
   WriteOverdueBands(limits, count, bands);
-  print::WriteReportLine(Repeat(K("─"_kam), 80));
+  print::WriteReportLine(RepeatedText(K("─"_kam), 80));
 }
 
 void WriteBankSection(TOverviewTotals& t) {
   print::WriteReportLineEmphasized(K("Peněžní ústavy"_kam));
   for (const auto& [name, balance] : OverviewSources().bankAccounts()) {
     t.bank += balance;
-    if (balance != 0) print::WriteReportLine("  -" + name + std::string(6, ' ') + Amount15(balance));
+    if (balance != 0) print::WriteReportLine("  -" + name + std::string(6, ' ') + ListingAmount(balance));
   }
-  print::WriteReportLine(Repeat(K("─"_kam), 80));
-  print::WriteReportLineEmphasized(K("     Peněžní ústavy celkem : "_kam) + Amount15(t.bank));
+  print::WriteReportLine(RepeatedText(K("─"_kam), 80));
+  print::WriteReportLineEmphasized(K("     Peněžní ústavy celkem : "_kam) + ListingAmount(t.bank));
   print::WriteReportLine("");
 }
 
@@ -167,13 +157,13 @@ void WriteCashSection(TOverviewTotals& t) {
       t.cash += md - dal;
       std::string name = codelists::GetAccountName(account);
       name.resize(19, ' ');
-      print::WriteReportLine("  -" + name + account + " " + Amount15(md - dal));
+      print::WriteReportLine("  -" + name + account + " " + ListingAmount(md - dal));
     }
   recfile::ResetEngineStatus();
   if (chart) codelists::CloseChartOfAccounts();
   if (opened) ledger::CloseGeneralLedger();
-  print::WriteReportLine(Repeat(K("─"_kam), 80));
-  print::WriteReportLineEmphasized("           Pokladny celkem : " + Amount15(t.cash));
+  print::WriteReportLine(RepeatedText(K("─"_kam), 80));
+  print::WriteReportLineEmphasized("           Pokladny celkem : " + ListingAmount(t.cash));
   print::WriteReportLine("");
 }
 
@@ -189,9 +179,9 @@ void WriteStockSection() {
   }
   print::WriteReportLine("");
   print::WriteReportLineEmphasized(K("     Stav zásob -            "_kam));
-  print::WriteReportLine(K("     - v nákupních  cenách : "_kam) + Amount15(stock->purchase));
-  print::WriteReportLine(K("     - v prodejních cenách : "_kam) + Amount15(stock->sale));
-  print::WriteReportLine(K("           - celková marže : "_kam) + Amount15(margin) + marginText);
+  print::WriteReportLine(K("     - v nákupních  cenách : "_kam) + ListingAmount(stock->purchase));
+  print::WriteReportLine(K("     - v prodejních cenách : "_kam) + ListingAmount(stock->sale));
+  print::WriteReportLine(K("           - celková marže : "_kam) + ListingAmount(margin) + marginText);
 }
 
 }  // namespace
@@ -264,7 +254,7 @@ bool EditDayBands(TDayBandSettings& result) {
     }
   };
   auto shown = [](void* var, int, int, std::string& text) {
-    text = PadLeft(std::to_string(*static_cast<uint16_t*>(var)), 4);
+    text = PadLeftWith(std::to_string(*static_cast<uint16_t*>(var)), 4);
   };
   auto caption = [](void* var, int, int, std::string& text) { text = *static_cast<const std::string*>(var); };
   std::string receivableTitle(K(" Pohledávky "_kam)), payableTitle(K(" Závazky "_kam));
@@ -323,13 +313,13 @@ void WriteOverdueBands(const TDayLimits& limits, uint8_t count, const TOverdueTo
   const std::string indent(45, ' ');
   for (int k = 2; k <= count; ++k)
     print::WriteReportLine(indent +
-                           PadLeft(std::to_string(limits[size_t(k - 2)].Get()) + " .. " +
+                           PadLeftWith(std::to_string(limits[size_t(k - 2)].Get()) + " .. " +
                                        std::to_string(limits[size_t(k - 1)].Get() - 1) + K(" dnů : "_kam),
                                    20) +
-                           Amount15(totals[size_t(k - 1)]));
+                           ListingAmount(totals[size_t(k - 1)]));
   const uint16_t last = limits[size_t(std::max(count, uint8_t(1)) - 1)];
-  print::WriteReportLine(indent + PadLeft(std::to_string(last) + K(" a více dnů : "_kam), 20) +
-                         Amount15(totals[kOverdueLimits]));
+  print::WriteReportLine(indent + PadLeftWith(std::to_string(last) + K(" a více dnů : "_kam), 20) +
+                         ListingAmount(totals[kOverdueLimits]));
 }
 
 void AddOverviewInvoice(TOverviewTotals& t, const TDayBandSettings& s, bool payable, double remaining, int32_t days) {
@@ -386,18 +376,18 @@ void ReceivablesPayablesOverview() {
                  s.receivableLimits, s.receivableBands, t.receivableBands);
   WriteSideLines(K("Závazky podniku celkem    : "_kam), t.payables, t.payablesWithin, t.payablesPastDue, s.payableLimits,
                  s.payableBands, t.payableBands);
-  print::WriteReportLineEmphasized(K("Pohledávky - závazky      :  "_kam) + Amount15(t.receivables - t.payables));
+  print::WriteReportLineEmphasized(K("Pohledávky - závazky      :  "_kam) + ListingAmount(t.receivables - t.payables));
   print::WriteReportLine("");
   WriteBankSection(t);
   WriteCashSection(t);
-  print::WriteReportLineEmphasized(K(" Peněžní ústavy + pokladny : "_kam) + Amount15(t.bank + t.cash));
+  print::WriteReportLineEmphasized(K(" Peněžní ústavy + pokladny : "_kam) + ListingAmount(t.bank + t.cash));
   print::WriteReportLine("");
-  print::WriteReportLine(Repeat(K("═"_kam), 80));
+  print::WriteReportLine(RepeatedText(K("═"_kam), 80));
   print::WriteReportLineEmphasized(K("           Celková bilance : "_kam) +
-                                   Amount15(t.receivables - t.payables + t.cash + t.bank));
+                                   ListingAmount(t.receivables - t.payables + t.cash + t.bank));
   print::WriteReportLine("");
   print::WriteReportLineEmphasized("Dodatek ...");
-  print::WriteReportLine(K("     Nerealizované příkazy : "_kam) + Amount15(t.unrealisedOrders));
+  print::WriteReportLine(K("     Nerealizované příkazy : "_kam) + ListingAmount(t.unrealisedOrders));
   WriteStockSection();
   print::CloseReportOutput();
   print::ViewReport(out.ReportFileName);

@@ -10,6 +10,7 @@
 #include "codelists/normalisers.h"
 #include "ledger/account_links.h"
 #include "print/report_output.h"
+#include "receivables/listing_text.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -38,49 +39,35 @@ THook<std::optional<uint8_t>(std::string_view)> AccountLinkTypeHook{
 
 namespace {
 
-double Round2(double x) {
-  ui::RoundToHundredths(x);
-  return x;
-}
-std::string PadRight(std::string s, size_t width, char fill) {
-  if (s.size() < width) s.append(width - s.size(), fill);
-  return s;
-}
-std::string PadLeft(std::string s, size_t width, char fill) {
-  if (s.size() < width) s.insert(0, width - s.size(), fill);
-  return s;
-}
-std::string Amount15(double x) { return PadLeft(ui::FormatAmountForPrint(x), 15, ' ').substr(0, 15); }
-std::string LongDate(int32_t d) { return ui::DateToText(ui::LongDatePicture(), d); }
 
 // "[" + invoice + "]" left-padded with the fill to 12.
 std::string InvoiceLabel(std::string_view key, char fill) {
-  return PadLeft("[" + ui::TrimText(key.substr(0, std::min<size_t>(10, key.size()))) + "]", 12, fill);
+  return PadLeftWith("[" + ui::TrimText(key.substr(0, std::min<size_t>(10, key.size()))) + "]", 12, fill);
 }
 
 void WriteCheckBlock(TSaldoListing& l) {
   TAllowanceCheck& c = AllowanceCheck();
-  c.computed = Round2(c.computed);
-  c.booked = Round2(c.booked);
-  c.balance = Round2(c.balance);
+  c.computed = RoundedToHundredths(c.computed);
+  c.booked = RoundedToHundredths(c.booked);
+  c.balance = RoundedToHundredths(c.balance);
   const std::string head = std::string("[!]  FAKTURA ["_kam) + ui::TrimText(c.invoice) + std::string("] - chyba účtování"_kam);
   const std::string rule = "     " + std::string(127, '=');
   if (c.computedSet && c.computed < c.booked) {
     print::WriteReportLine("");
     print::WriteReportLine(head);
-    print::WriteReportLine(std::string("     Zůstatek pohledávky : "_kam) + Amount15(c.balance));
-    print::WriteReportLine(std::string("     Opravné položky UCT : "_kam) + Amount15(c.booked));
-    print::WriteReportLine(std::string("     Opravné položky PRG : "_kam) + Amount15(c.computed));
-    print::WriteReportLine(std::string("     Rozdíl ............ : "_kam) + Amount15(c.booked - c.computed));
+    print::WriteReportLine(std::string("     Zůstatek pohledávky : "_kam) + ListingAmount(c.balance));
+    print::WriteReportLine(std::string("     Opravné položky UCT : "_kam) + ListingAmount(c.booked));
+    print::WriteReportLine(std::string("     Opravné položky PRG : "_kam) + ListingAmount(c.computed));
+    print::WriteReportLine(std::string("     Rozdíl ............ : "_kam) + ListingAmount(c.booked - c.computed));
     print::WriteReportLine(
         std::string(" === Hodnota účtovaných opravných položek je větší, než hodnota vypočítaných opravných položek ==="_kam));
     print::WriteReportLine(rule);
   } else if (c.booked > c.balance) {
     print::WriteReportLine("");
     print::WriteReportLine(head);
-    print::WriteReportLine(std::string("     Zůstatek pohledávky : "_kam) + Amount15(c.balance));
-    print::WriteReportLine(std::string("     Opravné položky ... : "_kam) + Amount15(c.booked));
-    print::WriteReportLine(std::string("     Rozdíl ............ : "_kam) + Amount15(c.balance - c.booked));
+    print::WriteReportLine(std::string("     Zůstatek pohledávky : "_kam) + ListingAmount(c.balance));
+    print::WriteReportLine(std::string("     Opravné položky ... : "_kam) + ListingAmount(c.booked));
+    print::WriteReportLine(std::string("     Rozdíl ............ : "_kam) + ListingAmount(c.balance - c.booked));
     print::WriteReportLine(std::string(" === Hodnota opravných položek je větší, než zůstatek pohledávky ==="_kam));
     print::WriteReportLine(rule);
   }
@@ -103,14 +90,14 @@ void PrintAllowanceLevel(TSaldoListing& l, int level, const TSaldoListingLevel& 
   const size_t width = size_t(l.conditions.leftWidth) + 1;
   std::string label, after;
   switch (level) {
-    case 0: label = PadRight("CELKEM za sestavu ", width, '*'); break;
-    case 1: label = PadRight(std::string("CELKEM za opravné položky "_kam), width, '='); break;
-    case 2: label = PadRight(InvoiceLabel(v.key, '-') + "[" + ui::TrimText(v.key.substr(10)) + "]", width, '-'); break;
+    case 0: label = PadRightWith("CELKEM za sestavu ", width, '*'); break;
+    case 1: label = PadRightWith(std::string("CELKEM za opravné položky "_kam), width, '='); break;
+    case 2: label = PadRightWith(InvoiceLabel(v.key, '-') + "[" + ui::TrimText(v.key.substr(10)) + "]", width, '-'); break;
     case 4:
-      label = PadRight(InvoiceLabel(v.key, '=') + "[" + ui::TrimText(v.key.substr(10)) + "]", width, '=');
+      label = PadRightWith(InvoiceLabel(v.key, '=') + "[" + ui::TrimText(v.key.substr(10)) + "]", width, '=');
       after = std::string(" CELKEM za opravné položky ..."_kam);
       break;
-    case 5: label = PadRight(InvoiceLabel(v.key, '.'), width, '.'); break;
+    case 5: label = PadRightWith(InvoiceLabel(v.key, '.'), width, '.'); break;
     default: return;
   }
   l.totalLine = label + FormatBalanceColumns(l, v.md, v.dal) + after + KeyAccountName(v.key);
@@ -134,29 +121,20 @@ int AllowanceBandOfAge(const TSaldoListingConditions& c, int32_t months, int32_t
 }
 
 void AccumulateAllowanceTotal(TSaldoListing& l, int level, std::string_view key) {
-  TSaldoListingLevel& v = l.levels[size_t(level)];
-  if (v.key == key) {
-    v.md += double(l.merged.MD);
-    v.dal += double(l.merged.DAL);
-    return;
-  }
-  if (!v.key.empty()) {
+  ControlBreakStep(l, level, key, [&l, level](const TSaldoListingLevel& v) {
     TAllowanceCheck& c = AllowanceCheck();
     if (level == 3) {
       c.balance += v.md - v.dal;
       c.invoice = v.key.substr(0, 10);
-    } else if (level == 4) {
+      return;
+    }
+    if (level == 4) {
       c.invoice = v.key.substr(0, 10);
       c.booked = v.dal - v.md;
-      PrintAllowanceLevel(l, level, v);
-      WriteCheckBlock(l);
-    } else {
-      PrintAllowanceLevel(l, level, v);
     }
-  }
-  v.key = std::string(key);
-  v.md = double(l.merged.MD);
-  v.dal = double(l.merged.DAL);
+    PrintAllowanceLevel(l, level, v);
+    if (level == 4) WriteCheckBlock(l);
+  });
 }
 
 void AddComputedAllowance(const TSaldoRecord& entry, TSaldoListing& l) {
@@ -179,12 +157,12 @@ void AddComputedAllowance(const TSaldoRecord& entry, TSaldoListing& l) {
       }
       const int band = AllowanceBandOfAge(l.conditions, months, days);
       if (band > 0 && l.conditions.allowanceBands[band - 1].percent > 0)
-        c.computed += Round2(c.balance * l.conditions.allowanceBands[band - 1].percent / 100);
+        c.computed += RoundedToHundredths(c.balance * l.conditions.allowanceBands[band - 1].percent / 100);
     }
   } else if (*type == 1 || *type == 3) {
     c.computed += double(entry.DAL) - double(entry.MD);
   }
-  c.computed = Round2(c.computed);
+  c.computed = RoundedToHundredths(c.computed);
 }
 
 void WriteAllowanceListing(TSaldoListing& l) {
@@ -231,9 +209,9 @@ void WriteAllowanceListing(TSaldoListing& l) {
       AccumulateAllowanceTotal(l, 4, synthetic);
     }
     AddComputedAllowance(e, l);
-    print::WriteReportLine(" " + invoice + "  " + e.SuAu.str() + " " + LongDate(e.DATUM_EVID.Get()) + " " +
-                           e.DOKLAD.str() + " " + e.OBDOBI.str() + " " + Amount15(double(e.MD)) + " " +
-                           Amount15(double(e.DAL)) + " " + PadRight(SaldoSourceKindName(e.TYP).substr(0, 15), 15, ' ') +
+    print::WriteReportLine(" " + invoice + "  " + e.SuAu.str() + " " + ListingDate(e.DATUM_EVID.Get()) + " " +
+                           e.DOKLAD.str() + " " + e.OBDOBI.str() + " " + ListingAmount(double(e.MD)) + " " +
+                           ListingAmount(double(e.DAL)) + " " + PadRightWith(SaldoSourceKindName(e.TYP).substr(0, 15), 15, ' ') +
                            l.recordText);
   }
   recfile::ResetEngineStatus();

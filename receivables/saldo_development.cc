@@ -7,6 +7,7 @@
 #include "base/kamenicky.h"
 #include "platform/file.h"
 #include "print/report_output.h"
+#include "receivables/listing_text.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -37,18 +38,6 @@ struct TDevelopmentRun {
 TDevelopmentRun& Run() {
   static TDevelopmentRun run;
   return run;
-}
-
-std::string PadLeft(std::string s, size_t width) {
-  if (s.size() < width) s.insert(0, width - s.size(), ' ');
-  return s;
-}
-std::string Amount15(double x) { return PadLeft(ui::FormatAmountForPrint(x), 15).substr(0, 15); }
-std::string LongDate(int32_t d) { return ui::DateToText(ui::LongDatePicture(), d); }
-std::string Repeat(std::string_view piece, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += piece;
-  return s;
 }
 
 // Kamenický text in the chart file's code page; a character that code page
@@ -150,8 +139,8 @@ uint32_t DevelopmentPointColour(double value, const TDevelopmentChartValues& v) 
 }
 
 std::string DevelopmentChartAxis(bool anyNegative) {
-  if (anyNegative) return "(-)<" + Repeat("─"_kam, 25) + std::string("┼"_kam) + Repeat("─"_kam, 25) + ">(+)";
-  return std::string("├"_kam) + Repeat("─"_kam, 56) + ">(+)";
+  if (anyNegative) return "(-)<" + RepeatedText("─"_kam, 25) + std::string("┼"_kam) + RepeatedText("─"_kam, 25) + ">(+)";
+  return std::string("├"_kam) + RepeatedText("─"_kam, 56) + ">(+)";
 }
 
 std::string DevelopmentBar(double value, const TDevelopmentChartValues& v) {
@@ -182,7 +171,7 @@ void AccumulateDevelopmentTotal(TSaldoListing& l, int level, std::string_view ke
       const double value = state.md - state.dal;
       AppendPoint(r, date, value);
       r.values.Note(value);
-      l.line = LongDate(date) + " " + FormatBalanceColumns(l, v.md, v.dal) + FormatBalanceColumns(l, state.md, state.dal);
+      l.line = ListingDate(date) + " " + FormatBalanceColumns(l, v.md, v.dal) + FormatBalanceColumns(l, state.md, state.dal);
       if (l.conditions.listingLayout == 0) print::WriteReportLineEmphasized(l.line);
       else print::WriteReportLine(l.line);
     } else {
@@ -203,7 +192,7 @@ void WriteDevelopmentChart(TSaldoListing& l) {
   chart.Line("[Chart]");
   chart.Line("Series_Total=1");
   chart.Line(Windows(std::string("Title.Text1=Pohledávky mínus závazky - vývoj od "_kam) +
-                     LongDate(l.conditions.listingDate)));
+                     ListingDate(l.conditions.listingDate)));
   chart.Line("Foot.Text1=" + Windows(ui::FirmNameLinesHook().line1));
   chart.Line("BottomAxis.LabelsAngle=90");
   chart.Line("LeftAxis.AxisValuesFormat=#\xA0##0, " + Windows("Kč"_kam));
@@ -220,13 +209,13 @@ void WriteDevelopmentChart(TSaldoListing& l) {
   TDevelopmentPoint p;
   for (int32_t i = 0; i < v.count && ReadPoint(r, i, p); ++i) {
     const double value = p.Value.ToDouble();
-    print::WriteReportLine(LongDate(p.Date.Get()) + " " + Amount15(value) + " " + DevelopmentBar(value, v));
+    print::WriteReportLine(ListingDate(p.Date.Get()) + " " + ListingAmount(value) + " " + DevelopmentBar(value, v));
     char y[64];
     std::snprintf(y, sizeof y, "%.2f", value);
     chart.Line("");
     chart.Line("[Series1Value" + std::to_string(i + 1) + "]");
     chart.Line("Color=" + std::to_string(DevelopmentPointColour(value, v)));
-    chart.Line("Label=" + LongDate(p.Date.Get()));
+    chart.Line("Label=" + ListingDate(p.Date.Get()));
     chart.Line("X=" + std::to_string(i + 1));
     chart.Line(std::string("Y=") + y);
   }
@@ -260,7 +249,7 @@ void WriteDevelopmentListing(TSaldoListing& l) {
     if (items) {
       const std::string columns =
           r.side == 0 ? FormatBalanceColumns(l, r.movement, 0) : FormatBalanceColumns(l, 0, r.movement);
-      print::WriteReportLine(LongDate(l.merged.DATUM.Get()) + " " + columns + "   Doklad:" + l.merged.DOKLAD.str() +
+      print::WriteReportLine(ListingDate(l.merged.DATUM.Get()) + " " + columns + "   Doklad:" + l.merged.DOKLAD.str() +
                              "     SuAu:" + l.merged.SuAu.str() + " Fakt:" + l.merged.FAKT.str());
     }
   }

@@ -89,6 +89,23 @@ std::string BandLabel(const TSaldoListing& l, int band);
 // The amount columns: PŘEDPIS and ÚHRADA when asked for, ZBÝVÁ UHRADIT.
 std::string FormatBalanceColumns(const TSaldoListing& l, double md, double dal);
 void AccumulateGroupTotal(TSaldoListing& l, int level, std::string_view key);
+// The control-break step of a level with the current record (l.merged):
+// the same key adds its MD and DAL; another key hands the stored level to
+// close (when its key is not empty), then stores the key and starts the
+// sums with the record's amounts.
+template <typename TClose>
+void ControlBreakStep(TSaldoListing& l, int level, std::string_view key, TClose close) {
+  TSaldoListingLevel& v = l.levels[size_t(level)];
+  if (v.key == key) {
+    v.md += double(l.merged.MD);
+    v.dal += double(l.merged.DAL);
+    return;
+  }
+  if (!v.key.empty()) close(v);
+  v.key = std::string(key);
+  v.md = double(l.merged.MD);
+  v.dal = double(l.merged.DAL);
+}
 void WriteDueDateListing(TSaldoListing& l);
 void WriteInvoiceListing(TSaldoListing& l);
 void WriteBandOverview(TSaldoListing& l);

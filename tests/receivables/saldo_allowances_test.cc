@@ -9,6 +9,7 @@
 
 #include "print/report_output.h"
 #include "print/viewer.h"
+#include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/startup/folders.h"
 #include "ui/common/report_hooks.h"
@@ -65,18 +66,9 @@ class SaldoAllowancesTest : public TSaldoTest {
     l.conditions.listingDate = D(31, 3, 2024);
     l.conditions.amountColumns = true;
     DefaultBands(l.conditions);
-    SetSaldoListingFieldPresence(l.conditions);
-    SetSaldoListingLineLayout(l.conditions);
-    l.reportFile = shell::GetListFolder() + "OPRAVY.TXT";
-    print::ReportOutput().ReportFileName = l.reportFile;
-    CurrentSaldoListing() = &l;
-    EXPECT_FALSE(print::OpenReportOutput(SaldoListingPageHeader));
-    EXPECT_TRUE(OpenSaldo());
+    BeginListingReport(l, "OPRAVY.TXT");
     WriteAllowanceListing(l);
-    EXPECT_FALSE(l.failed);
-    CloseSaldo();
-    print::CloseReportOutput();
-    return ReportFileLines(l.reportFile);
+    return EndListingReport(l);
   }
   std::map<std::string, uint8_t> links;
 };

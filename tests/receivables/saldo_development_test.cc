@@ -20,6 +20,7 @@
 #include "ui/kit/kit_menu.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
+#include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/startup/folders.h"
 #include "ui/common/report_hooks.h"
@@ -74,22 +75,13 @@ class SaldoDevelopmentTest : public TSaldoTest {
     l.conditions.listingDate = D(29, 2, 2024);
     l.conditions.listingLayout = layout;
     l.conditions.barChart = barChart;
-    SetSaldoListingFieldPresence(l.conditions);
-    SetSaldoListingLineLayout(l.conditions);
-    l.reportFile = shell::GetListFolder() + "VYVOJ.TXT";
-    print::ReportOutput().ReportFileName = l.reportFile;
-    CurrentSaldoListing() = &l;
-    EXPECT_FALSE(print::OpenReportOutput(SaldoListingPageHeader));
-    EXPECT_TRUE(OpenSaldo());
+    BeginListingReport(l, "VYVOJ.TXT");
     EXPECT_TRUE(l.OpenSaldoListingSortFile());
     FilterSaldoItems(l);
     SortSaldoItems(l);
     WriteSaldoListing(l);
-    EXPECT_FALSE(l.failed);
     l.CloseSaldoListingSortFile();
-    CloseSaldo();
-    print::CloseReportOutput();
-    return ReportFileLines(l.reportFile);
+    return EndListingReport(l);
   }
   // Two entries up to the listing date on each side, a receivable date and
   // a date with a payable only.

@@ -1,0 +1,34 @@
+// A saldokonto listing written into a report file of the list folder, with
+// the listing's page header and the period saldokonto open.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "print/report_output.h"
+#include "receivables/saldo_fixture.h"
+#include "receivables/saldo_listing.h"
+#include "shell/startup/folders.h"
+
+namespace orb::receivables::test {
+
+inline void BeginListingReport(TSaldoListing& l, const std::string& fileName) {
+  SetSaldoListingFieldPresence(l.conditions);
+  SetSaldoListingLineLayout(l.conditions);
+  l.reportFile = shell::GetListFolder() + fileName;
+  print::ReportOutput().ReportFileName = l.reportFile;
+  CurrentSaldoListing() = &l;
+  EXPECT_FALSE(print::OpenReportOutput(SaldoListingPageHeader));
+  EXPECT_TRUE(OpenSaldo());
+}
+
+// Closes the saldokonto and the report: the lines of the report.
+inline std::vector<std::string> EndListingReport(const TSaldoListing& l) {
+  EXPECT_FALSE(l.failed);
+  CloseSaldo();
+  print::CloseReportOutput();
+  return ReportFileLines(l.reportFile);
+}
+
+}  // namespace orb::receivables::test
