@@ -7,11 +7,32 @@
 #include <vector>
 
 #include "print/report_output.h"
+#include "print/viewer.h"
 #include "receivables/saldo_fixture.h"
 #include "receivables/saldo_listing.h"
 #include "shell/startup/folders.h"
+#include "ui/common/dates.h"
+#include "ui/common/report_hooks.h"
 
 namespace orb::receivables::test {
+
+// The saldokonto set-up with the report output ready and no listing current.
+class TListingReportTest : public TSaldoTest {
+ protected:
+  void SetUp() override {
+    TSaldoTest::SetUp();
+    print::ResetReportOutput();
+    print::InitReportOutput();
+    CurrentSaldoListing() = nullptr;
+  }
+  void TearDown() override {
+    print::ResetReportOutput();
+    ui::ResetReportHooks();
+    CurrentSaldoListing() = nullptr;
+    TSaldoTest::TearDown();
+  }
+  static int32_t D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+};
 
 inline void BeginListingReport(TSaldoListing& l, const std::string& fileName) {
   SetSaldoListingFieldPresence(l.conditions);

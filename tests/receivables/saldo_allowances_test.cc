@@ -36,13 +36,10 @@ TEST(SaldoAllowanceBandsTest, BandOfAnAge) {
   for (const auto& k : cases) EXPECT_EQ(AllowanceBandOfAge(c, k.months, k.days), k.band) << k.months << "/" << k.days;
 }
 
-class SaldoAllowancesTest : public TSaldoTest {
+class SaldoAllowancesTest : public TListingReportTest {
  protected:
   void SetUp() override {
-    TSaldoTest::SetUp();
-    print::ResetReportOutput();
-    print::InitReportOutput();
-    CurrentSaldoListing() = nullptr;
+    TListingReportTest::SetUp();
     AccountLinkTypeHook.Set([this](std::string_view account) -> std::optional<uint8_t> {
       const auto it = links.find(std::string(account));
       if (it == links.end()) return std::nullopt;
@@ -51,12 +48,8 @@ class SaldoAllowancesTest : public TSaldoTest {
   }
   void TearDown() override {
     AccountLinkTypeHook.Reset();
-    print::ResetReportOutput();
-    ui::ResetReportHooks();
-    CurrentSaldoListing() = nullptr;
-    TSaldoTest::TearDown();
+    TListingReportTest::TearDown();
   }
-  static int32_t D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
   std::vector<std::string> Run(std::vector<TSaldoRecord> entries) {
     WriteSaldoFile(PeriodSaldo(), std::move(entries));
     TSaldoListing l(slsAllowances, sllAllowances);

@@ -47,24 +47,17 @@ orb::testing::TToolResult Tool(std::vector<std::string> argv) {
   return r;
 }
 
-class SaldoDevelopmentTest : public TSaldoTest {
+class SaldoDevelopmentTest : public TListingReportTest {
  protected:
   void SetUp() override {
-    TSaldoTest::SetUp();
-    print::ResetReportOutput();
-    print::InitReportOutput();
-    CurrentSaldoListing() = nullptr;
+    TListingReportTest::SetUp();
     // "α" has no place in Windows-1250.
     ui::FirmNameLinesHook.Set([] { return ui::TFirmNameLines{std::string("Účetní firma α s.r.o."_kam), ""}; });
   }
   void TearDown() override {
-    print::ResetReportOutput();
-    ui::ResetReportHooks();
     ui::FirmNameLinesHook.Reset();
-    CurrentSaldoListing() = nullptr;
-    TSaldoTest::TearDown();
+    TListingReportTest::TearDown();
   }
-  static int32_t D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
 
   // Runs the development listing of both sides from 29.02.2024 over the
   // entries: the lines of its report.
