@@ -579,6 +579,9 @@ void AfterCommand(uint16_t command) {
 // when their settings are on.
 TFileSetList CommandFileSets(const TCommandRoute& r) {
   TFileSetList list = ParseFileSets(r.files);
+  // The overview of receivables and payables (299) opens the invoice books
+  // it reads itself and leaves the stock out while its module is not there.
+  if (r.command == 299) DropUnregisteredFileSets(list, {"TD", "RI", "ST"});
   if (r.command != 88 && r.command != 96 && r.command != 116) return list;
   const TInstallationRecord& ins = InstallationRecord();
   auto drop = [&list](std::string_view tag) {

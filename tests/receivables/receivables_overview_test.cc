@@ -185,8 +185,9 @@ TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
   ProgramLogHook.Set([&log](std::string_view t) { log.push_back(PlainMessageText(t)); });
   screen.console.Key(platform::kKeyEnter);
   print::ViewerHooks().ViewerKey.Set([] { return uint16_t(platform::kKeyEsc); });
-  // The sets of the command's other modules; the overview opens what it reads.
-  for (const char* tag : {"TD", "RI", "BA", "AL", "TX", "CA", "ST", "GL"})
+  // The sets of the command's other modules; the invoice books and the
+  // stock are left out while their modules are not there.
+  for (const char* tag : {"BA", "AL", "CA", "GL"})
     shell::RegisterFileSet(
         tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
   try {
