@@ -1,5 +1,9 @@
 #include "bank/bank_init.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "bank/bank_accounts.h"
 #include "bank/bank_documents.h"
 #include "bank/constant_symbols.h"
@@ -7,6 +11,9 @@
 #include "bank/posting_codes.h"
 #include "bank/statement_save.h"
 #include "base/halt.h"
+#include "receivables/receivables_overview.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -44,6 +51,22 @@ void InitBankModule() {
   shell::RegisterModuleEntry("BrowseBankPostingCodes",
                              [](const shell::TCommandCall&) { RunBankPostingCodesCommand(); });
   shell::RegisterModuleEntry("BrowseBankAccounts", [](const shell::TCommandCall&) { RunBankAccountsCommand(); });
+  // The bank accounts of the receivables and payables overview.
+  receivables::OverviewSources().bankAccounts.Set([] {
+    std::vector<std::pair<std::string, double>> accounts;
+    const bool opened = !IsBankAccountFileOpen();
+    if (opened) OpenBankAccountFile();
+    recfile::TRecordFile* file = BankAccounts().File;
+    TBankAccountRecord r{};
+    std::string key;
+    int32_t number = 0;
+    if (file != nullptr && recfile::ClearKeyPosition(file, 1))
+      while (recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&r), 1, number, key))
+        accounts.emplace_back(r.NazevUctu.str(), r.Zustatek.ToDouble());
+    recfile::ResetEngineStatus();
+    if (opened) CloseBankAccountFile();
+    return accounts;
+  });
 }
 
 void RegisterBankModule() { shell::AddModuleInit(shell::isModules, "bank", InitBankModule); }

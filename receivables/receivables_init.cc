@@ -1,5 +1,7 @@
 #include "receivables/receivables_init.h"
 
+#include <algorithm>
+
 #include "base/period_processing_hooks.h"
 #include "closing/closing_settings.h"
 #include "closing/monthly_processing.h"
@@ -11,7 +13,10 @@
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"
 #include "receivables/period_check.h"
+#include "receivables/receivables_overview.h"
+#include "receivables/saldo_allowances.h"
 #include "receivables/saldo_browse.h"
+#include "receivables/saldo_development.h"
 #include "receivables/saldo_checks.h"
 #include "receivables/saldo_corrections.h"
 #include "receivables/saldo_exchange_differences.h"
@@ -26,6 +31,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/startup.h"
+#include "ui/common/number_text.h"
 #include "ui/common/periods.h"
 #include "shell/settings/settings_commands.h"
 #include "ui/lists/group_totals.h"
@@ -122,6 +128,13 @@ void InitSaldoBrowseUnit() {
   shell::RegisterModuleEntry("CreateSaldoReport", [](const shell::TCommandCall& c) {
     CreateSaldoReport(!c.args.empty() && c.args[0] == '1' ? 1 : 0);
   });
+  // The development and allowances listings of the menu "Saldokonto".
+  shell::RegisterModuleEntry("DevelopmentListing", [](const shell::TCommandCall& call) {
+    RunDevelopmentListing(uint8_t(std::min(2, std::max(0, int(ui::TextToWord(call.args))))));
+  });
+  shell::RegisterModuleEntry("AllowancesListing", [](const shell::TCommandCall&) { RunAllowancesListing(); });
+  shell::RegisterModuleEntry("ReceivablesPayablesOverview",
+                             [](const shell::TCommandCall&) { ReceivablesPayablesOverview(); });
   shell::RegisterModuleStep("FillSaldoFromInvoices",
                             [](const shell::TCommandCall&) { return FillSaldoFromInvoices(); });
 }

@@ -10,6 +10,8 @@
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
+#include "receivables/listing_text.h"
+#include "receivables/saldo_development.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
@@ -37,24 +39,15 @@ THook<std::optional<TInvoiceBookDetail>(char, std::string_view)> InvoiceBookDeta
 namespace {
 
 bool IsZeroAmount(double x) { return std::fabs(x) <= 0.0095; }
-double Round2(double x) {
-  ui::RoundToHundredths(x);
-  return x;
-}
-std::string PadRight(std::string s, size_t width, char fill) {
-  if (s.size() < width) s.append(width - s.size(), fill);
-  return s;
-}
-std::string PadLeft(std::string s, size_t width, char fill) {
-  if (s.size() < width) s.insert(0, width - s.size(), fill);
-  return s;
-}
+double Round2(double x) { return RoundedToHundredths(x); }
+std::string PadRight(std::string s, size_t width, char fill) { return PadRightWith(std::move(s), width, fill); }
+std::string PadLeft(std::string s, size_t width, char fill) { return PadLeftWith(std::move(s), width, fill); }
 std::string RightTrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
-std::string Amount15(double x) { return PadLeft(ui::FormatAmountForPrint(x), 15, ' ').substr(0, 15); }
-std::string LongDate(int32_t d) { return ui::DateToText(ui::LongDatePicture(), d); }
+std::string Amount15(double x) { return ListingAmount(x); }
+std::string LongDate(int32_t d) { return ListingDate(d); }
 bool IsExchangeKind(char t) { return t == 'K' || t == 'Q' || t == 'R'; }
 std::string SideChar(int side) { return std::string(1, char(side)); }
 
@@ -368,13 +361,7 @@ std::string FormatBalanceColumns(const TSaldoListing& l, double md, double dal) 
 }
 
 void AccumulateGroupTotal(TSaldoListing& l, int level, std::string_view key) {
-  TSaldoListingLevel& v = l.levels[size_t(level)];
-  if (v.key == key) {
-    v.md += double(l.merged.MD);
-    v.dal += double(l.merged.DAL);
-    return;
-  }
-  if (!v.key.empty()) {
+  ControlBreakStep(l, level, key, [&l, level](const TSaldoListingLevel& v) {
     std::string label;
     char fill = ' ';
     bool emphasised = false, blankAfter = false;
@@ -405,10 +392,7 @@ void AccumulateGroupTotal(TSaldoListing& l, int level, std::string_view key) {
     l.totalLine = PadRight(label, l.conditions.leftWidth, fill) + FormatBalanceColumns(l, v.md, v.dal);
     WriteLine(l.totalLine, emphasised);
     if (blankAfter) print::WriteReportLine("");
-  }
-  v.key = std::string(key);
-  v.md = double(l.merged.MD);
-  v.dal = double(l.merged.DAL);
+  });
 }
 
 namespace {
@@ -545,6 +529,7 @@ void WriteBandOverview(TSaldoListing& l) {
 void WriteSaldoListing(TSaldoListing& l) {
   if (l.conditions.listing == sllInvoices) WriteInvoiceListing(l);
   else if (l.conditions.listing == sllDueDate) WriteDueDateListing(l);
+  else if (l.conditions.listing == sllDevelopment) WriteDevelopmentListing(l);
 }
 
 // ---- Frame ----
@@ -578,7 +563,7 @@ void SetListingHeaders(TSaldoListing& l) {
   } else if (c.listing == sllInvoices) {
     l.subtitle = std::string("třídění podle čísla faktury"_kam) + ", " + SaldoBalanceSelectionText(c.balanceSelection);
     l.columnHeader1 = "T    FAKTURA VAR.SYMBOL   SUAU  SPLATNOST" + AmountHeaders(l);
-  } else if (c.listing == sllDevelopment) {
+  } else if (c.listing == sllDevelopment && !l.chartStarted) {
     const std::string three = std::string(" ") + std::string("     POHLEDÁVKY"_kam) + " " +
                               std::string("        ZÁVAZKY"_kam) + " " + std::string("         ROZDÍL"_kam);
     l.columnHeader1 = "     DATUM " + three + three;

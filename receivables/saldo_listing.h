@@ -58,6 +58,9 @@ class TSaldoListing {
   std::vector<std::array<std::array<double, 2>, 2>> bands;
   // The name of the report file (list folder + reportName + extension).
   std::string reportFile;
+  // The development listing's bar chart has begun: its pages carry no
+  // column headers.
+  bool chartStarted = false;
 };
 
 // The file name of the report of a listing in the list folder.
@@ -86,6 +89,23 @@ std::string BandLabel(const TSaldoListing& l, int band);
 // The amount columns: PŘEDPIS and ÚHRADA when asked for, ZBÝVÁ UHRADIT.
 std::string FormatBalanceColumns(const TSaldoListing& l, double md, double dal);
 void AccumulateGroupTotal(TSaldoListing& l, int level, std::string_view key);
+// The control-break step of a level with the current record (l.merged):
+// the same key adds its MD and DAL; another key hands the stored level to
+// close (when its key is not empty), then stores the key and starts the
+// sums with the record's amounts.
+template <typename TClose>
+void ControlBreakStep(TSaldoListing& l, int level, std::string_view key, TClose close) {
+  TSaldoListingLevel& v = l.levels[size_t(level)];
+  if (v.key == key) {
+    v.md += double(l.merged.MD);
+    v.dal += double(l.merged.DAL);
+    return;
+  }
+  if (!v.key.empty()) close(v);
+  v.key = std::string(key);
+  v.md = double(l.merged.MD);
+  v.dal = double(l.merged.DAL);
+}
 void WriteDueDateListing(TSaldoListing& l);
 void WriteInvoiceListing(TSaldoListing& l);
 void WriteBandOverview(TSaldoListing& l);
@@ -109,5 +129,9 @@ TSaldoListing*& CurrentSaldoListing();
 // 19 the allowances.
 void RunSaldoListing(int itemCode);
 bool PrepareSaldoListing(TSaldoListing& l);
+// The run of a created listing object: conditions, files, phases (the
+// allowances listing reads the saldokonto without the sort work file),
+// conditions block and viewer.
+void RunPreparedSaldoListing(TSaldoListing& l);
 
 }  // namespace orb::receivables

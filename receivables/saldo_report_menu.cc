@@ -10,9 +10,11 @@
 #include "codelists/account_kinds.h"
 #include "codelists/chart_of_accounts.h"
 #include "platform/console.h"
+#include "platform/file.h"
 #include "print/report_output.h"
 #include "receivables/penny_rounding.h"
 #include "receivables/period_check.h"
+#include "receivables/saldo_allowances.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_initial_state.h"
@@ -95,22 +97,59 @@ void RunSaldoListing(int code) {
   if (listing == sllDevelopment) return RunOtherEntry("DevelopmentListing", std::to_string(side));
   if (listing == sllAllowances) return RunOtherEntry("AllowancesListing", "");
 
-  auto l = std::make_unique<TSaldoListing>(side, listing);
+  TSaldoListing l(side, listing);
+  RunPreparedSaldoListing(l);
+}
+
+namespace {
+
+// The allowances listing reads the saldokonto itself, when it holds any
+// entry on an allowance account.
+void RunAllowancePhase(TSaldoListing& l) {
+  recfile::TRecordFile* saldo = SaldoFiles().File;
+  if (saldo == nullptr || recfile::KeyCount(saldo, 3) <= 0) {
+    recfile::ResetEngineStatus();
+    print::CloseReportOutput();
+    ReportHook(BoxedLineHook(l.title) + std::string("Období : "_kam) + ui::PeriodWithCentury(CurrentPeriod()) + "~" +
+               std::string("Soubor saldokonta neobsahuje žádný záznam s účtem opravných položek."_kam) + "~" +
+               "SuAu : " + l.conditions.allowanceAccounts);
+    platform::DeleteFile(l.reportFile);
+    l.failed = true;
+    return;
+  }
+  l.conditions.amountColumns = true;
+  ui::OpenProgressWindow(l.title);
+  l.progressCount = 0;
+  WriteAllowanceListing(l);
+  ui::CloseProgressWindow();
+  WriteListingConditions(l);
+  l.FinishSaldoListingOutput();
+}
+
+}  // namespace
+
+void RunPreparedSaldoListing(TSaldoListing& l) {
   TSaldoListing*& current = CurrentSaldoListing();
   TSaldoListing* const keptCurrent = current;
-  if (PrepareSaldoListing(*l)) {
+  if (PrepareSaldoListing(l)) {
     // The listing runs against the saldokonto of the month of its date.
     std::optional<TCurrentPeriodScope> period;
-    period.emplace(PeriodOfDate(l->conditions.listingDate));
+    period.emplace(PeriodOfDate(l.conditions.listingDate));
     const bool opened = !IsSaldoOpen() && OpenSaldo();
     recfile::TRecordFile* saldo = SaldoFiles().File;
+    if (l.conditions.side == slsAllowances) {
+      RunAllowancePhase(l);
+      if (opened) CloseSaldo();
+      current = keptCurrent;
+      return;
+    }
     if (saldo == nullptr || recfile::UsedRecordCount(saldo) <= 0) {
-      ReportHook(BoxedLineHook("Saldo : " + ui::DateToText(ui::LongDatePicture(), l->conditions.listingDate)) +
+      ReportHook(BoxedLineHook("Saldo : " + ui::DateToText(ui::LongDatePicture(), l.conditions.listingDate)) +
                  std::string("Období : "_kam) + ui::PeriodWithCentury(CurrentPeriod()) + "~" +
                  std::string("Soubor saldokonta neobsahuje žádný záznam."_kam) + "~" +
                  std::string("Poznámka : Období se nastavuje podle údaje datum."_kam));
-      l->failed = true;
-    } else if (l->OpenSaldoListingSortFile()) {
+      l.failed = true;
+    } else if (l.OpenSaldoListingSortFile()) {
       const struct {
         std::string_view line;
         void (*phase)(TSaldoListing&);
@@ -118,20 +157,20 @@ void RunSaldoListing(int code) {
                     {"Třídění vět"_kam, SortSaldoItems},
                     {"Vytvoření sestavy"_kam, WriteSaldoListing}};
       for (const auto& p : phases) {
-        ui::OpenProgressWindow(l->title);
+        ui::OpenProgressWindow(l.title);
         ui::SetProgressLine2(p.line);
-        l->progressCount = 0;
-        p.phase(*l);
+        l.progressCount = 0;
+        p.phase(l);
         ui::CloseProgressWindow();
       }
-      l->CloseSaldoListingSortFile();
+      l.CloseSaldoListingSortFile();
     } else {
-      WarningHook(BoxedLineHook(l->title) + std::string("Pracovní soubor pro třídění nelze vytvořit."_kam) + "~" +
+      WarningHook(BoxedLineHook(l.title) + std::string("Pracovní soubor pro třídění nelze vytvořit."_kam) + "~" +
                   shell::GetSortWorkFileName());
-      l->failed = true;
+      l.failed = true;
     }
-    WriteListingConditions(*l);
-    l->FinishSaldoListingOutput();
+    WriteListingConditions(l);
+    l.FinishSaldoListingOutput();
     if (opened) CloseSaldo();
   }
   current = keptCurrent;

@@ -12,6 +12,7 @@
 #include "invoices/document_line.h"
 #include "invoices/document_reversal.h"
 #include "platform/file.h"
+#include "receivables/receivables_overview.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -142,6 +143,26 @@ void InitTradeDocuments() {
         return true;
       },
       [](const shell::TFileSetRef&) { CloseIssuedInvoiceFiles(); });
+  // The issued invoices of the receivables and payables overview, slot by
+  // slot in the open current pair.
+  receivables::TOverviewSources& overview = receivables::OverviewSources();
+  overview.issuedInvoiceSlots.Set([] { return recfile::FileSizeInRecords(CurrentTradeFiles().Header); });
+  overview.issuedInvoices.Set([](const std::function<bool(const receivables::TOverviewInvoice*)>& visit) {
+    recfile::TRecordFile* file = CurrentTradeFiles().Header;
+    if (file == nullptr) return true;
+    const int32_t slots = recfile::FileSizeInRecords(file);
+    TTradeDocumentHeader h{};
+    for (int32_t n = 1; n < slots; ++n) {
+      if (!recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&h), n)) {
+        recfile::ResetEngineStatus();
+        if (!visit(nullptr)) return false;
+        continue;
+      }
+      const receivables::TOverviewInvoice invoice{h.OBDOBI.str(), InvoiceRemainingAmount(h), InvoiceOverdueDays(h)};
+      if (!visit(&invoice)) return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace orb::trade

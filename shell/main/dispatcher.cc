@@ -582,6 +582,9 @@ TFileSetList CommandFileSets(const TCommandRoute& r) {
   // The kinds of received invoices check their constant symbols and bank
   // accounts only while the bank module's tables are part of the program.
   if (r.command == 427) DropUnregisteredFileSets(list, {"KS", "BA"});
+  // The overview of receivables and payables (299) opens the invoice books
+  // it reads itself and leaves the stock out while its module is not there.
+  if (r.command == 299) DropUnregisteredFileSets(list, {"TD", "RI", "ST"});
   if (r.command != 88 && r.command != 96 && r.command != 116) return list;
   const TInstallationRecord& ins = InstallationRecord();
   auto drop = [&list](std::string_view tag) {
