@@ -20,7 +20,8 @@ namespace {
 
 constexpr uint8_t kCmdEnter = 25, kCmdTab = 19, kCmdScreen7 = 7;
 
-bool Blank(std::string_view t) { return ui::TrimText(t).empty(); }
+// An empty code field: blanks, or the zero an account or code field keeps.
+bool Blank(std::string_view t) { return ui::IsBlankOrZero(t); }
 
 // The remembered defaults of exchange differences (installation values).
 void FillDefaults(TStr<6>& gain, TStr<6>& loss, TStr<5>& centre, TStr<4>& performance) {

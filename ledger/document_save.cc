@@ -102,7 +102,9 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
   }
   if (ok) {
     StampDocumentOrigin(h);
+    // A currency document's fields go back to the home amounts.
     ComputeDocumentHomeAmounts(h, lines);
+    SwapDocumentCurrencyAmounts(h, lines);
     // Lines numbered in the order of the array, those of amount exactly 0 dropped.
     std::vector<TAccountingDocumentLine> stored;
     bool paysInvoices = false;

@@ -53,9 +53,10 @@ class TIssuedFilesScope {
 
 std::string Number10(std::string_view n) { return ui::RightAlignNumber(ui::TrimText(n), 10); }
 
-void ApplyDate(int32_t& field, const ledger::TInvoicePaymentChange& c) {
-  if (c.dateMode == ledger::TInvoicePaymentChange::SetDate) field = c.date;
-  else if (c.dateMode == ledger::TInvoicePaymentChange::ClearDate) field = 0;
+int32_t NewDate(int32_t date, const ledger::TInvoicePaymentChange& c) {
+  if (c.dateMode == ledger::TInvoicePaymentChange::SetDate) return c.date;
+  if (c.dateMode == ledger::TInvoicePaymentChange::ClearDate) return 0;
+  return date;
 }
 
 std::string Cut(std::string s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
@@ -74,7 +75,7 @@ bool ApplyReceivedInvoiceDocumentPayment(std::string_view number, const ledger::
     return false;
   }
   invoices::TReceivedInvoiceHeader h = old;
-  ApplyDate(h.DATUHRAD, change);
+  h.DATUHRAD = NewDate(h.DATUHRAD, change);
   h.UHRADKCS = double(h.UHRADKCS) + change.paid;
   h.UHRMENY = double(h.UHRMENY) + change.paidCurrency;
   invoices::NormalizeReceivedInvoiceHeader(h);
@@ -97,7 +98,7 @@ bool ApplyIssuedInvoiceDocumentPayment(std::string_view number, const ledger::TI
     return false;
   }
   TTradeDocumentHeader h = old;
-  ApplyDate(h.DATUHRAD, change);
+  h.DATUHRAD = NewDate(h.DATUHRAD, change);
   h.UHRADKCS = double(h.UHRADKCS) + change.paid;
   NormalizeTradeDocumentHeader(h);
   const bool ok = recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&h),

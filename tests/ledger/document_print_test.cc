@@ -144,8 +144,8 @@ TEST_F(DocumentPrintTest, ExchangePostingsBySideAndKind) {
   }
 }
 
-// One document through a small form: each field takes its value cut or
-// padded to the width of its name in the form.
+// One document through a small form: each field takes its value padded to
+// the width of its name in the form.
 TEST_F(DocumentPrintTest, OneDocumentThroughASmallFormGivesTheGoldenPage) {
   std::filesystem::create_directories(dir.path() + "/forms");
   print::FormFolders().Forms.Set([this] { return dir.path() + "/forms"; });
@@ -158,8 +158,9 @@ TEST_F(DocumentPrintTest, OneDocumentThroughASmallFormGivesTheGoldenPage) {
   print::PrintWithForm(false, dir.path() + "/forms/PRN-PDOK", forms, dir.path() + "/OUT.LST", module, true,
                        RecordOf(income), false);
   print::FormFolders() = {};
-  const std::string want = std::string("Příjmový c.15     \r\n"_kam) + std::string("Papír\r\nPapír\r\n"_kam) +
-                           "Halere 05\r\n";
+  // A text longer than its field prints whole, as stored (35 characters).
+  const std::string text = std::string("Papír A4"_kam) + std::string(27, ' ') + "\r\n";
+  const std::string want = std::string("Příjmový c.15     \r\n"_kam) + text + text + "Halere 05\r\n";
   EXPECT_EQ(orb::testing::ReadWholeFile(dir.path() + "/OUT.LST"), want);
 }
 

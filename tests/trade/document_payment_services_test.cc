@@ -57,7 +57,7 @@ class DocumentPaymentsTest : public TTradeTest {
     h.FAKTKCS = total;
     h.SUAUDODA = "321000";
     h.NAZEDODA = "Dodavatel s.r.o.";
-    h.ADRESA1 = "Dlouhá 5";
+    h.ADRESA1 = "Dlouhá 5"_kam;
     h.ADRESA2 = "Brno";
     h.PSC = "60200";
     h.ICO = "12345678";
@@ -132,7 +132,7 @@ TEST_F(DocumentPaymentsTest, HeaderPaysAReceivedInvoiceEditingAndDeletingTakeItB
 
   ASSERT_TRUE(ledger::WriteDocument(w, 1, false));
   EXPECT_DOUBLE_EQ(double(Received("   2024001").UHRADKCS), 1000.0);
-  EXPECT_EQ(Received("   2024001").DATUHRAD, D(10, 4, 2024));
+  EXPECT_EQ(int32_t(Received("   2024001").DATUHRAD), D(10, 4, 2024));
 
   // Editing to 600: the old payment goes back before the new one is added.
   int32_t number = 0;
@@ -147,7 +147,7 @@ TEST_F(DocumentPaymentsTest, HeaderPaysAReceivedInvoiceEditingAndDeletingTakeItB
   TAccountingDocumentHeader stored = Stored(number);
   ASSERT_TRUE(ledger::DeleteAccountingDocument(w.HeaderFile, ledger::Bytes(stored), number));
   EXPECT_DOUBLE_EQ(double(Received("   2024001").UHRADKCS), 0.0);
-  EXPECT_EQ(Received("   2024001").DATUHRAD, D(10, 4, 2024));
+  EXPECT_EQ(int32_t(Received("   2024001").DATUHRAD), D(10, 4, 2024));
   EXPECT_EQ(recfile::UsedRecordCount(w.HeaderFile), 0);
   EXPECT_EQ(recfile::UsedRecordCount(w.LineFile), 0);
 }
@@ -176,13 +176,13 @@ TEST_F(DocumentPaymentsTest, LinePaysAnIssuedInvoiceAndItsTakeBackClearsTheDate)
 
   ASSERT_TRUE(ledger::WriteDocument(w, 1, false));
   EXPECT_DOUBLE_EQ(double(Issued("   2024050").UHRADKCS), 500.0);
-  EXPECT_EQ(Issued("   2024050").DATUHRAD, D(12, 4, 2024));
+  EXPECT_EQ(int32_t(Issued("   2024050").DATUHRAD), D(12, 4, 2024));
   int32_t number = 0;
   TAccountingDocumentHeader stored = Stored(number);
   EXPECT_EQ(stored.FAKTVRADKU, 1);
   ASSERT_TRUE(ledger::DeleteAccountingDocument(w.HeaderFile, ledger::Bytes(stored), number));
   EXPECT_DOUBLE_EQ(double(Issued("   2024050").UHRADKCS), 0.0);
-  EXPECT_EQ(Issued("   2024050").DATUHRAD, 0);
+  EXPECT_EQ(int32_t(Issued("   2024050").DATUHRAD), 0);
 }
 
 TEST_F(DocumentPaymentsTest, AMissingInvoiceIsReportedAndTheDocumentStillDeleted) {
