@@ -66,6 +66,42 @@ bool RefuseZeroDocument(const TAccountingDocumentHeader& h) {
 template <size_t N>
 void Copy(TStr<N>& to, const std::string& from) { to = std::string_view(from); }
 
+// The accounts and dimensions the dialog edits: the header's or a line's.
+struct TPostingFields {
+  TStr<6>& gain;
+  TStr<6>& loss;
+  TStr<5>& centre;
+  TStr<4>& performance;
+  TStr<4>& order;
+  TStr<4>& machine;
+  TStr<5>& plot;
+  TStr<6>& unit;
+};
+
+// Blank accounts and dimensions take the remembered defaults; the dialog
+// edits them with the record; confirmed, they come back and become the
+// defaults. The last command is Enter when confirmed, else 0.
+bool RunExchangeDialog(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h, uint8_t updateMode,
+                       const TPostingFields& f) {
+  FillDefaults(f.gain, f.loss, f.centre, f.performance);
+  TExchangeDifferencePosting p{h.SUAUR.str(), "POKLADNA", updateMode, r.Kind, f.gain.str(), f.loss.str(),
+                               f.centre.str(), f.performance.str(), f.order.str(), f.machine.str(), f.plot.str(),
+                               f.unit.str()};
+  const bool confirmed = DocumentServices.ComputeExchangeRateDifferences(r, p);
+  ui::LastEntryCommand() = confirmed ? kCmdEnter : 0;
+  if (!confirmed) return false;
+  Copy(f.gain, p.gain);
+  Copy(f.loss, p.loss);
+  Copy(f.centre, p.costCentre);
+  Copy(f.performance, p.performance);
+  Copy(f.order, p.order);
+  Copy(f.machine, p.machine);
+  Copy(f.plot, p.plot);
+  Copy(f.unit, p.unit);
+  RememberDefaults(f.gain, f.loss, f.centre, f.performance);
+  return true;
+}
+
 }  // namespace
 
 THook<void(TExchangeDifferenceRecord&)> ComputeExchangeDifferenceCore([](TExchangeDifferenceRecord& r) {
@@ -143,22 +179,10 @@ void EditHeaderExchangeDifference(TAccountingDocumentHeader& h, uint8_t updateMo
   }
   r.Currency = h.KODMENY.view();
   FillAccounts(r, h, first);
-  FillDefaults(h.KRSUAUZISK, h.KRSUAUZTRA, h.KRSTRED, h.KRVYKON);
-  TExchangeDifferencePosting p{h.SUAUR.str(), "POKLADNA", updateMode, r.Kind,
-                               h.KRSUAUZISK.str(), h.KRSUAUZTRA.str(), h.KRSTRED.str(), h.KRVYKON.str(),
-                               h.KRZAKAZKA.str(), h.KRSTROJ.str(), h.KRPOZEMSTA.str(), h.KROJ2.str()};
-  const bool confirmed = DocumentServices.ComputeExchangeRateDifferences(r, p);
-  ui::LastEntryCommand() = confirmed ? kCmdEnter : 0;
-  if (!confirmed) return;
-  Copy(h.KRSUAUZISK, p.gain);
-  Copy(h.KRSUAUZTRA, p.loss);
-  Copy(h.KRSTRED, p.costCentre);
-  Copy(h.KRVYKON, p.performance);
-  Copy(h.KRZAKAZKA, p.order);
-  Copy(h.KRSTROJ, p.machine);
-  Copy(h.KRPOZEMSTA, p.plot);
-  Copy(h.KROJ2, p.unit);
-  RememberDefaults(h.KRSUAUZISK, h.KRSUAUZTRA, h.KRSTRED, h.KRVYKON);
+  if (!RunExchangeDialog(r, h, updateMode,
+                         {h.KRSUAUZISK, h.KRSUAUZTRA, h.KRSTRED, h.KRVYKON, h.KRZAKAZKA, h.KRSTROJ, h.KRPOZEMSTA,
+                          h.KROJ2}))
+    return;
   h.KURZMENY1 = double(r.Rate1);
   h.KURZMENY2 = double(r.Rate2);
   h.KURZMENY3 = double(r.Rate3);
@@ -192,32 +216,9 @@ void EditLineExchangeDifference(TAccountingDocumentHeader& h, TDocumentLines& li
   r.Currency = h.KODMENY.view();
   // Account B (or A) is that of line 1, as the header's table has it.
   FillAccounts(r, h, lines[0]);
-  TStr<5> centre;
-  centre = l.ZAVSTRED.view();
-  TStr<4> performance;
-  performance = l.VYKON.view();
-  FillDefaults(l.RKRSUAUZIS, l.RKRSUAUZTR, centre, performance);
-  l.ZAVSTRED = centre.view();
-  l.VYKON = performance.view();
-  TExchangeDifferencePosting p{h.SUAUR.str(), "POKLADNA", updateMode, r.Kind,
-                               l.RKRSUAUZIS.str(), l.RKRSUAUZTR.str(), l.ZAVSTRED.str(), l.VYKON.str(),
-                               l.ZAKAZKA.str(), l.STROJ.str(), l.POZEMSTAJ.str(), l.OJ2.str()};
-  const bool confirmed = DocumentServices.ComputeExchangeRateDifferences(r, p);
-  ui::LastEntryCommand() = confirmed ? kCmdEnter : 0;
-  if (!confirmed) return;
-  Copy(l.RKRSUAUZIS, p.gain);
-  Copy(l.RKRSUAUZTR, p.loss);
-  Copy(l.ZAVSTRED, p.costCentre);
-  Copy(l.VYKON, p.performance);
-  Copy(l.ZAKAZKA, p.order);
-  Copy(l.STROJ, p.machine);
-  Copy(l.POZEMSTAJ, p.plot);
-  Copy(l.OJ2, p.unit);
-  TStr<5> c2;
-  c2 = l.ZAVSTRED.view();
-  TStr<4> p2;
-  p2 = l.VYKON.view();
-  RememberDefaults(l.RKRSUAUZIS, l.RKRSUAUZTR, c2, p2);
+  if (!RunExchangeDialog(r, h, updateMode,
+                         {l.RKRSUAUZIS, l.RKRSUAUZTR, l.ZAVSTRED, l.VYKON, l.ZAKAZKA, l.STROJ, l.POZEMSTAJ, l.OJ2}))
+    return;
   l.RKURZMENY1 = double(r.Rate1);
   l.RKURZMENY2 = double(r.Rate2);
   l.RHODNMENY1 = double(r.Amount1);

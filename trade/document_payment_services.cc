@@ -63,10 +63,14 @@ std::string Cut(std::string s, size_t n) { return s.size() > n ? s.substr(0, n) 
 
 }  // namespace
 
-bool ApplyReceivedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change) {
-  TReceivedFilesScope scope;
-  recfile::TRecordFile* f = invoices::ReceivedInvoiceFiles().Header;
-  invoices::TReceivedInvoiceHeader old{};
+namespace {
+
+// Reads the invoice header of that number from the file, changes its paid
+// sums and rewrites it against the record as read (a change by another
+// station meanwhile makes the rewrite fail and is reported), then flushes.
+template <typename THeader, typename TChange>
+bool RewriteInvoice(recfile::TRecordFile* f, std::string_view number, TChange change) {
+  THeader old{};
   old.CISLOFA = std::string_view(Number10(number));
   int32_t record = 0;
   recfile::ResetEngineStatus();
@@ -74,11 +78,8 @@ bool ApplyReceivedInvoiceDocumentPayment(std::string_view number, const ledger::
     recfile::ResetEngineStatus();
     return false;
   }
-  invoices::TReceivedInvoiceHeader h = old;
-  h.DATUHRAD = NewDate(h.DATUHRAD, change);
-  h.UHRADKCS = double(h.UHRADKCS) + change.paid;
-  h.UHRMENY = double(h.UHRMENY) + change.paidCurrency;
-  invoices::NormalizeReceivedInvoiceHeader(h);
+  THeader h = old;
+  change(h);
   const bool ok = recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&h),
                                         record);
   recfile::FlushRecordFile(f);
@@ -86,26 +87,26 @@ bool ApplyReceivedInvoiceDocumentPayment(std::string_view number, const ledger::
   return ok;
 }
 
+}  // namespace
+
+bool ApplyReceivedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change) {
+  TReceivedFilesScope scope;
+  return RewriteInvoice<invoices::TReceivedInvoiceHeader>(
+      invoices::ReceivedInvoiceFiles().Header, number, [&change](invoices::TReceivedInvoiceHeader& h) {
+        h.DATUHRAD = NewDate(h.DATUHRAD, change);
+        h.UHRADKCS = double(h.UHRADKCS) + change.paid;
+        h.UHRMENY = double(h.UHRMENY) + change.paidCurrency;
+        invoices::NormalizeReceivedInvoiceHeader(h);
+      });
+}
+
 bool ApplyIssuedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change) {
   TIssuedFilesScope scope;
-  recfile::TRecordFile* f = CurrentTradeFiles().Header;
-  TTradeDocumentHeader old{};
-  old.CISLOFA = std::string_view(Number10(number));
-  int32_t record = 0;
-  recfile::ResetEngineStatus();
-  if (!recfile::ReadRecordByMainKeyRefOrReport(f, reinterpret_cast<uint8_t*>(&old), record)) {
-    recfile::ResetEngineStatus();
-    return false;
-  }
-  TTradeDocumentHeader h = old;
-  h.DATUHRAD = NewDate(h.DATUHRAD, change);
-  h.UHRADKCS = double(h.UHRADKCS) + change.paid;
-  NormalizeTradeDocumentHeader(h);
-  const bool ok = recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&h),
-                                        record);
-  recfile::FlushRecordFile(f);
-  recfile::ResetEngineStatus();
-  return ok;
+  return RewriteInvoice<TTradeDocumentHeader>(CurrentTradeFiles().Header, number, [&change](TTradeDocumentHeader& h) {
+    h.DATUHRAD = NewDate(h.DATUHRAD, change);
+    h.UHRADKCS = double(h.UHRADKCS) + change.paid;
+    NormalizeTradeDocumentHeader(h);
+  });
 }
 
 bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::TDocumentPartner& p) {
