@@ -66,6 +66,25 @@ bool RefuseZeroDocument(const TAccountingDocumentHeader& h) {
 template <size_t N>
 void Copy(TStr<N>& to, const std::string& from) { to = std::string_view(from); }
 
+// The kind, the rates and the paid amounts of the record from the header
+// (the header pays an invoice) or from a line that pays one.
+void RatesFromHeader(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h) {
+  r.Kind = h.DRUHFAKTURY == 0 ? 2 : IsForeignCurrencyDocument(h) ? 3 : 0;
+  r.Rate1 = double(h.KURZMENY1);
+  r.Rate2 = double(h.KURZMENY2);
+  r.Rate3 = double(h.KURZMENY3);
+  r.Amount1 = double(h.HODNMENY1);
+  r.Amount2 = double(h.HODNMENY2);
+}
+void RatesFromLine(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h, const TAccountingDocumentLine& l) {
+  r.Kind = (l.RDRUHFAKTURY == 1 || l.RDRUHFAKTURY == 2) ? 3 : 2;
+  r.Rate1 = double(l.RKURZMENY1);
+  r.Rate2 = double(l.RKURZMENY2);
+  r.Rate3 = double(h.KURZMENY3);
+  r.Amount1 = double(l.RHODNMENY1);
+  r.Amount2 = double(l.RHODNMENY2);
+}
+
 // The accounts and dimensions the dialog edits: the header's or a line's.
 struct TPostingFields {
   TStr<6>& gain;
@@ -164,12 +183,7 @@ void EditHeaderExchangeDifference(TAccountingDocumentHeader& h, uint8_t updateMo
   const bool foreign = IsForeignCurrencyDocument(h);
   TExchangeDifferenceRecord r{};
   r.Side = DocumentSide(h);
-  r.Kind = h.DRUHFAKTURY == 0 ? 2 : foreign ? 3 : 0;
-  r.Rate1 = double(h.KURZMENY1);
-  r.Rate2 = double(h.KURZMENY2);
-  r.Rate3 = double(h.KURZMENY3);
-  r.Amount1 = double(h.HODNMENY1);
-  r.Amount2 = double(h.HODNMENY2);
+  RatesFromHeader(r, h);
   if (foreign) {
     r.Amount3 = GetDocumentAmount(h);
     r.HomeAmount = 0.0;
@@ -205,12 +219,7 @@ void EditLineExchangeDifference(TAccountingDocumentHeader& h, TDocumentLines& li
   l.RTRETIKURZ = !ui::RealsEqual(double(h.KURZMENY3), double(l.RKURZMENY2));
   TExchangeDifferenceRecord r{};
   r.Side = DocumentSide(h);
-  r.Kind = (l.RDRUHFAKTURY == 1 || l.RDRUHFAKTURY == 2) ? 3 : 2;
-  r.Rate1 = double(l.RKURZMENY1);
-  r.Rate2 = double(l.RKURZMENY2);
-  r.Rate3 = double(h.KURZMENY3);
-  r.Amount1 = double(l.RHODNMENY1);
-  r.Amount2 = double(l.RHODNMENY2);
+  RatesFromLine(r, h, l);
   r.Amount3 = GetDocumentAmount(h);
   r.ThirdRate = l.RTRETIKURZ;
   r.Currency = h.KODMENY.view();
@@ -229,27 +238,17 @@ void EditLineExchangeDifference(TAccountingDocumentHeader& h, TDocumentLines& li
 
 void BuildDocumentExchangeRecord(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h,
                                  const TAccountingDocumentLine& line) {
-  std::memset(&r, 0, sizeof r);
+  r = TExchangeDifferenceRecord{};
   if (ui::IsZeroReal(double(h.KURZMENY1)) || ui::IsZeroReal(double(h.KURZMENY2)) ||
       ui::IsZeroAmount(double(h.MENAMD) + double(h.MENADAL)))
     return;
   const uint8_t side = IsDocumentWorkAreaAllocated() ? DocumentSide(DocumentWorkArea().Header) : DocumentSide(h);
   r.Side = side == 1 ? 1 : 0;
   if (h.FAKTVRADKU != 0) {
-    r.Kind = (line.RDRUHFAKTURY == 1 || line.RDRUHFAKTURY == 2) ? 3 : 2;
-    r.Rate1 = double(line.RKURZMENY1);
-    r.Rate2 = double(line.RKURZMENY2);
-    r.Rate3 = double(h.KURZMENY3);
-    r.Amount1 = double(line.RHODNMENY1);
-    r.Amount2 = double(line.RHODNMENY2);
+    RatesFromLine(r, h, line);
     r.Amount3 = double(line.HODNMENY);
   } else {
-    r.Kind = h.DRUHFAKTURY == 0 ? 2 : IsForeignCurrencyDocument(h) ? 3 : 0;
-    r.Rate1 = double(h.KURZMENY1);
-    r.Rate2 = double(h.KURZMENY2);
-    r.Rate3 = double(h.KURZMENY3);
-    r.Amount1 = double(h.HODNMENY1);
-    r.Amount2 = double(h.HODNMENY2);
+    RatesFromHeader(r, h);
     r.Amount3 = double(h.MENAMD) + double(h.MENADAL);
   }
   r.ThirdRate = h.TRETIKURZ;

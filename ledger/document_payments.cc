@@ -149,7 +149,7 @@ bool FillLineFromMatch(TAccountingDocumentLine& l, const TPaymentMatch& m) {
                 std::string("Číslo faktury v řádku dokladu lze použít pouze pro tuzemské doklady."_kam));
     return false;
   }
-  std::memset(&l, 0, sizeof l);
+  l = TAccountingDocumentLine{};
   l.RVARSYMBOL = std::string_view(ui::RightAlignNumber(ui::TrimText(m.variableSymbol), 10));
   l.RCISLOFA = std::string_view(Number10(m.invoiceNumber));
   if (!Blank(m.advanceNumber)) l.RCISLOFAZA = std::string_view(Number10(m.advanceNumber));
