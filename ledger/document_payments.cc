@@ -55,7 +55,8 @@ void MicroSaldoEntry(const TAccountingDocumentHeader& h, const TAccountingDocume
   std::array<uint8_t, kMicroSaldoRecordLength> record{};
   TAccountingDocumentHeader hc = h;
   TAccountingDocumentLine lc = l != nullptr ? *l : TAccountingDocumentLine{};
-  if (!MakeMicroSaldoFromDocumentLine(Bytes(hc), l != nullptr ? Bytes(lc) : nullptr, n, record.data())) return;
+  // The header's entry (line 0) is built with an empty line image.
+  if (!MakeMicroSaldoFromDocumentLine(Bytes(hc), Bytes(lc), n, record.data())) return;
   if (add) UpdateMicroSaldo(nullptr, record.data(), kMicroSaldoAdd);
   else UpdateMicroSaldo(record.data(), nullptr, kMicroSaldoRemove);
   DocumentInvoices.RefreshInvoiceBalance(account, invoice);
@@ -293,12 +294,12 @@ void ApplyDocumentLinePayment(const TAccountingDocumentHeader& h, const TAccount
   }
 }
 
-void ApplyDocumentHeaderPayment(const TAccountingDocumentHeader& h, bool add) {
+void ApplyDocumentHeaderPayment(const TAccountingDocumentHeader& h, bool add, std::string_view invoiceAccount) {
   if (h.DRUHFAKTURY == 2 && SettledAdvancesOn())
     DocumentInvoices.SetIssuedSettledMark(HeaderPaidAmount(h), h.CISLOFA.view(), int32_t(h.DATVYST), add);
   if (MicroSaldoKept()) {
     if (h.DRUHFAKTURY == 0) return;
-    MicroSaldoEntry(h, nullptr, 0, add, h.SUAUR.view(), h.CISLOFA.view());
+    MicroSaldoEntry(h, nullptr, 0, add, invoiceAccount, h.CISLOFA.view());
     if (!Blank(h.CISLOFAZAL.view())) AdvanceMicroSaldoEntry(h.CISLOFAZAL.view());
     return;
   }
@@ -333,7 +334,11 @@ bool DeleteAccountingDocument(recfile::TRecordFile* table, uint8_t* record, int3
   recfile::BeginRecordFileWrite(w.LineFile);
   bool ok = recfile::EngineStatus().ok;
   if (ok) {
-    ApplyDocumentHeaderPayment(h, false);
+    TAccountingDocumentLine first{};
+    first.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), 1);
+    recfile::ReadRecordByKey(w.LineFile, Bytes(first), 1);
+    recfile::ResetEngineStatus();
+    ApplyDocumentHeaderPayment(h, false, first.SUAUS.view());
     recfile::ResetEngineStatus();
     ok = DeleteDocumentLines(h, w.LineFile);
   }

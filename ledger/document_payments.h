@@ -72,7 +72,9 @@ void ApplyLinePaymentToIssuedInvoice(const TAccountingDocumentHeader& h, const T
 // (saving) or taken back (deleting), through the mikrosaldo when InsMSaldo
 // is on, else the invoices' paid sums.
 void ApplyDocumentLinePayment(const TAccountingDocumentHeader& h, const TAccountingDocumentLine& l, int n, bool add);
-void ApplyDocumentHeaderPayment(const TAccountingDocumentHeader& h, bool add);
+// invoiceAccount: the account of line 1, the invoice's account whose
+// balance the mikrosaldo refresh recomputes.
+void ApplyDocumentHeaderPayment(const TAccountingDocumentHeader& h, bool add, std::string_view invoiceAccount);
 
 // Deletes lines 1..POCETRADKU and takes back their payments.
 bool DeleteDocumentLines(const TAccountingDocumentHeader& h, recfile::TRecordFile* lineFile);

@@ -29,7 +29,7 @@ bool DeleteLine(recfile::TRecordFile* file, std::string_view internal, int n) {
 // The payments of a stored document added (saving) or taken back.
 void ApplyPayments(const TAccountingDocumentHeader& h, const std::vector<TAccountingDocumentLine>& lines, bool add) {
   for (size_t i = 0; i < lines.size(); ++i) ApplyDocumentLinePayment(h, lines[i], int(i + 1), add);
-  ApplyDocumentHeaderPayment(h, add);
+  ApplyDocumentHeaderPayment(h, add, lines.empty() ? std::string_view() : lines[0].SUAUS.view());
   recfile::ResetEngineStatus();
 }
 

@@ -3,6 +3,8 @@
 // a currency document leaves its amounts to the rate, and a line refuses a
 // foreign-currency invoice.
 #include "ledger/document_payments.h"
+#include "ledger/document_save.h"
+#include "ledger/ledger_saldo_services.h"
 #include "ledger/documents_fixture.h"
 
 namespace orb::ledger::test {
@@ -98,6 +100,46 @@ TEST_F(DocumentPaymentFillTest, LineRefusesAForeignInvoiceAndTakesAHomeOne) {
   h.HODNMENY2 = 40.0;
   h.KC_DAL = 990.0;
   EXPECT_DOUBLE_EQ(HeaderPaidAmount(h), 1000.0);
+}
+
+// With the mikrosaldo kept, saving adds the entries of the paying line and
+// of the header (line 0) and refreshes the invoice; deleting removes them.
+TEST_F(DocumentPaymentFillTest, MikrosaldoEntriesAreAddedOnSaveAndRemovedOnDelete) {
+  const shell::TInstallationRecord kept = shell::InstallationRecord();
+  shell::InstallationRecord().InsMSaldo = 1;
+  std::vector<std::string> calls;
+  MakeMicroSaldoFromDocumentLine.Set([](const uint8_t*, const uint8_t* line, int n, uint8_t* record) {
+    record[0] = uint8_t(n);
+    record[1] = AsDocumentLine(line).RDRUHFAKTURY;
+    return true;
+  });
+  UpdateMicroSaldo.Set([&](const uint8_t* oldRecord, const uint8_t* newRecord, uint8_t mode) {
+    const uint8_t* r = newRecord != nullptr ? newRecord : oldRecord;
+    calls.push_back(std::to_string(mode) + ":" + std::to_string(r[0]) + "/" + std::to_string(r[1]));
+    return true;
+  });
+  DocumentInvoices.RefreshInvoiceBalance.Set([&](std::string_view account, std::string_view number) {
+    calls.push_back("refresh " + ui::TrimText(account) + " " + ui::TrimText(number));
+    return true;
+  });
+  OpenPair();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Lines = new TDocumentLines{};
+  w.Header = Header(0, "1", 500.0, 0, 0);
+  FillHeaderFromMatch(w.Header, *w.Lines, Match(2, 500.0));
+  (*w.Lines)[0].RDRUHFAKTURY = 2;
+  (*w.Lines)[0].RCISLOFA = "   2024007";
+  ASSERT_TRUE(WriteDocument(w, 1, false));
+  EXPECT_EQ(calls, (std::vector<std::string>{"1:1/2", "refresh 311000 2024007", "1:0/0", "refresh 311000 2024007"}));
+  calls.clear();
+  TAccountingDocumentHeader stored = Headers().at(0);
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::ReadRecordByKeyRef(w.HeaderFile, Bytes(stored), 3, number));
+  ASSERT_TRUE(DeleteAccountingDocument(w.HeaderFile, Bytes(stored), number));
+  EXPECT_EQ(calls, (std::vector<std::string>{"3:0/0", "refresh 311000 2024007", "3:1/2", "refresh 311000 2024007"}));
+  EXPECT_TRUE(Headers().empty());
+  ResetSaldoServices();
+  shell::InstallationRecord() = kept;
 }
 
 }  // namespace
