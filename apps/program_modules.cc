@@ -20,6 +20,7 @@
 #include "print/variables_init.h"
 #include "print/viewer.h"
 #include "receivables/receivables_init.h"
+#include "trade/document_payment_services.h"
 #include "trade/document_files.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
@@ -107,6 +108,7 @@ void RegisterProgramModules(bool screen) {
   receivables::RegisterReceivablesModule();
   bank::RegisterBankModule();
   shell::AddModuleInit(shell::isModules, "trade documents", trade::InitTradeDocuments);
+  shell::AddModuleInit(shell::isModules, "document payments", trade::InitDocumentPaymentServices);
 }
 
 }  // namespace orb::apps

@@ -3,6 +3,7 @@
 #include "ledger/account_links.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/document_module.h"
+#include "ledger/document_payments.h"
 #include "ledger/document_save.h"
 #include "ledger/documents_dbf.h"
 #include "ledger/documents_exchange.h"
@@ -41,7 +42,7 @@ void InitAccountingDocumentsModule() {
                              [](const shell::TCommandCall&) { CheckAccountingDocumentFiles(); });
   shell::RegisterModuleStep("GetAccountLinks", [](const shell::TCommandCall&) { return AccountLinksOpen(); });
   RegisterDocumentModuleEntry();
-  DeleteAccountingDocumentHook.Set(DeleteDocumentWithLines);
+  DeleteAccountingDocumentHook.Set(DeleteAccountingDocument);
   shell::RegisterModuleEntry("BrowseAccountLinks", [](const shell::TCommandCall&) { RunAccountLinksCommand(); });
 }
 

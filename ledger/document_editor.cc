@@ -12,6 +12,7 @@
 #include "codelists/normalisers.h"
 #include "ledger/accounting_documents_services.h"
 #include "ledger/document_checks.h"
+#include "ledger/document_currency.h"
 #include "ledger/document_fields.h"
 #include "ledger/document_lines.h"
 #include "ledger/document_lines_screen.h"
@@ -54,6 +55,8 @@ namespace orb::ledger {
 
 namespace {
 
+// The entry command under which the exchange-difference table runs.
+constexpr uint8_t kCmdExchangeTable = 7;
 constexpr uint8_t kCmdF10 = 37, kCmdF2 = 38, kCmdF3 = 39, kCmdF4 = 40, kCmdF5 = 41, kCmdF6 = 42, kCmdF7 = 43,
                   kCmdPlus = 46, kCmdF12 = 47, kCmdF11 = 52, kCmdEsc = 64, kCmdAbandon = 66, kCmdPastLast = 29,
                   kCmdBeforeFirst = 30;
@@ -283,6 +286,9 @@ void HeaderPostEdit(ui::TEntryScreen& s) {
       break;
     case 3:
       h.VARSYMBOL = ui::RightAlignNumber(h.VARSYMBOL.view(), 10);
+      // A new variable symbol looks for the invoice it pays.
+      if (changed && command != kCmdEsc && command != kCmdAbandon && !ui::IsBlankOrZero(h.VARSYMBOL.view()))
+        PayInvoiceFromHeader(h);
       if (DocumentMode() == 1 && !e.existing && UnitIsVatPayer() && ui::IsBlankOrZero(h.VARSYMBOL.view()) &&
           h.DATUSKUTZP == 0 && !HasDocumentCurrency(h)) {
         h.DATUSKUTZP = int32_t(h.DATVYST);
@@ -322,6 +328,7 @@ void HeaderPostEdit(ui::TEntryScreen& s) {
       break;
     default: break;
   }
+  ApplyHeaderCurrencyAfterField(h, n, changed, !e.existing, w.HeaderFile->UpdateMode);
   NormalizeDocumentHeader(h);
   SetHeaderFieldStates();
   RedrawHeader();
@@ -506,7 +513,10 @@ bool SaveFromEditor(bool& inHeader) {
       for (char ch : c.message) text += ch == '\n' ? '~' : ch;
       WarningHook(text);
     }
-    if (c.exchangeTable) ShowExchangeDifferenceTable(h);
+    if (c.exchangeTable) {
+      ui::LastEntryCommand() = kCmdExchangeTable;
+      ShowExchangeDifferenceTable(h);
+    }
     if (c.screen == TCheckScreen::Header) {
       inHeader = true;
       e.headerField = c.field;
@@ -727,8 +737,10 @@ bool EditAccountingDocument(bool existing) {
         if (!e.existing) ChooseDocumentSeries();
       } else if (cmd == kCmdF6) {
         if (DocumentMode() == 1 && e.headerField == 7) ShowCashBalance();
-        else if (HasDocumentCurrency(h) && (e.headerField == 8 || e.headerField == 10 || e.headerField == 11))
+        else if (HasDocumentCurrency(h) && (e.headerField == 8 || e.headerField == 10 || e.headerField == 11)) {
+          ui::LastEntryCommand() = kCmdExchangeTable;
           ShowExchangeDifferenceTable(h);
+        }
       } else if (cmd == kCmdPlus) {
         ++e.headerField;
       } else if (cmd == kCmdF12) {

@@ -11,6 +11,7 @@
 #include "codelists/payment_forms.h"
 #include "ledger/document_editor.h"
 #include "ledger/document_fields.h"
+#include "ledger/document_print.h"
 #include "ledger/document_services.h"
 #include "recfile/marks.h"
 #include "print/report_output.h"
@@ -564,10 +565,9 @@ uint16_t DocumentRightsCommand(uint8_t mode) {
   }
 }
 
-THook<void(recfile::TRecordFile*, uint8_t)> PrintDocumentHook{[](recfile::TRecordFile*, uint8_t mode) {
-  if (mode != 1 && mode != 2) return;
-  WriteProgramLogLine("Tisk dokladu - neprovedeno: tato část programu zatím není k dispozici"_kam);
-  WarningHook("Tisk dokladů zatím není v této verzi programu k dispozici."_kam);
+THook<void(recfile::TRecordFile*, uint8_t)> PrintDocumentHook{[](recfile::TRecordFile* file, uint8_t mode) {
+  if (mode == 1) PrintCashDocument(file);
+  else if (mode == 2) PrintAccountingDocument(file);
 }};
 
 void ChangeVatDeductionGroup(recfile::TRecordFile* file) {

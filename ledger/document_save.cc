@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ledger/account_links.h"
+#include "ledger/document_payments.h"
 #include "ledger/general_ledger.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -23,6 +24,13 @@ bool DeleteLine(recfile::TRecordFile* file, std::string_view internal, int n) {
   TAccountingDocumentLine l{};
   l.RADEKCISLO = DocumentLineKey(internal, n);
   return recfile::DeleteRecordByKey(file, Bytes(l), 1);
+}
+
+// The payments of a stored document added (saving) or taken back.
+void ApplyPayments(const TAccountingDocumentHeader& h, const std::vector<TAccountingDocumentLine>& lines, bool add) {
+  for (size_t i = 0; i < lines.size(); ++i) ApplyDocumentLinePayment(h, lines[i], int(i + 1), add);
+  ApplyDocumentHeaderPayment(h, add, lines.empty() ? std::string_view() : lines[0].SUAUS.view());
+  recfile::ResetEngineStatus();
 }
 
 // Deletes the header and the given lines; on a failure re-adds what was
@@ -90,10 +98,13 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
     h.CISLOVETY = w.Saved.CISLOVETY;
     ok = TakeBack(w, w.Saved, oldLines);
     if (!ok) recfile::ReportRecordFileError(w.HeaderFile);
+    else ApplyPayments(w.Saved, oldLines, false);
   }
   if (ok) {
     StampDocumentOrigin(h);
+    // A currency document's fields go back to the home amounts.
     ComputeDocumentHomeAmounts(h, lines);
+    SwapDocumentCurrencyAmounts(h, lines);
     // Lines numbered in the order of the array, those of amount exactly 0 dropped.
     std::vector<TAccountingDocumentLine> stored;
     bool paysInvoices = false;
@@ -143,8 +154,10 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
         for (TAccountingDocumentLine l : oldLines) recfile::AddRecordWithKeys(w.LineFile, Bytes(l));
         TAccountingDocumentHeader old = w.Saved;
         recfile::AddRecordWithKeys(w.HeaderFile, Bytes(old));
+        ApplyPayments(w.Saved, oldLines, true);
       }
     } else {
+      ApplyPayments(h, stored, true);
       Remember(h, mode);
       DocumentMemory().lastInternalNumber = h.CISLOVETY.str();
       w.Header = h;

@@ -10,6 +10,7 @@
 #include "ledger/account_links.h"
 #include "ledger/document_editor.h"
 #include "ledger/document_module.h"
+#include "ledger/document_payments.h"
 #include "ledger/document_save.h"
 #include "shell/main/macros.h"
 #include "ui/common/amounts.h"
@@ -44,7 +45,7 @@ TDocumentServiceHooks::TDocumentServiceHooks()
         return false;
       }),
       BankFilesOpen([] { return false; }),
-      ComputeExchangeRateDifferences([](TAccountingDocumentHeader&) {
+      ComputeExchangeRateDifferences([](TExchangeDifferenceRecord&, TExchangeDifferencePosting&) {
         NotAvailable("Výpočet kurzových rozdílů"_kam);
         return false;
       }),
@@ -52,11 +53,13 @@ TDocumentServiceHooks::TDocumentServiceHooks()
         NotAvailable("Tabulka přijatých plnění"_kam);
         return false;
       }),
-      PayInvoiceFromHeader([](TAccountingDocumentHeader&) { NotAvailable("Úhrada faktury"_kam); }),
-      PayInvoiceFromLine([](TAccountingDocumentHeader&, TAccountingDocumentLine&) {
-        NotAvailable("Úhrada faktury"_kam);
+      PayInvoiceFromHeader([](TAccountingDocumentHeader&) { PayDocumentInvoiceFromHeader(); }),
+      PayInvoiceFromLine([](TAccountingDocumentHeader&, TAccountingDocumentLine& l) {
+        PayDocumentInvoiceFromLine(int(&l - DocumentWorkArea().Lines->data()) + 1, true);
       }),
-      ShowExchangeDifferenceTable([](TAccountingDocumentHeader&) { NotAvailable("Tabulka kurzových rozdílů"_kam); }),
+      ShowExchangeDifferenceTable([](TAccountingDocumentHeader& h) {
+        EditHeaderExchangeDifference(h, DocumentWorkArea().HeaderFile->UpdateMode);
+      }),
       UnitIsVatPayer([] { return true; }) {}
 
 TDocumentServiceHooks DocumentServices;

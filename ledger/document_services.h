@@ -11,6 +11,7 @@
 
 #include "base/hooks.h"
 #include "ledger/accounting_documents.h"
+#include "ledger/document_currency.h"
 #include "ui/tools/number_series.h"
 
 namespace orb::ledger {
@@ -55,8 +56,10 @@ struct TDocumentServiceHooks {
   // Bank and cash: whether the statement files are open (their context).
   // Default: no bank files.
   THook<bool()> BankFilesOpen;
-  // Bank and cash: the exchange-difference dialog. Default: not available.
-  THook<bool(TAccountingDocumentHeader& h)> ComputeExchangeRateDifferences;
+  // Bank and cash: the dialog " Výpočet kurzových rozdílů " over the
+  // record and the posting's accounts and dimensions; true when confirmed.
+  // Default: not available.
+  THook<bool(TExchangeDifferenceRecord& r, TExchangeDifferencePosting& p)> ComputeExchangeRateDifferences;
   // Invoices: the "Přijatá plnění" dialog. Default: not available.
   THook<bool(TReceivedSuppliesWork& work)> EditReceivedSupplies;
   // The invoice payments of a document (its header and a line) and the

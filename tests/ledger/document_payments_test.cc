@@ -1,0 +1,146 @@
+// Filling a document from the invoice the payment matcher found: a home
+// header paying an invoice with its advance moves both numbers into line 1,
+// a currency document leaves its amounts to the rate, and a line refuses a
+// foreign-currency invoice.
+#include "ledger/document_payments.h"
+#include "ledger/document_save.h"
+#include "ledger/ledger_saldo_services.h"
+#include "ledger/documents_fixture.h"
+
+namespace orb::ledger::test {
+namespace {
+
+TPaymentMatch Match(uint8_t kind, double toPay, double rate = 0) {
+  TPaymentMatch m;
+  m.kind = kind;
+  m.variableSymbol = "2024007";
+  m.invoiceNumber = "2024007";
+  m.account = "311000";
+  m.toPay = toPay;
+  m.rate = rate;
+  m.currencyAmount = rate != 0 ? 40.0 : 0.0;
+  m.partnerName = "Odberatel";
+  return m;
+}
+
+class DocumentPaymentFillTest : public TDocumentsTest {
+ protected:
+  void SetUp() override {
+    TDocumentsTest::SetUp();
+    ResetDocumentInvoices();
+    OpenAccountLinks();
+    TAccountLink r{};
+    r.TYP_SUAU = 0;
+    r.SUAU = "221100";
+    r.KODMENY = "EUR";
+    NormalizeAccountLink(r);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(GetAccountLinks().File, reinterpret_cast<uint8_t*>(&r)));
+  }
+  void TearDown() override {
+    ResetDocumentInvoices();
+    TDocumentsTest::TearDown();
+  }
+};
+
+TEST_F(DocumentPaymentFillTest, HeaderWithAnAdvanceAndACurrencyDocument) {
+  TAccountingDocumentHeader h = Header(1, "1", 0, 0, 0);
+  h.ZAKL_DPH_5 = 10.0;
+  h.DATUSKUTZP = h.DATVYST;
+  TDocumentLines lines{};
+  lines[3].CASTKA = 5.0;
+  TPaymentMatch m = Match(2, 500.0);
+  m.advanceNumber = "2024001";
+  FillHeaderFromMatch(h, lines, m);
+  EXPECT_DOUBLE_EQ(double(h.KC_MADATI), 500.0);
+  EXPECT_DOUBLE_EQ(double(lines[0].CASTKA), 500.0);
+  EXPECT_DOUBLE_EQ(double(lines[3].CASTKA), 0.0);  // the other lines are cleared
+  EXPECT_EQ(Text(lines[0].RCISLOFA), "   2024007");
+  EXPECT_EQ(Text(lines[0].RCISLOFAZA), "   2024001");
+  EXPECT_EQ(Text(lines[0].RVARSYMBOL), "   2024007");
+  EXPECT_TRUE(ui::IsBlankOrZero(h.CISLOFA.view()));
+  EXPECT_TRUE(ui::IsBlankOrZero(h.CISLOFAZAL.view()));
+  EXPECT_EQ(h.DRUHFAKTURY, 2);
+  EXPECT_EQ(h.DATUSKUTZP, 0);  // no VAT data in a payment
+  EXPECT_DOUBLE_EQ(double(h.ZAKL_DPH_5), 0.0);
+  EXPECT_EQ(ui::TrimText(h.JMENO.view()), "Odberatel");  // no invoice book: the matcher's name
+
+  // A currency document: the amounts wait for the rate; the invoice's
+  // currency amount of a received invoice is negated.
+  TAccountingDocumentHeader f = Header(2, "2", 0, 0, 0);
+  f.SUAUR = "221100";
+  FillHeaderFromMatch(f, lines, Match(1, -1000.0, 25.0));
+  EXPECT_EQ(f.CIZIMENA, 1);
+  EXPECT_DOUBLE_EQ(double(f.KC_DAL), 0.0);
+  EXPECT_DOUBLE_EQ(double(f.KURZMENY1), 25.0);
+  EXPECT_DOUBLE_EQ(double(f.HODNMENY1), -40.0);
+}
+
+TEST_F(DocumentPaymentFillTest, LineRefusesAForeignInvoiceAndTakesAHomeOne) {
+  std::vector<std::string> warnings;
+  THookScope<void(std::string_view)> w(WarningHook, [&](std::string_view t) { warnings.emplace_back(t); });
+  TAccountingDocumentLine l{};
+  l.TEXTRADKU = "kept";
+  EXPECT_FALSE(FillLineFromMatch(l, Match(1, -300.0, 25.0)));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Číslo faktury v řádku dokladu lze použít pouze pro tuzemské doklady."_kam));
+  EXPECT_EQ(Text(l.TEXTRADKU).substr(0, 4), "kept");
+
+  ASSERT_TRUE(FillLineFromMatch(l, Match(1, -300.0)));
+  EXPECT_DOUBLE_EQ(double(l.CASTKA), 300.0);
+  EXPECT_EQ(l.RDRUHFAKTURY, 1);
+  EXPECT_EQ(Text(l.SUAUS), "311000");
+  EXPECT_EQ(ui::TrimText(l.TEXTRADKU.view()), "Odberatel");
+
+  // The paid amount of a header: the home side, or the paid currency
+  // amount at the invoice's rate.
+  TAccountingDocumentHeader h = Header(1, "1", 0, 1000.0, 0);
+  h.DRUHFAKTURY = 1;
+  EXPECT_DOUBLE_EQ(HeaderPaidAmount(h), 1000.0);
+  h.KURZMENY1 = 25.0;
+  h.HODNMENY2 = 40.0;
+  h.KC_DAL = 990.0;
+  EXPECT_DOUBLE_EQ(HeaderPaidAmount(h), 1000.0);
+}
+
+// With the mikrosaldo kept, saving adds the entries of the paying line and
+// of the header (line 0) and refreshes the invoice; deleting removes them.
+TEST_F(DocumentPaymentFillTest, MikrosaldoEntriesAreAddedOnSaveAndRemovedOnDelete) {
+  const shell::TInstallationRecord kept = shell::InstallationRecord();
+  shell::InstallationRecord().InsMSaldo = 1;
+  std::vector<std::string> calls;
+  MakeMicroSaldoFromDocumentLine.Set([](const uint8_t*, const uint8_t* line, int n, uint8_t* record) {
+    record[0] = uint8_t(n);
+    record[1] = AsDocumentLine(line).RDRUHFAKTURY;
+    return true;
+  });
+  UpdateMicroSaldo.Set([&](const uint8_t* oldRecord, const uint8_t* newRecord, uint8_t mode) {
+    const uint8_t* r = newRecord != nullptr ? newRecord : oldRecord;
+    calls.push_back(std::to_string(mode) + ":" + std::to_string(r[0]) + "/" + std::to_string(r[1]));
+    return true;
+  });
+  DocumentInvoices.RefreshInvoiceBalance.Set([&](std::string_view account, std::string_view number) {
+    calls.push_back("refresh " + ui::TrimText(account) + " " + ui::TrimText(number));
+    return true;
+  });
+  OpenPair();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Lines = new TDocumentLines{};
+  w.Header = Header(0, "1", 500.0, 0, 0);
+  FillHeaderFromMatch(w.Header, *w.Lines, Match(2, 500.0));
+  (*w.Lines)[0].RDRUHFAKTURY = 2;
+  (*w.Lines)[0].RCISLOFA = "   2024007";
+  ASSERT_TRUE(WriteDocument(w, 1, false));
+  EXPECT_EQ(calls, (std::vector<std::string>{"1:1/2", "refresh 311000 2024007", "1:0/0", "refresh 311000 2024007"}));
+  calls.clear();
+  TAccountingDocumentHeader stored = Headers().at(0);
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::ReadRecordByKeyRef(w.HeaderFile, Bytes(stored), 3, number));
+  ASSERT_TRUE(DeleteAccountingDocument(w.HeaderFile, Bytes(stored), number));
+  EXPECT_EQ(calls, (std::vector<std::string>{"3:0/0", "refresh 311000 2024007", "3:1/2", "refresh 311000 2024007"}));
+  EXPECT_TRUE(Headers().empty());
+  ResetSaldoServices();
+  shell::InstallationRecord() = kept;
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
