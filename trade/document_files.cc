@@ -21,6 +21,7 @@
 #include "trade/bank_invoice_services.h"
 #include "trade/document_header.h"
 #include "trade/document_store.h"
+#include "trade/issued_micro_saldo.h"
 #include "trade/record_helpers.h"
 
 namespace orb::trade {
@@ -136,6 +137,7 @@ void InitTradeDocuments() {
   TradeDocumentHelpersInit();
   TradeDocumentStoreInit();
   InitBankInvoiceServices();
+  InstallIssuedInvoiceMicroSaldo();
   shell::RegisterFileSet(
       "TD",
       [](const shell::TFileSetRef& ref) {
