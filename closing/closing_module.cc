@@ -1,5 +1,6 @@
 #include "closing/closing_module.h"
 
+#include "closing/automatic_posting.h"
 #include "closing/period_closing.h"
 #include "closing/monthly_processing.h"
 #include "codelists/exchange_rates.h"
@@ -18,6 +19,7 @@ namespace orb::closing {
 void InitClosingModule() {
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
   InitClosingUnit();
+  InitAutomaticPosting();
   shell::RegisterModuleEntry("ShowProcessingOverview",
                              [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });
   // 312: the linking file of the documents; the account cards follow.
