@@ -89,17 +89,22 @@ bool FindItem(recfile::TRecordFile* items, const TBaseItem& probe, TBaseItem& it
   return recfile::ReadRecordAt(items, RecordBytes(item), number);
 }
 
-// Adds a ledger record's key to index 4 or 5; false when it is there already.
-bool AddLedgerKey(recfile::TRecordFile* items, const TBaseItem& item, int32_t ledgerNumber, int index) {
-  if (recfile::AddKeyEntry(items, BaseItemKeyText(item), ledgerNumber, index)) return true;
-  recfile::ResetEngineStatus();
-  return false;
-}
-
 std::string KeyParts(const TBaseItem& item) {
   std::string s;
   for (int d = 0; d < kFormDimensions; ++d) s += BaseItemDimension(item, d) + " ";
   return s + item.Account.str();
+}
+
+// Adds a ledger record's key to index 4 or 5; when it cannot be stored the
+// protocol names the key and the run's error flag is set.
+bool AddLedgerKey(recfile::TRecordFile* items, const TBaseItem& item, int32_t ledgerNumber, int index,
+                  const TPostingProtocol& protocol) {
+  if (recfile::AddKeyEntry(items, BaseItemKeyText(item), ledgerNumber, index)) return true;
+  recfile::ResetEngineStatus();
+  WriteProtocolLine(protocol, S("Nelze uložit klíč :"_kam));
+  WriteProtocolLine(protocol, KeyParts(item));
+  ProcessingRun().ProcessingErrors = true;
+  return false;
 }
 
 // The records of the ledger as they stand when the walk starts (the walk
@@ -155,12 +160,7 @@ bool FilterInputBase(TFormContext& c, const TInputDefinition& D, int inputNumber
     if (pass == 1 && !EvaluateMethod(p, v, D.IMETN, c.Globals, r, true)) continue;
     TBaseItem item = BaseItemFromLedgerRecord(r);
     if (pass == 1) {
-      if (!AddLedgerKey(c.Items, item, n, 4)) {
-        WriteProtocolLine(p, S("Nelze uložit klíč :"_kam));
-        WriteProtocolLine(p, KeyParts(item));
-        ProcessingRun().ProcessingErrors = true;
-        return false;
-      }
+      if (!AddLedgerKey(c.Items, item, n, 4, p)) return false;
       if (D.KeyZeroing != 0) ZeroKeyParts(item, r, D.X);
       if (item.Account.view() == postAccount || (!initialAccount.empty() && item.Account.view() == initialAccount))
         WriteProtocolLine(p, S("[!] SuAu ["_kam) + item.Account.str() + S("] nesmí být součástí vstupní základny ==="_kam) + label);
@@ -259,12 +259,7 @@ bool FilterOutputBase(TFormContext& c, const TInputDefinition& D, const TOutputD
       int32_t inInput = 0;
       if (recfile::FindKeyExact(c.Items, BaseItemKeyText(item), inInput, 4)) return sharedKey();
       recfile::ResetEngineStatus();
-      if (!AddLedgerKey(c.Items, item, n, 5)) {
-        WriteProtocolLine(p, S("Nelze uložit klíč :"_kam));
-        WriteProtocolLine(p, KeyParts(item));
-        ProcessingRun().ProcessingErrors = true;
-        return false;
-      }
+      if (!AddLedgerKey(c.Items, item, n, 5, p)) return false;
       if (O.KeyZeroing != 0) ZeroKeyParts(item, r, O.X);
       if (item.Account.view() == postAccount)
         WriteProtocolLine(p, S("[!] Chyba, účet "_kam) + item.Account.str() + S(" nesmí být součástí výstupní základny === "_kam));

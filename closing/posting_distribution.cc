@@ -55,6 +55,17 @@ std::array<std::string_view, 6> SetsOf(const TFormSets6& sets) {
   return out;
 }
 
+// The blocking test of an item whose definition blocks; counts a blocked item.
+bool EvaluateBlocking(TFormContext& c, TBaseItem& item, int& blocked) {
+  if (item.BlockingFlag == 0) return true;
+  double b = 0;
+  if (!EvaluateCondition(c.Protocol, c.Globals, item, item.BlockingGroup[6].view(), SetsOf(item.BlockingGroup), b))
+    return false;
+  item.Blocked = BlockingConditionHolds(b) ? 1 : 0;
+  if (item.Blocked) ++blocked;
+  return true;
+}
+
 // The items of index 2 (inputs) or 3 (outputs) with their record numbers.
 bool ReadItems(recfile::TRecordFile* items, int index, std::vector<std::pair<TBaseItem, int32_t>>& out) {
   out.clear();
@@ -85,13 +96,7 @@ bool SumInputBase(TFormContext& c, const TInputDefinition& D, const std::string&
         value *= k;
       }
     }
-    if (item.BlockingFlag != 0) {
-      double b = 0;
-      if (!EvaluateCondition(c.Protocol, c.Globals, item, item.BlockingGroup[6].view(), SetsOf(item.BlockingGroup), b))
-        return false;
-      item.Blocked = BlockingConditionHolds(b) ? 1 : 0;
-      if (item.Blocked) ++t.blockedInputs;
-    }
+    if (!EvaluateBlocking(c, item, t.blockedInputs)) return false;
     double initial = 0;
     if (item.IMINUSN == swOff && !item.Blocked) {
       ledger::TLedgerRecord r;
@@ -141,13 +146,7 @@ bool SumOutputBase(TFormContext& c, const std::string& label, TInputTotals& t,
   }
   for (auto& [item, number] : items) {
     ++t.outputItems;
-    if (item.BlockingFlag != 0) {
-      double b = 0;
-      if (!EvaluateCondition(c.Protocol, c.Globals, item, item.BlockingGroup[6].view(), SetsOf(item.BlockingGroup), b))
-        return false;
-      item.Blocked = BlockingConditionHolds(b) ? 1 : 0;
-      if (item.Blocked) ++t.blockedOutputs;
-    }
+    if (!EvaluateBlocking(c, item, t.blockedOutputs)) return false;
     double posted = 0;
     ledger::TLedgerRecord r;
     if (FindLevel17Record(item, item.AccountA.view(), r) &&

@@ -249,6 +249,30 @@ TEST_F(AutomaticPostingTest, ATurnedReversalPostsOnTheOtherSide) {
   EXPECT_EQ(Level17().at("599000/7"), 0.0);
 }
 
+TEST_F(AutomaticPostingTest, AnInputThatIsNotRunOrRefusedPostsNothing) {
+  struct TCase {
+    std::string statement;
+    bool formOk;
+    bool runErrors;
+  };
+  // A condition of 0 skips the input without error; a negative base (the
+  // costs valued DAL - MD) is refused and fails the form.
+  for (const TCase& c : {TCase{"@IPODM 0", true, false}, TCase{"@IMETN 2", false, true}}) {
+    ledger::CloseLinkFile(ledger::LinkFiles().File);
+    ASSERT_TRUE(ledger::CreateAndOpenLinkFile(ledger::LinkFiles().File, ledger::lfPeriod));
+    ResetProcessingRun();
+    WriteForm("U2024A03.F01", Form({"@ISUAUF 518100", "@ISUAUR 599000", "@ISUAUS 518900", c.statement},
+                                   {"[VYSTUP]", "@OSUAUF 901000"}));
+    if (Level17().empty()) {
+      AddLedger("518100", "1", 60);
+      AddLedger("901000", "10", 1);
+    }
+    EXPECT_EQ(ProcessForm1(), c.formOk) << c.statement;
+    EXPECT_EQ(ProcessingRun().ProcessingErrors, c.runErrors) << c.statement;
+    EXPECT_TRUE(LinkLines(ledger::LinkFiles().File).empty()) << c.statement;
+  }
+}
+
 TEST_F(AutomaticPostingTest, AFaultyFormPostsNothingAndMarksTheRunFailed) {
   StoreDistributionForm({"@IUCTOVAT NA_BOK"});
   EXPECT_EQ(LoadPostingForms(1), 0);
