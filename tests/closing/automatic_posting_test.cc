@@ -249,6 +249,20 @@ TEST_F(AutomaticPostingTest, ATurnedReversalPostsOnTheOtherSide) {
   EXPECT_EQ(Level17().at("599000/7"), 0.0);
 }
 
+TEST_F(AutomaticPostingTest, InputOnlyPostsEachItemAndItsCounterRecord) {
+  WriteForm("U2024A03.F01", {"[ZACATEK]", "@GTYPZPRAC POUZE_VSTUP", "@GM1 MOMD-MODAL", "@GM2 MODAL-MOMD", "[VSTUP]",
+                             "@ISUAUF 518100", "@ISUAUR 599000", "@ISUAUS 518900", "[KONEC]"});
+  AddLedger("518100", "1", 60);
+  AddLedger("518100", "2", 40);
+  ASSERT_TRUE(ProcessForm1());
+  const std::vector<std::string> expected = {
+      "599000>518900 1 0.00 60.00", "518900>599000 1 60.00 0.00",
+      "599000>518900 2 0.00 40.00", "518900>599000 2 40.00 0.00",
+  };
+  EXPECT_EQ(LinkLines(ledger::LinkFiles().File), expected);
+  EXPECT_FALSE(ProcessingRun().ProcessingErrors);
+}
+
 TEST_F(AutomaticPostingTest, AnInputThatIsNotRunOrRefusedPostsNothing) {
   struct TCase {
     std::string statement;
