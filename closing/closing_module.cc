@@ -1,5 +1,6 @@
 #include "closing/closing_module.h"
 
+#include "closing/automatic_posting.h"
 #include "closing/period_closing.h"
 #include "closing/external_link_files.h"
 #include "closing/monthly_processing.h"
@@ -20,6 +21,7 @@ void InitClosingModule() {
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
   InitClosingUnit();
   InitExternalLinkFiles();
+  InitAutomaticPosting();
   shell::RegisterModuleEntry("ShowProcessingOverview",
                              [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });
   // 312: the linking file of the documents; the account cards follow.

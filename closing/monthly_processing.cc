@@ -159,10 +159,7 @@ TMonthlyProcessingHooks::TMonthlyProcessingHooks()
       OpenBalanceSheetAccounts(NotBuilt("Otevření rozvahových účtů"_kam)),
       ClearBalanceDayDifferences(NotBuiltVoid("Výmaz kurzových rozdílů k rozvahovému dni"_kam)),
       PostBalanceDayDifferences(NotBuiltVoid("Kurzové rozdíly k rozvahovému dni"_kam)),
-      AutomaticPostingFormCount([] {
-        LogNotDone("Automatické účtování"_kam);
-        return 0;
-      }),
+      AutomaticPosting(NotBuiltVoid("Automatické účtování"_kam)),
       BuildAnnualLedger(ledger::BuildAnnualLedger),
       // The switches of the dialog "Kontroly pro měsíční zpracování".
       LedgerCheckSwitches([](bool& a, bool& b, bool& c) {
@@ -300,10 +297,7 @@ void RunAutomaticPosting() {
     platform::DeleteFile(AutomaticPostingProtocolName());
     return;
   }
-  // The forms, their interpreter and protocol belong to the automatic
-  // posting; without forms there is nothing to run.
-  if (MonthlyProcessingHooks.AutomaticPostingFormCount() <= 0) return;
-  LogNotDone("Automatické účtování"_kam);
+  MonthlyProcessingHooks.AutomaticPosting();
 }
 
 bool MonthlyProcessing(bool checks) {

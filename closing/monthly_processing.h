@@ -69,7 +69,9 @@ struct TMonthlyProcessingHooks {
   // foreign-currency invoices at the balance-sheet day.
   THook<void()> ClearBalanceDayDifferences;
   THook<void()> PostBalanceDayDifferences;
-  THook<int()> AutomaticPostingFormCount;
+  // The automatic posting step (forms, bases, distribution) with the
+  // ledger open and the month's linking file in the global buffer.
+  THook<void()> AutomaticPosting;
   THook<void()> BuildAnnualLedger;
   // The ledger checks after the run (saldokonto against the ledger, the
   // ledger against the saldokonto, the side balance): the switches (bytes
