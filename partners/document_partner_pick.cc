@@ -1,5 +1,7 @@
 #include "partners/document_partner_pick.h"
 
+#include "partners/small_lists.h"
+
 #include "partners/customer_register.h"
 #include "partners/supplier_register.h"
 #include "recfile/engine_status.h"
@@ -59,6 +61,16 @@ ledger::TDocumentPartner DocumentPartnerOfCustomer(const TCustomerRecord& r) {
 }
 
 void InstallDocumentPartnerPick() {
+  // The plant of a document's cost centre, by the plant list (opened for the
+  // look-up when it is closed).
+  ledger::DocumentServices.GetPlantName.Set([](std::string_view code) {
+    const bool opened = !IsPlantFileOpen();
+    if (opened) OpenPlantFile();
+    std::string name = GetPlantName(code);
+    if (opened) ClosePlantFile();
+    name.resize(35, ' ');
+    return name;
+  });
   ledger::DocumentServices.PickPartner.Set([](bool supplier, ledger::TDocumentPartner& partner) {
     if (supplier) {
       TSupplierRecord r{};

@@ -3,7 +3,10 @@
 // office, the numbers and the natural-person flag.
 #include <gtest/gtest.h>
 
+#include "ledger/document_services.h"
 #include "partners/document_partner_pick.h"
+#include "partners/small_lists.h"
+#include "partners_fixture.h"
 
 namespace orb::partners {
 namespace {
@@ -37,6 +40,31 @@ TEST(DocumentPartnerPick, SupplierAndCustomerAddressesAreJoinedFromTheirParts) {
   EXPECT_EQ(q.taxNumber, "CZ87654321");
   EXPECT_EQ(q.taxOffice, "");
   EXPECT_FALSE(q.naturalPerson);
+}
+
+class DocumentPlantNameTest : public test::TPartnersTest {
+ protected:
+  void TearDown() override {
+    ledger::ResetDocumentServices();
+    test::TPartnersTest::TearDown();
+  }
+};
+
+// The documents' plant headings read the plant list, opened for the look-up.
+TEST_F(DocumentPlantNameTest, ThePlantNameComesFromThePlantList) {
+  OpenPlantFile();
+  TPlantRecord r{};
+  r.Cislo = " 1";
+  r.Nazev = "Zavod Sever";
+  NormalizePlantRecord(r);
+  test::AddTo(PlantList().File, r);
+  ClosePlantFile();
+  InstallDocumentPartnerPick();
+  const std::string name = ledger::DocumentServices.GetPlantName("1");
+  EXPECT_EQ(name.size(), 35u);
+  EXPECT_EQ(ui::TrimText(name), "Zavod Sever");
+  EXPECT_EQ(ui::TrimText(ledger::DocumentServices.GetPlantName("7")), "");
+  EXPECT_FALSE(IsPlantFileOpen());
 }
 
 }  // namespace
