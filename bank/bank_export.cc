@@ -537,7 +537,7 @@ bool BuildExportFileName(TBankAccountRecord& a, int32_t issueDate, std::string& 
     Warn(std::string("Účet banky "_kam) + " : " + "[" + ui::TrimText(a.CisloUctu.view()) + "/" +
          ui::TrimText(a.KodBanky.view()) + "]" + "\n" + std::string("Interval čísel souborů : ["_kam) +
          Decimal(start) + ".." + Decimal(a.IntervalDo.Get()) + "]." + "\n" +
-         std::string("Číslo souboru ["_kam) + Decimal(fileNumber) + "] je mimo povolený interval!");
+         std::string("Číslo souboru ["_kam) + Decimal(fileNumber) + std::string("] je mimo povolený interval!"_kam));
     return false;
   }
   return true;
