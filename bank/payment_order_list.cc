@@ -3,6 +3,7 @@
 // the row editor for new and changed rows.
 #include "bank/payment_order_list.h"
 
+#include "bank/payment_order_actions.h"
 #include "bank/payment_orders.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -234,6 +235,8 @@ bool BrowsePaymentOrders() {
   b.newRecord = NewRow;
   b.markCount = &gMarkCount;
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckRowBeforeSave);
+  ui::BrowseCommandHook.Set(PaymentOrderListCommand);
+  file->Procedure38 = PaymentOrderActionsMenu;
   return codelists::BrowseCodeList(file, false, b, Bytes(c.Saved), Bytes(c.Current));
 }
 

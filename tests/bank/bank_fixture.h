@@ -31,6 +31,7 @@ using codelists::test::AddTo;
 using codelists::test::DbfDump;
 using codelists::test::InKeyOrder;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class TBankTest : public codelists::test::TCodeListTest {
  protected:
