@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "bank/bank_export.h"
+#include "bank/payment_order_actions.h"
 #include "bank/payment_order_list.h"
+#include "recfile/marks.h"
 #include "bank_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -112,6 +114,105 @@ TEST_F(PaymentOrderListTest, ARowTypedInTheEditorIsSavedAndExported) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), "0603202400001234500308Dlouha 5  \r\n");
+}
+
+}  // namespace
+}  // namespace orb::bank::test
+
+namespace orb::bank::test {
+namespace {
+
+// The list's actions on a PRIKAZY of a few rows.
+class PaymentOrderActionsTest : public PaymentOrderListTest {
+ protected:
+  void SetUp() override {
+    PaymentOrderListTest::SetUp();
+    OpenPaymentOrderFiles();
+  }
+  int32_t Add(int day, bool paid, bool issued, double amount = 10) {
+    TPaymentOrderRecord r{};
+    InitNewPaymentOrder(r);
+    r.INTDOKLAD = NextPaymentOrderInternalNumber(PaymentOrderContext().File);
+    r.DATSPLAT = ui::DMYToDate(int16_t(day), 2, 2024);
+    r.DATUHR = paid ? ui::DMYToDate(1, 3, 2024) : 0;
+    r.CISUCTUV = "2000145399";
+    r.KODBANKYV = "0100";
+    r.CASTKA = amount;
+    NormalizePaymentOrderRecord(r);
+    // Normalising fills an empty issue date from the list's parameters;
+    // a row read from an exchange file may still have none.
+    r.DATVYST = issued ? ui::DMYToDate(1, 2, 2024) : 0;
+    AddTo(PaymentOrderContext().File, r);
+    return r.INTDOKLAD.Get();
+  }
+  std::vector<int32_t> InternalNumbers(recfile::TRecordFile* file) {
+    std::vector<int32_t> out;
+    TPaymentOrderRecord r{};
+    int32_t n = 0;
+    std::string key;
+    recfile::ClearKeyPosition(file, 1);
+    while (recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&r), 1, n, key)) out.push_back(r.INTDOKLAD.Get());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<int32_t> Archived() {
+    recfile::PRecordFile archive = nullptr;
+    OpenPaymentOrderFile(archive, true);
+    std::vector<int32_t> out = InternalNumbers(archive);
+    ClosePaymentOrderFile(archive);
+    return out;
+  }
+};
+
+TEST_F(PaymentOrderActionsTest, TheArchiveRefusesNewRows) {
+  recfile::TRecordFile* file = PaymentOrderContext().File;
+  file->BrowseCommand = 35;
+  EXPECT_TRUE(PaymentOrderListCommand(file));
+  PaymentOrderContext().ShownFile = 1;
+  EXPECT_FALSE(PaymentOrderListCommand(file));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.back(), HasSubstr("V archivu nelze pořizovat nové údaje ..."));
+}
+
+TEST_F(PaymentOrderActionsTest, AMoveWithNothingMarkedTakesPaidIssuedRowsDueByTheLimitAndMovesBackTheLastBatch) {
+  const int32_t due = Add(10, true, true);
+  Add(10, false, true);            // unpaid
+  Add(10, true, false);            // not issued
+  const int32_t late = Add(25, true, true);  // due after the limit
+  answer = true;
+  recfile::TRecordFile* file = PaymentOrderContext().File;
+  EXPECT_EQ(MovePaymentOrdersBetweenFiles(file, false, ui::DMYToDate(20, 2, 2024)), 1);
+  EXPECT_EQ(Archived(), std::vector<int32_t>{due});
+  EXPECT_EQ(MovePaymentOrdersBetweenFiles(file, false, ui::DMYToDate(28, 2, 2024)), 1);
+  EXPECT_EQ(Archived(), (std::vector<int32_t>{due, late}));
+
+  // Back from the archive: only the last batch.
+  ClosePaymentOrderFile(PaymentOrderContext().File);
+  OpenPaymentOrderFile(PaymentOrderContext().File, true);
+  PaymentOrderContext().ShownFile = 1;
+  EXPECT_EQ(MovePaymentOrdersBetweenFiles(PaymentOrderContext().File, true, 0), 1);
+  EXPECT_EQ(InternalNumbers(PaymentOrderContext().File), std::vector<int32_t>{due});
+  EXPECT_THAT(questions, ::testing::Contains(HasSubstr("Bude přesunuto celkem [1] záznamů.")));
+}
+
+TEST_F(PaymentOrderActionsTest, OnlyRowsThatWentOutAreStampedProcessed) {
+  Add(20, false, false, 100);
+  Add(20, false, false, 200);
+  recfile::TRecordFile* file = PaymentOrderContext().File;
+  for (int32_t n = 1; n <= 2; ++n) recfile::ToggleRecordMark(file, n, recfile::SelectionState.Selection);
+  std::string listFile;
+  // No bank account: the export fails and nothing is stamped.
+  EXPECT_FALSE(ExportMarkedPaymentOrders(file, true, listFile));
+  for (const TExportRow& r : MarkedPaymentOrders(file)) EXPECT_EQ(r.Row.DATZPRAC.Get(), 0);
+  const std::vector<TExportRow> marked = MarkedPaymentOrders(file);
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_EQ(double(marked[0].Row.CASTKA), 200);  // amounts descending within a payer and day
+  PaymentOrderContext().IssueDate = ui::DMYToDate(4, 3, 2024);
+  EXPECT_TRUE(ExportMarkedPaymentOrders(file, false, listFile));
+  for (const TExportRow& r : MarkedPaymentOrders(file)) {
+    EXPECT_EQ(r.Row.DATZPRAC.Get(), ui::DMYToDate(5, 3, 2024));
+    EXPECT_EQ(r.Row.DATVYST.Get(), ui::DMYToDate(4, 3, 2024));
+  }
 }
 
 }  // namespace
