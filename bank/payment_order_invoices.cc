@@ -1,6 +1,16 @@
 #include "bank/payment_order_invoices.h"
 
+#include <algorithm>
+
+#include "bank/bank_export.h"
+#include "bank/payment_order_list.h"
+#include "bank/payment_order_print.h"
 #include "base/kamenicky.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "ui/common/dates.h"
 #include "base/program_hooks.h"
 #include <cmath>
 
@@ -125,6 +135,65 @@ bool CheckInvoicesAlreadyUsed(const std::vector<TPaymentOrderRecord>& rows, recf
                         HighlightedLineHook("Chcete je opakovaně použít ?"_kam));
   }
   return true;
+}
+
+bool PaymentOrdersFromInvoiceRows(const std::vector<TPaymentOrderRecord>& rows, bool forExport,
+                                  std::vector<TPaymentOrderRecord>& made) {
+  made.clear();
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  const bool opened = !PaymentOrdersOpen();
+  if (opened) OpenPaymentOrderFiles();
+  TPaymentOrderContext& c = PaymentOrderContext();
+  if (c.IssueDate == 0) c.IssueDate = ui::WorkingDate();
+  if (c.PaymentDate == 0) c.PaymentDate = ui::WorkingDate() + 1;
+  bool result = false;
+  if (ins.InsEditacePrikazu != 0) {
+    if (!rows.empty() && CheckInvoicesAlreadyUsed(rows, c.File)) {
+      for (const TPaymentOrderRecord& row : InvoicePaymentOrderRuns(rows, true, false, 0)[0]) {
+        TPaymentOrderRecord r = row;
+        r.INTDOKLAD = NextPaymentOrderInternalNumber(c.File);
+        NormalizePaymentOrderRecord(r);
+        int32_t number = 0;
+        if (!recfile::AddRecordWithKeys(c.File, reinterpret_cast<const uint8_t*>(&r))) break;
+        (void)number;
+        made.push_back(r);
+      }
+      if (!made.empty()) MarkPaymentOrdersChanged();
+      result = !made.empty();
+    }
+    RunPaymentOrderList();
+  } else {
+    const auto runs = InvoicePaymentOrderRuns(rows, forExport, !forExport && ins.TrideniDo1000KcsProUhradu != 0, 1000);
+    print::TReportOutputState& out = print::ReportOutput();
+    const std::string listFile = shell::GetListFolder() + "PRIK_UHR" + shell::GetPeriodListExt();
+    out.ReportFileName = listFile;
+    if (!print::OpenReportOutput(print::EmptyProcedure)) {
+      for (const std::vector<TPaymentOrderRecord>& run : runs) {
+        if (run.empty()) continue;
+        std::vector<TExportRow> sorted;
+        for (size_t i = 0; i < run.size(); ++i) sorted.push_back(TExportRow{run[i], int32_t(i + 1)});
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const TExportRow& a, const TExportRow& b) {
+          return InvoiceWorkFileKey(a.Row, forExport, ins.TrideniPrikazu) <
+                 InvoiceWorkFileKey(b.Row, forExport, ins.TrideniPrikazu);
+        });
+        TPaymentOrderPrintRun print;
+        print.IssueDate = c.IssueDate;
+        print.GroupRows = ins.PocetRadkuDokladuUhrady;
+        if (forExport) {
+          print.WithExport = true;
+          if (!ExportPaymentOrderRows(sorted, sorted.back().Row, c.IssueDate, print.ExportFileName)) continue;
+        }
+        CreatePaymentOrderPrint(sorted, print);
+        for (const TExportRow& e : sorted) made.push_back(e.Row);
+        result = true;
+      }
+      print::CloseReportOutput();
+      out.PageBreaksOff = false;
+      if (result) print::ViewReport(listFile);
+    }
+  }
+  if (opened) ClosePaymentOrderFiles();
+  return result;
 }
 
 }  // namespace orb::bank

@@ -46,4 +46,12 @@ std::string InvoiceWorkFileKey(const TPaymentOrderRecord& r, bool byDueDate, uin
 // and the user does not want to use it again.
 bool CheckInvoicesAlreadyUsed(const std::vector<TPaymentOrderRecord>& rows, recfile::TRecordFile* orders);
 
+// The flow after the invoices were turned into rows: with the setting
+// InsEditacePrikazu the rows go to PRIKAZY and the list opens on them;
+// otherwise they are exported (forExport) or printed straight away into
+// the list file of the payment orders. True when something was made; the
+// rows that went into a print or a delivered export in made.
+bool PaymentOrdersFromInvoiceRows(const std::vector<TPaymentOrderRecord>& rows, bool forExport,
+                                  std::vector<TPaymentOrderRecord>& made);
+
 }  // namespace orb::bank
