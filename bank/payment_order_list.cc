@@ -64,9 +64,9 @@ void LoadRow(void*, uint8_t* record) {
   gRow.suau = Shown(r.SUAU.view());
   gRow.invoiceNumber = Shown(r.CISFAKT.view());
   gRow.processed = r.DATZPRAC.Get();
-  static const char* const kKinds[] = {"Nový doklad", "Přijatá FA", "Vystavená FA", "Mzdy", "Platba DPH",
-                                       "Ostatní plat."};
-  gRow.kind = Utf8ToKamenicky(kKinds[r.SOUBOR < 5 ? r.SOUBOR : 5]);
+  static constexpr std::string_view kKinds[] = {"Nový doklad"_kam, "Přijatá FA"_kam, "Vystavená FA"_kam, "Mzdy",
+                                                 "Platba DPH", "Ostatní plat."_kam};
+  gRow.kind = std::string(kKinds[r.SOUBOR < 5 ? r.SOUBOR : 5]);
   gRow.paid = r.DATUHR.Get();
   gRow.issued = r.DATVYST.Get();
 }

@@ -72,7 +72,7 @@ class BankExportTest : public TBankTest {
     WriteForm("BANKY_EI.F01", kForm);
     OpenBankAccountFile();
     account.KodBanky = "0100";
-    account.CisloUctu = "19-2000145399";
+    account.CisloUctu = "2000145399";
     account.NazevUctu = "Běžný"_kam;
     account.NazevBanky = "Banka";
     account.NazevKlienta = "ABCDEFG";
@@ -104,20 +104,8 @@ class BankExportTest : public TBankTest {
     return r;
   }
   static TExportRow Row(double amount, std::string_view recipient, int32_t number) {
-    TExportRow e;
-    TPaymentOrderRecord& r = e.Row;
-    r.SOUBOR = 0;
-    r.CISUCTUV = "19-2000145399";
-    r.KODBANKYV = "0100";
-    r.UCETBANKY = "35-1234567";
-    r.KODBANKY = "0800";
-    r.VARSYMB = "2024001";
-    r.KONSTSYMB = "308";
-    r.CASTKA = amount;
-    r.DATSPLAT = ui::DMYToDate(20, 3, 2024);
-    r.SUBJPLATBY = recipient;
-    NormalizePaymentOrderRecord(r);
-    e.Number = number;
+    TExportRow e{OrderRow(amount, ui::DMYToDate(20, 3, 2024)), number};
+    e.Row.SUBJPLATBY = recipient;
     return e;
   }
   std::vector<TExportRow> ThreeRows() const {

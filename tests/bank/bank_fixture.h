@@ -64,6 +64,22 @@ inline std::string Python(const std::string& program, const std::string& input) 
   return r.out;
 }
 
+// A row of the payer 2000145399/0100 to 1234567/0800 with its symbols,
+// normalised, as the print and export tests use it.
+inline TPaymentOrderRecord OrderRow(double amount, int32_t due) {
+  TPaymentOrderRecord r{};
+  r.CISUCTUV = "2000145399";
+  r.KODBANKYV = "0100";
+  r.UCETBANKY = "1234567";
+  r.KODBANKY = "0800";
+  r.VARSYMB = "2024001";
+  r.KONSTSYMB = "308";
+  r.CASTKA = amount;
+  r.DATSPLAT = due;
+  NormalizePaymentOrderRecord(r);
+  return r;
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::string line;

@@ -5,7 +5,11 @@
 
 #include "bank/bank_export.h"
 #include "bank/payment_order_actions.h"
+#include "bank/bank_init.h"
 #include "bank/payment_order_list.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include <filesystem>
 #include "recfile/marks.h"
 #include "bank_fixture.h"
 #include "recfile/open_close.h"
@@ -132,13 +136,10 @@ class PaymentOrderActionsTest : public PaymentOrderListTest {
   int32_t Add(int day, bool paid, bool issued, double amount = 10) {
     TPaymentOrderRecord r{};
     InitNewPaymentOrder(r);
-    r.INTDOKLAD = NextPaymentOrderInternalNumber(PaymentOrderContext().File);
-    r.DATSPLAT = ui::DMYToDate(int16_t(day), 2, 2024);
+    const int32_t internal = r.INTDOKLAD.Get();
+    r = OrderRow(amount, ui::DMYToDate(int16_t(day), 2, 2024));
+    r.INTDOKLAD = internal;
     r.DATUHR = paid ? ui::DMYToDate(1, 3, 2024) : 0;
-    r.CISUCTUV = "2000145399";
-    r.KODBANKYV = "0100";
-    r.CASTKA = amount;
-    NormalizePaymentOrderRecord(r);
     // Normalising fills an empty issue date from the list's parameters;
     // a row read from an exchange file may still have none.
     r.DATVYST = issued ? ui::DMYToDate(1, 2, 2024) : 0;
@@ -213,6 +214,105 @@ TEST_F(PaymentOrderActionsTest, OnlyRowsThatWentOutAreStampedProcessed) {
     EXPECT_EQ(r.Row.DATZPRAC.Get(), ui::DMYToDate(5, 3, 2024));
     EXPECT_EQ(r.Row.DATVYST.Get(), ui::DMYToDate(4, 3, 2024));
   }
+}
+
+}  // namespace
+}  // namespace orb::bank::test
+
+namespace orb::bank::test {
+namespace {
+
+// Command 123 from the dispatcher: the sets of the other modules stand by
+// as sets that open nothing.
+class PaymentOrderCommandTest : public PaymentOrderListTest {
+ protected:
+  void SetUp() override {
+    PaymentOrderListTest::SetUp();
+    shell::ClearModuleEntries();
+    shell::ResetFileSets();
+    for (const char* tag : {"CL", "AL", "CA", "SA", "SU", "TD", "RI", "PC"})
+      shell::RegisterFileSet(
+          tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+    InitBankModule();
+    std::filesystem::create_directories(shell::NativePath(shell::GetFormsFolder()));
+    std::ofstream(shell::NativePath(shell::GetFormsFolder() + "BANKY_EI.F01"), std::ios::binary)
+        << "[Exp_Parametry]\r\nOddelovacVeFormulari=','\r\n!KonecSekce\r\n"
+           "[Exp_Polozka]\r\n@DSPL=D,,,'ddmmrrrr'\r\n@POLKC=N,10\r\n@KSPJ=N,4\r\n@NPJ2=Z,10\r\n!KonecRadku\r\n"
+           "[Exp_KonecSouboru]\r\n'KONEC'\r\n@POC=N,3\r\n!KonecRadku\r\n";
+    for (const char* form : {"PRIKAZ.F01", "HRPRIKAZ.F01"})
+      std::ofstream(shell::NativePath(shell::GetFormsFolder() + form), std::ios::binary) << "Prikaz\r\n@KCS\r\n'##,###.##'\r\n";
+    OpenBankAccountFile();
+    TBankAccountRecord a{};
+    a.KodBanky = "0100";
+    a.CisloUctu = "2000145399";
+    a.Formular = "BANKY_EI.F01";
+    a.Prenos = 1;
+    a.VystupDisk = 1;
+    a.ExportAdresar = "\\EXPORT";
+    a.ExportSoubor = "PRddmmx.TXT";
+    a.IntervalDo = 999;
+    a.SuAu = "221000";
+    NormalizeBankAccountRecord(a);
+    AddTo(BankAccounts().File, a);
+    CloseBankAccountFile();
+    // A settled row already there, so that the list opens on its rows.
+    OpenPaymentOrderFiles();
+    TPaymentOrderRecord old = OrderRow(5, ui::DMYToDate(1, 2, 2024));
+    old.INTDOKLAD = 1;
+    old.DATZPRAC = old.DATUHR = ui::DMYToDate(2, 2, 2024);
+    AddTo(PaymentOrderContext().File, old);
+    ClosePaymentOrderFiles();
+  }
+  void TearDown() override {
+    shell::ClearModuleEntries();
+    shell::ResetFileSets();
+    PaymentOrderListTest::TearDown();
+  }
+};
+
+TEST_F(PaymentOrderCommandTest, ARowTypedInTheListOfCommand123IsExportedToTheBanksFile) {
+  std::vector<std::string> screens;
+  ui::AfterSaveHook.Set([&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  });
+  L(KeyF(3));
+  Keys().Type("1234.50");
+  Keys().Type("2000145399").Key(kKeyEnter);
+  Keys().Type("0100");
+  Keys().Type("1234567").Key(kKeyEnter);
+  Keys().Type("0800");
+  Keys().Key(kKeyEnter);
+  Keys().Type("2024001").Key(kKeyEnter);
+  Keys().Type("0308");
+  Keys().Key(kKeyEnter).Key(kKeyEnter);
+  Keys().Type("Sluzby").Key(kKeyEnter);
+  Keys().Type("Novak, Dlouha 5, Praha").Key(kKeyEnter);
+  Keys().Type("221000");
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);  // the next new row, left unchanged
+  L(platform::kKeyDown);
+  L(platform::kKeySpace);  // the new row, the second in due-date order, marked
+  L(KeyF(9));
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyDown).Key(platform::kKeyDown).Key(kKeyEnter);  // "4. Export příkazu"
+  Keys().Key(kKeyEsc);  // the printout in the viewer
+  L(kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(123));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_FALSE(screens.empty());
+  EXPECT_THAT(screens[0], HasSubstr(" Řádek příkazu k úhradě "));
+  EXPECT_THAT(screens[0], HasSubstr("Na vrub účtu        2000145399  / 0100"));
+  const std::string folder = shell::NativePath(shell::ProgramDirectory() + "\\EXPORT");
+  std::ifstream in(folder + "/PR05031.TXT", std::ios::binary);
+  ASSERT_TRUE(in) << (warnings.empty() ? std::string("no warning") : warnings.back());
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "0603202400001234500308Dlouha 5  \r\nKONEC001\r\n");
+  OpenPaymentOrderFiles();
+  TPaymentOrderRecord r{};
+  int32_t number = 0;
+  ASSERT_TRUE(FindPaymentOrderByInternalNumber(2, number, r));
+  EXPECT_EQ(r.DATZPRAC.Get(), ui::DMYToDate(5, 3, 2024));
 }
 
 }  // namespace

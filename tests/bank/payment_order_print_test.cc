@@ -63,19 +63,7 @@ class PaymentOrderPrintTest : public TBankTest {
     TBankTest::TearDown();
   }
   static TExportRow Row(double amount, int day, int32_t number) {
-    TExportRow e;
-    TPaymentOrderRecord& r = e.Row;
-    r.CISUCTUV = "2000145399";
-    r.KODBANKYV = "0100";
-    r.UCETBANKY = "1234567";
-    r.KODBANKY = "0800";
-    r.VARSYMB = "2024001";
-    r.KONSTSYMB = "308";
-    r.CASTKA = amount;
-    r.DATSPLAT = ui::DMYToDate(int16_t(day), 3, 2024);
-    NormalizePaymentOrderRecord(r);
-    e.Number = number;
-    return e;
+    return TExportRow{OrderRow(amount, ui::DMYToDate(int16_t(day), 3, 2024)), number};
   }
   static std::string Text(const std::vector<std::string>& lines) {
     std::string s;
