@@ -93,7 +93,9 @@ bool ExportMarkedPaymentOrders(recfile::TRecordFile* file, bool withExport, std:
   return withExport || !failed;
 }
 
-bool PaymentOrderListCommand(recfile::TRecordFile* table) {
+namespace {
+
+bool ListCommand(recfile::TRecordFile* table) {
   TPaymentOrderContext& c = PaymentOrderContext();
   switch (table->BrowseCommand) {
     case 35:
@@ -126,9 +128,33 @@ bool PaymentOrderListCommand(recfile::TRecordFile* table) {
       }
       return false;
     }
+    case 38:
+      // F6: an archive switch ends the list, which reopens on the other file.
+      PaymentOrderActionsMenu(table);
+      if (!c.SwitchFileRequest) return false;
+      table->BrowseCommand = 4;
+      return true;
+    case 4: {
+      recfile::TRecordFile* selection = recfile::SelectionState.Selection;
+      const int32_t marked = selection == nullptr ? 0 : recfile::SelectedRecordCount(selection);
+      if (c.SwitchFileRequest || marked == 0) return true;
+      return QuestionHook(BoxedLineHook(Title()) +
+                          std::string("Zůstaly ještě označeny některé položky příkazu k úhradě, celkem ["_kam) +
+                          std::to_string(marked) + "].~~" +
+                          std::string("Chcete přesto ukončit práci s příkazy k úhradě ?"_kam));
+    }
     default:
       return true;
   }
+}
+
+}  // namespace
+
+bool PaymentOrderListCommand(recfile::TRecordFile* table) {
+  if (ListCommand(table)) return true;
+  // Done here: the list is drawn again, the command is not repeated.
+  table->BrowseCommand = ui::bcRefresh;
+  return false;
 }
 
 void PaymentOrderActionsMenu(recfile::TRecordFile* table) {
@@ -153,10 +179,8 @@ void PaymentOrderActionsMenu(recfile::TRecordFile* table) {
       return;
     recfile::ResetSelection(recfile::SelectionState.Selection, table);
     c.SwitchFileRequest = true;
-    table->BrowseCommand = ui::bcQuit;
   } else if (choice == 2) {
     MovePaymentOrdersBetweenFiles(table, archive, ui::WorkingDate() - 30);
-    table->BrowseCommand = ui::bcRefresh;
   }
 }
 

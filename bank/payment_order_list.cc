@@ -16,6 +16,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
+#include "recfile/marks.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
@@ -214,6 +215,13 @@ std::string PaymentOrderListRow(const TPaymentOrderRecord& r) {
          archive + " ";
 }
 
+std::string PaymentOrderSelectionText(int32_t count, double sum) {
+  std::string n = std::to_string(count);
+  if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
+  return std::string(" Vybráno : "_kam) + n + " za " + ui::FormatRealByPicture(ui::AmountPrintPicture(), "", sum) +
+         " " + std::string("Kč "_kam);
+}
+
 std::string PaymentOrderListHeading() {
   return std::string(" T  SPLATNOST          ČÁSTKA Uh PŘÍJEMCE PLATBY      "_kam) + std::string(10, ' ') +
          std::string("DŮVOD PLATBY         "_kam) + std::string("    NA VRUB ÚČTU KÓDb "_kam) +
@@ -234,9 +242,14 @@ bool BrowsePaymentOrders() {
   b.currentRecord = ReadRowForList;
   b.newRecord = NewRow;
   b.markCount = &gMarkCount;
+  b.frame = [](recfile::TRecordFile* f) {
+    if (f == nullptr || f->BrowseWindow == nullptr) return;
+    recfile::TRecordFile* selection = recfile::SelectionState.Selection;
+    const int32_t count = selection == nullptr ? 0 : recfile::SelectedRecordCount(selection);
+    ui::DrawBrowseFrameInfo(f, PaymentOrderSelectionText(count, PaymentOrderContext().SelectionSum), true);
+  };
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckRowBeforeSave);
   ui::BrowseCommandHook.Set(PaymentOrderListCommand);
-  file->Procedure38 = PaymentOrderActionsMenu;
   return codelists::BrowseCodeList(file, false, b, Bytes(c.Saved), Bytes(c.Current));
 }
 

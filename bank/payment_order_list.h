@@ -14,6 +14,8 @@ std::string PaymentOrderKindLetter(uint8_t source);
 // One list row of the due-date order, mark character first, and its heading.
 std::string PaymentOrderListRow(const TPaymentOrderRecord& r);
 std::string PaymentOrderListHeading();
+// The list's frame: " Vybráno : " + count + " za " + sum + " Kč ".
+std::string PaymentOrderSelectionText(int32_t count, double sum);
 bool BrowsePaymentOrders();
 // The list, run again on the other file when it ends with the switch request.
 void RunPaymentOrderList();

@@ -17,7 +17,9 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
+#include "ui/common/amount_pictures.h"
 #include "ui/common/date_text.h"
+#include "ui/common/number_text.h"
 
 namespace orb::bank::test {
 namespace {
@@ -313,6 +315,30 @@ TEST_F(PaymentOrderCommandTest, ARowTypedInTheListOfCommand123IsExportedToTheBan
   int32_t number = 0;
   ASSERT_TRUE(FindPaymentOrderByInternalNumber(2, number, r));
   EXPECT_EQ(r.DATZPRAC.Get(), ui::DMYToDate(5, 3, 2024));
+}
+
+TEST_F(PaymentOrderCommandTest, F6SwitchesToTheArchiveWhereNewRowsAreRefused) {
+  // An archived row, so that the archive opens on its rows.
+  recfile::PRecordFile archive = nullptr;
+  OpenPaymentOrderFile(archive, true);
+  TPaymentOrderRecord old = OrderRow(7, ui::DMYToDate(1, 1, 2024));
+  old.INTDOKLAD = 9;
+  old.ARCDOKLAD = 1;
+  AddTo(archive, old);
+  ClosePaymentOrderFile(archive);
+  L(KeyF(6));
+  Keys().Key(kKeyEnter);  // "1. Archív příkazů k úhradě"
+  L(KeyF(3));
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(123));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("V archivu nelze pořizovat nové údaje ...")));
+}
+
+TEST(PaymentOrderFrameTest, TheFrameCountsAndSumsTheMarkedRows) {
+  EXPECT_EQ(PaymentOrderSelectionText(2, 1234.5), std::string(" Vybráno :    2 za "_kam) +
+                                                      ui::FormatRealByPicture(ui::AmountPrintPicture(), "", 1234.5) +
+                                                      std::string(" Kč "_kam));
 }
 
 }  // namespace
