@@ -71,21 +71,11 @@ class BankExportTest : public TBankTest {
     std::filesystem::create_directories(shell::NativePath(shell::GetFormsFolder()));
     WriteForm("BANKY_EI.F01", kForm);
     OpenBankAccountFile();
-    account.KodBanky = "0100";
-    account.CisloUctu = "2000145399";
+    account = ExportAccount();
     account.NazevUctu = "Běžný"_kam;
     account.NazevBanky = "Banka";
     account.NazevKlienta = "ABCDEFG";
-    account.Formular = "BANKY_EI.F01";
-    account.Prenos = 1;
-    account.VystupDisk = 1;
     account.Kodovani = ui::cpKamenicky;
-    account.ExportAdresar = "\\EXPORT";
-    account.ExportSoubor = "PRddmmx.TXT";
-    account.IntervalOd = 0;
-    account.IntervalDo = 999;
-    account.MaxVetSkupiny = 999;
-    account.SuAu = "221000";
   }
   void TearDown() override {
     ui::SetWorkingDate(0);

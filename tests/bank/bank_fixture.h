@@ -80,6 +80,24 @@ inline TPaymentOrderRecord OrderRow(double amount, int32_t due) {
   return r;
 }
 
+// The payer's account of OrderRow that exports by the form BANKY_EI.F01 to
+// "PRddmmx.TXT" in the folder EXPORT of the working folder.
+inline TBankAccountRecord ExportAccount() {
+  TBankAccountRecord a{};
+  a.KodBanky = "0100";
+  a.CisloUctu = "2000145399";
+  a.Formular = "BANKY_EI.F01";
+  a.Prenos = 1;
+  a.VystupDisk = 1;
+  a.ExportAdresar = "\\EXPORT";
+  a.ExportSoubor = "PRddmmx.TXT";
+  a.IntervalDo = 999;
+  a.MaxVetSkupiny = 999;
+  a.SuAu = "221000";
+  NormalizeBankAccountRecord(a);
+  return a;
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   std::string line;

@@ -102,18 +102,7 @@ TEST_F(PaymentOrderListTest, ARowTypedInTheEditorIsSavedAndExported) {
   std::ofstream(shell::NativePath(shell::GetFormsFolder() + "BANKY_EI.F01"), std::ios::binary)
       << "[Exp_Polozka]\r\n@DSPL=D,,,'ddmmrrrr'\r\n@POLKC=N,10\r\n@KSPJ=N,4\r\n@NPJ2=Z,10\r\n!KonecRadku\r\n";
   OpenBankAccountFile();
-  TBankAccountRecord a{};
-  a.KodBanky = "0100";
-  a.CisloUctu = "2000145399";
-  a.Formular = "BANKY_EI.F01";
-  a.Prenos = 1;
-  a.VystupDisk = 1;
-  a.ExportAdresar = "\\EXPORT";
-  a.ExportSoubor = "PRddmmx.TXT";
-  a.IntervalDo = 999;
-  a.SuAu = "221000";
-  NormalizeBankAccountRecord(a);
-  AddTo(BankAccounts().File, a);
+  AddTo(BankAccounts().File, ExportAccount());
   std::string name;
   ASSERT_TRUE(ExportPaymentOrderRows(rows, rows[0].Row, ui::DMYToDate(5, 3, 2024), name));
   std::ifstream in(shell::NativePath(name), std::ios::binary);
@@ -244,18 +233,7 @@ class PaymentOrderCommandTest : public PaymentOrderListTest {
     for (const char* form : {"PRIKAZ.F01", "HRPRIKAZ.F01"})
       std::ofstream(shell::NativePath(shell::GetFormsFolder() + form), std::ios::binary) << "Prikaz\r\n@KCS\r\n'##,###.##'\r\n";
     OpenBankAccountFile();
-    TBankAccountRecord a{};
-    a.KodBanky = "0100";
-    a.CisloUctu = "2000145399";
-    a.Formular = "BANKY_EI.F01";
-    a.Prenos = 1;
-    a.VystupDisk = 1;
-    a.ExportAdresar = "\\EXPORT";
-    a.ExportSoubor = "PRddmmx.TXT";
-    a.IntervalDo = 999;
-    a.SuAu = "221000";
-    NormalizeBankAccountRecord(a);
-    AddTo(BankAccounts().File, a);
+    AddTo(BankAccounts().File, ExportAccount());
     CloseBankAccountFile();
     // A settled row already there, so that the list opens on its rows.
     OpenPaymentOrderFiles();
