@@ -7,6 +7,7 @@
 #include "bank/bank_accounts.h"
 #include "bank/bank_documents.h"
 #include "bank/constant_symbols.h"
+#include "bank/payment_order_list.h"
 #include "bank/payment_orders.h"
 #include "bank/posting_codes.h"
 #include "bank/statement_save.h"
@@ -50,6 +51,7 @@ void InitBankModule() {
   shell::RegisterModuleEntry("BrowseConstantSymbols", [](const shell::TCommandCall&) { RunConstantSymbolsCommand(); });
   shell::RegisterModuleEntry("BrowseBankPostingCodes",
                              [](const shell::TCommandCall&) { RunBankPostingCodesCommand(); });
+  shell::RegisterModuleEntry("RunPaymentOrderList", [](const shell::TCommandCall&) { RunPaymentOrderList(); });
   shell::RegisterModuleEntry("BrowseBankAccounts", [](const shell::TCommandCall&) { RunBankAccountsCommand(); });
   // The bank accounts of the receivables and payables overview.
   receivables::OverviewSources().bankAccounts.Set([] {

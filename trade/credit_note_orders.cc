@@ -1,6 +1,11 @@
 #include "trade/credit_note_orders.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include "bank/payment_order_invoices.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -11,6 +16,7 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "trade/record_helpers.h"
+#include "ui/common/dates.h"
 #include "ui/common/number_text.h"
 
 namespace orb::trade {
@@ -27,10 +33,71 @@ THook<bool(TPaymentOrderConditions&)> AskPaymentOrderSelection([](TPaymentOrderC
   return false;
 });
 
-THook<bool(recfile::TRecordFile*)> MakeCreditNotePaymentOrders([](recfile::TRecordFile*) {
-  WriteProgramLogLine(std::string("MakeCreditNotePaymentOrders - neprovedeno: příkazy k úhradě zatím nejsou k dispozici"_kam));
-  return false;
-});
+namespace {
+
+// The marked credit notes while their rows are built: record number and
+// header.
+std::vector<std::pair<int32_t, TTradeDocumentHeader>>& MarkedCreditNotes() {
+  static std::vector<std::pair<int32_t, TTradeDocumentHeader>> marked;
+  return marked;
+}
+
+bool TakeMarkedCreditNote(recfile::TRecordFile* table, uint8_t* record) {
+  MarkedCreditNotes().emplace_back(table->CurrentRecord, *reinterpret_cast<const TTradeDocumentHeader*>(record));
+  return true;
+}
+
+bank::TIssuedDocumentSource CreditNoteSource(const TTradeDocumentHeader& h) {
+  bank::TIssuedDocumentSource d;
+  d.Number = h.CISLOFA.str();
+  d.VariableSymbol = h.VARSYMB.str();
+  d.ConstantSymbol = h.KONSTSYM.str();
+  d.Text = h.TEXTFAKT.str();
+  d.SuAu = h.SUAUODBE.str();
+  d.PayerAccount = h.UCTBANKY.str();
+  d.PayerBank = h.KODBANKY.str();
+  d.RecipientAccount = h.UCTB_ODB.str();
+  d.RecipientBank = h.KODB_ODB.str();
+  d.NameLines[0] = h.NAZODBE1.str();
+  d.NameLines[1] = h.NAZODBE2.str();
+  d.NameLines[2] = h.ADRESA1.str();
+  d.NameLines[3] = h.ADRESA2.str();
+  d.Total = double(h.FAKTUKCS);
+  d.Remaining = InvoiceRemainingAmount(h);
+  return d;
+}
+
+// The marked credit notes printed as payment orders; each one that went
+// into an order gets the date of its payment order.
+bool MakeOrdersOfMarkedCreditNotes(recfile::TRecordFile* header) {
+  MarkedCreditNotes().clear();
+  TTradeDocumentHeader h{};
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "Třídění faktur"_kam, header, HeaderBytes(h),
+                                 TakeMarkedCreditNote);
+  recfile::ResetEngineStatus();
+  std::vector<bank::TPaymentOrderRecord> rows, made;
+  for (const auto& [number, doc] : MarkedCreditNotes()) {
+    bank::TPaymentOrderRecord r{};
+    bank::PaymentOrderFromTradeDocument(CreditNoteSource(doc), r);
+    rows.push_back(r);
+  }
+  const bool result = bank::PaymentOrdersFromInvoiceRows(rows, false, made);
+  for (auto& [number, doc] : MarkedCreditNotes()) {
+    const bool printed = std::any_of(made.begin(), made.end(), [&](const bank::TPaymentOrderRecord& r) {
+      return r.CISFAKT.view() == doc.CISLOFA.view();
+    });
+    if (!printed) continue;
+    TTradeDocumentHeader old = doc;
+    doc.DENPRIKA = ui::WorkingDate();
+    recfile::UpdateRecord(header, HeaderBytes(old), HeaderBytes(doc), number);
+  }
+  MarkedCreditNotes().clear();
+  return result;
+}
+
+}  // namespace
+
+THook<bool(recfile::TRecordFile*)> MakeCreditNotePaymentOrders(MakeOrdersOfMarkedCreditNotes);
 
 TPaymentOrderConditions& PaymentOrderConditions() {
   static TPaymentOrderConditions conditions;

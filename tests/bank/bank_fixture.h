@@ -31,6 +31,7 @@ using codelists::test::AddTo;
 using codelists::test::DbfDump;
 using codelists::test::InKeyOrder;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class TBankTest : public codelists::test::TCodeListTest {
  protected:
@@ -61,6 +62,40 @@ inline std::string Python(const std::string& program, const std::string& input) 
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.status, 0) << r.err;
   return r.out;
+}
+
+// A row of the payer 2000145399/0100 to 1234567/0800 with its symbols,
+// normalised, as the print and export tests use it.
+inline TPaymentOrderRecord OrderRow(double amount, int32_t due) {
+  TPaymentOrderRecord r{};
+  r.CISUCTUV = "2000145399";
+  r.KODBANKYV = "0100";
+  r.UCETBANKY = "1234567";
+  r.KODBANKY = "0800";
+  r.VARSYMB = "2024001";
+  r.KONSTSYMB = "308";
+  r.CASTKA = amount;
+  r.DATSPLAT = due;
+  NormalizePaymentOrderRecord(r);
+  return r;
+}
+
+// The payer's account of OrderRow that exports by the form BANKY_EI.F01 to
+// "PRddmmx.TXT" in the folder EXPORT of the working folder.
+inline TBankAccountRecord ExportAccount() {
+  TBankAccountRecord a{};
+  a.KodBanky = "0100";
+  a.CisloUctu = "2000145399";
+  a.Formular = "BANKY_EI.F01";
+  a.Prenos = 1;
+  a.VystupDisk = 1;
+  a.ExportAdresar = "\\EXPORT";
+  a.ExportSoubor = "PRddmmx.TXT";
+  a.IntervalDo = 999;
+  a.MaxVetSkupiny = 999;
+  a.SuAu = "221000";
+  NormalizeBankAccountRecord(a);
+  return a;
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

@@ -1,0 +1,323 @@
+// The payment-order list: the row as the list shows it, and a row typed in
+// the row editor, saved and exported to the bank's file.
+#include <fstream>
+#include <sstream>
+
+#include "bank/bank_export.h"
+#include "bank/payment_order_actions.h"
+#include "bank/bank_init.h"
+#include "bank/payment_order_list.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include <filesystem>
+#include "recfile/marks.h"
+#include "bank_fixture.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
+#include "ui/common/amount_pictures.h"
+#include "ui/common/date_text.h"
+#include "ui/common/number_text.h"
+
+namespace orb::bank::test {
+namespace {
+
+using platform::KeyF;
+using platform::kKeyEnter;
+using platform::kKeyEsc;
+
+class PaymentOrderListTest : public TBankTest {
+ protected:
+  void SetUp() override {
+    TBankTest::SetUp();
+    ui::SetWorkingDate(ui::DMYToDate(5, 3, 2024));
+    shell::InstallationRecord().InsEditacePrikazu = 1;
+  }
+  void TearDown() override {
+    ui::SetWorkingDate(0);
+    TBankTest::TearDown();
+  }
+};
+
+TEST_F(PaymentOrderListTest, TheRowStartsWithItsMarkAndKind) {
+  TPaymentOrderRecord r{};
+  r.SOUBOR = 1;
+  r.CASTKA = 1234.5;
+  r.DATSPLAT = ui::DMYToDate(4, 3, 2024);
+  r.SUBJPLATBY = "Dodavatel";
+  NormalizePaymentOrderRecord(r);
+  const std::string overdue = PaymentOrderListRow(r);
+  EXPECT_EQ(overdue.substr(0, 13), "!f 04.03.2024");
+  EXPECT_THAT(KamenickyToUtf8(overdue), HasSubstr("· Dodavatel"));
+  r.DATZPRAC = ui::DMYToDate(5, 3, 2024);
+  r.DATUHR = ui::DMYToDate(6, 3, 2024);
+  const std::string settled = PaymentOrderListRow(r);
+  EXPECT_EQ(uint8_t(settled[0]), 255);
+  EXPECT_EQ(uint8_t(settled[13]), 251);
+  EXPECT_THAT(settled, HasSubstr("U Dodavatel"));
+  r.SOUBOR = 7;
+  EXPECT_EQ(PaymentOrderListRow(r)[1], 'x');
+}
+
+TEST_F(PaymentOrderListTest, ARowTypedInTheEditorIsSavedAndExported) {
+  OpenPaymentOrderFiles();
+  // A settled row already there, so that the list opens on its rows.
+  TPaymentOrderRecord old{};
+  InitNewPaymentOrder(old);
+  old.DATSPLAT = ui::DMYToDate(1, 2, 2024);
+  old.KODBANKYV = "0300";
+  old.CASTKA = 5;
+  NormalizePaymentOrderRecord(old);
+  AddTo(PaymentOrderContext().File, old);
+  L(KeyF(3));
+  Keys().Type("1234.50");  // the full decimals move on by themselves
+  Keys().Type("2000145399").Key(kKeyEnter);
+  Keys().Type("0100");
+  Keys().Type("1234567").Key(kKeyEnter);
+  Keys().Type("0800");
+  Keys().Key(kKeyEnter);  // the due date of the parameters
+  Keys().Type("2024001").Key(kKeyEnter);
+  Keys().Type("0308");
+  Keys().Key(kKeyEnter).Key(kKeyEnter);  // specific symbol and document
+  Keys().Type("Sluzby").Key(kKeyEnter);
+  Keys().Type("Novak, Dlouha 5, Praha").Key(kKeyEnter);
+  Keys().Type("221000");
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);  // the next new row, left unchanged
+  L(kKeyEsc);
+  RunPaymentOrderList();
+  EXPECT_EQ(Keys().Pending(), 0u);
+  recfile::TRecordFile* file = PaymentOrderContext().File;
+  ASSERT_EQ(recfile::UsedRecordCount(file), 2) << (warnings.empty() ? "" : warnings[0]);
+  std::vector<TExportRow> rows(1);
+  recfile::ClearKeyPosition(file, 1);
+  std::string key;
+  ASSERT_TRUE(recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&rows[0].Row), 1, rows[0].Number, key));
+  ASSERT_TRUE(recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&rows[0].Row), 1, rows[0].Number, key));
+  EXPECT_EQ(rows[0].Row.DATSPLAT.Get(), ui::DMYToDate(6, 3, 2024));
+
+  std::filesystem::create_directories(shell::NativePath(shell::GetFormsFolder()));
+  std::ofstream(shell::NativePath(shell::GetFormsFolder() + "BANKY_EI.F01"), std::ios::binary)
+      << "[Exp_Polozka]\r\n@DSPL=D,,,'ddmmrrrr'\r\n@POLKC=N,10\r\n@KSPJ=N,4\r\n@NPJ2=Z,10\r\n!KonecRadku\r\n";
+  OpenBankAccountFile();
+  AddTo(BankAccounts().File, ExportAccount());
+  std::string name;
+  ASSERT_TRUE(ExportPaymentOrderRows(rows, rows[0].Row, ui::DMYToDate(5, 3, 2024), name));
+  std::ifstream in(shell::NativePath(name), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "0603202400001234500308Dlouha 5  \r\n");
+}
+
+}  // namespace
+}  // namespace orb::bank::test
+
+namespace orb::bank::test {
+namespace {
+
+// The list's actions on a PRIKAZY of a few rows.
+class PaymentOrderActionsTest : public PaymentOrderListTest {
+ protected:
+  void SetUp() override {
+    PaymentOrderListTest::SetUp();
+    OpenPaymentOrderFiles();
+  }
+  int32_t Add(int day, bool paid, bool issued, double amount = 10) {
+    TPaymentOrderRecord r{};
+    InitNewPaymentOrder(r);
+    const int32_t internal = r.INTDOKLAD.Get();
+    r = OrderRow(amount, ui::DMYToDate(int16_t(day), 2, 2024));
+    r.INTDOKLAD = internal;
+    r.DATUHR = paid ? ui::DMYToDate(1, 3, 2024) : 0;
+    // Normalising fills an empty issue date from the list's parameters;
+    // a row read from an exchange file may still have none.
+    r.DATVYST = issued ? ui::DMYToDate(1, 2, 2024) : 0;
+    AddTo(PaymentOrderContext().File, r);
+    return r.INTDOKLAD.Get();
+  }
+  std::vector<int32_t> InternalNumbers(recfile::TRecordFile* file) {
+    std::vector<int32_t> out;
+    TPaymentOrderRecord r{};
+    int32_t n = 0;
+    std::string key;
+    recfile::ClearKeyPosition(file, 1);
+    while (recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&r), 1, n, key)) out.push_back(r.INTDOKLAD.Get());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::vector<int32_t> Archived() {
+    recfile::PRecordFile archive = nullptr;
+    OpenPaymentOrderFile(archive, true);
+    std::vector<int32_t> out = InternalNumbers(archive);
+    ClosePaymentOrderFile(archive);
+    return out;
+  }
+};
+
+TEST_F(PaymentOrderActionsTest, TheArchiveRefusesNewRows) {
+  recfile::TRecordFile* file = PaymentOrderContext().File;
+  file->BrowseCommand = 35;
+  EXPECT_TRUE(PaymentOrderListCommand(file));
+  PaymentOrderContext().ShownFile = 1;
+  EXPECT_FALSE(PaymentOrderListCommand(file));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.back(), HasSubstr("V archivu nelze pořizovat nové údaje ..."));
+}
+
+TEST_F(PaymentOrderActionsTest, AMoveWithNothingMarkedTakesPaidIssuedRowsDueByTheLimitAndMovesBackTheLastBatch) {
+  const int32_t due = Add(10, true, true);
+  Add(10, false, true);            // unpaid
+  Add(10, true, false);            // not issued
+  const int32_t late = Add(25, true, true);  // due after the limit
+  answer = true;
+  recfile::TRecordFile* file = PaymentOrderContext().File;
+  EXPECT_EQ(MovePaymentOrdersBetweenFiles(file, false, ui::DMYToDate(20, 2, 2024)), 1);
+  EXPECT_EQ(Archived(), std::vector<int32_t>{due});
+  EXPECT_EQ(MovePaymentOrdersBetweenFiles(file, false, ui::DMYToDate(28, 2, 2024)), 1);
+  EXPECT_EQ(Archived(), (std::vector<int32_t>{due, late}));
+
+  // Back from the archive: only the last batch.
+  ClosePaymentOrderFile(PaymentOrderContext().File);
+  OpenPaymentOrderFile(PaymentOrderContext().File, true);
+  PaymentOrderContext().ShownFile = 1;
+  EXPECT_EQ(MovePaymentOrdersBetweenFiles(PaymentOrderContext().File, true, 0), 1);
+  EXPECT_EQ(InternalNumbers(PaymentOrderContext().File), std::vector<int32_t>{due});
+  EXPECT_THAT(questions, ::testing::Contains(HasSubstr("Bude přesunuto celkem [1] záznamů.")));
+}
+
+TEST_F(PaymentOrderActionsTest, OnlyRowsThatWentOutAreStampedProcessed) {
+  Add(20, false, false, 100);
+  Add(20, false, false, 200);
+  recfile::TRecordFile* file = PaymentOrderContext().File;
+  for (int32_t n = 1; n <= 2; ++n) recfile::ToggleRecordMark(file, n, recfile::SelectionState.Selection);
+  std::string listFile;
+  // No bank account: the export fails and nothing is stamped.
+  EXPECT_FALSE(ExportMarkedPaymentOrders(file, true, listFile));
+  for (const TExportRow& r : MarkedPaymentOrders(file)) EXPECT_EQ(r.Row.DATZPRAC.Get(), 0);
+  const std::vector<TExportRow> marked = MarkedPaymentOrders(file);
+  ASSERT_EQ(marked.size(), 2u);
+  EXPECT_EQ(double(marked[0].Row.CASTKA), 200);  // amounts descending within a payer and day
+  PaymentOrderContext().IssueDate = ui::DMYToDate(4, 3, 2024);
+  EXPECT_TRUE(ExportMarkedPaymentOrders(file, false, listFile));
+  for (const TExportRow& r : MarkedPaymentOrders(file)) {
+    EXPECT_EQ(r.Row.DATZPRAC.Get(), ui::DMYToDate(5, 3, 2024));
+    EXPECT_EQ(r.Row.DATVYST.Get(), ui::DMYToDate(4, 3, 2024));
+  }
+}
+
+}  // namespace
+}  // namespace orb::bank::test
+
+namespace orb::bank::test {
+namespace {
+
+// Command 123 from the dispatcher: the sets of the other modules stand by
+// as sets that open nothing.
+class PaymentOrderCommandTest : public PaymentOrderListTest {
+ protected:
+  void SetUp() override {
+    PaymentOrderListTest::SetUp();
+    shell::ClearModuleEntries();
+    shell::ResetFileSets();
+    for (const char* tag : {"CL", "AL", "CA", "SA", "SU", "TD", "RI", "PC"})
+      shell::RegisterFileSet(
+          tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+    InitBankModule();
+    std::filesystem::create_directories(shell::NativePath(shell::GetFormsFolder()));
+    std::ofstream(shell::NativePath(shell::GetFormsFolder() + "BANKY_EI.F01"), std::ios::binary)
+        << "[Exp_Parametry]\r\nOddelovacVeFormulari=','\r\n!KonecSekce\r\n"
+           "[Exp_Polozka]\r\n@DSPL=D,,,'ddmmrrrr'\r\n@POLKC=N,10\r\n@KSPJ=N,4\r\n@NPJ2=Z,10\r\n!KonecRadku\r\n"
+           "[Exp_KonecSouboru]\r\n'KONEC'\r\n@POC=N,3\r\n!KonecRadku\r\n";
+    for (const char* form : {"PRIKAZ.F01", "HRPRIKAZ.F01"})
+      std::ofstream(shell::NativePath(shell::GetFormsFolder() + form), std::ios::binary) << "Prikaz\r\n@KCS\r\n'##,###.##'\r\n";
+    OpenBankAccountFile();
+    AddTo(BankAccounts().File, ExportAccount());
+    CloseBankAccountFile();
+    // A settled row already there, so that the list opens on its rows.
+    OpenPaymentOrderFiles();
+    TPaymentOrderRecord old = OrderRow(5, ui::DMYToDate(1, 2, 2024));
+    old.INTDOKLAD = 1;
+    old.DATZPRAC = old.DATUHR = ui::DMYToDate(2, 2, 2024);
+    AddTo(PaymentOrderContext().File, old);
+    ClosePaymentOrderFiles();
+  }
+  void TearDown() override {
+    shell::ClearModuleEntries();
+    shell::ResetFileSets();
+    PaymentOrderListTest::TearDown();
+  }
+};
+
+TEST_F(PaymentOrderCommandTest, ARowTypedInTheListOfCommand123IsExportedToTheBanksFile) {
+  std::vector<std::string> screens;
+  ui::AfterSaveHook.Set([&](recfile::TRecordFile*) {
+    screens.push_back(Screen());
+    return true;
+  });
+  L(KeyF(3));
+  Keys().Type("1234.50");
+  Keys().Type("2000145399").Key(kKeyEnter);
+  Keys().Type("0100");
+  Keys().Type("1234567").Key(kKeyEnter);
+  Keys().Type("0800");
+  Keys().Key(kKeyEnter);
+  Keys().Type("2024001").Key(kKeyEnter);
+  Keys().Type("0308");
+  Keys().Key(kKeyEnter).Key(kKeyEnter);
+  Keys().Type("Sluzby").Key(kKeyEnter);
+  Keys().Type("Novak, Dlouha 5, Praha").Key(kKeyEnter);
+  Keys().Type("221000");
+  Keys().Key(KeyF(2));
+  Keys().Key(kKeyEsc);  // the next new row, left unchanged
+  L(platform::kKeyDown);
+  L(platform::kKeySpace);  // the new row, the second in due-date order, marked
+  L(KeyF(9));
+  Keys().Key(platform::kKeyDown).Key(platform::kKeyDown).Key(platform::kKeyDown).Key(kKeyEnter);  // "4. Export příkazu"
+  Keys().Key(kKeyEsc);  // the printout in the viewer
+  L(kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(123));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_FALSE(screens.empty());
+  EXPECT_THAT(screens[0], HasSubstr(" Řádek příkazu k úhradě "));
+  EXPECT_THAT(screens[0], HasSubstr("Na vrub účtu        2000145399  / 0100"));
+  const std::string folder = shell::NativePath(shell::ProgramDirectory() + "\\EXPORT");
+  std::ifstream in(folder + "/PR05031.TXT", std::ios::binary);
+  ASSERT_TRUE(in) << (warnings.empty() ? std::string("no warning") : warnings.back());
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "0603202400001234500308Dlouha 5  \r\nKONEC001\r\n");
+  OpenPaymentOrderFiles();
+  TPaymentOrderRecord r{};
+  int32_t number = 0;
+  ASSERT_TRUE(FindPaymentOrderByInternalNumber(2, number, r));
+  EXPECT_EQ(r.DATZPRAC.Get(), ui::DMYToDate(5, 3, 2024));
+}
+
+TEST_F(PaymentOrderCommandTest, F6SwitchesToTheArchiveWhereNewRowsAreRefused) {
+  // An archived row, so that the archive opens on its rows.
+  recfile::PRecordFile archive = nullptr;
+  OpenPaymentOrderFile(archive, true);
+  TPaymentOrderRecord old = OrderRow(7, ui::DMYToDate(1, 1, 2024));
+  old.INTDOKLAD = 9;
+  old.ARCDOKLAD = 1;
+  AddTo(archive, old);
+  ClosePaymentOrderFile(archive);
+  L(KeyF(6));
+  Keys().Key(kKeyEnter);  // "1. Archív příkazů k úhradě"
+  L(KeyF(3));
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(123));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("V archivu nelze pořizovat nové údaje ...")));
+}
+
+TEST(PaymentOrderFrameTest, TheFrameCountsAndSumsTheMarkedRows) {
+  EXPECT_EQ(PaymentOrderSelectionText(2, 1234.5), std::string(" Vybráno :    2 za "_kam) +
+                                                      ui::FormatRealByPicture(ui::AmountPrintPicture(), "", 1234.5) +
+                                                      std::string(" Kč "_kam));
+}
+
+}  // namespace
+}  // namespace orb::bank::test
