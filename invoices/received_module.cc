@@ -8,6 +8,7 @@
 #include "codelists/code_list.h"
 #include "invoices/received_book.h"
 #include "invoices/received_browse.h"
+#include "invoices/received_changes.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_form.h"
 #include "invoices/received_invoice_kind.h"
@@ -192,7 +193,11 @@ bool ModuleCommand(recfile::TRecordFile* file) {
   const uint8_t mode = ReceivedModuleState().Mode;
   switch (file->BrowseCommand) {
     case 2:  // Enter: the mark, after the payment-order check in mode 3
-      if (mode == rmBankPick) return true;
+      if (mode == rmBankPick) {
+        ReadCurrentForList(file->CurrentRecord);
+        return recfile::IsRecordMarked(recfile::SelectionState.Selection, file->CurrentRecord) ||
+               AcceptInvoiceForPayment(ReceivedInvoiceHeaderBuffer());
+      }
       if (mode == rmPaymentOrders) {
         ReadCurrentForList(file->CurrentRecord);
         return SelectInvoiceForPaymentOrder(file, file->CurrentRecord);
@@ -235,6 +240,12 @@ bool ModuleCommand(recfile::TRecordFile* file) {
     case 43:
       ResetReceivedInvoiceSelectionSummary();
       return true;
+    case 52:  // Ctrl+F5: the supplier data of every invoice
+      if (mode != rmBankPick) FillSupplierData(file);
+      return false;
+    case 69:  // Ctrl+F10: "Změna typu odpočtu"
+      if (mode == rmEntry) ChangeMarkedInvoicesDeduction(file);
+      return false;
     default:
       return true;
   }
