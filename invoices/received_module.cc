@@ -15,6 +15,7 @@
 #include "invoices/received_invoice_payment.h"
 #include "invoices/received_invoice_posting.h"
 #include "invoices/received_marks.h"
+#include "invoices/received_print.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/marks.h"
@@ -50,7 +51,6 @@ int MacroNumber(int base) { return base + 10 * ReceivedModuleState().Mode; }
 TReceivedModuleHooks::TReceivedModuleHooks()
     : PrintPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Tisk příkazu k úhradě"_kam); }),
       ExportPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Export příkazu k úhradě"_kam); }),
-      PrintInvoices([](recfile::TRecordFile*) { NotAvailable("Tisk faktury"); }),
       PrintPostingDocuments([](recfile::TRecordFile*) { NotAvailable("Tisk dokladů"_kam); }),
       MoveToArchive([](recfile::TRecordFile*) { NotAvailable("Převod faktur"_kam); }),
       ExportInvoices([](recfile::TRecordFile*) { NotAvailable("Export faktur"); }) {}
@@ -230,7 +230,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       if (mode == rmBook) PrintReceivedInvoiceBook(true);
       else if (mode == rmPosting) ReceivedModuleHooks().PrintPostingDocuments(file);
       else if (mode == rmPaymentOrders) ReceivedModuleHooks().PrintPaymentOrders(file);
-      else if (mode == rmEntry || mode == rmArchive) ReceivedModuleHooks().PrintInvoices(file);
+      else if (mode == rmEntry || mode == rmArchive) PrintReceivedInvoice(file);
       return false;
     case 42:
       if (mode == rmPaymentOrders) SelectInvoicesForPaymentOrders(file);
