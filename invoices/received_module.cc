@@ -9,6 +9,7 @@
 #include "invoices/received_book.h"
 #include "invoices/received_browse.h"
 #include "invoices/received_changes.h"
+#include "invoices/received_filters.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_form.h"
 #include "invoices/received_invoice_kind.h"
@@ -52,7 +53,6 @@ TReceivedModuleHooks::TReceivedModuleHooks()
     : PrintPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Tisk příkazu k úhradě"_kam); }),
       ExportPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Export příkazu k úhradě"_kam); }),
       PrintPostingDocuments([](recfile::TRecordFile*) { NotAvailable("Tisk dokladů"_kam); }),
-      MoveToArchive([](recfile::TRecordFile*) { NotAvailable("Převod faktur"_kam); }),
       ExportInvoices([](recfile::TRecordFile*) { NotAvailable("Export faktur"); }) {}
 
 TReceivedModuleHooks& ReceivedModuleHooks() {
@@ -215,7 +215,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       return false;
     case 38:
       if (mode == rmPaymentOrders) ReceivedModuleHooks().ExportPaymentOrders(file);
-      else if (mode == rmToArchive || mode == rmArchive) ReceivedModuleHooks().MoveToArchive(file);
+      else if ((mode == rmToArchive || mode == rmArchive) && ui::NewRecordAllowed(file)) MoveMarkedReceivedInvoices(file);
       else if (mode == rmExport) ReceivedModuleHooks().ExportInvoices(file);
       return false;
     case 39:
@@ -235,6 +235,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
     case 42:
       if (mode == rmPaymentOrders) SelectInvoicesForPaymentOrders(file);
       else if (mode == rmPosting) MarkInvoicesWithoutLines(file);
+      else if (mode == rmToArchive || mode == rmArchive) ReceivedInvoiceArchiveFilter(file);
       else if (mode == rmExport) return true;
       return false;
     case 43:
