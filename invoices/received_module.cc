@@ -16,6 +16,7 @@
 #include "invoices/received_invoice_payment.h"
 #include "invoices/received_invoice_posting.h"
 #include "invoices/received_marks.h"
+#include "invoices/received_posting_documents.h"
 #include "invoices/received_print.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
@@ -52,7 +53,6 @@ int MacroNumber(int base) { return base + 10 * ReceivedModuleState().Mode; }
 TReceivedModuleHooks::TReceivedModuleHooks()
     : PrintPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Tisk příkazu k úhradě"_kam); }),
       ExportPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Export příkazu k úhradě"_kam); }),
-      PrintPostingDocuments([](recfile::TRecordFile*) { NotAvailable("Tisk dokladů"_kam); }),
       ExportInvoices([](recfile::TRecordFile*) { NotAvailable("Export faktur"); }) {}
 
 TReceivedModuleHooks& ReceivedModuleHooks() {
@@ -228,7 +228,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       return false;
     case 41:
       if (mode == rmBook) PrintReceivedInvoiceBook(true);
-      else if (mode == rmPosting) ReceivedModuleHooks().PrintPostingDocuments(file);
+      else if (mode == rmPosting) PrintReceivedInvoicePostingDocuments(file);
       else if (mode == rmPaymentOrders) ReceivedModuleHooks().PrintPaymentOrders(file);
       else if (mode == rmEntry || mode == rmArchive) PrintReceivedInvoice(file);
       return false;

@@ -30,13 +30,11 @@ uint16_t ReceivedModuleRightsCommand(uint8_t mode);
 void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* header);
 
 // Services of other subsystems the module calls, not built yet: the
-// payment-order print and export of the bank, the posting documents and the
-// export. Each
+// payment-order print and export of the bank and the export of invoices. Each
 // stand-in tells the user the action is not available and logs it.
 struct TReceivedModuleHooks {
   THook<void(recfile::TRecordFile*)> PrintPaymentOrders;
   THook<void(recfile::TRecordFile*)> ExportPaymentOrders;
-  THook<void(recfile::TRecordFile*)> PrintPostingDocuments;
   THook<void(recfile::TRecordFile*)> ExportInvoices;
   TReceivedModuleHooks();
 };
