@@ -121,7 +121,7 @@ TEST_F(TReceivedFiltersTest, ANumberAlreadyInTheTargetLeavesBothCopies) {
     answer = goOn;
     questions.clear();
     EXPECT_EQ(MoveReceivedInvoice(Paid("1", 2), reg, arch), goOn);
-    EXPECT_THAT(questions, ElementsAre("Faktura [1] už existuje, proto nebude převzata.~Chcete ještě pokračovat ve "
+    EXPECT_THAT(questions, ElementsAre("Faktura [1] už existuje, proto nebude převzata.\nChcete ještě pokračovat ve "
                                        "zpracování ?"));
     EXPECT_EQ(Count(reg.Header), 1);
     EXPECT_EQ(Count(reg.Lines), 2);

@@ -104,7 +104,7 @@ TEST_F(TReceivedModuleTest, TheRowShowsThePaymentFormAndTheStatusMarks) {
   }
   // Nothing paid, not closed, not posted, not processed; then paid in full,
   // VAT-closed, posted, processed in month 3 and exported.
-  EXPECT_EQ(U(ReceivedInvoiceColumnText(h, 7, true)), ".   ··  ");
+  EXPECT_EQ(U(ReceivedInvoiceColumnText(h, 7, true)), ".  ··  ");
   EXPECT_EQ(ReceivedInvoiceStatusChar(h), ' ');
   h.UHRADKCS = 1190.0;
   h.UZAV_DPH = 1;
@@ -170,7 +170,7 @@ TEST_F(TReceivedModuleTest, OneInvoiceMarkedByHandIsCheckedFirst) {
       {"H", 100, 0, 0, false, "Výběr faktury pro úhradu je možný pouze pro převodní příkaz ! "},
       // A credit note is refused even after a printed order, with no question.
       {"P", -100, 0, D(1, 3, 2006), false, "Výběr faktury pro úhradu je možný pouze pro převodní příkaz ! "},
-      {"P", 100, 0, D(1, 3, 2006), true, "U této faktury byl proveden tisk příkazu~Chcete ji znovu vybrat pro tisk ?"},
+      {"P", 100, 0, D(1, 3, 2006), true, "U této faktury byl proveden tisk příkazu\nChcete ji znovu vybrat pro tisk ?"},
   };
   for (const auto& c : cases) {
     warnings.clear();
@@ -184,7 +184,7 @@ TEST_F(TReceivedModuleTest, OneInvoiceMarkedByHandIsCheckedFirst) {
     std::vector<std::string> said = warnings;
     said.insert(said.end(), questions.begin(), questions.end());
     if (*c.warning == 0) EXPECT_TRUE(said.empty());
-    else EXPECT_THAT(said, ElementsAre(std::string("Výběr pro příkaz k úhradě~") + c.warning));
+    else EXPECT_THAT(said, ElementsAre(std::string("Výběr pro příkaz k úhradě\n") + c.warning));
   }
 }
 
@@ -202,7 +202,7 @@ TEST_F(TReceivedModuleTest, ClearingThePrintedOrderDateAsksOnlyWithoutProtection
     ASSERT_TRUE(recfile::WriteRecordAt(f, Bytes(h), f->CurrentRecord));
     EXPECT_TRUE(ClearPaymentOrderMarks(f));
     ASSERT_TRUE(ReadStored("1", h));
-    EXPECT_EQ(h.DATPRIKA, 0);
+    EXPECT_EQ(int32_t(h.DATPRIKA), 0);
     EXPECT_EQ(questions.size(), level == 0 ? 1u : 0u);
   }
 }
@@ -278,6 +278,7 @@ TEST_F(TReceivedModuleTest, TheBookConditionsAndTheTwoLineLayout) {
     h.OBDOBI = k.period;
     EXPECT_EQ(BookInvoicePasses(h, c), k.passes) << k.numberFrom << " " << k.period << " " << k.from;
   }
+  h.NAZEDODA = "Dodavatel";
   h.NAZEDOD2 = "Divize jih";
   h.ADRESA2 = "Brno";
   h.CISLOBJE = "77";

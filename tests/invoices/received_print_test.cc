@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "invoices/received_fixture.h"
+#include "print/form_interp.h"
 #include "print/print_choice.h"
 #include "ui/common/amount_words.h"
 
@@ -111,7 +112,8 @@ TEST_F(TReceivedPrintTest, OneInvoicePrintedThroughItsForm) {
   }
   TReceivedInvoicePrint p(ReceivedInvoiceFiles().Header, ReceivedInvoiceFiles().Lines);
   const std::string out = dir.path() + "/PRN-DOFA.LST";
-  print::PrintDocumentsWithForm(false, forms + "/PRN-DOFA.F01", out, p, true, n);
+  print::TFormList list{{"PRN-DOFA.F01"}};
+  print::PrintWithForm(false, forms + "/PRN-DOFA", list, out, p, true, n, false);
   std::ifstream in(out, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
