@@ -125,6 +125,7 @@ void NewInvoice(recfile::TRecordFile* file) {
   shell::SelectMacro(MacroNumber(2002));
   if (!ui::NewRecordAllowed(file) || !PeriodOpenForNewInvoice()) return;
   EditReceivedInvoice(file, emNewInvoice);
+  ui::CloseRecordFormWindow(file);
 }
 
 bool EditOneInvoice(recfile::TRecordFile* file, uint8_t* record) {
@@ -132,6 +133,7 @@ bool EditOneInvoice(recfile::TRecordFile* file, uint8_t* record) {
   std::memcpy(Bytes(ReceivedInvoiceHeaderBuffer()), record, sizeof(TReceivedInvoiceHeader));
   ui::MarkRecordInUseHook(file);
   const bool saved = EditReceivedInvoice(file, emRepairInvoice);
+  ui::CloseRecordFormWindow(file);
   ui::ReleaseRecordInUseHook(file);
   return saved;
 }
@@ -150,6 +152,7 @@ void CopyInvoice(recfile::TRecordFile* file) {
   if (file->CurrentRecord <= 0 || !recfile::ReadRecordAt(file, Bytes(h), file->CurrentRecord)) return;
   if (!ui::ConfirmRecordCopy(file)) return;
   EditReceivedInvoice(file, emCopyInvoice);
+  ui::CloseRecordFormWindow(file);
 }
 
 void PostInvoices(recfile::TRecordFile* file) {
@@ -299,8 +302,9 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
     ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* f) {
       if (!outer(f)) return false;
       if (ModuleCommand(f)) return true;
+      // Done here: a new pass redraws the list, its frame and its hints.
       f->BrowseCommand = 0;
-      return false;
+      return true;
     });
     ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool) { ui::ShowKeyHints(ReceivedModuleHints(ReceivedModuleState().Mode)); });
     shell::SelectMacro(2001);
