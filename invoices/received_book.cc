@@ -78,7 +78,7 @@ std::vector<std::string> BookInvoiceLines(const TReceivedInvoiceHeader& h, bool 
   const double prescribed = ReceivedInvoicePrescribedAmount(h);
   const double paid = ReceivedInvoicePaidAmount(h);
   std::string name = Data(Pad(h.NAZEDODA.view(), 25));
-  if (twoLines) name = print::FormatCodeTag(28) + name + print::FormatCodeTag(29);
+  if (twoLines) name = kEmphasisOn + name + kEmphasisOff;
   std::vector<std::string> lines;
   lines.push_back(Data(Pad(h.CISLOFA.view(), 10)) + " " + Data(Pad(h.VARSYMB.view(), 10)) + " " + name +
                   Data(Pad(h.SUAUDODA.view(), 6)) + "  " + Data(Pad(h.TEXTFAKT.view(), 20)) + " " +
@@ -126,8 +126,8 @@ std::vector<std::string> BookTotalLines(const TBookTotals& t) {
                     " " + CurrencyMark() + " ");
   }
   lines.push_back(Repeat("═"_kam, 58));
-  lines.push_back("              Celkem : " + print::FormatCodeTag(28) + Count5(count) + " faktur za " +
-                  Amount15(sum) + " " + CurrencyMark() + " " + print::FormatCodeTag(29) + print::FormatCodeTag(19));
+  lines.push_back("              Celkem : " + std::string(1, kEmphasisOn) + Count5(count) + " faktur za " +
+                  Amount15(sum) + " " + CurrencyMark() + " " + kEmphasisOff);
   return lines;
 }
 
@@ -147,11 +147,11 @@ bool BookConditionsDialog(TBookConditions& c, bool& twoLines) {
   auto setup = [&v](ui::TEntryScreen& s, void*, int& column, int& row) {
     const std::string date = ui::LongDatePicture();
     ui::AddStringField(s, "Účetní období  :"_kam, 1, 3, "99-99", 1, 20, 5, 0, nullptr, v.periodFrom);
-    ui::AddStringField(s, "až"_kam, 1, 30, "99-99", 1, 33, 5, 0, nullptr, v.periodTo);
+    ui::AddStringField(s, "až"_kam, 1, 32, "99-99", 1, 35, 5, 0, nullptr, v.periodTo);
     ui::AddDateField(s, "Datum pořízení :"_kam, 2, 3, date, 2, 20, 0, 0, 0x7FFFFFFF, v.dateFrom);
-    ui::AddDateField(s, "až"_kam, 2, 30, date, 2, 33, 0, 0, 0x7FFFFFFF, v.dateTo);
+    ui::AddDateField(s, "až"_kam, 2, 32, date, 2, 35, 0, 0, 0x7FFFFFFF, v.dateTo);
     ui::AddStringField(s, "Číslo faktury  :"_kam, 3, 3, "9999999999", 3, 20, 10, 0, nullptr, v.from);
-    ui::AddStringField(s, "až"_kam, 3, 30, "9999999999", 3, 33, 10, 0, nullptr, v.to);
+    ui::AddStringField(s, "až"_kam, 3, 32, "9999999999", 3, 35, 10, 0, nullptr, v.to);
     column = 3;
     row = 5;
     ui::AddCheckBoxField(s, "Faktura na dva řádky výpisu knihy"_kam, column, row, v.two);
@@ -174,10 +174,21 @@ TBookTotals gTotals;
 bool gTwoLines = false;
 bool PrintMarkedBookInvoice(recfile::TRecordFile*, uint8_t* record) {
   for (const std::string& l : BookInvoiceLines(*reinterpret_cast<TReceivedInvoiceHeader*>(record), gTwoLines, gTotals))
-    print::WriteReportLine(l);
+    WriteEmphasisMarkedLine(l);
   return true;
 }
 }  // namespace
+
+void WriteEmphasisMarkedLine(std::string_view line) {
+  size_t from = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != kEmphasisOn && line[i] != kEmphasisOff) continue;
+    print::WriteReportText(line.substr(from, i - from));
+    print::SetEmphasis(line[i] == kEmphasisOn);
+    from = i + 1;
+  }
+  print::WriteReportLine(line.substr(from));
+}
 
 void PrintReceivedInvoiceBook(bool selected) {
   recfile::TRecordFile* file = ReceivedInvoiceFiles().Header;
@@ -210,12 +221,14 @@ void PrintReceivedInvoiceBook(bool selected) {
     recfile::ClearKeyPosition(file, 1);
     while (recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&h), 1, number, key)) {
       if (!BookInvoicePasses(h, c)) continue;
-      for (const std::string& l : BookInvoiceLines(h, gTwoLines, gTotals)) print::WriteReportLine(l);
+      for (const std::string& l : BookInvoiceLines(h, gTwoLines, gTotals)) WriteEmphasisMarkedLine(l);
     }
   }
   recfile::ResetEngineStatus();
-  if (gTotals.Printed > 0)
-    for (const std::string& l : BookTotalLines(gTotals)) print::WriteReportLine(l);
+  if (gTotals.Printed > 0) {
+    for (const std::string& l : BookTotalLines(gTotals)) WriteEmphasisMarkedLine(l);
+    print::SetCondenseCode(false);
+  }
   print::CloseReportOutput();
   if (gTotals.Printed > 0) {
     print::ViewReport(name);

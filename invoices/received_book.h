@@ -5,11 +5,17 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "invoices/received_invoice.h"
 
 namespace orb::invoices {
+
+// The emphasis switches inside the lines of a report text; the writer below
+// turns them into the report output's codes.
+inline constexpr char kEmphasisOn = '\x01', kEmphasisOff = '\x02';
+void WriteEmphasisMarkedLine(std::string_view line);
 
 struct TBookConditions {
   int32_t DateFrom = 0, DateTo = 0;

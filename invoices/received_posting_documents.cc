@@ -5,6 +5,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
 #include "codelists/dimension_texts.h"
+#include "invoices/received_book.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "recfile/engine_status.h"
@@ -165,23 +166,23 @@ std::vector<std::string> CostPostingDocumentLines(const TReceivedInvoiceHeader& 
                                                   const std::vector<TReceivedInvoiceLine>& lines) {
   const std::string headings = DimensionHeadings();
   const std::string rule = Repeat("─"_kam, 80);
-  std::vector<std::string> out = {"", rule, "", std::string(20, ' ') + print::FormatCodeTag(28) +
+  std::vector<std::string> out = {"", rule, "", std::string(20, ' ') + std::string(1, kEmphasisOn) +
                                                     std::string("Ú Č T O V Ý   P Ř E D P I S - náklady"_kam) +
-                                                    print::FormatCodeTag(29),
+                                                    std::string(1, kEmphasisOff),
                                   ""};
   out.push_back("Podnik : " + ui::FirmNameLinesHook().line1 + std::string(25, ' ') + " Doklad : " +
                 h.DOKLA141.str());
   out.push_back(rule);
-  out.push_back(print::FormatCodeTag(28) +
+  out.push_back(std::string(1, kEmphasisOn) +
                 "   FAKTURA POPIS               DAT.SPLATN DODAVATEL         SUAU             DAL" +
-                print::FormatCodeTag(29));
+                std::string(1, kEmphasisOff));
   out.push_back(Pad(h.CISLOFA.view(), 10) + " " + Pad(Cut(h.TEXTFAKT.view(), 19), 19) + " " + Date4(h.DENSPLAT) +
                 " " + Pad(Cut(h.NAZEDODA.view(), 15), 15) + " " + Pad(h.SUAUDODA.view(), 6) + " " +
                 Amount(double(h.FAKTKCS)));
   out.push_back(rule);
-  out.push_back(print::FormatCodeTag(28) + std::string("NÁKLADY"_kam) +
+  out.push_back(std::string(1, kEmphasisOn) + std::string("NÁKLADY"_kam) +
                 std::string(size_t(std::max(0, 50 - Width(headings))), ' ') + headings + "   SUAU              MD" +
-                print::FormatCodeTag(29));
+                std::string(1, kEmphasisOff));
   const size_t nameWidth = size_t(std::max(0, 57 - Width(headings)));
   for (const TReceivedInvoiceLine& l : lines) {
     std::string name = AccountName(l.SUAUB.view());
@@ -222,9 +223,9 @@ std::vector<TReceivedInvoiceLine> ReadLines(const TReceivedInvoiceHeader& h) {
 void PrintOne(const TReceivedInvoiceHeader& h) {
   const std::vector<TReceivedInvoiceLine> lines = ReadLines(h);
   if (gRun.type == 0) {
-    for (const std::string& l : CostSummaryLines(h, lines)) print::WriteReportLine(l);
+    for (const std::string& l : CostSummaryLines(h, lines)) WriteEmphasisMarkedLine(l);
   } else {
-    for (const std::string& l : CostPostingDocumentLines(h, lines)) print::WriteReportLine(l);
+    for (const std::string& l : CostPostingDocumentLines(h, lines)) WriteEmphasisMarkedLine(l);
     ui::PrintDocumentFooter(kReceivedFooterKind);
     print::NewPage();
   }

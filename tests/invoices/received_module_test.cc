@@ -250,7 +250,7 @@ TEST_F(TReceivedModuleTest, TheBookListsEveryInvoiceAndSumsTheFourPaymentForms) 
                           "  Platba v hotovosti :     1 faktur za          250,50 Kč ",
                           "            Dobropis :     1 faktur za         -100,00 Kč ",
                           rule("═", 58),
-                          "              Celkem : ^28    3 faktur za        1.150,50 Kč ^29^19"));
+                          "              Celkem : \x01    3 faktur za        1.150,50 Kč \x02"));
   EXPECT_EQ(U(BookSubtitle(D(20, 3, 2006), D(20, 3, 2006))), "ze dne : 20.03.2006");
   EXPECT_EQ(U(BookSubtitle(D(1, 3, 2006), D(31, 3, 2006))), "Za období od : 01.03.2006 do: 31.03.2006");
 }
@@ -285,7 +285,7 @@ TEST_F(TReceivedModuleTest, TheBookConditionsAndTheTwoLineLayout) {
   TBookTotals t;
   const std::vector<std::string> two = BookInvoiceLines(h, true, t);
   ASSERT_EQ(two.size(), 2u);
-  EXPECT_NE(two[0].find("^28Dodavatel"), std::string::npos) << two[0];
+  EXPECT_NE(two[0].find("\x01" "Dodavatel"), std::string::npos) << two[0];
   const std::string second = std::string(22, ' ') + "Divize jih, Brno" + std::string(44, ' ') + " Obj:" +
                              h.CISLOBJE.str() + " Evi:20.03.2006 " + std::string(20, '_');
   EXPECT_EQ(two[1], second);

@@ -79,7 +79,7 @@ TEST_F(TPostingDocumentsTest, TheSeparateDocumentShowsDotsForAnUnknownAccount) {
   std::vector<std::string> utf;
   for (const std::string& l : lines) utf.push_back(KamenickyToUtf8(l));
   ASSERT_EQ(utf.size(), 14u);
-  EXPECT_EQ(utf[3], std::string(20, ' ') + "^28Ú Č T O V Ý   P Ř E D P I S - náklady^29");
+  EXPECT_EQ(utf[3], std::string(20, ' ') + "\x01Ú Č T O V Ý   P Ř E D P I S - náklady\x02");
   EXPECT_EQ(utf[8], "        12 Oprava strechy a ok 29.03.2006 Stavby Novak a  321000        1.190,00");
   EXPECT_EQ(utf[11], std::string(57, '.') + " 518100        1.000,00");
   EXPECT_EQ(utf[13], " Datum zaúčtování : 22.03.2006");
