@@ -43,11 +43,8 @@ std::string Count5(int32_t n) {
   std::snprintf(b, sizeof b, "%5d", int(n));
   return b;
 }
-std::string Repeat(std::string_view ch, int n) {
-  std::string t;
-  for (int i = 0; i < n; ++i) t += ch;
-  return t;
-}
+// A rule of n line characters (one byte each in the code page).
+std::string Repeat(std::string_view ch, int n) { return std::string(size_t(n), ch[0]); }
 std::string CurrencyMark() {
   std::string m = ui::CurrencyState().homeCurrencyMark.str();
   m.resize(2, ' ');

@@ -32,11 +32,8 @@ using codelists::Pad;
 constexpr int kCostListFileCode = 12;
 constexpr int kReceivedFooterKind = 0;
 
-std::string Repeat(std::string_view ch, int n) {
-  std::string t;
-  for (int i = 0; i < n; ++i) t += ch;
-  return t;
-}
+// A rule of n line characters (one byte each in the code page).
+std::string Repeat(std::string_view ch, int n) { return std::string(size_t(n), ch[0]); }
 std::string Amount(double v) { return ui::FormatAmountForPrint(v); }
 std::string Date4(int32_t d) { return d == 0 ? std::string(10, ' ') : ui::DateToText("dd.mm.rrrr", d); }
 

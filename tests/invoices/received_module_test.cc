@@ -35,13 +35,6 @@ class TReceivedModuleTest : public TReceivedTest {
     ReceivedInvoicePaymentOrderStep() = false;
     TReceivedTest::TearDown();
   }
-  int32_t Store(TReceivedInvoiceHeader h) {
-    EXPECT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceFiles().Header, Bytes(h)));
-    int32_t n = 0;
-    EXPECT_TRUE(recfile::FindRecordByKey(ReceivedInvoiceFiles().Header, Bytes(h), n, 1));
-    recfile::ResetEngineStatus();
-    return n;
-  }
   // The invoice numbers marked, in marking order.
   std::vector<std::string> Marked() {
     std::vector<std::string> out;
@@ -123,11 +116,11 @@ TEST_F(TReceivedModuleTest, TheRowShowsThePaymentFormAndTheStatusMarks) {
 
 TEST_F(TReceivedModuleTest, ThePaymentOrderSelectionKeepsToItsLimits) {
   OpenTables();
-  Store(Payable("1", 400, D(1, 4, 2006)));
-  Store(Payable("2", 300, D(2, 4, 2006)));
-  Store(Payable("3", 200, D(3, 4, 2006)));
+  StoreHeader(Payable("1", 400, D(1, 4, 2006)));
+  StoreHeader(Payable("2", 300, D(2, 4, 2006)));
+  StoreHeader(Payable("3", 200, D(3, 4, 2006)));
   TReceivedInvoiceHeader credit = Payable("4", -50, D(4, 4, 2006));
-  Store(credit);
+  StoreHeader(credit);
   TPaymentOrderCriteria c;
   c.MaxOne = 500;
   c.MaxTotal = 650;
@@ -193,7 +186,7 @@ TEST_F(TReceivedModuleTest, ClearingThePrintedOrderDateAsksOnlyWithoutProtection
   TReceivedInvoiceHeader h = Payable("1", 400, D(1, 4, 2006));
   h.DATPRIKA = D(25, 3, 2006);
   recfile::TRecordFile* f = ReceivedInvoiceFiles().Header;
-  f->CurrentRecord = Store(h);
+  f->CurrentRecord = StoreHeader(h);
   for (uint8_t level : {0, 1}) {
     questions.clear();
     DocumentProtectionLevelHook.Set([level] { return level; });

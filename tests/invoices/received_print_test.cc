@@ -24,13 +24,6 @@ using ::testing::HasSubstr;
 
 class TReceivedPrintTest : public TReceivedTest {
  protected:
-  int32_t StoreInvoice(TReceivedInvoiceHeader h) {
-    EXPECT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceFiles().Header, Bytes(h)));
-    int32_t n = 0;
-    EXPECT_TRUE(recfile::FindRecordByKey(ReceivedInvoiceFiles().Header, Bytes(h), n, 1));
-    recfile::ResetEngineStatus();
-    return n;
-  }
   std::string V(TReceivedInvoicePrint& p, std::string_view name, int32_t line = 0, std::string_view picture = "") {
     std::string v;
     p.ReceivedInvoicePrintVariable(name, line, picture, v);
@@ -54,7 +47,7 @@ class TReceivedPrintTest : public TReceivedTest {
 TEST_F(TReceivedPrintTest, TheVariablesOfOneInvoice) {
   OpenTables();
   TReceivedInvoiceHeader h = Sample();
-  const int32_t n = StoreInvoice(h);
+  const int32_t n = StoreHeader(h);
   TReceivedInvoiceLine l{};
   l.CISRADKU = ReceivedInvoiceLineKey(h.CISLOFA.view(), 1);
   l.SUAUB = "518100";
@@ -95,14 +88,14 @@ TEST_F(TReceivedPrintTest, ACreditNoteKeepsTheSignOfItsHundredths) {
   TReceivedInvoiceHeader h = Sample();
   h.FAKTKCS = -1234.56;
   TReceivedInvoicePrint p(ReceivedInvoiceFiles().Header, ReceivedInvoiceFiles().Lines);
-  ASSERT_EQ(p.PrepareReceivedInvoicePrint(StoreInvoice(h)), 1);
+  ASSERT_EQ(p.PrepareReceivedInvoicePrint(StoreHeader(h)), 1);
   EXPECT_EQ(V(p, "@H"), "-56");
   EXPECT_EQ(p.PrepareReceivedInvoicePrint(999), -1);
 }
 
 TEST_F(TReceivedPrintTest, OneInvoicePrintedThroughItsForm) {
   OpenTables();
-  const int32_t n = StoreInvoice(Sample());
+  const int32_t n = StoreHeader(Sample());
   const std::string forms = dir.path() + "/forms";
   std::filesystem::create_directories(forms);
   {
