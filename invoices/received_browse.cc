@@ -2,10 +2,13 @@
 
 #include "invoices/received_invoice_payment.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "base/kamenicky.h"
 #include "codelists/code_list.h"
+#include "codelists/dimension_texts.h"
 #include "ui/common/amount_pictures.h"
 #include "ui/common/amounts.h"
 #include "ui/common/date_text.h"
@@ -163,6 +166,52 @@ void ChooseReceivedInvoiceSortOrder(recfile::TRecordFile* table) {
   if (chosen < 1) return;
   table->CurrentKey = items[size_t(chosen - 1)].key;
   BuildReceivedInvoiceKey(table->CurrentKeyText, Bytes(ReceivedInvoiceHeaderBuffer()), table->CurrentKey);
+}
+
+std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader& h,
+                                                    const std::vector<TReceivedInvoiceLine>& lines, int rows,
+                                                    int width) {
+  const std::string bar(std::string("█"_kam)), sep(std::string("│"_kam));
+  auto account = [](std::string_view a, std::string_view code) { return std::string(a) + "/" + std::string(code); };
+  std::vector<std::string> out = {
+      " Doklad : " + h.DOKLA141.str() + std::string("    Měna : "_kam) + h.KODMENY.str() + std::string(7, ' ') +
+          std::string(" Ve prospěch účtu : "_kam) + account(h.UCTBANKY.view(), h.KODBANKY.view()),
+      bar + "   Dodavatel " + sep + " " + h.NAZEDODA.str() + std::string(" Na vrub účtu : "_kam) +
+          account(h.UCETVRUB.view(), h.KODVRUB.view()) + " " + bar,
+      bar + std::string("       Jméno "_kam) + sep + " " + h.NAZEDOD2.str() +
+          std::string("     Příkaz k úhradě :     "_kam) + LongDate(h.DATPRIKA) + " " + bar,
+      bar + "      Adresa " + sep + " " + h.ADRESA1.str() + std::string("     Datum úhrady    :     "_kam) +
+          LongDate(h.DATUHRAD) + " " + bar,
+      bar + std::string(" PSČ - "_kam) + h.PSC.str() + " " + sep + " " + h.ADRESA2.str() +
+          std::string("    Předpis celkem  :"_kam) + Amount(ReceivedInvoicePrescribedAmount(h)) + " " + bar,
+      bar + " SuAu " + h.SUAUDODA.str() + " " + sep + " " + h.TEXTFAKT.str() +
+          std::string("    Úhrada celkem   :"_kam) + Amount(ReceivedInvoicePaidAmount(h)) + " " + bar,
+  };
+  std::string heading = std::string("  Řádek"_kam) + sep + " ";
+  for (int level = 3; level <= 7; ++level)
+    heading += codelists::GetDimensionShortHeading(level) + (level < 7 ? " " + sep + " " : std::string());
+  out.push_back(heading + " " + sep + " SUAU " + sep + std::string("        Náklady "_kam));
+  // The lines, at most 99; beyond the last one empty rows with the separators.
+  const int count = std::min(ReceivedInvoiceLineCount(h), int(lines.size()));
+  for (int n = 1; int(out.size()) < rows; ++n) {
+    if (n <= count && n <= kMaxReceivedInvoiceLines) {
+      const TReceivedInvoiceLine& l = lines[size_t(n - 1)];
+      char number[4];
+      std::snprintf(number, sizeof number, "%2d", n);
+      out.push_back(bar + "   " + number + " " + sep + "     " + Pad(l.ZAVSTRED.view(), 5) + " " + sep + "  " +
+                    Pad(l.VYKON.view(), 4) + " " + sep + "    " + Pad(l.ZAKAZKA.view(), 4) + " " + sep + "  " +
+                    Pad(l.STROJ.view(), 4) + " " + sep + "   " + Pad(l.POZSTAJ.view(), 5) + " " + sep +
+                    Pad(l.SUAUB.view(), 6) + sep + Amount(double(l.KCS)) + " " + bar);
+    } else {
+      out.push_back(bar + "      " + sep + std::string(71, ' ') + bar);
+    }
+  }
+  out.resize(size_t(rows));
+  for (std::string& t : out) {
+    if (int(t.size()) > width) t.resize(size_t(width));
+    else t.resize(size_t(width), ' ');
+  }
+  return out;
 }
 
 // ---- Search ----

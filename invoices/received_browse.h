@@ -26,6 +26,12 @@ char ReceivedInvoiceStatusChar(const TReceivedInvoiceHeader& h);
 std::string ReceivedInvoiceRowText(const TReceivedInvoiceHeader& h, uint16_t key, bool exportMode);
 std::string ReceivedInvoiceHeaderText(uint16_t key);
 
+// The detail pane under the list (view 0, the invoice lines): rows texts,
+// each cut to width; lines holds the invoice's lines 1.. in order.
+std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader& h,
+                                                    const std::vector<TReceivedInvoiceLine>& lines, int rows,
+                                                    int width);
+
 // The sort menu's items and the key of each.
 struct TReceivedSortItem {
   std::string text;

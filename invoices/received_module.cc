@@ -1,6 +1,7 @@
 #include "invoices/received_module.h"
 
 #include <cstring>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -18,6 +19,7 @@
 #include "invoices/received_marks.h"
 #include "invoices/received_posting_documents.h"
 #include "invoices/received_print.h"
+#include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/marks.h"
@@ -110,11 +112,34 @@ namespace {
 
 recfile::TRecordFile* gFile = nullptr;
 
-void ReadCurrentForList(int32_t number) {
-  if (gFile == nullptr || number <= 0) return;
-  TReceivedInvoiceHeader h{};
-  if (recfile::ReadRecordAt(gFile, Bytes(h), number)) ReceivedInvoiceHeaderBuffer() = h;
+// The detail pane: the rows under the list down to three rows above the
+// screen's bottom.
+constexpr int kListBottom = 12, kPaneTop = 13, kPaneBottom = 22;
+bool gPaneShown = false;
+
+void DrawDetailPane(const TReceivedInvoiceHeader& h) {
+  if (!gPaneShown || gFile == nullptr) return;
+  const int rows = kPaneBottom - kPaneTop + 1;
+  std::vector<TReceivedInvoiceLine> lines;
+  for (int n = 1; n <= ReceivedInvoiceLineCount(h) && n <= rows; ++n) {
+    TReceivedInvoiceLine l{};
+    l.CISRADKU = ReceivedInvoiceLineKey(h.CISLOFA.view(), n);
+    if (ReceivedInvoiceFiles().Lines == nullptr ||
+        !recfile::ReadRecordByKey(ReceivedInvoiceFiles().Lines, reinterpret_cast<uint8_t*>(&l), 1))
+      l = TReceivedInvoiceLine{};
+    lines.push_back(l);
+  }
   recfile::ResetEngineStatus();
+  const std::vector<std::string> text = ReceivedInvoiceDetailLines(h, lines, rows, 80);
+  for (int r = 0; r < rows; ++r) platform::FastWrite(1, kPaneTop + r, text[size_t(r)], gFile->Colours[1]);
+}
+
+void ReadCurrentForList(int32_t number) {
+  if (gFile == nullptr) return;
+  TReceivedInvoiceHeader h{};
+  if (number > 0 && recfile::ReadRecordAt(gFile, Bytes(h), number)) ReceivedInvoiceHeaderBuffer() = h;
+  recfile::ResetEngineStatus();
+  DrawDetailPane(number > 0 ? ReceivedInvoiceHeaderBuffer() : TReceivedInvoiceHeader{});
 }
 
 // The new, repaired and copied invoices run in the entry form over the
@@ -285,7 +310,7 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
     const auto keptDelete = file->CanDelete;
     if (mode == rmArchive) file->CanDelete = ArchiveDeleteTest;
     codelists::TListBrowse b;
-    b.left = 1, b.top = 2, b.right = 80, b.bottom = 23;
+    b.left = 1, b.top = 2, b.right = 80, b.bottom = kListBottom;
     b.rowText = [](const uint8_t* r, int order) {
       return ReceivedInvoiceRowText(Header(r), uint16_t(order), ReceivedModuleState().Mode == rmExport);
     };
@@ -311,8 +336,13 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
     CheckUnpaidOrder(file);
     ResetReceivedInvoiceSelectionSummary();
     TReceivedInvoiceHeader saved{};
+    platform::TScreenBuffer under;
+    platform::SaveRect(1, kPaneTop, 80, kPaneBottom, under);
+    gPaneShown = true;
     const bool notChosen =
         codelists::BrowseCodeList(file, mode == rmBankPick, b, Bytes(saved), Bytes(ReceivedInvoiceHeaderBuffer()));
+    gPaneShown = false;
+    platform::RestoreRect(1, kPaneTop, under);
     if (mode == rmBankPick && !notChosen) st.Chosen = true;
     if (recfile::SelectionState.Selection != nullptr) recfile::ResetSelection(recfile::SelectionState.Selection, file);
     ResetReceivedInvoiceSelectionSummary();

@@ -114,6 +114,27 @@ TEST_F(TReceivedModuleTest, TheRowShowsThePaymentFormAndTheStatusMarks) {
   EXPECT_EQ(row.substr(15, 11), "         7 ");
 }
 
+TEST_F(TReceivedModuleTest, TheDetailPaneShowsTheSupplierThePaymentAndTheLines) {
+  TReceivedInvoiceHeader h = Payable("7", 1190, D(29, 3, 2006));
+  h.NAZEDODA = "Dodavatel s.r.o.";
+  h.UHRADKCS = 190.0;
+  h.VETYB141 = 1;
+  TReceivedInvoiceLine l{};
+  l.ZAVSTRED = "10";
+  l.SUAUB = "518100";
+  l.KCS = 1000.0;
+  const std::vector<std::string> pane = ReceivedInvoiceDetailLines(h, {l}, 10, 80);
+  ASSERT_EQ(pane.size(), 10u);
+  for (const std::string& row : pane) EXPECT_EQ(row.size(), 80u);
+  EXPECT_NE(U(pane[1]).find("█   Dodavatel │ Dodavatel s.r.o."), std::string::npos) << U(pane[1]);
+  EXPECT_NE(U(pane[4]).find("Předpis celkem  :       1.190,00 █"), std::string::npos) << U(pane[4]);
+  EXPECT_NE(U(pane[5]).find("Úhrada celkem   :         190,00 █"), std::string::npos) << U(pane[5]);
+  EXPECT_EQ(U(pane[7]).find("█    1 │     10    │       │         │       │         │518100│"), 0u) << U(pane[7]);
+  EXPECT_NE(U(pane[7]).find("│518100│       1.000,00 █"), std::string::npos) << U(pane[7]);
+  // Beyond the last line: the empty rows of the columns.
+  EXPECT_EQ(U(pane[8]), "█      │" + std::string(71, ' ') + "█");
+}
+
 TEST_F(TReceivedModuleTest, ThePaymentOrderSelectionKeepsToItsLimits) {
   OpenTables();
   StoreHeader(Payable("1", 400, D(1, 4, 2006)));
