@@ -201,7 +201,8 @@ void MarkInvoicesWithoutLines(recfile::TRecordFile* file) {
   recfile::ResetEngineStatus();
 }
 
-// The unpaid orders fall back to the number order when nothing is unpaid.
+}  // namespace
+
 void CheckUnpaidOrder(recfile::TRecordFile* file) {
   if (file->CurrentKey != 11 && file->CurrentKey != 12) return;
   std::string key;
@@ -215,6 +216,8 @@ void CheckUnpaidOrder(recfile::TRecordFile* file) {
   file->CurrentKey = 1;
   BuildReceivedInvoiceKey(file->CurrentKeyText, Bytes(ReceivedInvoiceHeaderBuffer()), 1);
 }
+
+namespace {
 
 // The module's commands; false when done here.
 bool ModuleCommand(recfile::TRecordFile* file) {

@@ -26,6 +26,10 @@ std::string ReceivedModuleHints(uint8_t mode);
 // The command number of the access right of a mode.
 uint16_t ReceivedModuleRightsCommand(uint8_t mode);
 
+// Under an unpaid-invoice order (keys 11, 12) with no unpaid invoice: the
+// warning "Změna klíče třídění ..." and the invoice-number order.
+void CheckUnpaidOrder(recfile::TRecordFile* file);
+
 // Runs the module over the open header table until the user leaves it.
 void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* header);
 
