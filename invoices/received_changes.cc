@@ -12,6 +12,9 @@
 #include "ui/common/amounts.h"
 #include "ui/common/number_text.h"
 #include "ui/common/periods.h"
+#include "ui/common/amount_pictures.h"
+#include "ui/common/date_text.h"
+#include "ui/entry/dialogs.h"
 #include "ui/entry/period_checks.h"
 
 namespace orb::invoices {
@@ -33,7 +36,50 @@ bool Rewrite(recfile::TRecordFile* table, const TReceivedInvoiceHeader& before, 
 
 std::string gChosenPeriod;
 
+std::string NoBlanksOf(std::string_view t) {
+  std::string out;
+  for (char c : t)
+    if (c != ' ') out += c;
+  return out;
+}
+
 }  // namespace
+
+bool EditInvoicePayment(recfile::TRecordFile* table, TReceivedInvoiceHeader& h) {
+  const TReceivedInvoiceHeader before = h;
+  TReceivedInvoiceHeader edited = h;
+  int32_t paidOn = h.DATUHRAD;  // the packed field is not aligned for the entry
+  auto setup = [&edited, &paidOn](ui::TEntryScreen& s, void*, int& column, int& row) {
+    const std::string amount = ui::AmountEntryPicture();
+    ui::AddRealField(s, " Fakturovaná částka : "_kam, 1, 2, amount, 1, 25, 0, -1e12, 1e12, 2, edited.FAKTKCS);
+    ui::ProtectFieldRange(s, 0, 0, true);
+    ui::AddRealField(s, "    Uhrazená částka : "_kam, 2, 2, amount, 2, 25, 0, -1e12, 1e12, 2, edited.UHRADKCS);
+    ui::AddDateField(s, "         Úhrada dne : "_kam, 3, 2, ui::LongDatePicture(), 3, 25, 0, 0, 0x7FFFFFFF,
+                     paidOn);
+    ui::AddRealField(s, "    Kurzové rozdíly : "_kam, 4, 2, "##,###,###.##", 4, 25, 0, -1e12, 1e12, 2, edited.KURZROZD);
+    column = 2;
+    row = 6;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  if (!ui::RunDialog(nullptr, setup, bar, 46, 8,
+                     std::string(" Doplňující údaje faktury ["_kam) + NoBlanksOf(h.CISLOFA.view()) + "]"))
+    return false;
+  edited.DATUHRAD = paidOn;
+  h = edited;
+  Rewrite(table, before, h);
+  recfile::FlushRecordFile(table);
+  return true;
+}
+
+void EditMarkedInvoicesPayment(recfile::TRecordFile* table) {
+  TReceivedInvoiceHeader buffer{};
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, Bytes(buffer),
+                                 [](recfile::TRecordFile* t, uint8_t* r) {
+                                   return EditInvoicePayment(t, *reinterpret_cast<TReceivedInvoiceHeader*>(r));
+                                 });
+  recfile::ResetEngineStatus();
+}
 
 bool IsReceivedInvoiceLocked(const TReceivedInvoiceHeader& h) { return h.CISUZ141 != 0 || h.UZAV_DPH != 0; }
 

@@ -11,6 +11,11 @@
 
 namespace orb::invoices {
 
+// F6 in the entry mode: the payment data of one invoice in the window
+// " Doplňující údaje faktury [..]"; false (the walk stops) when left with Esc.
+bool EditInvoicePayment(recfile::TRecordFile* table, TReceivedInvoiceHeader& h);
+void EditMarkedInvoicesPayment(recfile::TRecordFile* table);
+
 // Taken by a monthly processing or by the VAT closing.
 bool IsReceivedInvoiceLocked(const TReceivedInvoiceHeader& h);
 

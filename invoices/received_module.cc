@@ -30,6 +30,7 @@
 #include "shell/main/macros.h"
 #include "ui/common/number_text.h"
 #include "ui/common/periods.h"
+#include "ui/common/shell_values.h"
 #include "ui/entry/period_checks.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/lists/browse_access.h"
@@ -245,7 +246,9 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       else if (mode == rmPosting || mode == rmArchive) PostInvoices(file);
       return false;
     case 38:
-      if (mode == rmPaymentOrders) ReceivedModuleHooks().ExportPaymentOrders(file);
+      if (mode == rmEntry && !ui::HintSettings().forbidPaymentKeyF6 && !ui::InsMSaldoHook())
+        EditMarkedInvoicesPayment(file);
+      else if (mode == rmPaymentOrders) ReceivedModuleHooks().ExportPaymentOrders(file);
       else if ((mode == rmToArchive || mode == rmArchive) && ui::NewRecordAllowed(file)) MoveMarkedReceivedInvoices(file);
       else if (mode == rmExport) ReceivedModuleHooks().ExportInvoices(file);
       return false;
