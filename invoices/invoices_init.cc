@@ -5,6 +5,7 @@
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_kind.h"
 #include "invoices/received_invoice_kind_list.h"
+#include "invoices/received_module.h"
 #include "invoices/received_supplies.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
@@ -60,6 +61,8 @@ void InitInvoicesModule() {
       "RK", [](const shell::TFileSetRef&) { OpenReceivedInvoiceKindFile(); return true; },
       [](const shell::TFileSetRef&) { CloseReceivedInvoiceKindFile(); });
   shell::RegisterFileSetTable("RK", [] { return ReceivedInvoiceKindFile().File; });
+  // The received invoices (file set RI) and the commands of their module.
+  RegisterReceivedInvoicesModule();
   shell::RegisterModuleEntry("BrowseReceivedInvoiceKinds",
                              [](const shell::TCommandCall&) { RunReceivedInvoiceKindsCommand(); });
   // A supplier's new IČ goes into its received invoices.

@@ -26,31 +26,6 @@ recfile::TRecordFile* LinesOf(recfile::TRecordFile* headerTable) {
   return nullptr;
 }
 
-// Write sections on both tables for the length of one operation.
-class TWriteSections {
- public:
-  TWriteSections(recfile::TRecordFile* a, recfile::TRecordFile* b) : a_(a), b_(b) {
-    recfile::BeginRecordFileWrite(a_);
-    if (!recfile::EngineStatus().ok) return;
-    openA_ = true;
-    recfile::BeginRecordFileWrite(b_);
-    if (!recfile::EngineStatus().ok) return;
-    openB_ = true;
-  }
-  ~TWriteSections() {
-    // A failure of the operation stays the status the caller reports.
-    const recfile::TEngineStatus kept = recfile::EngineStatus();
-    if (openB_) recfile::EndRecordFileWrite(b_);
-    if (openA_) recfile::EndRecordFileWrite(a_);
-    if (!kept.ok) recfile::EngineStatus() = kept;
-  }
-  bool Open() const { return openA_ && openB_; }
-
- private:
-  recfile::TRecordFile *a_, *b_;
-  bool openA_ = false, openB_ = false;
-};
-
 // The payment state of the invoice this one cancels, else of this one.
 void RefreshPaymentOf(const TReceivedInvoiceHeader& h) {
   if (!ui::InsMSaldoHook()) return;
@@ -91,6 +66,23 @@ void RestoreStoredInvoice(TReceivedInvoiceHeader before, TReceivedInvoiceLines& 
 }
 
 }  // namespace
+
+TWriteSections::TWriteSections(recfile::TRecordFile* a, recfile::TRecordFile* b) : a_(a), b_(b) {
+  recfile::BeginRecordFileWrite(a_);
+  if (!recfile::EngineStatus().ok) return;
+  openA_ = true;
+  recfile::BeginRecordFileWrite(b_);
+  if (!recfile::EngineStatus().ok) return;
+  openB_ = true;
+}
+
+TWriteSections::~TWriteSections() {
+  // A failure of the operation stays the status the caller reports.
+  const recfile::TEngineStatus kept = recfile::EngineStatus();
+  if (openB_) recfile::EndRecordFileWrite(b_);
+  if (openA_) recfile::EndRecordFileWrite(a_);
+  if (!kept.ok) recfile::EngineStatus() = kept;
+}
 
 bool SaveReceivedInvoice(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const TReceivedInvoiceHeader& before,
                          recfile::TRecordFile* lineTable, recfile::TRecordFile* headerTable) {

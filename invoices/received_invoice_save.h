@@ -11,6 +11,20 @@
 
 namespace orb::invoices {
 
+// Write sections on two tables for the length of one operation.
+class TWriteSections {
+ public:
+  TWriteSections(recfile::TRecordFile* a, recfile::TRecordFile* b);
+  ~TWriteSections();
+  TWriteSections(const TWriteSections&) = delete;
+  TWriteSections& operator=(const TWriteSections&) = delete;
+  bool Open() const { return openA_ && openB_; }
+
+ private:
+  recfile::TRecordFile *a_, *b_;
+  bool openA_ = false, openB_ = false;
+};
+
 // Update mode of the header table: a repair of the invoice described by the
 // before image; otherwise the header is added. The header is normalised and
 // gets VETYB141, DOKLA141 and DATLIKVI from its lines. False when nothing

@@ -87,6 +87,14 @@ class TReceivedTest : public TInvoicesTest {
     NormalizeReceivedInvoiceHeader(h);
     return h;
   }
+  // A header added with its keys; its record number.
+  int32_t StoreHeader(TReceivedInvoiceHeader h) {
+    EXPECT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceFiles().Header, Bytes(h)));
+    int32_t n = 0;
+    EXPECT_TRUE(recfile::FindRecordByKey(ReceivedInvoiceFiles().Header, Bytes(h), n, 1));
+    recfile::ResetEngineStatus();
+    return n;
+  }
   // The stored lines of an invoice number in key order.
   std::vector<TReceivedInvoiceLine> StoredLines() {
     std::vector<TReceivedInvoiceLine> out;

@@ -1,0 +1,76 @@
+// The received-invoices module on the headless screen: on an empty file the
+// list offers new records and the invoice entered in the form is saved.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "invoices/received_fixture.h"
+#include "invoices/received_browse.h"
+#include "invoices/received_module.h"
+#include "platform/keys.h"
+#include "ui/common/periods.h"
+#include "ui/tools/number_series.h"
+
+namespace orb::invoices::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class TReceivedModuleScreenTest : public TReceivedTest {
+ protected:
+  void SetUp() override {
+    TReceivedTest::SetUp();
+    ui::PeriodSettings.ucetniObdobi = "03-06";
+    // A firm that pays no VAT: the form asks for no VAT data.
+    shell::InstallationRecord().PlatceSpotDane = 0;
+    WarningHook.Set([this](std::string_view t) { said.push_back(PlainMessageText(t)); });
+    QuestionHook.Set([this](std::string_view t) {
+      said.push_back(PlainMessageText(t));
+      if (answers.empty()) return false;
+      const bool a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+  }
+  void TearDown() override {
+    ui::ResetNumberSeriesState();
+    TReceivedTest::TearDown();
+  }
+  std::deque<bool> answers;
+  std::vector<std::string> said;
+};
+
+TEST_F(TReceivedModuleScreenTest, AnInvoiceIsEnteredFromTheEmptyList) {
+  using namespace platform;
+  OpenTables();
+  ReceivedInvoiceFiles().Header->Description = "Dodavatelské faktury"_kam;
+  // New records: yes; save an invoice of no amount: no; end the entry: yes.
+  answers = {true, false, true, true};
+  Keys().Key(KeyF(2));           // refused: no due date; the cursor goes there
+  Keys().Type("29032006");
+  Keys().Key(kKeyEnter);
+  Keys().Key(KeyF(2));           // the amount is zero: not saved
+  Keys().Key(0x1519);            // Ctrl+Y clears the amount
+  Keys().Type("1234.56");
+  Keys().Key(kKeyEnter);
+  Keys().Key(KeyF(2));           // saved; the next new invoice
+  Keys().Key(kKeyEsc);
+  L(kKeyEsc).L(kKeyEsc);        // the list left
+  ReceivedInvoicesModule(rmEntry, ReceivedInvoiceFiles().Header);
+
+  EXPECT_THAT(said.at(0), HasSubstr("Chcete pořizovat nové záznamy?")) << said.at(0);
+  TReceivedInvoiceHeader h;
+  std::string all;
+  for (const std::string& t : said) all += t + "\n--\n";
+  ASSERT_TRUE(ReadStored("1", h)) << all << Screen();
+  EXPECT_EQ(Cents(h.FAKTKCS), 123456);
+  EXPECT_EQ(int32_t(h.DENSPLAT), D(29, 3, 2006));
+  // The module ended with the list: no key is left over.
+  EXPECT_LE(Keys().Pending(), 1u) << all;
+  // The list's row of the invoice.
+  EXPECT_THAT(KamenickyToUtf8(ReceivedInvoiceRowText(h, 1, false)), HasSubstr("1.234,56 29-03"));
+}
+
+}  // namespace
+}  // namespace orb::invoices::test

@@ -1,0 +1,312 @@
+// The received-invoice list and its commands: the columns by sort key and
+// the status marks, the payment-order marks, and the book of received
+// invoices as the text it writes.
+#include "invoices/received_module.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "invoices/received_book.h"
+#include "invoices/received_browse.h"
+#include "invoices/received_fixture.h"
+#include "invoices/received_marks.h"
+#include "recfile/marks.h"
+
+namespace orb::invoices::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::string U(std::string_view kam) { return KamenickyToUtf8(kam); }
+
+class TReceivedModuleTest : public TReceivedTest {
+ protected:
+  void SetUp() override {
+    TReceivedTest::SetUp();
+    WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+    QuestionHook.Set([this](std::string_view t) {
+      questions.push_back(PlainMessageText(t));
+      return true;
+    });
+  }
+  void TearDown() override {
+    DocumentProtectionLevelHook.Reset();
+    PaymentOrderCriteria() = TPaymentOrderCriteria{};
+    ReceivedInvoicePaymentOrderStep() = false;
+    TReceivedTest::TearDown();
+  }
+  // The invoice numbers marked, in marking order.
+  std::vector<std::string> Marked() {
+    std::vector<std::string> out;
+    if (recfile::SelectedRecordCount(recfile::SelectionState.Selection) == 0) return out;
+    TReceivedInvoiceHeader h{};
+    recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", ReceivedInvoiceFiles().Header, Bytes(h),
+                                   [](recfile::TRecordFile*, uint8_t* r) {
+                                     gSeen.push_back(ui::TrimText(reinterpret_cast<TReceivedInvoiceHeader*>(r)->CISLOFA.view()));
+                                     return true;
+                                   });
+    out = gSeen;
+    gSeen.clear();
+    return out;
+  }
+  static TReceivedInvoiceHeader Payable(std::string_view number, double amount, int32_t due) {
+    TReceivedInvoiceHeader h = Invoice(number, amount);
+    h.FORMAUHR = "P";
+    h.DENSPLAT = due;
+    NormalizeReceivedInvoiceHeader(h);
+    return h;
+  }
+  static inline std::vector<std::string> gSeen;
+  std::vector<std::string> warnings, questions;
+};
+
+TEST_F(TReceivedModuleTest, ColumnsFollowTheSortKey) {
+  const struct {
+    uint16_t key;
+    std::vector<int> columns;
+  } cases[] = {
+      {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},  {12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},
+      {2, {2, 1, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},  {3, {4, 1, 2, 3, 5, 6, 7, 8, 9, 15, 10, 11}},
+      {4, {3, 1, 2, 4, 5, 6, 7, 8, 9, 15, 10, 11}},  {5, {15, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}},
+      {6, {15, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11}},     {7, {5, 1, 2, 3, 4, 6, 7, 8, 9, 15, 10, 11}},
+      {8, {8, 1, 2, 3, 4, 5, 6, 7, 9, 15, 10, 11}},  {9, {12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10}},
+      {10, {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10}}, {11, {13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10}},
+      {13, {14, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 10, 11}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReceivedInvoiceColumnOrder(c.key), c.columns) << c.key;
+  // Under key 9 the paying account is the column left out.
+  EXPECT_EQ(U(ReceivedInvoiceHeaderText(9)).find("NA VRUB"), std::string::npos);
+  EXPECT_NE(U(ReceivedInvoiceHeaderText(1)).find("    NA VRUB ÚČTU/ KÓD "), std::string::npos);
+}
+
+TEST_F(TReceivedModuleTest, TheRowShowsThePaymentFormAndTheStatusMarks) {
+  TReceivedInvoiceHeader h = Payable("7", 1190, D(29, 3, 2006));
+  h.NAZEDODA = "Dodavatel s.r.o.";
+  EXPECT_EQ(U(ReceivedInvoiceColumnText(h, 6, false)), "29-03  ");
+  h.DATPRIKA = D(25, 3, 2006);
+  EXPECT_EQ(U(ReceivedInvoiceColumnText(h, 6, false)), "29-03√ ");
+  EXPECT_EQ(U(ReceivedInvoiceColumnText(h, 15, false)), "29.03.2006√ ");
+  const struct {
+    const char* form;
+    const char* text;
+  } forms[] = {{"H", "Hotově "}, {"I", "Inkaso "}, {"D", "Dobrop "}};
+  for (const auto& f : forms) {
+    TReceivedInvoiceHeader g = h;
+    g.FORMAUHR = f.form;
+    EXPECT_EQ(U(ReceivedInvoiceColumnText(g, 6, false)), f.text) << f.form;
+  }
+  // Nothing paid, not closed, not posted, not processed; then paid in full,
+  // VAT-closed, posted, processed in month 3 and exported.
+  EXPECT_EQ(U(ReceivedInvoiceColumnText(h, 7, true)), ".  ··  ");
+  EXPECT_EQ(ReceivedInvoiceStatusChar(h), ' ');
+  h.UHRADKCS = 1190.0;
+  h.UZAV_DPH = 1;
+  h.DATLIKVI = D(20, 3, 2006);
+  h.CISUZ141 = 3;
+  h.DATEXPRT = D(21, 3, 2006);
+  EXPECT_EQ(ReceivedInvoiceColumnText(h, 7, true), std::string("U ") + char(127) + "L3x ");
+  EXPECT_EQ(ReceivedInvoiceColumnText(h, 7, false), std::string("U ") + char(127) + "L3  ");
+  h.CISUZ141 = 255;
+  EXPECT_EQ(U(ReceivedInvoiceColumnText(h, 7, false)).substr(4, 3), "√");
+  EXPECT_EQ(ReceivedInvoiceStatusChar(h), char(255));
+  const std::string row = ReceivedInvoiceRowText(h, 4, false);
+  EXPECT_EQ(row.substr(1, 14), "Dodavatel s.r ");
+  EXPECT_EQ(row.substr(15, 11), "         7 ");
+}
+
+TEST_F(TReceivedModuleTest, TheDetailPaneShowsTheSupplierThePaymentAndTheLines) {
+  TReceivedInvoiceHeader h = Payable("7", 1190, D(29, 3, 2006));
+  h.NAZEDODA = "Dodavatel s.r.o.";
+  h.UHRADKCS = 190.0;
+  h.VETYB141 = 1;
+  TReceivedInvoiceLine l{};
+  l.ZAVSTRED = "10";
+  l.SUAUB = "518100";
+  l.KCS = 1000.0;
+  const std::vector<std::string> pane = ReceivedInvoiceDetailLines(h, {l}, 10, 80);
+  ASSERT_EQ(pane.size(), 10u);
+  for (const std::string& row : pane) EXPECT_EQ(row.size(), 80u);
+  EXPECT_NE(U(pane[1]).find("█   Dodavatel │ Dodavatel s.r.o."), std::string::npos) << U(pane[1]);
+  EXPECT_NE(U(pane[4]).find("Předpis celkem  :       1.190,00 █"), std::string::npos) << U(pane[4]);
+  EXPECT_NE(U(pane[5]).find("Úhrada celkem   :         190,00 █"), std::string::npos) << U(pane[5]);
+  EXPECT_EQ(U(pane[7]).find("█    1 │     10    │       │         │       │         │518100│"), 0u) << U(pane[7]);
+  EXPECT_NE(U(pane[7]).find("│518100│       1.000,00 █"), std::string::npos) << U(pane[7]);
+  // Beyond the last line: the empty rows of the columns.
+  EXPECT_EQ(U(pane[8]), "█      │" + std::string(71, ' ') + "█");
+}
+
+TEST_F(TReceivedModuleTest, ThePaymentOrderSelectionKeepsToItsLimits) {
+  OpenTables();
+  StoreHeader(Payable("1", 400, D(1, 4, 2006)));
+  StoreHeader(Payable("2", 300, D(2, 4, 2006)));
+  StoreHeader(Payable("3", 200, D(3, 4, 2006)));
+  TReceivedInvoiceHeader credit = Payable("4", -50, D(4, 4, 2006));
+  StoreHeader(credit);
+  TPaymentOrderCriteria c;
+  c.MaxOne = 500;
+  c.MaxTotal = 650;
+  ReceivedInvoicePaymentOrderStep() = true;
+  EXPECT_EQ(MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, nullptr), 2);
+  EXPECT_THAT(Marked(), ElementsAre("1", "3"));
+  EXPECT_DOUBLE_EQ(GetSelectionSum(), 600);
+  recfile::ResetSelection(recfile::SelectionState.Selection, ReceivedInvoiceFiles().Header);
+
+  // A balance equal to the limit of one invoice is not taken; one cent
+  // under it is.
+  c.MaxTotal = 10000;
+  c.MaxOne = 400;
+  MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, nullptr);
+  EXPECT_THAT(Marked(), ElementsAre("2", "3"));
+  recfile::ResetSelection(recfile::SelectionState.Selection, ReceivedInvoiceFiles().Header);
+  c.MaxOne = 400.01;
+  MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, nullptr);
+  EXPECT_THAT(Marked(), ElementsAre("1", "2", "3"));
+  recfile::ResetSelection(recfile::SelectionState.Selection, ReceivedInvoiceFiles().Header);
+
+  // Esc in the wait box leaves nothing marked.
+  warnings.clear();
+  EXPECT_EQ(MarkInvoicesForPaymentOrders(ReceivedInvoiceFiles().Header, c, [] { return true; }), 0);
+  EXPECT_TRUE(Marked().empty());
+  EXPECT_THAT(warnings, ElementsAre("Akce byla přerušena uživatelem"));
+}
+
+TEST_F(TReceivedModuleTest, OneInvoiceMarkedByHandIsCheckedFirst) {
+  OpenTables();
+  const struct {
+    const char* form;
+    double amount, paid;
+    int32_t printed;
+    bool allowed;
+    const char* warning;  // or the question asked
+  } cases[] = {
+      {"P", 100, 0, 0, true, ""},
+      {"P", 100, 100, 0, false, "Faktura je už uhrazena v plné výši."},
+      {"H", 100, 0, 0, false, "Výběr faktury pro úhradu je možný pouze pro převodní příkaz ! "},
+      // A credit note is refused even after a printed order, with no question.
+      {"P", -100, 0, D(1, 3, 2006), false, "Výběr faktury pro úhradu je možný pouze pro převodní příkaz ! "},
+      {"P", 100, 0, D(1, 3, 2006), true, "U této faktury byl proveden tisk příkazu\nChcete ji znovu vybrat pro tisk ?"},
+  };
+  for (const auto& c : cases) {
+    warnings.clear();
+    questions.clear();
+    TReceivedInvoiceHeader h = Payable("9", c.amount, D(1, 4, 2006));
+    h.FORMAUHR = c.form;
+    h.UHRADKCS = c.paid;
+    h.DATPRIKA = c.printed;
+    ReceivedInvoiceHeaderBuffer() = h;
+    EXPECT_EQ(SelectInvoiceForPaymentOrder(ReceivedInvoiceFiles().Header, 1), c.allowed) << c.warning;
+    std::vector<std::string> said = warnings;
+    said.insert(said.end(), questions.begin(), questions.end());
+    if (*c.warning == 0) EXPECT_TRUE(said.empty());
+    else EXPECT_THAT(said, ElementsAre(std::string("Výběr pro příkaz k úhradě\n") + c.warning));
+  }
+}
+
+TEST_F(TReceivedModuleTest, ClearingThePrintedOrderDateAsksOnlyWithoutProtection) {
+  OpenTables();
+  TReceivedInvoiceHeader h = Payable("1", 400, D(1, 4, 2006));
+  h.DATPRIKA = D(25, 3, 2006);
+  recfile::TRecordFile* f = ReceivedInvoiceFiles().Header;
+  f->CurrentRecord = StoreHeader(h);
+  for (uint8_t level : {0, 1}) {
+    questions.clear();
+    DocumentProtectionLevelHook.Set([level] { return level; });
+    ASSERT_TRUE(ReadStored("1", h));
+    h.DATPRIKA = D(25, 3, 2006);
+    ASSERT_TRUE(recfile::WriteRecordAt(f, Bytes(h), f->CurrentRecord));
+    EXPECT_TRUE(ClearPaymentOrderMarks(f));
+    ASSERT_TRUE(ReadStored("1", h));
+    EXPECT_EQ(int32_t(h.DATPRIKA), 0);
+    EXPECT_EQ(questions.size(), level == 0 ? 1u : 0u);
+  }
+}
+
+TEST_F(TReceivedModuleTest, TheBookListsEveryInvoiceAndSumsTheFourPaymentForms) {
+  const struct {
+    const char* number;
+    const char* form;
+    double amount, paid;
+    int32_t paidOn;
+  } fixture[] = {
+      {"1", "P", 1000, 0, 0},
+      {"2", "H", 250.5, 250.5, D(20, 3, 2006)},
+      {"3", "D", -100, 0, 0},
+      {"4", "X", 40, 0, 0},
+  };
+  TBookTotals t;
+  std::vector<std::string> lines;
+  for (const auto& f : fixture) {
+    TReceivedInvoiceHeader h = Invoice(f.number, f.amount);
+    h.FORMAUHR = f.form;
+    h.UHRADKCS = f.paid;
+    h.DATUHRAD = f.paidOn;
+    h.NAZEDODA = "Dodavatel s.r.o.";
+    h.TEXTFAKT = "Služby"_kam;
+    h.SUAUDODA = "321000";
+    NormalizeReceivedInvoiceHeader(h);
+    for (const std::string& l : BookInvoiceLines(h, false, t)) lines.push_back(U(l));
+  }
+  for (const std::string& l : BookTotalLines(t)) lines.push_back(U(l));
+  auto rule = [](const char* ch, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += ch;
+    return s;
+  };
+  const std::string head = "   2006001 Dodavatel s.r.o." + std::string(9, ' ') + "321000  Služby" + std::string(15, ' ');
+  EXPECT_THAT(lines,
+              ElementsAre("         1 " + head + "       1.000,00 P 29.03.2006            0,00           ",
+                          "         2 " + head + "         250,50 H 29.03.2006          250,50 20.03.2006",
+                          "         3 " + head + "        -100,00 D 29.03.2006            0,00           ",
+                          "         4 " + head + "          40,00 X 29.03.2006            0,00           ",
+                          rule("─", 132), std::string(76, ' ') + "       1.190,50" + std::string(14, ' ') + "         250,50",
+                          rule("═", 58),
+                          "     Převodní příkaz :     1 faktur za        1.000,00 Kč ",
+                          "  Platba v hotovosti :     1 faktur za          250,50 Kč ",
+                          "            Dobropis :     1 faktur za         -100,00 Kč ",
+                          rule("═", 58),
+                          "              Celkem : \x01    3 faktur za        1.150,50 Kč \x02"));
+  EXPECT_EQ(U(BookSubtitle(D(20, 3, 2006), D(20, 3, 2006))), "ze dne : 20.03.2006");
+  EXPECT_EQ(U(BookSubtitle(D(1, 3, 2006), D(31, 3, 2006))), "Za období od : 01.03.2006 do: 31.03.2006");
+}
+
+TEST_F(TReceivedModuleTest, TheBookConditionsAndTheTwoLineLayout) {
+  TReceivedInvoiceHeader h = Invoice("5", 100);
+  TBookConditions c;
+  c.PeriodFrom = "03-06";
+  c.PeriodTo = "03-06";
+  const struct {
+    int32_t from, to;
+    const char *numberFrom, *period;
+    bool passes;
+  } cases[] = {
+      {D(20, 3, 2006), D(20, 3, 2006), "         1", "03-06", true},
+      {D(21, 3, 2006), D(22, 3, 2006), "         1", "03-06", false},
+      {0, D(22, 3, 2006), "         1", "03-06", true},  // one date zero: no date condition
+      {0, 0, "         6", "03-06", false},
+      {0, 0, "         1", "04-06", false},
+  };
+  for (const auto& k : cases) {
+    c.DateFrom = k.from;
+    c.DateTo = k.to;
+    c.NumberFrom = k.numberFrom;
+    h.OBDOBI = k.period;
+    EXPECT_EQ(BookInvoicePasses(h, c), k.passes) << k.numberFrom << " " << k.period << " " << k.from;
+  }
+  h.NAZEDODA = "Dodavatel";
+  h.NAZEDOD2 = "Divize jih";
+  h.ADRESA2 = "Brno";
+  h.CISLOBJE = "77";
+  TBookTotals t;
+  const std::vector<std::string> two = BookInvoiceLines(h, true, t);
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_NE(two[0].find("\x01" "Dodavatel"), std::string::npos) << two[0];
+  const std::string second = std::string(22, ' ') + "Divize jih, Brno" + std::string(44, ' ') + " Obj:" +
+                             h.CISLOBJE.str() + " Evi:20.03.2006 " + std::string(20, '_');
+  EXPECT_EQ(two[1], second);
+  // A form letter outside the four groups counts in no group.
+  EXPECT_EQ(t.GroupCount[0] + t.GroupCount[1] + t.GroupCount[2] + t.GroupCount[3], 0);
+  EXPECT_EQ(t.Printed, 1);
+}
+
+}  // namespace
+}  // namespace orb::invoices::test
