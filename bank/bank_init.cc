@@ -21,18 +21,6 @@
 
 namespace orb::bank {
 
-namespace {
-
-// A set whose open ends the program itself when it fails.
-void RegisterSet(const char* tag, void (*open)(), void (*close)(), recfile::TRecordFile* (*table)()) {
-  shell::RegisterFileSet(
-      tag, [open](const shell::TFileSetRef&) { open(); return true; },
-      [close](const shell::TFileSetRef&) { close(); });
-  shell::RegisterFileSetTable(tag, table);
-}
-
-}  // namespace
-
 void InitBankModule() {
   InitPaymentOrderUnit();
   InitStatementSave();
@@ -42,10 +30,10 @@ void InitBankModule() {
   shell::RegisterFileSetTable("BD", []() -> recfile::TRecordFile* {
     return BankDocumentFilesOpen() ? GetBankContext().HeaderFile : nullptr;
   });
-  RegisterSet("BA", OpenBankAccountFile, CloseBankAccountFile, [] { return BankAccounts().File; });
-  RegisterSet("BP", OpenBankPostingCodeFile, CloseBankPostingCodeFile, [] { return PostingCodes().File; });
-  RegisterSet("KS", OpenConstantSymbolFile, CloseConstantSymbolFile, [] { return ConstantSymbols().File; });
-  RegisterSet("PO", OpenPaymentOrderFiles, ClosePaymentOrderFiles, []() -> recfile::TRecordFile* {
+  shell::RegisterPlainFileSet("BA", OpenBankAccountFile, CloseBankAccountFile, [] { return BankAccounts().File; });
+  shell::RegisterPlainFileSet("BP", OpenBankPostingCodeFile, CloseBankPostingCodeFile, [] { return PostingCodes().File; });
+  shell::RegisterPlainFileSet("KS", OpenConstantSymbolFile, CloseConstantSymbolFile, [] { return ConstantSymbols().File; });
+  shell::RegisterPlainFileSet("PO", OpenPaymentOrderFiles, ClosePaymentOrderFiles, []() -> recfile::TRecordFile* {
     return PaymentOrdersOpen() ? PaymentOrderContext().File : nullptr;
   });
   shell::RegisterModuleEntry("BrowseConstantSymbols", [](const shell::TCommandCall&) { RunConstantSymbolsCommand(); });

@@ -23,14 +23,6 @@ namespace orb::partners {
 
 namespace {
 
-// A set whose open ends the program itself when it fails.
-void RegisterSet(const char* tag, void (*open)(), void (*close)(), recfile::TRecordFile* (*table)()) {
-  shell::RegisterFileSet(
-      tag, [open](const shell::TFileSetRef&) { open(); return true; },
-      [close](const shell::TFileSetRef&) { close(); });
-  shell::RegisterFileSetTable(tag, table);
-}
-
 // The stock items (ST) and the sales posting groups (SG) belong to the stock
 // module, which is not built yet: until it registers them, the commands of
 // the price corrections and the packaging open nothing for them, and the
@@ -58,7 +50,7 @@ void InitPartners() {
   CustomerTableHooks().DbfExport = ExportCustomersDbf;
   CustomerTableHooks().DbfImport = ImportCustomersDbf;
   // The customer list prints through the report generator's customer columns.
-  RegisterSet(
+  shell::RegisterPlainFileSet(
       "CU",
       [] {
         OpenCustomerFile();
@@ -66,14 +58,14 @@ void InitPartners() {
       },
       CloseCustomerFile, [] { return CustomerFile().File; });
   InstallSupplierTableHooks();
-  RegisterSet("SU", [] { OpenSupplierFile(); }, CloseSupplierFile, [] { return SupplierFile().File; });
-  RegisterSet("CO", OpenCountryFile, CloseCountryFile, [] { return CountryFile().File; });
-  RegisterSet("PC", OpenPostalCodeFile, ClosePostalCodeFile, [] { return PostalCodeList().File; });
-  RegisterSet("WK", OpenWorkerFile, CloseWorkerFile, [] { return WorkerList().File; });
-  RegisterSet("PT", OpenPlantFile, ClosePlantFile, [] { return PlantList().File; });
-  RegisterSet("PL", OpenPriceListFile, ClosePriceListFile, [] { return PriceList().File; });
-  RegisterSet("PK", OpenPriceCorrectionFile, ClosePriceCorrectionFile, [] { return PriceCorrections().File; });
-  RegisterSet("PF", OpenPackagingFiles, ClosePackagingFiles, [] { return Packaging().File; });
+  shell::RegisterPlainFileSet("SU", [] { OpenSupplierFile(); }, CloseSupplierFile, [] { return SupplierFile().File; });
+  shell::RegisterPlainFileSet("CO", OpenCountryFile, CloseCountryFile, [] { return CountryFile().File; });
+  shell::RegisterPlainFileSet("PC", OpenPostalCodeFile, ClosePostalCodeFile, [] { return PostalCodeList().File; });
+  shell::RegisterPlainFileSet("WK", OpenWorkerFile, CloseWorkerFile, [] { return WorkerList().File; });
+  shell::RegisterPlainFileSet("PT", OpenPlantFile, ClosePlantFile, [] { return PlantList().File; });
+  shell::RegisterPlainFileSet("PL", OpenPriceListFile, ClosePriceListFile, [] { return PriceList().File; });
+  shell::RegisterPlainFileSet("PK", OpenPriceCorrectionFile, ClosePriceCorrectionFile, [] { return PriceCorrections().File; });
+  shell::RegisterPlainFileSet("PF", OpenPackagingFiles, ClosePackagingFiles, [] { return Packaging().File; });
   RegisterStockStandInSets();
   shell::RegisterModuleEntry("BrowsePriceList", [](const shell::TCommandCall&) { RunPriceListCommand(); });
   shell::RegisterModuleEntry("BrowsePriceCorrections", [](const shell::TCommandCall&) {

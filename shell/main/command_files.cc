@@ -187,6 +187,12 @@ void RegisterFileSetTable(std::string_view tag, TFileSetTable table) {
   if (it != Registry().end()) it->second.table = std::move(table);
 }
 
+void RegisterPlainFileSet(std::string_view tag, void (*open)(), void (*close)(), recfile::TRecordFile* (*table)()) {
+  RegisterFileSet(
+      tag, [open](const TFileSetRef&) { open(); return true; }, [close](const TFileSetRef&) { close(); });
+  RegisterFileSetTable(tag, table);
+}
+
 recfile::TRecordFile* FileSetTable(std::string_view tag) {
   auto it = Registry().find(tag);
   return it != Registry().end() && it->second.table ? it->second.table() : nullptr;

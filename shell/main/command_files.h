@@ -71,6 +71,9 @@ void CloseFileSets(const TFileSetList& list);
 using TFileSetTable = std::function<recfile::TRecordFile*()>;
 void RegisterFileSetTable(std::string_view tag, TFileSetTable table);
 recfile::TRecordFile* FileSetTable(std::string_view tag);
+// A set whose open and close are plain routines (an open that fails ends the
+// program itself), registered with its main table.
+void RegisterPlainFileSet(std::string_view tag, void (*open)(), void (*close)(), recfile::TRecordFile* (*table)());
 
 // Forgets the modules' registrations; the common sets stay registered.
 void ResetFileSets();
