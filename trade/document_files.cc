@@ -179,7 +179,7 @@ void ConvertTradeDocumentTextFile(recfile::TRecordFile* header) {
       platform::CloseFile(handle);
       in.open(shell::NativePath(name), std::ios::binary);
     }
-    if (!in) {
+    if (!in.is_open() || !in) {
       WriteProgramLogLine(std::string("Převod *.TXT: text dokladu ["_kam) + Trimmed(number) + "] ze souboru " + file +
                           std::string(" nelze načíst, doklad zůstává bez textů."_kam));
       continue;

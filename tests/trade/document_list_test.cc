@@ -3,6 +3,9 @@
 // stored byte image of the header.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <deque>
 #include <string_view>
@@ -223,6 +226,41 @@ TEST_F(TTextTakeOverTest, OldTextFilesBecomeTextLinesOnceAndGoToTheRemovedFiles)
   EXPECT_TRUE(Has(one));
   // A document without an old file had no text: nothing is logged for it.
   for (const std::string& line : log) EXPECT_EQ(line.find(K("text dokladu ["_kam)), std::string::npos) << line;
+}
+
+// Another station holds the old file of document 2 open: its text cannot
+// be taken over, and the log names the document.
+TEST_F(TTextTakeOverTest, AFileThatCannotBeOpenedIsSkippedAndLogged) {
+  const std::string two = shell::GetDocumentFileName("2", 0);
+  Write(two, "held\r\n");
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::TFileHandle held = -1;
+    const bool ok = platform::OpenFile(dir.path() + "/" + two, false, false, held) == platform::deNone;
+    char c = ok ? '1' : '0';
+    (void)!write(ready[1], &c, 1);
+    (void)!read(done[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, '1');
+  TextFilesToConvert() = true;
+  recfile::TRecordFile* f = OpenPair();
+  (void)!write(done[1], &c, 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(codelists::GetTextLine(f->TextLines, 1, "2", 1), "");
+  EXPECT_TRUE(Has(two));
+  std::vector<std::string> named;
+  for (const std::string& line : log)
+    if (line.find(K("text dokladu ["_kam)) != std::string::npos) named.push_back(line);
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_NE(named[0].find(K("text dokladu [2] ze souboru "_kam) + two), std::string::npos);
 }
 
 // The stored image of a header with every field set, byte by byte in the
