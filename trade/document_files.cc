@@ -18,11 +18,14 @@
 #include "recfile/record_ops.h"
 #include "shell/main/command_files.h"
 #include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
 #include "trade/bank_invoice_services.h"
 #include "trade/document_header.h"
+#include "trade/document_list.h"
 #include "trade/document_store.h"
 #include "trade/issued_micro_saldo.h"
 #include "trade/record_helpers.h"
+#include "ui/entry/progress.h"
 
 namespace orb::trade {
 
@@ -48,6 +51,13 @@ void MarkHook(bool marked) {
   TTradeDocumentHeader h{};
   if (recfile::ReadRecordAt(f, HeaderBytes(h), f->CurrentRecord)) AddToSelectionTotals(h, marked);
   recfile::ResetEngineStatus();
+  DrawTradeDocumentFrameInfo(f);
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 }  // namespace
@@ -126,11 +136,80 @@ void CloseSecondIssuedInvoiceFiles() { CloseTradeDocumentFiles(Pair(1).Header, P
 void SwapTradeDocumentFilePairs() { std::swap(Pair(0), Pair(1)); }
 
 void ConvertTradeDocumentTextFile(recfile::TRecordFile* header) {
-  // Older versions kept the free text of a document in a .TXT file of its
-  // own; the per-document conversion is not built yet. The documents keep
-  // their files, and the log says so, so that their text lines are not
-  // taken for lost.
-  WriteProgramLogLine(std::string("Převod souborů *.TXT -> *.DAT neproveden: "_kam) + header->Name);
+  recfile::TRecordFile* text = header->TextLines;
+  if (text == nullptr) return;
+  const int kind = int(CurrentDocumentKind());
+  std::string trash = shell::GetTrashFolder();
+  if (!trash.empty() && trash.back() != '\\') trash += '\\';
+  // The older text files lie beside the header file.
+  const size_t slash = header->Name.find_last_of("\\/:");
+  const std::string folder = slash == std::string::npos ? std::string() : header->Name.substr(0, slash + 1);
+  ui::OpenProgressWindow(" Převod souborů  *.TXT -> *.DAT"_kam);
+  const int32_t slots = recfile::FileSizeInRecords(header);
+  TTradeDocumentHeader h{};
+  for (int32_t n = 1; n < slots; ++n) {
+    ui::ShowProgress(uint32_t(n), uint32_t(slots - 1));
+    if (ui::ProgressState().InterruptRequested) break;
+    if (!recfile::ReadRecordAt(header, HeaderBytes(h), n)) break;
+    if (recfile::IsPointerSet(&h)) continue;
+    const std::string number = h.CISLOFA.str();
+    // A document whose line 1 is stored already keeps its text lines.
+    {
+      codelists::TTextLineRecord probe;
+      codelists::ClearTextLineRecord(probe);
+      probe.Typ = 1;
+      probe.Klic = number;
+      probe.Poradi = 1;
+      codelists::NormalizeTextLineKey(probe);
+      std::string key;
+      codelists::BuildTextLineKey(key, reinterpret_cast<const uint8_t*>(&probe), 1);
+      int32_t found = 0;
+      const bool exists = recfile::FindKeyExact(text, key, found, 1);
+      recfile::ResetEngineStatus();
+      if (exists) continue;
+    }
+    const std::string file = shell::GetDocumentFileName(number, kind);
+    const std::string name = folder + file;
+    // Most older documents had no text at all: only a file that is there
+    // and cannot be read loses text lines, and the log names its document.
+    if (!shell::FileExists(name)) continue;
+    platform::TFileHandle handle = -1;
+    std::ifstream in;
+    if (platform::OpenFile(name, true, true, handle) == platform::deNone) {
+      platform::CloseFile(handle);
+      in.open(shell::NativePath(name), std::ios::binary);
+    }
+    if (!in.is_open() || !in) {
+      WriteProgramLogLine(std::string("Převod *.TXT: text dokladu ["_kam) + Trimmed(number) + "] ze souboru " + file +
+                          std::string(" nelze načíst, doklad zůstává bez textů."_kam));
+      continue;
+    }
+    const TTradeDocumentHeader old = h;
+    h.POCRADTX[0] = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      codelists::TTextLineRecord r;
+      codelists::ClearTextLineRecord(r);
+      r.Typ = 1;
+      r.Klic = number;
+      r.Poradi = uint16_t(h.POCRADTX[0] + 1);
+      r.Text = std::string_view(line).substr(0, 150);
+      codelists::NormalizeTextLineKey(r);
+      recfile::SaveRecord(text, reinterpret_cast<const uint8_t*>(&r));
+      ++h.POCRADTX[0];
+      ui::SetProgressLine3(number);
+    }
+    in.close();
+    NormalizeTradeDocumentHeader(h);
+    recfile::UpdateRecord(header, HeaderBytes(old), HeaderBytes(h), n);
+    recfile::ResetEngineStatus();
+    // The file goes to the removed files; an older copy there gives way.
+    platform::DeleteFile(trash + file);
+    platform::RenameFile(name, trash + file);
+  }
+  recfile::ResetEngineStatus();
+  ui::CloseProgressWindow();
 }
 
 void InitTradeDocuments() {

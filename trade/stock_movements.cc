@@ -292,7 +292,8 @@ TStockServices::TStockServices()
         WriteProgramLogLine(
             std::string("StockDocumentNumberDialog - neprovedeno: číslo dokladu zásob nebylo nabídnuto"_kam));
         return true;
-      }) {}
+      }),
+      ReopenFiles([] { NotDone("ReopenStockFiles"); }) {}
 
 TStockServices& StockServices() {
   static TStockServices services;

@@ -187,6 +187,9 @@ struct TStockServices {
   // "Odpis ze stavu zásob"): may change the number and gives the delivery
   // text; false when left without confirmation.
   THook<bool(std::string& number, std::string& deliveryText)> StockDocumentNumberDialog;
+  // Closes and opens again the movement header, movement line and stock
+  // item files, so that they follow a changed current period.
+  THook<void()> ReopenFiles;
   TStockServices();
 };
 TStockServices& StockServices();
