@@ -275,7 +275,9 @@ TEST_F(CustomerCardTest, PickByNumberAndByIcoAcceptOrRefuse) {
     const bool ok = c.byNumber ? PickCustomerByNumber(field, code, message) : PickCustomer(field, code, message);
     EXPECT_EQ(ok, c.accepted) << c.typed;
     EXPECT_EQ(asked.size(), c.accepted ? 0u : 1u) << c.typed;
-    if (c.accepted && c.byNumber) EXPECT_EQ(ui::TrimText(CustomerFile().Record.NazOdbe1.view()), "Alfa") << c.typed;
+    if (c.accepted && c.byNumber) {
+      EXPECT_EQ(ui::TrimText(CustomerFile().Record.NazOdbe1.view()), "Alfa") << c.typed;
+    }
     // The pick by IČ leaves the file as it found it: closed.
     EXPECT_EQ(IsCustomerFileOpen(), c.byNumber) << c.typed;
     if (c.byNumber) CloseCustomerFile();
