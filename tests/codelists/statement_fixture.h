@@ -13,6 +13,7 @@
 #include "base/kamenicky.h"
 #include "codelists/account_set_expr.h"
 #include "print/account_hooks.h"
+#include "print/statement_compute.h"
 #include "print/statement_errors.h"
 #include "print/statement_form.h"
 
@@ -36,10 +37,16 @@ class TStatementFolderTest : public ::testing::Test {
     AccountSetServices.AccountMatchesSet.Set(codelists::AccountMatchesSet);
     AccountSetServices.MatchAccountItem.Set(codelists::MatchAccountItem);
     AccountSetServices.MatchesSetCondition.Set(codelists::MatchesSetCondition);
+    // Printed statements go into the private folder too, never into the
+    // list folder that tests running at the same time share.
+    StatementComputeSources().ListFileName.Set([this](std::string_view form) {
+      return folder_ + std::string(form.substr(0, form.find('.'))) + ".L";
+    });
     ResetStatementState(skVykazy);
   }
   void TearDown() override {
     ResetStatementSources();
+    StatementComputeSources().ListFileName.Reset();
     ResetStatementFormHooks();
     ResetAccountSetServices();
     std::filesystem::remove_all(dir_);
