@@ -8,6 +8,8 @@
 
 #include "bank/account_number.h"
 #include "bank/bank_export.h"
+#include "bank/payment_order_dialogs.h"
+#include "bank/payment_order_listing.h"
 #include "bank/payment_order_print.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -20,6 +22,7 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "ui/common/dates.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/lists/record_browser.h"
 
 namespace orb::bank {
@@ -95,39 +98,108 @@ bool ExportMarkedPaymentOrders(recfile::TRecordFile* file, bool withExport, std:
 
 namespace {
 
+int32_t MarkedCount() {
+  recfile::TRecordFile* selection = recfile::SelectionState.Selection;
+  return selection == nullptr ? 0 : recfile::SelectedRecordCount(selection);
+}
+
+// The row marked last, or when it is no longer marked the first marked one.
+bool ReadLastMarkedRow(recfile::TRecordFile* table, TPaymentOrderRecord& row) {
+  recfile::TRecordFile* selection = recfile::SelectionState.Selection;
+  const int32_t last = PaymentOrderContext().LastMarked;
+  if (last != 0 && recfile::IsRecordMarked(selection, last) && recfile::ReadRecordAt(table, Bytes(row), last))
+    return true;
+  for (const TExportRow& r : MarkedPaymentOrders(table)) {
+    row = r.Row;
+    return true;
+  }
+  return false;
+}
+
+// F3: the parameters of the new row, from the row marked last or anew from
+// the working date, confirmed in the dialog.
+bool PrepareNewRow(recfile::TRecordFile* table) {
+  TPaymentOrderContext& c = PaymentOrderContext();
+  TPaymentOrderRecord last{};
+  if (MarkedCount() > 0 && ReadLastMarkedRow(table, last)) {
+    c.Current = last;
+    c.DocumentNumber = last.DOKLAD.str();
+    c.PaymentDate = last.DATSPLAT.Get();
+    c.IssueDate = last.DATVYST.Get();
+  } else {
+    c.DocumentNumber = NextPaymentOrderDocumentNumber(table);
+    c.PaymentDate = ui::WorkingDate() + 1;
+    c.IssueDate = ui::WorkingDate();
+  }
+  return AskPaymentOrderParameters(pmNewRow);
+}
+
+// Enter, Ins or space: a processed row is marked again only after the
+// question.
+bool MarkRow(recfile::TRecordFile* table) {
+  TPaymentOrderContext& c = PaymentOrderContext();
+  recfile::TRecordFile* selection = recfile::SelectionState.Selection;
+  const int32_t number = table->CurrentRecord;
+  if (selection == nullptr || number <= 0 || recfile::IsRecordMarked(selection, number)) return true;
+  TPaymentOrderRecord row{};
+  if (recfile::ReadRecordAt(table, Bytes(row), number) && row.DATZPRAC.Get() != 0 &&
+      !QuestionHook(BoxedLineHook("Výběr do příkazu k úhradě"_kam) +
+                    std::string("Tento řádek příkazu už byl zahrnut do zpracování. ~"_kam) +
+                    HighlightedLineHook("Chcete jej opět vybrat ?"_kam)))
+    return false;
+  c.LastMarked = number;
+  return true;
+}
+
+// F9: the print, the listings and the export of the marked rows.
+void PrintMenu(recfile::TRecordFile* table) {
+  if (MarkedCount() == 0) {
+    WarningHook(BoxedLineHook("Nejsou vybrány žádné záznamy"_kam) +
+                std::string("K označení záznamů pro zpracování použijte klávesu "_kam) + HighlightedLineHook("<+>") +
+                std::string(" na numerické klávesnici.~"_kam));
+    return;
+  }
+  ui::ShowKeyHints(std::string("\x01\x18\x19\x02-Výběr  "_kam) + "\x01" "Enter" "\x02-Akce  \x01" "ESC" "\x02" +
+                   std::string("-Návrat"_kam));
+  const int choice = codelists::ChooseFromMenu(
+      20, 8, " Příkaz k úhradě "_kam,
+      {std::string("1. Tisk příkazu k úhradě"_kam), std::string("2. Tisk předběžného návrhu příkazu"_kam),
+       std::string("3. Kontrolní opis položek příkazu"_kam), std::string("4. Export příkazu"_kam),
+       std::string("5. Návrat beze změny (ESC) ... "_kam)},
+      1);
+  ui::ShowKeyHints("");
+  if (choice == 2 || choice == 3) {
+    const std::string listFile = PrintPaymentOrderListing(table, choice == 2 ? plProposal : plControl);
+    if (!listFile.empty()) print::ViewReport(listFile);
+    return;
+  }
+  if (choice != 1 && choice != 4) return;
+  if (!AskPaymentOrderParameters(pmPrint)) return;
+  std::string listFile;
+  if (ExportMarkedPaymentOrders(table, choice == 4, listFile)) print::ViewReport(listFile);
+  if (shell::InstallationRecord().UserLevel == 0 &&
+      QuestionHook(BoxedLineHook("Zpracování příkazu k úhradě"_kam) +
+                   std::string("Zrušit označení (výběr) řádků příkazu k úhradě ?"_kam)))
+    recfile::ResetSelection(recfile::SelectionState.Selection, table);
+}
+
 bool ListCommand(recfile::TRecordFile* table) {
   TPaymentOrderContext& c = PaymentOrderContext();
   switch (table->BrowseCommand) {
+    case 2:
+      return MarkRow(table);
     case 35:
       if (c.ShownFile == 1) {
         WarningHook(BoxedLineHook(Title()) + std::string("V archivu nelze pořizovat nové údaje ..."_kam));
         return false;
       }
-      return true;
-    case 41: {
-      recfile::TRecordFile* selection = recfile::SelectionState.Selection;
-      if (selection == nullptr || recfile::SelectedRecordCount(selection) == 0) {
-        WarningHook(BoxedLineHook("Nejsou vybrány žádné záznamy"_kam) +
-                    std::string("K označení záznamů pro zpracování použijte klávesu "_kam) +
-                    HighlightedLineHook("<+>") + std::string(" na numerické klávesnici.~"_kam));
-        return false;
-      }
-      const int choice = codelists::ChooseFromMenu(
-          20, 8, " Příkaz k úhradě "_kam,
-          {std::string("1. Tisk příkazu k úhradě"_kam), std::string("2. Tisk předběžného návrhu příkazu"_kam),
-           std::string("3. Kontrolní opis položek příkazu"_kam), std::string("4. Export příkazu"_kam),
-           std::string("5. Návrat beze změny (ESC) ... "_kam)},
-          1);
-      if (choice == 1 || choice == 4) {
-        std::string listFile;
-        if (ExportMarkedPaymentOrders(table, choice == 4, listFile)) print::ViewReport(listFile);
-        table->BrowseCommand = ui::bcRefresh;
-      } else if (choice == 2 || choice == 3) {
-        WarningHook(BoxedLineHook(Title()) +
-                    std::string("Návrh a kontrolní opis příkazu zatím nejsou k dispozici."_kam));
-      }
+      return PrepareNewRow(table);
+    case 41:
+      PrintMenu(table);
       return false;
-    }
+    case 42:
+      SelectPaymentOrdersByConditions(table);
+      return false;
     case 38:
       // F6: an archive switch ends the list, which reopens on the other file.
       PaymentOrderActionsMenu(table);
@@ -135,8 +207,7 @@ bool ListCommand(recfile::TRecordFile* table) {
       table->BrowseCommand = 4;
       return true;
     case 4: {
-      recfile::TRecordFile* selection = recfile::SelectionState.Selection;
-      const int32_t marked = selection == nullptr ? 0 : recfile::SelectedRecordCount(selection);
+      const int32_t marked = MarkedCount();
       if (c.SwitchFileRequest || marked == 0) return true;
       return QuestionHook(BoxedLineHook(Title()) +
                           std::string("Zůstaly ještě označeny některé položky příkazu k úhradě, celkem ["_kam) +
@@ -180,7 +251,9 @@ void PaymentOrderActionsMenu(recfile::TRecordFile* table) {
     recfile::ResetSelection(recfile::SelectionState.Selection, table);
     c.SwitchFileRequest = true;
   } else if (choice == 2) {
-    MovePaymentOrdersBetweenFiles(table, archive, ui::WorkingDate() - 30);
+    // From PRIKAZY with nothing marked the limit of the due dates is asked.
+    if (!archive && marked == 0 && !AskPaymentOrderParameters(pmArchive)) return;
+    MovePaymentOrdersBetweenFiles(table, archive, PaymentOrderArchiveLimit());
   }
 }
 

@@ -4,7 +4,18 @@
 #include "bank/payment_order_list.h"
 
 #include "bank/payment_order_actions.h"
+#include "bank/payment_order_dialogs.h"
+#include "bank/constant_symbols.h"
 #include "bank/payment_orders.h"
+#include "codelists/account_kinds.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/cost_centres.h"
+#include "codelists/dimension_texts.h"
+#include "codelists/machines.h"
+#include "codelists/oj2_units.h"
+#include "codelists/orders.h"
+#include "codelists/performances.h"
+#include "codelists/plots.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
@@ -16,6 +27,8 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "recfile/record_ops.h"
 #include "recfile/marks.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
@@ -40,7 +53,7 @@ std::string Date10(int32_t day) { return day == 0 ? std::string(10, ' ') : ui::D
 struct TRowForm {
   TReal48 invoice, remaining, amount;
   std::string payer, payerCode, recipient, recipientCode, variable, constant, specific, document, reason, subject,
-      suau, invoiceNumber, kind;
+      suau, invoiceNumber, kind, centre, performance, order, machine, plot, oj2;
   int32_t due = 0, processed = 0, paid = 0, issued = 0;
 } gRow;
 
@@ -70,6 +83,12 @@ void LoadRow(void*, uint8_t* record) {
   gRow.kind = std::string(kKinds[r.SOUBOR < 5 ? r.SOUBOR : 5]);
   gRow.paid = r.DATUHR.Get();
   gRow.issued = r.DATVYST.Get();
+  gRow.centre = Shown(r.ZAVSTRED.view());
+  gRow.performance = Shown(r.VYKON.view());
+  gRow.order = Shown(r.ZAKAZ.view());
+  gRow.machine = Shown(r.STROJ.view());
+  gRow.plot = Shown(r.POZEM.view());
+  gRow.oj2 = Shown(r.OJ2.view());
 }
 
 void StoreRow(TPaymentOrderRecord& r) {
@@ -91,6 +110,45 @@ void StoreRow(TPaymentOrderRecord& r) {
   r.DATZPRAC = gRow.processed;
   r.DATUHR = gRow.paid;
   r.DATVYST = gRow.issued;
+  r.ZAVSTRED = Cut(gRow.centre, 5);
+  r.VYKON = Cut(gRow.performance, 4);
+  r.ZAKAZ = Cut(gRow.order, 4);
+  r.STROJ = Cut(gRow.machine, 4);
+  r.POZEM = Cut(gRow.plot, 5);
+  r.OJ2 = Cut(gRow.oj2, 6);
+}
+
+// The fields of the editor by number.
+enum : int {
+  kFieldInvoiced = 0, kFieldRemaining = 1, kFieldVariable = 8, kFieldConstant = 9, kFieldKind = 12,
+  kFieldReason = 13, kFieldSubject = 14, kFieldAccount = 15, kFieldInvoice = 16, kFieldFirstDimension = 17,
+  kFieldProcessed = 23, kFieldPaid = 24, kFieldIssued = 25,
+};
+// The dimension levels of fields 17 to 22.
+constexpr int kDimensionLevels[6] = {3, 4, 5, 6, 7, 8};
+
+bool InvoiceRow(const TPaymentOrderRecord& r) { return r.SOUBOR == 1 || r.SOUBOR == 2; }
+
+// The weekday of the due date, padded with middle dots to 7.
+std::string WeekdayPrompt(int32_t due) {
+  static constexpr std::string_view kDays[] = {"NEDĚLE"_kam, "pondělí"_kam, "úterý"_kam, "středa"_kam,
+                                               "čtvrtek"_kam, "pátek"_kam,  "SOBOTA"};
+  const int day = ui::DayOfWeek(due);
+  std::string text = day >= 0 && day <= 6 ? std::string(kDays[day]) : std::string();
+  while (text.size() < 7) text += "·"_kam;
+  return text;
+}
+
+// The prompts and the access of the fields by the row: recomputed after
+// every field.
+void ApplyRowAccess(ui::TEntryScreen& s, const TPaymentOrderRecord& r) {
+  const bool invoice = InvoiceRow(r);
+  ui::SetFieldPrompt(s, kFieldInvoiced, invoice ? " Faktura " : std::string(" ·······"_kam) + " ");
+  ui::SetFieldPrompt(s, kFieldRemaining, invoice ? " Zbývá ··"_kam : " Návrh ··"_kam);
+  ui::SetFieldPrompt(s, 7, WeekdayPrompt(r.DATSPLAT.Get()));
+  const bool archive = PaymentOrderContext().ShownFile == 1;
+  for (int f = 0; f <= kFieldIssued; ++f)
+    ui::SetFieldProtection(s, f, archive || PaymentOrderFieldProtected(r, f, PaymentOrderContext().RemainingFieldAccess));
 }
 
 void CompleteRowField(ui::TEntryScreen& s) {
@@ -100,10 +158,15 @@ void CompleteRowField(ui::TEntryScreen& s) {
     return;
   }
   TPaymentOrderRecord& r = PaymentOrderContext().Current;
+  const bool constantChanged = s.current->number == kFieldConstant && ui::CurrentFieldChanged(s);
   StoreRow(r);
   if (r.CASTKA.IsZero() && !r.CASTKAN.IsZero()) r.CASTKA = r.CASTKAN;
+  // A changed constant symbol names an empty reason.
+  if (constantChanged && ui::TrimText(r.TEXTPLATBY.view()).empty())
+    r.TEXTPLATBY = Cut(GetConstantSymbolName(r.KONSTSYMB.view()), 40);
   NormalizePaymentOrderRecord(r);
   LoadRow(nullptr, Bytes(r));
+  ApplyRowAccess(s, r);
   ui::DrawEntryScreen(s);
 }
 
@@ -122,22 +185,41 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
   ui::AddStringField(*s, " Ve prospěch účtu "_kam, 6, 2, codelists::BankAccountMask(), 6, 21, 16, 0, nullptr,
                      gRow.recipient);
   ui::AddStringField(*s, " / ", 6, 38, codelists::BankCodeMask(), 6, 41, 4, 0, nullptr, gRow.recipientCode);
-  ui::AddDateField(*s, " Splatnost ", 8, 2, "", 8, 14, 0, 0, 0x7fffffff, gRow.due);
+  ui::AddDateField(*s, WeekdayPrompt(gRow.due), 8, 2, "", 8, 14, 0, 0, 0x7fffffff, gRow.due);
   ui::AddStringField(*s, " Variabilní : "_kam, 9, 2, std::string(10, '9'), 9, 16, 10, 0, nullptr, gRow.variable);
-  ui::AddStringField(*s, " Konstantní :       "_kam, 10, 2, "9999", 10, 22, 4, 0, nullptr, gRow.constant);
+  ui::AddStringField(*s, " Konstantní :       "_kam, 10, 2, "9999", 10, 22, 4, 0, ValidateConstantSymbol,
+                     gRow.constant);
   ui::AddStringField(*s, " Specifický : "_kam, 11, 2, std::string(10, '9'), 11, 16, 10, 0, nullptr, gRow.specific);
   ui::AddStringField(*s, " Doklad ", 12, 2, "999999", 12, 12, 6, 0, nullptr, gRow.document);
   ui::AddStringField(*s, " Typ ", 12, 22, std::string(14, 'X'), 12, 27, 14, 0, nullptr, gRow.kind);
   ui::AddStringField(*s, " Důvod    : "_kam, 13, 2, std::string(40, 'X'), 13, 14, 40, 0, nullptr, gRow.reason);
   ui::AddStringField(*s, " Příjemce : "_kam, 14, 2, std::string(40, 'X'), 14, 14, 40, 0, nullptr, gRow.subject);
-  ui::AddStringField(*s, " SuAu ···· "_kam, 15, 2, "999999", 15, 14, 6, 0, nullptr, gRow.suau);
+  ui::AddStringField(*s, " SuAu ···· "_kam, 15, 2, "999999", 15, 14, 6, 0, codelists::ValidateAccountCode,
+                     gRow.suau);
   ui::AddStringField(*s, " Fakt · "_kam, 15, 24, std::string(10, '9'), 15, 32, 10, 0, nullptr, gRow.invoiceNumber);
-  ui::AddDateField(*s, "Do banky : ", 16, 2, "", 16, 14, 0, 0, 0x7fffffff, gRow.processed);
-  ui::AddDateField(*s, "Uhrazeno : ", 16, 28, "", 16, 40, 0, 0, 0x7fffffff, gRow.paid);
-  ui::AddDateField(*s, "Vystaveno: ", 16, 54, "", 16, 65, 0, 0, 0x7fffffff, gRow.issued);
-  ui::SetFieldProtection(*s, 0, true);
-  ui::SetFieldProtection(*s, 1, true);
-  ui::SetFieldProtection(*s, 12, true);
+  // The dimensions of a cost or revenue account: cost centre, performance,
+  // order, machine, plot, OJ2.
+  struct TDimensionField {
+    int width;
+    ui::TFieldValidateProc validate;
+    std::string* value;
+  } const dimensions[6] = {
+      {5, codelists::ValidateCostCentreCode, &gRow.centre}, {4, codelists::ValidateLinkedPerformanceCode, &gRow.performance},
+      {4, codelists::ValidateOrderCode, &gRow.order},       {4, codelists::ValidateMachineCode, &gRow.machine},
+      {5, codelists::ValidatePlotCode, &gRow.plot},         {6, codelists::ValidateOj2Code, &gRow.oj2},
+  };
+  for (int i = 0; i < 6; ++i) {
+    const int row = 16 + i / 3, column = 2 + (i % 3) * 25;
+    const std::string prompt = codelists::GetDimensionPrompt(kDimensionLevels[i]).substr(0, 12) + " ";
+    ui::AddStringField(*s, prompt, row, column, std::string(size_t(dimensions[i].width), '9'), row,
+                       column + int(prompt.size()), dimensions[i].width, 0, dimensions[i].validate,
+                       *dimensions[i].value);
+  }
+  ui::AddDateField(*s, "Do banky : ", 7, 2, "", 7, 14, 0, 0, 0x7fffffff, gRow.processed);
+  ui::AddDateField(*s, "Uhrazeno : ", 7, 28, "", 7, 40, 0, 0, 0x7fffffff, gRow.paid);
+  ui::AddDateField(*s, "Vystaveno: ", 7, 54, "", 7, 65, 0, 0, 0x7fffffff, gRow.issued);
+  ApplyRowAccess(*s, PaymentOrderContext().Current);
+  s->preEdit = [](ui::TEntryScreen&) { ui::ShowKeyHints("F12-Přístup na položku <Zbývá>"_kam); };
   s->postEdit = CompleteRowField;
   table->Form = s;
   LoadRow(nullptr, Bytes(PaymentOrderContext().Current));
@@ -145,28 +227,75 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
 }
 
 void PrepareRowForm(void* screen, uint8_t* record) {
-  NormalizePaymentOrderRecord(*reinterpret_cast<TPaymentOrderRecord*>(record));
+  TPaymentOrderRecord& r = *reinterpret_cast<TPaymentOrderRecord*>(record);
+  NormalizePaymentOrderRecord(r);
   LoadRow(screen, record);
+  if (screen != nullptr) ApplyRowAccess(*static_cast<ui::TEntryScreen*>(screen), r);
 }
+
+// The internal number of the new row just saved, marked in the list when
+// its frame is drawn next.
+int32_t gNewRowInternal = 0;
 
 bool CheckRowBeforeSave(recfile::TRecordFile* table) {
   if (!PaymentOrdersOpen() || table != PaymentOrderContext().File) return true;
+  TPaymentOrderContext& c = PaymentOrderContext();
   int field = 0;
-  if (CheckPaymentOrder(PaymentOrderContext().Current, field)) return true;
-  table->FormCurrentField = field;
-  return false;
+  if (!CheckPaymentOrder(c.Current, field)) {
+    table->FormCurrentField = field;
+    return false;
+  }
+  if (table->UpdateMode == 0) {
+    c.MarkNewRow = true;
+    gNewRowInternal = c.Current.INTDOKLAD.Get();
+  }
+  return true;
 }
 
-// A new row from the list: with nothing marked the parameters start anew
-// from the working date.
-void NewRow() {
+// A new row from the parameters the list's F3 set.
+void NewRow() { InitNewPaymentOrder(PaymentOrderContext().Current); }
+
+// The list's frame: first the new row just saved is marked, then the
+// selection's count and sum, then the list goes to the row a selection
+// remembered.
+void DrawListFrame(recfile::TRecordFile* f) {
+  if (f == nullptr || f->BrowseWindow == nullptr) return;
   TPaymentOrderContext& c = PaymentOrderContext();
-  if (gMarkCount == 0) {
-    c.DocumentNumber = NextPaymentOrderDocumentNumber(c.File);
-    c.PaymentDate = ui::WorkingDate() + 1;
-    c.IssueDate = ui::WorkingDate();
+  recfile::TRecordFile* selection = recfile::SelectionState.Selection;
+  if (c.MarkNewRow && selection != nullptr) {
+    c.MarkNewRow = false;
+    TPaymentOrderRecord row{};
+    int32_t number = 0;
+    if (FindPaymentOrderByInternalNumber(gNewRowInternal, number, row) && !recfile::IsRecordMarked(selection, number)) {
+      const TPaymentOrderRecord kept = c.Current;
+      c.Current = row;
+      recfile::ToggleRecordMark(f, number, selection);
+      c.Current = kept;
+    }
+    recfile::ResetEngineStatus();
   }
-  InitNewPaymentOrder(c.Current);
+  const int32_t count = selection == nullptr ? 0 : recfile::SelectedRecordCount(selection);
+  ui::DrawBrowseFrameInfo(f, PaymentOrderSelectionText(count, c.SelectionSum), true);
+  if (c.ReturnRecord != 0) {
+    TPaymentOrderRecord row{};
+    if (recfile::ReadRecordAt(f, Bytes(row), c.ReturnRecord)) {
+      f->CurrentRecord = c.ReturnRecord;
+      BuildPaymentOrderKey(f->CurrentKeyText, Bytes(row), f->CurrentKey);
+    }
+    c.ReturnRecord = 0;
+  }
+}
+
+// The hint line; after a change by another module it first marks the rows
+// due on the payment date.
+void ShowListHints(recfile::TRecordFile* f, bool) {
+  TPaymentOrderContext& c = PaymentOrderContext();
+  if (c.Changed) {
+    MarkPaymentOrdersDueOnPaymentDate(f);
+    c.Changed = false;
+    DrawListFrame(f);
+  }
+  ui::ShowKeyHints(PaymentOrderListHints(c.ShownFile == 1));
 }
 
 void ReadRowForList(int32_t number) {
@@ -175,6 +304,23 @@ void ReadRowForList(int32_t number) {
 }
 
 }  // namespace
+
+bool PaymentOrderFieldProtected(const TPaymentOrderRecord& r, int f, bool remainingAccess) {
+  const bool invoice = InvoiceRow(r), processed = r.DATZPRAC.Get() != 0;
+  const bool profitLoss = codelists::IsProfitLossAccount(r.SUAU.view());
+  if (f == kFieldInvoiced || f == kFieldKind) return true;
+  if (processed &&
+      ((f >= 1 && f <= 11) || (f >= kFieldReason && f <= kFieldInvoice) || f == kFieldPaid || f == kFieldIssued))
+    return true;
+  // The remaining amount is the invoice's; it opens only by its access key.
+  if (f == kFieldRemaining && !remainingAccess) return true;
+  if (invoice && (f == kFieldVariable || (f >= kFieldReason && f <= kFieldInvoice))) return true;
+  if (f == kFieldInvoice && profitLoss) return true;
+  if (f >= kFieldFirstDimension && f < kFieldProcessed)
+    return !codelists::IsDimensionUsed(kDimensionLevels[f - kFieldFirstDimension]) || processed || !profitLoss ||
+           invoice;
+  return false;
+}
 
 void InitNewPaymentOrder(TPaymentOrderRecord& r) {
   TPaymentOrderContext& c = PaymentOrderContext();
@@ -199,20 +345,51 @@ std::string PaymentOrderKindLetter(uint8_t source) {
   }
 }
 
-std::string PaymentOrderListRow(const TPaymentOrderRecord& r) {
+namespace {
+
+std::string Amount14(const TReal48& amount) {
+  return ui::FormatRealByPicture(ui::AmountPrintPictureWidth(14), "", double(amount));
+}
+std::string PaidMark(const TPaymentOrderRecord& r) { return r.DATUHR.Get() != 0 ? "U " : std::string("· "_kam); }
+std::string Recipient30(const TPaymentOrderRecord& r) { return Pad(Cut(r.SUBJPLATBY.view(), 30), 30); }
+std::string Reason20(const TPaymentOrderRecord& r) { return Pad(Cut(r.TEXTPLATBY.view(), 20), 20); }
+std::string RecipientAccount(const TPaymentOrderRecord& r) { return r.UCETBANKY.str() + "/" + r.KODBANKY.str(); }
+
+// The row of the due-date orders after its mark character.
+std::string DueOrderRow(const TPaymentOrderRecord& r) {
+  const std::string processed = r.DATZPRAC.Get() != 0 ? std::string(1, char(251)) : " ";
+  const std::string archive = r.ARCDOKLAD.Get() == 0 ? std::string(5, ' ')
+                                                     : ui::RightAlignNumber(std::to_string(r.ARCDOKLAD.Get()), 5);
+  return PaymentOrderKindLetter(r.SOUBOR) + " " + Date10(r.DATSPLAT.Get()) + processed + " " + Amount14(r.CASTKA) +
+         " " + PaidMark(r) + Recipient30(r) + " " + Reason20(r) + " " + r.CISUCTUV.str() + "/" + r.KODBANKYV.str() +
+         " " + RecipientAccount(r) + " " + ui::RightAlignNumber(std::to_string(r.INTDOKLAD.Get()), 6) + " " +
+         Date10(r.ARCDATUM.Get()) + " " + archive + " ";
+}
+
+}  // namespace
+
+std::string PaymentOrderListRow(const TPaymentOrderRecord& r, int order) {
   std::string mark = " ";
   if (r.DATUHR.Get() != 0 && r.DATZPRAC.Get() != 0) mark = std::string(1, char(255));
   else if (r.DATZPRAC.Get() == 0 && r.DATSPLAT.Get() < ui::WorkingDate()) mark = "!";
-  const std::string processed = r.DATZPRAC.Get() != 0 ? std::string(1, char(251)) : " ";
-  const std::string paid = r.DATUHR.Get() != 0 ? "U " : std::string("· "_kam);
-  const std::string archive = r.ARCDOKLAD.Get() == 0 ? std::string(5, ' ')
-                                                     : ui::RightAlignNumber(std::to_string(r.ARCDOKLAD.Get()), 5);
-  return mark + PaymentOrderKindLetter(r.SOUBOR) + " " + Date10(r.DATSPLAT.Get()) + processed + " " +
-         ui::FormatRealByPicture(ui::AmountPrintPictureWidth(14), "", double(r.CASTKA)) + " " + paid +
-         Pad(Cut(r.SUBJPLATBY.view(), 30), 30) + " " + Pad(Cut(r.TEXTPLATBY.view(), 20), 20) + " " +
-         r.CISUCTUV.str() + "/" + r.KODBANKYV.str() + " " + r.UCETBANKY.str() + "/" + r.KODBANKY.str() + " " +
-         ui::RightAlignNumber(std::to_string(r.INTDOKLAD.Get()), 6) + " " + Date10(r.ARCDATUM.Get()) + " " +
-         archive + " ";
+  switch (order) {
+    case 5: return mark + r.DOKLAD.str() + " " + DueOrderRow(r);
+    case 6: return mark + r.VARSYMB.str() + " " + DueOrderRow(r);
+    case 7: return mark + r.CISFAKT.str() + " " + DueOrderRow(r);
+    case 10:
+      return mark + Amount14(r.CASTKA) + "  " + PaidMark(r) + Recipient30(r) + " " + RecipientAccount(r) + " " +
+             Reason20(r);
+    case 11:
+      return mark + Recipient30(r) + " " + RecipientAccount(r) + " " + Amount14(r.CASTKA) + "  " + PaidMark(r) +
+             Reason20(r);
+    case 12:
+      return mark + Recipient30(r) + " " + Amount14(r.CASTKA) + "  " + PaidMark(r) + RecipientAccount(r) + " " +
+             Reason20(r);
+    case 13:
+      return mark + RecipientAccount(r) + " " + Amount14(r.CASTKA) + "  " + PaidMark(r) + Recipient30(r) + " " +
+             Reason20(r);
+    default: return mark + DueOrderRow(r);
+  }
 }
 
 std::string PaymentOrderSelectionText(int32_t count, double sum) {
@@ -222,10 +399,58 @@ std::string PaymentOrderSelectionText(int32_t count, double sum) {
          " " + std::string("Kč "_kam);
 }
 
-std::string PaymentOrderListHeading() {
-  return std::string(" T  SPLATNOST          ČÁSTKA Uh PŘÍJEMCE PLATBY      "_kam) + std::string(10, ' ') +
-         std::string("DŮVOD PLATBY         "_kam) + std::string("    NA VRUB ÚČTU KÓDb "_kam) +
-         std::string("VE PROSPĚCH ÚČTU KÓDb "_kam) + "PORADI " + " ARCHIVACE/" + std::string("DÁVKA "_kam);
+std::string PaymentOrderListHeading(int order) {
+  const std::string due = std::string(" T  SPLATNOST          ČÁSTKA Uh PŘÍJEMCE PLATBY      "_kam) + std::string(10, ' ') +
+                          std::string("DŮVOD PLATBY         "_kam) + std::string("    NA VRUB ÚČTU KÓDb "_kam) +
+                          std::string("VE PROSPĚCH ÚČTU KÓDb "_kam) + "PORADI " + " ARCHIVACE/" +
+                          std::string("DÁVKA "_kam);
+  switch (order) {
+    case 5: return " DOKLAD" + due;
+    case 6: return " VAR.SYMBOL" + due;
+    case 7: return "    FAKTURA" + due;
+    case 10:
+      return std::string(
+          "         ČÁSTKA Uh PŘÍJEMCE PLATBY                VE PROSPĚCH ÚČTU KÓDb DŮVOD PLATBY         "_kam);
+    case 11:
+      return std::string(
+          " PŘÍJEMCE PLATBY                VE PROSPĚCH ÚČTU KÓDb         ČÁSTKA Uh DŮVOD PLATBY         "_kam);
+    case 12:
+      return std::string(
+          " PŘÍJEMCE PLATBY                        ČÁSTKA Uh VE PROSPĚCH ÚČTU KÓDb DŮVOD PLATBY         "_kam);
+    case 13:
+      return std::string(
+          " VE PROSPĚCH ÚČTU KÓDb         ČÁSTKA Uh PŘÍJEMCE PLATBY                DŮVOD PLATBY         "_kam);
+    default: return due;
+  }
+}
+
+std::string PaymentOrderListHints(bool archive) {
+  auto k = [](std::string_view key, std::string_view label) {
+    return "\x01" + std::string(key) + "\x02" + std::string(label);
+  };
+  if (archive)
+    return k("F4", "-Prohlížení "_kam) + k("F6", "-Akce ") + k("F7", "-Třídění "_kam) + k("F8", "-Zruš "_kam) +
+           k("F9", "-Příkaz "_kam) + k("F10", "-Menu");
+  return k("F3", "-Nový "_kam) + k("F4", "-Oprav ") + k("F5", "-Kopie ") + k("F6", "-Akce ") +
+         k("F7", "-Třídění "_kam) + k("F8", "-Zruš "_kam) + k("F9", "-Příkaz "_kam) + k("F10", "-Menu");
+}
+
+void MarkPaymentOrdersDueOnPaymentDate(recfile::TRecordFile* file) {
+  TPaymentOrderContext& c = PaymentOrderContext();
+  recfile::TRecordFile* selection = recfile::SelectionState.Selection;
+  if (file == nullptr || selection == nullptr) return;
+  recfile::ResetSelection(selection, file);
+  TPaymentOrderRecord r{};
+  int32_t number = 0;
+  std::string key;
+  recfile::ClearKeyPosition(file, 1);
+  while (recfile::ReadNextByKey(file, Bytes(r), 1, number, key)) {
+    if (r.DATSPLAT.Get() != c.PaymentDate || r.DATZPRAC.Get() != 0) continue;
+    // The mark hook sums the amount of the context's current row.
+    c.Current = r;
+    recfile::ToggleRecordMark(file, number, selection);
+  }
+  recfile::ResetEngineStatus();
 }
 
 bool BrowsePaymentOrders() {
@@ -237,18 +462,18 @@ bool BrowsePaymentOrders() {
   codelists::TListBrowse b;
   b.form = BuildRowForm;
   b.left = 1, b.top = 2, b.right = 80, b.bottom = 22;
-  b.rowText = [](const uint8_t* r, int) { return PaymentOrderListRow(Rec(r)); };
-  b.heading = [](int) { return PaymentOrderListHeading(); };
+  b.rowText = [](const uint8_t* r, int order) { return PaymentOrderListRow(Rec(r), order); };
+  b.heading = [](int order) { return PaymentOrderListHeading(order); };
   b.currentRecord = ReadRowForList;
   b.newRecord = NewRow;
+  b.searchForm = BuildPaymentOrderSearchField;
+  b.searchKey = BuildPaymentOrderSearchKey;
+  b.sort = ChoosePaymentOrderSortOrder;
   b.markCount = &gMarkCount;
-  b.frame = [](recfile::TRecordFile* f) {
-    if (f == nullptr || f->BrowseWindow == nullptr) return;
-    recfile::TRecordFile* selection = recfile::SelectionState.Selection;
-    const int32_t count = selection == nullptr ? 0 : recfile::SelectedRecordCount(selection);
-    ui::DrawBrowseFrameInfo(f, PaymentOrderSelectionText(count, PaymentOrderContext().SelectionSum), true);
-  };
+  b.frame = DrawListFrame;
+  CheckPaymentOrderSortOrder(file);
   THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckRowBeforeSave);
+  THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook, ShowListHints);
   ui::BrowseCommandHook.Set(PaymentOrderListCommand);
   return codelists::BrowseCodeList(file, false, b, Bytes(c.Saved), Bytes(c.Current));
 }

@@ -220,17 +220,30 @@ void ClosePaymentOrderFile(recfile::PRecordFile& file) {
   recfile::DisposeRecordFile(file);
 }
 
+namespace {
+
+// The payment and issue dates of the list's parameters outlive the open
+// files: they are kept while the program runs.
+struct TKeptDates {
+  int32_t PaymentDate = 0, IssueDate = 0;
+} gKeptDates;
+
+}  // namespace
+
 void OpenPaymentOrderFiles() {
   if (ContextPtr()) return;
   ContextPtr() = std::make_unique<TPaymentOrderContext>();
   TPaymentOrderContext& c = *ContextPtr();
-  c.PaymentDate = ui::WorkingDate();
-  c.IssueDate = ui::WorkingDate();
+  c.PaymentDate = gKeptDates.PaymentDate != 0 ? gKeptDates.PaymentDate : ui::WorkingDate();
+  c.IssueDate = gKeptDates.IssueDate != 0 ? gKeptDates.IssueDate : ui::WorkingDate();
   OpenPaymentOrderFile(c.File, false);
 }
 
+void ForgetPaymentOrderParameters() { gKeptDates = TKeptDates{}; }
+
 void ClosePaymentOrderFiles() {
   if (!ContextPtr()) return;
+  gKeptDates = {ContextPtr()->PaymentDate, ContextPtr()->IssueDate};
   ClosePaymentOrderFile(ContextPtr()->SecondFile);
   ClosePaymentOrderFile(ContextPtr()->File);
   ContextPtr().reset();

@@ -88,6 +88,7 @@ struct TPaymentOrderContext {
   int32_t ReturnRecord = 0;
   uint8_t PrintKind = 0;
   bool MarkNewRow = false;
+  int32_t LastMarked = 0;            // the row marked last in the list
   TPaymentOrderRecord Saved{};
   TPaymentOrderRecord Current{};
   double SelectionSum = 0;
@@ -101,6 +102,9 @@ void InitPaymentOrderUnit();
 // Opens the current file (501 when it cannot be opened).
 void OpenPaymentOrderFiles();
 void ClosePaymentOrderFiles();
+// The list's payment and issue dates, kept from one open to the next while
+// the program runs, forgotten (a new unit, tests).
+void ForgetPaymentOrderParameters();
 bool PaymentOrdersOpen();
 // The open context (502 when the module is closed).
 TPaymentOrderContext& PaymentOrderContext();

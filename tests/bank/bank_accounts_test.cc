@@ -192,13 +192,7 @@ class BankAccountsPathTest : public TBankTest {
     TBankTest::SetUp();
     shell::ClearModuleEntries();
     shell::ResetFileSets();
-    codelists::OpenChartOfAccounts();
-    codelists::TAccountRecord a{};
-    a.SuAu = "221000";
-    a.Name = "Bankovní účty"_kam;
-    codelists::NormalizeAccountRecord(a);
-    AddTo(codelists::Chart().File, a);
-    codelists::CloseChartOfAccounts();
+    WriteBankChartAccount();
     shell::RegisterFileSet(
         "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return true; },
         [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });

@@ -18,6 +18,7 @@
 #include "bank/posting_codes.h"
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
+#include "codelists/chart_of_accounts.h"
 #include "codelists/codelists_fixture.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "ledger/account_links.h"
@@ -62,6 +63,18 @@ inline std::string Python(const std::string& program, const std::string& input) 
   EXPECT_TRUE(r.started);
   EXPECT_EQ(r.status, 0) << r.err;
   return r.out;
+}
+
+// The bank account 221000 written into the chart of accounts, which is left
+// closed.
+inline void WriteBankChartAccount() {
+  codelists::OpenChartOfAccounts();
+  codelists::TAccountRecord a{};
+  a.SuAu = "221000";
+  a.Name = "Bankovní účty"_kam;
+  codelists::NormalizeAccountRecord(a);
+  AddTo(codelists::Chart().File, a);
+  codelists::CloseChartOfAccounts();
 }
 
 // A row of the payer 2000145399/0100 to 1234567/0800 with its symbols,

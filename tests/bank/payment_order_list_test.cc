@@ -6,6 +6,8 @@
 #include "bank/bank_export.h"
 #include "bank/payment_order_actions.h"
 #include "bank/bank_init.h"
+#include "bank/constant_symbols.h"
+#include "codelists/chart_of_accounts.h"
 #include "bank/payment_order_list.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -34,9 +36,20 @@ class PaymentOrderListTest : public TBankTest {
     TBankTest::SetUp();
     ui::SetWorkingDate(ui::DMYToDate(5, 3, 2024));
     shell::InstallationRecord().InsEditacePrikazu = 1;
+    ForgetPaymentOrderParameters();
+    // The account and the constant symbol the rows typed here use.
+    WriteBankChartAccount();
+    OpenConstantSymbolFile();
+    TConstantSymbolRecord k{};
+    k.Symbol = "308";
+    k.Name = "Platba za sluzby";
+    NormalizeConstantSymbol(k);
+    AddTo(ConstantSymbols().File, k);
+    CloseConstantSymbolFile();
   }
   void TearDown() override {
     ui::SetWorkingDate(0);
+    codelists::CloseChartOfAccounts();
     TBankTest::TearDown();
   }
 };
@@ -62,6 +75,8 @@ TEST_F(PaymentOrderListTest, TheRowStartsWithItsMarkAndKind) {
 }
 
 TEST_F(PaymentOrderListTest, ARowTypedInTheEditorIsSavedAndExported) {
+  codelists::OpenChartOfAccounts();
+  OpenConstantSymbolFile();
   OpenPaymentOrderFiles();
   // A settled row already there, so that the list opens on its rows.
   TPaymentOrderRecord old{};
@@ -72,6 +87,7 @@ TEST_F(PaymentOrderListTest, ARowTypedInTheEditorIsSavedAndExported) {
   NormalizePaymentOrderRecord(old);
   AddTo(PaymentOrderContext().File, old);
   L(KeyF(3));
+  Keys().Key(kKeyEnter).Pause(1);  // the parameters of the new row, as proposed
   Keys().Type("1234.50");  // the full decimals move on by themselves
   Keys().Type("2000145399").Key(kKeyEnter);
   Keys().Type("0100");
@@ -159,6 +175,7 @@ class PaymentOrderActionsTest : public PaymentOrderListTest {
 TEST_F(PaymentOrderActionsTest, TheArchiveRefusesNewRows) {
   recfile::TRecordFile* file = PaymentOrderContext().File;
   file->BrowseCommand = 35;
+  Keys().Key(kKeyEnter);  // the parameters of the new row
   EXPECT_TRUE(PaymentOrderListCommand(file));
   PaymentOrderContext().ShownFile = 1;
   EXPECT_FALSE(PaymentOrderListCommand(file));
@@ -221,7 +238,10 @@ class PaymentOrderCommandTest : public PaymentOrderListTest {
     PaymentOrderListTest::SetUp();
     shell::ClearModuleEntries();
     shell::ResetFileSets();
-    for (const char* tag : {"CL", "AL", "CA", "SA", "SU", "TD", "RI", "PC"})
+    shell::RegisterFileSet(
+        "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return true; },
+        [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
+    for (const char* tag : {"CL", "AL", "SA", "SU", "TD", "RI", "PC"})
       shell::RegisterFileSet(
           tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
     InitBankModule();
@@ -257,6 +277,7 @@ TEST_F(PaymentOrderCommandTest, ARowTypedInTheListOfCommand123IsExportedToTheBan
     return true;
   });
   L(KeyF(3));
+  Keys().Key(kKeyEnter).Pause(1);  // the parameters of the new row, as proposed
   Keys().Type("1234.50");
   Keys().Type("2000145399").Key(kKeyEnter);
   Keys().Type("0100");
@@ -271,11 +292,11 @@ TEST_F(PaymentOrderCommandTest, ARowTypedInTheListOfCommand123IsExportedToTheBan
   Keys().Type("221000");
   Keys().Key(KeyF(2));
   Keys().Key(kKeyEsc);  // the next new row, left unchanged
-  L(platform::kKeyDown);
-  L(platform::kKeySpace);  // the new row, the second in due-date order, marked
+  // The new row is marked once saved.
   L(KeyF(9));
   Keys().Key(platform::kKeyDown).Key(platform::kKeyDown).Key(platform::kKeyDown).Key(kKeyEnter);  // "4. Export příkazu"
-  Keys().Key(kKeyEsc);  // the printout in the viewer
+  Keys().Pause(1).Key(kKeyEnter);  // the issue date of the parameters
+  Keys().Pause(1).Key(kKeyEsc);  // the printout in the viewer
   L(kKeyEsc);
   EXPECT_FALSE(shell::CommandDispatcher(123));
   EXPECT_EQ(Keys().Pending(), 0u);
