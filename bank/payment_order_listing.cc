@@ -127,7 +127,7 @@ void PrintPaymentOrderListRow(const TPaymentOrderRecord& r) {
 std::string PrintPaymentOrderListing(recfile::TRecordFile* file, uint8_t kind) {
   TPaymentOrderContext& c = PaymentOrderContext();
   c.PrintKind = kind;
-  WaitBoxHook(" Součty");
+  WaitBoxHook(" Součty"_kam);
   const std::vector<TPaymentOrderRecord> rows = MarkedRows(file, gListingSum);
   CloseWindowHook();
   if (rows.empty()) return "";
