@@ -278,6 +278,10 @@ bool ModuleCommand(recfile::TRecordFile* file) {
     case 52:  // Ctrl+F5: the supplier data of every invoice
       if (mode != rmBankPick) FillSupplierData(file);
       return false;
+    case 32:  // F10, taken by the module in modes 0, 3 and 6
+      if (mode == rmEntry) ChangeMarkedInvoicesPeriod(file);
+      else if (mode == rmPaymentOrders || mode == rmArchive) PrintReceivedInvoiceBook(true);
+      return false;
     case 69:  // Ctrl+F10: "Změna typu odpočtu"
       if (mode == rmEntry) ChangeMarkedInvoicesDeduction(file);
       return false;
@@ -338,6 +342,11 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
       return true;
     });
     ui::BrowseHintHook.Set([](recfile::TRecordFile*, bool) { ui::ShowKeyHints(ReceivedModuleHints(ReceivedModuleState().Mode)); });
+    // F10 is the module's own in the entry, payment-order and archive modes.
+    ui::BrowseMenuKeyHook.Set([](recfile::TRecordFile*) {
+      const uint8_t m = ReceivedModuleState().Mode;
+      return m == rmEntry || m == rmPaymentOrders || m == rmArchive;
+    });
     shell::SelectMacro(2001);
     CheckUnpaidOrder(file);
     ResetReceivedInvoiceSelectionSummary();

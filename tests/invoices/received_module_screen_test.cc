@@ -72,5 +72,19 @@ TEST_F(TReceivedModuleScreenTest, AnInvoiceIsEnteredFromTheEmptyList) {
   EXPECT_THAT(KamenickyToUtf8(ReceivedInvoiceRowText(h, 1, false)), HasSubstr("1.234,56 29-03"));
 }
 
+TEST_F(TReceivedModuleScreenTest, F10InTheEntryModeIsThePeriodChangeNotTheListMenu) {
+  using namespace platform;
+  OpenTables();
+  StoreHeader(Invoice("1", 100));
+  // F10 with nothing marked: the warning, not the list's function menu.
+  L(KeyF(10));
+  L(kKeyEsc);
+  ReceivedInvoicesModule(rmEntry, ReceivedInvoiceFiles().Header);
+  std::string all;
+  for (const std::string& t : said) all += t + "\n--\n";
+  EXPECT_THAT(all, HasSubstr("Vyberte záznamy pro změnu období")) << Screen();
+  EXPECT_LE(Keys().Pending(), 1u) << all;
+}
+
 }  // namespace
 }  // namespace orb::invoices::test

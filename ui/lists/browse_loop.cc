@@ -27,6 +27,7 @@ TBrowseLoopState BrowseLoopState;
 THook<bool(TRecordFile*)> BrowseFilterHook{[](TRecordFile*) { return true; }};
 THook<bool(TRecordFile*)> BrowseCommandHook{[](TRecordFile*) { return true; }};
 THook<void(TRecordFile*, bool)> BrowseHintHook{[](TRecordFile* t, bool select) { ShowBrowseHints(t, select); }};
+THook<bool(TRecordFile*)> BrowseMenuKeyHook{[](TRecordFile*) { return false; }};
 THook<void(TRecordFile*)> MarkRecordInUseHook{[](TRecordFile*) {}};
 THook<void(TRecordFile*)> ReleaseRecordInUseHook{[](TRecordFile*) {}};
 
@@ -35,6 +36,7 @@ void ResetBrowseLoop() {
   BrowseFilterHook.Reset();
   BrowseCommandHook.Reset();
   BrowseHintHook.Reset();
+  BrowseMenuKeyHook.Reset();
   MarkRecordInUseHook.Reset();
   ReleaseRecordInUseHook.Reset();
 }
@@ -125,9 +127,11 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
   const auto filterHook = BrowseFilterHook.Get();
   const auto commandHook = BrowseCommandHook.Get();
   const auto hintHook = BrowseHintHook.Get();
+  const auto menuKeyHook = BrowseMenuKeyHook.Get();
   BrowseFilterHook.Reset();
   BrowseCommandHook.Reset();
   BrowseHintHook.Reset();
+  BrowseMenuKeyHook.Reset();
 
   // A user without access to the table does not see it.
   if (BrowserAccessLevel(table) == kAccessDenied) {
@@ -201,7 +205,9 @@ bool BrowseLoop(TRecordFile* table, bool selectMode, const TFormProc& formProc, 
         // Step 5: after-browse handling, window sizes, the menu.
         HandleBrowseResult(table, filterHook);
         if (table->BrowseCommand == 44 || table->BrowseCommand == 45) ResizeBrowseWindow(table);
-        if (table->BrowseCommand == 32) table->BrowseCommand = BrowseFunctionMenu(table);
+        // F10 opens the list's function menu, unless the module takes the
+        // key for a command of its own (its command hook then sees 32).
+        if (table->BrowseCommand == 32 && !menuKeyHook(table)) table->BrowseCommand = BrowseFunctionMenu(table);
         // Step 6: the module sees the command first.
         if (!commandHook(table)) continue;
       }

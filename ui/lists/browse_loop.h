@@ -7,7 +7,7 @@
 // that ended each browse.
 //
 // The module's per-call hooks (BrowseFilterHook, BrowseCommandHook,
-// BrowseHintHook) are taken at the start of a call and their defaults put
+// BrowseHintHook, BrowseMenuKeyHook) are taken at the start of a call and their defaults put
 // back at once, so they apply to that one call only.
 //
 // Two form modes. The loop calls the module's form procedure with create
@@ -51,6 +51,9 @@ extern TBrowseLoopState BrowseLoopState;
 extern THook<bool(recfile::TRecordFile* table)> BrowseFilterHook;   // false skips the after-browse handling
 extern THook<bool(recfile::TRecordFile* table)> BrowseCommandHook;  // false: the module did the command
 extern THook<void(recfile::TRecordFile* table, bool selectMode)> BrowseHintHook;  // ShowBrowseHints
+// True when the module takes F10 (command 32) for itself instead of the
+// list's function menu; by default the menu opens.
+extern THook<bool(recfile::TRecordFile* table)> BrowseMenuKeyHook;
 
 // The stations' record-in-use registry around an edit (the program shell
 // stores them). Defaults: nothing to mark or release.
