@@ -10,6 +10,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/general_ledger.h"
+#include "ledger/ledger_report_run.h"
 #include "ledger/micro_saldo.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
@@ -183,25 +184,15 @@ void BuildTaxJournalEntryKey(std::string& result, const uint8_t* record, int key
   result.clear();
   if (keyNumber != 1) return;
   const auto& e = *reinterpret_cast<const TTaxJournalEntry*>(record);
-  auto padded = [](std::string_view t, size_t n) {
-    std::string s(t.substr(0, n));
-    s.resize(n, ' ');
-    return s;
-  };
-  result = recfile::LongKey(e.Line.DATUHRADY.Get()) + padded(e.Header.DOKLAD.view(), 6) +
-           padded(e.Line.DOKLADPORADI.view(), 9);
+  result = recfile::LongKey(e.Line.DATUHRADY.Get()) + PadRight(e.Header.DOKLAD.view(), 6) +
+           PadRight(e.Line.DOKLADPORADI.view(), 9);
 }
 
 void BuildTaxCardKey(std::string& result, const uint8_t* record, int keyNumber) {
   result.clear();
   if (keyNumber != 1) return;
   const auto& c = *reinterpret_cast<const TTaxCardRecord*>(record);
-  auto padded = [](std::string_view t, size_t n) {
-    std::string s(t.substr(0, n));
-    s.resize(n, ' ');
-    return s;
-  };
-  result = padded(c.Account.view(), 6) + padded(c.Document.view(), 6) + padded(c.Reference.view(), 10);
+  result = PadRight(c.Account.view(), 6) + PadRight(c.Document.view(), 6) + PadRight(c.Reference.view(), 10);
 }
 
 namespace {

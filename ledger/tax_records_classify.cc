@@ -204,23 +204,6 @@ void SplitReceivedInvoicePayment() {
   w.splitActive = false;
 }
 
-void ClassifyReceivedInvoicePayment() {
-  TTaxJournalWork& w = TaxWork();
-  w.recvHeader.fill(0);
-  PutImageText(w.recvHeader.data(), kRecvNumber, 10, w.entry.Line.FAKTURA.view());
-  if (w.received.header == nullptr || !recfile::ReadRecordByMainKey(w.received.header, w.recvHeader.data())) {
-    recfile::ResetEngineStatus();
-    WriteTaxProtocolLine(std::string("Přijatá faktura : "_kam) + w.entry.Line.FAKTURA.str() +
-                         " nenalezena , doklad banky : " + EntryLineKey());
-    return;
-  }
-  if (ImageText(w.recvHeader.data(), kRecvSupplier, 6) != w.entry.Line.SUAU.view()) {
-    w.partnerMismatch = true;
-    return;
-  }
-  SplitReceivedInvoicePayment();
-}
-
 // ---- Issued invoices ----
 
 void ClassifyIssuedInvoiceLine(int part) {
@@ -332,21 +315,38 @@ void SplitIssuedInvoicePayment() {
   w.splitActive = false;
 }
 
-void ClassifyIssuedInvoicePayment() {
+// The entry's invoice read into its header buffer by the number; a
+// missing one is written to the protocol, one of another partner than the
+// movement's counter-account sets the mismatch; otherwise the split runs.
+template <size_t Length>
+void ClassifyInvoicePayment(std::array<uint8_t, Length>& header, recfile::TRecordFile* file, size_t numberOffset,
+                            size_t partnerOffset, std::string_view label, void (*split)()) {
   TTaxJournalWork& w = TaxWork();
-  w.tradeHeader.fill(0);
-  PutImageText(w.tradeHeader.data(), kTradeNumber, 10, w.entry.Line.FAKTURA.view());
-  if (w.issued.header == nullptr || !recfile::ReadRecordByMainKey(w.issued.header, w.tradeHeader.data())) {
+  header.fill(0);
+  PutImageText(header.data(), numberOffset, 10, w.entry.Line.FAKTURA.view());
+  if (file == nullptr || !recfile::ReadRecordByMainKey(file, header.data())) {
     recfile::ResetEngineStatus();
-    WriteTaxProtocolLine(std::string("Vystavená faktura : "_kam) + w.entry.Line.FAKTURA.str() +
-                         " nenalezena , doklad banky : " + EntryLineKey());
+    WriteTaxProtocolLine(std::string(label) + " : " + w.entry.Line.FAKTURA.str() + " nenalezena , doklad banky : " +
+                         EntryLineKey());
     return;
   }
-  if (ImageText(w.tradeHeader.data(), kTradeCustomer, 6) != w.entry.Line.SUAU.view()) {
+  if (ImageText(header.data(), partnerOffset, 6) != w.entry.Line.SUAU.view()) {
     w.partnerMismatch = true;
     return;
   }
-  SplitIssuedInvoicePayment();
+  split();
+}
+
+void ClassifyReceivedInvoicePayment() {
+  TTaxJournalWork& w = TaxWork();
+  ClassifyInvoicePayment(w.recvHeader, w.received.header, kRecvNumber, kRecvSupplier, "Přijatá faktura"_kam,
+                         SplitReceivedInvoicePayment);
+}
+
+void ClassifyIssuedInvoicePayment() {
+  TTaxJournalWork& w = TaxWork();
+  ClassifyInvoicePayment(w.tradeHeader, w.issued.header, kTradeNumber, kTradeCustomer, "Vystavená faktura"_kam,
+                         SplitIssuedInvoicePayment);
 }
 
 // ---- Accounting documents ----

@@ -74,7 +74,7 @@ void ReadSettings(ui::TIniFile& ini, TTaxJournalWork& w) {
   w.yearCell = CheckedCell(read(kExcelSection, "XlsObdobi", "E1"), "E1", true);
 }
 
-void WriteSettings(ui::TIniFile& ini, const TTaxJournalWork& w) {
+void WriteSettings(ui::TIniFile& ini, TTaxJournalWork& w) {
   WriteIniValue(ini, kAccountsSection, "SuAuPreplatky_DoFa", w.overpayReceived);
   WriteIniValue(ini, kAccountsSection, "SuAuPreplatky_Fakt", w.overpayIssued);
   for (int row = 1; row <= 12; ++row) {
@@ -153,21 +153,20 @@ std::string EscapeScriptString(std::string_view text) {
   return out;
 }
 
-void LoadTaxJournalSettings() {
-  TTaxJournalWork& w = TaxWork();
+namespace {
+
+// The settings file loaded, passed through the step and saved at once.
+void WithSettingsFile(void (*step)(ui::TIniFile& ini, TTaxJournalWork& w)) {
   ui::TIniFile ini;
   ui::LoadIniFile(ini, kIniName);
-  ReadSettings(ini, w);
+  step(ini, TaxWork());
   ui::SaveIniFile(ini);
 }
 
-void SaveTaxJournalSettings() {
-  TTaxJournalWork& w = TaxWork();
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, kIniName);
-  WriteSettings(ini, w);
-  ui::SaveIniFile(ini);
-}
+}  // namespace
+
+void LoadTaxJournalSettings() { WithSettingsFile(ReadSettings); }
+void SaveTaxJournalSettings() { WithSettingsFile(WriteSettings); }
 
 bool EditAccountSetSums() {
   TTaxJournalWork& w = TaxWork();

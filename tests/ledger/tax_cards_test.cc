@@ -28,15 +28,6 @@ std::string Cols(std::string_view pz, std::string_view pn, std::string_view vz, 
 
 class TaxCardsTest : public TTaxRecordsTest {
  protected:
-  void FixtureYear() {
-    const int32_t jan10 = ui::DMYToDate(10, 1, 2024), feb5 = ui::DMYToDate(5, 2, 2024);
-    AddIssued("2401", "311000", 1000, {{"602000", 1000, "Služby"}});
-    AddStatement("1", "221000", jan10,
-                 {{2, "2401", "311000", 1000, "Úhrada FA 2401"}, {0, "", "518000", -300, "Poplatky"}});
-    AddCashDocument(2, "2", jan10, 0, 200, {{"501000", 200}}, "Nákup materiálu");
-    AddStatement("3", "221000", feb5, {{0, "", "395000", -500, "Převod do pokladny"}});
-    AddCashDocument(4, "4", feb5, 500, 0, {{"395000", 500}}, "Příjem z banky");
-  }
   // The card totals with the account lines, the sums per first character
   // and the account-set sums (5 and 6 selected, 395 not).
   void RunTotals() {
@@ -78,7 +69,7 @@ std::string TransitLine(std::string_view open, std::string_view account, std::st
 }
 
 TEST_F(TaxCardsTest, TheAccountCardsOfAYear) {
-  FixtureYear();
+  FixtureYear(false);
   Run(tmCards);
   auto card = [](std::string_view account, std::string_view doc, std::string_view ref, std::string_view date,
                  std::string_view payment, std::string_view text, const std::string& columns) {
@@ -111,7 +102,7 @@ TEST_F(TaxCardsTest, TheAccountCardsOfAYear) {
 }
 
 TEST_F(TaxCardsTest, TheCardTotalsWithPrefixesSetsAndPenLst) {
-  FixtureYear();
+  FixtureYear(false);
   RunTotals();
   const std::string zero = Cols("0,00", "0,00", "0,00", "0,00");
   auto prefix = [](std::string_view p, const std::string& columns) {
@@ -146,7 +137,7 @@ TEST_F(TaxCardsTest, TheCardTotalsWithPrefixesSetsAndPenLst) {
 }
 
 TEST_F(TaxCardsTest, OnlyAccountsOfTheCardSetAreCarded) {
-  FixtureYear();
+  FixtureYear(false);
   shell::InstallationRecord().InsUctyJU = "5";
   Run(tmCards);
   std::vector<std::string> accounts;

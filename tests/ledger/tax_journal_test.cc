@@ -54,22 +54,11 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& lines)
 
 class TaxJournalTest : public TTaxRecordsTest {
  protected:
-  void FixtureYear() {
-    const int32_t jan10 = ui::DMYToDate(10, 1, 2024), feb5 = ui::DMYToDate(5, 2, 2024);
-    AddLedger("211000", 0, 0, 0, 0, 1000, 0);
-    AddLedger("221000", 0, 0, 0, 0, 5000, 0);
-    AddIssued("2401", "311000", 1000, {{"602000", 1000, "Služby"}});
-    AddStatement("1", "221000", jan10,
-                 {{2, "2401", "311000", 1000, "Úhrada FA 2401"}, {0, "", "518000", -300, "Poplatky"}});
-    AddCashDocument(2, "2", jan10, 0, 200, {{"501000", 200}}, "Nákup materiálu");
-    AddStatement("3", "221000", feb5, {{0, "", "395000", -500, "Převod do pokladny"}});
-    AddCashDocument(4, "4", feb5, 500, 0, {{"395000", 500}}, "Příjem z banky");
-  }
   std::vector<std::string> Journal() { return ListLines(shell::GetTaxRecordsExportName(1)); }
 };
 
 TEST_F(TaxJournalTest, TheDetailedLayoutOfAYear) {
-  FixtureYear();
+  FixtureYear(true);
   Run(tmCashJournal);
   const std::string bank = " 221000 Běžný úč", cash = " 211000 Pokladna", blank10 = S(10);
   auto group = [](std::string_view key, std::string_view in, std::string_view out) {
@@ -140,7 +129,7 @@ TEST_F(TaxJournalTest, TheDetailedLayoutOfAYear) {
 
 TEST_F(TaxJournalTest, TheSimplifiedLayoutOfAYear) {
   shell::InstallationRecord().JU_Special = 1;
-  FixtureYear();
+  FixtureYear(true);
   Run(tmCashJournal);
   const std::string blank10 = S(10);
   auto group = [](std::string_view key, const std::string& columns) {
@@ -186,7 +175,7 @@ TEST_F(TaxJournalTest, TheSimplifiedLayoutOfAYear) {
 
 TEST_F(TaxJournalTest, AJournalNotFromTheFirstOfJanuaryHasNoStatesNoMonthsNoBalances) {
   shell::InstallationRecord().ReportDateFrom = ui::DMYToDate(2, 1, 2024);
-  FixtureYear();
+  FixtureYear(true);
   Run(tmCashJournal);
   const std::vector<std::string> lines = Journal();
   ASSERT_FALSE(lines.empty());

@@ -255,6 +255,23 @@ class TTaxRecordsTest : public TLedgerReportsTest {
       ASSERT_TRUE(recfile::AddRecordWithKeys(DocumentWorkArea().LineFile, Bytes(l)));
     }
   }
+  // A small year: a statement of 10 January paying an issued invoice of
+  // 1000 and a fee of 300, a cash purchase of 200 the same day, a transfer
+  // of 500 from the bank to the cash on 5 February (transit account 395);
+  // with ledgerStates the cash and bank accounts start at 1000 and 5000.
+  void FixtureYear(bool ledgerStates) {
+    const int32_t jan10 = ui::DMYToDate(10, 1, 2024), feb5 = ui::DMYToDate(5, 2, 2024);
+    if (ledgerStates) {
+      AddLedger("211000", 0, 0, 0, 0, 1000, 0);
+      AddLedger("221000", 0, 0, 0, 0, 5000, 0);
+    }
+    AddIssued("2401", "311000", 1000, {{"602000", 1000, "Služby"}});
+    AddStatement("1", "221000", jan10,
+                 {{2, "2401", "311000", 1000, "Úhrada FA 2401"}, {0, "", "518000", -300, "Poplatky"}});
+    AddCashDocument(2, "2", jan10, 0, 200, {{"501000", 200}}, "Nákup materiálu");
+    AddStatement("3", "221000", feb5, {{0, "", "395000", -500, "Převod do pokladny"}});
+    AddCashDocument(4, "4", feb5, 500, 0, {{"395000", 500}}, "Příjem z banky");
+  }
   // The files the fixture opened for writing are closed before a run opens
   // them itself.
   void CloseWrittenFiles() {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ledger/micro_saldo_fixture.h"
 #include "ledger/tax_records_fixture.h"
 
 namespace orb::ledger::test {
@@ -164,28 +165,12 @@ class TaxSplitTest : public TaxRecordsTest {
     AddIssued("2401", "311000", 1500, {{"602000", 1000, "Služby"}, {"654000", 500, "Prodej stroje"}});
     int day = 2;
     for (double e : earlier) {
-      TMicroSaldoRecord r = MsEntry("2401", "311000", 'B', ui::DMYToDate(int16_t(day++), 1, 2024), 0, e, "    99");
+      TMicroSaldoRecord r = MsEntry("      2401", "311000", 'B', ui::DMYToDate(int16_t(day++), 1, 2024), 0, e, "99");
       NormalizeMicroSaldoRecord(r);
       ASSERT_TRUE(recfile::AddRecordWithKeys(MicroSaldo().File, MicroSaldoBytes(r)));
     }
     AddStatement("1", "221000", ui::DMYToDate(10, 1, 2024), {{2, "2401", "311000", amount, "Úhrada"}});
     Run(tmCashJournal);
-  }
-  static TMicroSaldoRecord MsEntry(std::string_view invoice, std::string_view suau, char type, int32_t date,
-                                   double md, double dal, std::string_view document) {
-    TMicroSaldoRecord r;
-    ClearMicroSaldoRecord(r);
-    r.FAKTURA.Assign(ui::RightAlignNumber(invoice, 10));
-    r.SuAu.Assign(suau);
-    r.TYP = type;
-    r.DATUM = date;
-    r.MD = md;
-    r.DAL = dal;
-    r.DOKLAD.Assign(document);
-    r.KLIC.Assign(invoice);
-    r.OBDOBI.Assign("01-24");
-    r.ICO.Assign("12345678");
-    return r;
   }
   std::vector<std::string> Journal() { return ListLines(shell::GetTaxRecordsExportName(1)); }
   // The journal line of the statement's line 1.
@@ -287,6 +272,27 @@ TEST_F(TaxSplitTest, AMissingInvoiceIsLoggedAndShowsItsWholeAmountAsADifference)
   EXPECT_THAT(ProtocolLines(),
               ElementsAre("Přijatá faktura :       7999 nenalezena , doklad banky :      1  1"));
   EXPECT_THAT(Journal(), Contains("[!] Chyba účtování, rozdíl stran :     640.50 [!]"));
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+TEST_F(TaxRecordsTest, AFileThatCannotBeOpenedEndsTheRunWithAMessage) {
+  std::vector<std::string> warnings;
+  WarningHook.Set([&warnings](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  SetTaxRecordSource(tsBankDocuments, {});  // no bank module
+  CloseWrittenFiles();
+  AllocTaxJournalWork();
+  EXPECT_FALSE(OpenTaxJournalFiles());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Bankovní doklady"));
+  // What was opened before is closed again.
+  EXPECT_FALSE(IsDocumentWorkAreaAllocated());
+  EXPECT_EQ(GeneralLedger().File, nullptr);
+  WarningHook.Reset();
 }
 
 }  // namespace
