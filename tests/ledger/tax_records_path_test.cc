@@ -91,5 +91,22 @@ TEST_F(TaxRecordsPathTest, LeavingTheConditionsWithBackRunsNothingButKeepsTheNum
   EXPECT_TRUE(platform::FileExists(dir / "F_J_UCTO.INI", e));
 }
 
+TEST_F(TaxRecordsPathTest, TheAccountSetSumsOpenFromTheCardConditionsWhichStayOpen) {
+  CloseWrittenFiles();
+  InitLedgerModule();
+  // "Výběr účtů" (the second button), "OK" in the sums, then "Zpět" (the
+  // third button of the conditions, which are still open).
+  screen.console.Key(platform::kKeyRight).Key(platform::kKeyEnter).Pause(1).Key(platform::kKeyEnter).Pause(1);
+  screen.console.Key(platform::kKeyRight).Key(platform::kKeyEnter);
+  shell::CommandDispatcher(396);
+  EXPECT_EQ(screen.console.Pending(), 0u);
+  EXPECT_EQ(viewed, 0);
+  const std::string ini = orb::testing::ReadWholeFile(dir / "F_J_UCTO.INI");
+  EXPECT_THAT(ini, HasSubstr("[Soucty_12]"));
+  EXPECT_THAT(ini, HasSubstr("XlsHodnota=C12"));
+  platform::TDosError e{};
+  EXPECT_FALSE(platform::FileExists(shell::GetTaxRecordsExportName(3), e));
+}
+
 }  // namespace
 }  // namespace orb::ledger::test
