@@ -268,7 +268,6 @@ bool EditTaxJournalConditions() {
   ui::AddButton(bar, count, "Výběr účtů"_kam, kSums);
   ui::AddButton(bar, count, "Zpět"_kam, kBack);
   const bool accepted = ui::RunDialog(nullptr, setup, bar, 53, cards ? 14 : 10, "Podmínky výběru"_kam);
-  ui::DialogState().DialogButtonHook = nullptr;
   ins.ReportDateFrom = from;
   ins.ReportDateTo = to;
   if (!cards) ins.JU_Special = special ? 1 : 0;
