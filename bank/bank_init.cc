@@ -12,6 +12,7 @@
 #include "bank/posting_codes.h"
 #include "bank/statement_save.h"
 #include "base/halt.h"
+#include "ledger/tax_records.h"
 #include "receivables/receivables_overview.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -20,6 +21,28 @@
 #include "shell/startup/startup.h"
 
 namespace orb::bank {
+
+namespace {
+
+// The statements and the bank accounts for the tax records and the
+// account-number repair of the ledger.
+void InstallTaxRecordBankSources() {
+  ledger::SetTaxRecordSource(ledger::tsBankDocuments, {[](ledger::TTaxSourceFiles& f) {
+                                                         if (!OpenBankDocumentFiles()) return false;
+                                                         f.header = GetBankContext().HeaderFile;
+                                                         f.lines = GetBankContext().LineFile;
+                                                         return true;
+                                                       },
+                                                       CloseBankDocumentFiles});
+  ledger::SetTaxRecordSource(ledger::tsBankAccounts, {[](ledger::TTaxSourceFiles& f) {
+                                                        OpenBankAccountFile();
+                                                        f.header = BankAccounts().File;
+                                                        return f.header != nullptr;
+                                                      },
+                                                      CloseBankAccountFile});
+}
+
+}  // namespace
 
 void InitBankModule() {
   InitPaymentOrderUnit();
@@ -41,6 +64,7 @@ void InitBankModule() {
                              [](const shell::TCommandCall&) { RunBankPostingCodesCommand(); });
   shell::RegisterModuleEntry("RunPaymentOrderList", [](const shell::TCommandCall&) { RunPaymentOrderList(); });
   shell::RegisterModuleEntry("BrowseBankAccounts", [](const shell::TCommandCall&) { RunBankAccountsCommand(); });
+  InstallTaxRecordBankSources();
   // The bank accounts of the receivables and payables overview.
   receivables::OverviewSources().bankAccounts.Set([] {
     std::vector<std::pair<std::string, double>> accounts;

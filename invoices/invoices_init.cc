@@ -9,6 +9,10 @@
 #include "invoices/received_supplies.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
+#include "ledger/tax_records.h"
+#include "partners/customers.h"
+#include "partners/suppliers.h"
+#include "shell/startup/file_names.h"
 #include "partners/price_list.h"
 #include "partners/supplier_register.h"
 #include "shell/main/command_files.h"
@@ -20,7 +24,43 @@
 
 namespace orb::invoices {
 
+namespace {
+
+// The received invoices (current and archive) and the partners for the tax
+// records and the account-number repair of the ledger.
+void InstallTaxRecordInvoiceSources() {
+  auto received = [](uint8_t headerCode, uint8_t lineCode) {
+    return ledger::TTaxSourceAccess{[headerCode, lineCode](ledger::TTaxSourceFiles& f) {
+                                      OpenReceivedInvoiceFiles(shell::GetFileName(headerCode),
+                                                               shell::GetFileName(lineCode));
+                                      f.header = ReceivedInvoiceFiles().Header;
+                                      f.lines = ReceivedInvoiceFiles().Lines;
+                                      return f.header != nullptr && f.lines != nullptr;
+                                    },
+                                    CloseReceivedInvoiceFiles};
+  };
+  ledger::SetTaxRecordSource(ledger::tsReceivedInvoices,
+                             received(kReceivedInvoiceHeaderFileCode, kReceivedInvoiceLineFileCode));
+  ledger::SetTaxRecordSource(ledger::tsReceivedArchive,
+                             received(kReceivedInvoiceYearHeaderFileCode, kReceivedInvoiceYearLineFileCode));
+  ledger::SetTaxRecordSource(ledger::tsSuppliers, {[](ledger::TTaxSourceFiles& f) {
+                                                     partners::OpenSupplierFile();
+                                                     f.header = partners::SupplierFile().File;
+                                                     return f.header != nullptr;
+                                                   },
+                                                   partners::CloseSupplierFile});
+  ledger::SetTaxRecordSource(ledger::tsCustomers, {[](ledger::TTaxSourceFiles& f) {
+                                                     partners::OpenCustomerFile();
+                                                     f.header = partners::CustomerFile().File;
+                                                     return f.header != nullptr;
+                                                   },
+                                                   partners::CloseCustomerFile});
+}
+
+}  // namespace
+
 void InitInvoicesModule() {
+  InstallTaxRecordInvoiceSources();
   InitReceivedSuppliesUnit();
   // Command 613 belongs to the VAT dialog "Nastavení DPH" of VAT and EU
   // reporting; until that is built its entry opens the list directly.

@@ -13,6 +13,8 @@
 #include "ledger/result_statement_settings.h"
 #include "ledger/yearly_ledger.h"
 #include "ledger/statement_ledger_source.h"
+#include "ledger/account_repair.h"
+#include "ledger/tax_records.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -44,6 +46,13 @@ void InitLedgerModule() {
   shell::RegisterModuleEntry("MergeMonthlyLedgers", [](const shell::TCommandCall&) { MergeMonthlyLedgers(); });
   shell::RegisterModuleEntry("CheckResultStatementFiles",
                              [](const shell::TCommandCall&) { CheckResultStatementFiles(); });
+  // The tax records: the cash journal, the account cards and their totals,
+  // and the account-number repair.
+  shell::RegisterModuleEntry("PrintCashJournal", [](const shell::TCommandCall&) { PrintCashJournal(); });
+  shell::RegisterModuleEntry("PrintTaxRecordCards", [](const shell::TCommandCall&) { PrintTaxRecordCards(); });
+  shell::RegisterModuleEntry("PrintTaxRecordCardTotals",
+                             [](const shell::TCommandCall&) { PrintTaxRecordCardTotals(); });
+  shell::RegisterModuleEntry("RenumberJournalAccounts", [](const shell::TCommandCall&) { RenumberJournalAccounts(); });
 }
 
 void RegisterLedgerModule() { shell::AddModuleInit(shell::isModules, "general ledger", InitLedgerModule); }
