@@ -78,6 +78,29 @@ void Book(TCashFlowWork& w, double amount, bool expense) {
   AddCashFlowRecord(w);
 }
 
+// Lines 1 to count of an invoice: the full mode books each at its amount,
+// the short mode one line with the sum of the lines in the account set
+// (with the SuAu and text of the last line read), nothing when it is zero.
+template <typename TLine, typename TRead, typename TInSet, typename TBookLine>
+void BookLinesByMode(const TCashFlowWork& w, int count, TRead read, TInSet inSet, TBookLine book) {
+  double sum = 0;
+  TLine last{};
+  for (int n = 1; n <= count; ++n) {
+    TLine l{};
+    if (!read(n, l)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    if (w.Mode == 1) {
+      book(l, l.KCS.ToDouble());
+      continue;
+    }
+    last = l;
+    if (inSet(l)) sum += l.KCS.ToDouble();
+  }
+  if (w.Mode == 0 && sum != 0) book(last, sum);
+}
+
 // ---- Received invoices ----
 
 void BookReceivedLine(TCashFlowWork& w, const invoices::TReceivedInvoiceHeader& h,
@@ -110,23 +133,14 @@ void MatchReceivedInvoicePayment(TCashFlowWork& w) {
   const int count = invoices::ReceivedInvoiceLineCount(h);
   if (count == 0)
     WriteProtocol(w, K("--- Přijatá faktura   : "_kam) + b.Reference + K(" není zaúčtována, doklad banky : "_kam) + b.Key);
-  double sum = 0;
-  invoices::TReceivedInvoiceLine last{};
-  for (int n = 1; n <= count; ++n) {
-    invoices::TReceivedInvoiceLine l{};
-    l.CISRADKU = invoices::ReceivedInvoiceLineKey(h.CISLOFA.view(), n);
-    if (!recfile::ReadRecordByKey(files.Lines, reinterpret_cast<uint8_t*>(&l), 1)) {
-      recfile::ResetEngineStatus();
-      continue;
-    }
-    if (w.Mode == 1) {
-      BookReceivedLine(w, h, l, l.KCS.ToDouble());
-      continue;
-    }
-    last = l;
-    if (codelists::IsCostAccount(l.SUAUB.view())) sum += l.KCS.ToDouble();
-  }
-  if (w.Mode == 0 && sum != 0) BookReceivedLine(w, h, last, sum);
+  BookLinesByMode<invoices::TReceivedInvoiceLine>(
+      w, count,
+      [&](int n, invoices::TReceivedInvoiceLine& l) {
+        l.CISRADKU = invoices::ReceivedInvoiceLineKey(h.CISLOFA.view(), n);
+        return files.Lines != nullptr && recfile::ReadRecordByKey(files.Lines, reinterpret_cast<uint8_t*>(&l), 1);
+      },
+      [](const invoices::TReceivedInvoiceLine& l) { return codelists::IsCostAccount(l.SUAUB.view()); },
+      [&](const invoices::TReceivedInvoiceLine& l, double amount) { BookReceivedLine(w, h, l, amount); });
 }
 
 // ---- Issued invoices and cash sales ----
@@ -156,27 +170,15 @@ void BookIssuedLine(TCashFlowWork& w, invoices::TOpenTradeDocument& doc, const i
 void BookTradeDocumentLines(TCashFlowWork& w, invoices::TOpenTradeDocument& doc, recfile::TRecordFile* lines) {
   invoices::TTradeDocumentHeaderView h = doc.H();
   const int count = std::min<int>(h.POCRADK(), invoices::kMaxDocumentLines);
-  double sum = 0;
-  invoices::TDocumentLine last{};
-  for (int n = 1; n <= count; ++n) {
-    invoices::TDocumentLine& l = doc.Lines[size_t(n - 1)];
-    l = invoices::TDocumentLine{};
-    l.CISRADKU = ui::MakeCodeWithSuffix(ui::TrimText(h.CISLOFA().view()), n);
-    if (lines == nullptr || !recfile::ReadRecordByKey(lines, reinterpret_cast<uint8_t*>(&l), 1)) {
-      recfile::ResetEngineStatus();
-      continue;
-    }
-    if (w.Mode == 1) {
-      BookIssuedLine(w, doc, l, l.KCS.ToDouble());
-      continue;
-    }
-    last = l;
-    if (codelists::IsRevenueAccount(l.SUAU.view())) sum += l.KCS.ToDouble();
-  }
-  if (w.Mode == 0) {
-    if (sum != 0) BookIssuedLine(w, doc, last, sum);
-    return;
-  }
+  BookLinesByMode<invoices::TDocumentLine>(
+      w, count,
+      [&](int n, invoices::TDocumentLine& l) {
+        l.CISRADKU = ui::MakeCodeWithSuffix(ui::TrimText(h.CISLOFA().view()), n);
+        return lines != nullptr && recfile::ReadRecordByKey(lines, reinterpret_cast<uint8_t*>(&l), 1);
+      },
+      [](const invoices::TDocumentLine& l) { return codelists::IsRevenueAccount(l.SUAU.view()); },
+      [&](const invoices::TDocumentLine& l, double amount) { BookIssuedLine(w, doc, l, amount); });
+  if (w.Mode == 0) return;
   // The VAT of both rates and the rounding as lines of their own.
   invoices::TDocumentLine extra{};
   if (!h.DPH_05PR().IsZero()) {

@@ -331,11 +331,14 @@ bool EditPaymentNoticeConditions() {
   }
   int32_t from = c.DateFrom, to = c.DateTo;
   TReal48 limit = TReal48::FromDouble(c.Limit);
-  auto setup = [&](ui::TEntryScreen& s, void*, int&, int&) {
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     const std::string date = ui::ShortDatePicture();
     ui::AddDateField(s, K(" Datum úhrady od : "_kam), 1, 2, date, 1, 21, 0, 0, 0x7FFFFFFF, from);
     ui::AddDateField(s, " do : ", 1, 31, date, 1, 37, 0, 0, 0x7FFFFFFF, to);
-    ui::AddRealField(s, K(" Celková úhrada přesáhne částku : "_kam), 3, 2, "99999999", 3, 36, 0, 0, 99999999, 0, limit);
+    ui::AddRealField(s, K(" Celková úhrada přesáhne částku : "_kam), 2, 2, "99999999", 2, 36, 0, 0, 99999999, 0, limit);
+    // The buttons below the fields.
+    column = 3;
+    row = 4;
   };
   ui::TButtonBar bar;
   ui::ButtonsPrintConditionsBack(bar);
@@ -412,7 +415,7 @@ void PrintPaymentReportingDuty() {
     return;
   }
   print::TReportOutputState& out = print::ReportOutput();
-  const std::string protocol = shell::GetListFolder() + "!CHYBY!" + shell::GetPeriodListExt();
+  const std::string protocol = shell::GetErrorProtocolName();
   out.ReportFileName = protocol;
   out.AppendOutput = false;
   const bool protocolOpen = !print::OpenReportOutput(WriteProtocolHeader);

@@ -177,7 +177,7 @@ class PaymentNoticeTest : public TMicroSaldoUpdateTest {
     }
   }
   static std::string NoticeFile() { return shell::GetListFolder() + shell::GetFileName(kPaymentNoticeListFileCode); }
-  static std::string ProtocolFile() { return shell::GetListFolder() + "!CHYBY!" + shell::GetPeriodListExt(); }
+  static std::string ProtocolFile() { return shell::GetErrorProtocolName(); }
   static std::string Fixture(const std::string& name) {
     const char* src = std::getenv("ORB_SOURCE_DIR");
     std::ifstream in(std::string(src && *src ? src : ".") + "/tests/receivables/fixtures/" + name, std::ios::binary);
@@ -187,6 +187,27 @@ class PaymentNoticeTest : public TMicroSaldoUpdateTest {
 
   std::vector<std::string> viewed;
 };
+
+// The dialog with no key left: its three fields and, below them, the
+// buttons, none over another.
+TEST_F(PaymentNoticeTest, DialogShowsTheRangeTheLimitAndTheButtons) {
+  EXPECT_ANY_THROW(EditPaymentNoticeConditions());
+  const std::vector<std::string> lines = ui::testing::SnapText(0, 0, 79, 24);
+  auto row = [&lines](std::string_view text) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].find(text) != std::string::npos) return int(i);
+    return -1;
+  };
+  std::string all;
+  for (const std::string& l : lines) all += l + "\n";
+  const int range = row("Datum úhrady od : 01.01.24   do : 31.03.24"), limit = row("Celková úhrada přesáhne částku :");
+  const int buttons = row("Tisk");
+  ASSERT_GE(range, 0) << all;
+  EXPECT_GT(limit, range) << all;
+  EXPECT_GT(buttons, limit) << all;
+  EXPECT_NE(lines[size_t(buttons)].find("Zpět"), std::string::npos) << all;
+  EXPECT_NE(lines[size_t(limit)].find("1000"), std::string::npos) << all;
+}
 
 TEST_F(PaymentNoticeTest, GoldenLetterOfOneTaxOffice) {
   WriteSuppliers({{"Jan Dvořák"_kam, "Brno-venkov", "19-2000145399"}});
