@@ -13,10 +13,12 @@
 
 #include "print/header_form.h"
 #include "print/report_cond.h"
+#include "platform/file.h"
 #include "print/report_gen.h"
 #include "receivables/saldo_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "shell/startup/folders.h"
 
 namespace orb::receivables {
 namespace {
@@ -117,6 +119,28 @@ TEST_F(CashFlowReportTest, ResetBoundsPassEveryRowOfTheYearAndPeriodsCompareYear
   s.Conditions.Lower.Expense = 100.0;
   s.Row.Expense = 99.99;
   EXPECT_EQ(CashFlowColumn(cfExpense, print::crTestCondition), "N");
+}
+
+// The report of an action code: its title, its column set, its list file,
+// and an empty work file where the collection has not run.
+TEST_F(CashFlowReportTest, ReportOfACodeRunsTheGeneratorOverItsWorkFile) {
+  std::string title, output, sixth;
+  print::ReportGenHooks().DefinitionList.Set([&](std::string_view t) {
+    title = std::string(t);
+    output = print::ReportJob().OutputFileName;
+    sixth = Slot(6);
+    return false;
+  });
+  platform::TDosError err{};
+  ASSERT_FALSE(platform::FileExists(CashFlowFileName(29) + ".DAT", err));
+  CreateCashFlowReport(29);
+  EXPECT_EQ(title, " Peněžní tok "_kam);
+  EXPECT_EQ(output, shell::GetListFolder() + "CSHZ0324" + shell::GetPeriodListExt());
+  EXPECT_EQ(sixth, "DEN ÚHRADY "_kam);
+  EXPECT_TRUE(platform::FileExists(CashFlowFileName(29) + ".DAT", err));
+  CreateCashFlowReport(32);
+  EXPECT_EQ(output, shell::GetListFolder() + "CSHU__24" + shell::GetPeriodListExt());
+  EXPECT_EQ(sixth, "SUAU   ");
 }
 
 class CashFlowReportRunTest : public CashFlowReportTest {

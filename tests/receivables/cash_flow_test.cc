@@ -202,14 +202,15 @@ class CashFlowTest : public TMicroSaldoUpdateTest {
   // One cash document of the current month on the cash account 211000;
   // expense when expense is set (its DAL total), else receipt.
   static void WriteCash(const std::vector<TCashLine>& lines, bool expense, uint8_t headerKind = 0,
-                        std::string_view headerReference = "") {
+                        std::string_view headerReference = "", std::string_view number = "90",
+                        std::string_view account = "211000") {
     ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
     ledger::TDocumentWorkArea& d = ledger::DocumentWorkArea();
     ledger::TAccountingDocumentHeader h{};
-    h.DOKLAD = "90";
-    h.CISLOVETY = "90";
+    h.DOKLAD = number;
+    h.CISLOVETY = number;
     h.DATVYST = Day(20, 3);
-    h.SUAUR = "211000";
+    h.SUAUR = account;
     h.POCETRADKU = uint8_t(lines.size());
     h.TEXTPLATBY = "Pokladna";
     h.DRUHFAKTURY = headerKind;
@@ -340,6 +341,19 @@ TEST_F(CashFlowTest, CashLineNamingItsOwnInvoiceIsMatchedToIt) {
   EXPECT_EQ(protocol.str().find("2024000003"), std::string::npos) << protocol.str();
   EXPECT_NE(protocol.str().find("2024000099      nenalezena, doklad banky :     90002"), std::string::npos)
       << protocol.str();
+}
+
+TEST_F(CashFlowTest, PaymentSettledByAnAccountingDocumentTakesItsLines) {
+  WriteBank({{3, "        55", 500, "311000"}, {3, "        56", 10, "311000"}});
+  // The document is no cash document (its account is not a cash account):
+  // only the bank line books it. Its MD total makes the rows receipts.
+  WriteCash({{"602000", 300}, {"311000", 200}}, false, 0, "2024000777", "55", "395000");
+  ExpectRows(Run(30), {{300, 0, "602000", "7", "2024000777", ""}, {200, 0, "311000", "7", "2024000777", ""}});
+  EXPECT_NE(protocol.str().find("=== Účetní doklad     :         56 nenalezen , doklad banky :      7002"_kam),
+            std::string::npos)
+      << protocol.str();
+  // Short: only the revenue and cost lines.
+  ExpectRows(Run(29), {{300, 0, "602000", "7", "2024000777", ""}});
 }
 
 TEST_F(CashFlowTest, IssuedInvoicesAndCashSalesGiveReceipts) {
