@@ -247,8 +247,10 @@ TEST_F(PaymentNoticeTest, SuppliersOverTheLimitByTaxOffice) {
   });
   // A document marked for the tax office, its office typed with blanks:
   // it forms one group with the supplier office of the same name.
+  // The same name under two offices is two suppliers, each summed apart.
   WriteDocuments({Document("51", "  Brno-venkov ", "Bohumil Krajní"_kam, 100, Day(15, 3)),
-                  Document("52", "Praha 3", "Eva Horáková"_kam, 1500, Day(16, 3))});
+                  Document("52", "Praha 3", "Eva Horáková"_kam, 1500, Day(16, 3)),
+                  Document("53", "Praha 2", "Eva Horáková"_kam, 1100, Day(17, 3))});
   RunCommand();
   const std::string raw = FileBytes(NoticeFile());
   const std::string text = JoinedLines(ReportFileLines(NoticeFile()));
@@ -257,18 +259,23 @@ TEST_F(PaymentNoticeTest, SuppliersOverTheLimitByTaxOffice) {
   EXPECT_EQ(text.find("David"), std::string::npos) << text;
   EXPECT_NE(text.find("Celkem za dodavatele Bohumil Krajní" + std::string(20, ' ') + "1.200,00 Kč"), std::string::npos) << text;
   EXPECT_NE(text.find("Celkem za dodavatele Eva Horáková" + std::string(22, ' ') + "1.500,00 Kč"), std::string::npos) << text;
-  // Two offices, two letters; only the second starts a page.
-  const size_t first = text.find("Finanční úřad        *\n");
-  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(text.find("Celkem za dodavatele Eva Horáková" + std::string(22, ' ') + "1.100,00 Kč"), std::string::npos) << text;
+  // Three offices, three letters; each after the first starts a page,
+  // the first not even when suppliers below the limit sort before it.
   EXPECT_NE(text.find("*         Brno-venkov         *"), std::string::npos) << text;
+  EXPECT_NE(text.find("*           Praha 2           *"), std::string::npos) << text;
   EXPECT_NE(text.find("*           Praha 3           *"), std::string::npos) << text;
   // The page break of the report output (the form feed of the printer).
   const std::string pageBreak = print::FormatCodeTag(15);
-  const size_t at = raw.find(pageBreak);
-  ASSERT_NE(at, std::string::npos) << raw;
-  EXPECT_EQ(raw.find(pageBreak, at + 1), std::string::npos) << raw;
-  EXPECT_LT(raw.find("Brno-venkov"), at);
-  EXPECT_GT(raw.find("Praha 3"), at);
+  const size_t first = raw.find(pageBreak);
+  ASSERT_NE(first, std::string::npos) << raw;
+  const size_t second = raw.find(pageBreak, first + 1);
+  ASSERT_NE(second, std::string::npos) << raw;
+  EXPECT_EQ(raw.find(pageBreak, second + 1), std::string::npos) << raw;
+  EXPECT_LT(raw.find("Brno-venkov"), first);
+  EXPECT_GT(raw.find("Praha 2"), first);
+  EXPECT_LT(raw.find("Praha 2"), second);
+  EXPECT_GT(raw.find("Praha 3"), second);
   // The invoice without a supplier is in the protocol, which was shown
   // before the notice.
   const std::string protocol = JoinedLines(ReportFileLines(ProtocolFile()));
