@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "invoices/document_line.h"
@@ -37,6 +38,33 @@ TEST(CashFlowLayoutTest, RecordIs143BytesWithItsOffsets) {
                             offsetof(TCashFlowRecord, LineText),   offsetof(TCashFlowRecord, PaymentText)};
   const size_t expected[] = {4, 10, 16, 20, 26, 33, 39, 46, 55, 62, 69, 80, 101, 122};
   for (size_t i = 0; i < std::size(offsets); ++i) EXPECT_EQ(offsets[i], expected[i]) << i;
+}
+
+// A record stored shorter is copied over a zero-filled one and normalised;
+// a deleted slot is skipped.
+TEST(CashFlowLayoutTest, ShorterStoredRecordsAreConverted) {
+  TCashFlowRecord old{};
+  old.Expense = 12.5;
+  old.Document = "7";
+  old.Invoice = "2024000001";
+  old.HeaderText = "faktura";
+  uint8_t image[kCashFlowRecordLength];
+  std::memset(image, 0xAA, sizeof image);
+  std::memcpy(image, &old, 101);
+  uint8_t converted[kCashFlowRecordLength];
+  uint16_t length = 101;
+  ASSERT_TRUE(ConvertCashFlowRecord(image, converted, length));
+  EXPECT_EQ(length, kCashFlowRecordLength);
+  const TCashFlowRecord& r = *reinterpret_cast<const TCashFlowRecord*>(converted);
+  EXPECT_DOUBLE_EQ(r.Expense.ToDouble(), 12.5);
+  EXPECT_EQ(r.Document.str(), "     7");
+  EXPECT_EQ(r.HeaderText.str(), "faktura             ");
+  EXPECT_EQ(r.LineText.str(), std::string(20, ' '));
+  EXPECT_EQ(r.PaymentText.str(), std::string(20, ' '));
+  EXPECT_EQ(r.Partner.str(), "     0");
+  image[0] = 1;
+  length = 101;
+  EXPECT_FALSE(ConvertCashFlowRecord(image, converted, length));
 }
 
 // The trade-document header table as the trade documents keep it, for the
