@@ -125,7 +125,11 @@ void ScanReceivedInvoices(TPaymentNoticeWork& w) {
   }
 }
 
+// A pair that is not there (no archive of the year yet) holds no payment;
+// opening it would create it.
 void ScanReceivedInvoiceFiles(TPaymentNoticeWork& w, std::string_view title, uint8_t headerCode, uint8_t lineCode) {
+  platform::TDosError err{};
+  if (!platform::FileExists(shell::GetFileName(headerCode) + ".DAT", err)) return;
   ui::OpenProgressWindow(title);
   invoices::OpenSecondReceivedInvoiceFiles(shell::GetFileName(headerCode), shell::GetFileName(lineCode));
   ScanReceivedInvoices(w);

@@ -121,19 +121,32 @@ class PaymentNoticeTest : public TMicroSaldoUpdateTest {
     partners::CloseSupplierFile();
   }
 
+  // The year's archive of received invoices (codes 53 and 54).
+  static void WriteArchivedPayment(const TPayment& p) {
+    invoices::TReceivedInvoiceHeader h = Header(p);
+    invoices::NormalizeReceivedInvoiceHeader(h);
+    recfile::PRecordFile file = nullptr;
+    invoices::InitReceivedInvoiceHeaderFile(file, shell::GetFileName(invoices::kReceivedInvoiceYearHeaderFileCode));
+    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(file));
+    ASSERT_TRUE(recfile::AddRecordWithKeys(file, reinterpret_cast<uint8_t*>(&h)));
+    recfile::CloseRecordFile(file);
+    recfile::DisposeRecordFile(file);
+  }
+  static invoices::TReceivedInvoiceHeader Header(const TPayment& p) {
+    invoices::TReceivedInvoiceHeader h = ReceivedInvoice(p.invoice, "321000", 5000, p.paid);
+    h.UCTBANKY = p.account;
+    h.KODBANKY = "0100";
+    h.SPECSYMB = "0";
+    h.VARSYMB = p.varSymbol;
+    h.TEXTFAKT = p.text;
+    h.DATUHRAD = p.date;
+    h.NAZEDODA = p.supplierName;
+    return h;
+  }
+
   static void WritePayments(const std::vector<TPayment>& payments) {
     std::vector<invoices::TReceivedInvoiceHeader> headers;
-    for (const TPayment& p : payments) {
-      invoices::TReceivedInvoiceHeader h = ReceivedInvoice(p.invoice, "321000", 5000, p.paid);
-      h.UCTBANKY = p.account;
-      h.KODBANKY = "0100";
-      h.SPECSYMB = "0";
-      h.VARSYMB = p.varSymbol;
-      h.TEXTFAKT = p.text;
-      h.DATUHRAD = p.date;
-      h.NAZEDODA = p.supplierName;
-      headers.push_back(h);
-    }
+    for (const TPayment& p : payments) headers.push_back(Header(p));
     WriteReceivedInvoices(headers, {});
   }
 
@@ -219,9 +232,10 @@ TEST_F(PaymentNoticeTest, GoldenLetterOfOneTaxOffice) {
   EXPECT_EQ(JoinedLines(lines), Fixture("payment_notice_letter.txt"));
   ASSERT_EQ(viewed.size(), 1u);
   EXPECT_NE(viewed[0].find("Oznámení uskutečněných úhrad"), std::string::npos) << viewed[0];
-  // Every supplier was found: no protocol is left.
+  // Every supplier was found: no protocol is left; no archive appeared.
   platform::TDosError err{};
   EXPECT_FALSE(platform::FileExists(ProtocolFile(), err));
+  EXPECT_FALSE(platform::FileExists(shell::GetFileName(invoices::kReceivedInvoiceYearHeaderFileCode) + ".DAT", err));
 }
 
 TEST_F(PaymentNoticeTest, SuppliersOverTheLimitByTaxOffice) {
@@ -245,6 +259,8 @@ TEST_F(PaymentNoticeTest, SuppliersOverTheLimitByTaxOffice) {
       // No supplier with this account.
       {"8", "999-9", "81", "e", 2000, Day(1, 2), "Neznámý dodavatel"_kam},
   });
+  // A payment of the year's archive counts as well.
+  WriteArchivedPayment({"9", "222-2", "34", "b", 250, Day(2, 2)});
   // A document marked for the tax office, its office typed with blanks:
   // it forms one group with the supplier office of the same name.
   // The same name under two offices is two suppliers, each summed apart.
@@ -257,7 +273,7 @@ TEST_F(PaymentNoticeTest, SuppliersOverTheLimitByTaxOffice) {
   EXPECT_EQ(text.find("Alena"), std::string::npos) << text;
   EXPECT_EQ(text.find("Cyril"), std::string::npos) << text;
   EXPECT_EQ(text.find("David"), std::string::npos) << text;
-  EXPECT_NE(text.find("Celkem za dodavatele Bohumil Krajní" + std::string(20, ' ') + "1.200,00 Kč"), std::string::npos) << text;
+  EXPECT_NE(text.find("Celkem za dodavatele Bohumil Krajní" + std::string(20, ' ') + "1.450,00 Kč"), std::string::npos) << text;
   EXPECT_NE(text.find("Celkem za dodavatele Eva Horáková" + std::string(22, ' ') + "1.500,00 Kč"), std::string::npos) << text;
   EXPECT_NE(text.find("Celkem za dodavatele Eva Horáková" + std::string(22, ' ') + "1.100,00 Kč"), std::string::npos) << text;
   // Three offices, three letters; each after the first starts a page,
