@@ -72,6 +72,13 @@ void WriteProtocol(TCashFlowWork& w, const std::string& line) {
 
 void ClearRow(TCashFlowWork& w) { w.Row = TCashFlowRecord{}; }
 
+// A line that its header counts but the line file does not hold.
+void ReportMissingLine(recfile::TRecordFile* file, const std::string& key) {
+  recfile::ResetEngineStatus();
+  WriteProgramLogLine(K("Záznam nebyl nalezen ! "_kam) + (file != nullptr ? file->Description : std::string()) + " : " +
+                      key);
+}
+
 void Book(TCashFlowWork& w, double amount, bool expense) {
   if (expense) w.Row.Expense = amount;
   else w.Row.Receipt = amount;
@@ -227,7 +234,7 @@ void MatchAccountingDocumentPayment(TCashFlowWork& w) {
     ledger::TAccountingDocumentLine l{};
     l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), n);
     if (!recfile::ReadRecordByKey(d.LineFile, ledger::Bytes(l), 1)) {
-      recfile::ResetEngineStatus();
+      ReportMissingLine(d.LineFile, l.RADEKCISLO.str());
       continue;
     }
     if (w.Mode == 0 && !codelists::IsRevenueAccount(l.SUAUS.view()) && !codelists::IsCostAccount(l.SUAUS.view()))
@@ -284,7 +291,7 @@ void BankPass(TCashFlowWork& w, recfile::TRecordFile* headers, recfile::TRecordF
       TBankDocumentLine l{};
       l.DokladPoradi = BankLineKey(h.DOKLAD.view(), n);
       if (!recfile::ReadRecordByKey(lines, reinterpret_cast<uint8_t*>(&l), 1)) {
-        recfile::ResetEngineStatus();
+        ReportMissingLine(lines, l.DokladPoradi.str());
         continue;
       }
       TCashFlowScratch& s = w.Scratch;
@@ -314,7 +321,7 @@ void CashPass(TCashFlowWork& w) {
       ledger::TAccountingDocumentLine l{};
       l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), n);
       if (!recfile::ReadRecordByKey(d.LineFile, ledger::Bytes(l), 1)) {
-        recfile::ResetEngineStatus();
+        ReportMissingLine(d.LineFile, l.RADEKCISLO.str());
         continue;
       }
       w.Scratch = TCashFlowScratch{};
