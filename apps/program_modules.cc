@@ -20,6 +20,7 @@
 #include "print/variables_init.h"
 #include "print/viewer.h"
 #include "receivables/receivables_init.h"
+#include "trade/cash_sale_books.h"
 #include "trade/document_payment_services.h"
 #include "trade/document_files.h"
 #include "trade/tax_record_sources.h"
@@ -111,6 +112,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "trade documents", trade::InitTradeDocuments);
   shell::AddModuleInit(shell::isModules, "document payments", trade::InitDocumentPaymentServices);
   shell::AddModuleInit(shell::isModules, "tax-record sources", trade::InstallTaxRecordTradeSources);
+  shell::AddModuleInit(shell::isModules, "cash sales of the cash flow", trade::InstallCashSaleBooks);
 }
 
 }  // namespace orb::apps

@@ -12,6 +12,7 @@
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"
+#include "receivables/payment_notice.h"
 #include "receivables/period_check.h"
 #include "receivables/receivables_overview.h"
 #include "receivables/saldo_allowances.h"
@@ -135,6 +136,8 @@ void InitSaldoBrowseUnit() {
   shell::RegisterModuleEntry("AllowancesListing", [](const shell::TCommandCall&) { RunAllowancesListing(); });
   shell::RegisterModuleEntry("ReceivablesPayablesOverview",
                              [](const shell::TCommandCall&) { ReceivablesPayablesOverview(); });
+  shell::RegisterModuleEntry("PrintPaymentReportingDuty",
+                             [](const shell::TCommandCall&) { PrintPaymentReportingDuty(); });
   shell::RegisterModuleStep("FillSaldoFromInvoices",
                             [](const shell::TCommandCall&) { return FillSaldoFromInvoices(); });
 }
