@@ -9,6 +9,7 @@
 #include "bank/bank_settings.h"
 #include "bank/exchange_differences.h"
 #include "bank/import_stack_lists.h"
+#include "bank/payment_matching.h"
 #include "bank/payment_orders.h"
 #include "bank/posting_codes.h"
 #include "bank/record_text.h"
@@ -694,25 +695,17 @@ TStatementFileSearch FindBankStatementFile(std::string& bankCode, std::string& a
     TImportStackFile stack;
     if (OpenStackFile(stack, stackName)) {
       int32_t first = 0, last = 0;
-      const uint8_t found = FindNextStackDocument(stack, bankCode, account, first, last);
-      if (found == 0) {
-        s.FileName = stackName;
-        s.UseStack = true;
-        return s;
+      // 0: the stack's document (found, or an account chosen in the list),
+      // 2: stop, 1: a new file is looked for.
+      uint8_t outcome = FindNextStackDocument(stack, bankCode, account, first, last);
+      if (outcome == 1) {
+        s.NewFile = true;
+        outcome = SummarizeImportStack(stack, bankCode, account);
       }
-      if (found == 2) {
-        s.StopQuietly = true;
-        return s;
-      }
-      s.NewFile = true;
-      const uint8_t chosen = SummarizeImportStack(stack, bankCode, account);
-      if (chosen == 0) {
-        s.FileName = stackName;
-        s.UseStack = true;
-        return s;
-      }
-      if (chosen == 2) {
-        s.StopQuietly = true;
+      if (outcome != 1) {
+        s.UseStack = outcome == 0;
+        s.StopQuietly = outcome == 2;
+        if (s.UseStack) s.FileName = stackName;
         return s;
       }
     }
@@ -812,19 +805,7 @@ bool FillItemFromPaymentOrder(TBankPaymentItem& item) {
   const bool found = recfile::ReadRecordByKey(file, reinterpret_cast<uint8_t*>(&r), 6);
   recfile::ResetEngineStatus();
   if (!found || r.DATUHR.Get() != 0 || r.DATZPRAC.Get() == 0) return false;
-  item.Kind = 4;
-  item.Side = 1;
-  item.OrderNumber = r.INTDOKLAD.Get();
-  item.InvoiceNumber = r.CISFAKT.str();
-  item.Account = r.SUAU.str();
-  item.VariableSymbol = r.VARSYMB.str();
-  item.Text = Cut(r.SUBJPLATBY.view(), 20);
-  item.CostCentre = r.ZAVSTRED.str();
-  item.Performance = r.VYKON.str();
-  item.Order = r.ZAKAZ.str();
-  item.Machine = r.STROJ.str();
-  item.Plot = r.POZEM.str();
-  item.Oj2 = r.OJ2.str();
+  FillItemFromOrderRecord(r, item);
   return true;
 }
 

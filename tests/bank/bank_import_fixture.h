@@ -70,24 +70,10 @@ class TBankImportTest : public TStatementTest {
       a.ImportAdresar = "\\IMPORT";
       a.ImportMaska = "*.GPC";
     });
-    TIssuedInvoiceServices& s = IssuedInvoiceServices();
-    s.FilesOpen.Set([] { return true; });
-    s.ForEachWithVariableSymbol.Set(
-        [this](std::string_view symbol, const std::function<void(const TIssuedInvoiceImage&)>& visit) {
-          for (const auto& [number, image] : issued) {
-            TIssuedInvoiceImage copy = image;
-            if (invoices::TTradeDocumentHeaderView(copy).VARSYMB().view().substr(0, symbol.size()) == symbol)
-              visit(image);
-          }
-        });
-    s.Remaining.Set([](const TIssuedInvoiceImage& image) {
-      TIssuedInvoiceImage copy = image;
-      invoices::TTradeDocumentHeaderView h(copy);
-      return double(h.FAKTUKCS()) - double(h.UHRADKCS());
-    });
+    issued.Serve();
   }
   void TearDown() override {
-    IssuedInvoiceServices() = TIssuedInvoiceServices{};
+    TTestIssuedInvoices::Stop();
     shell::UserLevelHook.Reset();
     TStatementTest::TearDown();
   }
@@ -109,18 +95,7 @@ class TBankImportTest : public TStatementTest {
     ASSERT_TRUE(recfile::UpdateRecord(BankAccounts().File, reinterpret_cast<uint8_t*>(&stored),
                                       reinterpret_cast<uint8_t*>(&now), record));
   }
-  void AddIssued(std::string_view number, std::string_view symbol, double amount) {
-    TIssuedInvoiceImage image{};
-    invoices::TTradeDocumentHeaderView h(image);
-    h.CISLOFA() = ui::RightAlignNumber(number, 10);
-    h.VARSYMB() = ui::RightAlignNumber(symbol, 10);
-    h.SUAUODBE() = "311000";
-    h.NAZODBE1() = "Odberatel a.s.";
-    h.FAKTUKCS() = amount;
-    h.KODMENY() = "CZK";
-    issued[std::string(number)] = image;
-  }
-
+  void AddIssued(std::string_view number, std::string_view symbol, double amount) { issued.Add(number, symbol, amount); }
 
  public:
   // Text at 1-based positions of a line.
@@ -198,7 +173,7 @@ class TBankImportTest : public TStatementTest {
   }
 
   std::filesystem::path importFolder;
-  std::map<std::string, TIssuedInvoiceImage> issued;
+  TTestIssuedInvoices issued;
 };
 
 }  // namespace orb::bank::test

@@ -303,6 +303,46 @@ TEST_F(BankImportTest, MovementsAreMatchedToInvoicesWithinTheTolerance) {
   }
 }
 
+TEST_F(BankImportTest, AnUnknownPostingCodeStopsTheConversionAndTheLoadIsUndone) {
+  std::vector<std::string> lines = OneStatement();
+  lines[1] = ItemLine(Own(), 1000, "9", "0002024001", "Platba");
+  WriteBankFile("VYPIS.GPC", lines);
+  EXPECT_FALSE(Import());
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.front(), HasSubstr("Neznámý kód účtování  : <9>"));
+  EXPECT_TRUE(fs::exists(importFolder / "VYPIS.GPC"));
+  EXPECT_FALSE(fs::exists(StackPath()));
+}
+
+TEST_F(BankImportTest, AnOverlongLineIsReportedAndReadOnAsAFurtherLine) {
+  std::vector<std::string> lines = OneStatement();
+  lines.insert(lines.begin() + 1, std::string(1000, 'x') + "075");
+  WriteBankFile("VYPIS.GPC", lines);
+  ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.front(), HasSubstr("Překročení délky řádku souboru: <1000>."));
+  // The rest "075" is a line of its own: an item record of nothing.
+  EXPECT_EQ(StackHeads(), "074 075 075 075 ");
+}
+
+TEST_F(BankImportTest, ThePreviewAfterTheConversionChoosesTheAccountOrUndoesTheLoad) {
+  Switch("ImportNahled", true);
+  std::vector<std::string> hints;
+  THookScope<void(std::string_view)> hint(StatusLineHook, [&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
+  WriteBankFile("VYPIS.GPC", OneStatement());
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_FALSE(Import());
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_FALSE(hints.empty());
+  EXPECT_THAT(hints.back(), HasSubstr("Enter-OK"));
+  EXPECT_TRUE(fs::exists(importFolder / "VYPIS.GPC"));
+  EXPECT_FALSE(fs::exists(StackPath()));
+  Keys().Key(platform::kKeyEnter);
+  ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(StatementEntry().Items.size(), 2u);
+}
+
 // Structure 1: every line of a delimited file carries the statement data.
 class DelimitedImportTest : public TBankImportTest {
  protected:
@@ -324,17 +364,21 @@ class DelimitedImportTest : public TBankImportTest {
         "@DUDAJ=V,,6\r\n"
         "!KonecSekce\r\n");
   }
-  // The file as python's csv module writes it, in the code page.
-  void WriteCsv(const std::string& rows, const std::string& codePage) {
+  // The file as python's csv module writes it, converted by the tool.
+  void WriteCsv(const std::string& rows, const std::vector<std::string>& converter) {
     const std::string program =
         "import csv,sys\n"
         "w=csv.writer(sys.stdout,lineterminator='\\r\\n')\n"
         "for line in sys.stdin.read().splitlines():\n"
         "  w.writerow(line.split('|')+[''])\n";
     const std::string csv = Python(program, rows);
-    const orb::testing::TToolResult r = orb::testing::RunTool({"/usr/bin/iconv", "-f", "UTF-8", "-t", codePage}, csv);
+    const orb::testing::TToolResult r = orb::testing::RunTool(converter, csv);
+    ASSERT_TRUE(r.started) << converter[0];
     ASSERT_EQ(r.status, 0) << r.err;
     std::ofstream(importFolder / "VYPIS.GPC", std::ios::binary) << r.out;
+  }
+  static std::vector<std::string> Iconv(const std::string& codePage) {
+    return {"/usr/bin/iconv", "-f", "UTF-8", "-t", codePage};
   }
 };
 
@@ -344,7 +388,7 @@ TEST_F(DelimitedImportTest, DatesAndAccountsOfTheLinesMakeTheirHeaders) {
            "XX|ignored\n"
            "CZ|19-2000145399|15.03.2024|-50,00|3|Poplatek\n"
            "CZ|1111111|15.03.2024|-50,00|3|Cizi\n",
-           "UTF-8");
+           Iconv("UTF-8"));
   ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
   EXPECT_EQ(StackHeads(), "074 075 075 074 075 074 075 ");
   const std::vector<std::string> records = StackRecords();
@@ -358,14 +402,16 @@ TEST_F(DelimitedImportTest, DatesAndAccountsOfTheLinesMakeTheirHeaders) {
 
 TEST_F(DelimitedImportTest, ItemTextsAreConvertedFromTheAccountsCodePage) {
   struct TCase {
-    std::string iconvName;
+    std::vector<std::string> converter;
     uint8_t codePage;
-  } cases[] = {{"CP852", ui::cpLatin2}, {"CP1250", ui::cpWindows}};
+  } cases[] = {{Iconv("CP852"), ui::cpLatin2},
+               {Iconv("CP1250"), ui::cpWindows},
+               {{"/usr/bin/recode", "UTF-8..KEYBCS2"}, ui::cpKamenicky}};
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.iconvName);
+    SCOPED_TRACE(c.converter.back());
     fs::remove(StackPath());
     ChangeAccount([&](TBankAccountRecord& a) { a.Kodovani = c.codePage; });
-    WriteCsv("CZ|19-2000145399|14.03.2024|-1,00|1|Úhrada Žluťoučký\n", c.iconvName);
+    WriteCsv("CZ|19-2000145399|14.03.2024|-1,00|1|Úhrada Žluťoučký\n", c.converter);
     ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
     ASSERT_EQ(StatementEntry().Items.size(), 1u);
     EXPECT_EQ(KamenickyToUtf8(StatementEntry().Items[0].Text), "Úhrada Žluťoučký    ");
