@@ -826,14 +826,8 @@ bool FillItemFromPostingCode(TBankPaymentItem& item) {
   if (!find(item.Amount, item.VariableSymbol, r) && !find(0, item.VariableSymbol, r) && !find(0, "         0", r))
     return false;
   item.InvoiceNumber = r.Faktura.str();
-  item.Account = r.SuAu.str();
+  FillItemPostingFromCode(r, item);
   if (ui::TrimText(item.Text).empty()) item.Text = Cut(codelists::GetAccountName(item.Account), 20);
-  item.CostCentre = r.Stredisko.str();
-  item.Performance = r.Vykon.str();
-  item.Order = r.Zakazka.str();
-  item.Machine = r.Stroj.str();
-  item.Plot = r.Pozemek.str();
-  item.Oj2 = r.Oj2.str();
   return true;
 }
 

@@ -121,14 +121,8 @@ bool PickPostingCode(TBankPaymentItem& item, int32_t date) {
   if (!ui::IsZeroAmount(double(r.Castka))) item.Amount = double(r.Castka);
   if (!ui::IsBlankOrZero(r.VarSymbol.view())) item.VariableSymbol = r.VarSymbol.str();
   if (!ui::IsBlankOrZero(r.Faktura.view())) item.InvoiceNumber = r.Faktura.str();
-  item.Account = r.SuAu.str();
   item.Text = r.TextUhrady.str();
-  item.CostCentre = r.Stredisko.str();
-  item.Performance = r.Vykon.str();
-  item.Order = r.Zakazka.str();
-  item.Machine = r.Stroj.str();
-  item.Plot = r.Pozemek.str();
-  item.Oj2 = r.Oj2.str();
+  FillItemPostingFromCode(r, item);
   item.PaymentDate = date;
   NormalizePaymentItem(item);
   return true;
@@ -173,6 +167,16 @@ bool IssuedInvoiceCandidate(std::string_view number, uint8_t mode, TBankPaymentI
   if (!IssuedInvoiceServices().Find(number, image, record)) return false;
   FillIssued(image, mode, item);
   return true;
+}
+
+void FillItemPostingFromCode(const TBankPostingCodeRecord& r, TBankPaymentItem& item) {
+  item.Account = r.SuAu.str();
+  item.CostCentre = r.Stredisko.str();
+  item.Performance = r.Vykon.str();
+  item.Order = r.Zakazka.str();
+  item.Machine = r.Stroj.str();
+  item.Plot = r.Pozemek.str();
+  item.Oj2 = r.Oj2.str();
 }
 
 void FillItemFromOrderRecord(const TPaymentOrderRecord& r, TBankPaymentItem& item) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bank/payment_orders.h"
+#include "bank/posting_codes.h"
 #include "bank/statement_entry.h"
 #include "base/hooks.h"
 
@@ -28,6 +29,9 @@ std::vector<TPaymentCandidate> CollectPaymentCandidates(std::string_view symbol,
 // The item of a payment order (kind 4, side 1, the order's numbers,
 // counter-account, partner and dimensions); the amount is left as it is.
 void FillItemFromOrderRecord(const TPaymentOrderRecord& r, TBankPaymentItem& item);
+
+// The counter-account and dimensions of a bank posting code.
+void FillItemPostingFromCode(const TBankPostingCodeRecord& r, TBankPaymentItem& item);
 
 // A row of the candidate list.
 std::string FormatCandidateRow(const TPaymentCandidate& c);

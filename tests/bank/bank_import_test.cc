@@ -343,6 +343,45 @@ TEST_F(BankImportTest, ThePreviewAfterTheConversionChoosesTheAccountOrUndoesTheL
   EXPECT_EQ(StatementEntry().Items.size(), 2u);
 }
 
+TEST_F(BankImportTest, UnmatchedMovementsTakeAPaymentOrderOrABankPostingCode) {
+  SetInstallation(&shell::TInstallationRecord::InsEditacePrikazu, 1);
+  OpenPaymentOrderFiles();
+  TPaymentOrderRecord order{};
+  order.INTDOKLAD = 12;
+  order.VARSYMB = ui::RightAlignNumber("4711", 10);
+  order.DATSPLAT = kDate;
+  order.CASTKA = 250.0;
+  order.DATZPRAC = ui::DMYToDate(10, 3, 2024);
+  order.SUAU = "321000";
+  order.CISFAKT = ui::RightAlignNumber("88", 10);
+  order.SUBJPLATBY = "Dodavatel s.r.o.";
+  NormalizePaymentOrderRecord(order);
+  AddTo(GetPaymentOrderFile(), order);
+  OpenBankPostingCodeFile();
+  TBankPostingCodeRecord code{};
+  code.Kod = "POPL";
+  code.TextUhrady = "Poplatek";
+  code.VarSymbol = "0";
+  code.SuAu = "548000";
+  code.Stredisko = "12";
+  NormalizeBankPostingCode(code);
+  AddTo(PostingCodes().File, code);
+  WriteBankFile("VYPIS.GPC", {HeaderLine(Own(), 5000, 4650, -350, 0, 7, "140324"),
+                              ItemLine(Own(), 250, "1", "0000004711", "Platba"),
+                              ItemLine(Own(), 100, "1", "0000000555", "Poplatek")});
+  ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
+  const std::vector<TBankPaymentItem>& items = StatementEntry().Items;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].Kind, 4);
+  EXPECT_EQ(items[0].OrderNumber, 12);
+  EXPECT_EQ(items[0].InvoiceNumber, ui::RightAlignNumber("88", 10));
+  EXPECT_EQ(items[0].Account, "321000");
+  EXPECT_DOUBLE_EQ(items[0].Amount, -250.0);
+  EXPECT_EQ(items[1].Kind, 0);
+  EXPECT_EQ(items[1].Account, "548000");
+  EXPECT_EQ(items[1].CostCentre, code.Stredisko.str());
+}
+
 // Structure 1: every line of a delimited file carries the statement data.
 class DelimitedImportTest : public TBankImportTest {
  protected:
