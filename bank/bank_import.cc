@@ -165,6 +165,8 @@ bool RebuildStack() {
   const std::string stack = GetBankImportFileName();
   const fs::path path = Native(stack), dollar = Native(WithExtension(stack, "$$$"));
   std::error_code ec;
+  // A rebuild that never ended left the stack under its "$$$" name only.
+  if (!fs::exists(path, ec) && fs::exists(dollar, ec)) fs::rename(dollar, path, ec);
   fs::remove(dollar, ec);
   if (fs::exists(path, ec)) fs::rename(path, dollar, ec);
   else WriteBytes(dollar, "");

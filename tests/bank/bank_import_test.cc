@@ -382,6 +382,23 @@ TEST_F(BankImportTest, UnmatchedMovementsTakeAPaymentOrderOrABankPostingCode) {
   EXPECT_EQ(items[1].CostCentre, code.Stredisko.str());
 }
 
+TEST_F(BankImportTest, AStackLeftUnderItsRebuildNameIsTakenBackByTheNextLoad) {
+  std::string records;
+  for (const std::string& l : {HeaderLine(Own(), 5000, 4900, -100, 0, 5, "130324"),
+                               ItemLine(Own(), 100, "1", "0000000555", "Poplatek")}) {
+    std::string r = l;
+    r.resize(199, ' ');
+    r.replace(r[2] == '4' ? 114 : 128, 4, "0100");
+    records += r + "!\r\n";
+  }
+  std::ofstream(shell::NativePath(shell::GetBankFolder() + "BANKY_IM.$$$"), std::ios::binary) << records;
+  WriteBankFile("VYPIS.GPC", OneStatement());
+  ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(StackHeads(), "074 075 074 075 075 ");
+  EXPECT_EQ(GetBankContext().Header.PORADOVECI.str(), "   5");
+  EXPECT_FALSE(fs::exists(shell::NativePath(shell::GetBankFolder() + "BANKY_IM.$$$")));
+}
+
 // Structure 1: every line of a delimited file carries the statement data.
 class DelimitedImportTest : public TBankImportTest {
  protected:
