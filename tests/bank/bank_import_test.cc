@@ -23,6 +23,8 @@ std::vector<std::string> OneStatement(int number = 7) {
 
 TEST_F(BankImportTest, AFileBecomesAStatementAndItsRecordsAreProcessedBySaving) {
   AddReceivedInvoice("2024001", "2024001", 1000.0);
+  shell::GlobalSettings().ImportSuAu = "311000";   // the counter-account of credits
+  shell::GlobalSettings().ImportSuAuX = "548000";  // and of debits
   WriteBankFile("VYPIS.GPC", OneStatement());
   ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
   // The file is renamed; the stack holds the header and the two items.
@@ -48,6 +50,7 @@ TEST_F(BankImportTest, AFileBecomesAStatementAndItsRecordsAreProcessedBySaving) 
   EXPECT_EQ(items[0].ImportRecord, 2);
   EXPECT_EQ(items[1].Kind, 0);  // no issued invoice of 777
   EXPECT_EQ(items[1].Side, 0);
+  EXPECT_EQ(items[1].Account, "311000");
   EXPECT_DOUBLE_EQ(items[1].Amount, 300.0);
   EXPECT_EQ(ui::TrimText(items[1].Text), "Prijem");
   EXPECT_EQ(items[1].ImportRecord, 3);
@@ -172,6 +175,19 @@ TEST_F(BankImportTest, WithTheCheckOffTheAccountsBalanceIsTheOpeningBalance) {
   ASSERT_TRUE(Import());
   EXPECT_TRUE(questions.empty());
   EXPECT_DOUBLE_EQ(double(GetBankContext().Header.SZUSTATEK), 5000.0);
+}
+
+TEST_F(BankImportTest, AnOldBalanceDateOtherThanTheAccountsIsWarnedAbout) {
+  std::vector<std::string> lines = OneStatement();
+  Put(lines[0], 40, "130324");
+  WriteBankFile("VYPIS.GPC", lines);
+  ASSERT_TRUE(Import());
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.front(), HasSubstr("Datum starého zůstatku"));
+  EXPECT_THAT(warnings.front(), HasSubstr("13.03.2024"));
+  EXPECT_THAT(warnings.front(), HasSubstr("Porušení návaznosti pořadí zaúčtování !"));
+  EXPECT_TRUE(questions.empty());  // the balance continues: no question
+  EXPECT_EQ(GetBankContext().Header.SDATZUST.Get(), ui::DMYToDate(13, 3, 2024));
 }
 
 TEST_F(BankImportTest, AZeroOldBalanceIsDerivedFromTheFirstMovement) {
@@ -397,6 +413,24 @@ TEST_F(BankImportTest, AStackLeftUnderItsRebuildNameIsTakenBackByTheNextLoad) {
   EXPECT_EQ(StackHeads(), "074 075 074 075 075 ");
   EXPECT_EQ(GetBankContext().Header.PORADOVECI.str(), "   5");
   EXPECT_FALSE(fs::exists(shell::NativePath(shell::GetBankFolder() + "BANKY_IM.$$$")));
+}
+
+TEST_F(BankImportTest, FixedLinesCarryingTheStatementDateGetAHeaderPerDate) {
+  WriteForm(
+      "[Imp_Parametry]\r\nStruktZaznamu=Radky\r\n!KonecSekce\r\n"
+      "[Imp_TypPohyb]\r\n'075'=P,3,1\r\n@CUPK=P,16,4\r\n@POLKC=P,12,49\r\n@KODUCTO=P,1,61\r\n"
+      "@VSPK=P,10,62\r\n@DVYST=P,6,123,'ddmmrr'\r\n@DUDAJ=P,20,98\r\n!KonecSekce\r\n");
+  std::vector<std::string> lines = {ItemLine(Own(), 100, "1", "1", "Prvni"), ItemLine(Own(), 200, "2", "2", "Druhy"),
+                                    ItemLine(Own(), 300, "1", "3", "Treti")};
+  Put(lines[2], 123, "150324");
+  WriteBankFile("VYPIS.GPC", lines);
+  ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(StackHeads(), "074 075 075 074 075 ");
+  const std::vector<std::string> records = StackRecords();
+  EXPECT_EQ(records[0].substr(108, 6), "140324");
+  EXPECT_EQ(records[3].substr(108, 6), "150324");
+  EXPECT_EQ(GetBankContext().Header.DATZUST.Get(), kDate);
+  EXPECT_EQ(StatementEntry().Items.size(), 2u);
 }
 
 // Structure 1: every line of a delimited file carries the statement data.
