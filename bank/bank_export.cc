@@ -116,7 +116,10 @@ char& DefinitionSeparator() {
 }
 
 bool ParseDefinitionLine(std::string_view line, std::string& name, char& kind, int& width, int& set,
-                         std::string& picture) {
+                         std::string& picture, std::string_view title) {
+  auto Warn = [&](std::string_view text) {
+    WarningHook(BoxedLineHook(title.empty() ? Title() : std::string(title)) + std::string(text));
+  };
   name.clear();
   picture.clear();
   kind = 'K';

@@ -30,9 +30,10 @@ char& DefinitionSeparator();
 
 // The grammar of one definition line. False when the line gives no value
 // (no name, a command, a missing "=" or a wrong first character); the
-// messages are shown by the parser.
+// messages are shown by the parser, under the title given (empty: the
+// export's title).
 bool ParseDefinitionLine(std::string_view line, std::string& name, char& kind, int& width, int& set,
-                         std::string& picture);
+                         std::string& picture, std::string_view title = {});
 
 // The set syntax of PovoleneZnaky_n; false with the position (from 0) of the
 // first character it does not allow.

@@ -121,14 +121,8 @@ bool PickPostingCode(TBankPaymentItem& item, int32_t date) {
   if (!ui::IsZeroAmount(double(r.Castka))) item.Amount = double(r.Castka);
   if (!ui::IsBlankOrZero(r.VarSymbol.view())) item.VariableSymbol = r.VarSymbol.str();
   if (!ui::IsBlankOrZero(r.Faktura.view())) item.InvoiceNumber = r.Faktura.str();
-  item.Account = r.SuAu.str();
   item.Text = r.TextUhrady.str();
-  item.CostCentre = r.Stredisko.str();
-  item.Performance = r.Vykon.str();
-  item.Order = r.Zakazka.str();
-  item.Machine = r.Stroj.str();
-  item.Plot = r.Pozemek.str();
-  item.Oj2 = r.Oj2.str();
+  FillItemPostingFromCode(r, item);
   item.PaymentDate = date;
   NormalizePaymentItem(item);
   return true;
@@ -175,6 +169,32 @@ bool IssuedInvoiceCandidate(std::string_view number, uint8_t mode, TBankPaymentI
   return true;
 }
 
+void FillItemPostingFromCode(const TBankPostingCodeRecord& r, TBankPaymentItem& item) {
+  item.Account = r.SuAu.str();
+  item.CostCentre = r.Stredisko.str();
+  item.Performance = r.Vykon.str();
+  item.Order = r.Zakazka.str();
+  item.Machine = r.Stroj.str();
+  item.Plot = r.Pozemek.str();
+  item.Oj2 = r.Oj2.str();
+}
+
+void FillItemFromOrderRecord(const TPaymentOrderRecord& r, TBankPaymentItem& item) {
+  item.Kind = 4;
+  item.Side = 1;
+  item.OrderNumber = r.INTDOKLAD.Get();
+  item.InvoiceNumber = r.CISFAKT.str();
+  item.Account = r.SUAU.str();
+  item.VariableSymbol = r.VARSYMB.str();
+  item.Text = Cut(r.SUBJPLATBY.view(), 20);
+  item.CostCentre = r.ZAVSTRED.str();
+  item.Performance = r.VYKON.str();
+  item.Order = r.ZAKAZ.str();
+  item.Machine = r.STROJ.str();
+  item.Plot = r.POZEM.str();
+  item.Oj2 = r.OJ2.str();
+}
+
 std::vector<TPaymentCandidate> CollectPaymentCandidates(std::string_view symbol, int32_t date, uint8_t mode) {
   const std::string prefix = Symbol10(symbol);
   std::vector<TPaymentCandidate> out;
@@ -209,20 +229,8 @@ std::vector<TPaymentCandidate> CollectPaymentCandidates(std::string_view symbol,
     for (const TPaymentOrderRecord& r : orders) {
       if (r.DATUHR.Get() > 0 || r.DATZPRAC.Get() == 0 || r.SOUBOR >= 5) continue;
       TBankPaymentItem item;
-      item.Kind = 4;
-      item.Side = 1;
-      item.OrderNumber = r.INTDOKLAD.Get();
-      item.InvoiceNumber = r.CISFAKT.str();
-      item.Account = r.SUAU.str();
-      item.VariableSymbol = r.VARSYMB.str();
-      item.Text = Cut(r.SUBJPLATBY.view(), 20);
+      FillItemFromOrderRecord(r, item);
       item.Amount = -double(r.CASTKA);
-      item.CostCentre = r.ZAVSTRED.str();
-      item.Performance = r.VYKON.str();
-      item.Order = r.ZAKAZ.str();
-      item.Machine = r.STROJ.str();
-      item.Plot = r.POZEM.str();
-      item.Oj2 = r.OJ2.str();
       NormalizePaymentItem(item);
       if (r.SOUBOR == 1 || r.SOUBOR == 2) {
         // An order of an invoice is shown on the invoice's row.

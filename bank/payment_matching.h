@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bank/payment_orders.h"
+#include "bank/posting_codes.h"
 #include "bank/statement_entry.h"
 #include "base/hooks.h"
 
@@ -24,6 +26,13 @@ struct TPaymentCandidate {
 // The candidates of a symbol (right-aligned in 10), sorted by invoice
 // number; unpaid ones only, none already a line of the open statement.
 std::vector<TPaymentCandidate> CollectPaymentCandidates(std::string_view symbol, int32_t date, uint8_t mode);
+// The item of a payment order (kind 4, side 1, the order's numbers,
+// counter-account, partner and dimensions); the amount is left as it is.
+void FillItemFromOrderRecord(const TPaymentOrderRecord& r, TBankPaymentItem& item);
+
+// The counter-account and dimensions of a bank posting code.
+void FillItemPostingFromCode(const TBankPostingCodeRecord& r, TBankPaymentItem& item);
+
 // A row of the candidate list.
 std::string FormatCandidateRow(const TPaymentCandidate& c);
 std::string PaymentKindName(uint8_t kind);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bank/bank_accounts.h"
+#include "bank/bank_import.h"
 #include "bank/bank_settings.h"
 #include "bank/payment_matching.h"
 #include "bank/record_text.h"
@@ -678,7 +679,16 @@ void BankStatementEditor(uint8_t startKind) {
       } else if (cmd == kCmdSettings) {
         BankOperationSettingsDialog();
         continue;
-      } else if (cmd == kCmdImport || cmd == ui::ecPageUp) {
+      } else if (cmd == kCmdImport) {
+        if (ImportStatement()) {
+          ed.state = 3;
+          ed.cursor = 0;
+          ed.linesEditable = !IsImportedStatement(c.Header) || Ins().InsOpravImpBanky;
+        } else {
+          headerStart = 9;
+        }
+        continue;
+      } else if (cmd == ui::ecPageUp) {
         continue;
       } else {
         ed.state = StatementEntry().Items.empty() ? 2 : 3;
@@ -699,6 +709,7 @@ void BankStatementEditor(uint8_t startKind) {
       SaveAndContinue(header, headerStart);
     }
   }
+  EndStatementImport();
   ui::UnbindPlusKey();
   ui::DisposeEntryScreen(header);
   ui::DisposeWindow(w);

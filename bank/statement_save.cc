@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "bank/bank_import.h"
 #include "bank/exchange_differences.h"
 #include "bank/payment_orders.h"
 #include "bank/record_text.h"
@@ -337,7 +338,6 @@ bool SaveStatement() {
       DeleteBankDocument(c.StoredHeader, rmManual);
       ok = WriteStatement();
     } else {
-      // The import stack is not built yet: a statement carries no stack range.
       ok = WriteStatement();
       TBankAccountRecord account{};
       if (ok && IsBankAccountFileOpen() && FindBankAccount(c.Header.KODBANKY.view(), c.Header.UCETBANKY.view(), account)) {
@@ -364,6 +364,9 @@ bool SaveStatement() {
   for (recfile::TRecordFile* f : {c.HeaderFile, c.LineFile}) recfile::FlushRecordFile(f);
   if (IsBankAccountFileOpen()) recfile::FlushRecordFile(BankAccounts().File);
   if (invoices::AreReceivedInvoiceFilesOpen()) recfile::FlushRecordFile(invoices::ReceivedInvoiceFiles().Header);
+  // An imported new statement takes its records out of the import stack
+  // once it is stored.
+  if (!e.Existing) MarkImportStackUsed(c.Header);
   e.Existing = false;
   e.Items.clear();
   return true;

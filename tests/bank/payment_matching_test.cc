@@ -19,40 +19,15 @@ class PaymentMatchingTest : public TStatementTest {
  protected:
   void SetUp() override {
     TStatementTest::SetUp();
-    TIssuedInvoiceServices& s = IssuedInvoiceServices();
-    s.FilesOpen.Set([] { return true; });
-    s.ForEachWithVariableSymbol.Set(
-        [this](std::string_view symbol, const std::function<void(const TIssuedInvoiceImage&)>& visit) {
-          for (const auto& [number, image] : issued) {
-            TIssuedInvoiceImage copy = image;
-            if (invoices::TTradeDocumentHeaderView(copy).VARSYMB().view().substr(0, symbol.size()) == symbol)
-              visit(image);
-          }
-        });
-    s.Remaining.Set([](const TIssuedInvoiceImage& image) {
-      TIssuedInvoiceImage copy = image;
-      invoices::TTradeDocumentHeaderView h(copy);
-      return double(h.FAKTUKCS()) - double(h.UHRADKCS());
-    });
+    issued.Serve();
   }
   void TearDown() override {
-    IssuedInvoiceServices() = TIssuedInvoiceServices{};
+    TTestIssuedInvoices::Stop();
     ClosePaymentOrderFiles();
     TStatementTest::TearDown();
   }
-  void AddIssued(std::string_view number, std::string_view symbol, double amount) {
-    TIssuedInvoiceImage image{};
-    invoices::TTradeDocumentHeaderView h(image);
-    h.CISLOFA() = ui::RightAlignNumber(number, 10);
-    h.VARSYMB() = ui::RightAlignNumber(symbol, 10);
-    h.SUAUODBE() = "311000";
-    h.ICOODBER() = "87654321";
-    h.NAZODBE1() = "Odberatel a.s.";
-    h.FAKTUKCS() = amount;
-    h.KODMENY() = "CZK";
-    issued[std::string(number)] = image;
-  }
-  std::map<std::string, TIssuedInvoiceImage> issued;
+  void AddIssued(std::string_view number, std::string_view symbol, double amount) { issued.Add(number, symbol, amount); }
+  TTestIssuedInvoices issued;
 };
 
 TEST_F(PaymentMatchingTest, ASymbolOfZerosSearchesNothing) {

@@ -4,7 +4,10 @@
 // received invoices of the period and a chart with the bank, supplier and
 // customer accounts; the invoices are written in their own layout.
 #pragma once
+#include <map>
+
 #include "bank/statement_entry.h"
+#include "bank/statement_invoices.h"
 #include "bank/statement_save.h"
 #include "bank_fixture.h"
 #include "codelists/chart_of_accounts.h"
@@ -13,6 +16,43 @@
 #include "ui/common/shell_values.h"
 
 namespace orb::bank::test {
+
+// Issued invoices of a test, in the trade documents' header layout, served
+// through the issued-invoice services (the remainder is the total less the
+// paid amount).
+struct TTestIssuedInvoices {
+  std::map<std::string, TIssuedInvoiceImage> images;
+  void Serve() {
+    TIssuedInvoiceServices& s = IssuedInvoiceServices();
+    s.FilesOpen.Set([] { return true; });
+    s.ForEachWithVariableSymbol.Set(
+        [this](std::string_view symbol, const std::function<void(const TIssuedInvoiceImage&)>& visit) {
+          for (const auto& [number, image] : images) {
+            TIssuedInvoiceImage copy = image;
+            if (invoices::TTradeDocumentHeaderView(copy).VARSYMB().view().substr(0, symbol.size()) == symbol)
+              visit(image);
+          }
+        });
+    s.Remaining.Set([](const TIssuedInvoiceImage& image) {
+      TIssuedInvoiceImage copy = image;
+      invoices::TTradeDocumentHeaderView h(copy);
+      return double(h.FAKTUKCS()) - double(h.UHRADKCS());
+    });
+  }
+  static void Stop() { IssuedInvoiceServices() = TIssuedInvoiceServices{}; }
+  void Add(std::string_view number, std::string_view symbol, double amount) {
+    TIssuedInvoiceImage image{};
+    invoices::TTradeDocumentHeaderView h(image);
+    h.CISLOFA() = ui::RightAlignNumber(number, 10);
+    h.VARSYMB() = ui::RightAlignNumber(symbol, 10);
+    h.SUAUODBE() = "311000";
+    h.ICOODBER() = "87654321";
+    h.NAZODBE1() = "Odberatel a.s.";
+    h.FAKTUKCS() = amount;
+    h.KODMENY() = "CZK";
+    images[std::string(number)] = image;
+  }
+};
 
 class TStatementTest : public TBankTest {
  protected:
