@@ -21,6 +21,7 @@
 #include "print/viewer.h"
 #include "receivables/receivables_init.h"
 #include "trade/document_payment_services.h"
+#include "trade/document_dbf.h"
 #include "trade/document_files.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
@@ -109,6 +110,7 @@ void RegisterProgramModules(bool screen) {
   bank::RegisterBankModule();
   shell::AddModuleInit(shell::isModules, "trade documents", trade::InitTradeDocuments);
   shell::AddModuleInit(shell::isModules, "document payments", trade::InitDocumentPaymentServices);
+  shell::AddModuleInit(shell::isModules, "trade document exchange", trade::InitTradeDocumentExchange);
 }
 
 }  // namespace orb::apps
