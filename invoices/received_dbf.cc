@@ -14,19 +14,10 @@ namespace orb::invoices {
 
 namespace {
 
-template <class R, size_t N>
-constexpr uint8_t Cap(TStr<N> R::*) {
-  return uint8_t(N);
-}
-template <class R, class M>
-constexpr uint8_t Cap(M R::*) {
-  return 0;
-}
-
 #define H(name, type, len, dec, form) \
-  {#name, type, len, dec, uint16_t(offsetof(TReceivedInvoiceHeader, name)), Cap(&TReceivedInvoiceHeader::name), form}
+  {#name, type, len, dec, uint16_t(offsetof(TReceivedInvoiceHeader, name)), DbfCapacity(&TReceivedInvoiceHeader::name), form}
 #define L(name, type, len, dec, form) \
-  {#name, type, len, dec, uint16_t(offsetof(TReceivedInvoiceLine, name)), Cap(&TReceivedInvoiceLine::name), form}
+  {#name, type, len, dec, uint16_t(offsetof(TReceivedInvoiceLine, name)), DbfCapacity(&TReceivedInvoiceLine::name), form}
 
 constexpr TDbfFieldSpec kHeaderFields[] = {
     H(DRUHFAKT, 'C', 3, 0, ffText),

@@ -125,7 +125,13 @@ void ReadDbfFieldTable(const exchange::TDbfFile& dbf, std::span<const TDbfFieldS
         StoreText(p, f.capacity, text);
         break;
       }
-      case ffTextRight10: StoreText(p, f.capacity, ui::RightAlignNumber(ui::TrimText(raw), 10)); break;
+      case ffTextRight10: {
+        // Any text is kept; only its alignment changes.
+        std::string text = ui::TrimText(raw);
+        if (text.size() < 10) text.insert(0, 10 - text.size(), ' ');
+        StoreText(p, f.capacity, text);
+        break;
+      }
       case ffTextZero8: StoreText(p, f.capacity, ui::ZeroPadNumber(ui::TrimText(raw), 8)); break;
       case ffByte: *p = uint8_t(LowBits(raw, 8)); break;
       case ffSignedByte: *p = uint8_t(LowBits(raw, 8)); break;

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/pstring.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 
@@ -58,6 +59,17 @@ struct TDbfFieldSpec {
   TDbfFieldForm form;
   bool computed = false;  // present only with the computed fields
 };
+
+// The n of a string[n] record field (0 for any other field), for the
+// capacity column of a table.
+template <class R, size_t N>
+constexpr uint8_t DbfCapacity(TStr<N> R::*) {
+  return uint8_t(N);
+}
+template <class R, class M>
+constexpr uint8_t DbfCapacity(M R::*) {
+  return 0;
+}
 
 // The descriptors in table order; the computed fields only when asked.
 void DefineDbfFieldTable(exchange::TDbfFile& dbf, std::span<const TDbfFieldSpec> fields, bool withComputed);

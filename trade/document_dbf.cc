@@ -39,21 +39,12 @@ using namespace invoices;  // the field forms ff...
 
 namespace {
 
-template <class R, size_t N>
-constexpr uint8_t Cap(TStr<N> R::*) {
-  return uint8_t(N);
-}
-template <class R, class M>
-constexpr uint8_t Cap(M R::*) {
-  return 0;
-}
-
 #define H(name, type, len, dec, form) \
-  {#name, type, len, dec, uint16_t(offsetof(TTradeDocumentHeader, name)), Cap(&TTradeDocumentHeader::name), form}
+  {#name, type, len, dec, uint16_t(offsetof(TTradeDocumentHeader, name)), DbfCapacity(&TTradeDocumentHeader::name), form}
 #define HC(name, type, len, dec) {#name, type, len, dec, 0, 0, ffExportOnly, true}
 #define HX(name, type, len, dec, offset, form) {name, type, len, dec, uint16_t(offset), 0, form}
 #define L(name, type, len, dec, form) \
-  {#name, type, len, dec, uint16_t(offsetof(TDocumentLine, name)), Cap(&TDocumentLine::name), form}
+  {#name, type, len, dec, uint16_t(offsetof(TDocumentLine, name)), DbfCapacity(&TDocumentLine::name), form}
 
 constexpr uint16_t kPocradtx = offsetof(TTradeDocumentHeader, POCRADTX);
 

@@ -8,8 +8,16 @@
 #include "base/tool_run.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_settings.h"
+#include "invoices/invoices_init.h"
 #include "invoices/received_dbf.h"
 #include "invoices/received_fixture.h"
+#include "platform/console.h"
+#include "shell/install/install_record.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/main_loop.h"
+#include "shell/main/menu_tree.h"
+#include "shell/startup/file_names.h"
 #include "shell/startup/paths.h"
 #include "ui/common/amounts.h"
 
@@ -282,6 +290,46 @@ TEST_F(ReceivedDbfTest, RoundTripIntoEmptyTablesKeepsEveryRecord) {
                           sizeof(TReceivedInvoiceLine) - 4),
               0)
         << lines[k].CISRADKU.str();
+}
+
+// The user's road: the remembered menu item "4. Export do DBF formátu" of
+// the received invoices chosen with Enter, the dispatcher opening the
+// unit's tables around the export, and the file read back by dbfread.
+TEST_F(ReceivedDbfTest, MenuItemExportsTheTablesTheDispatcherOpens) {
+  OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
+                           shell::GetFileName(kReceivedInvoiceLineFileCode));
+  StoreInvoice(Invoice("2006031", 500), 2);
+  CloseReceivedInvoiceFiles();
+  InitInvoicesModule();
+  shell::InstallMainLoop();
+  shell::InstallationRecord().InsAktualniPoziceMenu = 21;
+  shell::InstallationRecord().FrmBankyOK = 1;  // the bank forms were checked at an earlier start
+  std::vector<bool> answers{true, false};  // end the work: yes; backup: no
+  QuestionHook.Set([&](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    const bool a = !answers.empty() && answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return a;
+  });
+  constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B;
+  Keys().Keys({kEnter, kEsc, kEsc, kEsc, kEsc});  // the item, its three menus, the bar
+  try {
+    shell::MainLoop();
+  } catch (...) {
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) screen += platform::ReadScreenText(1, row, 80) + "\n";
+    ADD_FAILURE() << "the menu did not end:\n" << screen << ::testing::PrintToString(questions);
+  }
+  shell::ResetMainLoop();
+  shell::ResetDispatcher();
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  shell::ResetMenuTree();
+  EXPECT_FALSE(AreReceivedInvoiceFilesOpen()) << "the dispatcher closes the tables again";
+  const std::vector<std::string> head = Lines(DbfLayout(Path(kReceivedHeaderDbfName), "CISLOFA,VETYB141"));
+  ASSERT_EQ(head.size(), 3u) << ::testing::PrintToString(warnings) << ::testing::PrintToString(questions);
+  EXPECT_EQ(head[2], "   2006031| 2");
+  EXPECT_EQ(Lines(DbfLayout(Path(kReceivedLineDbfName), "CISRADKU")).size(), 2u + 2u);
 }
 
 }  // namespace
