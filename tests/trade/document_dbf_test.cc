@@ -12,12 +12,16 @@
 #include "base/tool_run.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_settings.h"
+#include "ledger/micro_saldo.h"
 #include "partners/customers.h"
+#include "receivables/micro_saldo_update.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "trade/document_dbf.h"
 #include "trade/document_store.h"
 #include "trade_fixture.h"
+#include "ui/common/shell_values.h"
+#include "ui/lists/group_totals.h"
 
 namespace orb::trade::test {
 namespace {
@@ -341,6 +345,54 @@ TEST_F(DocumentDbfTest, RoundTripIntoEmptyFilesAndFilesOfAnOutsideWriter) {
   EXPECT_EQ(outsideLines[0].CISRADKU.str(), "      471101");
   EXPECT_EQ(outsideLines[1].CISRADKU.str(), "      471102");
   EXPECT_EQ(outsideLines[1].TEXRADKU.str().substr(0, 11), std::string("Druhý řádek"_kam));
+}
+
+// Without the mikrosaldo no file of it is opened; with it every imported
+// invoice and line leaves its entry.
+TEST_F(DocumentDbfTest, ImportOfIssuedInvoicesKeepsTheMikrosaldoWhileItIsKept) {
+  OpenPair();
+  TTradeDocumentHeader h = Invoice("501", 1210, 0);
+  h.SUAUODBE = "311000";
+  Store(h, 2);
+  ExportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, dkFaktura);
+  ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
+  CloseIssuedInvoiceFiles();
+  const std::string folder = shell::NativePath(shell::GetMikrosaldoFolder());
+  auto mikrosaldoFiles = [&] {
+    int n = 0;
+    if (fs::exists(folder))
+      for (const auto& e : fs::directory_iterator(folder)) n += e.path().filename().string().rfind("_MSALDO", 0) == 0;
+    return n;
+  };
+  for (bool kept : {false, true}) {
+    const std::string target = dir.path() + (kept ? "/kept" : "/plain");
+    fs::create_directory(target);
+    OpenIssuedInvoiceFiles(target + "/FAKTURYH", target + "/FAKTURYR");
+    shell::InstallationRecord().InsMSaldo = kept ? 1 : 0;
+    if (kept) {
+      ui::InsMSaldoHook.Set([] { return true; });
+      ui::StringCacheState.loading = true;
+      ui::StoreCachedString(21, "311???,321???");
+      ui::StringCacheState.loading = false;
+      receivables::InstallMicroSaldoUpdateHooks();
+      ledger::OpenMicroSaldoFile();
+    }
+    ImportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, dkFaktura);
+    ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << ::testing::PrintToString(warnings);
+    if (!kept) {
+      EXPECT_FALSE(ledger::IsMicroSaldoOpen());
+      EXPECT_EQ(mikrosaldoFiles(), 0);
+    } else {
+      EXPECT_TRUE(ledger::IsMicroSaldoOpen()) << "a file the caller opened stays open";
+      EXPECT_GT(ledger::MicroSaldoRecordCount(), 0);
+      ledger::CloseMicroSaldoFile();
+      ledger::ResetMicroSaldoState();
+      receivables::ResetMicroSaldoUpdateHooks();
+      ui::InsMSaldoHook.Reset();
+    }
+    CloseIssuedInvoiceFiles();
+  }
+  shell::InstallationRecord().InsMSaldo = 0;
 }
 
 TEST_F(DocumentDbfTest, MasterDataOfAListWithoutStockItems) {
