@@ -11,6 +11,8 @@
 #include "invoices/invoices_init.h"
 #include "invoices/received_dbf.h"
 #include "invoices/received_fixture.h"
+#include "ledger/micro_saldo.h"
+#include "ui/common/shell_values.h"
 #include "platform/console.h"
 #include "shell/install/install_record.h"
 #include "shell/main/command_files.h"
@@ -290,6 +292,32 @@ TEST_F(ReceivedDbfTest, RoundTripIntoEmptyTablesKeepsEveryRecord) {
                           sizeof(TReceivedInvoiceLine) - 4),
               0)
         << lines[k].CISRADKU.str();
+}
+
+// While the mikrosaldo is kept every stored header and line goes to it:
+// added first, changed with the stored image on the second import.
+TEST_F(ReceivedDbfTest, ImportReportsEveryStoredRecordToTheMikrosaldo) {
+  OpenTables();
+  StoreInvoice(Invoice("2006041", 300), 2);
+  ExportReceivedInvoicesDbf();
+  ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
+  std::vector<std::string> calls;
+  UpdateReceivedInvoiceMicroSaldoHook.Set([&](uint8_t action, const TReceivedInvoiceHeader* oldHeader,
+                                              const TReceivedInvoiceHeader* newHeader, const TReceivedInvoiceLine*,
+                                              const TReceivedInvoiceLine* newLine, int line) {
+    calls.push_back(std::to_string(action) + (oldHeader ? "o" : "-") + (newHeader ? "n" : "-") +
+                    (newLine ? "l" : "-") + std::to_string(line));
+  });
+  ui::InsMSaldoHook.Set([] { return true; });
+  CloseReceivedInvoiceFiles();
+  std::filesystem::create_directory(dir.path() + "/m");
+  OpenReceivedInvoiceFiles(dir.path() + "/m/DOFAKTUH", dir.path() + "/m/DOFAKTUR");
+  ImportReceivedInvoicesDbf();
+  ImportReceivedInvoicesDbf();
+  EXPECT_FALSE(ledger::IsMicroSaldoOpen()) << "the file the import opened is closed again";
+  ui::InsMSaldoHook.Reset();
+  UpdateReceivedInvoiceMicroSaldoHook.Reset();
+  EXPECT_EQ(calls, (std::vector<std::string>{"1-n-0", "1-nl1", "1-nl2", "2on-0", "2onl1", "2onl2"}));
 }
 
 // The user's road: the remembered menu item "4. Export do DBF formátu" of
