@@ -30,13 +30,8 @@ namespace {
 // then the raw values of the named fields of every record.
 std::string DbfLayout(const std::string& path, const std::string& fields = "") {
   const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", "-c",
-       "import sys\nfrom dbfread import DBF\nt = DBF(sys.argv[1], raw=True, load=True)\n"
-       "print(','.join('%s %s %d %d' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields))\n"
-       "print(t.header.headerlen, t.header.recordlen)\n"
-       "for rec in t.records:\n"
-       "  print('|'.join(rec[n].decode('latin-1') for n in sys.argv[2].split(',') if n))\n",
-       path, fields},
+      {"/usr/bin/python3", std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py", path,
+       fields},
       "");
   EXPECT_TRUE(r.started) << "/usr/bin/python3 is missing";
   EXPECT_EQ(r.status, 0) << r.err;

@@ -41,13 +41,7 @@ std::string Python(const std::vector<std::string>& args) {
 // Fields "name type length decimals", the header and record lengths, then
 // the raw values of the named fields of every record.
 std::string DbfLayout(const std::string& path, const std::string& fields = "") {
-  return Python({"-c",
-                 "import sys\nfrom dbfread import DBF\nt = DBF(sys.argv[1], raw=True, load=True)\n"
-                 "print(','.join('%s %s %d %d' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields))\n"
-                 "print(t.header.headerlen, t.header.recordlen)\n"
-                 "for rec in t.records:\n"
-                 "  print('|'.join(rec[n].decode('latin-1') for n in sys.argv[2].split(',') if n))\n",
-                 path, fields});
+  return Python({std::string(std::getenv("ORB_SOURCE_DIR")) + "/tests/exchange/fixtures/dbf_layout.py", path, fields});
 }
 
 std::vector<std::string> Split(const std::string& text, char sep) {
