@@ -33,9 +33,7 @@
 
 namespace orb::trade {
 
-using invoices::TDbfFieldSpec;
-using invoices::TDocumentLine;
-using namespace invoices;  // the field forms ff...
+using namespace invoices;  // the field table and its forms
 
 namespace {
 

@@ -4,6 +4,7 @@
 // copy (rounding difference, time, line key, computed currency values),
 // the round trip of a register into empty files, files written by
 // python3-dbf, and the export with master data.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -387,6 +388,39 @@ TEST_F(DocumentDbfTest, ImportOfIssuedInvoicesKeepsTheMikrosaldoWhileItIsKept) {
     CloseIssuedInvoiceFiles();
   }
   shell::InstallationRecord().InsMSaldo = 0;
+}
+
+// Orders recorded on the stock cards: each stored order line goes to the
+// stock, whose stand-in updates nothing and says so once per import; the
+// module code of the kind holds only for the run.
+TEST_F(DocumentDbfTest, ImportOfOrdersHandsTheirLinesToTheStock) {
+  OpenPair();
+  Store(Invoice("61", 100, 0), 2);
+  ExportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, dkPrijataObjednavka);
+  ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone);
+  CloseIssuedInvoiceFiles();
+  fs::create_directory(dir.path() + "/orders");
+  OpenIssuedInvoiceFiles(dir.path() + "/orders/OBJEDN_H", dir.path() + "/orders/OBJEDN_R");
+  shell::InstallationRecord().InsEvidObjedNaSklKarte = 1;
+  std::vector<std::string> log;
+  ProgramLogHook.Set([&](std::string_view t) { log.push_back(PlainMessageText(t)); });
+  std::vector<uint8_t> modules;
+  DocumentExchangeStockHooks().OrderLineStored.Set([&](int action, const TDocumentLine* line, const TDocumentLine*) {
+    modules.push_back(CurrentTradeModuleCode());
+    EXPECT_EQ(action, 1);
+    EXPECT_NE(line, nullptr);
+    return false;
+  });
+  CurrentTradeModuleCode() = 3;
+  ImportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, dkPrijataObjednavka);
+  ProgramLogHook.Reset();
+  shell::InstallationRecord().InsEvidObjedNaSklKarte = 0;
+  ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(modules, (std::vector<uint8_t>{15, 15}));
+  EXPECT_EQ(CurrentTradeModuleCode(), 3);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& l) { return l.find("skladové karty neaktualizovány") != std::string::npos; }),
+            1);
 }
 
 TEST_F(DocumentDbfTest, MasterDataOfAListWithoutStockItems) {
