@@ -22,6 +22,7 @@
 #include "receivables/receivables_init.h"
 #include "trade/cash_sale_books.h"
 #include "trade/document_payment_services.h"
+#include "trade/document_dbf.h"
 #include "trade/document_files.h"
 #include "trade/tax_record_sources.h"
 #include "platform/console.h"
@@ -113,6 +114,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "document payments", trade::InitDocumentPaymentServices);
   shell::AddModuleInit(shell::isModules, "tax-record sources", trade::InstallTaxRecordTradeSources);
   shell::AddModuleInit(shell::isModules, "cash sales of the cash flow", trade::InstallCashSaleBooks);
+  shell::AddModuleInit(shell::isModules, "trade document exchange", trade::InitTradeDocumentExchange);
 }
 
 }  // namespace orb::apps

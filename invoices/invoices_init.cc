@@ -2,6 +2,7 @@
 
 #include "invoices/document_reversal.h"
 #include "invoices/invoice_arithmetic.h"
+#include "invoices/received_dbf.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_kind.h"
 #include "invoices/received_invoice_kind_list.h"
@@ -103,6 +104,9 @@ void InitInvoicesModule() {
   shell::RegisterFileSetTable("RK", [] { return ReceivedInvoiceKindFile().File; });
   // The received invoices (file set RI) and the commands of their module.
   RegisterReceivedInvoicesModule();
+  // Commands 21 and 22: DOFAKTUH.DBF and DOFAKTUR.DBF over the open tables.
+  shell::RegisterModuleEntry("ExportReceivedInvoicesDbf", [](const shell::TCommandCall&) { ExportReceivedInvoicesDbf(); });
+  shell::RegisterModuleEntry("ImportReceivedInvoicesDbf", [](const shell::TCommandCall&) { ImportReceivedInvoicesDbf(); });
   shell::RegisterModuleEntry("BrowseReceivedInvoiceKinds",
                              [](const shell::TCommandCall&) { RunReceivedInvoiceKindsCommand(); });
   // A supplier's new IČ goes into its received invoices.
