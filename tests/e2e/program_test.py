@@ -334,8 +334,11 @@ class ProgramRun(unittest.TestCase):
             t.send_text("Lis")
             t.send_keys("Enter")
             t.send_keys("F2")
-            lines = t.wait_until(lambda ls: any("Lis" in l and "12" in l and "║" in l for l in ls), "the new machine")
-            self.assertTrue(any(" NÁZEV                 ČÍSLO" in l for l in lines), t.framed(lines))
+            # The list row of the new machine under the list's heading; the
+            # form's own "[  12]  [Lis" does not count.
+            t.wait_until(lambda ls: any(" NÁZEV                 ČÍSLO" in l for l in ls)
+                         and any("Lis" in l and "12" in l and "║" in l and "[" not in l for l in ls),
+                         "the new machine in the list")
             t.send_keys("Escape")  # the next new record, left empty
             t.wait_for("F4-Oprava")
             t.send_keys("F4")
