@@ -22,6 +22,7 @@
 #include "receivables/receivables_init.h"
 #include "trade/document_payment_services.h"
 #include "trade/document_files.h"
+#include "trade/revenue_posting.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "shell/startup/command_line.h"
@@ -109,6 +110,7 @@ void RegisterProgramModules(bool screen) {
   bank::RegisterBankModule();
   shell::AddModuleInit(shell::isModules, "trade documents", trade::InitTradeDocuments);
   shell::AddModuleInit(shell::isModules, "document payments", trade::InitDocumentPaymentServices);
+  shell::AddModuleInit(shell::isModules, "revenue posting", trade::RevenuePostingInit);
 }
 
 }  // namespace orb::apps

@@ -1,0 +1,297 @@
+// The revenue-posting form of issued invoices headless: a new invoice typed
+// through the header and line screens, "+" filling the rest of the amount,
+// the save and the stored header read back, then "Tisk dokladu" writing
+// TRZBY_OF; and the form's rules one by one (line protection, the read-only
+// and the locked invoice, the header field actions, the fill key, the
+// selection of unposted invoices).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "base/kamenicky.h"
+#include "codelists/account_services.h"
+#include "codelists/account_sets.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/dimension_lists_fixture.h"
+#include "invoices/received_posting_documents.h"
+#include "invoices/vat_settings.h"
+#include "platform/file.h"
+#include "platform/keys.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
+#include "recfile/marks.h"
+#include "recfile/record_ops.h"
+#include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
+#include "trade/document_store.h"
+#include "trade/revenue_posting.h"
+#include "trade/revenue_posting_documents.h"
+#include "trade_fixture.h"
+#include "ui/common/amount_pictures.h"
+#include "ui/common/dates.h"
+#include "ui/common/periods.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/lists/group_totals.h"
+
+namespace orb::trade {
+namespace {
+
+using ::testing::HasSubstr;
+using namespace platform;
+
+class TRevenuePostingTest : public test::TTradeTest {
+ protected:
+  void SetUp() override {
+    TTradeTest::SetUp();
+    shell::TInstallationRecord& ir = shell::InstallationRecord();
+    for (uint8_t* f : {&ir.PovinyPozem, &ir.PovinyZakaz, &ir.PovinyStroj, &ir.PovinyStred, &ir.PovinyVykon,
+                       &ir.PovinyJaTri, &ir.PovinyOdCes, &ir.PovinyOJ2})
+      *f = 0;
+    ir.SuAuZaokrVynosy = "648000";
+    ir.PocetDniSplatnostiFakt = 14;
+    ui::SetWorkingDate(test::D(1, 3, 2024));
+    ui::PeriodSettings.ucetniObdobi = "03-24";
+    ui::AmountPictureSettings.insTypMasky = 3;
+    codelists::ResetAccountSets();
+    ui::ResetStringCache();
+    codelists::InitAccountSetServices();
+    codelists::OpenChartOfAccounts();
+    for (const auto& [suau, name] : {std::pair{"311000", "Odběratelé"}, std::pair{"602000", "Tržby z prodeje služeb"},
+                                     std::pair{"648000", "Zaokrouhlení"}}) {
+      codelists::TAccountRecord a{};
+      a.SuAu = suau;
+      a.Name = Utf8ToKamenicky(name);
+      codelists::NormalizeAccountRecord(a);
+      codelists::test::AddTo(codelists::Chart().File, a);
+    }
+    OpenPair();
+    invoices::ResetPostingDocumentConditions();
+  }
+  void TearDown() override {
+    DisposeIssuedInvoicePostingForm();
+    invoices::CloseVatSettingsFile();
+    invoices::ResetVatSettings();
+    codelists::CloseChartOfAccounts();
+    codelists::CloseAccountSets();
+    codelists::ResetAccountSets();
+    ui::ResetStringCache();
+    ui::ResetAccountSetHooks();
+    ui::ResetAmountPictureSettings();
+    print::ViewerHooks().ViewerKey.Reset();
+    TTradeTest::TearDown();
+  }
+  // A value typed anew into the current field, then Enter.
+  void Enter(std::string_view text = {}) {
+    if (!text.empty()) Keys().Key(0x1519).Type(text);
+    Keys().Key(kKeyEnter);
+  }
+  TTradeDocumentHeader Stored(std::string_view number) {
+    TTradeDocumentHeader h{};
+    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    EXPECT_TRUE(recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1));
+    return h;
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(platform::NativeFileName(path), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return KamenickyToUtf8(s.str());
+  }
+};
+
+TEST_F(TRevenuePostingTest, NewInvoiceThroughBothScreensIsStoredPostedAndPrinted) {
+  // Header: number, variable symbol, document, total, rounding, text,
+  // customer account, name (from the chart), dates, both VAT groups.
+  Enter("2401001");
+  Enter("2401001");
+  Enter("1001");
+  Enter("1210");
+  Enter();
+  Enter("Sluzby");
+  Enter("311");
+  Enter();
+  Enter();
+  Enter();
+  Enter();
+  Enter();
+  Enter("1000");  // the basic-rate VAT is computed from the base
+  Enter("210");   // and corrected by hand; Enter on the last field goes to the lines
+  // Lines 1 and 2: stock item, account, pieces, quantity, amount.
+  for (const char* amount : {"600", "300"}) {
+    Enter();
+    Enter("602");
+    Enter();
+    Enter();
+    Enter(amount);
+  }
+  Enter();
+  Enter("602");
+  Enter();
+  Enter();
+  Keys().Key(kKeyGreyPlus);  // line 3 takes the rest: 1210 - 900 - 210
+  Keys().Key(KeyF(2));       // saved; a fresh new invoice
+  Keys().Key(kKeyEsc);       // "Chcete opravdu ukončit účtování tržeb?" - yes
+  SetUpIssuedInvoicePostingForm();
+  EXPECT_FALSE(PostIssuedInvoice(false));
+  EXPECT_THAT(questions, ::testing::ElementsAre("Chcete opravdu ukončit účtování tržeb?"));
+  DisposeIssuedInvoicePostingForm();
+
+  const TTradeDocumentHeader h = Stored("2401001");
+  EXPECT_EQ(h.TYPFAKT, 2);
+  EXPECT_EQ(h.LIKVI143, 1);
+  EXPECT_EQ(h.POCRADK, 3);
+  EXPECT_EQ(h.DOKLA143.str(), "401001");  // characters 5 to 10 of the number
+  EXPECT_EQ(h.SUAUODBE.str(), "311000");
+  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(h.NAZODBE1.view())), "Odběratelé");
+  EXPECT_DOUBLE_EQ(double(h.FAKTUKCS), 1210.0);
+  EXPECT_DOUBLE_EQ(double(h.ZAKL23PR), 1000.0);
+  EXPECT_DOUBLE_EQ(double(h.DPH_23PR), 210.0);
+  TDocumentLine lines[99]{};
+  ASSERT_TRUE(ReadTradeDocumentLines(CurrentTradeFiles().Lines, h, lines));
+  EXPECT_DOUBLE_EQ(double(lines[0].KCS), 600.0);
+  EXPECT_DOUBLE_EQ(double(lines[1].KCS), 300.0);
+  EXPECT_DOUBLE_EQ(double(lines[2].KCS), 100.0);
+  EXPECT_EQ(lines[2].SUAU.str(), "602000");
+
+  // "Tisk dokladu": the summary of this one invoice.
+  Keys().Key(kKeyEnter);  // "Tisk"; Esc leaves the viewer
+  // The viewer shows the report file; it is read while it is shown.
+  std::string report;
+  const std::string file = shell::GetListFolder() + shell::GetFileName(13);
+  print::ViewerHooks().ViewerKey.Set([&] {
+    report = ReadFile(file);
+    return uint16_t(kKeyEsc);
+  });
+  PrintIssuedInvoiceDocuments(CurrentTradeFiles().Header, CurrentTradeFiles().Lines);
+  EXPECT_THAT(report, HasSubstr("401001    2401001 Sluzby               15.03.2024 Odběratelé"));
+  EXPECT_THAT(report, HasSubstr(" Celkem : 1 faktur "));
+}
+
+TEST_F(TRevenuePostingTest, LineProtectionFollowsTheTypeAndTheLineCount) {
+  SetUpIssuedInvoicePostingForm();
+  TRevenuePostingForm& f = *RevenuePostingForm();
+  auto isProtected = [&f](int line, int column) {
+    return (ui::FieldByNumber(f.Lines, PostingLineFieldNumber(line, column))->options & ui::efoProtected) != 0;
+  };
+  TTradeDocumentHeader& h = HeaderOf(f.Doc.Header);
+  h.TYPFAKT = 0;
+  h.POCRADK = 3;
+  SetPostingFieldProtection(f);
+  for (int c = 0; c < kPostingLineColumns; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_TRUE(isProtected(4, c));
+  }
+  EXPECT_FALSE(isProtected(3, rpAccount));
+  EXPECT_FALSE(isProtected(3, rpAmount));
+  EXPECT_TRUE(isProtected(3, rpCentre));  // cost centres are not kept here
+  h.TYPFAKT = 2;
+  SetPostingFieldProtection(f);
+  EXPECT_FALSE(isProtected(99, rpAccount));
+  EXPECT_FALSE(isProtected(99, rpStockItem));
+  // A stock invoice keeps its stock items and its number.
+  h.TYPFAKT = 0;
+  h.SKLADOVAFA = 1;
+  SetPostingFieldProtection(f);
+  EXPECT_TRUE(isProtected(1, rpStockItem));
+  EXPECT_TRUE((ui::FieldByNumber(f.Header, 0)->options & ui::efoProtected) != 0);
+}
+
+TEST_F(TRevenuePostingTest, HeaderFieldActions) {
+  SetUpIssuedInvoicePostingForm();
+  TRevenuePostingForm& f = *RevenuePostingForm();
+  TTradeDocumentHeader& h = HeaderOf(f.Doc.Header);
+  shell::InstallationRecord().PocetDniSplatnostiFakt = 14;
+  f.H.Issued = test::D(1, 3, 2024);
+  PostingHeaderFieldDone(f, 9, true);
+  EXPECT_EQ(int32_t(h.DENSPLAT), test::D(15, 3, 2024));
+  invoices::SelectVatRatesForDocument(test::D(1, 3, 2024), 0);
+  h.ZAKL05PR = 1000.0;
+  PostingHeaderFieldDone(f, 11, true);
+  EXPECT_DOUBLE_EQ(double(h.DPH_05PR), invoices::ComputeVatForRateKind(1000.0, 0));
+  EXPECT_GT(double(h.DPH_05PR), 0.0);
+  f.H.Customer = "311000";
+  PostingHeaderFieldDone(f, 7, true);
+  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(h.NAZODBE1.view())), "Odběratelé");
+  f.H.Number = "77";
+  PostingHeaderFieldDone(f, 0, true);
+  EXPECT_EQ(h.CISLOFA.str(), "        77");
+}
+
+TEST_F(TRevenuePostingTest, FillKeyTakesTheRestOrTheFieldAbove) {
+  SetUpIssuedInvoicePostingForm();
+  TRevenuePostingForm& f = *RevenuePostingForm();
+  TTradeDocumentHeader& h = HeaderOf(f.Doc.Header);
+  h.FAKTUKCS = 1210.0;
+  h.DPH_23PR = 210.0;
+  f.Doc.Lines[0].KCS = 600.0;
+  f.Doc.Lines[1].KCS = 300.0;
+  f.Doc.Lines[0].SUAU = "602000";
+  LoadPostingTexts(f);
+  PostingFillKey(f, 3, rpAmount);
+  EXPECT_DOUBLE_EQ(double(f.Doc.Lines[2].KCS), 100.0);
+  PostingFillKey(f, 2, rpAccount);
+  EXPECT_EQ(f.Doc.Lines[1].SUAU.str(), "602000");
+  PostingFillKey(f, 1, rpAccount);  // nothing above line 1
+  EXPECT_EQ(f.Doc.Lines[0].SUAU.str(), "602000");
+}
+
+TEST_F(TRevenuePostingTest, TransferredInvoiceOpensReadOnlyAndItsSaveOnlyBeeps) {
+  TTradeDocumentHeader h = Invoice("5", 100.0, 0);
+  h.ROK = 2024;
+  h.SUAUODBE = "311000";
+  h.DATUZ143 = test::D(31, 3, 2024);
+  h.CISUZ143 = 255;
+  codelists::test::AddTo(CurrentTradeFiles().Header, h);
+  SetUpIssuedInvoicePostingForm();
+  HeaderOf(RevenuePostingForm()->Doc.Header) = h;
+  Keys().Type("9");        // refused: the screens are read-only
+  Keys().Key(KeyF(2));     // only a beep
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(PostIssuedInvoice(true));
+  const TTradeDocumentHeader stored = Stored("5");
+  EXPECT_EQ(std::memcmp(&stored, &h, sizeof h), 0);
+}
+
+TEST_F(TRevenuePostingTest, FailedCheckReturnsToTheReportedLineField) {
+  SetUpIssuedInvoicePostingForm();
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  // Only the total and the customer account: the lines do not balance it.
+  Enter("2401002");
+  Enter("2401002");
+  Enter("1002");
+  Enter("500");
+  Enter();
+  Enter();
+  Enter("311");
+  Keys().Key(KeyF(2));  // refused with the difference; the cursor goes to line 1's amount
+  Keys().Key(0x1519).Type("500").Key(KeyF(2));  // refused: no account; the cursor goes there
+  Keys().Key(0x1519).Type("602").Key(KeyF(2));  // saved
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(PostIssuedInvoice(false));
+  WarningHook.Reset();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_THAT(warnings[0], HasSubstr("Rozdíl mezi součtem za řádky a hlavičkou dokladu je [500.00]."));
+  EXPECT_THAT(warnings[1], HasSubstr("Chybí ÚČET !"));
+  EXPECT_DOUBLE_EQ(double(Stored("2401002").FAKTUKCS), 500.0);
+}
+
+TEST_F(TRevenuePostingTest, SelectionOfUnpostedInvoices) {
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  TTradeDocumentHeader posted = Invoice("1", 100.0, 0);
+  posted.LIKVI143 = 1;
+  codelists::test::AddTo(CurrentTradeFiles().Header, posted);
+  EXPECT_EQ(SelectUnpostedIssuedInvoices(CurrentTradeFiles().Header), 0);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("Zaúčtování vystavených faktur"));
+  codelists::test::AddTo(CurrentTradeFiles().Header, Invoice("2", 100.0, 0));
+  codelists::test::AddTo(CurrentTradeFiles().Header, Invoice("3", 100.0, 0));
+  EXPECT_EQ(SelectUnpostedIssuedInvoices(CurrentTradeFiles().Header), 2);
+  EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), 2);
+  WarningHook.Reset();
+}
+
+}  // namespace
+}  // namespace orb::trade
