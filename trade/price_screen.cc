@@ -229,6 +229,7 @@ void BuildScreen(TPriceScreen& p) {
   if (Ir().PovinyJaTri == 0) ui::SetFieldProtection(s, psQuality, true);
   if (Ir().PovinyOdCes == 0) ui::SetFieldProtection(s, psRoute, true);
   s.postEdit = PricePostEdit;
+  s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
   RefreshProtection(p);
 }
 

@@ -1,6 +1,7 @@
 #include "trade/revenue_posting.h"
 
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <utility>
 
@@ -130,10 +131,11 @@ std::string LineHint(int column) {
   }
 }
 
-const char* const kHeaderHints[kPostingHeaderFields] = {
-    "Číslo faktury", "Variabilní symbol", "Číslo účetního dokladu pro zaúčtování tržeb", "Faktura celkem Kč ",
-    "Haléřové vyrovnání za fakturu", "", "Text popisující fakturované zboží nebo služby", "SuAu odběratele",
-    "Název odběratele", "Datum vystavení faktury", "Datum splatnosti faktury", "", "", "", "", "", ""};
+const std::string_view kHeaderHints[kPostingHeaderFields] = {
+    "Číslo faktury"_kam, "Variabilní symbol"_kam, "Číslo účetního dokladu pro zaúčtování tržeb"_kam,
+    "Faktura celkem Kč "_kam, "Haléřové vyrovnání za fakturu"_kam, "", "Text popisující fakturované zboží nebo služby"_kam,
+    "SuAu odběratele", "Název odběratele"_kam, "Datum vystavení faktury"_kam, "Datum splatnosti faktury"_kam,
+    "", "", "", "", "", ""};
 
 void DrawTexts(TRevenuePostingForm& f) {
   const ui::TEntryScreen& s = f.Header;
@@ -141,11 +143,19 @@ void DrawTexts(TRevenuePostingForm& f) {
   auto text = [&](int col, int row, const std::string& t) {
     platform::FastWrite(s.windowLeft + col, s.windowTop + row, t, a);
   };
-  text(28, 3, std::string("┌───────── DPH "_kam) + invoices::FormatReducedVatRate() +
-                  std::string(" ───────┬───────── DPH "_kam) + invoices::FormatBasicVatRate() +
-                  std::string(" ─────────"_kam));
+  // The VAT columns' heading, its frame line up to the window's edge.
+  const size_t room = size_t(std::max(0, s.windowRight - s.windowLeft - 27));
+  std::string vat = std::string("┌───────── DPH "_kam) + invoices::FormatReducedVatRate() +
+                    std::string(" ───────┬───────── DPH "_kam) + invoices::FormatBasicVatRate() + " ";
+  vat += std::string(room > vat.size() ? room - vat.size() : 0, '\xC4');
+  text(28, 3, codelists::Cut(vat, room));
+  // The dimension headings over their columns (plot, order, machine, cost
+  // centre, performance).
+  constexpr int kWidths[5] = {5, 4, 4, 5, 4};
   std::string heading;
-  for (int c = 0; c < 5; ++c) heading += codelists::Pad(codelists::GetDimensionShortHeading(kLevelOfColumn[c]), 10) + " ";
+  for (int c = 0; c < 5; ++c)
+    heading += codelists::Pad(codelists::Cut(codelists::GetDimensionShortHeading(kLevelOfColumn[c]), size_t(kWidths[c])),
+                              size_t(kWidths[c])) + " ";
   const ui::TEntryScreen& l = f.Lines;
   platform::FastWrite(l.windowLeft + 1, l.windowTop - 1,
                       codelists::Cut(heading + std::string(" Skl.položka JT O   SuAu   Kusy  Množství "_kam), 78),
@@ -192,7 +202,7 @@ void HeaderPreEdit(ui::TEntryScreen& s) {
   invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
   DrawTexts(f);
   const int n = s.current != nullptr ? s.current->number : 0;
-  MessageLineHook(n < kPostingHeaderFields ? std::string(kHeaderHints[n]) : std::string());
+  MessageLineHook(n >= 0 && n < kPostingHeaderFields ? std::string(kHeaderHints[n]) : std::string());
 }
 
 void HeaderPostEdit(ui::TEntryScreen& s) {
@@ -260,6 +270,7 @@ void BuildHeaderScreen(TRevenuePostingForm& f) {
   for (int n : {5, 13, 16}) ui::SetFieldProtection(s, n, true);
   s.preEdit = HeaderPreEdit;
   s.postEdit = HeaderPostEdit;
+  s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
 }
 
 void BuildLineScreen(TRevenuePostingForm& f) {
@@ -297,6 +308,7 @@ void BuildLineScreen(TRevenuePostingForm& f) {
   }
   s.preEdit = LinePreEdit;
   s.postEdit = LinePostEdit;
+  s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
 }
 
 // PgDn and PgUp leave the screens at their last and first field.
@@ -330,12 +342,13 @@ TRevenuePostingForm* RevenuePostingForm() { return gForm.get(); }
 void LoadPostingTexts(TRevenuePostingForm& f) {
   const TTradeDocumentHeader& h = H(f);
   TPostingHeaderTexts& t = f.H;
-  t.Number = ui::TrimText(h.CISLOFA.view());
-  t.VarSymbol = ui::TrimText(h.VARSYMB.view());
-  t.Document = ui::TrimText(h.DOKLA143.view());
+  auto shown = [](std::string_view v) { return Blank(v) ? std::string() : ui::TrimText(v); };
+  t.Number = shown(h.CISLOFA.view());
+  t.VarSymbol = shown(h.VARSYMB.view());
+  t.Document = shown(h.DOKLA143.view());
   t.RoundingAccount = Ir().SuAuZaokrVynosy.str();
   t.Text = h.TEXTFAKT.str();
-  t.Customer = ui::TrimText(h.SUAUODBE.view());
+  t.Customer = shown(h.SUAUODBE.view());
   t.CustomerName = h.NAZODBE1.str();
   t.ReducedAccount = Ir().SuAuDphTuz5out.str();
   t.BasicAccount = Ir().SuAuDphTuz23out.str();
@@ -720,9 +733,36 @@ bool PostIssuedInvoiceWithBuffer(bool existing) {
 }
 
 void RunRevenuePostingCommand() {
+  if (HeaderFile() == nullptr || !ui::NewRecordAllowed(HeaderFile())) return;
   const uint8_t kept = CurrentTradeModuleCode();
   CurrentTradeModuleCode() = kModuleRevenuePosting;
+  // The accounts and the kept dimensions are checked against their lists,
+  // open for the time of the form.
+  struct TList {
+    bool kept;
+    bool (*isOpen)();
+    void (*open)();
+    void (*close)();
+  };
+  const shell::TInstallationRecord& ir = Ir();
+  const TList lists[] = {
+      {true, codelists::IsChartOpen, codelists::OpenChartOfAccounts, codelists::CloseChartOfAccounts},
+      {ir.PovinyStred != 0, codelists::IsCostCentreListOpen, codelists::OpenCostCentres, codelists::CloseCostCentres},
+      {ir.PovinyVykon != 0, codelists::IsPerformanceListOpen, codelists::OpenPerformanceList,
+       codelists::ClosePerformanceList},
+      {ir.PovinyZakaz != 0, codelists::IsOrderListOpen, codelists::OpenOrderList, codelists::CloseOrderList},
+      {ir.PovinyStroj != 0, codelists::IsMachineListOpen, codelists::OpenMachineList, codelists::CloseMachineList},
+      {ir.PovinyPozem != 0, codelists::IsPlotListOpen, codelists::OpenPlotList, codelists::ClosePlotList},
+  };
+  bool opened[std::size(lists)] = {};
+  for (size_t i = 0; i < std::size(lists); ++i)
+    if (lists[i].kept && !lists[i].isOpen()) {
+      lists[i].open();
+      opened[i] = true;
+    }
   PostIssuedInvoiceWithBuffer(false);
+  for (size_t i = 0; i < std::size(lists); ++i)
+    if (opened[i]) lists[i].close();
   CurrentTradeModuleCode() = kept;
 }
 
