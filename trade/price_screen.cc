@@ -21,6 +21,7 @@
 #include "shell/install/install_record.h"
 #include "trade/document_header.h"
 #include "trade/invoice_offset.h"
+#include "trade/revenue_posting_checks.h"
 #include "trade/record_helpers.h"
 #include "ui/common/number_text.h"
 #include "ui/entry/dialogs.h"
@@ -58,31 +59,6 @@ std::string_view DimensionCode(const TDocumentLine& l, int field) {
     case psMachine: return l.STROJ.view();
     case psCentre: return l.ZAVSTRED.view();
     default: return l.VYKON.view();
-  }
-}
-
-template <typename R>
-bool FindListRecord(recfile::TRecordFile* file, R& r) {
-  if (file == nullptr) return false;
-  const bool found = recfile::ReadRecordByKey(file, reinterpret_cast<uint8_t*>(&r), 1);
-  recfile::ResetEngineStatus();
-  return found;
-}
-
-// The cost centre and performance that a plot, order or machine names.
-void LinkedDimensions(const TDocumentLine& l, int field, std::string& centre, std::string& performance) {
-  if (field == psPlot) {
-    codelists::TPlotRecord r{};
-    r.CisPozem = ui::RightAlignNumber(ui::TrimText(l.POZSTAJ.view()), 5);
-    if (FindListRecord(codelists::PlotList().File, r)) centre = r.CisStred.str(), performance = r.Vykon[0].str();
-  } else if (field == psOrder) {
-    codelists::TOrderRecord r{};
-    r.CisZakaz = ui::RightAlignNumber(ui::TrimText(l.ZAKAZKA.view()), 4);
-    if (FindListRecord(codelists::OrderList().File, r)) centre = r.CisStred.str(), performance = r.CisVykon.str();
-  } else {
-    codelists::TMachineRecord r{};
-    r.CisStroj = ui::RightAlignNumber(ui::TrimText(l.STROJ.view()), 4);
-    if (FindListRecord(codelists::MachineList().File, r)) centre = r.CisStred.str(), performance = r.CisVykon.str();
   }
 }
 
@@ -278,7 +254,7 @@ void PriceFieldDone(invoices::TOpenTradeDocument& doc, int line, int field, bool
     case psMachine:
       if (DimensionKept(field) && ChecksOn() && !Blank(DimensionCode(l, field))) {
         std::string centre, performance;
-        LinkedDimensions(l, field, centre, performance);
+        FindLinkedDimensions(l, field - psPlot, centre, performance);
         if (!Blank(centre) && ir.PovinyStred != 0) l.ZAVSTRED = ui::TrimText(centre);
         if (!Blank(performance) && ir.PovinyVykon != 0 && Blank(l.VYKON.view())) l.VYKON = ui::TrimText(performance);
       }

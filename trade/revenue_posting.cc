@@ -109,14 +109,6 @@ bool ColumnKept(int column) {
   }
 }
 
-template <typename R>
-bool FindListRecord(recfile::TRecordFile* file, R& r) {
-  if (file == nullptr) return false;
-  const bool found = recfile::ReadRecordByKey(file, reinterpret_cast<uint8_t*>(&r), 1);
-  recfile::ResetEngineStatus();
-  return found;
-}
-
 std::string LineHint(int column) {
   switch (column) {
     case rpStockItem: return std::string("Skladová položka - technologie"_kam);
@@ -461,22 +453,14 @@ void PostingLineFieldDone(TRevenuePostingForm& f, int line, int column, bool cha
   if (column <= rpMachine && checks && ColumnKept(column)) {
     std::pair<bool, bool> set{false, false};
     const bool filled = !Blank(t.Codes[column]);
-    if (column == rpPlot) {
-      l.POZSTAJ = ui::RightAlignNumber(ui::TrimText(l.POZSTAJ.view()), 5);
-      codelists::TPlotRecord r{};
-      r.CisPozem = l.POZSTAJ.view();
-      if (filled && FindListRecord(codelists::PlotList().File, r)) set = link(r.CisStred.view(), r.Vykon[0].view(), false);
-    } else if (column == rpOrder) {
-      l.ZAKAZKA = ui::RightAlignNumber(ui::TrimText(l.ZAKAZKA.view()), 4);
-      codelists::TOrderRecord r{};
-      r.CisZakaz = l.ZAKAZKA.view();
-      if (filled && FindListRecord(codelists::OrderList().File, r)) set = link(r.CisStred.view(), r.CisVykon.view(), true);
-    } else {
-      l.STROJ = ui::RightAlignNumber(ui::TrimText(l.STROJ.view()), 4);
-      codelists::TMachineRecord r{};
-      r.CisStroj = l.STROJ.view();
-      if (filled && FindListRecord(codelists::MachineList().File, r)) set = link(r.CisStred.view(), r.CisVykon.view(), true);
-    }
+    if (column == rpPlot) l.POZSTAJ = ui::RightAlignNumber(ui::TrimText(l.POZSTAJ.view()), 5);
+    if (column == rpOrder) l.ZAKAZKA = ui::RightAlignNumber(ui::TrimText(l.ZAKAZKA.view()), 4);
+    if (column == rpMachine) l.STROJ = ui::RightAlignNumber(ui::TrimText(l.STROJ.view()), 4);
+    std::string centre, performance;
+    // A plot's performance goes only into an empty one; an order's and a
+    // machine's replace it.
+    if (filled && FindLinkedDimensions(l, column, centre, performance))
+      set = link(centre, performance, column != rpPlot);
     LockLinkedDimensionFields(f, line, column, filled, set.first, set.second);
   } else if (column == rpPerformance && checks && ColumnKept(column)) {
     codelists::ClearCostCentreBrowseFilter();

@@ -6,6 +6,11 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "codelists/dimension_texts.h"
+#include "codelists/machines.h"
+#include "codelists/orders.h"
+#include "codelists/plots.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
 #include "codelists/normalisers.h"
 #include "invoices/document_dates.h"
 #include "shell/install/global_settings.h"
@@ -25,7 +30,39 @@ void RightAlign(TStr<N>& field) {
   field = ui::RightAlignNumber(ui::TrimText(field.view()), int(N));
 }
 
+template <typename R>
+bool FindListRecord(recfile::TRecordFile* file, R& r) {
+  if (file == nullptr) return false;
+  const bool found = recfile::ReadRecordByKey(file, reinterpret_cast<uint8_t*>(&r), 1);
+  recfile::ResetEngineStatus();
+  return found;
+}
+
 }  // namespace
+
+bool FindLinkedDimensions(const invoices::TDocumentLine& l, int column, std::string& centre,
+                          std::string& performance) {
+  if (column == rpPlot) {
+    codelists::TPlotRecord r{};
+    r.CisPozem = ui::RightAlignNumber(ui::TrimText(l.POZSTAJ.view()), 5);
+    if (!FindListRecord(codelists::PlotList().File, r)) return false;
+    centre = r.CisStred.str();
+    performance = r.Vykon[0].str();
+  } else if (column == rpOrder) {
+    codelists::TOrderRecord r{};
+    r.CisZakaz = ui::RightAlignNumber(ui::TrimText(l.ZAKAZKA.view()), 4);
+    if (!FindListRecord(codelists::OrderList().File, r)) return false;
+    centre = r.CisStred.str();
+    performance = r.CisVykon.str();
+  } else {
+    codelists::TMachineRecord r{};
+    r.CisStroj = ui::RightAlignNumber(ui::TrimText(l.STROJ.view()), 4);
+    if (!FindListRecord(codelists::MachineList().File, r)) return false;
+    centre = r.CisStred.str();
+    performance = r.CisVykon.str();
+  }
+  return true;
+}
 
 bool PostingAmountCarried(double amount) {
   if (shell::GlobalNumber("FGlobal", "NulovaTrzba_RadkuFa") == 1) return std::fabs(amount) >= 0.00001;

@@ -6,35 +6,17 @@
 
 #include <functional>
 
-#include "base/kamenicky.h"
-#include "codelists/account_services.h"
-#include "codelists/account_sets.h"
+#include "revenue_fixture.h"
 #include "shell/install/global_settings.h"
 #include "trade/revenue_posting_checks.h"
-#include "trade_fixture.h"
-#include "ui/lists/group_totals.h"
 
 namespace orb::trade {
 namespace {
 
 using ::testing::HasSubstr;
 
-class TRevenueChecksTest : public test::TTradeTest {
+class TRevenueChecksTest : public test::TRevenueTest {
  protected:
-  void SetUp() override {
-    TTradeTest::SetUp();
-    // The default account sets: classes 5 and 6 are profit-and-loss classes.
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    codelists::InitAccountSetServices();
-  }
-  void TearDown() override {
-    codelists::CloseAccountSets();
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
-    TTradeTest::TearDown();
-  }
   // An invoice of 1210.00: lines of 600 and 400 on 602000, VAT 210.
   static invoices::TOpenTradeDocument Doc() {
     invoices::TOpenTradeDocument d;

@@ -4,30 +4,14 @@
 // TRZBY_OF of marked invoices with its closing count.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "base/kamenicky.h"
-#include "codelists/account_services.h"
-#include "codelists/account_sets.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/dimension_lists_fixture.h"
-#include "invoices/document_reversal.h"
-#include "invoices/received_book.h"
-#include "invoices/received_posting_documents.h"
-#include "invoices/vat_settings.h"
-#include "platform/file.h"
 #include "platform/keys.h"
-#include "print/viewer.h"
 #include "recfile/marks.h"
+#include "revenue_fixture.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "trade/document_store.h"
 #include "trade/revenue_posting_documents.h"
-#include "trade_fixture.h"
-#include "ui/common/amount_pictures.h"
 #include "ui/common/shell_values.h"
-#include "ui/lists/group_totals.h"
 
 namespace orb::trade {
 namespace {
@@ -43,47 +27,18 @@ std::vector<std::string> U(const std::vector<std::string>& lines) {
 }
 std::string Sp(int n) { return std::string(size_t(n), ' '); }
 
-class TRevenueDocumentsTest : public test::TTradeTest {
+class TRevenueDocumentsTest : public test::TRevenueTest {
  protected:
   void SetUp() override {
-    TTradeTest::SetUp();
-    shell::TInstallationRecord& ir = shell::InstallationRecord();
-    for (uint8_t* f : {&ir.PovinyJaTri, &ir.PovinyOdCes}) *f = 0;
-    ir.SuAuZaokrVynosy = "648000";
-    invoices::LoadRoundingLineSettings();
-    ui::AmountPictureSettings.insTypMasky = 3;
-    ui::AmountPictureSettings.pocetMistMnozstvi = 2;
+    TRevenueTest::SetUp();
     // Only the cost centre is a dimension in use.
     codelists::TDimensionTexts& t = codelists::GetDimensionTexts();
     for (int n = 0; n < codelists::kDimensionLevels; ++n) t[size_t(n)].Used = 0;
     t[3].Used = 1;
     t[3].ShortHeading = Utf8ToKamenicky("Středisko");
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    codelists::InitAccountSetServices();
-    codelists::OpenChartOfAccounts();
+    OpenChart({{"602000", "Tržby z prodeje služeb"}, {"648000", "Zaokrouhlení"}});
     // The VAT settings store their 2004 accounts into the chart.
     invoices::OpenVatSettingsFile();
-    for (const auto& [suau, name] : {std::pair{"602000", "Tržby z prodeje služeb"}, std::pair{"648000", "Zaokrouhlení"}}) {
-      codelists::TAccountRecord a{};
-      a.SuAu = suau;
-      a.Name = Utf8ToKamenicky(name);
-      codelists::NormalizeAccountRecord(a);
-      codelists::test::AddTo(codelists::Chart().File, a);
-    }
-    invoices::ResetPostingDocumentConditions();
-  }
-  void TearDown() override {
-    invoices::CloseVatSettingsFile();
-    invoices::ResetVatSettings();
-    codelists::CloseChartOfAccounts();
-    codelists::CloseAccountSets();
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
-    ui::ResetAmountPictureSettings();
-    print::ViewerHooks().ViewerKey.Reset();
-    TTradeTest::TearDown();
   }
   // Invoice 2401001 of 1210.00: lines of 600 and 400 on 602000 in cost
   // centre 10, the basic-rate base 1000 with VAT 210.
@@ -104,12 +59,6 @@ class TRevenueDocumentsTest : public test::TTradeTest {
     d.Lines[0].KCS = 600.0;
     d.Lines[1].KCS = 400.0;
     return d;
-  }
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(platform::NativeFileName(path), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return KamenickyToUtf8(s.str());
   }
 };
 

@@ -6,33 +6,18 @@
 // selection of unposted invoices).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "base/kamenicky.h"
-#include "codelists/account_services.h"
-#include "codelists/account_sets.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/dimension_lists_fixture.h"
-#include "invoices/received_posting_documents.h"
-#include "invoices/vat_settings.h"
-#include "platform/file.h"
 #include "platform/keys.h"
-#include "print/report_output.h"
 #include "print/viewer.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
+#include "revenue_fixture.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "trade/document_store.h"
 #include "trade/revenue_posting.h"
 #include "trade/revenue_posting_documents.h"
-#include "trade_fixture.h"
-#include "ui/common/amount_pictures.h"
 #include "ui/common/dates.h"
-#include "ui/common/periods.h"
 #include "ui/entry/entry_loop.h"
-#include "ui/lists/group_totals.h"
 
 namespace orb::trade {
 namespace {
@@ -40,46 +25,16 @@ namespace {
 using ::testing::HasSubstr;
 using namespace platform;
 
-class TRevenuePostingTest : public test::TTradeTest {
+class TRevenuePostingTest : public test::TRevenueTest {
  protected:
   void SetUp() override {
-    TTradeTest::SetUp();
-    shell::TInstallationRecord& ir = shell::InstallationRecord();
-    for (uint8_t* f : {&ir.PovinyPozem, &ir.PovinyZakaz, &ir.PovinyStroj, &ir.PovinyStred, &ir.PovinyVykon,
-                       &ir.PovinyJaTri, &ir.PovinyOdCes, &ir.PovinyOJ2})
-      *f = 0;
-    ir.SuAuZaokrVynosy = "648000";
-    ir.PocetDniSplatnostiFakt = 14;
-    ui::SetWorkingDate(test::D(1, 3, 2024));
-    ui::PeriodSettings.ucetniObdobi = "03-24";
-    ui::AmountPictureSettings.insTypMasky = 3;
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    codelists::InitAccountSetServices();
-    codelists::OpenChartOfAccounts();
-    for (const auto& [suau, name] : {std::pair{"311000", "Odběratelé"}, std::pair{"602000", "Tržby z prodeje služeb"},
-                                     std::pair{"648000", "Zaokrouhlení"}}) {
-      codelists::TAccountRecord a{};
-      a.SuAu = suau;
-      a.Name = Utf8ToKamenicky(name);
-      codelists::NormalizeAccountRecord(a);
-      codelists::test::AddTo(codelists::Chart().File, a);
-    }
+    TRevenueTest::SetUp();
+    OpenChart({{"311000", "Odběratelé"}, {"602000", "Tržby z prodeje služeb"}, {"648000", "Zaokrouhlení"}});
     OpenPair();
-    invoices::ResetPostingDocumentConditions();
   }
   void TearDown() override {
     DisposeIssuedInvoicePostingForm();
-    invoices::CloseVatSettingsFile();
-    invoices::ResetVatSettings();
-    codelists::CloseChartOfAccounts();
-    codelists::CloseAccountSets();
-    codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
-    ui::ResetAmountPictureSettings();
-    print::ViewerHooks().ViewerKey.Reset();
-    TTradeTest::TearDown();
+    TRevenueTest::TearDown();
   }
   // A value typed anew into the current field, then Enter.
   void Enter(std::string_view text = {}) {
@@ -91,12 +46,6 @@ class TRevenuePostingTest : public test::TTradeTest {
     h.CISLOFA = ui::RightAlignNumber(number, 10);
     EXPECT_TRUE(recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1));
     return h;
-  }
-  static std::string ReadFile(const std::string& path) {
-    std::ifstream in(platform::NativeFileName(path), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return KamenickyToUtf8(s.str());
   }
 };
 
@@ -216,6 +165,39 @@ TEST_F(TRevenuePostingTest, HeaderFieldActions) {
   f.H.Number = "77";
   PostingHeaderFieldDone(f, 0, true);
   EXPECT_EQ(h.CISLOFA.str(), "        77");
+}
+
+TEST_F(TRevenuePostingTest, PlotFillsAndLocksTheCostCentreUntilItIsCleared) {
+  shell::TInstallationRecord& ir = shell::InstallationRecord();
+  ir.PovinyPozem = 1;
+  ir.PovinyStred = 1;
+  codelists::OpenPlotList();
+  codelists::TPlotRecord plot{};
+  plot.CisPozem = "5";
+  plot.CisStred = "12";
+  codelists::NormalizePlotRecord(plot);
+  codelists::test::AddTo(codelists::PlotList().File, plot);
+  SetUpIssuedInvoicePostingForm();
+  TRevenuePostingForm& f = *RevenuePostingForm();
+  SetPostingFieldProtection(f);
+  auto centreProtected = [&f] {
+    return (ui::FieldByNumber(f.Lines, PostingLineFieldNumber(1, rpCentre))->options & ui::efoProtected) != 0;
+  };
+  EXPECT_FALSE(centreProtected());
+  f.L[0].Codes[rpPlot] = "5";
+  PostingLineFieldDone(f, 1, rpPlot, true);
+  EXPECT_EQ(f.Doc.Lines[0].POZSTAJ.str(), "    5");
+  EXPECT_EQ(ui::TrimText(f.Doc.Lines[0].ZAVSTRED.view()), "12");
+  EXPECT_TRUE(centreProtected());
+  f.L[0].Codes[rpPlot] = "";
+  PostingLineFieldDone(f, 1, rpPlot, true);
+  EXPECT_FALSE(centreProtected());
+  // With the links between the codes switched off nothing is locked.
+  ir.ZakazVazbyMeziCisel = 1;
+  f.L[0].Codes[rpPlot] = "5";
+  PostingLineFieldDone(f, 1, rpPlot, true);
+  EXPECT_FALSE(centreProtected());
+  codelists::ClosePlotList();
 }
 
 TEST_F(TRevenuePostingTest, FillKeyTakesTheRestOrTheFieldAbove) {
