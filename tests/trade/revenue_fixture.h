@@ -20,7 +20,12 @@
 #include "invoices/received_posting_documents.h"
 #include "invoices/vat_settings.h"
 #include "platform/file.h"
+#include "platform/keys.h"
 #include "print/viewer.h"
+#include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
+#include "trade/revenue_posting_documents.h"
+#include "ui/common/number_text.h"
 #include "trade_fixture.h"
 #include "ui/common/amount_pictures.h"
 #include "ui/common/periods.h"
@@ -70,6 +75,26 @@ class TRevenueTest : public TTradeTest {
       codelists::NormalizeAccountRecord(a);
       codelists::test::AddTo(codelists::Chart().File, a);
     }
+  }
+  // "Tisk dokladu" from its dialog ("Tisk" chosen) over the current pair:
+  // the report TRZBY_OF as the viewer shows it (Esc leaves the viewer).
+  std::string PrintRevenueDocuments() {
+    std::string report;
+    const std::string file = shell::GetListFolder() + shell::GetFileName(13);
+    print::ViewerHooks().ViewerKey.Set([&] {
+      report = ReadFile(file);
+      return uint16_t(platform::kKeyEsc);
+    });
+    Keys().Key(platform::kKeyEnter);
+    PrintIssuedInvoiceDocuments(CurrentTradeFiles().Header, CurrentTradeFiles().Lines);
+    print::ViewerHooks().ViewerKey.Reset();
+    return report;
+  }
+  TTradeDocumentHeader Stored(std::string_view number) {
+    TTradeDocumentHeader h{};
+    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    EXPECT_TRUE(recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1));
+    return h;
   }
   static std::string ReadFile(const std::string& path) {
     std::ifstream in(platform::NativeFileName(path), std::ios::binary);

@@ -145,15 +145,7 @@ TEST_F(TRevenueDocumentsTest, MarkedInvoicesArePrintedWhateverTheRanges) {
   for (int32_t n : {1, 3}) recfile::ToggleRecordMark(CurrentTradeFiles().Header, n, recfile::SelectionState.Selection);
   invoices::RevenueDocumentConditions().NumberFrom = "999990";
   invoices::RevenueDocumentConditions().NumberTo = "999999";
-  Keys().Key(kKeyEnter);  // "Tisk"; Esc leaves the viewer
-  // The viewer shows the report file; it is read while it is shown.
-  std::string report;
-  const std::string file = shell::GetListFolder() + shell::GetFileName(13);
-  print::ViewerHooks().ViewerKey.Set([&] {
-    report = ReadFile(file);
-    return uint16_t(kKeyEsc);
-  });
-  PrintIssuedInvoiceDocuments(CurrentTradeFiles().Header, CurrentTradeFiles().Lines);
+  const std::string report = PrintRevenueDocuments();
   EXPECT_THAT(report, HasSubstr("2401001"));
   EXPECT_THAT(report, ::testing::Not(HasSubstr("2401002")));
   EXPECT_THAT(report, HasSubstr("2401003"));

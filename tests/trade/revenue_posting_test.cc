@@ -41,12 +41,6 @@ class TRevenuePostingTest : public test::TRevenueTest {
     if (!text.empty()) Keys().Key(0x1519).Type(text);
     Keys().Key(kKeyEnter);
   }
-  TTradeDocumentHeader Stored(std::string_view number) {
-    TTradeDocumentHeader h{};
-    h.CISLOFA = ui::RightAlignNumber(number, 10);
-    EXPECT_TRUE(recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1));
-    return h;
-  }
 };
 
 TEST_F(TRevenuePostingTest, NewInvoiceThroughBothScreensIsStoredPostedAndPrinted) {
@@ -104,15 +98,7 @@ TEST_F(TRevenuePostingTest, NewInvoiceThroughBothScreensIsStoredPostedAndPrinted
   EXPECT_EQ(lines[2].SUAU.str(), "602000");
 
   // "Tisk dokladu": the summary of this one invoice.
-  Keys().Key(kKeyEnter);  // "Tisk"; Esc leaves the viewer
-  // The viewer shows the report file; it is read while it is shown.
-  std::string report;
-  const std::string file = shell::GetListFolder() + shell::GetFileName(13);
-  print::ViewerHooks().ViewerKey.Set([&] {
-    report = ReadFile(file);
-    return uint16_t(kKeyEsc);
-  });
-  PrintIssuedInvoiceDocuments(CurrentTradeFiles().Header, CurrentTradeFiles().Lines);
+  const std::string report = PrintRevenueDocuments();
   EXPECT_THAT(report, HasSubstr("401001    2401001 Sluzby               15.03.2024 Odběratelé"));
   EXPECT_THAT(report, HasSubstr(" Celkem : 1 faktur "));
 }
