@@ -126,7 +126,7 @@ std::string LineHint(int column) {
 const std::string_view kHeaderHints[kPostingHeaderFields] = {
     "Číslo faktury"_kam, "Variabilní symbol"_kam, "Číslo účetního dokladu pro zaúčtování tržeb"_kam,
     "Faktura celkem Kč "_kam, "Haléřové vyrovnání za fakturu"_kam, "", "Text popisující fakturované zboží nebo služby"_kam,
-    "SuAu odběratele", "Název odběratele"_kam, "Datum vystavení faktury"_kam, "Datum splatnosti faktury"_kam,
+    "SuAu odběratele"_kam, "Název odběratele"_kam, "Datum vystavení faktury"_kam, "Datum splatnosti faktury"_kam,
     "", "", "", "", "", ""};
 
 void DrawTexts(TRevenuePostingForm& f) {
