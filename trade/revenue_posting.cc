@@ -4,6 +4,7 @@
 #include <iterator>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -27,6 +28,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
+#include "shell/startup/command_line.h"
 #include "shell/main/dispatcher.h"
 #include "trade/document_files.h"
 #include "trade/document_store.h"
@@ -34,6 +36,7 @@
 #include "trade/revenue_posting_transfer.h"
 #include "closing/document_transfer.h"
 #include "ui/common/date_text.h"
+#include "ui/common/currency.h"
 #include "ui/common/dates.h"
 #include "ui/common/number_text.h"
 #include "ui/common/num_picture.h"
@@ -53,7 +56,7 @@ using invoices::kMaxDocumentLines;
 using invoices::TDocumentLine;
 
 constexpr uint8_t kCmdSave = 38, kCmdEnd = 63, kCmdEsc = 64, kCmdAbandon = 66, kCmdPastLast = 29,
-                  kCmdBeforeFirst = 30;
+                  kCmdBeforeFirst = 30, kCmdInternalInvoices = 40;
 
 std::unique_ptr<TRevenuePostingForm> gForm;
 
@@ -539,6 +542,51 @@ bool SaveIssuedInvoicePosting(invoices::TOpenTradeDocument& doc, bool existing, 
   return stored;
 }
 
+void InternalInvoiceLines(TRevenuePostingForm& f) {
+  if (!shell::StartOptions().InternalInvoices) return;
+  const ui::TDialogColors& c = ui::ColorSets().FormColors;
+  ui::TWindow* window = ui::MakeWindow(4, 4, 76, 22, true, true, true, c[0], c[0], c[2], std::string(" Interní faktury "_kam));
+  if (window == nullptr || !ui::DisplayWindow(window)) {
+    ui::DisposeWindow(window);
+    return;
+  }
+  ui::TEntryScreen s;
+  ui::InitEntryScreen(s);
+  ui::ApplyEntryColors(s, c);
+  const ui::TWindowArea a = window->Inner();
+  ui::SetEntryWindow(s, a.left, a.top, a.right, a.bottom, 0, c[0], c[1]);
+  ui::SetWrapMode(s, 2);
+  s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
+  // The workplace and action numbers are edited in copies (the line record
+  // is packed).
+  std::vector<int32_t> workplace(kMaxDocumentLines), action(kMaxDocumentLines);
+  for (int i = 0; i < kMaxDocumentLines; ++i) {
+    TDocumentLine& l = f.Doc.Lines[size_t(i)];
+    workplace[size_t(i)] = l.PRACOVISTE;
+    action[size_t(i)] = l.AKCE;
+    const int row = i + 1;
+    ui::AddStringField(s, "Účet"_kam, row, 1, "999999", row, 6, 6, 0,
+                       [](ui::TEntryField& fld, uint8_t& code, std::string& m) {
+                         return Blank(fld.text) || codelists::ValidateAccountCode(fld, code, m);
+                       },
+                       f.L[i].Codes[rpAccount]);
+    ui::AddRealField(s, ui::CurrencyPrefix() + " Dal", row, 14, "########.##", row, 22, 0, -1e10, 1e10, 2, l.KCS);
+    ui::AddLongIntField(s, "Pracoviště"_kam, row, 35, "#########", row, 46, 0, 0, 0, workplace[size_t(i)]);
+    ui::AddLongIntField(s, "Akce", row, 57, "#########", row, 62, 0, 0, 0, action[size_t(i)]);
+  }
+  for (;;) {
+    const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
+    if (cmd == kCmdSave || cmd == kCmdEsc || cmd == kCmdEnd || cmd == kCmdAbandon || cmd == 0) break;
+  }
+  for (int i = 0; i < kMaxDocumentLines; ++i) {
+    f.Doc.Lines[size_t(i)].PRACOVISTE = workplace[size_t(i)];
+    f.Doc.Lines[size_t(i)].AKCE = action[size_t(i)];
+  }
+  StorePostingTexts(f);
+  ui::DisposeEntryScreen(s);
+  ui::DisposeWindow(window);
+}
+
 int32_t SelectUnpostedIssuedInvoices(recfile::TRecordFile* header) {
   if (header == nullptr) return 0;
   const int32_t keptRecord = header->CurrentRecord;
@@ -677,6 +725,11 @@ bool PostIssuedInvoice(bool existing) {
       SetPostingFieldProtection(f);
       inHeader = true;
       headerField = lineField = 0;
+      DrawAll(f);
+      continue;
+    }
+    if (cmd == kCmdInternalInvoices) {
+      InternalInvoiceLines(f);
       DrawAll(f);
       continue;
     }

@@ -73,6 +73,10 @@ void ShowPostingDifference(TRevenuePostingForm& f);
 void LoadPostingTexts(TRevenuePostingForm& f);
 void StorePostingTexts(TRevenuePostingForm& f);
 
+// The view " Interní faktury " of the lines (account, amount, workplace,
+// action), while internal invoices are switched on (F4 of the form).
+void InternalInvoiceLines(TRevenuePostingForm& f);
+
 // Reads lines 1 .. POCRADK of the document into the document's line buffer.
 void ReloadDocumentLines(invoices::TOpenTradeDocument& doc, recfile::TRecordFile* lineFile);
 // Stores the document (new or the old version updated) with the posted

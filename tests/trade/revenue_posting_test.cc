@@ -11,6 +11,7 @@
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "revenue_fixture.h"
+#include "shell/startup/command_line.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "trade/document_store.h"
@@ -184,6 +185,20 @@ TEST_F(TRevenuePostingTest, PlotFillsAndLocksTheCostCentreUntilItIsCleared) {
   PostingLineFieldDone(f, 1, rpPlot, true);
   EXPECT_FALSE(centreProtected());
   codelists::ClosePlotList();
+}
+
+TEST_F(TRevenuePostingTest, InternalInvoicesEditTheWorkplaceAndActionOfTheLines) {
+  SetUpIssuedInvoicePostingForm();
+  TRevenuePostingForm& f = *RevenuePostingForm();
+  Keys().Key(kKeyEnter).Key(kKeyEnter).Key(0x1519).Type("7").Key(kKeyEnter).Key(0x1519).Type("12").Key(KeyF(2));
+  shell::StartOptions().InternalInvoices = true;
+  InternalInvoiceLines(f);
+  EXPECT_EQ(int32_t(f.Doc.Lines[0].PRACOVISTE), 7);
+  EXPECT_EQ(int32_t(f.Doc.Lines[0].AKCE), 12);
+  // Switched off, the view does not open (no key is read).
+  shell::StartOptions().InternalInvoices = false;
+  InternalInvoiceLines(f);
+  shell::ResetStartOptions();
 }
 
 TEST_F(TRevenuePostingTest, FillKeyTakesTheRestOrTheFieldAbove) {
