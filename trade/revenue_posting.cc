@@ -189,6 +189,11 @@ bool InvoiceNumberFree(ui::TEntryField& field, uint8_t& code, std::string& messa
   return false;
 }
 
+constexpr int kCustomerAccountSet = 23;
+void RestoreAccountBrowse() {
+  if (codelists::Chart().FilterKind == kCustomerAccountSet) codelists::ClearAccountBrowseFilter();
+}
+
 void HeaderPreEdit(ui::TEntryScreen& s) {
   TRevenuePostingForm& f = *gForm;
   TTradeDocumentHeader& h = H(f);
@@ -197,6 +202,9 @@ void HeaderPreEdit(ui::TEntryScreen& s) {
   invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
   DrawTexts(f);
   const int n = s.current != nullptr ? s.current->number : 0;
+  // The customer's account is looked up among the customers' accounts.
+  if (n == 7) codelists::SetAccountBrowseFilter(kCustomerAccountSet, std::string("SuAu - odběratelé"_kam));
+  else RestoreAccountBrowse();
   MessageLineHook(n >= 0 && n < kPostingHeaderFields ? std::string(kHeaderHints[n]) : std::string());
 }
 
@@ -204,6 +212,7 @@ void HeaderPostEdit(ui::TEntryScreen& s) {
   const uint8_t cmd = ui::LastEntryCommand();
   if (cmd == kCmdEsc || cmd == kCmdEnd || s.current == nullptr) return;
   TRevenuePostingForm& f = *gForm;
+  if (s.current->number == 7) RestoreAccountBrowse();
   PostingHeaderFieldDone(f, s.current->number, ui::CurrentFieldChanged(s));
   ui::DrawEntryScreen(f.Header);
   DrawTexts(f);
@@ -753,6 +762,7 @@ bool PostIssuedInvoice(bool existing) {
       inHeader = true;
     }
   }
+  RestoreAccountBrowse();
   MessageLineHook("");
   const bool saved = cmd == kCmdSave;
   f.LastCommand = cmd;
