@@ -219,6 +219,29 @@ TEST_F(TRevenuePostingTest, FillKeyTakesTheRestOrTheFieldAbove) {
   EXPECT_EQ(f.Doc.Lines[0].SUAU.str(), "602000");
 }
 
+TEST_F(TRevenuePostingTest, CorrectionOfAStoredInvoiceEndsAfterItsSave) {
+  TTradeDocumentHeader h = Invoice("9", 100.0, 0);
+  h.ROK = 2024;
+  h.SUAUODBE = "311000";
+  h.POCRADK = 1;
+  codelists::test::AddTo(CurrentTradeFiles().Header, h);
+  TDocumentLine l{};
+  l.CISRADKU = TradeDocumentLineKey(h.CISLOFA.view(), 1);
+  l.SUAU = "602000";
+  l.KCS = 100.0;
+  codelists::test::AddTo(CurrentTradeFiles().Lines, l);
+  SetUpIssuedInvoicePostingForm();
+  HeaderOf(RevenuePostingForm()->Doc.Header) = h;
+  Keys().Key(KeyF(2));  // the lines are loaded and balance the total
+  EXPECT_TRUE(PostIssuedInvoice(true));
+  const TTradeDocumentHeader stored = Stored("9");
+  EXPECT_EQ(stored.LIKVI143, 1);
+  EXPECT_EQ(stored.TYPFAKT, 0);  // a correction keeps the type
+  EXPECT_EQ(stored.DOKLA143.str(), "     9");
+  EXPECT_EQ(int32_t(stored.DATOPRAVY), int32_t(ui::TodayDate()));
+  EXPECT_EQ(stored.POCRADK, 1);
+}
+
 TEST_F(TRevenuePostingTest, TransferredInvoiceOpensReadOnlyAndItsSaveOnlyBeeps) {
   TTradeDocumentHeader h = Invoice("5", 100.0, 0);
   h.ROK = 2024;
