@@ -117,6 +117,34 @@ void RefreshProtection(TPriceScreen& p) {
     ui::ChangeFieldProtection(p.s, f, !DimensionKept(f) || p.dimensionProtected[f - psPlot]);
 }
 
+// The hint line of a field; the dimension fields show their level's caption.
+std::string PriceFieldHint(int field) {
+  switch (field) {
+    case psBasePrice: return std::string("Cena za jednotku - cena bez přirážky, bez DPH"_kam);
+    case psLineCorrectionPercent: return std::string("Platí se pouze pro jeden řádek faktury "_kam);
+    case psPurchasePrice: return std::string("Nákupní (pořizovací) cena za jednotku fakturace bez DPH"_kam);
+    case psVatRate: return std::string("Procento daně z přidané hodnoty"_kam);
+    case psPlot: return codelists::CapitalizeFirst(codelists::GetDimensionCaption(7));
+    case psOrder: return codelists::CapitalizeFirst(codelists::GetDimensionCaption(5));
+    case psMachine: return codelists::CapitalizeFirst(codelists::GetDimensionCaption(6));
+    case psCentre: return codelists::CapitalizeFirst(codelists::GetDimensionCaption(3));
+    case psPerformance: return codelists::CapitalizeFirst(codelists::GetDimensionCaption(4));
+    case psInvoice: return std::string("Číslo faktury pro opravu saldokonta"_kam);
+    case psAccount: return std::string("Účet pro zaúčtování hodnoty řádku - strana DAL"_kam);
+    case psNotInCoefficient: return std::string("Nezapočítávat hodnotu plnění do výpočtu koeficientu pro DPH"_kam);
+    case psMargin: return std::string("Obchodní přirážka (marže)"_kam);
+    case psMarginBase: return std::string("Základem daně (DPH) je obchodní přirážka (marže)"_kam);
+    case psStockItem: return std::string("Skladová položka"_kam);
+    case psQuality: return "Jakost";
+    case psRoute: return std::string("Odbytová cesta"_kam);
+    default: return std::string();
+  }
+}
+
+void PricePreEdit(ui::TEntryScreen& s) {
+  if (s.current != nullptr) MessageLineHook(PriceFieldHint(s.current->number));
+}
+
 void PricePostEdit(ui::TEntryScreen& s) {
   if (gScreen == nullptr || s.current == nullptr) return;
   TPriceScreen& p = *gScreen;
@@ -204,6 +232,7 @@ void BuildScreen(TPriceScreen& p) {
     ui::SetFieldProtection(s, psStockItem, true);
   if (Ir().PovinyJaTri == 0) ui::SetFieldProtection(s, psQuality, true);
   if (Ir().PovinyOdCes == 0) ui::SetFieldProtection(s, psRoute, true);
+  s.preEdit = PricePreEdit;
   s.postEdit = PricePostEdit;
   s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
   RefreshProtection(p);

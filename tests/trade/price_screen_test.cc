@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "platform/keys.h"
 #include "trade/invoice_offset.h"
@@ -128,9 +129,14 @@ TEST_F(TPriceScreenTest, InvoicesOfTheCustomerByIco) {
 TEST_F(TPriceScreenTest, PagingStaysWithinLinesOneToNinetyNine) {
   invoices::TOpenTradeDocument d = Doc();
   int line = 99;
+  std::vector<std::string> hints;
+  MessageLineHook.Set([&](std::string_view t) { hints.push_back(KamenickyToUtf8(t)); });
   Keys().Key(kKeyPgDn).Key(kKeyEsc);
   EXPECT_FALSE(AskInvoiceLineNumber(d, line));
   EXPECT_EQ(line, 99);
+  MessageLineHook.Reset();
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints[0], "Cena za jednotku - cena bez přirážky, bez DPH");
   line = 1;
   Keys().Key(kKeyPgUp).Key(kKeyPgDn).Key(KeyF(2));
   EXPECT_TRUE(AskInvoiceLineNumber(d, line));
