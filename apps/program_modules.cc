@@ -25,6 +25,7 @@
 #include "trade/document_dbf.h"
 #include "trade/document_files.h"
 #include "trade/tax_record_sources.h"
+#include "trade/revenue_posting.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "shell/startup/command_line.h"
@@ -115,6 +116,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "tax-record sources", trade::InstallTaxRecordTradeSources);
   shell::AddModuleInit(shell::isModules, "cash sales of the cash flow", trade::InstallCashSaleBooks);
   shell::AddModuleInit(shell::isModules, "trade document exchange", trade::InitTradeDocumentExchange);
+  shell::AddModuleInit(shell::isModules, "revenue posting", trade::RevenuePostingInit);
 }
 
 }  // namespace orb::apps

@@ -80,7 +80,9 @@ const TCommandRoute kRoutes[] = {
     {67, "IssuedInvoiceColumnsHeaders", "", "TD 69/70,WK,ST", 13},
     {68, "IssuedInvoiceColumnsLines", "", "WK,ST,TD 69/70", 13},
     {69, "IssuedInvoicesCommand", "1", "TD 69/70", 13},
-    {70, "IssuedInvoicesCommand", "5", "TD 69/70", 13},
+    // Until the issued-invoice list runs module 5, the revenue posting form
+    // opens here for new invoices.
+    {70, "RevenuePostingNewInvoice", "5", "TD 69/70", 13},
     {71, "IssuedInvoicesCommand", "8", "TD 69/70", 13},
     {72, "IssuedInvoicesCommand", "6", "TD 69/70", 13},
     {73, "IssuedInvoicesCommand", "7", "TD 69/70", 13},

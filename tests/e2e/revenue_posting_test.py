@@ -1,0 +1,69 @@
+"""End-to-end test of the revenue posting of issued invoices in tmux: command
+70 (Vstupy, 2. Vystavené faktury, 5. Zaúčtování tržeb) opens the form
+"Zaúčtování tržeb" for a new invoice; the header takes a number, the line
+screen follows the header, a save refused for the missing customer account
+names the field, and Esc with its question returns to the menu.
+
+    python3 revenue_posting_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orb_stations import start_program  # noqa: E402
+
+PROGRAM = None
+DEMO = None
+
+
+class RevenuePosting(unittest.TestCase):
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix="orb_e2e_revenue_")
+        subprocess.run([DEMO, self.unit], check=True, timeout=30)
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    def test_the_form_is_reached_from_the_menu(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            t.send_keys("2")
+            t.wait_for("5. Zaúčtování tržeb")
+            t.send_keys("5")
+            lines = t.wait_for("VarSymb")
+            screen = "\n".join(lines)
+            for prompt in (" Zaúčtování tržeb ", "Faktura", "Text faktury", "SuAuA", "Vystavená", "Splatná"):
+                self.assertIn(prompt, screen, t.framed(lines))
+            t.wait_for("Číslo faktury")  # the hint of the first field
+            t.send_text("2401001")
+            t.send_keys("Enter")
+            t.wait_for("Variabilní symbol")
+            t.send_keys("F2")  # refused: the variable symbol must be given
+            t.wait_for("Údaj nesmí být prázdný nebo nulový.")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not any("nebo nulový" in l for l in ls), "the warning closed")
+            t.send_text("2401001")
+            t.send_keys("Enter")
+            t.send_text("1001")
+            t.send_keys("F2")
+            t.wait_for("odběratele je povinný !")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not any("je povinný" in l for l in ls), "the warning closed")
+            t.send_keys("Escape")
+            t.wait_for("Chcete opravdu ukončit účtování tržeb?")
+            t.send_keys("a")
+            t.wait_until(lambda ls: not any("VarSymb" in l for l in ls), "the form closed")
+            t.wait_for("5. Zaúčtování tržeb")
+        finally:
+            t.close()
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
+    del sys.argv[1:3]
+    unittest.main()

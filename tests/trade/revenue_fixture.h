@@ -1,0 +1,107 @@
+// Set-up of the revenue-posting tests: the trade-document fixture with the
+// default account sets (classes 5 and 6 profit and loss), no dimension,
+// quality class or customer route kept, the rounding account 648000, the
+// working date 1.3.2024 in the period 03-24, amounts printed as
+// "############,##", the chart of accounts open with the accounts given and
+// the VAT settings closed afterwards.
+#pragma once
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "base/kamenicky.h"
+#include "codelists/account_services.h"
+#include "codelists/account_sets.h"
+#include "codelists/chart_of_accounts.h"
+#include "codelists/dimension_lists_fixture.h"
+#include "invoices/document_reversal.h"
+#include "invoices/received_posting_documents.h"
+#include "invoices/vat_settings.h"
+#include "platform/file.h"
+#include "platform/keys.h"
+#include "print/viewer.h"
+#include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
+#include "trade/revenue_posting_documents.h"
+#include "ui/common/number_text.h"
+#include "trade_fixture.h"
+#include "ui/common/amount_pictures.h"
+#include "ui/common/periods.h"
+#include "ui/lists/group_totals.h"
+
+namespace orb::trade::test {
+
+class TRevenueTest : public TTradeTest {
+ protected:
+  void SetUp() override {
+    TTradeTest::SetUp();
+    shell::TInstallationRecord& ir = shell::InstallationRecord();
+    for (uint8_t* f : {&ir.PovinyPozem, &ir.PovinyZakaz, &ir.PovinyStroj, &ir.PovinyStred, &ir.PovinyVykon,
+                       &ir.PovinyJaTri, &ir.PovinyOdCes, &ir.PovinyOJ2})
+      *f = 0;
+    ir.SuAuZaokrVynosy = "648000";
+    ir.PocetDniSplatnostiFakt = 14;
+    invoices::LoadRoundingLineSettings();
+    ui::SetWorkingDate(D(1, 3, 2024));
+    ui::PeriodSettings.ucetniObdobi = "03-24";
+    ui::AmountPictureSettings.insTypMasky = 3;
+    ui::AmountPictureSettings.pocetMistMnozstvi = 2;
+    codelists::ResetAccountSets();
+    ui::ResetStringCache();
+    codelists::InitAccountSetServices();
+    invoices::ResetPostingDocumentConditions();
+  }
+  void TearDown() override {
+    print::ViewerHooks().ViewerKey.Reset();
+    invoices::CloseVatSettingsFile();
+    invoices::ResetVatSettings();
+    if (codelists::IsChartOpen()) codelists::CloseChartOfAccounts();
+    codelists::CloseAccountSets();
+    codelists::ResetAccountSets();
+    ui::ResetStringCache();
+    ui::ResetAccountSetHooks();
+    ui::ResetAmountPictureSettings();
+    TTradeTest::TearDown();
+  }
+  // The chart open with these accounts and names (UTF-8).
+  void OpenChart(std::initializer_list<std::pair<const char*, const char*>> accounts) {
+    codelists::OpenChartOfAccounts();
+    for (const auto& [suau, name] : accounts) {
+      codelists::TAccountRecord a{};
+      a.SuAu = suau;
+      a.Name = Utf8ToKamenicky(name);
+      codelists::NormalizeAccountRecord(a);
+      codelists::test::AddTo(codelists::Chart().File, a);
+    }
+  }
+  // "Tisk dokladu" from its dialog ("Tisk" chosen) over the current pair:
+  // the report TRZBY_OF as the viewer shows it (Esc leaves the viewer).
+  std::string PrintRevenueDocuments() {
+    std::string report;
+    const std::string file = shell::GetListFolder() + shell::GetFileName(13);
+    print::ViewerHooks().ViewerKey.Set([&] {
+      report = ReadFile(file);
+      return uint16_t(platform::kKeyEsc);
+    });
+    Keys().Key(platform::kKeyEnter);
+    PrintIssuedInvoiceDocuments(CurrentTradeFiles().Header, CurrentTradeFiles().Lines);
+    print::ViewerHooks().ViewerKey.Reset();
+    return report;
+  }
+  TTradeDocumentHeader Stored(std::string_view number) {
+    TTradeDocumentHeader h{};
+    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    EXPECT_TRUE(recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1));
+    return h;
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(platform::NativeFileName(path), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return KamenickyToUtf8(s.str());
+  }
+};
+
+}  // namespace orb::trade::test

@@ -1,0 +1,124 @@
+// The monthly transfer of issued invoices into the month's linking file:
+// a posted invoice gives one pair per line, per VAT rate and for its
+// rounding; an unposted one and one without a customer account are
+// protocol lines and give nothing; the processed mark follows a run
+// without errors.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "closing/transfer_fixture.h"
+#include "invoices/document_reversal.h"
+#include "invoices/vat_settings.h"
+#include "trade/document_files.h"
+#include "trade/document_store.h"
+#include "trade/record_helpers.h"
+#include "trade/revenue_posting_transfer.h"
+
+namespace orb::trade {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+class TIssuedTransferTest : public closing::test::TTransferTest {
+ protected:
+  void SetUp() override {
+    TTransferTest::SetUp();
+    shell::InstallationRecord().SuAuZaokrVynosy = "648000";
+    invoices::LoadRoundingLineSettings();
+    OpenIssuedInvoiceFiles(dir.path() + "/FAKTURYH", dir.path() + "/FAKTURYR");
+  }
+  void TearDown() override {
+    CloseIssuedInvoiceFiles();
+    invoices::CloseVatSettingsFile();
+    invoices::ResetVatSettings();
+    TTransferTest::TearDown();
+  }
+  // A posted invoice of 1210.40 in 03-24: lines of 600 and 400 on 602000,
+  // the basic-rate VAT 210 and a rounding of 0.40.
+  void AddInvoice(std::string_view number, std::string_view period, bool posted, std::string_view customer) {
+    TTradeDocumentHeader h{};
+    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    h.VARSYMB = number;
+    h.DOKLA143 = number;
+    h.OBDOBI = period;
+    h.DENODESL = ui::DMYToDate(15, 3, 2024);
+    h.DENSPLAT = ui::DMYToDate(29, 3, 2024);
+    h.FAKTUKCS = 1210.4;
+    h.ZAKL23PR = 1000.0;
+    h.DPH_23PR = 210.0;
+    h.ROZDILFAKT = 0.4;
+    h.SUAUODBE = customer;
+    h.NAZODBE1 = "Odberatel";
+    h.TEXTFAKT = "Sluzby";
+    h.LIKVI143 = posted;
+    h.POCRADK = 2;
+    NormalizeTradeDocumentHeader(h);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Header, HeaderBytes(h)));
+    for (int i = 1; i <= 2; ++i) {
+      TDocumentLine l{};
+      l.CISRADKU = TradeDocumentLineKey(h.CISLOFA.view(), i);
+      l.SUAU = "602000";
+      l.ZAVSTRED = "   10";
+      l.KCS = i == 1 ? 600.0 : 400.0;
+      RecomputeTradeDocumentLine(l);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l)));
+    }
+  }
+  TTradeDocumentHeader Stored(std::string_view number) {
+    TTradeDocumentHeader h{};
+    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    EXPECT_TRUE(recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1));
+    return h;
+  }
+};
+
+TEST_F(TIssuedTransferTest, PostedInvoiceGivesPairsOfItsLinesVatAndRounding) {
+  AddInvoice("1", "03-24", true, "311000");
+  AddInvoice("2", "03-24", false, "311000");
+  AddInvoice("3", "03-24", true, "");
+  AddInvoice("4", "02-24", false, "311000");  // another period: not looked at
+  EXPECT_TRUE(TransferIssuedInvoices());
+  EXPECT_TRUE(closing::ProcessingRun().ProcessingErrors);
+  const std::vector<ledger::TLinkRecord> r = LinkRecords();
+  ASSERT_EQ(r.size(), 8u);
+  struct TWant {
+    const char *s, *centre;
+    double md;
+  };
+  const TWant want[4] = {{"602000", "   10", 600}, {"602000", "   10", 400}, {"343019", "", 210}, {"648000", "", 0.4}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const ledger::TLinkRecord& a = r[size_t(2 * i)];
+    const ledger::TLinkRecord& m = r[size_t(2 * i + 1)];
+    EXPECT_EQ(closing::test::FieldText(a.TYP), "OA+");
+    EXPECT_EQ(closing::test::FieldText(a.SUAU_R), "311000");
+    EXPECT_EQ(closing::test::FieldText(a.SUAU_S), want[i].s);
+    EXPECT_EQ(closing::test::FieldText(a.DOKLAD), "     1");
+    EXPECT_EQ(ui::TrimText(closing::test::FieldText(a.FAKTURA)), "1");
+    EXPECT_NEAR(double(a.MD), want[i].md, 1e-9);
+    EXPECT_DOUBLE_EQ(double(a.DAL), 0.0);
+    EXPECT_EQ(ui::TrimText(closing::test::FieldText(a.TEXT)), "Odberatel, , , Sluzby");
+    // The mirror: the other account debited... credited.
+    EXPECT_EQ(closing::test::FieldText(m.SUAU_R), want[i].s);
+    EXPECT_NEAR(double(m.DAL), want[i].md, 1e-9);
+  }
+  EXPECT_EQ(ui::TrimText(closing::test::FieldText(r[0].STREDISKO)), "10");
+  const std::vector<std::string> protocol = Protocol();
+  EXPECT_THAT(protocol, Contains(" - faktura : 2 není zaúčtována !"));
+  EXPECT_THAT(protocol, Contains(" - faktura : 3 - chybí SuAu !"));
+  EXPECT_THAT(protocol, Contains(" = celkem zpracováno : 3 záznamů ..."));
+}
+
+TEST_F(TIssuedTransferTest, ProcessedMarkAfterARunWithoutErrors) {
+  shell::InstallationRecord().InsUlozPriznakZprac = 1;
+  AddInvoice("1", "03-24", true, "311000");
+  EXPECT_TRUE(TransferIssuedInvoices());
+  EXPECT_FALSE(closing::ProcessingRun().ProcessingErrors);
+  const TTradeDocumentHeader h = Stored("1");
+  EXPECT_EQ(h.CISUZ143, 255);
+  EXPECT_EQ(int32_t(h.DATUZ143), int32_t(ui::WorkingDate()));
+}
+
+}  // namespace
+}  // namespace orb::trade

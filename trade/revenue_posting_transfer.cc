@@ -1,0 +1,233 @@
+#include "trade/revenue_posting_transfer.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "base/kamenicky.h"
+#include "closing/document_transfer.h"
+#include "codelists/account_kinds.h"
+#include "invoices/document_reversal.h"
+#include "invoices/vat_settings.h"
+#include "ledger/link_files.h"
+#include "ledger/link_record.h"
+#include "print/report_output.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/file_names.h"
+#include "trade/document_files.h"
+#include "trade/document_store.h"
+#include "trade/record_helpers.h"
+#include "ui/common/amounts.h"
+#include "ui/common/currency.h"
+#include "ui/common/dates.h"
+#include "ui/common/number_text.h"
+#include "ui/common/periods.h"
+#include "ui/entry/progress.h"
+
+namespace orb::trade {
+
+namespace {
+
+using invoices::TDocumentLine;
+using ledger::TLinkRecord;
+
+constexpr int kCustomerIcoSet = 23;
+constexpr std::string_view kWithdrawnCurrencies = "BEF,FIM,FRF,IEP,ITL,LUF,DEM,NLG,PTE,ATS,GRD,ESP";
+
+template <size_t N>
+void Put(char (&field)[N], std::string_view text) {
+  closing::PutLinkText(field, text);
+}
+
+std::string Trim(std::string_view t) { return ui::TrimText(t); }
+double Round2(double x) {
+  ui::RoundToHundredths(x);
+  return x;
+}
+uint8_t NumberOf(std::string_view text) {
+  int v = 0;
+  for (char c : Trim(text)) {
+    if (c < '0' || c > '9') return 0;
+    v = v * 10 + (c - '0');
+  }
+  return uint8_t(v);
+}
+
+const std::string& Title() {
+  static const std::string t("[Vystavené faktury]"_kam);
+  return t;
+}
+
+void InvoiceError(const TTradeDocumentHeader& h, std::string_view what) {
+  print::WriteReportLine(std::string(" - faktura : ") + Trim(h.CISLOFA.view()) + std::string(what));
+  closing::ProcessingRun().ProcessingErrors = true;
+}
+
+std::string IcoFor(const TTradeDocumentHeader& h, std::string_view account) {
+  return codelists::CheckAccountInKindSet(Trim(account), kCustomerIcoSet) ? h.ICOODBER.str() : "00000000";
+}
+
+// What the pieces of one invoice share in the foreign currency.
+struct TCurrencyRun {
+  bool on = false;
+  double rate = 0, total = 0, written = 0;
+  std::string code;
+};
+
+// One piece of the invoice (a line, a VAT or the rounding line) as a pair:
+// the customer's account debited, the piece's account credited.
+void WritePiece(const TTradeDocumentHeader& h, const TDocumentLine& l, TCurrencyRun& cm, bool settleRemainder) {
+  TLinkRecord& r = ledger::LinkFiles().Record;
+  ledger::ClearLinkRecord(r);
+  const shell::TInstallationRecord& ir = shell::InstallationRecord();
+  r.OBDOBI = uint16_t(ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi));
+  Put(r.TYP, std::string{ir.DocKindLetters[1], ir.PlaceOfEntryCode, '+'});
+  Put(r.DOKLAD, h.DOKLA143.view());
+  Put(r.FAKTURA, Trim(h.STORNOFA.view()).empty() || ui::IsBlankOrZero(Trim(h.STORNOFA.view())) ? h.CISLOFA.view()
+                                                                                              : h.STORNOFA.view());
+  Put(r.SUAU_R, h.SUAUODBE.view());
+  Put(r.SUAU_S, l.SUAU.view());
+  Put(r.STREDISKO, l.ZAVSTRED.view());
+  Put(r.VYKON, l.VYKON.view());
+  Put(r.STROJ, l.STROJ.view());
+  Put(r.POZEMEK, l.POZSTAJ.view());
+  Put(r.ZAKAZKA, l.ZAKAZKA.view());
+  Put(r.OJ2, ui::RightAlignNumber(Trim(l.OJ2.view()), 6));
+  Put(r.SKLAD, "    0");
+  Put(r.TECHNOL, ui::RightAlignWithFill(Trim(l.SKLPOLOZ.view()), '0', 15));
+  r.QualityClass = NumberOf(l.JAKOST.view());
+  r.SalesChannel = NumberOf(l.ODBCESTA.view());
+  r.DATUM = h.DENODESL;
+  r.DATUM_VYST = h.DENODESL;
+  r.DENSPLAT = ui::DayNumberToShortDate(h.DENSPLAT);
+  r.MD = double(l.KCS);
+  r.DAL = 0.0;
+  r.MNOZSTVI = l.MNOZSTVI;
+  r.KUSY = l.KUSY;
+  std::string text;
+  for (std::string_view part : {h.NAZODBE1.view(), h.ADRESA1.view(), h.ADRESA2.view(), h.TEXTFAKT.view()}) {
+    if (!text.empty()) text += ", ";
+    text += Trim(part);
+  }
+  Put(r.TEXT, text);
+  Put(r.VARSYMBOL, h.VARSYMB.view());
+  r.ICO = IcoFor(h, h.SUAUODBE.view());
+  if (cm.on) {
+    r.CM_KOD = cm.code;
+    r.CM_KURZ = cm.rate;
+    double amount = Round2(double(l.KCS) / cm.rate);
+    cm.written += amount;
+    if (settleRemainder) amount = Round2(amount + cm.total - cm.written);
+    r.CM_MADATI = amount;
+    r.CM_DAL = 0.0;
+  }
+  ledger::TLinkFilesState& s = ledger::LinkFiles();
+  ledger::AppendLinkRecord(s.File, r);
+  ledger::SwapLinkRecordSides(r);
+  if (!Trim(l.RCISLOFA.view()).empty()) Put(r.FAKTURA, l.RCISLOFA.view());
+  r.ICO = IcoFor(h, std::string_view(r.SUAU_R, sizeof r.SUAU_R));
+  ledger::AppendLinkRecord(s.File, r);
+}
+
+bool MarkProcessed(recfile::TRecordFile* file, const TTradeDocumentHeader& h, int32_t number) {
+  if (!shell::InstallationRecord().InsUlozPriznakZprac || closing::ProcessingRun().ProcessingErrors) return true;
+  TTradeDocumentHeader stamped = h;
+  stamped.DATUZ143 = ui::WorkingDate();
+  stamped.CISUZ143 = 255;
+  NormalizeTradeDocumentHeader(stamped);
+  if (recfile::UpdateRecord(file, HeaderBytes(h), HeaderBytes(stamped), number)) return true;
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+bool TransferInvoice(const TTradeDocumentHeader& h, int32_t number) {
+  if (h.LIKVI143 == 0) {
+    InvoiceError(h, std::string(" není zaúčtována !"_kam));
+    return true;
+  }
+  if (ui::IsBlankOrZero(Trim(h.SUAUODBE.view()))) {
+    InvoiceError(h, std::string(" - chybí SuAu !"_kam));
+    return true;
+  }
+  invoices::TOpenTradeDocument doc;
+  HeaderOf(doc.Header) = h;
+  TCurrencyRun cm;
+  TStr<3> code = h.KODMENY;
+  if (ui::IsForeignCurrency(code) && double(h.KURZ) != 0 &&
+      kWithdrawnCurrencies.find(Trim(code.view())) == std::string_view::npos) {
+    cm.on = true;
+    cm.rate = double(h.KURZ);
+    cm.total = Round2(double(h.FAKTUKCS) / cm.rate);
+    cm.code = code.str();
+    closing::ConvertInvoiceCurrency(cm.code, h.CISLOFA.view(), 2);
+  }
+  const int count = std::min<int>(h.POCRADK, invoices::kMaxDocumentLines);
+  // The remainder of the foreign amounts goes to the last piece written:
+  // the last line without VAT, else the VAT of the highest rate present.
+  const bool reduced = double(h.DPH_05PR) != 0, basic = double(h.DPH_23PR) != 0;
+  for (int i = 1; i <= count; ++i) {
+    TDocumentLine& l = doc.Lines[size_t(i - 1)];
+    l.CISRADKU = TradeDocumentLineKey(h.CISLOFA.view(), i);
+    if (!recfile::ReadRecordByKey(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l), 1)) {
+      recfile::ResetEngineStatus();
+      InvoiceError(h, std::string(", chybí řádek : "_kam) + std::to_string(i));
+      continue;
+    }
+    WritePiece(h, l, cm, i == count && !reduced && !basic);
+    if (ui::IsProgressWindowOnTop())
+      ui::StepProgress(closing::ProcessingRun().ProgressCounter, closing::ProcessingRun().ProgressTotal);
+  }
+  invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
+  TDocumentLine work{};
+  if (reduced) {
+    invoices::AddVatLine(doc, 0, work);
+    WritePiece(h, work, cm, !basic);
+  }
+  if (basic) {
+    invoices::AddVatLine(doc, 1, work);
+    WritePiece(h, work, cm, true);
+  }
+  if (double(h.ROZDILFAKT) != 0) {
+    invoices::AddRoundingLine(doc, work);
+    WritePiece(h, work, cm, false);
+  }
+  return MarkProcessed(CurrentTradeFiles().Header, h, number);
+}
+
+}  // namespace
+
+bool TransferIssuedInvoices() {
+  print::WriteReportLine("");
+  print::WriteReportLineEmphasized(Title());
+  if (ui::IsProgressWindowOnTop()) ui::SetProgressLine2(Title());
+  const bool opened = CurrentTradeFiles().Header == nullptr;
+  if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
+  recfile::TRecordFile* file = CurrentTradeFiles().Header;
+  const std::string period = ui::PeriodSettings.ucetniObdobi;
+  const int32_t last = recfile::FileSizeInRecords(file) - 1;
+  int32_t count = 0;
+  bool ok = true;
+  for (int32_t n = 1; n <= last; ++n) {
+    if (ui::ProgressState().InterruptRequested) {
+      ok = false;
+      break;
+    }
+    TTradeDocumentHeader h{};
+    if (!recfile::ReadRecordAt(file, HeaderBytes(h), n)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    if (recfile::IsPointerSet(h.Link) || h.OBDOBI.view() != period) continue;
+    ++count;
+    ok = TransferInvoice(h, n) && ok;
+  }
+  if (opened) CloseIssuedInvoiceFiles();
+  print::WriteReportLine(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) +
+                         std::string(" záznamů ..."_kam));
+  return ok;
+}
+
+}  // namespace orb::trade

@@ -1,0 +1,17 @@
+// The monthly transfer of the posted issued invoices of the processed
+// period into the month's linking file: per invoice its lines, a VAT line
+// per rate and the rounding line as pairs of the customer's account against
+// each revenue, VAT and rounding account; an invoice without the posted
+// mark or without a customer account is a protocol line and not
+// transferred.
+#pragma once
+
+namespace orb::trade {
+
+// Over the issued-invoice files of the current pair (opened here for the
+// run when the caller has not). The protocol section "[Vystavené faktury]";
+// false only when a processed mark could not be written or Escape stopped
+// the walk.
+bool TransferIssuedInvoices();
+
+}  // namespace orb::trade
