@@ -9,6 +9,7 @@
 #include "closing/processing_overview.h"
 #include "closing/processing_state.h"
 #include "closing/report_link_files.h"
+#include "closing/specific_checks.h"
 #include "ledger/link_files.h"
 #include "print/viewer.h"
 #include "shell/main/dispatcher.h"
@@ -21,6 +22,7 @@ void InitClosingModule() {
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
   InitClosingUnit();
   InitExternalLinkFiles();
+  InitSpecificChecks();
   InitAutomaticPosting();
   shell::RegisterModuleEntry("ShowProcessingOverview",
                              [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });
