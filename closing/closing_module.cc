@@ -10,6 +10,7 @@
 #include "closing/processing_state.h"
 #include "closing/report_link_files.h"
 #include "closing/specific_checks.h"
+#include "closing/stock_posting.h"
 #include "ledger/link_files.h"
 #include "print/viewer.h"
 #include "shell/main/dispatcher.h"
@@ -23,6 +24,7 @@ void InitClosingModule() {
   InitClosingUnit();
   InitExternalLinkFiles();
   InitSpecificChecks();
+  InitStockPosting();
   InitAutomaticPosting();
   shell::RegisterModuleEntry("ShowProcessingOverview",
                              [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });
