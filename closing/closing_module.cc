@@ -1,6 +1,7 @@
 #include "closing/closing_module.h"
 
 #include "closing/automatic_posting.h"
+#include "closing/context_help.h"
 #include "closing/period_closing.h"
 #include "closing/external_link_files.h"
 #include "closing/monthly_processing.h"
@@ -25,6 +26,7 @@ void InitClosingModule() {
   InitExternalLinkFiles();
   InitSpecificChecks();
   InitStockPosting();
+  InstallContextHelp();
   InitAutomaticPosting();
   shell::RegisterModuleEntry("ShowProcessingOverview",
                              [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });
