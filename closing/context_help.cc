@@ -35,7 +35,8 @@ bool OpenProgramHelpFile(ui::THelpFile*& help) {
   const int e = ui::OpenHelpFile(name, 1, 2, platform::ScreenRows() - 1, 1, colors, help);
   if (e == 0) return true;
   help = nullptr;
-  WarningHook(BoxedLineHook(std::string("Nápověda : "_kam) + name) + std::string(ui::HelpOpenErrorText(e)));
+  WarningHook(BoxedLineHook(std::string("Nápověda : "_kam) + platform::ShownPath(name)) +
+              std::string(ui::HelpOpenErrorText(e)));
   return false;
 }
 

@@ -60,8 +60,8 @@ class SpecificChecksTest : public TTransferTest {
   void SetUp() override {
     TTransferTest::SetUp();
     codelists::OpenChartOfAccounts();
-    AddAccount("518000", "Ostatní služby");
-    AddAccount("311000", "Odběratelé");
+    AddChartAccount("518000", "Ostatní služby");
+    AddChartAccount("311000", "Odběratelé");
     SetForms("SPEC_KON.F00", "");
   }
   void TearDown() override {
@@ -69,13 +69,6 @@ class SpecificChecksTest : public TTransferTest {
     codelists::CloseChartOfAccounts();
     codelists::FreeDimensionTexts();
     TTransferTest::TearDown();
-  }
-  static void AddAccount(std::string_view account, std::string_view name) {
-    codelists::TAccountRecord a{};
-    a.SuAu = account;
-    a.Name = Utf8ToKamenicky(name);
-    codelists::NormalizeAccountRecord(a);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&a)));
   }
   // Loads the form, runs the records through it and gives the protocol;
   // fired holds the result of each record.

@@ -300,11 +300,7 @@ TEST_F(StockPostingTest, WithoutTheStockNothingIsPostedOrMarked) {
 // the final flush.
 TEST_F(StockPostingTest, TheReportSumsAccountPairsAndAccounts) {
   codelists::OpenChartOfAccounts();
-  codelists::TAccountRecord a{};
-  a.SuAu = "112100";
-  a.Name = "Materiál na skladě"_kam;
-  codelists::NormalizeAccountRecord(a);
-  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&a)));
+  AddChartAccount("112100", "Materiál na skladě");
   codelists::CloseChartOfAccounts();
   auto report = [this]() {
     ScriptAnswers({true});

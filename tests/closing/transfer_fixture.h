@@ -13,6 +13,7 @@
 
 #include "base/kamenicky.h"
 #include "closing/document_transfer.h"
+#include "codelists/chart_of_accounts.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/link_files.h"
 #include "ledger/link_record.h"
@@ -102,6 +103,14 @@ class TTransferTest : public ledger::test::TDocumentsTest {
     Store(h, int(lines.size()), lines);
   }
 
+  // An account with its name (UTF-8) added to the open chart of accounts.
+  static void AddChartAccount(std::string_view account, std::string_view name) {
+    codelists::TAccountRecord a{};
+    a.SuAu = account;
+    a.Name = Utf8ToKamenicky(name);
+    codelists::NormalizeAccountRecord(a);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&a)));
+  }
   // A file's bytes; "<none>" when it cannot be opened.
   static std::string ReadFileBytes(const std::string& dosName) {
     platform::TFileHandle h = -1;
