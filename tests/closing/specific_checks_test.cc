@@ -44,14 +44,8 @@ void SetForms(std::string_view maker, std::string_view user) {
 // A linking record with the fields the checks read.
 TLinkRecord Record(std::string_view account, std::string_view counter, double md, double dal,
                    std::string_view type = "UA+", std::string_view doklad = "   101") {
-  TLinkRecord r;
-  ledger::ClearLinkRecord(r);
-  ledger::SetLinkRecordField(r, 1, account);
-  ledger::SetLinkRecordField(r, 2, counter);
-  ledger::SetLinkRecordField(r, 3, type);
+  TLinkRecord r = MakeLinkRecord(account, counter, type, md, dal);
   ledger::SetLinkRecordField(r, 4, doklad);
-  r.MD = md;
-  r.DAL = dal;
   return r;
 }
 

@@ -326,12 +326,7 @@ TEST_F(StockPostingTest, TheReportSumsAccountPairsAndAccounts) {
   ledger::SetCurrentMonthType(30);
   for (auto [account, counter, md] : {std::tuple{"112100", "131000", 100.0}, {"112100", "131000", 20.5},
                                       {"112100", "501000", 7.0}, {"501000", "112100", 3.0}}) {
-    TLinkRecord r;
-    ledger::ClearLinkRecord(r);
-    ledger::SetLinkRecordField(r, 1, account);
-    ledger::SetLinkRecordField(r, 2, counter);
-    ledger::SetLinkRecordField(r, 3, "SK+");
-    r.MD = md;
+    TLinkRecord r = MakeLinkRecord(account, counter, "SK+", md, 0);
     ASSERT_TRUE(ledger::AppendLinkRecord(file, r));
   }
   ledger::CloseLinkFile(file);

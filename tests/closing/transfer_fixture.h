@@ -40,6 +40,20 @@ std::string FieldText(const char (&field)[N]) {
   return KamenickyToUtf8(std::string(field, N));
 }
 
+// A linking record with its accounts, type and amounts, the rest at the
+// defaults.
+inline TLinkRecord MakeLinkRecord(std::string_view account, std::string_view counter, std::string_view type,
+                                  double md, double dal) {
+  TLinkRecord r;
+  ledger::ClearLinkRecord(r);
+  ledger::SetLinkRecordField(r, 1, account);
+  ledger::SetLinkRecordField(r, 2, counter);
+  ledger::SetLinkRecordField(r, 3, type);
+  r.MD = md;
+  r.DAL = dal;
+  return r;
+}
+
 class TTransferTest : public ledger::test::TDocumentsTest {
  protected:
   void SetUp() override {
