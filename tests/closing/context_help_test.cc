@@ -5,7 +5,8 @@
 // the help again and the pick-list settings come back; a description form
 // named by the open pick list is shown instead of the help file, a missing
 // one gives the missing-form message; a missing help file gives its
-// warning; no current command shows nothing.
+// warning; no current command shows nothing. The pick list and the memo
+// editor reach the same procedure with F1.
 #include "closing/context_help.h"
 
 #include <gmock/gmock.h>
@@ -158,7 +159,23 @@ TEST_F(ContextHelpTest, ADescriptionFormOfThePickListIsShownInsteadOfTheHelpFile
     return platform::kKeyEsc;
   };
   ui::HelpFormName() = "DPH_TEXT.F03";
-  ShowContextHelp(0, 0, 0, 0);
+  // F1 in a pick list: the form is shown and the list goes on.
+  ui::TPickList p;
+  p.items = 2;
+  p.line = [](int i) { return ui::TPickItem{i == 1 ? "první" : "druhá"}; };
+  Keys().Key(platform::KeyF(1));
+  Keys().Key(platform::kKeyDown);
+  Keys().Key(platform::kKeyEnter);
+  ASSERT_TRUE(ui::RunPickList(p));
+  EXPECT_EQ(p.command, ui::pkSelect);
+  EXPECT_EQ(p.choice, 2);
+  EXPECT_TRUE(ScreenHas(viewed, "Dodání zboží do EU"));
+  // F1 in the memo editor leads to the same help.
+  viewed.clear();
+  char memo[40] = "poznámka";
+  Keys().Key(platform::KeyF(1));
+  Keys().Key(platform::kKeyEsc);
+  ui::EditMemo(memo, sizeof memo, 10, 10, 40, 14, 0x1F);
   EXPECT_TRUE(ScreenHas(viewed, "Dodání zboží do EU"));
   EXPECT_TRUE(reports.empty());
 
