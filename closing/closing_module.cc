@@ -1,6 +1,7 @@
 #include "closing/closing_module.h"
 
 #include "closing/automatic_posting.h"
+#include "closing/context_help.h"
 #include "closing/period_closing.h"
 #include "closing/external_link_files.h"
 #include "closing/monthly_processing.h"
@@ -9,6 +10,8 @@
 #include "closing/processing_overview.h"
 #include "closing/processing_state.h"
 #include "closing/report_link_files.h"
+#include "closing/specific_checks.h"
+#include "closing/stock_posting.h"
 #include "ledger/link_files.h"
 #include "print/viewer.h"
 #include "shell/main/dispatcher.h"
@@ -21,6 +24,9 @@ void InitClosingModule() {
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
   InitClosingUnit();
   InitExternalLinkFiles();
+  InitSpecificChecks();
+  InitStockPosting();
+  InstallContextHelp();
   InitAutomaticPosting();
   shell::RegisterModuleEntry("ShowProcessingOverview",
                              [](const shell::TCommandCall& c) { c.outcome = ShowProcessingOverview(); });

@@ -16,6 +16,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
+#include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
 
 namespace orb::invoices {
@@ -85,6 +86,7 @@ void DrawDescriptionRows(uint8_t currentType) {
     ui::WriteInWindow(1, row++, Pad(" " + std::string(kTypes[t].text41), kWindowRight - kWindowLeft - 1), attr);
   }
   z.DescriptionForm = ZeroVatDescriptionFormName(currentType);
+  ui::HelpFormName() = z.DescriptionForm;  // F1 shows the type's description
 }
 
 std::string RateText(double rate) {
@@ -225,6 +227,7 @@ void ReleaseZeroVatTypeTexts() {
   delete z.List;
   z.List = nullptr;
   z.DescriptionForm.clear();
+  ui::HelpFormName().clear();
 }
 
 bool NormalizeLineVatRate(double& rate) {

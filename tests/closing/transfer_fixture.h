@@ -13,6 +13,7 @@
 
 #include "base/kamenicky.h"
 #include "closing/document_transfer.h"
+#include "codelists/chart_of_accounts.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/link_files.h"
 #include "ledger/link_record.h"
@@ -37,6 +38,20 @@ void SetField(char (&field)[N], std::string_view text) {
 template <size_t N>
 std::string FieldText(const char (&field)[N]) {
   return KamenickyToUtf8(std::string(field, N));
+}
+
+// A linking record with its accounts, type and amounts, the rest at the
+// defaults.
+inline TLinkRecord MakeLinkRecord(std::string_view account, std::string_view counter, std::string_view type,
+                                  double md, double dal) {
+  TLinkRecord r;
+  ledger::ClearLinkRecord(r);
+  ledger::SetLinkRecordField(r, 1, account);
+  ledger::SetLinkRecordField(r, 2, counter);
+  ledger::SetLinkRecordField(r, 3, type);
+  r.MD = md;
+  r.DAL = dal;
+  return r;
 }
 
 class TTransferTest : public ledger::test::TDocumentsTest {
@@ -102,6 +117,14 @@ class TTransferTest : public ledger::test::TDocumentsTest {
     Store(h, int(lines.size()), lines);
   }
 
+  // An account with its name (UTF-8) added to the open chart of accounts.
+  static void AddChartAccount(std::string_view account, std::string_view name) {
+    codelists::TAccountRecord a{};
+    a.SuAu = account;
+    a.Name = Utf8ToKamenicky(name);
+    codelists::NormalizeAccountRecord(a);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<uint8_t*>(&a)));
+  }
   // A file's bytes; "<none>" when it cannot be opened.
   static std::string ReadFileBytes(const std::string& dosName) {
     platform::TFileHandle h = -1;

@@ -104,15 +104,15 @@ class ProgramRun(unittest.TestCase):
             # A new unit's period is the current month.
             today = time.localtime()
             self.assertIn("Období [%02d-%04d]" % (today.tm_mon, today.tm_year), lines[0], t.framed(lines))
-            # The held-key hints on keys of their own, help and appearance say
-            # they are not available yet.
+            # The held-key hints on keys of their own; help names its missing
+            # file, appearance says it is not available yet.
             t.send_keys("S-F1")
             t.wait_for(" Alt + klávesa ")
             t.wait_for("Alt: X-Ukončení programu")
             t.send_keys("S-F2")
             lines = t.wait_for("F1-Diakritika")
             self.assertFalse(any(" Alt + klávesa " in l for l in lines), t.framed(lines))
-            for key, notice in (("F1", "Nápověda není v této verzi programu k dispozici."),
+            for key, notice in (("F1", "Soubor nenalezen"),
                                 ("F10", "Nastavení vzhledu plochy není v této verzi programu")):
                 t.send_keys(key)
                 t.wait_for(notice)

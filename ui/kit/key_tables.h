@@ -11,7 +11,13 @@
 #include <functional>
 #include <vector>
 
+#include "base/hooks.h"
+
 namespace orb::ui {
+
+// The help key (F1) of a kit component: the program's help procedure with
+// four words it does not use. The default shows no help.
+using THelpKeyHook = THook<void(uint16_t, uint16_t, uint16_t, uint16_t)>;
 
 struct TKeyTable {
   std::vector<uint8_t> bytes;  // size() is the capacity

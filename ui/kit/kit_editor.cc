@@ -80,6 +80,8 @@ TKeyTable& MemoKeyTable() {
 }
 
 void SetMemoKeyReader(std::function<uint16_t()> reader) { U().reader = std::move(reader); }
+
+THelpKeyHook MemoHelpHook{[](uint16_t, uint16_t, uint16_t, uint16_t) {}};
 bool InsertState() { return U().insert; }
 void SetInsertState(bool on) { U().insert = on; }
 
@@ -469,6 +471,7 @@ uint8_t TTextEditor::Edit(int left, int top, int right, int bottom, uint8_t attr
         modified = true;
         break;
       default:
+        if (cmd == 0 && last == KeyF(1)) MemoHelpHook(0, 0, 0, 0);
         if (cmd >= meEscape) {
           RestoreCursorState(savedCursor);
           return cmd;

@@ -48,6 +48,8 @@ enum TEditorError : uint8_t {
 
 TKeyTable& MemoKeyTable();
 void SetMemoKeyReader(std::function<uint16_t()> reader);
+// F1 while the memo editor runs; the text is drawn again when it returns.
+extern THelpKeyHook MemoHelpHook;
 // The insert state the text editors share with the kit's cursor shape.
 bool InsertState();
 void SetInsertState(bool on);

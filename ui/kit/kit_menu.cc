@@ -196,6 +196,7 @@ class TMenuRun {
           break;
         }
         case 0:
+          if (last == KeyF(1)) MenuHelpHook(0, 0, 0, 0);
           break;
         default:  // a command bound by the program
           Remember();
@@ -449,5 +450,7 @@ uint32_t RunMenu(TMenu& m, uint8_t& exitCommand) {
 void DrawMenuBar(TMenu& m) { DrawSub(m, m.root, false); }
 
 void SetMenuKeyReader(std::function<uint16_t()> reader) { Reader() = std::move(reader); }
+
+THelpKeyHook MenuHelpHook{[](uint16_t, uint16_t, uint16_t, uint16_t) {}};
 
 }  // namespace orb::ui

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ui/kit/colors.h"
+#include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
 
 namespace orb::ui {
@@ -97,5 +98,7 @@ uint32_t RunMenu(TMenu& m, uint8_t& exitCommand);
 void DrawMenuBar(TMenu& m);
 // The kit's key reader of the menus (the console's key read by default).
 void SetMenuKeyReader(std::function<uint16_t()> reader);
+// F1 while a menu runs; the menu is drawn again when it returns.
+extern THelpKeyHook MenuHelpHook;
 
 }  // namespace orb::ui

@@ -94,6 +94,26 @@ int Settle(const TPickList& p, int item, int step) {
 
 void SetPickKeyReader(std::function<uint16_t()> reader) { Reader() = std::move(reader); }
 
+THelpKeyHook PickHelpHook{[](uint16_t, uint16_t, uint16_t, uint16_t) {}};
+
+std::string& HelpFormName() {
+  static std::string name;
+  return name;
+}
+
+TPickListComponent SavePickListComponent() { return {PickListKeyTable(), Reader(), PickHelpHook.Get()}; }
+
+void RestorePickListComponent(const TPickListComponent& saved) {
+  PickListKeyTable() = saved.keys;
+  Reader() = saved.reader;
+  PickHelpHook.Set(saved.help);
+}
+
+void UseStandardPickListComponent() {
+  Reader() = nullptr;
+  PickHelpHook.Reset();
+}
+
 void DrawPickItems(const TPickList& p) {
   TLayout l = LayoutOf(p);
   ClearWindowArea();
@@ -175,6 +195,8 @@ bool RunPickList(TPickList& p) {
         break;
       }
       case 0:
+        if (p.lastKey == KeyF(1)) PickHelpHook(0, 0, 0, 0);
+        break;
       case pkMouse:
         break;
       default:

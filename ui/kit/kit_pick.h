@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ui/kit/colors.h"
+#include "ui/kit/key_tables.h"
 
 namespace orb::ui {
 
@@ -53,6 +54,22 @@ bool RunPickList(TPickList& p);
 // The kit's key reader of the pick lists (the console's key read by default;
 // the shell sets its idle reader).
 void SetPickKeyReader(std::function<uint16_t()> reader);
+// F1 while a pick list runs; the list is drawn again when it returns.
+extern THelpKeyHook PickHelpHook;
+// The description form the pick list open on the screen names for the help
+// key (at most 12 characters; empty: none). The zero-VAT type list sets it.
+std::string& HelpFormName();
+// The pick-list component's settings a nested list (the help viewer's topic
+// list) may change: the key table, the key reader and the help hook.
+struct TPickListComponent {
+  TKeyTable keys;
+  std::function<uint16_t()> reader;
+  THelpKeyHook::Fn help;
+};
+TPickListComponent SavePickListComponent();
+void RestorePickListComponent(const TPickListComponent& saved);
+// The kit's own reader and no help hook, for a list shown from the help.
+void UseStandardPickListComponent();
 // Draws the items only (for callers that keep the window): the inner area of
 // the current window.
 void DrawPickItems(const TPickList& p);
