@@ -383,19 +383,25 @@ void ReadAnnualPlanDbfRecord(exchange::TDbfFile& dbf, TAnnualLedgerRecord& r) {
 void ExportAnnualPlanDbf() {
   recfile::TRecordFile* plan = AnnualPlan().File;
   if (plan == nullptr) return;
-  exchange::ExportToDbf(plan, 17, kAnnualPlanDbfName, "účtu"_kam, "000000", DefineAnnualPlanDbfFields,
-                        [](exchange::TDbfFile& dbf, const uint8_t* record) { WriteAnnualPlanDbfRecord(dbf, Rec(record)); });
+  // The range of the dialog is a range of accounts.
+  const exchange::TDbfKeyTextProc account = [](const uint8_t* record, std::string& text) { text = Rec(record).SuAu.str(); };
+  exchange::ExportToDbfEx(
+      plan, 17, 17, kAnnualPlanDbfName, "účtu"_kam, "000000", DefineAnnualPlanDbfFields,
+      [](exchange::TDbfFile& dbf, const uint8_t* record) { WriteAnnualPlanDbfRecord(dbf, Rec(record)); }, account);
 }
 
 void ImportAnnualPlanDbf() {
   recfile::TRecordFile* plan = AnnualPlan().File;
   if (plan == nullptr) return;
-  exchange::ImportFromDbf(plan, 17, kAnnualPlanDbfName, "účtu"_kam, "000000",
-                          [](exchange::TDbfFile& dbf, uint8_t* record) {
-                            TAnnualLedgerRecord r;
-                            ReadAnnualPlanDbfRecord(dbf, r);
-                            std::memcpy(record, &r, sizeof r);
-                          });
+  const exchange::TDbfKeyTextProc account = [](const uint8_t* record, std::string& text) { text = Rec(record).SuAu.str(); };
+  exchange::ImportFromDbfEx(
+      plan, 17, kAnnualPlanDbfName, "účtu"_kam, "000000",
+      [](exchange::TDbfFile& dbf, uint8_t* record) {
+        TAnnualLedgerRecord r;
+        ReadAnnualPlanDbfRecord(dbf, r);
+        std::memcpy(record, &r, sizeof r);
+      },
+      account, nullptr);
   AnnualPlan().Changed = true;
 }
 

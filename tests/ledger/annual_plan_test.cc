@@ -219,16 +219,19 @@ TEST_F(AnnualPlanTest, PlanDbfHasItsThirtySixFieldsAndComesBack) {
       orb::testing::RunTool({"/usr/bin/python3", script, dir.path() + "/PLAN.DBF", "cp852"}, "");
   ASSERT_TRUE(t.started) << "/usr/bin/python3 is missing";
   ASSERT_EQ(t.status, 0) << t.err;
-  std::string fields = "SUAU XZAVSTRED XVYKON XSTROJ XZAKAZ XPOZEM XOJ2 TYPMATSOUB MD_PS DAL_PS";
+  // The 36 fields in their order, then the record as dbfread reads it.
+  std::string fields = "F SUAU C 6 0\nF XZAVSTRED N 5 0\nF XVYKON N 4 0\nF XSTROJ N 4 0\nF XZAKAZ N 4 0\n"
+                       "F XPOZEM N 5 0\nF XOJ2 N 6 0\nF TYPMATSOUB N 2 0\nF MD_PS N 15 2\nF DAL_PS N 15 2\n";
   for (int m = 1; m <= 12; ++m) {
     const std::string mm = std::string(1, char('0' + m / 10)) + char('0' + m % 10);
-    fields += " MD_" + mm + " DAL_" + mm;
+    fields += "F MD_" + mm + " N 15 2\nF DAL_" + mm + " N 15 2\n";
   }
-  fields += " MD_CELKEM DAL_CELKEM";
-  EXPECT_THAT(t.out, HasSubstr(fields));
-  EXPECT_THAT(t.out, HasSubstr("501000"));
-  EXPECT_THAT(t.out, HasSubstr("123.0"));  // December 12 x 10.25
-  EXPECT_THAT(t.out, HasSubstr("799.5"));  // the year's MD
+  fields += "F MD_CELKEM N 15 2\nF DAL_CELKEM N 15 2\n";
+  EXPECT_EQ(t.out.substr(0, fields.size()), fields);
+  for (const char* value : {"R 0 SUAU 501000\n", "R 0 XZAVSTRED 12\n", "R 0 XSTROJ 3\n", "R 0 XZAKAZ 7\n",
+                            "R 0 TYPMATSOUB 17\n", "R 0 MD_PS 0.0\n", "R 0 MD_01 10.25\n", "R 0 DAL_01 4.0\n",
+                            "R 0 MD_12 123.0\n", "R 0 MD_CELKEM 799.5\n", "R 0 DAL_CELKEM 48.0\n"})
+    EXPECT_THAT(t.out, HasSubstr(value));
 
   // Back into an empty plan: the same level-17 record.
   TAnnualLedgerRecord before = Level(17).at(0);
