@@ -52,7 +52,7 @@ shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 uint8_t* Bytes(TAnnualLedgerRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TAnnualLedgerRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TAnnualLedgerRecord*>(p); }
 
-constexpr std::string_view kPlanDescription = "Roční plán";
+constexpr std::string_view kPlanDescription = "Roční plán"_kam;
 
 // The switches that keep the ledger levels 2..16.
 uint8_t shell::TInstallationRecord::* const kLevelSwitches[kLedgerLevels + 1] = {
@@ -417,7 +417,7 @@ bool ImportAnnualPlanFromYear(int item, int year, double valorisation) {
   const std::string saved = ui::PeriodSettings.ucetniObdobi;
   year = CompleteImportYear(year);
   if (year % 100 == ui::YearOfPeriod(saved) % 100) {
-    ReportHook(BoxedLineHook("Import plánu") +
+    ReportHook(BoxedLineHook("Import plánu"_kam) +
                std::string("Rok období importu musí být jiný, než je rok aktuálního období."_kam));
     return false;
   }
@@ -650,7 +650,7 @@ void EditAnnualPlan(recfile::TRecordFile* file, bool selectMode) {
       return false;
     }
     if (t->CurrentKey != 1 && t->CurrentKey != 17 && recfile::KeyCount(t, t->CurrentKey) <= 0) t->CurrentKey = 17;
-    if (cmd == 39 || cmd == 40) AnnualPlan().Changed = true;
+    if (cmd == 40) AnnualPlan().Changed = true;
     return true;
   });
   codelists::TListBrowse b;
@@ -697,7 +697,7 @@ void ImportAnnualPlan() {
                                                 "Import plánu z roční výsledovky"_kam};
   ui::TPickList p;
   p.left = 20, p.top = 6, p.right = 62, p.bottom = 10;
-  p.title = " Import plánu ";
+  p.title = " Import plánu "_kam;
   p.colors = ui::ColorSets().PickColors;
   p.items = 3;
   p.line = [](int i) {
@@ -733,7 +733,7 @@ void ImportAnnualPlan() {
     s.ImportYear = year;
     s.Valorisation = valorisation.ToDouble();
     if (year % 100 == ui::YearOfPeriod(ui::PeriodSettings.ucetniObdobi) % 100) {
-      ReportHook(BoxedLineHook("Import plánu") +
+      ReportHook(BoxedLineHook("Import plánu"_kam) +
                  std::string("Rok období importu musí být jiný, než je rok aktuálního období."_kam));
       continue;
     }

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
+#include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
@@ -22,6 +23,7 @@
 #include "ui/common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/kit/colors.h"
@@ -270,6 +272,17 @@ bool LoadOrSaveDefinition(recfile::TRecordFile* file, TStatementDefinition& d, b
   return ok;
 }
 
+std::vector<TStatementDefinition> ReadStoredDefinitions(recfile::TRecordFile* file) {
+  std::vector<TStatementDefinition> stored;
+  TStatementDefinition r{};
+  int32_t number = 0;
+  std::string key;
+  recfile::ClearKeyPosition(file, 2);
+  while (recfile::ReadNextByKey(file, DefinitionBytes(r), 2, number, key)) stored.push_back(r);
+  recfile::ResetEngineStatus();
+  return stored;
+}
+
 int StoredListWindowHeight(int count) { return std::clamp(count, 2, kStoredListMaxRows) + 2; }
 
 void ResetDefinitionDialogs() { gMemory = TDialogMemory{}; }
@@ -337,6 +350,34 @@ bool ExportNamesAccepted(const std::string& folder, const std::string& name, con
   return true;
 }
 
+// A button past the kit's own ends the form; pressed tells which.
+void CaptureButtons(uint8_t& pressed) {
+  ui::DialogState().DialogButtonHook = [&pressed](ui::TEntryScreen&, uint8_t command, int&) {
+    pressed = command;
+    ui::LastEntryCommand() = ui::ecDone;
+  };
+}
+
+// The buttons of the short form (Tisk, Nastavení, Export, Zpět) and of the
+// full form (OK, Ulož nastavení, Parametry exportu, Zpět); a plan statement
+// has neither saving nor export, a stored one run from the list no saving.
+ui::TButtonBar FormButtons(const TStatementDefinition& d, int mode, bool full) {
+  ui::TButtonBar bar;
+  int count = 0;
+  ui::ClearButtonBar(bar, count);
+  ui::AddButton(bar, count, full ? "OK" : "Tisk", 1);
+  if (!d.PlanFlag && mode != 1) ui::AddButton(bar, count, full ? "Ulož nastavení"_kam : "Nastavení"_kam, bSettings);
+  if (!d.PlanFlag) ui::AddButton(bar, count, full ? "Parametry exportu" : "Export", full ? bExportParameters : bExport);
+  ui::AddButton(bar, count, "Zpět"_kam, bBack);
+  return bar;
+}
+
+// A form window without a title, at most the screen size less 4.
+bool RunForm(const ui::TDialogSetupProc& setup, const ui::TButtonBar& bar, int width, int height) {
+  return ui::RunDialog(nullptr, setup, bar, std::min(width, platform::ScreenColumns() - 4),
+                       std::min(height, platform::ScreenRows() - 4), "");
+}
+
 // The full settings form; returns the button that ended it (0 Esc).
 uint8_t RunFullForm(TStatementDefinition& d, int mode) {
   std::string name = d.Name.str(), h1 = d.Heading1.str(), h2 = d.Heading2.str(), h3 = d.Heading3.str();
@@ -347,12 +388,12 @@ uint8_t RunFullForm(TStatementDefinition& d, int mode) {
                  d.NaturalAccounts != 0, d.PagePerCentre != 0, d.Rounding != 0,   d.Conditions != 0,
                  d.Underlining != 0,  d.ShowParameters != 0};
   static constexpr std::string_view kLeft[] = {
-      "Výpis jednotlivých účtů (XXXXXX)", "Součty za skupinu SU    (XXXX)", "Součty za syntet. účty  (XXX)",
-      "Součty za skupinu účtů  (XX)",     "Součty za účtovou třídu (X)",   "Součet účtových tříd",
-      "Celkový součet za výpis",          "Rozbor výsledků podle druhu"};
-  static constexpr std::string_view kRight[] = {"Naturální účty", "Středisko na novou stránku",
-                                                "Zaokrouhlení vstupních hodnot", "Podmínky výpisu",
-                                                "Podtržení víceřádkového výpisu", "Zobrazovat parametry výpisu"};
+      "Výpis jednotlivých účtů (XXXXXX)"_kam, "Součty za skupinu SU    (XXXX)"_kam, "Součty za syntet. účty  (XXX)"_kam,
+      "Součty za skupinu účtů  (XX)"_kam,     "Součty za účtovou třídu (X)"_kam,   "Součet účtových tříd"_kam,
+      "Celkový součet za výpis"_kam,          "Rozbor výsledků podle druhu"_kam};
+  static constexpr std::string_view kRight[] = {"Naturální účty"_kam, "Středisko na novou stránku"_kam,
+                                                "Zaokrouhlení vstupních hodnot"_kam, "Podmínky výpisu"_kam,
+                                                "Podtržení víceřádkového výpisu"_kam, "Zobrazovat parametry výpisu"_kam};
   uint8_t pressed = 0;
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   const bool centres = ins.PovinyStred != 0 && (d.Level == 2 || d.Level == 3 || (d.Level >= 8 && d.Level <= 14));
@@ -382,22 +423,12 @@ uint8_t RunFullForm(TStatementDefinition& d, int mode) {
       const bool off = (i == 1 && !centres) || (i == 3 && d.Level == 1) || (i == 4 && d.Kind != 2);
       if (off) ui::SetFieldProtection(s, s.fieldCount - 1, true);
     }
-    ui::DialogState().DialogButtonHook = [&pressed](ui::TEntryScreen&, uint8_t command, int&) {
-      pressed = command;
-      ui::LastEntryCommand() = 63;
-    };
+    CaptureButtons(pressed);
     column = 3;
     row = std::max(row, r2);
   };
-  ui::TButtonBar bar;
-  int count = 0;
-  ui::ClearButtonBar(bar, count);
-  ui::AddButton(bar, count, "OK", 1);
-  if (!d.PlanFlag && mode != 1) ui::AddButton(bar, count, "Ulož nastavení"_kam, bSettings);
-  if (!d.PlanFlag) ui::AddButton(bar, count, "Parametry exportu", bExportParameters);
-  ui::AddButton(bar, count, "Zpět"_kam, bBack);
   ui::ShowKeyHints("\x01" "F2\x01,\x02 Ctrl+Enter\x02" + std::string("-Ulož \x01" "ESC\x01-Únik"_kam));
-  const bool accepted = ui::RunDialog(nullptr, setup, bar, 76, 20, "");
+  const bool accepted = RunForm(setup, FormButtons(d, mode, true), 76, 20);
   d.Name = name;
   d.Heading1 = h1;
   d.Heading2 = h2;
@@ -417,22 +448,11 @@ uint8_t RunFullForm(TStatementDefinition& d, int mode) {
 uint8_t RunShortForm(const TStatementDefinition& d, int mode) {
   uint8_t pressed = 0;
   auto setup = [&](ui::TEntryScreen&, void*, int& column, int& row) {
-    ui::DialogState().DialogButtonHook = [&pressed](ui::TEntryScreen&, uint8_t command, int&) {
-      pressed = command;
-      ui::LastEntryCommand() = 63;
-    };
+    CaptureButtons(pressed);
     column = 3;
     row = 1;
   };
-  ui::TButtonBar bar;
-  int count = 0;
-  ui::ClearButtonBar(bar, count);
-  ui::AddButton(bar, count, "Tisk", 1);
-  if (!d.PlanFlag && mode != 1) ui::AddButton(bar, count, "Nastavení"_kam, bSettings);
-  if (!d.PlanFlag) ui::AddButton(bar, count, "Export", bExport);
-  ui::AddButton(bar, count, "Zpět"_kam, bBack);
-  const int cols = platform::ScreenColumns(), rows = platform::ScreenRows();
-  const bool accepted = ui::RunDialog(nullptr, setup, bar, std::min(53, cols - 4), std::min(6, rows - 4), "");
+  const bool accepted = RunForm(setup, FormButtons(d, mode, false), 53, 6);
   if (!accepted) return 0;
   return pressed == 0 ? 1 : pressed;
 }
@@ -532,28 +552,21 @@ bool EditStatementDefinition(TStatementDefinition& d, int level, recfile::TRecor
 
 bool ChooseStoredStatement(recfile::TRecordFile* file, TStatementDefinition& d) {
   for (;;) {
-    std::vector<TStatementDefinition> stored;
-    {
-      TStatementDefinition r{};
-      int32_t number = 0;
-      std::string key;
-      recfile::ClearKeyPosition(file, 2);
-      while (recfile::ReadNextByKey(file, DefinitionBytes(r), 2, number, key)) stored.push_back(r);
-      recfile::ResetEngineStatus();
-    }
+    const std::vector<TStatementDefinition> stored = ReadStoredDefinitions(file);
     if (stored.empty()) {
       ReportHook(std::string("V souboru není uložena žádná výsledovka. ~V předcházející nabídce si vyberte výsledovku a■v■nastavení pak zvolte "_kam) +
                  "\x03" + std::string("<Ulož■nastavení>"_kam) + "\x03" +
                  std::string(". ~Výsledovka pak bude uložena do souboru."_kam));
       return false;
     }
-    ui::TPickList p = CentredPick(70, StoredListWindowHeight(int(stored.size())) - 2, " Seznam výsledovek ");
+    ui::TPickList p = CentredPick(70, StoredListWindowHeight(int(stored.size())) - 2, " Seznam výsledovek "_kam);
     p.items = int(stored.size());
     p.line = [&stored](int i) { return ui::TPickItem{"  " + stored[size_t(i - 1)].Name.str()}; };
     ui::ShowKeyHints("\x01" "F4\x01-Oprava \x01" "F8\x01-" + std::string("Zrušení \x01"_kam) + "Enter\x01-Tisk \x01" +
                      "ESC\x01-" + std::string("Únik"_kam));
     if (!ui::RunPickList(p) || p.command == ui::pkQuit) return false;
-    TStatementDefinition chosen = stored[size_t(p.choice - 1)];
+    auto storedAt = [&stored](int choice) { return stored[size_t(choice - 1)]; };
+    TStatementDefinition chosen = storedAt(p.choice);
     SanitizeExportNames(chosen);
     if (p.command == ui::pkSelect) {
       chosen.ExportFlag = 0;
@@ -569,11 +582,13 @@ bool ChooseStoredStatement(recfile::TRecordFile* file, TStatementDefinition& d) 
       continue;
     }
     if (p.command == kPickF8) {
+      // The record file's own deletion tests apply.
       int32_t at = 0;
-      if (QuestionHook(BoxedLineHook(" Seznam výsledovek ") + std::string("Zrušit výsledovku "_kam) +
-                       ui::TrimText(chosen.Name.view()) + " ?") &&
-          recfile::FindKeyExact(file, StatementDefinitionKey(chosen, 1), at, 1))
-        recfile::DeleteRecordWithKeys(file, DefinitionBytes(chosen), at);
+      TStatementDefinition stored = storedAt(p.choice);
+      if (recfile::FindKeyExact(file, StatementDefinitionKey(stored, 1), at, 1)) {
+        file->CurrentRecord = at;
+        recfile::DeleteOneRecord(file, DefinitionBytes(stored), false);
+      }
       recfile::ResetEngineStatus();
       if (recfile::UsedRecordCount(file) == 0) return false;
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/pstring.h"
 #include "recfile/record_file.h"
@@ -129,6 +130,8 @@ bool SanitizeExportNames(TStatementDefinition& d);
 // there was one). With save: that record is rewritten, or d is added.
 bool LoadOrSaveDefinition(recfile::TRecordFile* file, TStatementDefinition& d, bool save);
 
+// The stored definitions in the order of their names (key 2).
+std::vector<TStatementDefinition> ReadStoredDefinitions(recfile::TRecordFile* file);
 // The height of the stored-list window for a number of definitions.
 int StoredListWindowHeight(int count);
 

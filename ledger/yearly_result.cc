@@ -652,6 +652,36 @@ bool EnsureYearLedger(std::string_view missingText) {
   return true;
 }
 
+// The listing conditions of a definition: eight length-prefixed parts of
+// their widths (39 bytes); an empty record gives the full range.
+TKeyRange KeyRangeFromBytes(const uint8_t* bytes, const TKeyRange& empty) {
+  TKeyRange r = empty;
+  bool any = false;
+  size_t at = 0;
+  for (int i = 0; i < kKeyPartCount; ++i) {
+    const size_t width = size_t(KeyPartWidth(i));
+    const size_t length = std::min<size_t>(bytes[at], width);
+    if (length > 0) {
+      r.part[size_t(i)] = std::string(reinterpret_cast<const char*>(bytes + at + 1), length);
+      any = true;
+    }
+    at += width + 1;
+  }
+  return any ? r : empty;
+}
+
+void KeyRangeToBytes(const TKeyRange& r, uint8_t* bytes) {
+  size_t at = 0;
+  for (int i = 0; i < kKeyPartCount; ++i) {
+    const size_t width = size_t(KeyPartWidth(i));
+    const std::string part = r.part[size_t(i)].substr(0, width);
+    std::memset(bytes + at, 0, width + 1);
+    bytes[at] = uint8_t(part.size());
+    std::memcpy(bytes + at + 1, part.data(), part.size());
+    at += width + 1;
+  }
+}
+
 bool OpenExportFile(TYearStatementWork& w, std::string& path) {
   const std::string folder = ui::ExpandPath(w.def.ExportFolder.view());
   if (!IsSafeExportFolder(w.def.ExportFolder.view()) || !IsSafeExportName(w.def.ExportName.view()) ||
@@ -689,12 +719,15 @@ bool RunYearStatement(TYearStatementWork& w, int planFlag, int level, recfile::T
   w.exportMode = d.ExportFlag != 0;
   const uint8_t savedType = CurrentMonthType();
   SetCurrentMonthType(uint8_t(level));
-  w.from = LowestKeyRange();
-  w.to = HighestKeyRange();
-  if (level != 1 && d.Conditions &&
-      !EditReportKeyConditions("RocniVysledovky", w.from, w.to, 2, w.sets)) {
-    SetCurrentMonthType(savedType);
-    return false;
+  w.from = KeyRangeFromBytes(d.FromRecord, LowestKeyRange());
+  w.to = KeyRangeFromBytes(d.ToRecord, HighestKeyRange());
+  if (level != 1 && d.Conditions) {
+    if (!EditReportKeyConditions("RocniVysledovky", w.from, w.to, 2, w.sets)) {
+      SetCurrentMonthType(savedType);
+      return false;
+    }
+    KeyRangeToBytes(w.from, d.FromRecord);
+    KeyRangeToBytes(w.to, d.ToRecord);
   }
   LoadReportKeyFlags(w.flags);
   FillHeadingPlaceholders(d);

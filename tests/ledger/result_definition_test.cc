@@ -40,16 +40,6 @@ class ResultDefinitionTest : public TResultStatementTest {
     RefreshDefinitionDefaults(d);
     return d;
   }
-  std::vector<TStatementDefinition> Stored() {
-    std::vector<TStatementDefinition> out;
-    TStatementDefinition r{};
-    int32_t number = 0;
-    std::string key;
-    recfile::ClearKeyPosition(file, 2);
-    while (recfile::ReadNextByKey(file, DefinitionBytes(r), 2, number, key)) out.push_back(r);
-    recfile::ResetEngineStatus();
-    return out;
-  }
   recfile::PRecordFile file = nullptr;
 };
 
@@ -103,7 +93,7 @@ TEST_F(ResultDefinitionTest, KeyOneHoldsOneDefinitionPerLevelKindAndPlan) {
   may.Month = 5;
   ASSERT_TRUE(LoadOrSaveDefinition(file, march, true));
   ASSERT_TRUE(LoadOrSaveDefinition(file, may, true));
-  const std::vector<TStatementDefinition> all = Stored();
+  const std::vector<TStatementDefinition> all = ReadStoredDefinitions(file);
   ASSERT_EQ(all.size(), 3u);  // in the order of their names (key 2)
   EXPECT_EQ(all[0].Name.str(), "Druha");
   EXPECT_EQ(all[1].Name.str(), "Plan");
