@@ -35,6 +35,7 @@
 #include "ui/common/number_text.h"
 #include "ui/common/page_header.h"
 #include "ui/common/periods.h"
+#include "ui/common/report_hooks.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -627,6 +628,20 @@ void ChoosePlanOrder(recfile::TRecordFile* table) {
   AnnualPlan().NewLevel = uint8_t(order);
 }
 
+// The list print: "Roční plán" with the header of the order as its title
+// line, then the lines.
+void PrintPlanHeader() {
+  ui::PrintPageHeaderWide(kPlanDescription, "", "");
+  ui::SetEmphasis(true);
+  ui::WriteReportLine(AnnualPlanHeading(CurrentPlanOrder()));
+  ui::SetEmphasis(false);
+}
+
+bool PrintPlanLine(recfile::TRecordFile* table, const uint8_t* record) {
+  ui::WriteReportLine(AnnualPlanLine(Rec(record), table->CurrentKey));
+  return true;
+}
+
 }  // namespace
 
 void EditAnnualPlan(recfile::TRecordFile* file, bool selectMode) {
@@ -640,6 +655,8 @@ void EditAnnualPlan(recfile::TRecordFile* file, bool selectMode) {
   file->Procedure50 = [](recfile::TRecordFile*) { RebuildAnnualPlan(); };
   file->Caption50 = "Zpracování plánu"_kam;
   file->KeepPlace = 1;
+  file->ListPageHeader = PrintPlanHeader;
+  file->ListPrintRecord = PrintPlanLine;
   ui::BrowseCommandHook.Set([](recfile::TRecordFile* t) {
     const uint8_t cmd = t->BrowseCommand;
     if (cmd >= 35 && cmd <= 37 && t->CurrentKey != 17) {
