@@ -521,11 +521,21 @@ void CompletePlanField(ui::TEntryScreen& s) {
   const uint8_t cmd = ui::LastEntryCommand();
   if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return;
   TAnnualPlanState& st = AnnualPlan();
-  if (cmd == ui::ecDone) st.Changed = true;
-  const int n = s.current != nullptr ? s.current->number - 1 : -1;
+  // The save commands of the record form (F2, Ctrl+Enter) and of a dialog.
+  const bool save = cmd == 38 || cmd == 48 || cmd == ui::ecDone;
+  if (save) st.Changed = true;
+  const int n = s.current != nullptr ? s.current->number : -1;
   StorePlanForm();
-  if (n >= 7 && n <= 30 && ui::CurrentFieldChanged(s)) ApplyPlanMonthChange(st.Record);
-  if ((n == 31 || n == 32) && ui::CurrentFieldChanged(s)) ApplyPlanTotalChange(st.Record, n == 32);
+  // Fields 7..30 are the months (MD and DAL in turn), 31 and 32 the totals;
+  // a total that no longer equals its months was changed.
+  if (n >= 7 && n <= 30) ApplyPlanMonthChange(st.Record);
+  if (n == 31 || n == 32) {
+    const bool dal = n == 32;
+    double months = 0;
+    for (int m = 1; m <= 12; ++m) months += (dal ? st.Record.Slot[m].DAL : st.Record.Slot[m].MD).ToDouble();
+    if (!ui::IsZeroAmount(months - (dal ? st.Record.Slot[13].DAL : st.Record.Slot[13].MD).ToDouble()))
+      ApplyPlanTotalChange(st.Record, dal);
+  }
   LoadPlanForm(nullptr, reinterpret_cast<uint8_t*>(&st.Record));
   ui::DrawEntryScreen(s);
   if (CurrentPlanOrder() == 1) return;
@@ -533,14 +543,14 @@ void CompletePlanField(ui::TEntryScreen& s) {
   auto back = [&s](int field, std::string_view text) {
     WarningHook(text);
     ui::LastEntryCommand() = 0;
-    s.current = ui::FieldByNumber(s, field + 1);
+    s.current = ui::FieldByNumber(s, field);
   };
   if (!ui::TrimText(account).empty() && !codelists::IsProfitLossAccount(account) &&
       !codelists::IsNaturalAccount(account)) {
     back(0, BoxedLineHook(account) + std::string("Účet musí být výsledkový nebo naturální "_kam));
     return;
   }
-  if (cmd != ui::ecDone) return;
+  if (!save) return;
   if (Ins().PovinyStred && Ins().InsPlanStred && ui::IsBlankOrZero(gForm.centre))
     back(1, codelists::MissingDimensionText(3));
   else if (Ins().PovinyVykon && Ins().InsPlanVykon && ui::IsBlankOrZero(gForm.performance))

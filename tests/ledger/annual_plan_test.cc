@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "base/tool_run.h"
+#include "codelists/chart_of_accounts.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_settings.h"
 #include "ledger/ledger_posting.h"
@@ -270,6 +271,33 @@ TEST_F(AnnualPlanTest, ImportFromAnotherYearIsValorisedAndTheCurrentYearRefused)
   ASSERT_EQ(imported.size(), 1u);
   EXPECT_EQ(ui::RealToDecimalText(imported[0].Slot[1].MD.ToDouble(), 6, 2), " 11.01");
   EXPECT_EQ(Level(1).size(), 1u) << "the import rebuilds the plan";
+}
+
+TEST_F(AnnualPlanTest, TheEditorAddsARecordByItsTotalAndRebuildsOnLeaving) {
+  // The account field is checked against the chart of accounts.
+  codelists::OpenChartOfAccounts();
+  codelists::TAccountRecord account{};
+  account.SuAu = "501000";
+  account.Name = "Spotřeba materiálu"_kam;
+  ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&account)));
+  OpenAnnualPlan();
+  Add(Plan17("518000", "0", "0", "0", 1));
+  L(platform::KeyF(3));
+  Keys().Type("501000");  // a full field moves on by itself
+  for (int field = 0; field < 24; ++field) Keys().Key(platform::kKeyEnter);  // the months stay empty
+  Keys().Type("1200").Key(platform::kKeyEnter);  // CELKEM MD
+  Keys().Key(platform::KeyF(2));
+  Keys().Key(platform::kKeyEsc);  // the next new record, left unchanged
+  L(platform::kKeyEsc);
+  EditAnnualPlanCommand();
+  codelists::CloseChartOfAccounts();
+  const std::vector<TAnnualLedgerRecord> entered = Level(17);
+  ASSERT_EQ(entered.size(), 2u);
+  EXPECT_EQ(entered[0].SuAu.str(), "501000");
+  for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(entered[0].Slot[m].MD.ToDouble(), 100) << m;
+  EXPECT_DOUBLE_EQ(entered[0].Slot[13].MD.ToDouble(), 1200);
+  EXPECT_EQ(Level(1).size(), 2u) << "leaving after a save rebuilds the plan";
+  EXPECT_FALSE(AnnualPlan().Changed);
 }
 
 }  // namespace
