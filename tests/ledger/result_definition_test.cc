@@ -204,5 +204,52 @@ TEST_F(ResultDefinitionTest, FromTheMenuThroughTheShortFormToTheViewer) {
   EXPECT_THAT(report, HasSubstr("II-Q"));
 }
 
+TEST_F(ResultDefinitionTest, TheStoredListRunsDeletesAndTellsWhenItIsEmpty) {
+  recfile::PRecordFile yearly = nullptr;
+  ASSERT_TRUE(OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"));
+  TAnnualLedgerRecord r;
+  ClearAnnualLedgerRecord(r);
+  r.Level = 1;
+  r.SuAu = "501000";
+  r.Slot[8].MD = 10;
+  NormalizeAnnualLedgerRecord(r);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(yearly, reinterpret_cast<uint8_t*>(&r)));
+  CloseAnnualLedgerFile(yearly);
+  ASSERT_TRUE(OpenStatementDefinitions(file));
+  TStatementDefinition stored = Definition(1, 2);
+  stored.Name = "Moje sestava";
+  ASSERT_TRUE(LoadOrSaveDefinition(file, stored, true));
+  CloseStatementDefinitions(file);
+  std::vector<std::string> reports;
+  ReportHook.Set([&reports](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+  shell::ClearModuleEntries();
+  InitLedgerModule();
+  int shown = 0;
+  print::ViewerHooks().ViewerKey.Set([this, &shown] {
+    // After the statement the list comes back: its entry is deleted (F8),
+    // which empties the list and ends the command.
+    if (shown++ == 0) {
+      Keys().Key(platform::kKeyEnter);
+      Keys().Key(platform::KeyF(8));
+    }
+    return platform::kKeyEsc;
+  });
+  Keys().Key(platform::kKeyEnter);  // the stored statement
+  Keys().Key(platform::kKeyEnter);  // "Tisk" of its short form
+  shell::CommandDispatcher(375);
+  EXPECT_EQ(shown, 1);
+  const std::string report = KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(shell::GetFileName(49))));
+  EXPECT_THAT(report, HasSubstr("I/VII")) << "the stored kind 2 ran";
+  ASSERT_TRUE(OpenStatementDefinitions(file));
+  EXPECT_TRUE(ReadStoredDefinitions(file).empty());
+  CloseStatementDefinitions(file);
+  EXPECT_TRUE(reports.empty());
+  // An empty list says how a statement gets into it.
+  shell::CommandDispatcher(375);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_THAT(reports[0], HasSubstr("V souboru není uložena žádná výsledovka."));
+  EXPECT_THAT(reports[0], HasSubstr("<Ulož nastavení>"));
+}
+
 }  // namespace
 }  // namespace orb::ledger::test
