@@ -17,6 +17,8 @@
 #include "ledger/result_statement_fixture.h"
 #include "ledger/result_statement_levels.h"
 #include "platform/file.h"
+#include "print/viewer.h"
+#include "shell/startup/file_names.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
@@ -298,6 +300,37 @@ TEST_F(AnnualPlanTest, TheEditorAddsARecordByItsTotalAndRebuildsOnLeaving) {
   EXPECT_DOUBLE_EQ(entered[0].Slot[13].MD.ToDouble(), 1200);
   EXPECT_EQ(Level(1).size(), 2u) << "leaving after a save rebuilds the plan";
   EXPECT_FALSE(AnnualPlan().Changed);
+}
+
+TEST_F(AnnualPlanTest, ThePrintMenuListsThePlanAsAStatementOrSaysItIsMissing) {
+  PrintAnnualPlan();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_THAT(reports[0], HasSubstr("PLAN__24.DAT"));
+  EXPECT_THAT(reports[0], HasSubstr("Soubor plánu nebyl nalezen."));
+
+  OpenAnnualPlan();
+  Add(Plan17("501000", "1", "7", "3", 10));
+  RebuildAnnualPlan();
+  CloseAnnualPlan();
+  int shown = 0;
+  print::ViewerHooks().ViewerKey.Set([this, &shown] {
+    // The closing key, then the period menu and the print menu are left.
+    if (shown++ == 0) {
+      Keys().Key(platform::kKeyEnter);
+      Keys().Key(platform::kKeyEsc);
+      Keys().Key(platform::kKeyEsc);
+    }
+    return platform::kKeyEsc;
+  });
+  Keys().Key(platform::kKeyEnter);  // the company level of the print menu
+  Keys().Key(platform::kKeyEnter);  // "Výpis za celý rok"
+  Keys().Key(platform::kKeyEnter);  // by months in thousands
+  Keys().Key(platform::kKeyEnter);  // "Tisk"
+  PrintAnnualPlan();
+  EXPECT_EQ(shown, 1);
+  const std::string report = KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(shell::GetFileName(49))));
+  EXPECT_THAT(report, HasSubstr("PLÁN ZA OBDOBÍ [2024]"));
+  EXPECT_THAT(report, HasSubstr(" 501000 "));
 }
 
 }  // namespace
