@@ -350,6 +350,19 @@ bool ExportNamesAccepted(const std::string& folder, const std::string& name, con
   return true;
 }
 
+// A choice of count values shown by their texts; the field's step keys
+// move through them.
+ui::TCustomFieldTextProc Choice(int count, std::string (*text)(int)) {
+  return [count, text](void* variable, int, int step, std::string& out) {
+    auto* value = static_cast<uint8_t*>(variable);
+    if (*value >= count) *value = 0;
+    if (step != 0) *value = uint8_t((*value + (step > 0 ? 1 : count - 1)) % count);
+    out = text(*value);
+  };
+}
+
+std::string CodePageText(int code) { return ui::CodePageName(ui::TCodePage(code)); }
+
 // A button past the kit's own ends the form; pressed tells which.
 void CaptureButtons(uint8_t& pressed) {
   ui::DialogState().DialogButtonHook = [&pressed](ui::TEntryScreen&, uint8_t command, int&) {
@@ -404,9 +417,10 @@ uint8_t RunFullForm(TStatementDefinition& d, int mode) {
     ui::AddStringField(s, "", row, 2, std::string(50, 'X'), row, 12, 50, 0, nullptr, kindText);
     ui::SetFieldProtection(s, s.fieldCount - 1, true);
     ++row;
-    ui::AddByteField(s, std::string("Porovnání (0-2) :"_kam), row, 2, "9", row, 20, 0, 0, 2, comparison);
+    ui::AddCustomField(s, "Porovnání "_kam, row, 2, std::string(28, 'X'), row, 12, 0, 1, Choice(3, ComparisonText),
+                       &comparison);
     if (d.PlanFlag || !KindAllowsComparison(d.Kind)) ui::SetFieldProtection(s, s.fieldCount - 1, true);
-    ui::AddByteField(s, "Text : (0-2)", row, 30, "9", row, 43, 0, 0, 2, size);
+    ui::AddCustomField(s, "Text : ", row, 44, std::string(10, 'X'), row, 51, 0, 1, Choice(3, TextSizeText), &size);
     ++row;
     ui::AddStringField(s, "Nadpis 1 :", row, 2, std::string(90, 'X'), row, 13, 61, 0, nullptr, h1);
     ++row;
@@ -477,7 +491,8 @@ bool EditExportParameters(TStatementDefinition& d) {
       ui::AddStringField(s, "Soubor  : ", row, 3, "!!!!!!!!", row, 13, 8, 0, nullptr, name);
       ui::AddStringField(s, ".", row, 21, "!!!", row, 22, 3, 0, nullptr, ext);
       ++row;
-      ui::AddByteField(s, "Výstupní kód :"_kam, row, 3, "9", row, 18, 0, 0, 3, code);
+      ui::AddCustomField(s, "Výstupní kód :"_kam, row, 3, std::string(9, 'X'), row, 18, 0, 1, Choice(4, CodePageText),
+                         &code);
       row += 1;
     };
     ui::TButtonBar bar;

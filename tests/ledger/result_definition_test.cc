@@ -204,6 +204,23 @@ TEST_F(ResultDefinitionTest, FromTheMenuThroughTheShortFormToTheViewer) {
   EXPECT_THAT(report, HasSubstr("II-Q"));
 }
 
+TEST_F(ResultDefinitionTest, AStoredDefinitionThatShowsItsParametersOpensTheFullForm) {
+  ASSERT_TRUE(OpenStatementDefinitions(file));
+  TStatementDefinition stored = Definition(1, 1);
+  stored.ShowParameters = 1;
+  stored.Heading3 = "Můj nadpis"_kam;
+  ASSERT_TRUE(LoadOrSaveDefinition(file, stored, true));
+  TStatementDefinition d;
+  ApplyDefinitionDefaults(d);
+  Keys().Key(platform::kKeyEnter);  // "Výpis za celý rok"
+  Keys().Key(platform::kKeyEnter);  // kind 1
+  Keys().Key(platform::KeyF(2));    // the full form confirmed
+  ASSERT_TRUE(EditStatementDefinition(d, 1, file, 0));
+  EXPECT_EQ(d.Kind, 1);
+  EXPECT_EQ(KamenickyToUtf8(d.Heading3.str()), "Můj nadpis");
+  EXPECT_EQ(d.ShowParameters, 1);
+}
+
 TEST_F(ResultDefinitionTest, TheStoredListRunsDeletesAndTellsWhenItIsEmpty) {
   recfile::PRecordFile yearly = nullptr;
   ASSERT_TRUE(OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"));
