@@ -567,7 +567,12 @@ void BuildYearStatement(recfile::TRecordFile* source, TYearStatementWork& w) {
     return !ProcessingStopped();
   });
   SetCurrentMonthType(savedType);
-  if (ProcessingStopped() || !k.anyRecord) return;
+  if (ProcessingStopped()) return;
+  // An empty statement says so, as the other ledger reports do.
+  if (!k.anyRecord) {
+    if (!w.exportMode) print::PrintEmptyReportNote();
+    return;
+  }
   CloseGroup(k);
   if (d.GrandTotal) {
     if (!d.Underlining) k.out.Separator();
