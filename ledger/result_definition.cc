@@ -438,6 +438,20 @@ uint8_t RunFullForm(TStatementDefinition& d, int mode) {
       if (off) ui::SetFieldProtection(s, s.fieldCount - 1, true);
     }
     CaptureButtons(pressed);
+    // A text left blank takes its default again at once.
+    s.postEdit = [&](ui::TEntryScreen& sc) {
+      TStatementDefinition t = d;
+      t.Name = name;
+      t.Heading1 = h1;
+      t.Heading2 = h2;
+      t.Heading3 = h3;
+      RefreshDefinitionDefaults(t);
+      name = t.Name.str();
+      h1 = t.Heading1.str();
+      h2 = t.Heading2.str();
+      h3 = t.Heading3.str();
+      ui::DrawEntryScreen(sc);
+    };
     column = 3;
     row = std::max(row, r2);
   };
