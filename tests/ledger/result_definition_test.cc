@@ -40,6 +40,20 @@ class ResultDefinitionTest : public TResultStatementTest {
     RefreshDefinitionDefaults(d);
     return d;
   }
+  // The year's ledger holding one record with one month.
+  void YearlyLedgerOf(uint8_t level, std::string_view account, int month, double md, double dal) {
+    recfile::PRecordFile yearly = nullptr;
+    ASSERT_TRUE(OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"));
+    TAnnualLedgerRecord r;
+    ClearAnnualLedgerRecord(r);
+    r.Level = level;
+    r.SuAu = account;
+    r.Slot[month].MD = md;
+    r.Slot[month].DAL = dal;
+    NormalizeAnnualLedgerRecord(r);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(yearly, reinterpret_cast<uint8_t*>(&r)));
+    CloseAnnualLedgerFile(yearly);
+  }
   recfile::PRecordFile file = nullptr;
 };
 
@@ -168,16 +182,7 @@ TEST_F(ResultDefinitionTest, SharedExportNamesAreCheckedWhereverTheyEnter) {
 }
 
 TEST_F(ResultDefinitionTest, FromTheMenuThroughTheShortFormToTheViewer) {
-  recfile::PRecordFile yearly = nullptr;
-  ASSERT_TRUE(OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"));
-  TAnnualLedgerRecord r;
-  ClearAnnualLedgerRecord(r);
-  r.Level = 1;
-  r.SuAu = "602000";
-  r.Slot[2].DAL = 1234;
-  NormalizeAnnualLedgerRecord(r);
-  ASSERT_TRUE(recfile::AddRecordWithKeys(yearly, reinterpret_cast<uint8_t*>(&r)));
-  CloseAnnualLedgerFile(yearly);
+  YearlyLedgerOf(1, "602000", 2, 0, 1234);
   shell::ClearModuleEntries();
   InitLedgerModule();
   int shown = 0;
@@ -222,16 +227,7 @@ TEST_F(ResultDefinitionTest, AStoredDefinitionThatShowsItsParametersOpensTheFull
 }
 
 TEST_F(ResultDefinitionTest, TheStoredListRunsDeletesAndTellsWhenItIsEmpty) {
-  recfile::PRecordFile yearly = nullptr;
-  ASSERT_TRUE(OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"));
-  TAnnualLedgerRecord r;
-  ClearAnnualLedgerRecord(r);
-  r.Level = 1;
-  r.SuAu = "501000";
-  r.Slot[8].MD = 10;
-  NormalizeAnnualLedgerRecord(r);
-  ASSERT_TRUE(recfile::AddRecordWithKeys(yearly, reinterpret_cast<uint8_t*>(&r)));
-  CloseAnnualLedgerFile(yearly);
+  YearlyLedgerOf(1, "501000", 8, 10, 0);
   ASSERT_TRUE(OpenStatementDefinitions(file));
   TStatementDefinition stored = Definition(1, 2);
   stored.Name = "Moje sestava";
