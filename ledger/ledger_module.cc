@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ledger/account_cards.h"
+#include "ledger/annual_plan.h"
 #include "ledger/general_ledger.h"
 #include "ledger/journal.h"
 #include "ledger/ledger_report.h"
@@ -12,6 +13,7 @@
 #include "ledger/result_statement.h"
 #include "ledger/result_statement_settings.h"
 #include "ledger/yearly_ledger.h"
+#include "ledger/yearly_result.h"
 #include "ledger/statement_ledger_source.h"
 #include "ledger/account_repair.h"
 #include "ledger/tax_records.h"
@@ -53,6 +55,18 @@ void InitLedgerModule() {
   shell::RegisterModuleEntry("PrintTaxRecordCardTotals",
                              [](const shell::TCommandCall&) { PrintTaxRecordCardTotals(); });
   shell::RegisterModuleEntry("RenumberJournalAccounts", [](const shell::TCommandCall&) { RenumberJournalAccounts(); });
+  // The yearly result statements ("planFlag,level") and the annual plan with
+  // its table set.
+  shell::RegisterModuleEntry("ListResultStatements", [](const shell::TCommandCall& c) {
+    const std::string args(c.args);
+    const size_t comma = args.find(',');
+    if (comma == std::string::npos) return;
+    ListResultStatements(std::stoi(args.substr(0, comma)), std::stoi(args.substr(comma + 1)));
+  });
+  shell::RegisterPlainFileSet("AP", OpenAnnualPlan, CloseAnnualPlan, [] { return AnnualPlan().File; });
+  shell::RegisterModuleEntry("EditAnnualPlan", [](const shell::TCommandCall&) { EditAnnualPlanCommand(); });
+  shell::RegisterModuleEntry("PrintAnnualPlan", [](const shell::TCommandCall&) { PrintAnnualPlan(); });
+  shell::RegisterModuleEntry("ImportAnnualPlan", [](const shell::TCommandCall&) { ImportAnnualPlan(); });
 }
 
 void RegisterLedgerModule() { shell::AddModuleInit(shell::isModules, "general ledger", InitLedgerModule); }

@@ -248,6 +248,13 @@ std::string BuildGroupHeadingAt(std::string_view groupKey, int level) {
   return codelists::CapitalizeFirst(text);
 }
 
+std::string GroupDimensionName(int level, std::string_view groupKey) {
+  if (!ValidLevel(level) || level == 1 || level == 17) return {};
+  const TLevelParts& l = kParts[level];
+  if (l.count != 1) return {};
+  return PartName(l.parts[0].part, groupKey.substr(0, l.parts[0].width), true);
+}
+
 bool RecordPassesListingConditions(TLedgerRecord& record, const TKeyRange& from, const TKeyRange& to,
                                    const TKeyFlags& flags, const TKeyConditionSets& sets) {
   if (CurrentMonthType() == 1) return true;

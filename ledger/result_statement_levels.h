@@ -60,6 +60,10 @@ std::string GetLevelCaption(int level);
 std::string BuildGroupHeading(std::string_view groupKey);
 std::string BuildGroupHeadingAt(std::string_view groupKey, int level);
 
+// The name of a one-part group (levels 2, 4..7, 14, 15) from the code
+// list of its dimension; empty for other levels.
+std::string GroupDimensionName(int level, std::string_view groupKey);
+
 // Whether a record of the current level passes the conditions; the codes
 // of the record are right-aligned in place first.
 bool RecordPassesListingConditions(TLedgerRecord& record, const TKeyRange& from, const TKeyRange& to,

@@ -294,6 +294,10 @@ void BuildAnnualLedger() {
 
 void MergeMonthlyLedgers() {
   if (!ui::AskYesNo("Provést sloučení měsíčních knih do ročního souboru za všechna zpracovaná období ?"_kam)) return;
+  RebuildAnnualLedgerFromMonths();
+}
+
+void RebuildAnnualLedgerFromMonths() {
   const uint32_t start = ReportClockSeconds();
   ui::OpenStringCache();
   const std::string path = shell::GetYearLedgerName();

@@ -72,8 +72,10 @@ void AddMonthToAnnualLedger(recfile::TRecordFile* yearly, recfile::TRecordFile* 
 
 // The monthly processing's step for the current period (months 1..12).
 void BuildAnnualLedger();
-// Command 376: the yearly ledger rebuilt from the monthly ledgers.
+// Command 376: the yearly ledger rebuilt from the monthly ledgers, after
+// the question; RebuildAnnualLedgerFromMonths does it without asking.
 void MergeMonthlyLedgers();
+void RebuildAnnualLedgerFromMonths();
 // R_KNIHA.DBF of the current year.
 void ExportAnnualLedgerDbf();
 // The balance slot 13 of the export: the months netted one after another.

@@ -437,7 +437,6 @@ constexpr uint16_t kFormBeforeFiles[] = {25, 26, 29, 39, 49, 58, 101, 180};
 struct TDispatcherState {
   TDispatcherState() { AddCommonEntries(entries); }
   TEntries entries;
-  bool planProcessingConfirmed = false;  // the annual plan's question, answered yes in this run
 };
 TDispatcherState& S() {
   static TDispatcherState s;
@@ -538,11 +537,13 @@ bool ConfirmBeforeFiles(uint16_t command) {
       return ui::AskCheckDataFiles();
     case 379:
     case 381:
-      if (!S().planProcessingConfirmed)
-        S().planProcessingConfirmed = WarningQuestionHook(
-            std::string("V nastavení účetnictví musíte mít povoleno zpracování dat komplexního klíče. ~~\x01"_kam) +
-            std::string("Chcete toto zpracování povolit?"_kam));
-      return S().planProcessingConfirmed;
+      // The plan is kept at the complete key: its processing must be on.
+      if (!InstallationRecord().InsKomplKlic &&
+          WarningQuestionHook(
+              std::string("V nastavení účetnictví musíte mít povoleno zpracování dat komplexního klíče. ~~\x01"_kam) +
+              std::string("Chcete toto zpracování povolit?"_kam)))
+        InstallationRecord().InsKomplKlic = 1;
+      return InstallationRecord().InsKomplKlic != 0;
     default:
       return true;
   }

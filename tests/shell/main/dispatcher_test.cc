@@ -509,11 +509,14 @@ TEST_F(CommandFilesTest, QuestionsBeforeTheFilesAndWhatFollowsACommand) {
   Entry("CheckAccountingDocumentFiles");
   Entry("AskTimeData");
   Entry("ClosePeriod");
-  // The annual plan asks until it is answered yes, then no more in this run.
+  // The annual plan asks while the complete-key processing is off; yes
+  // switches it on, and then nothing is asked.
+  InstallationRecord().InsKomplKlic = 0;
   CommandDispatcher(379);
   EXPECT_TRUE(trace.empty());
   answer = true;
   CommandDispatcher(381);
+  EXPECT_EQ(InstallationRecord().InsKomplKlic, 1);
   answer = false;
   CommandDispatcher(379);
   ASSERT_EQ(questions.size(), 2u);
