@@ -2,7 +2,10 @@
 
 #include "closing/automatic_posting.h"
 #include "closing/period_closing.h"
+#include "closing/external_accounting.h"
 #include "closing/external_link_files.h"
+#include "closing/link_export.h"
+#include "closing/link_import.h"
 #include "closing/monthly_processing.h"
 #include "codelists/exchange_rates.h"
 #include "shell/install/install_record.h"
@@ -13,6 +16,7 @@
 #include "print/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
+#include "ui/common/periods.h"
 #include "ui/kit/tunes.h"
 
 namespace orb::closing {
@@ -30,6 +34,17 @@ void InitClosingModule() {
   // it follows as the command's next step.
   shell::RegisterModuleStep("AnalyseSales", [](const shell::TCommandCall& c) {
     return AnalyseSales(c.args.empty() ? uint8_t(ledger::lfStockExchange) : uint8_t(c.args[0] - '0'));
+  });
+  // 475-477 and the stock exports 147-149: the variant in the arguments.
+  shell::RegisterModuleEntry("ExportLinkFiles", [](const shell::TCommandCall& c) {
+    ExportLinkFiles(std::atoi(std::string(c.args).c_str()));
+  });
+  shell::RegisterModuleEntry("ImportLinkFiles",
+                             [](const shell::TCommandCall&) { ImportLinkFiles(ui::PeriodSettings.ucetniObdobi); });
+  shell::RegisterModuleEntry("RunExternalClosing", [](const shell::TCommandCall&) { RunExternalClosing(); });
+  shell::RegisterModuleEntry("CloseExternalPeriod", [](const shell::TCommandCall&) { CloseExternalPeriod(); });
+  shell::RegisterModuleEntry("CancelExternalClosing", [](const shell::TCommandCall& c) {
+    CancelExternalClosing(c.args == "2" ? ecmCancelExtraordinary : ecmCancelMonthly);
   });
   MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
