@@ -2,6 +2,7 @@
 
 #include "closing/automatic_posting.h"
 #include "closing/period_closing.h"
+#include "closing/daxo_import.h"
 #include "closing/external_accounting.h"
 #include "closing/external_link_files.h"
 #include "closing/link_export.h"
@@ -46,6 +47,7 @@ void InitClosingModule() {
   shell::RegisterModuleEntry("CancelExternalClosing", [](const shell::TCommandCall& c) {
     CancelExternalClosing(c.args == "2" ? ecmCancelExtraordinary : ecmCancelMonthly);
   });
+  shell::RegisterModuleEntry("ImportDaxoLedgerFiles", [](const shell::TCommandCall&) { ImportDaxoLedgerFiles(); });
   MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
   // The run keeps the saldokonto ("J. Saldokonto") while InsSaldo is on.

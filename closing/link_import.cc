@@ -349,6 +349,7 @@ bool CopyLinkFiles(std::string_view sourceMask, const std::string& targetFolder,
 }
 
 void ImportSelectedFiles(TImportState& s, std::string_view period) {
+  shell::CreateDirectoryPath(shell::GetListFolder());
   print::ReportOutput().ReportFileName = shell::GetListFolder() + "\\" + shell::GetFileName(20);
   g_headerPeriod = std::string(period);
   if (print::OpenReportOutput(ImportProtocolHeader)) return;
