@@ -54,14 +54,8 @@ int32_t DocumentsCount() {
 
 void WalkDocuments(const TClosingVisit& visit) {
   ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
-  recfile::TRecordFile* headers = w.HeaderFile;
-  recfile::ClearKeyPosition(headers, 1);
-  ledger::TAccountingDocumentHeader h{};
-  int32_t number = 0;
-  std::string key;
-  while (recfile::ReadNextByKey(headers, ledger::Bytes(h), 1, number, key)) {
-    if (recfile::IsPointerSet(&h)) continue;
-    const ledger::TAccountingDocumentHeader old = h;
+  WalkHeadersByMainKey(w.HeaderFile, [&](uint8_t* image) {
+    ledger::TAccountingDocumentHeader& h = *reinterpret_cast<ledger::TAccountingDocumentHeader*>(image);
     TClosingDocument doc;
     doc.Number = Trim(h.DOKLAD.view());
     doc.LineCount = h.POCETRADKU;
@@ -104,13 +98,11 @@ void WalkDocuments(const TClosingVisit& visit) {
       }
       return out;
     };
-    if (visit(doc, items)) {
-      h.CISUZA = doc.Mark;
-      h.DATUZA = doc.MarkDate;
-      recfile::UpdateRecord(headers, ledger::Bytes(const_cast<ledger::TAccountingDocumentHeader&>(old)),
-                            ledger::Bytes(h), number);
-    }
-  }
+    if (!visit(doc, items)) return false;
+    h.CISUZA = doc.Mark;
+    h.DATUZA = doc.MarkDate;
+    return true;
+  });
 }
 
 // A source a module has not stored: nothing to read, said in the log.
@@ -199,6 +191,21 @@ TExternalClosingSources::TExternalClosingSources() {
   Documents.Walk = WalkDocuments;
 }
 TExternalClosingSources ExternalClosingSources;
+
+void WalkHeadersByMainKey(recfile::TRecordFile* table, const std::function<bool(uint8_t* image)>& visit) {
+  if (table == nullptr) return;
+  std::vector<uint8_t> image(table->RecordLength), old(table->RecordLength);
+  int32_t number = 0;
+  std::string key;
+  if (!recfile::ClearKeyPosition(table, 1)) return;
+  while (recfile::ReadNextByKey(table, image.data(), 1, number, key)) {
+    if (recfile::IsPointerSet(image.data())) continue;
+    old = image;
+    if (visit(image.data())) recfile::UpdateRecord(table, old.data(), image.data(), number);
+  }
+  recfile::ResetEngineStatus();
+}
+
 void ResetExternalClosingSources() { ExternalClosingSources = TExternalClosingSources(); }
 
 TExternalClosingHooks::TExternalClosingHooks()

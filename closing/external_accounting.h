@@ -17,6 +17,7 @@
 
 #include "base/hooks.h"
 #include "closing/external_accounting_output.h"
+#include "recfile/record_file.h"
 
 namespace orb::closing {
 
@@ -53,6 +54,9 @@ struct TExternalClosingSources {
   TExternalClosingSources();
 };
 extern TExternalClosingSources ExternalClosingSources;
+// The live headers of a table in main-key order: visit gets each image and
+// answers true when it changed it; the header is rewritten then.
+void WalkHeadersByMainKey(recfile::TRecordFile* table, const std::function<bool(uint8_t* image)>& visit);
 void ResetExternalClosingSources();
 
 // The dialogs of the commands (hooks so tests answer them).
