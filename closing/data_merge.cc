@@ -49,16 +49,6 @@ std::string Period(int month, int year4) {
   return mm + "-" + std::to_string(year4).substr(2);
 }
 
-// The work set takes the place of the target set.
-bool ReplaceSet(const std::string& work, const std::string& target) {
-  recfile::EraseRecordFileSet(target);
-  for (const char* ext : {".DAT", ".IX", ".DIA"}) {
-    if (!shell::FileExists(work + ext)) continue;
-    if (platform::RenameFile(work + ext, target + ext) != platform::deNone) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 THook<bool(TMergeKind&)> BankMergeKindHook([](TMergeKind&) { return false; });
@@ -193,8 +183,8 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
   ui::CloseProgressWindow();
   CloseTable(yearLine);
   CloseTable(yearHeader);
-  if (!yearHeaderName.empty() && !(ReplaceSet(yearHeaderName + "_N", yearHeaderName) &&
-                                   ReplaceSet(yearLineName + "_N", yearLineName)))
+  if (!yearHeaderName.empty() && !(ReplaceRecordFileSet(yearHeaderName + "_N", yearHeaderName) &&
+                                   ReplaceRecordFileSet(yearLineName + "_N", yearLineName)))
     Line(c, "[!] Roční soubory nelze přejmenovat [!]"_kam);
   naming.TaxRecordsMode = taxMode;
   ui::PeriodSettings.ucetniObdobi = startPeriod;

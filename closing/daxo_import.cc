@@ -120,19 +120,6 @@ bool PostToLedger(recfile::TRecordFile* file, const TDaxoMatrixRecord& r) {
   return true;
 }
 
-// Puts the work set in the place of the target set.
-bool ReplaceRecordFileSet(const std::string& work, const std::string& target) {
-  if (!recfile::EraseRecordFileSet(target)) return false;
-  for (const char* ext : {".DAT", ".IX", ".DIA"}) {
-    if (!shell::FileExists(work + ext)) continue;
-    if (platform::RenameFile(work + ext, target + ext) != platform::deNone) {
-      ReportFileError(kTitle, target + ext, platform::deAccessDenied);
-      return false;
-    }
-  }
-  return true;
-}
-
 bool DefaultAskFile(std::string& folder, std::string& fileName) {
   // The exchange dialog of the data exchange is not built: the standard
   // folder and name are taken as they are.

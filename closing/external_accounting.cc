@@ -119,10 +119,13 @@ void StandInSource(TClosingSource& s, std::string_view what) {
 
 // ---- Dialogs ----------------------------------------------------------------
 
-bool DefaultAskExtraordinary(TExtraordinaryAnswers& a) {
+// A framed dialog of one entry screen: fields adds the fields, the screen
+// starts at field start. Its rows may begin on the frame's title line
+// (onTitle). True when it was left with its values kept.
+bool RunDialog(int top, int bottom, std::string_view title, bool onTitle, int start,
+               const std::function<void(ui::TEntryScreen&)>& fields) {
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
-  const std::string title = std::string("Uzávěrka číslo : "_kam) + "[" + std::to_string(a.Number) + "]";
-  ui::TWindow* window = ui::MakeWindow(24, 8, 56, 14, true, true, true, c[0], c[0], c[2], title);
+  ui::TWindow* window = ui::MakeWindow(24, top, 56, bottom, true, true, true, c[0], c[0], c[2], title);
   if (window == nullptr || !ui::DisplayWindow(window)) {
     ui::DisposeWindow(window);
     return false;
@@ -131,43 +134,38 @@ bool DefaultAskExtraordinary(TExtraordinaryAnswers& a) {
   ui::InitEntryScreen(s);
   ui::ApplyEntryColors(s, c);
   const ui::TWindowArea area = window->Inner();
-  ui::SetEntryWindow(s, area.left, area.top - 1, area.right, area.bottom, 0, c[0], c[1]);
+  ui::SetEntryWindow(s, area.left, onTitle ? area.top - 1 : area.top, area.right, area.bottom, 0, c[0], c[1]);
   ui::SetWrapMode(s, 2);
   s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
-  int32_t phase = a.Phase, batch = a.Batch;
-  ui::AddByteField(s, "", 1, 1, "9", 1, 21, 0, 1, 9, a.Number);
-  if (Ins().VystupniSoubor != eoDbf1) {
-    ui::AddLongIntField(s, "          Fáze : "_kam, 2, 2, "9", 2, 19, 0, 1, 2, phase);
-    ui::AddLongIntField(s, "   Číslo dávky : "_kam, 3, 2, "999", 3, 19, 0, 1, 999, batch);
-  }
-  ui::AddStringField(s, "Období [MM-RR] : "_kam, 4, 2, "99-99", 4, 19, 5, 0, ui::ValidatePeriodField, a.Period);
-  const uint8_t cmd = ui::EditEntryScreen(s, 2, false);
+  fields(s);
+  const uint8_t cmd = ui::EditEntryScreen(s, start, false);
   ui::DisposeEntryScreen(s);
   ui::DisposeWindow(window);
-  if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return false;
+  return cmd != ui::ecCancel && cmd != ui::ecLeaveNoStore;
+}
+
+bool DefaultAskExtraordinary(TExtraordinaryAnswers& a) {
+  int32_t phase = a.Phase, batch = a.Batch;
+  const std::string title = std::string("Uzávěrka číslo : "_kam) + "[" + std::to_string(a.Number) + "]";
+  // The closing number stands on the title line over the proposed one.
+  if (!RunDialog(8, 14, title, true, 2, [&](ui::TEntryScreen& s) {
+        ui::AddByteField(s, "", 1, 1, "9", 1, 21, 0, 1, 9, a.Number);
+        if (Ins().VystupniSoubor != eoDbf1) {
+          ui::AddLongIntField(s, "          Fáze : "_kam, 2, 2, "9", 2, 19, 0, 1, 2, phase);
+          ui::AddLongIntField(s, "   Číslo dávky : "_kam, 3, 2, "999", 3, 19, 0, 1, 999, batch);
+        }
+        ui::AddStringField(s, "Období [MM-RR] : "_kam, 4, 2, "99-99", 4, 19, 5, 0, ui::ValidatePeriodField, a.Period);
+      }))
+    return false;
   a.Phase = int(phase);
   a.Batch = int(batch);
   return true;
 }
 
 bool DefaultAskCancelledNumber(uint8_t& number) {
-  const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
-  ui::TWindow* window = ui::MakeWindow(24, 10, 56, 12, true, true, true, c[0], c[0], c[2], " Vyhledej faktury "_kam);
-  if (window == nullptr || !ui::DisplayWindow(window)) {
-    ui::DisposeWindow(window);
-    return false;
-  }
-  ui::TEntryScreen s;
-  ui::InitEntryScreen(s);
-  ui::ApplyEntryColors(s, c);
-  const ui::TWindowArea area = window->Inner();
-  ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, c[0], c[1]);
-  s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
-  ui::AddByteField(s, "Číslo rušené uzávěrky : "_kam, 1, 2, "9", 1, 26, 0, 1, 9, number);
-  const uint8_t cmd = ui::EditEntryScreen(s, 0, false);
-  ui::DisposeEntryScreen(s);
-  ui::DisposeWindow(window);
-  return cmd != ui::ecCancel && cmd != ui::ecLeaveNoStore;
+  return RunDialog(10, 12, " Vyhledej faktury "_kam, false, 0, [&](ui::TEntryScreen& s) {
+    ui::AddByteField(s, "Číslo rušené uzávěrky : "_kam, 1, 2, "9", 1, 26, 0, 1, 9, number);
+  });
 }
 
 // ---- The protocol -----------------------------------------------------------
@@ -380,8 +378,9 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
     if (mode == ecmCancelMonthly) SetCurrentPeriod(ui::NextPeriodToMonth14(ui::PeriodSettings.ucetniObdobi));
     return false;
   }
-  const char* titles[4] = {" Mimořádná uzávěrka -> ", " Měsíční uzávěrka -> ", " Zrušení uzávěrky ", " Zrušení uzávěrky "};
-  const std::string title = Utf8ToKamenicky(titles[mode]);
+  const std::string_view titles[4] = {" Mimořádná uzávěrka -> "_kam, " Měsíční uzávěrka -> "_kam,
+                                       " Zrušení uzávěrky "_kam, " Zrušení uzávěrky "_kam};
+  const std::string title(titles[mode]);
   const uint32_t total = uint32_t((received ? src.Received.LiveCount() : 0) + (issued ? src.Issued.LiveCount() : 0) +
                                   src.Bank.LiveCount() + src.Documents.LiveCount());
   if (total == 0) {

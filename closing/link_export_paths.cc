@@ -6,6 +6,7 @@
 #include "base/program_hooks.h"
 #include "platform/file.h"
 #include "recfile/error_texts.h"
+#include "recfile/open_close.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "ui/common/ini_file.h"
@@ -101,6 +102,18 @@ bool CopyFileChecked(const std::string& from, const std::string& to, std::string
   if (e != platform::deNone) {
     ReportFileError(title, to, e);
     return false;
+  }
+  return true;
+}
+
+bool ReplaceRecordFileSet(const std::string& work, const std::string& target) {
+  if (!recfile::EraseRecordFileSet(target)) return false;
+  for (const char* ext : {".DAT", ".IX", ".DIA"}) {
+    if (!shell::FileExists(work + ext)) continue;
+    if (const platform::TDosError e = platform::RenameFile(work + ext, target + ext); e != platform::deNone) {
+      ReportFileError("Přejmenování souboru"_kam, target + ext, e);
+      return false;
+    }
   }
   return true;
 }

@@ -46,4 +46,9 @@ void ReportFileError(std::string_view title, std::string_view file, int dosError
 // file-error box titled with title on failure.
 bool CopyFileChecked(const std::string& from, const std::string& to, std::string_view title);
 
+// The record-file set (.DAT, .IX, .DIA) of the work name takes the place
+// of the target's set: the target's files are erased, the work files
+// renamed. False when a file could not be renamed.
+bool ReplaceRecordFileSet(const std::string& work, const std::string& target);
+
 }  // namespace orb::closing

@@ -11,7 +11,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/tool_run.h"
+#include "dbfread_dump.h"
 #include "exchange/dbf_file.h"
 #include "shell/startup/shell_util.h"
 #include "ui/common/dates.h"
@@ -98,16 +98,7 @@ class ExternalOutputTest : public ::testing::Test {
       w.push_back(uint16_t(uint8_t(bytes[from + 2 * i]) | uint8_t(bytes[from + 2 * i + 1]) << 8));
     return w;
   }
-  std::string Dump(const std::string& file) {
-    const char* source = std::getenv("ORB_SOURCE_DIR");
-    const orb::testing::TToolResult r = orb::testing::RunTool(
-        {"/usr/bin/python3", std::string(source ? source : ".") + "/tests/exchange/fixtures/dbfread_dump.py", file,
-         "cp852"},
-        "");
-    EXPECT_TRUE(r.started) << "python3 is missing";
-    EXPECT_EQ(r.status, 0) << r.err;
-    return r.out;
-  }
+  static std::string Dump(const std::string& file) { return test::DbfreadDump(file, "cp852"); }
   shell::test::TTempFolder dir;
   TExternalOutputSettings s;
   std::vector<std::string> warnings;

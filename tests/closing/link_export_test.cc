@@ -12,7 +12,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "base/tool_run.h"
+#include "dbfread_dump.h"
 #include "closing/external_link_files.h"
 #include "closing/link_export_paths.h"
 #include "exchange/dbf_exchange.h"
@@ -117,7 +117,9 @@ TEST_F(LinkExportTest, ExchangeNamesOfEverySource) {
     SCOPED_TRACE(c.data);
     EXPECT_EQ(OwnExchangeName(c.source, c.data, 'A'), c.own);
     EXPECT_EQ(DaxoExchangeName(c.source, 'A'), c.daxo);
-    if (c.quantity) EXPECT_EQ(DaxoQuantityExchangeName(c.source, 'A'), c.quantity);
+    if (c.quantity) {
+      EXPECT_EQ(DaxoQuantityExchangeName(c.source, 'A'), c.quantity);
+    }
   }
   EXPECT_EQ(DaxoQuantityWorkName('A'), "TA000000.CYC");
   EXPECT_EQ(LinkDbfName("SP_xmmrr.DBF", 'A'), "SP_A1224.DBF");
@@ -247,18 +249,12 @@ TEST_F(LinkExportTest, DbfFormReadsInDbfreadAndBackWithTheSameSums) {
   ASSERT_TRUE(ExportLinkFiles(2)) << ::testing::PrintToString(warnings);
   const std::string file = dir.path() + "/SP_A1224.DBF";
   ASSERT_TRUE(fs::exists(file));
-  const char* source = std::getenv("ORB_SOURCE_DIR");
-  const orb::testing::TToolResult r = orb::testing::RunTool(
-      {"/usr/bin/python3", std::string(source ? source : ".") + "/tests/exchange/fixtures/dbfread_dump.py", file,
-       "cp852"},
-      "");
-  ASSERT_TRUE(r.started) << "python3 is missing";
-  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dump = test::DbfreadDump(file, "cp852");
   for (const char* line : {"F OBDOBI C 5 0\n", "F CM_KURZ N 13 8\n", "F DENSPLAT D 8 0\n", "F TEXT C 50 0\n",
                            "R 0 OBDOBI 24-12\n", "R 0 SUAU_R 311000\n", "R 0 MD 250.5\n", "R 0 DATUM 2024-12-10\n",
                            "R 0 DOKLAD 17\n", "R 2 SUAU_R 601000\n", "R 2 POHYB 5\n", "R 2 STREDISKO 12345\n",
                            "R 2 MNOZSTVI 7.25\n"})
-    EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
   const TExternalFileSums sums = ReadBack(file, efOwnDbf);
   EXPECT_EQ(sums.appended, 3);
   EXPECT_DOUBLE_EQ(sums.md, 250.5);
