@@ -1,0 +1,96 @@
+// The received invoices as a source of the external-accounting closing:
+// the posting lines read by their keys become items with the line's
+// workplace, the invoice of the period is marked, and a paid invoice of any
+// period gets its payment mark.
+#include "invoices/received_closing_source.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "base/program_hooks.h"
+#include "closing/external_accounting.h"
+#include "closing/link_export_paths.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
+#include "received_fixture.h"
+#include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
+#include "ui/common/number_text.h"
+#include "ui/common/periods.h"
+
+namespace orb::invoices::test {
+namespace {
+
+class ReceivedClosingSourceTest : public TReceivedTest {
+ protected:
+  void SetUp() override {
+    TReceivedTest::SetUp();
+    ui::PeriodSettings.ucetniObdobi = "03-06";
+    shell::Naming().UcetniObdobi = "03-06";
+    closing::ResetExternalClosingSources();
+    closing::ResetExternalClosingHooks();
+    closing::ResetTransferDrives();
+    closing::TransferDrives().Roots['C'] = dir.path() + "/disk_c";
+    InstallReceivedClosingSource();
+    shell::TInstallationRecord& ins = shell::InstallationRecord();
+    ins.VystupniSoubor = closing::eoText;
+    ins.TransferFolder = "C:\\VYSTUP";
+    ins.FnDelimit = "UI2ORB??.???";
+    ins.Uzaverka = 0;
+    ins.InsHlavKniha = 0;
+    ins.InsSaldo = 0;
+    ui::SetWorkingDate(D(31, 3, 2006));
+    closing::ExternalClosingHooks.IdPodniku.Set([] { return int32_t(7); });
+    closing::ExternalClosingHooks.IdOkresu.Set([] { return int32_t(5); });
+    closing::ExternalClosingHooks.WorkplaceSwitch.Set([] { return true; });
+    print::ViewerHooks().ViewerKey.Set([] { return uint16_t(0x011B); });
+    ReportHook.Set([](std::string_view) {});
+  }
+  void TearDown() override {
+    closing::ResetExternalClosingSources();
+    closing::ResetExternalClosingHooks();
+    closing::ResetTransferDrives();
+    print::ViewerHooks().ViewerKey.Reset();
+    print::ResetReportOutput();
+    TReceivedTest::TearDown();
+  }
+};
+
+TEST_F(ReceivedClosingSourceTest, PostingLinesBecomeItemsAndTheInvoiceIsMarked) {
+  OpenTables();
+  TReceivedInvoiceHeader h = Invoice("2006007", 150);
+  h.VETYB141 = 1;
+  h.DOKLA141 = "    33";
+  StoreHeader(h);
+  TReceivedInvoiceHeader paid = Invoice("2006001", 80);
+  paid.OBDOBI = "02-06";  // another period: only its payment mark
+  paid.DATUHRAD = D(10, 3, 2006);
+  StoreHeader(paid);
+  TReceivedInvoiceLine l{};
+  l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), 1);
+  l.SUAUB = "501000";
+  l.KCS = 150.0;
+  l.PRACOVISTE = 42;
+  ASSERT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceFiles().Lines, reinterpret_cast<uint8_t*>(&l)));
+  CloseReceivedInvoiceFiles();
+
+  ScriptAnswers({false});
+  ASSERT_TRUE(closing::ExternalClosing(closing::ecmExtraordinary)) << closing::LastExternalClosing().Error;
+  EXPECT_EQ(closing::LastExternalClosing().Received, 1);
+  std::ifstream in(closing::LastExternalClosing().TextFile, std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(text.find("\r\n141,7,33,1503,321000,2006007,290306,-15000\r\n1000042,0,0,0,501000,0,0,15000\r\n"),
+            std::string::npos)
+      << text;
+  OpenTables();
+  TReceivedInvoiceHeader stored{};
+  ASSERT_TRUE(ReadStored("2006007", stored));
+  EXPECT_EQ(int(stored.CISUZ141), 1);
+  EXPECT_EQ(int32_t(stored.DATUZ141), D(31, 3, 2006));
+  ASSERT_TRUE(ReadStored("2006001", stored));
+  EXPECT_EQ(int(stored.CISUZ141), 0);
+  EXPECT_EQ(int(stored.CISUZ147), 1);
+}
+
+}  // namespace
+}  // namespace orb::invoices::test
