@@ -181,3 +181,41 @@ TEST_F(LinkImportTest, SourcesThatAreNoLinkingFilesOrLeaveTheirDriveAreRefused) 
 
 }  // namespace
 }  // namespace orb::closing
+
+namespace orb::closing {
+namespace {
+
+class LinkImportChoiceTest : public LinkImportTest {};
+
+TEST_F(LinkImportChoiceTest, KeysOfTheListSelectClearToggleAndLeave) {
+  Prescription({"--- nadpis ---;;@NADPIS", " 1. Mzdy;DAXO\\COM\\M??????0.Crm;", " 2. Chybi;DAXO\\COM\\E??????0.Crm;",
+                " 3. Disketa;A:\\SKH???20.Crm;"});
+  Touch(dir.path() + "/disk_c/DAXO/COM/M1234560.CY3", "payroll");
+  ASSERT_TRUE(ReadImportPrescription(s, "03-24"));
+  const auto selected = [this] {
+    std::string out;
+    for (const TImportLine& l : s.Lines) out += l.Selected ? '1' : '0';
+    return out;
+  };
+  ASSERT_EQ(selected(), "0101");
+  constexpr uint16_t kPlus = 0x0D2B, kMinus = 0x0C2D, kEnter = 0x1C0D, kEsc = 0x011B;
+  // Nothing selected: Enter leaves.
+  screen.console.Keys({kMinus, kEnter});
+  EXPECT_EQ(ChooseImportFiles(s), 0);
+  EXPECT_EQ(selected(), "0000");
+  // "+" takes every line that can be taken; Enter imports.
+  screen.console.Keys({kPlus, kEnter});
+  EXPECT_EQ(ChooseImportFiles(s), 3);
+  EXPECT_EQ(selected(), "0101");
+  // Ins toggles the line under the cursor (the first choosable one) and
+  // moves on; F10 shows the paths and asks for a redraw.
+  screen.console.Keys({platform::kKeyIns, platform::KeyF(10)});
+  EXPECT_EQ(ChooseImportFiles(s), 2);
+  EXPECT_EQ(selected(), "0001");
+  EXPECT_TRUE(s.ShowPaths);
+  screen.console.Keys({kEsc});
+  EXPECT_EQ(ChooseImportFiles(s), 0);
+}
+
+}  // namespace
+}  // namespace orb::closing
