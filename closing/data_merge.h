@@ -42,6 +42,18 @@ struct TMergeContext {
 };
 
 void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind);
+
+// The archive merge of received invoices: the per-year archives
+// "DOFA" + two-digit year + "H"/"R" of the working and the archive folder
+// loaded into the common archive "DOFA##H"/"DOFA##R". The received
+// invoices' layout is stored by the invoices module; false while none. An
+// archive that cannot be opened is reported in the protocol and skipped.
+extern THook<bool(TMergeKind& kind)> ReceivedArchiveKindHook;
+void LoadYearArchive(std::string& protocol);
+// The currently open per-year pair into the common one.
+void LoadOneYearArchive(TMergeContext& c, const TMergeKind& k, recfile::TRecordFile* commonHeader,
+                        recfile::TRecordFile* commonLines, recfile::TRecordFile* yearHeader,
+                        recfile::TRecordFile* yearLines);
 // The special action "Převod souborů: [měsíční -> roční]".
 void MergeYearDataFiles(std::string& protocol);
 

@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "closing/data_merge.h"
 #include "closing/external_accounting.h"
 #include "invoices/received_invoice.h"
 #include "recfile/open_close.h"
@@ -20,6 +21,19 @@ void InstallReceivedClosingSource() {
     return AreReceivedInvoiceFilesOpen();
   };
   s.Close = [] { CloseReceivedInvoiceFiles(); };
+  // The layout the archive merge of the period processing needs.
+  closing::ReceivedArchiveKindHook.Set([](closing::TMergeKind& k) {
+    k.HeaderCode = 53;
+    k.LineCode = 54;
+    k.SetupHeader = InitReceivedInvoiceHeaderFile;
+    k.SetupLine = InitReceivedInvoiceLineFile;
+    k.Number = [](const uint8_t* h) { return reinterpret_cast<const TReceivedInvoiceHeader*>(h)->CISLOFA.str(); };
+    k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TReceivedInvoiceHeader*>(h)->VETYB141); };
+    k.SetLineKey = [](uint8_t* l, std::string_view invoice, int j) {
+      reinterpret_cast<TReceivedInvoiceLine*>(l)->CISRADKU = ui::MakeCodeWithSuffix(invoice, j);
+    };
+    return true;
+  });
   s.LiveCount = [] { return recfile::UsedRecordCount(ReceivedInvoiceFiles().Header); };
   s.Walk = [](const closing::TClosingVisit& visit) {
     TReceivedInvoiceFiles& f = ReceivedInvoiceFiles();

@@ -1,5 +1,6 @@
-// The received invoices as a source of the external-accounting closing of
-// the period processing, stored into its hook at start-up.
+// What the period processing reads of the received invoices: the source of
+// the external-accounting closing and the layout of the archive merge,
+// stored into its hooks at start-up.
 #pragma once
 
 namespace orb::invoices {

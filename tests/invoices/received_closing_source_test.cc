@@ -94,3 +94,65 @@ TEST_F(ReceivedClosingSourceTest, PostingLinesBecomeItemsAndTheInvoiceIsMarked) 
 
 }  // namespace
 }  // namespace orb::invoices::test
+
+#include <filesystem>
+
+#include "closing/data_merge.h"
+#include "recfile/open_close.h"
+#include "shell/startup/folders.h"
+
+namespace orb::invoices::test {
+namespace {
+
+// The archive merge: the per-year archives go into the common one, an
+// invoice already there and a line that is missing are reported, and an
+// archive that does not open is passed over.
+class ReceivedArchiveMergeTest : public ReceivedClosingSourceTest {
+ protected:
+  void Archive(const std::string& year, const std::vector<std::pair<std::string, int>>& invoices, int linesStored) {
+    recfile::PRecordFile h = nullptr, l = nullptr;
+    InitReceivedInvoiceHeaderFile(h, shell::GetWorkingFolder() + "DOFA" + year + "H");
+    InitReceivedInvoiceLineFile(l, shell::GetWorkingFolder() + "DOFA" + year + "R");
+    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(h));
+    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(l));
+    for (const auto& [number, lines] : invoices) {
+      TReceivedInvoiceHeader r = Invoice(number, 10);
+      r.VETYB141 = uint8_t(lines);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(h, Bytes(r)));
+      for (int j = 1; j <= std::min(lines, linesStored); ++j) {
+        TReceivedInvoiceLine line{};
+        line.CISRADKU = ui::MakeCodeWithSuffix(r.CISLOFA.view(), j);
+        line.KCS = 10.0;
+        ASSERT_TRUE(recfile::AddRecordWithKeys(l, reinterpret_cast<uint8_t*>(&line)));
+      }
+    }
+    recfile::CloseRecordFile(h);
+    recfile::CloseRecordFile(l);
+    recfile::DisposeRecordFile(h);
+    recfile::DisposeRecordFile(l);
+  }
+};
+
+TEST_F(ReceivedArchiveMergeTest, PerYearArchivesGoIntoTheCommonOne) {
+  Archive("##", {{"1", 1}}, 1);
+  Archive("05", {{"1", 1}, {"2", 2}}, 1);
+  Archive("06", {{"3", 1}}, 1);
+  std::ofstream(dir.path() + "/DOFA04H.DAT", std::ios::binary) << "not a record file";
+  std::string protocol;
+  closing::LoadYearArchive(protocol);
+  const std::string text = KamenickyToUtf8(protocol);
+  EXPECT_NE(text.find("Soubor archívu  : <"), std::string::npos) << text;
+  EXPECT_NE(text.find("[!] Archív nelze otevřít : "), std::string::npos) << text;
+  EXPECT_NE(text.find("Záznam [         1] už v archívu existuje ..."), std::string::npos) << text;
+  EXPECT_NE(text.find("Záznam [         2] : chybí řádek [2] ..."), std::string::npos) << text;
+  EXPECT_NE(text.find("Načteno záznamů : <2>"), std::string::npos) << text;
+  recfile::PRecordFile h = nullptr;
+  InitReceivedInvoiceHeaderFile(h, shell::GetWorkingFolder() + "DOFA##H");
+  ASSERT_TRUE(recfile::OpenRecordFile(h));
+  EXPECT_EQ(recfile::UsedRecordCount(h), 3);
+  recfile::CloseRecordFile(h);
+  recfile::DisposeRecordFile(h);
+}
+
+}  // namespace
+}  // namespace orb::invoices::test
