@@ -3,6 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/data_merge.h"
+#include "closing/daxo_import.h"
 #include "closing/external_accounting.h"
 #include "invoices/received_invoice.h"
 #include "recfile/open_close.h"
@@ -12,7 +13,32 @@
 
 namespace orb::invoices {
 
+namespace {
+
+// The text of the saldokonto entry the DAXO import makes of an open item:
+// the received invoice's text and supplier, when the invoice is there.
+std::string ReceivedInvoiceText(std::string_view account, std::string_view invoice) {
+  const bool opened = !AreReceivedInvoiceFilesOpen();
+  if (opened)
+    OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
+                             shell::GetFileName(kReceivedInvoiceLineFileCode));
+  TReceivedInvoiceHeader h{};
+  h.CISLOFA = ui::RightAlignNumber(invoice, 10);
+  std::string text;
+  if (recfile::ReadRecordByMainKey(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h)) &&
+      ui::TrimText(h.SUAUDODA.view()) == ui::TrimText(account)) {
+    const std::string a = ui::TrimText(h.TEXTFAKT.view()), b = ui::TrimText(h.NAZEDODA.view());
+    text = (a.empty() || b.empty() ? a + b : a + ", " + b).substr(0, 50);
+  }
+  recfile::ResetEngineStatus();
+  if (opened) CloseReceivedInvoiceFiles();
+  return text;
+}
+
+}  // namespace
+
 void InstallReceivedClosingSource() {
+  closing::DaxoImportHooks.ReceivedInvoiceText.Set(ReceivedInvoiceText);
   closing::TClosingSource& s = closing::ExternalClosingSources.Received;
   s.ClearedDate = -1;
   s.Open = [] {

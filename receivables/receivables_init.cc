@@ -10,6 +10,7 @@
 #include "closing/saldo_link_postings.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/micro_saldo.h"
+#include "receivables/daxo_saldo.h"
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"
 #include "receivables/period_check.h"
@@ -82,6 +83,7 @@ void ClearBalanceDayDifferences() {
 }  // namespace
 
 void InitSaldoChecksUnit() {
+  InstallDaxoSaldoImport();
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
   // The monthly run's saldokonto step.

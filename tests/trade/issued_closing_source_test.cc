@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "base/program_hooks.h"
+#include "closing/daxo_import.h"
 #include "closing/external_accounting.h"
 #include "closing/link_export_paths.h"
 #include "invoices/document_line.h"
@@ -50,6 +51,7 @@ class IssuedClosingSourceTest : public TTradeTest {
     ReportHook.Set([](std::string_view) {});
   }
   void TearDown() override {
+    closing::ResetDaxoImportHooks();
     closing::ResetExternalClosingSources();
     closing::ResetExternalClosingHooks();
     closing::ResetTransferDrives();
@@ -105,6 +107,17 @@ TEST_F(IssuedClosingSourceTest, VatAndRoundingAreItemsOfTheirOwn) {
   h.DPH_23PR = 21.0;
   Store(h, 1);
   EXPECT_EQ(Count(Run(), "143,"), 2);
+}
+
+TEST_F(IssuedClosingSourceTest, DaxoOpenItemTakesTheTextOfItsInvoice) {
+  TTradeDocumentHeader h = Invoice("4711", 121, 0);
+  h.ADRESA1 = "Hlavni 1";
+  h.ADRESA2 = "Praha";
+  h.TEXTFAKT = "Zbozi";
+  Store(h, 0);
+  EXPECT_EQ(closing::DaxoImportHooks.IssuedInvoiceText("311000", "0000004711"), "Odberatel, Hlavni 1, Praha, Zbozi");
+  EXPECT_EQ(closing::DaxoImportHooks.IssuedInvoiceText("312000", "0000004711"), "");
+  EXPECT_EQ(closing::DaxoImportHooks.IssuedInvoiceText("311000", "0000004712"), "");
 }
 
 }  // namespace
