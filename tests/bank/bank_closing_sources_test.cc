@@ -11,6 +11,7 @@
 #include "base/program_hooks.h"
 #include "closing/data_merge.h"
 #include "closing/external_accounting.h"
+#include "closing/external_closing_setup.h"
 #include "closing/link_export_paths.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
@@ -24,32 +25,11 @@ class BankClosingSourcesTest : public TBankTest {
  protected:
   void SetUp() override {
     TBankTest::SetUp();
-    closing::ResetExternalClosingSources();
-    closing::ResetExternalClosingHooks();
-    closing::ResetTransferDrives();
-    closing::TransferDrives().Roots['C'] = dir.path() + "/disk_c";
+    closing::test::SetUpExternalClosing(dir.path(), "EXPORT.TXT", ui::DMYToDate(31, 3, 2024));
     InstallBankClosingSources();
-    shell::TInstallationRecord& ins = shell::InstallationRecord();
-    ins.VystupniSoubor = closing::eoText;
-    ins.TransferFolder = "C:\\VYSTUP";
-    ins.FnDelimit = "EXPORT.TXT";
-    ins.Uzaverka = 0;
-    ins.InsHlavKniha = 0;
-    ins.InsSaldo = 0;
-    ui::SetWorkingDate(ui::DMYToDate(31, 3, 2024));
-    closing::ExternalClosingHooks.IdPodniku.Set([] { return int32_t(7); });
-    closing::ExternalClosingHooks.IdOkresu.Set([] { return int32_t(5); });
-    closing::ExternalClosingHooks.WorkplaceSwitch.Set([] { return false; });
-    print::ViewerHooks().ViewerKey.Set([] { return uint16_t(0x011B); });
-    ReportHook.Set([](std::string_view) {});
   }
   void TearDown() override {
-    closing::ResetExternalClosingSources();
-    closing::ResetExternalClosingHooks();
-    closing::BankMergeKindHook.Reset();
-    closing::ResetTransferDrives();
-    print::ViewerHooks().ViewerKey.Reset();
-    print::ResetReportOutput();
+    closing::test::TearDownExternalClosing();
     TBankTest::TearDown();
   }
   uint8_t StoredMark(std::string_view doklad) {

@@ -9,6 +9,7 @@
 
 #include "base/program_hooks.h"
 #include "closing/external_accounting.h"
+#include "closing/external_closing_setup.h"
 #include "closing/link_export_paths.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
@@ -27,31 +28,11 @@ class ReceivedClosingSourceTest : public TReceivedTest {
     TReceivedTest::SetUp();
     ui::PeriodSettings.ucetniObdobi = "03-06";
     shell::Naming().UcetniObdobi = "03-06";
-    closing::ResetExternalClosingSources();
-    closing::ResetExternalClosingHooks();
-    closing::ResetTransferDrives();
-    closing::TransferDrives().Roots['C'] = dir.path() + "/disk_c";
+    closing::test::SetUpExternalClosing(dir.path(), "UI2ORB??.???", D(31, 3, 2006), true);
     InstallReceivedClosingSource();
-    shell::TInstallationRecord& ins = shell::InstallationRecord();
-    ins.VystupniSoubor = closing::eoText;
-    ins.TransferFolder = "C:\\VYSTUP";
-    ins.FnDelimit = "UI2ORB??.???";
-    ins.Uzaverka = 0;
-    ins.InsHlavKniha = 0;
-    ins.InsSaldo = 0;
-    ui::SetWorkingDate(D(31, 3, 2006));
-    closing::ExternalClosingHooks.IdPodniku.Set([] { return int32_t(7); });
-    closing::ExternalClosingHooks.IdOkresu.Set([] { return int32_t(5); });
-    closing::ExternalClosingHooks.WorkplaceSwitch.Set([] { return true; });
-    print::ViewerHooks().ViewerKey.Set([] { return uint16_t(0x011B); });
-    ReportHook.Set([](std::string_view) {});
   }
   void TearDown() override {
-    closing::ResetExternalClosingSources();
-    closing::ResetExternalClosingHooks();
-    closing::ResetTransferDrives();
-    print::ViewerHooks().ViewerKey.Reset();
-    print::ResetReportOutput();
+    closing::test::TearDownExternalClosing();
     TReceivedTest::TearDown();
   }
 };

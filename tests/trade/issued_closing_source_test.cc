@@ -9,6 +9,7 @@
 #include "base/program_hooks.h"
 #include "closing/daxo_import.h"
 #include "closing/external_accounting.h"
+#include "closing/external_closing_setup.h"
 #include "closing/link_export_paths.h"
 #include "invoices/document_line.h"
 #include "print/report_output.h"
@@ -31,32 +32,11 @@ class IssuedClosingSourceTest : public TTradeTest {
     TTradeTest::SetUp();
     ui::PeriodSettings.ucetniObdobi = "03-24";
     shell::Naming().UcetniObdobi = "03-24";
-    closing::ResetExternalClosingSources();
-    closing::ResetExternalClosingHooks();
-    closing::ResetTransferDrives();
-    closing::TransferDrives().Roots['C'] = dir.path() + "/disk_c";
+    closing::test::SetUpExternalClosing(dir.path(), "EXPORT.TXT", D(31, 3, 2024));
     InstallIssuedClosingSource();
-    shell::TInstallationRecord& ins = shell::InstallationRecord();
-    ins.VystupniSoubor = closing::eoText;
-    ins.TransferFolder = "C:\\VYSTUP";
-    ins.FnDelimit = "EXPORT.TXT";
-    ins.Uzaverka = 0;
-    ins.InsHlavKniha = 0;
-    ins.InsSaldo = 0;
-    ui::SetWorkingDate(D(31, 3, 2024));
-    closing::ExternalClosingHooks.IdPodniku.Set([] { return int32_t(7); });
-    closing::ExternalClosingHooks.IdOkresu.Set([] { return int32_t(5); });
-    closing::ExternalClosingHooks.WorkplaceSwitch.Set([] { return false; });
-    print::ViewerHooks().ViewerKey.Set([] { return uint16_t(0x011B); });
-    ReportHook.Set([](std::string_view) {});
   }
   void TearDown() override {
-    closing::ResetDaxoImportHooks();
-    closing::ResetExternalClosingSources();
-    closing::ResetExternalClosingHooks();
-    closing::ResetTransferDrives();
-    print::ViewerHooks().ViewerKey.Reset();
-    print::ResetReportOutput();
+    closing::test::TearDownExternalClosing();
     TTradeTest::TearDown();
   }
   void Store(TTradeDocumentHeader h, int lines) {
