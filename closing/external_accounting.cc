@@ -121,7 +121,8 @@ void StandInSource(TClosingSource& s, std::string_view what) {
 
 // A framed dialog of one entry screen: fields adds the fields, the screen
 // starts at field start. Its rows may begin on the frame's title line
-// (onTitle). True when it was left with its values kept.
+// (onTitle). start is the field the cursor begins on, from 0. True when
+// it was left with its values kept.
 bool RunDialog(int top, int bottom, std::string_view title, bool onTitle, int start,
                const std::function<void(ui::TEntryScreen&)>& fields) {
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
@@ -148,7 +149,7 @@ bool DefaultAskExtraordinary(TExtraordinaryAnswers& a) {
   int32_t phase = a.Phase, batch = a.Batch;
   const std::string title = std::string("Uzávěrka číslo : "_kam) + "[" + std::to_string(a.Number) + "]";
   // The closing number stands on the title line over the proposed one.
-  if (!RunDialog(8, 14, title, true, 2, [&](ui::TEntryScreen& s) {
+  if (!RunDialog(8, 14, title, true, 1, [&](ui::TEntryScreen& s) {
         ui::AddByteField(s, "", 1, 1, "9", 1, 21, 0, 1, 9, a.Number);
         if (Ins().VystupniSoubor != eoDbf1) {
           ui::AddLongIntField(s, "          Fáze : "_kam, 2, 2, "9", 2, 19, 0, 1, 2, phase);

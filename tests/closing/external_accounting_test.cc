@@ -21,6 +21,9 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "ui/common/dates.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/entry/field_pictures.h"
 #include "ui/kit/kit_snapshot.h"
 
 namespace orb::closing {
@@ -263,6 +266,30 @@ TEST_F(ExternalClosingTest, RunsThatFindNothing) {
   received[0].doc.Mark = 0;
   ASSERT_FALSE(Run(ecmExtraordinary));
   EXPECT_EQ(received[0].doc.Mark, 0);
+}
+
+TEST_F(ExternalClosingTest, ExtraordinaryDialogLeftWithEscOrTakenWithF2) {
+  ResetExternalClosingHooks();  // the entry screen of the dialog itself
+  ui::ResetEntryState();
+  ui::ResetPictureState();
+  ui::InitPictureCharSets();
+  ui::BindEntryScreenKeys();
+  ExternalClosingHooks.IdOkresu.Set([] { return int32_t(5); });
+  ExternalClosingHooks.IdPodniku.Set([] { return int32_t(7); });
+  ExternalClosingHooks.WorkplaceSwitch.Set([] { return false; });
+  received.push_back(Invoice("R1", "12-24", kReceivedItem, 1));
+  shell::InstallationRecord().Uzaverka = 2;
+  screen.console.Keys({platform::kKeyEsc});
+  RunExternalClosing();
+  EXPECT_EQ(received[0].doc.Mark, 0);
+  EXPECT_TRUE(AskedQuestions().empty());
+  // The proposed number 3 taken: the question, the run, the question about
+  // viewing the text file.
+  screen.console.Keys({platform::KeyF(2)});
+  ScriptAnswers({true, false});
+  RunExternalClosing();
+  EXPECT_EQ(received[0].doc.Mark, 3);
+  EXPECT_EQ(shell::InstallationRecord().Uzaverka, 3);
 }
 
 }  // namespace
