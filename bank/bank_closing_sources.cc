@@ -26,42 +26,43 @@ void InstallBankClosingSources() {
   s.Close = [] { CloseBankDocumentFiles(); };
   s.LiveCount = [] { return recfile::UsedRecordCount(GetBankContext().HeaderFile); };
   s.Walk = [](const closing::TClosingVisit& visit) {
-    TBankContext& c = GetBankContext();
-    closing::WalkHeadersByMainKey(c.HeaderFile, [&](uint8_t* image) {
-      TBankDocumentHeader& h = *reinterpret_cast<TBankDocumentHeader*>(image);
+    closing::TClosingSourceLayout layout;
+    layout.Read = [](const uint8_t* image) {
+      const TBankDocumentHeader& h = *reinterpret_cast<const TBankDocumentHeader*>(image);
       closing::TClosingDocument doc;
       doc.Number = ui::TrimText(h.DOKLAD.view());
       doc.LineCount = h.POCETVET;
       doc.Mark = h.CISUZA;
       doc.MarkDate = h.DATUZA;
-      const auto items = [&h, &c] {
-        std::vector<closing::TClosingItem> out;
-        for (int j = 1; j <= int(h.POCETVET); ++j) {
-          TBankDocumentLine l{};
-          l.DOKLADPORADI = LineKey(h.DOKLAD.view(), j);
-          if (!recfile::ReadRecordByMainKey(c.LineFile, reinterpret_cast<uint8_t*>(&l))) {
-            recfile::ResetEngineStatus();
-            continue;
-          }
-          closing::TClosingItem i;
-          i.Type = closing::kBankItem;
-          i.Document = h.DOKLAD.str();
-          i.IssueDate = h.DATZUST;
-          i.PartnerAccount = h.SUAU.str();
-          i.Account = l.SUAU.str();
-          i.Invoice = l.FAKTURA.str();
-          i.PaymentDate = l.DATUHRADY;
-          i.Side = l.STRANA == 1 ? 1 : 0;
-          i.Amount = l.CASTKA.ToDouble();
-          out.push_back(std::move(i));
-        }
-        return out;
-      };
-      if (!visit(doc, items)) return false;
+      return doc;
+    };
+    layout.Items = [](const uint8_t* image) {
+      const TBankDocumentHeader& h = *reinterpret_cast<const TBankDocumentHeader*>(image);
+      std::vector<closing::TClosingItem> out;
+      for (int j = 1; j <= int(h.POCETVET); ++j) {
+        TBankDocumentLine l{};
+        l.DOKLADPORADI = LineKey(h.DOKLAD.view(), j);
+        if (!closing::ReadClosingLine(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&l))) continue;
+        closing::TClosingItem i;
+        i.Type = closing::kBankItem;
+        i.Document = h.DOKLAD.str();
+        i.IssueDate = h.DATZUST;
+        i.PartnerAccount = h.SUAU.str();
+        i.Account = l.SUAU.str();
+        i.Invoice = l.FAKTURA.str();
+        i.PaymentDate = l.DATUHRADY;
+        i.Side = l.STRANA == 1 ? 1 : 0;
+        i.Amount = l.CASTKA.ToDouble();
+        out.push_back(std::move(i));
+      }
+      return out;
+    };
+    layout.Write = [](const closing::TClosingDocument& doc, uint8_t* image) {
+      TBankDocumentHeader& h = *reinterpret_cast<TBankDocumentHeader*>(image);
       h.CISUZA = doc.Mark;
       h.DATUZA = doc.MarkDate;
-      return true;
-    });
+    };
+    closing::WalkClosingSource(GetBankContext().HeaderFile, visit, layout);
   };
   closing::BankMergeKindHook.Set([](closing::TMergeKind& k) {
     k.HeaderCode = kBankHeaderFileCode;

@@ -52,57 +52,59 @@ int32_t DocumentsCount() {
   return recfile::UsedRecordCount(ledger::DocumentWorkArea().HeaderFile);
 }
 
-void WalkDocuments(const TClosingVisit& visit) {
-  ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
-  WalkHeadersByMainKey(w.HeaderFile, [&](uint8_t* image) {
-    ledger::TAccountingDocumentHeader& h = *reinterpret_cast<ledger::TAccountingDocumentHeader*>(image);
+TClosingSourceLayout DocumentsLayout() {
+  using ledger::TAccountingDocumentHeader;
+  TClosingSourceLayout l;
+  l.Read = [](const uint8_t* image) {
+    const TAccountingDocumentHeader& h = ledger::AsDocumentHeader(image);
     TClosingDocument doc;
     doc.Number = Trim(h.DOKLAD.view());
     doc.LineCount = h.POCETRADKU;
     doc.Mark = h.CISUZA;
     doc.MarkDate = h.DATUZA;
-    const auto items = [&h, &w]() {
-      std::vector<TClosingItem> out;
-      const bool issued = h.KC_MADATI.ToDouble() != 0.0;
-      for (int j = 1; j <= h.POCETRADKU; ++j) {
-        ledger::TAccountingDocumentLine l{};
-        l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), j);
-        if (!recfile::ReadRecordByMainKey(w.LineFile, ledger::Bytes(l))) {
-          WarningHook("Záznam nebyl nalezen !"_kam);
-          continue;
-        }
-        TClosingItem i;
-        i.Type = issued ? kIssuedItem : kReceivedItem;
-        i.Document = h.DOKLAD.str();
-        i.IssueDate = h.DATVYST;
-        i.DueDate = h.DATSPLAT;
-        i.PartnerAccount = h.SUAUR.str();
-        i.Invoice = h.CISLOFA.str();
-        i.Account = l.SUAUS.str();
-        i.Amount = l.CASTKA.ToDouble();
-        i.CostCentre = l.ZAVSTRED.str();
-        i.Order = l.ZAKAZKA.str();
-        i.Machine = l.STROJ.str();
-        i.Performance = l.VYKON.str();
-        i.Plot = l.POZEMSTAJ.str();
-        if (issued) {
-          i.StockItem = l.SKLPOLOZKA.str().substr(0, 11);
-          i.Quality = l.JAKOST.str();
-          i.SalesChannel = l.ODBYTCESTA.str();
-          i.Pieces = l.KUSY.ToDouble();
-          i.Quantity = l.MNOZSTVI.ToDouble();
-        } else {
-          i.Text = h.TEXTPLATBY.str();
-        }
-        out.push_back(std::move(i));
+    return doc;
+  };
+  l.Items = [](const uint8_t* image) {
+    const TAccountingDocumentHeader& h = ledger::AsDocumentHeader(image);
+    std::vector<TClosingItem> out;
+    const bool issued = h.KC_MADATI.ToDouble() != 0.0;
+    for (int j = 1; j <= h.POCETRADKU; ++j) {
+      ledger::TAccountingDocumentLine l{};
+      l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), j);
+      if (!ReadClosingLine(ledger::DocumentWorkArea().LineFile, ledger::Bytes(l))) continue;
+      TClosingItem i;
+      i.Type = issued ? kIssuedItem : kReceivedItem;
+      i.Document = h.DOKLAD.str();
+      i.IssueDate = h.DATVYST;
+      i.DueDate = h.DATSPLAT;
+      i.PartnerAccount = h.SUAUR.str();
+      i.Invoice = h.CISLOFA.str();
+      i.Account = l.SUAUS.str();
+      i.Amount = l.CASTKA.ToDouble();
+      i.CostCentre = l.ZAVSTRED.str();
+      i.Order = l.ZAKAZKA.str();
+      i.Machine = l.STROJ.str();
+      i.Performance = l.VYKON.str();
+      i.Plot = l.POZEMSTAJ.str();
+      if (issued) {
+        i.StockItem = l.SKLPOLOZKA.str().substr(0, 11);
+        i.Quality = l.JAKOST.str();
+        i.SalesChannel = l.ODBYTCESTA.str();
+        i.Pieces = l.KUSY.ToDouble();
+        i.Quantity = l.MNOZSTVI.ToDouble();
+      } else {
+        i.Text = h.TEXTPLATBY.str();
       }
-      return out;
-    };
-    if (!visit(doc, items)) return false;
+      out.push_back(std::move(i));
+    }
+    return out;
+  };
+  l.Write = [](const TClosingDocument& doc, uint8_t* image) {
+    TAccountingDocumentHeader& h = *reinterpret_cast<TAccountingDocumentHeader*>(image);
     h.CISUZA = doc.Mark;
     h.DATUZA = doc.MarkDate;
-    return true;
-  });
+  };
+  return l;
 }
 
 // A source a module has not stored: nothing to read, said in the log.
@@ -187,7 +189,9 @@ TExternalClosingSources::TExternalClosingSources() {
   Documents.Open = DocumentsOpen;
   Documents.Close = [] { ledger::CloseAccountingDocumentFiles(); };
   Documents.LiveCount = DocumentsCount;
-  Documents.Walk = WalkDocuments;
+  Documents.Walk = [](const TClosingVisit& visit) {
+    WalkClosingSource(ledger::DocumentWorkArea().HeaderFile, visit, DocumentsLayout());
+  };
 }
 TExternalClosingSources ExternalClosingSources;
 
@@ -203,6 +207,22 @@ void WalkHeadersByMainKey(recfile::TRecordFile* table, const std::function<bool(
     if (visit(image.data())) recfile::UpdateRecord(table, old.data(), image.data(), number);
   }
   recfile::ResetEngineStatus();
+}
+
+void WalkClosingSource(recfile::TRecordFile* table, const TClosingVisit& visit, const TClosingSourceLayout& layout) {
+  WalkHeadersByMainKey(table, [&](uint8_t* image) {
+    TClosingDocument doc = layout.Read(image);
+    if (!visit(doc, [&] { return layout.Items(image); })) return false;
+    layout.Write(doc, image);
+    return true;
+  });
+}
+
+bool ReadClosingLine(recfile::TRecordFile* lines, uint8_t* image) {
+  if (lines != nullptr && recfile::ReadRecordByMainKey(lines, image)) return true;
+  recfile::ResetEngineStatus();
+  WarningHook("Záznam nebyl nalezen !"_kam);
+  return false;
 }
 
 void ResetExternalClosingSources() { ExternalClosingSources = TExternalClosingSources(); }

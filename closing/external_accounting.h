@@ -57,6 +57,18 @@ extern TExternalClosingSources ExternalClosingSources;
 // The live headers of a table in main-key order: visit gets each image and
 // answers true when it changed it; the header is rewritten then.
 void WalkHeadersByMainKey(recfile::TRecordFile* table, const std::function<bool(uint8_t* image)>& visit);
+// A source over its header table: Read gives the document of a header
+// image, Items its items; after a visit that changed the marks, Write puts
+// them into the image, which is rewritten.
+struct TClosingSourceLayout {
+  std::function<TClosingDocument(const uint8_t* header)> Read;
+  std::function<std::vector<TClosingItem>(const uint8_t* header)> Items;
+  std::function<void(const TClosingDocument& doc, uint8_t* header)> Write;
+};
+void WalkClosingSource(recfile::TRecordFile* table, const TClosingVisit& visit, const TClosingSourceLayout& layout);
+// A line read by the main key its image holds; a missing one is shown as
+// "Záznam nebyl nalezen !" and answers false.
+bool ReadClosingLine(recfile::TRecordFile* lines, uint8_t* image);
 void ResetExternalClosingSources();
 
 // The dialogs of the commands (hooks so tests answer them).

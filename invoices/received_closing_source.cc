@@ -62,9 +62,9 @@ void InstallReceivedClosingSource() {
   });
   s.LiveCount = [] { return recfile::UsedRecordCount(ReceivedInvoiceFiles().Header); };
   s.Walk = [](const closing::TClosingVisit& visit) {
-    TReceivedInvoiceFiles& f = ReceivedInvoiceFiles();
-    closing::WalkHeadersByMainKey(f.Header, [&](uint8_t* image) {
-      TReceivedInvoiceHeader& h = *reinterpret_cast<TReceivedInvoiceHeader*>(image);
+    closing::TClosingSourceLayout layout;
+    layout.Read = [](const uint8_t* image) {
+      const TReceivedInvoiceHeader& h = *reinterpret_cast<const TReceivedInvoiceHeader*>(image);
       closing::TClosingDocument doc;
       doc.Period = h.OBDOBI.str();
       doc.Number = ui::TrimText(h.CISLOFA.view());
@@ -74,44 +74,44 @@ void InstallReceivedClosingSource() {
       doc.HasPaymentDate = h.DATUHRAD > 0;
       doc.PaymentMark = h.CISUZ147;
       doc.PaymentMarkDate = h.DATUZ147;
-      const auto items = [&h, &f] {
-        std::vector<closing::TClosingItem> out;
-        for (int j = 1; j <= int(h.VETYB141); ++j) {
-          TReceivedInvoiceLine l{};
-          l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), j);
-          if (!recfile::ReadRecordByMainKey(f.Lines, reinterpret_cast<uint8_t*>(&l))) {
-            recfile::ResetEngineStatus();
-            WarningHook("Záznam nebyl nalezen !"_kam);
-            continue;
-          }
-          closing::TClosingItem i;
-          i.Type = closing::kReceivedItem;
-          i.Document = h.DOKLA141.str();
-          i.IssueDate = h.DENVYSTA;
-          i.DueDate = h.DENSPLAT;
-          i.PartnerAccount = h.SUAUDODA.str();
-          i.Invoice = h.CISLOFA.str();
-          i.Account = l.SUAUB.str();
-          i.Amount = l.KCS.ToDouble();
-          i.CostCentre = l.ZAVSTRED.str();
-          i.Order = l.ZAKAZKA.str();
-          i.Machine = l.STROJ.str();
-          i.Performance = l.VYKON.str();
-          i.Plot = l.POZSTAJ.str();
-          i.HasWorkplace = true;
-          i.Workplace = l.PRACOVISTE;
-          i.Text = l.TEXTRADKU.str();
-          out.push_back(std::move(i));
-        }
-        return out;
-      };
-      if (!visit(doc, items)) return false;
+      return doc;
+    };
+    layout.Items = [](const uint8_t* image) {
+      const TReceivedInvoiceHeader& h = *reinterpret_cast<const TReceivedInvoiceHeader*>(image);
+      std::vector<closing::TClosingItem> out;
+      for (int j = 1; j <= int(h.VETYB141); ++j) {
+        TReceivedInvoiceLine l{};
+        l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), j);
+        if (!closing::ReadClosingLine(ReceivedInvoiceFiles().Lines, reinterpret_cast<uint8_t*>(&l))) continue;
+        closing::TClosingItem i;
+        i.Type = closing::kReceivedItem;
+        i.Document = h.DOKLA141.str();
+        i.IssueDate = h.DENVYSTA;
+        i.DueDate = h.DENSPLAT;
+        i.PartnerAccount = h.SUAUDODA.str();
+        i.Invoice = h.CISLOFA.str();
+        i.Account = l.SUAUB.str();
+        i.Amount = l.KCS.ToDouble();
+        i.CostCentre = l.ZAVSTRED.str();
+        i.Order = l.ZAKAZKA.str();
+        i.Machine = l.STROJ.str();
+        i.Performance = l.VYKON.str();
+        i.Plot = l.POZSTAJ.str();
+        i.HasWorkplace = true;
+        i.Workplace = l.PRACOVISTE;
+        i.Text = l.TEXTRADKU.str();
+        out.push_back(std::move(i));
+      }
+      return out;
+    };
+    layout.Write = [](const closing::TClosingDocument& doc, uint8_t* image) {
+      TReceivedInvoiceHeader& h = *reinterpret_cast<TReceivedInvoiceHeader*>(image);
       h.CISUZ141 = doc.Mark;
       h.DATUZ141 = doc.MarkDate;
       h.CISUZ147 = doc.PaymentMark;
       h.DATUZ147 = doc.PaymentMarkDate;
-      return true;
-    });
+    };
+    closing::WalkClosingSource(ReceivedInvoiceFiles().Header, visit, layout);
   };
 }
 

@@ -89,8 +89,9 @@ void InstallIssuedClosingSource() {
   s.Close = [] { CloseIssuedInvoiceFiles(); };
   s.LiveCount = [] { return recfile::UsedRecordCount(CurrentTradeFiles().Header); };
   s.Walk = [](const closing::TClosingVisit& visit) {
-    closing::WalkHeadersByMainKey(CurrentTradeFiles().Header, [&](uint8_t* image) {
-      TTradeDocumentHeader& h = *reinterpret_cast<TTradeDocumentHeader*>(image);
+    closing::TClosingSourceLayout layout;
+    layout.Read = [](const uint8_t* image) {
+      const TTradeDocumentHeader& h = *reinterpret_cast<const TTradeDocumentHeader*>(image);
       closing::TClosingDocument doc;
       doc.Period = h.OBDOBI.str();
       doc.Number = ui::TrimText(h.CISLOFA.view());
@@ -100,41 +101,41 @@ void InstallIssuedClosingSource() {
       doc.HasPaymentDate = h.DATUHRAD > 0;
       doc.PaymentMark = h.CISUZ147;
       doc.PaymentMarkDate = h.DATUZ147;
-      const auto items = [&h, image] {
-        std::vector<closing::TClosingItem> out;
-        for (int j = 1; j <= int(h.POCRADK); ++j) {
-          invoices::TDocumentLine l{};
-          l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), j);
-          if (!recfile::ReadRecordByMainKey(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l))) {
-            recfile::ResetEngineStatus();
-            WarningHook("Záznam nebyl nalezen !"_kam);
-            continue;
-          }
+      return doc;
+    };
+    layout.Items = [](const uint8_t* image) {
+      const TTradeDocumentHeader& h = *reinterpret_cast<const TTradeDocumentHeader*>(image);
+      std::vector<closing::TClosingItem> out;
+      for (int j = 1; j <= int(h.POCRADK); ++j) {
+        invoices::TDocumentLine l{};
+        l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), j);
+        if (closing::ReadClosingLine(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l)))
           out.push_back(ItemOf(h, l));
-        }
-        // The VAT at the two rates and the rounding, each as the line the
-        // posting builds for it, when its amount is not zero.
-        invoices::TOpenTradeDocument open;
-        std::memcpy(open.Header.data(), image, open.Header.size());
-        invoices::TDocumentLine work{};
-        for (int kind = 0; kind < 2; ++kind) {
-          if (ui::IsZeroAmount((kind == 0 ? h.DPH_05PR : h.DPH_23PR).ToDouble())) continue;
-          invoices::AddVatLine(open, kind, work);
-          out.push_back(ItemOf(h, work));
-        }
-        if (!ui::IsZeroAmount(open.H().ZAOKROUH().ToDouble())) {
-          invoices::AddRoundingLine(open, work);
-          out.push_back(ItemOf(h, work));
-        }
-        return out;
-      };
-      if (!visit(doc, items)) return false;
+      }
+      // The VAT at the two rates and the rounding, each as the line the
+      // posting builds for it, when its amount is not zero.
+      invoices::TOpenTradeDocument open;
+      std::memcpy(open.Header.data(), image, open.Header.size());
+      invoices::TDocumentLine work{};
+      for (int kind = 0; kind < 2; ++kind) {
+        if (ui::IsZeroAmount((kind == 0 ? h.DPH_05PR : h.DPH_23PR).ToDouble())) continue;
+        invoices::AddVatLine(open, kind, work);
+        out.push_back(ItemOf(h, work));
+      }
+      if (!ui::IsZeroAmount(open.H().ZAOKROUH().ToDouble())) {
+        invoices::AddRoundingLine(open, work);
+        out.push_back(ItemOf(h, work));
+      }
+      return out;
+    };
+    layout.Write = [](const closing::TClosingDocument& doc, uint8_t* image) {
+      TTradeDocumentHeader& h = *reinterpret_cast<TTradeDocumentHeader*>(image);
       h.CISUZ143 = doc.Mark;
       h.DATUZ143 = doc.MarkDate;
       h.CISUZ147 = doc.PaymentMark;
       h.DATUZ147 = doc.PaymentMarkDate;
-      return true;
-    });
+    };
+    closing::WalkClosingSource(CurrentTradeFiles().Header, visit, layout);
   };
 }
 
