@@ -66,6 +66,28 @@ struct TClosingSourceLayout {
   std::function<void(const TClosingDocument& doc, uint8_t* header)> Write;
 };
 void WalkClosingSource(recfile::TRecordFile* table, const TClosingVisit& visit, const TClosingSourceLayout& layout);
+// The document of an invoice header of either invoice layout (both name
+// the period OBDOBI, the number CISLOFA, the payment date DATUHRAD and the
+// payment mark CISUZ147 / DATUZ147 alike), with its lines and closing mark.
+template <class THeader>
+TClosingDocument InvoiceClosingDocument(const THeader& h, int lines, uint8_t mark, int32_t markDate) {
+  TClosingDocument doc;
+  doc.Period = h.OBDOBI.str();
+  doc.Number = h.CISLOFA.str();
+  doc.Number.erase(0, doc.Number.find_first_not_of(' '));
+  doc.LineCount = lines;
+  doc.Mark = mark;
+  doc.MarkDate = markDate;
+  doc.HasPaymentDate = h.DATUHRAD > 0;
+  doc.PaymentMark = h.CISUZ147;
+  doc.PaymentMarkDate = h.DATUZ147;
+  return doc;
+}
+template <class THeader>
+void StoreInvoicePaymentMark(const TClosingDocument& doc, THeader& h) {
+  h.CISUZ147 = doc.PaymentMark;
+  h.DATUZ147 = doc.PaymentMarkDate;
+}
 // A line read by the main key its image holds; a missing one is shown as
 // "Záznam nebyl nalezen !" and answers false.
 bool ReadClosingLine(recfile::TRecordFile* lines, uint8_t* image);

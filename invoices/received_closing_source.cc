@@ -65,16 +65,7 @@ void InstallReceivedClosingSource() {
     closing::TClosingSourceLayout layout;
     layout.Read = [](const uint8_t* image) {
       const TReceivedInvoiceHeader& h = *reinterpret_cast<const TReceivedInvoiceHeader*>(image);
-      closing::TClosingDocument doc;
-      doc.Period = h.OBDOBI.str();
-      doc.Number = ui::TrimText(h.CISLOFA.view());
-      doc.LineCount = h.VETYB141;
-      doc.Mark = h.CISUZ141;
-      doc.MarkDate = h.DATUZ141;
-      doc.HasPaymentDate = h.DATUHRAD > 0;
-      doc.PaymentMark = h.CISUZ147;
-      doc.PaymentMarkDate = h.DATUZ147;
-      return doc;
+      return closing::InvoiceClosingDocument(h, h.VETYB141, h.CISUZ141, h.DATUZ141);
     };
     layout.Items = [](const uint8_t* image) {
       const TReceivedInvoiceHeader& h = *reinterpret_cast<const TReceivedInvoiceHeader*>(image);
@@ -108,8 +99,7 @@ void InstallReceivedClosingSource() {
       TReceivedInvoiceHeader& h = *reinterpret_cast<TReceivedInvoiceHeader*>(image);
       h.CISUZ141 = doc.Mark;
       h.DATUZ141 = doc.MarkDate;
-      h.CISUZ147 = doc.PaymentMark;
-      h.DATUZ147 = doc.PaymentMarkDate;
+      closing::StoreInvoicePaymentMark(doc, h);
     };
     closing::WalkClosingSource(ReceivedInvoiceFiles().Header, visit, layout);
   };

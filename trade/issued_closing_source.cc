@@ -92,16 +92,7 @@ void InstallIssuedClosingSource() {
     closing::TClosingSourceLayout layout;
     layout.Read = [](const uint8_t* image) {
       const TTradeDocumentHeader& h = *reinterpret_cast<const TTradeDocumentHeader*>(image);
-      closing::TClosingDocument doc;
-      doc.Period = h.OBDOBI.str();
-      doc.Number = ui::TrimText(h.CISLOFA.view());
-      doc.LineCount = h.POCRADK;
-      doc.Mark = h.CISUZ143;
-      doc.MarkDate = h.DATUZ143;
-      doc.HasPaymentDate = h.DATUHRAD > 0;
-      doc.PaymentMark = h.CISUZ147;
-      doc.PaymentMarkDate = h.DATUZ147;
-      return doc;
+      return closing::InvoiceClosingDocument(h, h.POCRADK, h.CISUZ143, h.DATUZ143);
     };
     layout.Items = [](const uint8_t* image) {
       const TTradeDocumentHeader& h = *reinterpret_cast<const TTradeDocumentHeader*>(image);
@@ -132,8 +123,7 @@ void InstallIssuedClosingSource() {
       TTradeDocumentHeader& h = *reinterpret_cast<TTradeDocumentHeader*>(image);
       h.CISUZ143 = doc.Mark;
       h.DATUZ143 = doc.MarkDate;
-      h.CISUZ147 = doc.PaymentMark;
-      h.DATUZ147 = doc.PaymentMarkDate;
+      closing::StoreInvoicePaymentMark(doc, h);
     };
     closing::WalkClosingSource(CurrentTradeFiles().Header, visit, layout);
   };
