@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bank/bank_accounts.h"
+#include "bank/bank_closing_sources.h"
 #include "bank/bank_documents.h"
 #include "bank/constant_symbols.h"
 #include "bank/payment_order_list.h"
@@ -47,6 +48,7 @@ void InstallTaxRecordBankSources() {
 void InitBankModule() {
   InitPaymentOrderUnit();
   InitStatementSave();
+  InstallBankClosingSources();
   shell::RegisterFileSet(
       "BD", [](const shell::TFileSetRef&) { return OpenBankDocumentFiles(); },
       [](const shell::TFileSetRef&) { CloseBankDocumentFiles(); });

@@ -3,7 +3,11 @@
 #include "closing/automatic_posting.h"
 #include "closing/context_help.h"
 #include "closing/period_closing.h"
+#include "closing/daxo_import.h"
+#include "closing/external_accounting.h"
 #include "closing/external_link_files.h"
+#include "closing/link_export.h"
+#include "closing/link_import.h"
 #include "closing/monthly_processing.h"
 #include "codelists/exchange_rates.h"
 #include "shell/install/install_record.h"
@@ -16,6 +20,7 @@
 #include "print/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
+#include "ui/common/periods.h"
 #include "ui/kit/tunes.h"
 
 namespace orb::closing {
@@ -37,6 +42,18 @@ void InitClosingModule() {
   shell::RegisterModuleStep("AnalyseSales", [](const shell::TCommandCall& c) {
     return AnalyseSales(c.args.empty() ? uint8_t(ledger::lfStockExchange) : uint8_t(c.args[0] - '0'));
   });
+  // 475-477 and the stock exports 147-149: the variant in the arguments.
+  shell::RegisterModuleEntry("ExportLinkFiles", [](const shell::TCommandCall& c) {
+    ExportLinkFiles(std::atoi(std::string(c.args).c_str()));
+  });
+  shell::RegisterModuleEntry("ImportLinkFiles",
+                             [](const shell::TCommandCall&) { ImportLinkFiles(ui::PeriodSettings.ucetniObdobi); });
+  shell::RegisterModuleEntry("RunExternalClosing", [](const shell::TCommandCall&) { RunExternalClosing(); });
+  shell::RegisterModuleEntry("CloseExternalPeriod", [](const shell::TCommandCall&) { CloseExternalPeriod(); });
+  shell::RegisterModuleEntry("CancelExternalClosing", [](const shell::TCommandCall& c) {
+    CancelExternalClosing(c.args == "2" ? ecmCancelExtraordinary : ecmCancelMonthly);
+  });
+  shell::RegisterModuleEntry("ImportDaxoLedgerFiles", [](const shell::TCommandCall&) { ImportDaxoLedgerFiles(); });
   MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
   // The run keeps the saldokonto ("J. Saldokonto") while InsSaldo is on.

@@ -3,6 +3,7 @@
 #include "invoices/document_reversal.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_dbf.h"
+#include "invoices/received_closing_source.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_kind.h"
 #include "invoices/received_invoice_kind_list.h"
@@ -62,6 +63,7 @@ void InstallTaxRecordInvoiceSources() {
 
 void InitInvoicesModule() {
   InstallTaxRecordInvoiceSources();
+  InstallReceivedClosingSource();
   InitReceivedSuppliesUnit();
   // Command 613 belongs to the VAT dialog "Nastavení DPH" of VAT and EU
   // reporting; until that is built its entry opens the list directly.

@@ -10,6 +10,7 @@
 #include "closing/saldo_link_postings.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/micro_saldo.h"
+#include "receivables/daxo_saldo.h"
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"
 #include "receivables/payment_notice.h"
@@ -83,6 +84,7 @@ void ClearBalanceDayDifferences() {
 }  // namespace
 
 void InitSaldoChecksUnit() {
+  InstallDaxoSaldoImport();
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
   // The monthly run's saldokonto step.

@@ -23,6 +23,7 @@
 #include "trade/document_header.h"
 #include "trade/document_list.h"
 #include "trade/document_store.h"
+#include "trade/issued_closing_source.h"
 #include "trade/issued_micro_saldo.h"
 #include "trade/record_helpers.h"
 #include "ui/entry/progress.h"
@@ -217,6 +218,7 @@ void InitTradeDocuments() {
   TradeDocumentStoreInit();
   InitBankInvoiceServices();
   InstallIssuedInvoiceMicroSaldo();
+  InstallIssuedClosingSource();
   shell::RegisterFileSet(
       "TD",
       [](const shell::TFileSetRef& ref) {

@@ -1,0 +1,82 @@
+#include "bank/bank_closing_sources.h"
+
+#include "bank/bank_documents.h"
+#include "closing/data_merge.h"
+#include "closing/external_accounting.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "ui/common/number_text.h"
+
+namespace orb::bank {
+
+namespace {
+
+// The line key: the statement's document number and the line number
+// right-aligned in 3.
+std::string LineKey(std::string_view document, int j) {
+  return ui::RightAlignNumber(document, 6) + ui::RightAlignNumber(std::to_string(j), 3);
+}
+
+}  // namespace
+
+void InstallBankClosingSources() {
+  closing::TClosingSource& s = closing::ExternalClosingSources.Bank;
+  s.ClearedDate = 0;
+  s.Open = [] { return OpenBankDocumentFiles(); };
+  s.Close = [] { CloseBankDocumentFiles(); };
+  s.LiveCount = [] { return recfile::UsedRecordCount(GetBankContext().HeaderFile); };
+  s.Walk = [](const closing::TClosingVisit& visit) {
+    closing::TClosingSourceLayout layout;
+    layout.Read = [](const uint8_t* image) {
+      const TBankDocumentHeader& h = *reinterpret_cast<const TBankDocumentHeader*>(image);
+      closing::TClosingDocument doc;
+      doc.Number = ui::TrimText(h.DOKLAD.view());
+      doc.LineCount = h.POCETVET;
+      doc.Mark = h.CISUZA;
+      doc.MarkDate = h.DATUZA;
+      return doc;
+    };
+    layout.Items = [](const uint8_t* image) {
+      const TBankDocumentHeader& h = *reinterpret_cast<const TBankDocumentHeader*>(image);
+      std::vector<closing::TClosingItem> out;
+      for (int j = 1; j <= int(h.POCETVET); ++j) {
+        TBankDocumentLine l{};
+        l.DOKLADPORADI = LineKey(h.DOKLAD.view(), j);
+        if (!closing::ReadClosingLine(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&l))) continue;
+        closing::TClosingItem i;
+        i.Type = closing::kBankItem;
+        i.Document = h.DOKLAD.str();
+        i.IssueDate = h.DATZUST;
+        i.PartnerAccount = h.SUAU.str();
+        i.Account = l.SUAU.str();
+        i.Invoice = l.FAKTURA.str();
+        i.PaymentDate = l.DATUHRADY;
+        i.Side = l.STRANA == 1 ? 1 : 0;
+        i.Amount = l.CASTKA.ToDouble();
+        out.push_back(std::move(i));
+      }
+      return out;
+    };
+    layout.Write = [](const closing::TClosingDocument& doc, uint8_t* image) {
+      TBankDocumentHeader& h = *reinterpret_cast<TBankDocumentHeader*>(image);
+      h.CISUZA = doc.Mark;
+      h.DATUZA = doc.MarkDate;
+    };
+    closing::WalkClosingSource(GetBankContext().HeaderFile, visit, layout);
+  };
+  closing::BankMergeKindHook.Set([](closing::TMergeKind& k) {
+    k.HeaderCode = kBankHeaderFileCode;
+    k.LineCode = kBankLineFileCode;
+    k.SetupHeader = InitBankDocumentHeaderFile;
+    k.SetupLine = InitBankDocumentLineFile;
+    k.Number = [](const uint8_t* h) { return ui::TrimText(reinterpret_cast<const TBankDocumentHeader*>(h)->DOKLAD.view()); };
+    k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TBankDocumentHeader*>(h)->POCETVET); };
+    k.SetPeriod = [](uint8_t* h, std::string_view p) { reinterpret_cast<TBankDocumentHeader*>(h)->OBDOBI = p; };
+    k.SetLineKey = [](uint8_t* l, std::string_view owner, int j) {
+      reinterpret_cast<TBankDocumentLine*>(l)->DOKLADPORADI = LineKey(owner, j);
+    };
+    return true;
+  });
+}
+
+}  // namespace orb::bank

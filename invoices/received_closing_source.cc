@@ -1,0 +1,108 @@
+#include "invoices/received_closing_source.h"
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "closing/data_merge.h"
+#include "closing/daxo_import.h"
+#include "closing/external_accounting.h"
+#include "invoices/received_invoice.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/startup/file_names.h"
+#include "ui/common/number_text.h"
+
+namespace orb::invoices {
+
+namespace {
+
+// The text of the saldokonto entry the DAXO import makes of an open item:
+// the received invoice's text and supplier, when the invoice is there.
+std::string ReceivedInvoiceText(std::string_view account, std::string_view invoice) {
+  const bool opened = !AreReceivedInvoiceFilesOpen();
+  if (opened)
+    OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
+                             shell::GetFileName(kReceivedInvoiceLineFileCode));
+  TReceivedInvoiceHeader h{};
+  h.CISLOFA = ui::RightAlignNumber(invoice, 10);
+  std::string text;
+  if (recfile::ReadRecordByMainKey(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h)) &&
+      ui::TrimText(h.SUAUDODA.view()) == ui::TrimText(account)) {
+    const std::string a = ui::TrimText(h.TEXTFAKT.view()), b = ui::TrimText(h.NAZEDODA.view());
+    text = (a.empty() || b.empty() ? a + b : a + ", " + b).substr(0, 50);
+  }
+  recfile::ResetEngineStatus();
+  if (opened) CloseReceivedInvoiceFiles();
+  return text;
+}
+
+}  // namespace
+
+void InstallReceivedClosingSource() {
+  closing::DaxoImportHooks.ReceivedInvoiceText.Set(ReceivedInvoiceText);
+  closing::TClosingSource& s = closing::ExternalClosingSources.Received;
+  s.ClearedDate = -1;
+  s.Open = [] {
+    OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
+                             shell::GetFileName(kReceivedInvoiceLineFileCode));
+    return AreReceivedInvoiceFilesOpen();
+  };
+  s.Close = [] { CloseReceivedInvoiceFiles(); };
+  // The layout the archive merge of the period processing needs.
+  closing::ReceivedArchiveKindHook.Set([](closing::TMergeKind& k) {
+    k.HeaderCode = 53;
+    k.LineCode = 54;
+    k.SetupHeader = InitReceivedInvoiceHeaderFile;
+    k.SetupLine = InitReceivedInvoiceLineFile;
+    k.Number = [](const uint8_t* h) { return reinterpret_cast<const TReceivedInvoiceHeader*>(h)->CISLOFA.str(); };
+    k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TReceivedInvoiceHeader*>(h)->VETYB141); };
+    k.SetLineKey = [](uint8_t* l, std::string_view invoice, int j) {
+      reinterpret_cast<TReceivedInvoiceLine*>(l)->CISRADKU = ui::MakeCodeWithSuffix(invoice, j);
+    };
+    return true;
+  });
+  s.LiveCount = [] { return recfile::UsedRecordCount(ReceivedInvoiceFiles().Header); };
+  s.Walk = [](const closing::TClosingVisit& visit) {
+    closing::TClosingSourceLayout layout;
+    layout.Read = [](const uint8_t* image) {
+      const TReceivedInvoiceHeader& h = *reinterpret_cast<const TReceivedInvoiceHeader*>(image);
+      return closing::InvoiceClosingDocument(h, h.VETYB141, h.CISUZ141, h.DATUZ141);
+    };
+    layout.Items = [](const uint8_t* image) {
+      const TReceivedInvoiceHeader& h = *reinterpret_cast<const TReceivedInvoiceHeader*>(image);
+      std::vector<closing::TClosingItem> out;
+      for (int j = 1; j <= int(h.VETYB141); ++j) {
+        TReceivedInvoiceLine l{};
+        l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), j);
+        if (!closing::ReadClosingLine(ReceivedInvoiceFiles().Lines, reinterpret_cast<uint8_t*>(&l))) continue;
+        closing::TClosingItem i;
+        i.Type = closing::kReceivedItem;
+        i.Document = h.DOKLA141.str();
+        i.IssueDate = h.DENVYSTA;
+        i.DueDate = h.DENSPLAT;
+        i.PartnerAccount = h.SUAUDODA.str();
+        i.Invoice = h.CISLOFA.str();
+        i.Account = l.SUAUB.str();
+        i.Amount = l.KCS.ToDouble();
+        i.CostCentre = l.ZAVSTRED.str();
+        i.Order = l.ZAKAZKA.str();
+        i.Machine = l.STROJ.str();
+        i.Performance = l.VYKON.str();
+        i.Plot = l.POZSTAJ.str();
+        i.HasWorkplace = true;
+        i.Workplace = l.PRACOVISTE;
+        i.Text = l.TEXTRADKU.str();
+        out.push_back(std::move(i));
+      }
+      return out;
+    };
+    layout.Write = [](const closing::TClosingDocument& doc, uint8_t* image) {
+      TReceivedInvoiceHeader& h = *reinterpret_cast<TReceivedInvoiceHeader*>(image);
+      h.CISUZ141 = doc.Mark;
+      h.DATUZ141 = doc.MarkDate;
+      closing::StoreInvoicePaymentMark(doc, h);
+    };
+    closing::WalkClosingSource(ReceivedInvoiceFiles().Header, visit, layout);
+  };
+}
+
+}  // namespace orb::invoices

@@ -1,0 +1,86 @@
+// The bank statements as a source of the external-accounting closing: an
+// extraordinary closing writes each line of an open statement as a bank
+// item and marks the statement; its cancellation clears the mark again.
+#include "bank/bank_closing_sources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "bank_fixture.h"
+#include "base/program_hooks.h"
+#include "closing/data_merge.h"
+#include "closing/external_accounting.h"
+#include "closing/external_closing_setup.h"
+#include "closing/link_export_paths.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
+#include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
+
+namespace orb::bank::test {
+namespace {
+
+class BankClosingSourcesTest : public TBankTest {
+ protected:
+  void SetUp() override {
+    TBankTest::SetUp();
+    closing::test::SetUpExternalClosing(dir.path(), "EXPORT.TXT", ui::DMYToDate(31, 3, 2024));
+    InstallBankClosingSources();
+  }
+  void TearDown() override {
+    closing::test::TearDownExternalClosing();
+    TBankTest::TearDown();
+  }
+  uint8_t StoredMark(std::string_view doklad) {
+    EXPECT_TRUE(OpenBankDocumentFiles());
+    TBankDocumentHeader h{};
+    h.DOKLAD = ui::RightAlignNumber(doklad, 6);
+    EXPECT_TRUE(recfile::ReadRecordByMainKey(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h)));
+    CloseBankDocumentFiles();
+    return h.CISUZA;
+  }
+};
+
+TEST_F(BankClosingSourcesTest, StatementLinesBecomeBankItemsAndTheStatementIsMarked) {
+  ASSERT_TRUE(OpenBankDocumentFiles());
+  TBankContext& c = GetBankContext();
+  TBankDocumentHeader h{};
+  h.DOKLAD = "4";
+  h.DATZUST = ui::DMYToDate(7, 3, 2024);
+  h.SUAU = "221000";
+  h.POCETVET = 2;
+  NormalizeBankDocumentHeader(h);
+  AddTo(c.HeaderFile, h);
+  for (int n = 1; n <= 2; ++n) {
+    TBankDocumentLine l{};
+    l.DOKLADPORADI = ui::RightAlignNumber("4", 6) + ui::RightAlignNumber(std::to_string(n), 3);
+    l.SUAU = n == 1 ? "321000" : "311000";
+    l.FAKTURA = "  20240042";
+    l.DATUHRADY = ui::DMYToDate(6, 3, 2024);
+    l.CASTKA = n == 1 ? -100.0 : 250.0;
+    l.STRANA = n == 1 ? 1 : 0;
+    l.TYPDAT = 1;
+    NormalizeBankDocumentLine(l);
+    AddTo(c.LineFile, l);
+  }
+  CloseBankDocumentFiles();
+
+  ScriptAnswers({false});  // the text file is not viewed
+  ASSERT_TRUE(closing::ExternalClosing(closing::ecmExtraordinary)) << closing::LastExternalClosing().Error;
+  EXPECT_EQ(closing::LastExternalClosing().Bank, 2);
+  std::ifstream in(closing::LastExternalClosing().TextFile, std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(text.find("\r\n147,7,4,703,221000,1,0,-10000\r\n1,0,0,321000,20240042,60324,0,10000\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\r\n147,7,4,703,221000,3,0,-25000\r\n1,0,0,311000,20240042,60324,0,25000\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(StoredMark("4"), 1);
+  EXPECT_TRUE(closing::ExternalClosing(closing::ecmCancelExtraordinary, 1));
+  EXPECT_EQ(StoredMark("4"), 0);
+}
+
+}  // namespace
+}  // namespace orb::bank::test

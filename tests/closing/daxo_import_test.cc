@@ -1,0 +1,201 @@
+// Import of the DAXO ledger file: packed keys, the dates of the open items,
+// the views a record reaches, sums of one view key, and a file that does
+// not read leaving the period's ledger as it was.
+#include "closing/daxo_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "ledger/general_ledger.h"
+#include "ledger/link_fixture.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
+#include "ui/common/dates.h"
+#include "ui/common/number_text.h"
+#include "ui/kit/kit_snapshot.h"
+
+namespace orb::closing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A key text packed two characters a byte.
+std::string Pack(std::string text) {
+  static const std::string kChars = " ()+-.0123456789";
+  if (text.size() % 2) text += ' ';
+  std::string out(1, char(text.size() / 2));
+  for (size_t i = 0; i < text.size(); i += 2)
+    out += char(kChars.find(text[i]) << 4 | kChars.find(text[i + 1]));
+  return out;
+}
+
+struct TMatrix {
+  std::string bytes = std::string(92, '\0');
+  TMatrix() { std::memset(bytes.data(), 0xFF, 4); }  // the information record
+  void Add(uint8_t kind, const std::string& key, std::initializer_list<double> amounts, uint16_t first = 0,
+           uint16_t second = 0) {
+    std::string r(92, '\0');
+    r[4] = char(kind);
+    size_t at = 6;
+    for (double a : amounts) {
+      std::memcpy(&r[at], &a, 8);
+      at += 8;
+    }
+    const std::string packed = Pack(key);
+    if (kind == 1) {
+      std::memcpy(&r[54], &first, 2);
+      std::memcpy(&r[56], &second, 2);
+      r.replace(74, packed.size(), packed);
+    } else {
+      r.replace(54, packed.size(), packed);
+    }
+    bytes += r;
+  }
+};
+
+class DaxoImportTest : public ledger::test::TLinkTest {
+ protected:
+  void SetUp() override {
+    TLinkTest::SetUp();
+    ResetDaxoImportHooks();
+    ui::StringCacheState.loading = true;
+    ui::StoreCachedString(23, "311???");
+    ui::StoreCachedString(24, "321???");
+    ui::StringCacheState.loading = false;
+    shell::InstallationRecord().InsVyslStred = 1;
+    DaxoImportHooks.ReplaceSaldo.Set([this](const std::vector<TDaxoOpenItem>& items) {
+      saldo = items;
+      return true;
+    });
+    DaxoImportHooks.IssuedInvoiceText.Set([](std::string_view account, std::string_view invoice) {
+      return std::string(account) + "/" + std::string(invoice);
+    });
+    ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
+    path = dir.path() + "/UA000010.MY3";
+  }
+  void TearDown() override {
+    ResetDaxoImportHooks();
+    TLinkTest::TearDown();
+  }
+  void Write(const TMatrix& m) { std::ofstream(path, std::ios::binary) << m.bytes; }
+  // The period ledger's records by view and account.
+  std::map<std::pair<int, std::string>, ledger::TLedgerRecord> Ledger() {
+    std::map<std::pair<int, std::string>, ledger::TLedgerRecord> out;
+    if (!ledger::OpenGeneralLedger()) return out;
+    recfile::TRecordFile* f = ledger::GeneralLedger().File;
+    for (int32_t n = 1; n < recfile::FileSizeInRecords(f); ++n) {
+      ledger::TLedgerRecord r;
+      if (recfile::ReadRecordAt(f, ledger::LedgerBytes(r), n) && !recfile::IsPointerSet(&r))
+        out[{r.TYPMATSOUB, r.PS_UCET.str()}] = r;
+    }
+    ledger::CloseGeneralLedger();
+    return out;
+  }
+  std::string path;
+  std::vector<TDaxoOpenItem> saldo;
+  std::vector<std::string> reports;
+  ui::testing::THeadlessScreen screen;
+};
+
+TEST_F(DaxoImportTest, KeysUnpackAndOpenItemsTakeTheirDates) {
+  const uint8_t packed[] = {3, 0x01, 0x23, 0x4F};
+  EXPECT_EQ(UnpackDaxoKey(packed, 17), " ()+-9");
+  const uint16_t d1 = ui::DayNumberToShortDate(ui::DMYToDate(5, 3, 2024));
+  const uint16_t d2 = ui::DayNumberToShortDate(ui::DMYToDate(20, 3, 2024));
+  TMatrix m;
+  const std::string key = "01120000000311000000000471100001";
+  m.Add(1, key + "7", {100, 0, 20, 5, 1, 0}, d1, 0);
+  m.Add(1, key + "8", {0, 0, 0, 0, 0, 0}, 0, d2);
+  m.Add(1, key + "9", {0, 0, 0, 0, 0, 0}, 0, 65535);
+  m.Add(0, key, {1, 1, 1, 1, 1, 1});  // read and not used
+  Write(m);
+  ASSERT_TRUE(ImportDaxoLedgerFile(path)) << ::testing::PrintToString(warnings);
+  ASSERT_EQ(saldo.size(), 3u);
+  EXPECT_EQ(saldo[0].Account, "311000");
+  EXPECT_EQ(saldo[0].Invoice, "0000004711");
+  EXPECT_EQ(saldo[0].Document, "    17");
+  EXPECT_EQ(saldo[0].Type, 'O');
+  EXPECT_EQ(ui::TrimText(saldo[0].Text), "311000/0000004711");
+  EXPECT_EQ(saldo[0].Date, ui::DMYToDate(5, 3, 2024));
+  EXPECT_EQ(saldo[0].EvidenceDate, 0);
+  EXPECT_DOUBLE_EQ(saldo[0].Md, 121);
+  EXPECT_DOUBLE_EQ(saldo[0].Dal, 5);
+  EXPECT_EQ(saldo[1].Date, ui::DMYToDate(20, 3, 2024));
+  EXPECT_EQ(saldo[1].EvidenceDate, ui::DMYToDate(20, 3, 2024));
+  EXPECT_EQ(saldo[2].Date, 0);
+  EXPECT_EQ(saldo[2].EvidenceDate, 0);
+  EXPECT_NE(::testing::PrintToString(reports).find("Hotovo."), std::string::npos);
+}
+
+TEST_F(DaxoImportTest, ViewsAndSumsOfTheLedger) {
+  TMatrix m;
+  // Kind 2 keys: plant and centre, OJ2, account, performance, order, ...
+  const std::string centre = "01120", oj2 = "000000";
+  m.Add(2, centre + oj2 + "501000" + "012" + "00000015" + "0003", {10, 0, 1, 2, 3, 4});
+  m.Add(2, centre + oj2 + "501000" + "012" + "00000015" + "0003", {10, 0, 1, 2, 3, 4});
+  m.Add(2, centre + oj2 + "211000", {7, 0, 0, 1, 0, 0});  // a balance-sheet account
+  Write(m);
+  ASSERT_TRUE(ImportDaxoLedgerFile(path)) << ::testing::PrintToString(warnings);
+  const auto ledger = Ledger();
+  ASSERT_TRUE(ledger.count({1, "501000"}));
+  ASSERT_TRUE(ledger.count({2, "501000"}));
+  ASSERT_TRUE(ledger.count({1, "211000"}));
+  EXPECT_FALSE(ledger.count({2, "211000"}));
+  const ledger::TLedgerRecord& v1 = ledger.at({1, "501000"});
+  // A cost account: the year openings are zeroed in view 1 too.
+  EXPECT_DOUBLE_EQ(v1.PSR_MADATI.ToDouble(), 0);
+  EXPECT_DOUBLE_EQ(v1.MO_MADATI.ToDouble(), 2);
+  EXPECT_DOUBLE_EQ(v1.MO_DAL.ToDouble(), 4);
+  EXPECT_DOUBLE_EQ(v1.PS_MADATI.ToDouble(), 6);
+  EXPECT_DOUBLE_EQ(v1.CO_MADATI.ToDouble(), 8);
+  EXPECT_DOUBLE_EQ(v1.CO_DAL.ToDouble(), 12);
+  const ledger::TLedgerRecord& v2 = ledger.at({2, "501000"});
+  EXPECT_NE(ui::TrimText(v2.XZAVSTRED.view()).find("1120"), std::string::npos);
+  EXPECT_DOUBLE_EQ(v2.MO_MADATI.ToDouble(), 2);
+  EXPECT_DOUBLE_EQ(ledger.at({1, "211000"}).PSR_MADATI.ToDouble(), 7);
+  EXPECT_EQ(ledger.size(), 3u);
+  EXPECT_TRUE(saldo.empty());
+}
+
+TEST_F(DaxoImportTest, AFileThatDoesNotReadLeavesTheLedgerAlone) {
+  TMatrix good;
+  good.Add(2, "01120000000211000", {7, 0, 0, 0, 0, 0});
+  Write(good);
+  ASSERT_TRUE(ImportDaxoLedgerFile(path));
+  ASSERT_EQ(Ledger().size(), 1u);
+  // A short last record, then a key longer than its record.
+  std::ofstream(path, std::ios::binary) << good.bytes + "xyz";
+  EXPECT_FALSE(ImportDaxoLedgerFile(path));
+  TMatrix bad = good;
+  bad.bytes[92 + 54] = char(60);
+  Write(bad);
+  EXPECT_FALSE(ImportDaxoLedgerFile(path));
+  EXPECT_EQ(Ledger().size(), 1u);
+  saldo.clear();
+  // Only the information record: nothing posted, and done.
+  Write(TMatrix());
+  reports.clear();
+  ASSERT_TRUE(ImportDaxoLedgerFile(path));
+  EXPECT_TRUE(Ledger().empty());
+  EXPECT_NE(::testing::PrintToString(reports).find("Hotovo."), std::string::npos);
+}
+
+TEST_F(DaxoImportTest, TheCommandIsOffUnlessTheInstallationHasIt) {
+  EXPECT_FALSE(DaxoImportAvailable());
+  ImportDaxoLedgerFiles();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Tato služba je dostupná pouze v 16-ti bitové verzi programu Orbanex, soubor ORB_PM.EXE"),
+            std::string::npos)
+      << reports[0];
+  EXPECT_EQ(DaxoMatrixFileName(), "UA000010.MY3");
+}
+
+}  // namespace
+}  // namespace orb::closing

@@ -1,0 +1,139 @@
+// The received invoices as a source of the external-accounting closing:
+// the posting lines read by their keys become items with the line's
+// workplace, the invoice of the period is marked, and a paid invoice of any
+// period gets its payment mark.
+#include "invoices/received_closing_source.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "base/program_hooks.h"
+#include "closing/external_accounting.h"
+#include "closing/external_closing_setup.h"
+#include "closing/link_export_paths.h"
+#include "print/report_output.h"
+#include "print/viewer.h"
+#include "received_fixture.h"
+#include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
+#include "ui/common/number_text.h"
+#include "ui/common/periods.h"
+
+namespace orb::invoices::test {
+namespace {
+
+class ReceivedClosingSourceTest : public TReceivedTest {
+ protected:
+  void SetUp() override {
+    TReceivedTest::SetUp();
+    ui::PeriodSettings.ucetniObdobi = "03-06";
+    shell::Naming().UcetniObdobi = "03-06";
+    closing::test::SetUpExternalClosing(dir.path(), "UI2ORB??.???", D(31, 3, 2006), true);
+    InstallReceivedClosingSource();
+  }
+  void TearDown() override {
+    closing::test::TearDownExternalClosing();
+    TReceivedTest::TearDown();
+  }
+};
+
+TEST_F(ReceivedClosingSourceTest, PostingLinesBecomeItemsAndTheInvoiceIsMarked) {
+  OpenTables();
+  TReceivedInvoiceHeader h = Invoice("2006007", 150);
+  h.VETYB141 = 1;
+  h.DOKLA141 = "    33";
+  StoreHeader(h);
+  TReceivedInvoiceHeader paid = Invoice("2006001", 80);
+  paid.OBDOBI = "02-06";  // another period: only its payment mark
+  paid.DATUHRAD = D(10, 3, 2006);
+  StoreHeader(paid);
+  TReceivedInvoiceLine l{};
+  l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), 1);
+  l.SUAUB = "501000";
+  l.KCS = 150.0;
+  l.PRACOVISTE = 42;
+  ASSERT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceFiles().Lines, reinterpret_cast<uint8_t*>(&l)));
+  CloseReceivedInvoiceFiles();
+
+  ScriptAnswers({false});
+  ASSERT_TRUE(closing::ExternalClosing(closing::ecmExtraordinary)) << closing::LastExternalClosing().Error;
+  EXPECT_EQ(closing::LastExternalClosing().Received, 1);
+  std::ifstream in(closing::LastExternalClosing().TextFile, std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  EXPECT_NE(text.find("\r\n141,7,33,1503,321000,2006007,290306,-15000\r\n1000042,0,0,0,501000,0,0,15000\r\n"),
+            std::string::npos)
+      << text;
+  OpenTables();
+  TReceivedInvoiceHeader stored{};
+  ASSERT_TRUE(ReadStored("2006007", stored));
+  EXPECT_EQ(int(stored.CISUZ141), 1);
+  EXPECT_EQ(int32_t(stored.DATUZ141), D(31, 3, 2006));
+  ASSERT_TRUE(ReadStored("2006001", stored));
+  EXPECT_EQ(int(stored.CISUZ141), 0);
+  EXPECT_EQ(int(stored.CISUZ147), 1);
+}
+
+}  // namespace
+}  // namespace orb::invoices::test
+
+#include <filesystem>
+
+#include "closing/data_merge.h"
+#include "recfile/open_close.h"
+#include "shell/startup/folders.h"
+
+namespace orb::invoices::test {
+namespace {
+
+// The archive merge: the per-year archives go into the common one, an
+// invoice already there and a line that is missing are reported, and an
+// archive that does not open is passed over.
+class ReceivedArchiveMergeTest : public ReceivedClosingSourceTest {
+ protected:
+  void Archive(const std::string& year, const std::vector<std::pair<std::string, int>>& invoices, int linesStored) {
+    recfile::PRecordFile h = nullptr, l = nullptr;
+    InitReceivedInvoiceHeaderFile(h, shell::GetWorkingFolder() + "DOFA" + year + "H");
+    InitReceivedInvoiceLineFile(l, shell::GetWorkingFolder() + "DOFA" + year + "R");
+    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(h));
+    ASSERT_TRUE(recfile::CreateAndOpenRecordFile(l));
+    for (const auto& [number, lines] : invoices) {
+      TReceivedInvoiceHeader r = Invoice(number, 10);
+      r.VETYB141 = uint8_t(lines);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(h, Bytes(r)));
+      for (int j = 1; j <= std::min(lines, linesStored); ++j) {
+        TReceivedInvoiceLine line{};
+        line.CISRADKU = ui::MakeCodeWithSuffix(r.CISLOFA.view(), j);
+        line.KCS = 10.0;
+        ASSERT_TRUE(recfile::AddRecordWithKeys(l, reinterpret_cast<uint8_t*>(&line)));
+      }
+    }
+    recfile::CloseRecordFile(h);
+    recfile::CloseRecordFile(l);
+    recfile::DisposeRecordFile(h);
+    recfile::DisposeRecordFile(l);
+  }
+};
+
+TEST_F(ReceivedArchiveMergeTest, PerYearArchivesGoIntoTheCommonOne) {
+  Archive("##", {{"1", 1}}, 1);
+  Archive("05", {{"1", 1}, {"2", 2}}, 1);
+  Archive("06", {{"3", 1}}, 1);
+  std::ofstream(dir.path() + "/DOFA04H.DAT", std::ios::binary) << "not a record file";
+  std::string protocol;
+  closing::LoadYearArchive(protocol);
+  const std::string text = KamenickyToUtf8(protocol);
+  EXPECT_NE(text.find("Soubor archívu  : <"), std::string::npos) << text;
+  EXPECT_NE(text.find("[!] Archív nelze otevřít : "), std::string::npos) << text;
+  EXPECT_NE(text.find("Záznam [         1] už v archívu existuje ..."), std::string::npos) << text;
+  EXPECT_NE(text.find("Záznam [         2] : chybí řádek [2] ..."), std::string::npos) << text;
+  EXPECT_NE(text.find("Načteno záznamů : <2>"), std::string::npos) << text;
+  recfile::PRecordFile h = nullptr;
+  InitReceivedInvoiceHeaderFile(h, shell::GetWorkingFolder() + "DOFA##H");
+  ASSERT_TRUE(recfile::OpenRecordFile(h));
+  EXPECT_EQ(recfile::UsedRecordCount(h), 3);
+  recfile::CloseRecordFile(h);
+  recfile::DisposeRecordFile(h);
+}
+
+}  // namespace
+}  // namespace orb::invoices::test
