@@ -5,6 +5,7 @@
 
 #include "bank/payment_order_actions.h"
 #include "bank/payment_order_dialogs.h"
+#include "bank/bank_accounts.h"
 #include "bank/constant_symbols.h"
 #include "bank/payment_orders.h"
 #include "codelists/account_kinds.h"
@@ -16,6 +17,9 @@
 #include "codelists/orders.h"
 #include "codelists/performances.h"
 #include "codelists/plots.h"
+#include "partners/supplier_register.h"
+#include "partners/suppliers.h"
+#include "ui/lists/code_lookup.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
@@ -118,6 +122,120 @@ void StoreRow(TPaymentOrderRecord& r) {
   r.OJ2 = Cut(gRow.oj2, 6);
 }
 
+// The account lookups of the row editor: the payer's pair in the bank
+// accounts, the recipient's in the suppliers.
+struct TAccountLookup {
+  bool payer = true;
+  std::string account, code;
+};
+
+bool LeavesForward(uint8_t cmd) { return cmd == ui::ecEnter || cmd == ui::ecDown || cmd == ui::ecTab; }
+bool LeavesBackward(uint8_t cmd) { return cmd == ui::ecPrevField || cmd == ui::ecUp || cmd == ui::ecShiftTab; }
+
+// The supplier's two name lines, address and town joined by ", ", empty
+// parts left out, cut to 40.
+std::string SupplierPaymentSubject(const partners::TSupplierRecord& r) {
+  std::string out;
+  for (std::string_view part : {r.NazDoda1.view(), r.NazDoda2.view(), r.Adresa1.view(), r.Adresa2.view()}) {
+    const std::string text = ui::TrimText(part);
+    if (text.empty()) continue;
+    if (!out.empty()) out += ", ";
+    out += text;
+  }
+  return Cut(out, 40);
+}
+
+// Leaving an account of a pair in another way than to its bank code (or the
+// code in another way than back to its account), or leaving either empty,
+// looks the pair up; false when the lookup was cancelled.
+bool LookupAccountPair(int n, uint8_t cmd) {
+  const bool payer = n == 3 || n == 4, accountField = n == 3 || n == 5;
+  std::string& account = payer ? gRow.payer : gRow.recipient;
+  std::string& bankCode = payer ? gRow.payerCode : gRow.recipientCode;
+  const bool blank = ui::IsBlankOrZero(ui::TrimText(accountField ? account : bankCode));
+  if (!blank && (accountField ? LeavesForward(cmd) : LeavesBackward(cmd))) return true;
+  TAccountLookup pair;
+  pair.payer = payer;
+  pair.account = account;
+  pair.code = bankCode;
+  recfile::TRecordFile* list = payer ? BankAccounts().File : partners::SupplierFile().File;
+  uint8_t* buffer = payer ? reinterpret_cast<uint8_t*>(&BankAccounts().Record)
+                          : reinterpret_cast<uint8_t*>(&partners::SupplierFile().Record);
+  // Without the list open there is nothing to look the pair up in.
+  if (!recfile::IsRecordFileAllocated(list)) return true;
+  auto split = [](std::string_view text, std::string& account, std::string& bank) {
+    const size_t slash = text.find('/');
+    account = std::string(text.substr(0, slash));
+    bank = slash == std::string_view::npos ? std::string() : std::string(text.substr(slash + 1));
+  };
+  ui::TCodeToRecordProc toRecord;
+  ui::TRecordToItemProc toItem;
+  if (payer) {
+    toRecord = [split](std::string_view text, uint8_t* record) {
+      TBankAccountRecord& r = *reinterpret_cast<TBankAccountRecord*>(record);
+      r = TBankAccountRecord{};
+      std::string account, bank;
+      split(text, account, bank);
+      r.CisloUctu = Cut(account, 16);
+      r.KodBanky = Cut(bank, 4);
+      NormalizeBankAccountRecord(r);
+    };
+    toItem = [](void* item, void*, const uint8_t* record) {
+      const TBankAccountRecord& r = *reinterpret_cast<const TBankAccountRecord*>(record);
+      auto& p = *static_cast<TAccountLookup*>(item);
+      p.account = r.CisloUctu.str();
+      p.code = r.KodBanky.str();
+    };
+  } else {
+    toRecord = [split](std::string_view text, uint8_t* record) {
+      partners::TSupplierRecord& r = *reinterpret_cast<partners::TSupplierRecord*>(record);
+      r = partners::TSupplierRecord{};
+      std::string account, bank;
+      split(text, account, bank);
+      r.UcetBa = Cut(account, 16);
+      r.KodBanky = Cut(bank, 4);
+      partners::NormalizeSupplierRecord(r);
+    };
+    toItem = [](void* item, void*, const uint8_t* record) {
+      const partners::TSupplierRecord& r = *reinterpret_cast<const partners::TSupplierRecord*>(record);
+      auto& p = *static_cast<TAccountLookup*>(item);
+      p.account = r.UcetBa.str();
+      p.code = r.KodBanky.str();
+      // A supplier of the list (not the search record) also gives the
+      // specific symbol and the recipient's name.
+      if (!ui::IsBlankOrZero(r.CisDoda.view())) {
+        gRow.specific = Shown(Cut(r.SpecSymb.view(), 10));
+        gRow.subject = SupplierPaymentSubject(r);
+      }
+    };
+  }
+  auto fieldProc = [](std::string& text, int operation, void* item) {
+    const auto& p = *static_cast<const TAccountLookup*>(item);
+    switch (operation) {
+      case 0: text = ui::IsBlankOrZero(ui::TrimText(p.account)) || ui::IsBlankOrZero(ui::TrimText(p.code)) ? "-" : ""; break;
+      case 1: text.clear(); break;
+      case 2: text = ui::TrimText(p.account) + "/" + ui::TrimText(p.code); break;
+      default:
+        text = p.payer ? std::string("Bankovní účet plátce"_kam) : std::string("Bankovní účet příjemce"_kam);
+        break;
+    }
+  };
+  ui::TCodePickProc pick;
+  if (payer) pick = [](recfile::TRecordFile* l, bool select) { return BrowseBankAccounts(l, select); };
+  else pick = [](recfile::TRecordFile* l, bool select) { return partners::BrowseSuppliers(l, select); };
+  const bool found =
+      ui::LookupCodeValueAlt(&pair, nullptr, list, toRecord, toItem, pick, payer ? 1 : 3, nullptr, fieldProc, buffer);
+  ui::LastEntryCommand() = cmd;
+  if (!found) return false;
+  account = Shown(pair.account);
+  bankCode = Shown(pair.code);
+  return true;
+}
+
+// The field a cancelled lookup keeps the cursor in, taken by the next
+// field's pre-edit step; -1 for none.
+int gReturnField = -1;
+
 // The fields of the editor by number.
 enum : int {
   kFieldInvoiced = 0, kFieldRemaining = 1, kFieldVariable = 8, kFieldConstant = 9, kFieldKind = 12,
@@ -160,6 +278,11 @@ void CompleteRowField(ui::TEntryScreen& s) {
   TPaymentOrderRecord& r = PaymentOrderContext().Current;
   const bool constantChanged = s.current->number == kFieldConstant && ui::CurrentFieldChanged(s);
   StoreRow(r);
+  const int edited = s.current->number;
+  if (edited >= 3 && edited <= 6) {
+    if (!LookupAccountPair(edited, cmd)) gReturnField = edited;
+    StoreRow(r);
+  }
   if (r.CASTKA.IsZero() && !r.CASTKAN.IsZero()) r.CASTKA = r.CASTKAN;
   // A changed constant symbol names an empty reason.
   if (constantChanged && ui::TrimText(r.TEXTPLATBY.view()).empty())
@@ -179,12 +302,13 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
   ui::AddRealField(*s, " Faktury ", 1, 2, amount, 1, 14, 0, -1e12, 1e12, 2, gRow.invoice);
   ui::AddRealField(*s, " Návrh ··"_kam, 2, 2, amount, 2, 14, 0, -1e12, 1e12, 2, gRow.remaining);
   ui::AddRealField(*s, " Uhradit ", 3, 2, amount, 3, 14, 0, -1e12, 1e12, 2, gRow.amount);
-  ui::AddStringField(*s, " Na vrub účtu "_kam, 5, 2, codelists::BankAccountMask(), 5, 17, 16, 0, nullptr,
-                     gRow.payer);
+  ui::AddStringField(*s, " Na vrub účtu "_kam, 5, 2, codelists::BankAccountMask(), 5, 17, 16, 0,
+                     nullptr, gRow.payer);
   ui::AddStringField(*s, " / ", 5, 34, codelists::BankCodeMask(), 5, 37, 4, 0, nullptr, gRow.payerCode);
-  ui::AddStringField(*s, " Ve prospěch účtu "_kam, 6, 2, codelists::BankAccountMask(), 6, 21, 16, 0, nullptr,
-                     gRow.recipient);
-  ui::AddStringField(*s, " / ", 6, 38, codelists::BankCodeMask(), 6, 41, 4, 0, nullptr, gRow.recipientCode);
+  ui::AddStringField(*s, " Ve prospěch účtu "_kam, 6, 2, codelists::BankAccountMask(), 6, 21, 16, 0,
+                     nullptr, gRow.recipient);
+  ui::AddStringField(*s, " / ", 6, 38, codelists::BankCodeMask(), 6, 41, 4, 0, nullptr,
+                     gRow.recipientCode);
   ui::AddDateField(*s, WeekdayPrompt(gRow.due), 8, 2, "", 8, 14, 0, 0, 0x7fffffff, gRow.due);
   ui::AddStringField(*s, " Variabilní : "_kam, 9, 2, std::string(10, '9'), 9, 16, 10, 0, nullptr, gRow.variable);
   ui::AddStringField(*s, " Konstantní :       "_kam, 10, 2, "9999", 10, 22, 4, 0, ValidateConstantSymbol,
@@ -219,7 +343,14 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
   ui::AddDateField(*s, "Uhrazeno : ", 7, 28, "", 7, 40, 0, 0, 0x7fffffff, gRow.paid);
   ui::AddDateField(*s, "Vystaveno: ", 7, 54, "", 7, 65, 0, 0, 0x7fffffff, gRow.issued);
   ApplyRowAccess(*s, PaymentOrderContext().Current);
-  s->preEdit = [](ui::TEntryScreen&) { ui::ShowKeyHints("F12-Přístup na položku <Zbývá>"_kam); };
+  s->preEdit = [](ui::TEntryScreen& sc) {
+    // Back to the account of a cancelled lookup.
+    if (gReturnField >= 0) {
+      if (ui::TEntryField* f = ui::FieldByNumber(sc, gReturnField)) sc.current = f;
+      gReturnField = -1;
+    }
+    ui::ShowKeyHints("F12-Přístup na položku <Zbývá>"_kam);
+  };
   s->postEdit = CompleteRowField;
   table->Form = s;
   LoadRow(nullptr, Bytes(PaymentOrderContext().Current));

@@ -342,3 +342,29 @@ TEST(PaymentOrderFrameTest, TheFrameCountsAndSumsTheMarkedRows) {
 
 }  // namespace
 }  // namespace orb::bank::test
+
+namespace orb::bank::test {
+namespace {
+
+// The payer's account of a new row left empty: the bank accounts are
+// offered and the picked one fills account and bank code.
+TEST_F(PaymentOrderCommandTest, AnEmptyPayerAccountPicksTheBankAccount) {
+  std::string shown;
+  L(KeyF(3));
+  Keys().Key(kKeyEnter).Pause(1);  // the parameters of the new row
+  Keys().Type("1234.50");
+  Keys().Key(kKeyEnter);           // the empty payer account: the list of bank accounts
+  Keys().Pause(1).Pause(1).Key(kKeyEnter);  // the one account picked
+  Keys().Key(kKeyEsc);             // the row left; the question below answers it
+  QuestionHook.Set([&](std::string_view) {
+    if (shown.empty()) shown = Screen();
+    return true;
+  });
+  L(kKeyEsc).L(kKeyEsc);  // the next new row left unchanged, then the list
+  EXPECT_FALSE(shell::CommandDispatcher(123));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_THAT(shown, HasSubstr("Na vrub účtu        2000145399  / 0100")) << shown;
+}
+
+}  // namespace
+}  // namespace orb::bank::test
