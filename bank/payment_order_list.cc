@@ -242,6 +242,8 @@ enum : int {
   kFieldReason = 13, kFieldSubject = 14, kFieldAccount = 15, kFieldInvoice = 16, kFieldFirstDimension = 17,
   kFieldProcessed = 23, kFieldPaid = 24, kFieldIssued = 25,
 };
+// F12 in the editor: the access to the remaining amount.
+constexpr uint8_t kRemainingAccessCommand = 47;
 // The dimension levels of fields 17 to 22.
 constexpr int kDimensionLevels[6] = {3, 4, 5, 6, 7, 8};
 
@@ -278,6 +280,14 @@ void CompleteRowField(ui::TEntryScreen& s) {
   TPaymentOrderRecord& r = PaymentOrderContext().Current;
   const bool constantChanged = s.current->number == kFieldConstant && ui::CurrentFieldChanged(s);
   StoreRow(r);
+  // F12 opens or closes the remaining amount; the editor stays open.
+  if (cmd == kRemainingAccessCommand) {
+    PaymentOrderContext().RemainingFieldAccess = !PaymentOrderContext().RemainingFieldAccess;
+    ApplyRowAccess(s, r);
+    ui::LastEntryCommand() = 0;
+    ui::DrawEntryScreen(s);
+    return;
+  }
   const int edited = s.current->number;
   if (edited >= 3 && edited <= 6) {
     if (!LookupAccountPair(edited, cmd)) gReturnField = edited;

@@ -368,3 +368,28 @@ TEST_F(PaymentOrderCommandTest, AnEmptyPayerAccountPicksTheBankAccount) {
 
 }  // namespace
 }  // namespace orb::bank::test
+
+namespace orb::bank::test {
+namespace {
+
+// F12 in the row editor opens the remaining amount, which is closed at first.
+TEST_F(PaymentOrderCommandTest, F12OpensTheRemainingAmount) {
+  std::string shown;
+  L(KeyF(3));
+  Keys().Key(kKeyEnter).Pause(1);  // the parameters of the new row
+  Keys().Key(KeyF(12));            // in "Uhradit": the remaining amount opens
+  Keys().Key(platform::kKeyUp);    // up to it
+  Keys().Type("500.00");
+  Keys().Key(kKeyEsc);             // the row left; the question below answers it
+  QuestionHook.Set([&](std::string_view) {
+    if (shown.empty()) shown = Screen();
+    return true;
+  });
+  L(kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(123));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_THAT(shown, HasSubstr("Návrh ··            500.00")) << shown;
+}
+
+}  // namespace
+}  // namespace orb::bank::test
