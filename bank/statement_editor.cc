@@ -5,6 +5,8 @@
 #include "bank/bank_accounts.h"
 #include "bank/bank_import.h"
 #include "bank/bank_settings.h"
+#include "bank/import_stack.h"
+#include "bank/import_stack_lists.h"
 #include "bank/payment_matching.h"
 #include "bank/record_text.h"
 #include "bank/statement_save.h"
@@ -16,6 +18,7 @@
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
+#include "shell/startup/paths.h"
 #include "ui/common/amounts.h"
 #include "ui/common/date_text.h"
 #include "ui/common/number_text.h"
@@ -37,7 +40,8 @@ using codelists::Pad;
 // Commands of the entry screens (the program's function-key bindings).
 enum : uint8_t {
   kCmdRates = 37, kCmdSave = 38, kCmdNew = 39, kCmdReceived = 40, kCmdIssued = 41, kCmdImport = 42,
-  kCmdBalance = 43, kCmdDeleteLine = 44, kCmdSign = 47, kCmdSaveContinue = 48, kCmdSettings = 52
+  kCmdBalance = 43, kCmdDeleteLine = 44, kCmdSign = 47, kCmdSaveContinue = 48, kCmdSettings = 52,
+  kCmdImportStack = 53
 };
 
 // The Enter key's glyph pair of the hint lines.
@@ -206,6 +210,22 @@ bool LookupStatementBankAccount(ui::TEntryScreen& s) {
   }
   ApplyHeaderVisibility(s);
   return chosen;
+}
+
+// Ctrl+F6 of the header: the import stack, browse only, or the report that
+// it holds nothing.
+void ShowImportStackFromEditor() {
+  const std::string name = GetBankImportFileName();
+  TImportStackFile stack;
+  if (!OpenStackFile(stack, name)) {
+    const std::string file = shell::FileNamePart(name);
+    ReportHook(BoxedLineHook("Import bankovních transakcí"_kam) + std::string("Adresář : "_kam) +
+               name.substr(0, name.size() - file.size()) + "\n" + "Soubor  : " + file + "\n" +
+               std::string("V zásobníku banky nejsou žádné údaje."_kam));
+    return;
+  }
+  ShowImportStack(stack);
+  CloseStackFile(stack);
 }
 
 bool LeftWithoutValidation(uint8_t cmd) { return cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore || cmd >= 35; }
@@ -678,6 +698,9 @@ void BankStatementEditor(uint8_t startKind) {
         continue;
       } else if (cmd == kCmdSettings) {
         BankOperationSettingsDialog();
+        continue;
+      } else if (cmd == kCmdImportStack) {
+        ShowImportStackFromEditor();
         continue;
       } else if (cmd == kCmdImport) {
         if (ImportStatement()) {

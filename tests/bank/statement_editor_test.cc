@@ -57,6 +57,16 @@ TEST_F(StatementEditorTest, F7SetsTheOpeningBalanceOfTheStatement) {
   EXPECT_DOUBLE_EQ(double(GetBankContext().Header.ZUSTATEK), 7000.0);
 }
 
+TEST_F(StatementEditorTest, CtrlF6WithoutAStackReportsThatItHoldsNothing) {
+  Keys().Key(platform::KeyCtrlF(6));
+  Keys().Key(kKeyEsc);  // leave: yes
+  BankStatementEditor(0);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_THAT(reports.back(), HasSubstr("Import bankovních transakcí"));
+  EXPECT_THAT(reports.back(), HasSubstr("V zásobníku banky nejsou žádné údaje."));
+}
+
 TEST_F(StatementEditorTest, PlusCopiesTheFieldsThatRepeatFromTheLineBefore) {
   TBankPaymentItem before = PaymentOf("2024001", 100.0, kDate);
   before.Side = 1;
