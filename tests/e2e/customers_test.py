@@ -75,7 +75,12 @@ class Customers(DemoUnitTest):
             for i in range(14):
                 t.send_keys("Enter")
                 if i == 3:
-                    self.answer_fill(t, t.screen())
+                    # Leaving the country: the fill question, or straight
+                    # on to the type of subject.
+                    lines = t.wait_until(lambda ls: any(FILL in l for l in ls)
+                                         or (ls and ls[-1].strip() == "Typ subjektu pro účely DPH - mezerníkem"),
+                                         "the fill question or the type of subject")
+                    self.answer_fill(t, lines)
             self.hint(t, "Kód měny")
             t.send_text("CZK")
             t.send_keys("Enter")
