@@ -23,6 +23,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import start_program  # noqa: E402
 from tmux_driver import TmuxSession, WaitTimeout  # noqa: E402
+import received_invoice_kinds_test as kinds  # noqa: E402
 
 PROGRAM = None
 DEMO = None
@@ -70,12 +71,7 @@ class ReceivedInvoices(unittest.TestCase):
     def test_an_invoice_entered_listed_printed_and_booked(self):
         t = start_program(PROGRAM, self.unit)
         try:
-            t.send_keys("1")
-            t.wait_for("1. Pořizování a oprava")
-            t.send_keys("1")
-            t.wait_for("Chcete pořizovat nové záznamy?")
-            t.send_keys("a")
-            t.wait_for(" Přijatá faktura - pořízení ")
+            self.open_new_invoice(t)
             t.send_keys("F2")
             t.wait_for("Datum splatnosti nesmí být nulové !")
             t.send_keys("Enter")
@@ -169,17 +165,18 @@ class ReceivedInvoices(unittest.TestCase):
         with open(name, "wb") as f:
             f.write(record)
 
+    press_until = staticmethod(kinds.ReceivedInvoiceKinds.press_until)
+
     @staticmethod
-    def press_until(t, key, predicate, what):
-        """Sends the key until the screen shows what it should: a key that
-        came while a window was still closing is sent again."""
-        for _ in range(5):
-            t.send_keys(key)
-            try:
-                return t.wait_until(predicate, what, 3.0)
-            except WaitTimeout:
-                continue
-        return t.wait_until(predicate, what)
+    def open_new_invoice(t):
+        """From the open inputs pull-down: command 3 on an empty file, a new
+        invoice in the form."""
+        t.send_keys("1")
+        t.wait_for("1. Pořizování a oprava")
+        t.send_keys("1")
+        t.wait_for("Chcete pořizovat nové záznamy?")
+        t.send_keys("a")
+        return t.wait_for(" Přijatá faktura - pořízení ")
 
     def enter_until(self, t, hint, limit=30):
         """Enter moves field by field until the field's hint stands on the
@@ -214,17 +211,8 @@ class ReceivedInvoices(unittest.TestCase):
                         timeout=20.0)
         t.start()
         try:
-            t.wait_for("1. Přijaté faktury")
             # A kind of domestic supplies (a VAT payer's new kind), command 427.
-            t.send_keys("Right")
-            t.wait_for("1. Daň z přidané hodnoty")
-            t.send_keys("Right")
-            t.wait_for("2. Účtové")
-            t.send_keys("2")
-            t.wait_for("4. Účtovací předpisy")
-            t.send_keys("4")
-            t.wait_for("1. Přijaté faktury")
-            t.send_keys("1")
+            kinds.ReceivedInvoiceKinds.open_kinds(t)
             t.wait_for("Chcete pořizovat nové záznamy?")
             t.send_keys("a")
             lines = t.wait_for(" Druh přijaté faktury ")
@@ -238,15 +226,16 @@ class ReceivedInvoices(unittest.TestCase):
             self.press_until(t, "Escape", lambda ls: not any("Druh faktury :   2" in l for l in ls), "back in the list")
             self.press_until(t, "Escape", lambda ls: not any("Druhy přijatých faktur" in l for l in ls),
                              "the list closed")
-            # Back along the menu bar to the inputs.
-            t.send_keys("Escape")
-            self.press_until(t, "Left", lambda ls: any("─Vstupy─" in l for l in ls), "the inputs pull-down")
-            t.send_keys("1")
-            t.wait_for("1. Pořizování a oprava")
-            t.send_keys("1")
-            t.wait_for("Chcete pořizovat nové záznamy?")
-            t.send_keys("a")
-            t.wait_for(" Přijatá faktura - pořízení ")
+            # Back along the menu bar to the inputs: Left closes the open
+            # pull-downs one by one, then moves along the bar.
+            for _ in range(8):
+                t.send_keys("Left")
+                try:
+                    t.wait_until(lambda ls: any("─Vstupy─" in l for l in ls), "the inputs pull-down", 2.0)
+                    break
+                except WaitTimeout:
+                    continue
+            self.open_new_invoice(t)
             self.type_into(t, "Typ faktury", "1")
             self.type_into(t, "Název firmy dodavatele", "Dodavatel")
             self.type_into(t, "Identifikační číslo organizace", "12345678")  # full: on by itself

@@ -5,8 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "invoices/received_browse.h"
 #include "invoices/received_changes.h"
 #include "invoices/received_fixture.h"
@@ -41,20 +39,8 @@ ledger::TMicroSaldoRecord Entry(char type, int32_t date, std::string_view docume
   return r;
 }
 
-class TReceivedHistoryTest : public TReceivedTest {
+class TReceivedHistoryTest : public TReceivedScreenTest {
  protected:
-  void SetUp() override {
-    TReceivedTest::SetUp();
-    ui::PeriodSettings.ucetniObdobi = "03-06";
-    WarningHook.Set([this](std::string_view t) { said.push_back(PlainMessageText(t)); });
-    QuestionHook.Set([this](std::string_view t) {
-      said.push_back(PlainMessageText(t));
-      if (answers.empty()) return false;
-      const bool a = answers.front();
-      answers.pop_front();
-      return a;
-    });
-  }
   void TearDown() override {
     SumMicroSaldoForInvoice.Reset();
     MakeReceivedInvoiceMicroSaldoEntryHook.Reset();
@@ -63,7 +49,7 @@ class TReceivedHistoryTest : public TReceivedTest {
     shell::InstallationRecord().KontrolaMSaldo = 0;
     if (ledger::IsMicroSaldoOpen()) ledger::CloseMicroSaldoFile();
     ledger::ResetMicroSaldoState();
-    TReceivedTest::TearDown();
+    TReceivedScreenTest::TearDown();
   }
   // A received invoice of 1190.00 with 500.00 paid, as the mikrosaldo
   // totals keep it in the header.
@@ -75,8 +61,6 @@ class TReceivedHistoryTest : public TReceivedTest {
     NormalizeReceivedInvoiceHeader(h);
     return h;
   }
-  std::deque<bool> answers;
-  std::vector<std::string> said;
 };
 
 TEST_F(TReceivedHistoryTest, TheHistoryPaneListsTheEntriesOfTheInvoice) {
@@ -202,6 +186,40 @@ TEST_F(TReceivedHistoryTest, TheViewChosenOnTheListShowsTheHistoryOfTheCurrentIn
   EXPECT_THAT(seen, HasSubstr("█ 25.03.06│    12│B│ 03-06│        0.00│      500.00│Platba z banky")) << seen;
   // The module closes the mikrosaldo only when it opened it.
   EXPECT_TRUE(ledger::IsMicroSaldoOpen());
+}
+
+TEST_F(TReceivedHistoryTest, TheHistoryOfTheCurrentInvoiceTakesANewEntryPreparedFromIt) {
+  using namespace platform;
+  ui::InsMSaldoHook.Set([] { return true; });
+  OpenTables();
+  StoreHeader(Kept());
+  ledger::OpenMicroSaldoFile();
+  ledger::TMicroSaldoRecord other = Entry('D', D(15, 3, 2006), "402", 0, 300, "Jina faktura");
+  other.FAKTURA.Assign("8");
+  ledger::NormalizeMicroSaldoRecord(other);
+  for (ledger::TMicroSaldoRecord e : {Entry('D', D(15, 3, 2006), "401", 0, 1190, "Faktura dodavatele"), other})
+    ASSERT_TRUE(recfile::AddRecordWithKeys(ledger::MicroSaldo().File, ledger::MicroSaldoBytes(e)));
+  // Ctrl+F6; in the history F3, the prepared entry saved with F2.
+  L(0x6300);
+  L(KeyF(3));
+  Keys().Key(KeyF(2));
+  L(kKeyEsc).L(kKeyEsc);  // the history, then the list
+  ReceivedInvoicesModule(rmEntry, ReceivedInvoiceFiles().Header);
+  std::string all;
+  for (const std::string& t : said) all += t + "\n--\n";
+  std::vector<ledger::TMicroSaldoRecord> stored =
+      ledger::MicroSaldoEntriesOfInvoice("7", "321", ledger::MicroSaldo().File, 10);
+  ASSERT_EQ(stored.size(), 2u) << all << Screen();
+  const ledger::TMicroSaldoRecord& added = stored[0].TYP == 'X' ? stored[0] : stored[1];
+  EXPECT_EQ(added.TYP, 'X');
+  EXPECT_EQ(ui::TrimText(added.TEXT.view()), "Oprava");
+  EXPECT_EQ(added.OBDOBI.str(), "03-06");
+  EXPECT_EQ(double(added.MD), 0.0);
+  EXPECT_EQ(double(added.DAL), 0.0);
+  // The other invoice's entry stays as it was, and the list its range.
+  EXPECT_EQ(ledger::MicroSaldoEntriesOfInvoice("8", "321", ledger::MicroSaldo().File, 10).size(), 1u);
+  EXPECT_TRUE(ledger::MicroSaldo().File->LowKey.empty());
+  EXPECT_LE(Keys().Pending(), 1u) << all;
 }
 
 TEST_F(TReceivedHistoryTest, TheChosenBankAccountGoesIntoEachMarkedInvoice) {
