@@ -13,6 +13,8 @@
 #include "bank/posting_codes.h"
 #include "bank/statement_save.h"
 #include "base/halt.h"
+#include "invoices/received_changes.h"
+#include "invoices/received_print.h"
 #include "ledger/tax_records.h"
 #include "receivables/receivables_overview.h"
 #include "recfile/engine_status.h"
@@ -67,6 +69,30 @@ void InitBankModule() {
   shell::RegisterModuleEntry("RunPaymentOrderList", [](const shell::TCommandCall&) { RunPaymentOrderList(); });
   shell::RegisterModuleEntry("BrowseBankAccounts", [](const shell::TCommandCall&) { RunBankAccountsCommand(); });
   InstallTaxRecordBankSources();
+  // The own bank accounts of the received invoices: the pick of the
+  // payment-order mode and the account's name for the invoice print.
+  invoices::PickPayingBankAccountHook.Set([](std::string& bankCode, std::string& account) {
+    const bool opened = !IsBankAccountFileOpen();
+    if (opened) OpenBankAccountFile();
+    TBankAccountFileState& a = BankAccounts();
+    // The list answers false when a record was chosen.
+    const bool chosen = a.File != nullptr && !BrowseBankAccounts(a.File, true);
+    if (chosen) {
+      bankCode = a.Record.KodBanky.str();
+      account = a.Record.CisloUctu.str();
+    }
+    if (opened) CloseBankAccountFile();
+    return chosen;
+  });
+  invoices::FindOwnBankAccountNameHook.Set([](std::string_view bankCode, std::string_view account, std::string& name) {
+    const bool opened = !IsBankAccountFileOpen();
+    if (opened) OpenBankAccountFile();
+    TBankAccountRecord r{};
+    const bool found = FindBankAccount(bankCode, account, r);
+    if (found) name = r.NazevUctu.str();
+    if (opened) CloseBankAccountFile();
+    return found;
+  });
   // The bank accounts of the receivables and payables overview.
   receivables::OverviewSources().bankAccounts.Set([] {
     std::vector<std::pair<std::string, double>> accounts;

@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 
 #include "base/kamenicky.h"
 #include "codelists/code_list.h"
 #include "codelists/dimension_texts.h"
+#include "shell/install/install_record.h"
 #include "ui/common/amount_pictures.h"
 #include "ui/common/amounts.h"
 #include "ui/common/date_text.h"
+#include "ui/common/num_picture.h"
 #include "ui/common/number_text.h"
+#include "ui/common/shell_values.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_commands.h"
 
@@ -118,12 +122,14 @@ std::string ReceivedInvoiceColumnHeading(int column) {
   return std::string(kHeadings[column]) + " ";
 }
 
-char ReceivedInvoiceStatusChar(const TReceivedInvoiceHeader& h) {
+char ReceivedInvoiceStatusChar(const TReceivedInvoiceHeader& h, bool microSaldoCheck) {
+  if (microSaldoCheck && ReceivedInvoiceMicroSaldoCheckFails(h)) return '!';
   return ui::IsZeroAmount(ReceivedInvoiceBalance(h)) ? char(255) : ' ';
 }
 
-std::string ReceivedInvoiceRowText(const TReceivedInvoiceHeader& h, uint16_t key, bool exportMode) {
-  std::string t(1, ReceivedInvoiceStatusChar(h));
+std::string ReceivedInvoiceRowText(const TReceivedInvoiceHeader& h, uint16_t key, bool exportMode,
+                                   bool microSaldoCheck) {
+  std::string t(1, ReceivedInvoiceStatusChar(h, microSaldoCheck));
   for (int c : ReceivedInvoiceColumnOrder(key)) t += ReceivedInvoiceColumnText(h, c, exportMode);
   return t;
 }
@@ -168,12 +174,23 @@ void ChooseReceivedInvoiceSortOrder(recfile::TRecordFile* table) {
   BuildReceivedInvoiceKey(table->CurrentKeyText, Bytes(ReceivedInvoiceHeaderBuffer()), table->CurrentKey);
 }
 
-std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader& h,
-                                                    const std::vector<TReceivedInvoiceLine>& lines, int rows,
-                                                    int width) {
-  const std::string bar(std::string("█"_kam)), sep(std::string("│"_kam));
+namespace {
+
+const std::string& Bar() {
+  static const std::string bar("█"_kam);
+  return bar;
+}
+const std::string& Sep() {
+  static const std::string sep("│"_kam);
+  return sep;
+}
+
+// Rows 1 to 6 of the pane: the document, the supplier and the payment state.
+std::vector<std::string> DetailHead(const TReceivedInvoiceHeader& h) {
+  const std::string& bar = Bar();
+  const std::string& sep = Sep();
   auto account = [](std::string_view a, std::string_view code) { return std::string(a) + "/" + std::string(code); };
-  std::vector<std::string> out = {
+  return {
       " Doklad : " + h.DOKLA141.str() + std::string("    Měna : "_kam) + h.KODMENY.str() + std::string(7, ' ') +
           std::string(" Ve prospěch účtu : "_kam) + account(h.UCTBANKY.view(), h.KODBANKY.view()),
       bar + "   Dodavatel " + sep + " " + h.NAZEDODA.str() + std::string(" Na vrub účtu : "_kam) +
@@ -187,6 +204,26 @@ std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader
       bar + " SuAu " + h.SUAUDODA.str() + " " + sep + " " + h.TEXTFAKT.str() +
           std::string("    Úhrada celkem   :"_kam) + Amount(ReceivedInvoicePaidAmount(h)) + " " + bar,
   };
+}
+
+// The pane's rows: as many as asked, each cut or padded to the width.
+std::vector<std::string> FitRows(std::vector<std::string> out, int rows, int width) {
+  out.resize(size_t(rows));
+  for (std::string& t : out) {
+    if (int(t.size()) > width) t.resize(size_t(width));
+    else t.resize(size_t(width), ' ');
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader& h,
+                                                    const std::vector<TReceivedInvoiceLine>& lines, int rows,
+                                                    int width) {
+  const std::string& bar = Bar();
+  const std::string& sep = Sep();
+  std::vector<std::string> out = DetailHead(h);
   std::string heading = std::string("  Řádek"_kam) + sep + " ";
   for (int level = 3; level <= 7; ++level)
     heading += codelists::GetDimensionShortHeading(level) + (level < 7 ? " " + sep + " " : std::string());
@@ -206,12 +243,56 @@ std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader
       out.push_back(bar + "      " + sep + std::string(71, ' ') + bar);
     }
   }
-  out.resize(size_t(rows));
-  for (std::string& t : out) {
-    if (int(t.size()) > width) t.resize(size_t(width));
-    else t.resize(size_t(width), ' ');
+  return FitRows(std::move(out), rows, width);
+}
+
+std::vector<std::string> ReceivedInvoiceHistoryLines(const TReceivedInvoiceHeader& h,
+                                                     const std::vector<ledger::TMicroSaldoRecord>& entries,
+                                                     int rows, int width) {
+  const std::string& bar = Bar();
+  const std::string& sep = Sep();
+  std::vector<std::string> out = DetailHead(h);
+  out.push_back("     Datum" + sep + "Doklad" + sep + "T" + sep + std::string("Období"_kam) + sep + std::string("     Předpis"_kam) +
+                sep + std::string("      Úhrada"_kam) + sep + std::string("   Zbývá :"_kam) +
+                Amount(ReceivedInvoiceBalance(h)));
+  // A received invoice is prescribed on the credit side and paid on the
+  // debit side.
+  auto money = [](const TReal48& v) { return ui::FormatNumberPicture("#########.##", double(v)); };
+  for (const ledger::TMicroSaldoRecord& e : entries) {
+    if (int(out.size()) >= rows) break;
+    const int32_t date = e.DATUM.Get();
+    const std::string shown =
+        date == 0 ? std::string(ui::ShortDatePicture().size(), ' ') : ui::DateToText(ui::ShortDatePicture(), date);
+    out.push_back(bar + " " + shown + sep + Pad(e.DOKLAD.view(), 6) + sep + std::string(1, e.TYP == 0 ? ' ' : e.TYP) +
+                  sep + " " + Pad(e.OBDOBI.view(), 5) + sep + money(e.DAL) + sep + money(e.MD) + sep +
+                  Pad(Cut(e.TEXT.view(), 26), 26) + bar);
   }
-  return out;
+  return FitRows(std::move(out), rows, width);
+}
+
+uint8_t ReceivedInvoiceView(const recfile::TRecordFile* table) {
+  return table != nullptr && table->PlaceWord == rvHistory ? rvHistory : rvLines;
+}
+
+void ChooseReceivedInvoiceView(recfile::TRecordFile* table) {
+  if (table == nullptr) return;
+  const std::vector<std::string> items = {std::string("1. Řádky - zaúčtování "_kam),
+                                          std::string("2. Historie faktury - mikrosaldo"_kam)};
+  const int chosen = codelists::ChooseFromMenu(40, 6, " Pohled ", items, ReceivedInvoiceView(table) + 1);
+  if (chosen < 1) return;
+  table->PlaceWord = uint16_t(chosen - 1);
+}
+
+bool ReceivedInvoiceMicroSaldoCheckOn(const recfile::TRecordFile* table) {
+  return ui::InsMSaldoHook() && ReceivedInvoiceView(table) == rvHistory &&
+         shell::InstallationRecord().KontrolaMSaldo != 0;
+}
+
+bool ReceivedInvoiceMicroSaldoCheckFails(const TReceivedInvoiceHeader& h) {
+  TMicroSaldoTotals totals;
+  if (!SumMicroSaldoForInvoice(h.CISLOFA.view(), h.SUAUDODA.view(), totals)) return false;
+  return std::fabs(totals.Prescribed - ReceivedInvoicePrescribedAmount(h)) > 0.00001 ||
+         std::fabs(totals.Paid - ReceivedInvoicePaidAmount(h)) > 0.00001;
 }
 
 // ---- Search ----

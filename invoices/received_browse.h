@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "invoices/received_invoice.h"
+#include "ledger/micro_saldo.h"
 #include "recfile/record_file.h"
 
 namespace orb::ui {
@@ -21,16 +22,34 @@ std::vector<int> ReceivedInvoiceColumnOrder(uint16_t key);
 std::string ReceivedInvoiceColumnText(const TReceivedInvoiceHeader& h, int column, bool exportMode);
 std::string ReceivedInvoiceColumnHeading(int column);
 
-// The status character of a row: 255 for a settled invoice, a blank else.
-char ReceivedInvoiceStatusChar(const TReceivedInvoiceHeader& h);
-std::string ReceivedInvoiceRowText(const TReceivedInvoiceHeader& h, uint16_t key, bool exportMode);
+// The status character of a row: "!" when the mikrosaldo check is on and
+// fails, else 255 for a settled invoice and a blank for an open one.
+char ReceivedInvoiceStatusChar(const TReceivedInvoiceHeader& h, bool microSaldoCheck = false);
+std::string ReceivedInvoiceRowText(const TReceivedInvoiceHeader& h, uint16_t key, bool exportMode,
+                                   bool microSaldoCheck = false);
 std::string ReceivedInvoiceHeaderText(uint16_t key);
 
-// The detail pane under the list (view 0, the invoice lines): rows texts,
-// each cut to width; lines holds the invoice's lines 1.. in order.
+// The views of the detail pane, kept with the header table.
+enum : uint8_t { rvLines = 0, rvHistory = 1 };
+uint8_t ReceivedInvoiceView(const recfile::TRecordFile* table);
+// The menu " Pohled "; Esc keeps the view.
+void ChooseReceivedInvoiceView(recfile::TRecordFile* table);
+// Whether the rows run the mikrosaldo check: the mikrosaldo kept, the
+// history view on and the installation's check of the invoice lists on.
+bool ReceivedInvoiceMicroSaldoCheckOn(const recfile::TRecordFile* table);
+// The check of one invoice: its mikrosaldo sums against its amounts
+// prescribed and paid; true when they differ.
+bool ReceivedInvoiceMicroSaldoCheckFails(const TReceivedInvoiceHeader& h);
+
+// The detail pane under the list: rows texts, each cut to width. View 0
+// (lines) shows the invoice's lines 1.. in order; view 1 (history) the
+// invoice's mikrosaldo entries, one a row.
 std::vector<std::string> ReceivedInvoiceDetailLines(const TReceivedInvoiceHeader& h,
                                                     const std::vector<TReceivedInvoiceLine>& lines, int rows,
                                                     int width);
+std::vector<std::string> ReceivedInvoiceHistoryLines(const TReceivedInvoiceHeader& h,
+                                                     const std::vector<ledger::TMicroSaldoRecord>& entries,
+                                                     int rows, int width);
 
 // The sort menu's items and the key of each.
 struct TReceivedSortItem {

@@ -4,6 +4,8 @@
 #include "base/program_hooks.h"
 #include "invoices/received_invoice_form.h"
 #include "invoices/received_invoice_payment.h"
+#include "invoices/received_marks.h"
+#include "ledger/micro_saldo_browse.h"
 #include "partners/suppliers.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
@@ -16,6 +18,9 @@
 #include "ui/common/date_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/period_checks.h"
+#include "ui/common/dates.h"
+#include "ui/common/shell_values.h"
+#include "ui/lists/browse_commands.h"
 
 namespace orb::invoices {
 
@@ -204,6 +209,94 @@ bool AcceptInvoiceForPayment(const TReceivedInvoiceHeader& h) {
   if (!ui::IsZeroAmount(ReceivedInvoiceBalance(h))) return true;
   return QuestionHook(BoxedLineHook("Faktura je už uhrazena"_kam) +
                       std::string("~Chcete fakturu znovu převzít k provedení úhrady (přeplatku) ?"_kam));
+}
+
+THook<bool(std::string&, std::string&)> PickPayingBankAccountHook([](std::string&, std::string&) {
+  WriteProgramLogLine(std::string("Výběr bankovního účtu - neprovedeno: seznam bankovních účtů zatím není k dispozici"_kam));
+  WarningHook(BoxedLineHook("Změna účtu"_kam) +
+              std::string("Seznam bankovních účtů zatím není v této verzi programu k dispozici."_kam));
+  return false;
+});
+
+bool SetInvoicePayingAccount(recfile::TRecordFile* table, TReceivedInvoiceHeader& h, std::string_view bankCode,
+                             std::string_view account) {
+  const TReceivedInvoiceHeader before = h;
+  h.KODVRUB = bankCode;
+  h.UCETVRUB = account;
+  Rewrite(table, before, h);
+  return true;
+}
+
+namespace {
+std::string gPayingCode, gPayingAccount;
+}  // namespace
+
+void ChangeMarkedInvoicesPayingAccount(recfile::TRecordFile* table) {
+  if (table == nullptr) return;
+  const int32_t current = table->CurrentRecord;
+  if (current > 0 && !recfile::IsRecordMarked(recfile::SelectionState.Selection, current) &&
+      SelectInvoiceForPaymentOrder(table, current))
+    recfile::ToggleRecordMark(table, current, recfile::SelectionState.Selection);
+  std::string code, account;
+  if (!PickPayingBankAccountHook(code, account)) return;
+  gPayingCode = code;
+  gPayingAccount = account;
+  TReceivedInvoiceHeader buffer{};
+  recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", table, Bytes(buffer),
+                                 [](recfile::TRecordFile* t, uint8_t* r) {
+                                   return SetInvoicePayingAccount(t, *reinterpret_cast<TReceivedInvoiceHeader*>(r),
+                                                                  gPayingCode, gPayingAccount);
+                                 });
+  recfile::ResetEngineStatus();
+  recfile::FlushRecordFile(table);
+  table->CurrentRecord = current;
+}
+
+THook<bool(const TReceivedInvoiceHeader&, ledger::TMicroSaldoRecord&)> MakeReceivedInvoiceMicroSaldoEntryHook(
+    [](const TReceivedInvoiceHeader&, ledger::TMicroSaldoRecord&) {
+      WriteProgramLogLine(std::string("Záznam mikrosalda faktury - neprovedeno: tvorba záznamu mikrosalda zatím "
+                                      "není k dispozici"_kam));
+      return false;
+    });
+
+void PrepareMicroSaldoEntry(const TReceivedInvoiceHeader& h, ledger::TMicroSaldoRecord& r) {
+  if (!MakeReceivedInvoiceMicroSaldoEntryHook(h, r)) {
+    // Without the builder the entry still names its invoice and account.
+    ledger::InitMicroSaldoRecord(r);
+    r.FAKTURA.Assign(h.CISLOFA.view());
+    r.SuAu.Assign(h.SUAUDODA.view());
+  }
+  r.OBDOBI.Assign(ui::PeriodSettings.ucetniObdobi);
+  r.DATUM = ui::WorkingDate();
+  r.MD = 0.0;
+  r.DAL = 0.0;
+  r.TEXT.Assign("Oprava");
+  r.DRUH = 0;
+  r.TYP = 'X';
+  ledger::NormalizeMicroSaldoRecord(r);
+}
+
+void ShowInvoiceMicroSaldo(const TReceivedInvoiceHeader& h) {
+  recfile::TRecordFile* file = ledger::MicroSaldo().File;
+  if (!ui::InsMSaldoHook() || file == nullptr) return;
+  const std::string prefix = ledger::MicroSaldoInvoiceKeyPrefix(h.CISLOFA.view(), h.SUAUDODA.view());
+  const TReceivedInvoiceHeader invoice = h;
+  const uint16_t keptKey = file->CurrentKey;
+  file->CurrentKey = 1;
+  file->CurrentKeyText = prefix;
+  ui::SetBrowseKeyRange(file, prefix, prefix + std::string(1, char(0xFF)));
+  ledger::MicroSaldoNewEntryHook = [invoice](ledger::TMicroSaldoRecord& r) {
+    PrepareMicroSaldoEntry(invoice, r);
+    if (ledger::MicroSaldo().File != nullptr) ledger::MicroSaldo().File->CurrentKey = 1;
+  };
+  ledger::BrowseMicroSaldo(false);
+  ledger::ResetMicroSaldoNewEntryHook();
+  if (file->Magic == recfile::RecordFileOpenMagic) {
+    ui::ClearBrowseKeyRange(file);
+    file->CurrentKey = keptKey;
+  }
+  recfile::ResetEngineStatus();
+  RefreshReceivedInvoicePayment(invoice.CISLOFA.view(), invoice.SUAUDODA.view());
 }
 
 }  // namespace orb::invoices

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/hooks.h"
 #include "invoices/received_invoice.h"
+#include "ledger/micro_saldo.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {
@@ -41,5 +43,33 @@ int FillSupplierData(recfile::TRecordFile* table, bool ask = true);
 // Enter in the bank pick mode: an invoice with a balance at once, a paid
 // one after the question.
 bool AcceptInvoiceForPayment(const TReceivedInvoiceHeader& h);
+
+// The own bank account of the payment orders: the bank-account list in its
+// pick mode gives the bank code and the account number; false when nothing
+// was chosen. The bank stores its list here; until it does, the user is
+// told the list is not available.
+extern THook<bool(std::string& bankCode, std::string& account)> PickPayingBankAccountHook;
+// The chosen account into KODVRUB and UCETVRUB of one invoice (the walk's
+// procedure: true goes on).
+bool SetInvoicePayingAccount(recfile::TRecordFile* table, TReceivedInvoiceHeader& h, std::string_view bankCode,
+                             std::string_view account);
+// Ctrl+Enter in the payment-order mode: the current invoice marked for a
+// payment order (when it may go into one), the account picked and written
+// into every marked invoice.
+void ChangeMarkedInvoicesPayingAccount(recfile::TRecordFile* table);
+
+// The mikrosaldo entry of a received invoice's header, as the receivables
+// and payables build it for a save. The stand-in builds none (false) and
+// writes so to the program log.
+extern THook<bool(const TReceivedInvoiceHeader& h, ledger::TMicroSaldoRecord& entry)>
+    MakeReceivedInvoiceMicroSaldoEntryHook;
+// The new entry of the invoice's history: the invoice's own entry of the
+// current period and working date, without amounts, text "Oprava", kind 0
+// and type "X".
+void PrepareMicroSaldoEntry(const TReceivedInvoiceHeader& h, ledger::TMicroSaldoRecord& r);
+// Ctrl+F6: the mikrosaldo list of the invoice while the mikrosaldo is kept
+// and open, its new entries prepared from the invoice; the invoice's
+// payment state refreshed afterwards.
+void ShowInvoiceMicroSaldo(const TReceivedInvoiceHeader& h);
 
 }  // namespace orb::invoices

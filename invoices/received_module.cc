@@ -19,6 +19,7 @@
 #include "invoices/received_marks.h"
 #include "invoices/received_posting_documents.h"
 #include "invoices/received_print.h"
+#include "ledger/micro_saldo.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
@@ -121,6 +122,16 @@ bool gPaneShown = false;
 void DrawDetailPane(const TReceivedInvoiceHeader& h) {
   if (!gPaneShown || gFile == nullptr) return;
   const int rows = kPaneBottom - kPaneTop + 1;
+  if (ReceivedInvoiceView(gFile) == rvHistory) {
+    // The history: the invoice's mikrosaldo entries while it is kept.
+    std::vector<ledger::TMicroSaldoRecord> entries;
+    if (ui::InsMSaldoHook() && ledger::MicroSaldo().File != nullptr)
+      entries = ledger::MicroSaldoEntriesOfInvoice(h.CISLOFA.view(), h.SUAUDODA.view(), ledger::MicroSaldo().File,
+                                                   size_t(rows));
+    const std::vector<std::string> text = ReceivedInvoiceHistoryLines(h, entries, rows, 80);
+    for (int r = 0; r < rows; ++r) platform::FastWrite(1, kPaneTop + r, text[size_t(r)], gFile->Colours[1]);
+    return;
+  }
   std::vector<TReceivedInvoiceLine> lines;
   for (int n = 1; n <= ReceivedInvoiceLineCount(h) && n <= rows; ++n) {
     TReceivedInvoiceLine l{};
@@ -282,6 +293,18 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       if (mode == rmEntry) ChangeMarkedInvoicesPeriod(file);
       else if (mode == rmPaymentOrders || mode == rmArchive) PrintReceivedInvoiceBook(true);
       return false;
+    case 46:  // Ctrl+Enter: the own bank account of the payment orders
+      if (mode == rmPaymentOrders) ChangeMarkedInvoicesPayingAccount(file);
+      return false;
+    case 53:  // Ctrl+F6: the invoice's mikrosaldo history
+      if (file->CurrentRecord > 0) {
+        ReadCurrentForList(file->CurrentRecord);
+        ShowInvoiceMicroSaldo(ReceivedInvoiceHeaderBuffer());
+      }
+      return false;
+    case 54:  // Ctrl+F7: the view of the detail pane
+      ChooseReceivedInvoiceView(file);
+      return false;
     case 69:  // Ctrl+F10: "Změna typu odpočtu"
       if (mode == rmEntry) ChangeMarkedInvoicesDeduction(file);
       return false;
@@ -306,6 +329,10 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
   const bool chartWasOpen = codelists::IsChartOpen();
   const bool kindsWereOpen = ReceivedInvoiceKindFile().File != nullptr &&
                              ReceivedInvoiceKindFile().File->Magic == recfile::RecordFileOpenMagic;
+  // The mikrosaldo, while it is kept: the history view, the check and the
+  // saves of the form write into it.
+  const bool openMicroSaldo = mode != rmBankPick && ui::InsMSaldoHook() && !ledger::IsMicroSaldoOpen();
+  if (openMicroSaldo) ledger::OpenMicroSaldoFile();
   if (mode != rmBankPick) {
     if (!chartWasOpen) codelists::OpenChartOfAccounts();
     if (!kindsWereOpen) OpenReceivedInvoiceKindFile();
@@ -322,7 +349,8 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
     codelists::TListBrowse b;
     b.left = 1, b.top = 2, b.right = 80, b.bottom = kListBottom;
     b.rowText = [](const uint8_t* r, int order) {
-      return ReceivedInvoiceRowText(Header(r), uint16_t(order), ReceivedModuleState().Mode == rmExport);
+      return ReceivedInvoiceRowText(Header(r), uint16_t(order), ReceivedModuleState().Mode == rmExport,
+                                    ReceivedInvoiceMicroSaldoCheckOn(gFile));
     };
     b.heading = [](int order) { return ReceivedInvoiceHeaderText(uint16_t(order)); };
     b.currentRecord = ReadCurrentForList;
@@ -369,6 +397,7 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
     if (!kindsWereOpen) CloseReceivedInvoiceKindFile();
     if (!chartWasOpen) codelists::CloseChartOfAccounts();
   }
+  if (openMicroSaldo) ledger::CloseMicroSaldoFile();
   ReceivedInvoicePaymentOrderStep() = false;
   gFile = nullptr;
 }

@@ -20,7 +20,10 @@
 #include "ui/common/page_header.h"
 #include "ui/common/shell_values.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
+#include "platform/console.h"
 #include "ui/entry/small_dialogs.h"
+#include "ui/kit/colors.h"
 
 namespace orb::invoices {
 
@@ -100,6 +103,24 @@ std::string PostingDocumentTypeText(uint8_t type) {
   return type == 0 ? std::string("Souhrnný doklad     "_kam) : std::string("Samostatné doklady  "_kam);
 }
 
+std::string_view PostingDocumentGroupCaption(int group) {
+  switch (group) {
+    case 0: return " Datum zaúčtování "_kam;
+    case 1: return " čísla dokladu "_kam;
+    case 2: return " Typ výpisu "_kam;
+    default: return {};
+  }
+}
+
+std::string_view PostingDocumentFieldHint(int field) {
+  switch (field) {
+    case 2:
+    case 3: return "Číslo dokladu zaúčtování faktury"_kam;
+    case 4: return "Typ dokladu - změna klávesou mezerník"_kam;
+    default: return {};
+  }
+}
+
 bool BuildPostingDocumentsDialog(TPostingDocumentConditions& c, bool marked) {
   TPostingDateRange& d = PostingDocumentDates();
   struct {
@@ -120,12 +141,40 @@ bool BuildPostingDocumentsDialog(TPostingDocumentConditions& c, bool marked) {
                        &type);
     // Marked invoices are printed whatever the ranges.
     if (marked) ui::HideFieldRange(s, 0, 3, true);
+    // The screen is drawn wide enough for the frames' right sides.
+    s.forceVirtual = 1;
+    s.minVirtualColumns = 38;
+    s.afterDraw = [marked](ui::TEntryScreen& sc) {
+      const uint8_t attr = ui::ColorSets().DialogColors[0];
+      // Each group in a single frame from column 2 to 38 round its row of
+      // fields, its caption centred in the top line; the sides leave the
+      // fields as they are drawn.
+      auto at = [&sc, attr](int column, int row, const std::string& text) {
+        platform::FastWrite(ui::EntryScreenColumn(sc, column), ui::EntryScreenRow(sc, row), text, attr);
+      };
+      constexpr int kLeft = 2, kRight = 38, kInner = kRight - kLeft - 1;
+      for (int g = marked ? 2 : 0; g < 3; ++g) {
+        const int top = 2 + 3 * g;
+        const std::string caption(PostingDocumentGroupCaption(g));
+        const int before = (kInner - int(caption.size())) / 2;
+        at(kLeft, top, Repeat("┌"_kam, 1) + Repeat("─"_kam, before) + caption +
+                           Repeat("─"_kam, kInner - before - int(caption.size())) + Repeat("┐"_kam, 1));
+        at(kLeft, top + 1, Repeat("│"_kam, 1));
+        at(kRight, top + 1, Repeat("│"_kam, 1));
+        at(kLeft, top + 2, Repeat("└"_kam, 1) + Repeat("─"_kam, kInner) + Repeat("┘"_kam, 1));
+      }
+    };
+    s.preEdit = [](ui::TEntryScreen& sc) {
+      MessageLineHook(std::string(PostingDocumentFieldHint(sc.current != nullptr ? sc.current->number : -1)));
+    };
     column = 3;
     row = 11;
   };
   ui::TButtonBar bar;
   ui::ButtonsPrintConditionsBack(bar);
-  if (!ui::RunDialog(nullptr, setup, bar, 40, 13, "Doklady")) return false;
+  const bool print = ui::RunDialog(nullptr, setup, bar, 44, 13, "Doklady");
+  MessageLineHook("");
+  if (!print) return false;
   d.From = v.from;
   d.To = v.to;
   c.NumberFrom = v.numberFrom;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "invoices/received_invoice.h"
@@ -31,6 +32,12 @@ void ResetPostingDocumentConditions();
 // takes "from" when "from" is greater; both right-aligned in 6.
 void NormalizePostingDocumentConditions(TPostingDateRange& d, TPostingDocumentConditions& c);
 std::string PostingDocumentTypeText(uint8_t type);
+
+// The captions of the dialog's three groups (0 the posting dates, 1 the
+// document numbers, 2 the type) and the hint of each field (empty for
+// none).
+std::string_view PostingDocumentGroupCaption(int group);
+std::string_view PostingDocumentFieldHint(int field);
 
 // The dialog "Doklady" on the given conditions; the ranges are hidden while
 // invoices are marked. True when the user chose to print.

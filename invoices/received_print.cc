@@ -11,7 +11,9 @@
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
+#include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
+#include "base/program_hooks.h"
 #include "ui/common/amount_words.h"
 #include "ui/common/date_text.h"
 #include "ui/common/dates.h"
@@ -46,7 +48,22 @@ std::string Amount(double v, std::string_view picture, std::string_view defaultP
 }
 std::string Rate(double rate) { return ui::FormatNumberPicture("##", rate) + "%"; }
 
+// The name of the invoice's own account in the bank-account register, its
+// first 20 characters; 20 blanks when the register does not hold it.
+std::string OwnBankAccountName(const TReceivedInvoiceHeader& h) {
+  std::string name;
+  if (!FindOwnBankAccountNameHook(h.KODVRUB.view(), h.UCETVRUB.view(), name)) name.clear();
+  if (name.size() > 20) name.resize(20);
+  return PadTo(name, 20);
+}
+
 }  // namespace
+
+THook<bool(std::string_view, std::string_view, std::string&)> FindOwnBankAccountNameHook(
+    [](std::string_view, std::string_view, std::string&) {
+      WriteProgramLogLine(std::string("Název bankovního účtu - neprovedeno: bankovní účty zatím nejsou k dispozici"_kam));
+      return false;
+    });
 
 int32_t TReceivedInvoicePrint::PrepareReceivedInvoicePrint(int32_t record) {
   if (header_ == nullptr || !recfile::ReadRecordAt(header_, reinterpret_cast<uint8_t*>(&h_), record)) {
@@ -137,6 +154,10 @@ bool TReceivedInvoicePrint::ReceivedInvoicePrintVariable(std::string_view name, 
   else if (is("@ICOODBER")) value = ui::FirmIdentificationNumberHook();
   else if (is("@NAZODBE1")) value = ui::FirmNameLinesHook().line1;
   else if (is("@NAZODBE2")) value = ui::FirmNameLinesHook().line2;
+  else if (is("@DICODBER")) value = shell::UserRecord().Dic.str();
+  else if (is("@PSCO")) value = shell::UserRecord().Psc.str();
+  else if (is("@OBECODBE")) value = shell::UserRecord().Obec.str();
+  else if (is("@BANKODBE")) value = OwnBankAccountName(h);
   else if (is("@UCETODBE")) value = h.UCETVRUB.str();
   else if (is("@KBO")) value = h.KODVRUB.str();
   else if (is("@UCKOODBE")) value = NoBlanks(h.UCETVRUB.view()) + "/" + h.KODVRUB.str();

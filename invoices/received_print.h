@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/hooks.h"
 #include "invoices/received_invoice.h"
 #include "partners/suppliers.h"
 #include "print/form_interp.h"
@@ -38,6 +39,12 @@ class TReceivedInvoicePrint : public print::IPrintModule {
   TReceivedInvoiceLine l_{};
   partners::TSupplierRecord s_{};
 };
+
+// The name of an own bank account (bank code, account number) in the
+// bank-account register; false when the register does not hold it. The bank
+// stores its look-up here; until it does, no account is found (logged).
+extern THook<bool(std::string_view bankCode, std::string_view account, std::string& name)>
+    FindOwnBankAccountNameHook;
 
 // F9 in the entry and archive modes: the marked invoices, or the current
 // one marked for the print and unmarked again.

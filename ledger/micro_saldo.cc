@@ -231,12 +231,7 @@ template <typename Visit>
 void WalkInvoiceEntries(recfile::TRecordFile* file, int keyNumber, std::string_view invoice, std::string_view suAu,
                         Visit visit) {
   if (file == nullptr) return;
-  TMicroSaldoRecord probe;
-  ClearMicroSaldoRecord(probe);
-  probe.FAKTURA.Assign(invoice);
-  probe.SuAu.Assign(suAu);
-  NormalizeMicroSaldoRecord(probe);
-  const std::string prefix = std::string(Full(probe.FAKTURA)) + std::string(Full(probe.SuAu));
+  const std::string prefix = MicroSaldoInvoiceKeyPrefix(invoice, suAu);
   const recfile::TEngineStatus kept = recfile::EngineStatus();
   std::string key = prefix;
   int32_t number = 0;
@@ -251,6 +246,26 @@ void WalkInvoiceEntries(recfile::TRecordFile* file, int keyNumber, std::string_v
 }
 
 }  // namespace
+
+std::string MicroSaldoInvoiceKeyPrefix(std::string_view invoice, std::string_view suAu) {
+  TMicroSaldoRecord probe;
+  ClearMicroSaldoRecord(probe);
+  probe.FAKTURA.Assign(invoice);
+  probe.SuAu.Assign(suAu);
+  NormalizeMicroSaldoRecord(probe);
+  return std::string(Full(probe.FAKTURA)) + std::string(Full(probe.SuAu));
+}
+
+std::vector<TMicroSaldoRecord> MicroSaldoEntriesOfInvoice(std::string_view invoice, std::string_view suAu,
+                                                          recfile::TRecordFile* file, size_t limit) {
+  std::vector<TMicroSaldoRecord> out;
+  WalkInvoiceEntries(file, 1, invoice, suAu, [&](const TMicroSaldoRecord& r) {
+    if (out.size() >= limit) return false;
+    out.push_back(r);
+    return true;
+  });
+  return out;
+}
 
 TMicroSaldoSums SumMicroSaldoForInvoice(uint8_t side, std::string_view invoice, std::string_view suAu,
                                         recfile::TRecordFile* file, int keyNumber) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/le.h"
 #include "base/pstring.h"
@@ -120,6 +121,11 @@ bool IsMicroSaldoOpen();
 int32_t MicroSaldoRecordCount();
 
 // ---- Sums over the entries of one invoice and account (key 1) ----
+// The start of key 1 shared by every entry of one invoice and account.
+std::string MicroSaldoInvoiceKeyPrefix(std::string_view invoice, std::string_view suAu);
+// The entries of one invoice and account in key-1 order, at most limit.
+std::vector<TMicroSaldoRecord> MicroSaldoEntriesOfInvoice(std::string_view invoice, std::string_view suAu,
+                                                          recfile::TRecordFile* file, size_t limit);
 struct TMicroSaldoSums {
   double Debit = 0, Credit = 0;
   int32_t LastDate = 0;

@@ -1,5 +1,7 @@
 #include "receivables/micro_saldo_update.h"
 
+#include "invoices/received_changes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "invoices/invoice_arithmetic.h"
+#include "invoices/received_changes.h"
 #include "invoices/received_invoice_payment.h"
 #include "ledger/ledger_saldo_services.h"
 #include "receivables/saldo_files.h"
@@ -508,6 +511,11 @@ void InstallMicroSaldoUpdateHooks() {
         totals.LastPaymentDate = s.LastDate;
         return true;
       });
+  invoices::MakeReceivedInvoiceMicroSaldoEntryHook.Set(
+      [](const invoices::TReceivedInvoiceHeader& h, TMicroSaldoRecord& entry) {
+        MakeMicroSaldoFromReceivedInvoice(h, nullptr, 0, entry);
+        return true;
+      });
   invoices::UpdateReceivedInvoiceMicroSaldoHook.Set(
       [](uint8_t action, const invoices::TReceivedInvoiceHeader* oldHeader,
          const invoices::TReceivedInvoiceHeader* newHeader, const invoices::TReceivedInvoiceLine* oldLine,
@@ -524,6 +532,7 @@ void ResetMicroSaldoUpdateHooks() {
   ledger::MakeMicroSaldoFromDocumentLine.Reset();
   invoices::SumMicroSaldoForInvoice.Reset();
   invoices::UpdateReceivedInvoiceMicroSaldoHook.Reset();
+  invoices::MakeReceivedInvoiceMicroSaldoEntryHook.Reset();
   BankLineExchangeDifferenceHook.Reset();
   DocumentLineExchangeDifferenceHook.Reset();
   GetIssuedInvoiceBalanceHook.Reset();

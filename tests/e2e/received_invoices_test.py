@@ -3,7 +3,10 @@
 new records; an invoice is entered and saved (the due date and the amount the
 save asks for), and its row stands in the list; F9 prints it through the
 fixture form PRN-DOFA into the list file; command 6 writes the book KNIHA_DF
-and command 13, F9, the posting documents NAKLADY_.
+and command 13, F9, the posting documents NAKLADY_. On a unit that pays VAT
+(the installation record's switch set before the program starts) an invoice
+of a kind of domestic supplies is entered with its basic-rate base, whose
+VAT the form computes, saved, and its stored header read back.
 
     python3 received_invoices_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -11,6 +14,7 @@ and command 13, F9, the posting documents NAKLADY_.
 import glob
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -18,6 +22,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import start_program  # noqa: E402
+from tmux_driver import TmuxSession, WaitTimeout  # noqa: E402
+import received_invoice_kinds_test as kinds  # noqa: E402
 
 PROGRAM = None
 DEMO = None
@@ -25,6 +31,28 @@ FORM = (b"Prijata faktura\r\n[ZAHLAVI]\r\nFaktura @CISFAKT      \r\nCastka @CAST
         b"Cele @CCASTKA   hal @H  \r\n@SLOVY                                                            \r\n"
         b"[KONEC]\r\n")
 ROW = "         1          0                                    1.234,56 31-12"
+
+
+# The installation record ORB.&NS: the VAT-payer switch and the byte sum
+# of the bytes before it.
+VAT_PAYER_OFFSET = 1490
+SUM_OFFSET = 3580
+# The stored received-invoice header (DOFAKTUH.DAT, slot n at n x 647).
+HEADER_LENGTH = 647
+
+
+def real48(b):
+    """A 6-byte real: exponent byte biased by 129, 39-bit mantissa, sign in
+    the top bit of the last byte."""
+    if b[0] == 0:
+        return 0.0
+    mantissa = int.from_bytes(b[1:6], "little") & ((1 << 39) - 1)
+    value = (1.0 + mantissa / float(1 << 39)) * 2.0 ** (b[0] - 129)
+    return -value if b[5] & 0x80 else value
+
+
+def pascal(b, offset):
+    return b[offset + 1:offset + 1 + b[offset]].decode("ascii", "replace")
 
 
 class ReceivedInvoices(unittest.TestCase):
@@ -43,12 +71,7 @@ class ReceivedInvoices(unittest.TestCase):
     def test_an_invoice_entered_listed_printed_and_booked(self):
         t = start_program(PROGRAM, self.unit)
         try:
-            t.send_keys("1")
-            t.wait_for("1. Pořizování a oprava")
-            t.send_keys("1")
-            t.wait_for("Chcete pořizovat nové záznamy?")
-            t.send_keys("a")
-            t.wait_for(" Přijatá faktura - pořízení ")
+            self.open_new_invoice(t)
             t.send_keys("F2")
             t.wait_for("Datum splatnosti nesmí být nulové !")
             t.send_keys("Enter")
@@ -121,6 +144,137 @@ class ReceivedInvoices(unittest.TestCase):
             t.wait_for("4. Zaúčtování nákladů")
         finally:
             t.close()
+
+
+    # ---- A unit that pays VAT ----
+    def make_vat_payer(self):
+        """The first start writes the installation record; its VAT-payer
+        switch is then set, with the byte sum the program checks."""
+        t = start_program(PROGRAM, self.unit)
+        try:
+            t.send_keys("M-x")
+            t.wait_dead(timeout=20)
+        finally:
+            t.close()
+        name = os.path.join(self.unit, "ORB.&NS")
+        with open(name, "rb") as f:
+            record = bytearray(f.read())
+        self.assertEqual(struct.unpack_from("<I", record, SUM_OFFSET)[0], sum(record[:SUM_OFFSET]))
+        record[VAT_PAYER_OFFSET] = 1
+        struct.pack_into("<I", record, SUM_OFFSET, sum(record[:SUM_OFFSET]))
+        with open(name, "wb") as f:
+            f.write(record)
+
+    press_until = staticmethod(kinds.ReceivedInvoiceKinds.press_until)
+
+    @staticmethod
+    def open_new_invoice(t):
+        """From the open inputs pull-down: command 3 on an empty file, a new
+        invoice in the form."""
+        t.send_keys("1")
+        t.wait_for("1. Pořizování a oprava")
+        t.send_keys("1")
+        t.wait_for("Chcete pořizovat nové záznamy?")
+        t.send_keys("a")
+        return t.wait_for(" Přijatá faktura - pořízení ")
+
+    def enter_until(self, t, hint, limit=30):
+        """Enter moves field by field until the field's hint stands on the
+        bottom line."""
+        for _ in range(limit):
+            if hint in t.screen()[-1]:
+                return
+            before = t.screen()[-1]
+            t.send_keys("Enter")
+            try:
+                t.wait_until(lambda ls: ls[-1] != before or hint in ls[-1], "the next field", 2.0)
+            except WaitTimeout:
+                pass
+        t.wait_until(lambda ls: hint in ls[-1], "the field " + repr(hint))
+
+    def type_into(self, t, hint, text):
+        self.enter_until(t, hint)
+        t.send_keys("C-y")
+        t.send_text(text)
+
+    def stored_headers(self):
+        with open(os.path.join(self.unit, "DOFAKTUH.DAT"), "rb") as f:
+            data = f.read()
+        highest = struct.unpack_from("<i", data, 8)[0]
+        self.assertEqual(struct.unpack_from("<i", data, 12)[0], HEADER_LENGTH)
+        return [data[n * HEADER_LENGTH:(n + 1) * HEADER_LENGTH] for n in range(1, highest + 1)
+                if data[n * HEADER_LENGTH:n * HEADER_LENGTH + 4] == b"\0\0\0\0"]
+
+    def test_a_vat_payer_enters_an_invoice_with_its_vat_base(self):
+        self.make_vat_payer()
+        t = TmuxSession([PROGRAM], cols=80, rows=25, cwd=self.unit, env={"ASAN_OPTIONS": "detect_leaks=0"},
+                        timeout=20.0)
+        t.start()
+        try:
+            # A kind of domestic supplies (a VAT payer's new kind), command 427.
+            kinds.ReceivedInvoiceKinds.open_kinds(t)
+            t.wait_for("Chcete pořizovat nové záznamy?")
+            t.send_keys("a")
+            lines = t.wait_for(" Druh přijaté faktury ")
+            self.assertTrue(any("Typ pro DPH  : přijatá plnění tuzemsko" in l for l in lines), t.framed(lines))
+            t.send_keys("Enter")
+            t.send_text("Sluzby")
+            t.send_keys("Enter")
+            t.wait_for("Variabilní s.")
+            t.send_keys("F2")
+            t.wait_for("Druh faktury :   2")
+            self.press_until(t, "Escape", lambda ls: not any("Druh faktury :   2" in l for l in ls), "back in the list")
+            self.press_until(t, "Escape", lambda ls: not any("Druhy přijatých faktur" in l for l in ls),
+                             "the list closed")
+            # Back along the menu bar to the inputs: Left closes the open
+            # pull-downs one by one, then moves along the bar.
+            for _ in range(8):
+                t.send_keys("Left")
+                try:
+                    t.wait_until(lambda ls: any("─Vstupy─" in l for l in ls), "the inputs pull-down", 2.0)
+                    break
+                except WaitTimeout:
+                    continue
+            self.open_new_invoice(t)
+            self.type_into(t, "Typ faktury", "1")
+            self.type_into(t, "Název firmy dodavatele", "Dodavatel")
+            self.type_into(t, "Identifikační číslo organizace", "12345678")  # full: on by itself
+            t.wait_for("Daňové identifikační číslo dodavatele")
+            t.send_keys("C-y")
+            t.send_text("CZ12345678")
+            self.type_into(t, "Faktura celkem Kč", "1190")
+            # The reduced base, its VAT, then the basic base.
+            self.enter_until(t, "Základ pro výpočet daně")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: "Daň" == ls[-1].strip(), "the reduced VAT")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: "Základ pro výpočet daně" in ls[-1], "the basic base")
+            t.send_keys("C-y")
+            t.send_text("1000")
+            t.send_keys("Enter")
+            lines = t.wait_for("Dph 19% :          190.00")
+            self.assertTrue(any("Základ daně 19% :        1,000.00" in l for l in lines), t.framed(lines))
+            t.send_keys("F2")
+            t.wait_for("Faktura :          2")  # saved: the next new invoice
+            t.send_keys("Escape")
+            t.wait_for("Ukončit pořizování přijaté faktury ?")
+            t.send_keys("a")
+            t.wait_for(" Dodavatelské faktury - pořízení a oprava ")
+            t.send_keys("Escape")
+            t.wait_for("2. Výpisy sestav")
+            t.send_keys("M-x")
+            t.wait_dead(timeout=20)
+        finally:
+            t.close()
+        headers = self.stored_headers()
+        self.assertEqual(len(headers), 1)
+        h = headers[0]
+        self.assertEqual(pascal(h, 516).strip(), "1")
+        self.assertEqual(pascal(h, 202).strip(), "CZ12345678")
+        self.assertEqual(round(real48(h[94:100]), 2), 1190.00)
+        self.assertEqual(round(real48(h[585:591]), 2), 1000.00)  # the basic base, full claim
+        self.assertEqual(round(real48(h[597:603]), 2), 190.00)   # its VAT
+        self.assertEqual(h[246], 1)                               # domestic supplies
 
 
 if __name__ == "__main__":

@@ -122,4 +122,24 @@ class TReceivedTest : public TInvoicesTest {
   std::vector<std::string> warningQuestions;
 };
 
+// The received-invoice screens: period 03-06; every warning and question
+// recorded, the questions answered from a list (no when it runs out).
+class TReceivedScreenTest : public TReceivedTest {
+ protected:
+  void SetUp() override {
+    TReceivedTest::SetUp();
+    ui::PeriodSettings.ucetniObdobi = "03-06";
+    WarningHook.Set([this](std::string_view t) { said.push_back(PlainMessageText(t)); });
+    QuestionHook.Set([this](std::string_view t) {
+      said.push_back(PlainMessageText(t));
+      if (answers.empty()) return false;
+      const bool a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+  }
+  std::deque<bool> answers;
+  std::vector<std::string> said;
+};
+
 }  // namespace orb::invoices::test

@@ -17,28 +17,17 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class TReceivedModuleScreenTest : public TReceivedTest {
+class TReceivedModuleScreenTest : public TReceivedScreenTest {
  protected:
   void SetUp() override {
-    TReceivedTest::SetUp();
-    ui::PeriodSettings.ucetniObdobi = "03-06";
+    TReceivedScreenTest::SetUp();
     // A firm that pays no VAT: the form asks for no VAT data.
     shell::InstallationRecord().PlatceSpotDane = 0;
-    WarningHook.Set([this](std::string_view t) { said.push_back(PlainMessageText(t)); });
-    QuestionHook.Set([this](std::string_view t) {
-      said.push_back(PlainMessageText(t));
-      if (answers.empty()) return false;
-      const bool a = answers.front();
-      answers.pop_front();
-      return a;
-    });
   }
   void TearDown() override {
     ui::ResetNumberSeriesState();
-    TReceivedTest::TearDown();
+    TReceivedScreenTest::TearDown();
   }
-  std::deque<bool> answers;
-  std::vector<std::string> said;
 };
 
 TEST_F(TReceivedModuleScreenTest, AnInvoiceIsEnteredFromTheEmptyList) {

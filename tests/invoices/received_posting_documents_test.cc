@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "invoices/received_fixture.h"
+#include "platform/keys.h"
 
 namespace orb::invoices::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class TPostingDocumentsTest : public TReceivedTest {
  protected:
@@ -58,6 +62,42 @@ TEST_F(TPostingDocumentsTest, TheConditionsAreNormalisedAfterTheDialog) {
   }
   EXPECT_EQ(KamenickyToUtf8(PostingDocumentTypeText(0)), "Souhrnný doklad     ");
   EXPECT_EQ(KamenickyToUtf8(PostingDocumentTypeText(1)), "Samostatné doklady  ");
+}
+
+TEST_F(TPostingDocumentsTest, TheDialogShowsItsGroupsAndTheHintOfEachField) {
+  using namespace platform;
+  // Each field's hint on the message line, with the screen as it stands.
+  std::vector<std::string> hints, screens;
+  MessageLineHook.Set([&](std::string_view t) {
+    hints.push_back(KamenickyToUtf8(t));
+    screens.push_back(Screen());
+  });
+  // The dialog starts on its first button: up to the type, the number
+  // "to", then the date "to".
+  Keys().Keys({kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyEsc});
+  EXPECT_FALSE(BuildPostingDocumentsDialog(CostDocumentConditions(), false));
+  std::vector<std::string> shown;
+  for (const std::string& h : hints)
+    if (!h.empty() && (shown.empty() || shown.back() != h)) shown.push_back(h);
+  EXPECT_THAT(shown, ElementsAre("Typ dokladu - změna klávesou mezerník", "Číslo dokladu zaúčtování faktury"));
+  EXPECT_EQ(hints.back(), "");  // cleared when the dialog closes
+  ASSERT_FALSE(screens.empty());
+  for (const char* caption : {" Datum zaúčtování ", " čísla dokladu ", " Typ výpisu "})
+    EXPECT_THAT(screens[0], HasSubstr(caption)) << screens[0];
+  // Each caption stands on the top line of its group's frame, above the
+  // group's fields.
+  EXPECT_THAT(screens[0], HasSubstr("┌──────── Datum zaúčtování ─────────┐"));
+
+  // With invoices marked the ranges are hidden, and so are their groups.
+  hints.clear();
+  screens.clear();
+  Keys().Keys({kKeyUp, kKeyEsc});
+  EXPECT_FALSE(BuildPostingDocumentsDialog(CostDocumentConditions(), true));
+  ASSERT_FALSE(screens.empty());
+  EXPECT_THAT(hints, Contains("Typ dokladu - změna klávesou mezerník"));
+  EXPECT_THAT(screens[0], HasSubstr(" Typ výpisu "));
+  EXPECT_THAT(screens[0], Not(HasSubstr(" Datum zaúčtování ")));
+  MessageLineHook.Reset();
 }
 
 TEST_F(TPostingDocumentsTest, TheSummaryListsEachLineUnderTheInvoicePart) {

@@ -14,6 +14,7 @@
 #include "invoices/received_fixture.h"
 #include "print/form_interp.h"
 #include "print/print_choice.h"
+#include "shell/install/user_record.h"
 #include "ui/common/amount_words.h"
 
 namespace orb::invoices::test {
@@ -81,6 +82,38 @@ TEST_F(TReceivedPrintTest, TheVariablesOfOneInvoice) {
   EXPECT_FALSE(p.ReceivedInvoicePrintVariable("@MD", 2, "", v));
   EXPECT_TRUE(p.ReceivedInvoicePrintVariable("@NEZNAMA", 0, "", v));
   EXPECT_EQ(v, "");
+}
+
+TEST_F(TReceivedPrintTest, TheFirmAsTheCustomerComesFromTheUnitAndItsBankAccount) {
+  OpenTables();
+  shell::TUserRecord& u = shell::UserRecord();
+  u.Dic = "CZ87654321";
+  u.Psc = "11000";
+  u.Obec = "Praha 1";
+  TReceivedInvoiceHeader h = Sample();
+  h.UCETVRUB = "19-2000145399";
+  h.KODVRUB = "0800";
+  NormalizeReceivedInvoiceHeader(h);
+  const int32_t n = StoreHeader(h);
+  std::string askedCode, askedAccount;
+  FindOwnBankAccountNameHook.Set([&](std::string_view code, std::string_view account, std::string& name) {
+    askedCode = code;
+    askedAccount = account;
+    name = "Provozni ucet u Ceske sporitelny";
+    return true;
+  });
+  TReceivedInvoicePrint p(ReceivedInvoiceFiles().Header, ReceivedInvoiceFiles().Lines);
+  ASSERT_EQ(p.PrepareReceivedInvoicePrint(n), 1);
+  EXPECT_EQ(V(p, "@DICODBER"), "CZ87654321");
+  EXPECT_EQ(V(p, "@PSCO"), "11000");
+  EXPECT_EQ(V(p, "@OBECODBE"), "Praha 1");
+  // The account's name cut to 20; 20 blanks when the register lacks it.
+  EXPECT_EQ(V(p, "@BANKODBE"), "Provozni ucet u Cesk");
+  EXPECT_EQ(ui::TrimText(askedAccount), "19-2000145399");
+  EXPECT_EQ(ui::TrimText(askedCode), "0800");
+  FindOwnBankAccountNameHook.Reset();
+  EXPECT_EQ(V(p, "@BANKODBE"), std::string(20, ' '));
+  shell::ResetUserRecord();
 }
 
 TEST_F(TReceivedPrintTest, ACreditNoteKeepsTheSignOfItsHundredths) {
