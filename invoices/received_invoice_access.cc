@@ -10,6 +10,7 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "ui/common/number_text.h"
+#include "ui/common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -58,7 +59,9 @@ TReceivedInvoiceFieldStates ReceivedInvoiceFieldStates(const TReceivedInvoiceKin
   for (int f : {2, 5, 14, 19}) Protect(s, f);
   // The amount to pay follows the amount in currency: shown, never typed.
   if (double(h.HODMENY) != 0) s[30] = faProtected;
-  switch (kind.VatClass) {
+  // The VAT-class overrides follow the invoice's own class: an invoice
+  // without a kind (or whose class was changed in the form) has no other.
+  switch (h.TYPFAKT) {
     case 3:
       Protect(s, 33);
       Protect(s, 35);
@@ -76,6 +79,8 @@ TReceivedInvoiceFieldStates ReceivedInvoiceFieldStates(const TReceivedInvoiceKin
   if (h.DATUZ141 > 0 || h.UZAV_DPH != 0)
     for (int f = 0; f < kReceivedInvoiceFormFields; ++f)
       if (!EditableAfterClosing(f)) Protect(s, f);
+  // The VAT period has a field of its own only with the home currency SKK.
+  if (ui::TrimText(ui::PeriodSettings.homeCurrency) != "SKK") s[49] = faHidden;
   return s;
 }
 

@@ -27,8 +27,9 @@ TEST_F(TReceivedAccessTest, KindBytesOverridesAndClosings) {
   InitReceivedInvoiceKind(k);
   TReceivedInvoiceHeader h = Invoice("1", 100.0);
   // Fields 0..49 of a new kind: the bytes of the kind, the euro coefficient
-  // protected, the claim kind and the VAT period editable.
-  EXPECT_EQ(States(ReceivedInvoiceFieldStates(k, h)), "00100100000010111001000001111100000000111001111110");
+  // protected, the claim kind editable; the VAT period has no field of its
+  // own with the home currency CZK.
+  EXPECT_EQ(States(ReceivedInvoiceFieldStates(k, h)), "00100100000010111001000001111100000000111001111112");
   // Hidden amount to pay: shown protected once there is an amount in currency.
   KindAccess(k, 324) = faHidden;
   EXPECT_EQ(ReceivedInvoiceFieldStates(k, h)[30], faHidden);
@@ -42,7 +43,7 @@ TEST_F(TReceivedAccessTest, KindBytesOverridesAndClosings) {
   };
   for (const Case c : {Case{3, 0, "10101"}, Case{0, 0, "11111"}, Case{8, 0, "11111"}, Case{1, 1, "01010"},
                        Case{1, 0, "00001"}}) {
-    k.VatClass = c.vatClass;
+    h.TYPFAKT = c.vatClass;
     h.PRIZNATDPH = c.declared;
     KindAccess(k, 326) = faProtected;  // not taxable: the declaration opens it
     const TReceivedInvoiceFieldStates s = ReceivedInvoiceFieldStates(k, h);
@@ -50,6 +51,12 @@ TEST_F(TReceivedAccessTest, KindBytesOverridesAndClosings) {
     for (int f = 33; f <= 37; ++f) got += char('0' + s[size_t(f)]);
     EXPECT_EQ(got, c.fields33to37) << int(c.vatClass);
   }
+  // The invoice's own class decides, also without a kind (class 0 there).
+  k.VatClass = 0;
+  h.TYPFAKT = 1;
+  h.PRIZNATDPH = 0;
+  EXPECT_EQ(ReceivedInvoiceFieldStates(k, h)[33], faEditable);
+  h.TYPFAKT = 1;
 
   // After the monthly processing: the SuAu and the amount are fixed, the
   // variable symbol and the hand-over dates stay open.
