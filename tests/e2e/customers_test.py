@@ -37,6 +37,7 @@ class Customers(DemoUnitTest):
     def answer_fill(self, t, lines):
         """The empty country list offers its EU fill once: accepted."""
         if any(FILL in l for l in lines):
+            t.wait_until(lambda ls: any("► Ne ◄" in l for l in ls), "the question's buttons")
             t.send_keys("Left")
             t.send_keys("Enter")
             t.wait_until(lambda ls: not any(FILL in l for l in ls), "the question closed")
@@ -86,9 +87,14 @@ class Customers(DemoUnitTest):
             t.send_keys("Enter")
             # The demo unit's currency list has no CZK yet: the lookup
             # offers a new record, kept with its numeric code and name.
-            lines = t.wait_until(lambda ls: any(NOT_FOUND in l or " Typ měny " in l for l in ls)
+            lines = t.wait_until(lambda ls: any(NOT_FOUND in l or " Typ měny " in l or NEW in l for l in ls)
                                  or (ls and ls[-1].strip() == "Název odběratele 1"), "the name or the lookup")
-            if any(NOT_FOUND in l for l in lines):
+            if any(NEW in l for l in lines):
+                # An empty currency list asks for new records first.
+                t.wait_until(lambda ls: any("► Ano ◄" in l for l in ls), "the question's buttons")
+                t.send_keys("Enter")
+                lines = t.wait_for(" Typ měny ")
+            elif any(NOT_FOUND in l for l in lines):
                 t.send_keys("Right")
                 t.send_keys("Enter")
                 lines = t.wait_for(" Typ měny ")

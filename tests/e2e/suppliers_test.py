@@ -54,8 +54,9 @@ class Suppliers(DemoUnitTest):
         self.hint(t, "Kód země dodavatele [dva znaky]")
         t.send_keys("Enter")
         if first:
-            lines = t.wait_for(FILL)
-            self.assertTrue(any("► Ne ◄" in l for l in lines), t.framed(lines))
+            # The question with its buttons drawn; "Ne" is proposed.
+            t.wait_until(lambda ls: any(FILL in l for l in ls) and any("► Ne ◄" in l for l in ls),
+                         "the fill question with its buttons")
             t.send_keys("Left")
             t.send_keys("Enter")
         self.hint(t, "Typ subjektu [změna mezerníkem]")
