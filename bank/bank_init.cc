@@ -6,6 +6,7 @@
 
 #include "bank/bank_accounts.h"
 #include "bank/bank_documents.h"
+#include "bank/bank_module.h"
 #include "bank/constant_symbols.h"
 #include "bank/payment_order_list.h"
 #include "bank/payment_orders.h"
@@ -64,6 +65,7 @@ void InitBankModule() {
                              [](const shell::TCommandCall&) { RunBankPostingCodesCommand(); });
   shell::RegisterModuleEntry("RunPaymentOrderList", [](const shell::TCommandCall&) { RunPaymentOrderList(); });
   shell::RegisterModuleEntry("BrowseBankAccounts", [](const shell::TCommandCall&) { RunBankAccountsCommand(); });
+  RegisterBankModuleEntries();
   InstallTaxRecordBankSources();
   // The bank accounts of the receivables and payables overview.
   receivables::OverviewSources().bankAccounts.Set([] {
