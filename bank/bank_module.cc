@@ -5,6 +5,7 @@
 
 #include "bank/bank_accounts.h"
 #include "bank/bank_exchange.h"
+#include "bank/cash_book.h"
 #include "bank/posting_protocol.h"
 #include "bank/statement_editor.h"
 #include "base/kamenicky.h"
@@ -384,6 +385,7 @@ void RegisterBankModuleEntries() {
   shell::BankDocumentModeHook.Set([](uint8_t mode) { BankModuleMode() = mode; });
   shell::RegisterModuleEntry("ExportBankDocumentsDbf", [](const shell::TCommandCall&) { ExportBankDocumentsDbf(); });
   shell::RegisterModuleEntry("ImportBankDocumentsDbf", [](const shell::TCommandCall&) { ImportBankDocumentsDbf(); });
+  shell::RegisterModuleEntry("PrintCashBook", [](const shell::TCommandCall&) { PrintCashBook(); });
   // 469: both tables rebuilt with their current record lengths.
   shell::RegisterModuleStep("ExtendRecordLength", [](const shell::TCommandCall& call) {
     if (call.args != "BD") {
