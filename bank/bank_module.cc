@@ -6,6 +6,7 @@
 #include "bank/bank_accounts.h"
 #include "bank/bank_exchange.h"
 #include "bank/cash_book.h"
+#include "bank/payment_exchange.h"
 #include "bank/posting_protocol.h"
 #include "bank/statement_editor.h"
 #include "base/kamenicky.h"
@@ -386,6 +387,8 @@ void RegisterBankModuleEntries() {
   shell::RegisterModuleEntry("ExportBankDocumentsDbf", [](const shell::TCommandCall&) { ExportBankDocumentsDbf(); });
   shell::RegisterModuleEntry("ImportBankDocumentsDbf", [](const shell::TCommandCall&) { ImportBankDocumentsDbf(); });
   shell::RegisterModuleEntry("PrintCashBook", [](const shell::TCommandCall&) { PrintCashBook(); });
+  shell::RegisterModuleEntry("ExportInvoicePayments", [](const shell::TCommandCall&) { ExportInvoicePayments(); });
+  shell::RegisterModuleEntry("ImportInvoicePayments", [](const shell::TCommandCall&) { ImportInvoicePayments(); });
   // 469: both tables rebuilt with their current record lengths.
   shell::RegisterModuleStep("ExtendRecordLength", [](const shell::TCommandCall& call) {
     if (call.args != "BD") {
