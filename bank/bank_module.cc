@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bank/bank_accounts.h"
+#include "bank/exchange_differences.h"
 #include "bank/bank_exchange.h"
 #include "bank/cash_book.h"
 #include "bank/payment_exchange.h"
@@ -45,16 +46,8 @@ uint8_t* Bytes(TBankDocumentLine& l) { return reinterpret_cast<uint8_t*>(&l); }
 uint8_t* Bytes(TBankAccountRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TBankDocumentHeader& AsHeader(const uint8_t* r) { return *reinterpret_cast<const TBankDocumentHeader*>(r); }
 
-std::string Cell(std::string_view text, size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
+using codelists::Pad;
 
-double Round2(double x) {
-  ui::RoundToHundredths(x);
-  return x;
-}
 
 std::string Money(double v) { return ui::FormatRealByPicture("##########.##", "##########.##", v); }
 
@@ -202,10 +195,10 @@ bool ReadBankLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line) 
 }
 
 std::string FormatBankDocumentRow(const TBankDocumentHeader& h) {
-  return Cell(h.DOKLAD.view(), 6) + " " + Cell(h.PORADOVECI.view(), 4) + " " + Cell(h.UCETBANKY.view(), 16) + " " +
+  return Pad(h.DOKLAD.view(), 6) + " " + Pad(h.PORADOVECI.view(), 4) + " " + Pad(h.UCETBANKY.view(), 16) + " " +
          (h.DATZUST.Get() == 0 ? std::string(8, ' ') : ui::DateToText("dd.mm.rr", h.DATZUST.Get())) + " " +
-         Money(h.SZUSTATEK) + " " + Money(Round2(double(h.KREDIT) + double(h.DEBET))) + " " + Money(h.ZUSTATEK) +
-         "  " + ShortDate(h.DATUZA.Get()) + "  " + ShortDate(h.DATUMEXPOR.Get()) + " " + Cell(h.OBDOBI.view(), 5) +
+         Money(h.SZUSTATEK) + " " + Money(RoundedAmount(double(h.KREDIT) + double(h.DEBET))) + " " + Money(h.ZUSTATEK) +
+         "  " + ShortDate(h.DATUZA.Get()) + "  " + ShortDate(h.DATUMEXPOR.Get()) + " " + Pad(h.OBDOBI.view(), 5) +
          "  " + codelists::FormatStationAndPassword(h.PUVOD, h.OPERATOR.Get(), Passwords());
 }
 
@@ -224,22 +217,22 @@ std::vector<std::string> BankLinesPanel(const TBankDocumentHeader& h, int rows, 
   out.push_back(top);
   if (rows < 2) return out;
   out.push_back("\xB3" +
-                Cell("Var.symbol    Faktura      Datum   SuAu Text                            Částka"_kam, inner) +
+                Pad("Var.symbol    Faktura      Datum   SuAu Text                            Částka"_kam, inner) +
                 "\xB3");
   for (int n = 1; n <= rows - 3; ++n) {
     std::string row;
     if (n <= h.POCETVET.Get()) {
       TBankDocumentLine l{};
       if (ReadBankLine(h, n, l)) {
-        row = Cell(l.VARSYMBOL.view(), 10) + " " + Cell(l.FAKTURA.view(), 10) + " " +
+        row = Pad(l.VARSYMBOL.view(), 10) + " " + Pad(l.FAKTURA.view(), 10) + " " +
               (l.DATUHRADY.Get() == 0 ? std::string(10, ' ') : ui::DateToText("dd.mm.rrrr", l.DATUHRADY.Get())) +
-              " " + Cell(l.SUAU.view(), 6) + " " + Cell(l.TEXTUHR.view(), 20) + " " +
+              " " + Pad(l.SUAU.view(), 6) + " " + Pad(l.TEXTUHR.view(), 20) + " " +
               ui::FormatRealByPicture("##.###.###.###,##", "##.###.###.###,##", l.CASTKA);
       } else {
         row = std::string(inner, '?');
       }
     }
-    out.push_back("\xB3" + Cell(row, inner) + "\xB3");
+    out.push_back("\xB3" + Pad(row, inner) + "\xB3");
   }
   if (rows >= 3) out.push_back("\xC0" + std::string(inner, '\xC4') + "\xD9");
   return out;
@@ -256,8 +249,8 @@ void RecomputeBankDocumentBalances(int32_t record) {
   const bool found = FindBankAccount(h.KODBANKY.view(), h.UCETBANKY.view(), account);
   if (!found) account = TBankAccountRecord{};
   const TBankAccountRecord accountBefore = account;
-  h.SZUSTATEK = found ? Round2(account.Zustatek) : 0.0;
-  h.CMSZUSTAT = found ? Round2(account.ZustatekCM) : 0.0;
+  h.SZUSTATEK = found ? RoundedAmount(account.Zustatek) : 0.0;
+  h.CMSZUSTAT = found ? RoundedAmount(account.ZustatekCM) : 0.0;
   double debit = 0, credit = 0, cmDebit = 0, cmCredit = 0;
   const bool bySide = shell::InstallationRecord().SumBankaStrana != 0;
   for (int n = 1; n <= h.POCETVET.Get(); ++n) {
@@ -275,11 +268,11 @@ void RecomputeBankDocumentBalances(int32_t record) {
     } else {
       debit += amount, cmDebit += amountCm;
     }
-    debit = Round2(debit), credit = Round2(credit), cmDebit = Round2(cmDebit), cmCredit = Round2(cmCredit);
+    debit = RoundedAmount(debit), credit = RoundedAmount(credit), cmDebit = RoundedAmount(cmDebit), cmCredit = RoundedAmount(cmCredit);
   }
   h.DEBET = debit, h.KREDIT = credit, h.CMDEBET = cmDebit, h.CMKREDIT = cmCredit;
-  h.ZUSTATEK = Round2(double(h.SZUSTATEK) + credit + debit);
-  h.CMZUSTAT = Round2(double(h.CMSZUSTAT) + cmCredit + cmDebit);
+  h.ZUSTATEK = RoundedAmount(double(h.SZUSTATEK) + credit + debit);
+  h.CMZUSTAT = RoundedAmount(double(h.CMSZUSTAT) + cmCredit + cmDebit);
   account.Zustatek = h.ZUSTATEK;
   account.ZustatekCM = h.CMZUSTAT;
   account.PosledniDoklad = h.DOKLAD.view();

@@ -36,11 +36,7 @@ using ledger::TAccountingDocumentHeader;
 constexpr size_t kWidth = 132;
 const std::string kHome = "CZK";
 
-std::string Cell(std::string_view text, size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
+using codelists::Pad;
 
 double RoundIfOn(double x) {
   ui::RoundToHundredthsIfOn(x);
@@ -118,9 +114,9 @@ void PrintDocument(TCashBook& b, const TAccountingDocumentHeader& h) {
     b.dayDate = h.DATVYST.Get();
     b.dayIn = h.KC_MADATI, b.dayOut = h.KC_DAL, b.curDayIn = curIn, b.curDayOut = curOut;
   }
-  const std::string front = ui::DateToText(ui::LongDatePicture(), h.DATVYST.Get()) + " " + Cell(h.DOKLAD.view(), 6) +
-                            " " + Cell(h.EVIDOKLAD.view(), 10) + " " + Cell(h.CISLOFA.view(), 10) + " " +
-                            Cell(h.TEXTPLATBY.view(), 25) + " ";
+  const std::string front = ui::DateToText(ui::LongDatePicture(), h.DATVYST.Get()) + " " + Pad(h.DOKLAD.view(), 6) +
+                            " " + Pad(h.EVIDOKLAD.view(), 10) + " " + Pad(h.CISLOFA.view(), 10) + " " +
+                            Pad(h.TEXTPLATBY.view(), 25) + " ";
   if (b.currencyDesk) {
     print::WriteReportLine(Cut(front + Amount(curIn) + Amount(curOut) + Amount(b.curRunMd - b.curRunDal) + "  " +
                                h.KODMENY.str() + " " +

@@ -10,6 +10,7 @@
 #include "bank/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/code_list.h"
 #include "codelists/account_kinds.h"
 #include "codelists/dimension_texts.h"
 #include "invoices/invoice_arithmetic.h"
@@ -35,16 +36,8 @@ namespace {
 
 uint8_t* Bytes(TBankDocumentHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
 
-std::string Cell(std::string_view text, size_t width) {
-  std::string s(text.substr(0, std::min(text.size(), width)));
-  s.resize(width, ' ');
-  return s;
-}
+using codelists::Pad;
 
-double Round2(double x) {
-  ui::RoundToHundredths(x);
-  return x;
-}
 
 std::string Trim(std::string_view s) { return ui::TrimText(s); }
 
@@ -66,14 +59,14 @@ const TLevel kLevels[] = {
 std::string DimensionHeadings() {
   std::string s;
   for (const TLevel& d : kLevels)
-    if (codelists::IsDimensionUsed(d.level)) s += " " + Cell(codelists::GetDimensionShortHeading(d.level), d.width);
+    if (codelists::IsDimensionUsed(d.level)) s += " " + Pad(codelists::GetDimensionShortHeading(d.level), d.width);
   return s;
 }
 
 std::string DimensionCells(const TBankDocumentLine& l, bool shown) {
   std::string s;
   for (const TLevel& d : kLevels)
-    if (codelists::IsDimensionUsed(d.level)) s += " " + Cell(shown ? d.value(l) : std::string(), d.width);
+    if (codelists::IsDimensionUsed(d.level)) s += " " + Pad(shown ? d.value(l) : std::string(), d.width);
   return s;
 }
 
@@ -105,7 +98,7 @@ void PrintPostingPageHeader() {
   print::WriteReportLineEmphasized(heading);
 }
 
-std::string RowText(std::string_view text) { return Cell(text, 20); }
+std::string RowText(std::string_view text) { return Pad(text, 20); }
 
 }  // namespace
 
@@ -156,14 +149,14 @@ namespace {
 void PrintLinePosting(const TBankDocumentHeader& h, const TBankDocumentLine& l) {
   const std::vector<TPostingRow> rows = LinePostingRows(h, l);
   const std::string key = l.DOKLADPORADI.str();
-  const std::string number = key.size() >= 3 ? key.substr(key.size() - 3) : Cell(key, 3);
+  const std::string number = key.size() >= 3 ? key.substr(key.size() - 3) : Pad(key, 3);
   for (size_t i = 0; i < rows.size(); ++i) {
     const TPostingRow& r = rows[i];
     const bool dims = codelists::IsProfitLossAccount(r.md) || codelists::IsProfitLossAccount(r.dal);
-    print::WriteReportLine((i == 0 ? number + " " : std::string("  . ")) + Cell(r.currency, 3) + "  " +
-                           Cell(r.md, 6) + " " + Cell(r.dal, 6) + ui::FormatAmountForPrint(r.amount) + " " +
+    print::WriteReportLine((i == 0 ? number + " " : std::string("  . ")) + Pad(r.currency, 3) + "  " +
+                           Pad(r.md, 6) + " " + Pad(r.dal, 6) + ui::FormatAmountForPrint(r.amount) + " " +
                            l.FAKTURA.str() + " " + l.VARSYMBOL.str() + DimensionCells(l, dims) + " " +
-                           Cell(RowText(r.text), 25) + " " +
+                           Pad(RowText(r.text), 25) + " " +
                            (l.DATUHRADY.Get() == 0 ? std::string() : ui::DateToText(ui::LongDatePicture(),
                                                                                     l.DATUHRADY.Get())));
   }
@@ -191,9 +184,9 @@ void PrintStatementPostingDocument(const TBankDocumentHeader& h) {
   ui::CloseProgressWindow();
   const std::string rule(ColumnHeading().size(), '\xC4');
   print::WriteReportLine(rule);
-  debit = Round2(debit), credit = Round2(credit);
+  debit = RoundedAmount(debit), credit = RoundedAmount(credit);
   const bool foreign = IsForeignCurrencyStatement(h);
-  cmDebit = foreign ? Round2(cmDebit) : 0, cmCredit = foreign ? Round2(cmCredit) : 0;
+  cmDebit = foreign ? RoundedAmount(cmDebit) : 0, cmCredit = foreign ? RoundedAmount(cmCredit) : 0;
   const bool shown = h.CIZIMENA != 0;
   print::WriteReportLine(FooterLine("Poslední stav    : "_kam, shown, h, h.CMSZUSTAT, h.SZUSTATEK));
   print::WriteReportLine(FooterLine("Na vrub účtu     : "_kam, shown, h, cmDebit, debit));
@@ -337,8 +330,8 @@ std::string BankPrintVariable(std::string_view variable, std::string_view pictur
     return amount(side == 1 ? -double(l.CASTKACM) : double(l.CASTKACM));
   }
   if (v == "@TF") {
-    if (l.DRUHUHRADY == 1) return Cell("Vaše faktura"_kam, 15);
-    if (l.DRUHUHRADY == 2) return Cell("Naše faktura"_kam, 15);
+    if (l.DRUHUHRADY == 1) return Pad("Vaše faktura"_kam, 15);
+    if (l.DRUHUHRADY == 2) return Pad("Naše faktura"_kam, 15);
     return std::string(15, ' ');
   }
   const bool invoiceVariable = v == "@ICOFAKT" || v == "@TEXTFAKT" || v == "@SPLAFAKT" || v == "@HODNFAKT" ||
@@ -350,16 +343,16 @@ std::string BankPrintVariable(std::string_view variable, std::string_view pictur
   const double applied = l.DRUHUHRADY == 1 ? -double(l.CASTKA) : double(l.CASTKA);
   const double paidBefore = inv.paid - applied;
   if (v == "@ICOFAKT") return ui::ZeroPadNumber(inv.ico, 8);
-  if (v == "@TEXTFAKT") return Cell(inv.text, 20);
+  if (v == "@TEXTFAKT") return Pad(inv.text, 20);
   if (v == "@SPLAFAKT") return DateText(inv.due);
   if (v == "@HODNFAKT") return amount(inv.total);
   if (v == "@ZAPOFAKT") return amount(applied);
   if (v == "@UHRAFAKT") return amount(paidBefore);
   if (v == "@ZUSTFAKT") return amount(inv.total - paidBefore);
   if (ui::IsZeroReal(inv.rate)) return amount(0);
-  const double totalCm = Round2(inv.total / inv.rate);
+  const double totalCm = RoundedAmount(inv.total / inv.rate);
   const double appliedCm = l.DRUHUHRADY == 1 ? -double(l.CASTKACM) : double(l.CASTKACM);
-  const double paidBeforeCm = Round2(inv.paid / inv.rate) - appliedCm;
+  const double paidBeforeCm = RoundedAmount(inv.paid / inv.rate) - appliedCm;
   gLine.HODNMENY1 = totalCm;
   if (v == "@HODNFACM") return amount(totalCm);
   if (v == "@ZAPOFACM") return amount(appliedCm);

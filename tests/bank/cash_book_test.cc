@@ -84,20 +84,8 @@ class CashBookTest : public TStatementTest {
     platform::TDosError err{};
     return platform::FileExists(shell::GetFileName(25), err);
   }
-  // The report below the page header, codes stripped, UTF-8.
-  std::vector<std::string> Report() {
-    const std::string bytes = orb::testing::ReadWholeFile(platform::NativeFileName(shell::GetFileName(25)));
-    std::vector<std::string> out;
-    bool in = false;
-    for (std::string l : Lines(bytes)) {
-      if (!l.empty() && l.back() == '\r') l.pop_back();
-      print::StripPrintCodes(l);
-      const std::string u = KamenickyToUtf8(l);
-      if (u.rfind("Počáteční stav", 0) == 0) in = true;
-      if (in) out.push_back(u);
-    }
-    return out;
-  }
+  // The report below the page header.
+  std::vector<std::string> Report() { return ReportLines(shell::GetFileName(25), "Počáteční stav"); }
   static std::string Rep(const char* s, size_t n) {
     std::string r;
     for (size_t i = 0; i < n; ++i) r += s;

@@ -75,21 +75,9 @@ class PostingProtocolTest : public TStatementTest {
     ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h), record));
     GetBankContext().HeaderFile->CurrentRecord = record;
   }
-  // The protocol from its first document line to the new balance, codes
-  // stripped, UTF-8.
+  // The protocol from its first document line to the new balance.
   std::vector<std::string> Protocol() {
-    const std::string bytes = orb::testing::ReadWholeFile(platform::NativeFileName(shell::GetFileName(22)));
-    std::vector<std::string> out;
-    bool in = false;
-    for (std::string l : Lines(bytes)) {
-      if (!l.empty() && l.back() == '\r') l.pop_back();
-      print::StripPrintCodes(l);
-      const std::string u = KamenickyToUtf8(l);
-      if (u.rfind("Účetní doklad číslo", 0) == 0) in = true;
-      if (in) out.push_back(u);
-      if (u.rfind("Nový zůstatek", 0) == 0) break;
-    }
-    return out;
+    return ReportLines(shell::GetFileName(22), "Účetní doklad číslo", "Nový zůstatek");
   }
   TBankDocumentHeader header{};
   TBankDocumentLine line{};
