@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "bank/statement_invoices.h"
@@ -109,11 +110,21 @@ TPaymentRecord PaymentOfInvoice(const TIssuedInvoiceImage& image) {
   return r;
 }
 
-// Every issued invoice of the open pair.
-std::vector<TIssuedInvoiceImage> IssuedInvoices() {
+// Every issued invoice of the open pair, under the progress window
+// "Zpracování dat" (Esc stops; what was done stays).
+void ForEachIssuedInvoice(const std::function<void(const TIssuedInvoiceImage&)>& visit) {
   std::vector<TIssuedInvoiceImage> all;
   IssuedInvoiceServices().ForEachWithVariableSymbol("", [&all](const TIssuedInvoiceImage& i) { all.push_back(i); });
-  return all;
+  ui::OpenProgressWindow("Zpracování dat"_kam);
+  ui::ProgressState().InterruptRequested = false;
+  uint32_t done = 0;
+  for (const TIssuedInvoiceImage& image : all) {
+    ui::StepProgress(done, uint32_t(all.size()));
+    if (ui::ProgressState().InterruptRequested) break;
+    visit(image);
+    recfile::ResetEngineStatus();
+  }
+  ui::CloseProgressWindow();
 }
 
 bool OpenPaymentsFile(recfile::PRecordFile& file, const std::string& name, bool create) {
@@ -209,18 +220,11 @@ void ExportInvoicePayments() {
   recfile::PRecordFile file = nullptr;
   int32_t count = 0;
   if (OpenPaymentsFile(file, shell::GetPaymentsExportName(), true)) {
-    const std::vector<TIssuedInvoiceImage> all = IssuedInvoices();
-    ui::OpenProgressWindow("Zpracování dat"_kam);
-    uint32_t done = 0;
-    for (const TIssuedInvoiceImage& image : all) {
-      ui::StepProgress(done, uint32_t(all.size()));
-      if (ui::ProgressState().InterruptRequested) break;
+    ForEachIssuedInvoice([&](const TIssuedInvoiceImage& image) {
       TPaymentRecord r = PaymentOfInvoice(image);
-      if (ui::IsZeroAmount(double(r.UHRADKCS))) continue;
-      if (recfile::AddRecordWithKeys(file, reinterpret_cast<uint8_t*>(&r))) ++count;
-      recfile::ResetEngineStatus();
-    }
-    ui::CloseProgressWindow();
+      if (!ui::IsZeroAmount(double(r.UHRADKCS)) && recfile::AddRecordWithKeys(file, reinterpret_cast<uint8_t*>(&r)))
+        ++count;
+    });
     ClosePaymentsFile(file);
   }
   if (count > 0 && PackPaymentsFile(platform::NativeFileName(target)))
@@ -262,21 +266,16 @@ void ImportInvoicePayments() {
   int32_t changed = 0;
   bool mismatches = false;
   if (OpenPaymentsFile(file, folder + stem, false)) {
-    const std::vector<TIssuedInvoiceImage> all = IssuedInvoices();
-    ui::OpenProgressWindow("Zpracování dat"_kam);
-    uint32_t done = 0;
-    for (const TIssuedInvoiceImage& image : all) {
-      ui::StepProgress(done, uint32_t(all.size()));
-      if (ui::ProgressState().InterruptRequested) break;
+    ForEachIssuedInvoice([&](const TIssuedInvoiceImage& image) {
       const TPaymentRecord local = PaymentOfInvoice(image);
       TPaymentRecord sent = local;
       int32_t number = 0;
       if (recfile::ReadRecordByKeyRef(file, reinterpret_cast<uint8_t*>(&sent), 1, number)) {
         if (ui::AmountsEqual(double(sent.UHRADKCS), double(local.UHRADKCS)) && sent.DATUHRAD == local.DATUHRAD)
-          continue;
+          return;
         TIssuedInvoiceImage old{};
         int32_t record = 0;
-        if (!IssuedInvoiceServices().Find(local.CISLOFA.view(), old, record)) continue;
+        if (!IssuedInvoiceServices().Find(local.CISLOFA.view(), old, record)) return;
         TIssuedInvoiceImage now = old;
         invoices::TTradeDocumentHeaderView f(now);
         f.UHRADKCS() = double(sent.UHRADKCS);
@@ -285,7 +284,7 @@ void ImportInvoicePayments() {
       } else {
         TPaymentRecord other = local;
         recfile::ResetEngineStatus();
-        if (!recfile::ReadRecordByKeyRef(file, reinterpret_cast<uint8_t*>(&other), 2, number)) continue;
+        if (!recfile::ReadRecordByKeyRef(file, reinterpret_cast<uint8_t*>(&other), 2, number)) return;
         print::WriteReportLine(std::string("U faktury ["_kam) + ui::TrimText(local.CISLOFA.view()) + "] " +
                                std::string("s variabilním symbolem ["_kam) + ui::TrimText(local.VARSYMB.view()) +
                                "] " + std::string("nesouhlasí fakturovaná částka."_kam));
@@ -294,9 +293,7 @@ void ImportInvoicePayments() {
         print::WriteReportLine("");
         mismatches = true;
       }
-      recfile::ResetEngineStatus();
-    }
-    ui::CloseProgressWindow();
+    });
     ClosePaymentsFile(file);
   }
   cleanUp();
