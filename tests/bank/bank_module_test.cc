@@ -1,6 +1,7 @@
 // The list of bank statements: its row and heading, the lines panel with a
 // missing line, the continuity repair over the statements of one account,
 // and the list run headless: F3 starts a statement, its save shows its row;
+// F8 deletes a statement with its lines and refuses one locked by a closing;
 // F4 on a statement another station edits is refused.
 #include "bank/bank_module.h"
 
@@ -184,6 +185,34 @@ TEST_F(BankModuleTest, AStatementInUseAtAnotherStationIsNotEdited) {
   EXPECT_EQ(checks, 1);
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_THAT(screens.back(), Not(HasSubstr("Výpis banky")));
+}
+
+TEST_F(BankModuleTest, F8DeletesAStatementWithItsLinesButNotOneLockedByTheClosing) {
+  TBankDocumentHeader locked = AddStatement("1", kDate, {{300.0, 0}});
+  AddStatement("2", kDate, {{10.0, 0}});
+  TBankDocumentHeader h = locked;
+  locked.DATUZA = kDate;
+  int32_t record = 0;
+  ASSERT_TRUE(recfile::ReadRecordByMainKeyRef(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h), record));
+  ASSERT_TRUE(recfile::UpdateRecord(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h),
+                                    reinterpret_cast<uint8_t*>(&locked), record));
+  THookScope<bool(std::string_view)> sure(WarningQuestionHook, [](std::string_view) { return true; });
+  L(KeyF(8));  // statement 1: locked, refused
+  L(platform::kKeyDown);
+  L(KeyF(8));  // statement 2: deleted with its line
+  Keys().Pause(1).Pause(1).Key(kKeyEsc);
+  BankModuleMode() = 1;
+  BankDocumentsModule();
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.front(), HasSubstr("Doklad je blokován účetní uzávěrkou."));
+  TBankDocumentLine l{};
+  EXPECT_TRUE(StoredLine(BankLineKey("1", 1), l));
+  EXPECT_FALSE(StoredLine(BankLineKey("2", 1), l));
+  TBankDocumentHeader gone{};
+  gone.DOKLAD = "     2";
+  EXPECT_FALSE(recfile::ReadRecordByKey(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&gone), 1));
+  recfile::ResetEngineStatus();
 }
 
 TEST_F(BankModuleTest, ModeTwoRefusesTheWorkCommandsAndPlusTakesOnlyUnexported) {
