@@ -3,10 +3,17 @@
 // foreign-currency row and shows the home values only in its closing
 // lines; a side-1 line paying an invoice at a loss prints the payment, the
 // loss and the transfer of the difference. The payment-document variables
-// of a line and of the header.
+// of a line and of the header; the print command with a standard-print
+// form prints the current statement and leaves no marks.
 #include "bank/posting_protocol.h"
 
 #include "bank/bank_module.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/keys.h"
+#include "print/print_choice.h"
 #include "base/tool_run.h"
 #include "platform/file.h"
 #include "print/report_output.h"
@@ -108,6 +115,20 @@ TEST_F(PostingProtocolTest, AHomeCurrencyStatementPayingAtALoss) {
       "Nový zůstatek    :         2400,-- CZK",
   };
   EXPECT_EQ(Protocol(), expected);
+}
+
+TEST_F(PostingProtocolTest, TheStandardPrintOfTheCurrentStatementLeavesNoMarks) {
+  Store();
+  const std::string forms = platform::NativeFileName(shell::GetFormsFolder());
+  std::filesystem::create_directories(forms);
+  std::ofstream(forms + "/PRN-BANK.F01", std::ios::binary) << "%Standard\r\n[_STD_TISK]\r\n";
+  THookScope<bool()> confirm(print::ConfirmPrintDialogHook, [] { return true; });
+  Keys().Key(platform::kKeyEnter);  // the one form of the chooser
+  PrintBankDocuments();
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_EQ(viewed.size(), 1u) << Screen();
+  EXPECT_EQ(Protocol().size(), 14u);
+  EXPECT_EQ(recfile::SelectedRecordCount(recfile::SelectionState.Selection), 0);
 }
 
 TEST_F(PostingProtocolTest, TheRowsOfAGainBySide) {
