@@ -17,6 +17,7 @@
 #include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
 #include "ui/common/amount_pictures.h"
 #include "ui/common/amounts.h"
 #include "ui/common/date_text.h"
@@ -246,7 +247,7 @@ bool EditCashBookConditions(TCashBookConditions& c) {
 THook<bool(TCashBookConditions&)> CashBookConditionsHook{EditCashBookConditions};
 
 void PrintCashBook() {
-  const std::string name = shell::GetFileName(25);
+  const std::string name = shell::GetListFolder() + shell::GetFileName(25);
   print::ReportOutput().ReportFileName = name;
   TCashBook b;
   b.c.account = LastAccount();

@@ -362,7 +362,7 @@ std::string BankPrintVariable(std::string_view variable, std::string_view pictur
 
 void PrintStatementPosting() {
   TBankContext& c = GetBankContext();
-  const std::string name = shell::GetFileName(22);
+  const std::string name = shell::GetListFolder() + shell::GetFileName(22);
   print::ReportOutput().ReportFileName = name;
   gPrinted = nullptr;
   if (print::OpenReportOutput(PrintPostingPageHeader)) return;

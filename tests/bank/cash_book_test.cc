@@ -13,6 +13,7 @@
 #include "print/viewer.h"
 #include "recfile/rebuild.h"
 #include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
 #include "statement_fixture.h"
 #include "ui/common/amount_pictures.h"
 #include "ui/entry/progress.h"
@@ -82,10 +83,10 @@ class CashBookTest : public TStatementTest {
   }
   bool ReportExists() {
     platform::TDosError err{};
-    return platform::FileExists(shell::GetFileName(25), err);
+    return platform::FileExists(shell::GetListFolder() + shell::GetFileName(25), err);
   }
   // The report below the page header.
-  std::vector<std::string> Report() { return ReportLines(shell::GetFileName(25), "Počáteční stav"); }
+  std::vector<std::string> Report() { return ReportLines(shell::GetListFolder() + shell::GetFileName(25), "Počáteční stav"); }
   static std::string Rep(const char* s, size_t n) {
     std::string r;
     for (size_t i = 0; i < n; ++i) r += s;

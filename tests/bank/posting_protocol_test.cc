@@ -21,8 +21,10 @@
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
 #include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
 #include "statement_fixture.h"
 #include "ui/common/amount_pictures.h"
+#include "ui/entry/small_dialogs.h"
 
 namespace orb::bank::test {
 namespace {
@@ -35,6 +37,8 @@ class PostingProtocolTest : public TStatementTest {
     shell::InstallationRecord().SuAuKurzovniPrevod = "395000";
     print::InitReportOutput();
     recfile::ViewReportHook.Set([this](std::string_view name) { viewed.emplace_back(name); });
+    // The footer form of bank documents is made in the unit's forms folder.
+    ui::SmallDialogSources().formsFolder.Set([this] { return shell::GetFormsFolder(); });
     header.DOKLAD = "1";
     header.DATZUST = kDate;
     header.PORADOVECI = "7";
@@ -70,6 +74,7 @@ class PostingProtocolTest : public TStatementTest {
     NormalizeBankDocumentLine(line);
   }
   void TearDown() override {
+    ui::SmallDialogSources().formsFolder.Reset();
     recfile::ViewReportHook.Reset();
     ui::AmountPictureSettings = ui::TAmountPictureSettings{};
     TStatementTest::TearDown();
@@ -84,7 +89,7 @@ class PostingProtocolTest : public TStatementTest {
   }
   // The protocol from its first document line to the new balance.
   std::vector<std::string> Protocol() {
-    return ReportLines(shell::GetFileName(22), "Účetní doklad číslo", "Nový zůstatek");
+    return ReportLines(shell::GetListFolder() + shell::GetFileName(22), "Účetní doklad číslo", "Nový zůstatek");
   }
   TBankDocumentHeader header{};
   TBankDocumentLine line{};
