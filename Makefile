@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 4)
 # Free Pascal) prove tables and formats that we did not write ourselves.
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
             libncurses-dev libcrypt-dev libsqlite3-dev recode fp-compiler libc-bin python3 python3-dbfread python3-dbf tmux \
-            cups cups-client poppler-utils libxml2-utils sqlite3 hledger nodejs
+            cups cups-client poppler-utils libxml2-utils sqlite3 hledger nodejs zip unzip
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -7,6 +7,7 @@
 #include "bank/bank_accounts.h"
 #include "bank/bank_closing_sources.h"
 #include "bank/bank_documents.h"
+#include "bank/bank_module.h"
 #include "bank/constant_symbols.h"
 #include "bank/payment_order_list.h"
 #include "bank/payment_orders.h"
@@ -68,6 +69,7 @@ void InitBankModule() {
                              [](const shell::TCommandCall&) { RunBankPostingCodesCommand(); });
   shell::RegisterModuleEntry("RunPaymentOrderList", [](const shell::TCommandCall&) { RunPaymentOrderList(); });
   shell::RegisterModuleEntry("BrowseBankAccounts", [](const shell::TCommandCall&) { RunBankAccountsCommand(); });
+  RegisterBankModuleEntries();
   InstallTaxRecordBankSources();
   // The own bank accounts of the received invoices: the pick of the
   // payment-order mode and the account's name for the invoice print.

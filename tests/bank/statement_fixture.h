@@ -12,6 +12,8 @@
 #include "bank_fixture.h"
 #include "codelists/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
+#include "platform/file.h"
+#include "print/report_output.h"
 #include "shell/install/install_record.h"
 #include "ui/common/shell_values.h"
 
@@ -53,6 +55,24 @@ struct TTestIssuedInvoices {
     images[std::string(number)] = image;
   }
 };
+// The lines of a report file from the first one starting with `first` up
+// to the one starting with `last` (to the end when empty), codes stripped,
+// UTF-8.
+inline std::vector<std::string> ReportLines(const std::string& dosName, std::string_view first,
+                                            std::string_view last = {}) {
+  const std::string bytes = orb::testing::ReadWholeFile(platform::NativeFileName(dosName));
+  std::vector<std::string> out;
+  bool in = false;
+  for (std::string l : Lines(bytes)) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    print::StripPrintCodes(l);
+    const std::string u = KamenickyToUtf8(l);
+    if (u.rfind(first, 0) == 0) in = true;
+    if (in) out.push_back(u);
+    if (in && !last.empty() && u.rfind(last, 0) == 0) break;
+  }
+  return out;
+}
 
 class TStatementTest : public TBankTest {
  protected:

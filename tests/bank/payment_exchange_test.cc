@@ -1,0 +1,191 @@
+// The payments of issued invoices between two stations: the payments file
+// and its keys, the package the archiver makes (a test script taking the
+// program's argument order and packing with zip; unzip -l lists it), and
+// the import at the other station: the latest paid amount taken over, a
+// differing total listed and left, nothing without a paid invoice, and a
+// failing archiver reported with nothing changed.
+#include "bank/payment_exchange.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "bank/statement_invoices.h"
+#include "base/tool_run.h"
+#include "invoices/invoice_arithmetic.h"
+#include "platform/file.h"
+#include "print/viewer.h"
+#include "recfile/key_encoders.h"
+#include "recfile/rebuild.h"
+#include "statement_fixture.h"
+#include "ui/kit/programs.h"
+
+namespace orb::bank::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The issued invoices of one station, as the trade documents would serve
+// them through the bank's hooks.
+struct TStationInvoices {
+  std::map<std::string, TIssuedInvoiceImage> byNumber;
+  void Add(std::string_view number, std::string_view symbol, double total, double paid, int32_t date) {
+    TIssuedInvoiceImage image{};
+    invoices::TTradeDocumentHeaderView f(image);
+    f.CISLOFA() = ui::RightAlignNumber(number, 10);
+    f.VARSYMB() = ui::RightAlignNumber(symbol, 10);
+    f.FAKTUKCS() = total;
+    f.UHRADKCS() = paid;
+    f.DATUHRAD() = date;
+    byNumber[f.CISLOFA().str()] = image;
+  }
+  double Paid(std::string_view number) {
+    invoices::TTradeDocumentHeaderView f(byNumber.at(ui::RightAlignNumber(number, 10)));
+    return f.UHRADKCS();
+  }
+  int32_t Date(std::string_view number) {
+    invoices::TTradeDocumentHeaderView f(byNumber.at(ui::RightAlignNumber(number, 10)));
+    return f.DATUHRAD().Get();
+  }
+};
+
+class PaymentExchangeTest : public TStatementTest {
+ protected:
+  void SetUp() override {
+    TStatementTest::SetUp();
+    const std::string source = std::getenv("ORB_SOURCE_DIR") ? std::getenv("ORB_SOURCE_DIR") : ".";
+    fs::create_directories(dir / "arch");
+    fs::copy_file(source + "/tests/bank/fixtures/archiver.sh", dir / "arch/ARCHIVER", fs::copy_options::overwrite_existing);
+    ui::OutsideProgramFolderHook.Set([this] { return dir / "arch"; });
+    shell::TInstallationRecord& ins = shell::InstallationRecord();
+    ins.ProgAr = "ARCHIVER";
+    ins.ComAr = "a";
+    ins.ComDeArc = "x";
+    ins.ExtArc = "ZIP";
+    fs::create_directories(platform::NativeFileName(shell::GetTempFolder()));
+    fs::create_directories(dir / "transfer");
+    PaymentsTransferFolderHook.Set([this] { return dir / "transfer"; });
+    print::InitReportOutput();
+    recfile::ViewReportHook.Set([this](std::string_view name) { viewed.emplace_back(name); });
+    ReportHook.Set([this](std::string_view t) { boxes.push_back(PlainMessageText(t)); });
+    Serve(here);
+  }
+  void TearDown() override {
+    IssuedInvoiceServices() = TIssuedInvoiceServices();
+    ui::OutsideProgramFolderHook.Reset();
+    PaymentsTransferFolderHook.Reset();
+    recfile::ViewReportHook.Reset();
+    ReportHook.Reset();
+    unsetenv("ARCHIVER_FAIL");
+    TStatementTest::TearDown();
+  }
+  void Serve(TStationInvoices& s) {
+    TIssuedInvoiceServices& h = IssuedInvoiceServices();
+    h.FilesOpen.Set([] { return true; });
+    h.ForEachWithVariableSymbol.Set(
+        [&s](std::string_view, const std::function<void(const TIssuedInvoiceImage&)>& visit) {
+          for (const auto& [number, image] : s.byNumber) visit(image);
+        });
+    h.Find.Set([&s](std::string_view number, TIssuedInvoiceImage& image, int32_t& record) {
+      const auto it = s.byNumber.find(ui::RightAlignNumber(number, 10));
+      if (it == s.byNumber.end()) return false;
+      image = it->second;
+      record = 1;
+      return true;
+    });
+    h.Update.Set([&s](const TIssuedInvoiceImage&, TIssuedInvoiceImage& now, int32_t) {
+      invoices::TTradeDocumentHeaderView f(now);
+      s.byNumber[f.CISLOFA().str()] = now;
+      return true;
+    });
+  }
+  std::string Package() { return dir / "transfer/UHRAD_OF.ZIP"; }
+  bool PaymentsFilesGone() {
+    for (const auto& e : fs::directory_iterator(platform::NativeFileName(shell::GetTempFolder())))
+      if (e.path().filename().string().rfind("UHRAD_OF", 0) == 0) return false;
+    return true;
+  }
+  TStationInvoices here, there;
+  std::vector<std::string> viewed, boxes;
+  const int32_t kFirst = ui::DMYToDate(10, 3, 2024), kSecond = ui::DMYToDate(20, 3, 2024);
+};
+
+TEST_F(PaymentExchangeTest, TheRecordAndItsKeys) {
+  TPaymentRecord r{};
+  r.CISLOFA = "  20240007";
+  r.VARSYMB = "    777001";
+  r.FAKTKCS = 1210.0;
+  std::string k1, k2;
+  PaymentsKey(k1, reinterpret_cast<const uint8_t*>(&r), 1);
+  PaymentsKey(k2, reinterpret_cast<const uint8_t*>(&r), 2);
+  EXPECT_EQ(k1.size(), 16u);
+  EXPECT_EQ(k1.substr(0, 10), "    777001");
+  EXPECT_EQ(k1.substr(10), recfile::RealKey(1210.0));
+  EXPECT_EQ(k2, "  20240007");
+  recfile::TKeyDescriptors keys{};
+  PaymentsKeyDescriptors(keys);
+  EXPECT_EQ(keys[1].length, 16);
+  EXPECT_EQ(keys[2].length, 10);
+}
+
+TEST_F(PaymentExchangeTest, TheLatestPaymentIsTakenOverAndADifferingTotalListed) {
+  // Paid in two steps at this station: the latest total and date travel.
+  here.Add("1", "777001", 1000.0, 1000.0, kSecond);
+  here.Add("2", "777002", 500.0, 0.0, 0);       // unpaid: not exported
+  here.Add("3", "777003", 300.0, 300.0, kFirst);  // its total differs there
+  ExportInvoicePayments();
+  ASSERT_TRUE(fs::exists(Package())) << (warnings.empty() ? "" : warnings.back());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_THAT(boxes[0], HasSubstr("Export úhrad proveden pro [2] faktur."));
+  EXPECT_TRUE(PaymentsFilesGone());
+  const orb::testing::TToolResult list = orb::testing::RunTool({"/usr/bin/unzip", "-l", Package()}, "");
+  ASSERT_EQ(list.status, 0) << list.err;
+  EXPECT_THAT(list.out, HasSubstr("UHRAD_OF"));
+
+  there.Add("1", "777001", 1000.0, 1200.0, kFirst);  // higher here: still overwritten
+  there.Add("2", "777002", 500.0, 50.0, kFirst);     // keeps its own
+  there.Add("3", "777003", 330.0, 0.0, 0);           // total corrected after the export
+  Serve(there);
+  boxes.clear();
+  ImportInvoicePayments();
+  EXPECT_DOUBLE_EQ(there.Paid("1"), 1000.0);
+  EXPECT_EQ(there.Date("1"), kSecond);
+  EXPECT_DOUBLE_EQ(there.Paid("2"), 50.0);
+  EXPECT_DOUBLE_EQ(there.Paid("3"), 0.0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_THAT(boxes[0], HasSubstr("Změna uhrazené částky byla provedena u [1] faktur."));
+  ASSERT_EQ(viewed.size(), 1u);
+  const std::string protocol = KamenickyToUtf8(orb::testing::ReadWholeFile(platform::NativeFileName(viewed[0])));
+  EXPECT_THAT(protocol, HasSubstr("* Import úhrad"));
+  EXPECT_THAT(protocol, HasSubstr("U faktury [3] s variabilním symbolem [777003] nesouhlasí fakturovaná částka."));
+  EXPECT_THAT(protocol, HasSubstr(" -> faktura z tohoto počítače : "));
+  EXPECT_THAT(protocol, HasSubstr(" -> faktura ze souboru úhrad  : "));
+  EXPECT_THAT(protocol, HasSubstr("330"));
+  EXPECT_THAT(protocol, HasSubstr("300"));
+}
+
+TEST_F(PaymentExchangeTest, NoPaidInvoiceNoPackage) {
+  here.Add("2", "777002", 500.0, 0.0, 0);
+  ExportInvoicePayments();
+  EXPECT_FALSE(fs::exists(Package()));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(PaymentsFilesGone());
+}
+
+TEST_F(PaymentExchangeTest, AFailingArchiverIsReportedAndNothingChanges) {
+  here.Add("1", "777001", 1000.0, 1000.0, kSecond);
+  ExportInvoicePayments();
+  ASSERT_TRUE(fs::exists(Package()));
+  there.Add("1", "777001", 1000.0, 0.0, 0);
+  Serve(there);
+  boxes.clear();
+  setenv("ARCHIVER_FAIL", "1", 1);
+  ImportInvoicePayments();
+  EXPECT_DOUBLE_EQ(there.Paid("1"), 0.0);
+  EXPECT_TRUE(boxes.empty());  // never "V žádné z faktur nedodošlo ..."
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_THAT(warnings.back(), HasSubstr("skončil s chybou [3]"));
+}
+
+}  // namespace
+}  // namespace orb::bank::test
