@@ -5,6 +5,7 @@
 
 #include "bank/bank_accounts.h"
 #include "bank/exchange_differences.h"
+#include "bank/import_stack_lists.h"
 #include "bank/bank_exchange.h"
 #include "bank/cash_book.h"
 #include "bank/payment_exchange.h"
@@ -169,10 +170,7 @@ bool BankListCommand(recfile::TRecordFile* file) {
 
 }  // namespace
 
-THook<void()> ViewImportStackHook{[] {
-  WriteProgramLogLine("ViewImportStackFromModule - neprovedeno: tato část programu zatím není k dispozici"_kam);
-  WarningHook(std::string("Zásobník importu zatím není v této verzi programu k dispozici."_kam));
-}};
+THook<void()> ViewImportStackHook{ViewImportStackFromModule};
 
 uint8_t& BankModuleMode() {
   static uint8_t mode = 1;
