@@ -14,7 +14,7 @@
 #include "closing/processing_overview.h"
 #include "closing/processing_state.h"
 #include "closing/report_link_files.h"
-#include "closing/specific_checks.h"
+#include "closing/link_record_checks.h"
 #include "closing/stock_posting.h"
 #include "ledger/link_files.h"
 #include "print/viewer.h"

@@ -1,4 +1,4 @@
-#include "closing/specific_checks.h"
+#include "closing/link_record_checks.h"
 
 #include <memory>
 
