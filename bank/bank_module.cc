@@ -348,20 +348,25 @@ void BankDocumentsModule() {
   b.searchKey = BankHeaderKeyText;
   b.markCount = &c.SelectionCount;
   b.frameText = [](int32_t count) { return BankSelectionText(count); };
+  // An empty period starts with a new statement, as after F3; the list
+  // follows when it was saved. The list's hooks are set only after it:
+  // each browse takes them for its own call, and the lists the editor opens
+  // (the bank accounts of the header, the code lists of the lines) must see
+  // their own. Scoped, so that they do not outlive an empty period either.
+  if (BankModuleMode() == 1 && !recfile::HasRecords(file)) NewStatement(file);
   const auto keptSelectFilter = ui::BrowseCommands.BrowseSelectFilter;
   ui::BrowseCommands.BrowseSelectFilter = [](const uint8_t* r) { return BankDocumentExportFilter(AsHeader(r)); };
   THookScope<void(recfile::TRecordFile*, bool)> hints(ui::BrowseHintHook,
                                                       [](recfile::TRecordFile*, bool) { ui::ShowKeyHints(Hints()); });
   const auto outer = ui::BrowseCommandHook.Get();
-  ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* f) {
+  THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [outer](recfile::TRecordFile* f) {
     if (!outer(f)) return false;
     if (BankListCommand(f)) return true;
+    // Done here: a new pass redraws the list, its frame and its hints over
+    // whatever the command showed.
     f->BrowseCommand = 0;
-    return false;
+    return true;
   });
-  // An empty period starts with a new statement, as after F3; the list
-  // follows when it was saved.
-  if (BankModuleMode() == 1 && !recfile::HasRecords(file)) NewStatement(file);
   TBankDocumentHeader saved{};
   if (recfile::HasRecords(file)) codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(c.Header));
   ui::BrowseCommands.BrowseSelectFilter = keptSelectFilter;

@@ -2,6 +2,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "invoices/received_invoice_payment.h"
+#include "invoices/received_module.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
@@ -39,7 +41,21 @@ TIssuedInvoiceServices& IssuedInvoiceServices() {
   return services;
 }
 
-THook<bool(std::string&)> SelectReceivedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("přijatých"_kam)); }};
+namespace {
+
+// F4 and the menu's first row: the received-invoice list in its bank pick
+// mode; Enter takes the invoice under the cursor.
+bool PickReceivedInvoice(std::string& number) {
+  if (!invoices::AreReceivedInvoiceFilesOpen()) return NoInvoiceList(std::string("přijatých"_kam));
+  invoices::ReceivedInvoicesModule(invoices::rmBankPick, invoices::ReceivedInvoiceFiles().Header);
+  if (!invoices::ReceivedModuleState().Chosen) return false;
+  number = invoices::ReceivedInvoiceHeaderBuffer().CISLOFA.str();
+  return true;
+}
+
+}  // namespace
+
+THook<bool(std::string&)> SelectReceivedInvoiceHook{PickReceivedInvoice};
 THook<bool(std::string&)> SelectIssuedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); }};
 
 THook<bool(const TBankDocumentHeader&, const TBankDocumentLine&, int, bool, uint8_t*)> MakeMicroSaldoFromBankLine{

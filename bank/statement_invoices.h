@@ -44,8 +44,10 @@ struct TIssuedInvoiceServices {
 TIssuedInvoiceServices& IssuedInvoiceServices();
 
 // The invoice lists of F4 and F5 in selection mode: true when an invoice
-// was chosen; its number comes back. Stand-ins: the list is not available
-// (a warning), nothing is chosen.
+// was chosen; its number comes back. The received invoices' list is the
+// received-invoice module in its bank pick mode (with its files closed, a
+// warning that the list is not available); the issued invoices' is a
+// stand-in giving that warning, nothing chosen.
 extern THook<bool(std::string& number)> SelectReceivedInvoiceHook;
 extern THook<bool(std::string& number)> SelectIssuedInvoiceHook;
 

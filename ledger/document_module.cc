@@ -526,13 +526,6 @@ void AccountingDocumentsModule() {
   const auto keptSelectFilter = ui::BrowseCommands.BrowseSelectFilter;
   if (mode == 4)
     ui::BrowseCommands.BrowseSelectFilter = [](const uint8_t* r) { return AsDocumentHeader(r).DATUMEXPOR == 0; };
-  const auto outer = ui::BrowseCommandHook.Get();
-  ui::BrowseCommandHook.Set([outer](recfile::TRecordFile* f) {
-    if (!outer(f)) return false;
-    if (DocumentListCommand(f)) return true;
-    f->BrowseCommand = 0;  // done here: the browse goes on without it
-    return false;
-  });
   const auto keptDeleteTest = file->CanDelete;
   file->CanDelete = DeleteTestLogged;
   const auto keptRights = file->AccessArea;
@@ -542,6 +535,17 @@ void AccountingDocumentsModule() {
   // once, as after F3, and the list follows when it was saved.
   if (mode != 4 && !recfile::HasRecords(file) && ui::NewRecordAllowed(file) && PeriodOpenForNewDocument())
     EditDocumentFromList(false);
+  // The list's command hook only now: each browse takes it for its own call,
+  // and the lists the first document's editor opens (the chart, the partners)
+  // must keep their own commands. Scoped, so that an empty period does not
+  // leave it to the next list.
+  const auto outer = ui::BrowseCommandHook.Get();
+  THookScope<bool(recfile::TRecordFile*)> commands(ui::BrowseCommandHook, [outer](recfile::TRecordFile* f) {
+    if (!outer(f)) return false;
+    if (DocumentListCommand(f)) return true;
+    f->BrowseCommand = 0;  // done here: the browse goes on without it
+    return false;
+  });
   TAccountingDocumentHeader saved{};
   if (recfile::HasRecords(file)) codelists::BrowseCodeList(file, false, b, Bytes(saved), Bytes(w.Header));
   file->AccessArea = keptRights;

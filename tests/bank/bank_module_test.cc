@@ -162,6 +162,27 @@ TEST_F(BankModuleTest, TheListStartsAStatementWithF3AndShowsItsRowAfterTheSave) 
   EXPECT_DOUBLE_EQ(double(StoredHeader("1").DEBET), -1000.0);
 }
 
+// An empty period opens the first statement at once; the lists its header
+// opens keep their own commands: F3 in the bank-account list is that list's
+// new account (saved into the account file), not the statement list's new
+// statement.
+TEST_F(BankModuleTest, TheFirstStatementsAccountListAddsAnAccountWithF3) {
+  Keys().Type("19-2000145399").Key(kKeyEnter);
+  Keys().Type("0800");  // no such account: the list of accounts
+  L(KeyF(3));           // the list's new account
+  Keys().Type("19").Key(kKeyEnter).Type("0100");
+  for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);  // name, IBAN, BIC, bank, branch
+  Keys().Type("221000").Key(kKeyEnter);
+  L(KeyF(2));                // saved: back in the list
+  L(kKeyEsc);                // the list left: nothing taken
+  Keys().Key(kKeyEsc);       // leave the editor: yes
+  BankModuleMode() = 1;
+  BankDocumentsModule();
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  EXPECT_EQ(recfile::UsedRecordCount(BankAccounts().File), 2);
+  EXPECT_FALSE(recfile::HasRecords(GetBankContext().HeaderFile));
+}
+
 TEST_F(BankModuleTest, AStatementInUseAtAnotherStationIsNotEdited) {
   AddStatement("1", kDate, {{300.0, 0}});
   recfile::RecordLayer.RecordInUseChecks = true;

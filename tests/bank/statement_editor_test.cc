@@ -44,6 +44,28 @@ TEST_F(StatementEditorTest, ANewStatementPaysTheMatchedInvoiceOnSave) {
 }
 
 
+// A symbol no unpaid document carries: the menu's first row opens the
+// received-invoice list, Enter there takes the invoice under the cursor and
+// the line pays it.
+TEST_F(StatementEditorTest, TheReceivedInvoiceListOfTheMenuPaysThePickedInvoice) {
+  AddReceivedInvoice("2024001", "2024001", 1000.0);
+  Keys().Type("19-2000145399").Key(kKeyEnter);
+  Keys().Type("0100");
+  L(kKeyEnter);                       // the account chosen; on to the date
+  Keys().Key(kKeyEnter);              // the date kept: on to the lines
+  Keys().Type("777").Key(kKeyEnter);  // nothing unpaid under 777: the menu
+  L(kKeyEnter);                       // 1. Seznam přijatých faktur
+  L(kKeyEnter);                       // the invoice taken from the list
+  for (int i = 0; i < 5; ++i) Keys().Key(kKeyEnter);
+  Keys().Key(kKeyEnter);
+  Keys().Key(kKeyEsc);
+  L(KeyF(2));
+  Keys().Key(kKeyEsc);
+  BankStatementEditor(0);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  ExpectFirstStatementPaying("2024001", 1000.0);
+}
+
 TEST_F(StatementEditorTest, F7SetsTheOpeningBalanceOfTheStatement) {
   StatementEntry().LastAccount = "19-2000145399";
   StatementEntry().LastBankCode = "0100";

@@ -2,16 +2,79 @@
 (Vstupy, 3. Banka, 1. Pořizování a opravy) on a unit without statements
 opens the statement editor for the first statement, Esc leaves it after
 the question; command 91 (3. Externí data, 1. Export dokladů) reports the
-empty file and shows no list.
+empty file and shows no list. The first statement typed in full: its bank
+account made from the header's account list (and the account's ledger
+account from the chart's), one line, saved, and the list of statements
+showing its row and its line.
 
     python3 bank_documents_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
+
+
+def type_first_statement(t):
+    """From the main menu of a unit without bank accounts, statements or
+    chart: command 88, the first statement with its bank account (made from
+    the header's account list) and one line of 100.00, saved; ends in the
+    list of statements. Returns its screen."""
+
+    def step(keys, expected, text=False):
+        if text:
+            t.send_text(keys)
+        else:
+            t.send_keys(keys)
+        return t.wait_for(expected)
+
+    step("3", "1. Pořizování a opravy")
+    step("1", "F6-Import F7-Zůstatek")
+    step("19-2000145399", "19-2000145399", text=True)
+    step("Enter", "[   19-2000145399]")
+    # No bank account yet: the empty list offers a new one.
+    step("0100", "Chcete pořizovat nové záznamy?", text=True)
+    step("Enter", "Číslo účtu u peněžního ústavu")
+    step("19-2000145399", "19-2000145399", text=True)
+    step("Enter", "Numerický směrový kód banky")
+    step("0100", "Název účtu (např.", text=True)
+    step("Hlavni", "Hlavni", text=True)
+    step("Enter", "IBAN: formát čísla účtu")
+    step("Enter", "BIC(Swift)")
+    step("Enter", "Název peněžního ústavu")
+    step("Enter", "Název pobočky")
+    step("Enter", "Účty - peněžní ústavy")
+    # The chart is empty too: the ledger account is made from its list.
+    step("221000", "Chcete pořizovat nové záznamy?", text=True)
+    step("Enter", "Účet 221000")
+    step("F2", "Účet je určen pro provádění zápočtů")
+    step("F2", "19-2000145399/0100  Hlavni")
+    step("Enter", "SuAu   :[221000]")
+    step("Enter", "F4-Přijaté FA F5-Vystavené FA")
+    step("1001", "1001      ]", text=True)
+    step("Enter", "4. Pokračovat v pořízení")
+    t.send_keys("4", "Enter")
+    t.wait_for("1001      [0         ]")
+    t.send_keys("Enter")
+    t.wait_until(lambda ls: any(re.search(r"\[\d\d\.\d\d\.\d\d\]", l) for l in ls), "the date field")
+    step("Enter", "[000000]")
+    step("221000", "[221000[3  ]", text=True)
+    step("Enter", "[                    ]")
+    step("Platba", "[Platba              ]", text=True)
+    step("Enter", "[         0.00]")
+    step("100", "[100", text=True)
+    # The line's account holds no invoice: no accounting document.
+    step("Enter", "Chcete pořídit nový účetní doklad ?")
+    step("n", "      1001│")
+    step("Escape", "F2-Ulož F3-Účetní doklady")
+    # Saved: the next statement's header.
+    step("F2", "Výpis  :[   2]")
+    step("Escape", "Chcete ukončit práci s bankovními doklady ?")
+    step("a", " Řádky dokladu ")
+    return t.wait_for("Platba")
 
 
 class BankDocuments(DemoUnitTest):
@@ -37,6 +100,22 @@ class BankDocuments(DemoUnitTest):
             self.assertFalse(any("Doklady - úhrady banky" in l for l in lines), t.framed(lines))
             t.send_keys("Enter")
             t.wait_for("1. Export dokladů")
+        finally:
+            t.close()
+
+
+    def test_the_first_statement_saved_shows_its_row_and_line(self):
+        t = start_program(self.PROGRAM, self.unit)
+        try:
+            lines = type_first_statement(t)
+            self.assertTrue(any("DOKLAD VÝPIS       ČÍSLO ÚČTU    DATUM   ST.ZŮSTATEK        POHYB   N.ZŮSTATEK" in l
+                                for l in lines), t.framed(lines))
+            row = [l for l in lines if "19-2000145399" in l]
+            self.assertEqual(len(row), 1, t.framed(lines))
+            self.assertRegex(row[0], r"║\s+1\s+1\s+19-2000145399 \d\d\.\d\d\.\d\d\s+0\.00\s+100\.00\s+100\.0",
+                             t.framed(lines))
+            self.assertTrue(any(re.search(r"1001\s+0 \d\d\.\d\d\.\d{4} 221000 Platba\s+100,00", l) for l in lines),
+                            t.framed(lines))
         finally:
             t.close()
 

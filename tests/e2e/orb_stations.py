@@ -4,6 +4,7 @@ warning of the unit's first start answered); the test case on a fresh demo
 unit and the runner that takes the program and the demo maker from the
 command line."""
 
+import os
 import shutil
 import subprocess
 import sys
@@ -29,6 +30,18 @@ def start_station(program, unit, number):
         t.send_keys("n")
         t.wait_for("1. Přijaté faktury")
     return t
+
+
+def protected_network_unit(demo, register_value, prefix, stations=(1, 2)):
+    """A fresh demo unit in a temporary folder with record protection
+    switched on in its global register and the network files of the given
+    stations; the caller removes the folder."""
+    unit = tempfile.mkdtemp(prefix=prefix)
+    subprocess.run([demo, unit], check=True, timeout=30)
+    subprocess.run([register_value, unit, "SitoveProstredi", "Net_ZamykatZaznamy", "1"], check=True, timeout=30)
+    for n in stations:
+        shutil.copy(os.path.join(unit, "ORB.$NS"), os.path.join(unit, "ORB.$%02d" % n))
+    return unit
 
 
 def start_program(program, unit):

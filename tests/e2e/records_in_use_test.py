@@ -13,14 +13,12 @@ installation); the test switches it on in the unit before the stations start.
 
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_station  # noqa: E402
+from orb_stations import protected_network_unit, start_station  # noqa: E402
 
 PROGRAM = None
 DEMO = None
@@ -43,12 +41,7 @@ def phrase_row(lines):
 
 class RecordsInUse(unittest.TestCase):
     def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_inuse_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
-        subprocess.run([REGISTER_VALUE, self.unit, "SitoveProstredi", "Net_ZamykatZaznamy", "1"],
-                       check=True, timeout=30)
-        for n in (1, 2):
-            shutil.copy(os.path.join(self.unit, "ORB.$NS"), os.path.join(self.unit, "ORB.$%02d" % n))
+        self.unit = protected_network_unit(DEMO, REGISTER_VALUE, "orb_e2e_inuse_")
 
     def tearDown(self):
         shutil.rmtree(self.unit, ignore_errors=True)

@@ -79,6 +79,33 @@ class DocumentEditor_ : public TDocumentEntryTest {
   int32_t workingDate = 0;
 };
 
+// The first document of an empty period opens before the list; the chart
+// list its account field opens keeps the chart's own commands: F3 there is
+// the chart's new account (its save asks for the missing synthetic
+// account), not a new document.
+TEST_F(DocumentEditor_, TheFirstDocumentsChartListKeepsItsOwnF3) {
+  InitAccountingDocumentsModule();
+  RegisterChartSets();
+  Chart();
+  // The synthetic account is not made; every other question is answered yes.
+  QuestionHook.Set([&](std::string_view t) {
+    questions.push_back(PlainMessageText(t));
+    return questions.back().find("Syntetické účty") == std::string::npos;
+  });
+  Keys().Pause(1).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter).Key(kEnter);
+  Keys().Key(kClear).Type("Trzby").Key(kEnter);
+  Typed("999999", false);  // not in the chart: the lookup's question
+  L(kEnter);               // the chart's list
+  L(KeyF(3));              // its new account, the typed number in it
+  L(KeyF(2));              // the save asks for synthetic account 999
+  // Whatever stays open is left: the form, the list, the document, the module.
+  for (int i = 0; i < 8; ++i) L(platform::kKeyEsc);
+  shell::CommandDispatcher(116);
+  EXPECT_THAT(questions, ::testing::Contains(HasSubstr("Syntetické účty"))) << Screen();
+  OpenPair();
+  EXPECT_TRUE(Headers().empty());
+}
+
 TEST_F(DocumentEditor_, Command116NewDocumentTypedAndSavedWithF2) {
   InitAccountingDocumentsModule();
   RegisterChartSets();
