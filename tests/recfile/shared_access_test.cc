@@ -21,6 +21,7 @@
 #include "recfile/data_file.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_fixture.h"
+#include "recfile/keyed_read.h"
 #include "recfile/lock_table.h"
 #include "recfile/page_cache.h"
 
@@ -392,18 +393,17 @@ TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStati
   // cache (the chunk at the end of the file is read again each time).
   constexpr int kRecords = 300, kLooked = 100;
   for (int i = 1; i <= kRecords; ++i) AddUnderLock(a, i);
+  // The key and its record in one keyed read, as the record layer reads.
   auto lookup = [&](int i) {
-    const int32_t n = EngineFindKey(b, 1, KeyOf("A", i));
     std::string r(size_t(kLen), '\0');
-    EXPECT_NE(n, 0) << i;
-    EXPECT_TRUE(n != 0 && EngineReadRecord(b, n, r.data())) << Error();
+    EXPECT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", i), r.data()), 0) << i << ": " << Error();
     return r.substr(4, 7);
   };
   for (int i = 1; i <= kLooked; ++i) EXPECT_EQ(lookup(i), KeyOf("A", i));
   {
-    // Nobody writes: each operation takes its temporary lock, reads the
-    // marks and the data file's change flag, and gives the lock up; pages
-    // and records come from the caches.
+    // Nobody writes: each keyed read takes one temporary lock, reads the
+    // marks (nothing marked: the change flag is not read) and gives the
+    // lock up; pages and records come from the caches.
     TCountingIo io;
     platform::TFileSystemScope scope(io);
     PageCacheStats() = {};
@@ -411,7 +411,15 @@ TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStati
     for (int i = 1; i <= kLooked; ++i) EXPECT_EQ(lookup(i), KeyOf("A", i));
     EXPECT_EQ(PageCacheStats().reads, 0u);
     EXPECT_EQ(DataCacheStats().loads, loads);
-    EXPECT_EQ(io.reads, kLooked * 2 * 2);
+    EXPECT_EQ(io.reads, kLooked);
+    EXPECT_EQ(io.locks, kLooked * 2);
+    // The key and the record apart: a lock of its own for each.
+    io.reads = io.locks = 0;
+    for (int i = 1; i <= kLooked; ++i) {
+      std::string r(size_t(kLen), '\0');
+      EXPECT_TRUE(EngineReadRecord(b, EngineFindKey(b, 1, KeyOf("A", i)), r.data()));
+    }
+    EXPECT_EQ(io.reads, kLooked * 2);
     EXPECT_EQ(io.locks, kLooked * 2 * 2);
     // Under a read lock of its own the station takes no lock at all.
     ASSERT_TRUE(EngineLockFileRead(b));
