@@ -53,6 +53,7 @@ std::string g_path;
 void Check(bool ok, const char* what) {
   if (!ok) {
     std::fprintf(stderr, "%s failed: engine error %d\n", what, int(EngineStatus().error));
+    std::system("cat /proc/locks >&2; ls -li $(dirname $ORB_BENCH_DIR/x)/orb_shared_bench_*/ >&2");
     std::exit(1);
   }
 }
@@ -72,7 +73,12 @@ double Micro(Clock::time_point a, Clock::time_point b, int ops) {
 TTimes RunWorkload(TMode mode) {
   const bool shared = mode != TMode::Exclusive;
   TFileBlock* fb = nullptr;
-  Check(EngineOpenFileBlock(fb, g_path, false, false, mode == TMode::SharedSave, shared), "open");
+  // Beside the readers, which open the table at the same moment, an open
+  // refused as locked is tried again, as the readers do.
+  for (int tries = 0; !EngineOpenFileBlock(fb, g_path, false, false, mode == TMode::SharedSave, shared); ++tries) {
+    Check(EngineErrorClass() == ecLocked && tries < 5000, "open");
+    usleep(500);
+  }
   Clock::duration waited{};
   auto lock = [&] {
     if (!shared) return;
@@ -163,8 +169,9 @@ void Reader(int stopFd, int outFd, int me) {
   const auto t0 = Clock::now();
   // The stop is looked for every 64 lookups, so that the pipe's read is no
   // part of the figure.
+  // The stop, or the writer gone (the pipe at its end).
   char c;
-  while (read(stopFd, &c, 1) != 1) {
+  while (read(stopFd, &c, 1) < 0) {
     for (int i = 0; i < 64; ++i) {
       ResetEngineStatus();
       if (EngineReadRecordByKey(fb, 1, K1(uint32_t(rng() % uint32_t(kAdds))), r) != 0) ++done;

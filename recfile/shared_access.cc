@@ -34,9 +34,9 @@ bool Has(const TChangeSet& s, int k) { return (s[size_t(k / 8)] >> (k % 8)) & 1;
 uint32_t OwnRowOffset(const TFileBlock& fb) { return 3 + uint32_t(fb.network->slot) * fb.network->rowSize; }
 
 // How long a station that saw a waiting writer keeps off its row after a
-// read section: longer than the writer's first pauses, so that its retry
-// finds the row free.
-constexpr uint32_t kGiveWayUs = 50;
+// read section: as long as the writer's first pause, so that one of its
+// retries finds the row free.
+constexpr uint32_t kGiveWayUs = kFirstLockPauseUs;
 
 // The waiting writer's notice in byte 0 of the dialog file, set while it
 // holds row 0 and waits, taken back when it gives up; cleared by the first

@@ -179,6 +179,58 @@ TEST_F(Shared, ReadLocksCoexistAndAWriteLockIsRefusedAfterItsAttempts) {
   for (TFileBlock* fb : {a, b, c}) EXPECT_TRUE(EngineCloseFileBlock(fb));
 }
 
+// A writer that holds row 0 and waits for another station's row says so in
+// byte 0 of the dialog file, and takes it back when it gives up or once it
+// holds the rows; a station that saw it at the start of a read section
+// keeps off its row for a moment after the section.
+TEST_F(Shared, AWaitingWritersNoticeMakesTheReadersGiveWay) {
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  AddUnderLock(a, 1);
+  struct TWatchingClock : platform::TManualClock {
+    std::string path;
+    int noticeSeen = -1;
+    void SleepUs(uint32_t us) override {
+      if (noticeSeen < 0) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        noticeSeen = f ? std::fgetc(f) : -1;
+        if (f) std::fclose(f);
+      }
+      TManualClock::SleepUs(us);
+    }
+  } watching;
+  watching.path = Path("T.DIA");
+  ASSERT_TRUE(EngineLockFileRead(a));
+  {
+    platform::TClockScope scope(watching);
+    EXPECT_FALSE(EngineLockFileWrite(b));
+    EXPECT_EQ(Error(), 10330);
+  }
+  EXPECT_EQ(watching.noticeSeen, 1) << "set while the writer waited";
+  EXPECT_EQ(Bytes("T.DIA")[0], 0) << "taken back when it gave up";
+  ASSERT_TRUE(EngineUnlockFile(a));
+
+  std::string r(size_t(kLen), '\0');
+  auto givesWay = [&] {
+    const std::vector<uint32_t> before = clock.MicroSleeps();
+    EXPECT_NE(EngineReadRecordByKey(a, 1, KeyOf("A", 1), r.data()), 0) << Error();
+    std::vector<uint32_t> after = clock.MicroSleeps();
+    after.erase(after.begin(), after.begin() + ptrdiff_t(before.size()));
+    return after == std::vector<uint32_t>{kFirstLockPauseUs};
+  };
+  EXPECT_FALSE(givesWay());
+  std::string dia = Bytes("T.DIA");
+  dia[0] = 1;  // as a writer of another station waiting now
+  PutBytes("T.DIA", dia);
+  EXPECT_TRUE(givesWay());
+  ASSERT_TRUE(EngineLockFileWrite(b));
+  EXPECT_EQ(Bytes("T.DIA")[0], 0) << "cleared by the lock that ended the wait";
+  ASSERT_TRUE(EngineUnlockFile(b));
+  EXPECT_FALSE(givesWay());
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+  EXPECT_TRUE(EngineCloseFileBlock(b));
+}
+
 TEST_F(Shared, TheFiftyFirstStationIsRefused) {
   std::vector<TFileBlock*> open;
   for (int i = 0; i < 50; ++i) {
