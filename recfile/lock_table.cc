@@ -242,8 +242,11 @@ bool EnterRegion(TLockHandle handle, uint32_t offset, uint32_t length, TTake loc
     gLocks.status = ltsLockRefused;
     return false;
   }
-  // The service may have waited; the entry is found again (the list is
-  // unchanged, but keep no iterator across the call).
+  // The service may have waited, and may have locked and unlocked other
+  // regions meanwhile (the waiting writer's notice is written through the
+  // file layer): the entry is found again, keeping no iterator across the
+  // call, and the outcome is this lock's.
+  gLocks.status = ltsOk;
   THandleEntry* again = FindHandle(handle);
   again->regions.insert(RegionAtOrAfter(*again, offset), TRegion{offset, length, 1});
   return true;

@@ -227,7 +227,7 @@ bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row) {
   return ok;
 }
 
-// Under the write lock, before the first change: the summary bit set in
+// Taking the write lock, before any change: the summary bit set in
 // every other station's row, so that a writer stopped before it publishes
 // its precise marks still leads every other station to the change flag
 // (see BringUpToDate). Rows that hold it already are not written again.
