@@ -4,8 +4,8 @@
 //     at the end of each part),
 //   - by one station with the table opened shared under a network kind:
 //     every add and update in a write lock of its own (taken, published and
-//     released each time), every lookup under the temporary read lock of its
-//     operations, as the record layer runs them,
+//     released each time), every lookup (the key, then its record) one
+//     keyed read under one temporary read lock, as the record layer runs it,
 //   - the same in save mode (the journal under the write lock),
 //   - by one writer process doing the same beside three reader processes
 //     that look keys up all the while (their lookups per second shown too).
@@ -30,6 +30,7 @@
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/file_block.h"
+#include "recfile/keyed_read.h"
 #include "recfile/shared_access.h"
 
 namespace {
@@ -52,6 +53,7 @@ std::string g_path;
 void Check(bool ok, const char* what) {
   if (!ok) {
     std::fprintf(stderr, "%s failed: engine error %d\n", what, int(EngineStatus().error));
+    std::system("cat /proc/locks >&2; ls -li $(dirname $ORB_BENCH_DIR/x)/orb_shared_bench_*/ >&2");
     std::exit(1);
   }
 }
@@ -71,7 +73,12 @@ double Micro(Clock::time_point a, Clock::time_point b, int ops) {
 TTimes RunWorkload(TMode mode) {
   const bool shared = mode != TMode::Exclusive;
   TFileBlock* fb = nullptr;
-  Check(EngineOpenFileBlock(fb, g_path, false, false, mode == TMode::SharedSave, shared), "open");
+  // Beside the readers, which open the table at the same moment, an open
+  // refused as locked is tried again, as the readers do.
+  for (int tries = 0; !EngineOpenFileBlock(fb, g_path, false, false, mode == TMode::SharedSave, shared); ++tries) {
+    Check(EngineErrorClass() == ecLocked && tries < 5000, "open");
+    usleep(500);
+  }
   Clock::duration waited{};
   auto lock = [&] {
     if (!shared) return;
@@ -105,9 +112,7 @@ TTimes RunWorkload(TMode mode) {
   std::mt19937 rng(11);
   t0 = Clock::now();
   for (int i = 0; i < kLookups; ++i) {
-    const int32_t n = EngineFindKey(fb, 1, K1(uint32_t(rng() % uint32_t(kAdds))));
-    Check(n != 0, "find");
-    Check(EngineReadRecord(fb, n, r), "read");
+    Check(EngineReadRecordByKey(fb, 1, K1(uint32_t(rng() % uint32_t(kAdds))), r) != 0, "keyed read");
   }
   t1 = Clock::now();
   t.lookup = Micro(t0, t1, kLookups);
@@ -164,12 +169,12 @@ void Reader(int stopFd, int outFd, int me) {
   const auto t0 = Clock::now();
   // The stop is looked for every 64 lookups, so that the pipe's read is no
   // part of the figure.
+  // The stop, or the writer gone (the pipe at its end).
   char c;
-  while (read(stopFd, &c, 1) != 1) {
+  while (read(stopFd, &c, 1) < 0) {
     for (int i = 0; i < 64; ++i) {
       ResetEngineStatus();
-      const int32_t n = EngineFindKey(fb, 1, K1(uint32_t(rng() % uint32_t(kAdds))));
-      if (n != 0 && EngineReadRecord(fb, n, r)) ++done;
+      if (EngineReadRecordByKey(fb, 1, K1(uint32_t(rng() % uint32_t(kAdds))), r) != 0) ++done;
       ResetEngineStatus();
     }
   }

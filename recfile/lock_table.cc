@@ -149,7 +149,7 @@ uint64_t FirstConflictAt(TLockHandle h, uint64_t offset, uint64_t length) {
 }
 
 bool DosLockRegionInTurn(TLockHandle h, uint32_t offset, uint32_t length, uint32_t head, uint32_t wait,
-                         uint32_t delay) {
+                         uint32_t delay, TLockWaitNotice notice) {
   if (HeldOverlap(h, offset, length)) {
     RecordEngineFileCall(dfLockRegion, platform::deLockViolation);
     return false;
@@ -167,8 +167,13 @@ bool DosLockRegionInTurn(TLockHandle h, uint32_t offset, uint32_t length, uint32
   // on one part does not hold up the others.
   const uint64_t tail = uint64_t(offset) + head, end = uint64_t(offset) + length;
   uint64_t next = tail;
+  bool told = false;
   for (;;) {
     if (TryLockRange(h, next, end - next, e)) return true;
+    if (!told && notice.tell) {
+      notice.tell(notice.context, true);
+      told = true;
+    }
     if (e == platform::deLockViolation && !pauses.Long()) {
       const uint64_t at = std::min(FirstConflictAt(h, next, end - next), end);
       if (at > next && at < end && TryLockRange(h, next, at - next, e)) {
@@ -181,6 +186,7 @@ bool DosLockRegionInTurn(TLockHandle h, uint32_t offset, uint32_t length, uint32
       next = tail;
     }
     if (!pauses.Pause()) {
+      if (told) notice.tell(notice.context, false);
       platform::UnlockRange(h, offset, next - offset);
       return false;
     }
@@ -236,8 +242,11 @@ bool EnterRegion(TLockHandle handle, uint32_t offset, uint32_t length, TTake loc
     gLocks.status = ltsLockRefused;
     return false;
   }
-  // The service may have waited; the entry is found again (the list is
-  // unchanged, but keep no iterator across the call).
+  // The service may have waited, and may have locked and unlocked other
+  // regions meanwhile (the waiting writer's notice is written through the
+  // file layer): the entry is found again, keeping no iterator across the
+  // call, and the outcome is this lock's.
+  gLocks.status = ltsOk;
   THandleEntry* again = FindHandle(handle);
   again->regions.insert(RegionAtOrAfter(*again, offset), TRegion{offset, length, 1});
   return true;
@@ -250,10 +259,10 @@ bool LockRegion(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t w
 }
 
 bool LockRegionInTurn(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t head, uint32_t waitMs,
-                      uint32_t delayMs) {
+                      uint32_t delayMs, TLockWaitNotice notice) {
   return EnterRegion(handle, offset, length, [&] {
     if (gLocks.kind != nkDosRegions) return gLocks.lock(handle, offset, length, waitMs, delayMs);
-    return DosLockRegionInTurn(handle, offset, length, head, waitMs, delayMs);
+    return DosLockRegionInTurn(handle, offset, length, head, waitMs, delayMs, notice);
   });
 }
 

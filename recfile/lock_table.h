@@ -43,8 +43,14 @@ bool LockRegion(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t w
 // then the rest piece by piece as the parts come free, so that it does not
 // wait for a moment when every part is free at once. Entered in the table
 // and unlocked as one region.
+// notice, when given, is told (waiting true) once the head is held and the
+// rest has to be waited for, and (waiting false) when that wait gives up.
+struct TLockWaitNotice {
+  void (*tell)(void* context, bool waiting) = nullptr;
+  void* context = nullptr;
+};
 bool LockRegionInTurn(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t head, uint32_t waitMs,
-                      uint32_t delayMs);
+                      uint32_t delayMs, TLockWaitNotice notice = {});
 bool UnlockRegion(TLockHandle handle, uint32_t offset, uint32_t length);
 // Unlocks every region of the handle (last first) and forgets the handle.
 bool UnlockAllRegions(TLockHandle handle);

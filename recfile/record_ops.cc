@@ -10,6 +10,7 @@
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/file_block.h"
+#include "recfile/keyed_read.h"
 #include "recfile/open_close.h"
 
 namespace orb::recfile {
@@ -300,15 +301,25 @@ bool FindByKeyFromRecord(TRecordFile* t, const uint8_t* record, int index) {
   return FindKeyExact(t, key, n, index);
 }
 
-bool FindRecordByKey(TRecordFile* t, const uint8_t* record, int32_t& number, int index) {
+namespace {
+
+// The key of index i that the record image names, for a search by it:
+// false when the table is not open, the key could not be built (reported)
+// or it is empty.
+bool SearchKeyOfRecord(TRecordFile* t, const uint8_t* record, int index, std::string& key) {
   if (!CheckRecordFileOpen(t)) return false;
-  std::string key;
   if (!BuildKey(t, key, record, index)) {
     ReportRecordFileError(t);
     return false;
   }
-  if (key.empty()) return false;
-  return FindKeyExact(t, key, number, index);
+  return !key.empty();
+}
+
+}  // namespace
+
+bool FindRecordByKey(TRecordFile* t, const uint8_t* record, int32_t& number, int index) {
+  std::string key;
+  return SearchKeyOfRecord(t, record, index, key) && FindKeyExact(t, key, number, index);
 }
 
 bool FindRecordByMainKey(TRecordFile* t, const uint8_t* record) {
@@ -317,9 +328,13 @@ bool FindRecordByMainKey(TRecordFile* t, const uint8_t* record) {
 }
 
 bool ReadRecordByKeyRef(TRecordFile* t, uint8_t* record, int index, int32_t& number) {
-  int32_t n = 0;
-  if (!FindRecordByKey(t, record, n, index)) return false;
-  if (!ReadRecordAt(t, record, n)) return false;
+  std::string key;
+  if (!SearchKeyOfRecord(t, record, index, key)) return false;
+  // The key and its record in one engine operation: a shared table is
+  // locked and brought up to date once for both.
+  const std::string k = Cut(key);
+  const int32_t n = RunReadOp(t, [&] { return EngineReadRecordByKey(t->Block, index, k, record); });
+  if (!EngineStatus().ok) return false;
   number = n;
   return true;
 }

@@ -33,10 +33,37 @@ bool Has(const TChangeSet& s, int k) { return (s[size_t(k / 8)] >> (k % 8)) & 1;
 
 uint32_t OwnRowOffset(const TFileBlock& fb) { return 3 + uint32_t(fb.network->slot) * fb.network->rowSize; }
 
+// How long a station that saw a waiting writer keeps off its row after a
+// read section: as long as the writer's first pause, so that one of its
+// retries finds the row free.
+constexpr uint32_t kGiveWayUs = kFirstLockPauseUs;
+
+// The waiting writer's notice in byte 0 of the dialog file, set while it
+// holds row 0 and waits, taken back when it gives up; cleared by the first
+// write of the dialog file under the write lock (MarkOtherRowsChanging).
+// Only a hint: a failure to write it changes nothing else.
+void TellWriterWaits(void* context, bool waiting) {
+  TFileBlock& fb = *static_cast<TFileBlock*>(context);
+  if (fb.readOnly) return;
+  const TEngineStatus kept = EngineStatus();
+  const uint8_t v = waiting ? 1 : 0;
+  FileWriteAt(fb.dialog, 0, 1, &v);
+  EngineStatus() = kept;
+}
+
+// After a read section: a writer waiting for this station's row gets it
+// before the station's next section.
+void GiveWayToWriter(TNetworkBlock& n) {
+  if (!n.writerWaits) return;
+  n.writerWaits = 0;
+  platform::Clock().SleepUs(kGiveWayUs);
+}
+
 // Row 0 first, when the rows are not free at once: the stations' short
 // read sections on their own rows are then waited for one by one.
 bool LockAllRows(TFileBlock& fb, uint32_t wait) {
-  if (LockRegionInTurn(H(fb), 3, uint32_t(fb.network->rowsSize), fb.network->rowSize, wait, Engine.RecoveryDelay))
+  if (LockRegionInTurn(H(fb), 3, uint32_t(fb.network->rowsSize), fb.network->rowSize, wait, Engine.RecoveryDelay,
+                       TLockWaitNotice{&TellWriterWaits, &fb}))
     return true;
   return Fail(10330);
 }
@@ -94,7 +121,8 @@ bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
   const size_t total = 3 + size_t(n.rowsSize);
   std::vector<uint8_t> area;
   size_t got = 0;
-  if (n.rowsKnown && n.scratch.size() == total) {
+  const bool known = n.rowsKnown && n.scratch.size() == total;
+  if (known) {
     area = n.scratch;
     got = total;
   } else if (!ReadDialogHead(fb, total, area, got)) {
@@ -112,6 +140,9 @@ bool WriteChangeMarks(TFileBlock& fb, const TChangeSet& set) {
     uint8_t* r = area.data() + 3 + size_t(row) * n.rowSize;
     for (size_t i = 0; i < n.rowSize; ++i) r[i] = row == n.slot ? 0 : uint8_t(r[i] | set[i]);
   }
+  // Rows known to hold every mark already (nobody looked since): nothing to
+  // write.
+  if (known && std::equal(area.begin() + 1, area.end(), n.scratch.begin() + 1)) return true;
   if (!FileWriteAt(fb.dialog, 1, total - 1, area.data() + 1)) {
     fb.network->rowsKnown = 0;
     return false;
@@ -140,6 +171,7 @@ bool ReadOwnMarks(TFileBlock& fb, bool& isMarks, TChangeSet& row, bool allRows =
     const size_t len = keep ? 3 + size_t(n.rowsSize) : end;
     if (!ReadDialogHead(fb, len, head, got)) return false;
     if (got < 3 || GetLE16(head.data() + 1) != kMarksSignature || got < end) return true;
+    n.writerWaits = head[0] != 0;
     row.assign(head.begin() + ptrdiff_t(own), head.begin() + ptrdiff_t(end));
     isMarks = true;
     n.rowsKnown = keep && got == len;
@@ -147,6 +179,7 @@ bool ReadOwnMarks(TFileBlock& fb, bool& isMarks, TChangeSet& row, bool allRows =
   }
   if (!ReadDialogHead(fb, 3, head, got)) return false;
   if (got < 3 || GetLE16(head.data() + 1) != kMarksSignature) return true;
+  n.writerWaits = head[0] != 0;
   row.assign(fb.network->rowSize, 0);
   SeekEngineFile(fb.dialog, uint32_t(own));
   if (ReadEngineFileCount(fb.dialog, row.data(), uint32_t(row.size())) != row.size()) return StatusOk();
@@ -194,6 +227,56 @@ bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row) {
   return ok;
 }
 
+// Taking the write lock, before any change: the summary bit set in
+// every other station's row, so that a writer stopped before it publishes
+// its precise marks still leads every other station to the change flag
+// (see BringUpToDate). Rows that hold it already are not written again.
+// Save mode needs none: its journal takes the rows' place.
+//
+// The same write clears a waiting writer's notice in byte 0.
+bool MarkOtherRowsChanging(TFileBlock& fb) {
+  if (fb.readOnly) return true;
+  TNetworkBlock& n = *fb.network;
+  const bool notice = n.writerWaits;
+  n.writerWaits = 0;
+  if (fb.saveMode) {
+    const uint8_t zero = 0;
+    return !notice || FileWriteAt(fb.dialog, 0, 1, &zero);
+  }
+  const size_t total = 3 + size_t(n.rowsSize);
+  size_t got = total;
+  if (!n.rowsKnown || n.scratch.size() != total) {
+    std::vector<uint8_t> head;
+    if (!ReadDialogHead(fb, total, head, got)) return false;
+    if (got < total) return true;  // not a whole marks file: left to the next lock's repair
+    n.scratch = std::move(head);
+  }
+  const int summary = fb.indexCount + 1;
+  const size_t byte = size_t(summary / 8);
+  const uint8_t bit = uint8_t(1u << (summary % 8));
+  size_t first = total, last = 0;
+  if (notice) {
+    n.scratch[0] = 0;
+    first = last = 0;
+  }
+  const int rows = int(n.rowsSize / int32_t(n.rowSize));  // row 0 included
+  for (int row = 1; row <= n.lastRow && row < rows; ++row) {
+    if (row == n.slot) continue;
+    uint8_t& b = n.scratch[3 + size_t(row) * n.rowSize + byte];
+    if (b & bit) continue;
+    b |= bit;
+    const size_t at = 3 + size_t(row) * n.rowSize + byte;
+    first = std::min(first, at);
+    last = at;
+  }
+  if (first == total) return true;
+  if (!FileWriteAt(fb.dialog, int64_t(first), last + 1 - first, n.scratch.data() + first)) {
+    n.rowsKnown = 0;
+    return false;
+  }
+  return CommitDialogShared(fb);
+}
+
 // Every release of the write lock clears the data file's change flag, so a
 // flag found set by a lock was left by a station that stopped in the middle
 // of a change outside save mode: the indexes may be half changed, and the
@@ -202,7 +285,10 @@ bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row) {
 bool CheckChangeFlag(TFileBlock& fb) {
   uint8_t flag = 0;
   if (!FileReadAt(fb.data, kChangeFlagOffset, 1, &flag)) return false;
-  return flag == 0 || Fail(10010);
+  if (flag == 0) return true;
+  // The next lock reads the flag again, whatever the rows say by then.
+  fb.network->reloadEverything = 1;
+  return Fail(10010);
 }
 
 bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
@@ -220,12 +306,18 @@ bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
   TChangeSet row;
   if (!ReadOwnMarks(fb, isMarks, row, underWriteLock)) return fail();
   if (isMarks) {
-    if (n.reloadEverything) {
-      row = Everything(fb);
-      n.reloadEverything = 0;
-    }
-    if (!ApplyChangeMarks(fb, row) || !CheckChangeFlag(fb)) return fail();
-    return true;
+    const bool everything = n.reloadEverything;
+    if (everything) row = Everything(fb);
+    // An own row with nothing marked since this station last found the
+    // change flag clear means that no writer began a change meanwhile (each
+    // marks the other rows before its first change), so the flag is read
+    // only when something is marked. It is read before the row is cleared:
+    // a writer that stopped in the middle of a change leaves the row marked,
+    // and every later lock comes back to the flag and refuses the table.
+    if (Has(row, fb.indexCount + 1) && !CheckChangeFlag(fb)) return fail();
+    if (everything) n.reloadEverything = 0;
+    if (!ApplyChangeMarks(fb, row)) return fail();
+    return underWriteLock ? MarkOtherRowsChanging(fb) || fail() : true;
   }
   // A journal left by a station that stopped while it held the write lock
   // in save mode, or a damaged marks file: roll back, then everything is
@@ -296,28 +388,31 @@ bool PublishChanges(TFileBlock& fb) {
   TNetworkBlock& n = *fb.network;
   if (!fb.changed && !n.publishEverything && !n.dataWritten) return true;
   const TChangeSet set = ChangeSetOf(fb);
+  // The order: pages and index headers, the marks, then the change flag
+  // cleared. A writer stopped anywhere before the flag is clear leaves it
+  // set (the table is rebuilt); once it is clear, every other station has
+  // been told what changed.
   if (fb.changed) {
     if (!FlushFileBlockPages(fb, false)) return false;
+    if (Engine.sharedCommitSwitch && fb.indexCount > 0) {
+      CommitEngineFile(fb.index, true);
+      if (!StatusOk()) return false;
+    }
+  }
+  if (!WriteChangeMarks(fb, set)) return false;
+  if (!CommitDialogShared(fb)) return false;
+  if (fb.changed) {
     if (fb.keys[0].dirty || fb.keys[0].changedSincePublish) {
       if (!WriteDataHeader(fb, 0)) return false;
     } else {
       const uint8_t zero = 0;
       if (!DataWrite(fb, kChangeFlagOffset, 1, &zero)) return false;
     }
-    if (Engine.sharedCommitSwitch) {
-      if (fb.indexCount > 0) {
-        CommitEngineFile(fb.index, true);
-        if (!StatusOk()) return false;
-      }
-      CommitEngineFile(fb.data, true);
-      if (!StatusOk()) return false;
-    }
-  } else if (n.dataWritten && Engine.sharedCommitSwitch) {
+  }
+  if ((fb.changed || n.dataWritten) && Engine.sharedCommitSwitch) {
     CommitEngineFile(fb.data, true);
     if (!StatusOk()) return false;
   }
-  if (!WriteChangeMarks(fb, set)) return false;
-  if (!CommitDialogShared(fb)) return false;
   n.dataWritten = 0;
   fb.changed = 0;
   for (TKeyInfo& k : fb.keys) k.changedSincePublish = 0;
@@ -452,8 +547,15 @@ bool FlushShared(TFileBlock& fb) {
 
 bool HoldsWriteLock(const TFileBlock& fb) { return fb.network->writeLocked || fb.network->noLocking; }
 
+// Every call that is entered is left again, so a call made inside an
+// operation that holds the temporary lock counts itself covered and leaves
+// the lock to the operation.
 bool TakeTemporaryLock(TFileBlock& fb, uint16_t flags) {
   TNetworkBlock& n = *fb.network;
+  if (n.temporaryLock) {
+    ++n.coveredCalls;
+    return true;
+  }
   if (!(flags & efTempReadLock) || n.noLocking || n.readLocked || n.writeLocked) return true;
   if (!BringUpToDate(fb, false)) return false;
   n.temporaryLock = 1;
@@ -463,6 +565,10 @@ bool TakeTemporaryLock(TFileBlock& fb, uint16_t flags) {
 void ReleaseTemporaryLock(TFileBlock& fb) {
   TNetworkBlock& n = *fb.network;
   if (!n.temporaryLock) return;
+  if (n.coveredCalls > 0) {
+    --n.coveredCalls;
+    return;
+  }
   n.temporaryLock = 0;
   const TEngineStatus kept = EngineStatus();
   ResetEngineStatus();
@@ -471,6 +577,7 @@ void ReleaseTemporaryLock(TFileBlock& fb) {
     return;
   }
   EngineStatus() = kept;
+  GiveWayToWriter(n);
 }
 
 }  // namespace
@@ -551,6 +658,7 @@ bool EngineUnlockFile(TFileBlock* fb) {
   if (n.readLocked) {
     if (!UnlockOwnRow(*fb)) return false;
     n.readLocked = 0;
+    GiveWayToWriter(n);
   }
   return true;
 }

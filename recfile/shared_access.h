@@ -33,6 +33,13 @@ struct TNetworkBlock {
   // dialog file with every row as the file holds it (nobody else writes a
   // row while all rows are locked here), so the publication reads none.
   uint8_t rowsKnown = 0;
+  // Engine calls made inside an operation that holds the temporary read
+  // lock (a compound read): they are covered by it and take none.
+  uint16_t coveredCalls = 0;
+  // Byte 0 of the dialog file (no part of either format) says, while it is
+  // not 0, that a writer holds row 0 and waits for the stations' rows; a
+  // station that saw it gives way for a moment after its read section.
+  uint8_t writerWaits = 0;
 };
 
 // Dialog-file offsets of the lock protocol.

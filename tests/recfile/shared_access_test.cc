@@ -21,6 +21,7 @@
 #include "recfile/data_file.h"
 #include "recfile/dialog_file.h"
 #include "recfile/engine_fixture.h"
+#include "recfile/keyed_read.h"
 #include "recfile/lock_table.h"
 #include "recfile/page_cache.h"
 
@@ -176,6 +177,58 @@ TEST_F(Shared, ReadLocksCoexistAndAWriteLockIsRefusedAfterItsAttempts) {
   EXPECT_EQ(Error(), 10332);
   ASSERT_TRUE(EngineUnlockFile(b));
   for (TFileBlock* fb : {a, b, c}) EXPECT_TRUE(EngineCloseFileBlock(fb));
+}
+
+// A writer that holds row 0 and waits for another station's row says so in
+// byte 0 of the dialog file, and takes it back when it gives up or once it
+// holds the rows; a station that saw it at the start of a read section
+// keeps off its row for a moment after the section.
+TEST_F(Shared, AWaitingWritersNoticeMakesTheReadersGiveWay) {
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  AddUnderLock(a, 1);
+  struct TWatchingClock : platform::TManualClock {
+    std::string path;
+    int noticeSeen = -1;
+    void SleepUs(uint32_t us) override {
+      if (noticeSeen < 0) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        noticeSeen = f ? std::fgetc(f) : -1;
+        if (f) std::fclose(f);
+      }
+      TManualClock::SleepUs(us);
+    }
+  } watching;
+  watching.path = Path("T.DIA");
+  ASSERT_TRUE(EngineLockFileRead(a));
+  {
+    platform::TClockScope scope(watching);
+    EXPECT_FALSE(EngineLockFileWrite(b));
+    EXPECT_EQ(Error(), 10330);
+  }
+  EXPECT_EQ(watching.noticeSeen, 1) << "set while the writer waited";
+  EXPECT_EQ(Bytes("T.DIA")[0], 0) << "taken back when it gave up";
+  ASSERT_TRUE(EngineUnlockFile(a));
+
+  std::string r(size_t(kLen), '\0');
+  auto givesWay = [&] {
+    const std::vector<uint32_t> before = clock.MicroSleeps();
+    EXPECT_NE(EngineReadRecordByKey(a, 1, KeyOf("A", 1), r.data()), 0) << Error();
+    std::vector<uint32_t> after = clock.MicroSleeps();
+    after.erase(after.begin(), after.begin() + ptrdiff_t(before.size()));
+    return after == std::vector<uint32_t>{kFirstLockPauseUs};
+  };
+  EXPECT_FALSE(givesWay());
+  std::string dia = Bytes("T.DIA");
+  dia[0] = 1;  // as a writer of another station waiting now
+  PutBytes("T.DIA", dia);
+  EXPECT_TRUE(givesWay());
+  ASSERT_TRUE(EngineLockFileWrite(b));
+  EXPECT_EQ(Bytes("T.DIA")[0], 0) << "cleared by the lock that ended the wait";
+  ASSERT_TRUE(EngineUnlockFile(b));
+  EXPECT_FALSE(givesWay());
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+  EXPECT_TRUE(EngineCloseFileBlock(b));
 }
 
 TEST_F(Shared, TheFiftyFirstStationIsRefused) {
@@ -392,18 +445,17 @@ TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStati
   // cache (the chunk at the end of the file is read again each time).
   constexpr int kRecords = 300, kLooked = 100;
   for (int i = 1; i <= kRecords; ++i) AddUnderLock(a, i);
+  // The key and its record in one keyed read, as the record layer reads.
   auto lookup = [&](int i) {
-    const int32_t n = EngineFindKey(b, 1, KeyOf("A", i));
     std::string r(size_t(kLen), '\0');
-    EXPECT_NE(n, 0) << i;
-    EXPECT_TRUE(n != 0 && EngineReadRecord(b, n, r.data())) << Error();
+    EXPECT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", i), r.data()), 0) << i << ": " << Error();
     return r.substr(4, 7);
   };
   for (int i = 1; i <= kLooked; ++i) EXPECT_EQ(lookup(i), KeyOf("A", i));
   {
-    // Nobody writes: each operation takes its temporary lock, reads the
-    // marks and the data file's change flag, and gives the lock up; pages
-    // and records come from the caches.
+    // Nobody writes: each keyed read takes one temporary lock, reads the
+    // marks (nothing marked: the change flag is not read) and gives the
+    // lock up; pages and records come from the caches.
     TCountingIo io;
     platform::TFileSystemScope scope(io);
     PageCacheStats() = {};
@@ -411,7 +463,15 @@ TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStati
     for (int i = 1; i <= kLooked; ++i) EXPECT_EQ(lookup(i), KeyOf("A", i));
     EXPECT_EQ(PageCacheStats().reads, 0u);
     EXPECT_EQ(DataCacheStats().loads, loads);
-    EXPECT_EQ(io.reads, kLooked * 2 * 2);
+    EXPECT_EQ(io.reads, kLooked);
+    EXPECT_EQ(io.locks, kLooked * 2);
+    // The key and the record apart: a lock of its own for each.
+    io.reads = io.locks = 0;
+    for (int i = 1; i <= kLooked; ++i) {
+      std::string r(size_t(kLen), '\0');
+      EXPECT_TRUE(EngineReadRecord(b, EngineFindKey(b, 1, KeyOf("A", i)), r.data()));
+    }
+    EXPECT_EQ(io.reads, kLooked * 2);
     EXPECT_EQ(io.locks, kLooked * 2 * 2);
     // Under a read lock of its own the station takes no lock at all.
     ASSERT_TRUE(EngineLockFileRead(b));

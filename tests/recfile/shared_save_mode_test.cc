@@ -286,14 +286,20 @@ TEST_F(SharedSaveMode, AStationKilledAtAnyWriteIsRolledBackByTheNextStationThatL
 // Outside save mode nothing can roll a stopped writer's change back: the
 // next lock must then find the table as it was before or after the
 // operation, or refuse it as damaged (10010, the rebuild), never hand out a
-// half-changed one.
+// half-changed one. The other station is fresh (its first lock reads
+// everything) or has read the table before (its headers and pages cached,
+// its row of marks cleared): the stopped writer's marks must reach it too.
 TEST_F(SharedSaveMode, OutsideSaveModeAStoppedWriterLeavesTheStateBeforeOrAfterOrARebuild) {
-  for (const bool powerCut : {false, true}) {
+  const struct {
+    bool powerCut, warm;
+  } kRuns[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (const auto& [powerCut, warm] : kRuns) {
     commit = powerCut;
     StartNetwork();
     Engine.changeFlagCommitSwitch = powerCut;
     for (const TOp& op : kAllOps) {
-      SCOPED_TRACE(std::string(op.name) + (powerCut ? ", power cut" : ", killed"));
+      SCOPED_TRACE(std::string(op.name) + (powerCut ? ", power cut" : ", killed") +
+                   (warm ? ", reader with its caches" : ", fresh reader"));
       Fill(op.fill);
       const TFiles start = Files();
       TTableState before, after;
@@ -305,6 +311,9 @@ TEST_F(SharedSaveMode, OutsideSaveModeAStoppedWriterLeavesTheStateBeforeOrAfterO
         PutFiles(start);
         TFileBlock* b = OpenShared(false);
         ASSERT_NE(b, nullptr);
+        if (warm) {
+          ASSERT_EQ(State(b), before);
+        }
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
