@@ -9,57 +9,28 @@
 #include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/slot_hash.h"
 
 namespace orb::recfile {
 namespace {
 
-// Open-addressing hash of the nodes that hold a page, keyed by
-// (owner, index, page); linear probing, deletion by backward shift.
+// The nodes that hold a page, by (owner, index, page).
 class TPageHash {
  public:
-  void Init(size_t nodes) {
-    size_t cap = 16;
-    while (cap < nodes * 4) cap <<= 1;
-    slots_.assign(cap, nullptr);
-    mask_ = cap - 1;
-  }
-  void Clear() { std::fill(slots_.begin(), slots_.end(), nullptr); }
+  void Init(size_t nodes) { hash_.Init(nodes); }
   TPageCacheNode* Find(const TFileBlock* fb, int index, int32_t page) const {
-    for (size_t i = Hash(fb, index, page) & mask_;; i = (i + 1) & mask_) {
-      TPageCacheNode* n = slots_[i];
-      if (!n) return nullptr;
-      if (n->owner == fb && n->page == page && n->index == index) return n;
-    }
+    return hash_.Find(Hash(fb, index, page), [&](const TPageCacheNode& n) {
+      return n.owner == fb && n.page == page && n.index == index;
+    });
   }
-  void Insert(TPageCacheNode* n) {
-    size_t i = Hash(n->owner, n->index, n->page) & mask_;
-    while (slots_[i]) i = (i + 1) & mask_;
-    slots_[i] = n;
-  }
-  void Erase(TPageCacheNode* n) {
-    size_t i = Hash(n->owner, n->index, n->page) & mask_;
-    while (slots_[i] != n) i = (i + 1) & mask_;
-    // Backward shift: move later members of the probe run into the hole.
-    size_t hole = i;
-    for (size_t j = (i + 1) & mask_; slots_[j]; j = (j + 1) & mask_) {
-      const size_t home = Hash(slots_[j]->owner, slots_[j]->index, slots_[j]->page) & mask_;
-      const bool between = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
-      if (!between) {
-        slots_[hole] = slots_[j];
-        hole = j;
-      }
-    }
-    slots_[hole] = nullptr;
-  }
+  void Insert(TPageCacheNode* n) { hash_.Insert(Hash(n->owner, n->index, n->page), n); }
+  void Erase(TPageCacheNode* n) { hash_.Erase(Hash(n->owner, n->index, n->page), n); }
 
  private:
-  static size_t Hash(const TFileBlock* fb, int index, int32_t page) {
-    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(fb)) * 0x9E3779B97F4A7C15ull;
-    h ^= (uint64_t(uint32_t(page)) << 8 | uint64_t(uint8_t(index))) * 0xC2B2AE3D27D4EB4Full;
-    return size_t(h ^ (h >> 29));
+  static uint64_t Hash(const TFileBlock* fb, int index, int32_t page) {
+    return SlotHash(fb, uint64_t(uint32_t(page)) << 8 | uint64_t(uint8_t(index)));
   }
-  std::vector<TPageCacheNode*> slots_;
-  size_t mask_ = 0;
+  TSlotHash<TPageCacheNode> hash_;
 };
 
 struct TPageCacheState {
@@ -68,6 +39,9 @@ struct TPageCacheState {
   std::vector<TPageCacheNode*> dirty;                // nodes with dirty set
   int buffers = 0;
   size_t budget = 0, used = 0;
+  int ringCount = 0;    // nodes with a buffer
+  TPageCacheNode* last = nullptr;  // the page GetIndexPage gave last
+  uint64_t moves = 0;   // moves to the most recent place so far
   TPageCacheNode* head = nullptr;  // least recently used; head->prev is the most recent
   TPageHash hash;
   TPageCacheStats stats;
@@ -112,6 +86,7 @@ void LinkMostRecent(TPageCacheNode* n) {
   h->prev = n;
 }
 void MakeMostRecent(TPageCacheNode* n) {
+  n->moved = ++g.moves;
   if (n == g.head) {
     g.head = n->next;  // the ring turns: the head becomes the most recent
     return;
@@ -120,6 +95,16 @@ void MakeMostRecent(TPageCacheNode* n) {
   Unlink(n);
   LinkMostRecent(n);
 }
+// A page used again soon after it was last made most recent stays where it
+// is: fewer nodes were moved after it than an eighth of the ring, so at
+// least seven eighths of the buffers are taken before it is reused. This
+// spares the relinking, which misses the memory cache, for the pages at the
+// top of every tree. Small caches keep the exact order.
+void MakeRecentOnHit(TPageCacheNode* n) {
+  if (g.ringCount >= 64 && g.moves - n->moved < uint64_t(g.ringCount / 8)) return;
+  MakeMostRecent(n);
+}
+
 // A node that holds no page is moved to the least recently used place, so
 // that free nodes are taken first.
 void MakeLeastRecent(TPageCacheNode* n) {
@@ -186,6 +171,7 @@ bool WriteNode(TPageCacheNode* n) {
 // Moves a node out of the ring and gives its buffer back to the budget.
 void Release(TPageCacheNode* n) {
   Unlink(n);
+  --g.ringCount;
   g.used -= Cost(n->capacity);
   delete[] n->buffer.bytes;
   n->buffer.bytes = nullptr;
@@ -221,6 +207,7 @@ TPageCacheNode* TakeNode(size_t length) {
     n->buffer.bytes = new uint8_t[length];
     n->capacity = uint32_t(length);
     g.used += Cost(length);
+    ++g.ringCount;
     n->prev = n->next = n;
     LinkMostRecent(n);
     g.head = n;
@@ -257,6 +244,9 @@ void DonePageCache() {
   g.dirty.clear();
   g.buffers = 0;
   g.budget = g.used = 0;
+  g.ringCount = 0;
+  g.moves = 0;
+  g.last = nullptr;
   g.head = nullptr;
   g.hash.Init(0);
 }
@@ -267,10 +257,15 @@ int PageCacheCapacity(int32_t pageLength) { return int(g.budget / Cost(size_t(pa
 TPageCacheStats& PageCacheStats() { return g.stats; }
 
 TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
-  if (TPageCacheNode* n = g.hash.Find(&fb, index, page)) {
+  // A walk asks for the same leaf again and again: the last page found is
+  // tried before the hash.
+  TPageCacheNode* hit = g.last;
+  if (!hit || hit->owner != &fb || hit->page != page || hit->index != index) hit = g.hash.Find(&fb, index, page);
+  if (hit) {
     ++g.stats.hits;
-    MakeMostRecent(n);
-    return &n->buffer;
+    MakeRecentOnHit(hit);
+    g.last = hit;
+    return &hit->buffer;
   }
   ++g.stats.misses;
   if (g.budget == 0) {
@@ -294,6 +289,7 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   }
   Own(n, fb, index, page);
   MakeMostRecent(n);
+  g.last = n;
   return &n->buffer;
 }
 

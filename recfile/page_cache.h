@@ -22,6 +22,7 @@ struct TPageCacheNode {
   TFileBlock* owner = nullptr;  // none: a free node
   int32_t page = 0;
   TIndexPage buffer;
+  uint64_t moved = 0;      // when it was last made most recent
   uint32_t capacity = 0;   // bytes of buffer.bytes
   int32_t dirtyAt = -1;    // place in the list of dirty buffers
   uint16_t index = 0;
