@@ -499,9 +499,13 @@ bool CheckIndexTree(TFileBlock* fb, int index, std::string* problem) {
     if (f < 1 || f > ki.highest) return c.Bad("free chain leaves the index");
     if (c.seen[size_t(f)]) return c.Bad("free page also in use or freed twice");
     c.seen[size_t(f)] = 2;
-    uint8_t b[4];
-    if (!FileReadAt(fb->index, IndexPagePosition(*fb, index, f), 4, b)) return c.Bad("free page unreadable");
-    f = GetLEI32(b);
+    int32_t link = 0;
+    if (!CachedFreeLink(*fb, index, f, link)) {
+      uint8_t b[4];
+      if (!FileReadAt(fb->index, IndexPagePosition(*fb, index, f), 4, b)) return c.Bad("free page unreadable");
+      link = GetLEI32(b);
+    }
+    f = link;
   }
   if (freePages != ki.freeCount) return c.Bad("free count differs from the free chain");
   if (int64_t(c.inTree) + freePages != ki.highest) return c.Bad("pages lost from tree and chain");

@@ -120,6 +120,7 @@ void Detach(TPageCacheNode* n) {
   n->index = 0;
   SetClean(n);
   n->journaled = 0;
+  n->freed = 0;
 }
 
 // What a page read from the disk must show before it is walked: 1 ... 62
@@ -157,13 +158,12 @@ bool WriteNode(TPageCacheNode* n) {
     ResetJournaled();
   }
   if (!CommitChangeFlagFirst(fb)) return false;
-  PackPage(n->buffer, ki.keyLength, n->buffer.bytes);  // the count and the leftmost child
+  if (!n->freed) PackPage(n->buffer, ki.keyLength, n->buffer.bytes);  // the count and the leftmost child
   ++g.stats.writes;
   // A page whose write failed stays dirty, so that a later flush or close
   // writes it again.
-  if (!FileWriteAt(fb.index, IndexPagePosition(fb, n->index, n->page),
-                   PackedPageSize(n->buffer.count, ki.keyLength), n->buffer.bytes))
-    return false;
+  const size_t length = n->freed ? 4 : PackedPageSize(n->buffer.count, ki.keyLength);
+  if (!FileWriteAt(fb.index, IndexPagePosition(fb, n->index, n->page), length, n->buffer.bytes)) return false;
   SetClean(n);
   return true;
 }
@@ -262,6 +262,10 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   TPageCacheNode* hit = g.last;
   if (!hit || hit->owner != &fb || hit->page != page || hit->index != index) hit = g.hash.Find(&fb, index, page);
   if (hit) {
+    if (hit->freed) {  // a child link to a free page
+      Fail(10010);
+      return nullptr;
+    }
     ++g.stats.hits;
     MakeRecentOnHit(hit);
     g.last = hit;
@@ -298,6 +302,20 @@ TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChai
     Fail(10000);
     return nullptr;
   }
+  // The head of the free chain still in its buffer becomes the new page
+  // there.
+  const int32_t head = fb.keys[size_t(index)].firstFree;
+  if (fromChain && head != -1) {
+    TPageCacheNode* f = g.hash.Find(&fb, index, head);
+    if (f && f->freed) {
+      if (!AllocateSlot(fb, index, page, fromChain)) return nullptr;
+      f->freed = 0;
+      SetClean(f);
+      MakeMostRecent(f);
+      g.last = f;
+      return &f->buffer;
+    }
+  }
   TPageCacheNode* n = TakeNode(size_t(fb.keys[size_t(index)].length));
   if (!n) return nullptr;
   if (!AllocateSlot(fb, index, page, fromChain)) return nullptr;
@@ -320,9 +338,28 @@ bool FreeIndexPage(TIndexPage* buffer) {
   }
   const int index = n->index;
   const int32_t page = n->page;
+  if (!fb.saveMode && !fb.network) {
+    TKeyInfo& ki = fb.keys[size_t(index)];
+    PutLE32(n->buffer.bytes, uint32_t(ki.firstFree));
+    n->freed = 1;
+    n->buffer.count = 0;
+    n->buffer.left = 0;
+    SetDirty(n);
+    ki.dirty = 1;
+    ki.firstFree = page;
+    ki.freeCount += 1;
+    return true;
+  }
   Detach(n);
   MakeLeastRecent(n);
   return FreeSlot(fb, index, page);
+}
+
+bool CachedFreeLink(TFileBlock& fb, int index, int32_t page, int32_t& link) {
+  const TPageCacheNode* n = g.hash.Find(&fb, index, page);
+  if (!n || !n->freed) return false;
+  link = GetLEI32(n->buffer.bytes);
+  return true;
 }
 
 bool WriteIndexPage(TIndexPage* buffer) { return WriteNode(buffer->node); }
@@ -368,6 +405,7 @@ TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, uint16_t c
     if (!n) return nullptr;
     Own(n, fb, index, page);
   }
+  n->freed = 0;
   TIndexPage& p = n->buffer;
   p.count = count;
   p.left = left;

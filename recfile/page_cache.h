@@ -28,6 +28,9 @@ struct TPageCacheNode {
   uint16_t index = 0;
   uint8_t dirty = 0;
   uint8_t journaled = 0;
+  // The page went to the free chain: bytes 0 ... 3 hold its link, which is
+  // all that its write puts on the disk.
+  uint8_t freed = 0;
 };
 
 inline constexpr int kMinPageBuffers = 8;
@@ -51,8 +54,15 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index);
 // The buffer is not cleared: the caller fills the page.
 TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain = true);
 void MarkPageDirty(TIndexPage* buffer);
-// Returns the page to its index's free chain and frees the buffer.
+// Returns the page to its index's free chain. A block held alone outside
+// save mode keeps the page's buffer with the link in it: taken again from
+// the chain it needs no read and no write, else the link is written with
+// the other dirty pages. Otherwise the link is written at once and the
+// buffer is freed.
 bool FreeIndexPage(TIndexPage* buffer);
+// The link of a free page whose buffer holds it (false: read it from the
+// file).
+bool CachedFreeLink(TFileBlock& fb, int index, int32_t page, int32_t& link);
 // Writes the page (6 + n * (L + 9) bytes at its place).
 bool WriteIndexPage(TIndexPage* buffer);
 // Writes every dirty page of the block in file order, then every dirty index

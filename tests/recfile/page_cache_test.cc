@@ -9,6 +9,7 @@
 #include <string>
 
 #include "recfile/btree.h"
+#include "recfile/data_file.h"
 #include "recfile/engine_fixture.h"
 
 namespace orb::recfile {
@@ -65,17 +66,36 @@ TEST_F(PageCache, LeastRecentlyUsedDirtyPageIsWrittenBackBeforeReuse) {
   EngineCloseFileBlock(fb);
 }
 
-TEST_F(PageCache, FreedBufferIsTakenFirst) {
+TEST_F(PageCache, AFreedPageKeepsItsLinkInItsBufferUntilTakenAgainOrWritten) {
   TFileBlock* fb = Table("T", 600);
-  for (int32_t page = 1; page <= 8; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
-  // Page 8 goes back to the free chain; its buffer is reused before any
-  // page that is still held.
+  const std::string before = Bytes("T.IX");
+  const size_t at = size_t(IndexPagePosition(*fb, 1, 8));
+  ASSERT_EQ(fb->keys[1].firstFree, -1);
+  ASSERT_TRUE(MarkFileBlockChanged(*fb));  // as a key change does first
   ASSERT_TRUE(FreeIndexPage(GetIndexPage(*fb, 8, 1)));
-  ASSERT_NE(GetIndexPage(*fb, 10, 1), nullptr);
-  const uint64_t reads = PageCacheStats().reads;
-  for (int32_t page = 1; page <= 7; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
-  EXPECT_EQ(PageCacheStats().reads, reads);
   EXPECT_EQ(fb->keys[1].firstFree, 8);
+  EXPECT_EQ(fb->keys[1].freeCount, 1);
+  EXPECT_EQ(Bytes("T.IX"), before) << "nothing of the index written yet";
+  // Taken again from the chain: no read, no write.
+  const TPageCacheStats stats = PageCacheStats();
+  int32_t page = 0;
+  ASSERT_NE(NewIndexPage(*fb, 1, page), nullptr);
+  EXPECT_EQ(page, 8);
+  EXPECT_EQ(fb->keys[1].firstFree, -1);
+  EXPECT_EQ(PageCacheStats().reads, stats.reads);
+  EXPECT_EQ(PageCacheStats().writes, stats.writes);
+  // Freed again and flushed: the link alone reaches the disk.
+  ASSERT_TRUE(FreeIndexPage(GetIndexPage(*fb, 8, 1)));
+  ASSERT_TRUE(EngineFlush(fb));
+  std::string after = Bytes("T.IX");
+  EXPECT_EQ(after.substr(at, 4), std::string(4, '\xff'));
+  after.replace(at, 4, before.substr(at, 4));
+  EXPECT_EQ(after.substr(at), before.substr(at)) << "the rest of the page is left as it was";
+  // A child link to the free page is damage, in the cache as on the disk.
+  ASSERT_TRUE(FreeIndexPage(GetIndexPage(*fb, 7, 1)));
+  EXPECT_EQ(GetIndexPage(*fb, 7, 1), nullptr);
+  EXPECT_EQ(EngineStatus().error, 10010);
+  ResetEngineStatus();
   DropFileBlockPages(*fb);
   fb->changed = 0;
   EngineCloseFileBlock(fb);
