@@ -45,6 +45,10 @@ struct TPageCacheState {
   TPageCacheNode* head = nullptr;  // least recently used; head->prev is the most recent
   TPageHash hash;
   TPageCacheStats stats;
+  // The buffers go with the nodes, also when the engine is not stopped.
+  ~TPageCacheState() {
+    for (const auto& n : all) delete[] n->buffer.bytes;
+  }
 };
 TPageCacheState g;
 
