@@ -4,8 +4,9 @@
 // growth and shrinking.
 //
 // Page buffers are taken from the cache by number right where they are
-// used: a pointer stays good while fewer buffers than the cache holds are
-// taken after it, so no pointer is kept across a recursive call.
+// used: a pointer stays good while fewer buffers than seven eighths of the
+// cache holds are taken after it, so no pointer is kept across a recursive
+// call.
 #include <algorithm>
 #include <cstring>
 #include <vector>
