@@ -36,6 +36,7 @@
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/file_block.h"
+#include "recfile/page_cache.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ using orb::bench::K3;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRecordLength = 64;
-constexpr int kPageBuffers = 2048;  // 9.4 MB of page buffers and 8 MB of data-file chunks
+constexpr int kPageBuffers = 2048;  // 9.9 MB of index page buffers and 8 MB of data-file chunks
 constexpr int kLookups = 100000;
 constexpr int kRanges = 200, kRangeLength = 500;
 constexpr int kUpdates = 20000;
@@ -251,7 +252,7 @@ void SqlInsert(benchmark::State& state, TSqlRun* run) {
     Exec(run->db, "PRAGMA synchronous=OFF");
   }
   // The engine's page buffers and its data-file chunks, in KiB.
-  const std::string cache = "PRAGMA cache_size=-" + std::to_string(kPageBuffers * (4792 + 4096) / 1024);
+  const std::string cache = "PRAGMA cache_size=-" + std::to_string((PageCacheBytes() + size_t(kPageBuffers) * 4096) / 1024);
   Exec(run->db, cache.c_str());
   Exec(run->db, "CREATE TABLE t(id INTEGER PRIMARY KEY, k1 BLOB, k2 BLOB, k3 BLOB, rec BLOB)");
   Exec(run->db, "CREATE UNIQUE INDEX i1 ON t(k1)");

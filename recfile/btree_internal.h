@@ -24,10 +24,11 @@ struct TSearchKey {
 };
 
 // Key order of an index: key bytes, then (with duplicates) the record.
-inline int CompareWithItem(const TKeyInfo& ki, const TSearchKey& k, const TPageItem& it) {
-  const int c = CompareKeyBytes(k.bytes, k.len, it.key, it.len);
+inline int CompareWithItem(const TKeyInfo& ki, const TSearchKey& k, const TIndexPage& p, int i) {
+  const int c = CompareKeyBytes(k.bytes, k.len, p.key(i), p.len(i));
   if (c != 0 || !ki.duplicates) return c;
-  return k.record < it.record ? -1 : (k.record > it.record ? 1 : 0);
+  const int32_t r = p.record(i);
+  return k.record < r ? -1 : (k.record > r ? 1 : 0);
 }
 
 // Binary search of a page: true when item `slot` equals the key; otherwise
@@ -36,7 +37,7 @@ inline bool SearchPage(const TKeyInfo& ki, const TIndexPage& p, const TSearchKey
   int lo = 1, hi = p.count;
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
-    const int c = CompareWithItem(ki, k, p.item(mid));
+    const int c = CompareWithItem(ki, k, p, mid);
     if (c == 0) {
       slot = mid;
       return true;
@@ -52,8 +53,8 @@ inline bool SearchPage(const TKeyInfo& ki, const TIndexPage& p, const TSearchKey
 // -1 failure (engine status set). Sets the cursor valid.
 int FindKeyPath(TFileBlock& fb, int index, const TSearchKey& k, int32_t* recordOut);
 
-inline void CopyItemKey(const TPageItem& it, std::string& key) {
-  key.assign(reinterpret_cast<const char*>(it.key), it.len);
+inline void CopyItemKey(const TIndexPage& p, int i, std::string& key) {
+  key.assign(reinterpret_cast<const char*>(p.key(i)), size_t(p.len(i)));
 }
 
 }  // namespace orb::recfile::btree

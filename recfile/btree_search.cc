@@ -39,7 +39,7 @@ int FindKeyPath(TFileBlock& fb, int index, const TSearchKey& k, int32_t* recordO
     int slot = 0;
     if (SearchPage(ki, *p, k, slot)) {
       level.slot = uint8_t(slot);
-      if (recordOut) *recordOut = p->item(slot).record;
+      if (recordOut) *recordOut = p->record(slot);
       ki.cursorValid = 1;
       return 1;
     }
@@ -93,9 +93,8 @@ bool StepNext(TFileBlock& fb, int index, std::string& key, int32_t& record) {
     TCursorLevel& level = ki.path[ki.depth - 1];
     if (level.slot < p->count) {
       level.slot += 1;
-      const TPageItem& it = p->item(level.slot);
-      CopyItemKey(it, key);
-      record = it.record;
+      CopyItemKey(*p, level.slot, key);
+      record = p->record(level.slot);
       return true;
     }
     if (ki.depth == 1) break;
@@ -129,9 +128,9 @@ bool StepPrev(TFileBlock& fb, int index, std::string& key, int32_t& record) {
   if (ki.depth >= 1 && ki.path[ki.depth - 1].slot >= 1) {
     const TIndexPage* p = TopPage(fb, index);
     if (!p) return false;
-    const TPageItem& it = p->item(ki.path[ki.depth - 1].slot);
-    CopyItemKey(it, key);
-    record = it.record;
+    const int slot = ki.path[ki.depth - 1].slot;
+    CopyItemKey(*p, slot, key);
+    record = p->record(slot);
     return true;
   }
   ki.depth = 0;
@@ -145,9 +144,9 @@ bool ItemAtPath(TFileBlock& fb, int index, std::string& key, int32_t& record) {
   if (ki.depth == 0) return Fail(10260);
   const TIndexPage* p = TopPage(fb, index);
   if (!p) return false;
-  const TPageItem& it = p->item(ki.path[ki.depth - 1].slot);
-  CopyItemKey(it, key);
-  record = it.record;
+  const int slot = ki.path[ki.depth - 1].slot;
+  CopyItemKey(*p, slot, key);
+  record = p->record(slot);
   return true;
 }
 
@@ -356,8 +355,8 @@ bool EngineKeyAtPosition(TFileBlock* fb, int index, int32_t position, int32_t sc
       record = 0;
       return true;
     }
-    CopyItemKey(root->item(int(i)), key);
-    record = root->item(int(i)).record;
+    CopyItemKey(*root, int(i), key);
+    record = root->record(int(i));
     return true;
   }
   const TIndexPage* child = GetIndexPage(*fb, root->childAt(int(i)), index);
@@ -372,8 +371,8 @@ bool EngineKeyAtPosition(TFileBlock* fb, int index, int32_t position, int32_t sc
   if (k == 0) k = 1;
   k = std::min<int64_t>(k, child->count);
   if (k < 1) return Fail(10010);
-  CopyItemKey(child->item(int(k)), key);
-  record = child->item(int(k)).record;
+  CopyItemKey(*child, int(k), key);
+  record = child->record(int(k));
   return true;
 }
 
@@ -443,9 +442,15 @@ struct TTreeCheck {
     // An inner page is copied: the reads of its subtrees may reuse its
     // buffer. A leaf is checked in place.
     const bool leaf = got->isLeaf();
-    std::unique_ptr<TIndexPage> copy;
-    if (!leaf) copy = std::make_unique<TIndexPage>(*got);
-    const TIndexPage& p = leaf ? *got : *copy;
+    std::vector<uint8_t> copyBytes;
+    TIndexPage copy;
+    if (!leaf) {
+      copyBytes.assign(got->bytes, got->bytes + PackedPageSize(got->count, ki.keyLength));
+      copy = *got;
+      copy.bytes = copyBytes.data();
+      copy.node = nullptr;
+    }
+    const TIndexPage& p = leaf ? *got : copy;
     const bool isRoot = depth == 1;
     if (p.count < (isRoot ? 1 : kHalfPage) || p.count > kItemsPerPage)
       return Bad("page " + std::to_string(page) + " holds " + std::to_string(p.count) + " items");
@@ -454,7 +459,7 @@ struct TTreeCheck {
       return c < 0 || (c == 0 && ki.duplicates && a.record < b.record);
     };
     for (int i = 1; i <= p.count; ++i) {
-      const TPageItem& it = p.item(i);
+      const TPageItem it = p.item(i);
       if (it.len > ki.keyLength) return Bad("key longer than the index's");
       if (i > 1 && !less(p.item(i - 1), it)) return Bad("items out of order in page " + std::to_string(page));
     }
@@ -464,15 +469,15 @@ struct TTreeCheck {
     keys += p.count;
     if (p.isLeaf()) {
       for (int i = 1; i <= p.count; ++i)
-        if (p.item(i).child != 0) return Bad("leaf with a child link");
+        if (p.child(i) != 0) return Bad("leaf with a child link");
       if (leafDepth < 0) leafDepth = depth;
       if (leafDepth != depth) return Bad("leaves at different depths");
       return true;
     }
     for (int s = 0; s <= p.count; ++s) {
       if (p.childAt(s) == 0) return Bad("inner page without a child");
-      if (!Walk(p.childAt(s), depth + 1, s == 0 ? lo : &p.item(s), s == p.count ? hi : &p.item(s + 1)))
-        return false;
+      const TPageItem below = p.item(std::max(s, 1)), above = p.item(std::min(s + 1, int(p.count)));
+      if (!Walk(p.childAt(s), depth + 1, s == 0 ? lo : &below, s == p.count ? hi : &above)) return false;
     }
     return true;
   }
@@ -494,9 +499,13 @@ bool CheckIndexTree(TFileBlock* fb, int index, std::string* problem) {
     if (f < 1 || f > ki.highest) return c.Bad("free chain leaves the index");
     if (c.seen[size_t(f)]) return c.Bad("free page also in use or freed twice");
     c.seen[size_t(f)] = 2;
-    uint8_t b[4];
-    if (!FileReadAt(fb->index, IndexPagePosition(*fb, index, f), 4, b)) return c.Bad("free page unreadable");
-    f = GetLEI32(b);
+    int32_t link = 0;
+    if (!CachedFreeLink(*fb, index, f, link)) {
+      uint8_t b[4];
+      if (!FileReadAt(fb->index, IndexPagePosition(*fb, index, f), 4, b)) return c.Bad("free page unreadable");
+      link = GetLEI32(b);
+    }
+    f = link;
   }
   if (freePages != ki.freeCount) return c.Bad("free count differs from the free chain");
   if (int64_t(c.inTree) + freePages != ki.highest) return c.Bad("pages lost from tree and chain");

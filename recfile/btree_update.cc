@@ -4,8 +4,9 @@
 // growth and shrinking.
 //
 // Page buffers are taken from the cache by number right where they are
-// used: a pointer stays good while fewer buffers than the cache holds are
-// taken after it, so no pointer is kept across a recursive call.
+// used: a pointer stays good while fewer buffers than seven eighths of the
+// cache holds are taken after it, so no pointer is kept across a recursive
+// call.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -37,12 +38,12 @@ struct TItemRun {
 // page as its child, the right page takes the rest, its leftmost child being
 // the separator's old child.
 TPageItem Deal(const TItemRun& run, int nl, TIndexPage& left, TIndexPage& right, int32_t rightPage) {
-  std::copy(run.items, run.items + nl, left.items);
+  for (int i = 0; i < nl; ++i) left.setItem(i + 1, run.items[i]);
   left.count = uint16_t(nl);
   TPageItem up = run.items[nl];
   right.left = up.child;
   const int nr = run.n - nl - 1;
-  std::copy(run.items + nl + 1, run.items + run.n, right.items);
+  for (int i = 0; i < nr; ++i) right.setItem(i + 1, run.items[nl + 1 + i]);
   right.count = uint16_t(nr);
   up.child = rightPage;
   return up;
@@ -79,7 +80,9 @@ class TTreeChange {
       if (!PageInJournal(fb_, index_, no) && !JournalPage(fb_, p)) return false;
     } else if (std::none_of(before_.begin(), before_.end(), [&](const TBefore& b) { return b.page == no; }) &&
                std::none_of(taken_.begin(), taken_.end(), [&](const TTaken& t) { return t.page == no; })) {
-      before_.push_back({no, *p});
+      const size_t at = images_.size();
+      images_.insert(images_.end(), p->bytes + 6, p->bytes + 6 + size_t(p->count) * size_t(p->stride));
+      before_.push_back({no, p->count, p->left, at});
     }
     MarkPageDirty(p);
     return true;
@@ -107,9 +110,13 @@ class TTreeChange {
   bool ReplaceWithPredecessor(int32_t holder, int m, int32_t sub, int depth, bool& under);
   bool FixUnderflow(int32_t parent, int c);
 
+  // A page as it was before the change: its count, leftmost child and items
+  // (at `at` in images_).
   struct TBefore {
     int32_t page;
-    TIndexPage image;
+    uint16_t count;
+    int32_t left;
+    size_t at;
   };
   struct TTaken {
     int32_t page;
@@ -125,8 +132,24 @@ class TTreeChange {
   bool touched_ = false;
   TPageItem carry_;
   const TKeyInfo start_ = ki_;
-  std::vector<TBefore> before_;
+  // The images are kept from one change to the next (there is one change at
+  // a time), so that a change takes no memory of its own.
+  static std::vector<TBefore>& Befores() {
+    static std::vector<TBefore> v;
+    return v;
+  }
+  static std::vector<uint8_t>& Images() {
+    static std::vector<uint8_t> v;
+    return v;
+  }
+  std::vector<TBefore>& before_ = Cleared(Befores());
+  std::vector<uint8_t>& images_ = Cleared(Images());
   std::vector<TTaken> taken_;
+  template <typename V>
+  static V& Cleared(V& v) {
+    v.clear();
+    return v;
+  }
 
  public:
   // Puts the index back as it was before the change (outside save mode):
@@ -156,7 +179,7 @@ bool TTreeChange::Undo() {
   ki_.lastSlotFromChain = start_.lastSlotFromChain;
   ki_.cursorValid = 0;
   for (const TBefore& b : before_)
-    if (ok) ok = RestoreIndexPage(fb_, index_, b.page, b.image) != nullptr;
+    if (ok) ok = RestoreIndexPage(fb_, index_, b.page, b.count, b.left, images_.data() + b.at) != nullptr;
   if (!ok) {
     SetEngineError(10010);
     return false;
@@ -174,7 +197,7 @@ bool TTreeChange::Insert() {
   if (!r) return false;
   r->count = 1;
   r->left = ki_.root;
-  r->item(1) = carry_;
+  r->setItem(1, carry_);
   carrying_ = false;
   MarkPageDirty(r);
   ki_.root = page;
@@ -210,8 +233,8 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
   if (!pg) return false;
   if (pg->count < kItemsPerPage) {
     if (!Touch(pg)) return false;
-    std::copy_backward(pg->items + p, pg->items + pg->count, pg->items + pg->count + 1);
-    pg->items[p] = carry_;
+    pg->moveItems(p + 2, p + 1, pg->count - p);
+    pg->setItem(p + 1, carry_);
     pg->count += 1;
     carrying_ = false;
     return true;
@@ -276,7 +299,7 @@ bool TTreeChange::Redistribute(int32_t page, int p, int32_t parent, int c, bool&
   }
   const int s = sib->count;
   const int keepFull = (63 + s + 1) / 2, toSibling = (63 + s) / 2;
-  par->item(sepSlot) = Deal(run, pageIsLeft ? keepFull : toSibling, left, right, rightPage);
+  par->setItem(sepSlot, Deal(run, pageIsLeft ? keepFull : toSibling, left, right, rightPage));
   done = true;
   return true;
 }
@@ -313,7 +336,7 @@ bool TTreeChange::DeleteFrom(int32_t page, int depth, bool& under) {
     if (childUnder && !FixUnderflow(page, m)) return false;
   } else if (p->isLeaf()) {
     if (!Touch(p)) return false;
-    std::copy(p->items + m, p->items + p->count, p->items + m - 1);
+    p->moveItems(m, m + 1, p->count - m);
     p->count -= 1;
   } else {
     if (!ReplaceWithPredecessor(page, m, p->childAt(m - 1), depth + 1, childUnder)) return false;
@@ -347,8 +370,8 @@ bool TTreeChange::ReplaceWithPredecessor(int32_t holder, int m, int32_t sub, int
   s = Page(sub);
   if (!h || !s || !Touch(h) || !Touch(s)) return false;
   TPageItem last = s->item(s->count);
-  last.child = h->item(m).child;
-  h->item(m) = last;
+  last.child = h->child(m);
+  h->setItem(m, last);
   s->count -= 1;
   under = s->count < kHalfPage;
   return true;
@@ -373,24 +396,27 @@ bool TTreeChange::FixUnderflow(int32_t parent, int c) {
   const int32_t rightPage = childIsLeft ? sibPage : childPage;
   TPageItem sep = par->item(sepSlot);
   sep.child = right.left;
+  if (left.count + 1 + right.count <= kItemsPerPage) {
+    // Merge into the left page (after its own items the separator, then the
+    // right page's items); the separator leaves the parent.
+    const int nl = left.count;
+    left.setItem(nl + 1, sep);
+    left.copyItems(nl + 2, right, 1, right.count);
+    left.count = uint16_t(nl + 1 + right.count);
+    par->moveItems(sepSlot, sepSlot + 1, par->count - sepSlot);
+    par->count -= 1;
+    return FreeIndexPage(&right);
+  }
   TItemRun run;
   run.AddPage(left);
   run.Add(sep);
   run.AddPage(right);
-  if (run.n <= kItemsPerPage) {
-    // Merge into the left page; the separator leaves the parent.
-    std::copy(run.items, run.items + run.n, left.items);
-    left.count = uint16_t(run.n);
-    std::copy(par->items + sepSlot, par->items + par->count, par->items + sepSlot - 1);
-    par->count -= 1;
-    return FreeIndexPage(&right);
-  }
   // Borrow k = (s - 30) div 2 items (half the sibling's surplus).
   const int cc = child->count, s = sib->count;
   int k = (s - cc) / 2;
   if (k < 1) k = 1;
   const int nl = childIsLeft ? cc + k : s - k;
-  par->item(sepSlot) = Deal(run, nl, left, right, rightPage);
+  par->setItem(sepSlot, Deal(run, nl, left, right, rightPage));
   return true;
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
 #include "recfile/shared_access.h"
+#include "recfile/slot_hash.h"
 
 namespace orb::recfile {
 namespace {
@@ -22,21 +22,13 @@ struct TChunk {
   std::unique_ptr<uint8_t[]> bytes;
 };
 
-struct TKey {
-  const TFileBlock* owner;
-  uint32_t number;
-  bool operator==(const TKey& o) const { return owner == o.owner && number == o.number; }
-};
-struct THash {
-  size_t operator()(const TKey& k) const {
-    return std::hash<const void*>()(k.owner) * 31 + std::hash<uint32_t>()(k.number);
-  }
-};
+uint64_t ChunkHash(const TFileBlock* owner, uint32_t number) { return SlotHash(owner, number); }
 
 struct TDataCacheState {
   std::vector<TChunk> chunks;
   TChunk* head = nullptr;  // least recently used; head->prev the most recent
-  std::unordered_map<TKey, TChunk*, THash> map;
+  TChunk* last = nullptr;  // the chunk Load gave last
+  TSlotHash<TChunk> map;
   TDataCacheStats stats;
 };
 TDataCacheState g;
@@ -68,7 +60,7 @@ void Touch(TChunk* c) {
   LinkMostRecent(c);
 }
 void Forget(TChunk* c) {
-  if (c->owner) g.map.erase(TKey{c->owner, c->number});
+  if (c->owner) g.map.Erase(ChunkHash(c->owner, c->number), c);
   c->owner = nullptr;
   c->valid = 0;
   if (c != g.head) {
@@ -81,15 +73,20 @@ void Forget(TChunk* c) {
 bool Cached(const TFileBlock& fb) { return g.head && !(fb.network && fb.network->noLocking); }
 
 TChunk* Find(const TFileBlock& fb, uint32_t number) {
-  auto it = g.map.find(TKey{&fb, number});
-  return it == g.map.end() ? nullptr : it->second;
+  return g.map.Find(ChunkHash(&fb, number),
+                    [&](const TChunk& c) { return c.owner == &fb && c.number == number; });
 }
 
 TChunk* Load(TFileBlock& fb, uint32_t number) {
-  if (TChunk* c = Find(fb, number)) {
+  // Records read in file order come from the same chunk again and again:
+  // the last chunk loaded or found is tried before the hash.
+  TChunk* hit = g.last;
+  if (!hit || hit->owner != &fb || hit->number != number) hit = Find(fb, number);
+  if (hit) {
     ++g.stats.hits;
-    Touch(c);
-    return c;
+    Touch(hit);
+    g.last = hit;
+    return hit;
   }
   TChunk* c = g.head;
   Forget(c);
@@ -101,8 +98,9 @@ TChunk* Load(TFileBlock& fb, uint32_t number) {
   c->owner = &fb;
   c->number = number;
   c->valid = got;
-  g.map.emplace(TKey{&fb, number}, c);
+  g.map.Insert(ChunkHash(&fb, number), c);
   Touch(c);
+  g.last = c;
   return c;
 }
 
@@ -115,12 +113,13 @@ void InitDataCache(int chunks) {
     c.bytes = std::make_unique<uint8_t[]>(kDataChunkSize);
     LinkMostRecent(&c);
   }
-  g.map.reserve(g.chunks.size() * 2);
+  g.map.Init(g.chunks.size());
   g.stats = {};
 }
 
 void DoneDataCache() {
-  g.map.clear();
+  g.map.Init(0);
+  g.last = nullptr;
   g.chunks.clear();
   g.head = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/page_cache.h"
 
 namespace orb::recfile {
 namespace {
@@ -53,10 +54,13 @@ bool AllocateSlot(TFileBlock& fb, int k, int32_t& slot, bool fromChain) {
   // a chain that runs into itself ends as damage rather than handing out a
   // slot twice.
   if (f < 1 || f > e.highest || e.freeCount <= 0) return Fail(10170);
-  uint8_t b[4];
-  if (!(k == 0 ? DataRead(fb, SlotPosition(fb, k, f), 4, b) : FileReadAt(fb.index, SlotPosition(fb, k, f), 4, b)))
-    return false;
-  const int32_t link = GetLEI32(b);
+  int32_t link = 0;
+  if (k == 0 || !CachedFreeLink(fb, k, f, link)) {
+    uint8_t b[4];
+    if (!(k == 0 ? DataRead(fb, SlotPosition(fb, k, f), 4, b) : FileReadAt(fb.index, SlotPosition(fb, k, f), 4, b)))
+      return false;
+    link = GetLEI32(b);
+  }
   if (link != -1 && (link < 1 || link > e.highest || link == f)) return Fail(10170);
   e.firstFree = link;
   e.freeCount -= 1;

@@ -10,39 +10,25 @@ namespace orb::recfile {
 void PackPage(const TIndexPage& page, int keyLength, uint8_t* out) {
   PutLE16(out, page.count);
   PutLE32(out + 2, uint32_t(page.left));
-  uint8_t* p = out + 6;
-  const int itemSize = keyLength + 9;
-  for (int i = 0; i < page.count; ++i, p += itemSize) {
-    const TPageItem& it = page.items[i];
-    PutLE32(p, uint32_t(it.record));
-    PutLE32(p + 4, uint32_t(it.child));
-    p[8] = it.len;
-    std::memcpy(p + 9, it.key, size_t(keyLength));
-  }
+  if (page.count > 0 && page.bytes + 6 != out + 6)
+    std::memcpy(out + 6, page.bytes + 6, size_t(page.count) * size_t(keyLength + 9));
 }
 
 bool UnpackPage(const uint8_t* in, int keyLength, TIndexPage& page) {
   const uint16_t n = GetLE16(in);
-  if (n > kItemsPerPage) {
+  const int itemSize = keyLength + 9;
+  bool sound = n <= kItemsPerPage;
+  for (int i = 0; sound && i < n; ++i) sound = in[6 + size_t(i) * itemSize + 8] <= keyLength;
+  if (!sound) {
     page.count = 0;
     page.left = 0;
     return false;
   }
   page.count = n;
   page.left = GetLEI32(in + 2);
-  const uint8_t* p = in + 6;
-  const int itemSize = keyLength + 9;
-  for (int i = 0; i < n; ++i, p += itemSize) {
-    TPageItem& it = page.items[i];
-    it.record = GetLEI32(p);
-    it.child = GetLEI32(p + 4);
-    it.len = p[8];
-    if (it.len > keyLength) {
-      page.count = 0;
-      page.left = 0;
-      return false;
-    }
-    std::memcpy(it.key, p + 9, size_t(keyLength));
+  if (page.bytes && page.bytes != in && n > 0) {
+    page.stride = itemSize;
+    std::memcpy(page.bytes + 6, in + 6, size_t(n) * size_t(itemSize));
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/le.h"
 
@@ -44,8 +45,7 @@ static_assert(sizeof(TIndexHeader) == 28);
 static_assert(offsetof(TIndexHeader, root) == 16 && offsetof(TIndexHeader, keyCount) == 22 &&
               offsetof(TIndexHeader, itemsPerPage) == 26);
 
-// One item of a page held in memory, in a fixed slot of the longest item's
-// size so that items are addressed by position. On disk an item takes
+// One item taken out of a page or to be put into one. On disk an item takes
 // L + 9 bytes: record, child, key length byte, L key bytes.
 struct TPageItem {
   int32_t record = 0;
@@ -54,19 +54,53 @@ struct TPageItem {
   uint8_t key[kMaxKeyLength] = {};
 };
 
-// A page held unpacked in the page cache. Items are numbered 1 ... count
-// (item(i) is items[i - 1]).
+// A page held in the page cache. Its items stay packed as on disk, L + 9
+// bytes each from byte 6 of `bytes` (so a buffer takes the page's length, not
+// 62 slots of the longest key); its item count and leftmost child are held in
+// the fields and go into bytes 0 ... 5 when the page is written. Items are
+// numbered 1 ... count.
 struct TIndexPage {
   uint16_t count = 0;
   int32_t left = 0;  // leftmost child, 0 in a leaf
-  TPageItem items[kItemsPerPage];
+  uint8_t* bytes = nullptr;
+  int32_t stride = 0;  // L + 9
   TPageCacheNode* node = nullptr;
 
-  TPageItem& item(int i) { return items[i - 1]; }
-  const TPageItem& item(int i) const { return items[i - 1]; }
-  int32_t childAt(int slot) const { return slot == 0 ? left : items[slot - 1].child; }
+  uint8_t* at(int i) { return bytes + 6 + size_t(i - 1) * size_t(stride); }
+  const uint8_t* at(int i) const { return bytes + 6 + size_t(i - 1) * size_t(stride); }
+  int32_t record(int i) const { return GetLEI32(at(i)); }
+  int32_t child(int i) const { return GetLEI32(at(i) + 4); }
+  int len(int i) const { return at(i)[8]; }
+  const uint8_t* key(int i) const { return at(i) + 9; }
+  void setChild(int i, int32_t c) { PutLE32(at(i) + 4, uint32_t(c)); }
+  // A copy of item i, and item i set from a copy (all L key bytes).
+  TPageItem item(int i) const {
+    TPageItem it;
+    const uint8_t* p = at(i);
+    it.record = GetLEI32(p);
+    it.child = GetLEI32(p + 4);
+    it.len = p[8];
+    std::memcpy(it.key, p + 9, size_t(stride - 9));
+    return it;
+  }
+  void setItem(int i, const TPageItem& it) {
+    uint8_t* p = at(i);
+    PutLE32(p, uint32_t(it.record));
+    PutLE32(p + 4, uint32_t(it.child));
+    p[8] = it.len;
+    std::memcpy(p + 9, it.key, size_t(stride - 9));
+  }
+  // Moves n items from position `from` to position `to`; the two may overlap.
+  void moveItems(int to, int from, int n) {
+    if (n > 0) std::memmove(at(to), at(from), size_t(n) * size_t(stride));
+  }
+  // Copies n items of another page of the same index, from its item `from`.
+  void copyItems(int to, const TIndexPage& src, int from, int n) {
+    if (n > 0) std::memcpy(at(to), src.at(from), size_t(n) * size_t(stride));
+  }
+  int32_t childAt(int slot) const { return slot == 0 ? left : child(slot); }
   void setChildAt(int slot, int32_t c) {
-    if (slot == 0) left = c; else items[slot - 1].child = c;
+    if (slot == 0) left = c; else setChild(slot, c);
   }
   bool isLeaf() const { return left == 0; }
 };
@@ -74,10 +108,11 @@ struct TIndexPage {
 // Bytes a page takes on disk up to its last item.
 inline size_t PackedPageSize(int count, int keyLength) { return 6 + size_t(count) * (keyLength + 9); }
 
-// Packs the page into disk bytes (6 + count * (L + 9) bytes into out).
+// Puts the page's disk bytes into out (6 + count * (L + 9) bytes).
 void PackPage(const TIndexPage& page, int keyLength, uint8_t* out);
-// Unpacks disk bytes into the page. False when the stored count exceeds 62 or
-// a key length byte exceeds L: the page is damaged and is left empty.
+// Takes disk bytes into the page (the items too, when the page has a
+// buffer of its own). False when the stored count exceeds 62 or a key length
+// byte exceeds L: the page is damaged and is left empty.
 bool UnpackPage(const uint8_t* in, int keyLength, TIndexPage& page);
 
 // Byte position of page p of index i (1-based index) in the index file.

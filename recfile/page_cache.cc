@@ -9,68 +9,66 @@
 #include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/slot_hash.h"
 
 namespace orb::recfile {
 namespace {
 
-// Open-addressing hash of the nodes that hold a page, keyed by
-// (owner, index, page); linear probing, deletion by backward shift.
+// The nodes that hold a page, by (owner, index, page).
 class TPageHash {
  public:
-  void Init(size_t nodes) {
-    size_t cap = 16;
-    while (cap < nodes * 4) cap <<= 1;
-    slots_.assign(cap, nullptr);
-    mask_ = cap - 1;
-  }
-  void Clear() { std::fill(slots_.begin(), slots_.end(), nullptr); }
+  void Init(size_t nodes) { hash_.Init(nodes); }
   TPageCacheNode* Find(const TFileBlock* fb, int index, int32_t page) const {
-    for (size_t i = Hash(fb, index, page) & mask_;; i = (i + 1) & mask_) {
-      TPageCacheNode* n = slots_[i];
-      if (!n) return nullptr;
-      if (n->owner == fb && n->page == page && n->index == index) return n;
-    }
+    return hash_.Find(Hash(fb, index, page), [&](const TPageCacheNode& n) {
+      return n.owner == fb && n.page == page && n.index == index;
+    });
   }
-  void Insert(TPageCacheNode* n) {
-    size_t i = Hash(n->owner, n->index, n->page) & mask_;
-    while (slots_[i]) i = (i + 1) & mask_;
-    slots_[i] = n;
-  }
-  void Erase(TPageCacheNode* n) {
-    size_t i = Hash(n->owner, n->index, n->page) & mask_;
-    while (slots_[i] != n) i = (i + 1) & mask_;
-    // Backward shift: move later members of the probe run into the hole.
-    size_t hole = i;
-    for (size_t j = (i + 1) & mask_; slots_[j]; j = (j + 1) & mask_) {
-      const size_t home = Hash(slots_[j]->owner, slots_[j]->index, slots_[j]->page) & mask_;
-      const bool between = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
-      if (!between) {
-        slots_[hole] = slots_[j];
-        hole = j;
-      }
-    }
-    slots_[hole] = nullptr;
-  }
+  void Insert(TPageCacheNode* n) { hash_.Insert(Hash(n->owner, n->index, n->page), n); }
+  void Erase(TPageCacheNode* n) { hash_.Erase(Hash(n->owner, n->index, n->page), n); }
 
  private:
-  static size_t Hash(const TFileBlock* fb, int index, int32_t page) {
-    uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(fb)) * 0x9E3779B97F4A7C15ull;
-    h ^= (uint64_t(uint32_t(page)) << 8 | uint64_t(uint8_t(index))) * 0xC2B2AE3D27D4EB4Full;
-    return size_t(h ^ (h >> 29));
+  static uint64_t Hash(const TFileBlock* fb, int index, int32_t page) {
+    return SlotHash(fb, uint64_t(uint32_t(page)) << 8 | uint64_t(uint8_t(index)));
   }
-  std::vector<TPageCacheNode*> slots_;
-  size_t mask_ = 0;
+  TSlotHash<TPageCacheNode> hash_;
 };
 
 struct TPageCacheState {
-  std::unique_ptr<TPageCacheNode[]> nodes;
-  int count = 0;
+  std::vector<std::unique_ptr<TPageCacheNode>> all;  // every node made, for the walks over them
+  std::vector<TPageCacheNode*> spare;                // nodes without a buffer
+  std::vector<TPageCacheNode*> dirty;                // nodes with dirty set
+  int buffers = 0;
+  size_t budget = 0, used = 0;
+  int ringCount = 0;    // nodes with a buffer
+  TPageCacheNode* last = nullptr;  // the page GetIndexPage gave last
+  uint64_t moves = 0;   // moves to the most recent place so far
   TPageCacheNode* head = nullptr;  // least recently used; head->prev is the most recent
   TPageHash hash;
   TPageCacheStats stats;
-  std::vector<uint8_t> io;  // packed page for reads and writes
+  // The buffers go with the nodes, also when the engine is not stopped.
+  ~TPageCacheState() {
+    for (const auto& n : all) delete[] n->buffer.bytes;
+  }
 };
 TPageCacheState g;
+
+size_t Cost(size_t capacity) { return capacity + sizeof(TPageCacheNode); }
+
+void SetDirty(TPageCacheNode* n) {
+  n->dirty = 1;
+  if (n->dirtyAt >= 0) return;
+  n->dirtyAt = int32_t(g.dirty.size());
+  g.dirty.push_back(n);
+}
+void SetClean(TPageCacheNode* n) {
+  n->dirty = 0;
+  if (n->dirtyAt < 0) return;
+  TPageCacheNode* last = g.dirty.back();
+  g.dirty[size_t(n->dirtyAt)] = last;
+  last->dirtyAt = n->dirtyAt;
+  g.dirty.pop_back();
+  n->dirtyAt = -1;
+}
 
 void Unlink(TPageCacheNode* n) {
   if (g.head == n) g.head = n->next == n ? nullptr : n->next;
@@ -92,6 +90,7 @@ void LinkMostRecent(TPageCacheNode* n) {
   h->prev = n;
 }
 void MakeMostRecent(TPageCacheNode* n) {
+  n->moved = ++g.moves;
   if (n == g.head) {
     g.head = n->next;  // the ring turns: the head becomes the most recent
     return;
@@ -100,6 +99,16 @@ void MakeMostRecent(TPageCacheNode* n) {
   Unlink(n);
   LinkMostRecent(n);
 }
+// A page used again soon after it was last made most recent stays where it
+// is: fewer nodes were moved after it than an eighth of the ring, so at
+// least seven eighths of the buffers are taken before it is reused. This
+// spares the relinking, which misses the memory cache, for the pages at the
+// top of every tree. Small caches keep the exact order.
+void MakeRecentOnHit(TPageCacheNode* n) {
+  if (g.ringCount >= 64 && g.moves - n->moved < uint64_t(g.ringCount / 8)) return;
+  MakeMostRecent(n);
+}
+
 // A node that holds no page is moved to the least recently used place, so
 // that free nodes are taken first.
 void MakeLeastRecent(TPageCacheNode* n) {
@@ -113,8 +122,9 @@ void Detach(TPageCacheNode* n) {
   n->owner = nullptr;
   n->page = 0;
   n->index = 0;
-  n->dirty = 0;
+  SetClean(n);
   n->journaled = 0;
+  n->freed = 0;
 }
 
 // What a page read from the disk must show before it is walked: 1 ... 62
@@ -125,15 +135,21 @@ bool PageLooksSound(const TKeyInfo& ki, const TIndexPage& p) {
   const bool leaf = p.left == 0;
   if (!leaf && (p.left < 1 || p.left > ki.highest)) return false;
   for (int i = 1; i <= p.count; ++i) {
-    const TPageItem& it = p.item(i);
-    if (leaf ? it.child != 0 : (it.child < 1 || it.child > ki.highest)) return false;
+    const int32_t child = p.child(i);
+    if (leaf ? child != 0 : (child < 1 || child > ki.highest)) return false;
     if (i == 1) continue;
-    const TPageItem& prev = p.item(i - 1);
-    int c = CompareKeyBytes(prev.key, prev.len, it.key, it.len);
-    if (c == 0 && ki.duplicates) c = prev.record < it.record ? -1 : (prev.record > it.record ? 1 : 0);
+    int c = CompareKeyBytes(p.key(i - 1), p.len(i - 1), p.key(i), p.len(i));
+    if (c == 0 && ki.duplicates) {
+      const int32_t a = p.record(i - 1), b = p.record(i);
+      c = a < b ? -1 : (a > b ? 1 : 0);
+    }
     if (c >= 0) return false;
   }
   return true;
+}
+
+void ResetJournaled() {
+  for (const auto& n : g.all) n->journaled = 0;
 }
 
 bool WriteNode(TPageCacheNode* n) {
@@ -143,18 +159,74 @@ bool WriteNode(TPageCacheNode* n) {
   // the journal must be on the disk.
   if (n->journaled && fb.saveMode) {
     if (!CommitDialogIfLocal(fb)) return false;
-    for (int i = 0; i < g.count; ++i) g.nodes[size_t(i)].journaled = 0;
+    ResetJournaled();
   }
   if (!CommitChangeFlagFirst(fb)) return false;
-  PackPage(n->buffer, ki.keyLength, g.io.data());
+  if (!n->freed) PackPage(n->buffer, ki.keyLength, n->buffer.bytes);  // the count and the leftmost child
   ++g.stats.writes;
   // A page whose write failed stays dirty, so that a later flush or close
   // writes it again.
-  if (!FileWriteAt(fb.index, IndexPagePosition(fb, n->index, n->page),
-                   PackedPageSize(n->buffer.count, ki.keyLength), g.io.data()))
-    return false;
-  n->dirty = 0;
+  const size_t length = n->freed ? 4 : PackedPageSize(n->buffer.count, ki.keyLength);
+  if (!FileWriteAt(fb.index, IndexPagePosition(fb, n->index, n->page), length, n->buffer.bytes)) return false;
+  SetClean(n);
   return true;
+}
+
+// Moves a node out of the ring and gives its buffer back to the budget.
+void Release(TPageCacheNode* n) {
+  Unlink(n);
+  --g.ringCount;
+  g.used -= Cost(n->capacity);
+  delete[] n->buffer.bytes;
+  n->buffer.bytes = nullptr;
+  n->capacity = 0;
+  g.spare.push_back(n);
+}
+
+// A node with a buffer of `length` bytes that holds no page, linked as the
+// least recently used: a new buffer while the budget has room, else the
+// least recently used page's buffer (written first when dirty); buffers of
+// another length are given back until the new one fits.
+TPageCacheNode* TakeNode(size_t length) {
+  for (;;) {
+    TPageCacheNode* n = g.head;
+    if (n && (!n->owner || g.used + Cost(length) > g.budget)) {
+      if (n->owner && n->dirty && !WriteNode(n)) return nullptr;
+      Detach(n);
+      if (n->capacity == length) return n;
+      Release(n);
+      continue;
+    }
+    if (g.used + Cost(length) > g.budget) {
+      Fail(10000);
+      return nullptr;
+    }
+    if (g.spare.empty()) {
+      g.all.push_back(std::make_unique<TPageCacheNode>());
+      g.spare.push_back(g.all.back().get());
+      g.all.back()->buffer.node = g.all.back().get();
+    }
+    n = g.spare.back();
+    g.spare.pop_back();
+    n->buffer.bytes = new uint8_t[length];
+    n->capacity = uint32_t(length);
+    g.used += Cost(length);
+    ++g.ringCount;
+    n->prev = n->next = n;
+    LinkMostRecent(n);
+    g.head = n;
+    return n;
+  }
+}
+
+// Gives the node to the page (its buffer set for the index's items).
+void Own(TPageCacheNode* n, TFileBlock& fb, int index, int32_t page) {
+  n->owner = &fb;
+  n->page = page;
+  n->index = uint16_t(index);
+  n->buffer.stride = fb.keys[size_t(index)].keyLength + 9;
+  SetClean(n);
+  g.hash.Insert(n);
 }
 
 }  // namespace
@@ -162,38 +234,49 @@ bool WriteNode(TPageCacheNode* n) {
 int InitPageCache(int maxBuffers) {
   DonePageCache();
   const int n = std::max(maxBuffers, kMinPageBuffers);
-  g.nodes = std::make_unique<TPageCacheNode[]>(size_t(n));
-  g.count = n;
-  g.head = nullptr;
-  for (int i = 0; i < n; ++i) {
-    TPageCacheNode* node = &g.nodes[size_t(i)];
-    node->buffer.node = node;
-    LinkMostRecent(node);
-  }
-  g.hash.Init(size_t(n));
-  g.io.assign(size_t(IndexPageLength(kMaxKeyLength)), 0);
+  g.buffers = n;
+  g.budget = size_t(n) * kPageBufferBytes;
+  g.hash.Init(g.budget / Cost(size_t(IndexPageLength(1))) + 1);
   g.stats = {};
   return n;
 }
 
 void DonePageCache() {
-  g.nodes.reset();
-  g.count = 0;
+  for (const auto& n : g.all) delete[] n->buffer.bytes;
+  g.all.clear();
+  g.spare.clear();
+  g.dirty.clear();
+  g.buffers = 0;
+  g.budget = g.used = 0;
+  g.ringCount = 0;
+  g.moves = 0;
+  g.last = nullptr;
   g.head = nullptr;
   g.hash.Init(0);
 }
 
-int PageCacheSize() { return g.count; }
+int PageCacheSize() { return g.buffers; }
+size_t PageCacheBytes() { return g.budget; }
+int PageCacheCapacity(int32_t pageLength) { return int(g.budget / Cost(size_t(pageLength))); }
 TPageCacheStats& PageCacheStats() { return g.stats; }
 
 TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
-  if (TPageCacheNode* n = g.hash.Find(&fb, index, page)) {
+  // A walk asks for the same leaf again and again: the last page found is
+  // tried before the hash.
+  TPageCacheNode* hit = g.last;
+  if (!hit || hit->owner != &fb || hit->page != page || hit->index != index) hit = g.hash.Find(&fb, index, page);
+  if (hit) {
+    if (hit->freed) {  // a child link to a free page
+      Fail(10010);
+      return nullptr;
+    }
     ++g.stats.hits;
-    MakeMostRecent(n);
-    return &n->buffer;
+    MakeRecentOnHit(hit);
+    g.last = hit;
+    return &hit->buffer;
   }
   ++g.stats.misses;
-  if (!g.head) {
+  if (g.budget == 0) {
     Fail(10000);
     return nullptr;
   }
@@ -202,43 +285,51 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
     Fail(10010);
     return nullptr;
   }
-  TPageCacheNode* n = g.head;
-  if (n->owner && n->dirty && !WriteNode(n)) return nullptr;
-  Detach(n);
+  TPageCacheNode* n = TakeNode(size_t(ki.length));
+  if (!n) return nullptr;
   ++g.stats.reads;
-  if (!FileReadAt(fb.index, IndexPagePosition(fb, index, page), size_t(ki.length), g.io.data())) return nullptr;
-  if (!UnpackPage(g.io.data(), ki.keyLength, n->buffer) || !PageLooksSound(ki, n->buffer)) {
+  TIndexPage& p = n->buffer;
+  if (!FileReadAt(fb.index, IndexPagePosition(fb, index, page), size_t(ki.length), p.bytes)) return nullptr;
+  p.stride = ki.keyLength + 9;
+  if (!UnpackPage(p.bytes, ki.keyLength, p) || !PageLooksSound(ki, p)) {
     Fail(10010);
     return nullptr;
   }
-  n->owner = &fb;
-  n->page = page;
-  n->index = uint16_t(index);
-  n->dirty = 0;
-  g.hash.Insert(n);
+  Own(n, fb, index, page);
   MakeMostRecent(n);
+  g.last = n;
   return &n->buffer;
 }
 
 TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain) {
-  if (!g.head) {
+  if (g.budget == 0) {
     Fail(10000);
     return nullptr;
   }
-  TPageCacheNode* n = g.head;
-  if (n->owner && n->dirty && !WriteNode(n)) return nullptr;
-  Detach(n);
+  // The head of the free chain still in its buffer becomes the new page
+  // there.
+  const int32_t head = fb.keys[size_t(index)].firstFree;
+  if (fromChain && head != -1) {
+    TPageCacheNode* f = g.hash.Find(&fb, index, head);
+    if (f && f->freed) {
+      if (!AllocateSlot(fb, index, page, fromChain)) return nullptr;
+      f->freed = 0;
+      SetClean(f);
+      MakeMostRecent(f);
+      g.last = f;
+      return &f->buffer;
+    }
+  }
+  TPageCacheNode* n = TakeNode(size_t(fb.keys[size_t(index)].length));
+  if (!n) return nullptr;
   if (!AllocateSlot(fb, index, page, fromChain)) return nullptr;
-  n->owner = &fb;
-  n->page = page;
-  n->index = uint16_t(index);
-  n->dirty = 0;
-  g.hash.Insert(n);
+  Own(n, fb, index, page);
   MakeMostRecent(n);
   return &n->buffer;
 }
 
-void MarkPageDirty(TIndexPage* buffer) { buffer->node->dirty = 1; }
+
+void MarkPageDirty(TIndexPage* buffer) { SetDirty(buffer->node); }
 
 bool FreeIndexPage(TIndexPage* buffer) {
   TPageCacheNode* n = buffer->node;
@@ -247,37 +338,47 @@ bool FreeIndexPage(TIndexPage* buffer) {
   // in the journal must be there first.
   if (n->journaled && fb.saveMode) {
     if (!CommitDialogIfLocal(fb)) return false;
-    for (int i = 0; i < g.count; ++i) g.nodes[size_t(i)].journaled = 0;
+    ResetJournaled();
   }
   const int index = n->index;
   const int32_t page = n->page;
+  if (!fb.saveMode && !fb.network) {
+    TKeyInfo& ki = fb.keys[size_t(index)];
+    PutLE32(n->buffer.bytes, uint32_t(ki.firstFree));
+    n->freed = 1;
+    n->buffer.count = 0;
+    n->buffer.left = 0;
+    SetDirty(n);
+    ki.dirty = 1;
+    ki.firstFree = page;
+    ki.freeCount += 1;
+    return true;
+  }
   Detach(n);
   MakeLeastRecent(n);
   return FreeSlot(fb, index, page);
+}
+
+bool CachedFreeLink(TFileBlock& fb, int index, int32_t page, int32_t& link) {
+  const TPageCacheNode* n = g.hash.Find(&fb, index, page);
+  if (!n || !n->freed) return false;
+  link = GetLEI32(n->buffer.bytes);
+  return true;
 }
 
 bool WriteIndexPage(TIndexPage* buffer) { return WriteNode(buffer->node); }
 
 bool FlushFileBlockPages(TFileBlock& fb, bool detach) {
   std::vector<TPageCacheNode*> dirty;
-  std::vector<TPageCacheNode*> mine;
-  for (int i = 0; i < g.count; ++i) {
-    TPageCacheNode* n = &g.nodes[size_t(i)];
-    if (n->owner != &fb) continue;
-    mine.push_back(n);
-    if (n->dirty) dirty.push_back(n);
-  }
+  for (TPageCacheNode* n : g.dirty)
+    if (n->owner == &fb) dirty.push_back(n);
   // File order, so that the writes go forward through the file.
   std::sort(dirty.begin(), dirty.end(), [&](const TPageCacheNode* a, const TPageCacheNode* b) {
     return IndexPagePosition(fb, a->index, a->page) < IndexPagePosition(fb, b->index, b->page);
   });
   for (TPageCacheNode* n : dirty)
     if (!WriteNode(n)) return false;
-  if (detach)
-    for (TPageCacheNode* n : mine) {
-      Detach(n);
-      MakeLeastRecent(n);
-    }
+  if (detach) DropFileBlockPages(fb);
   for (int i = 1; i <= fb.indexCount; ++i) {
     TKeyInfo& ki = fb.keys[size_t(i)];
     if (!ki.dirty) continue;
@@ -289,35 +390,33 @@ bool FlushFileBlockPages(TFileBlock& fb, bool detach) {
 }
 
 void DropFileBlockPages(TFileBlock& fb) {
-  for (int i = 0; i < g.count; ++i) {
-    TPageCacheNode* n = &g.nodes[size_t(i)];
+  for (const auto& n : g.all) {
     if (n->owner != &fb) continue;
-    Detach(n);
-    MakeLeastRecent(n);
+    Detach(n.get());
+    MakeLeastRecent(n.get());
   }
 }
 
-TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, const TIndexPage& image) {
+TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, uint16_t count, int32_t left,
+                             const uint8_t* items) {
   TPageCacheNode* n = g.hash.Find(&fb, index, page);
   if (!n) {
-    if (!g.head) {
+    if (g.budget == 0) {
       Fail(10000);
       return nullptr;
     }
-    n = g.head;
-    if (n->owner && n->dirty && !WriteNode(n)) return nullptr;
-    Detach(n);
-    n->owner = &fb;
-    n->page = page;
-    n->index = uint16_t(index);
-    g.hash.Insert(n);
+    n = TakeNode(size_t(fb.keys[size_t(index)].length));
+    if (!n) return nullptr;
+    Own(n, fb, index, page);
   }
-  TPageCacheNode* const self = n->buffer.node;
-  n->buffer = image;
-  n->buffer.node = self;
-  n->dirty = 1;
+  n->freed = 0;
+  TIndexPage& p = n->buffer;
+  p.count = count;
+  p.left = left;
+  if (count > 0) std::memcpy(p.bytes + 6, items, size_t(count) * size_t(p.stride));
+  SetDirty(n);
   MakeMostRecent(n);
-  return &n->buffer;
+  return &p;
 }
 
 void DropIndexPage(TFileBlock& fb, int index, int32_t page) {
@@ -328,11 +427,10 @@ void DropIndexPage(TFileBlock& fb, int index, int32_t page) {
 }
 
 void DropIndexPages(TFileBlock& fb, int index) {
-  for (int i = 0; i < g.count; ++i) {
-    TPageCacheNode* n = &g.nodes[size_t(i)];
+  for (const auto& n : g.all) {
     if (n->owner != &fb || n->index != index) continue;
-    Detach(n);
-    MakeLeastRecent(n);
+    Detach(n.get());
+    MakeLeastRecent(n.get());
   }
 }
 

@@ -1,9 +1,13 @@
 // The engine-wide cache of index page buffers. A page is found by a hash of
 // (file block, index, page); the buffers are kept in least-recently-used
 // order, and a miss reuses the least recently used buffer, writing it first
-// when it is dirty. The number of buffers is fixed at start (at least 8: a
-// path from the root to a leaf holds up to 8 pages).
+// when it is dirty. A buffer holds its page packed as on disk, so it takes
+// the page's own length: the cache is a budget of bytes, given at start as a
+// number of buffers of the longest page (at least 8: a path from the root to
+// a leaf holds up to 8 pages), and holds as many more pages of shorter keys
+// as fit in those bytes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "recfile/index_file.h"
@@ -18,18 +22,29 @@ struct TPageCacheNode {
   TFileBlock* owner = nullptr;  // none: a free node
   int32_t page = 0;
   TIndexPage buffer;
+  uint64_t moved = 0;      // when it was last made most recent
+  uint32_t capacity = 0;   // bytes of buffer.bytes
+  int32_t dirtyAt = -1;    // place in the list of dirty buffers
   uint16_t index = 0;
   uint8_t dirty = 0;
   uint8_t journaled = 0;
+  // The page went to the free chain: bytes 0 ... 3 hold its link, which is
+  // all that its write puts on the disk.
+  uint8_t freed = 0;
 };
 
 inline constexpr int kMinPageBuffers = 8;
+// What one buffer of the longest page costs of the budget.
+inline constexpr size_t kPageBufferBytes = size_t(IndexPageLength(kMaxKeyLength)) + sizeof(TPageCacheNode);
 
-// Takes the buffers (at most maxBuffers, at least 8) and returns how many
-// there are; an earlier cache is freed first.
+// Takes a budget of maxBuffers (at least 8) buffers of the longest page and
+// returns that number; an earlier cache is freed first.
 int InitPageCache(int maxBuffers);
 void DonePageCache();
 int PageCacheSize();
+// The budget in bytes, and how many pages of the given length it holds.
+size_t PageCacheBytes();
+int PageCacheCapacity(int32_t pageLength);
 
 // The page's buffer, read from the index file on a miss; the buffer becomes
 // most recently used. Null on failure (engine status set; 10010 for a page
@@ -39,8 +54,15 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index);
 // The buffer is not cleared: the caller fills the page.
 TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain = true);
 void MarkPageDirty(TIndexPage* buffer);
-// Returns the page to its index's free chain and frees the buffer.
+// Returns the page to its index's free chain. A block held alone outside
+// save mode keeps the page's buffer with the link in it: taken again from
+// the chain it needs no read and no write, else the link is written with
+// the other dirty pages. Otherwise the link is written at once and the
+// buffer is freed.
 bool FreeIndexPage(TIndexPage* buffer);
+// The link of a free page whose buffer holds it (false: read it from the
+// file).
+bool CachedFreeLink(TFileBlock& fb, int index, int32_t page, int32_t& link);
 // Writes the page (6 + n * (L + 9) bytes at its place).
 bool WriteIndexPage(TIndexPage* buffer);
 // Writes every dirty page of the block in file order, then every dirty index
@@ -50,7 +72,9 @@ void DropFileBlockPages(TFileBlock& fb);
 // Puts an image of the page into the cache as a dirty buffer (no read), so
 // that the next write of the page puts the image back on the disk. Used to
 // undo a key change that failed half-way. Null on failure.
-TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, const TIndexPage& image);
+// The image is the page's count, leftmost child and count items packed.
+TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, uint16_t count, int32_t left,
+                             const uint8_t* items);
 // Forgets one page's buffer without writing it.
 void DropIndexPage(TFileBlock& fb, int index, int32_t page);
 void DropIndexPages(TFileBlock& fb, int index);

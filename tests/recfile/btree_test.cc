@@ -143,6 +143,30 @@ TEST_F(BTree, UnderflowBorrowsHalfTheSiblingsSurplus) {
   ExpectSound();
 }
 
+// Freed pages keep their links in the cache until written: after a close the
+// chain on the disk must still hold every one of them, and adds take them
+// back before growing the index.
+TEST_F(BTree, PagesFreedByDeletesFormTheChainOnDiskAndAreTakenAgain) {
+  for (int i = 1; i <= 3000; ++i) Add(i);
+  const int32_t highest = fb->keys[1].highest;
+  for (int i = 1; i <= 2800; ++i) Del(i);
+  ExpectSound();
+  const int32_t freed = fb->keys[1].freeCount;
+  ASSERT_GT(freed, 20);
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  fb = Open("T");
+  ASSERT_NE(fb, nullptr);
+  EXPECT_EQ(fb->keys[1].freeCount, freed);
+  ExpectSound();
+  for (int i = 1; i <= 2800; ++i) Add(i);
+  ExpectSound();
+  ASSERT_GT(fb->keys[1].highest, highest);
+  EXPECT_EQ(fb->keys[1].freeCount, 0) << "every freed page was taken before the index grew";
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  fb = Open("T");
+  ExpectSound();
+}
+
 TEST_F(BTree, DeletedInnerKeyIsReplacedByItsPredecessor) {
   TwoLeaves();
   for (int i = 101; i <= 104; ++i) Add(i);

@@ -1,5 +1,6 @@
 // Page cache: least-recently-used reuse with write-back of dirty pages,
-// freed buffers taken first, pages of different blocks kept apart.
+// freed buffers taken first, pages of different blocks kept apart, a budget
+// of bytes that holds more pages of shorter keys.
 #include "recfile/page_cache.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "recfile/btree.h"
+#include "recfile/data_file.h"
 #include "recfile/engine_fixture.h"
 
 namespace orb::recfile {
@@ -21,8 +23,10 @@ class PageCache : public EngineTest {
     EngineTest::SetUp();  // 8 buffers
     ASSERT_EQ(PageCacheSize(), 8);
   }
-  TFileBlock* Table(const char* name, int keys) {
-    Create(name, 30, {{4, false}});
+  // An index of 68-byte keys: its pages are the longest, 8 of them fill the
+  // cache.
+  TFileBlock* Table(const char* name, int keys, int keyLength = 68) {
+    Create(name, 30, {{keyLength, false}});
     TFileBlock* fb = Open(name);
     char k[16];
     for (int i = 0; i < keys; ++i) {
@@ -40,7 +44,9 @@ TEST_F(PageCache, LeastRecentlyUsedDirtyPageIsWrittenBackBeforeReuse) {
   ASSERT_GE(fb->keys[1].highest, 9);
   TIndexPage* p1 = GetIndexPage(*fb, 1, 1);
   ASSERT_NE(p1, nullptr);
-  p1->item(1).record = 4242;
+  TPageItem first = p1->item(1);
+  first.record = 4242;
+  p1->setItem(1, first);
   MarkPageDirty(p1);
   for (int32_t page = 2; page <= 8; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
   const TPageCacheStats before = PageCacheStats();
@@ -60,20 +66,67 @@ TEST_F(PageCache, LeastRecentlyUsedDirtyPageIsWrittenBackBeforeReuse) {
   EngineCloseFileBlock(fb);
 }
 
-TEST_F(PageCache, FreedBufferIsTakenFirst) {
+TEST_F(PageCache, AFreedPageKeepsItsLinkInItsBufferUntilTakenAgainOrWritten) {
   TFileBlock* fb = Table("T", 600);
-  for (int32_t page = 1; page <= 8; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
-  // Page 8 goes back to the free chain; its buffer is reused before any
-  // page that is still held.
+  const std::string before = Bytes("T.IX");
+  const size_t at = size_t(IndexPagePosition(*fb, 1, 8));
+  ASSERT_EQ(fb->keys[1].firstFree, -1);
+  ASSERT_TRUE(MarkFileBlockChanged(*fb));  // as a key change does first
   ASSERT_TRUE(FreeIndexPage(GetIndexPage(*fb, 8, 1)));
-  ASSERT_NE(GetIndexPage(*fb, 10, 1), nullptr);
-  const uint64_t reads = PageCacheStats().reads;
-  for (int32_t page = 1; page <= 7; ++page) ASSERT_NE(GetIndexPage(*fb, page, 1), nullptr);
-  EXPECT_EQ(PageCacheStats().reads, reads);
   EXPECT_EQ(fb->keys[1].firstFree, 8);
+  EXPECT_EQ(fb->keys[1].freeCount, 1);
+  EXPECT_EQ(Bytes("T.IX"), before) << "nothing of the index written yet";
+  // Taken again from the chain: no read, no write.
+  const TPageCacheStats stats = PageCacheStats();
+  int32_t page = 0;
+  ASSERT_NE(NewIndexPage(*fb, 1, page), nullptr);
+  EXPECT_EQ(page, 8);
+  EXPECT_EQ(fb->keys[1].firstFree, -1);
+  EXPECT_EQ(PageCacheStats().reads, stats.reads);
+  EXPECT_EQ(PageCacheStats().writes, stats.writes);
+  // Freed again and flushed: the link alone reaches the disk.
+  ASSERT_TRUE(FreeIndexPage(GetIndexPage(*fb, 8, 1)));
+  ASSERT_TRUE(EngineFlush(fb));
+  std::string after = Bytes("T.IX");
+  EXPECT_EQ(after.substr(at, 4), std::string(4, '\xff'));
+  after.replace(at, 4, before.substr(at, 4));
+  EXPECT_EQ(after.substr(at), before.substr(at)) << "the rest of the page is left as it was";
+  // A child link to the free page is damage, in the cache as on the disk.
+  ASSERT_TRUE(FreeIndexPage(GetIndexPage(*fb, 7, 1)));
+  EXPECT_EQ(GetIndexPage(*fb, 7, 1), nullptr);
+  EXPECT_EQ(EngineStatus().error, 10010);
+  ResetEngineStatus();
   DropFileBlockPages(*fb);
   fb->changed = 0;
   EngineCloseFileBlock(fb);
+}
+
+TEST_F(PageCache, ShorterPagesFillTheSameBytesWithMorePages) {
+  ASSERT_EQ(PageCacheCapacity(IndexPageLength(68)), 8);
+  const int shortPages = PageCacheCapacity(IndexPageLength(4));
+  ASSERT_GE(shortPages, 4 * 8);
+  TFileBlock* s = Table("S", 9000, 4);
+  ASSERT_GT(s->keys[1].highest, shortPages);
+  for (int32_t page = 1; page <= shortPages; ++page) ASSERT_NE(GetIndexPage(*s, page, 1), nullptr);
+  uint64_t reads = PageCacheStats().reads;
+  for (int32_t page = 1; page <= shortPages; ++page) ASSERT_NE(GetIndexPage(*s, page, 1), nullptr);
+  EXPECT_EQ(PageCacheStats().reads, reads) << "all held at once";
+  ASSERT_NE(GetIndexPage(*s, shortPages + 1, 1), nullptr);
+  ASSERT_NE(GetIndexPage(*s, 1, 1), nullptr);
+  EXPECT_EQ(PageCacheStats().reads, reads + 2) << "one more evicts the least recent";
+
+  // Eight long pages take the room of the short ones, whose buffers go back
+  // to the budget; the eight are then held together.
+  TFileBlock* l = Table("L", 600);
+  for (int32_t page = 1; page <= 8; ++page) ASSERT_NE(GetIndexPage(*l, page, 1), nullptr);
+  reads = PageCacheStats().reads;
+  for (int32_t page = 1; page <= 8; ++page) ASSERT_NE(GetIndexPage(*l, page, 1), nullptr);
+  EXPECT_EQ(PageCacheStats().reads, reads);
+  // The pages read back from their packed buffers as they are on disk.
+  EXPECT_EQ(EngineFindKey(s, 1, "0123"), 124);
+  EXPECT_EQ(EngineFindKey(l, 1, "0599"), 600);
+  EXPECT_TRUE(EngineCloseFileBlock(l));
+  EXPECT_TRUE(EngineCloseFileBlock(s));
 }
 
 TEST_F(PageCache, SamePageNumbersOfTwoBlocksAreTwoPages) {
