@@ -121,6 +121,10 @@ bool WriteDataHeader(TFileBlock& fb, uint8_t changeFlag) {
 bool ReadDataHeader(TFileBlock& fb, uint8_t& changeFlag) {
   TDataFileHeader h;
   if (!FileReadAt(fb.data, 0, sizeof h, &h)) return false;
+  return TakeDataHeader(fb, h, changeFlag);
+}
+
+bool TakeDataHeader(TFileBlock& fb, const TDataFileHeader& h, uint8_t& changeFlag) {
   const int32_t length = h.recordLength.Get(), count = h.indexCount.Get();
   if (length < kMinRecordLength || length > kMaxRecordLength) return Fail(10020);
   if (count < 0 || count > kMaxIndexes) return Fail(10060);

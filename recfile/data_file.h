@@ -60,6 +60,8 @@ bool WriteDataHeader(TFileBlock& fb, uint8_t changeFlag);
 // 21 ... 65,520, 10060 for more than 40 indexes, 10170 for counters that
 // contradict each other.
 bool ReadDataHeader(TFileBlock& fb, uint8_t& changeFlag);
+// The same from a header already read: checked, then taken into the block.
+bool TakeDataHeader(TFileBlock& fb, const TDataFileHeader& h, uint8_t& changeFlag);
 
 // Engine record operations. All report through the engine status.
 int32_t EngineAddRecord(TFileBlock* fb, int32_t& record, const void* buffer);

@@ -1,9 +1,11 @@
 #include "recfile/index_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/shared_access.h"
 
 namespace orb::recfile {
 
@@ -51,6 +53,23 @@ TIndexHeader MakeIndexHeader(const TKeyInfo& ki) {
   return h;
 }
 
+namespace {
+
+// A shared block keeps its index headers as the file holds them.
+void KeepStoredHeader(TFileBlock& fb, int index, const TIndexHeader& h) {
+  if (!fb.network) return;
+  TNetworkBlock& n = *fb.network;
+  n.storedHeaders.resize(std::max(n.storedHeaders.size(), (size_t(index) + 1) * sizeof h));
+  std::memcpy(n.storedHeaders.data() + size_t(index) * sizeof h, &h, sizeof h);
+  n.storedKnown |= uint64_t(1) << index;
+}
+bool StoredHeaderIs(const TFileBlock& fb, int index, const TIndexHeader& h) {
+  return fb.network && (fb.network->storedKnown >> index & 1) &&
+         std::memcmp(fb.network->storedHeaders.data() + size_t(index) * sizeof h, &h, sizeof h) == 0;
+}
+
+}  // namespace
+
 bool ReadIndexHeader(TFileBlock& fb, int index) {
   TKeyInfo& ki = fb.keys[size_t(index)];
   TIndexHeader h;
@@ -79,13 +98,22 @@ bool ReadIndexHeader(TFileBlock& fb, int index) {
   ki.keyCount = keyCount;
   ki.itemsPerPage = uint16_t(n);
   ki.keyLength = uint8_t(l);
+  KeepStoredHeader(fb, index, h);
   return true;
 }
 
 bool WriteIndexHeader(TFileBlock& fb, int index) {
   TKeyInfo& ki = fb.keys[size_t(index)];
   const TIndexHeader h = MakeIndexHeader(ki);
+  // The same bytes as the file holds (an update that took a key out and put
+  // one in, say): nothing to write.
+  if (StoredHeaderIs(fb, index, h)) {
+    ki.dirty = 0;
+    return true;
+  }
+  if (fb.network) fb.network->storedKnown &= ~(uint64_t(1) << index);  // a failed write may leave any part
   if (!FileWriteAt(fb.index, ki.rowOffset, sizeof h, &h)) return false;
+  KeepStoredHeader(fb, index, h);
   ki.dirty = 0;
   return true;
 }

@@ -210,9 +210,10 @@ bool ReloadHeader(TFileBlock& fb, int k) {
 // Nothing marked: every cached header, page and record chunk is still what
 // the files hold. Anything marked: the record chunks go as well, since a
 // record written in place changes no header and sets only the summary bit.
-bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row) {
+// dataTaken: the data file's header was read already with the change flag.
+bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row, bool dataTaken) {
   if (!Has(row, fb.indexCount + 1)) return true;
-  DropDataCache(fb);
+  if (!dataTaken) DropDataCache(fb);
   bool ok = true;
   if (!fb.readOnly) {
     const std::vector<uint8_t> zeros(fb.network->rowSize, 0);
@@ -221,7 +222,7 @@ bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row) {
     if (!ok) n.rowsKnown = 0;
     if (n.rowsKnown) std::fill_n(n.scratch.begin() + ptrdiff_t(OwnRowOffset(fb)), n.rowSize, uint8_t(0));
   }
-  for (int k = 0; ok && k <= fb.indexCount; ++k)
+  for (int k = dataTaken ? 1 : 0; ok && k <= fb.indexCount; ++k)
     if (Has(row, k)) ok = ReloadHeader(fb, k);
   if (!ok) fb.network->reloadEverything = 1;
   return ok;
@@ -282,13 +283,29 @@ bool MarkOtherRowsChanging(TFileBlock& fb) {
 // of a change outside save mode: the indexes may be half changed, and the
 // table must be rebuilt (10010) before anybody works on it again, or the
 // next release would clear the flag over the damage.
-bool CheckChangeFlag(TFileBlock& fb) {
+//
+// The flag lies in the data file's header: when the marks name that header
+// too (reloadData), the one read that finds the flag clear gives the header
+// as well, taken in only then.
+bool CheckChangeFlag(TFileBlock& fb, bool reloadData = false) {
+  TDataFileHeader h;
   uint8_t flag = 0;
-  if (!FileReadAt(fb.data, kChangeFlagOffset, 1, &flag)) return false;
-  if (flag == 0) return true;
-  // The next lock reads the flag again, whatever the rows say by then.
+  if (!reloadData) {
+    if (!FileReadAt(fb.data, kChangeFlagOffset, 1, &flag)) return false;
+  } else {
+    if (!FileReadAt(fb.data, 0, sizeof h, &h)) return false;
+    flag = h.changed;
+  }
+  if (flag != 0) {
+    // The next lock reads the flag again, whatever the rows say by then.
+    fb.network->reloadEverything = 1;
+    return Fail(10010);
+  }
+  if (!reloadData) return true;
+  DropDataCache(fb);
+  if (TakeDataHeader(fb, h, flag)) return true;
   fb.network->reloadEverything = 1;
-  return Fail(10010);
+  return false;
 }
 
 bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
@@ -314,9 +331,10 @@ bool BringUpToDate(TFileBlock& fb, bool underWriteLock) {
     // only when something is marked. It is read before the row is cleared:
     // a writer that stopped in the middle of a change leaves the row marked,
     // and every later lock comes back to the flag and refuses the table.
-    if (Has(row, fb.indexCount + 1) && !CheckChangeFlag(fb)) return fail();
+    const bool marked = Has(row, fb.indexCount + 1), dataTaken = marked && Has(row, 0);
+    if (marked && !CheckChangeFlag(fb, dataTaken)) return fail();
     if (everything) n.reloadEverything = 0;
-    if (!ApplyChangeMarks(fb, row)) return fail();
+    if (!ApplyChangeMarks(fb, row, dataTaken)) return fail();
     return underWriteLock ? MarkOtherRowsChanging(fb) || fail() : true;
   }
   // A journal left by a station that stopped while it held the write lock

@@ -40,6 +40,11 @@ struct TNetworkBlock {
   // not 0, that a writer holds row 0 and waits for the stations' rows; a
   // station that saw it gives way for a moment after its read section.
   uint8_t writerWaits = 0;
+  // The index headers as they were last read from or written to the index
+  // file (28 bytes for index k at 28 k; bit k of storedKnown), so that a
+  // header whose bytes did not change is not written again.
+  std::vector<uint8_t> storedHeaders;
+  uint64_t storedKnown = 0;
 };
 
 // Dialog-file offsets of the lock protocol.

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -424,13 +425,27 @@ TEST_F(Shared, MarksCutShortWithTheirSignatureAreRepairedNotWalked) {
   }
 }
 
-// Counts the reads and the lock calls (taking and giving up) of the engine.
+// Counts the reads and the lock calls (taking and giving up) of the engine;
+// keeps where each write went.
 class TCountingIo : public platform::TFileSystem {
  public:
   ssize_t PRead(int fd, void* buf, size_t n, off_t pos) override {
     ++reads;
     return platform::TFileSystem::PRead(fd, buf, n, pos);
   }
+  ssize_t PWrite(int fd, const void* buf, size_t n, off_t pos) override {
+    writes.push_back({fd, pos});
+    return platform::TFileSystem::PWrite(fd, buf, n, pos);
+  }
+  // Writes of the index file at the headers of the block's indexes.
+  int HeaderWrites(const TFileBlock* fb) const {
+    int n = 0;
+    for (const auto& [fd, pos] : writes)
+      for (int k = 1; k <= fb->indexCount; ++k)
+        n += fd == fb->index.handle && pos == fb->keys[size_t(k)].rowOffset;
+    return n;
+  }
+  std::vector<std::pair<int, off_t>> writes;
   int Lock(int fd, int cmd, struct flock* fl) override {
     ++locks;
     return platform::TFileSystem::Lock(fd, cmd, fl);
@@ -506,6 +521,46 @@ TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStati
   // A record reused by the other station's next add shows its new bytes.
   AddUnderLock(a, kRecords + 2);
   EXPECT_EQ(lookup(kRecords + 2), KeyOf("A", kRecords + 2));
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+  EXPECT_TRUE(EngineCloseFileBlock(b));
+}
+
+TEST_F(Shared, AChangeIsReadOnceForEveryHeaderItNamesAndUnchangedHeadersAreNotWritten) {
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  // 120 records of 40 bytes: the first lies in a whole chunk of the data
+  // cache (one read to load it).
+  for (int i = 1; i <= 120; ++i) AddUnderLock(a, i);
+  std::string r(size_t(kLen), '\0');
+  ASSERT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();
+  {
+    // An add writes both index headers (their key counts change); the
+    // station that looks next reads the marks, then the data file's header
+    // with the change flag in it and the two index headers, one read each,
+    // besides the pages and records it loads again.
+    TCountingIo io;
+    platform::TFileSystemScope scope(io);
+    AddUnderLock(a, 121);
+    EXPECT_EQ(io.HeaderWrites(a), 2);
+    io.reads = 0;
+    PageCacheStats() = {};
+    const uint64_t loads = DataCacheStats().loads;
+    ASSERT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();
+    EXPECT_EQ(io.reads, 1 + 3 + int(PageCacheStats().reads) + int(DataCacheStats().loads - loads));
+  }
+  {
+    // One key of index 2 taken out and another put in: the header holds the
+    // same bytes and is not written; the other station still sees the key.
+    TCountingIo io;
+    platform::TFileSystemScope scope(io);
+    ASSERT_TRUE(EngineLockFileWrite(a)) << Error();
+    const int32_t n = EngineFindKey(a, 1, KeyOf("A", 3));
+    ASSERT_TRUE(EngineDeleteKey(a, 2, n, KeyOf("B", 3))) << Error();
+    ASSERT_TRUE(EngineAddKey(a, 2, n, KeyOf("C", 1))) << Error();
+    ASSERT_TRUE(EngineUnlockFile(a)) << Error();
+    EXPECT_EQ(io.HeaderWrites(a), 0);
+    EXPECT_EQ(EngineFindKey(b, 2, KeyOf("C", 1)), n) << Error();
+  }
   EXPECT_TRUE(EngineCloseFileBlock(a));
   EXPECT_TRUE(EngineCloseFileBlock(b));
 }
