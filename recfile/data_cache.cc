@@ -19,6 +19,8 @@ struct TChunk {
   TFileBlock* owner = nullptr;
   uint32_t number = 0;
   uint32_t valid = 0;  // bytes of the chunk that exist in the file
+  bool reused = false;  // hit again within a cache's turn of its load
+  uint64_t loadedAt = 0;  // the miss count at its load
   std::unique_ptr<uint8_t[]> bytes;
 };
 
@@ -30,7 +32,18 @@ struct TDataCacheState {
   TChunk* last = nullptr;  // the chunk Load gave last
   TSlotHash<TChunk> map;
   TDataCacheStats stats;
+  // Whether loaded chunks earn their load: each chunk hit again within a
+  // turn of the cache (as many misses as there are chunks) lowers the score
+  // by 2, each one dropped unused raises it by 1. At kScattered and above
+  // reads land too far apart to share chunks (random lookups in a file many
+  // times the cache), and a miss reads only the bytes asked for; one miss
+  // in kSample still loads its chunk, so that the score follows a change
+  // back to near reads (a walk in file order).
+  uint64_t misses = 0;   // chunk loads and reads past the cache
+  uint64_t sampled = 0;  // misses while scattered
+  int score = 0;
 };
+constexpr int kScoreMax = 32, kScattered = 16, kSample = 8;
 TDataCacheState g;
 
 void Unlink(TChunk* c) {
@@ -84,13 +97,19 @@ TChunk* Load(TFileBlock& fb, uint32_t number) {
   if (!hit || hit->owner != &fb || hit->number != number) hit = Find(fb, number);
   if (hit) {
     ++g.stats.hits;
+    if (!hit->reused && g.misses - hit->loadedAt <= g.chunks.size()) {
+      hit->reused = true;
+      g.score = std::max(g.score - 2, 0);
+    }
     Touch(hit);
     g.last = hit;
     return hit;
   }
   TChunk* c = g.head;
+  if (c->owner && !c->reused) g.score = std::min(g.score + 1, kScoreMax);
   Forget(c);
   ++g.stats.loads;
+  ++g.misses;
   SeekEngineFile(fb.data, number * kDataChunkSize);
   if (!StatusOk()) return nullptr;
   const uint32_t got = ReadEngineFileCount(fb.data, c->bytes.get(), kDataChunkSize);
@@ -98,10 +117,28 @@ TChunk* Load(TFileBlock& fb, uint32_t number) {
   c->owner = &fb;
   c->number = number;
   c->valid = got;
+  c->reused = false;
+  c->loadedAt = g.misses;
   g.map.Insert(ChunkHash(&fb, number), c);
   Touch(c);
   g.last = c;
   return c;
+}
+
+// Whether a read that misses a chunk reads only its own bytes: while the
+// score says loaded chunks go unused, except for one miss in kSample.
+bool Scattered(const TFileBlock& fb, int64_t pos, size_t len) {
+  if (g.score < kScattered) return false;
+  const uint32_t first = uint32_t(pos / kDataChunkSize);
+  const uint32_t last = uint32_t((pos + int64_t(len) - 1) / kDataChunkSize);
+  for (uint32_t number = first; number <= last && len > 0; ++number) {
+    const bool cached = (g.last && g.last->owner == &fb && g.last->number == number) || Find(fb, number);
+    if (cached) continue;
+    if (++g.sampled % kSample == 0) return false;
+    ++g.misses;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -115,6 +152,8 @@ void InitDataCache(int chunks) {
   }
   g.map.Init(g.chunks.size());
   g.stats = {};
+  g.misses = g.sampled = 0;
+  g.score = 0;
 }
 
 void DoneDataCache() {
@@ -129,6 +168,10 @@ TDataCacheStats& DataCacheStats() { return g.stats; }
 bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
   if (!Cached(fb) || len > kDataChunkSize || pos < 0 || pos + int64_t(len) > int64_t(UINT32_MAX))
     return FileReadAt(fb.data, pos, len, buf);
+  if (Scattered(fb, pos, len)) {
+    ++g.stats.direct;
+    return FileReadAt(fb.data, pos, len, buf);
+  }
   uint8_t* out = static_cast<uint8_t*>(buf);
   while (len > 0) {
     const uint32_t number = uint32_t(pos / kDataChunkSize);
