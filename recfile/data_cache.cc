@@ -42,6 +42,15 @@ struct TDataCacheState {
   uint64_t misses = 0;   // chunk loads and reads past the cache
   uint64_t sampled = 0;  // misses while scattered
   int score = 0;
+  // The bytes of the last read past the cache: a record is often read again
+  // right away (checked before it is written, deleted or saved in the
+  // dialog file). Writes keep it true as they keep the chunks.
+  struct {
+    const TFileBlock* owner = nullptr;
+    int64_t pos = 0;
+    size_t len = 0;
+    uint8_t bytes[512];
+  } recent;
 };
 constexpr int kScoreMax = 32, kScattered = 16, kSample = 8;
 TDataCacheState g;
@@ -153,10 +162,12 @@ void InitDataCache(int chunks) {
   g.map.Init(g.chunks.size());
   g.stats = {};
   g.misses = g.sampled = 0;
+  g.recent.owner = nullptr;
   g.score = 0;
 }
 
 void DoneDataCache() {
+  g.recent.owner = nullptr;
   g.map.Init(0);
   g.last = nullptr;
   g.chunks.clear();
@@ -168,9 +179,24 @@ TDataCacheStats& DataCacheStats() { return g.stats; }
 bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
   if (!Cached(fb) || len > kDataChunkSize || pos < 0 || pos + int64_t(len) > int64_t(UINT32_MAX))
     return FileReadAt(fb.data, pos, len, buf);
+  auto& recent = g.recent;
+  if (g.score >= kScattered && recent.owner == &fb && pos >= recent.pos &&
+      pos + int64_t(len) <= recent.pos + int64_t(recent.len)) {
+    ++g.stats.hits;
+    std::memcpy(buf, recent.bytes + (pos - recent.pos), len);
+    return true;
+  }
   if (Scattered(fb, pos, len)) {
     ++g.stats.direct;
-    return FileReadAt(fb.data, pos, len, buf);
+    recent.owner = nullptr;
+    if (!FileReadAt(fb.data, pos, len, buf)) return false;
+    if (len <= sizeof recent.bytes) {
+      recent.owner = &fb;
+      recent.pos = pos;
+      recent.len = len;
+      std::memcpy(recent.bytes, buf, len);
+    }
+    return true;
   }
   uint8_t* out = static_cast<uint8_t*>(buf);
   while (len > 0) {
@@ -201,6 +227,13 @@ bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
   // Other stations drop their cached chunks when this is published.
   if (fb.network) fb.network->dataWritten = 1;
   if (!Cached(fb)) return true;
+  auto& recent = g.recent;
+  if (recent.owner == &fb) {
+    const int64_t from = std::max(pos, recent.pos);
+    const int64_t to = std::min(pos + int64_t(len), recent.pos + int64_t(recent.len));
+    if (from < to)
+      std::memcpy(recent.bytes + (from - recent.pos), static_cast<const uint8_t*>(buf) + (from - pos), size_t(to - from));
+  }
   const uint8_t* in = static_cast<const uint8_t*>(buf);
   while (len > 0) {
     const uint32_t number = uint32_t(pos / kDataChunkSize);
@@ -215,6 +248,7 @@ bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
 }
 
 void DropDataCache(TFileBlock& fb) {
+  if (g.recent.owner == &fb) g.recent.owner = nullptr;
   for (TChunk& c : g.chunks)
     if (c.owner == &fb) Forget(&c);
 }
