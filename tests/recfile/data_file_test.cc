@@ -225,6 +225,7 @@ TEST_F(DataFile, ScatteredReadsSkipTheChunkAndAWalkTakesItAgain) {
   EXPECT_GT(DataCacheStats().direct, direct + 200);
   for (int r : {kPerChunk * 3 + 9, kPerChunk * 40 + 1}) {
     const std::string changed = Record(128, "changed " + std::to_string(r));
+    ASSERT_TRUE(EngineReadRecord(fb, r, buf.data()));  // read, changed, read again as an update does
     ASSERT_TRUE(EngineWriteRecord(fb, r, changed.data()));
     ASSERT_TRUE(EngineReadRecord(fb, r, buf.data()));
     EXPECT_EQ(buf, changed);
