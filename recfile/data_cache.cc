@@ -19,6 +19,8 @@ struct TChunk {
   TFileBlock* owner = nullptr;
   uint32_t number = 0;
   uint32_t valid = 0;  // bytes of the chunk that exist in the file
+  bool reused = false;  // hit again within a cache's turn of its load
+  uint64_t loadedAt = 0;  // the miss count at its load
   std::unique_ptr<uint8_t[]> bytes;
 };
 
@@ -30,7 +32,27 @@ struct TDataCacheState {
   TChunk* last = nullptr;  // the chunk Load gave last
   TSlotHash<TChunk> map;
   TDataCacheStats stats;
+  // Whether loaded chunks earn their load: each chunk hit again within a
+  // turn of the cache (as many misses as there are chunks) lowers the score
+  // by 2, each one dropped unused raises it by 1. At kScattered and above
+  // reads land too far apart to share chunks (random lookups in a file many
+  // times the cache), and a miss reads only the bytes asked for; one miss
+  // in kSample still loads its chunk, so that the score follows a change
+  // back to near reads (a walk in file order).
+  uint64_t misses = 0;   // chunk loads and reads past the cache
+  uint64_t sampled = 0;  // misses while scattered
+  int score = 0;
+  // The bytes of the last read past the cache: a record is often read again
+  // right away (checked before it is written, deleted or saved in the
+  // dialog file). Writes keep it true as they keep the chunks.
+  struct {
+    const TFileBlock* owner = nullptr;
+    int64_t pos = 0;
+    size_t len = 0;
+    uint8_t bytes[512];
+  } recent;
 };
+constexpr int kScoreMax = 32, kScattered = 16, kSample = 8;
 TDataCacheState g;
 
 void Unlink(TChunk* c) {
@@ -84,13 +106,19 @@ TChunk* Load(TFileBlock& fb, uint32_t number) {
   if (!hit || hit->owner != &fb || hit->number != number) hit = Find(fb, number);
   if (hit) {
     ++g.stats.hits;
+    if (!hit->reused && g.misses - hit->loadedAt <= g.chunks.size()) {
+      hit->reused = true;
+      g.score = std::max(g.score - 2, 0);
+    }
     Touch(hit);
     g.last = hit;
     return hit;
   }
   TChunk* c = g.head;
+  if (c->owner && !c->reused) g.score = std::min(g.score + 1, kScoreMax);
   Forget(c);
   ++g.stats.loads;
+  ++g.misses;
   SeekEngineFile(fb.data, number * kDataChunkSize);
   if (!StatusOk()) return nullptr;
   const uint32_t got = ReadEngineFileCount(fb.data, c->bytes.get(), kDataChunkSize);
@@ -98,10 +126,28 @@ TChunk* Load(TFileBlock& fb, uint32_t number) {
   c->owner = &fb;
   c->number = number;
   c->valid = got;
+  c->reused = false;
+  c->loadedAt = g.misses;
   g.map.Insert(ChunkHash(&fb, number), c);
   Touch(c);
   g.last = c;
   return c;
+}
+
+// Whether a read that misses a chunk reads only its own bytes: while the
+// score says loaded chunks go unused, except for one miss in kSample.
+bool Scattered(const TFileBlock& fb, int64_t pos, size_t len) {
+  if (g.score < kScattered) return false;
+  const uint32_t first = uint32_t(pos / kDataChunkSize);
+  const uint32_t last = uint32_t((pos + int64_t(len) - 1) / kDataChunkSize);
+  for (uint32_t number = first; number <= last && len > 0; ++number) {
+    const bool cached = (g.last && g.last->owner == &fb && g.last->number == number) || Find(fb, number);
+    if (cached) continue;
+    if (++g.sampled % kSample == 0) return false;
+    ++g.misses;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -115,9 +161,13 @@ void InitDataCache(int chunks) {
   }
   g.map.Init(g.chunks.size());
   g.stats = {};
+  g.misses = g.sampled = 0;
+  g.recent.owner = nullptr;
+  g.score = 0;
 }
 
 void DoneDataCache() {
+  g.recent.owner = nullptr;
   g.map.Init(0);
   g.last = nullptr;
   g.chunks.clear();
@@ -129,6 +179,25 @@ TDataCacheStats& DataCacheStats() { return g.stats; }
 bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
   if (!Cached(fb) || len > kDataChunkSize || pos < 0 || pos + int64_t(len) > int64_t(UINT32_MAX))
     return FileReadAt(fb.data, pos, len, buf);
+  auto& recent = g.recent;
+  if (g.score >= kScattered && recent.owner == &fb && pos >= recent.pos &&
+      pos + int64_t(len) <= recent.pos + int64_t(recent.len)) {
+    ++g.stats.hits;
+    std::memcpy(buf, recent.bytes + (pos - recent.pos), len);
+    return true;
+  }
+  if (Scattered(fb, pos, len)) {
+    ++g.stats.direct;
+    recent.owner = nullptr;
+    if (!FileReadAt(fb.data, pos, len, buf)) return false;
+    if (len <= sizeof recent.bytes) {
+      recent.owner = &fb;
+      recent.pos = pos;
+      recent.len = len;
+      std::memcpy(recent.bytes, buf, len);
+    }
+    return true;
+  }
   uint8_t* out = static_cast<uint8_t*>(buf);
   while (len > 0) {
     const uint32_t number = uint32_t(pos / kDataChunkSize);
@@ -158,6 +227,13 @@ bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
   // Other stations drop their cached chunks when this is published.
   if (fb.network) fb.network->dataWritten = 1;
   if (!Cached(fb)) return true;
+  auto& recent = g.recent;
+  if (recent.owner == &fb) {
+    const int64_t from = std::max(pos, recent.pos);
+    const int64_t to = std::min(pos + int64_t(len), recent.pos + int64_t(recent.len));
+    if (from < to)
+      std::memcpy(recent.bytes + (from - recent.pos), static_cast<const uint8_t*>(buf) + (from - pos), size_t(to - from));
+  }
   const uint8_t* in = static_cast<const uint8_t*>(buf);
   while (len > 0) {
     const uint32_t number = uint32_t(pos / kDataChunkSize);
@@ -172,6 +248,7 @@ bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
 }
 
 void DropDataCache(TFileBlock& fb) {
+  if (g.recent.owner == &fb) g.recent.owner = nullptr;
   for (TChunk& c : g.chunks)
     if (c.owner == &fb) Forget(&c);
 }

@@ -3,7 +3,9 @@
 // The data file is read in chunks of 4 KB kept in least-recently-used
 // order; every write goes to the file at once (write-through) and is copied
 // into the cached chunks it touches, so the file on disk is always what it
-// would be without the cache. A shared block keeps its chunks for as long
+// would be without the cache. While loaded chunks keep going unused before
+// they are dropped (reads scattered over a file many times the cache), a
+// read that misses reads only its own bytes and loads no chunk. A shared block keeps its chunks for as long
 // as the change marks it finds at each lock say that no other station
 // changed anything (marks with the summary bit drop them); a block opened
 // all-read-only takes no locks and sees no marks, so it is never cached.
@@ -31,6 +33,7 @@ void DropDataCache(TFileBlock& fb);
 
 struct TDataCacheStats {
   uint64_t hits = 0, loads = 0;
+  uint64_t direct = 0;  // reads that missed and read only their own bytes
 };
 TDataCacheStats& DataCacheStats();
 

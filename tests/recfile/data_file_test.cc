@@ -204,6 +204,42 @@ TEST_F(DataFile, WritesReachTheFileAtOnceAndReadsSeeThem) {
   EXPECT_EQ(buf, Record(100, "new"));
 }
 
+// Reads spread over a file many times the cache stop loading chunks that
+// go unused and read only their own bytes; they still see every write, and
+// a walk in file order goes back to loading chunks.
+TEST_F(DataFile, ScatteredReadsSkipTheChunkAndAWalkTakesItAgain) {
+  EngineCloseFileBlock(fb);
+  Create("S", 128, {});  // 32 records to a chunk, 16 chunks cached
+  fb = Open("S");
+  constexpr int kChunks = 64, kPerChunk = int(kDataChunkSize) / 128;
+  int32_t n = 0;
+  for (int i = 1; i < kChunks * kPerChunk; ++i)
+    ASSERT_EQ(EngineAddRecord(fb, n, Record(128, std::to_string(i)).data()), i);
+  std::string buf(128, '\0');
+  const uint64_t direct = DataCacheStats().direct;
+  for (int j = 0; j < 400; ++j) {
+    const int r = (j * 7 % kChunks) * kPerChunk + 5;
+    ASSERT_TRUE(EngineReadRecord(fb, r, buf.data()));
+    ASSERT_EQ(buf, Record(128, std::to_string(r)));
+  }
+  EXPECT_GT(DataCacheStats().direct, direct + 200);
+  for (int r : {kPerChunk * 3 + 9, kPerChunk * 40 + 1}) {
+    const std::string changed = Record(128, "changed " + std::to_string(r));
+    ASSERT_TRUE(EngineReadRecord(fb, r, buf.data()));  // read, changed, read again as an update does
+    ASSERT_TRUE(EngineWriteRecord(fb, r, changed.data()));
+    ASSERT_TRUE(EngineReadRecord(fb, r, buf.data()));
+    EXPECT_EQ(buf, changed);
+  }
+  EXPECT_FALSE(EngineReadRecord(fb, kChunks * kPerChunk, buf.data()));
+  EXPECT_EQ(Error(), 10070);
+  uint64_t walkDirect = 0;
+  for (int r = 1; r < kChunks * kPerChunk; ++r) {
+    if (r == kChunks * kPerChunk / 2) walkDirect = DataCacheStats().direct;
+    ASSERT_TRUE(EngineReadRecord(fb, r, buf.data()));
+  }
+  EXPECT_EQ(DataCacheStats().direct, walkDirect);  // the second half of the walk came from chunks
+}
+
 // Adds, deletes, reads and writes at random against a map of the live
 // records, with the file closed and opened again in between; the counters
 // and the free chain stay true.
