@@ -7,26 +7,14 @@ the menu after the closing key.
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
-
-PROGRAM = None
-DEMO = None
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
 
-class LedgerReports(unittest.TestCase):
-    def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_ledger_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
+class LedgerReports(DemoUnitTest):
+    prefix = "orb_e2e_ledger_"
 
     def run_report(self, t, key, dialog, title):
         t.send_keys(key)
@@ -42,7 +30,7 @@ class LedgerReports(unittest.TestCase):
         t.wait_for("4. Hlavní kniha")
 
     def test_the_ledger_the_cards_and_the_journal_reach_the_viewer(self):
-        t = start_program(PROGRAM, self.unit)
+        t = start_program(self.PROGRAM, self.unit)
         try:
             t.send_keys("Right")
             t.wait_for("1. Daň z přidané hodnoty")
@@ -56,6 +44,4 @@ class LedgerReports(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

@@ -7,29 +7,17 @@ back to the menu after Esc.
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
-
-PROGRAM = None
-DEMO = None
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
 
-class ReceivablesOverview(unittest.TestCase):
-    def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_overview_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
+class ReceivablesOverview(DemoUnitTest):
+    prefix = "orb_e2e_overview_"
 
     def test_the_overview_reaches_the_viewer(self):
-        t = start_program(PROGRAM, self.unit)
+        t = start_program(self.PROGRAM, self.unit)
         try:
             t.send_keys("Right")
             t.wait_for("1. Daň z přidané hodnoty")
@@ -49,6 +37,4 @@ class ReceivablesOverview(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()

@@ -8,29 +8,17 @@ names the field, and Esc with its question returns to the menu.
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import start_program  # noqa: E402
-
-PROGRAM = None
-DEMO = None
+from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
 
-class RevenuePosting(unittest.TestCase):
-    def setUp(self):
-        self.unit = tempfile.mkdtemp(prefix="orb_e2e_revenue_")
-        subprocess.run([DEMO, self.unit], check=True, timeout=30)
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
+class RevenuePosting(DemoUnitTest):
+    prefix = "orb_e2e_revenue_"
 
     def test_the_form_is_reached_from_the_menu(self):
-        t = start_program(PROGRAM, self.unit)
+        t = start_program(self.PROGRAM, self.unit)
         try:
             t.send_keys("2")
             t.wait_for("5. Zaúčtování tržeb")
@@ -64,6 +52,4 @@ class RevenuePosting(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = sys.argv[1], sys.argv[2]
-    del sys.argv[1:3]
-    unittest.main()
+    run_tests()
