@@ -45,12 +45,18 @@ class TRealClock : public TClock {
 
 TRealClock gRealClock;
 TClock* gClock = &gRealClock;
+void (*gBeforeBlocking)() = nullptr;
 
 }  // namespace
 
 TClock& Clock() { return *gClock; }
 
 void SetClock(TClock* clock) { gClock = clock ? clock : &gRealClock; }
+
+void SetBeforeBlockingHook(void (*hook)()) { gBeforeBlocking = hook; }
+void BeforeBlocking() {
+  if (gBeforeBlocking) gBeforeBlocking();
+}
 
 uint32_t TimeOfDayMs(const TLocalTime& t) {
   return ((uint32_t(t.hour) * 60 + uint32_t(t.minute)) * 60 + uint32_t(t.second)) * 1000 +

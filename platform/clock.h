@@ -34,6 +34,12 @@ TClock& Clock();
 // Installs a clock; nullptr puts the real one back.
 void SetClock(TClock* clock);
 
+// Run before the program blocks for longer than a moment (it waits for
+// input or for another program to end): a layer that holds something other
+// stations may be waiting for gives it back there. None by default.
+void SetBeforeBlockingHook(void (*hook)());
+void BeforeBlocking();
+
 // Milliseconds since local midnight of a local time.
 uint32_t TimeOfDayMs(const TLocalTime& t);
 

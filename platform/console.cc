@@ -92,6 +92,7 @@ bool Pump(int waitMs) {
   auto& s = S();
   if (!s.backend || s.handOvers > 0 || s.keys.size() >= kTypeAheadPlaces) return false;
   TConsoleEvent ev;
+  if (waitMs > 0) BeforeBlocking();
   if (!s.backend->Poll(ev, waitMs)) return false;
   TakeEvent(ev);
   return true;

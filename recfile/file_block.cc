@@ -191,6 +191,7 @@ void ResetFileBlockState() { g.open.clear(); }
 const std::vector<TFileBlock*>& OpenFileBlockList() { return g.open; }
 
 TEngineCall::TEngineCall(TFileBlock* fb, uint16_t flags) : fb_(fb) {
+  if (g.extensions.beforeCall) g.extensions.beforeCall();
   const TEngineCallBlock facts = FactsOf(fb);
   entered_ = EngineEnterBlock(fb ? &facts : nullptr, flags);
   if (entered_ && fb->network && g.extensions.takeTemporaryLock) {

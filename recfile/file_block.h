@@ -144,6 +144,8 @@ struct TFileBlockExtensions {
   bool (*holdsWriteLock)(const TFileBlock& fb) = nullptr;
   bool (*takeTemporaryLock)(TFileBlock& fb, uint16_t flags) = nullptr;
   void (*releaseTemporaryLock)(TFileBlock& fb) = nullptr;
+  // Called at the entry of every call on a block, before anything else.
+  void (*beforeCall)() = nullptr;
 };
 TFileBlockExtensions& FileBlockExtensions();
 

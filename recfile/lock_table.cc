@@ -84,6 +84,8 @@ bool HeldOverlap(TLockHandle h, uint32_t offset, uint32_t length) {
 // gap rather than a whole delay later: a few at once, giving the processor
 // up in between, then pauses from kFirstLockPauseUs, twice as long each
 // time up to the delay.
+bool (*gLockWaitHook)() = nullptr;
+
 class TLockPauses {
  public:
   TLockPauses(uint32_t wait, uint32_t delay)
@@ -94,6 +96,12 @@ class TLockPauses {
   }
   // Waits before the next attempt; false when the wait is used up.
   bool Pause() {
+    // The first refusal: when the hook gave something back, the lock is
+    // tried again at once, whatever the wait.
+    if (!waited_) {
+      waited_ = true;
+      if (gLockWaitHook && gLockWaitHook()) return true;
+    }
     if (quick_ > 0) {
       --quick_;
       sched_yield();
@@ -114,6 +122,7 @@ class TLockPauses {
   uint32_t delay_;
   uint64_t stepUs_, lastAtUs_ = 0, elapsedUs_ = 0, pauseUs_ = kFirstLockPauseUs;
   int quick_ = 0;
+  bool waited_ = false;
 };
 
 // One attempt; false with the refusal recorded.
@@ -293,6 +302,8 @@ bool UnlockRegion(TLockHandle handle, uint32_t offset, uint32_t length) {
   e->regions.erase(rit);
   return true;
 }
+
+void SetLockWaitHook(bool (*hook)()) { gLockWaitHook = hook; }
 
 bool UnlockAllRegions(TLockHandle handle) {
   gLocks.status = ltsOk;

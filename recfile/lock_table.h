@@ -52,6 +52,12 @@ struct TLockWaitNotice {
 bool LockRegionInTurn(TLockHandle handle, uint32_t offset, uint32_t length, uint32_t head, uint32_t waitMs,
                       uint32_t delayMs, TLockWaitNotice notice = {});
 bool UnlockRegion(TLockHandle handle, uint32_t offset, uint32_t length);
+// Run once when a lock is refused, before any pause: the shared-access
+// layer gives back the rows it keeps locked between read sections there, so
+// that this station never waits for a row it holds itself under another
+// open. When it gave something back (true), the lock is tried once more at
+// once, even when it may not wait. None by default.
+void SetLockWaitHook(bool (*hook)());
 // Unlocks every region of the handle (last first) and forgets the handle.
 bool UnlockAllRegions(TLockHandle handle);
 

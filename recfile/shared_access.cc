@@ -81,6 +81,64 @@ bool UnlockOwnRow(TFileBlock& fb) {
   if (UnlockRegion(H(fb), OwnRowOffset(fb), fb.network->rowSize)) return true;
   return Fail(10340);
 }
+// Read leases. A temporary read section ends by keeping the station's own
+// row locked instead of unlocking it: no writer can begin a change while a
+// row is held (a writer locks every row first), so the next section needs
+// no lock and no marks read, only a look at byte 0 for a waiting writer,
+// who then gets the row at once. A lease ends when a writer waits, when the
+// block takes a lock of its own, before the program waits for input or for
+// another program (platform::BeforeBlocking), before a lock of this station
+// has to wait (so that it never waits for a row it holds under another
+// open), and when other blocks are used while this one has been left for
+// kLeaseIdleMs.
+constexpr uint64_t kLeaseIdleMs = 2;
+int gLeases = 0;  // leases held (counted again by every sweep)
+
+void EndLease(TFileBlock& fb) {
+  TNetworkBlock& n = *fb.network;
+  if (!n.leased) return;
+  n.leased = 0;
+  if (gLeases > 0) --gLeases;
+  const TEngineStatus kept = EngineStatus();
+  UnlockOwnRow(fb);
+  EngineStatus() = kept;
+}
+
+// Ends the leases of every open block not inside an operation now; with
+// idleOnly, only those left for longer than kLeaseIdleMs.
+bool SweepLeases(bool idleOnly) {
+  if (gLeases <= 0) return false;
+  const uint64_t now = idleOnly ? platform::Clock().MonotonicMs() : 0;
+  int left = 0;
+  bool ended = false;
+  for (TFileBlock* fb : OpenFileBlockList()) {
+    TNetworkBlock* n = fb->network;
+    if (!n || !n->leased) continue;
+    if (n->temporaryLock || (idleOnly && now - n->leaseUsedMs <= kLeaseIdleMs)) {
+      ++left;
+      continue;
+    }
+    EndLease(*fb);
+    ended = true;
+  }
+  gLeases = left;
+  return ended;
+}
+void SweepIdleLeases() { SweepLeases(true); }
+bool EndAllLeases() { return SweepLeases(false); }
+void EndAllLeasesBeforeBlocking() { SweepLeases(false); }
+
+// Whether a writer waits, by byte 0 of the dialog file; a byte that cannot
+// be read counts as a waiting writer, so that the section goes the long way.
+bool WriterWaitsNow(TFileBlock& fb) {
+  uint8_t b = 0;
+  const TEngineStatus kept = EngineStatus();
+  const bool ok = FileReadAt(fb.dialog, 0, 1, &b);
+  EngineStatus() = kept;
+  fb.network->writerWaits = !ok || b != 0;
+  return fb.network->writerWaits;
+}
+
 // The rows of the other stations around the own one, without waiting.
 bool LockOtherRows(TFileBlock& fb) {
   const TNetworkBlock& n = *fb.network;
@@ -545,6 +603,7 @@ bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnl
 
 bool CloseShared(TFileBlock& fb) {
   TNetworkBlock& n = *fb.network;
+  EndLease(fb);
   if (n.writeLocked) {
     if (!StepDownFromWrite(fb)) return Fail(10322);
   } else if (n.readLocked) {
@@ -575,6 +634,14 @@ bool TakeTemporaryLock(TFileBlock& fb, uint16_t flags) {
     return true;
   }
   if (!(flags & efTempReadLock) || n.noLocking || n.readLocked || n.writeLocked) return true;
+  if (n.leased) {
+    if (!n.reloadEverything && !WriterWaitsNow(fb)) {
+      n.temporaryLock = 1;
+      return true;
+    }
+    // The section goes the long way; a waiting writer gets the row after it.
+    EndLease(fb);
+  }
   if (!BringUpToDate(fb, false)) return false;
   n.temporaryLock = 1;
   return true;
@@ -588,6 +655,22 @@ void ReleaseTemporaryLock(TFileBlock& fb) {
     return;
   }
   n.temporaryLock = 0;
+  // The row is kept for the next section unless a writer waits for it.
+  if (!n.writerWaits && !n.reloadEverything) {
+    if (!n.leased) {
+      n.leased = 1;
+      ++gLeases;
+      platform::SetBeforeBlockingHook(&EndAllLeasesBeforeBlocking);
+      SetLockWaitHook(&EndAllLeases);
+    }
+    n.leaseUsedMs = platform::Clock().MonotonicMs();
+    return;
+  }
+  if (n.leased) {
+    EndLease(fb);
+    GiveWayToWriter(n);
+    return;
+  }
   const TEngineStatus kept = EngineStatus();
   ResetEngineStatus();
   if (!UnlockOwnRow(fb)) {
@@ -609,10 +692,15 @@ TFileBlockExtensions SharedAccessExtensions() {
   e.holdsWriteLock = &HoldsWriteLock;
   e.takeTemporaryLock = &TakeTemporaryLock;
   e.releaseTemporaryLock = &ReleaseTemporaryLock;
+  e.beforeCall = &SweepIdleLeases;
   return e;
 }
 
 int StationSlotOf(const TFileBlock* fb) { return fb && fb->network ? fb->network->slot : 0; }
+
+void EndReadLeases() { EndAllLeasesBeforeBlocking(); }
+
+bool HoldsReadLease(const TFileBlock* fb) { return fb && fb->network && fb->network->leased; }
 
 bool EngineLockFileRead(TFileBlock* fb) {
   TEngineCall call(fb, 0);
@@ -620,6 +708,13 @@ bool EngineLockFileRead(TFileBlock* fb) {
   if (!fb->network || fb->network->noLocking) return true;
   TNetworkBlock& n = *fb->network;
   if (n.readLocked) return true;
+  if (n.leased) {
+    // The row held since the last section: nothing changed meanwhile.
+    n.leased = 0;
+    if (gLeases > 0) --gLeases;
+    n.readLocked = 1;
+    return true;
+  }
   if (n.writeLocked && !StepDownFromWrite(*fb)) {
     if (EngineStatus().error == 10340) return false;
     return false;
@@ -638,6 +733,7 @@ bool EngineLockFileWrite(TFileBlock* fb) {
   if (!fb->network || fb->network->noLocking) return true;
   TNetworkBlock& n = *fb->network;
   if (n.writeLocked) return true;
+  EndLease(*fb);
   if (n.readLocked) {
     if (!UnlockOwnRow(*fb)) return false;
     n.readLocked = 0;
@@ -687,6 +783,7 @@ bool IndexChangedFlag(TFileBlock* fb, int n) {
   TEngineCall call(fb, IndexFlags(0, n));
   if (!call) return false;
   if (!fb->network || fb->network->noLocking || fb->network->readLocked || fb->network->writeLocked) return false;
+  EndLease(*fb);
   if (!LockOwnRow(*fb)) return false;
   bool isMarks = false;
   TChangeSet row;

@@ -40,6 +40,10 @@ struct TNetworkBlock {
   // not 0, that a writer holds row 0 and waits for the stations' rows; a
   // station that saw it gives way for a moment after its read section.
   uint8_t writerWaits = 0;
+  // The own row kept locked after a temporary read section (a read lease),
+  // and when this block last used it (monotonic ms).
+  uint8_t leased = 0;
+  uint64_t leaseUsedMs = 0;
   // The index headers as they were last read from or written to the index
   // file (28 bytes for index k at 28 k; bit k of storedKnown), so that a
   // header whose bytes did not change is not written again.
@@ -63,6 +67,13 @@ bool IndexChangedFlag(TFileBlock* fb, int n);
 
 // The station slot of a shared block (0 when none).
 int StationSlotOf(const TFileBlock* fb);
+
+// Gives back every read lease of this station (rows kept locked after
+// temporary read sections): called before the program waits for input or
+// for another program, and before a lock of this station has to wait.
+void EndReadLeases();
+// Whether the block keeps its row locked between read sections now.
+bool HoldsReadLease(const TFileBlock* fb);
 
 }  // namespace orb::recfile
 

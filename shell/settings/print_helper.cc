@@ -26,6 +26,7 @@
 #include "ui/kit/key_tables.h"
 #include "ui/common/number_text.h"
 #include "ui/kit/programs.h"
+#include "platform/clock.h"
 #include "platform/file.h"
 
 extern char** environ;
@@ -98,6 +99,7 @@ int SpawnWait(const std::vector<std::string>& argv, const std::string& outFile) 
   const int rc = posix_spawn(&pid, argv[0].c_str(), &fa, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return -1;
+  platform::BeforeBlocking();
   int status = 0;
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return -1;

@@ -468,9 +468,11 @@ TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStati
   };
   for (int i = 1; i <= kLooked; ++i) EXPECT_EQ(lookup(i), KeyOf("A", i));
   {
-    // Nobody writes: each keyed read takes one temporary lock, reads the
-    // marks (nothing marked: the change flag is not read) and gives the
-    // lock up; pages and records come from the caches.
+    // Nobody writes: the station keeps its row locked after a read section
+    // (a read lease), so each keyed read takes no lock and reads only byte 0
+    // of the dialog file (no writer waits); pages and records come from the
+    // caches.
+    EXPECT_TRUE(HoldsReadLease(b));
     TCountingIo io;
     platform::TFileSystemScope scope(io);
     PageCacheStats() = {};
@@ -479,15 +481,25 @@ TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStati
     EXPECT_EQ(PageCacheStats().reads, 0u);
     EXPECT_EQ(DataCacheStats().loads, loads);
     EXPECT_EQ(io.reads, kLooked);
-    EXPECT_EQ(io.locks, kLooked * 2);
-    // The key and the record apart: a lock of its own for each.
+    EXPECT_EQ(io.locks, 0);
+    // The key and the record apart: a look at byte 0 for each.
     io.reads = io.locks = 0;
     for (int i = 1; i <= kLooked; ++i) {
       std::string r(size_t(kLen), '\0');
       EXPECT_TRUE(EngineReadRecord(b, EngineFindKey(b, 1, KeyOf("A", i)), r.data()));
     }
     EXPECT_EQ(io.reads, kLooked * 2);
-    EXPECT_EQ(io.locks, kLooked * 2 * 2);
+    EXPECT_EQ(io.locks, 0);
+    // Without the lease (the program waited for input): the section locks
+    // the row, reads the marks (nothing marked: the change flag is not read)
+    // and keeps the row again.
+    platform::BeforeBlocking();
+    EXPECT_FALSE(HoldsReadLease(b));
+    io.reads = io.locks = 0;
+    EXPECT_EQ(lookup(1), KeyOf("A", 1));
+    EXPECT_EQ(io.reads, 1);
+    EXPECT_EQ(io.locks, 1);
+    EXPECT_TRUE(HoldsReadLease(b));
     // Under a read lock of its own the station takes no lock at all.
     ASSERT_TRUE(EngineLockFileRead(b));
     io.locks = 0;
@@ -497,7 +509,12 @@ TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStati
   }
   // Another station rewrites a record in place (no header changes), adds
   // one, and deletes one with its keys: the next operations see all of it.
+  // (Its write lock is refused by b's lease at first, which this station
+  // then gives back.)
+  EXPECT_EQ(lookup(1), KeyOf("A", 1));
+  ASSERT_TRUE(HoldsReadLease(b));
   ASSERT_TRUE(EngineLockFileWrite(a));
+  EXPECT_FALSE(HoldsReadLease(b));
   const int32_t five = EngineFindKey(a, 1, KeyOf("A", 5));
   std::string rec = Record(kLen, "changed");
   ASSERT_TRUE(EngineWriteRecord(a, five, rec.data())) << Error();
@@ -563,6 +580,49 @@ TEST_F(Shared, AChangeIsReadOnceForEveryHeaderItNamesAndUnchangedHeadersAreNotWr
   }
   EXPECT_TRUE(EngineCloseFileBlock(a));
   EXPECT_TRUE(EngineCloseFileBlock(b));
+}
+
+// A station keeps its row after a read section (a read lease) until it is
+// needed: a lock of the block itself takes the row over; another block used
+// while this one is left for a few milliseconds ends it; a writer of the same
+// process gets the rows at once, and the station sees its change next.
+TEST_F(Shared, AReadLeaseEndsWhenTheRowIsNeededOrTheBlockIsLeft) {
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  TFileBlock* c = OpenShared();
+  AddUnderLock(a, 1);
+  std::string r(size_t(kLen), '\0');
+  auto look = [&](TFileBlock* fb, int n) { return EngineReadRecordByKey(fb, 1, KeyOf("A", n), r.data()) != 0; };
+  ASSERT_TRUE(look(b, 1)) << Error();
+  EXPECT_TRUE(HoldsReadLease(b));
+  {
+    TCountingIo io;
+    platform::TFileSystemScope scope(io);
+    ASSERT_TRUE(EngineLockFileRead(b));
+    EXPECT_EQ(io.locks, 0) << "the read lock takes over the row";
+    EXPECT_FALSE(HoldsReadLease(b));
+    ASSERT_TRUE(EngineUnlockFile(b));
+    EXPECT_EQ(io.locks, 1);
+  }
+  ASSERT_TRUE(look(b, 1));
+  clock.Advance(1);
+  ASSERT_TRUE(look(c, 1));
+  EXPECT_TRUE(HoldsReadLease(b)) << "left for a moment only";
+  clock.Advance(3);
+  ASSERT_TRUE(look(c, 1));
+  EXPECT_FALSE(HoldsReadLease(b)) << "left while another block was used";
+  EXPECT_TRUE(HoldsReadLease(c));
+  ASSERT_TRUE(look(b, 1));
+  const uint64_t t0 = clock.MonotonicMs();
+  clock.ClearSleeps();
+  AddUnderLock(a, 2);
+  EXPECT_EQ(clock.MonotonicMs(), t0) << "the writer did not wait";
+  EXPECT_TRUE(clock.MicroSleeps().empty());
+  EXPECT_FALSE(HoldsReadLease(b));
+  EXPECT_FALSE(HoldsReadLease(c));
+  EXPECT_TRUE(look(b, 2)) << "the other open's add is seen";
+  EXPECT_TRUE(look(c, 2));
+  for (TFileBlock* fb : {a, b, c}) EXPECT_TRUE(EngineCloseFileBlock(fb));
 }
 
 }  // namespace

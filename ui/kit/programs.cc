@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "base/halt.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
@@ -229,6 +230,7 @@ uint16_t RunProgram(const std::vector<std::string>& argv) {
   posix_spawnattr_destroy(&attr);
   int status = 0;
   if (err == 0) {
+    platform::BeforeBlocking();
     while (waitpid(pid, &status, 0) < 0) {
       if (errno != EINTR) break;
     }
