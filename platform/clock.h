@@ -20,6 +20,8 @@ class TClock {
   virtual ~TClock() = default;
   // Milliseconds of a steady clock (never goes back; origin undefined).
   virtual uint64_t MonotonicMs() = 0;
+  // Microseconds of the same clock.
+  virtual uint64_t MonotonicUs() { return MonotonicMs() * 1000; }
   // Waits ms milliseconds.
   virtual void SleepMs(uint32_t ms) = 0;
   // Waits us microseconds (a clock without finer sleeps waits whole
@@ -48,6 +50,7 @@ uint32_t TimeOfDayMs(const TLocalTime& t);
 class TManualClock : public TClock {
  public:
   uint64_t MonotonicMs() override { return nowUs_ / 1000; }
+  uint64_t MonotonicUs() override { return nowUs_; }
   void SleepMs(uint32_t ms) override {
     sleeps_.push_back(ms);
     nowUs_ += uint64_t(ms) * 1000;

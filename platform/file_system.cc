@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <dirent.h>
+#include <sys/vfs.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -62,6 +63,31 @@ int TFileSystem::FTruncate(int fd, off_t size) {
   do r = ::ftruncate(fd, size);
   while (r < 0 && errno == EINTR);
   return Ret(r);
+}
+
+bool TFileSystem::OnLocalDisk(int fd) {
+  struct statfs st {};
+  if (::fstatfs(fd, &st) != 0) return false;
+  // The kinds of local file systems (their magic numbers); anything else,
+  // NFS, SMB, FUSE and the like included, counts as a share.
+  switch (static_cast<unsigned long>(st.f_type)) {
+    case 0xEF53:        // ext2, ext3, ext4
+    case 0x58465342:    // xfs
+    case 0x9123683E:    // btrfs
+    case 0x01021994:    // tmpfs
+    case 0x858458F6:    // ramfs
+    case 0x794C7630:    // overlay
+    case 0xF2F52010:    // f2fs
+    case 0x2FC12FC1:    // zfs
+    case 0x3153464A:    // jfs
+    case 0x52654973:    // reiserfs
+    case 0xCA451A4E:    // bcachefs
+    case 0x4D44:        // fat
+    case 0x2011BAB0:    // exfat
+      return true;
+    default:
+      return false;
+  }
 }
 
 int TFileSystem::Lock(int fd, int cmd, struct flock* fl) {

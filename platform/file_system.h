@@ -33,6 +33,9 @@ class TFileSystem {
   virtual int FTruncate(int fd, off_t size);
   // fcntl with F_OFD_SETLK, F_OFD_SETLKW or F_OFD_GETLK.
   virtual int Lock(int fd, int cmd, struct flock* fl);
+  // Whether the file lies on a disk of this machine (a file system whose
+  // writes every process sees at once), not on a network share.
+  virtual bool OnLocalDisk(int fd);
   virtual int Unlink(const char* path);
   // Renames; with noReplace an existing target is never replaced (-EEXIST).
   virtual int Rename(const char* from, const char* to, bool noReplace);

@@ -8,6 +8,7 @@
 
 #include "base/le.h"
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "recfile/data_cache.h"
 #include "recfile/data_file.h"
 #include "recfile/dialog_file.h"
@@ -84,15 +85,20 @@ bool UnlockOwnRow(TFileBlock& fb) {
 // Read leases. A temporary read section ends by keeping the station's own
 // row locked instead of unlocking it: no writer can begin a change while a
 // row is held (a writer locks every row first), so the next section needs
-// no lock and no marks read, only a look at byte 0 for a waiting writer,
-// who then gets the row at once. A lease ends when a writer waits, when the
-// block takes a lock of its own, before the program waits for input or for
-// another program (platform::BeforeBlocking), before a lock of this station
-// has to wait (so that it never waits for a row it holds under another
-// open), and when other blocks are used while this one has been left for
-// kLeaseIdleMs.
-constexpr uint64_t kLeaseIdleMs = 2;
-int gLeases = 0;  // leases held (counted again by every sweep)
+// no lock and no marks read. A waiting writer says so in byte 0, which a
+// leased section looks at (at most every kNoticeLookUs), and gets the row
+// at once. A lease also ends when the block takes a lock of its own, before
+// the program waits for input or for another program
+// (platform::BeforeBlocking), before a lock of this station has to wait (so
+// that it never waits for a row it holds under another open), when the
+// block has been left for kLeaseIdleUs while calls go on, and after
+// kLeaseLongestUs, when the next section locks the row anew (a writer whose
+// notice could not be written still gets its turn).
+constexpr uint64_t kNoticeLookUs = 4;
+constexpr uint64_t kLeaseIdleUs = 2000;
+constexpr uint64_t kLeaseLongestUs = 50000;
+int gLeases = 0;       // leases held (counted again by every sweep)
+uint64_t gNowUs = 0;   // the clock at the entry of the call, while leases are held
 
 void EndLease(TFileBlock& fb) {
   TNetworkBlock& n = *fb.network;
@@ -105,16 +111,18 @@ void EndLease(TFileBlock& fb) {
 }
 
 // Ends the leases of every open block not inside an operation now; with
-// idleOnly, only those left for longer than kLeaseIdleMs.
+// idleOnly, only those left for longer than kLeaseIdleUs. True when one
+// ended.
 bool SweepLeases(bool idleOnly) {
   if (gLeases <= 0) return false;
-  const uint64_t now = idleOnly ? platform::Clock().MonotonicMs() : 0;
+  const uint64_t now = platform::Clock().MonotonicUs();
+  gNowUs = now;
   int left = 0;
   bool ended = false;
   for (TFileBlock* fb : OpenFileBlockList()) {
     TNetworkBlock* n = fb->network;
     if (!n || !n->leased) continue;
-    if (n->temporaryLock || (idleOnly && now - n->leaseUsedMs <= kLeaseIdleMs)) {
+    if (n->temporaryLock || (idleOnly && now - n->leaseUsedUs <= kLeaseIdleUs)) {
       ++left;
       continue;
     }
@@ -137,6 +145,33 @@ bool WriterWaitsNow(TFileBlock& fb) {
   EngineStatus() = kept;
   fb.network->writerWaits = !ok || b != 0;
   return fb.network->writerWaits;
+}
+
+// A section on a leased row: whether the lease still covers it (the sweep
+// at the call's entry set gNowUs).
+bool LeaseCovers(TFileBlock& fb) {
+  TNetworkBlock& n = *fb.network;
+  if (n.reloadEverything || gNowUs - n.leaseTakenUs >= kLeaseLongestUs) return false;
+  if (gNowUs - n.noticeLookedUs < kNoticeLookUs) return true;
+  n.noticeLookedUs = gNowUs;
+  return !WriterWaitsNow(fb);
+}
+
+// After a section: the row kept as a lease; false when it is not to be kept.
+bool KeepLease(TFileBlock& fb) {
+  TNetworkBlock& n = *fb.network;
+  if (n.writerWaits || n.reloadEverything || !n.leasesAllowed) return false;
+  if (n.leased) {
+    n.leaseUsedUs = gNowUs;
+    return true;
+  }
+  n.leased = 1;
+  ++gLeases;
+  platform::SetBeforeBlockingHook(&EndAllLeasesBeforeBlocking);
+  SetLockWaitHook(&EndAllLeases);
+  // The section read the marks, with byte 0, under the lock just now.
+  n.leaseTakenUs = n.leaseUsedUs = n.noticeLookedUs = platform::Clock().MonotonicUs();
+  return true;
 }
 
 // The rows of the other stations around the own one, without waiting.
@@ -563,6 +598,7 @@ bool OpenShared(TFileBlock& fb, std::string_view, bool readOnly, bool allReadOnl
   n.lastRow = uint16_t(stations);
   n.rowsSize = int32_t(n.rowSize) * (stations + 1);
   n.noLocking = allReadOnly;
+  n.leasesAllowed = fb.dialog.handle >= 0 && platform::FileSystem().OnLocalDisk(fb.dialog.handle);
   TDialogFileState state = TDialogFileState::Correct;
   if (fb.dialog.handle >= 0) {
     int32_t rows = 0;
@@ -635,7 +671,7 @@ bool TakeTemporaryLock(TFileBlock& fb, uint16_t flags) {
   }
   if (!(flags & efTempReadLock) || n.noLocking || n.readLocked || n.writeLocked) return true;
   if (n.leased) {
-    if (!n.reloadEverything && !WriterWaitsNow(fb)) {
+    if (LeaseCovers(fb)) {
       n.temporaryLock = 1;
       return true;
     }
@@ -656,16 +692,7 @@ void ReleaseTemporaryLock(TFileBlock& fb) {
   }
   n.temporaryLock = 0;
   // The row is kept for the next section unless a writer waits for it.
-  if (!n.writerWaits && !n.reloadEverything) {
-    if (!n.leased) {
-      n.leased = 1;
-      ++gLeases;
-      platform::SetBeforeBlockingHook(&EndAllLeasesBeforeBlocking);
-      SetLockWaitHook(&EndAllLeases);
-    }
-    n.leaseUsedMs = platform::Clock().MonotonicMs();
-    return;
-  }
+  if (KeepLease(fb)) return;
   if (n.leased) {
     EndLease(fb);
     GiveWayToWriter(n);

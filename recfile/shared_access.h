@@ -42,8 +42,11 @@ struct TNetworkBlock {
   uint8_t writerWaits = 0;
   // The own row kept locked after a temporary read section (a read lease),
   // and when this block last used it (monotonic ms).
+  // Only where every process sees the dialog file's writes at once (a local
+  // disk): on a share, a waiting writer's notice may not be seen in time.
+  uint8_t leasesAllowed = 0;
   uint8_t leased = 0;
-  uint64_t leaseUsedMs = 0;
+  uint64_t leaseTakenUs = 0, leaseUsedUs = 0, noticeLookedUs = 0;  // monotonic
   // The index headers as they were last read from or written to the index
   // file (28 bytes for index k at 28 k; bit k of storedKnown), so that a
   // header whose bytes did not change is not written again.

@@ -223,6 +223,7 @@ TEST_F(Shared, AWaitingWritersNoticeMakesTheReadersGiveWay) {
   std::string dia = Bytes("T.DIA");
   dia[0] = 1;  // as a writer of another station waiting now
   PutBytes("T.DIA", dia);
+  clock.Advance(1);
   EXPECT_TRUE(givesWay());
   ASSERT_TRUE(EngineLockFileWrite(b));
   EXPECT_EQ(Bytes("T.DIA")[0], 0) << "cleared by the lock that ended the wait";
@@ -469,9 +470,9 @@ TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStati
   for (int i = 1; i <= kLooked; ++i) EXPECT_EQ(lookup(i), KeyOf("A", i));
   {
     // Nobody writes: the station keeps its row locked after a read section
-    // (a read lease), so each keyed read takes no lock and reads only byte 0
-    // of the dialog file (no writer waits); pages and records come from the
-    // caches.
+    // (a read lease), so a keyed read takes no lock and reads nothing but
+    // byte 0 of the dialog file now and then (no writer waits); pages and
+    // records come from the caches.
     EXPECT_TRUE(HoldsReadLease(b));
     TCountingIo io;
     platform::TFileSystemScope scope(io);
@@ -480,16 +481,20 @@ TEST_F(Shared, ATableNobodyChangesIsReadFromTheCacheAndEveryChangeOfAnotherStati
     for (int i = 1; i <= kLooked; ++i) EXPECT_EQ(lookup(i), KeyOf("A", i));
     EXPECT_EQ(PageCacheStats().reads, 0u);
     EXPECT_EQ(DataCacheStats().loads, loads);
-    EXPECT_EQ(io.reads, kLooked);
+    EXPECT_EQ(io.reads, 0) << "byte 0 was looked at a moment ago";
     EXPECT_EQ(io.locks, 0);
-    // The key and the record apart: a look at byte 0 for each.
-    io.reads = io.locks = 0;
-    for (int i = 1; i <= kLooked; ++i) {
+    // The key and the record apart, a millisecond after each other: a look
+    // at byte 0 for each.
+    for (int i = 1; i <= kLooked / 4; ++i) {
       std::string r(size_t(kLen), '\0');
-      EXPECT_TRUE(EngineReadRecord(b, EngineFindKey(b, 1, KeyOf("A", i)), r.data()));
+      clock.Advance(1);
+      const int32_t found = EngineFindKey(b, 1, KeyOf("A", i));
+      clock.Advance(1);
+      EXPECT_TRUE(EngineReadRecord(b, found, r.data()));
     }
-    EXPECT_EQ(io.reads, kLooked * 2);
-    EXPECT_EQ(io.locks, 0);
+    EXPECT_EQ(io.reads, kLooked / 4 * 2);
+    // After 50 ms the lease is taken anew: one unlock and one lock.
+    EXPECT_EQ(io.locks, 2);
     // Without the lease (the program waited for input): the section locks
     // the row, reads the marks (nothing marked: the change flag is not read)
     // and keeps the row again.
@@ -613,6 +618,8 @@ TEST_F(Shared, AReadLeaseEndsWhenTheRowIsNeededOrTheBlockIsLeft) {
   EXPECT_FALSE(HoldsReadLease(b)) << "left while another block was used";
   EXPECT_TRUE(HoldsReadLease(c));
   ASSERT_TRUE(look(b, 1));
+  clock.Advance(1);
+  ASSERT_TRUE(look(c, 1));
   const uint64_t t0 = clock.MonotonicMs();
   clock.ClearSleeps();
   AddUnderLock(a, 2);
@@ -623,6 +630,25 @@ TEST_F(Shared, AReadLeaseEndsWhenTheRowIsNeededOrTheBlockIsLeft) {
   EXPECT_TRUE(look(b, 2)) << "the other open's add is seen";
   EXPECT_TRUE(look(c, 2));
   for (TFileBlock* fb : {a, b, c}) EXPECT_TRUE(EngineCloseFileBlock(fb));
+}
+
+// On a network share another process may see byte 0 late: a station
+// opened there gives its row back after every section, as before leases.
+TEST_F(Shared, OnAShareTheRowIsGivenBackAfterEverySection) {
+  struct TShare : TCountingIo {
+    bool OnLocalDisk(int) override { return false; }
+  } share;
+  platform::TFileSystemScope scope(share);
+  TFileBlock* a = OpenShared();
+  TFileBlock* b = OpenShared();
+  AddUnderLock(a, 1);
+  std::string r(size_t(kLen), '\0');
+  share.locks = 0;
+  for (int i = 0; i < 3; ++i) ASSERT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();
+  EXPECT_FALSE(HoldsReadLease(b));
+  EXPECT_EQ(share.locks, 3 * 2);
+  EXPECT_TRUE(EngineCloseFileBlock(a));
+  EXPECT_TRUE(EngineCloseFileBlock(b));
 }
 
 }  // namespace
