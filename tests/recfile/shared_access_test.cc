@@ -651,5 +651,43 @@ TEST_F(Shared, OnAShareTheRowIsGivenBackAfterEverySection) {
   EXPECT_TRUE(EngineCloseFileBlock(b));
 }
 
+// A station that reads without a pause keeps its row the whole time; a
+// writer of another process gets it through its notice in byte 0, and the
+// station's next section sees the change.
+TEST_F(Shared, AWriterOfAnotherProcessGetsTheRowOfAStationReadingWithoutAPause) {
+  platform::SetClock(nullptr);
+  TFileBlock* b = OpenShared();
+  AddUnderLock(b, 1);
+  std::string r(size_t(kLen), '\0');
+  ASSERT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();
+  ASSERT_TRUE(HoldsReadLease(b));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TFileBlock* fb = nullptr;
+    if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, true)) _exit(2);
+    if (!EngineLockFileWrite(fb)) _exit(3);
+    std::string rec = Record(kLen, "child");
+    int32_t n = 0;
+    if (!EngineAddRecord(fb, n, rec.data()) || !EngineAddKey(fb, 1, n, "CHILD")) _exit(4);
+    if (!EngineUnlockFile(fb) || !EngineCloseFileBlock(fb)) _exit(5);
+    _exit(0);
+  }
+  // Bounded: ten seconds of reads at most.
+  const uint64_t t0 = platform::Clock().MonotonicMs();
+  int32_t found = 0;
+  while (found == 0 && platform::Clock().MonotonicMs() - t0 < 10000) {
+    EXPECT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();
+    found = EngineFindKey(b, 1, "CHILD");
+    ResetEngineStatus();
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the writer got the rows";
+  EXPECT_NE(found, 0) << "the change is seen";
+  EXPECT_TRUE(EngineCloseFileBlock(b));
+}
+
 }  // namespace
 }  // namespace orb::recfile::testing
