@@ -653,17 +653,19 @@ TEST_F(Shared, OnAShareTheRowIsGivenBackAfterEverySection) {
 
 // A station that reads without a pause keeps its row the whole time; a
 // writer of another process gets it through its notice in byte 0, and the
-// station's next section sees the change.
+// station's next section sees the change. (The writer's process is made
+// before the station opens the table, so that it holds none of its state.)
 TEST_F(Shared, AWriterOfAnotherProcessGetsTheRowOfAStationReadingWithoutAPause) {
   platform::SetClock(nullptr);
-  TFileBlock* b = OpenShared();
-  AddUnderLock(b, 1);
-  std::string r(size_t(kLen), '\0');
-  ASSERT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();
-  ASSERT_TRUE(HoldsReadLease(b));
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    close(go[1]);
+    char c = 0;
+    struct pollfd p = {go[0], POLLIN, 0};
+    if (poll(&p, 1, 20000) != 1 || read(go[0], &c, 1) != 1) _exit(6);
     TFileBlock* fb = nullptr;
     if (!EngineOpenFileBlock(fb, Path("T"), false, false, false, true)) _exit(2);
     if (!EngineLockFileWrite(fb)) _exit(3);
@@ -673,6 +675,14 @@ TEST_F(Shared, AWriterOfAnotherProcessGetsTheRowOfAStationReadingWithoutAPause) 
     if (!EngineUnlockFile(fb) || !EngineCloseFileBlock(fb)) _exit(5);
     _exit(0);
   }
+  close(go[0]);
+  TFileBlock* b = OpenShared();
+  AddUnderLock(b, 1);
+  std::string r(size_t(kLen), '\0');
+  ASSERT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();
+  ASSERT_TRUE(HoldsReadLease(b));
+  const char c = 'x';
+  ASSERT_EQ(write(go[1], &c, 1), 1);
   // Bounded: ten seconds of reads at most.
   const uint64_t t0 = platform::Clock().MonotonicMs();
   int32_t found = 0;
@@ -687,6 +697,7 @@ TEST_F(Shared, AWriterOfAnotherProcessGetsTheRowOfAStationReadingWithoutAPause) 
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the writer got the rows";
   EXPECT_NE(found, 0) << "the change is seen";
   EXPECT_TRUE(EngineCloseFileBlock(b));
+  close(go[1]);
 }
 
 }  // namespace
