@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
 #include "recfile/shared_access.h"
@@ -115,6 +117,59 @@ bool WriteIndexHeader(TFileBlock& fb, int index) {
   if (!FileWriteAt(fb.index, ki.rowOffset, sizeof h, &h)) return false;
   KeepStoredHeader(fb, index, h);
   ki.dirty = 0;
+  return true;
+}
+
+bool WriteDirtyIndexHeaders(TFileBlock& fb) {
+  // Row 0 holds each index's header at the start of its place and zeros
+  // after it; a write of up to this many bytes costs less than a second one.
+  constexpr int64_t kJoinedSpan = 4096;
+  constexpr size_t kHeader = sizeof(TIndexHeader);
+  std::vector<int> due;  // indexes whose header bytes changed, in file order
+  for (int i = 1; i <= fb.indexCount; ++i) {
+    TKeyInfo& ki = fb.keys[size_t(i)];
+    if (!ki.dirty) continue;
+    if (StoredHeaderIs(fb, i, MakeIndexHeader(ki))) {
+      ki.dirty = 0;
+      ki.changedSincePublish = 1;
+    } else {
+      due.push_back(i);
+    }
+  }
+  if (due.empty()) return true;
+  if (!CommitChangeFlagFirst(fb)) return false;
+  std::vector<uint8_t> span;
+  for (size_t a = 0; a < due.size();) {
+    const int64_t from = fb.keys[size_t(due[a])].rowOffset;
+    size_t b = a;
+    while (b + 1 < due.size() && fb.keys[size_t(due[b + 1])].rowOffset + int64_t(kHeader) - from <= kJoinedSpan) ++b;
+    if (b == a) {
+      TKeyInfo& ki = fb.keys[size_t(due[a])];
+      if (!WriteIndexHeader(fb, due[a])) return false;  // stays dirty when it fails
+      ki.changedSincePublish = 1;
+      ++a;
+      continue;
+    }
+    const int first = due[a], last = due[b];
+    span.assign(size_t(fb.keys[size_t(last)].rowOffset - from) + kHeader, 0);
+    for (int k = first; k <= last; ++k) {
+      const TIndexHeader h = MakeIndexHeader(fb.keys[size_t(k)]);
+      std::memcpy(span.data() + (fb.keys[size_t(k)].rowOffset - from), &h, kHeader);
+      if (fb.network) fb.network->storedKnown &= ~(uint64_t(1) << k);  // a failed write may leave any part
+    }
+    if (!FileWriteAt(fb.index, from, span.size(), span.data())) return false;
+    for (int k = first; k <= last; ++k) {
+      TKeyInfo& ki = fb.keys[size_t(k)];
+      TIndexHeader h;
+      std::memcpy(&h, span.data() + (ki.rowOffset - from), kHeader);
+      KeepStoredHeader(fb, k, h);
+      if (ki.dirty) {
+        ki.dirty = 0;
+        ki.changedSincePublish = 1;
+      }
+    }
+    a = b + 1;
+  }
   return true;
 }
 

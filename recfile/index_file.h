@@ -126,6 +126,11 @@ int64_t IndexPagePosition(const TFileBlock& fb, int index, int32_t page);
 bool ReadIndexHeader(TFileBlock& fb, int index);
 // Writes the header of index i from its key-info entry.
 bool WriteIndexHeader(TFileBlock& fb, int index);
+// Writes the header of every index marked dirty whose bytes changed (the
+// change flag set first); headers that lie near each other in row 0 go in
+// one write, with the zero bytes between them and the headers between them
+// as the block holds them. A header that fails stays dirty.
+bool WriteDirtyIndexHeaders(TFileBlock& fb);
 
 // Header image of a key-info entry (as written to the file).
 TIndexHeader MakeIndexHeader(const TKeyInfo& ki);

@@ -379,14 +379,7 @@ bool FlushFileBlockPages(TFileBlock& fb, bool detach) {
   for (TPageCacheNode* n : dirty)
     if (!WriteNode(n)) return false;
   if (detach) DropFileBlockPages(fb);
-  for (int i = 1; i <= fb.indexCount; ++i) {
-    TKeyInfo& ki = fb.keys[size_t(i)];
-    if (!ki.dirty) continue;
-    if (!CommitChangeFlagFirst(fb)) return false;
-    if (!WriteIndexHeader(fb, i)) return false;  // stays dirty when it fails
-    ki.changedSincePublish = 1;
-  }
-  return true;
+  return WriteDirtyIndexHeaders(fb);
 }
 
 void DropFileBlockPages(TFileBlock& fb) {

@@ -112,6 +112,37 @@ TEST_F(FileBlock, ChangeFlagIsOnDiskWhileChangesAreUnderWay) {
   EXPECT_EQ(ChangeFlag("T"), 0);
 }
 
+// The headers of the indexes a flush changed go in one write of row 0: the
+// header between them keeps its bytes and the rest of row 0 stays zero.
+TEST_F(FileBlock, HeadersWrittenTogetherKeepTheHeaderBetweenAndTheZerosOfRowZero) {
+  Create("T", 30, {{4, false}, {8, false}, {4, false}});
+  TFileBlock* fb = Open("T");
+  ASSERT_NE(fb, nullptr);
+  const std::string before = Bytes("T.IX");
+  const std::string r = Record(30, "a");
+  int32_t n = 0;
+  ASSERT_GT(EngineAddRecord(fb, n, r.data()), 0) << Error();
+  ASSERT_TRUE(EngineAddKey(fb, 1, n, "a")) << Error();
+  ASSERT_TRUE(EngineAddKey(fb, 3, n, "a")) << Error();
+  ASSERT_TRUE(EngineFlush(fb)) << Error();
+  const std::string after = Bytes("T.IX");
+  const size_t off[] = {0, 812, 812 + 1060}, len[] = {812, 1060, 812};
+  auto keys = [&](const std::string& f, int i) {
+    return uint8_t(f[off[i] + 22]) | uint8_t(f[off[i] + 23]) << 8;
+  };
+  EXPECT_EQ(keys(after, 0), 1);
+  EXPECT_EQ(keys(after, 2), 1);
+  EXPECT_EQ(after.substr(off[1], len[1]), before.substr(off[1], len[1])) << "the header between as it was";
+  for (int i : {0, 2}) EXPECT_EQ(after.substr(off[i] + 28, len[i] - 28), std::string(len[i] - 28, '\0'));
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+  fb = Open("T");
+  ASSERT_NE(fb, nullptr);
+  EXPECT_EQ(EngineKeyCount(fb, 1), 1);
+  EXPECT_EQ(EngineKeyCount(fb, 2), 0);
+  EXPECT_EQ(EngineKeyCount(fb, 3), 1);
+  ASSERT_TRUE(EngineCloseFileBlock(fb));
+}
+
 TEST_F(FileBlock, KilledProcessLeavesTheChangeFlagAndTheNextOpenReports10010) {
   Create("T", 30, {{4, false}});
   const pid_t child = fork();

@@ -556,14 +556,15 @@ TEST_F(Shared, AChangeIsReadOnceForEveryHeaderItNamesAndUnchangedHeadersAreNotWr
   std::string r(size_t(kLen), '\0');
   ASSERT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();
   {
-    // An add writes both index headers (their key counts change); the
-    // station that looks next reads the marks, then the data file's header
-    // with the change flag in it and the two index headers, one read each,
-    // besides the pages and records it loads again.
+    // An add writes both index headers (their key counts change), in one
+    // write of row 0 from the first to the end of the second; the station
+    // that looks next reads the marks, then the data file's header with the
+    // change flag in it and the two index headers, one read each, besides
+    // the pages and records it loads again.
     TCountingIo io;
     platform::TFileSystemScope scope(io);
     AddUnderLock(a, 121);
-    EXPECT_EQ(io.HeaderWrites(a), 2);
+    EXPECT_EQ(io.HeaderWrites(a), 1);
     io.reads = 0;
     PageCacheStats() = {};
     const uint64_t loads = DataCacheStats().loads;
