@@ -76,6 +76,11 @@ bool ReadIndexHeader(TFileBlock& fb, int index) {
   TKeyInfo& ki = fb.keys[size_t(index)];
   TIndexHeader h;
   if (!FileReadAt(fb.index, ki.rowOffset, sizeof h, &h)) return false;
+  return TakeIndexHeader(fb, index, h);
+}
+
+bool TakeIndexHeader(TFileBlock& fb, int index, const TIndexHeader& h) {
+  TKeyInfo& ki = fb.keys[size_t(index)];
   int n = h.itemsPerPage.Get();
   if (n == 0) n = kItemsPerPage;
   // The tree works on pages of exactly 62 items; fewer would let a full
@@ -122,8 +127,8 @@ bool WriteIndexHeader(TFileBlock& fb, int index) {
 
 bool WriteDirtyIndexHeaders(TFileBlock& fb) {
   // Row 0 holds each index's header at the start of its place and zeros
-  // after it; a write of up to this many bytes costs less than a second one.
-  constexpr int64_t kJoinedSpan = 4096;
+  // after it.
+  constexpr int64_t kJoinedSpan = kJoinedHeaderSpan;
   constexpr size_t kHeader = sizeof(TIndexHeader);
   std::vector<int> due;  // indexes whose header bytes changed, in file order
   for (int i = 1; i <= fb.indexCount; ++i) {

@@ -124,6 +124,12 @@ int64_t IndexPagePosition(const TFileBlock& fb, int index, int32_t page);
 // give a whole key length, 10121 a key length outside 1 ... 68; 10120 also
 // for a root or free page outside the index's pages.
 bool ReadIndexHeader(TFileBlock& fb, int index);
+// The same for a header read already (with others in one read of row 0).
+bool TakeIndexHeader(TFileBlock& fb, int index, const TIndexHeader& h);
+// Headers of row 0 that lie within this many bytes of each other are read
+// or written in one transfer (the bytes between cost less than a second
+// call).
+inline constexpr int64_t kJoinedHeaderSpan = 4096;
 // Writes the header of index i from its key-info entry.
 bool WriteIndexHeader(TFileBlock& fb, int index);
 // Writes the header of every index marked dirty whose bytes changed (the

@@ -14,6 +14,7 @@
 #include "recfile/dialog_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/index_file.h"
 #include "recfile/lock_table.h"
 #include "recfile/page_cache.h"
 
@@ -280,6 +281,8 @@ bool ReadOwnMarks(TFileBlock& fb, bool& isMarks, TChangeSet& row, bool allRows =
   return true;
 }
 
+bool ReloadIndexHeader(TFileBlock& fb, int k, const TIndexHeader* read);
+
 // Reads header k (0 = the data file) again; an index also forgets its
 // cached pages and its cursor.
 bool ReloadHeader(TFileBlock& fb, int k) {
@@ -288,10 +291,16 @@ bool ReloadHeader(TFileBlock& fb, int k) {
     DropDataCache(fb);
     return ReadDataHeader(fb, flag);
   }
+  return ReloadIndexHeader(fb, k, nullptr);
+}
+
+// Index k's header again, read already when given; the index forgets its
+// cached pages and its cursor.
+bool ReloadIndexHeader(TFileBlock& fb, int k, const TIndexHeader* read) {
   TKeyInfo& ki = fb.keys[size_t(k)];
   const uint8_t resume = ki.resume;
   DropIndexPages(fb, k);
-  const bool ok = ReadIndexHeader(fb, k);
+  const bool ok = read ? TakeIndexHeader(fb, k, *read) : ReadIndexHeader(fb, k);
   ki.resume = resume;
   ki.cursorValid = 0;
   ki.depth = 0;
@@ -315,8 +324,35 @@ bool ApplyChangeMarks(TFileBlock& fb, const TChangeSet& row, bool dataTaken) {
     if (!ok) n.rowsKnown = 0;
     if (n.rowsKnown) std::fill_n(n.scratch.begin() + ptrdiff_t(OwnRowOffset(fb)), n.rowSize, uint8_t(0));
   }
-  for (int k = dataTaken ? 1 : 0; ok && k <= fb.indexCount; ++k)
-    if (Has(row, k)) ok = ReloadHeader(fb, k);
+  if (ok && !dataTaken && Has(row, 0)) ok = ReloadHeader(fb, 0);
+  // The marked index headers: those near each other in row 0 in one read.
+  constexpr int64_t kJoinedSpan = kJoinedHeaderSpan;
+  constexpr size_t kHeader = sizeof(TIndexHeader);
+  std::vector<uint8_t> span;
+  for (int k = 1; ok && k <= fb.indexCount;) {
+    if (!Has(row, k)) {
+      ++k;
+      continue;
+    }
+    const int64_t from = fb.keys[size_t(k)].rowOffset;
+    int last = k;
+    for (int j = k + 1; j <= fb.indexCount && fb.keys[size_t(j)].rowOffset + int64_t(kHeader) - from <= kJoinedSpan; ++j)
+      if (Has(row, j)) last = j;
+    if (last == k) {
+      ok = ReloadHeader(fb, k);
+      ++k;
+      continue;
+    }
+    span.resize(size_t(fb.keys[size_t(last)].rowOffset - from) + kHeader);
+    ok = FileReadAt(fb.index, from, span.size(), span.data());
+    for (int j = k; ok && j <= last; ++j) {
+      if (!Has(row, j)) continue;
+      TIndexHeader h;
+      std::memcpy(&h, span.data() + (fb.keys[size_t(j)].rowOffset - from), kHeader);
+      ok = ReloadIndexHeader(fb, j, &h);
+    }
+    k = last + 1;
+  }
   if (!ok) fb.network->reloadEverything = 1;
   return ok;
 }

@@ -559,8 +559,8 @@ TEST_F(Shared, AChangeIsReadOnceForEveryHeaderItNamesAndUnchangedHeadersAreNotWr
     // An add writes both index headers (their key counts change), in one
     // write of row 0 from the first to the end of the second; the station
     // that looks next reads the marks, then the data file's header with the
-    // change flag in it and the two index headers, one read each, besides
-    // the pages and records it loads again.
+    // change flag in it and the two index headers in one read of row 0,
+    // besides the pages and records it loads again.
     TCountingIo io;
     platform::TFileSystemScope scope(io);
     AddUnderLock(a, 121);
@@ -569,7 +569,7 @@ TEST_F(Shared, AChangeIsReadOnceForEveryHeaderItNamesAndUnchangedHeadersAreNotWr
     PageCacheStats() = {};
     const uint64_t loads = DataCacheStats().loads;
     ASSERT_NE(EngineReadRecordByKey(b, 1, KeyOf("A", 1), r.data()), 0) << Error();
-    EXPECT_EQ(io.reads, 1 + 3 + int(PageCacheStats().reads) + int(DataCacheStats().loads - loads));
+    EXPECT_EQ(io.reads, 1 + 2 + int(PageCacheStats().reads) + int(DataCacheStats().loads - loads));
   }
   {
     // One key of index 2 taken out and another put in: the header holds the
