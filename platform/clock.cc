@@ -21,6 +21,7 @@ class TRealClock : public TClock {
     return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
   }
   void SleepMs(uint32_t ms) override {
+    if (ms > 0) BeforeBlocking();
     timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }

@@ -37,8 +37,9 @@ TClock& Clock();
 void SetClock(TClock* clock);
 
 // Run before the program blocks for longer than a moment (it waits for
-// input or for another program to end): a layer that holds something other
-// stations may be waiting for gives it back there. None by default.
+// input or for another program to end, or the real clock sleeps whole
+// milliseconds): a layer that holds something other stations may be
+// waiting for gives it back there. None by default.
 void SetBeforeBlockingHook(void (*hook)());
 void BeforeBlocking();
 
