@@ -7,6 +7,7 @@
 
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/page_cache.h"
 #include "recfile/shared_access.h"
 #include "recfile/slot_hash.h"
 
@@ -20,16 +21,20 @@ struct TChunk {
   uint32_t number = 0;
   uint32_t valid = 0;  // bytes of the chunk that exist in the file
   bool reused = false;  // hit again within a cache's turn of its load
+  uint16_t loadFrom = 0, loadTo = 0;  // the bytes the read that loaded it asked for
   uint64_t loadedAt = 0;  // the miss count at its load
-  std::unique_ptr<uint8_t[]> bytes;
+  uint64_t stamp = 0;     // the cache clock when it was last made most recent
+  std::unique_ptr<uint8_t[]> bytes;  // none: lent to the page cache, not in the ring
 };
 
 uint64_t ChunkHash(const TFileBlock* owner, uint32_t number) { return SlotHash(owner, number); }
 
 struct TDataCacheState {
   std::vector<TChunk> chunks;
+  std::vector<TChunk*> lent;  // chunks whose bytes the page cache holds
   TChunk* head = nullptr;  // least recently used; head->prev the most recent
   TChunk* last = nullptr;  // the chunk Load gave last
+  TChunk* fresh = nullptr;  // the chunk just loaded, before any other read
   TSlotHash<TChunk> map;
   TDataCacheStats stats;
   // Whether loaded chunks earn their load: each chunk hit again within a
@@ -53,6 +58,8 @@ struct TDataCacheState {
   } recent;
 };
 constexpr int kScoreMax = 32, kScattered = 16, kSample = 8;
+// Chunks that stay whatever the page cache needs.
+constexpr size_t kMinChunks = 16;
 TDataCacheState g;
 
 void Unlink(TChunk* c) {
@@ -73,6 +80,7 @@ void LinkMostRecent(TChunk* c) {
   g.head->prev = c;
 }
 void Touch(TChunk* c) {
+  c->stamp = NextCacheStamp();
   if (c == g.head) {
     g.head = c->next;
     return;
@@ -94,29 +102,61 @@ void Forget(TChunk* c) {
 
 bool Cached(const TFileBlock& fb) { return g.head && !(fb.network && fb.network->noLocking); }
 
+size_t Held() { return g.chunks.size() - g.lent.size(); }
+
+// A loaded chunk leaves the cache: one that went unused since its load
+// counts against near reads.
+void Drop(TChunk* c) {
+  if (c->owner && !c->reused) g.score = std::min(g.score + 1, kScoreMax);
+  if (g.last == c) g.last = nullptr;
+  if (g.fresh == c) g.fresh = nullptr;
+  Forget(c);
+}
+
+// A chunk given back by the page cache, linked as the least recently used.
+TChunk* TakeBack() {
+  TChunk* c = g.lent.back();
+  g.lent.pop_back();
+  c->bytes = std::make_unique<uint8_t[]>(kDataChunkSize);
+  c->prev = c->next = c;
+  LinkMostRecent(c);
+  g.head = c;
+  return c;
+}
+
 TChunk* Find(const TFileBlock& fb, uint32_t number) {
   return g.map.Find(ChunkHash(&fb, number),
                     [&](const TChunk& c) { return c.owner == &fb && c.number == number; });
 }
 
-TChunk* Load(TFileBlock& fb, uint32_t number) {
+// The chunk of bytes [at, at + n) of the chunk `number`, loaded on a miss.
+// A chunk loaded as a sample while reads are scattered stays the least
+// recently used until it is hit again: it takes the room of no other.
+TChunk* Load(TFileBlock& fb, uint32_t number, uint32_t at, size_t n, bool sample) {
   // Records read in file order come from the same chunk again and again:
   // the last chunk loaded or found is tried before the hash.
   TChunk* hit = g.last;
   if (!hit || hit->owner != &fb || hit->number != number) hit = Find(fb, number);
   if (hit) {
     ++g.stats.hits;
-    if (!hit->reused && g.misses - hit->loadedAt <= g.chunks.size()) {
+    // The same bytes read again right after the load (a record checked
+    // before it is deleted) do not show that the chunk earns its room.
+    const bool again = hit == g.fresh && at >= hit->loadFrom && at + n <= hit->loadTo;
+    if (!hit->reused && !again && g.misses - hit->loadedAt <= Held()) {
       hit->reused = true;
       g.score = std::max(g.score - 2, 0);
     }
+    g.fresh = nullptr;
     Touch(hit);
     g.last = hit;
     return hit;
   }
   TChunk* c = g.head;
-  if (c->owner && !c->reused) g.score = std::min(g.score + 1, kScoreMax);
-  Forget(c);
+  // While the page cache holds chunks' bytes, one comes back when this
+  // cache's least recently used chunk is newer than the page cache's least
+  // recently used page.
+  if (!sample && !g.lent.empty() && c->owner && GiveBackToDataCache(kDataChunkSize, c->stamp)) c = TakeBack();
+  Drop(c);
   ++g.stats.loads;
   ++g.misses;
   SeekEngineFile(fb.data, number * kDataChunkSize);
@@ -127,23 +167,35 @@ TChunk* Load(TFileBlock& fb, uint32_t number) {
   c->number = number;
   c->valid = got;
   c->reused = false;
+  c->loadFrom = uint16_t(at);
+  c->loadTo = uint16_t(at + n);
   c->loadedAt = g.misses;
   g.map.Insert(ChunkHash(&fb, number), c);
-  Touch(c);
+  if (sample) {
+    c->stamp = 0;
+  } else {
+    Touch(c);
+  }
   g.last = c;
+  g.fresh = c;
   return c;
 }
 
 // Whether a read that misses a chunk reads only its own bytes: while the
-// score says loaded chunks go unused, except for one miss in kSample.
-bool Scattered(const TFileBlock& fb, int64_t pos, size_t len) {
+// score says loaded chunks go unused, except for one miss in kSample, which
+// loads its chunk as a sample.
+bool Scattered(const TFileBlock& fb, int64_t pos, size_t len, bool& sample) {
+  sample = false;
   if (g.score < kScattered) return false;
   const uint32_t first = uint32_t(pos / kDataChunkSize);
   const uint32_t last = uint32_t((pos + int64_t(len) - 1) / kDataChunkSize);
   for (uint32_t number = first; number <= last && len > 0; ++number) {
     const bool cached = (g.last && g.last->owner == &fb && g.last->number == number) || Find(fb, number);
     if (cached) continue;
-    if (++g.sampled % kSample == 0) return false;
+    if (++g.sampled % kSample == 0) {
+      sample = true;
+      return false;
+    }
     ++g.misses;
     return true;
   }
@@ -155,6 +207,7 @@ bool Scattered(const TFileBlock& fb, int64_t pos, size_t len) {
 void InitDataCache(int chunks) {
   DoneDataCache();
   g.chunks = std::vector<TChunk>(size_t(std::max(chunks, 0)));
+  g.lent.clear();
   for (TChunk& c : g.chunks) {
     c.bytes = std::make_unique<uint8_t[]>(kDataChunkSize);
     LinkMostRecent(&c);
@@ -169,12 +222,23 @@ void InitDataCache(int chunks) {
 void DoneDataCache() {
   g.recent.owner = nullptr;
   g.map.Init(0);
-  g.last = nullptr;
+  g.last = g.fresh = nullptr;
+  g.lent.clear();
   g.chunks.clear();
   g.head = nullptr;
 }
 
 TDataCacheStats& DataCacheStats() { return g.stats; }
+
+bool LendChunkToPageCache(uint64_t olderThan) {
+  TChunk* c = g.head;
+  if (!c || Held() <= kMinChunks || !c->owner || c->stamp >= olderThan) return false;
+  Drop(c);
+  Unlink(c);
+  c->bytes.reset();
+  g.lent.push_back(c);
+  return true;
+}
 
 bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
   if (!Cached(fb) || len > kDataChunkSize || pos < 0 || pos + int64_t(len) > int64_t(UINT32_MAX))
@@ -183,11 +247,14 @@ bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
   if (g.score >= kScattered && recent.owner == &fb && pos >= recent.pos &&
       pos + int64_t(len) <= recent.pos + int64_t(recent.len)) {
     ++g.stats.hits;
+    g.fresh = nullptr;
     std::memcpy(buf, recent.bytes + (pos - recent.pos), len);
     return true;
   }
-  if (Scattered(fb, pos, len)) {
+  bool sample = false;
+  if (Scattered(fb, pos, len, sample)) {
     ++g.stats.direct;
+    g.fresh = nullptr;
     recent.owner = nullptr;
     if (!FileReadAt(fb.data, pos, len, buf)) return false;
     if (len <= sizeof recent.bytes) {
@@ -203,7 +270,7 @@ bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
     const uint32_t number = uint32_t(pos / kDataChunkSize);
     const uint32_t at = uint32_t(pos % kDataChunkSize);
     const size_t n = std::min<size_t>(len, kDataChunkSize - at);
-    TChunk* c = Load(fb, number);
+    TChunk* c = Load(fb, number, at, n, sample);
     if (!c) return false;
     const bool inFile = at + n <= c->valid;
     if (inFile) std::memcpy(out, c->bytes.get() + at, n);

@@ -1,7 +1,10 @@
 // Read cache of data-file bytes of the open file blocks.
 //
 // The data file is read in chunks of 4 KB kept in least-recently-used
-// order; every write goes to the file at once (write-through) and is copied
+// order, in bytes shared with the page cache: a chunk that stays unused
+// longer than the least recently used index page gives its bytes to the page
+// cache, which gives them back when a chunk is wanted again and its least
+// recently used page is the older. Every write goes to the file at once (write-through) and is copied
 // into the cached chunks it touches, so the file on disk is always what it
 // would be without the cache. While loaded chunks keep going unused before
 // they are dropped (reads scattered over a file many times the cache), a
@@ -30,6 +33,12 @@ bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf);
 bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf);
 // Forgets the block's cached chunks.
 void DropDataCache(TFileBlock& fb);
+
+// The page cache's side of the bytes the two caches share: the least
+// recently used chunk's bytes go to the page cache when it was loaded and
+// has not been used since before `olderThan` (a cache stamp), while more
+// than 16 chunks are held. True when a chunk was given.
+bool LendChunkToPageCache(uint64_t olderThan);
 
 struct TDataCacheStats {
   uint64_t hits = 0, loads = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recfile/btree.h"
+#include "recfile/data_cache.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
@@ -39,6 +40,8 @@ struct TPageCacheState {
   std::vector<TPageCacheNode*> dirty;                // nodes with dirty set
   int buffers = 0;
   size_t budget = 0, used = 0;
+  size_t lent = 0;      // bytes the data cache lent, beyond the budget
+  uint64_t stamps = 0;  // the clock of both caches
   int ringCount = 0;    // nodes with a buffer
   TPageCacheNode* last = nullptr;  // the page GetIndexPage gave last
   uint64_t moves = 0;   // moves to the most recent place so far
@@ -91,6 +94,7 @@ void LinkMostRecent(TPageCacheNode* n) {
 }
 void MakeMostRecent(TPageCacheNode* n) {
   n->moved = ++g.moves;
+  n->stamp = ++g.stamps;
   if (n == g.head) {
     g.head = n->next;  // the ring turns: the head becomes the most recent
     return;
@@ -190,14 +194,21 @@ void Release(TPageCacheNode* n) {
 TPageCacheNode* TakeNode(size_t length) {
   for (;;) {
     TPageCacheNode* n = g.head;
-    if (n && (!n->owner || g.used + Cost(length) > g.budget)) {
+    const bool full = g.used + Cost(length) > g.budget + g.lent;
+    // A data chunk unused for longer than the least recently used page gives
+    // its bytes before that page is given up.
+    if (full && n && n->owner && LendChunkToPageCache(n->stamp)) {
+      g.lent += kDataChunkSize;
+      continue;
+    }
+    if (n && (!n->owner || full)) {
       if (n->owner && n->dirty && !WriteNode(n)) return nullptr;
       Detach(n);
       if (n->capacity == length) return n;
       Release(n);
       continue;
     }
-    if (g.used + Cost(length) > g.budget) {
+    if (full) {
       Fail(10000);
       return nullptr;
     }
@@ -248,6 +259,7 @@ void DonePageCache() {
   g.dirty.clear();
   g.buffers = 0;
   g.budget = g.used = 0;
+  g.lent = 0;
   g.ringCount = 0;
   g.moves = 0;
   g.last = nullptr;
@@ -259,6 +271,19 @@ int PageCacheSize() { return g.buffers; }
 size_t PageCacheBytes() { return g.budget; }
 int PageCacheCapacity(int32_t pageLength) { return int(g.budget / Cost(size_t(pageLength))); }
 TPageCacheStats& PageCacheStats() { return g.stats; }
+uint64_t NextCacheStamp() { return ++g.stamps; }
+
+bool GiveBackToDataCache(size_t bytes, uint64_t olderThan) {
+  if (g.lent < bytes) return false;
+  while (g.used > g.budget + g.lent - bytes) {
+    TPageCacheNode* n = g.head;
+    if (n->owner && (n->dirty || n->stamp >= olderThan)) return false;
+    Detach(n);
+    Release(n);
+  }
+  g.lent -= bytes;
+  return true;
+}
 
 TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   // A walk asks for the same leaf again and again: the last page found is

@@ -5,7 +5,8 @@
 // the page's own length: the cache is a budget of bytes, given at start as a
 // number of buffers of the longest page (at least 8: a path from the root to
 // a leaf holds up to 8 pages), and holds as many more pages of shorter keys
-// as fit in those bytes.
+// as fit in those bytes. Data chunks that go unused longer than its pages
+// lend their bytes to it (data_cache.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@ struct TPageCacheNode {
   int32_t page = 0;
   TIndexPage buffer;
   uint64_t moved = 0;      // when it was last made most recent
+  uint64_t stamp = 0;      // the cache clock then
   uint32_t capacity = 0;   // bytes of buffer.bytes
   int32_t dirtyAt = -1;    // place in the list of dirty buffers
   uint16_t index = 0;
@@ -42,7 +44,8 @@ inline constexpr size_t kPageBufferBytes = size_t(IndexPageLength(kMaxKeyLength)
 int InitPageCache(int maxBuffers);
 void DonePageCache();
 int PageCacheSize();
-// The budget in bytes, and how many pages of the given length it holds.
+// The budget in bytes (without what the data cache lends), and how many
+// pages of the given length it holds.
 size_t PageCacheBytes();
 int PageCacheCapacity(int32_t pageLength);
 
@@ -78,6 +81,17 @@ TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, uint16_t c
 // Forgets one page's buffer without writing it.
 void DropIndexPage(TFileBlock& fb, int index, int32_t page);
 void DropIndexPages(TFileBlock& fb, int index);
+
+// The clock of both caches: a buffer made most recent takes the next stamp,
+// so that the least recently used index page and data chunk can be
+// compared.
+uint64_t NextCacheStamp();
+// The data cache's side of the bytes the two caches share: the page cache
+// gives back `bytes` of those the data cache lent it, freeing its least
+// recently used pages while they are clean and older than `olderThan`.
+// False when it holds no lent bytes or would have to free a newer or dirty
+// page.
+bool GiveBackToDataCache(size_t bytes, uint64_t olderThan);
 
 // Counters for tests and the benchmark.
 struct TPageCacheStats {
