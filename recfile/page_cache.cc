@@ -19,6 +19,8 @@ namespace {
 class TPageHash {
  public:
   void Init(size_t nodes) { hash_.Init(nodes); }
+  bool Crowded() const { return hash_.Crowded(); }
+  size_t size() const { return hash_.size(); }
   TPageCacheNode* Find(const TFileBlock* fb, int index, int32_t page) const {
     return hash_.Find(Hash(fb, index, page), [&](const TPageCacheNode& n) {
       return n.owner == fb && n.page == page && n.index == index;
@@ -48,6 +50,7 @@ struct TPageCacheState {
   TPageCacheNode* head = nullptr;  // least recently used; head->prev is the most recent
   TPageHash hash;
   TPageCacheStats stats;
+  uint8_t readBuffer[IndexPageLength(kMaxKeyLength)];  // a page as read, before it takes a buffer
   // The buffers go with the nodes, also when the engine is not stopped.
   ~TPageCacheState() {
     for (const auto& n : all) delete[] n->buffer.bytes;
@@ -56,6 +59,16 @@ struct TPageCacheState {
 TPageCacheState g;
 
 size_t Cost(size_t capacity) { return capacity + sizeof(TPageCacheNode); }
+
+// Bytes of a buffer for a page of `count` items of `stride` bytes: room for
+// four to seven items more, so that a page growing by one item at a time
+// is not moved every time, and at most the page's full length. A buffer
+// holds the items a page has, not the 62 it may have: half-full pages cost
+// half.
+size_t BufferLength(int count, int stride) {
+  const int items = std::min(kItemsPerPage, (count + 7) & ~3);
+  return 6 + size_t(items) * size_t(stride);
+}
 
 void SetDirty(TPageCacheNode* n) {
   n->dirty = 1;
@@ -187,10 +200,11 @@ void Release(TPageCacheNode* n) {
   g.spare.push_back(n);
 }
 
-// A node with a buffer of `length` bytes that holds no page, linked as the
-// least recently used: a new buffer while the budget has room, else the
-// least recently used page's buffer (written first when dirty); buffers of
-// another length are given back until the new one fits.
+// A node with a buffer of at least `length` bytes that holds no page,
+// linked as the least recently used: a new buffer while the budget has
+// room, else the least recently used page's buffer (written first when
+// dirty); buffers of another length (shorter, or longer by more than an
+// eighth) are given back until the new one fits.
 TPageCacheNode* TakeNode(size_t length) {
   for (;;) {
     TPageCacheNode* n = g.head;
@@ -204,7 +218,7 @@ TPageCacheNode* TakeNode(size_t length) {
     if (n && (!n->owner || full)) {
       if (n->owner && n->dirty && !WriteNode(n)) return nullptr;
       Detach(n);
-      if (n->capacity == length) return n;
+      if (n->capacity >= length && n->capacity - length <= length / 8) return n;
       Release(n);
       continue;
     }
@@ -237,6 +251,12 @@ void Own(TPageCacheNode* n, TFileBlock& fb, int index, int32_t page) {
   n->index = uint16_t(index);
   n->buffer.stride = fb.keys[size_t(index)].keyLength + 9;
   SetClean(n);
+  if (g.hash.Crowded()) {
+    // Pages of few items: more of them than the hash was made for.
+    g.hash.Init(g.hash.size() * 2 + 2);
+    for (const auto& m : g.all)
+      if (m->owner) g.hash.Insert(m.get());
+  }
   g.hash.Insert(n);
 }
 
@@ -310,13 +330,24 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
     Fail(10010);
     return nullptr;
   }
-  TPageCacheNode* n = TakeNode(size_t(ki.length));
-  if (!n) return nullptr;
+  // The page is read whole, then takes a buffer for the items it has.
   ++g.stats.reads;
+  uint8_t* in = g.readBuffer;
+  if (!FileReadAt(fb.index, IndexPagePosition(fb, index, page), size_t(ki.length), in)) return nullptr;
+  const int stride = ki.keyLength + 9;
+  TIndexPage read;
+  if (!UnpackPage(in, ki.keyLength, read)) {
+    Fail(10010);
+    return nullptr;
+  }
+  TPageCacheNode* n = TakeNode(BufferLength(read.count, stride));
+  if (!n) return nullptr;
   TIndexPage& p = n->buffer;
-  if (!FileReadAt(fb.index, IndexPagePosition(fb, index, page), size_t(ki.length), p.bytes)) return nullptr;
-  p.stride = ki.keyLength + 9;
-  if (!UnpackPage(p.bytes, ki.keyLength, p) || !PageLooksSound(ki, p)) {
+  std::memcpy(p.bytes, in, PackedPageSize(read.count, ki.keyLength));
+  p.count = read.count;
+  p.left = read.left;
+  p.stride = stride;
+  if (!PageLooksSound(ki, p)) {
     Fail(10010);
     return nullptr;
   }
@@ -345,7 +376,7 @@ TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChai
       return &f->buffer;
     }
   }
-  TPageCacheNode* n = TakeNode(size_t(fb.keys[size_t(index)].length));
+  TPageCacheNode* n = TakeNode(BufferLength(kHalfPage, fb.keys[size_t(index)].keyLength + 9));
   if (!n) return nullptr;
   if (!AllocateSlot(fb, index, page, fromChain)) return nullptr;
   Own(n, fb, index, page);
@@ -355,6 +386,20 @@ TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChai
 
 
 void MarkPageDirty(TIndexPage* buffer) { SetDirty(buffer->node); }
+
+void ReserveIndexPage(TIndexPage* buffer, int count) {
+  TPageCacheNode* n = buffer->node;
+  const int keyLength = buffer->stride - 9;
+  if (n->capacity >= PackedPageSize(count, keyLength)) return;
+  const size_t length = BufferLength(count, buffer->stride);
+  uint8_t* bytes = new uint8_t[length];
+  // A freed page keeps its link in bytes 0 ... 3.
+  std::memcpy(bytes, buffer->bytes, PackedPageSize(n->freed ? 0 : buffer->count, keyLength));
+  delete[] buffer->bytes;
+  buffer->bytes = bytes;
+  g.used += length - n->capacity;
+  n->capacity = uint32_t(length);
+}
 
 bool FreeIndexPage(TIndexPage* buffer) {
   TPageCacheNode* n = buffer->node;
@@ -430,12 +475,13 @@ TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, uint16_t c
       Fail(10000);
       return nullptr;
     }
-    n = TakeNode(size_t(fb.keys[size_t(index)].length));
+    n = TakeNode(BufferLength(count, fb.keys[size_t(index)].keyLength + 9));
     if (!n) return nullptr;
     Own(n, fb, index, page);
   }
   n->freed = 0;
   TIndexPage& p = n->buffer;
+  ReserveIndexPage(&p, count);
   p.count = count;
   p.left = left;
   if (count > 0) std::memcpy(p.bytes + 6, items, size_t(count) * size_t(p.stride));

@@ -1,8 +1,9 @@
 // The engine-wide cache of index page buffers. A page is found by a hash of
 // (file block, index, page); the buffers are kept in least-recently-used
 // order, and a miss reuses the least recently used buffer, writing it first
-// when it is dirty. A buffer holds its page packed as on disk, so it takes
-// the page's own length: the cache is a budget of bytes, given at start as a
+// when it is dirty. A buffer holds its page packed as on disk, and only the
+// items the page holds (with room for a few more), so a page takes what its
+// items take: the cache is a budget of bytes, given at start as a
 // number of buffers of the longest page (at least 8: a path from the root to
 // a leaf holds up to 8 pages), and holds as many more pages of shorter keys
 // as fit in those bytes. Data chunks that go unused longer than its pages
@@ -57,6 +58,10 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index);
 // The buffer is not cleared: the caller fills the page.
 TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain = true);
 void MarkPageDirty(TIndexPage* buffer);
+// Makes room in the page's buffer for `count` items before the page grows
+// to them: a buffer holds room for the items the page had when it was read
+// or last grew, plus a few. The buffer's bytes may move; the page stays.
+void ReserveIndexPage(TIndexPage* buffer, int count);
 // Returns the page to its index's free chain. A block held alone outside
 // save mode keeps the page's buffer with the link in it: taken again from
 // the chain it needs no read and no write, else the link is written with
