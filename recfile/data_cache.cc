@@ -80,12 +80,14 @@ void LinkMostRecent(TChunk* c) {
   g.head->prev = c;
 }
 void Touch(TChunk* c) {
+  // The most recent chunk keeps its stamp: only the least recent ones are
+  // compared with pages.
+  if (c == g.head->prev && c != g.head) return;
   c->stamp = NextCacheStamp();
   if (c == g.head) {
     g.head = c->next;
     return;
   }
-  if (c == g.head->prev) return;
   Unlink(c);
   LinkMostRecent(c);
 }
@@ -243,6 +245,14 @@ bool LendChunkToPageCache(uint64_t olderThan) {
 bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
   if (!Cached(fb) || len > kDataChunkSize || pos < 0 || pos + int64_t(len) > int64_t(UINT32_MAX))
     return FileReadAt(fb.data, pos, len, buf);
+  // A walk in file order reads record after record from the last chunk.
+  const uint32_t at = uint32_t(pos % kDataChunkSize);
+  if (TChunk* c = g.last; c && c->owner == &fb && c->number == uint32_t(pos / kDataChunkSize) &&
+                          at + len <= kDataChunkSize && c->valid == kDataChunkSize) {
+    Load(fb, c->number, at, len, false);  // a hit: the bookkeeping of one
+    std::memcpy(buf, c->bytes.get() + at, len);
+    return true;
+  }
   auto& recent = g.recent;
   if (g.score >= kScattered && recent.owner == &fb && pos >= recent.pos &&
       pos + int64_t(len) <= recent.pos + int64_t(recent.len)) {

@@ -240,6 +240,29 @@ TEST_F(DataFile, ScatteredReadsSkipTheChunkAndAWalkTakesItAgain) {
   EXPECT_EQ(DataCacheStats().direct, walkDirect);  // the second half of the walk came from chunks
 }
 
+// A record read and at once read again (checked before its delete) does not
+// make its chunk look used: such reads spread over the file still go
+// past the chunks.
+TEST_F(DataFile, ARecordReadTwiceInARowIsStillAScatteredRead) {
+  EngineCloseFileBlock(fb);
+  Create("S", 128, {});  // 32 records to a chunk, 16 chunks cached
+  fb = Open("S");
+  constexpr int kChunks = 64, kPerChunk = int(kDataChunkSize) / 128;
+  int32_t n = 0;
+  for (int i = 1; i < kChunks * kPerChunk; ++i)
+    ASSERT_EQ(EngineAddRecord(fb, n, Record(128, std::to_string(i)).data()), i);
+  std::string buf(128, '\0');
+  const uint64_t direct = DataCacheStats().direct;
+  for (int j = 0; j < 400; ++j) {
+    const int r = (j * 7 % kChunks) * kPerChunk + 5;
+    for (int again = 0; again < 2; ++again) {
+      ASSERT_TRUE(EngineReadRecord(fb, r, buf.data()));
+      ASSERT_EQ(buf, Record(128, std::to_string(r)));
+    }
+  }
+  EXPECT_GT(DataCacheStats().direct, direct + 200);
+}
+
 // Adds, deletes, reads and writes at random against a map of the live
 // records, with the file closed and opened again in between; the counters
 // and the free chain stay true.
