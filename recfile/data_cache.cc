@@ -29,12 +29,20 @@ struct TChunk {
 
 uint64_t ChunkHash(const TFileBlock* owner, uint32_t number) { return SlotHash(owner, number); }
 
+// Chunks one read brings while chunks are loaded one after the other.
+constexpr int kAhead = 4;
+
 struct TDataCacheState {
   std::vector<TChunk> chunks;
   std::vector<TChunk*> lent;  // chunks whose bytes the page cache holds
   TChunk* head = nullptr;  // least recently used; head->prev the most recent
   TChunk* last = nullptr;  // the chunk Load gave last
   TChunk* fresh = nullptr;  // the chunk just loaded, before any other read
+  struct {
+    const TFileBlock* owner = nullptr;
+    uint32_t number = 0;
+  } loaded;  // the last chunk read from the disk
+  uint8_t ahead[kDataChunkSize * kAhead];  // a read of several chunks
   TSlotHash<TChunk> map;
   TDataCacheStats stats;
   // Whether loaded chunks earn their load: each chunk hit again within a
@@ -161,13 +169,21 @@ TChunk* Load(TFileBlock& fb, uint32_t number, uint32_t at, size_t n, bool sample
   Drop(c);
   ++g.stats.loads;
   ++g.misses;
+  // Chunks loaded one after the other (a walk in file order): the next ones,
+  // up to kAhead in all, come in the same read. Not for a shared block,
+  // whose reads lock what they read.
+  int count = 1;
+  if (!sample && !fb.network && g.loaded.owner == &fb && number == g.loaded.number + 1)
+    while (count < kAhead && !Find(fb, number + uint32_t(count))) ++count;
   SeekEngineFile(fb.data, number * kDataChunkSize);
   if (!StatusOk()) return nullptr;
-  const uint32_t got = ReadEngineFileCount(fb.data, c->bytes.get(), kDataChunkSize);
+  uint8_t* into = count == 1 ? c->bytes.get() : g.ahead;
+  const uint32_t got = ReadEngineFileCount(fb.data, into, kDataChunkSize * uint32_t(count));
   if (!StatusOk()) return nullptr;
+  g.loaded = {&fb, number};
   c->owner = &fb;
   c->number = number;
-  c->valid = got;
+  c->valid = std::min(got, kDataChunkSize);
   c->reused = false;
   c->loadFrom = uint16_t(at);
   c->loadTo = uint16_t(at + n);
@@ -177,6 +193,26 @@ TChunk* Load(TFileBlock& fb, uint32_t number, uint32_t at, size_t n, bool sample
     c->stamp = 0;
   } else {
     Touch(c);
+  }
+  if (count > 1) {
+    std::memcpy(c->bytes.get(), into, c->valid);
+    // The chunks read ahead, whole ones only.
+    for (int i = 1; i < count && got >= kDataChunkSize * uint32_t(i + 1); ++i) {
+      TChunk* e = g.head;
+      if (e == c) break;
+      Drop(e);
+      ++g.misses;
+      std::memcpy(e->bytes.get(), into + size_t(i) * kDataChunkSize, kDataChunkSize);
+      e->owner = &fb;
+      e->number = number + uint32_t(i);
+      e->valid = kDataChunkSize;
+      e->reused = false;
+      e->loadFrom = e->loadTo = 0;
+      e->loadedAt = g.misses;
+      g.map.Insert(ChunkHash(&fb, e->number), e);
+      Touch(e);
+      g.loaded.number = e->number;
+    }
   }
   g.last = c;
   g.fresh = c;

@@ -1,7 +1,8 @@
 // Read cache of data-file bytes of the open file blocks.
 //
 // The data file is read in chunks of 4 KB kept in least-recently-used
-// order, in bytes shared with the page cache: a chunk that stays unused
+// order (chunks loaded one after the other come several to a read), in
+// bytes shared with the page cache: a chunk that stays unused
 // longer than the least recently used index page gives its bytes to the page
 // cache, which gives them back when a chunk is wanted again and its least
 // recently used page is the older. Every write goes to the file at once (write-through) and is copied

@@ -240,6 +240,30 @@ TEST_F(DataFile, ScatteredReadsSkipTheChunkAndAWalkTakesItAgain) {
   EXPECT_EQ(DataCacheStats().direct, walkDirect);  // the second half of the walk came from chunks
 }
 
+// Chunks loaded one after the other come four to a read; the chunks read
+// ahead hold the file's bytes and take the writes made to them.
+TEST_F(DataFile, AWalkInFileOrderReadsFourChunksAtATime) {
+  EngineCloseFileBlock(fb);
+  Create("W", 128, {});  // 32 records to a chunk, 16 chunks cached
+  fb = Open("W");
+  constexpr int kPerChunk = int(kDataChunkSize) / 128, kRecords = 12 * kPerChunk;
+  int32_t n = 0;
+  for (int i = 1; i <= kRecords; ++i) ASSERT_EQ(EngineAddRecord(fb, n, Record(128, std::to_string(i)).data()), i);
+  std::string buf(128, '\0');
+  const std::string changed = Record(128, "changed");
+  constexpr int kWritten = 3 * kPerChunk + 7;  // in a chunk read ahead, written before it is read
+  const uint64_t loads = DataCacheStats().loads;
+  for (int i = 1; i <= kRecords; ++i) {
+    ASSERT_TRUE(EngineReadRecord(fb, i, buf.data()));
+    ASSERT_EQ(buf, i == kWritten ? changed : Record(128, std::to_string(i))) << i;
+    if (i == 2 * kPerChunk) ASSERT_TRUE(EngineWriteRecord(fb, kWritten, changed.data()));
+  }
+  // Chunk 0 alone, then 1 ... 4, 5 ... 8, 9 ... 11 with the end of the
+  // file, which is not kept and is read again.
+  EXPECT_EQ(DataCacheStats().loads - loads, 5u);
+  EXPECT_EQ(Bytes("W.DAT").substr(kWritten * 128, 128), changed);
+}
+
 // A record read and at once read again (checked before its delete) does not
 // make its chunk look used: such reads spread over the file still go
 // past the chunks.
