@@ -61,10 +61,8 @@ TPageCacheState g;
 size_t Cost(size_t capacity) { return capacity + sizeof(TPageCacheNode); }
 
 // Bytes of a buffer for a page of `count` items of `stride` bytes: room for
-// four to seven items more, so that a page growing by one item at a time
-// is not moved every time, and at most the page's full length. A buffer
-// holds the items a page has, not the 62 it may have: half-full pages cost
-// half.
+// four to seven items more, and at most the page's full length. A page read
+// holds the items it has, not the 62 it may have: half-full pages cost half.
 size_t BufferLength(int count, int stride) {
   const int items = std::min(kItemsPerPage, (count + 7) & ~3);
   return 6 + size_t(items) * size_t(stride);
@@ -391,7 +389,8 @@ void ReserveIndexPage(TIndexPage* buffer, int count) {
   TPageCacheNode* n = buffer->node;
   const int keyLength = buffer->stride - 9;
   if (n->capacity >= PackedPageSize(count, keyLength)) return;
-  const size_t length = BufferLength(count, buffer->stride);
+  // A page that grows once most often grows again: it takes its full length.
+  const size_t length = BufferLength(kItemsPerPage, buffer->stride);
   uint8_t* bytes = new uint8_t[length];
   // A freed page keeps its link in bytes 0 ... 3.
   std::memcpy(bytes, buffer->bytes, PackedPageSize(n->freed ? 0 : buffer->count, keyLength));

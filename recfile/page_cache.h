@@ -59,8 +59,9 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index);
 TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain = true);
 void MarkPageDirty(TIndexPage* buffer);
 // Makes room in the page's buffer for `count` items before the page grows
-// to them: a buffer holds room for the items the page had when it was read
-// or last grew, plus a few. The buffer's bytes may move; the page stays.
+// to them: a page read holds room for the items it had, plus a few; one
+// that outgrows it takes its full length. The buffer's bytes may move; the
+// page stays.
 void ReserveIndexPage(TIndexPage* buffer, int count);
 // Returns the page to its index's free chain. A block held alone outside
 // save mode keeps the page's buffer with the link in it: taken again from
