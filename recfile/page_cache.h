@@ -55,7 +55,8 @@ int PageCacheCapacity(int32_t pageLength);
 // whose item count or key lengths are beyond the index's bounds).
 TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index);
 // Takes a page for the index (free chain or a new page) and a buffer for it.
-// The buffer is not cleared: the caller fills the page.
+// The buffer is not cleared: the caller fills the page, making room for
+// the items it puts there (ReserveIndexPage).
 TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain = true);
 void MarkPageDirty(TIndexPage* buffer);
 // Makes room in the page's buffer for `count` items before the page grows
