@@ -15,7 +15,9 @@
 // For N = 10^5 and 10^6 records, keys in ascending and shuffled order:
 // insert, random keyed lookups, a full walk in key order, range walks, the
 // update of one key, deletes. Each is one timed run; the table of ops/s and
-// the ratio is printed at the end.
+// the ratio is printed at the end. With ORB_BENCH_STATS set, each part of the
+// engine also prints its cache counters per operation and the time of the
+// flush that ends it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -33,6 +35,7 @@
 
 #include "bench/bench_keys.h"
 #include "recfile/btree.h"
+#include "recfile/data_cache.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/file_block.h"
@@ -47,7 +50,7 @@ using orb::bench::K3;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRecordLength = 64;
-constexpr int kPageBuffers = 2048;  // 9.9 MB of index page buffers and 8 MB of data-file chunks
+constexpr int kPageBuffers = 2048;  // 9.9 MB of index page buffers and 8 MB of data-file chunks, shared
 constexpr int kLookups = 100000;
 constexpr int kRanges = 200, kRangeLength = 500;
 constexpr int kUpdates = 20000;
@@ -114,11 +117,29 @@ void Note(const std::string& what, TColumn column, double opsPerSecond) {
   g_results[what].ops[column] = opsPerSecond;
 }
 
+const bool g_stats = std::getenv("ORB_BENCH_STATS") != nullptr;
+double g_flushSeconds = 0;
+
+void PrintStats(const std::string& what, double ops, const TPageCacheStats& p0, const TDataCacheStats& d0) {
+  const TPageCacheStats& p = PageCacheStats();
+  const TDataCacheStats& d = DataCacheStats();
+  std::fprintf(stderr,
+               "%-28s per op: pages hit %.2f read %.2f written %.2f; chunks hit %.2f loaded %.2f, read past %.2f;"
+               " flush %.1f ms\n",
+               what.c_str(), double(p.hits - p0.hits) / ops, double(p.reads - p0.reads) / ops,
+               double(p.writes - p0.writes) / ops, double(d.hits - d0.hits) / ops, double(d.loads - d0.loads) / ops,
+               double(d.direct - d0.direct) / ops, g_flushSeconds * 1000);
+}
+
 template <typename F>
 void Timed(benchmark::State& state, const std::string& what, TColumn column, double ops, F&& body) {
   for (auto _ : state) {
+    const TPageCacheStats p0 = PageCacheStats();
+    const TDataCacheStats d0 = DataCacheStats();
+    g_flushSeconds = 0;
     const auto t0 = Clock::now();
     body();
+    if (g_stats && column == cEngine) PrintStats(what, ops, p0, d0);
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     state.SetIterationTime(s);
     state.counters["ops/s"] = ops / s;
@@ -127,6 +148,12 @@ void Timed(benchmark::State& state, const std::string& what, TColumn column, dou
 }
 
 // ---- engine ----------------------------------------------------------------
+
+void Flush(TSetup* s) {
+  const auto t0 = Clock::now();
+  Check(EngineFlush(s->fb), "flush");
+  g_flushSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 void EngineInsert(benchmark::State& state, TSetup* s) {
   const std::string path = g_dir + "/" + s->name;
@@ -148,7 +175,7 @@ void EngineInsert(benchmark::State& state, TSetup* s) {
       Check(EngineAddKey(s->fb, 2, n, k.k2), "add key 2");
       Check(EngineAddKey(s->fb, 3, n, k.k3), "add key 3");
     }
-    Check(EngineFlush(s->fb), "flush");
+    Flush(s);
   });
 }
 
@@ -210,7 +237,7 @@ void EngineUpdates(benchmark::State& state, TSetup* s) {
       std::memcpy(r + 12, now.data(), 12);
       Check(EngineWriteRecord(s->fb, n, r), "write");
     }
-    Check(EngineFlush(s->fb), "flush");
+    Flush(s);
   });
 }
 
@@ -225,7 +252,7 @@ void EngineDeletes(benchmark::State& state, TSetup* s) {
       Check(EngineDeleteKey(s->fb, 3, n, std::string(reinterpret_cast<char*>(r + 24), 4)), "delete key 3");
       Check(EngineDeleteRecord(s->fb, n), "delete record");
     }
-    Check(EngineFlush(s->fb), "flush");
+    Flush(s);
   });
   Check(EngineCloseFileBlock(s->fb), "close");
 }

@@ -75,20 +75,25 @@ bool StepNext(TFileBlock& fb, int index, std::string& key, int32_t& record) {
   TKeyInfo& ki = fb.keys[size_t(index)];
   ki.cursorValid = 1;
   int32_t page;
+  // The page at the top of the path, when the descent below does not move
+  // it (the cursor in a leaf: the next step is most often in the same one).
+  const TIndexPage* top = nullptr;
   if (ki.depth == 0) {
     page = ki.root;
   } else {
-    const TIndexPage* p = TopPage(fb, index);
-    if (!p) return false;
-    page = p->childAt(ki.path[ki.depth - 1].slot);
+    top = TopPage(fb, index);
+    if (!top) return false;
+    page = top->childAt(ki.path[ki.depth - 1].slot);
   }
   while (page != 0) {
     const TIndexPage* p = GetIndexPage(fb, page, index);
     if (!p || !Push(ki, page, 0)) return false;
     page = p->left;
+    top = p;
   }
   while (ki.depth >= 1) {
-    const TIndexPage* p = TopPage(fb, index);
+    const TIndexPage* p = top ? top : TopPage(fb, index);
+    top = nullptr;
     if (!p) return false;
     TCursorLevel& level = ki.path[ki.depth - 1];
     if (level.slot < p->count) {

@@ -38,6 +38,8 @@ struct TItemRun {
 // page as its child, the right page takes the rest, its leftmost child being
 // the separator's old child.
 TPageItem Deal(const TItemRun& run, int nl, TIndexPage& left, TIndexPage& right, int32_t rightPage) {
+  ReserveIndexPage(&left, nl);
+  ReserveIndexPage(&right, run.n - nl - 1);
   for (int i = 0; i < nl; ++i) left.setItem(i + 1, run.items[i]);
   left.count = uint16_t(nl);
   TPageItem up = run.items[nl];
@@ -195,6 +197,7 @@ bool TTreeChange::Insert() {
   int32_t page = 0;
   TIndexPage* r = NewPage(page);
   if (!r) return false;
+  ReserveIndexPage(r, 1);
   r->count = 1;
   r->left = ki_.root;
   r->setItem(1, carry_);
@@ -233,6 +236,7 @@ bool TTreeChange::InsertIntoPage(int32_t page, int p, int32_t parent, int slotIn
   if (!pg) return false;
   if (pg->count < kItemsPerPage) {
     if (!Touch(pg)) return false;
+    ReserveIndexPage(pg, pg->count + 1);
     pg->moveItems(p + 2, p + 1, pg->count - p);
     pg->setItem(p + 1, carry_);
     pg->count += 1;
@@ -400,6 +404,7 @@ bool TTreeChange::FixUnderflow(int32_t parent, int c) {
     // Merge into the left page (after its own items the separator, then the
     // right page's items); the separator leaves the parent.
     const int nl = left.count;
+    ReserveIndexPage(&left, nl + 1 + right.count);
     left.setItem(nl + 1, sep);
     left.copyItems(nl + 2, right, 1, right.count);
     left.count = uint16_t(nl + 1 + right.count);

@@ -7,6 +7,7 @@
 
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
+#include "recfile/page_cache.h"
 #include "recfile/shared_access.h"
 #include "recfile/slot_hash.h"
 
@@ -20,16 +21,28 @@ struct TChunk {
   uint32_t number = 0;
   uint32_t valid = 0;  // bytes of the chunk that exist in the file
   bool reused = false;  // hit again within a cache's turn of its load
+  uint16_t loadFrom = 0, loadTo = 0;  // the bytes the read that loaded it asked for
   uint64_t loadedAt = 0;  // the miss count at its load
-  std::unique_ptr<uint8_t[]> bytes;
+  uint64_t stamp = 0;     // the cache clock when it was last made most recent
+  std::unique_ptr<uint8_t[]> bytes;  // none: lent to the page cache, not in the ring
 };
 
 uint64_t ChunkHash(const TFileBlock* owner, uint32_t number) { return SlotHash(owner, number); }
 
+// Chunks one read brings while chunks are loaded one after the other.
+constexpr int kAhead = 4;
+
 struct TDataCacheState {
   std::vector<TChunk> chunks;
+  std::vector<TChunk*> lent;  // chunks whose bytes the page cache holds
   TChunk* head = nullptr;  // least recently used; head->prev the most recent
   TChunk* last = nullptr;  // the chunk Load gave last
+  TChunk* fresh = nullptr;  // the chunk just loaded, before any other read
+  struct {
+    const TFileBlock* owner = nullptr;
+    uint32_t number = 0;
+  } loaded;  // the last chunk read from the disk
+  uint8_t ahead[kDataChunkSize * kAhead];  // a read of several chunks
   TSlotHash<TChunk> map;
   TDataCacheStats stats;
   // Whether loaded chunks earn their load: each chunk hit again within a
@@ -53,6 +66,8 @@ struct TDataCacheState {
   } recent;
 };
 constexpr int kScoreMax = 32, kScattered = 16, kSample = 8;
+// Chunks that stay whatever the page cache needs.
+constexpr size_t kMinChunks = 16;
 TDataCacheState g;
 
 void Unlink(TChunk* c) {
@@ -73,11 +88,14 @@ void LinkMostRecent(TChunk* c) {
   g.head->prev = c;
 }
 void Touch(TChunk* c) {
+  // The most recent chunk keeps its stamp: only the least recent ones are
+  // compared with pages.
+  if (c == g.head->prev && c != g.head) return;
+  c->stamp = NextCacheStamp();
   if (c == g.head) {
     g.head = c->next;
     return;
   }
-  if (c == g.head->prev) return;
   Unlink(c);
   LinkMostRecent(c);
 }
@@ -94,56 +112,128 @@ void Forget(TChunk* c) {
 
 bool Cached(const TFileBlock& fb) { return g.head && !(fb.network && fb.network->noLocking); }
 
+size_t Held() { return g.chunks.size() - g.lent.size(); }
+
+// A loaded chunk leaves the cache: one that went unused since its load
+// counts against near reads.
+void Drop(TChunk* c) {
+  if (c->owner && !c->reused) g.score = std::min(g.score + 1, kScoreMax);
+  if (g.last == c) g.last = nullptr;
+  if (g.fresh == c) g.fresh = nullptr;
+  Forget(c);
+}
+
+// A chunk given back by the page cache, linked as the least recently used.
+TChunk* TakeBack() {
+  TChunk* c = g.lent.back();
+  g.lent.pop_back();
+  c->bytes = std::make_unique<uint8_t[]>(kDataChunkSize);
+  c->prev = c->next = c;
+  LinkMostRecent(c);
+  g.head = c;
+  return c;
+}
+
 TChunk* Find(const TFileBlock& fb, uint32_t number) {
   return g.map.Find(ChunkHash(&fb, number),
                     [&](const TChunk& c) { return c.owner == &fb && c.number == number; });
 }
 
-TChunk* Load(TFileBlock& fb, uint32_t number) {
+// The chunk of bytes [at, at + n) of the chunk `number`, loaded on a miss.
+// A chunk loaded as a sample while reads are scattered stays the least
+// recently used until it is hit again: it takes the room of no other.
+TChunk* Load(TFileBlock& fb, uint32_t number, uint32_t at, size_t n, bool sample) {
   // Records read in file order come from the same chunk again and again:
   // the last chunk loaded or found is tried before the hash.
   TChunk* hit = g.last;
   if (!hit || hit->owner != &fb || hit->number != number) hit = Find(fb, number);
   if (hit) {
     ++g.stats.hits;
-    if (!hit->reused && g.misses - hit->loadedAt <= g.chunks.size()) {
+    // The same bytes read again right after the load (a record checked
+    // before it is deleted) do not show that the chunk earns its room.
+    const bool again = hit == g.fresh && at >= hit->loadFrom && at + n <= hit->loadTo;
+    if (!hit->reused && !again && g.misses - hit->loadedAt <= Held()) {
       hit->reused = true;
       g.score = std::max(g.score - 2, 0);
     }
+    g.fresh = nullptr;
     Touch(hit);
     g.last = hit;
     return hit;
   }
   TChunk* c = g.head;
-  if (c->owner && !c->reused) g.score = std::min(g.score + 1, kScoreMax);
-  Forget(c);
+  // While the page cache holds chunks' bytes, one comes back when this
+  // cache's least recently used chunk is newer than the page cache's least
+  // recently used page.
+  if (!sample && !g.lent.empty() && c->owner && GiveBackToDataCache(kDataChunkSize, c->stamp)) c = TakeBack();
+  Drop(c);
   ++g.stats.loads;
   ++g.misses;
+  // Chunks loaded one after the other (a walk in file order): the next ones,
+  // up to kAhead in all, come in the same read. Not for a shared block,
+  // whose reads lock what they read.
+  int count = 1;
+  if (!sample && !fb.network && g.loaded.owner == &fb && number == g.loaded.number + 1)
+    while (count < kAhead && !Find(fb, number + uint32_t(count))) ++count;
   SeekEngineFile(fb.data, number * kDataChunkSize);
   if (!StatusOk()) return nullptr;
-  const uint32_t got = ReadEngineFileCount(fb.data, c->bytes.get(), kDataChunkSize);
+  uint8_t* into = count == 1 ? c->bytes.get() : g.ahead;
+  const uint32_t got = ReadEngineFileCount(fb.data, into, kDataChunkSize * uint32_t(count));
   if (!StatusOk()) return nullptr;
+  g.loaded = {&fb, number};
   c->owner = &fb;
   c->number = number;
-  c->valid = got;
+  c->valid = std::min(got, kDataChunkSize);
   c->reused = false;
+  c->loadFrom = uint16_t(at);
+  c->loadTo = uint16_t(at + n);
   c->loadedAt = g.misses;
   g.map.Insert(ChunkHash(&fb, number), c);
-  Touch(c);
+  if (sample) {
+    c->stamp = 0;
+  } else {
+    Touch(c);
+  }
+  if (count > 1) {
+    std::memcpy(c->bytes.get(), into, c->valid);
+    // The chunks read ahead, whole ones only.
+    for (int i = 1; i < count && got >= kDataChunkSize * uint32_t(i + 1); ++i) {
+      TChunk* e = g.head;
+      if (e == c) break;
+      Drop(e);
+      ++g.misses;
+      std::memcpy(e->bytes.get(), into + size_t(i) * kDataChunkSize, kDataChunkSize);
+      e->owner = &fb;
+      e->number = number + uint32_t(i);
+      e->valid = kDataChunkSize;
+      e->reused = false;
+      e->loadFrom = e->loadTo = 0;
+      e->loadedAt = g.misses;
+      g.map.Insert(ChunkHash(&fb, e->number), e);
+      Touch(e);
+      g.loaded.number = e->number;
+    }
+  }
   g.last = c;
+  g.fresh = c;
   return c;
 }
 
 // Whether a read that misses a chunk reads only its own bytes: while the
-// score says loaded chunks go unused, except for one miss in kSample.
-bool Scattered(const TFileBlock& fb, int64_t pos, size_t len) {
+// score says loaded chunks go unused, except for one miss in kSample, which
+// loads its chunk as a sample.
+bool Scattered(const TFileBlock& fb, int64_t pos, size_t len, bool& sample) {
+  sample = false;
   if (g.score < kScattered) return false;
   const uint32_t first = uint32_t(pos / kDataChunkSize);
   const uint32_t last = uint32_t((pos + int64_t(len) - 1) / kDataChunkSize);
   for (uint32_t number = first; number <= last && len > 0; ++number) {
     const bool cached = (g.last && g.last->owner == &fb && g.last->number == number) || Find(fb, number);
     if (cached) continue;
-    if (++g.sampled % kSample == 0) return false;
+    if (++g.sampled % kSample == 0) {
+      sample = true;
+      return false;
+    }
     ++g.misses;
     return true;
   }
@@ -155,6 +245,7 @@ bool Scattered(const TFileBlock& fb, int64_t pos, size_t len) {
 void InitDataCache(int chunks) {
   DoneDataCache();
   g.chunks = std::vector<TChunk>(size_t(std::max(chunks, 0)));
+  g.lent.clear();
   for (TChunk& c : g.chunks) {
     c.bytes = std::make_unique<uint8_t[]>(kDataChunkSize);
     LinkMostRecent(&c);
@@ -169,25 +260,47 @@ void InitDataCache(int chunks) {
 void DoneDataCache() {
   g.recent.owner = nullptr;
   g.map.Init(0);
-  g.last = nullptr;
+  g.last = g.fresh = nullptr;
+  g.lent.clear();
   g.chunks.clear();
   g.head = nullptr;
 }
 
 TDataCacheStats& DataCacheStats() { return g.stats; }
 
+bool LendChunkToPageCache(uint64_t olderThan) {
+  TChunk* c = g.head;
+  if (!c || Held() <= kMinChunks || !c->owner || c->stamp >= olderThan) return false;
+  Drop(c);
+  Unlink(c);
+  c->bytes.reset();
+  g.lent.push_back(c);
+  return true;
+}
+
 bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
   if (!Cached(fb) || len > kDataChunkSize || pos < 0 || pos + int64_t(len) > int64_t(UINT32_MAX))
     return FileReadAt(fb.data, pos, len, buf);
+  // A walk in file order reads record after record from the last chunk.
+  const uint32_t at = uint32_t(pos % kDataChunkSize);
+  if (TChunk* c = g.last; c && c->owner == &fb && c->number == uint32_t(pos / kDataChunkSize) &&
+                          at + len <= kDataChunkSize && c->valid == kDataChunkSize) {
+    Load(fb, c->number, at, len, false);  // a hit: the bookkeeping of one
+    std::memcpy(buf, c->bytes.get() + at, len);
+    return true;
+  }
   auto& recent = g.recent;
   if (g.score >= kScattered && recent.owner == &fb && pos >= recent.pos &&
       pos + int64_t(len) <= recent.pos + int64_t(recent.len)) {
     ++g.stats.hits;
+    g.fresh = nullptr;
     std::memcpy(buf, recent.bytes + (pos - recent.pos), len);
     return true;
   }
-  if (Scattered(fb, pos, len)) {
+  bool sample = false;
+  if (Scattered(fb, pos, len, sample)) {
     ++g.stats.direct;
+    g.fresh = nullptr;
     recent.owner = nullptr;
     if (!FileReadAt(fb.data, pos, len, buf)) return false;
     if (len <= sizeof recent.bytes) {
@@ -203,7 +316,7 @@ bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
     const uint32_t number = uint32_t(pos / kDataChunkSize);
     const uint32_t at = uint32_t(pos % kDataChunkSize);
     const size_t n = std::min<size_t>(len, kDataChunkSize - at);
-    TChunk* c = Load(fb, number);
+    TChunk* c = Load(fb, number, at, n, sample);
     if (!c) return false;
     const bool inFile = at + n <= c->valid;
     if (inFile) std::memcpy(out, c->bytes.get() + at, n);

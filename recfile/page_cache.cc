@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recfile/btree.h"
+#include "recfile/data_cache.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_access.h"
 #include "recfile/file_block.h"
@@ -18,6 +19,8 @@ namespace {
 class TPageHash {
  public:
   void Init(size_t nodes) { hash_.Init(nodes); }
+  bool Crowded() const { return hash_.Crowded(); }
+  size_t size() const { return hash_.size(); }
   TPageCacheNode* Find(const TFileBlock* fb, int index, int32_t page) const {
     return hash_.Find(Hash(fb, index, page), [&](const TPageCacheNode& n) {
       return n.owner == fb && n.page == page && n.index == index;
@@ -39,12 +42,15 @@ struct TPageCacheState {
   std::vector<TPageCacheNode*> dirty;                // nodes with dirty set
   int buffers = 0;
   size_t budget = 0, used = 0;
+  size_t lent = 0;      // bytes the data cache lent, beyond the budget
+  uint64_t stamps = 0;  // the clock of both caches
   int ringCount = 0;    // nodes with a buffer
   TPageCacheNode* last = nullptr;  // the page GetIndexPage gave last
   uint64_t moves = 0;   // moves to the most recent place so far
   TPageCacheNode* head = nullptr;  // least recently used; head->prev is the most recent
   TPageHash hash;
   TPageCacheStats stats;
+  uint8_t readBuffer[IndexPageLength(kMaxKeyLength)];  // a page as read, before it takes a buffer
   // The buffers go with the nodes, also when the engine is not stopped.
   ~TPageCacheState() {
     for (const auto& n : all) delete[] n->buffer.bytes;
@@ -53,6 +59,14 @@ struct TPageCacheState {
 TPageCacheState g;
 
 size_t Cost(size_t capacity) { return capacity + sizeof(TPageCacheNode); }
+
+// Bytes of a buffer for a page of `count` items of `stride` bytes: room for
+// four to seven items more, and at most the page's full length. A page read
+// holds the items it has, not the 62 it may have: half-full pages cost half.
+size_t BufferLength(int count, int stride) {
+  const int items = std::min(kItemsPerPage, (count + 7) & ~3);
+  return 6 + size_t(items) * size_t(stride);
+}
 
 void SetDirty(TPageCacheNode* n) {
   n->dirty = 1;
@@ -91,6 +105,7 @@ void LinkMostRecent(TPageCacheNode* n) {
 }
 void MakeMostRecent(TPageCacheNode* n) {
   n->moved = ++g.moves;
+  n->stamp = ++g.stamps;
   if (n == g.head) {
     g.head = n->next;  // the ring turns: the head becomes the most recent
     return;
@@ -183,21 +198,29 @@ void Release(TPageCacheNode* n) {
   g.spare.push_back(n);
 }
 
-// A node with a buffer of `length` bytes that holds no page, linked as the
-// least recently used: a new buffer while the budget has room, else the
-// least recently used page's buffer (written first when dirty); buffers of
-// another length are given back until the new one fits.
+// A node with a buffer of at least `length` bytes that holds no page,
+// linked as the least recently used: a new buffer while the budget has
+// room, else the least recently used page's buffer (written first when
+// dirty); buffers of another length (shorter, or longer by more than an
+// eighth) are given back until the new one fits.
 TPageCacheNode* TakeNode(size_t length) {
   for (;;) {
     TPageCacheNode* n = g.head;
-    if (n && (!n->owner || g.used + Cost(length) > g.budget)) {
+    const bool full = g.used + Cost(length) > g.budget + g.lent;
+    // A data chunk unused for longer than the least recently used page gives
+    // its bytes before that page is given up.
+    if (full && n && n->owner && LendChunkToPageCache(n->stamp)) {
+      g.lent += kDataChunkSize;
+      continue;
+    }
+    if (n && (!n->owner || full)) {
       if (n->owner && n->dirty && !WriteNode(n)) return nullptr;
       Detach(n);
-      if (n->capacity == length) return n;
+      if (n->capacity >= length && n->capacity - length <= length / 8) return n;
       Release(n);
       continue;
     }
-    if (g.used + Cost(length) > g.budget) {
+    if (full) {
       Fail(10000);
       return nullptr;
     }
@@ -226,6 +249,12 @@ void Own(TPageCacheNode* n, TFileBlock& fb, int index, int32_t page) {
   n->index = uint16_t(index);
   n->buffer.stride = fb.keys[size_t(index)].keyLength + 9;
   SetClean(n);
+  if (g.hash.Crowded()) {
+    // Pages of few items: more of them than the hash was made for.
+    g.hash.Init(g.hash.size() * 2 + 2);
+    for (const auto& m : g.all)
+      if (m->owner) g.hash.Insert(m.get());
+  }
   g.hash.Insert(n);
 }
 
@@ -248,6 +277,7 @@ void DonePageCache() {
   g.dirty.clear();
   g.buffers = 0;
   g.budget = g.used = 0;
+  g.lent = 0;
   g.ringCount = 0;
   g.moves = 0;
   g.last = nullptr;
@@ -259,6 +289,19 @@ int PageCacheSize() { return g.buffers; }
 size_t PageCacheBytes() { return g.budget; }
 int PageCacheCapacity(int32_t pageLength) { return int(g.budget / Cost(size_t(pageLength))); }
 TPageCacheStats& PageCacheStats() { return g.stats; }
+uint64_t NextCacheStamp() { return ++g.stamps; }
+
+bool GiveBackToDataCache(size_t bytes, uint64_t olderThan) {
+  if (g.lent < bytes) return false;
+  while (g.used > g.budget + g.lent - bytes) {
+    TPageCacheNode* n = g.head;
+    if (n->owner && (n->dirty || n->stamp >= olderThan)) return false;
+    Detach(n);
+    Release(n);
+  }
+  g.lent -= bytes;
+  return true;
+}
 
 TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   // A walk asks for the same leaf again and again: the last page found is
@@ -285,13 +328,24 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
     Fail(10010);
     return nullptr;
   }
-  TPageCacheNode* n = TakeNode(size_t(ki.length));
-  if (!n) return nullptr;
+  // The page is read whole, then takes a buffer for the items it has.
   ++g.stats.reads;
+  uint8_t* in = g.readBuffer;
+  if (!FileReadAt(fb.index, IndexPagePosition(fb, index, page), size_t(ki.length), in)) return nullptr;
+  const int stride = ki.keyLength + 9;
+  TIndexPage read;
+  if (!UnpackPage(in, ki.keyLength, read)) {
+    Fail(10010);
+    return nullptr;
+  }
+  TPageCacheNode* n = TakeNode(BufferLength(read.count, stride));
+  if (!n) return nullptr;
   TIndexPage& p = n->buffer;
-  if (!FileReadAt(fb.index, IndexPagePosition(fb, index, page), size_t(ki.length), p.bytes)) return nullptr;
-  p.stride = ki.keyLength + 9;
-  if (!UnpackPage(p.bytes, ki.keyLength, p) || !PageLooksSound(ki, p)) {
+  std::memcpy(p.bytes, in, PackedPageSize(read.count, ki.keyLength));
+  p.count = read.count;
+  p.left = read.left;
+  p.stride = stride;
+  if (!PageLooksSound(ki, p)) {
     Fail(10010);
     return nullptr;
   }
@@ -320,7 +374,7 @@ TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChai
       return &f->buffer;
     }
   }
-  TPageCacheNode* n = TakeNode(size_t(fb.keys[size_t(index)].length));
+  TPageCacheNode* n = TakeNode(BufferLength(kHalfPage, fb.keys[size_t(index)].keyLength + 9));
   if (!n) return nullptr;
   if (!AllocateSlot(fb, index, page, fromChain)) return nullptr;
   Own(n, fb, index, page);
@@ -330,6 +384,21 @@ TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChai
 
 
 void MarkPageDirty(TIndexPage* buffer) { SetDirty(buffer->node); }
+
+void ReserveIndexPage(TIndexPage* buffer, int count) {
+  TPageCacheNode* n = buffer->node;
+  const int keyLength = buffer->stride - 9;
+  if (n->capacity >= PackedPageSize(count, keyLength)) return;
+  // A page that grows once most often grows again: it takes its full length.
+  const size_t length = BufferLength(kItemsPerPage, buffer->stride);
+  uint8_t* bytes = new uint8_t[length];
+  // A freed page keeps its link in bytes 0 ... 3.
+  std::memcpy(bytes, buffer->bytes, PackedPageSize(n->freed ? 0 : buffer->count, keyLength));
+  delete[] buffer->bytes;
+  buffer->bytes = bytes;
+  g.used += length - n->capacity;
+  n->capacity = uint32_t(length);
+}
 
 bool FreeIndexPage(TIndexPage* buffer) {
   TPageCacheNode* n = buffer->node;
@@ -398,12 +467,13 @@ TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, uint16_t c
       Fail(10000);
       return nullptr;
     }
-    n = TakeNode(size_t(fb.keys[size_t(index)].length));
+    n = TakeNode(BufferLength(count, fb.keys[size_t(index)].keyLength + 9));
     if (!n) return nullptr;
     Own(n, fb, index, page);
   }
   n->freed = 0;
   TIndexPage& p = n->buffer;
+  ReserveIndexPage(&p, count);
   p.count = count;
   p.left = left;
   if (count > 0) std::memcpy(p.bytes + 6, items, size_t(count) * size_t(p.stride));

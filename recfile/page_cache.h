@@ -1,11 +1,13 @@
 // The engine-wide cache of index page buffers. A page is found by a hash of
 // (file block, index, page); the buffers are kept in least-recently-used
 // order, and a miss reuses the least recently used buffer, writing it first
-// when it is dirty. A buffer holds its page packed as on disk, so it takes
-// the page's own length: the cache is a budget of bytes, given at start as a
+// when it is dirty. A buffer holds its page packed as on disk, and only the
+// items the page holds (with room for a few more), so a page takes what its
+// items take: the cache is a budget of bytes, given at start as a
 // number of buffers of the longest page (at least 8: a path from the root to
 // a leaf holds up to 8 pages), and holds as many more pages of shorter keys
-// as fit in those bytes.
+// as fit in those bytes. Data chunks that go unused longer than its pages
+// lend their bytes to it (data_cache.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,7 @@ struct TPageCacheNode {
   int32_t page = 0;
   TIndexPage buffer;
   uint64_t moved = 0;      // when it was last made most recent
+  uint64_t stamp = 0;      // the cache clock then
   uint32_t capacity = 0;   // bytes of buffer.bytes
   int32_t dirtyAt = -1;    // place in the list of dirty buffers
   uint16_t index = 0;
@@ -42,7 +45,8 @@ inline constexpr size_t kPageBufferBytes = size_t(IndexPageLength(kMaxKeyLength)
 int InitPageCache(int maxBuffers);
 void DonePageCache();
 int PageCacheSize();
-// The budget in bytes, and how many pages of the given length it holds.
+// The budget in bytes (without what the data cache lends), and how many
+// pages of the given length it holds.
 size_t PageCacheBytes();
 int PageCacheCapacity(int32_t pageLength);
 
@@ -51,9 +55,15 @@ int PageCacheCapacity(int32_t pageLength);
 // whose item count or key lengths are beyond the index's bounds).
 TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index);
 // Takes a page for the index (free chain or a new page) and a buffer for it.
-// The buffer is not cleared: the caller fills the page.
+// The buffer is not cleared: the caller fills the page, making room for
+// the items it puts there (ReserveIndexPage).
 TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain = true);
 void MarkPageDirty(TIndexPage* buffer);
+// Makes room in the page's buffer for `count` items before the page grows
+// to them: a page read holds room for the items it had, plus a few; one
+// that outgrows it takes its full length. The buffer's bytes may move; the
+// page stays.
+void ReserveIndexPage(TIndexPage* buffer, int count);
 // Returns the page to its index's free chain. A block held alone outside
 // save mode keeps the page's buffer with the link in it: taken again from
 // the chain it needs no read and no write, else the link is written with
@@ -78,6 +88,17 @@ TIndexPage* RestoreIndexPage(TFileBlock& fb, int index, int32_t page, uint16_t c
 // Forgets one page's buffer without writing it.
 void DropIndexPage(TFileBlock& fb, int index, int32_t page);
 void DropIndexPages(TFileBlock& fb, int index);
+
+// The clock of both caches: a buffer made most recent takes the next stamp,
+// so that the least recently used index page and data chunk can be
+// compared.
+uint64_t NextCacheStamp();
+// The data cache's side of the bytes the two caches share: the page cache
+// gives back `bytes` of those the data cache lent it, freeing its least
+// recently used pages while they are clean and older than `olderThan`.
+// False when it holds no lent bytes or would have to free a newer or dirty
+// page.
+bool GiveBackToDataCache(size_t bytes, uint64_t olderThan);
 
 // Counters for tests and the benchmark.
 struct TPageCacheStats {

@@ -23,7 +23,11 @@ class TSlotHash {
     while (cap < nodes * 2) cap <<= 1;
     slots_.assign(cap, TSlot{});
     mask_ = cap - 1;
+    size_ = 0;
   }
+  // Whether one more node would fill more than half the slots.
+  bool Crowded() const { return (size_ + 1) * 2 > slots_.size(); }
+  size_t size() const { return size_; }
   // The node of hash h for which same(node) holds, or null.
   template <typename Same>
   T* Find(uint64_t h, Same same) const {
@@ -37,6 +41,7 @@ class TSlotHash {
     size_t i = h & mask_;
     while (slots_[i].node) i = (i + 1) & mask_;
     slots_[i] = {h, n};
+    ++size_;
   }
   void Erase(uint64_t h, const T* n) {
     size_t i = h & mask_;
@@ -52,6 +57,7 @@ class TSlotHash {
       }
     }
     slots_[hole] = TSlot{};
+    --size_;
   }
 
  private:
@@ -61,6 +67,7 @@ class TSlotHash {
   };
   std::vector<TSlot> slots_;
   size_t mask_ = 0;
+  size_t size_ = 0;
 };
 
 }  // namespace orb::recfile

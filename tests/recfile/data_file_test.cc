@@ -36,6 +36,30 @@ class DataFile : public EngineTest {
     EXPECT_EQ(EngineAddRecord(fb, n, r.data()), n);
     return n;
   }
+  // In place of T, a table of 128-byte records (32 to a chunk; the cache
+  // holds 16 chunks) numbered 1 ... count, each holding its number.
+  void NumberedRecords(std::string_view name, int count) {
+    EngineCloseFileBlock(fb);
+    Create(name, 128, {});
+    fb = Open(name);
+    int32_t n = 0;
+    for (int i = 1; i <= count; ++i) ASSERT_EQ(EngineAddRecord(fb, n, Record(128, std::to_string(i)).data()), i);
+  }
+  // 400 reads of records spread over 64 chunks of such a table, each read
+  // `times` times in a row; the reads that went past the chunks.
+  uint64_t ScatteredReads(int times) {
+    std::string buf(128, '\0');
+    const uint64_t direct = DataCacheStats().direct;
+    for (int j = 0; j < 400; ++j) {
+      const int r = (j * 7 % 64) * kPerChunk + 5;
+      for (int i = 0; i < times; ++i) {
+        EXPECT_TRUE(EngineReadRecord(fb, r, buf.data()));
+        EXPECT_EQ(buf, Record(128, std::to_string(r)));
+      }
+    }
+    return DataCacheStats().direct - direct;
+  }
+  static constexpr int kPerChunk = int(kDataChunkSize) / 128;
   TFileBlock* fb = nullptr;
 };
 
@@ -208,21 +232,10 @@ TEST_F(DataFile, WritesReachTheFileAtOnceAndReadsSeeThem) {
 // go unused and read only their own bytes; they still see every write, and
 // a walk in file order goes back to loading chunks.
 TEST_F(DataFile, ScatteredReadsSkipTheChunkAndAWalkTakesItAgain) {
-  EngineCloseFileBlock(fb);
-  Create("S", 128, {});  // 32 records to a chunk, 16 chunks cached
-  fb = Open("S");
-  constexpr int kChunks = 64, kPerChunk = int(kDataChunkSize) / 128;
-  int32_t n = 0;
-  for (int i = 1; i < kChunks * kPerChunk; ++i)
-    ASSERT_EQ(EngineAddRecord(fb, n, Record(128, std::to_string(i)).data()), i);
+  constexpr int kChunks = 64;
+  NumberedRecords("S", kChunks * kPerChunk - 1);
+  EXPECT_GT(ScatteredReads(1), 200u);
   std::string buf(128, '\0');
-  const uint64_t direct = DataCacheStats().direct;
-  for (int j = 0; j < 400; ++j) {
-    const int r = (j * 7 % kChunks) * kPerChunk + 5;
-    ASSERT_TRUE(EngineReadRecord(fb, r, buf.data()));
-    ASSERT_EQ(buf, Record(128, std::to_string(r)));
-  }
-  EXPECT_GT(DataCacheStats().direct, direct + 200);
   for (int r : {kPerChunk * 3 + 9, kPerChunk * 40 + 1}) {
     const std::string changed = Record(128, "changed " + std::to_string(r));
     ASSERT_TRUE(EngineReadRecord(fb, r, buf.data()));  // read, changed, read again as an update does
@@ -238,6 +251,34 @@ TEST_F(DataFile, ScatteredReadsSkipTheChunkAndAWalkTakesItAgain) {
     ASSERT_TRUE(EngineReadRecord(fb, r, buf.data()));
   }
   EXPECT_EQ(DataCacheStats().direct, walkDirect);  // the second half of the walk came from chunks
+}
+
+// Chunks loaded one after the other come four to a read; the chunks read
+// ahead hold the file's bytes and take the writes made to them.
+TEST_F(DataFile, AWalkInFileOrderReadsFourChunksAtATime) {
+  constexpr int kRecords = 12 * kPerChunk;
+  NumberedRecords("W", kRecords);
+  std::string buf(128, '\0');
+  const std::string changed = Record(128, "changed");
+  constexpr int kWritten = 3 * kPerChunk + 7;  // in a chunk read ahead, written before it is read
+  const uint64_t loads = DataCacheStats().loads;
+  for (int i = 1; i <= kRecords; ++i) {
+    ASSERT_TRUE(EngineReadRecord(fb, i, buf.data()));
+    ASSERT_EQ(buf, i == kWritten ? changed : Record(128, std::to_string(i))) << i;
+    if (i == 2 * kPerChunk) ASSERT_TRUE(EngineWriteRecord(fb, kWritten, changed.data()));
+  }
+  // Chunk 0 alone, then 1 ... 4, 5 ... 8, 9 ... 11 with the end of the
+  // file, which is not kept and is read again.
+  EXPECT_EQ(DataCacheStats().loads - loads, 5u);
+  EXPECT_EQ(Bytes("W.DAT").substr(kWritten * 128, 128), changed);
+}
+
+// A record read and at once read again (checked before its delete) does not
+// make its chunk look used: such reads spread over the file still go
+// past the chunks.
+TEST_F(DataFile, ARecordReadTwiceInARowIsStillAScatteredRead) {
+  NumberedRecords("S", 64 * kPerChunk - 1);
+  EXPECT_GT(ScatteredReads(2), 200u);
 }
 
 // Adds, deletes, reads and writes at random against a map of the live

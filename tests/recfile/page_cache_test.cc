@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "recfile/btree.h"
+#include "recfile/data_cache.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_fixture.h"
 
@@ -16,6 +18,7 @@ namespace orb::recfile {
 namespace {
 
 using testing::EngineTest;
+constexpr int kKeys = 24000;
 
 class PageCache : public EngineTest {
  protected:
@@ -141,6 +144,107 @@ TEST_F(PageCache, SamePageNumbersOfTwoBlocksAreTwoPages) {
   EXPECT_TRUE(EngineCloseFileBlock(a));
   EXPECT_EQ(EngineFindKey(b, 1, "zz"), 99);
   EXPECT_TRUE(EngineCloseFileBlock(b));
+}
+
+// A page's buffer holds the items it has, not the 62 it may have: pages
+// of half their items take about half the bytes.
+TEST_F(PageCache, PagesOfFewerItemsTakeFewerBytes) {
+  TFileBlock* fb = Table("H", 1200);
+  char k[16];
+  for (int i = 1; i < 1200; i += 2) {  // every other key out: the leaves are left half full
+    std::snprintf(k, sizeof k, "%04d", i);
+    ASSERT_TRUE(EngineDeleteKey(fb, 1, i + 1, k));
+  }
+  ASSERT_TRUE(EngineFlush(fb));
+  DropFileBlockPages(*fb);
+  // The leaves, as a walk of the keys finds them.
+  const TKeyInfo& ki = fb->keys[1];
+  std::vector<int32_t> leaves;
+  std::string key;
+  int32_t record = 0;
+  EngineResetKeyCursor(fb, 1);
+  while (EngineNextKey(fb, 1, key, record)) {
+    const int32_t page = ki.path[ki.depth - 1].page;
+    if (GetIndexPage(*fb, page, 1)->isLeaf() && (leaves.empty() || leaves.back() != page)) leaves.push_back(page);
+  }
+  ResetEngineStatus();  // the walk's end
+  std::vector<int32_t> small;
+  for (int32_t leaf : leaves)
+    if (GetIndexPage(*fb, leaf, 1)->count <= 36) small.push_back(leaf);
+  ASSERT_GE(small.size(), 11u);
+  DropFileBlockPages(*fb);
+  // Eleven leaves of at most 36 items are held at once where eight full
+  // ones would be.
+  small.resize(11);
+  for (int32_t leaf : small) ASSERT_NE(GetIndexPage(*fb, leaf, 1), nullptr);
+  const uint64_t reads = PageCacheStats().reads;
+  for (int32_t leaf : small) ASSERT_NE(GetIndexPage(*fb, leaf, 1), nullptr);
+  EXPECT_EQ(PageCacheStats().reads, reads);
+  // Leaves grown back to full grow their buffers and keep their items.
+  for (int i = 1; i < 1200; i += 2) {
+    std::snprintf(k, sizeof k, "%04d", i);
+    ASSERT_TRUE(EngineAddKey(fb, 1, i + 1, k));
+  }
+  std::string problem;
+  EXPECT_TRUE(CheckIndexTree(fb, 1, &problem)) << problem;
+  EXPECT_EQ(EngineKeyCount(fb, 1), 1200);
+  for (int i : {0, 1, 421, 1198, 1199}) {
+    std::snprintf(k, sizeof k, "%04d", i);
+    EXPECT_EQ(EngineFindKey(fb, 1, k), i + 1);
+  }
+  EXPECT_TRUE(EngineCloseFileBlock(fb));
+}
+
+// Index pages and data chunks share their bytes: chunks left unused lend
+// theirs to the pages, and take them back when records are read near each
+// other again.
+class CacheBytes : public EngineTest {
+ protected:
+  CacheBytes() { buffers = 64; }  // 64 buffers of the longest page, 64 chunks
+};
+
+TEST_F(CacheBytes, UnusedChunksLendTheirBytesToPagesAndTakeThemBack) {
+  constexpr int kChunks = 64, kPerChunk = int(kDataChunkSize) / 128;
+  Create("D", 128, {{5, false}});
+  TFileBlock* fb = Open("D");
+  int32_t n = 0;
+  for (int i = 1; i < kChunks * kPerChunk; ++i) ASSERT_EQ(EngineAddRecord(fb, n, Record(128).data()), i);
+  char k[16];
+  for (int i = 0; i < kKeys; ++i) {
+    std::snprintf(k, sizeof k, "%05d", i);
+    ASSERT_TRUE(EngineAddKey(fb, 1, 1 + i % 100, k));
+  }
+  ASSERT_TRUE(EngineFlush(fb));
+  DropFileBlockPages(*fb);
+  const size_t bytes = PageCacheBytes();
+  const int32_t pages = fb->keys[1].highest;
+  auto scan = [&] {
+    const uint64_t reads = PageCacheStats().reads;
+    for (int32_t page = 1; page <= pages; ++page) EXPECT_NE(GetIndexPage(*fb, page, 1), nullptr);
+    return PageCacheStats().reads - reads;
+  };
+  // The index takes more than the page cache's own bytes: a second pass
+  // reads its pages again.
+  scan();
+  EXPECT_GT(scan(), uint64_t(pages) / 2);
+  // Chunks loaded, then left while the pages are read: they lend their
+  // bytes, and the whole index is held.
+  std::string r(128, '\0');
+  for (int c = 0; c < kChunks; ++c) ASSERT_TRUE(EngineReadRecord(fb, c * kPerChunk + 1, r.data()));
+  scan();
+  EXPECT_EQ(scan(), 0u);
+  EXPECT_EQ(PageCacheBytes(), bytes) << "the budget itself is the same";
+  // A walk in file order takes the chunks back: walked again, all come from
+  // the cache.
+  auto walk = [&] {
+    const uint64_t loads = DataCacheStats().loads, direct = DataCacheStats().direct;
+    for (int i = 1; i < kChunks * kPerChunk; ++i) EXPECT_TRUE(EngineReadRecord(fb, i, r.data()));
+    return DataCacheStats().loads - loads + DataCacheStats().direct - direct;
+  };
+  for (int i = 0; i < 4; ++i) walk();
+  EXPECT_EQ(walk(), 0u);
+  EXPECT_GT(scan(), 0u) << "the pages gave the bytes back";
+  EXPECT_TRUE(EngineCloseFileBlock(fb));
 }
 
 }  // namespace
