@@ -135,7 +135,6 @@ bool SweepLeases(bool idleOnly) {
 }
 void SweepIdleLeases() { SweepLeases(true); }
 bool EndAllLeases() { return SweepLeases(false); }
-void EndAllLeasesBeforeBlocking() { SweepLeases(false); }
 
 // Whether a writer waits, by byte 0 of the dialog file; a byte that cannot
 // be read counts as a waiting writer, so that the section goes the long way.
@@ -168,7 +167,7 @@ bool KeepLease(TFileBlock& fb) {
   }
   n.leased = 1;
   ++gLeases;
-  platform::SetBeforeBlockingHook(&EndAllLeasesBeforeBlocking);
+  platform::SetBeforeBlockingHook(&EndReadLeases);
   SetLockWaitHook(&EndAllLeases);
   // The section read the marks, with byte 0, under the lock just now.
   n.leaseTakenUs = n.leaseUsedUs = n.noticeLookedUs = platform::Clock().MonotonicUs();
@@ -761,7 +760,7 @@ TFileBlockExtensions SharedAccessExtensions() {
 
 int StationSlotOf(const TFileBlock* fb) { return fb && fb->network ? fb->network->slot : 0; }
 
-void EndReadLeases() { EndAllLeasesBeforeBlocking(); }
+void EndReadLeases() { SweepLeases(false); }
 
 bool HoldsReadLease(const TFileBlock* fb) { return fb && fb->network && fb->network->leased; }
 

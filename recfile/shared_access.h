@@ -72,8 +72,8 @@ bool IndexChangedFlag(TFileBlock* fb, int n);
 int StationSlotOf(const TFileBlock* fb);
 
 // Gives back every read lease of this station (rows kept locked after
-// temporary read sections): called before the program waits for input or
-// for another program, and before a lock of this station has to wait.
+// temporary read sections): the hook run before the program blocks
+// (platform::BeforeBlocking).
 void EndReadLeases();
 // Whether the block keeps its row locked between read sections now.
 bool HoldsReadLease(const TFileBlock* fb);

@@ -8,18 +8,13 @@ holder's warning and the question answered "Ne", the list staying.
 """
 
 import os
-import shutil
 import sys
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bank_documents_test import type_first_statement  # noqa: E402
-from orb_stations import protected_network_unit, start_station  # noqa: E402
+from orb_stations import ProtectedUnitTest, run_protected_tests  # noqa: E402
 from records_in_use_test import HOLDER, LIST_KEYS, REFUSED  # noqa: E402
 
-PROGRAM = None
-DEMO = None
-REGISTER_VALUE = None
 
 
 def statement_row(lines):
@@ -29,16 +24,12 @@ def statement_row(lines):
     return None
 
 
-class BankStatementInUse(unittest.TestCase):
-    def setUp(self):
-        self.unit = protected_network_unit(DEMO, REGISTER_VALUE, "orb_e2e_bank_inuse_")
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
+class BankStatementInUse(ProtectedUnitTest):
+    prefix = "orb_e2e_bank_inuse_"
 
     def test_a_statement_edited_at_one_station_is_refused_at_the_other(self):
-        first = start_station(PROGRAM, self.unit, 1)
-        second = start_station(PROGRAM, self.unit, 2)
+        first = self.start_station(1)
+        second = self.start_station(2)
         try:
             type_first_statement(first)
             first.send_keys("F4")
@@ -66,6 +57,4 @@ class BankStatementInUse(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    REGISTER_VALUE = os.path.abspath(sys.argv[3])
-    unittest.main(argv=sys.argv[:1])
+    run_protected_tests()

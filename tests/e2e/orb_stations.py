@@ -73,8 +73,36 @@ class DemoUnitTest(unittest.TestCase):
         shutil.rmtree(self.unit, ignore_errors=True)
 
 
+class ProtectedUnitTest(unittest.TestCase):
+    """A test of two stations on a fresh demo unit with record protection
+    switched on (protected_network_unit, folder prefix `prefix`), removed
+    afterwards. PROGRAM, DEMO and REGISTER_VALUE are set by
+    run_protected_tests."""
+    PROGRAM = None
+    DEMO = None
+    REGISTER_VALUE = None
+    prefix = "orb_e2e_inuse_"
+
+    def setUp(self):
+        cls = ProtectedUnitTest
+        self.unit = protected_network_unit(cls.DEMO, cls.REGISTER_VALUE, self.prefix)
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    def start_station(self, number):
+        return start_station(ProtectedUnitTest.PROGRAM, self.unit, number)
+
+
 def run_tests():
     """python3 X_test.py PATH/TO/orb_32 PATH/TO/orb_demo [unittest options]"""
     DemoUnitTest.PROGRAM, DemoUnitTest.DEMO = sys.argv[1], sys.argv[2]
     del sys.argv[1:3]
     unittest.main()
+
+
+def run_protected_tests():
+    """python3 X_test.py PATH/TO/orb_32 PATH/TO/orb_demo PATH/TO/register_value"""
+    cls = ProtectedUnitTest
+    cls.PROGRAM, cls.DEMO, cls.REGISTER_VALUE = (os.path.abspath(a) for a in sys.argv[1:4])
+    unittest.main(argv=sys.argv[:1])

@@ -12,17 +12,12 @@ installation); the test switches it on in the unit before the stations start.
 """
 
 import os
-import shutil
 import sys
 import time
-import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orb_stations import protected_network_unit, start_station  # noqa: E402
+from orb_stations import ProtectedUnitTest, run_protected_tests  # noqa: E402
 
-PROGRAM = None
-DEMO = None
-REGISTER_VALUE = None
 HOLDER = "Záznam používá (upravuje) jiný uživatel"
 REFUSED = "Zakázaný přístup k záznamu"
 LIST_KEYS = "F3-Nový F4-Oprava"
@@ -39,15 +34,8 @@ def phrase_row(lines):
     return None
 
 
-class RecordsInUse(unittest.TestCase):
-    def setUp(self):
-        self.unit = protected_network_unit(DEMO, REGISTER_VALUE, "orb_e2e_inuse_")
-
-    def tearDown(self):
-        shutil.rmtree(self.unit, ignore_errors=True)
-
-    def start_station(self, number):
-        return start_station(PROGRAM, self.unit, number)
+class RecordsInUse(ProtectedUnitTest):
+    prefix = "orb_e2e_inuse_"
 
     @staticmethod
     def open_phrases(t):
@@ -132,6 +120,4 @@ class RecordsInUse(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, DEMO = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    REGISTER_VALUE = os.path.abspath(sys.argv[3])
-    unittest.main(argv=sys.argv[:1])
+    run_protected_tests()
