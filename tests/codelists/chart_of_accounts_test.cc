@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "base/tool_run.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
@@ -246,7 +248,12 @@ TEST_F(ChartTest, TextImportsAddOrReplaceAndTheExportWritesAccountBlankName) {
   Write("UCET.TXT", std::string("311    Pokladna\r\n501000 Materiál\r\n\r\n602\r\n900000 Mimo rozsah\r\n"_kam));
   ExchangeFile("UCET.TXT", "000000", "899999");
   exchange::ExchangeCodePage() = ui::cpKamenicky;
+  std::vector<std::string> echoed;
+  MessageLineHook.Set([&](std::string_view t) { echoed.push_back(KamenickyToUtf8(t)); });
   ImportAccountsText(Chart().File);
+  MessageLineHook.Reset();
+  EXPECT_EQ(echoed, (std::vector<std::string>{"000311 * Pokladna", "501000 * Materiál", "000602 * ",
+                                              "900000 * Mimo rozsah"}));
   auto accounts = InKeyOrder<TAccountRecord>(Chart().File);
   ASSERT_EQ(accounts.size(), 3u);
   EXPECT_EQ(accounts[0].SuAu.str(), "000311");
