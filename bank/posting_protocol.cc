@@ -14,6 +14,7 @@
 #include "codelists/account_kinds.h"
 #include "codelists/dimension_texts.h"
 #include "invoices/invoice_arithmetic.h"
+#include "partners/customers.h"
 #include "print/print_choice.h"
 #include "print/report_output.h"
 #include "recfile/marks.h"
@@ -248,6 +249,36 @@ TLineInvoice InvoiceOfLine(const TBankDocumentLine& l) {
 TBankDocumentLine gLine{};
 bool gHasLine = false;
 uint8_t gSectionKind = 0;
+// The customer file opened by the print for the partner of an offsetting
+// statement, closed again when the print ends.
+bool gOpenedCustomers = false;
+
+// The partner lines of an offsetting statement: the customer with the IČ
+// ICOZAPOCET; no value when there is none.
+bool PartnerVariable(std::string_view v, const TBankDocumentHeader& h, std::string& out) {
+  static constexpr std::string_view kNames[] = {"@DICSUBJ", "@NAZ1SUBJ", "@NAZ2SUBJ",
+                                                "@NAZ3SUBJ", "@OBECSUBJ", "@PSCS"};
+  const auto it = std::find(std::begin(kNames), std::end(kNames), v);
+  if (it == std::end(kNames)) return false;
+  if (!partners::IsCustomerFileOpen()) {
+    partners::OpenCustomerFile();
+    gOpenedCustomers = partners::IsCustomerFileOpen();
+  }
+  if (!partners::FindCustomerByIco(h.ICOZAPOCET.view())) {
+    out = "???";
+    return true;
+  }
+  const partners::TCustomerRecord& r = partners::CustomerFile().Record;
+  switch (it - std::begin(kNames)) {
+    case 0: out = r.DicOdber.str(); break;
+    case 1: out = r.NazOdbe1.str(); break;
+    case 2: out = r.NazOdbe2.str(); break;
+    case 3: out = r.NazOdbe3.str(); break;
+    case 4: out = r.Adresa2.str(); break;
+    default: out = r.Psc.str(); break;
+  }
+  return true;
+}
 
 std::string Amount(double v, std::string_view picture) {
   return ui::FormatRealByPicture(picture.empty() ? std::string_view("###.###.###,##") : picture, "###.###.###,##", v);
@@ -274,6 +305,7 @@ std::string BankPrintVariable(std::string_view variable, std::string_view pictur
   auto amount = [picture](double x) { return Amount(x, picture); };
   const int side = l.STRANA;
   if (v == "@ICOSUBJ") return h.ICOZAPOCET.str();
+  if (std::string partner; PartnerVariable(v, h, partner)) return partner;
   if (v == "@UMSZUST") return amount(h.SZUSTATEK);
   if (v == "@UMDEBET") return amount(-double(h.DEBET));
   if (v == "@UMKREDIT") return amount(h.KREDIT);
@@ -442,6 +474,8 @@ void PrintBankDocuments() {
     print::RouteChosenOutput(routes);
   }
   if (markedHere) recfile::ResetSelection(selection, c.HeaderFile);
+  if (gOpenedCustomers) partners::CloseCustomerFile();
+  gOpenedCustomers = false;
   recfile::ResetEngineStatus();
 }
 

@@ -298,8 +298,10 @@ bool CheckStatementRate(double rate, double averageRate) {
 bool CheckStatementDate() {
   TBankContext& c = GetBankContext();
   if (!Ins().InsKontrBankyDatumObdobi) return true;
+  // The statement date is the document's date: kind 2 compares it with the
+  // period (the taxable-supply checks of kinds 0 and 1 do not apply).
   return invoices::CheckDocumentDates(c.Header.OBDOBI.view(), c.Header.DATZUST.Get(), c.Header.DATZUST.Get(), false,
-                                      0);
+                                      2);
 }
 
 bool CheckStatementNumber(const TBankDocumentHeader& h, bool report) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "exchange/dbf_settings.h"
@@ -113,11 +114,12 @@ bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
     std::fill(record.begin(), record.end(), 0);
     std::string key, name;
     parse(ui::ConvertForFileOutput(line, exchange::ExchangeCodePage(), false), record.data(), key, name);
-    std::printf("%s * %s\n", key.c_str(), name.c_str());
+    // Each line read is echoed on the message line, never written raw onto
+    // the full screen.
+    MessageLineHook(key + " * " + ui::TrimText(name));
     if (!InRange(key, run)) continue;
     StoreOrReplaceRecord(file, record.data());
   }
-  std::fflush(stdout);
   return true;
 }
 

@@ -28,8 +28,8 @@ bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, st
 bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
                      const std::function<std::string(const uint8_t* record, std::string& key)>& lineOf);
 // The import: parse fills a zero-filled record from a non-empty line and
-// gives its key; the key, " * " and the name are echoed to the standard
-// output; a record within the range replaces the stored one with its key
+// gives its key; the key, " * " and the name are echoed on the message
+// line; a record within the range replaces the stored one with its key
 // or is added. False when the file could not be read.
 bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
                       const std::function<void(std::string_view line, uint8_t* record, std::string& key,

@@ -18,6 +18,7 @@
 #include "shell/startup/paths.h"
 #include "shell/users/access_rights.h"
 #include "shell/users/users.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/common/amounts.h"
 #include "ui/common/codepage.h"
 #include "ui/common/currency.h"
@@ -650,8 +651,8 @@ void ExchangeRateListMenu() {
   const auto items = ExchangeRateMenuItems();
   std::vector<std::string> texts;
   for (const auto& [text, kind] : items) texts.push_back(text);
-  MessageLineHook(std::string("\x01") + "Enter" + "\x02" + std::string("-Potvrzení "_kam) + "\x01" + "ESC" + "\x02" +
-                  std::string("-Únik beze změny"_kam));
+  ui::ShowKeyHintsAlt(std::string("\x01") + "Enter" + "\x02" + std::string("-Potvrzení "_kam) + "\x01" + "ESC" +
+                      "\x02" + std::string("-Únik beze změny"_kam));
   int current = 1;
   for (;;) {
     const int chosen = ChooseFromMenu(20, 6, std::string(" Kurzový lístek "_kam), texts, current);

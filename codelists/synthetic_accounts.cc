@@ -137,15 +137,6 @@ const std::string kTee = "\xC3\xC4";     // ├─
 const std::string kCorner = "\xC0\xC4";  // └─
 const std::string kBar = "\xB3";         // │
 
-// The length of the code's parent prefix: a group's class, a synthetic
-// account's group, a longer code's synthetic account.
-size_t ParentLength(size_t length) { return length <= 3 ? length - 1 : 3; }
-
-bool IsSibling(std::string_view code, std::string_view other) {
-  const size_t n = code.size(), p = ParentLength(n);
-  if (other.substr(0, p) != code.substr(0, p)) return false;
-  return n <= 3 ? other.size() == n : other.size() > 3;
-}
 }  // namespace
 
 std::string SyntheticTreeLabel(std::string_view code, bool siblingFollows) {
@@ -161,20 +152,16 @@ std::string SyntheticTreeLabel(std::string_view code, bool siblingFollows) {
 std::string SyntheticTreeLabelInList(std::string_view code) {
   const std::string c = ui::TrimText(code);
   TSyntheticListState& s = SyntheticList();
+  // The branch ends where the entry after this one in index 1 leaves its
+  // level: a group before a class (blank second character), a longer code
+  // before a group or a class (blank third character), or the last entry.
   bool sibling = false;
   if (c.size() >= 2 && IsSyntheticListOpen()) {
     std::string key = Pad(c, 6);
     int32_t number = 0;
-    if (recfile::FindKeyExact(s.File, key, number, 1)) {
-      const size_t p = ParentLength(c.size());
-      while (recfile::NextKeyEntry(s.File, key, number, 1)) {
-        const std::string next = ui::TrimText(key);
-        if (next.substr(0, p) != c.substr(0, p)) break;
-        if (IsSibling(c, next)) {
-          sibling = true;
-          break;
-        }
-      }
+    if (recfile::FindKeyExact(s.File, key, number, 1) && recfile::NextKeyEntry(s.File, key, number, 1)) {
+      const size_t level = c.size() == 2 ? 1 : 2;
+      sibling = key.size() > level && key[level] != ' ';
     }
     recfile::ResetEngineStatus();
   }

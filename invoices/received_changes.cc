@@ -27,6 +27,7 @@ namespace orb::invoices {
 namespace {
 
 uint8_t* Bytes(TReceivedInvoiceHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
+uint8_t* Bytes(TReceivedInvoiceLine& l) { return reinterpret_cast<uint8_t*>(&l); }
 std::string Number(const TReceivedInvoiceHeader& h) { return ui::TrimText(h.CISLOFA.view()); }
 const std::string kClosedText(std::string("Faktura je uzavřena daňovou nebo účetní uzávěrkou."_kam));
 
@@ -96,9 +97,21 @@ bool ChangeInvoicePeriodTo(recfile::TRecordFile* table, TReceivedInvoiceHeader& 
   }
   const TReceivedInvoiceHeader before = h;
   h.OBDOBI = period;
-  if (Rewrite(table, before, h)) {
+  if (Rewrite(table, before, h) && ui::InsMSaldoHook()) {
     // The mikrosaldo follows the header and each line of the invoice.
     UpdateReceivedInvoiceMicroSaldo(2, &before, &h, nullptr, nullptr, 0);
+    recfile::TRecordFile* lines = ReceivedInvoiceFiles().Lines;
+    for (int k = 1; lines != nullptr && k <= ReceivedInvoiceLineCount(h); ++k) {
+      TReceivedInvoiceLine l{};
+      l.CISRADKU = ReceivedInvoiceLineKey(h.CISLOFA.view(), k);
+      int32_t number = 0;
+      if (!recfile::ReadRecordByMainKeyRef(lines, Bytes(l), number)) {
+        recfile::ResetEngineStatus();
+        WarningHook("Záznam nebyl nalezen !"_kam);
+        continue;
+      }
+      UpdateReceivedInvoiceMicroSaldo(2, &before, &h, &l, &l, k);
+    }
   }
   return true;
 }

@@ -727,8 +727,9 @@ void AddFields(ui::TEntryScreen& s) {
   dat(" Evidováno: "_kam, 20, 49, v.entered);                                             // 47
   const bool skk = ui::TrimText(ui::PeriodSettings.homeCurrency) == "SKK";
   str(" Období: "_kam, 20, skk ? 68 : 69, "99-99", 5, nullptr, v.period);                 // 48
-  // The VAT period only with the home currency "SKK".
-  str(skk ? "/" : "", 20, 74, "99-99", 5, nullptr, v.vatPeriod);                      // 49
+  // The VAT period only with the home currency "SKK"; otherwise the form
+  // has no such field (a hidden one would still stand beside the period).
+  if (skk) str("/", 20, 74, "99-99", 5, nullptr, v.vatPeriod);                        // 49
   for (int n : {2, 5, 14, 19}) ui::SetFieldProtection(s, n, true);
   for (int n : {rfAccount, rfSpecSymbol, rfOwnAccount}) ui::FieldByNumber(s, n)->options |= ui::efoClearOnFirstKey;
 }

@@ -69,7 +69,8 @@ void Copy(TStr<N>& to, const std::string& from) { to = std::string_view(from); }
 // The kind, the rates and the paid amounts of the record from the header
 // (the header pays an invoice) or from a line that pays one.
 void RatesFromHeader(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h) {
-  r.Kind = h.DRUHFAKTURY == 0 ? 2 : IsForeignCurrencyDocument(h) ? 3 : 0;
+  // A document in a foreign currency is kind 3 at any rate, 1.00 included.
+  r.Kind = h.DRUHFAKTURY == 0 ? 2 : h.CIZIMENA != 0 ? 3 : 0;
   r.Rate1 = double(h.KURZMENY1);
   r.Rate2 = double(h.KURZMENY2);
   r.Rate3 = double(h.KURZMENY3);

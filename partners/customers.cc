@@ -298,14 +298,17 @@ std::string GetCustomerNameByVatId(std::string_view taxId) {
   return Pad(CustomerFile().Record.NazOdbe1.view(), 25);
 }
 
-std::string FormatCustomerByIco(std::string_view companyId) {
-  const std::string blank(50, ' ');
-  if (ui::IsBlankOrZero(ui::TrimText(companyId))) return blank;
-  const bool found = LookUpCustomer(2, [&](TCustomerRecord& r) {
+bool FindCustomerByIco(std::string_view companyId) {
+  if (ui::IsBlankOrZero(ui::TrimText(companyId))) return false;
+  return LookUpCustomer(2, [&](TCustomerRecord& r) {
     r.IcoOdber = codelists::NormalizeCompanyId(Cut(companyId, 8));
     NormalizeCustomerRecord(r);
   });
-  if (!found) return blank;
+}
+
+std::string FormatCustomerByIco(std::string_view companyId) {
+  const std::string blank(50, ' ');
+  if (!FindCustomerByIco(companyId)) return blank;
   const TCustomerRecord& r = CustomerFile().Record;
   return Pad(ui::TrimText(r.NazOdbe1.view()) + ", " + ui::TrimText(r.Adresa1.view()) + ", " +
                  ui::TrimText(r.Adresa2.view()),

@@ -197,6 +197,9 @@ int16_t GetCustomerDueDays(std::string_view number);
 double GetCustomerPenaltyRate(std::string_view number);
 std::string GetCustomerNameByVatId(std::string_view taxId);     // 25
 std::string FormatCustomerByIco(std::string_view companyId);    // 50
+// The customer with this IČ (normalised to 8) into the table's buffer; false
+// for a blank IČ, a closed file or no such customer.
+bool FindCustomerByIco(std::string_view companyId);
 
 // The defaults of the settings: days to the due date of issued invoices and
 // the contractual default-interest rate.

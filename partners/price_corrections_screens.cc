@@ -184,6 +184,16 @@ bool AnyPriceGroupCorrection(recfile::TRecordFile* file) {
 
 }  // namespace
 
+// F2 saves only a correction that names its customer; the form stays on
+// the customer's field.
+bool CheckCorrectionBeforeSave(recfile::TRecordFile* table) {
+  TPriceCorrectionState& s = PriceCorrections();
+  if (table != s.File) return true;
+  if (PriceCorrectionSaveAllowed(s.Record)) return true;
+  table->FormCurrentField = int16_t(gForm.field[5]);
+  return false;
+}
+
 bool BrowsePriceCorrections(recfile::TRecordFile* file, bool selectMode) {
   TPriceCorrectionState& s = PriceCorrections();
   if (!codelists::StartListBrowse(file, LoadForm, s.MarkCount)) return true;
@@ -236,6 +246,7 @@ bool BrowsePriceCorrections(recfile::TRecordFile* file, bool selectMode) {
   };
   b.markCount = &s.MarkCount;
   b.frameText = MarkedRecordsFrameText;
+  THookScope<bool(recfile::TRecordFile*)> save(ui::BeforeSaveHook, CheckCorrectionBeforeSave);
   const bool result = codelists::BrowseCodeList(file, selectMode, b, Bytes(s.Saved), Bytes(s.Record));
   gForm = kept;
   return result;

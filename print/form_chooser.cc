@@ -19,6 +19,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/small_dialogs.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 
 namespace orb::print {
@@ -154,7 +155,7 @@ void TChooser::Draw() {
     if (first + r == current_) attr = 0x1F;
     ui::WriteInWindow(1, r + 1, line, attr);
   }
-  BottomLineHook(archive_ ? std::string("\x01" "F4\x02-Oprava \x01" "F6\x02-Přesun \x01Ins,<+>,<->\x02-Výběr \x01" "ESC\x02-Zpět"_kam)
+  ui::ShowKeyHintsAlt(archive_ ? std::string("\x01" "F4\x02-Oprava \x01" "F6\x02-Přesun \x01Ins,<+>,<->\x02-Výběr \x01" "ESC\x02-Zpět"_kam)
                           : std::string("\x01" "F4\x02-Oprava \x01" "F5\x02-Kopie \x01" "F6\x02-Přesun \x01" "F10\x02-Archív \x01" "Enter\x02-Akce \x01Ins,<+>,<->\x02-Výběr"_kam));
 }
 

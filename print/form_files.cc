@@ -21,6 +21,7 @@
 #include "shell/startup/folders.h"
 #include "shell/users/access_rights.h"
 #include "ui/entry/small_dialogs.h"
+#include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/programs.h"
@@ -130,6 +131,20 @@ class TManager {
   size_t current_ = 0;
 };
 
+}  // namespace
+
+int PreviewLineColour(std::string_view line) {
+  int colour = 0;
+  if (line.find("^28") != std::string_view::npos && line.find("***") == std::string_view::npos) colour = 8;
+  if (line.find("--- ") != std::string_view::npos) colour = 9;
+  if (line.find("=== ") != std::string_view::npos) colour = 10;
+  if (line.find("*** ") != std::string_view::npos) colour = 11;
+  if (line.find("[!]") != std::string_view::npos) colour = 12;
+  return colour;
+}
+
+namespace {
+
 // The list and the preview of the current file, side by side or one above
 // the other as InsLeveOknoDir says.
 void TManager::Draw() {
@@ -173,8 +188,10 @@ void TManager::Draw() {
   for (int r = 0; r < previewRows; ++r) {
     std::string line = size_t(r) < lines.size() ? lines[size_t(r)] : std::string();
     StripPrintCodes(line);
+    const int colour = PreviewLineColour(line);
     line.resize(size_t(std::max(1, previewWidth)), ' ');
-    ui::WriteInWindow(1, r + 1, line, 0x1F);
+    const uint8_t set = colour == 0 ? 0 : ui::ColorSets().DialogColors[size_t(colour)];
+    ui::WriteInWindow(1, r + 1, line, set != 0 ? set : 0x1F);
   }
   ui::ShowKeyHintsAlt(std::string(editable_ ? "\x01" "F4\x02-Úprava \x01" "F5\x02-Kopie "_kam : ""_kam) +
                  std::string("\x01" "F8\x02-Zrušení \x01" "F10\x02-Okno \x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik "_kam));
@@ -237,7 +254,9 @@ bool TManager::Run(std::string& name) {
       return true;
     }
     if (key == platform::kKeyEsc) {
-      name.clear();
+      // The name keeps the entry that was current, so a remembered name
+      // survives leaving without a choice.
+      name = files_[current_];
       return false;
     }
     if (key == platform::kKeyDown && current_ + 1 < files_.size()) ++current_;

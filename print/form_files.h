@@ -31,6 +31,10 @@ std::vector<std::string> ListFormFiles(std::string_view mask);
 // The manager; name is made current and on return holds the current entry.
 // True only after Enter. Editable switches F4 and F5 on.
 bool ManageFormFiles(std::string_view mask, std::string_view title, std::string& name, bool editable);
+// The preview colour of a file line (0 the preview's own colour): 8 a line
+// with "^28" but no "***", 9 with "--- ", 10 "=== ", 11 "*** ", 12 "[!]";
+// the last rule that matches wins.
+int PreviewLineColour(std::string_view line);
 // The two-digit number of the chosen file's extension; 0 after Esc or when
 // the characters are no number.
 int PickForm(std::string_view mask, std::string_view title);

@@ -10,6 +10,7 @@
 #include "print/statement_errors.h"
 #include "print/statement_form.h"
 #include "print/statement_methods.h"
+#include "print/variables_definition.h"
 #include "ui/common/number_text.h"
 
 namespace orb::print {
@@ -97,9 +98,18 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
     std::string word = line.substr(at + 1, end - at - 1);
     int position = static_cast<int>(at) + 1;
     if (!word.empty() && word[0] == '&') {
-      // Form variables are fields of the definition variables; the word
-      // stays in the picture behind the field.
-      add(kCellFieldKeyword + 1, word, position, 0);
+      const int formVariables = static_cast<int>(std::count_if(
+          gBody.fields.begin(), gBody.fields.end(),
+          [](const TStatementField& f) { return f.keyword == kCellFieldKeyword + 1; }));
+      if (formVariables < kMaxFormVariables) {
+        // Form variables are fields of the definition variables; the word
+        // stays in the picture behind the field. An unknown one ends the
+        // line.
+        std::string name = word;
+        name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+        if (!CheckFormVariable(name, position)) return marked;
+        add(kCellFieldKeyword + 1, word, position, 0);
+      }
       continue;
     }
     int number = KeywordNumber(word);
@@ -119,21 +129,29 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
         rowKeyword = marked = true;
         done = true;
         break;
-      case 3:
+      case 3: {
         if (!needCell(position)) return marked;
+        // The cells' variable names come from the text as written.
+        std::vector<std::pair<int, std::string>> cellVariables;
+        for (int k = 1; k <= std::min(s.columnCount, kStatementColumns); ++k) {
+          std::string part = ColumnPart(rest, k);
+          if (!part.empty() && part[0] == '&') cellVariables.emplace_back(k, TrimText(part.substr(1, 15)));
+        }
+        // With @NAHRADA_PROMENNYCH the row's "&" variables are replaced
+        // once, here, in the definition itself; otherwise at every fill.
+        if (s.replaceVariables &&
+            !SubstituteDefinitionVariables(rest, 0, 0, static_cast<int>(line.find(rest, end)), true))
+          return marked;
         if (!CheckAccountText(rest, true, s.columnCount)) return marked;
         if (s.accountFilterGiven && !CheckAccountsInFilter(s.accountFilter, rest)) return marked;
         row->kind = 1;
         row->definition = rest;
-        for (int k = 1; k <= std::min(s.columnCount, kStatementColumns); ++k) {
-          std::string part = ColumnPart(rest, k);
-          if (!part.empty() && part[0] == '&')
-            s.cellVariables[static_cast<size_t>(gBody.currentRow - 1)][static_cast<size_t>(k - 1)] =
-                TrimText(part.substr(1, 15));
-        }
+        for (auto& [k, name] : cellVariables)
+          s.cellVariables[static_cast<size_t>(gBody.currentRow - 1)][static_cast<size_t>(k - 1)] = std::move(name);
         rowKeyword = marked = true;
         done = true;
         break;
+      }
       case 4:
         if (!needCell(position)) return marked;
         row->kind = 3;

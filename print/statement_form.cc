@@ -370,6 +370,11 @@ bool ExpandCellReferences(std::string& text, int row, int column) {
 void StoreCell(int row, int column, std::string text) {
   TStatementState& s = gState;
   const TStatementColumn& col = s.columns[column - 1];
+  // With @NAHRADA_PROMENNYCH the "&" variables are replaced once, as the
+  // form is read; the fill and the recomputation then take the text as it is.
+  if (s.replaceVariables && text.find('&') != std::string::npos &&
+      !SubstituteDefinitionVariables(text, row, column, ValuePosition(text) - 1, true))
+    return;
   if (text.find('~') != std::string::npos) {
     // An account text takes the referenced definitions in; a formula takes
     // the referenced cells' formulas as bracketed parts.

@@ -155,29 +155,6 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
   }
 }
 
-// The body behind the fields, in the entry screen's virtual screen: box
-// characters in colour 17 of the window's set, other text in the form's
-// text colour; below the control table box characters in colour 18 and
-// other text in colour 17.
-void DrawStatementBackground(ui::TEntryScreen& screen, const ui::TDialogColors& colours) {
-  const TStatementState& s = StatementState();
-  screen.forceVirtual = 1;
-  screen.minVirtualRows = static_cast<int16_t>(s.body.size());
-  screen.minVirtualColumns = static_cast<int16_t>(s.formWidth);
-  if (!ui::ComputeEntryWindow(screen)) return;
-  int control = StatementBody().controlLine;
-  for (size_t r = 0; r < s.body.size(); ++r) {
-    const std::string& line = s.body[r];
-    for (int k = 0; k < s.formWidth && k < static_cast<int>(line.size()); ++k) {
-      unsigned char ch = static_cast<unsigned char>(line[static_cast<size_t>(k)]);
-      if (ch == ' ' || !screen.virtualScreen.Inside(k + 1, static_cast<int>(r) + 1)) continue;
-      bool boxChar = ch >= 179 && ch <= 218;
-      bool below = control > 0 && static_cast<int>(r) + 1 > control;
-      uint8_t attr = boxChar ? colours[below ? 18 : 17] : below ? colours[17] : colours[0];
-      screen.virtualScreen.At(k + 1, static_cast<int>(r) + 1) = {ch, attr};
-    }
-  }
-}
 
 bool MayWrite() {
   uint8_t right = shell::GetAccessRight(StatementKindCommand(StatementState().kind));
@@ -218,6 +195,32 @@ const std::string_view kDefinitionHelp[] = {
 };
 
 }  // namespace
+
+// The body behind the fields, in the entry screen's virtual screen: box
+// characters in colour 17 of the window's set, other text in the form's
+// text colour; below the control table box characters in colour 18 and
+// other text in colour 17.
+void DrawStatementBackground(ui::TEntryScreen& screen, const ui::TDialogColors& colours) {
+  const TStatementState& s = StatementState();
+  screen.forceVirtual = 1;
+  screen.minVirtualRows = static_cast<int16_t>(s.body.size());
+  // A body line is the form's width and one more character: the line mark
+  // (254) of a marked line, drawn after the form.
+  screen.minVirtualColumns = static_cast<int16_t>(s.formWidth + 1);
+  if (!ui::ComputeEntryWindow(screen)) return;
+  int control = StatementBody().controlLine;
+  for (size_t r = 0; r < s.body.size(); ++r) {
+    const std::string& line = s.body[r];
+    for (int k = 0; k <= s.formWidth && k < static_cast<int>(line.size()); ++k) {
+      unsigned char ch = static_cast<unsigned char>(line[static_cast<size_t>(k)]);
+      if (ch == ' ' || !screen.virtualScreen.Inside(k + 1, static_cast<int>(r) + 1)) continue;
+      bool boxChar = ch >= 179 && ch <= 218;
+      bool below = control > 0 && static_cast<int>(r) + 1 > control;
+      uint8_t attr = boxChar ? colours[below ? 18 : 17] : below ? colours[17] : colours[0];
+      screen.virtualScreen.At(k + 1, static_cast<int>(r) + 1) = {ch, attr};
+    }
+  }
+}
 
 bool EditDefinitionText(std::string& text, std::string_view title, bool viewOnly) {
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "base/hooks.h"
+#include "ui/kit/colors.h"
+
+namespace orb::ui {
+struct TEntryScreen;
+}
 
 namespace orb::print {
 
@@ -54,6 +59,9 @@ bool EditKeyCondition(std::string& condition, bool& onlyTotals);
 // F4 on the cell field at row and column: the cell's definition, else the
 // account or sum row's definition; true when one was changed.
 bool EditDefinitionBehindField(int row, int column);
+// The statement body behind the fields, in the entry screen's virtual
+// screen (each line with its line mark after the form's width).
+void DrawStatementBackground(ui::TEntryScreen& screen, const ui::TDialogColors& colours);
 // F9: the statement through the form's print section, its print forms or
 // as plain text into the list folder, shown in the viewer.
 void PrintStatement(std::string_view formName);

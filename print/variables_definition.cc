@@ -185,17 +185,27 @@ std::string FormVariableFileName(const TVariableRecord& variable) {
   return {};
 }
 
+namespace {
+bool FindFormVariable(std::string_view name, int position, TFormVariable& v) {
+  v.Variable = MakeVariableRecord(name);
+  if (FindUserVariable(v)) return true;
+  DefinitionSources().NoteFirstErrorPosition(position);
+  DefinitionSources().ReportLineError(position, int(name.size()) + 2, "Neznámý vlastní idetinfikátor"_kam,
+                                      "@&" + std::string(name));
+  return false;
+}
+}  // namespace
+
+bool CheckFormVariable(std::string_view name, int position) {
+  TFormVariable v{};
+  return FindFormVariable(name, position, v);
+}
+
 bool AddFormVariable(std::string_view name, int position) {
   TDefinitionVariablesState& st = DefinitionVariables();
   if (st.FormVariables.size() >= size_t(kMaxFormVariables)) return false;
   TFormVariable v{};
-  v.Variable = MakeVariableRecord(name);
-  if (!FindUserVariable(v)) {
-    DefinitionSources().NoteFirstErrorPosition(position);
-    DefinitionSources().ReportLineError(position, int(name.size()) + 2, "Neznámý vlastní idetinfikátor"_kam,
-                                        "@&" + std::string(name));
-    return false;
-  }
+  if (!FindFormVariable(name, position, v)) return false;
   // Room for all of them at once: the fields of a form keep references to
   // the variables, so the list never moves them.
   if (st.FormVariables.capacity() < size_t(kMaxFormVariables)) st.FormVariables.reserve(size_t(kMaxFormVariables));

@@ -125,6 +125,10 @@ std::string FormVariableFileName(const TVariableRecord& variable);
 // "Neznámý vlastní idetinfikátor"). The number of the new one is the size of
 // FormVariables.
 bool AddFormVariable(std::string_view name, int position);
+// Whether the form variable "@&" + name exists (read with the user import
+// sequence, as AddFormVariable does); an unknown one gets the same line
+// error. Adds nothing to the form's variables.
+bool CheckFormVariable(std::string_view name, int position);
 
 // ---- Choices and values of the types ----------------------------------
 

@@ -10,8 +10,10 @@
 #include "codelists/chart_of_accounts.h"
 #include "codelists/currencies.h"
 #include "codelists/synthetic_accounts.h"
+#include "closing/link_export.h"
 #include "ledger/link_files.h"
 #include "receivables/saldo_dbf.h"
+#include "receivables/period_check.h"
 #include "receivables/saldo_fill.h"
 #include "receivables/saldo_processing.h"
 #include "recfile/engine_status.h"
@@ -686,7 +688,14 @@ void InstallBrowseHooks(recfile::TRecordFile* t) {
   t->Colours = ui::ColorSets().BrowseColors;
   t->Procedure48 = Kind() == sfkExchangeDiffs ? nullptr : ImportSaldoDbf;
   t->Procedure49 = ExportSaldoDbf;
+  // The list commands: the period check of the books over the open
+  // saldokonto; for the corrections also the export of their open linking
+  // file and the completion from the invoice books.
+  t->Procedure50 = [](recfile::TRecordFile*) { PeriodCheckOfBooks(); };
+  t->Caption50 = std::string("Kontrola SALDO-KNIHA "_kam);
   if (Kind() == sfkCorrections) {
+    t->Procedure38 = [](recfile::TRecordFile*) { closing::ExportOpenLinkFileDbf(); };
+    t->Caption38 = std::string("Export oprav do DBF  "_kam);
     t->Procedure51 = [](recfile::TRecordFile*) { FillSaldoFromInvoicesCommand(); };
     t->Caption51 = std::string("Doplnění z faktur"_kam);
   }
@@ -701,6 +710,10 @@ void RemoveBrowseHooks(recfile::TRecordFile* t) {
   t->Refresh = nullptr;
   t->Procedure48 = nullptr;
   t->Procedure49 = nullptr;
+  t->Procedure38 = nullptr;
+  t->Caption38.clear();
+  t->Procedure50 = nullptr;
+  t->Caption50.clear();
   t->Procedure51 = nullptr;
   t->Caption51.clear();
 }

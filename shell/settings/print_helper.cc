@@ -22,6 +22,7 @@
 #include "shell/startup/paths.h"
 #include "ui/common/codepage.h"
 #include "ui/common/ini_file.h"
+#include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/key_tables.h"
 #include "ui/common/number_text.h"
@@ -131,7 +132,7 @@ int DefaultPrinterMenu(const std::vector<std::string>& items, int start) {
   p.items = int(items.size());
   p.choice = start + 1;
   p.line = [&](int i) { return ui::TPickItem{items[size_t(i - 1)]}; };
-  BottomLineHook(K("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam));
+  ui::ShowKeyHintsAlt(K("\x01" "Enter\x02-Potvrzení \x01" "ESC\x02-Únik beze změny"_kam));
   if (!ui::RunPickList(p) || p.command != ui::pkSelect) return -1;
   return p.choice - 1;
 }

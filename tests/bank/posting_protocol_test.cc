@@ -15,6 +15,7 @@
 #include "platform/keys.h"
 #include "print/print_choice.h"
 #include "base/tool_run.h"
+#include "partners/customers.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
@@ -206,6 +207,36 @@ TEST_F(PostingProtocolTest, PaymentDocumentVariables) {
   };
   for (const TCase& c : cases)
     EXPECT_EQ(KamenickyToUtf8(BankPrintVariable(c.variable, "", c.line)), c.value) << c.variable << " " << c.line;
+}
+
+// An offsetting statement names its partner by IČ; the print fills the
+// partner's lines from the customer register and has no value for an IČ the register does not know.
+TEST_F(PostingProtocolTest, OffsettingPartnerComesFromTheCustomerRegister) {
+  partners::OpenCustomerFile();
+  partners::TCustomerRecord r{};
+  r.CislOdbe = "7";
+  r.NazOdbe1 = Utf8ToKamenicky("Zápočet a.s.");
+  r.NazOdbe2 = "Divize Sever";
+  r.NazOdbe3 = "Sklad 2";
+  r.Adresa1 = Utf8ToKamenicky("Dlouhá 5");
+  r.Adresa2 = Utf8ToKamenicky("Liberec");
+  r.Psc = "46001";
+  r.IcoOdber = "00012345";
+  r.DicOdber = "CZ00012345";
+  partners::NormalizeCustomerRecord(r);
+  ASSERT_TRUE(recfile::AddRecordWithKeys(partners::CustomerFile().File, reinterpret_cast<const uint8_t*>(&r)));
+  partners::CloseCustomerFile();
+  GetBankContext().Header.ICOZAPOCET = "12345";
+  const std::pair<const char*, const char*> cases[] = {
+      {"@ICOSUBJ", "12345"},       {"@DICSUBJ", "CZ00012345"}, {"@NAZ1SUBJ", "Zápočet a.s."},
+      {"@NAZ2SUBJ", "Divize Sever"}, {"@NAZ3SUBJ", "Sklad 2"},  {"@OBECSUBJ", "Liberec"},
+      {"@PSCS", "46001"},
+  };
+  for (const auto& [variable, value] : cases)
+    EXPECT_EQ(ui::TrimText(KamenickyToUtf8(BankPrintVariable(variable, "", 0))), value) << variable;
+  GetBankContext().Header.ICOZAPOCET = "99999999";
+  EXPECT_EQ(BankPrintVariable("@NAZ1SUBJ", "", 0), "???");
+  partners::CloseCustomerFile();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "statement_fixture.h"
 
 #include "codelists/exchange_rates.h"
+#include "invoices/document_dates.h"
 #include "shell/install/global_settings.h"
 
 namespace orb::bank::test {
@@ -232,6 +233,35 @@ TEST_F(StatementEntryTest, AStatementInACurrencyTakesTheRateOfItsDate) {
   h.DATZUST = ui::DMYToDate(28, 2, 2024);  // before the first rate: none
   DefaultStatementRate(h);
   EXPECT_DOUBLE_EQ(double(h.KURZMENY), 0.0);
+}
+
+// With the period check of statements on, a statement dated outside its
+// period is asked about (and refused on "Ne"); inside it, or with the check
+// off, nothing is asked.
+TEST_F(StatementEntryTest, AStatementDatedOutsideItsPeriodIsAskedAbout) {
+  std::vector<std::string> asked;
+  bool answer = false;
+  invoices::DocumentDatesQuestionHook.Set([&](std::string_view heading, std::string_view question) {
+    asked.push_back(KamenickyToUtf8(std::string(heading) + "|" + std::string(question)));
+    return answer;
+  });
+  TBankDocumentHeader& h = GetBankContext().Header;
+  h.OBDOBI = "03-24";
+  h.DATZUST = ui::DMYToDate(2, 4, 2024);
+  SetInstallation(&shell::TInstallationRecord::InsKontrBankyDatumObdobi, 0);
+  EXPECT_TRUE(CheckStatementDate());
+  EXPECT_TRUE(asked.empty());
+  SetInstallation(&shell::TInstallationRecord::InsKontrBankyDatumObdobi, 1);
+  EXPECT_FALSE(CheckStatementDate());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Období : [03-24]  Datum : [02.04.2024]|Datum vystavení dokladu je mimo účetní období !~\x02Je to v pořádku ?\x02");
+  answer = true;
+  EXPECT_TRUE(CheckStatementDate());
+  h.DATZUST = ui::DMYToDate(31, 3, 2024);
+  asked.clear();
+  EXPECT_TRUE(CheckStatementDate());
+  EXPECT_TRUE(asked.empty());
+  invoices::DocumentDatesQuestionHook.Reset();
 }
 
 }  // namespace

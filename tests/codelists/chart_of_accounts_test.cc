@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "base/tool_run.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
@@ -160,7 +162,7 @@ TEST_F(ChartTest, NamesByWidthAndTheTreeLabelsOfTheSyntheticList) {
       {"5", " (5)-"},
       {"50", "  " + tee + "(50)-"},               // 51 follows under 5
       {"501", "  " + bar + "  " + tee + "(501)-"},  // 502 follows under 50
-      {"5011", "  " + bar + "  " + corner + "(5011)-"},
+      {"5011", "  " + bar + "  " + tee + "(5011)-"},  // 502 follows, a code of three characters
       {"502", "  " + bar + "  " + corner + "(502)-"},
       {"51", "  " + corner + "(51)-"},
       {"6", " (6)-"}};
@@ -171,6 +173,28 @@ TEST_F(ChartTest, NamesByWidthAndTheTreeLabelsOfTheSyntheticList) {
   EXPECT_EQ(SyntheticTreeLabel("501", false), "  " + bar + "  " + corner + "(501)-");
   EXPECT_EQ(FormatSyntheticListLine(Synthetic("6", "Výnosy"_kam), 1).substr(0, 26),
             Pad(" (6)-", 20) + std::string("Výnosy"_kam));
+}
+
+// The tree as the list draws it: each row's branch from the entry after it.
+TEST_F(ChartTest, TheSyntheticListDrawsItsTree) {
+  OpenBoth();
+  // Synthetic accounts entered without their groups branch on as long as
+  // another one follows.
+  for (auto [code, name] : std::vector<std::pair<std::string, std::string>>{
+           {"5", "Naklady"}, {"50", "Nakupy"}, {"501", "Material"}, {"502", "Energie"}, {"51", "Sluzby"}, {"6", "Vynosy"},
+           {"602", "Trzby"}, {"604", "Zbozi"}})
+    Add(Synthetic(code, name));
+  std::string shot;
+  ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
+    shot = Screen();
+    return true;
+  });
+  L(platform::kKeyEsc);
+  RunSyntheticAccountsCommand();
+  ui::BrowseCommandHook.Reset();
+  for (const char* row : {" (5)-", "  ├─(50)-", "  │  ├─(501)-", "  │  └─(502)-", "  └─(51)-", " (6)-", "  │  ├─(602)-",
+                          "  │  └─(604)-"})
+    EXPECT_NE(shot.find(row), std::string::npos) << row << "\n" << shot;
 }
 
 TEST_F(ChartTest, TheKindFilterRefusesOtherAccountsAndTheSyntheticCheckTakesThePickedPart) {
@@ -246,7 +270,12 @@ TEST_F(ChartTest, TextImportsAddOrReplaceAndTheExportWritesAccountBlankName) {
   Write("UCET.TXT", std::string("311    Pokladna\r\n501000 Materiál\r\n\r\n602\r\n900000 Mimo rozsah\r\n"_kam));
   ExchangeFile("UCET.TXT", "000000", "899999");
   exchange::ExchangeCodePage() = ui::cpKamenicky;
+  std::vector<std::string> echoed;
+  MessageLineHook.Set([&](std::string_view t) { echoed.push_back(KamenickyToUtf8(t)); });
   ImportAccountsText(Chart().File);
+  MessageLineHook.Reset();
+  EXPECT_EQ(echoed, (std::vector<std::string>{"000311 * Pokladna", "501000 * Materiál", "000602 * ",
+                                              "900000 * Mimo rozsah"}));
   auto accounts = InKeyOrder<TAccountRecord>(Chart().File);
   ASSERT_EQ(accounts.size(), 3u);
   EXPECT_EQ(accounts[0].SuAu.str(), "000311");

@@ -33,6 +33,11 @@
 #include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
 #include "statement_fixture.h"
+#include "print/variables_definition.h"
+#include "print/variables_file.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_file.h"
+#include "shell/startup/paths.h"
 
 namespace orb::print {
 namespace {
@@ -200,6 +205,55 @@ TEST_F(StatementComputeTest, FillAndRecomputeGiveTheGoldenValues) {
   std::vector<std::string> tail(protocol.end() - 3, protocol.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"", "--- [Upozornění] ---", "Mala odchylka"}));
   EXPECT_TRUE(reports_.empty());
+}
+
+// With @NAHRADA_PROMENNYCH the "&" variables of an account row and of an
+// account cell are replaced once, as the form is read, and the fill takes
+// the accounts they name; an unknown variable fails the form check.
+TEST_F(StatementComputeTest, ReplacedVariablesNameTheAccountsOfRowsAndCells) {
+  recfile::ResetEngineState();
+  ASSERT_GE(recfile::EngineInit(0, 16), 8);
+  shell::SetProgramDirectoryOverride(folder_);
+  ResetVariablesFiles();
+  ASSERT_TRUE(OpenVariablesFiles());
+  ResetDefinitionVariables();
+  for (auto [key, value] : {std::pair{"POKLADNA", "211"}, std::pair{"BANKA", "221,-231"}}) {
+    TVariableRecord r = MakeVariableRecord(key);
+    r.TYP = vtTEXT;
+    r.HODNOTA = value;
+    NormaliseVariableRecord(r);
+    ASSERT_TRUE(StoreVariable(VariablesFiles().UserVariablesFile, r));
+  }
+  std::vector<std::string> lines = Form({"@NAHRADA_PROMENNYCH", "~A5=$1 &BANKA"});
+  for (std::string& l : lines) {
+    if (l.find("@UCET #A 211") != std::string::npos) l = "Pokladna  @A         @B         @C         @UCET #A &POKLADNA #B";
+    if (l.find("@UCET #A 221") != std::string::npos) l = "Banka     @A         @B         @C         @UCET #A &BANKA";
+    if (l == "~A5=B5+1") l = "; A5 is an account cell here";
+  }
+  Open(lines);
+  EXPECT_EQ(StatementState().rows[0].definition, "#A 211 #B");
+  EXPECT_EQ(StatementState().cells[4][0].text, "$1 221,-231");
+  FillStatement(false);
+  EXPECT_DOUBLE_EQ(Cell(1, 1), 129.50);
+  EXPECT_DOUBLE_EQ(Cell(2, 1), 270);
+
+  // An unknown variable in a row text, or as a form variable of the body,
+  // fails the check with the line named.
+  for (const char* wrong : {"Banka     @A         @B         @C         @UCET #A &BANKA &NEZNAMA",
+                            "Promenna  @&NEZNAMA"}) {
+    std::vector<std::string> bad = lines;
+    bad.insert(std::find(bad.begin(), bad.end(), "@KONEC"), wrong);
+    WriteForm("VYKAZ_02.FRM", bad);
+    EXPECT_FALSE(CheckStatementForm("VYKAZ_02.FRM")) << wrong;
+  }
+  const std::vector<std::string> protocol = Protocol();
+  EXPECT_NE(std::find(protocol.begin(), protocol.end(), "Chyba [!] : Neznámý vlastní idetinfikátor"), protocol.end())
+      << ::testing::PrintToString(protocol);
+  ResetDefinitionVariables();
+  ResetVariablesFiles();
+  shell::SetProgramDirectoryOverride("");
+  if (recfile::EngineStarted()) recfile::EngineDone();
+  recfile::ResetEngineState();
 }
 
 TEST_F(StatementComputeTest, PrintFormVariablesAndTheDataList) {

@@ -43,8 +43,11 @@ class TStatementFolderTest : public ::testing::Test {
       return folder_ + std::string(form.substr(0, form.find('.'))) + ".L";
     });
     ResetStatementState(skVykazy);
+    // No protocol of an earlier test stays open on its (removed) folder.
+    StatementProtocol() = TStatementProtocol();
   }
   void TearDown() override {
+    StatementProtocol() = TStatementProtocol();
     ResetStatementSources();
     StatementComputeSources().ListFileName.Reset();
     ResetStatementFormHooks();

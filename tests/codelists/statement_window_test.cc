@@ -130,6 +130,22 @@ TEST_F(StatementWindowTest, ListOpensTheFormATypedCellRecomputesAndF9Prints) {
   EXPECT_NE(ini.find("Formular=VYKAZ_03.FRM"), std::string::npos) << ini;
 }
 
+// The body is drawn behind the fields as the check wrote it, the line mark
+// of a marked row (254, after the form's width) included.
+TEST_F(StatementWindowTest, TheBackgroundKeepsTheLineMarkOfMarkedRows) {
+  WriteForms();
+  ASSERT_TRUE(CheckStatementForm("VYKAZ_03.FRM"));
+  const TStatementState& s = StatementState();
+  ui::TEntryScreen screen;
+  ui::InitEntryScreen(screen);
+  ui::SetEntryWindow(screen, 2, 3, 79, 22, 0, 7, 7);
+  DrawStatementBackground(screen, ui::ColorSets().FormColors);
+  ASSERT_TRUE(screen.virtualScreen.Inside(s.formWidth + 1, 1));
+  EXPECT_EQ(screen.virtualScreen.At(s.formWidth + 1, 1).ch, 254);  // "@TAB" marks its line
+  EXPECT_EQ(screen.virtualScreen.At(s.formWidth + 1, 2).ch, 254);  // and so does "@RADEK"
+  EXPECT_EQ(screen.virtualScreen.At(1, 1).ch, 'P');
+}
+
 TEST_F(StatementWindowTest, F4EditsTheSumRowAndLeavingRewritesTheForm) {
   WriteForms();
   std::vector<std::string> asked;

@@ -32,15 +32,7 @@ class ChartOfAccounts(DemoUnitTest):
 
     @staticmethod
     def press_until(t, key, predicate, what):
-        """Sends the key until the screen shows what it should: a key that
-        came while a form was still closing is sent again."""
-        for _ in range(4):
-            t.send_keys(key)
-            try:
-                return t.wait_until(predicate, what, 4.0)
-            except WaitTimeout:
-                continue
-        return t.wait_until(predicate, what)
+        return t.press_until(key, predicate, what)
 
     def close_list(self, t, row):
         self.press_until(t, "Escape", lambda ls: not any(row in l for l in ls), "the list closed")

@@ -41,17 +41,8 @@ class KindTree(unittest.TestCase):
         t.send_keys("F2")
 
     @staticmethod
-    def press_until(t, key, text, tries=4):
-        """Presses a key until the text shows: the list drops keys typed
-        ahead while it closes a form."""
-        for n in range(tries):
-            t.send_keys(key)
-            try:
-                return t.wait_for(text, timeout=3.0)
-            except AssertionError:
-                if n == tries - 1:
-                    raise
-        return None
+    def press_until(t, key, text):
+        return t.press_until(key, lambda ls: any(text in l for l in ls), repr(text))
 
     def data(self):
         with open(os.path.join(self.unit, "SK_DRUHY.DAT"), "rb") as f:
@@ -103,7 +94,9 @@ class KindTree(unittest.TestCase):
             t.send_text("2")
             t.send_keys("Enter")
             t.send_keys("F2")
-            lines = t.wait_for(" Oprava potomků ")
+            # The dialog is drawn after its title: wait for its last text.
+            lines = t.wait_until(lambda ls: " Oprava potomků " in "\n".join(ls)
+                                 and "Opravit potomky v tomto číselníku" in "\n".join(ls), "the correction dialog")
             screen = "\n".join(lines)
             self.assertIn("Původní hodnota", screen, t.framed(lines))
             self.assertIn("Opravit potomky v tomto číselníku", screen, t.framed(lines))

@@ -38,15 +38,7 @@ class ReceivedInvoiceKinds(unittest.TestCase):
 
     @staticmethod
     def press_until(t, key, predicate, what):
-        """Sends the key until the screen shows what it should: a key that
-        came while a form was still closing is sent again."""
-        for _ in range(4):
-            t.send_keys(key)
-            try:
-                return t.wait_until(predicate, what, 4.0)
-            except WaitTimeout:
-                continue
-        return t.wait_until(predicate, what)
+        return t.press_until(key, predicate, what)
 
     @staticmethod
     def open_kinds(t):

@@ -135,6 +135,23 @@ class TmuxSession:
     def wait_for(self, text, timeout=None):
         return self.wait_until(lambda ls: any(text in l for l in ls), repr(text), timeout)
 
+    def press_until(self, key, predicate, what, tries=4, timeout=4.0):
+        """Sends a key until the screen shows what it should. A program that
+        drops keys typed ahead (a list closing its form) may lose the key; it
+        is sent again only while the screen is still the one it was sent to,
+        so that a key already taken never lands on the next screen."""
+        for n in range(tries):
+            before = self.screen()
+            self.send_keys(key)
+            try:
+                return self.wait_until(predicate, what, timeout)
+            except WaitTimeout:
+                if self.screen() != before:
+                    return self.wait_until(predicate, what)
+                if n == tries - 1:
+                    raise
+        return None
+
     def wait_dead(self, timeout=None):
         deadline = time.monotonic() + (timeout or self.timeout)
         while not self.pane_dead():

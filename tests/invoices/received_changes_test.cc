@@ -9,7 +9,9 @@
 
 #include "invoices/received_fixture.h"
 #include "invoices/received_module.h"
+#include "invoices/received_invoice_payment.h"
 #include "partners/suppliers.h"
+#include "ui/common/shell_values.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -139,6 +141,38 @@ TEST_F(TReceivedChangesTest, AnUnpaidOrderWithNothingUnpaidFallsBackToTheNumberO
   CheckUnpaidOrder(f);
   EXPECT_EQ(f->CurrentKey, 12);
   EXPECT_TRUE(said.empty());
+}
+
+// With the mikrosaldo kept, a period change moves the entries of the header
+// and of every line; a missing line is reported and passed over.
+TEST_F(TReceivedChangesTest, APeriodChangeMovesTheMikrosaldoOfTheHeaderAndEveryLine) {
+  OpenTables();
+  ui::InsMSaldoHook.Set([] { return true; });
+  std::vector<std::string> moved;
+  UpdateReceivedInvoiceMicroSaldoHook.Set([&](uint8_t action, const TReceivedInvoiceHeader* oldHeader,
+                                              const TReceivedInvoiceHeader* newHeader,
+                                              const TReceivedInvoiceLine* oldLine,
+                                              const TReceivedInvoiceLine* newLine, int line) {
+    moved.push_back(std::to_string(action) + " " + std::to_string(line) + " " + oldHeader->OBDOBI.str() + ">" +
+                    newHeader->OBDOBI.str() + (oldLine != nullptr && newLine != nullptr ? " line" : ""));
+  });
+  recfile::TRecordFile* f = ReceivedInvoiceFiles().Header;
+  TReceivedInvoiceHeader h = Invoice("1", 300);
+  h.VETYB141 = 3;  // line 3 is missing
+  for (int k = 1; k <= 2; ++k) {
+    TReceivedInvoiceLine l{};
+    l.CISRADKU = ReceivedInvoiceLineKey(h.CISLOFA.view(), k);
+    l.SUAUB = "518";
+    l.KCS = 100.0;
+    NormalizeReceivedInvoiceLine(l);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(ReceivedInvoiceFiles().Lines, reinterpret_cast<uint8_t*>(&l)));
+  }
+  f->CurrentRecord = StoreHeader(h);
+  EXPECT_TRUE(ChangeInvoicePeriodTo(f, h, "04-06"));
+  EXPECT_THAT(moved, ElementsAre("2 0 03-06>04-06", "2 1 03-06>04-06 line", "2 2 03-06>04-06 line"));
+  EXPECT_THAT(said, ElementsAre("Záznam nebyl nalezen !"));
+  UpdateReceivedInvoiceMicroSaldoHook.Reset();
+  ui::InsMSaldoHook.Reset();
 }
 
 }  // namespace

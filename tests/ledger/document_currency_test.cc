@@ -4,6 +4,7 @@
 // decimal module, the refusal of the exchange-difference table without an
 // amount and the exchange record of a saved document.
 #include <sstream>
+#include <tuple>
 
 #include "codelists/exchange_rates.h"
 #include "ledger/document_currency.h"
@@ -230,6 +231,18 @@ TEST_F(DocumentCurrencyTest, ExchangeRecordOfASavedDocument) {
   BuildDocumentExchangeRecord(r, h, line);
   EXPECT_EQ(computed, 1);
   EXPECT_EQ(r.Kind, 3);
+  // A document in a foreign currency stays kind 3 at the rate 1.00, and a
+  // home-currency one paying an invoice is kind 0.
+  for (auto [currency, foreign, kind] : {std::tuple{"EUR", uint8_t(1), 3}, std::tuple{"CZK", uint8_t(0), 0}}) {
+    TAccountingDocumentHeader one = h;
+    one.KODMENY = currency;
+    one.CIZIMENA = foreign;
+    one.KURZMENY3 = 1.0;
+    TExchangeDifferenceRecord k{};
+    BuildDocumentExchangeRecord(k, one, line);
+    EXPECT_EQ(k.Kind, kind) << currency;
+  }
+  computed = 1;
   EXPECT_EQ(r.Side, 1);
   EXPECT_EQ(r.ThirdRate, 1);
   EXPECT_DOUBLE_EQ(double(r.Rate1), 24.0);

@@ -23,26 +23,6 @@
 namespace orb::partners::test {
 namespace {
 
-class PriceCorrectionsTest : public TPartnersTest {
- protected:
-  void SetUp() override {
-    TPartnersTest::SetUp();
-    Close();
-    ResetPriceListHooks();
-    shell::InstallationRecord().XLenSklPol = 15;
-  }
-  void TearDown() override {
-    Close();
-    ResetPriceListHooks();
-    TPartnersTest::TearDown();
-  }
-  static void Close() {
-    ClosePriceListFile();
-    ClosePriceCorrectionFile();
-    ClosePackagingFiles();
-  }
-};
-
 TPriceCorrectionRecord Correction(std::string_view customer, std::string_view item, std::string_view store,
                                   std::string_view stock, int32_t group, double percent, double amount,
                                   bool change = true) {
@@ -58,6 +38,39 @@ TPriceCorrectionRecord Correction(std::string_view customer, std::string_view it
   NormalizePriceCorrectionRecord(r);
   return r;
 }
+
+class PriceCorrectionsTest : public TPartnersTest {
+ protected:
+  void SetUp() override {
+    TPartnersTest::SetUp();
+    Close();
+    ResetPriceListHooks();
+    shell::InstallationRecord().XLenSklPol = 15;
+  }
+  void TearDown() override {
+    Close();
+    ResetPriceListHooks();
+    TPartnersTest::TearDown();
+  }
+  // The module's commands registered with the stock sets of the stand-in,
+  // and one stored correction of customer 15 for price-list item 7.
+  void RegisterWithOneCorrection() {
+    shell::ClearModuleEntries();
+    shell::ResetFileSets();
+    for (const char* tag : {"CA", "SA", "WH", "UL", "MG"})
+      shell::RegisterFileSet(tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
+    InitPartners();
+    OpenPriceCorrectionFile();
+    AddTo(PriceCorrections().File, Correction("15", "7", "0", "0", 0, 5, 10));
+    ClosePriceCorrectionFile();
+  }
+  static void Close() {
+    ClosePriceListFile();
+    ClosePriceCorrectionFile();
+    ClosePackagingFiles();
+  }
+};
+
 
 TEST_F(PriceCorrectionsTest, KeysAreUniqueAndOldRecordsGetTheChangeFlag) {
   const TPriceCorrectionRecord r = Correction("15", "7", "", "", 0, 5, 10);
@@ -261,14 +274,7 @@ TEST_F(PriceCorrectionsTest, CeniksmlDbfIsReadByDbfreadAndComesBack) {
 // Commands 419 and 420 reach their lists from the dispatcher, with the stock
 // sets of the stand-in.
 TEST_F(PriceCorrectionsTest, Commands419And420ShowTheirLists) {
-  shell::ClearModuleEntries();
-  shell::ResetFileSets();
-  for (const char* tag : {"CA", "SA", "WH", "UL", "MG"})
-    shell::RegisterFileSet(tag, [](const shell::TFileSetRef&) { return true; }, [](const shell::TFileSetRef&) {});
-  InitPartners();
-  OpenPriceCorrectionFile();
-  AddTo(PriceCorrections().File, Correction("15", "7", "0", "0", 0, 5, 10));
-  ClosePriceCorrectionFile();
+  RegisterWithOneCorrection();
   OpenPackagingFiles();
   TPackagingRecord box{};
   box.CisCenik = "7";
@@ -301,6 +307,28 @@ TEST_F(PriceCorrectionsTest, Commands419And420ShowTheirLists) {
   EXPECT_THAT(screens[1], HasSubstr("6.00 Krabice"));
   EXPECT_FALSE(IsPriceCorrectionFileOpen());
   EXPECT_FALSE(IsPackagingFileOpen());
+}
+
+// F2 saves a correction only with its customer: without one the form stays
+// open with the warning and the stored record keeps its customer.
+TEST_F(PriceCorrectionsTest, F2RefusesACorrectionWithoutItsCustomer) {
+  RegisterWithOneCorrection();
+  answer = true;  // leaving the refused edit drops it
+  L(platform::KeyF(4)).L(platform::kKeyEnter);
+  Keys().Type("0");
+  L(platform::KeyF(2)).L(platform::kKeyEsc).L(platform::kKeyEsc).L(platform::kKeyEsc);
+  EXPECT_FALSE(shell::CommandDispatcher(419));
+  shell::ClearModuleEntries();
+  shell::ResetFileSets();
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Číslo odběratele musí být různé od nuly.")));
+  OpenPriceCorrectionFile();
+  std::string key;
+  int32_t number = 0;
+  ASSERT_TRUE(recfile::ClearKeyPosition(PriceCorrections().File, 1));
+  TPriceCorrectionRecord stored{};
+  ASSERT_TRUE(recfile::ReadNextByKey(PriceCorrections().File, reinterpret_cast<uint8_t*>(&stored), 1, number, key));
+  EXPECT_EQ(ui::TrimText(stored.CisOdber.view()), "15");
+  ClosePriceCorrectionFile();
 }
 
 }  // namespace

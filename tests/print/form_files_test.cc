@@ -94,6 +94,25 @@ TEST_F(FormFilesTest, EnterKeepsTheCurrentNameAndAnEmptyMaskWarns) {
   EXPECT_NE(warnings[0].find("Maska : "), std::string::npos);
 }
 
+// Esc chooses nothing but the name keeps the entry that was current, so
+// "Formuláře" remembers its file.
+TEST_F(FormFilesTest, EscChoosesNothingAndKeepsTheCurrentName) {
+  Files({"A.F01", "B.F01", "C.F01"});
+  std::string name = "B.F01";
+  keys = {kKeyDown, kKeyEsc};
+  EXPECT_FALSE(ManageFormFiles(Mask("*.F01"), "t", name, false));
+  EXPECT_EQ(name, "C.F01");
+}
+
+TEST_F(FormFilesTest, PreviewLinesTakeTheColourOfTheirLastMatchingRule) {
+  const std::pair<const char*, int> cases[] = {
+      {"plain text", 0},        {"^28 condensed", 8},   {"^28 *** both", 11},  {"--- part", 9},
+      {"=== part", 10},         {"*** part", 11},       {"--- [!] error", 12}, {"***no blank", 0},
+      {"--- === both", 10},
+  };
+  for (const auto& [line, colour] : cases) EXPECT_EQ(PreviewLineColour(line), colour) << line;
+}
+
 TEST_F(FormFilesTest, CopyMakesTheNewFileCurrentAndNeverOverwrites) {
   Files({"A.F01", "B.F01"});
   WriteWholeFile(Path("forms/B.F01"), "other");

@@ -151,5 +151,28 @@ TEST_F(SaldoBrowsePathTest, CorrectionListRecordsAChangeAndADelete) {
   EXPECT_DOUBLE_EQ(Md(left[0]), 90);
 }
 
+// The list commands of the corrections: F11 runs the period check of the
+// books over the open saldokonto (here without a ledger, so it says it
+// could not reach the books); the function menu offers the export of the
+// open correction linking file and the completion from the invoices.
+TEST_F(SaldoBrowsePathTest, CorrectionListOffersItsListCommands) {
+  WriteSaldoFile(PeriodSaldo(), {Carried("311000", "1", "22222222", 100)});
+  std::vector<std::string> menu;
+  WarningHook.Set([&](std::string_view t) {
+    warnings.push_back(PlainMessageText(t));
+    for (const ui::TBrowseMenuItem& item : ui::BrowseFunctionMenuItems(SaldoFiles().File))
+      if (item.command == 38 || item.command == 50 || item.command == 51) menu.push_back(KamenickyToUtf8(item.text));
+  });
+  Keys().Key(KeyF(11)).Pause(1).Key(platform::kKeyEsc);
+  ShowSaldoCorrections();
+  EXPECT_EQ(Keys().Pending(), 0u);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("Bohužel jsem nemohl získat přístup k souborům hlavní knihy a saldokonta."),
+            std::string::npos)
+      << warnings.back();
+  EXPECT_EQ(menu, (std::vector<std::string>{"9. Kontrola SALDO-KNIHA  <F11>", "A. Doplnění z faktur     <F12>",
+                                             "G. Export oprav do DBF   "}));
+}
+
 }  // namespace
 }  // namespace orb::receivables

@@ -15,6 +15,9 @@
 #include "shell/startup/shell_util.h"
 #include "ui/common/codepage.h"
 #include "ui/common/ini_file.h"
+#include "ui/kit/key_tables.h"
+#include "ui/kit/kit_snapshot.h"
+#include "platform/keys.h"
 
 namespace orb::shell::test {
 namespace {
@@ -218,6 +221,20 @@ TEST_F(PrintHelperTest, PrinterNamesFilePersists) {
   EXPECT_EQ(PrintHelper().WindowsPrinterNames[0], "A");
   EXPECT_EQ(PrintHelper().WindowsPrinterNames[2], "C");
   EXPECT_NE(ReadFile(dir / "F_WIN_05.INI").find("Jmeno_Tiskarny_3=C"), std::string::npos);
+}
+
+// The printer list shows its key hints on the bottom row with their
+// highlights, never the mark-up bytes themselves.
+TEST_F(PrintHelperTest, ThePrinterListShowsItsHintsWithoutMarkUpBytes) {
+  ui::testing::THeadlessScreen screen;
+  ui::ResetKeyTables();
+  ui::BindPickListKeys();
+  screen.console.Key(platform::kKeyEsc);
+  const std::vector<std::string> items = {"1. HP LaserJet 4", "2. Kancelar"};
+  EXPECT_EQ(PrinterMenuHook(items, 0), -1);
+  const std::string bottom = platform::ReadScreenText(1, 25, 80);
+  EXPECT_EQ(bottom.find_first_of(std::string("\x01\x02", 2)), std::string::npos) << bottom;
+  EXPECT_NE(KamenickyToUtf8(bottom).find("Enter-Potvrzení"), std::string::npos) << KamenickyToUtf8(bottom);
 }
 
 }  // namespace
