@@ -5,6 +5,7 @@
 // mark or without a customer account is a protocol line and not
 // transferred.
 #pragma once
+#include <cstdint>
 
 namespace orb::trade {
 
@@ -13,5 +14,7 @@ namespace orb::trade {
 // false only when a processed mark could not be written or Escape stopped
 // the walk.
 bool TransferIssuedInvoices();
+// The records of the issued-invoice header file, for the run's progress.
+uint32_t IssuedInvoiceHeaderCount();
 
 }  // namespace orb::trade

@@ -1,8 +1,9 @@
 // The transfer of accounting and cash documents into the month's linking
 // file: four documents (two lines on a bank account, a cash document with
-// the payment text, a foreign-currency document with its currency pair and
-// a line's own invoice reference, a credit document with dimensions) give
-// twelve records compared byte for byte; the error lines of missing lines
+// the payment text, a foreign-currency document whose two lines carry their
+// own foreign amounts, with its currency pair and a line's own invoice
+// reference, a credit document with dimensions) give fourteen records
+// compared byte for byte; the error lines of missing lines
 // and of a header that does not match its lines; the exchange-rate
 // difference pairs of the four payment cases; the sources of modules not
 // built yet.
@@ -59,7 +60,7 @@ std::string Image(const TLinkRecord& r) { return std::string(reinterpret_cast<co
 
 class DocumentTransferTest : public TTransferTest {};
 
-TEST_F(DocumentTransferTest, FourDocumentsGiveTwelveRecordsAsThePairTableSays) {
+TEST_F(DocumentTransferTest, FourDocumentsGiveFourteenRecordsAsThePairTableSays) {
   // 1: two lines on a bank account, debit side.
   TAccountingDocumentHeader d1 = Doc(1, "101", "221000", 1000, 0);
   Store(d1, {DocLine(d1, 1, "518000", 600), DocLine(d1, 2, "518000", 400)});
@@ -67,7 +68,9 @@ TEST_F(DocumentTransferTest, FourDocumentsGiveTwelveRecordsAsThePairTableSays) {
   // without a text.
   TAccountingDocumentHeader d2 = Doc(2, "102", "211000", 0, 500);
   Store(d2, {DocLine(d2, 1, "501000", 500, "")});
-  // 3: a foreign-currency document; its line names its own invoice.
+  // 3: a foreign-currency document of two lines, each with its own
+  // amount in the currency (60 and 40 of the header's 100 EUR); the first
+  // line names its own invoice.
   TAccountingDocumentHeader d3 = Doc(3, "103", "221100", 2500, 0);
   d3.CIZIMENA = 1;
   d3.KODMENY = "EUR";
@@ -75,9 +78,12 @@ TEST_F(DocumentTransferTest, FourDocumentsGiveTwelveRecordsAsThePairTableSays) {
   d3.MENAMD = 100.0;
   d3.CISUCETX1 = "261000";
   d3.CISUCETX2 = "221100";
-  TAccountingDocumentLine l3 = DocLine(d3, 1, "311000", 2500, "Úhrada faktury");
+  TAccountingDocumentLine l3 = DocLine(d3, 1, "311000", 1500, "Úhrada faktury");
   l3.RCISLOFA = "2024001";
-  Store(d3, {l3});
+  l3.HODNMENY = 60.0;
+  TAccountingDocumentLine l3b = DocLine(d3, 2, "311000", 1000, "Úhrada faktury");
+  l3b.HODNMENY = 40.0;
+  Store(d3, {l3, l3b});
   // 4: credit side with the line's dimensions, item, quality and channel.
   TAccountingDocumentHeader d4 = Doc(4, "104", "395000", 0, 300);
   TAccountingDocumentLine l4 = DocLine(d4, 1, "604000", 300, "Tržba");
@@ -119,8 +125,10 @@ TEST_F(DocumentTransferTest, FourDocumentsGiveTwelveRecordsAsThePairTableSays) {
       Expected({"UA-", "518000", "221000", "101", 0, 400, t1}),
       Expected({"PA+", "211000", "501000", "102", 0, 500, t2}),
       Expected({"PA-", "501000", "211000", "102", 500, 0, t2}),
-      Expected({"UA+", "221100", "311000", "103", 2500, 0, t3, "", "EUR", "25", 100, 0}),
-      Expected({"UA-", "311000", "221100", "103", 0, 2500, t3, "2024001", "EUR", "25", 0, 100}),
+      Expected({"UA+", "221100", "311000", "103", 1500, 0, t3, "", "EUR", "25", 60, 0}),
+      Expected({"UA-", "311000", "221100", "103", 0, 1500, t3, "2024001", "EUR", "25", 0, 60}),
+      Expected({"UA+", "221100", "311000", "103", 1000, 0, t3, "", "EUR", "25", 40, 0}),
+      Expected({"UA-", "311000", "221100", "103", 0, 1000, t3, "", "EUR", "25", 0, 40}),
       Expected({"UA+", "261000", "221100", "103", 100, 0, t3}),
       Expected({"UA-", "221100", "261000", "103", 0, 100, t3}),
       Expected({"UA+", "395000", "604000", "104", 0, 300, t4}, dims),
@@ -200,7 +208,7 @@ TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
       {psCredit, dkGain, {{"KA+", "311000", "395100", "", 0, -10, gain}, {"KA+", "395100", "663000", "", 10, 0, move}}},
       {psCredit, dkLoss, {{"KA+", "311000", "563000", "", 0, 10, loss}}},
   };
-  TransferHooks.DocumentExchangeDifference.Set([&](const TAccountingDocumentHeader& h) {
+  TransferHooks.DocumentExchangeDifference.Set([&](const TAccountingDocumentHeader& h, const TAccountingDocumentLine&) {
     const TDifferenceCase& c = cases[size_t(std::stoi(ui::TrimText(h.DOKLAD.view())) - 401)];
     return TExchangeDifference{c.kind, c.side, 10};
   });
@@ -264,7 +272,9 @@ TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConver
   h.KODMENY = "DEM";
   h.KURZMENY3 = 12.5;
   h.MENADAL = 80.0;
-  Store(h, {DocLine(h, 1, "518000", 1000)});
+  TAccountingDocumentLine l = DocLine(h, 1, "518000", 1000);
+  l.HODNMENY = 80.0;
+  Store(h, {l});
   EXPECT_TRUE(TransferAccountingDocuments());
   EXPECT_TRUE(ProcessingRun().ProcessingErrors);
   const std::vector<TLinkRecord> got = LinkRecords();
