@@ -817,6 +817,7 @@ void RunRevenuePostingCommand() {
 void RevenuePostingInit() {
   closing::TransferHooks.TransferIssuedInvoices.Set(TransferIssuedInvoices);
   closing::MonthlyProcessingHooks.IssuedInvoiceCount.Set(IssuedInvoiceHeaderCount);
+  closing::TransferHooks.FindInvoiceCurrency.Set(FindTransferInvoiceCurrency);
   shell::RegisterModuleEntry("RevenuePostingNewInvoice", [](const shell::TCommandCall&) {
     RunRevenuePostingCommand();
   });

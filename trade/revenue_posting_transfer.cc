@@ -9,6 +9,7 @@
 #include "codelists/account_kinds.h"
 #include "codelists/currencies.h"
 #include "invoices/document_reversal.h"
+#include "invoices/received_transfer.h"
 #include "invoices/vat_settings.h"
 #include "ledger/link_files.h"
 #include "ledger/link_record.h"
@@ -189,6 +190,24 @@ bool TransferInvoice(const TTradeDocumentHeader& h, int32_t number) {
 }
 
 }  // namespace
+
+bool FindTransferInvoiceCurrency(std::string_view invoiceNumber, uint8_t kind, std::string& currency,
+                                 std::string& period) {
+  if (kind == 1) return invoices::FindReceivedInvoiceCurrency(invoiceNumber, currency, period);
+  if (kind != 2) return false;
+  const bool opened = CurrentTradeFiles().Header == nullptr;
+  if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
+  TTradeDocumentHeader h{};
+  h.CISLOFA = ui::RightAlignNumber(Trim(invoiceNumber), 10);
+  const bool found = recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1);
+  recfile::ResetEngineStatus();
+  if (found) {
+    currency = h.KODMENY.str();
+    period = h.OBDOBI.str();
+  }
+  if (opened) CloseIssuedInvoiceFiles();
+  return found;
+}
 
 uint32_t IssuedInvoiceHeaderCount() {
   const bool opened = CurrentTradeFiles().Header == nullptr;

@@ -6,6 +6,8 @@
 // transferred.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace orb::trade {
 
@@ -14,6 +16,10 @@ namespace orb::trade {
 // false only when a processed mark could not be written or Escape stopped
 // the walk.
 bool TransferIssuedInvoices();
+// The currency and period of the invoice of a kind (1 received, 2 issued)
+// for the conversion of a withdrawn currency; false when there is none.
+bool FindTransferInvoiceCurrency(std::string_view invoiceNumber, uint8_t kind, std::string& currency,
+                                 std::string& period);
 // The records of the issued-invoice header file, for the run's progress.
 uint32_t IssuedInvoiceHeaderCount();
 

@@ -18,7 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "bank/bank_documents.h"
+#include "bank/bank_transfer.h"
 #include "base/halt.h"
+#include "closing/document_transfer.h"
+#include "closing/monthly_processing.h"
+#include "invoices/received_transfer.h"
+#include "trade/revenue_posting_transfer.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
@@ -185,6 +191,34 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     ui::TSerialPort port;
     ui::PortInterface().PortCharReady(&port);
     real("ui::PortInterface (8905 without a driver)", ui::LastDeviceError() == ui::kNoSerialDriverError);
+
+    // The sources of the monthly run's linking file.
+    {
+      closing::TTransferHooks& t = closing::TransferHooks;
+      closing::TMonthlyProcessingHooks& m = closing::MonthlyProcessingHooks;
+      real("TransferHooks.TransferReceivedInvoices",
+           PointsAt(t.TransferReceivedInvoices, &invoices::TransferReceivedInvoices));
+      real("TransferHooks.TransferIssuedInvoices", PointsAt(t.TransferIssuedInvoices, &trade::TransferIssuedInvoices));
+      real("TransferHooks.TransferBankDocuments", PointsAt(t.TransferBankDocuments, &bank::TransferBankDocuments));
+      real("TransferHooks.FindInvoiceCurrency", PointsAt(t.FindInvoiceCurrency, &trade::FindTransferInvoiceCurrency));
+      real("TransferHooks.DocumentExchangeDifference",
+           PointsAt(t.DocumentExchangeDifference, &closing::DocumentPaymentDifference));
+      real("TransferHooks.ReverseChargeVatAccounts",
+           PointsAt(t.ReverseChargeVatAccounts, &invoices::PeriodReverseChargeAccounts));
+      real("MonthlyProcessingHooks.OpenBankDocumentFiles",
+           PointsAt(m.OpenBankDocumentFiles, &bank::OpenBankDocumentFiles));
+      real("MonthlyProcessingHooks.CloseBankDocumentFiles",
+           PointsAt(m.CloseBankDocumentFiles, &bank::CloseBankDocumentFiles));
+      real("MonthlyProcessingHooks.OpenReceivedInvoiceFiles",
+           PointsAt(m.OpenReceivedInvoiceFiles, &invoices::OpenReceivedInvoicesForTransfer));
+      real("MonthlyProcessingHooks.CloseReceivedInvoiceFiles",
+           PointsAt(m.CloseReceivedInvoiceFiles, &invoices::CloseReceivedInvoicesForTransfer));
+      real("MonthlyProcessingHooks.ReceivedInvoiceCount",
+           PointsAt(m.ReceivedInvoiceCount, &invoices::ReceivedInvoiceHeaderCount));
+      real("MonthlyProcessingHooks.IssuedInvoiceCount",
+           PointsAt(m.IssuedInvoiceCount, &trade::IssuedInvoiceHeaderCount));
+      real("MonthlyProcessingHooks.BankDocumentCount", PointsAt(m.BankDocumentCount, &bank::BankDocumentHeaderCount));
+    }
 
     // Every hook of a subsystem not built that still runs its stand-in is
     // listed.

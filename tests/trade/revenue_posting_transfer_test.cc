@@ -120,5 +120,18 @@ TEST_F(TIssuedTransferTest, ProcessedMarkAfterARunWithoutErrors) {
   EXPECT_EQ(int32_t(h.DATUZ143), int32_t(ui::WorkingDate()));
 }
 
+TEST_F(TIssuedTransferTest, LookUpsOfTheIssuedInvoicesForTheRun) {
+  AddInvoice("1", "03-24", true, "311000");
+  AddInvoice("2", "02-24", true, "311000");
+  EXPECT_EQ(IssuedInvoiceHeaderCount(), 2u);
+  std::string currency, period;
+  EXPECT_TRUE(FindTransferInvoiceCurrency("2", 2, currency, period));
+  EXPECT_EQ(period, "02-24");
+  EXPECT_EQ(currency, Stored("2").KODMENY.str());
+  EXPECT_FALSE(FindTransferInvoiceCurrency("9", 2, currency, period));
+  // Kind 1 is a received invoice: none in this unit.
+  EXPECT_FALSE(FindTransferInvoiceCurrency("2", 1, currency, period));
+}
+
 }  // namespace
 }  // namespace orb::trade
