@@ -44,7 +44,7 @@ void InvoiceError(const TReceivedInvoiceHeader& h, std::string_view what) {
 }
 
 std::string IcoFor(const TReceivedInvoiceHeader& h, std::string_view account) {
-  return codelists::CheckAccountInKindSet(ui::TrimText(account), kSupplierIcoSet) ? h.ICO.str() : "00000000";
+  return codelists::AccountInKindSet(ui::TrimText(account), kSupplierIcoSet) ? h.ICO.str() : "00000000";
 }
 
 // The fields every pair of the invoice shares: type, document, invoice,

@@ -68,7 +68,7 @@ void InvoiceError(const TTradeDocumentHeader& h, std::string_view what) {
 }
 
 std::string IcoFor(const TTradeDocumentHeader& h, std::string_view account) {
-  return codelists::CheckAccountInKindSet(Trim(account), kCustomerIcoSet) ? h.ICOODBER.str() : "00000000";
+  return codelists::AccountInKindSet(Trim(account), kCustomerIcoSet) ? h.ICOODBER.str() : "00000000";
 }
 
 // What the pieces of one invoice share in the foreign currency.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "closing/monthly_processing.h"
+#include "base/program_hooks.h"
 #include "closing/transfer_fixture.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_transfer.h"
@@ -157,7 +158,12 @@ TEST_F(TReceivedTransferTest, InvoicesOfThePeriodGivePairsAsThePairTableSays) {
   dem.HODMENY = 8.0;
   Store(dem, {{"518000", 100}});
 
+  // The IČ follows the account silently: no warning for the cost accounts.
+  int warnings = 0;
+  WarningHook.Set([&](std::string_view) { ++warnings; });
   EXPECT_TRUE(TransferReceivedInvoices());
+  WarningHook.Reset();
+  EXPECT_EQ(warnings, 0);
   EXPECT_FALSE(closing::ProcessingRun().ProcessingErrors);
   const std::string ico = "12345678", none = "00000000";
   // The records before mirroring; each mirror has the accounts, the amounts

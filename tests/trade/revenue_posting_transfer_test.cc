@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/program_hooks.h"
 #include "closing/transfer_fixture.h"
 #include "invoices/document_reversal.h"
 #include "invoices/vat_settings.h"
@@ -78,7 +79,13 @@ TEST_F(TIssuedTransferTest, PostedInvoiceGivesPairsOfItsLinesVatAndRounding) {
   AddInvoice("2", "03-24", false, "311000");
   AddInvoice("3", "03-24", true, "");
   AddInvoice("4", "02-24", false, "311000");  // another period: not looked at
+  // The IČ of a record follows its account silently: no warning for the
+  // revenue accounts that are not customers'.
+  int warnings = 0;
+  WarningHook.Set([&](std::string_view) { ++warnings; });
   EXPECT_TRUE(TransferIssuedInvoices());
+  WarningHook.Reset();
+  EXPECT_EQ(warnings, 0);
   EXPECT_TRUE(closing::ProcessingRun().ProcessingErrors);
   const std::vector<ledger::TLinkRecord> r = LinkRecords();
   ASSERT_EQ(r.size(), 8u);
