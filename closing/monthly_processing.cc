@@ -8,6 +8,7 @@
 #include "closing/document_transfer.h"
 #include "codelists/account_sets.h"
 #include "codelists/chart_of_accounts.h"
+#include "codelists/currencies.h"
 #include "codelists/exchange_rates.h"
 #include "closing/processing_state.h"
 #include "ledger/accounting_documents.h"
@@ -256,6 +257,9 @@ bool BuildLinkFile(bool full) {
     return false;
   }
   h.OpenReceivedInvoiceFiles();
+  // The currencies convert a withdrawn currency of a paid invoice.
+  const bool currencies = !codelists::IsCurrencyListOpen();
+  if (currencies) codelists::OpenCurrencies();
   OpenLinkFileProgress();
   bool ok = true;
   if (OrdinaryPeriod()) {
@@ -266,6 +270,7 @@ bool BuildLinkFile(bool full) {
   }
   ledger::CloseAccountingDocumentFiles();
   h.CloseReceivedInvoiceFiles();
+  if (currencies) codelists::CloseCurrencies();
   h.CloseBankDocumentFiles();
   if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
   if (!full) return ok;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "codelists/currencies.h"
+#include "ledger/document_currency.h"
 #include "transfer_fixture.h"
 #include "ui/entry/progress.h"
 
@@ -248,6 +249,35 @@ TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
   EXPECT_EQ(std::count(p.begin(), p.end(), "^28DOKLAD    FAKTURA         HODNOTA     MD    DAL^29"), 1);
   EXPECT_EQ(std::count_if(p.begin(), p.end(), [](const std::string& l) { return l.rfind("   40", 0) == 0; }), 6);
 }
+// The difference of a saved document from its exchange record: the kind
+// and amount the computation gives, the side of the document under
+// transfer (not of whatever the shared work area held before).
+TEST_F(DocumentTransferTest, TheDocumentsDifferenceComesFromItsExchangeRecord) {
+  ledger::TExchangeDifferenceRecord seen{};
+  ledger::ComputeExchangeDifferenceCore.Set([&](ledger::TExchangeDifferenceRecord& r) {
+    seen = r;
+    r.DifferenceKind = 2;
+    r.Difference = 12.5;
+  });
+  ledger::DocumentWorkArea().Header = Doc(9, "900", "221000", 100, 0);  // a debit document
+  TAccountingDocumentHeader h = Doc(1, "701", "221000", 0, 2600);
+  h.DRUHFAKTURY = 1;
+  h.KURZMENY1 = 25.0;
+  h.HODNMENY1 = 100.0;
+  h.KURZMENY2 = 26.0;
+  h.HODNMENY2 = 100.0;
+  h.MENADAL = 100.0;
+  const TExchangeDifference d = DocumentPaymentDifference(h, DocLine(h, 1, "321000", 2600));
+  ledger::ComputeExchangeDifferenceCore.Reset();
+  EXPECT_EQ(d.Kind, dkLoss);
+  EXPECT_EQ(d.Side, psCredit);
+  EXPECT_DOUBLE_EQ(d.Amount, 12.5);
+  EXPECT_DOUBLE_EQ(double(seen.Rate1), 25.0);
+  EXPECT_DOUBLE_EQ(double(seen.Rate2), 26.0);
+  // No rates: no difference.
+  EXPECT_EQ(DocumentPaymentDifference(Doc(2, "702", "221000", 0, 100), DocLine(h, 1, "321000", 100)).Kind, dkNone);
+}
+
 TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConverted) {
   TransferHooks.ReverseChargeVatAccounts.Set([](std::string& reduced, std::string& basic) {
     reduced = "343100";
