@@ -8,6 +8,7 @@
 #include "bank/bank_closing_sources.h"
 #include "bank/bank_documents.h"
 #include "bank/bank_module.h"
+#include "bank/bank_transfer.h"
 #include "bank/constant_symbols.h"
 #include "bank/payment_order_list.h"
 #include "bank/payment_orders.h"
@@ -52,6 +53,7 @@ void InitBankModule() {
   InitPaymentOrderUnit();
   InitStatementSave();
   InstallBankClosingSources();
+  InstallBankTransfer();
   shell::RegisterFileSet(
       "BD", [](const shell::TFileSetRef&) { return OpenBankDocumentFiles(); },
       [](const shell::TFileSetRef&) { CloseBankDocumentFiles(); });

@@ -4,6 +4,7 @@
 #include "closing/context_help.h"
 #include "closing/period_closing.h"
 #include "closing/daxo_import.h"
+#include "closing/document_transfer.h"
 #include "closing/external_accounting.h"
 #include "closing/external_link_files.h"
 #include "closing/link_export.h"
@@ -54,6 +55,7 @@ void InitClosingModule() {
     CancelExternalClosing(c.args == "2" ? ecmCancelExtraordinary : ecmCancelMonthly);
   });
   shell::RegisterModuleEntry("ImportDaxoLedgerFiles", [](const shell::TCommandCall&) { ImportDaxoLedgerFiles(); });
+  TransferHooks.DocumentExchangeDifference.Set(DocumentPaymentDifference);
   MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
   // The run keeps the saldokonto ("J. Saldokonto") while InsSaldo is on.

@@ -9,6 +9,7 @@
 #include "codelists/account_kinds.h"
 #include "codelists/currencies.h"
 #include "ledger/accounting_documents.h"
+#include "ledger/document_currency.h"
 #include "ledger/link_files.h"
 #include "print/report_output.h"
 #include "recfile/engine_status.h"
@@ -59,7 +60,7 @@ bool SourceNotBuilt(std::string_view title) {
   print::WriteReportLine("");
   print::WriteReportLineEmphasized(title);
   print::WriteReportLine(std::string(" - zdroj není součástí této verze programu, nic nepřeneseno"_kam));
-  print::WriteReportLine(std::string(" = celkem zpracováno : 0 záznamů ..."_kam));
+  EndSourceSection(0);
   return true;
 }
 
@@ -81,6 +82,82 @@ TProcessingRunFlags& ProcessingRun() {
   return flags;
 }
 void ResetProcessingRun() { ProcessingRun() = TProcessingRunFlags{}; }
+
+void BeginSourceSection(std::string_view title) {
+  print::WriteReportLine("");
+  print::WriteReportLineEmphasized(title);
+  if (ui::IsProgressWindowOnTop()) ui::SetProgressLine2(title);
+}
+
+void EndSourceSection(int32_t count) {
+  print::WriteReportLine(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) + std::string(" záznamů ..."_kam));
+}
+
+void StepSourceProgress() {
+  if (ui::IsProgressWindowOnTop()) ui::StepProgress(ProcessingRun().ProgressCounter, ProcessingRun().ProgressTotal);
+}
+
+bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::function<bool()>& take,
+                       const std::function<bool(int32_t number)>& transfer, int32_t& count) {
+  count = 0;
+  if (file == nullptr) return true;
+  // Record numbers run from 1; slot 0 is the file's header.
+  const int32_t last = recfile::FileSizeInRecords(file) - 1;
+  bool ok = true;
+  for (int32_t n = 1; n <= last; ++n) {
+    if (ui::ProgressState().InterruptRequested) return false;
+    if (!recfile::ReadRecordAt(file, image, n)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    if (recfile::IsPointerSet(image) || (take && !take())) continue;
+    ++count;
+    // A mark that could not be written fails the source, which still
+    // carries the rest of its documents.
+    ok = transfer(n) && ok;
+  }
+  return ok;
+}
+
+double TForeignAmountRun::Next(double homeAmount, bool settleRemainder) {
+  double amount = Round2(homeAmount / Rate);
+  Written += amount;
+  if (settleRemainder) amount = Round2(amount + Total - Written);
+  return amount;
+}
+
+void PutLinkDimensions(TLinkRecord& r, std::string_view centre, std::string_view performance,
+                       std::string_view machine, std::string_view plot, std::string_view order) {
+  Put(r.STREDISKO, centre);
+  Put(r.VYKON, performance);
+  Put(r.STROJ, machine);
+  Put(r.POZEMEK, plot);
+  Put(r.ZAKAZKA, order);
+}
+
+void WriteSourceError(std::string_view line) {
+  print::WriteReportLine(line);
+  ProcessingRun().ProcessingErrors = true;
+}
+
+void WriteReverseChargePairs(const TLinkRecord& base, double reducedVat, double basicVat) {
+  std::string reduced, basic;
+  if ((reducedVat == 0 && basicVat == 0) || !TransferHooks.ReverseChargeVatAccounts(reduced, basic)) return;
+  const std::string text("DPH-povinnost přiznat daň na vstupu - zaúčtováno programem."_kam);
+  const double amounts[2] = {reducedVat, basicVat};
+  const std::string* accounts[2] = {&reduced, &basic};
+  for (int i = 0; i < 2; ++i) {
+    if (amounts[i] == 0) continue;
+    ledger::TLinkFilesState& st = ledger::LinkFiles();
+    st.Record = base;
+    Put(st.Record.SUAU_R, *accounts[i]);
+    Put(st.Record.SUAU_S, *accounts[i]);
+    st.Record.MD = amounts[i];
+    st.Record.DAL = 0.0;
+    Put(st.Record.TEXT, text);
+    ledger::AppendLinkRecordPair(st.File, st.Record);
+  }
+}
 
 std::string ExchangeDifferenceTitle() { return std::string("Kurzové rozdíly, cizí měna ..."_kam); }
 
@@ -225,11 +302,7 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const ledger::TAc
   TLinkRecord& r = ledger::LinkFiles().Record;
   r = DocumentBase(h);
   Put(r.SUAU_S, l.SUAUS.view());
-  Put(r.STREDISKO, l.ZAVSTRED.view());
-  Put(r.VYKON, l.VYKON.view());
-  Put(r.STROJ, l.STROJ.view());
-  Put(r.POZEMEK, l.POZEMSTAJ.view());
-  Put(r.ZAKAZKA, l.ZAKAZKA.view());
+  PutLinkDimensions(r, l.ZAVSTRED.view(), l.VYKON.view(), l.STROJ.view(), l.POZEMSTAJ.view(), l.ZAKAZKA.view());
   Put(r.OJ2, "     0");
   Put(r.SKLAD, "    0");
   Put(r.TECHNOL, RightAligned(l.SKLPOLOZKA.view(), 15, '0'));
@@ -247,8 +320,10 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const ledger::TAc
     std::string code = h.KODMENY.str();
     ConvertInvoiceCurrency(code, h.CISLOFA.view(), h.DRUHFAKTURY);
     r.CM_KOD = code;
-    r.CM_MADATI = double(r.MD) != 0 ? double(h.MENAMD) : 0.0;
-    r.CM_DAL = double(r.DAL) != 0 ? double(h.MENADAL) : 0.0;
+    // Each line carries its own amount in the document currency; the lines
+    // add up to the header's MENAMD or MENADAL.
+    r.CM_MADATI = double(r.MD) != 0 ? double(l.HODNMENY) : 0.0;
+    r.CM_DAL = double(r.DAL) != 0 ? double(l.HODNMENY) : 0.0;
   }
   ledger::TLinkFilesState& s = ledger::LinkFiles();
   ledger::AppendLinkRecord(s.File, r);
@@ -271,18 +346,10 @@ void WriteDocumentPair(const TLinkRecord& base, std::string_view r, std::string_
   ledger::AppendLinkRecordPair(st.File, st.Record);
 }
 
-void WriteReverseChargePairs(const ledger::TAccountingDocumentHeader& h) {
-  std::string reduced, basic;
-  if (!TransferHooks.ReverseChargeVatAccounts(reduced, basic)) return;
+void WriteDocumentReverseCharge(const ledger::TAccountingDocumentHeader& h) {
   TLinkRecord base = DocumentBase(h);
   Put(base.TYP, TypeOf(ReceivedInvoiceLetter()));
-  const std::string text("DPH-povinnost přiznat daň na vstupu - zaúčtováno programem."_kam);
-  const double amounts[2] = {h.DPH_5, h.DPH_23};
-  const std::string* accounts[2] = {&reduced, &basic};
-  for (int i = 0; i < 2; ++i) {
-    if (amounts[i] == 0) continue;
-    WriteDocumentPair(base, *accounts[i], *accounts[i], amounts[i], 0, text);
-  }
+  WriteReverseChargePairs(base, h.DPH_5, h.DPH_23);
 }
 
 // Stamps the header processed and writes it back; false when that failed.
@@ -316,18 +383,15 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDoc
     }
     lineTotal += double(l.CASTKA);
     WriteLinePair(h, l);
-    if (ui::IsProgressWindowOnTop()) ui::StepProgress(ProcessingRun().ProgressCounter, ProcessingRun().ProgressTotal);
+    StepSourceProgress();
     if (first) {
       first = false;
       text = LineText(h, &l);
       TLinkRecord base = DocumentBase(h);
-      Put(base.STREDISKO, h.KRSTRED.view());
-      Put(base.VYKON, h.KRVYKON.view());
-      Put(base.ZAKAZKA, h.KRZAKAZKA.view());
-      Put(base.STROJ, h.KRSTROJ.view());
-      Put(base.POZEMEK, h.KRPOZEMSTA.view());
+      PutLinkDimensions(base, h.KRSTRED.view(), h.KRVYKON.view(), h.KRSTROJ.view(), h.KRPOZEMSTA.view(),
+                        h.KRZAKAZKA.view());
       Put(base.OJ2, h.KROJ2.view());
-      WriteExchangeDifference(TransferHooks.DocumentExchangeDifference(h), base, l.SUAUS.view(), h.KRSUAUZISK.view(),
+      WriteExchangeDifference(TransferHooks.DocumentExchangeDifference(h, l), base, l.SUAUS.view(), h.KRSUAUZISK.view(),
                               h.KRSUAUZTRA.view());
     }
   }
@@ -341,39 +405,38 @@ bool TransferDocument(ledger::TDocumentWorkArea& w, const ledger::TAccountingDoc
     if (text.empty()) text = LineText(h, nullptr);
     WriteDocumentPair(DocumentBase(h), h.CISUCETX1.view(), h.CISUCETX2.view(), h.MENAMD, h.MENADAL, text);
   }
-  if (h.PRIZNATDPH) WriteReverseChargePairs(h);
+  if (h.PRIZNATDPH) WriteDocumentReverseCharge(h);
   return MarkProcessed(w.HeaderFile, h, number);
 }
 
 }  // namespace
 
+TExchangeDifference DocumentPaymentDifference(const ledger::TAccountingDocumentHeader& h,
+                                              const ledger::TAccountingDocumentLine& first) {
+  // The exchange record takes the payment's side from the shared work
+  // area's header while that is allocated, as the editor has it: the
+  // document under transfer goes there first.
+  if (ledger::IsDocumentWorkAreaAllocated()) ledger::DocumentWorkArea().Header = h;
+  ledger::TExchangeDifferenceRecord r;
+  ledger::BuildDocumentExchangeRecord(r, h, first);
+  TExchangeDifference d;
+  if (r.DifferenceKind == 1 || r.DifferenceKind == 2) {
+    d.Kind = r.DifferenceKind == 1 ? dkGain : dkLoss;
+    d.Side = r.Side == 1 ? psCredit : psDebit;
+    d.Amount = double(r.Difference);
+  }
+  return d;
+}
+
 bool TransferAccountingDocuments() {
-  print::WriteReportLine("");
-  print::WriteReportLineEmphasized(DocumentsTitle());
-  if (ui::IsProgressWindowOnTop()) ui::SetProgressLine2(DocumentsTitle());
+  BeginSourceSection(DocumentsTitle());
   ResetListedPairHeading();
   ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
-  // Record numbers run from 1; slot 0 is the file's header.
-  const int32_t last = recfile::FileSizeInRecords(w.HeaderFile) - 1;
+  ledger::TAccountingDocumentHeader h{};
   int32_t count = 0;
-  bool ok = true;
-  for (int32_t n = 1; n <= last; ++n) {
-    if (ui::ProgressState().InterruptRequested) {
-      ok = false;
-      break;
-    }
-    ledger::TAccountingDocumentHeader h{};
-    if (!recfile::ReadRecordAt(w.HeaderFile, ledger::Bytes(h), n)) {
-      recfile::ResetEngineStatus();
-      continue;
-    }
-    if (recfile::IsPointerSet(h.Link)) continue;
-    ++count;
-    // A mark that could not be written fails the source, which still
-    // carries the rest of its documents.
-    ok = TransferDocument(w, h, n) && ok;
-  }
-  print::WriteReportLine(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) + std::string(" záznamů ..."_kam));
+  const bool ok = WalkSourceHeaders(w.HeaderFile, ledger::Bytes(h), nullptr,
+                                    [&](int32_t n) { return TransferDocument(w, h, n); }, count);
+  EndSourceSection(count);
   return ok;
 }
 
@@ -382,7 +445,7 @@ TTransferHooks::TTransferHooks()
       TransferIssuedInvoices([] { return SourceNotBuilt("[Vystavené faktury]"_kam); }),
       TransferBankDocuments([] { return SourceNotBuilt("[Bankovní doklady]"_kam); }),
       FindInvoiceCurrency([](std::string_view, uint8_t, std::string&, std::string&) { return false; }),
-      DocumentExchangeDifference([](const ledger::TAccountingDocumentHeader&) {
+      DocumentExchangeDifference([](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
         LogNotDone("Kurzový rozdíl účetního dokladu"_kam);
         return TExchangeDifference{};
       }),

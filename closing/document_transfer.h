@@ -5,9 +5,9 @@
 // raises the run's error flag while the transfer goes on.
 //
 // The accounting and cash documents are transferred here. The received and
-// issued invoices and the bank documents belong to modules not built yet:
-// their transfers are hooks whose defaults write nothing into the linking
-// file and say so in the protocol (docs/stand-ins.md).
+// issued invoices and the bank documents belong to their own modules, which
+// store their transfers in the hooks below at start-up; the defaults write
+// nothing into the linking file and say so in the protocol.
 //
 // The caller (the monthly run) opens the global linking file, the source
 // files and the protocol (the report output) beforehand.
@@ -15,12 +15,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "base/hooks.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/link_record.h"
+#include "recfile/record_file.h"
 
 namespace orb::closing {
 
@@ -74,16 +76,57 @@ struct TDifferencePairTexts {
 void WriteExchangeDifferencePairs(const TExchangeDifference& d, const ledger::TLinkRecord& base, std::string_view a,
                                   std::string_view gain, std::string_view loss, const TDifferencePairTexts& texts);
 
+// The protocol section of a source: an empty line and the emphasised title
+// (also the progress window's second line); at the end the count of the
+// documents handed to the per-document step.
+void BeginSourceSection(std::string_view title);
+void EndSourceSection(int32_t count);
+// One document done: the progress counter of "Spojovací soubor" steps.
+void StepSourceProgress();
+// The live records of a source's header file in record order, each read
+// into `image` and handed to `transfer` with its record number, which
+// answers false when the document's processed mark could not be written
+// (`take` first says whether the record is the run's, e.g. of its period).
+// Escape in the progress window stops the walk. The count of documents
+// transferred; false when stopped or a mark failed.
+bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::function<bool()>& take,
+                       const std::function<bool(int32_t number)>& transfer, int32_t& count);
+// The foreign amounts of an invoice's pieces: each home amount divided by
+// the rate and rounded to hundredths; the piece that settles the remainder
+// takes the difference to the invoice's foreign total as well.
+struct TForeignAmountRun {
+  bool On = false;
+  double Rate = 0, Total = 0, Written = 0;
+  double Next(double homeAmount, bool settleRemainder);
+};
+
+// The five dimension fields of a linking record.
+void PutLinkDimensions(ledger::TLinkRecord& r, std::string_view centre, std::string_view performance,
+                       std::string_view machine, std::string_view plot, std::string_view order);
+// A protocol line of a document's problem; raises the run's error flag.
+void WriteSourceError(std::string_view line);
+
+// The reverse-charge memo pairs of a document: for each non-zero VAT amount
+// (reduced and basic rate) a pair on the reverse-charge VAT account of the
+// rate, both sides, with the VAT as MD and the text of the memo posting.
+// `base` holds the type, document, invoice, variable symbol and dates.
+void WriteReverseChargePairs(const ledger::TLinkRecord& base, double reducedVat, double basicVat);
+
 // Replaces a withdrawn currency code by its successor (invoice kind 1
 // received, 2 issued); problems are protocol lines with the error flag.
 void ConvertInvoiceCurrency(std::string& code, std::string_view invoiceNumber, uint8_t invoiceKind);
+
+// The exchange-rate difference of a saved document's payment from its
+// exchange record (the routine stored in DocumentExchangeDifference).
+TExchangeDifference DocumentPaymentDifference(const ledger::TAccountingDocumentHeader& h,
+                                              const ledger::TAccountingDocumentLine& first);
 
 // The transfers; false only when a processed mark could not be written or
 // the user stopped the source (Escape in the progress window).
 bool TransferAccountingDocuments();
 
-// The sources of modules not built yet, and what the document transfer
-// needs of them.
+// The sources of the other modules, and what the document transfer needs
+// of them.
 struct TTransferHooks {
   THook<bool()> TransferReceivedInvoices;
   THook<bool()> TransferIssuedInvoices;  // own progress is the module's business
@@ -92,9 +135,11 @@ struct TTransferHooks {
   // no invoice found, the code stays.
   THook<bool(std::string_view invoiceNumber, uint8_t kind, std::string& currency, std::string& period)>
       FindInvoiceCurrency;
-  // The exchange-rate difference of an accounting document's payment.
-  // Default: none, and a program-log line.
-  THook<TExchangeDifference(const ledger::TAccountingDocumentHeader& h)> DocumentExchangeDifference;
+  // The exchange-rate difference of an accounting document's payment (the
+  // first line supplies the values when the lines pay invoices). Default:
+  // none, and a program-log line.
+  THook<TExchangeDifference(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine& first)>
+      DocumentExchangeDifference;
   // The two reverse-charge VAT accounts (reduced and basic rate) valid on
   // the period's first day. Default: none, and a program-log line.
   THook<bool(std::string& reduced, std::string& basic)> ReverseChargeVatAccounts;

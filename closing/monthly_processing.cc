@@ -8,6 +8,7 @@
 #include "closing/document_transfer.h"
 #include "codelists/account_sets.h"
 #include "codelists/chart_of_accounts.h"
+#include "codelists/currencies.h"
 #include "codelists/exchange_rates.h"
 #include "closing/processing_state.h"
 #include "ledger/accounting_documents.h"
@@ -79,7 +80,8 @@ void OpenLinkFileProgress() {
   run.ProgressCounter = 0;
   recfile::TRecordFile* headers = ledger::DocumentWorkArea().HeaderFile;
   run.ProgressTotal = headers ? uint32_t(std::max<int32_t>(0, recfile::FileSizeInRecords(headers) - 1)) : 0;
-  run.ProgressTotal += MonthlyProcessingHooks.SourceDocumentCount();
+  TMonthlyProcessingHooks& h = MonthlyProcessingHooks;
+  run.ProgressTotal += h.ReceivedInvoiceCount() + h.IssuedInvoiceCount() + h.BankDocumentCount();
 }
 
 // Ends the run as failed; the stop block is written once (a posting the
@@ -150,6 +152,8 @@ TMonthlyProcessingHooks::TMonthlyProcessingHooks()
       ProcessSaldo(NotBuilt("Zpracování saldokonta"_kam)),
       OpenBankDocumentFiles([] { return true; }),
       CloseBankDocumentFiles([] {}),
+      OpenReceivedInvoiceFiles([] {}),
+      CloseReceivedInvoiceFiles([] {}),
       PostStockMovements(NotBuilt("Zaúčtování skladových pohybů"_kam)),
       PostFixedAssets(NotBuilt("Zaúčtování majetku"_kam)),
       PostSmallAssets(NotBuilt("Zaúčtování drobného majetku"_kam)),
@@ -173,7 +177,9 @@ TMonthlyProcessingHooks::TMonthlyProcessingHooks()
         LogNotDone("Uzávěrka období"_kam);
         return false;
       }),
-      SourceDocumentCount([] { return 0u; }),
+      ReceivedInvoiceCount([] { return 0u; }),
+      IssuedInvoiceCount([] { return 0u; }),
+      BankDocumentCount([] { return 0u; }),
       Signal([] {}),
       ShowProtocol([](const std::string&) {}),
       SecondsSinceMidnight([] { return platform::TimeOfDayMs(platform::Clock().Now()) / 1000; }) {}
@@ -250,6 +256,10 @@ bool BuildLinkFile(bool full) {
     h.CloseBankDocumentFiles();
     return false;
   }
+  h.OpenReceivedInvoiceFiles();
+  // The currencies convert a withdrawn currency of a paid invoice.
+  const bool currencies = !codelists::IsCurrencyListOpen();
+  if (currencies) codelists::OpenCurrencies();
   OpenLinkFileProgress();
   bool ok = true;
   if (OrdinaryPeriod()) {
@@ -259,6 +269,8 @@ bool BuildLinkFile(bool full) {
     if (ok && On(Ins().UctovatUcetDokl)) ok = TransferAccountingDocuments();
   }
   ledger::CloseAccountingDocumentFiles();
+  h.CloseReceivedInvoiceFiles();
+  if (currencies) codelists::CloseCurrencies();
   h.CloseBankDocumentFiles();
   if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
   if (!full) return ok;

@@ -58,6 +58,11 @@ struct TMonthlyProcessingHooks {
   // bank module's).
   THook<bool()> OpenBankDocumentFiles;
   THook<void()> CloseBankDocumentFiles;
+  // The received-invoice files, open while the documents are transferred
+  // (the invoices module's); the transfers and the look-ups of an invoice's
+  // currency use them.
+  THook<void()> OpenReceivedInvoiceFiles;
+  THook<void()> CloseReceivedInvoiceFiles;
   THook<bool()> PostStockMovements;
   THook<bool()> PostFixedAssets;
   THook<bool()> PostSmallAssets;
@@ -80,10 +85,13 @@ struct TMonthlyProcessingHooks {
   THook<void(bool saldoToLedger, bool ledgerToSaldo, bool sideBalance)> RunLedgerChecks;
   // Closes the current period and moves it to the next one.
   THook<bool()> ClosePeriodStep;
+  // The number of documents of the sources other modules transfer, for the
+  // total of the progress: the records of the received-invoice, the
+  // issued-invoice and the bank header files.
+  THook<uint32_t()> ReceivedInvoiceCount;
+  THook<uint32_t()> IssuedInvoiceCount;
+  THook<uint32_t()> BankDocumentCount;
   // The run's end (signal, viewer) and the seconds since midnight.
-  // The number of documents of the sources other modules transfer (the
-  // received and issued invoices, the bank statements) for the progress.
-  THook<uint32_t()> SourceDocumentCount;
   THook<void()> Signal;
   THook<void(const std::string& protocol)> ShowProtocol;
   THook<uint32_t()> SecondsSinceMidnight;

@@ -8,6 +8,7 @@
 #include "invoices/received_invoice_kind.h"
 #include "invoices/received_invoice_kind_list.h"
 #include "invoices/received_module.h"
+#include "invoices/received_transfer.h"
 #include "invoices/received_supplies.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
@@ -64,6 +65,7 @@ void InstallTaxRecordInvoiceSources() {
 void InitInvoicesModule() {
   InstallTaxRecordInvoiceSources();
   InstallReceivedClosingSource();
+  InstallReceivedTransfer();
   InitReceivedSuppliesUnit();
   // Command 613 belongs to the VAT dialog "Nastavení DPH" of VAT and EU
   // reporting; until that is built its entry opens the list directly.

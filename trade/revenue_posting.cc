@@ -33,6 +33,7 @@
 #include "trade/document_files.h"
 #include "trade/document_store.h"
 #include "trade/record_helpers.h"
+#include "closing/monthly_processing.h"
 #include "trade/revenue_posting_transfer.h"
 #include "closing/document_transfer.h"
 #include "ui/common/date_text.h"
@@ -815,6 +816,8 @@ void RunRevenuePostingCommand() {
 
 void RevenuePostingInit() {
   closing::TransferHooks.TransferIssuedInvoices.Set(TransferIssuedInvoices);
+  closing::MonthlyProcessingHooks.IssuedInvoiceCount.Set(IssuedInvoiceHeaderCount);
+  closing::TransferHooks.FindInvoiceCurrency.Set(FindTransferInvoiceCurrency);
   shell::RegisterModuleEntry("RevenuePostingNewInvoice", [](const shell::TCommandCall&) {
     RunRevenuePostingCommand();
   });

@@ -7,7 +7,9 @@
 #include "base/kamenicky.h"
 #include "closing/document_transfer.h"
 #include "codelists/account_kinds.h"
+#include "codelists/currencies.h"
 #include "invoices/document_reversal.h"
+#include "invoices/received_transfer.h"
 #include "invoices/vat_settings.h"
 #include "ledger/link_files.h"
 #include "ledger/link_record.h"
@@ -35,7 +37,6 @@ using invoices::TDocumentLine;
 using ledger::TLinkRecord;
 
 constexpr int kCustomerIcoSet = 23;
-constexpr std::string_view kWithdrawnCurrencies = "BEF,FIM,FRF,IEP,ITL,LUF,DEM,NLG,PTE,ATS,GRD,ESP";
 
 template <size_t N>
 void Put(char (&field)[N], std::string_view text) {
@@ -67,13 +68,11 @@ void InvoiceError(const TTradeDocumentHeader& h, std::string_view what) {
 }
 
 std::string IcoFor(const TTradeDocumentHeader& h, std::string_view account) {
-  return codelists::CheckAccountInKindSet(Trim(account), kCustomerIcoSet) ? h.ICOODBER.str() : "00000000";
+  return codelists::AccountInKindSet(Trim(account), kCustomerIcoSet) ? h.ICOODBER.str() : "00000000";
 }
 
 // What the pieces of one invoice share in the foreign currency.
-struct TCurrencyRun {
-  bool on = false;
-  double rate = 0, total = 0, written = 0;
+struct TCurrencyRun : closing::TForeignAmountRun {
   std::string code;
 };
 
@@ -90,11 +89,7 @@ void WritePiece(const TTradeDocumentHeader& h, const TDocumentLine& l, TCurrency
                                                                                               : h.STORNOFA.view());
   Put(r.SUAU_R, h.SUAUODBE.view());
   Put(r.SUAU_S, l.SUAU.view());
-  Put(r.STREDISKO, l.ZAVSTRED.view());
-  Put(r.VYKON, l.VYKON.view());
-  Put(r.STROJ, l.STROJ.view());
-  Put(r.POZEMEK, l.POZSTAJ.view());
-  Put(r.ZAKAZKA, l.ZAKAZKA.view());
+  closing::PutLinkDimensions(r, l.ZAVSTRED.view(), l.VYKON.view(), l.STROJ.view(), l.POZSTAJ.view(), l.ZAKAZKA.view());
   Put(r.OJ2, ui::RightAlignNumber(Trim(l.OJ2.view()), 6));
   Put(r.SKLAD, "    0");
   Put(r.TECHNOL, ui::RightAlignWithFill(Trim(l.SKLPOLOZ.view()), '0', 15));
@@ -115,13 +110,10 @@ void WritePiece(const TTradeDocumentHeader& h, const TDocumentLine& l, TCurrency
   Put(r.TEXT, text);
   Put(r.VARSYMBOL, h.VARSYMB.view());
   r.ICO = IcoFor(h, h.SUAUODBE.view());
-  if (cm.on) {
+  if (cm.On) {
     r.CM_KOD = cm.code;
-    r.CM_KURZ = cm.rate;
-    double amount = Round2(double(l.KCS) / cm.rate);
-    cm.written += amount;
-    if (settleRemainder) amount = Round2(amount + cm.total - cm.written);
-    r.CM_MADATI = amount;
+    r.CM_KURZ = cm.Rate;
+    r.CM_MADATI = cm.Next(double(l.KCS), settleRemainder);
     r.CM_DAL = 0.0;
   }
   ledger::TLinkFilesState& s = ledger::LinkFiles();
@@ -157,10 +149,10 @@ bool TransferInvoice(const TTradeDocumentHeader& h, int32_t number) {
   TCurrencyRun cm;
   TStr<3> code = h.KODMENY;
   if (ui::IsForeignCurrency(code) && double(h.KURZ) != 0 &&
-      kWithdrawnCurrencies.find(Trim(code.view())) == std::string_view::npos) {
-    cm.on = true;
-    cm.rate = double(h.KURZ);
-    cm.total = Round2(double(h.FAKTUKCS) / cm.rate);
+      !codelists::IsEuroLegacyCurrency(Trim(code.view()))) {
+    cm.On = true;
+    cm.Rate = double(h.KURZ);
+    cm.Total = Round2(double(h.FAKTUKCS) / cm.Rate);
     cm.code = code.str();
     closing::ConvertInvoiceCurrency(cm.code, h.CISLOFA.view(), 2);
   }
@@ -199,34 +191,44 @@ bool TransferInvoice(const TTradeDocumentHeader& h, int32_t number) {
 
 }  // namespace
 
-bool TransferIssuedInvoices() {
-  print::WriteReportLine("");
-  print::WriteReportLineEmphasized(Title());
-  if (ui::IsProgressWindowOnTop()) ui::SetProgressLine2(Title());
+bool FindTransferInvoiceCurrency(std::string_view invoiceNumber, uint8_t kind, std::string& currency,
+                                 std::string& period) {
+  if (kind == 1) return invoices::FindReceivedInvoiceCurrency(invoiceNumber, currency, period);
+  if (kind != 2) return false;
   const bool opened = CurrentTradeFiles().Header == nullptr;
   if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
-  recfile::TRecordFile* file = CurrentTradeFiles().Header;
-  const std::string period = ui::PeriodSettings.ucetniObdobi;
-  const int32_t last = recfile::FileSizeInRecords(file) - 1;
-  int32_t count = 0;
-  bool ok = true;
-  for (int32_t n = 1; n <= last; ++n) {
-    if (ui::ProgressState().InterruptRequested) {
-      ok = false;
-      break;
-    }
-    TTradeDocumentHeader h{};
-    if (!recfile::ReadRecordAt(file, HeaderBytes(h), n)) {
-      recfile::ResetEngineStatus();
-      continue;
-    }
-    if (recfile::IsPointerSet(h.Link) || h.OBDOBI.view() != period) continue;
-    ++count;
-    ok = TransferInvoice(h, n) && ok;
+  TTradeDocumentHeader h{};
+  h.CISLOFA = ui::RightAlignNumber(Trim(invoiceNumber), 10);
+  const bool found = recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1);
+  recfile::ResetEngineStatus();
+  if (found) {
+    currency = h.KODMENY.str();
+    period = h.OBDOBI.str();
   }
   if (opened) CloseIssuedInvoiceFiles();
-  print::WriteReportLine(std::string(" = celkem zpracováno : "_kam) + std::to_string(count) +
-                         std::string(" záznamů ..."_kam));
+  return found;
+}
+
+uint32_t IssuedInvoiceHeaderCount() {
+  const bool opened = CurrentTradeFiles().Header == nullptr;
+  if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
+  const int32_t n = recfile::FileSizeInRecords(CurrentTradeFiles().Header) - 1;
+  if (opened) CloseIssuedInvoiceFiles();
+  return n > 0 ? uint32_t(n) : 0u;
+}
+
+bool TransferIssuedInvoices() {
+  closing::BeginSourceSection(Title());
+  const bool opened = CurrentTradeFiles().Header == nullptr;
+  if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
+  const std::string period = ui::PeriodSettings.ucetniObdobi;
+  TTradeDocumentHeader h{};
+  int32_t count = 0;
+  const bool ok = closing::WalkSourceHeaders(
+      CurrentTradeFiles().Header, HeaderBytes(h), [&] { return h.OBDOBI.view() == period; },
+      [&](int32_t n) { return TransferInvoice(h, n); }, count);
+  if (opened) CloseIssuedInvoiceFiles();
+  closing::EndSourceSection(count);
   return ok;
 }
 

@@ -5,6 +5,9 @@
 // mark or without a customer account is a protocol line and not
 // transferred.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace orb::trade {
 
@@ -13,5 +16,11 @@ namespace orb::trade {
 // false only when a processed mark could not be written or Escape stopped
 // the walk.
 bool TransferIssuedInvoices();
+// The currency and period of the invoice of a kind (1 received, 2 issued)
+// for the conversion of a withdrawn currency; false when there is none.
+bool FindTransferInvoiceCurrency(std::string_view invoiceNumber, uint8_t kind, std::string& currency,
+                                 std::string& period);
+// The records of the issued-invoice header file, for the run's progress.
+uint32_t IssuedInvoiceHeaderCount();
 
 }  // namespace orb::trade

@@ -3,7 +3,7 @@
 // hook that has a real routine in the program points at it once the
 // start-up is done, and every hook still at its stand-in has its row in
 // docs/stand-ins.md. A hook built and never stored fails here.
-#include "apps/program_modules.h"
+#include "apps/program_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -18,7 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "bank/bank_documents.h"
+#include "bank/bank_transfer.h"
 #include "base/halt.h"
+#include "closing/document_transfer.h"
+#include "closing/monthly_processing.h"
+#include "invoices/received_transfer.h"
+#include "trade/revenue_posting_transfer.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
@@ -81,52 +87,8 @@ struct TStandIn {
 };
 #define STAND_IN(h) TStandIn{#h, [] { return AtDefault(h); }}
 
-class ProgramStartupTest : public ::testing::Test {
+class ProgramStartupTest : public testing::TProgramTest {
  protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    unit = (fs::path(tmp && *tmp ? tmp : "/tmp") / ("orb_startup_" + std::to_string(getpid()))).string();
-    fs::remove_all(unit);
-    std::string why;
-    ASSERT_TRUE(shell::PrepareDemoUnit(unit, "Jednotka"_kam, &why)) << why;
-    ASSERT_TRUE(codelists::PrepareInstalledRegister());  // as orb_demo does
-    // Record protection is a register setting, off in a fresh installation.
-    ASSERT_GE(recfile::EngineInit(0, 16), 8);
-    recfile::PRecordFile reg = nullptr;
-    codelists::SetupGlobalRegisterFile(reg, codelists::GetGlobalRegisterFileName());
-    ASSERT_TRUE(recfile::OpenRecordFile(reg));
-    codelists::WriteGlobalRegisterValue(reg, "SitoveProstredi", "Net_ZamykatZaznamy", "1");
-    recfile::CloseRecordFile(reg);
-    recfile::DisposeRecordFile(reg);
-    recfile::EngineDone();
-    for (const char* station : {"ORB.$01", "ORB.$02"}) fs::copy_file(fs::path(unit) / "ORB.$NS", fs::path(unit) / station);
-    platform::InitConsole(&con, 80, 25);
-    ui::InitScreenKit();
-    ui::InitColorSchemes();
-    shell::PlainWriteHook.Set([](uint8_t, std::string_view) {});
-    shell::PlainLineEndHook.Set([] {});
-    shell::PlainReadKeyHook.Set([] { return uint16_t(0x1C0D); });
-  }
-  void TearDown() override {
-    shell::ClearModuleInits();
-    shell::ResetServices();
-    shell::ResetPlainConsole();
-    ResetProgramHooks();
-    shell::ResetStartupState();
-    shell::SetProcessParameters({});
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(unit);
-    platform::ResetConsole();  // the backend goes with the fixture
-  }
-  // The program's start-up; check runs in place of the main loop.
-  int Run(std::function<void()> check, int station = 1) {
-    apps::RegisterProgramModules(true);
-    shell::AddModuleInit(shell::isMainScreen, "check", [check] { shell::MainLoopHook.Set(check); });
-    std::vector<std::string> args = {"orb_32", "/L" + std::to_string(station), "/B=" + unit};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    return shell::RunProgram(int(argv.size()), argv.data());
-  }
   static std::string StandInsDoc() {
     const char* src = std::getenv("ORB_SOURCE_DIR");
     std::ifstream in(fs::path(src ? src : ".") / "docs" / "stand-ins.md");
@@ -134,9 +96,6 @@ class ProgramStartupTest : public ::testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
-
-  platform::THeadlessConsole con;
-  std::string unit;
 };
 
 TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
@@ -185,6 +144,34 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     ui::TSerialPort port;
     ui::PortInterface().PortCharReady(&port);
     real("ui::PortInterface (8905 without a driver)", ui::LastDeviceError() == ui::kNoSerialDriverError);
+
+    // The sources of the monthly run's linking file.
+    {
+      closing::TTransferHooks& t = closing::TransferHooks;
+      closing::TMonthlyProcessingHooks& m = closing::MonthlyProcessingHooks;
+      real("TransferHooks.TransferReceivedInvoices",
+           PointsAt(t.TransferReceivedInvoices, &invoices::TransferReceivedInvoices));
+      real("TransferHooks.TransferIssuedInvoices", PointsAt(t.TransferIssuedInvoices, &trade::TransferIssuedInvoices));
+      real("TransferHooks.TransferBankDocuments", PointsAt(t.TransferBankDocuments, &bank::TransferBankDocuments));
+      real("TransferHooks.FindInvoiceCurrency", PointsAt(t.FindInvoiceCurrency, &trade::FindTransferInvoiceCurrency));
+      real("TransferHooks.DocumentExchangeDifference",
+           PointsAt(t.DocumentExchangeDifference, &closing::DocumentPaymentDifference));
+      real("TransferHooks.ReverseChargeVatAccounts",
+           PointsAt(t.ReverseChargeVatAccounts, &invoices::PeriodReverseChargeAccounts));
+      real("MonthlyProcessingHooks.OpenBankDocumentFiles",
+           PointsAt(m.OpenBankDocumentFiles, &bank::OpenBankDocumentFiles));
+      real("MonthlyProcessingHooks.CloseBankDocumentFiles",
+           PointsAt(m.CloseBankDocumentFiles, &bank::CloseBankDocumentFiles));
+      real("MonthlyProcessingHooks.OpenReceivedInvoiceFiles",
+           PointsAt(m.OpenReceivedInvoiceFiles, &invoices::OpenReceivedInvoicesForTransfer));
+      real("MonthlyProcessingHooks.CloseReceivedInvoiceFiles",
+           PointsAt(m.CloseReceivedInvoiceFiles, &invoices::CloseReceivedInvoicesForTransfer));
+      real("MonthlyProcessingHooks.ReceivedInvoiceCount",
+           PointsAt(m.ReceivedInvoiceCount, &invoices::ReceivedInvoiceHeaderCount));
+      real("MonthlyProcessingHooks.IssuedInvoiceCount",
+           PointsAt(m.IssuedInvoiceCount, &trade::IssuedInvoiceHeaderCount));
+      real("MonthlyProcessingHooks.BankDocumentCount", PointsAt(m.BankDocumentCount, &bank::BankDocumentHeaderCount));
+    }
 
     // Every hook of a subsystem not built that still runs its stand-in is
     // listed.

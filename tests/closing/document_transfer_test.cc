@@ -1,14 +1,16 @@
 // The transfer of accounting and cash documents into the month's linking
 // file: four documents (two lines on a bank account, a cash document with
-// the payment text, a foreign-currency document with its currency pair and
-// a line's own invoice reference, a credit document with dimensions) give
-// twelve records compared byte for byte; the error lines of missing lines
+// the payment text, a foreign-currency document whose two lines carry their
+// own foreign amounts, with its currency pair and a line's own invoice
+// reference, a credit document with dimensions) give fourteen records
+// compared byte for byte; the error lines of missing lines
 // and of a header that does not match its lines; the exchange-rate
 // difference pairs of the four payment cases; the sources of modules not
 // built yet.
 #include <cmath>
 
 #include "codelists/currencies.h"
+#include "ledger/document_currency.h"
 #include "transfer_fixture.h"
 #include "ui/entry/progress.h"
 
@@ -59,7 +61,7 @@ std::string Image(const TLinkRecord& r) { return std::string(reinterpret_cast<co
 
 class DocumentTransferTest : public TTransferTest {};
 
-TEST_F(DocumentTransferTest, FourDocumentsGiveTwelveRecordsAsThePairTableSays) {
+TEST_F(DocumentTransferTest, FourDocumentsGiveFourteenRecordsAsThePairTableSays) {
   // 1: two lines on a bank account, debit side.
   TAccountingDocumentHeader d1 = Doc(1, "101", "221000", 1000, 0);
   Store(d1, {DocLine(d1, 1, "518000", 600), DocLine(d1, 2, "518000", 400)});
@@ -67,7 +69,9 @@ TEST_F(DocumentTransferTest, FourDocumentsGiveTwelveRecordsAsThePairTableSays) {
   // without a text.
   TAccountingDocumentHeader d2 = Doc(2, "102", "211000", 0, 500);
   Store(d2, {DocLine(d2, 1, "501000", 500, "")});
-  // 3: a foreign-currency document; its line names its own invoice.
+  // 3: a foreign-currency document of two lines, each with its own
+  // amount in the currency (60 and 40 of the header's 100 EUR); the first
+  // line names its own invoice.
   TAccountingDocumentHeader d3 = Doc(3, "103", "221100", 2500, 0);
   d3.CIZIMENA = 1;
   d3.KODMENY = "EUR";
@@ -75,9 +79,12 @@ TEST_F(DocumentTransferTest, FourDocumentsGiveTwelveRecordsAsThePairTableSays) {
   d3.MENAMD = 100.0;
   d3.CISUCETX1 = "261000";
   d3.CISUCETX2 = "221100";
-  TAccountingDocumentLine l3 = DocLine(d3, 1, "311000", 2500, "Úhrada faktury");
+  TAccountingDocumentLine l3 = DocLine(d3, 1, "311000", 1500, "Úhrada faktury");
   l3.RCISLOFA = "2024001";
-  Store(d3, {l3});
+  l3.HODNMENY = 60.0;
+  TAccountingDocumentLine l3b = DocLine(d3, 2, "311000", 1000, "Úhrada faktury");
+  l3b.HODNMENY = 40.0;
+  Store(d3, {l3, l3b});
   // 4: credit side with the line's dimensions, item, quality and channel.
   TAccountingDocumentHeader d4 = Doc(4, "104", "395000", 0, 300);
   TAccountingDocumentLine l4 = DocLine(d4, 1, "604000", 300, "Tržba");
@@ -119,8 +126,10 @@ TEST_F(DocumentTransferTest, FourDocumentsGiveTwelveRecordsAsThePairTableSays) {
       Expected({"UA-", "518000", "221000", "101", 0, 400, t1}),
       Expected({"PA+", "211000", "501000", "102", 0, 500, t2}),
       Expected({"PA-", "501000", "211000", "102", 500, 0, t2}),
-      Expected({"UA+", "221100", "311000", "103", 2500, 0, t3, "", "EUR", "25", 100, 0}),
-      Expected({"UA-", "311000", "221100", "103", 0, 2500, t3, "2024001", "EUR", "25", 0, 100}),
+      Expected({"UA+", "221100", "311000", "103", 1500, 0, t3, "", "EUR", "25", 60, 0}),
+      Expected({"UA-", "311000", "221100", "103", 0, 1500, t3, "2024001", "EUR", "25", 0, 60}),
+      Expected({"UA+", "221100", "311000", "103", 1000, 0, t3, "", "EUR", "25", 40, 0}),
+      Expected({"UA-", "311000", "221100", "103", 0, 1000, t3, "", "EUR", "25", 0, 40}),
       Expected({"UA+", "261000", "221100", "103", 100, 0, t3}),
       Expected({"UA-", "221100", "261000", "103", 0, 100, t3}),
       Expected({"UA+", "395000", "604000", "104", 0, 300, t4}, dims),
@@ -200,7 +209,7 @@ TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
       {psCredit, dkGain, {{"KA+", "311000", "395100", "", 0, -10, gain}, {"KA+", "395100", "663000", "", 10, 0, move}}},
       {psCredit, dkLoss, {{"KA+", "311000", "563000", "", 0, 10, loss}}},
   };
-  TransferHooks.DocumentExchangeDifference.Set([&](const TAccountingDocumentHeader& h) {
+  TransferHooks.DocumentExchangeDifference.Set([&](const TAccountingDocumentHeader& h, const TAccountingDocumentLine&) {
     const TDifferenceCase& c = cases[size_t(std::stoi(ui::TrimText(h.DOKLAD.view())) - 401)];
     return TExchangeDifference{c.kind, c.side, 10};
   });
@@ -240,6 +249,35 @@ TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
   EXPECT_EQ(std::count(p.begin(), p.end(), "^28DOKLAD    FAKTURA         HODNOTA     MD    DAL^29"), 1);
   EXPECT_EQ(std::count_if(p.begin(), p.end(), [](const std::string& l) { return l.rfind("   40", 0) == 0; }), 6);
 }
+// The difference of a saved document from its exchange record: the kind
+// and amount the computation gives, the side of the document under
+// transfer (not of whatever the shared work area held before).
+TEST_F(DocumentTransferTest, TheDocumentsDifferenceComesFromItsExchangeRecord) {
+  ledger::TExchangeDifferenceRecord seen{};
+  ledger::ComputeExchangeDifferenceCore.Set([&](ledger::TExchangeDifferenceRecord& r) {
+    seen = r;
+    r.DifferenceKind = 2;
+    r.Difference = 12.5;
+  });
+  ledger::DocumentWorkArea().Header = Doc(9, "900", "221000", 100, 0);  // a debit document
+  TAccountingDocumentHeader h = Doc(1, "701", "221000", 0, 2600);
+  h.DRUHFAKTURY = 1;
+  h.KURZMENY1 = 25.0;
+  h.HODNMENY1 = 100.0;
+  h.KURZMENY2 = 26.0;
+  h.HODNMENY2 = 100.0;
+  h.MENADAL = 100.0;
+  const TExchangeDifference d = DocumentPaymentDifference(h, DocLine(h, 1, "321000", 2600));
+  ledger::ComputeExchangeDifferenceCore.Reset();
+  EXPECT_EQ(d.Kind, dkLoss);
+  EXPECT_EQ(d.Side, psCredit);
+  EXPECT_DOUBLE_EQ(d.Amount, 12.5);
+  EXPECT_DOUBLE_EQ(double(seen.Rate1), 25.0);
+  EXPECT_DOUBLE_EQ(double(seen.Rate2), 26.0);
+  // No rates: no difference.
+  EXPECT_EQ(DocumentPaymentDifference(Doc(2, "702", "221000", 0, 100), DocLine(h, 1, "321000", 100)).Kind, dkNone);
+}
+
 TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConverted) {
   TransferHooks.ReverseChargeVatAccounts.Set([](std::string& reduced, std::string& basic) {
     reduced = "343100";
@@ -264,7 +302,9 @@ TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConver
   h.KODMENY = "DEM";
   h.KURZMENY3 = 12.5;
   h.MENADAL = 80.0;
-  Store(h, {DocLine(h, 1, "518000", 1000)});
+  TAccountingDocumentLine l = DocLine(h, 1, "518000", 1000);
+  l.HODNMENY = 80.0;
+  Store(h, {l});
   EXPECT_TRUE(TransferAccountingDocuments());
   EXPECT_TRUE(ProcessingRun().ProcessingErrors);
   const std::vector<TLinkRecord> got = LinkRecords();

@@ -19,6 +19,7 @@
 #include "closing/processing_periods.h"
 #include "closing/report_link_files.h"
 #include "codelists/account_sets.h"
+#include "codelists/currencies.h"
 #include "platform/file_system.h"
 #include "closing/document_transfer.h"
 #include "closing/processing_state.h"
@@ -26,6 +27,7 @@
 #include "ledger/ledger_posting.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
+#include "codelists/currencies.h"
 #include "run_fixture.h"
 #include "transfer_fixture.h"
 #include "ui/common/report_hooks.h"
@@ -76,6 +78,34 @@ TEST_F(MonthlyProcessingTest, RunPostsTheDocumentsAndRepeatsToTheSameBytes) {
   shell::GlobalSettings().Values.erase("SitoveProstredi/Net_VyhradniPristupPriZpracovaniDat");
   EXPECT_EQ(ReadFileBytes(shell::GetPeriodLinkFileDataName()), link);
   EXPECT_EQ(LedgerImages(), ledger);
+}
+
+TEST_F(MonthlyProcessingTest, TheCurrencyOfAPaidInvoiceIsConvertedWithTheCurrencyListOpen) {
+  // A document in EUR paying received invoice 2024009, which is in EUR: the
+  // run opens the currencies for the conversion, so no error is found.
+  OpenPair();
+  TAccountingDocumentHeader h = Doc(5, "105", "221100", 2500, 0);
+  h.CIZIMENA = 1;
+  h.KODMENY = "EUR";
+  h.KURZMENY3 = 25.0;
+  h.MENAMD = 100.0;
+  h.CISLOFA = "2024009";
+  h.DRUHFAKTURY = 1;
+  TAccountingDocumentLine l = DocLine(h, 1, "321000", 2500);
+  l.HODNMENY = 100.0;
+  Store(h, {l});
+  ledger::CloseAccountingDocumentFiles();
+  int lookUps = 0;
+  TransferHooks.FindInvoiceCurrency.Set([&](std::string_view, uint8_t, std::string& code, std::string& period) {
+    ++lookUps;
+    code = "EUR";
+    period = "03-24";
+    return true;
+  });
+  ASSERT_TRUE(MonthlyProcessing(true));
+  EXPECT_EQ(lookUps, 1);
+  EXPECT_FALSE(ErrorMarkExists());
+  EXPECT_FALSE(codelists::IsCurrencyListOpen());
 }
 
 TEST_F(MonthlyProcessingTest, LevelsArePostedInTheirOrderEachBehindItsSwitch) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/program_hooks.h"
 #include "closing/transfer_fixture.h"
 #include "invoices/document_reversal.h"
 #include "invoices/vat_settings.h"
@@ -78,7 +79,13 @@ TEST_F(TIssuedTransferTest, PostedInvoiceGivesPairsOfItsLinesVatAndRounding) {
   AddInvoice("2", "03-24", false, "311000");
   AddInvoice("3", "03-24", true, "");
   AddInvoice("4", "02-24", false, "311000");  // another period: not looked at
+  // The IČ of a record follows its account silently: no warning for the
+  // revenue accounts that are not customers'.
+  int warnings = 0;
+  WarningHook.Set([&](std::string_view) { ++warnings; });
   EXPECT_TRUE(TransferIssuedInvoices());
+  WarningHook.Reset();
+  EXPECT_EQ(warnings, 0);
   EXPECT_TRUE(closing::ProcessingRun().ProcessingErrors);
   const std::vector<ledger::TLinkRecord> r = LinkRecords();
   ASSERT_EQ(r.size(), 8u);
@@ -118,6 +125,19 @@ TEST_F(TIssuedTransferTest, ProcessedMarkAfterARunWithoutErrors) {
   const TTradeDocumentHeader h = Stored("1");
   EXPECT_EQ(h.CISUZ143, 255);
   EXPECT_EQ(int32_t(h.DATUZ143), int32_t(ui::WorkingDate()));
+}
+
+TEST_F(TIssuedTransferTest, LookUpsOfTheIssuedInvoicesForTheRun) {
+  AddInvoice("1", "03-24", true, "311000");
+  AddInvoice("2", "02-24", true, "311000");
+  EXPECT_EQ(IssuedInvoiceHeaderCount(), 2u);
+  std::string currency, period;
+  EXPECT_TRUE(FindTransferInvoiceCurrency("2", 2, currency, period));
+  EXPECT_EQ(period, "02-24");
+  EXPECT_EQ(currency, Stored("2").KODMENY.str());
+  EXPECT_FALSE(FindTransferInvoiceCurrency("9", 2, currency, period));
+  // Kind 1 is a received invoice: none in this unit.
+  EXPECT_FALSE(FindTransferInvoiceCurrency("2", 1, currency, period));
 }
 
 }  // namespace

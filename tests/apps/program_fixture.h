@@ -1,0 +1,87 @@
+// The real program headless: a fresh demo unit (a network unit with record
+// protection on, two station copies of its user record), the headless
+// console, the plain start screen answered with Enter, and the program's
+// start-up (RunProgram with the program's own module list) with a check
+// that runs in place of the main loop.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apps/program_modules.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/global_register.h"
+#include "platform/console.h"
+#include "platform/console_headless.h"
+#include "recfile/open_close.h"
+#include "recfile/record_file.h"
+#include "shell/main/main_loop.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/demo_unit.h"
+#include "shell/startup/plain_console.h"
+#include "shell/startup/services.h"
+#include "shell/startup/startup.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/kit_window.h"
+
+namespace orb::testing {
+
+namespace fs = std::filesystem;
+
+class TProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tmp = std::getenv("TMPDIR");
+    unit = (fs::path(tmp && *tmp ? tmp : "/tmp") / ("orb_startup_" + std::to_string(getpid()))).string();
+    fs::remove_all(unit);
+    std::string why;
+    ASSERT_TRUE(shell::PrepareDemoUnit(unit, "Jednotka"_kam, &why)) << why;
+    ASSERT_TRUE(codelists::PrepareInstalledRegister());  // as orb_demo does
+    // Record protection is a register setting, off in a fresh installation.
+    ASSERT_GE(recfile::EngineInit(0, 16), 8);
+    recfile::PRecordFile reg = nullptr;
+    codelists::SetupGlobalRegisterFile(reg, codelists::GetGlobalRegisterFileName());
+    ASSERT_TRUE(recfile::OpenRecordFile(reg));
+    codelists::WriteGlobalRegisterValue(reg, "SitoveProstredi", "Net_ZamykatZaznamy", "1");
+    recfile::CloseRecordFile(reg);
+    recfile::DisposeRecordFile(reg);
+    recfile::EngineDone();
+    for (const char* station : {"ORB.$01", "ORB.$02"}) fs::copy_file(fs::path(unit) / "ORB.$NS", fs::path(unit) / station);
+    platform::InitConsole(&con, 80, 25);
+    ui::InitScreenKit();
+    ui::InitColorSchemes();
+    shell::PlainWriteHook.Set([](uint8_t, std::string_view) {});
+    shell::PlainLineEndHook.Set([] {});
+    shell::PlainReadKeyHook.Set([] { return uint16_t(0x1C0D); });
+  }
+  void TearDown() override {
+    shell::ClearModuleInits();
+    shell::ResetServices();
+    shell::ResetPlainConsole();
+    ResetProgramHooks();
+    shell::ResetStartupState();
+    shell::SetProcessParameters({});
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(unit);
+    platform::ResetConsole();  // the backend goes with the fixture
+  }
+  // The program's start-up; check runs in place of the main loop.
+  int Run(std::function<void()> check, int station = 1) {
+    apps::RegisterProgramModules(true);
+    shell::AddModuleInit(shell::isMainScreen, "check", [check] { shell::MainLoopHook.Set(check); });
+    std::vector<std::string> args = {"orb_32", "/L" + std::to_string(station), "/B=" + unit};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return shell::RunProgram(int(argv.size()), argv.data());
+  }
+  platform::THeadlessConsole con;
+  std::string unit;
+};
+
+}  // namespace orb::testing
