@@ -1,5 +1,6 @@
 #include "trade/document_payment_services.h"
 
+#include "bank/payment_matching.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_payment.h"
 #include "recfile/engine_status.h"
@@ -143,7 +144,30 @@ bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::T
   return true;
 }
 
+bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatch& match, bool byAmount,
+                                   int32_t date) {
+  TReceivedFilesScope received;
+  TIssuedFilesScope issued;
+  bank::TBankPaymentItem item;
+  if (!bank::MatchPaymentToInvoice(symbol, item, byAmount, date, 2)) return false;
+  if (item.Kind != 1 && item.Kind != 2) return false;
+  match = ledger::TPaymentMatch{};
+  match.kind = item.Kind;
+  match.variableSymbol = item.VariableSymbol;
+  match.invoiceNumber = item.InvoiceNumber;
+  match.advanceNumber = item.AdvanceInvoice;
+  match.account = item.Account;
+  match.partnerName = item.Text;
+  match.text = item.SecondText;
+  // Negative for a received invoice, as the amount to pay.
+  match.toPay = item.Amount;
+  match.rate = item.Rate1;
+  match.currencyAmount = item.Kind == 1 ? -item.InvoiceForeign : item.InvoiceForeign;
+  return true;
+}
+
 void InitDocumentPaymentServices() {
+  ledger::DocumentServices.MatchPaymentToInvoice.Set(MatchDocumentPaymentToInvoice);
   ledger::DocumentInvoices.ApplyReceivedPayment.Set(ApplyReceivedInvoiceDocumentPayment);
   ledger::DocumentInvoices.ApplyIssuedPayment.Set(ApplyIssuedInvoiceDocumentPayment);
   ledger::DocumentInvoices.ReadInvoicePartner.Set(ReadDocumentInvoicePartner);
