@@ -149,8 +149,17 @@ bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatc
   TReceivedFilesScope received;
   TIssuedFilesScope issued;
   bank::TBankPaymentItem item;
-  if (!bank::MatchPaymentToInvoice(symbol, item, byAmount, date, 2)) return false;
-  if (item.Kind != 1 && item.Kind != 2) return false;
+  bool chosen = false;
+  if (ui::IsBlankOrZero(ui::TrimText(symbol))) {
+    // No symbol ("Nabídka faktur"): the lists of the received and the issued
+    // invoices are offered.
+    const uint8_t list = bank::NoUnpaidDocumentMenu(2);
+    if (list == 3) chosen = bank::PayReceivedInvoiceFromList(item, byAmount, date, 2);
+    else if (list == 4) chosen = bank::PayIssuedInvoiceFromList(item, byAmount, date, 2);
+  } else {
+    chosen = bank::MatchPaymentToInvoice(symbol, item, byAmount, date, 2);
+  }
+  if (!chosen || (item.Kind != 1 && item.Kind != 2)) return false;
   match = ledger::TPaymentMatch{};
   match.kind = item.Kind;
   match.variableSymbol = item.VariableSymbol;

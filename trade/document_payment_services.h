@@ -16,8 +16,9 @@ bool ApplyIssuedInvoiceDocumentPayment(std::string_view number, const ledger::TI
 bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::TDocumentPartner& partner);
 // The bank's matcher in the accounting documents' mode (2) over the
 // received and the issued invoices (both opened for it when they are not
-// open): the chosen invoice as the documents' match. A bank posting code or
-// a payment order is no invoice payment of a document and counts as none.
+// open): the chosen invoice as the documents' match; without a symbol the
+// menu of the two invoice lists. A bank posting code or a payment order is
+// no invoice payment of a document and counts as none.
 bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatch& match, bool byAmount,
                                    int32_t date);
 void InitDocumentPaymentServices();

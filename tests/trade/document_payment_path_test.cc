@@ -6,6 +6,7 @@
 // a line's symbol.
 #include <gtest/gtest.h>
 
+#include "bank/statement_invoices.h"
 #include "codelists/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
 #include "ledger/accounting_documents_init.h"
@@ -111,6 +112,16 @@ TEST_F(CashPaymentPath, ALineSymbolFindsTheReceivedInvoiceThroughTheBankMatcher)
   EXPECT_TRUE(ui::IsBlankOrZero(lines[1].RCISLOFA.view())) << Screen();
   ApplyDocumentLinePayment(w.Header, l, 1, false);
   EXPECT_DOUBLE_EQ(double(Invoice().UHRADKCS), 0.0);
+  // No symbol ("Nabídka faktur"): the menu of the invoice lists; the list of
+  // the received invoices gives its invoice.
+  THookScope<bool(std::string&)> pick(bank::SelectReceivedInvoiceHook, [](std::string& number) {
+    number = "2024001";
+    return true;
+  });
+  Keys().Pause(1).Key(kEnter);
+  PayDocumentInvoiceFromLine(3, false);
+  EXPECT_EQ(ui::TrimText(lines[2].RCISLOFA.view()), "2024001") << Screen();
+  EXPECT_DOUBLE_EQ(double(lines[2].CASTKA), 1000.0);
 }
 
 TEST_F(CashPaymentPath, Command96NewCashDocumentPaysAReceivedInvoice) {
