@@ -10,12 +10,16 @@
 #include "bank/bank_module.h"
 #include "bank/bank_transfer.h"
 #include "bank/constant_symbols.h"
+#include "bank/document_exchange_services.h"
 #include "bank/payment_order_list.h"
 #include "bank/payment_orders.h"
 #include "bank/posting_codes.h"
+#include "bank/received_invoice_orders.h"
 #include "bank/statement_save.h"
 #include "base/halt.h"
 #include "invoices/received_changes.h"
+#include "invoices/received_invoice_form.h"
+#include "invoices/received_module.h"
 #include "invoices/received_print.h"
 #include "ledger/tax_records.h"
 #include "receivables/receivables_overview.h"
@@ -73,6 +77,13 @@ void InitBankModule() {
   shell::RegisterModuleEntry("BrowseBankAccounts", [](const shell::TCommandCall&) { RunBankAccountsCommand(); });
   RegisterBankModuleEntries();
   InstallTaxRecordBankSources();
+  // The exchange differences of the accounting and cash documents.
+  InstallDocumentExchangeServices();
+  // F9 and F6 of the received invoices' payment-order mode.
+  invoices::ReceivedModuleHooks().PrintPaymentOrders.Set(
+      [](recfile::TRecordFile* header) { MakeReceivedInvoicePaymentOrders(header, false); });
+  invoices::ReceivedModuleHooks().ExportPaymentOrders.Set(
+      [](recfile::TRecordFile* header) { MakeReceivedInvoicePaymentOrders(header, true); });
   // The own bank accounts of the received invoices: the pick of the
   // payment-order mode and the account's name for the invoice print.
   invoices::PickPayingBankAccountHook.Set([](std::string& bankCode, std::string& account) {
@@ -87,6 +98,23 @@ void InitBankModule() {
     }
     if (opened) CloseBankAccountFile();
     return chosen;
+  });
+  // The constant symbols of the received-invoice form: the check of field 4
+  // and the name beside it, the table opened for them when it is closed.
+  invoices::ReceivedFormBankHooks().ValidateConstantSymbol.Set(
+      [](ui::TEntryField& field, uint8_t& code, std::string& message) {
+        const bool opened = !IsConstantSymbolFileOpen();
+        if (opened) OpenConstantSymbolFile();
+        const bool ok = ValidateConstantSymbol(field, code, message);
+        if (opened) CloseConstantSymbolFile();
+        return ok;
+      });
+  invoices::ReceivedFormBankHooks().ConstantSymbolName.Set([](std::string_view symbol) {
+    const bool opened = !IsConstantSymbolFileOpen();
+    if (opened) OpenConstantSymbolFile();
+    std::string name = GetConstantSymbolName(symbol);
+    if (opened) CloseConstantSymbolFile();
+    return name;
   });
   invoices::FindOwnBankAccountNameHook.Set([](std::string_view bankCode, std::string_view account, std::string& name) {
     const bool opened = !IsBankAccountFileOpen();

@@ -149,7 +149,8 @@ bool PaymentOrdersFromInvoiceRows(const std::vector<TPaymentOrderRecord>& rows, 
   bool result = false;
   if (ins.InsEditacePrikazu != 0) {
     if (!rows.empty() && CheckInvoicesAlreadyUsed(rows, c.File)) {
-      for (const TPaymentOrderRecord& row : InvoicePaymentOrderRuns(rows, true, false, 0)[0]) {
+      const std::vector<std::vector<TPaymentOrderRecord>> runs = InvoicePaymentOrderRuns(rows, true, false, 0);
+      for (const TPaymentOrderRecord& row : runs[0]) {
         TPaymentOrderRecord r = row;
         r.INTDOKLAD = NextPaymentOrderInternalNumber(c.File);
         NormalizePaymentOrderRecord(r);

@@ -1,6 +1,7 @@
 #include "invoices/invoices_init.h"
 
 #include "invoices/document_reversal.h"
+#include "invoices/document_vat_services.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_dbf.h"
 #include "invoices/received_closing_source.h"
@@ -11,6 +12,7 @@
 #include "invoices/received_transfer.h"
 #include "invoices/received_supplies.h"
 #include "invoices/vat_settings.h"
+#include "invoices/vat_settings_dialog.h"
 #include "invoices/zero_vat.h"
 #include "ledger/tax_records.h"
 #include "partners/customers.h"
@@ -67,9 +69,11 @@ void InitInvoicesModule() {
   InstallReceivedClosingSource();
   InstallReceivedTransfer();
   InitReceivedSuppliesUnit();
-  // Command 613 belongs to the VAT dialog "Nastavení DPH" of VAT and EU
-  // reporting; until that is built its entry opens the list directly.
-  shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { RunVatSettingsCommand(); });
+  // The accounting and cash documents' VAT rates, date checks and F11.
+  InstallDocumentVatServices();
+  // Command 613: the dialog "Nastavení DPH" with its switches and the list
+  // of the settings by date.
+  shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { EditVatSettingsDialog(); });
   // After every command: the VAT setting of the period and the settings of
   // the trade-document arithmetic, which the command may have changed.
   shell::AfterMenuCommandHook.Set([] {

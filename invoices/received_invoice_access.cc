@@ -223,7 +223,7 @@ bool DrawnProtected(int screenField) {
 
 bool EditReceivedInvoiceKindAccess(TReceivedInvoiceKind& kind) {
   TReceivedInvoiceKind work = kind;
-  const bool vatPayer = shell::InstallationRecord().PlatceSpotDane != 0;
+  const bool vatPayer = shell::UnitIsVatPayer();
   ui::TButtonBar bar;
   ui::ButtonsOkBack(bar);
   auto setup = [&work, vatPayer](ui::TEntryScreen& s, void*, int& column, int& row) {

@@ -11,12 +11,14 @@
 #include "codelists/currencies.h"
 #include "codelists/exchange_rates.h"
 #include "invoices/invoice_arithmetic.h"
+#include "invoices/received_changes.h"
 #include "invoices/received_invoice_access.h"
 #include "invoices/received_invoice_fields.h"
 #include "invoices/received_invoice_kind_list.h"
 #include "invoices/received_invoice_lines.h"
 #include "invoices/received_invoice_payment.h"
 #include "invoices/received_invoice_posting.h"
+#include "invoices/received_print.h"
 #include "invoices/received_invoice_save.h"
 #include "invoices/received_invoice_vat.h"
 #include "invoices/received_supplies.h"
@@ -282,7 +284,7 @@ void AfterReceivedInvoiceIssueDate(TReceivedInvoiceHeader& h, bool changed) {
 
 namespace {
 
-bool VatPayer() { return Ir().PlatceSpotDane != 0; }
+bool VatPayer() { return shell::UnitIsVatPayer(); }
 
 TReceivedInvoiceLines& Lines() {
   if (ReceivedInvoiceLineArray() == nullptr) AllocateReceivedInvoiceLines();
@@ -343,8 +345,15 @@ struct TFormState {
   recfile::TRecordFile* table = nullptr;
   const TReceivedInvoiceHeader* before = nullptr;
   std::string supplierTriple;
+  // The names shown beside the constant symbol and the own bank account,
+  // looked up when the form opens and after their fields.
+  std::string constName, bankName;
 };
 TFormState* gForm = nullptr;
+
+std::string ConstantSymbolText(std::string_view symbol) {
+  return Pad(Cut(ReceivedFormBankHooks().ConstantSymbolName(symbol), 20), 20);
+}
 
 TReceivedInvoiceHeader& Header() { return ReceivedInvoiceHeaderBuffer(); }
 
@@ -372,6 +381,8 @@ void LoadVars() {
   v.order = h.CISLOBJE.str();
   v.ownAccount = ui::TrimText(h.UCETVRUB.view());
   v.ownBankCode = h.KODVRUB.str();
+  v.constName = gForm->constName;
+  v.bankName = gForm->bankName;
   v.paymentForm = h.FORMAUHR.str();
   v.supplyDate = h.DATUSKUT;
   v.issueDate = h.DENVYSTA;
@@ -471,6 +482,10 @@ std::string FieldHint(int n) {
   }
   if (n < 0 || n >= kReceivedInvoiceFormFields) return std::string();
   return std::string(kHints[n]);
+}
+
+bool ValidateFormConstantSymbol(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  return ReceivedFormBankHooks().ValidateConstantSymbol(field, code, message);
 }
 
 bool ValidateFormKind(ui::TEntryField& field, uint8_t& code, std::string& message) {
@@ -576,6 +591,7 @@ void AfterField(ui::TEntryScreen& s) {
     case rfCountry:
       if (changed) RefreshReceivedInvoiceVatSettings(h);
       break;
+    case rfConstSymbol: gForm->constName = ConstantSymbolText(h.KONSTSYM.view()); break;
     case rfOwnAccount: case rfOwnBankCode: gForm->lookUpOwnBank = true; break;
     case rfPaymentForm: AfterReceivedInvoicePaymentForm(h); break;
     case rfSupplyDate:
@@ -620,9 +636,15 @@ void AfterField(ui::TEntryScreen& s) {
   // The bank details are looked up once the group is left or its last
   // field, so that account and bank code can be typed in either order.
   if (gForm->lookUpSupplier && n != rfAccount && n != rfBankCode) LookUpSupplierByBank(s);
-  // The own bank's register belongs to the bank module: its stand-in finds
-  // no bank, so the own account is taken as typed.
-  gForm->lookUpOwnBank = false;
+  // The own bank is looked up when the pair is left forward from its bank
+  // code or backward from its account; a failed look-up keeps the cursor in
+  // place.
+  const bool forward = cmd == ui::ecEnter || cmd == ui::ecTab;
+  if (gForm->lookUpOwnBank && (n == rfOwnBankCode || (n == rfOwnAccount && !forward))) {
+    gForm->lookUpOwnBank = false;
+    NormalizeReceivedInvoiceHeader(h);
+    if (!LookUpOwnBankAccount(h, gForm->bankName)) gForm->jumpTo = n;
+  }
   NormalizeReceivedInvoiceHeader(h);
   RedrawForm(s);
 }
@@ -669,7 +691,7 @@ void AddFields(ui::TEntryScreen& s) {
   str(" Druh FA : ", 2, 12, "999", 3, ValidateFormKind, v.kind);                      // 1
   str("", 2, 16, std::string(30, 'X'), 30, nullptr, v.kindName);                      // 2
   str(" Variabilní symbol : "_kam, 1, 54, "9999999999", 10, nullptr, v.varSymbol);        // 3
-  str(" Konstantní symbol : "_kam, 2, 54, "9999", 4, nullptr, v.constSymbol);             // 4
+  str(" Konstantní symbol : "_kam, 2, 54, "9999", 4, ValidateFormConstantSymbol, v.constSymbol);  // 4
   str("", 2, 59, std::string(20, 'X'), 20, nullptr, v.constName);                     // 5
   str("  Číslo účtu : "_kam, 4, 17, std::string(16, 'X'), 16, nullptr, v.account);        // 6
   str("/", 4, 34, "9999", 4, nullptr, v.bankCode);                                    // 7
@@ -743,6 +765,31 @@ void DrawKeyHint() {
 
 }  // namespace
 
+TReceivedFormBankHooks::TReceivedFormBankHooks()
+    : ValidateConstantSymbol([](ui::TEntryField&, uint8_t&, std::string&) { return true; }),
+      ConstantSymbolName([](std::string_view) { return std::string(); }) {}
+
+TReceivedFormBankHooks& ReceivedFormBankHooks() {
+  static TReceivedFormBankHooks hooks;
+  return hooks;
+}
+
+bool LookUpOwnBankAccount(TReceivedInvoiceHeader& h, std::string& name) {
+  name = std::string(20, ' ');
+  if (ui::IsBlankOrZero(h.UCETVRUB.view())) return true;
+  std::string found;
+  if (!FindOwnBankAccountNameHook(h.KODVRUB.view(), h.UCETVRUB.view(), found)) {
+    std::string bankCode, account;
+    if (!PickPayingBankAccountHook(bankCode, account)) return false;
+    h.KODVRUB = std::string_view(bankCode);
+    h.UCETVRUB = std::string_view(account);
+    NormalizeReceivedInvoiceHeader(h);
+    if (!FindOwnBankAccountNameHook(h.KODVRUB.view(), h.UCETVRUB.view(), found)) found.clear();
+  }
+  name = Pad(Cut(found, 20), 20);
+  return true;
+}
+
 bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
   TFormState state;
   TFormState* const kept = gForm;
@@ -780,6 +827,9 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
   state.table = headerTable;
   state.before = &before;
   state.supplierTriple = SupplierTriple(h);
+  state.constName = ConstantSymbolText(h.KONSTSYM.view());
+  if (!FindOwnBankAccountNameHook(h.KODVRUB.view(), h.UCETVRUB.view(), state.bankName)) state.bankName.clear();
+  state.bankName = Pad(Cut(state.bankName, 20), 20);
   LoadReceivedInvoiceKind(h.DRUHFAKT.view());
   if (Blank(CurrentReceivedInvoiceKind().Name.view())) SetFullItemAccess(CurrentReceivedInvoiceKind());
   const TFillKeyScope fillKey;

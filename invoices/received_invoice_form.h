@@ -6,14 +6,35 @@
 #include <cstdint>
 #include <string>
 
+#include "base/hooks.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_kind.h"
 #include "partners/suppliers.h"
 #include "recfile/record_file.h"
+#include "ui/entry/entry_screen.h"
 
 namespace orb::invoices {
 
 enum : int { emNewInvoice = 1, emRepairInvoice = 2, emCopyInvoice = 3 };
+
+// The bank's constant symbols the form checks field 4 against: a typed
+// symbol that is missing is offered from their list; and the name shown
+// beside it. The bank module stores them; without it every symbol is
+// accepted and shows no name.
+struct TReceivedFormBankHooks {
+  THook<bool(ui::TEntryField& field, uint8_t& code, std::string& message)> ValidateConstantSymbol;
+  THook<std::string(std::string_view symbol)> ConstantSymbolName;
+  TReceivedFormBankHooks();
+};
+TReceivedFormBankHooks& ReceivedFormBankHooks();
+
+// After the own account or bank code (fields 17, 18): the pair looked up in
+// the own bank accounts (FindOwnBankAccountNameHook) and its name into
+// name; a pair that is not there is offered from their list
+// (PickPayingBankAccountHook), a chosen account filling both. False when
+// none was found or chosen; an empty account is not looked up (true, no
+// name).
+bool LookUpOwnBankAccount(TReceivedInvoiceHeader& h, std::string& name);
 
 // The form on the shared header buffer; false once it was left with Esc
 // (or Ctrl+K D / Q, or the window closed), true after a save ended it.

@@ -84,7 +84,7 @@ void AdjustKindItemAccess(TReceivedInvoiceKind& k, bool vatPayer) {
 }
 
 void AdjustKindItemAccess(TReceivedInvoiceKind& k) {
-  AdjustKindItemAccess(k, shell::InstallationRecord().PlatceSpotDane != 0);
+  AdjustKindItemAccess(k, shell::UnitIsVatPayer());
 }
 
 void BuildReceivedInvoiceKindKey(std::string& result, const uint8_t* record, int keyNumber) {

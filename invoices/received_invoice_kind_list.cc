@@ -11,6 +11,7 @@
 #include "codelists/cost_centres_lists.h"
 #include "codelists/currencies.h"
 #include "codelists/dimension_texts.h"
+#include "invoices/received_invoice_form.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice_access.h"
 #include "invoices/received_invoice_fields.h"
@@ -45,7 +46,7 @@ using codelists::Cut;
 using codelists::Pad;
 
 double H(double x) { return Hundredths(x); }
-bool VatPayer() { return shell::InstallationRecord().PlatceSpotDane != 0; }
+bool VatPayer() { return shell::UnitIsVatPayer(); }
 TReceivedInvoiceKind& Record() { return ReceivedInvoiceKindFile().Record; }
 uint8_t* Bytes(TReceivedInvoiceKind& k) { return reinterpret_cast<uint8_t*>(&k); }
 const TReceivedInvoiceKind& Rec(const uint8_t* p) { return *reinterpret_cast<const TReceivedInvoiceKind*>(p); }
@@ -373,7 +374,12 @@ void BuildKindForm(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, 
   ui::AddStringField(*s, " Popis : ", 1, 22, std::string(30, 'X'), 1, 31, 30, 0, nullptr, gForm.name);
   ui::SetDefaultRequired(false);
   ui::AddStringField(*s, " Variabilní s.: "_kam, 2, 1, "9999999999", 2, 17, 10, 0, nullptr, gForm.varSymbol);
-  ui::AddStringField(*s, " Konstantní symbol : "_kam, 2, 30, "9999", 2, 51, 4, 0, nullptr, gForm.constSymbol);
+  ui::AddStringField(
+      *s, " Konstantní symbol : "_kam, 2, 30, "9999", 2, 51, 4, 0,
+      [](ui::TEntryField& f, uint8_t& code, std::string& message) {
+        return ReceivedFormBankHooks().ValidateConstantSymbol(f, code, message);
+      },
+      gForm.constSymbol);
   ui::AddStringField(*s, " Na vrub účtu : "_kam, 3, 1, std::string(16, 'X'), 3, 17, 16, 0, nullptr, gForm.ownAccount);
   ui::AddStringField(*s, "/", 3, 33, "9999", 3, 34, 4, 0, nullptr, gForm.ownBank);
   ui::AddStringField(*s, " Forma úhrady : "_kam, 3, 40, "!", 3, 56, 1, 0, nullptr, gForm.paymentForm);

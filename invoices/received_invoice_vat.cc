@@ -26,7 +26,7 @@ namespace orb::invoices {
 namespace {
 
 double H(double x) { return Hundredths(x); }
-bool VatPayer() { return shell::InstallationRecord().PlatceSpotDane != 0; }
+bool VatPayer() { return shell::UnitIsVatPayer(); }
 
 // The twelve reals of the three sets, bases first within each set.
 std::array<TReal48*, 6> Bases(TReceivedInvoiceHeader& h) {

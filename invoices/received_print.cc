@@ -219,6 +219,7 @@ void PrintReceivedInvoice(recfile::TRecordFile* header) {
     recfile::ToggleRecordMark(header, current, recfile::SelectionState.Selection);
   }
   TReceivedInvoicePrint module(header, ReceivedInvoiceFiles().Lines);
+  const print::TRightsCommandScope rights(header->AccessArea);
   print::MarkAndPrintRecords(true, shell::GetFormsFolder() + "PRN-DOFA",
                              shell::GetListFolder() + "PRN-DOFA" + shell::GetPeriodListExt(), module, true);
   if (noneMarked && recfile::IsRecordMarked(recfile::SelectionState.Selection, current))

@@ -5,6 +5,7 @@
 #include "base/program_hooks.h"
 #include "invoices/received_supplies.h"
 #include "invoices/vat_settings.h"
+#include "invoices/vat_settings_dialog.h"
 #include "partners/countries.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -109,7 +110,7 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
   w.d = &work;
   w.country = work.Country.str();
   w.declare = work.DeclareOnInput != 0;
-  const bool vatPayer = shell::InstallationRecord().PlatceSpotDane != 0;
+  const bool vatPayer = shell::UnitIsVatPayer();
   ui::TButtonBar bar;
   int count = 0;
   ui::ClearButtonBar(bar, count);
@@ -186,11 +187,10 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
       ui::DrawEntryScreen(sc);
       DrawSums(sc, dd);
     };
-    // "Nastavení DPH": the VAT settings list stands in for the VAT dialog of
-    // the VAT return until that is built.
+    // "Nastavení DPH": the dialog of the VAT switches and rates.
     ui::DialogState().DialogButtonHook = [](ui::TEntryScreen& sc, uint8_t command, int&) {
       if (command != 100) return;
-      RunVatSettingsCommand();
+      EditVatSettingsDialog();
       ui::DrawEntryScreen(sc);
     };
     column = 10;

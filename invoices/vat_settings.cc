@@ -103,9 +103,16 @@ void CopyToCurrent(const TVatSettingsRecord& r) {
   c.BuyerBasic = r.BuyerBasic.str();
   c.OutputReduced = r.OutputReduced.str();
   c.OutputBasic = r.OutputBasic.str();
-  // The posting and linking routines read the six accounts from the
-  // installation settings.
+  // The installation record keeps the setting in use (its date, rates and
+  // rounding) for the modules that read it from there; the posting and
+  // linking routines read the six accounts from the installation settings.
   shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.VatValidFrom = r.ValidFrom;
+  ins.VatReducedRate = r.ReducedRate;
+  ins.VatStandardRate = r.BasicRate;
+  ins.VatRoundingFlags[0] = r.RoundingOn;
+  ins.VatRoundingFlags[1] = r.RoundingUnit;
+  ins.VatRoundingFlags[2] = r.RoundingDirection;
   ins.UcDPH_Tuz5in = r.InputReduced.view();
   ins.SuAuDphTuz23in = r.InputBasic.view();
   ins.SuAuDphZah5in = r.ImportReduced.view();

@@ -327,6 +327,7 @@ void PrintListDocuments(recfile::TRecordFile* file, std::string_view formName) {
   const std::string form = shell::GetFormsFolder() + name;
   const std::string output = shell::GetListFolder() + name + shell::GetPeriodListExt();
   TDocumentPrintModule module;
+  const print::TRightsCommandScope rights(file->AccessArea);
   print::MarkAndPrintRecords(true, form, output, module, true);
   SelectRates(ui::WorkingDate());
   if (markedHere) recfile::ResetSelection(selection, file);

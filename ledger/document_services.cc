@@ -12,6 +12,7 @@
 #include "ledger/document_module.h"
 #include "ledger/document_payments.h"
 #include "ledger/document_save.h"
+#include "shell/install/install_record.h"
 #include "shell/main/macros.h"
 #include "ui/common/amounts.h"
 #include "ui/common/currency.h"
@@ -59,14 +60,13 @@ TDocumentServiceHooks::TDocumentServiceHooks()
       }),
       ShowExchangeDifferenceTable([](TAccountingDocumentHeader& h) {
         EditHeaderExchangeDifference(h, DocumentWorkArea().HeaderFile->UpdateMode);
-      }),
-      UnitIsVatPayer([] { return true; }) {}
+      }) {}
 
 TDocumentServiceHooks DocumentServices;
 
 void ResetDocumentServices() { DocumentServices = TDocumentServiceHooks(); }
 
-bool UnitIsVatPayer() { return DocumentServices.UnitIsVatPayer(); }
+bool UnitIsVatPayer() { return shell::UnitIsVatPayer(); }
 
 void PayInvoiceFromHeader(TAccountingDocumentHeader& h) { DocumentServices.PayInvoiceFromHeader(h); }
 

@@ -68,13 +68,12 @@ struct TDocumentServiceHooks {
   THook<void(TAccountingDocumentHeader& h)> PayInvoiceFromHeader;
   THook<void(TAccountingDocumentHeader& h, TAccountingDocumentLine& l)> PayInvoiceFromLine;
   THook<void(TAccountingDocumentHeader& h)> ShowExchangeDifferenceTable;
-  // The installation's VAT-payer switch. Default: a VAT payer.
-  THook<bool()> UnitIsVatPayer;
   TDocumentServiceHooks();
 };
 extern TDocumentServiceHooks DocumentServices;
 void ResetDocumentServices();
 
+// The unit's VAT-payer switch of the installation (the one the invoices read).
 bool UnitIsVatPayer();
 void PayInvoiceFromHeader(TAccountingDocumentHeader& h);
 void PayInvoiceFromLine(int line);

@@ -31,6 +31,22 @@ struct TPrintChoiceState {
 };
 TPrintChoiceState& PrintChoice();
 
+// The rights command of the chooser for the length of a module's print: the
+// module's own menu command, so that the user's right to it guards what the
+// chooser lets him do with the forms; the previous command afterwards.
+class TRightsCommandScope {
+ public:
+  explicit TRightsCommandScope(int32_t command) : kept_(PrintChoice().RightsCommand) {
+    PrintChoice().RightsCommand = command;
+  }
+  ~TRightsCommandScope() { PrintChoice().RightsCommand = kept_; }
+  TRightsCommandScope(const TRightsCommandScope&) = delete;
+  TRightsCommandScope& operator=(const TRightsCommandScope&) = delete;
+
+ private:
+  int32_t kept_;
+};
+
 // The number of copies: the installation's PocetKopiiFaktury once the
 // start-up binds it, else a value of its own (1).
 uint8_t& PrintCopies();

@@ -1,5 +1,6 @@
 #include "trade/document_payment_services.h"
 
+#include "bank/payment_matching.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_payment.h"
 #include "recfile/engine_status.h"
@@ -143,7 +144,39 @@ bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::T
   return true;
 }
 
+bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatch& match, bool byAmount,
+                                   int32_t date) {
+  TReceivedFilesScope received;
+  TIssuedFilesScope issued;
+  bank::TBankPaymentItem item;
+  bool chosen = false;
+  if (ui::IsBlankOrZero(ui::TrimText(symbol))) {
+    // No symbol ("Nabídka faktur"): the lists of the received and the issued
+    // invoices are offered.
+    const uint8_t list = bank::NoUnpaidDocumentMenu(2);
+    if (list == 3) chosen = bank::PayReceivedInvoiceFromList(item, byAmount, date, 2);
+    else if (list == 4) chosen = bank::PayIssuedInvoiceFromList(item, byAmount, date, 2);
+  } else {
+    chosen = bank::MatchPaymentToInvoice(symbol, item, byAmount, date, 2);
+  }
+  if (!chosen || (item.Kind != 1 && item.Kind != 2)) return false;
+  match = ledger::TPaymentMatch{};
+  match.kind = item.Kind;
+  match.variableSymbol = item.VariableSymbol;
+  match.invoiceNumber = item.InvoiceNumber;
+  match.advanceNumber = item.AdvanceInvoice;
+  match.account = item.Account;
+  match.partnerName = item.Text;
+  match.text = item.SecondText;
+  // Negative for a received invoice, as the amount to pay.
+  match.toPay = item.Amount;
+  match.rate = item.Rate1;
+  match.currencyAmount = item.Kind == 1 ? -item.InvoiceForeign : item.InvoiceForeign;
+  return true;
+}
+
 void InitDocumentPaymentServices() {
+  ledger::DocumentServices.MatchPaymentToInvoice.Set(MatchDocumentPaymentToInvoice);
   ledger::DocumentInvoices.ApplyReceivedPayment.Set(ApplyReceivedInvoiceDocumentPayment);
   ledger::DocumentInvoices.ApplyIssuedPayment.Set(ApplyIssuedInvoiceDocumentPayment);
   ledger::DocumentInvoices.ReadInvoicePartner.Set(ReadDocumentInvoicePartner);

@@ -1283,6 +1283,8 @@ bool CheckRecordFileIntegrity(std::string_view fileName, const void* data, uint1
 
 // The one in-memory copy, read and written in place by every module.
 TInstallationRecord& InstallationRecord();
+// The unit's VAT-payer switch (PlatceSpotDane), the one every module reads.
+inline bool UnitIsVatPayer() { return InstallationRecord().PlatceSpotDane != 0; }
 
 // State of the records for the whole run.
 struct TInstallationState {

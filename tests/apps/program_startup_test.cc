@@ -20,6 +20,7 @@
 
 #include "bank/bank_documents.h"
 #include "bank/bank_transfer.h"
+#include "bank/document_exchange_services.h"
 #include "base/halt.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
@@ -34,6 +35,13 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/demo_unit.h"
 #include "codelists/global_register.h"
+#include "invoices/document_vat_services.h"
+#include "invoices/invoice_arithmetic.h"
+#include "invoices/received_invoice_form.h"
+#include "invoices/received_module.h"
+#include "invoices/vat_settings.h"
+#include "ledger/document_currency.h"
+#include "ledger/document_services.h"
 #include "recfile/engine_status.h"
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
@@ -51,6 +59,7 @@
 #include "shell/users/station_file.h"
 #include "shell/install/user_record.h"
 #include "shell/users/users.h"
+#include "trade/document_payment_services.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/tools/calendar.h"
@@ -171,6 +180,37 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
       real("MonthlyProcessingHooks.IssuedInvoiceCount",
            PointsAt(m.IssuedInvoiceCount, &trade::IssuedInvoiceHeaderCount));
       real("MonthlyProcessingHooks.BankDocumentCount", PointsAt(m.BankDocumentCount, &bank::BankDocumentHeaderCount));
+    }
+
+    // The accounting and cash documents joined to the invoices, the bank
+    // and the trade documents.
+    {
+      ledger::TInvoiceServiceHooks& s = ledger::InvoiceServices;
+      real("ledger::InvoiceServices.GetReducedVatRate", PointsAt(s.GetReducedVatRate, &invoices::GetReducedVatRate));
+      real("ledger::InvoiceServices.GetBasicVatRate", PointsAt(s.GetBasicVatRate, &invoices::GetBasicVatRate));
+      real("ledger::InvoiceServices.ComputeVatForRateKind",
+           PointsAt(s.ComputeVatForRateKind, &invoices::ComputeVatForRateKind));
+      real("ledger::InvoiceServices.CheckDocumentDates",
+           PointsAt(s.CheckDocumentDates, &invoices::CheckAccountingDocumentDates));
+      real("ledger::InvoiceServices.SelectVatRatesForDate",
+           PointsAt(s.SelectVatRatesForDate, &invoices::SelectDocumentVatRates));
+      ledger::TDocumentServiceHooks& d = ledger::DocumentServices;
+      real("ledger::DocumentServices.EditReceivedSupplies",
+           PointsAt(d.EditReceivedSupplies, &invoices::EditDocumentReceivedSupplies));
+      real("ledger::DocumentServices.MatchPaymentToInvoice",
+           PointsAt(d.MatchPaymentToInvoice, &trade::MatchDocumentPaymentToInvoice));
+      real("ledger::DocumentServices.ComputeExchangeRateDifferences",
+           PointsAt(d.ComputeExchangeRateDifferences, &bank::EditDocumentExchangeDifference));
+      real("ledger::ComputeExchangeDifferenceCore",
+           PointsAt(ledger::ComputeExchangeDifferenceCore, &bank::ComputeDocumentExchangeDifference));
+      real("invoices::ReceivedModuleHooks().PrintPaymentOrders",
+           !AtDefault(invoices::ReceivedModuleHooks().PrintPaymentOrders));
+      real("invoices::ReceivedModuleHooks().ExportPaymentOrders",
+           !AtDefault(invoices::ReceivedModuleHooks().ExportPaymentOrders));
+      real("invoices::ReceivedFormBankHooks().ValidateConstantSymbol",
+           !AtDefault(invoices::ReceivedFormBankHooks().ValidateConstantSymbol));
+      real("invoices::ReceivedFormBankHooks().ConstantSymbolName",
+           !AtDefault(invoices::ReceivedFormBankHooks().ConstantSymbolName));
     }
 
     // Every hook of a subsystem not built that still runs its stand-in is

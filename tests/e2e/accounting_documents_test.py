@@ -2,8 +2,10 @@
 from the menu (Vstupy, 4. Pokladna, 1. Pořizování a opravy) on an empty file
 opens the document editor with number 1; the header takes the text, the
 controlling account 211000 and MD 1210.00, the lines 602000 1000.00 and
-343000 210.00 (each account added to the empty chart on the way), F2 saves
-after the question about the VAT difference,
+343000 210.00 (each account added to the chart on the way; the chart holds
+only the VAT accounts that the VAT settings put there when the editor first
+takes the rates of its date), F2 saves
+(a VAT payer after the question about the VAT difference),
 and the list shows the document with its two lines in the panel below.
 
     python3 accounting_documents_test.py PATH/TO/orb_32 PATH/TO/orb_demo
@@ -38,14 +40,14 @@ class AccountingDocuments(unittest.TestCase):
         t.wait_until(lambda ls: ls and ls[-1].rstrip().endswith(text), "the hint " + text)
 
     @staticmethod
-    def new_account(t, name, first):
+    def new_account(t, name):
         """The account typed is not in the chart: a new account of that
-        number with its name, saved with F2."""
-        if first:
-            t.wait_for(EMPTY_CHART)
+        number with its name, saved with F2 (an empty chart asks whether
+        new records are to be entered)."""
+        lines = t.wait_until(lambda ls: any(EMPTY_CHART in l or NOT_FOUND in l for l in ls), "the question")
+        if any(EMPTY_CHART in l for l in lines):
             t.send_keys("a")
         else:
-            t.wait_for(NOT_FOUND)
             t.send_keys("Right")
             t.send_keys("Enter")
         t.wait_for(" Syntetická + analytická část účtu")
@@ -58,7 +60,7 @@ class AccountingDocuments(unittest.TestCase):
         self.hint(t, "Souvztažný účet")
         t.send_keys("C-y")
         t.send_text(account)
-        self.new_account(t, name, False)
+        self.new_account(t, name)
         self.hint(t, "Hodnota")
         t.send_keys("C-y")
         t.send_text(amount)
@@ -82,7 +84,7 @@ class AccountingDocuments(unittest.TestCase):
             self.hint(t, "Řídící účet")
             t.send_keys("C-y")
             t.send_text("211000")  # a full field moves on by itself
-            self.new_account(t, "Pokladna", True)
+            self.new_account(t, "Pokladna")
             self.hint(t, "Částka na straně má dáti, věta 143")  # "Příjem - MD"
             t.send_keys("C-y")
             t.send_text("1210")
@@ -96,9 +98,13 @@ class AccountingDocuments(unittest.TestCase):
             self.line(t, "343000", "DPH", "210")
             t.send_keys("F2")
             # A cash document of a VAT payer takes its date as the VAT date; it
-            # has no VAT data, so the save asks about the VAT difference.
-            t.wait_for("V dokladu zjištěn rozdíl mezi tabulkou DPH a")
-            t.send_keys("a")
+            # has no VAT data, so the save asks about the VAT difference. A
+            # unit that is no VAT payer (the installation's switch) saves at
+            # once.
+            question = "V dokladu zjištěn rozdíl mezi tabulkou DPH a"
+            lines = t.wait_until(lambda ls: any(question in l or "Doklad : [     2]" in l for l in ls), "the save")
+            if any(question in l for l in lines):
+                t.send_keys("a")
             lines = t.wait_for("Doklad : [     2]")  # the next new document
             t.send_keys("Escape")
             t.wait_for("Ukončit zpracování dokladů ?")

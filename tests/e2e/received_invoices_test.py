@@ -3,8 +3,8 @@
 new records; an invoice is entered and saved (the due date and the amount the
 save asks for), and its row stands in the list; F9 prints it through the
 fixture form PRN-DOFA into the list file; command 6 writes the book KNIHA_DF
-and command 13, F9, the posting documents NAKLADY_. On a unit that pays VAT
-(the installation record's switch set before the program starts) an invoice
+and command 13, F9, the posting documents NAKLADY_. On a unit made a VAT
+payer in the dialog "Nastavení DPH" (command 613) an invoice
 of a kind of domestic supplies is entered with its basic-rate base, whose
 VAT the form computes, saved, and its stored header read back.
 
@@ -148,22 +148,46 @@ class ReceivedInvoices(unittest.TestCase):
 
     # ---- A unit that pays VAT ----
     def make_vat_payer(self):
-        """The first start writes the installation record; its VAT-payer
-        switch is then set, with the byte sum the program checks."""
+        """The unit made a VAT payer where the user does it: the check box
+        "Plátce DPH" of the dialog "Nastavení DPH" (command 613: Nastavení,
+        2. Konfigurace, 2. Programové vybavení, 3. Daň z přidané hodnoty),
+        saved with F2 into the installation record."""
         t = start_program(PROGRAM, self.unit)
         try:
+            t.wait_until(lambda ls: any("1. Přijaté faktury" in l for l in ls), "the menu")
+            for key in ("Right", "Right", "Right", "Right"):
+                t.send_keys(key)
+            t.wait_for("2. Konfigurace")
+            t.send_keys("2")
+            t.wait_for("2. Programové vybavení")
+            t.send_keys("2")
+            t.wait_for("3. Daň z přidané hodnoty")
+            t.send_keys("3")
+            # The dialog starts on its first button; the payer's check box is
+            # the third field back from it.
+            t.wait_until(lambda ls: any("Účtování a sazby" in l and "Zpět" in l for l in ls)
+                         and any("[ ] Plátce DPH" in l for l in ls), "the dialog")
+            t.send_keys("BTab", "BTab", "BTab", "Space")
+            t.wait_for("[X] Plátce DPH")
+            t.send_keys("F2")
+            t.wait_until(lambda ls: not any("Plátce DPH" in l for l in ls), "the dialog closed")
+            # Back to the inputs, where the next start opens the menu: Left
+            # closes the open pull-downs one by one, then moves along the bar.
+            for _ in range(10):
+                t.send_keys("Left")
+                try:
+                    t.wait_until(lambda ls: any("─Vstupy─" in l for l in ls), "the inputs pull-down", 2.0)
+                    break
+                except WaitTimeout:
+                    continue
             t.send_keys("M-x")
             t.wait_dead(timeout=20)
         finally:
             t.close()
-        name = os.path.join(self.unit, "ORB.&NS")
-        with open(name, "rb") as f:
-            record = bytearray(f.read())
+        with open(os.path.join(self.unit, "ORB.&NS"), "rb") as f:
+            record = f.read()
+        self.assertEqual(record[VAT_PAYER_OFFSET], 1)
         self.assertEqual(struct.unpack_from("<I", record, SUM_OFFSET)[0], sum(record[:SUM_OFFSET]))
-        record[VAT_PAYER_OFFSET] = 1
-        struct.pack_into("<I", record, SUM_OFFSET, sum(record[:SUM_OFFSET]))
-        with open(name, "wb") as f:
-            f.write(record)
 
     press_until = staticmethod(kinds.ReceivedInvoiceKinds.press_until)
 

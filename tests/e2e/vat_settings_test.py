@@ -1,5 +1,6 @@
 """End-to-end test of the VAT settings in tmux: command 613 (Nastavení,
-2. Konfigurace, 2. Programové vybavení, 3. Daň z přidané hodnoty) shows the
+2. Konfigurace, 2. Programové vybavení, 3. Daň z přidané hodnoty) opens the
+dialog "Nastavení DPH", whose button "Účtování a sazby" shows the
 list " Nastavení DPH " with the default settings, F3 adds a setting in the
 form " DPH " whose rounding is chosen in the rounding dialog, and the new
 row is there again after the program was ended and started anew.
@@ -37,6 +38,11 @@ class VatSettings(DemoUnitTest):
             t.send_keys("2")
             t.wait_for(VAT_ITEM)
         t.send_keys("3")
+        # The dialog starts on its first button; "Účtování a sazby" is the
+        # third. Its last button drawn, the dialog reads keys.
+        t.wait_until(lambda ls: any("Účtování a sazby" in l and "Zpět" in l for l in ls)
+                     and any("Plátce DPH" in l for l in ls), "the dialog")
+        t.send_keys("Tab", "Tab", "Enter")
         return t.wait_until(lambda ls: any(TITLE in l for l in ls) and any(HEADING in l for l in ls), "the list")
 
     @staticmethod
@@ -60,7 +66,8 @@ class VatSettings(DemoUnitTest):
     @staticmethod
     def leave(t):
         """Back to the menu and Alt+X; the end of the program. The list
-        drops type-ahead after a save, so Esc is sent again until it closes."""
+        drops type-ahead after a save, so Esc is sent again until it and the
+        dialog beneath it, which bears the same title, are closed."""
         for _ in range(5):
             t.send_keys("Escape")
             try:

@@ -13,7 +13,10 @@
 
 #include "invoices/received_fixture.h"
 #include "print/form_interp.h"
+#include "platform/file.h"
+#include "platform/keys.h"
 #include "print/print_choice.h"
+#include "shell/startup/folders.h"
 #include "shell/install/user_record.h"
 #include "ui/common/amount_words.h"
 
@@ -147,6 +150,27 @@ TEST_F(TReceivedPrintTest, OneInvoicePrintedThroughItsForm) {
   EXPECT_THAT(text.str(), HasSubstr("1.234,56"));
   EXPECT_THAT(text.str(), HasSubstr("350,00"));
   EXPECT_THAT(text.str(), HasSubstr("66,50"));
+}
+
+// The chooser of the print guards the forms by the right to the module's
+// own command (the command the table carries), not by full access.
+TEST_F(TReceivedPrintTest, TheFormChooserRunsUnderTheModulesCommand) {
+  OpenTables();
+  recfile::TRecordFile* table = ReceivedInvoiceFiles().Header;
+  table->CurrentRecord = StoreHeader(Sample());
+  table->AccessArea = 3;
+  const std::string forms = platform::NativeFileName(shell::GetFormsFolder());
+  std::filesystem::create_directories(forms);
+  std::ofstream(forms + "/PRN-DOFA.F01", std::ios::binary) << "Fixture\r\n[ZAHLAVI]\r\n@CISFAKT\r\n[KONEC]\r\n";
+  int32_t rights = -1;
+  THookScope<bool()> confirm(print::ConfirmPrintDialogHook, [&] {
+    rights = print::PrintChoice().RightsCommand;
+    return false;
+  });
+  Keys().Key(platform::kKeyEnter);  // the one form of the chooser
+  PrintReceivedInvoice(table);
+  EXPECT_EQ(rights, 3) << Screen();
+  EXPECT_EQ(print::PrintChoice().RightsCommand, 0);
 }
 
 }  // namespace

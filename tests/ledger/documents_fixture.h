@@ -43,6 +43,8 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
   void SetUp() override {
     TCodeListTest::SetUp();
     ui::ResetAmountSettings();
+    // The unit is a VAT payer unless a test says otherwise.
+    shell::InstallationRecord().PlatceSpotDane = 1;
     ui::PeriodSettings.ucetniObdobi = "03-24";
     shell::Naming().UcetniObdobi = "03-24";
     ResetDocumentWorkArea();

@@ -1,9 +1,12 @@
 // The whole user path of a cash payment: command 96 opens the cash
 // documents on an empty file, the new document's variable symbol finds the
-// received invoice, F2 saves it, and the invoice's paid amount and date are
-// read back from the received-invoice file.
+// received invoice through the bank's matcher (as the module's start-up
+// stores it), F2 saves it, and the invoice's paid amount and date are read
+// back from the received-invoice file. The matcher also finds the invoice of
+// a line's symbol.
 #include <gtest/gtest.h>
 
+#include "bank/statement_invoices.h"
 #include "codelists/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
 #include "ledger/accounting_documents_init.h"
@@ -14,6 +17,7 @@
 #include "platform/keys.h"
 #include "shell/main/dispatcher.h"
 #include "trade/document_payment_services.h"
+#include "ui/common/number_text.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -43,47 +47,93 @@ class CashPaymentPath : public TDocumentEntryTest {
     ui::SetWorkingDate(workingDate);
     TDocumentEntryTest::TearDown();
   }
+  // Accounts 211000 and 321000 and the received invoice 2024001 of
+  // 1000.00 on 321000.
+  void AddAccountsAndInvoice() {
+    RegisterChartSets();
+    codelists::OpenChartOfAccounts();
+    for (const char* suau : {"211000", "321000"}) {
+      codelists::TAccountRecord r{};
+      r.SuAu = suau;
+      r.Name = "Ucet";
+      codelists::NormalizeAccountRecord(r);
+      ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&r)));
+    }
+    codelists::CloseChartOfAccounts();
+    invoices::TReceivedInvoiceHeader inv{};
+    inv.CISLOFA = "   2024001";
+    inv.VARSYMB = "   2024001";
+    inv.FAKTKCS = 1000.0;
+    inv.SUAUDODA = "321000";
+    inv.NAZEDODA = "Dodavatel";
+    invoices::NormalizeReceivedInvoiceHeader(inv);
+    ASSERT_TRUE(
+        recfile::AddRecordWithKeys(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&inv)));
+  }
+  invoices::TReceivedInvoiceHeader Invoice() {
+    invoices::TReceivedInvoiceHeader back{};
+    back.CISLOFA = "   2024001";
+    EXPECT_TRUE(
+        recfile::ReadRecordByMainKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&back)));
+    return back;
+  }
   int32_t workingDate = 0;
 };
 
-TEST_F(CashPaymentPath, Command96NewCashDocumentPaysAReceivedInvoice) {
-  InitAccountingDocumentsModule();
-  RegisterChartSets();
-  codelists::OpenChartOfAccounts();
-  for (const char* suau : {"211000", "321000"}) {
-    codelists::TAccountRecord r{};
-    r.SuAu = suau;
-    r.Name = "Ucet";
-    codelists::NormalizeAccountRecord(r);
-    ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::Chart().File, reinterpret_cast<const uint8_t*>(&r)));
-  }
-  codelists::CloseChartOfAccounts();
-  invoices::TReceivedInvoiceHeader inv{};
-  inv.CISLOFA = "   2024001";
-  inv.VARSYMB = "   2024001";
-  inv.FAKTKCS = 1000.0;
-  inv.SUAUDODA = "321000";
-  inv.NAZEDODA = "Dodavatel";
-  invoices::NormalizeReceivedInvoiceHeader(inv);
-  ASSERT_TRUE(recfile::AddRecordWithKeys(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&inv)));
-  // The bank's matcher finds the invoice of the typed symbol.
-  std::string symbol;
-  DocumentServices.MatchPaymentToInvoice.Set([&](std::string_view s, TPaymentMatch& m, bool, int32_t) {
-    symbol = ui::TrimText(s);
-    if (symbol != "2024001") return false;
-    m.kind = 1;
-    m.variableSymbol = "2024001";
-    m.invoiceNumber = "2024001";
-    m.account = "321000";
-    m.toPay = -1000.0;
-    m.partnerName = "Dodavatel";
+// A line's variable symbol offers the unpaid invoice of that symbol; Enter
+// takes it into the line, and the stored line's payment is added to the
+// invoice's paid amount (the mikrosaldo off) and taken back on deletion.
+TEST_F(CashPaymentPath, ALineSymbolFindsTheReceivedInvoiceThroughTheBankMatcher) {
+  AddAccountsAndInvoice();
+  OpenPair();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  if (w.Lines == nullptr) w.Lines = new TDocumentLines{};
+  TDocumentLines& lines = *w.Lines;
+  w.Header = TAccountingDocumentHeader{};
+  w.Header.DATVYST = ui::DMYToDate(15, 3, 2024);
+  w.Header.KC_DAL = 1000.0;
+  lines[0].RVARSYMBOL = "2024001";
+  Keys().Pause(1).Key(kEnter);
+  PayDocumentInvoiceFromLine(1, false);
+  const TAccountingDocumentLine& l = lines[0];
+  EXPECT_EQ(ui::TrimText(l.RCISLOFA.view()), "2024001") << Screen();
+  EXPECT_EQ(l.RDRUHFAKTURY, 1);
+  EXPECT_EQ(l.SUAUS.view(), "321000");
+  EXPECT_DOUBLE_EQ(double(l.CASTKA), 1000.0);
+  EXPECT_EQ(ui::TrimText(l.TEXTRADKU.view()), "Dodavatel");
+  ApplyDocumentLinePayment(w.Header, l, 1, true);
+  invoices::TReceivedInvoiceHeader paid = Invoice();
+  EXPECT_DOUBLE_EQ(double(paid.UHRADKCS), 1000.0);
+  // Paid in full: the symbol finds no unpaid invoice any more; the menu
+  // that says so is left with Esc.
+  lines[1].RVARSYMBOL = "2024001";
+  Keys().Pause(1).Key(platform::kKeyEsc);
+  PayDocumentInvoiceFromLine(2, false);
+  EXPECT_TRUE(ui::IsBlankOrZero(lines[1].RCISLOFA.view())) << Screen();
+  ApplyDocumentLinePayment(w.Header, l, 1, false);
+  EXPECT_DOUBLE_EQ(double(Invoice().UHRADKCS), 0.0);
+  // No symbol ("Nabídka faktur"): the menu of the invoice lists; the list of
+  // the received invoices gives its invoice.
+  THookScope<bool(std::string&)> pick(bank::SelectReceivedInvoiceHook, [](std::string& number) {
+    number = "2024001";
     return true;
   });
+  Keys().Pause(1).Key(kEnter);
+  PayDocumentInvoiceFromLine(3, false);
+  EXPECT_EQ(ui::TrimText(lines[2].RCISLOFA.view()), "2024001") << Screen();
+  EXPECT_DOUBLE_EQ(double(lines[2].CASTKA), 1000.0);
+}
+
+TEST_F(CashPaymentPath, Command96NewCashDocumentPaysAReceivedInvoice) {
+  InitAccountingDocumentsModule();
+  AddAccountsAndInvoice();
   // Number, evidence number and date as proposed; the variable symbol
-  // typed; F2 saves; Esc leaves the next document and the list.
+  // typed, the bank's matcher offers its invoice and Enter takes it; F2
+  // saves; Esc leaves the next document and the list.
   Keys().Pause(1).Key(kEnter).Key(kEnter).Key(kEnter);
   Keys().Key(kClear).Type("2024001").Key(kEnter);
-  Keys().Key(platform::KeyF(2));
+  Keys().Pause(1).Key(kEnter);
+  Keys().Pause(1).Key(platform::KeyF(2));
   Keys().Key(platform::kKeyEsc);
   L(platform::kKeyEsc);
   try {
@@ -91,10 +141,7 @@ TEST_F(CashPaymentPath, Command96NewCashDocumentPaysAReceivedInvoice) {
   } catch (...) {
     ADD_FAILURE() << Screen();
   }
-  EXPECT_EQ(symbol, "2024001");
-  invoices::TReceivedInvoiceHeader back{};
-  back.CISLOFA = "   2024001";
-  ASSERT_TRUE(recfile::ReadRecordByMainKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&back)));
+  const invoices::TReceivedInvoiceHeader back = Invoice();
   EXPECT_DOUBLE_EQ(double(back.UHRADKCS), 1000.0) << Screen();
   OpenPair();
   const auto hs = Headers();

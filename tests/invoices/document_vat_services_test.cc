@@ -1,0 +1,220 @@
+// What the accounting and cash documents take from the invoices once the
+// module is started: the VAT rates valid on a document's date from the VAT
+// settings (and the installation record's copy of the setting in use), the
+// date checks, the dialog "Přijatá plnění" behind F11, and the one VAT-payer
+// switch of the dialog "Nastavení DPH" that the received invoices and the
+// documents both read.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "invoices/document_dates.h"
+#include "invoices/document_vat_services.h"
+#include "invoices/invoices_fixture.h"
+#include "invoices/received_invoice.h"
+#include "invoices/received_invoice_vat.h"
+#include "invoices/received_supplies.h"
+#include "invoices/vat_settings_dialog.h"
+#include "ledger/accounting_documents.h"
+#include "ledger/document_module.h"
+#include "ledger/document_services.h"
+#include "platform/keys.h"
+#include "shell/install/install_record.h"
+#include "ui/common/date_text.h"
+#include "ui/entry/dialogs.h"
+
+namespace orb::invoices::test {
+namespace {
+
+using namespace platform;
+
+class DocumentVatServicesTest : public TInvoicesTest {
+ protected:
+  void SetUp() override {
+    TInvoicesTest::SetUp();
+    shell::InstallationRecord().PlatceSpotDane = 1;
+    ReceivedSuppliesState().AfterEuAccession = true;
+    InitReceivedSuppliesUnit();
+    // The dialogs of the tests run at the rates of 2013 and later.
+    UseRates(15, 21);
+    ledger::ResetInvoiceServices();
+    ledger::ResetDocumentServices();
+    InstallDocumentVatServices();
+  }
+  void TearDown() override {
+    ledger::ResetInvoiceServices();
+    ledger::ResetDocumentServices();
+    DocumentDatesQuestionHook.Reset();
+    ui::DialogState().DialogStartField = -1;
+    ReceivedSuppliesState() = TReceivedSuppliesState{};
+    CurrentVatSetting() = TCurrentVatSetting{};
+    TInvoicesTest::TearDown();
+  }
+  // F11 of a new cash document opens "Přijatá plnění"; the keypad's "+" on
+  // the basic base of the full claim fills it, F2 saves into the header.
+  ledger::TAccountingDocumentHeader CashDocumentVatTable() {
+    ledger::DocumentMode() = 1;
+    ledger::TAccountingDocumentHeader h{};
+    h.KC_DAL = 121;
+    h.DATUSKUTZP = D(15, 3, 2006);
+    ui::DialogState().DialogStartField = 9;
+    Keys().Key(kKeyGreyPlus).Key(KeyF(2));
+    ledger::EditDocumentVatTable(h, false);
+    ui::DialogState().DialogStartField = -1;
+    return h;
+  }
+  // The payer check box of "Nastavení DPH" (field 1) switched with Space
+  // and the dialog confirmed with F2.
+  void TogglePayerSwitch() {
+    ui::DialogState().DialogStartField = 1;
+    Keys().Key(kKeySpace).Key(KeyF(2));
+    ASSERT_TRUE(EditVatSettingsDialog()) << Screen();
+    ui::DialogState().DialogStartField = -1;
+  }
+  // DPH_NAST with the Czech rates of 2004, 2013 and 2024.
+  void PrepareCzechRates() {
+    Prepare({Setting("CZ", D(1, 5, 2004), 5, 19), Setting("CZ", D(1, 1, 2013), 15, 21),
+             Setting("CZ", D(1, 1, 2024), 12, 21)});
+  }
+};
+
+TEST_F(DocumentVatServicesTest, ADocumentTakesTheRatesValidOnItsDate) {
+  PrepareCzechRates();
+  struct Case {
+    ui::TDayNumber date;
+    double reduced, basic;
+    ui::TDayNumber validFrom;
+    double taxReduced, taxBasic;  // of a base of 1000.00
+  } cases[] = {
+      {D(15, 3, 2024), 12, 21, D(1, 1, 2024), 120.00, 210.00},
+      {D(31, 12, 2023), 15, 21, D(1, 1, 2013), 150.00, 210.00},
+      {D(15, 6, 2012), 5, 19, D(1, 5, 2004), 50.00, 190.00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ui::DateToText("dd.mm.rrrr", c.date));
+    const ledger::TVatRateSelection r = ledger::InvoiceServices.SelectVatRatesForDate(c.date);
+    EXPECT_EQ(r.reduced, c.reduced);
+    EXPECT_EQ(r.basic, c.basic);
+    EXPECT_TRUE(r.newRegime);
+    EXPECT_EQ(ledger::InvoiceServices.GetBasicVatRate(), c.basic);
+    EXPECT_DOUBLE_EQ(ledger::InvoiceServices.ComputeVatForRateKind(1000.0, 0), c.taxReduced);
+    EXPECT_DOUBLE_EQ(ledger::InvoiceServices.ComputeVatForRateKind(1000.0, 1), c.taxBasic);
+    // The installation record holds the setting in use (bytes 226..244).
+    const shell::TInstallationRecord& ins = shell::InstallationRecord();
+    EXPECT_EQ(int32_t(ins.VatValidFrom), int32_t(c.validFrom));
+    EXPECT_EQ(double(ins.VatReducedRate), c.reduced);
+    EXPECT_EQ(double(ins.VatStandardRate), c.basic);
+    EXPECT_EQ(ins.VatRoundingFlags[0], 1);
+    EXPECT_FALSE(IsVatSettingsFileOpen());
+  }
+  // Before the EU accession the old regime's zero-VAT texts apply.
+  EXPECT_FALSE(ledger::InvoiceServices.SelectVatRatesForDate(D(30, 4, 2004)).newRegime);
+}
+
+TEST_F(DocumentVatServicesTest, TheDatesOfADocumentAreCheckedAgainstThePeriod) {
+  std::vector<std::string> asked;
+  DocumentDatesQuestionHook.Set([&](std::string_view, std::string_view q) {
+    asked.push_back(KamenickyToUtf8(q));
+    return false;
+  });
+  // A taxable supply outside the period, an issue date before it.
+  EXPECT_FALSE(ledger::InvoiceServices.CheckDocumentDates("03-24", D(20, 4, 2024), D(15, 4, 2024)));
+  EXPECT_FALSE(ledger::InvoiceServices.CheckDocumentDates("01-24", D(31, 1, 2024), D(1, 2, 2024)));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_THAT(asked[0], ::testing::HasSubstr("mimo účetní období"));
+  EXPECT_THAT(asked[1], ::testing::HasSubstr("Datum vystavení dokladu je menší než"));
+  // In order, or without a taxable-supply date: no question.
+  EXPECT_TRUE(ledger::InvoiceServices.CheckDocumentDates("03-24", D(15, 3, 2024), D(15, 3, 2024)));
+  EXPECT_TRUE(ledger::InvoiceServices.CheckDocumentDates("03-24", D(15, 3, 2024), 0));
+  EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(DocumentVatServicesTest, TheVatTableMapsTheDocumentGroupsToTheClaimGroups) {
+  ledger::TReceivedSuppliesWork w;
+  w.mode = 2;
+  w.locked = true;
+  w.declare = 1;
+  w.documentType = 2;
+  w.inputVatType = 1;
+  w.amount = 500;
+  w.zeroBase = 7;
+  for (int i = 0; i < 4; ++i) {
+    w.groupK[i] = 10 + i;
+    w.group1[i] = 20 + i;
+    w.group0[i] = 30 + i;
+  }
+  const TReceivedSuppliesData d = SuppliesDataFromDocument(w);
+  EXPECT_EQ(d.SubjectProtected, 2);
+  EXPECT_EQ(d.ReadOnly, 1);
+  EXPECT_EQ(d.Country.view(), "0 ");
+  EXPECT_EQ(d.VatClass, 1);
+  EXPECT_EQ(d.DocumentKind, 2);
+  EXPECT_DOUBLE_EQ(double(d.Total), 500);
+  EXPECT_DOUBLE_EQ(double(d.NonTaxable), 7);
+  // The document: reduced base, reduced tax, basic base, basic tax.
+  EXPECT_DOUBLE_EQ(double(d.Groups[gsFullClaim][gaReducedBase]), 20);
+  EXPECT_DOUBLE_EQ(double(d.Groups[gsFullClaim][gaReducedVat]), 21);
+  EXPECT_DOUBLE_EQ(double(d.Groups[gsFullClaim][gaBasicBase]), 22);
+  EXPECT_DOUBLE_EQ(double(d.Groups[gsFullClaim][gaBasicVat]), 23);
+  EXPECT_DOUBLE_EQ(double(d.Groups[gsNoClaim][gaBasicBase]), 32);
+  EXPECT_DOUBLE_EQ(double(d.Groups[gsCoefficient][gaReducedVat]), 11);
+  ledger::TReceivedSuppliesWork back;
+  SuppliesDataToDocument(d, back);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(back.groupK[i], w.groupK[i]);
+    EXPECT_EQ(back.group1[i], w.group1[i]);
+    EXPECT_EQ(back.group0[i], w.group0[i]);
+  }
+  EXPECT_EQ(back.inputVatType, 1);
+  EXPECT_EQ(back.amount, 500);
+}
+
+TEST_F(DocumentVatServicesTest, OnePayerSwitchSetInTheVatDialogIsReadByInvoicesAndDocuments) {
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(KamenickyToUtf8(t)); });
+  shell::InstallationRecord().PlatceSpotDane = 0;
+  TogglePayerSwitch();
+  EXPECT_TRUE(shell::UnitIsVatPayer());
+  EXPECT_TRUE(ledger::UnitIsVatPayer());
+  // The received invoice keeps its VAT class.
+  TReceivedInvoiceHeader invoice{};
+  invoice.TYPFAKT = 1;
+  invoice.FAKTKCS = 121.0;
+  ApplyReceivedSupplyClass(invoice);
+  EXPECT_EQ(invoice.TYPFAKT, 1);
+  // The cash document is a payer's: input VAT type 1, the VAT in group 1.
+  ledger::TAccountingDocumentHeader h = CashDocumentVatTable();
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  EXPECT_EQ(h.TYPVSTDPH, 1) << Screen();
+  EXPECT_DOUBLE_EQ(double(h.ZDPH_ZS_1), 100.00);
+  EXPECT_DOUBLE_EQ(double(h.HDPH_ZS_1), 21.00);
+
+  // Switched off: both are non-payers.
+  TogglePayerSwitch();
+  EXPECT_FALSE(shell::UnitIsVatPayer());
+  EXPECT_FALSE(ledger::UnitIsVatPayer());
+  ApplyReceivedSupplyClass(invoice);
+  EXPECT_EQ(invoice.TYPFAKT, 0);
+  h = CashDocumentVatTable();
+  EXPECT_EQ(h.TYPVSTDPH, 0);
+  EXPECT_DOUBLE_EQ(double(h.ZDPH_ZS_1), 0);
+  EXPECT_DOUBLE_EQ(double(h.HDPH_ZS_1), 0);
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  WarningHook.Reset();
+}
+
+TEST_F(DocumentVatServicesTest, TheVatDialogOpensTheRatesListAndGoesOn) {
+  // "Účtování a sazby" is the third button; the list 
+  // is left with Esc, F2 confirms the dialog.
+  Keys().Key(kKeyTab).Key(kKeyTab).Key(kKeyEnter);
+  L(kKeyEsc);
+  Keys().Pause(1).Key(KeyF(2));
+  EXPECT_TRUE(EditVatSettingsDialog()) << Screen();
+  EXPECT_FALSE(IsVatSettingsFileOpen());
+  EXPECT_EQ(VatSettingsDialogHint(0), std::string("Čtvrtletní zdaňovací období DPH"_kam));
+  EXPECT_EQ(VatSettingsDialogHint(7), std::string("<ENTER> ... potvrzení výběru"_kam));
+}
+
+}  // namespace
+}  // namespace orb::invoices::test
