@@ -22,6 +22,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import start_program  # noqa: E402
+from record_bytes import pascal, real48  # noqa: E402
 from tmux_driver import TmuxSession, WaitTimeout  # noqa: E402
 import received_invoice_kinds_test as kinds  # noqa: E402
 
@@ -39,20 +40,6 @@ VAT_PAYER_OFFSET = 1490
 SUM_OFFSET = 3580
 # The stored received-invoice header (DOFAKTUH.DAT, slot n at n x 647).
 HEADER_LENGTH = 647
-
-
-def real48(b):
-    """A 6-byte real: exponent byte biased by 129, 39-bit mantissa, sign in
-    the top bit of the last byte."""
-    if b[0] == 0:
-        return 0.0
-    mantissa = int.from_bytes(b[1:6], "little") & ((1 << 39) - 1)
-    value = (1.0 + mantissa / float(1 << 39)) * 2.0 ** (b[0] - 129)
-    return -value if b[5] & 0x80 else value
-
-
-def pascal(b, offset):
-    return b[offset + 1:offset + 1 + b[offset]].decode("ascii", "replace")
 
 
 class ReceivedInvoices(unittest.TestCase):
