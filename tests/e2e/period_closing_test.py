@@ -166,13 +166,10 @@ class PeriodClosing(unittest.TestCase):
         lines = t.wait_for("Stiskněte jakoukoliv klávesu")
         assert any("Saldokonto - zpracování" in l for l in lines), t.framed(lines)
         t.send_keys("Enter")
-        t.wait_until(lambda ls: not any("Průběh zpracování dat" in l for l in ls), "the run's window closed")
-        for _ in range(5):
-            if any(OVERVIEW in l for l in t.screen()):
-                break
-            before = t.screen()
-            t.send_keys("Escape")
-            t.wait_until(lambda ls, b=before: ls[1:-1] != b[1:-1], "the protocol closed")
+        lines = t.wait_until(lambda ls: not any("Průběh zpracování dat" in l for l in ls) and
+                             any(OVERVIEW in l or "* Měsíční zpracování" in l for l in ls), "the protocol")
+        if not any(OVERVIEW in l for l in lines):
+            t.send_keys("Escape")  # the protocol's viewer
         t.wait_for(OVERVIEW)
         t.send_keys("Escape")
         t.wait_until(lambda ls: not any(OVERVIEW in l for l in ls), "the overview closed")
