@@ -55,7 +55,6 @@ std::string InFolder(std::string folder, std::string_view name) {
   return folder + std::string(name);
 }
 
-
 // The accounting documents of the current period: every header gets the
 // work block's date and flag. A period whose documents are gone keeps
 // nothing to mark; the log names it.
