@@ -5,8 +5,11 @@ document of 03-24 is entered and the month processed (its ledger and its
 open item read from the files); closing 03-24 moves to 04-24, which has its
 opening state and is processed without documents: every level-1 account
 opens on March's turnovers with no turnover of its own, and the saldokonto
-carries March's open item over. A demo unit as make run makes it
-has the opening state of its first period, which is processed at once.
+carries March's open item over. With the closing's protection on, a
+received invoice and a bank statement of a closed March are refused for
+deletion and correction with the closing's messages until the closing is
+cancelled. A demo unit as make run makes it has the opening state of its
+first period, which is processed at once.
 
     python3 period_closing_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
@@ -21,14 +24,18 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from entry_steps import hint, new_account, retyped  # noqa: E402
+from bank_documents_test import type_first_statement  # noqa: E402
 from orb_stations import start_program  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
+import received_invoices_test as received  # noqa: E402
+from received_invoices_test import type_first_invoice  # noqa: E402
 
 PROGRAM = None
 DEMO = None
 OVERVIEW = "Přehled o zpracování dat podle období"
 SALDO_LENGTH = 164
 LEDGER_LENGTH = 135
+INVOICE_ROW = received.ROW  # invoice 1 of type_first_invoice
 
 
 def saldo_entries(path):
@@ -220,7 +227,146 @@ class PeriodClosing(unittest.TestCase):
             t.close()
 
 
+class ClosedDocuments(PeriodClosing):
+    test_the_advice_of_a_fresh_unit_works_and_each_closing_makes_the_next_opening_state = None
+
+    def bank_list(self, t):
+        """Vstupy, 3. Banka, 1. Pořizování a opravy: the period's statements."""
+        self.pull_down(t, "1. Přijaté faktury")
+        t.send_keys("3")
+        t.wait_for("1. Pořizování a opravy")
+        t.send_keys("1")
+        t.wait_for(" Řádky dokladu ")
+        t.wait_for("F4-Oprava F8-Zrušení")
+
+    def received_list(self, t):
+        self.pull_down(t, "1. Přijaté faktury")
+        t.send_keys("1")
+        t.wait_for("1. Pořizování a oprava")
+        t.send_keys("1")
+        t.wait_for(INVOICE_ROW)
+
+    @staticmethod
+    def correct_invoice(t, first_hint):
+        """F4 on the invoice: the form's first field stands on the hint
+        line; Esc leaves it unchanged."""
+        t.send_keys("F4")
+        t.wait_for(" Přijatá faktura - oprava ")
+        hint(t, first_hint)
+        t.send_keys("Escape")
+        t.wait_for("Ukončit pořizování přijaté faktury ?")
+        t.send_keys("a")
+        t.wait_until(lambda ls: not any(" Přijatá faktura - oprava " in l for l in ls), "the form closed")
+        t.wait_for(INVOICE_ROW)
+
+    @staticmethod
+    def delete_current(t):
+        """F8 on the current record, its deletion confirmed."""
+        t.send_keys("F8")
+        t.wait_for("Zrušit vybraný záznam ?")
+        t.send_keys("a")
+
+    def leave_editor(self, t):
+        t.send_keys("Escape")
+        t.wait_for("Chcete ukončit práci s bankovními doklady ?")
+        t.send_keys("a")
+        t.wait_for("F4-Oprava F8-Zrušení")
+
+    def test_an_invoice_and_a_statement_of_a_closed_period_are_refused_until_the_closing_is_cancelled(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            # Nastavení, 2. Konfigurace, 7. Ochrana dat: the accounting
+            # closing's protection switched on.
+            self.pull_down(t, "2. Konfigurace")
+            t.send_keys("2")
+            t.wait_for("7. Ochrana dat")
+            t.send_keys("7")
+            t.wait_for("1. Ochrana dat účetní uzávěrkou")
+            t.send_keys("1")
+            t.wait_until(lambda ls: any("1. Ochrana dat účetní uzávěrkou" in l and "[X]" in l for l in ls),
+                         "the protection on")
+            self.set_period(t, "0224", "02-2024")
+            self.close_period(t, "02-2024", "03-2024")
+            self.pull_down(t, "1. Přijaté faktury")
+            type_first_statement(t)
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any(" Řádky dokladu " in l for l in ls), "the statements closed")
+            self.pull_down(t, "1. Přijaté faktury")
+            type_first_invoice(t)
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any(INVOICE_ROW in l for l in ls), "the invoices closed")
+            self.close_period(t, "03-2024", "04-2024")
+
+            # March's invoice and statement: deletion and correction refused.
+            self.set_period(t, "0324", "03-2024")
+            self.received_list(t)
+            self.delete_current(t)
+            lines = t.wait_for("Uzamčeno: účetní uzávěrkou.")
+            self.assertTrue(any("Doklad [1] je uzamčen." in l for l in lines), t.framed(lines))
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not any("je uzamčen" in l for l in ls), "the warning closed")
+            # The correction keeps the posted fields: the form starts past
+            # the invoice number and its kind.
+            self.correct_invoice(t, "Variabilní symbol - číslo faktury dodavatele")
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any(INVOICE_ROW in l for l in ls), "the invoices closed")
+            self.bank_list(t)
+            self.delete_current(t)
+            lines = t.wait_for("Doklad je blokován účetní uzávěrkou.")
+            self.assertTrue(any("Doklad nelze zrušit" in l for l in lines), t.framed(lines))
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not any("Doklad nelze zrušit" in l for l in ls), "the warning closed")
+            t.send_keys("F4")
+            t.wait_for("F3-Nový F2-Ulož")
+            t.send_keys("F2")
+            t.wait_for("Doklad je blokován účetní uzávěrkou.")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not any("Doklad je blokován" in l for l in ls), "the warning closed")
+            self.leave_editor(t)
+            t.send_keys("Escape")
+            t.wait_until(lambda ls: not any(" Řádky dokladu " in l for l in ls), "the statements closed")
+
+            # 9. Uzavření období, 2. Zrušení uzávěrky of 03-24.
+            self.accounting(t)
+            t.send_keys("9")
+            t.wait_for("3. Stav zpracování období")
+            t.send_keys("2")
+            t.wait_for("Účetní období od 03-24")
+            t.send_keys("F2")
+            t.wait_for("Pokračovat?")
+            t.send_keys("a")
+            t.wait_for("Zrušení příznaku uzávěrky provedeno pro [2] vět.")
+            t.send_keys("Enter")
+            t.wait_until(lambda ls: not any("Zrušení příznaku" in l for l in ls), "the report closed")
+            self.assertTrue(os.path.exists(self.opening_state("0324")))
+
+            # Cancelled: the invoice's form starts on its number, and it is
+            # deleted; the statement's correction is saved and it is deleted.
+            self.received_list(t)
+            self.correct_invoice(t, "Číslo faktury pro párování do saldokonta")
+            self.delete_current(t)
+            lines = t.wait_until(lambda ls: not any("Zrušit vybraný záznam" in l for l in ls) and
+                                 not any(INVOICE_ROW in l for l in ls), "the invoice deleted")
+            self.assertFalse(any("je uzamčen" in l for l in lines), t.framed(lines))
+            self.to_bar(t)
+            self.bank_list(t)
+            t.send_keys("F4")
+            t.wait_for("F3-Nový F2-Ulož")
+            t.send_keys("F2")
+            lines = t.wait_until(lambda ls: "F4-Oprava F8-Zrušení" in ls[-2] or any("Doklad je blokován" in l for l in ls),
+                                 "the statement saved")
+            self.assertFalse(any("Doklad je blokován" in l for l in lines), t.framed(lines))
+            self.delete_current(t)
+            lines = t.wait_until(lambda ls: not any("Zrušit vybraný záznam" in l for l in ls) and
+                                 not any("19-2000145399 27.12.26" in l for l in ls), "the statement deleted")
+            self.assertFalse(any("Doklad nelze zrušit" in l for l in lines), t.framed(lines))
+        finally:
+            t.close()
+
+
 class DemoUnitFirstProcessing(PeriodClosing):
+    test_an_invoice_and_a_statement_of_a_closed_period_are_refused_until_the_closing_is_cancelled = None
+
     def test_the_demo_units_first_period_is_processed_at_once(self):
         t = start_program(PROGRAM, self.unit)
         try:
