@@ -3,13 +3,38 @@
 // The folder gets what a fresh installation writes into a new unit (the
 // user record, the global register and the default print forms); a folder that
 // already holds a unit is left as it is. A station number 1..50 gives that
-// station its user record as well.
+// station its user record as well. A new unit also gets the saldokonto
+// opening state of its first period (the current month, which the first
+// start takes as the period), as the closing of the empty month before it
+// leaves it, so that the first monthly processing runs.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 
 #include "base/kamenicky.h"
 #include "codelists/global_register.h"
+#include "receivables/saldo_initial_state.h"
+#include "recfile/engine_status.h"
 #include "shell/startup/demo_unit.h"
+#include "shell/startup/folders.h"
+
+namespace {
+
+bool MakeFirstPeriodOpeningState() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char period[32];
+  std::snprintf(period, sizeof period, "%02d-%02d", local.tm_mon + 1, local.tm_year % 100);
+  orb::shell::Naming().UcetniObdobi = period;
+  if (orb::recfile::EngineInit(0, 16) < 8) return false;
+  const bool made = orb::receivables::CreateEmptySaldoInitialState();
+  orb::recfile::EngineDone();
+  return made;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace orb;
@@ -24,12 +49,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string why;
+  const bool fresh = !std::filesystem::exists(std::filesystem::path(argv[1]) / "ORB.$NS");
   if (!orb::shell::PrepareDemoUnit(argv[1], "Ukázková účetní jednotka"_kam, &why, station)) {
     std::fprintf(stderr, "orb_demo: %s\n", why.c_str());
     return 1;
   }
   if (!codelists::PrepareInstalledRegister()) {
     std::fprintf(stderr, "orb_demo: the global register could not be written\n");
+    return 1;
+  }
+  if (fresh && !MakeFirstPeriodOpeningState()) {
+    std::fprintf(stderr, "orb_demo: the saldokonto opening state could not be made\n");
     return 1;
   }
   return 0;

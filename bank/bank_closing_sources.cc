@@ -1,11 +1,13 @@
 #include "bank/bank_closing_sources.h"
 
 #include "bank/bank_documents.h"
+#include "closing/closing_marks.h"
 #include "closing/data_merge.h"
 #include "closing/external_accounting.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "ui/common/number_text.h"
+#include "ui/lists/table_passes.h"
 
 namespace orb::bank {
 
@@ -19,7 +21,25 @@ std::string LineKey(std::string_view document, int j) {
 
 }  // namespace
 
+// The closing marks of the current period's statements: every header gets
+// the closing date and flag (both 0 when a closing is cancelled). A period
+// without statement files has nothing to mark.
+void MarkBankDocuments(closing::TClosingMarksWork& w) {
+  if (!closing::DocumentFileExists(kBankHeaderFileCode) || BankDocumentFilesOpen() || !OpenBankDocumentFiles())
+    return;
+  ui::ProcessAllRecords(GetBankContext().HeaderFile, &w, w.Stopped, [](uint8_t* record, void* data) {
+    auto& work = *static_cast<closing::TClosingMarksWork*>(data);
+    auto& h = *reinterpret_cast<TBankDocumentHeader*>(record);
+    h.DATUZA = work.Date;
+    h.CISUZA = work.Flag;
+    ++work.Changed;
+    return true;
+  });
+  CloseBankDocumentFiles();
+}
+
 void InstallBankClosingSources() {
+  closing::ClosingMarkHooks.MarkBankDocuments.Set(MarkBankDocuments);
   closing::TClosingSource& s = closing::ExternalClosingSources.Bank;
   s.ClearedDate = 0;
   s.Open = [] { return OpenBankDocumentFiles(); };

@@ -4,8 +4,15 @@
 // the closing's hooks at start-up.
 #pragma once
 
+#include "closing/closing_marks.h"
+
 namespace orb::bank {
 
 void InstallBankClosingSources();
+
+// The closing marks of the current period's statements (stored by the
+// start-up into the closing's hook): every header gets the closing date and
+// flag.
+void MarkBankDocuments(closing::TClosingMarksWork& w);
 
 }  // namespace orb::bank

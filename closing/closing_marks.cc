@@ -55,20 +55,12 @@ std::string InFolder(std::string folder, std::string_view name) {
   return folder + std::string(name);
 }
 
-// The current period's document header file is there (in the working
-// folder or the archive); opening a missing one would make it empty.
-bool AccountingDocumentsExist() {
-  const std::string bare = ledger::DocumentFileBareName(ledger::kDocumentHeaderFileCode) + ".DAT";
-  return shell::FileExists(InFolder(shell::GetWorkingFolder(), bare)) ||
-         shell::FileExists(InFolder(shell::GetArchiveFolder(), bare));
-}
-
 // The accounting documents of the current period: every header gets the
 // work block's date and flag. A period whose documents are gone keeps
 // nothing to mark; the log names it.
 void MarkAccountingDocuments(TClosingMarksWork& w) {
   if (w.Stopped || !ui::IsOrdinaryPeriod()) return;
-  if (!AccountingDocumentsExist() || ledger::OpenAccountingDocumentFiles() != 0) {
+  if (!DocumentFileExists(ledger::kDocumentHeaderFileCode) || ledger::OpenAccountingDocumentFiles() != 0) {
     ledger::CloseAccountingDocumentFiles();
     WriteProgramLogLine(std::string("Příznak uzávěrky účetních dokladů nezměněn, doklady období nelze otevřít: "_kam) +
                         Current());
@@ -90,6 +82,12 @@ void EraseSet(const std::string& name) {
 }
 
 }  // namespace
+
+bool DocumentFileExists(uint8_t code) {
+  const std::string bare = ledger::DocumentFileBareName(code) + ".DAT";
+  return shell::FileExists(InFolder(shell::GetWorkingFolder(), bare)) ||
+         shell::FileExists(InFolder(shell::GetArchiveFolder(), bare));
+}
 
 bool TClosingMarksWork::InRange(std::string_view period) const {
   const int16_t n = ui::PeriodNumber(period);

@@ -63,6 +63,11 @@ struct TClosingMarkHooks {
 extern TClosingMarkHooks ClosingMarkHooks;
 void ResetClosingMarkHooks();
 
+// The data file of a document file code (for the current period where its
+// name has one) is there, in the working folder or the archive: a pass that
+// opens a missing one would leave an empty file of the other module.
+bool DocumentFileExists(uint8_t code);
+
 // The closing protocol's four lines for the current period, as written.
 std::string ClosingProtocolText();
 // Writes it anew; false (after the file-error box) when it cannot be made.

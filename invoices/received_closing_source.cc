@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "closing/closing_marks.h"
 #include "closing/data_merge.h"
 #include "closing/daxo_import.h"
 #include "closing/external_accounting.h"
@@ -10,6 +11,7 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "ui/common/number_text.h"
+#include "ui/lists/table_passes.h"
 
 namespace orb::invoices {
 
@@ -37,8 +39,30 @@ std::string ReceivedInvoiceText(std::string_view account, std::string_view invoi
 
 }  // namespace
 
+// The closing marks: every header whose period lies in the range gets the
+// closing date and flag (both 0 when a closing is cancelled). A unit that
+// keeps no received invoices has nothing to mark.
+void MarkReceivedInvoices(closing::TClosingMarksWork& w) {
+  if (!closing::DocumentFileExists(kReceivedInvoiceHeaderFileCode)) return;
+  const bool opened = !AreReceivedInvoiceFilesOpen();
+  if (opened)
+    OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
+                             shell::GetFileName(kReceivedInvoiceLineFileCode));
+  ui::ProcessAllRecords(ReceivedInvoiceFiles().Header, &w, w.Stopped, [](uint8_t* record, void* data) {
+    auto& work = *static_cast<closing::TClosingMarksWork*>(data);
+    auto& h = *reinterpret_cast<TReceivedInvoiceHeader*>(record);
+    if (!work.InRange(h.OBDOBI.view())) return false;
+    h.DATUZ141 = work.Date;
+    h.CISUZ141 = work.Flag;
+    ++work.Changed;
+    return true;
+  });
+  if (opened) CloseReceivedInvoiceFiles();
+}
+
 void InstallReceivedClosingSource() {
   closing::DaxoImportHooks.ReceivedInvoiceText.Set(ReceivedInvoiceText);
+  closing::ClosingMarkHooks.MarkReceivedInvoices.Set(MarkReceivedInvoices);
   closing::TClosingSource& s = closing::ExternalClosingSources.Received;
   s.ClearedDate = -1;
   s.Open = [] {

@@ -3,8 +3,15 @@
 // stored into its hooks at start-up.
 #pragma once
 
+#include "closing/closing_marks.h"
+
 namespace orb::invoices {
 
 void InstallReceivedClosingSource();
+
+// The closing marks of the received invoices (stored by the start-up into
+// the closing's hook): every header whose period lies in the work block's
+// range gets its closing date and flag.
+void MarkReceivedInvoices(closing::TClosingMarksWork& w);
 
 }  // namespace orb::invoices

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "base/period_processing_hooks.h"
+#include "closing/closing_marks.h"
 #include "closing/closing_settings.h"
+#include "closing/conversion_bridge.h"
 #include "closing/monthly_processing.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
+#include "closing/period_closing.h"
 #include "closing/saldo_link_postings.h"
+#include "invoices/received_invoice.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/micro_saldo.h"
 #include "receivables/daxo_saldo.h"
@@ -29,7 +33,9 @@
 #include "recfile/record_file.h"
 #include "receivables/saldo_report_menu.h"
 #include "receivables/saldo_statement.h"
+#include "shell/install/install_record.h"
 #include "shell/main/command_files.h"
+#include "shell/startup/file_names.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/startup.h"
@@ -68,20 +74,41 @@ closing::TBalanceDayParams ParamsOf(const TExchangePostingParams& p) {
           p.Performance.str(), p.Order.str(),       p.Machine.str(),     p.Plot.str(),            p.Oj2.str()};
 }
 
-// The balance-day preparation of the monthly run: the period's exchange-
-// difference entries leave the saldokonto opening state (!SALDO_K), inside
-// a write section with exclusive access.
-void ClearBalanceDayDifferences() {
+// The period's exchange-difference entries leave the saldokonto opening
+// state (!SALDO_K), inside a write section with exclusive access; nothing
+// when the run was stopped.
+void ClearBalanceDayDifferences(bool stopped) {
   recfile::PRecordFile file = nullptr;
   if (!OpenSaldoFileIn(file, shell::GetSaldoKName(), false)) return;
   const bool section = closing::ExclusiveProcessingAccess();
   if (section) recfile::BeginRecordFileWrite(file);
-  ZeroSaldoExchangeDifferences(file, ui::PeriodSettings.ucetniObdobi, ledger::ProcessingStopped());
+  ZeroSaldoExchangeDifferences(file, ui::PeriodSettings.ucetniObdobi, stopped);
   if (section && file->WriteNesting > 0) recfile::EndRecordFileWrite(file);
   CloseSaldoFileIn(file, false);
 }
 
 }  // namespace
+
+// Cancelling a closing: the current period's balance-day differences leave
+// the mikrosaldo (while it is kept) and the saldokonto opening state, so
+// that the next closing and processing add them only once. The received
+// invoices are open around it, for the payments refreshed on the way.
+void ZeroBalanceDayDifferencesOfPeriod() {
+  bool& stopped = closing::MonthlyRun().ProcessingInterrupted;
+  const bool invoicesOpened = !invoices::AreReceivedInvoiceFilesOpen() &&
+                              closing::DocumentFileExists(invoices::kReceivedInvoiceHeaderFileCode);
+  if (invoicesOpened)
+    invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                       shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  if (shell::InstallationRecord().InsMSaldo) {
+    const bool opened = !ledger::IsMicroSaldoOpen();
+    if (opened) ledger::OpenMicroSaldoFile();
+    ZeroMicroSaldoExchangeDifferences(ui::PeriodSettings.ucetniObdobi, stopped);
+    if (opened) ledger::CloseMicroSaldoFile();
+  }
+  ClearBalanceDayDifferences(stopped);
+  if (invoicesOpened) invoices::CloseReceivedInvoiceFiles();
+}
 
 void InitSaldoChecksUnit() {
   InstallDaxoSaldoImport();
@@ -92,7 +119,13 @@ void InitSaldoChecksUnit() {
   run.SaldoInitialStateExists.Set(SaldoInitialStateExists);
   run.ReportMissingSaldoInitialState.Set(ReportMissingSaldoInitialState);
   run.ProcessSaldo.Set(ProcessSaldo);
-  run.ClearBalanceDayDifferences.Set(ClearBalanceDayDifferences);
+  run.ClearBalanceDayDifferences.Set([] { ClearBalanceDayDifferences(ledger::ProcessingStopped()); });
+  // The closing: the next period's saldokonto and its opening state, the
+  // carry into period 14 through the conversion bridge, and the balance-day
+  // differences taken out again when a closing is cancelled.
+  closing::PeriodClosingHooks.CreateNextSaldoInitialState.Set(CreateNextSaldoInitialState);
+  closing::CarrySaldoThroughBridgeHook.Set(CarrySaldoThroughBridge);
+  closing::ClosingMarkHooks.ZeroBalanceDayDifferences.Set(ZeroBalanceDayDifferencesOfPeriod);
   run.PostBalanceDayDifferences.Set(PostExchangeDifferences);
   run.RunLedgerChecks.Set([](bool saldoToLedger, bool ledgerToSaldo, bool sideBalance) {
     ResetSaldoChecks();

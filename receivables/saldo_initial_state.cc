@@ -6,10 +6,13 @@
 #include "base/kamenicky.h"
 #include "base/period_processing_hooks.h"
 #include "base/program_hooks.h"
+#include "closing/document_transfer.h"
 #include "codelists/account_kinds.h"
+#include "ledger/link_fields.h"
 #include "ledger/link_files.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "print/report_output.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
@@ -89,15 +92,21 @@ bool CopyPeriodToInitialState() {
   return ok;
 }
 
-void CarryOver(TSaldoPairingState& s, TSaldoRecord entry) {
-  if (ui::IsZeroAmount(double(entry.MD) - double(entry.DAL))) return;
-  if (!codelists::IsSaldokontoAccount(entry.SuAu.view())) return;
+// An entry as the next period's opening state keeps it: carried over, no
+// engine word, counters and correction marks cleared, normalised.
+void MakeOpeningStateEntry(TSaldoRecord& entry) {
   std::fill(std::begin(entry.Link), std::end(entry.Link), uint8_t(0));
   entry.EntryCount = 0;
   entry.Prenos = 1;
   entry.Correction = 0;
   entry.Corrected = 0;
   NormalizeSaldoRecord(entry);
+}
+
+void CarryOver(TSaldoPairingState& s, TSaldoRecord entry) {
+  if (ui::IsZeroAmount(double(entry.MD) - double(entry.DAL))) return;
+  if (!codelists::IsSaldokontoAccount(entry.SuAu.view())) return;
+  MakeOpeningStateEntry(entry);
   if (recfile::AddRecordWithKeys(s.Target, SaldoBytes(entry))) ++s.Carried;
 }
 
@@ -265,6 +274,62 @@ bool CreateNextSaldoInitialState() {
     if (copied) ApplySaldoCorrectionsFileHook();
   }
   return copied;
+}
+
+bool CarrySaldoThroughBridge(const closing::TConversionBridge& list, double& total1, double& total2) {
+  recfile::PRecordFile target = nullptr;
+  SetupSaldoFile(target, shell::GetPeriodSaldoName());
+  shell::EnsurePeriodDataFolder();
+  if (!recfile::CreateAndOpenRecordFile(target)) {
+    recfile::DisposeRecordFile(target);
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  bool opened = false;
+  {
+    // Period 13's saldokonto; one that is not there carries nothing (it is
+    // not made on the way).
+    TCurrentPeriodScope previous(ui::PreviousPeriodWithClosing(CurrentPeriod()));
+    SaldoFiles().Kind = sfkMonthlyData;
+    opened = Exists(shell::GetPeriodSaldoName() + ".DAT") && OpenSaldo();
+  }
+  if (opened) {
+    recfile::TRecordFile* source = SaldoFiles().File;
+    const int32_t n = recfile::FileSizeInRecords(source);
+    TSaldoRecord r;
+    for (int32_t i = 1; i < n; ++i) {
+      ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
+      if (!recfile::ReadRecordAt(source, SaldoBytes(r), i) || recfile::IsPointerSet(SaldoBytes(r))) {
+        recfile::ResetEngineStatus();
+        continue;
+      }
+      std::string account = r.SuAu.str();
+      closing::ConvertAccountByBridge(list, account, double(r.MD), double(r.DAL), total1, total2, r.FAKT.view(),
+                                      [](std::string_view line) { print::WriteReportLine(line); });
+      r.SuAu.Assign(account);
+      MakeOpeningStateEntry(r);
+      if (!recfile::AddRecordWithKeys(target, SaldoBytes(r))) {
+        recfile::ResetEngineStatus();
+        ledger::WriteProcessingStopped("převod saldokonta [můstek] ... "_kam);
+        closing::ProcessingRun().ProcessingErrors = true;
+      }
+    }
+    CloseSaldo();
+  }
+  const bool ok = recfile::CloseRecordFile(target);
+  recfile::ResetEngineStatus();
+  recfile::DisposeRecordFile(target);
+  return ok;
+}
+
+bool CreateEmptySaldoInitialState() {
+  recfile::PRecordFile file = nullptr;
+  shell::EnsurePeriodDataFolder();
+  SetupSaldoFile(file, shell::GetPeriodSaldoName());
+  const bool made = recfile::CreateAndOpenRecordFile(file) && recfile::CloseRecordFile(file);
+  recfile::ResetEngineStatus();
+  recfile::DisposeRecordFile(file);
+  return made && CopyPeriodToInitialState();
 }
 
 void ResetSaldoMonthlyCorrections() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "closing/conversion_bridge.h"
 #include "receivables/saldo_record.h"
 #include "recfile/record_file.h"
 
@@ -40,9 +41,18 @@ bool RestoreSaldoFromInitialState();
 // The next period's saldokonto from the current one, its initial state and
 // the corrections entered for it. True when the initial state was made.
 bool CreateNextSaldoInitialState();
+// The current period's saldokonto made empty and copied as its initial
+// state: what the closing of an empty period before it leaves (a new unit's
+// first period). True when the initial state was made.
+bool CreateEmptySaldoInitialState();
 // Walks the open period saldokonto and adds the unsettled entries to the
 // target.
 void PairSaldoTurnovers(const std::string& closingPeriod, TSaldoPairingState& state);
+// The opening of period 14 through a conversion bridge (the current period
+// is 14): every live entry of period 13's saldokonto, its account converted
+// by the bridge, becomes an opening-state entry of period 14's saldokonto,
+// made anew. False when that file could not be made or closed.
+bool CarrySaldoThroughBridge(const closing::TConversionBridge& list, double& total1, double& total2);
 // Erases the period's corrections and builds its saldokonto and initial
 // state again from the previous period (after a question).
 void ResetSaldoMonthlyCorrections();

@@ -27,7 +27,14 @@
 #include "invoices/received_transfer.h"
 #include "trade/revenue_posting_transfer.h"
 #include "base/kamenicky.h"
+#include "bank/bank_closing_sources.h"
 #include "base/program_hooks.h"
+#include "closing/closing_marks.h"
+#include "closing/conversion_bridge.h"
+#include "closing/period_closing.h"
+#include "invoices/received_closing_source.h"
+#include "receivables/receivables_init.h"
+#include "receivables/saldo_initial_state.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "recfile/open_close.h"
@@ -144,6 +151,19 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
                               "SelectAccountingUnit", "ChooseNumberSeries", "AskTimeData", "ShowProcessingOverview",
                               "PrintLinkAccountCards", "AnalyseSales"})
       real(entry, shell::ModuleEntryRegistered(entry));
+    // The period closing: the saldokonto's next opening state, the carry
+    // through the conversion bridge, the closing marks of the received
+    // invoices and bank statements, the balance-day differences cancelled.
+    real("closing::PeriodClosingHooks.CreateNextSaldoInitialState",
+         PointsAt(closing::PeriodClosingHooks.CreateNextSaldoInitialState, &receivables::CreateNextSaldoInitialState));
+    real("closing::CarrySaldoThroughBridgeHook",
+         PointsAt(closing::CarrySaldoThroughBridgeHook, &receivables::CarrySaldoThroughBridge));
+    real("closing::ClosingMarkHooks.MarkReceivedInvoices",
+         PointsAt(closing::ClosingMarkHooks.MarkReceivedInvoices, &invoices::MarkReceivedInvoices));
+    real("closing::ClosingMarkHooks.MarkBankDocuments",
+         PointsAt(closing::ClosingMarkHooks.MarkBankDocuments, &bank::MarkBankDocuments));
+    real("closing::ClosingMarkHooks.ZeroBalanceDayDifferences",
+         PointsAt(closing::ClosingMarkHooks.ZeroBalanceDayDifferences, &receivables::ZeroBalanceDayDifferencesOfPeriod));
     // Desk functions, printing, the serial ports.
     real("shell::OpenDeskTextFileHook", !AtDefault(shell::OpenDeskTextFileHook));
     real("ui::CalendarFileNameHook", PointsAt(ui::CalendarFileNameHook, &shell::GetCalendarFileName));

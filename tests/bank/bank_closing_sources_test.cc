@@ -9,13 +9,16 @@
 
 #include "bank_fixture.h"
 #include "base/program_hooks.h"
+#include "closing/closing_marks.h"
 #include "closing/data_merge.h"
+#include "closing/period_closing.h"
 #include "closing/external_accounting.h"
 #include "closing/external_closing_setup.h"
 #include "closing/link_export_paths.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "recfile/record_ops.h"
+#include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 
 namespace orb::bank::test {
@@ -80,6 +83,46 @@ TEST_F(BankClosingSourcesTest, StatementLinesBecomeBankItemsAndTheStatementIsMar
   EXPECT_EQ(StoredMark("4"), 1);
   EXPECT_TRUE(closing::ExternalClosing(closing::ecmCancelExtraordinary, 1));
   EXPECT_EQ(StoredMark("4"), 0);
+}
+
+// The period closing marks the period's statements with its date: their
+// deletion is refused with the closing's message until the closing is
+// cancelled, which clears the marks again.
+TEST_F(BankClosingSourcesTest, TheClosingLocksThePeriodsStatementsUntilItIsCancelled) {
+  std::vector<std::string> warnings;
+  closing::test::SetUpClosingMarks("03-24", warnings);
+  shell::InstallationRecord().UctovatBanka = 1;
+  ASSERT_TRUE(OpenBankDocumentFiles());
+  TBankDocumentHeader h{};
+  h.DOKLAD = "4";
+  h.OBDOBI = "03-24";
+  h.DATZUST = ui::DMYToDate(7, 3, 2024);
+  NormalizeBankDocumentHeader(h);
+  AddTo(GetBankContext().HeaderFile, h);
+  CloseBankDocumentFiles();
+  auto stored = [&] {
+    EXPECT_TRUE(OpenBankDocumentFiles());
+    TBankDocumentHeader r{};
+    r.DOKLAD = ui::RightAlignNumber("4", 6);
+    EXPECT_TRUE(recfile::ReadRecordByMainKey(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&r)));
+    CloseBankDocumentFiles();
+    return r;
+  };
+
+  ASSERT_TRUE(closing::UpdateClosingMarks(false, true));
+  TBankDocumentHeader locked = stored();
+  EXPECT_EQ(locked.CISUZA, 255);
+  EXPECT_EQ(locked.DATUZA.Get(), ui::DMYToDate(31, 3, 2024));
+  EXPECT_FALSE(CheckBankDocumentDeletion(reinterpret_cast<const uint8_t*>(&locked)));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Doklad je blokován účetní uzávěrkou."_kam), std::string::npos);
+
+  ASSERT_TRUE(closing::UpdateClosingMarks(true, true));
+  TBankDocumentHeader open = stored();
+  EXPECT_EQ(open.CISUZA, 0);
+  EXPECT_EQ(open.DATUZA.Get(), 0);
+  EXPECT_TRUE(CheckBankDocumentDeletion(reinterpret_cast<const uint8_t*>(&open)));
+  EXPECT_EQ(warnings.size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // statement reversed first; deletion undoing a document payment; a
 // statement locked by the closing refused; a foreign statement stored in
 // the home currency.
+#include "bank/bank_closing_sources.h"
+#include "closing/external_closing_setup.h"
 #include "statement_fixture.h"
 
 #include "bank/statement_invoices.h"
@@ -162,6 +164,43 @@ TEST_F(StatementSaveTest, AStatementLockedByTheClosingIsNotReplaced) {
   TBankDocumentLine l{};
   ASSERT_TRUE(StoredLine("     1  1", l));
   EXPECT_DOUBLE_EQ(double(l.CASTKA), -100.0);
+}
+
+// The period closing marks the saved statement: its correction is refused
+// with the closing's message and changes nothing; once the closing is
+// cancelled the correction is saved.
+TEST_F(StatementSaveTest, ThePeriodClosingLocksTheStatementUntilItIsCancelled) {
+  AddReceivedInvoice("7", "7", 100.0);
+  NewStatement({PaymentOf("7", 100.0, kDate)});
+  ASSERT_TRUE(SaveStatement());
+  closing::test::SetUpClosingMarks("03-24", warnings);
+  shell::InstallationRecord().UctovatBanka = 1;
+  closing::ClosingMarkHooks.MarkBankDocuments.Set(MarkBankDocuments);
+  // The closing runs from the menu, with no statement open.
+  auto closing = [&](bool cancel) {
+    CloseBankDocumentFiles();
+    EXPECT_TRUE(closing::UpdateClosingMarks(cancel, true));
+    EXPECT_TRUE(OpenBankDocumentFilesIn(dir.path()));
+  };
+  auto correct = [&] {
+    GetBankContext().Header = StoredHeader("1");
+    StartStatement(1);
+    StatementEntry().Items[0].Amount = -40.0;
+    RecomputeStatementTotals(GetBankContext().Header);
+    return SaveStatement();
+  };
+  closing(false);
+  EXPECT_EQ(StoredHeader("1").CISUZA, 255);
+  EXPECT_FALSE(correct());
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back(), std::string("Doklad je blokován účetní uzávěrkou."_kam));  // as stored
+  EXPECT_DOUBLE_EQ(double(StoredInvoice("7").UHRADKCS), 100.0);
+
+  closing(true);
+  EXPECT_EQ(StoredHeader("1").CISUZA, 0);
+  EXPECT_TRUE(correct());
+  EXPECT_DOUBLE_EQ(double(StoredInvoice("7").UHRADKCS), 40.0);
+  closing::ResetClosingMarkHooks();
 }
 
 TEST_F(StatementSaveTest, AForeignStatementIsEditedInTheCurrencyAndStoredInTheHomeCurrency) {

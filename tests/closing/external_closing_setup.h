@@ -4,14 +4,18 @@
 // Esc, and everything put back afterwards.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "base/program_hooks.h"
+#include "closing/closing_marks.h"
 #include "closing/data_merge.h"
 #include "closing/daxo_import.h"
 #include "closing/external_accounting.h"
 #include "closing/link_export_paths.h"
 #include "print/report_output.h"
+#include "closing/period_closing.h"
 #include "print/viewer.h"
+#include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "ui/common/dates.h"
 
@@ -38,7 +42,25 @@ inline void SetUpExternalClosing(const std::string& folder, std::string_view tex
   ReportHook.Set([](std::string_view) {});
 }
 
+// The period closing of one period with its marks switched on for one kind
+// of documents (the installation's switch set by the caller): the
+// cancelling's range is that period and it deletes no later months; the
+// warnings shown are collected.
+inline void SetUpClosingMarks(std::string_view period, std::vector<std::string>& warnings) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.UctovatDofa = ins.UctovatOdFa = ins.UctovatUcetDokl = ins.UctovatBanka = ins.UctovatSklady = 0;
+  ins.InsOznacVetyUcetUza = 1;
+  shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "0";
+  ClosingMarkHooks.AskRange.Set([p = std::string(period)](std::string_view, ui::TPeriodRange& r) {
+    r.first = r.last = p;
+    return true;
+  });
+  WarningHook.Set([&warnings](std::string_view t) { warnings.emplace_back(t); });
+  SetCurrentPeriod(period);
+}
+
 inline void TearDownExternalClosing() {
+  ResetClosingMarkHooks();
   ResetDaxoImportHooks();
   BankMergeKindHook.Reset();
   ReceivedArchiveKindHook.Reset();

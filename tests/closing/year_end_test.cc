@@ -3,8 +3,9 @@
 // closing records of period 13, the opening records of period 14 and
 // January's opening state are checked against values worked out by hand
 // from the fixture's postings; the profit of 2500.00 reaches the result
-// account. The external linking files of the period folder are taken in by
-// a fake of the run's import step (it copies the two year-closing files).
+// account. The external linking files of the period folder (the two
+// year-closing files) are taken in by the run's own import step.
+#include "closing/external_link_files.h"
 #include "closing_fixture.h"
 
 namespace orb::closing::test {
@@ -34,19 +35,9 @@ class YearEndTest : public TClosingTest {
  protected:
   void SetUp() override {
     TClosingTest::SetUp();
-    // What the period folder's import would take in: the year-closing
-    // files of the period, when they are there.
-    MonthlyProcessingHooks.ImportExternalLinkFiles.Set([] {
-      for (uint8_t kind : {ledger::lfClosingResult, ledger::lfClosingBalance}) {
-        if (!shell::FileExists(ledger::LinkFilePath(kind) + ".DAT")) continue;
-        recfile::PRecordFile f = nullptr;
-        if (!ledger::OpenLinkFile(f, kind)) return false;
-        CopyLinkFile(f, ledger::LinkFiles().File);
-        ledger::CloseLinkFile(f);
-        ledger::SetCurrentMonthType(1);
-      }
-      return true;
-    });
+    // The run's real import of the period folder's external linking files
+    // takes the year-closing files of periods 13 and 14 in.
+    InitExternalLinkFiles();
     WriteLedger("12-24", kRoadDecember);
     SetCurrentPeriod("12-24");
   }

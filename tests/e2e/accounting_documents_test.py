@@ -19,12 +19,11 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import entry_steps  # noqa: E402
 from orb_stations import start_program  # noqa: E402
 
 PROGRAM = None
 DEMO = None
-EMPTY_CHART = "Chcete pořizovat nové záznamy?"
-NOT_FOUND = "Uvedený údaj nebyl v číselníku nalezen !"
 
 
 class AccountingDocuments(unittest.TestCase):
@@ -35,25 +34,8 @@ class AccountingDocuments(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.unit, ignore_errors=True)
 
-    @staticmethod
-    def hint(t, text):
-        t.wait_until(lambda ls: ls and ls[-1].rstrip().endswith(text), "the hint " + text)
-
-    @staticmethod
-    def new_account(t, name):
-        """The account typed is not in the chart: a new account of that
-        number with its name, saved with F2 (an empty chart asks whether
-        new records are to be entered)."""
-        lines = t.wait_until(lambda ls: any(EMPTY_CHART in l or NOT_FOUND in l for l in ls), "the question")
-        if any(EMPTY_CHART in l for l in lines):
-            t.send_keys("a")
-        else:
-            t.send_keys("Right")
-            t.send_keys("Enter")
-        t.wait_for(" Syntetická + analytická část účtu")
-        t.send_keys("Enter")
-        t.send_text(name)
-        t.send_keys("F2")
+    hint = staticmethod(entry_steps.hint)
+    new_account = staticmethod(entry_steps.new_account)
 
     def line(self, t, account, name, amount):
         """A line: its account (new in the chart) and its amount."""

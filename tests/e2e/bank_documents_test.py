@@ -18,6 +18,23 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import DemoUnitTest, run_tests, start_program  # noqa: E402
 
 
+OUTSIDE_PERIOD = "Datum vystavení dokladu je mimo účetní období !"
+
+
+def past_date_question(t, key, expected):
+    """The key, then the question about a date outside the period answered
+    "Ano" when it comes; the expected text after it."""
+    t.send_keys(key)
+    lines = t.wait_until(lambda ls: any(expected in l or OUTSIDE_PERIOD in l for l in ls),
+                         "%r or the date question" % expected)
+    if any(OUTSIDE_PERIOD in l for l in lines):
+        t.wait_until(lambda ls: any("► Ne ◄" in l for l in ls), "the question's buttons")
+        t.send_keys("Left")
+        t.send_keys("Enter")
+        return t.wait_for(expected)
+    return lines
+
+
 def type_first_statement(t):
     """From the main menu of a unit without bank accounts, statements or
     chart: command 88, the first statement with its bank account (made from
@@ -53,7 +70,10 @@ def type_first_statement(t):
     step("F2", "Účet je určen pro provádění zápočtů")
     step("F2", "19-2000145399/0100  Hlavni")
     step("Enter", "SuAu   :[221000]")
-    step("Enter", "F4-Přijaté FA F5-Vystavené FA")
+    # The statement is dated today: a period of another month asks about
+    # the date (with the period check of statements on), when the date is
+    # left and again at the save, and takes "Ano".
+    past_date_question(t, "Enter", "F4-Přijaté FA F5-Vystavené FA")
     step("1001", "1001      ]", text=True)
     step("Enter", "4. Pokračovat v pořízení")
     t.send_keys("4", "Enter")
@@ -71,7 +91,7 @@ def type_first_statement(t):
     step("n", "      1001│")
     step("Escape", "F2-Ulož F3-Účetní doklady")
     # Saved: the next statement's header.
-    step("F2", "Výpis  :[   2]")
+    past_date_question(t, "F2", "Výpis  :[   2]")
     step("Escape", "Chcete ukončit práci s bankovními doklady ?")
     step("a", " Řádky dokladu ")
     return t.wait_for("Platba")

@@ -22,6 +22,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orb_stations import start_program  # noqa: E402
+from record_bytes import pascal, real48  # noqa: E402
 from tmux_driver import TmuxSession, WaitTimeout  # noqa: E402
 import received_invoice_kinds_test as kinds  # noqa: E402
 
@@ -41,18 +42,30 @@ SUM_OFFSET = 3580
 HEADER_LENGTH = 647
 
 
-def real48(b):
-    """A 6-byte real: exponent byte biased by 129, 39-bit mantissa, sign in
-    the top bit of the last byte."""
-    if b[0] == 0:
-        return 0.0
-    mantissa = int.from_bytes(b[1:6], "little") & ((1 << 39) - 1)
-    value = (1.0 + mantissa / float(1 << 39)) * 2.0 ** (b[0] - 129)
-    return -value if b[5] & 0x80 else value
-
-
-def pascal(b, offset):
-    return b[offset + 1:offset + 1 + b[offset]].decode("ascii", "replace")
+def type_first_invoice(t):
+    """From the open inputs pull-down: command 3 on an empty file, invoice 1
+    saved after the save's checks asked for its due date (31.12.2026) and
+    its amount (1234.56); ends in the list. Returns its screen."""
+    ReceivedInvoices.open_new_invoice(t)
+    t.send_keys("F2")
+    t.wait_for("Datum splatnosti nesmí být nulové !")
+    t.send_keys("Enter")
+    t.wait_until(lambda ls: not any("nesmí být nulové" in l for l in ls), "the warning closed")
+    t.send_text("31122026")
+    t.send_keys("Enter")
+    t.send_keys("F2")
+    t.wait_for("Částka na faktuře nesmí být nulová !")
+    t.send_keys("n")
+    t.wait_until(lambda ls: not any("nesmí být nulová" in l for l in ls), "the question closed")
+    t.send_keys("C-y")
+    t.send_text("1234.56")
+    t.send_keys("Enter")
+    t.send_keys("F2")
+    t.wait_for("Faktura :          2")  # the next new invoice
+    t.send_keys("Escape")
+    t.wait_for("Ukončit pořizování přijaté faktury ?")
+    t.send_keys("a")
+    return t.wait_for(ROW)
 
 
 class ReceivedInvoices(unittest.TestCase):
@@ -71,26 +84,7 @@ class ReceivedInvoices(unittest.TestCase):
     def test_an_invoice_entered_listed_printed_and_booked(self):
         t = start_program(PROGRAM, self.unit)
         try:
-            self.open_new_invoice(t)
-            t.send_keys("F2")
-            t.wait_for("Datum splatnosti nesmí být nulové !")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: not any("nesmí být nulové" in l for l in ls), "the warning closed")
-            t.send_text("31122026")
-            t.send_keys("Enter")
-            t.send_keys("F2")
-            t.wait_for("Částka na faktuře nesmí být nulová !")
-            t.send_keys("n")
-            t.wait_until(lambda ls: not any("nesmí být nulová" in l for l in ls), "the question closed")
-            t.send_keys("C-y")
-            t.send_text("1234.56")
-            t.send_keys("Enter")
-            t.send_keys("F2")
-            t.wait_for("Faktura :          2")  # the next new invoice
-            t.send_keys("Escape")
-            t.wait_for("Ukončit pořizování přijaté faktury ?")
-            t.send_keys("a")
-            lines = t.wait_for(ROW)
+            lines = type_first_invoice(t)
             self.assertTrue(any(" Dodavatelské faktury - pořízení a oprava " in l for l in lines), t.framed(lines))
             self.assertTrue(any("   FAKTURA   VAR.SYMB DODAVATEL" in l for l in lines), t.framed(lines))
 

@@ -5,10 +5,18 @@
 #include "invoices/received_closing_source.h"
 
 #include <fstream>
+#include <utility>
 #include <iterator>
 
 #include "base/program_hooks.h"
+#include "closing/closing_marks.h"
 #include "closing/external_accounting.h"
+#include "closing/period_closing.h"
+#include "invoices/received_changes.h"
+#include "invoices/received_invoice_access.h"
+#include "invoices/received_invoice_kind.h"
+#include "shell/install/global_settings.h"
+#include "ui/entry/period_checks.h"
 #include "closing/external_closing_setup.h"
 #include "closing/link_export_paths.h"
 #include "print/report_output.h"
@@ -71,6 +79,70 @@ TEST_F(ReceivedClosingSourceTest, PostingLinesBecomeItemsAndTheInvoiceIsMarked) 
   ASSERT_TRUE(ReadStored("2006001", stored));
   EXPECT_EQ(int(stored.CISUZ141), 0);
   EXPECT_EQ(int(stored.CISUZ147), 1);
+}
+
+// The period closing marks the invoices of the closed period: their
+// deletion and the change of their period are refused with the closing's
+// messages and the form keeps their posted fields protected; cancelling the
+// closing clears the marks and allows the deletion and the change again. An invoice of
+// another period is not marked.
+TEST_F(ReceivedClosingSourceTest, TheClosingLocksTheInvoicesOfItsPeriodUntilItIsCancelled) {
+  std::vector<std::string> warnings;
+  closing::test::SetUpClosingMarks("03-06", warnings);
+  shell::InstallationRecord().UctovatDofa = 1;
+  ui::PeriodCheckHooks().InsOznacVetyUcetUza.Set([] { return true; });
+  OpenTables();
+  const int32_t at = StoreHeader(Invoice("2006007", 150));
+  TReceivedInvoiceHeader other = Invoice("2006001", 80);
+  other.OBDOBI = "02-06";
+  StoreHeader(other);
+  CloseReceivedInvoiceFiles();
+  auto stored = [&](std::string_view number) {
+    OpenTables();
+    TReceivedInvoiceHeader h{};
+    EXPECT_TRUE(ReadStored(number, h));
+    CloseReceivedInvoiceFiles();
+    return h;
+  };
+  // The deletion test and the change of the period to 04-06, as the list
+  // runs them on the current invoice.
+  auto refusals = [&](std::string_view number) {
+    warnings.clear();
+    OpenTables();
+    TReceivedInvoiceHeader h{};
+    EXPECT_TRUE(ReadStored(number, h));
+    ReceivedInvoiceFiles().Header->CurrentRecord = at;  // the list's current record
+    const bool deletable = CanDeleteReceivedInvoice(reinterpret_cast<const uint8_t*>(&h));
+    ChangeInvoicePeriodTo(ReceivedInvoiceFiles().Header, h, "04-06");
+    CloseReceivedInvoiceFiles();
+    return std::make_pair(deletable, warnings);
+  };
+
+  ASSERT_TRUE(closing::UpdateClosingMarks(false, true));
+  const TReceivedInvoiceHeader locked = stored("2006007");
+  EXPECT_EQ(int(locked.CISUZ141), 255);
+  EXPECT_EQ(int32_t(locked.DATUZ141), D(31, 3, 2006));
+  EXPECT_EQ(int(stored("2006001").CISUZ141), 0);
+  // The form keeps the posted fields (the supplier's SuAu among them).
+  EXPECT_EQ(ReceivedInvoiceFieldStates(TReceivedInvoiceKind{}, locked)[13], faProtected);
+  const auto [deletable, said] = refusals("2006007");
+  EXPECT_FALSE(deletable);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_NE(said[0].find("] je uzamčen."_kam), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find(" účetní uzávěrkou."_kam), std::string::npos) << said[0];
+  EXPECT_NE(said[1].find("Zákaz změny období"_kam), std::string::npos) << said[1];
+  EXPECT_NE(said[1].find("Faktura je uzavřena daňovou nebo účetní uzávěrkou."_kam), std::string::npos) << said[1];
+  EXPECT_EQ(stored("2006007").OBDOBI.view(), "03-06");
+
+  ASSERT_TRUE(closing::UpdateClosingMarks(true, true));
+  const TReceivedInvoiceHeader open = stored("2006007");
+  EXPECT_EQ(int(open.CISUZ141), 0);
+  EXPECT_EQ(int32_t(open.DATUZ141), 0);
+  const auto [deletableAgain, saidAgain] = refusals("2006007");
+  EXPECT_TRUE(deletableAgain);
+  EXPECT_TRUE(saidAgain.empty()) << (saidAgain.empty() ? "" : saidAgain[0]);
+  EXPECT_EQ(stored("2006007").OBDOBI.view(), "04-06");
+  ui::PeriodCheckHooks().InsOznacVetyUcetUza.Reset();
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 #include <cstring>
 
 #include "book_check_fixture.h"
+#include "closing/closing_marks.h"
+#include "closing/period_closing.h"
+#include "ledger/micro_saldo.h"
+#include "receivables/micro_saldo_update.h"
+#include "receivables/receivables_init.h"
+#include "shell/install/global_settings.h"
 #include "codelists/currencies.h"
 #include "codelists/exchange_rates.h"
 #include "receivables/saldo_exchange_differences.h"
@@ -269,6 +275,96 @@ TEST_F(SaldoExchangeDifferencesTest, ARateToleranceOutsideItsRangeIsReplacedAndL
     EXPECT_DOUBLE_EQ(SaldoRateTolerance(), c.tolerance) << c.value;
     EXPECT_EQ(log.size(), c.logged ? 1u : 0u) << c.value;
   }
+}
+
+}  // namespace
+}  // namespace orb::receivables::test
+
+namespace orb::receivables::test {
+namespace {
+
+// The live mikrosaldo records, their images sorted (a record deleted and
+// added again may take another slot).
+std::vector<std::string> MicroSaldoImages() {
+  std::vector<std::string> out;
+  recfile::TRecordFile* f = ledger::MicroSaldo().File;
+  const int32_t n = recfile::FileSizeInRecords(f);
+  for (int32_t i = 1; i < n; ++i) {
+    TMicroSaldoRecord r;
+    if (!recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&r), i) || recfile::IsPointerSet(&r)) continue;
+    out.emplace_back(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  recfile::ResetEngineStatus();
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// December is closed, the closing cancelled and December processed and
+// closed again: its balance-day difference is in !SALDO_K and in the
+// mikrosaldo once, byte for byte as after the first processing, because
+// the cancelling took it out of both (a difference of another period stays).
+TEST_F(SaldoExchangeDifferencesTest, CancellingTheClosingTakesTheDifferencesOutSoTheyAreHeldOnce) {
+  closing::ClosingMarkHooks.ZeroBalanceDayDifferences.Set(ZeroBalanceDayDifferencesOfPeriod);
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsSaldo = 1;
+  ins.InsMSaldo = 1;
+  shell::GlobalSettings().Values["Ucetnictvi/Saldo_KurzoveRozdily"] = "1";
+  shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "0";
+  shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd = ui::DMYToDate(1, 12, 2024);
+  closing::SetCurrentPeriod("12-24");
+  closing::ClosingMarkHooks.AskRange.Set([](std::string_view, ui::TPeriodRange& r) {
+    r.first = r.last = "12-24";
+    return true;
+  });
+  const std::vector<TSaldoRecord> saldo = {Foreign("1", 'U', 25000, 0, "USD", 1000, 0, 25)};
+  TSaldoRecord older = Foreign("9", 'R', 10, 0, "USD", 0, 0, 20);
+  older.OBDOBI = "12-23";
+  WriteSaldoFile(Differences(), {older});
+  WriteRates({{"USD", 26}});
+  // The mikrosaldo keeps the difference of the year before; each posted
+  // difference goes into it as its entry (as the invoice's balance-day
+  // update writes it).
+  auto addToMicroSaldo = [](const TSaldoRecord& e) {
+    TMicroSaldoRecord m;
+    MakeMicroSaldoFromSaldo(e, m);
+    ledger::NormalizeMicroSaldoRecord(m);
+    EXPECT_TRUE(recfile::AddRecordWithKeys(ledger::MicroSaldo().File, reinterpret_cast<uint8_t*>(&m)));
+  };
+  ledger::OpenMicroSaldoFile();
+  addToMicroSaldo(older);
+  ledger::CloseMicroSaldoFile();
+  // The processing of December: the difference into !SALDO_K and the
+  // mikrosaldo.
+  auto process = [&] {
+    WriteSaldoFile(PeriodSaldo(), saldo);
+    posted.clear();
+    Post();
+    EXPECT_EQ(posted.size(), 1u);
+    ledger::OpenMicroSaldoFile();
+    for (const TPosted& p : posted) addToMicroSaldo(p.entry);
+    auto images = MicroSaldoImages();
+    ledger::CloseMicroSaldoFile();
+    return images;
+  };
+  const auto firstMicroSaldo = process();
+  const auto firstDifferences = ReadSaldoFile(Differences());
+  ASSERT_EQ(firstDifferences.size(), 2u);  // 12-23 and the one of 12-24
+  ASSERT_EQ(firstMicroSaldo.size(), 2u);
+
+  ASSERT_TRUE(closing::UpdateClosingMarks(false, true));
+  ASSERT_TRUE(closing::UpdateClosingMarks(true, true));
+  const auto left = ReadSaldoFile(Differences());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].OBDOBI.view(), "12-23");
+  ledger::OpenMicroSaldoFile();
+  EXPECT_EQ(MicroSaldoImages().size(), 1u);
+  ledger::CloseMicroSaldoFile();
+
+  const auto again = process();
+  ASSERT_TRUE(closing::UpdateClosingMarks(false, true));
+  EXPECT_EQ(Images(ReadSaldoFile(Differences())), Images(firstDifferences));
+  EXPECT_EQ(again, firstMicroSaldo);
+  closing::ResetClosingMarkHooks();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "closing/monthly_processing.h"
+#include "closing/period_closing.h"
 #include "platform/file_system.h"
 #include "receivables/receivables_init.h"
 #include "receivables/saldo_initial_state.h"
@@ -26,6 +28,11 @@ class SaldoInitialStateTest : public TSaldoTest {
     EXPECT_TRUE(CreateNextSaldoInitialState());
     TCurrentPeriodScope next("04-24");
     return ReadSaldoFile(PeriodSaldo());
+  }
+  static std::string Images(const std::vector<TSaldoRecord>& records) {
+    std::string out;
+    for (const TSaldoRecord& r : records) out.append(reinterpret_cast<const char*>(&r), sizeof r);
+    return out;
   }
 };
 
@@ -198,6 +205,75 @@ TEST_F(SaldoInitialStateTest, FailedCopyLeavesThePeriodSaldokontoWhole) {
   namespace fs = std::filesystem;
   for (auto& e : fs::directory_iterator(fs::path(dir.path()) / "DATA0324"))
     EXPECT_EQ(e.path().string().find('~'), std::string::npos) << e.path();
+}
+
+}  // namespace
+}  // namespace orb::receivables::test
+
+namespace orb::receivables::test {
+namespace {
+
+// A fresh unit has no opening state of its first period 03-24; the closing
+// of the empty 02-24 (the advice of the message) makes it, and the closing
+// of 03-24 carries March's open items into April's opening state.
+TEST_F(SaldoInitialStateTest, ClosingTheEmptyMonthBeforeMakesTheOpeningStateAndTheNextClosingCarriesOn) {
+  InitSaldoChecksUnit();
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.InsSaldo = 1;
+  ins.InsHlavKniha = 0;
+  ins.InsOznacVetyUcetUza = 0;
+  EXPECT_FALSE(closing::MonthlyProcessingHooks.SaldoInitialStateExists());
+  closing::SetCurrentPeriod("02-24");
+  ASSERT_TRUE(closing::ClosePeriodStep(false));
+  ASSERT_EQ(CurrentPeriod(), "03-24");
+  EXPECT_TRUE(closing::MonthlyProcessingHooks.SaldoInitialStateExists());
+  EXPECT_TRUE(ReadSaldoFile(InitialState()).empty());
+
+  // March after its processing: invoice 1 open, invoice 2 paid.
+  WriteSaldoFile(PeriodSaldo(), {Entry("311", "1", "1", 'O', 1000, 0), Entry("311", "2", "2", 'O', 500, 0),
+                                 Entry("311", "2", "3", 'B', 0, 500)});
+  ASSERT_TRUE(closing::ClosePeriodStep(false));
+  ASSERT_EQ(CurrentPeriod(), "04-24");
+  const auto april = ReadSaldoFile(InitialState());
+  ASSERT_EQ(april.size(), 1u);
+  EXPECT_EQ(april[0].FAKT.view(), "         1");
+  EXPECT_DOUBLE_EQ(Md(april[0]), 1000);
+  EXPECT_EQ(april[0].Prenos, 1);
+  EXPECT_EQ(Images(ReadSaldoFile(PeriodSaldo())), Images(april));
+}
+
+// Opening period 14 through a bridge: period 13's entries on the new
+// accounts, as opening-state entries, replacing what period 14 held.
+TEST_F(SaldoInitialStateTest, TheBridgeCarriesPeriod13IntoPeriod14OnTheNewAccounts) {
+  {
+    TCurrentPeriodScope p13("13-24");
+    shell::EnsurePeriodDataFolder();
+    TSaldoRecord charged = Entry("311", "1", "1", 'O', 1000, 0);
+    charged.Correction = 1;
+    charged.EntryCount = 3;
+    charged.Corrected = 1;
+    WriteSaldoFile(PeriodSaldo(), {charged, Entry("321", "2", "1", 'D', 0, 400)});
+  }
+  TCurrentPeriodScope p14("14-24");
+  shell::EnsurePeriodDataFolder();
+  WriteSaldoFile(PeriodSaldo(), {Entry("391", "9", "9", 'O', 1, 0)});
+  const closing::TConversionBridge bridge = {{1, "311???", "315???"}};
+  double t1 = 0, t2 = 0;
+  ASSERT_TRUE(CarrySaldoThroughBridge(bridge, t1, t2));
+  EXPECT_DOUBLE_EQ(t1, 1000);
+  EXPECT_DOUBLE_EQ(t2, 0);
+  const auto opened = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].SuAu.view(), "315000");
+  EXPECT_DOUBLE_EQ(Md(opened[0]), 1000);
+  EXPECT_EQ(opened[1].SuAu.view(), "321000");
+  EXPECT_DOUBLE_EQ(Dal(opened[1]), 400);
+  for (const TSaldoRecord& r : opened) {
+    EXPECT_EQ(r.Prenos, 1);
+    EXPECT_EQ(r.Correction, 0);
+    EXPECT_EQ(int32_t(r.EntryCount), 0);
+    EXPECT_EQ(r.Corrected, 0);
+  }
 }
 
 }  // namespace
