@@ -11,8 +11,10 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "invoices/received_invoice_payment.h"
+#include "ledger/accounting_documents.h"
+#include "ledger/document_payments.h"
 #include "ledger/ledger_saldo_services.h"
-#include "receivables/saldo_record.h"
+#include "ledger/micro_saldo.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -87,7 +89,7 @@ void RefreshInvoice(std::string_view number, std::string_view account) {
 // The line's mikrosaldo entries (and the advance invoice's) added or
 // removed, the invoices refreshed from the mikrosaldo.
 void ApplyMicroSaldo(const TBankDocumentHeader& h, const TBankDocumentLine& line, int n, bool add) {
-  std::array<uint8_t, receivables::kSaldoRecordLength> record{};
+  std::array<uint8_t, ledger::kMicroSaldoRecordLength> record{};
   for (bool advance : {false, true}) {
     if (advance && ui::IsBlankOrZero(line.CISLOFAZAL.view())) break;
     record.fill(0);
@@ -372,9 +374,35 @@ bool SaveStatement() {
   return true;
 }
 
+bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDocumentLine&) {
+  const bool opened = !ledger::IsDocumentWorkAreaAllocated();
+  if (opened && ledger::OpenAccountingDocumentFiles() != 0) {
+    ledger::CloseAccountingDocumentFiles();
+    recfile::ResetEngineStatus();
+    ProgramLogHook(std::string("Účetní doklad ["_kam) + std::string(documentNumber) +
+                   std::string("] nezrušen: účetní doklady nelze otevřít"_kam));
+    return false;
+  }
+  ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
+  ledger::TAccountingDocumentHeader h{};
+  h.CISLOVETY = ui::RightAlignNumber(ui::TrimText(documentNumber), 6);
+  int32_t record = 0;
+  bool deleted = false;
+  if (recfile::ReadRecordByKeyRef(w.HeaderFile, ledger::Bytes(h), 3, record))
+    deleted = ledger::DeleteAccountingDocument(w.HeaderFile, ledger::Bytes(h), record);
+  recfile::ResetEngineStatus();
+  if (deleted) {
+    recfile::FlushRecordFile(w.HeaderFile);
+    recfile::FlushRecordFile(w.LineFile);
+  }
+  if (opened) ledger::CloseAccountingDocumentFiles();
+  return deleted;
+}
+
 void InitStatementSave() {
   ReverseBankDocumentLinesHook.Set(
       [](const TBankDocumentHeader& h) { return ReverseBankDocumentLines(h, rmAutomatic); });
+  UndoDocumentLinePaymentHook.Set(DeleteLineAccountingDocument);
 }
 
 }  // namespace orb::bank

@@ -39,8 +39,15 @@ bool DeleteBankDocument(const TBankDocumentHeader& h, TReverseMode mode);
 // The accounting document's payment of a kind-3 line undone when its
 // statement is deleted (the documents' routine; the stand-in logs it).
 extern THook<bool(std::string_view documentNumber, const TBankDocumentLine& line)> UndoDocumentLinePaymentHook;
+// The routine the start-up stores there: the accounting document of that
+// internal number (key 3) in the period's pair, generated for the line, is
+// deleted with the documents' own delete method, which takes its invoice
+// payments back first. The pair is opened around it when it is not open.
+// False when no such document exists or the delete failed.
+bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDocumentLine& line);
 
-// The statement module's start-up part: the header table's line reversal.
+// The statement module's start-up part: the header table's line reversal
+// and the undo of a kind-3 line's document.
 void InitStatementSave();
 
 }  // namespace orb::bank
