@@ -9,9 +9,11 @@
 #include "bank/bank_documents.h"
 #include "bank/bank_module.h"
 #include "bank/constant_symbols.h"
+#include "bank/exchange_differences.h"
 #include "bank/payment_order_list.h"
 #include "bank/payment_orders.h"
 #include "bank/posting_codes.h"
+#include "bank/saldo_bank_documents.h"
 #include "bank/statement_save.h"
 #include "base/halt.h"
 #include "invoices/received_changes.h"
@@ -71,6 +73,12 @@ void InitBankModule() {
   shell::RegisterModuleEntry("BrowseBankAccounts", [](const shell::TCommandCall&) { RunBankAccountsCommand(); });
   RegisterBankModuleEntries();
   InstallTaxRecordBankSources();
+  // The saldokonto's bank documents: the penny rounding's generated
+  // documents and their numbering, the exchange difference of a bank line's
+  // mikrosaldo entry.
+  receivables::StorePennyBankDocumentHook.Set(StorePennyBankDocument);
+  receivables::PennyDocumentNumberCheckHook.Set(PennyDocumentNumberMessage);
+  receivables::BankLineExchangeDifferenceHook.Set(MicroSaldoBankLineDifference);
   // The own bank accounts of the received invoices: the pick of the
   // payment-order mode and the account's name for the invoice print.
   invoices::PickPayingBankAccountHook.Set([](std::string& bankCode, std::string& account) {

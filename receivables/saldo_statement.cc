@@ -2,6 +2,8 @@
 // passes, the item lines, the level totals and the currency analysis.
 #include "receivables/saldo_statement.h"
 
+#include "ledger/report_conditions_dialogs.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -110,6 +112,11 @@ THook<bool(uint8_t)> SaldoStatementConditionsHook{[](uint8_t byIco) {
       "Sestava saldokonta: podmínky se berou z nastavení, dialog podmínek není k dispozici."_kam);
   return true;
 }};
+
+bool AskSaldoStatementConditions(uint8_t byIco) {
+  shell::InstallationRecord().InsSaldoPodleICO = byIco;
+  return ledger::EditSaldoReportConditions(byIco);
+}
 
 THook<bool()> SaldoStatementInterruptedHook{[] { return ui::AskInterruptOnKey(); }};
 
