@@ -14,6 +14,7 @@
 #include "bank/payment_orders.h"
 #include "bank/posting_codes.h"
 #include "bank/saldo_bank_documents.h"
+#include "bank/statement_documents.h"
 #include "bank/statement_save.h"
 #include "base/halt.h"
 #include "invoices/received_changes.h"
@@ -79,6 +80,8 @@ void InitBankModule() {
   receivables::StorePennyBankDocumentHook.Set(StorePennyBankDocument);
   receivables::PennyDocumentNumberCheckHook.Set(PennyDocumentNumberMessage);
   receivables::BankLineExchangeDifferenceHook.Set(MicroSaldoBankLineDifference);
+  // A line whose account has no invoice gets its accounting document.
+  NewAccountingDocumentForLineHook.Set(EnterAccountingDocumentForLine);
   // The own bank accounts of the received invoices: the pick of the
   // payment-order mode and the account's name for the invoice print.
   invoices::PickPayingBankAccountHook.Set([](std::string& bankCode, std::string& account) {

@@ -20,6 +20,7 @@
 
 #include "bank/exchange_differences.h"
 #include "bank/saldo_bank_documents.h"
+#include "bank/statement_documents.h"
 #include "bank/statement_save.h"
 #include "base/halt.h"
 #include "base/period_processing_hooks.h"
@@ -253,6 +254,8 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
     auto real = [&](const char* what, bool ok) {
       if (!ok) wrong.push_back(what);
     };
+    real("bank::NewAccountingDocumentForLineHook",
+         PointsAt(bank::NewAccountingDocumentForLineHook, &bank::EnterAccountingDocumentForLine));
     real("bank::UndoDocumentLinePaymentHook",
          PointsAt(bank::UndoDocumentLinePaymentHook, &bank::DeleteLineAccountingDocument));
     real("receivables::BankLineExchangeDifferenceHook",

@@ -119,6 +119,7 @@ class StatementMicroSaldoTest : public TStatementTest {
     ledger::CloseMicroSaldoFile();
     ledger::ResetMicroSaldoState();
     receivables::ResetMicroSaldoUpdateHooks();
+    ui::ResetStringCache();
     TStatementTest::TearDown();
   }
   // The stored entries in key 3 order.
