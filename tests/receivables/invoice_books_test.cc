@@ -11,6 +11,8 @@
 
 #include "receivables/micro_saldo_fixture.h"
 #include "receivables/penny_rounding.h"
+#include "receivables/saldo_browse.h"
+#include "ui/common/report_hooks.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::receivables {
@@ -91,6 +93,29 @@ TEST_F(InvoiceBooksTest, TheReceivedBookAnswersForItsInvoicesAndTheIssuedOnesGoT
   ASSERT_TRUE(payment.has_value());
   EXPECT_EQ(payment->Currency, "USD");
   EXPECT_DOUBLE_EQ(payment->Rate, 25.0);
+}
+
+// The fill from the invoice books with the stored routine: a carried-over
+// D entry takes the received invoice's symbol, IČ, dates and text.
+TEST_F(InvoiceBooksTest, TheFillCompletesACarriedOverEntryFromItsReceivedInvoice) {
+  THookScope<void(std::string_view)> protocol(ui::WriteReportLineHook, [](std::string_view) {});
+  THookScope<void(const TSaldoRecord&, const TSaldoRecord&, uint8_t)> corrections(
+      TransferSaldoCorrectionHook, [](const TSaldoRecord&, const TSaldoRecord&, uint8_t) {});
+  TSaldoRecord carried = Entry("321000", "2024005", "41", 'D', 0, 2500);
+  carried.Prenos = 1;
+  WriteSaldoFile(PeriodSaldo(), {carried});
+  ASSERT_TRUE(OpenSaldo());
+  EXPECT_TRUE(FillSaldoFromInvoices());
+  CloseSaldo();
+  const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(ui::TrimText(got[0].VARSYMBOL.view()), "5550001");
+  EXPECT_EQ(got[0].ICO.str(), "12345678");
+  EXPECT_EQ(got[0].DATUM.Get(), Day(31, 3));
+  EXPECT_EQ(got[0].DATUM_EVID.Get(), Day(2, 3));
+  EXPECT_EQ(ui::TrimText(got[0].TEXT.view()), "Dodavatel s.r.o.,material");
+  EXPECT_EQ(got[0].Corrected, 1);
+  EXPECT_FALSE(invoices::AreReceivedInvoiceFilesOpen());
 }
 
 TEST_F(InvoiceBooksTest, ABalanceDayDifferenceIsKeptInTheReceivedInvoice) {
