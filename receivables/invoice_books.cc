@@ -144,7 +144,14 @@ void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
                         ui::TrimText(e.FAKT) + std::string(" není mezi přijatými fakturami, vystavené faktury nejsou k dispozici"_kam));
 }
 
+void ResetInvoiceExchangeDifference(const TSaldoRecord& entry) {
+  const TReceivedInvoiceBooks books;
+  if (!invoices::SetReceivedInvoiceExchangeDifference(entry.FAKT.view(), entry.SuAu.view(), 0))
+    ResetInvoiceExchangeDifferenceHook.Default()(entry);
+}
+
 void InstallInvoiceBookHooks() {
+  ResetInvoiceExchangeDifferenceHook.Set(ResetInvoiceExchangeDifference);
   closing::BalanceDayInvoiceHook.Set(KeepBalanceDayInvoice);
   FindSaldoInvoiceHook.Set(FindSaldoInvoice);
   FindPaymentInvoiceHook.Set(FindPaymentInvoice);

@@ -56,6 +56,10 @@ std::optional<double> FindPennyInvoiceRemainder(char type, std::string_view invo
 // invoice of that account and number as its exchange difference. An issued
 // invoice waits for the trade documents (the program log says so).
 void KeepBalanceDayInvoice(const closing::TSaldoEntry& entry, double difference);
+// The exchange difference of a removed R entry's received invoice (of that
+// account and number) set to 0; an issued invoice waits for the trade
+// documents (the program log says so).
+void ResetInvoiceExchangeDifference(const TSaldoRecord& entry);
 void InstallInvoiceBookHooks();
 
 }  // namespace orb::receivables

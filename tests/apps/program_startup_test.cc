@@ -271,6 +271,8 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(receivables::FindPaymentInvoiceHook, &receivables::FindPaymentInvoice));
     real("receivables::InvoiceForeignDataHook",
          PointsAt(receivables::InvoiceForeignDataHook, &receivables::FindInvoiceBookForeignData));
+    real("receivables::ResetInvoiceExchangeDifferenceHook",
+         PointsAt(receivables::ResetInvoiceExchangeDifferenceHook, &receivables::ResetInvoiceExchangeDifference));
     real("receivables::InvoiceBookDetailHook",
          PointsAt(receivables::InvoiceBookDetailHook, &receivables::FindInvoiceBookDetail));
     real("receivables::PennyInvoiceRemainderHook",

@@ -143,6 +143,9 @@ TEST_F(InvoiceBooksTest, ABalanceDayDifferenceIsKeptInTheReceivedInvoice) {
   ui::InsMSaldoHook.Set([] { return false; });
   closing::BalanceDayInvoiceHook(e, e.MD - e.DAL);
   EXPECT_DOUBLE_EQ(double(ReceivedInvoices()[0].KURZROZD), 120.0);
+  // The R entry removed again: the invoice's difference goes back to 0.
+  ResetInvoiceExchangeDifferenceHook(Entry("321000", "2024005", "999", 'R', 0, 120));
+  EXPECT_DOUBLE_EQ(double(ReceivedInvoices()[0].KURZROZD), 0.0);
 }
 
 }  // namespace
