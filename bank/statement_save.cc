@@ -388,7 +388,9 @@ bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDo
   h.CISLOVETY = ui::RightAlignNumber(ui::TrimText(documentNumber), 6);
   int32_t record = 0;
   bool deleted = false;
-  if (recfile::ReadRecordByKeyRef(w.HeaderFile, ledger::Bytes(h), 3, record))
+  // A document locked by a closing stays (its lock says so).
+  if (recfile::ReadRecordByKeyRef(w.HeaderFile, ledger::Bytes(h), 3, record) &&
+      ledger::CanDeleteAccountingDocument(ledger::Bytes(h)))
     deleted = ledger::DeleteAccountingDocument(w.HeaderFile, ledger::Bytes(h), record);
   recfile::ResetEngineStatus();
   if (deleted) {

@@ -42,8 +42,9 @@ extern THook<bool(std::string_view documentNumber, const TBankDocumentLine& line
 // The routine the start-up stores there: the accounting document of that
 // internal number (key 3) in the period's pair, generated for the line, is
 // deleted with the documents' own delete method, which takes its invoice
-// payments back first. The pair is opened around it when it is not open.
-// False when no such document exists or the delete failed.
+// payments back first; a document locked by a closing is kept. The pair is
+// opened around it when it is not open. False when no such document exists,
+// it is locked or the delete failed.
 bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDocumentLine& line);
 
 // The statement module's start-up part: the header table's line reversal

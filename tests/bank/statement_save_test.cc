@@ -11,6 +11,7 @@
 #include "ledger/ledger_saldo_services.h"
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
+#include "ui/entry/period_checks.h"
 #include "ui/lists/group_totals.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -199,11 +200,12 @@ TEST_F(StatementSaveTest, AnAccountingDocumentLineIsUndoneOnDeletionAndOnlyWarne
 
 // The routine the start-up stores: the document generated for a kind-3
 // line (internal number "   123") is deleted with the documents' delete
-// method, which takes its invoice payment back; the other document stays.
+// method, which takes its invoice payment back; a document locked by the
+// closing ("   125") and a document of no line stay.
 TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndTakesItsPaymentBack) {
   InitStatementSave();
   ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
-  for (const char* number : {"123", "124"}) {
+  for (const char* number : {"123", "124", "125"}) {
     ledger::TAccountingDocumentHeader d{};
     d.DOKLAD = ui::RightAlignNumber(number, 6);
     d.CISLOVETY = ui::RightAlignNumber(number, 6);
@@ -212,6 +214,8 @@ TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndT
     d.KC_DAL = 250.0;
     d.DRUHFAKTURY = 1;
     d.CISLOFA = "500";
+    // 125 is locked by the accounting closing.
+    if (std::string_view(number) == "125") d.DATUZA = kDate;
     ledger::NormalizeDocumentHeader(d);
     ASSERT_TRUE(recfile::AddRecordWithKeys(ledger::DocumentWorkArea().HeaderFile, ledger::Bytes(d)));
   }
@@ -223,14 +227,20 @@ TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndT
         takenBack.push_back({std::string(number), c.paid});
         return true;
       });
-  NewStatement({DocumentLineItem()});
+  THookScope<bool()> protection(ui::PeriodCheckHooks().InsOznacVetyUcetUza, [] { return true; });
+  TBankPaymentItem locked = DocumentLineItem();
+  locked.VariableSymbol = "125";
+  NormalizePaymentItem(locked);
+  NewStatement({DocumentLineItem(), locked});
   ASSERT_TRUE(SaveStatement());
   ASSERT_TRUE(DeleteBankDocument(StoredHeader("1"), rmAutomatic));
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Doklad [125] je uzamčen.")));
   ASSERT_EQ(takenBack.size(), 1u);
   EXPECT_EQ(takenBack[0].first, "       500");
   EXPECT_DOUBLE_EQ(takenBack[0].second, -250.0);
   ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
-  for (const auto& [number, kept] : {std::pair{"   123", false}, std::pair{"   124", true}}) {
+  for (const auto& [number, kept] :
+       {std::pair{"   123", false}, std::pair{"   124", true}, std::pair{"   125", true}}) {
     ledger::TAccountingDocumentHeader d{};
     d.CISLOVETY = number;
     EXPECT_EQ(recfile::ReadRecordByKey(ledger::DocumentWorkArea().HeaderFile, ledger::Bytes(d), 3), kept) << number;
