@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "print/report_output.h"
+#include "receivables/invoice_books.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_fill.h"
 #include "recfile/engine_status.h"
@@ -703,6 +704,8 @@ void PrintSaldoStatementHeader() {
 void CreateSaldoReport(uint8_t byIco) {
   gResult = TSaldoStatementResult{};
   if (!SaldoStatementConditionsHook(byIco)) return;
+  // The invoices of the D entries, looked up for their currency.
+  const TReceivedInvoiceBooks books;
   auto work = std::make_unique<TWork>();
   TWork& w = *work;
   w.o = SaldoStatementOptionsFromInstallation();
