@@ -86,10 +86,12 @@ bool EnterAccountingDocumentForLine(const TBankDocumentHeader& h, const TBankPay
   return true;
 }
 
-bool EditLinePostingKey(TBankPaymentItem& item, const TBankDocumentHeader& h) {
+bool EditLinePostingKey(TBankPaymentItem& item, const TBankDocumentHeader& h, bool existingLine) {
   if (!codelists::IsProfitLossAccount(item.Account)) return true;
   ledger::TPostingKey key{item.CostCentre, item.Performance, item.Order, item.Machine, item.Plot, item.Oj2};
-  if (!ledger::EditPostingKey(ui::TrimText(h.SUAU.view()) + std::string(" - ostatní"_kam), "BANKA", true, key))
+  const bool allParts = existingLine || item.Kind == 4;
+  if (!ledger::EditPostingKey(ui::TrimText(h.SUAU.view()) + std::string(" - ostatní"_kam), "BANKA", true, key,
+                              allParts))
     return false;
   item.CostCentre = key.stred;
   item.Performance = key.vykon;

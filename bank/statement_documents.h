@@ -29,9 +29,10 @@ void FillDocumentFromBankLine(ledger::TDocumentWorkArea& w, const TBankDocumentH
 bool EnterAccountingDocumentForLine(const TBankDocumentHeader& h, const TBankPaymentItem& item, std::string& number);
 
 // A profit-and-loss counter-account asks the posting dimensions (the
-// dialog " Zaúčtování " of the mandatory ones) pre-filled from the line;
-// false when it was cancelled. Any other account passes untouched.
-bool EditLinePostingKey(TBankPaymentItem& item, const TBankDocumentHeader& h);
+// dialog " Zaúčtování " of the mandatory ones, of all six for an existing
+// line or a payment-order line) pre-filled from the line; false when it was
+// cancelled. Any other account passes untouched.
+bool EditLinePostingKey(TBankPaymentItem& item, const TBankDocumentHeader& h, bool existingLine);
 
 // F10 "Ulož vzor": a new bank posting code from the line (name and text the
 // line's text, the variable symbol, the invoice number, the amount and the

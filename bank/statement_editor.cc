@@ -423,11 +423,11 @@ void BuildLineScreen(ui::TEntryScreen& s, const ui::TWindowArea& area) {
 
 // A line left by acceptance: the checks, the posting dimensions and the
 // exchange-rate difference; false sends the cursor back (field).
-bool AcceptLine(TBankPaymentItem& item, int& field) {
+bool AcceptLine(TBankPaymentItem& item, int& field, bool existing) {
   TBankContext& c = GetBankContext();
   NormalizePaymentItem(item);
   if (!CheckPaymentItem(field, item)) return false;
-  if (!EditLinePostingKey(item, c.Header)) {
+  if (!EditLinePostingKey(item, c.Header, existing)) {
     field = 4;
     return false;
   }
@@ -497,7 +497,7 @@ void RunLineEditor(const ui::TWindowArea& area) {
     const bool accept = cmd == ui::ecPastLast || cmd == kCmdSave || cmd == kCmdSaveContinue;
     if (!accept) continue;
     int field = 0;
-    if (!AcceptLine(e.Current, field)) {
+    if (!AcceptLine(e.Current, field, existing)) {
       start = field;
       continue;
     }

@@ -48,23 +48,31 @@ TEST_F(StatementDocumentsTest, AProfitAndLossLineAsksItsMandatoryDimensions) {
   h.SUAU = "221000";
   // Without a mandatory dimension nothing is asked.
   TBankPaymentItem item = CostLine();
-  EXPECT_TRUE(EditLinePostingKey(item, h));
+  EXPECT_TRUE(EditLinePostingKey(item, h, false));
   shell::InstallationRecord().PovinyStred = 1;
   // Not a profit-and-loss account: nothing asked either.
   TBankPaymentItem supplier = CostLine();
   supplier.Account = "321000";
-  EXPECT_TRUE(EditLinePostingKey(supplier, h));
+  EXPECT_TRUE(EditLinePostingKey(supplier, h, false));
   EXPECT_EQ(Keys().Pending(), 0u);
   // Cancelled: the line keeps what it has and is refused.
   Keys().Key(kKeyEsc);
-  EXPECT_FALSE(EditLinePostingKey(item, h));
+  EXPECT_FALSE(EditLinePostingKey(item, h, false));
   EXPECT_EQ(item.CostCentre, CostLine().CostCentre);
   // Confirmed: the key pre-filled from the line comes back normalised.
   Keys().Key(KeyF(2));
-  EXPECT_TRUE(EditLinePostingKey(item, h));
+  EXPECT_TRUE(EditLinePostingKey(item, h, false));
   EXPECT_EQ(Keys().Pending(), 0u);
   EXPECT_EQ(item.CostCentre, "   12");
   EXPECT_EQ(item.Performance, "   0");
+  // An existing line asks the parts even when none is mandatory.
+  shell::InstallationRecord().PovinyStred = 0;
+  Keys().Key(KeyF(2));
+  EXPECT_TRUE(EditLinePostingKey(item, h, false));
+  EXPECT_EQ(Keys().Pending(), 1u) << "nothing asked for a new line";
+  EXPECT_TRUE(EditLinePostingKey(item, h, true));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  EXPECT_EQ(item.CostCentre, "   12");
 }
 
 TEST_F(StatementDocumentsTest, TheNewDocumentOfALineIsFilledFromTheStatement) {
