@@ -201,13 +201,15 @@ TEST_F(StatementSaveTest, AnAccountingDocumentLineIsUndoneOnDeletionAndOnlyWarne
 // The routine the start-up stores: the document generated for a kind-3
 // line (internal number "   123") is deleted with the documents' delete
 // method, which takes its invoice payment back; a document locked by the
-// closing ("   125") and a document of no line stay.
+// closing ("   125"), one entered for another statement ("   126", the user
+// is asked to correct it) and a document of no line stay.
 TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndTakesItsPaymentBack) {
   InitStatementSave();
   ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
-  for (const char* number : {"123", "124", "125"}) {
+  for (const char* number : {"123", "124", "125", "126"}) {
     ledger::TAccountingDocumentHeader d{};
-    d.DOKLAD = ui::RightAlignNumber(number, 6);
+    // Entered for statement 1, except 126, entered for statement 99.
+    d.DOKLAD = std::string_view(number) == "126" ? "    99" : "     1";
     d.CISLOVETY = ui::RightAlignNumber(number, 6);
     d.SUAUR = "221000";
     d.DATVYST = kDate;
@@ -228,19 +230,22 @@ TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndT
         return true;
       });
   THookScope<bool()> protection(ui::PeriodCheckHooks().InsOznacVetyUcetUza, [] { return true; });
-  TBankPaymentItem locked = DocumentLineItem();
+  TBankPaymentItem locked = DocumentLineItem(), other = DocumentLineItem();
   locked.VariableSymbol = "125";
+  other.VariableSymbol = "126";
   NormalizePaymentItem(locked);
-  NewStatement({DocumentLineItem(), locked});
+  NormalizePaymentItem(other);
+  NewStatement({DocumentLineItem(), locked, other});
   ASSERT_TRUE(SaveStatement());
   ASSERT_TRUE(DeleteBankDocument(StoredHeader("1"), rmAutomatic));
-  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Doklad [125] je uzamčen.")));
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Doklad [1] je uzamčen.")));
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Opravte účetní doklad [   126]")));
   ASSERT_EQ(takenBack.size(), 1u);
   EXPECT_EQ(takenBack[0].first, "       500");
   EXPECT_DOUBLE_EQ(takenBack[0].second, -250.0);
   ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
-  for (const auto& [number, kept] :
-       {std::pair{"   123", false}, std::pair{"   124", true}, std::pair{"   125", true}}) {
+  for (const auto& [number, kept] : {std::pair{"   123", false}, std::pair{"   124", true},
+                                      std::pair{"   125", true}, std::pair{"   126", true}}) {
     ledger::TAccountingDocumentHeader d{};
     d.CISLOVETY = number;
     EXPECT_EQ(recfile::ReadRecordByKey(ledger::DocumentWorkArea().HeaderFile, ledger::Bytes(d), 3), kept) << number;
