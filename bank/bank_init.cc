@@ -11,10 +11,13 @@
 #include "bank/bank_transfer.h"
 #include "bank/constant_symbols.h"
 #include "bank/document_exchange_services.h"
+#include "bank/exchange_differences.h"
 #include "bank/payment_order_list.h"
 #include "bank/payment_orders.h"
 #include "bank/posting_codes.h"
 #include "bank/received_invoice_orders.h"
+#include "bank/saldo_bank_documents.h"
+#include "bank/statement_documents.h"
 #include "bank/statement_save.h"
 #include "base/halt.h"
 #include "invoices/received_changes.h"
@@ -84,6 +87,14 @@ void InitBankModule() {
       [](recfile::TRecordFile* header) { MakeReceivedInvoicePaymentOrders(header, false); });
   invoices::ReceivedModuleHooks().ExportPaymentOrders.Set(
       [](recfile::TRecordFile* header) { MakeReceivedInvoicePaymentOrders(header, true); });
+  // The saldokonto's bank documents: the penny rounding's generated
+  // documents and their numbering, the exchange difference of a bank line's
+  // mikrosaldo entry.
+  receivables::StorePennyBankDocumentHook.Set(StorePennyBankDocument);
+  receivables::PennyDocumentNumberCheckHook.Set(PennyDocumentNumberMessage);
+  receivables::BankLineExchangeDifferenceHook.Set(MicroSaldoBankLineDifference);
+  // A line whose account has no invoice gets its accounting document.
+  NewAccountingDocumentForLineHook.Set(EnterAccountingDocumentForLine);
   // The own bank accounts of the received invoices: the pick of the
   // payment-order mode and the account's name for the invoice print.
   invoices::PickPayingBankAccountHook.Set([](std::string& bankCode, std::string& account) {

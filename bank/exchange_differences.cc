@@ -1,6 +1,7 @@
 #include "bank/exchange_differences.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -96,6 +97,18 @@ void ComputeExchangeRateDifference(TExchangeDifferenceRecord& r, const TBankDocu
     r.UB = -r.UB;
   }
   ComputeExchangeDifferenceCore(r);
+}
+
+receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const receivables::TBankDocumentHeader& header,
+                                                                         const receivables::TBankDocumentLine& line) {
+  static_assert(sizeof(TBankDocumentHeader) == sizeof header && sizeof(TBankDocumentLine) == sizeof line);
+  TBankDocumentHeader h;
+  TBankDocumentLine l;
+  std::memcpy(&h, &header, sizeof h);
+  std::memcpy(&l, &line, sizeof l);
+  TExchangeDifferenceRecord r;
+  ComputeExchangeRateDifference(r, h, l);
+  return {r.Side, r.Result, r.KR};
 }
 
 bool RateWithinTolerance(double k1, double k2, double percent) {

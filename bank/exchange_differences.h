@@ -10,6 +10,8 @@
 
 #include "base/hooks.h"
 #include "bank/bank_documents.h"
+#include "receivables/micro_saldo_bank.h"
+#include "receivables/micro_saldo_update.h"
 
 namespace orb::bank {
 
@@ -42,6 +44,13 @@ void ComputeExchangeDifferenceCore(TExchangeDifferenceRecord& r);
 // computed.
 void ComputeExchangeRateDifference(TExchangeDifferenceRecord& r, const TBankDocumentHeader& header,
                                    const TBankDocumentLine& line);
+
+// The difference of a stored line as the mikrosaldo entry of the line
+// takes it (the saldokonto reads the line in its own copy of the layout):
+// side and result of the record, the difference KR. The start-up stores it
+// in the saldokonto's BankLineExchangeDifferenceHook.
+receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const receivables::TBankDocumentHeader& header,
+                                                                         const receivables::TBankDocumentLine& line);
 
 // The payment rate K2 against the issue rate K1 with a tolerance of p
 // percent: inside the open band (or K1 zero) it passes.

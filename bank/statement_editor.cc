@@ -9,6 +9,7 @@
 #include "bank/import_stack_lists.h"
 #include "bank/payment_matching.h"
 #include "bank/record_text.h"
+#include "bank/statement_documents.h"
 #include "bank/statement_save.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -422,10 +423,14 @@ void BuildLineScreen(ui::TEntryScreen& s, const ui::TWindowArea& area) {
 
 // A line left by acceptance: the checks, the posting dimensions and the
 // exchange-rate difference; false sends the cursor back (field).
-bool AcceptLine(TBankPaymentItem& item, int& field) {
+bool AcceptLine(TBankPaymentItem& item, int& field, bool existing) {
   TBankContext& c = GetBankContext();
   NormalizePaymentItem(item);
   if (!CheckPaymentItem(field, item)) return false;
+  if (!EditLinePostingKey(item, c.Header, existing)) {
+    field = 4;
+    return false;
+  }
   if (!EditItemExchangeDifference(item, c.Header)) {
     field = 7;
     return false;
@@ -492,7 +497,7 @@ void RunLineEditor(const ui::TWindowArea& area) {
     const bool accept = cmd == ui::ecPastLast || cmd == kCmdSave || cmd == kCmdSaveContinue;
     if (!accept) continue;
     int field = 0;
-    if (!AcceptLine(e.Current, field)) {
+    if (!AcceptLine(e.Current, field, existing)) {
       start = field;
       continue;
     }
@@ -517,7 +522,9 @@ void RunLineEditor(const ui::TWindowArea& area) {
 }
 
 // The line list: cursor keys, Enter to edit, Esc to the header, F2 save,
-// F8 deletes, F4/F5 the invoice lists for the line under the cursor.
+// F8 deletes, F4/F5 the invoice lists for the line under the cursor, F3 the
+// accounting documents, F10 a posting code from a line of an imported
+// statement.
 void RunLineList() {
   TBankContext& c = GetBankContext();
   TStatementEntry& e = StatementEntry();
@@ -545,6 +552,10 @@ void RunLineList() {
     } else if (key == KeyCtrlF(2) || key == kKeyCtrlEnter) {
       gEd->pending = kCmdSaveContinue;
       return;
+    } else if (key == KeyF(3)) {
+      RunStatementAccountingDocuments();
+    } else if (key == KeyF(10) && IsImportedStatement(c.Header) && gEd->cursor < e.Items.size()) {
+      SaveLinePostingPattern(e.Items[gEd->cursor]);
     } else if ((key == KeyF(4) || key == KeyF(5)) && gEd->cursor < e.Items.size()) {
       TBankPaymentItem& item = e.Items[gEd->cursor];
       const bool imported = IsImportedStatement(c.Header);

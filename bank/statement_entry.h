@@ -114,8 +114,10 @@ bool CheckStatementNumber(const TBankDocumentHeader& h, bool report);
 // True for a cash or profit-and-loss account (nothing is offered).
 bool OfferAccountingDocumentForLine(TBankPaymentItem& item);
 // The accounting-document editor pre-filled from the statement line; true
-// with the saved document's number. The documents store their editor here;
-// the stand-in says the editor is not available and saves nothing.
+// with the saved document's number. The start-up stores
+// EnterAccountingDocumentForLine (bank/statement_documents.h); the default
+// (runs without the documents) says the editor is not available and saves
+// nothing.
 extern THook<bool(const TBankDocumentHeader& header, const TBankPaymentItem& item, std::string& number)>
     NewAccountingDocumentForLineHook;
 

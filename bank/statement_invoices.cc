@@ -1,9 +1,15 @@
 #include "bank/statement_invoices.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "invoices/received_invoice_payment.h"
 #include "invoices/received_module.h"
+#include "ledger/micro_saldo.h"
+#include "receivables/micro_saldo_bank.h"
+#include "receivables/micro_saldo_update.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
@@ -58,12 +64,32 @@ bool PickReceivedInvoice(std::string& number) {
 THook<bool(std::string&)> SelectReceivedInvoiceHook{PickReceivedInvoice};
 THook<bool(std::string&)> SelectIssuedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); }};
 
-THook<bool(const TBankDocumentHeader&, const TBankDocumentLine&, int, bool, uint8_t*)> MakeMicroSaldoFromBankLine{
-    [](const TBankDocumentHeader&, const TBankDocumentLine& line, int, bool, uint8_t*) {
-      ProgramLogHook(std::string("MakeMicroSaldoFromBankLine - neprovedeno: mikrosaldo řádku ["_kam) + line.DOKLADPORADI.str() +
-                     std::string("] nevytvořeno"_kam));
-      return false;
-    }};
+// The saldokonto reads the period's bank files in its own copy of their
+// layout; the two must stay byte for byte the same.
+static_assert(sizeof(TBankDocumentHeader) == sizeof(receivables::TBankDocumentHeader));
+static_assert(sizeof(TBankDocumentLine) == sizeof(receivables::TBankDocumentLine));
+static_assert(offsetof(TBankDocumentLine, FAKTURA) == offsetof(receivables::TBankDocumentLine, FAKTURA));
+static_assert(offsetof(TBankDocumentLine, CISLOFAZAL) == offsetof(receivables::TBankDocumentLine, CISLOFAZAL));
+static_assert(sizeof(ledger::TMicroSaldoRecord) == ledger::kMicroSaldoRecordLength);
+
+bool MakeMicroSaldoFromBankLine(const TBankDocumentHeader& header, const TBankDocumentLine& line, int lineNumber,
+                                bool advance, uint8_t* microSaldo) {
+  receivables::TBankDocumentHeader h;
+  receivables::TBankDocumentLine l;
+  std::memcpy(&h, &header, sizeof h);
+  std::memcpy(&l, &line, sizeof l);
+  // The advance invoice's entry books against the advance.
+  if (advance) l.FAKTURA = l.CISLOFAZAL;
+  ledger::TMicroSaldoRecord r;
+  if (!receivables::MakeMicroSaldoFromBankLine(h, l, lineNumber, r)) return false;
+  if (advance) {
+    r.TYP = 'b';
+    r.TEXT.Assign(std::string("Úhrada zálohy:"_kam) + ui::TrimText(line.CISLOFAZAL.view()));
+    ledger::NormalizeMicroSaldoRecord(r);
+  }
+  std::memcpy(microSaldo, &r, sizeof r);
+  return true;
+}
 
 bool FindReceivedInvoice(std::string_view number, invoices::TReceivedInvoiceHeader& h, int32_t& record) {
   if (!invoices::AreReceivedInvoiceFilesOpen()) return false;

@@ -3,8 +3,8 @@
 // written here directly; issued invoices are trade documents, above the
 // bank, reached through the hooks the trade documents fill at start-up
 // (until they do, no issued invoice is found and the log says so). The
-// invoice lists in selection mode and the mikrosaldo entry of a bank line
-// are hooks with stand-ins too.
+// issued-invoice list in selection mode is a hook with a stand-in too; the
+// mikrosaldo entries are the saldokonto's, built directly.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -51,12 +51,12 @@ TIssuedInvoiceServices& IssuedInvoiceServices();
 extern THook<bool(std::string& number)> SelectReceivedInvoiceHook;
 extern THook<bool(std::string& number)> SelectIssuedInvoiceHook;
 
-// The mikrosaldo entry of a bank line (the advance-invoice entry when
-// advance is set) into the record image; false when none was built. The
-// receivables store their routine here; the stand-in builds none.
-extern THook<bool(const TBankDocumentHeader& header, const TBankDocumentLine& line, int lineNumber, bool advance,
-                  uint8_t* microSaldo)>
-    MakeMicroSaldoFromBankLine;
+// The mikrosaldo entry of a bank line into the record image, built by the
+// saldokonto's builder; with advance set the entry of the line's advance
+// invoice (type "b", text "Úhrada zálohy:" and the advance number). False
+// when none was built (the mikrosaldo file is not open).
+bool MakeMicroSaldoFromBankLine(const TBankDocumentHeader& header, const TBankDocumentLine& line, int lineNumber,
+                                bool advance, uint8_t* microSaldo);
 
 // The received invoice of a number (right-aligned in 10) in the current
 // pair, with its record number.

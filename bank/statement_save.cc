@@ -11,8 +11,10 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "invoices/received_invoice_payment.h"
+#include "ledger/accounting_documents.h"
+#include "ledger/document_payments.h"
 #include "ledger/ledger_saldo_services.h"
-#include "receivables/saldo_record.h"
+#include "ledger/micro_saldo.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -87,7 +89,7 @@ void RefreshInvoice(std::string_view number, std::string_view account) {
 // The line's mikrosaldo entries (and the advance invoice's) added or
 // removed, the invoices refreshed from the mikrosaldo.
 void ApplyMicroSaldo(const TBankDocumentHeader& h, const TBankDocumentLine& line, int n, bool add) {
-  std::array<uint8_t, receivables::kSaldoRecordLength> record{};
+  std::array<uint8_t, ledger::kMicroSaldoRecordLength> record{};
   for (bool advance : {false, true}) {
     if (advance && ui::IsBlankOrZero(line.CISLOFAZAL.view())) break;
     record.fill(0);
@@ -96,6 +98,17 @@ void ApplyMicroSaldo(const TBankDocumentHeader& h, const TBankDocumentLine& line
     else ledger::UpdateMicroSaldo(record.data(), nullptr, ledger::kMicroSaldoRemove);
     RefreshInvoice(advance ? line.CISLOFAZAL.view() : line.FAKTURA.view(), line.SUAU.view());
   }
+}
+
+// The document number of a kind-3 line: characters 5 to 10 of the
+// variable symbol or invoice number, right-aligned in 6.
+std::string LineDocumentNumber(const std::string& source) {
+  return ui::RightAlignNumber(ui::TrimText(source.size() >= 10 ? source.substr(4, 6) : source), 6);
+}
+
+void WarnToCorrectDocument(std::string_view number) {
+  WarningHook(BoxedLineHook(std::string("Oprava dokladu banky"_kam)) + std::string("Opravte účetní doklad ["_kam) +
+              std::string(number) + std::string("] v návaznosti na řádek dokladu banky"_kam));
 }
 
 bool UndoDocumentLinePaymentStandIn(std::string_view number, const TBankDocumentLine&) {
@@ -285,13 +298,9 @@ bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode) {
     if (microSaldo) ApplyMicroSaldo(h, line, n, false);
     else ApplyInvoiceLine(pmReverse, line);
     if (line.DRUHUHRADY == 3) {
-      const std::string source = ui::IsDoubleEntry() ? line.VARSYMBOL.str() : line.FAKTURA.str();
-      const std::string number = ui::RightAlignNumber(ui::TrimText(source.size() >= 10 ? source.substr(4, 6) : source), 6);
-      if (mode == rmAutomatic)
-        UndoDocumentLinePaymentHook(number, line);
-      else
-        WarningHook(BoxedLineHook(std::string("Oprava dokladu banky"_kam)) + std::string("Opravte účetní doklad ["_kam) + number +
-                    std::string("] v návaznosti na řádek dokladu banky"_kam));
+      const std::string number = LineDocumentNumber(ui::IsDoubleEntry() ? line.VARSYMBOL.str() : line.FAKTURA.str());
+      if (mode == rmAutomatic) UndoDocumentLinePaymentHook(number, line);
+      else WarnToCorrectDocument(number);
     }
     if (!recfile::DeleteRecordWithKeys(c.LineFile, Bytes(line), record)) {
       recfile::ResetEngineStatus();
@@ -372,9 +381,51 @@ bool SaveStatement() {
   return true;
 }
 
+bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDocumentLine& line) {
+  const bool opened = !ledger::IsDocumentWorkAreaAllocated();
+  if (opened && ledger::OpenAccountingDocumentFiles() != 0) {
+    ledger::CloseAccountingDocumentFiles();
+    recfile::ResetEngineStatus();
+    ProgramLogHook(std::string("Účetní doklad ["_kam) + std::string(documentNumber) +
+                   std::string("] nezrušen: účetní doklady nelze otevřít"_kam));
+    return false;
+  }
+  ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
+  // The line holds the document's number in its variable symbol or in its
+  // invoice number (by the installation that made it); only a document
+  // entered for this statement (its number in DOKLAD) is the line's.
+  const std::string statement = ui::RightAlignNumber(ui::TrimText(line.DOKLADPORADI.view().substr(0, 6)), 6);
+  bool deleted = false, found = false;
+  for (const std::string& number : {std::string(documentNumber), LineDocumentNumber(line.VARSYMBOL.str()),
+                                    LineDocumentNumber(line.FAKTURA.str())}) {
+    ledger::TAccountingDocumentHeader h{};
+    h.CISLOVETY = ui::RightAlignNumber(ui::TrimText(number), 6);
+    int32_t record = 0;
+    if (!recfile::ReadRecordByKeyRef(w.HeaderFile, ledger::Bytes(h), 3, record)) {
+      recfile::ResetEngineStatus();
+      continue;
+    }
+    if (ui::RightAlignNumber(ui::TrimText(h.DOKLAD.view()), 6) != statement) continue;
+    found = true;
+    // A document locked by a closing stays (its lock says so).
+    if (ledger::CanDeleteAccountingDocument(ledger::Bytes(h)))
+      deleted = ledger::DeleteAccountingDocument(w.HeaderFile, ledger::Bytes(h), record);
+    break;
+  }
+  recfile::ResetEngineStatus();
+  if (deleted) {
+    recfile::FlushRecordFile(w.HeaderFile);
+    recfile::FlushRecordFile(w.LineFile);
+  }
+  if (opened) ledger::CloseAccountingDocumentFiles();
+  if (!found) WarnToCorrectDocument(documentNumber);
+  return deleted;
+}
+
 void InitStatementSave() {
   ReverseBankDocumentLinesHook.Set(
       [](const TBankDocumentHeader& h) { return ReverseBankDocumentLines(h, rmAutomatic); });
+  UndoDocumentLinePaymentHook.Set(DeleteLineAccountingDocument);
 }
 
 }  // namespace orb::bank

@@ -1,6 +1,9 @@
 #include "closing/closing_module.h"
 
+#include "base/period_processing_hooks.h"
+#include "base/program_hooks.h"
 #include "closing/automatic_posting.h"
+#include "closing/closing_settings.h"
 #include "closing/context_help.h"
 #include "closing/period_closing.h"
 #include "closing/daxo_import.h"
@@ -18,6 +21,7 @@
 #include "closing/link_record_checks.h"
 #include "closing/stock_posting.h"
 #include "ledger/link_files.h"
+#include "print/report_output.h"
 #include "print/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
@@ -26,7 +30,14 @@
 
 namespace orb::closing {
 
+void WriteProcessingProtocolLine(std::string_view line) {
+  if (print::ReportOutput().file >= 0) print::WriteReportLine(line);
+  else WriteProgramLogLine(line);
+}
+
 void InitClosingModule() {
+  ProcessingProtocolLineHook.Set(WriteProcessingProtocolLine);
+  ClosingSettingsHooks.EditMonthlyChecks.Set(EditMonthlyChecksDialog);
   shell::RegisterModuleEntry("ShowProcessingState", [](const shell::TCommandCall&) { ShowProcessingState(); });
   InitClosingUnit();
   InitExternalLinkFiles();

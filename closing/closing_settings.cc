@@ -17,6 +17,7 @@
 #include "codelists/plots.h"
 #include "codelists/synthetic_accounts.h"
 #include "ledger/link_files.h"
+#include "ledger/report_conditions_dialogs.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "platform/console.h"
@@ -228,6 +229,8 @@ TClosingSettingsHooks::TClosingSettingsHooks()
 
 TClosingSettingsHooks ClosingSettingsHooks;
 void ResetClosingSettingsHooks() { ClosingSettingsHooks = TClosingSettingsHooks(); }
+
+void EditMonthlyChecksDialog() { ledger::EditMonthlyCheckSettings(); }
 
 bool ZeroNonAccountingCorrections() {
   if (!MayChangeSettings()) {

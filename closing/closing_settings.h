@@ -60,6 +60,9 @@ struct TClosingSettingsHooks {
 };
 extern TClosingSettingsHooks ClosingSettingsHooks;
 void ResetClosingSettingsHooks();
+// ". Nastavení": the ledger's dialog "Kontroly pro měsíční zpracování",
+// which the start-up stores in EditMonthlyChecks.
+void EditMonthlyChecksDialog();
 
 // ". Nulování neúčetních oprav": the question, then the correction file
 // deleted; true when it was.

@@ -69,19 +69,21 @@ void SavePostingKey(std::string_view section, std::string_view fileName, const T
   ui::SaveIniFile(ini);
 }
 
-bool EditPostingKey(std::string_view section, std::string_view fileName, bool useGiven, TPostingKey& key) {
+bool EditPostingKey(std::string_view section, std::string_view fileName, bool useGiven, TPostingKey& key,
+                    bool allParts) {
+  auto asked = [allParts](const TKeyPartField& f) { return allParts || Mandatory(f); };
   int count = 0;
-  for (const TKeyPartField& f : kKeyFields) count += Mandatory(f) ? 1 : 0;
+  for (const TKeyPartField& f : kKeyFields) count += asked(f) ? 1 : 0;
   if (count == 0) return true;
   TPostingKey work = key;
   if (!useGiven) LoadPostingKey(section, fileName, work);
   NormalizePostingKey(work);
-  auto setup = [&work](ui::TEntryScreen& s, void*, int& column, int& row) {
+  auto setup = [&work, &asked](ui::TEntryScreen& s, void*, int& column, int& row) {
     const int savedWidth = codelists::PromptWidth;
     codelists::PromptWidth = 15;
     row = 2;
     for (const TKeyPartField& f : kKeyFields) {
-      if (!Mandatory(f)) continue;
+      if (!asked(f)) continue;
       ui::AddStringField(s, codelists::GetDimensionPrompt(f.dimension), row, 1, std::string(size_t(f.width), '9'), row,
                          f.column, f.width, 0, f.validate, work.*f.part);
       ++row;

@@ -13,8 +13,10 @@ namespace orb::ledger {
 // True when the key is set (or no dimension is mandatory, then nothing is
 // asked or touched); false when the user cancelled. With useGiven false the
 // key is read from the section of "<fileName>.INI" (name cut to 8) of the
-// working folder and written back there on confirmation.
-bool EditPostingKey(std::string_view section, std::string_view fileName, bool useGiven, TPostingKey& key);
+// working folder and written back there on confirmation. With allParts every
+// part is asked, mandatory or not.
+bool EditPostingKey(std::string_view section, std::string_view fileName, bool useGiven, TPostingKey& key,
+                    bool allParts = false);
 // The settings file of a caller.
 std::string PostingKeyFileName(std::string_view fileName);
 void LoadPostingKey(std::string_view section, std::string_view fileName, TPostingKey& key);

@@ -12,6 +12,7 @@
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_changes.h"
 #include "invoices/received_invoice_payment.h"
+#include "ledger/document_currency.h"
 #include "ledger/ledger_saldo_services.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"
@@ -204,6 +205,15 @@ void MakeMicroSaldoFromIssuedInvoice(const uint8_t* header, const invoices::TDoc
   r.TYP = 'O';
   r.RADEK = lineNumber;
   ledger::NormalizeMicroSaldoRecord(r);
+}
+
+TMicroSaldoExchangeDifference DocumentLineMicroSaldoDifference(const ledger::TAccountingDocumentHeader& row,
+                                                               const ledger::TAccountingDocumentLine& subRow) {
+  ledger::TExchangeDifferenceRecord r;
+  ledger::BuildDocumentExchangeRecord(r, row, subRow);
+  // The record's side is the row's (0 MD, 1 DAL); its sub-row books on the
+  // other side, which is the entry's side in the same coding (1 MD, 0 DAL).
+  return {r.Side, r.DifferenceKind, double(r.Difference)};
 }
 
 void ApplyMicroSaldoExchangeDifference(const TMicroSaldoExchangeDifference& d, TMicroSaldoRecord& r) {

@@ -65,6 +65,11 @@ extern THook<TMicroSaldoExchangeDifference(const TBankDocumentHeader& h, const T
 extern THook<TMicroSaldoExchangeDifference(const ledger::TAccountingDocumentHeader& row,
                                            const ledger::TAccountingDocumentLine& subRow)>
     DocumentLineExchangeDifferenceHook;
+// The accounting documents' exchange record of a row and its sub-row
+// (ledger::BuildDocumentExchangeRecord), which the start-up stores in
+// DocumentLineExchangeDifferenceHook.
+TMicroSaldoExchangeDifference DocumentLineMicroSaldoDifference(const ledger::TAccountingDocumentHeader& row,
+                                                               const ledger::TAccountingDocumentLine& subRow);
 // Side 1: result 1 adds the difference to MD, 2 subtracts it; side 0:
 // result 1 subtracts it from DAL, 2 adds it.
 void ApplyMicroSaldoExchangeDifference(const TMicroSaldoExchangeDifference& d, TMicroSaldoRecord& r);

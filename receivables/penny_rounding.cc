@@ -6,6 +6,7 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "codelists/account_set_expr.h"
+#include "receivables/invoice_books.h"
 #include "receivables/saldo_files.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -245,6 +246,8 @@ TPennyRoundingRun PostSaldoPennyDifferences(const TPennyRoundingSettings& s) {
   TPennyRoundingRun run;
   recfile::TRecordFile* f = SaldoFiles().File;
   if (f == nullptr) return run;
+  // The remainders of the D groups' invoices.
+  const TReceivedInvoiceBooks books;
   OpenSaldoProgress("Zaúčtování haléřových rozdílů"_kam);
   std::vector<TSaldoRecord> entries;
   {

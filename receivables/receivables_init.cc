@@ -13,8 +13,10 @@
 #include "closing/saldo_link_postings.h"
 #include "invoices/received_invoice.h"
 #include "ledger/ledger_posting.h"
+#include "ledger/ledger_saldo_services.h"
 #include "ledger/micro_saldo.h"
 #include "receivables/daxo_saldo.h"
+#include "receivables/invoice_books.h"
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"
 #include "receivables/payment_notice.h"
@@ -112,6 +114,7 @@ void ZeroBalanceDayDifferencesOfPeriod() {
 
 void InitSaldoChecksUnit() {
   InstallDaxoSaldoImport();
+  InstallInvoiceBookHooks();
   ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
   PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
   // The monthly run's saldokonto step.
@@ -159,6 +162,8 @@ void InitSaldoBrowseUnit() {
     codelists::CloseChartOfAccounts();
   });
   shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
+  SaldoStatementConditionsHook.Set(AskSaldoStatementConditions);
+  ledger::PickSaldoSourceKind.Set(PickSaldoSourceKindLetter);
   // The saldokonto statement: "0" by account (685 and the menu's item 1),
   // "1" by partner (item 4).
   shell::RegisterModuleEntry("CreateSaldoReport", [](const shell::TCommandCall& c) {
@@ -181,6 +186,7 @@ void InitSaldoBrowseUnit() {
 // commands 401 (the fill) and 402 (the check) around the open file.
 void InitMicroSaldoUpdateUnit() {
   InstallMicroSaldoUpdateHooks();
+  DocumentLineExchangeDifferenceHook.Set(DocumentLineMicroSaldoDifference);
   auto previous = shell::SettingsDialogHook.Get();
   shell::SettingsDialogHook.Set([previous](uint16_t command) {
     if (command != 401 && command != 402) return previous(command);

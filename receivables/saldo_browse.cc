@@ -536,6 +536,8 @@ void BuildForm(recfile::TRecordFile* table, bool create) {
   ui::AddStringField(*s, shortRule, 6, 70, "XXX", 5, 70, 3, 0, nullptr, f.home);
   ui::AddStringField(*s, "IČ :"_kam, 7, 36, "99999999", 7, 42, 8, 0, nullptr, f.companyId);
   ui::AddCharField(*s, "Typ :", 7, 52, "!", 7, 59, 0, ' ', char(255), f.type);
+  ui::SetFieldValidateProc(*s, s->last->number,
+                           [&f](ui::TEntryField&, uint8_t&, std::string&) { return PickSaldoSourceKindLetter(f.type); });
   ui::AddYesNoField(*s, "Přenos :"_kam, 7, 62, "!", 7, 72, 0, f.carried);
   s->preEdit = PreEdit;
   s->postEdit = PostEdit;
@@ -794,6 +796,24 @@ void EditBalanceDayExchangeDifferences() {
   }
   BrowseSaldo(s.File, false);
   CloseSaldoFileIn(s.File, true);
+}
+
+bool PickSaldoSourceKindLetter(char& letter) {
+  if (!SaldoSourceKindName(letter).empty()) return true;
+  // The letters in the order of the list.
+  static constexpr char kLetters[] = "MSEZDOBPUXGKRQ";
+  ui::TMenu m;
+  ui::InitMenu(m, 30, 4, false, true);
+  m.root.title = std::string(" Typ dokladu ");
+  m.colors = ui::ColorSets().MenuColors;
+  for (int i = 0; kLetters[i] != 0; ++i)
+    ui::AddMenuItem(m, std::string(" <") + kLetters[i] + "> " + SaldoSourceKindName(kLetters[i]) + " ", i + 1, 1,
+                    uint32_t(i + 1));
+  uint8_t exitCommand = 0;
+  const uint32_t chosen = ui::RunMenu(m, exitCommand);
+  if (chosen == 0 || chosen > sizeof kLetters - 1) return false;
+  letter = kLetters[chosen - 1];
+  return true;
 }
 
 }  // namespace orb::receivables

@@ -74,6 +74,11 @@ void RecordSavedSaldoCorrection(const TSaldoRecord& unedited, const TSaldoRecord
 
 // The browse of an open saldokonto file of the kind in SaldoFiles().Kind.
 bool BrowseSaldo(recfile::TRecordFile* file, bool selectMode);
+// The check of a source letter (the saldokonto form's "Typ :", the
+// mikrosaldo form's type): a named letter passes; any other opens the pick
+// list " Typ dokladu " of the fourteen letters, whose choice replaces it
+// (Esc: false, the letter stays).
+bool PickSaldoSourceKindLetter(char& letter);
 // Command 684: the period saldokonto.
 void EditSaldo();
 // The corrections list (the correction linking file must be open).

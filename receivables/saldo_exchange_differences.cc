@@ -10,6 +10,7 @@
 #include "codelists/currencies.h"
 #include "codelists/exchange_rates.h"
 #include "print/report_output.h"
+#include "receivables/invoice_books.h"
 #include "receivables/saldo_checks.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"
@@ -341,6 +342,8 @@ std::string SaldoInvoiceLine(const TSaldoRecord& entry) {
 }
 
 void WalkSaldoCurrencyGroups(recfile::TRecordFile* saldo, recfile::TRecordFile* target, int32_t balanceDay) {
+  // The invoices of the D groups, looked up for their currency.
+  const TReceivedInvoiceBooks books;
   const TWalkContext c = MakeContext(target, balanceDay);
   TCurrencyGroup g;
   const uint32_t total = uint32_t(std::max<int32_t>(recfile::UsedRecordCount(saldo), 0));

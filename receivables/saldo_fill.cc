@@ -17,6 +17,7 @@
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "shell/install/global_settings.h"
+#include "receivables/invoice_books.h"
 #include "shell/startup/folders.h"
 #include "ui/common/amounts.h"
 #include "ui/common/date_text.h"
@@ -242,6 +243,7 @@ bool FillSaldoRecordsFromInvoices() {
 }
 
 bool FillSaldoFromInvoices() {
+  const TReceivedInvoiceBooks books;
   const bool opened = !codelists::IsCurrencyListOpen();
   if (opened) codelists::OpenCurrencies();
   const bool ok = FillSaldoRecordsFromInvoices();

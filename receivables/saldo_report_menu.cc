@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/report_output.h"
+#include "receivables/invoice_books.h"
 #include "receivables/penny_rounding.h"
 #include "receivables/period_check.h"
 #include "receivables/saldo_allowances.h"
@@ -85,6 +86,8 @@ bool PrepareSaldoListing(TSaldoListing& l) {
 }
 
 void RunSaldoListing(int code) {
+  // The detail lines read the received invoices of the items.
+  const TReceivedInvoiceBooks books;
   uint8_t side = slsReceivables, listing = sllDueDate;
   if (code == 4 || code == 8 || code == 12) side = slsPayables;
   if (code == 5 || code == 9 || code == 13) side = slsBoth;

@@ -2,6 +2,8 @@
 // passes, the item lines, the level totals and the currency analysis.
 #include "receivables/saldo_statement.h"
 
+#include "ledger/report_conditions_dialogs.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "print/report_output.h"
+#include "receivables/invoice_books.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_fill.h"
 #include "recfile/engine_status.h"
@@ -110,6 +113,11 @@ THook<bool(uint8_t)> SaldoStatementConditionsHook{[](uint8_t byIco) {
       "Sestava saldokonta: podmínky se berou z nastavení, dialog podmínek není k dispozici."_kam);
   return true;
 }};
+
+bool AskSaldoStatementConditions(uint8_t byIco) {
+  shell::InstallationRecord().InsSaldoPodleICO = byIco;
+  return ledger::EditSaldoReportConditions(byIco);
+}
 
 THook<bool()> SaldoStatementInterruptedHook{[] { return ui::AskInterruptOnKey(); }};
 
@@ -696,6 +704,8 @@ void PrintSaldoStatementHeader() {
 void CreateSaldoReport(uint8_t byIco) {
   gResult = TSaldoStatementResult{};
   if (!SaldoStatementConditionsHook(byIco)) return;
+  // The invoices of the D entries, looked up for their currency.
+  const TReceivedInvoiceBooks books;
   auto work = std::make_unique<TWork>();
   TWork& w = *work;
   w.o = SaldoStatementOptionsFromInstallation();

@@ -39,9 +39,13 @@ struct TSaldoStatementOptions {
 TSaldoStatementOptions SaldoStatementOptionsFromInstallation();
 
 // The conditions dialog of the statement (1 by partner, 0 by account); true
-// when the user confirmed. It sets InsSaldoPodleICO to the mode. Until the
-// dialog is built the default takes the settings as they stand.
+// when the user confirmed. It sets InsSaldoPodleICO to the mode. The
+// default (runs without a screen, tests) takes the settings as they stand;
+// the start-up stores AskSaldoStatementConditions.
 extern THook<bool(uint8_t byIco)> SaldoStatementConditionsHook;
+// The ledger's conditions dialog "Saldokonto" with its option and
+// character dialogs, for the mode.
+bool AskSaldoStatementConditions(uint8_t byIco);
 
 // ---- The currency work file -------------------------------------------------
 #pragma pack(push, 1)

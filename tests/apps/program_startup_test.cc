@@ -21,10 +21,24 @@
 #include "bank/bank_documents.h"
 #include "bank/bank_transfer.h"
 #include "bank/document_exchange_services.h"
+#include "bank/exchange_differences.h"
+#include "bank/saldo_bank_documents.h"
+#include "bank/statement_documents.h"
+#include "bank/statement_save.h"
 #include "base/halt.h"
+#include "base/period_processing_hooks.h"
+#include "closing/closing_module.h"
+#include "closing/closing_settings.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
+#include "closing/saldo_link_postings.h"
 #include "invoices/received_transfer.h"
+#include "ledger/ledger_saldo_services.h"
+#include "receivables/invoice_books.h"
+#include "receivables/micro_saldo_update.h"
+#include "receivables/penny_rounding.h"
+#include "receivables/saldo_browse.h"
+#include "receivables/saldo_statement.h"
 #include "trade/revenue_posting_transfer.h"
 #include "base/kamenicky.h"
 #include "bank/bank_closing_sources.h"
@@ -277,6 +291,51 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
   for (const auto& s : unlisted) u += "\n  " + s;
   EXPECT_TRUE(wrong.empty()) << "hooks not pointing at their routine after the start-up:" << w;
   EXPECT_TRUE(unlisted.empty()) << "stand-ins still installed without a row in docs/stand-ins.md:" << u;
+}
+
+// The saldokonto's hooks into the invoice books, the bank and the closing,
+// and the bank statements' own, after the real start-up.
+TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) {
+  std::vector<std::string> wrong;
+  const int code = Run([&] {
+    auto real = [&](const char* what, bool ok) {
+      if (!ok) wrong.push_back(what);
+    };
+    real("bank::NewAccountingDocumentForLineHook",
+         PointsAt(bank::NewAccountingDocumentForLineHook, &bank::EnterAccountingDocumentForLine));
+    real("bank::UndoDocumentLinePaymentHook",
+         PointsAt(bank::UndoDocumentLinePaymentHook, &bank::DeleteLineAccountingDocument));
+    real("receivables::BankLineExchangeDifferenceHook",
+         PointsAt(receivables::BankLineExchangeDifferenceHook, &bank::MicroSaldoBankLineDifference));
+    real("receivables::DocumentLineExchangeDifferenceHook",
+         PointsAt(receivables::DocumentLineExchangeDifferenceHook, &receivables::DocumentLineMicroSaldoDifference));
+    real("receivables::StorePennyBankDocumentHook",
+         PointsAt(receivables::StorePennyBankDocumentHook, &bank::StorePennyBankDocument));
+    real("receivables::PennyDocumentNumberCheckHook",
+         PointsAt(receivables::PennyDocumentNumberCheckHook, &bank::PennyDocumentNumberMessage));
+    real("receivables::FindSaldoInvoiceHook", PointsAt(receivables::FindSaldoInvoiceHook, &receivables::FindSaldoInvoice));
+    real("receivables::FindPaymentInvoiceHook",
+         PointsAt(receivables::FindPaymentInvoiceHook, &receivables::FindPaymentInvoice));
+    real("receivables::InvoiceForeignDataHook",
+         PointsAt(receivables::InvoiceForeignDataHook, &receivables::FindInvoiceBookForeignData));
+    real("receivables::ResetInvoiceExchangeDifferenceHook",
+         PointsAt(receivables::ResetInvoiceExchangeDifferenceHook, &receivables::ResetInvoiceExchangeDifference));
+    real("receivables::InvoiceBookDetailHook",
+         PointsAt(receivables::InvoiceBookDetailHook, &receivables::FindInvoiceBookDetail));
+    real("receivables::PennyInvoiceRemainderHook",
+         PointsAt(receivables::PennyInvoiceRemainderHook, &receivables::FindPennyInvoiceRemainder));
+    real("receivables::SaldoStatementConditionsHook",
+         PointsAt(receivables::SaldoStatementConditionsHook, &receivables::AskSaldoStatementConditions));
+    real("ledger::PickSaldoSourceKind", PointsAt(ledger::PickSaldoSourceKind, &receivables::PickSaldoSourceKindLetter));
+    real("closing::BalanceDayInvoiceHook", PointsAt(closing::BalanceDayInvoiceHook, &receivables::KeepBalanceDayInvoice));
+    real("ProcessingProtocolLineHook", PointsAt(ProcessingProtocolLineHook, &closing::WriteProcessingProtocolLine));
+    real("closing::ClosingSettingsHooks.EditMonthlyChecks",
+         PointsAt(closing::ClosingSettingsHooks.EditMonthlyChecks, &closing::EditMonthlyChecksDialog));
+  });
+  EXPECT_EQ(code, 0);
+  std::string w;
+  for (const auto& s : wrong) w += "\n  " + s;
+  EXPECT_TRUE(wrong.empty()) << "hooks not pointing at their routine after the start-up:" << w;
 }
 
 // One byte through a pipe; 0 when the other side is gone or has said

@@ -3,6 +3,7 @@
 // received invoice, saved with F2; the stored statement, the invoice's paid
 // amount and the bank account read back.
 #include "bank/statement_editor.h"
+#include "ledger/accounting_documents.h"
 #include "statement_fixture.h"
 
 namespace orb::bank::test {
@@ -125,6 +126,21 @@ TEST_F(StoredStatementEditorTest, SavingAnEditedStatementEndsTheEditor) {
   BankStatementEditor(1);
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
   EXPECT_TRUE(questions.empty());
+  ExpectFirstStatementPaying("2024001", 1000.0);
+}
+
+// F3 of the line list opens the period's accounting documents (the pair
+// opened for it and closed again): in a period without documents the
+// editor of the first one; Esc there asks and returns to the list.
+TEST_F(StoredStatementEditorTest, F3OfTheLineListOpensTheAccountingDocuments) {
+  Keys().Key(KeyF(4));    // from the header to the line list
+  L(KeyF(3));             // the documents: the first one's editor
+  Keys().Key(kKeyEsc);    // left (the question answered yes)
+  Keys().Key(KeyF(2));    // saved: the editor ends
+  BankStatementEditor(1);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  EXPECT_THAT(questions, ::testing::Contains(HasSubstr("Ukončit zpracování dokladů ?")));
+  EXPECT_FALSE(ledger::IsDocumentWorkAreaAllocated());
   ExpectFirstStatementPaying("2024001", 1000.0);
 }
 

@@ -8,14 +8,35 @@
 #include "statement_fixture.h"
 
 #include "bank/statement_invoices.h"
+#include "ledger/accounting_documents.h"
+#include "ledger/document_payments.h"
 #include "ledger/ledger_saldo_services.h"
+#include "ledger/micro_saldo.h"
+#include "receivables/micro_saldo_update.h"
+#include "ui/entry/period_checks.h"
+#include "ui/lists/group_totals.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 
 namespace orb::bank::test {
 namespace {
 
-class StatementSaveTest : public TStatementTest {};
+class StatementSaveTest : public TStatementTest {
+ protected:
+  // A kind-3 line of 250.00 received for the accounting document "123".
+  TBankPaymentItem DocumentLineItem() const {
+    TBankPaymentItem item;
+    item.Kind = 3;
+    item.Side = 0;
+    item.VariableSymbol = "123";
+    item.InvoiceNumber = "123";
+    item.Account = "311000";
+    item.PaymentDate = kDate;
+    item.Amount = 250.0;
+    NormalizePaymentItem(item);
+    return item;
+  }
+};
 
 TEST_F(StatementSaveTest, ANewStatementIsStoredAppliedAndMovesTheAccountOnce) {
   AddReceivedInvoice("2024001", "2024001", 1000.0);
@@ -82,33 +103,79 @@ TEST_F(StatementSaveTest, ALinePayingAnInvoiceAndItsAdvanceChangesBoth) {
   recfile::ResetEngineStatus();
 }
 
-TEST_F(StatementSaveTest, WithTheMikrosaldoEachLineMakesItsEntriesInsteadOfPayingTheInvoice) {
-  microSaldo = true;
-  std::vector<std::pair<bool, std::string>> built;
-  THookScope<bool(const TBankDocumentHeader&, const TBankDocumentLine&, int, bool, uint8_t*)> make(
-      MakeMicroSaldoFromBankLine, [&](const TBankDocumentHeader&, const TBankDocumentLine& l, int, bool advance, uint8_t*) {
-        built.push_back({advance, l.DOKLADPORADI.str()});
-        return true;
-      });
-  int added = 0;
-  THookScope<bool(const uint8_t*, const uint8_t*, uint8_t)> update(
-      ledger::UpdateMicroSaldo, [&](const uint8_t*, const uint8_t*, uint8_t mode) {
-        added += mode == ledger::kMicroSaldoAdd ? 1 : -1;
-        return true;
-      });
+// The mikrosaldo kept (accounts 311 and 321 in set 21) in the working
+// folder, with the saldokonto's update routines.
+class StatementMicroSaldoTest : public TStatementTest {
+ protected:
+  void SetUp() override {
+    TStatementTest::SetUp();
+    microSaldo = true;
+    ui::StringCacheState.loading = true;
+    ui::StoreCachedString(21, "311???,321???");
+    ui::StringCacheState.loading = false;
+    ledger::ResetMicroSaldoState();
+    receivables::InstallMicroSaldoUpdateHooks();
+    ledger::OpenMicroSaldoFile();
+    ASSERT_TRUE(ledger::IsMicroSaldoOpen());
+  }
+  void TearDown() override {
+    ledger::CloseMicroSaldoFile();
+    ledger::ResetMicroSaldoState();
+    receivables::ResetMicroSaldoUpdateHooks();
+    ui::ResetStringCache();
+    TStatementTest::TearDown();
+  }
+  // The stored entries in key 3 order.
+  static std::vector<ledger::TMicroSaldoRecord> Entries() {
+    std::vector<ledger::TMicroSaldoRecord> out;
+    recfile::TRecordFile* f = ledger::MicroSaldo().File;
+    std::string key;
+    int32_t n = 0;
+    if (recfile::ClearKeyPosition(f, 3))
+      while (recfile::NextKeyEntry(f, key, n, 3)) {
+        ledger::TMicroSaldoRecord r;
+        EXPECT_TRUE(recfile::ReadRecordAt(f, ledger::MicroSaldoBytes(r), n));
+        out.push_back(r);
+      }
+    recfile::ResetEngineStatus();
+    return out;
+  }
+};
+
+TEST_F(StatementMicroSaldoTest, EachLineWritesItsEntriesAndTheAdvancesAndDeletingTakesThemOut) {
   AddReceivedInvoice("500", "500", 800.0);
+  AddReceivedInvoice("499", "499", 300.0);
   TBankPaymentItem item = PaymentOf("500", 300.0, kDate);
   item.AdvanceInvoice = "499";
   NormalizePaymentItem(item);
   NewStatement({item});
   ASSERT_TRUE(SaveStatement());
-  ASSERT_EQ(built.size(), 2u);
-  EXPECT_FALSE(built[0].first);
-  EXPECT_TRUE(built[1].first);
-  EXPECT_EQ(added, 2);
-  EXPECT_DOUBLE_EQ(double(StoredInvoice("500").UHRADKCS), 0.0);
+  const std::vector<ledger::TMicroSaldoRecord> entries = Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  const bool ownFirst = entries[0].TYP == 'B';
+  const ledger::TMicroSaldoRecord& own = entries[ownFirst ? 0 : 1];
+  const ledger::TMicroSaldoRecord& advance = entries[ownFirst ? 1 : 0];
+  EXPECT_EQ(own.TYP, 'B');
+  EXPECT_EQ(own.FAKTURA.str(), "       500");
+  EXPECT_EQ(own.SuAu.str(), "321000");
+  EXPECT_EQ(own.DOKLAD.str(), "     1");
+  EXPECT_EQ(own.RADEK.Get(), 1);
+  // A debit line (STRANA 1) stored with CASTKA -300.00 books 300.00 on MD.
+  EXPECT_DOUBLE_EQ(double(own.MD), 300.0);
+  EXPECT_DOUBLE_EQ(double(own.DAL), 0.0);
+  EXPECT_EQ(own.DATUM.Get(), kDate);
+  EXPECT_EQ(ui::TrimText(own.TEXT.view()), "Běžný KB Praha"_kam);
+  EXPECT_EQ(advance.TYP, 'b');
+  EXPECT_EQ(advance.FAKTURA.str(), "       499");
+  EXPECT_DOUBLE_EQ(double(advance.MD), 300.0);
+  EXPECT_EQ(ui::TrimText(advance.TEXT.view()), "Úhrada zálohy:499"_kam);
+  // Both invoices are refreshed from the mikrosaldo.
+  EXPECT_DOUBLE_EQ(double(StoredInvoice("500").SUM_UHRADA), 300.0);
+  EXPECT_DOUBLE_EQ(double(StoredInvoice("499").SUM_UHRADA), 300.0);
   ASSERT_TRUE(DeleteBankDocument(StoredHeader("1"), rmAutomatic));
-  EXPECT_EQ(added, 0);
+  EXPECT_TRUE(Entries().empty());
+  EXPECT_DOUBLE_EQ(double(StoredInvoice("500").SUM_UHRADA), 0.0);
+  EXPECT_DOUBLE_EQ(double(StoredInvoice("499").SUM_UHRADA), 0.0);
 }
 
 TEST_F(StatementSaveTest, AnAccountingDocumentLineIsUndoneOnDeletionAndOnlyWarnedAboutOnReplacement) {
@@ -118,16 +185,7 @@ TEST_F(StatementSaveTest, AnAccountingDocumentLineIsUndoneOnDeletionAndOnlyWarne
         undone.push_back(std::string(number));
         return true;
       });
-  TBankPaymentItem item;
-  item.Kind = 3;
-  item.Side = 0;
-  item.VariableSymbol = "123";
-  item.InvoiceNumber = "123";
-  item.Account = "311000";
-  item.PaymentDate = kDate;
-  item.Amount = 250.0;
-  NormalizePaymentItem(item);
-  NewStatement({item});
+  NewStatement({DocumentLineItem()});
   ASSERT_TRUE(SaveStatement());
   // Replacing it: a warning names the document, nothing is undone.
   GetBankContext().Header = StoredHeader("1");
@@ -140,6 +198,62 @@ TEST_F(StatementSaveTest, AnAccountingDocumentLineIsUndoneOnDeletionAndOnlyWarne
   ASSERT_TRUE(DeleteBankDocument(StoredHeader("1"), rmAutomatic));
   ASSERT_EQ(undone.size(), 1u);
   EXPECT_EQ(undone[0], "   123");
+}
+
+// The routine the start-up stores: the document generated for a kind-3
+// line (internal number "   123") is deleted with the documents' delete
+// method, which takes its invoice payment back; a document locked by the
+// closing ("   125"), one entered for another statement ("   126", the user
+// is asked to correct it) and a document of no line stay.
+TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndTakesItsPaymentBack) {
+  InitStatementSave();
+  ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
+  for (const char* number : {"123", "124", "125", "126"}) {
+    ledger::TAccountingDocumentHeader d{};
+    // Entered for statement 1, except 126, entered for statement 99.
+    d.DOKLAD = std::string_view(number) == "126" ? "    99" : "     1";
+    d.CISLOVETY = ui::RightAlignNumber(number, 6);
+    d.SUAUR = "221000";
+    d.DATVYST = kDate;
+    d.KC_DAL = 250.0;
+    d.DRUHFAKTURY = 1;
+    d.CISLOFA = "500";
+    // 125 is locked by the accounting closing.
+    if (std::string_view(number) == "125") d.DATUZA = kDate;
+    ledger::NormalizeDocumentHeader(d);
+    ASSERT_TRUE(recfile::AddRecordWithKeys(ledger::DocumentWorkArea().HeaderFile, ledger::Bytes(d)));
+  }
+  ledger::CloseAccountingDocumentFiles();
+  std::vector<std::pair<std::string, double>> takenBack;
+  THookScope<bool(std::string_view, const ledger::TInvoicePaymentChange&)> paid(
+      ledger::DocumentInvoices.ApplyReceivedPayment,
+      [&](std::string_view number, const ledger::TInvoicePaymentChange& c) {
+        takenBack.push_back({std::string(number), c.paid});
+        return true;
+      });
+  THookScope<bool()> protection(ui::PeriodCheckHooks().InsOznacVetyUcetUza, [] { return true; });
+  TBankPaymentItem locked = DocumentLineItem(), other = DocumentLineItem();
+  locked.VariableSymbol = "125";
+  other.VariableSymbol = "126";
+  NormalizePaymentItem(locked);
+  NormalizePaymentItem(other);
+  NewStatement({DocumentLineItem(), locked, other});
+  ASSERT_TRUE(SaveStatement());
+  ASSERT_TRUE(DeleteBankDocument(StoredHeader("1"), rmAutomatic));
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Doklad [1] je uzamčen.")));
+  EXPECT_THAT(warnings, ::testing::Contains(HasSubstr("Opravte účetní doklad [   126]")));
+  ASSERT_EQ(takenBack.size(), 1u);
+  EXPECT_EQ(takenBack[0].first, "       500");
+  EXPECT_DOUBLE_EQ(takenBack[0].second, -250.0);
+  ASSERT_EQ(ledger::OpenAccountingDocumentFiles(), 0);
+  for (const auto& [number, kept] : {std::pair{"   123", false}, std::pair{"   124", true},
+                                      std::pair{"   125", true}, std::pair{"   126", true}}) {
+    ledger::TAccountingDocumentHeader d{};
+    d.CISLOVETY = number;
+    EXPECT_EQ(recfile::ReadRecordByKey(ledger::DocumentWorkArea().HeaderFile, ledger::Bytes(d), 3), kept) << number;
+    recfile::ResetEngineStatus();
+  }
+  ledger::CloseAccountingDocumentFiles();
 }
 
 TEST_F(StatementSaveTest, AStatementLockedByTheClosingIsNotReplaced) {

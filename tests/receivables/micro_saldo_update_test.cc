@@ -6,6 +6,7 @@
 
 #include "invoices/received_invoice_payment.h"
 #include "ledger/ledger_saldo_services.h"
+#include "ledger/document_currency.h"
 #include "receivables/micro_saldo_fixture.h"
 
 namespace orb::receivables {
@@ -192,6 +193,32 @@ TEST_F(TMicroSaldoUpdateTest, ZeroingOfAPeriodsExchangeDifferences) {
   const auto left = Entries();
   ASSERT_EQ(left.size(), 2u);
   for (const auto& r : left) EXPECT_TRUE(r.TYP == 'O' || r.OBDOBI.str() == "02-24") << r.TYP;
+}
+
+// The routine the start-up stores for a document sub-row: the documents'
+// exchange record of the row (its side, kind and difference); a row that
+// pays no foreign invoice has none and the computation is not asked.
+TEST_F(TMicroSaldoUpdateTest, ADocumentSubRowTakesTheDocumentsExchangeRecord) {
+  int computed = 0;
+  THookScope<void(ledger::TExchangeDifferenceRecord&)> core(ledger::ComputeExchangeDifferenceCore,
+                                                            [&](ledger::TExchangeDifferenceRecord& r) {
+                                                              ++computed;
+                                                              r.DifferenceKind = 2;
+                                                              r.Difference = 12.5;
+                                                            });
+  ledger::TAccountingDocumentHeader row{};
+  row.KC_DAL = 1000;
+  ledger::TAccountingDocumentLine sub{};
+  EXPECT_EQ(DocumentLineMicroSaldoDifference(row, sub).Result, 0);
+  EXPECT_EQ(computed, 0);
+  row.KURZMENY1 = 25.0;
+  row.KURZMENY2 = 25.5;
+  row.MENADAL = 40.0;
+  const TMicroSaldoExchangeDifference d = DocumentLineMicroSaldoDifference(row, sub);
+  EXPECT_EQ(computed, 1);
+  EXPECT_EQ(d.Side, 1);  // a DAL row: its sub-row books on MD
+  EXPECT_EQ(d.Result, 2);
+  EXPECT_DOUBLE_EQ(d.Amount, 12.5);
 }
 
 }  // namespace

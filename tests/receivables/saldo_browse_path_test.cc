@@ -174,5 +174,24 @@ TEST_F(SaldoBrowsePathTest, CorrectionListOffersItsListCommands) {
                                              "G. Export oprav do DBF   "}));
 }
 
+// The source letter of the saldokonto and mikrosaldo forms: a named letter
+// passes, another opens the pick list " Typ dokladu " in the order of its
+// items (the fifth is "D"); Esc leaves the letter as it was.
+TEST_F(SaldoBrowsePathTest, ALetterWithoutANameIsPickedFromTheList) {
+  char letter = 'B';
+  EXPECT_TRUE(PickSaldoSourceKindLetter(letter));
+  EXPECT_EQ(Keys().Pending(), 0u);
+  letter = 'W';
+  for (int i = 0; i < 4; ++i) Keys().Key(platform::kKeyDown);
+  Keys().Key(platform::kKeyEnter);
+  EXPECT_TRUE(PickSaldoSourceKindLetter(letter));
+  EXPECT_EQ(letter, 'D');
+  EXPECT_EQ(Keys().Pending(), 0u);
+  letter = 'W';
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_FALSE(PickSaldoSourceKindLetter(letter));
+  EXPECT_EQ(letter, 'W');
+}
+
 }  // namespace
 }  // namespace orb::receivables

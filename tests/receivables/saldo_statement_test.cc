@@ -20,6 +20,7 @@
 #include "print/viewer.h"
 #include "ui/common/report_hooks.h"
 #include "platform/file.h"
+#include "platform/keys.h"
 
 namespace orb::receivables::test {
 namespace {
@@ -343,6 +344,22 @@ TEST_F(SaldoStatementTest, CurrencyTotalKeysOfTheLevelsNeverCollideAndRatesDropT
   for (const auto& r : rates) EXPECT_EQ(SaldoRateText(r.rate), r.text) << r.rate;
   EXPECT_EQ(FormatSaldoTotalAmounts(1000, 400, '-'), "--------1000.00---------400.00---------600.00");
   EXPECT_EQ(FormatSaldoTotalAmounts(0, 5, ' '), "           0.00           5.00          -5.00");
+}
+
+// The conditions dialog the start-up stores: the ledger's "Saldokonto"
+// dialog for the mode, which the mode's switch follows.
+TEST_F(SaldoStatementTest, TheConditionsDialogTakesTheModeAndCanBeLeft) {
+  ResetEntryScreens();
+  shell::InstallationRecord().InsSaldoPodleICO = 1;
+  screen.console.Key(platform::KeyF(2));
+  EXPECT_TRUE(AskSaldoStatementConditions(0));
+  EXPECT_EQ(shell::InstallationRecord().InsSaldoPodleICO, 0);
+  screen.console.Key(platform::KeyF(2));
+  EXPECT_TRUE(AskSaldoStatementConditions(1));
+  EXPECT_EQ(shell::InstallationRecord().InsSaldoPodleICO, 1);
+  screen.console.Key(platform::kKeyEsc);
+  EXPECT_FALSE(AskSaldoStatementConditions(0));
+  EXPECT_EQ(screen.console.Pending(), 0u);
 }
 
 }  // namespace
