@@ -16,6 +16,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "recfile/save_unit.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/command_line.h"
 #include "shell/users/users.h"
@@ -329,6 +330,9 @@ bool SaveStatement() {
   NormalizeBankDocumentHeader(c.Header);
   e.LastAccount = c.Header.UCETBANKY.str();
   e.LastBankCode = c.Header.KODBANKY.str();
+  // The lines, the header, the invoices they pay and the bank account are
+  // one save unit: a failure or a crash half-way leaves none of it.
+  recfile::TSaveUnit unit;
   recfile::BeginRecordFileWrite(c.HeaderFile);
   recfile::BeginRecordFileWrite(c.LineFile);
   const bool sections = c.HeaderFile->WriteNesting > 0 && c.LineFile->WriteNesting > 0;
@@ -355,6 +359,7 @@ bool SaveStatement() {
   }
   if (c.LineFile->WriteNesting > 0) recfile::EndRecordFileWrite(c.LineFile);
   if (c.HeaderFile->WriteNesting > 0) recfile::EndRecordFileWrite(c.HeaderFile);
+  ok = unit.End(ok) && ok;
   CloseWindowHook();
   if (!ok) {
     recfile::ResetEngineStatus();
