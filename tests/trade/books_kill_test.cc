@@ -1,11 +1,12 @@
-// A statement saved onto invoices is one unit with them and with the bank
-// account: a writer stopped at any write of a save (a new statement, and a
-// statement saved again over its old lines) leaves, after the next open of
-// the books, either the books before the save or those after it; writers
-// saving statements and received invoices killed at random moments leave
-// books that reconcile (each statement's lines against its balances, the
-// invoices' payments against the statements' lines, the account against
-// the last statement, every invoice's lines against its total).
+// Saves across the books are units: a writer stopped at any write of a
+// statement save (a new statement, and a statement saved again over its
+// old lines) leaves, after the next open of the books, either the books
+// before the save or those after it; writers saving statements, received
+// invoices and accounting documents paying invoices, killed at random
+// moments, leave books that reconcile (each statement's lines against its
+// balances, the invoices' payments against the statements' and documents'
+// lines, the account against the last statement, every invoice's and every
+// document's lines against its header).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,19 +20,28 @@
 #include <random>
 #include <set>
 
+#include "bank/statement_fixture.h"
 #include "invoices/received_invoice_lines.h"
 #include "invoices/received_invoice_save.h"
+#include "ledger/accounting_documents.h"
+#include "ledger/document_payments.h"
+#include "ledger/document_save.h"
 #include "recfile/open_close.h"
 #include "recfile/save_unit.h"
 #include "recfile/stop_file_system.h"
-#include "statement_fixture.h"
+#include "trade/document_payment_services.h"
 
-namespace orb::bank::test {
+namespace orb::trade::test {
 namespace {
+
+using namespace orb::bank;
+using bank::test::TStatementTest;
 
 constexpr int kInvoices = 6;
 
 std::string InvoiceNumber(int i) { return std::to_string(2024100 + i); }
+
+std::string Number10(std::string_view n) { return ui::RightAlignNumber(ui::TrimText(n), 10); }
 
 bool Near(double a, double b) { return std::fabs(a - b) < 0.005; }
 
@@ -63,15 +73,19 @@ std::vector<T> All(recfile::TRecordFile* t) {
   return out;
 }
 
-class StatementSaveKillTest : public TStatementTest {
+class BooksKillTest : public TStatementTest {
  public:
   void SetUp() override {
     TStatementTest::SetUp();
     for (int i = 1; i <= kInvoices; ++i) AddReceivedInvoice(InvoiceNumber(i), InvoiceNumber(i), 10000.0);
     lines = std::make_unique<invoices::TReceivedInvoiceLines>();
+    InitDocumentPaymentServices();
     CloseBooks();
   }
   void TearDown() override {
+    ledger::CloseAccountingDocumentFiles();
+    ledger::ResetDocumentWorkArea();
+    ledger::ResetDocumentInvoices();
     recfile::ResetSaveUnits();
     TStatementTest::TearDown();
   }
@@ -82,17 +96,24 @@ class StatementSaveKillTest : public TStatementTest {
     OpenBankAccountFile();
     const std::string base = dir.path() + "/";
     invoices::OpenReceivedInvoiceFiles(base + "DOFAKTUH", base + "DOFAKTUR");
+    if (ledger::OpenAccountingDocumentFiles() != 0) return false;
     return invoices::AreReceivedInvoiceFilesOpen() && IsBankAccountFileOpen();
   }
   void CloseBooks() {
+    ledger::CloseAccountingDocumentFiles();
     if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();
     codelists::CloseChartOfAccounts();
     CloseAll();
   }
   std::vector<std::multiset<std::string>> Books() {
     TBankContext& c = GetBankContext();
-    return {Records(c.HeaderFile), Records(c.LineFile), Records(BankAccounts().File),
-            Records(invoices::ReceivedInvoiceFiles().Header), Records(invoices::ReceivedInvoiceFiles().Lines)};
+    return {Records(c.HeaderFile),
+            Records(c.LineFile),
+            Records(BankAccounts().File),
+            Records(invoices::ReceivedInvoiceFiles().Header),
+            Records(invoices::ReceivedInvoiceFiles().Lines),
+            Records(ledger::DocumentWorkArea().HeaderFile),
+            Records(ledger::DocumentWorkArea().LineFile)};
   }
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
@@ -131,7 +152,7 @@ class StatementSaveKillTest : public TStatementTest {
         }
         owned.insert(key);
         sum += double(it->second.CASTKA);
-        if (it->second.DRUHUHRADY == 1) paid[it->second.FAKTURA.str()] -= double(it->second.CASTKA);
+        if (it->second.DRUHUHRADY == 1) paid[Number10(it->second.FAKTURA.view())] -= double(it->second.CASTKA);
       }
       if (!Near(sum, double(h.ZUSTATEK) - double(h.SZUSTATEK)))
         why += "statement " + number + ": lines " + Fmt(sum) + " against its balances; ";
@@ -145,6 +166,26 @@ class StatementSaveKillTest : public TStatementTest {
     if (accountFollows && (!Near(double(a.Zustatek), last) || ui::TrimText(a.PosledniDoklad.view()) != ui::TrimText(lastNumber)))
       why += "account at " + Fmt(double(a.Zustatek)) + " after " + a.PosledniDoklad.str() + ", statements end at " +
              Fmt(last) + " after " + lastNumber + "; ";
+    // Accounting documents: the lines of each header, and what they pay.
+    std::map<std::string, ledger::TAccountingDocumentLine> documentLines;
+    for (const ledger::TAccountingDocumentLine& l : All<ledger::TAccountingDocumentLine>(ledger::DocumentWorkArea().LineFile))
+      documentLines[l.RADEKCISLO.str()] = l;
+    std::set<std::string> documentLinesOwned;
+    for (const ledger::TAccountingDocumentHeader& h :
+         All<ledger::TAccountingDocumentHeader>(ledger::DocumentWorkArea().HeaderFile)) {
+      for (int n = 1; n <= h.POCETRADKU; ++n) {
+        const std::string key = ledger::DocumentLineKey(h.CISLOVETY.view(), n);
+        auto it = documentLines.find(key);
+        if (it == documentLines.end()) {
+          why += "document " + h.CISLOVETY.str() + " lacks line " + std::to_string(n) + "; ";
+          continue;
+        }
+        documentLinesOwned.insert(key);
+        if (it->second.RDRUHFAKTURY == 1) paid[Number10(it->second.RCISLOFA.view())] += double(it->second.CASTKA);
+      }
+    }
+    for (const auto& [key, l] : documentLines)
+      if (documentLinesOwned.count(key) == 0) why += "document line " + key + " belongs to no document; ";
     // Received invoices: the payments, and the lines against the total.
     std::map<std::string, std::pair<int, double>> invoiceLines;  // number -> (count, sum)
     std::map<std::string, int> highest;
@@ -189,6 +230,28 @@ class StatementSaveKillTest : public TStatementTest {
     RecomputeStatementTotals(GetBankContext().Header);
     return SaveStatement();
   }
+  // A new accounting document with one line paying the invoice and one on
+  // a cost account.
+  bool SavePayingDocument(int invoice, double amount) {
+    ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
+    if (w.Lines == nullptr) w.Lines = new ledger::TDocumentLines{};  // freed with the pair
+    ledger::TDocumentLines& l = *w.Lines;
+    l = ledger::TDocumentLines{};
+    w.Header = ledger::TAccountingDocumentHeader{};
+    w.Header.DOKLAD = "1";
+    w.Header.SUAUR = "221000";
+    w.Header.KC_MADATI = amount + 10;
+    w.Header.DATVYST = kDate;
+    w.Header.DATSPLAT = kDate;
+    ledger::NormalizeDocumentHeader(w.Header);
+    l[0].SUAUS = "321000";
+    l[0].CASTKA = amount;
+    l[0].RDRUHFAKTURY = 1;
+    l[0].RCISLOFA = std::string_view(Number10(InvoiceNumber(invoice)));
+    l[1].SUAUS = "548000";
+    l[1].CASTKA = 10;
+    return ledger::WriteDocument(w, 2, false);
+  }
   // A received invoice saved with two lines: a new one, or the stored one
   // repaired (its payment kept).
   bool SaveInvoice(const std::string& number, double total, double firstLine, bool repair) {
@@ -211,7 +274,7 @@ class StatementSaveKillTest : public TStatementTest {
   std::unique_ptr<invoices::TReceivedInvoiceLines> lines;
 };
 
-TEST_F(StatementSaveKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfterIt) {
+TEST_F(BooksKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfterIt) {
   struct TCase {
     const char* name;
     bool again;
@@ -264,14 +327,17 @@ TEST_F(StatementSaveKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBefor
 }
 
 // A writer saving new statements paying random invoices, new received
-// invoices and repairs of the paid ones, until it is killed.
-[[noreturn]] void Writer(StatementSaveKillTest* test, uint32_t seed, int round, int fd) {
+// invoices, repairs of the paid ones and accounting documents paying them,
+// until it is killed.
+[[noreturn]] void Writer(BooksKillTest* test, uint32_t seed, int round, int fd) {
   if (!test->OpenBooks()) _exit(2);
   std::mt19937 gen(seed);
   for (int op = 0;; ++op) {
-    const unsigned r = gen() % 4;
+    const unsigned r = gen() % 5;
     bool ok;
-    if (r < 2) {
+    if (r == 4) {
+      ok = test->SavePayingDocument(1 + int(gen() % kInvoices), double(1 + gen() % 300));
+    } else if (r < 2) {
       std::vector<std::pair<int, double>> payments;
       const int count = 1 + int(gen() % 2);
       for (int i = 0; i < count; ++i) payments.push_back({1 + int(gen() % kInvoices), double(1 + gen() % 500)});
@@ -287,7 +353,7 @@ TEST_F(StatementSaveKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBefor
   }
 }
 
-TEST_F(StatementSaveKillTest, WritersKilledAtRandomMomentsLeaveBooksThatReconcile) {
+TEST_F(BooksKillTest, WritersKilledAtRandomMomentsLeaveBooksThatReconcile) {
   std::mt19937 gen(20261227u);
   int saves = 0;
   for (int round = 0; round < 200; ++round) {
@@ -323,7 +389,14 @@ TEST_F(StatementSaveKillTest, WritersKilledAtRandomMomentsLeaveBooksThatReconcil
     if (HasFailure()) break;
   }
   EXPECT_GT(saves, 100);
+  // Every kind of save was made and kept.
+  ASSERT_TRUE(OpenBooks());
+  const auto books = Books();
+  EXPECT_FALSE(books[0].empty()) << "statements";
+  EXPECT_FALSE(books[4].empty()) << "invoice lines";
+  EXPECT_FALSE(books[5].empty()) << "accounting documents";
+  CloseBooks();
 }
 
 }  // namespace
-}  // namespace orb::bank::test
+}  // namespace orb::trade::test
