@@ -380,6 +380,7 @@ bool CloseRecordFile(PRecordFile& table) {
   }
   int32_t live = 0;
   if (table->Temporary) live = UsedRecordCount(table);
+  NoteSaveUnitTableClosing(table);
   RunReadOp(table, [&] { return EngineCloseFileBlock(table->Block); });
   const bool closed = EngineStatus().ok;
   if (closed) {

@@ -71,11 +71,23 @@ std::string TablePath(const TRecordFile* t) {
   return native;
 }
 
+// The folder units keep their journals in: the setting as an absolute
+// path without links, else the folder of the table's data file.
+std::string JournalFolderFor(const std::string& tablePath);
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+std::string JournalFolderFor(const std::string& tablePath) {
+  const std::string& set = SaveUnitSettings().JournalFolder;
+  if (set.empty()) return FolderOf(tablePath);
+  char buf[PATH_MAX];
+  if (::realpath(set.c_str(), buf) != nullptr) return buf;
+  return set;
 }
 
 std::string Key1(TRecordFile* t, const uint8_t* record) {
@@ -287,7 +299,7 @@ bool RemoveJournal() {
 void ReleaseTables() {
   TUnitState& u = Unit();
   for (auto it = u.tables.rbegin(); it != u.tables.rend(); ++it) {
-    if (!it->held || IsRecordFileClosed(it->table) || it->table->Block != it->block) continue;
+    if (!it->held || it->table == nullptr) continue;
     const TEngineStatus kept = EngineStatus();
     EndRecordFileWrite(it->table);
     if (!kept.ok || EngineStatus().ok) EngineStatus() = kept;
@@ -357,14 +369,21 @@ bool RollBackOwnJournal() {
     TUnitTable* table = nullptr;
     for (TUnitTable& e : u.tables)
       if (e.id == it->id) table = &e;
-    if (table == nullptr || IsRecordFileClosed(table->table) || table->table->Block != table->block) {
+    if (table == nullptr || table->table == nullptr) {
+      // Closed inside the unit: its next open rolls it back.
       ok = false;
       continue;
     }
     if (!RestoreGroups(table->table, it->groups) || !CommitData(table->table)) {
       ReportRecoveryFailure(table->table, u.journalName);
       ok = false;
+      continue;
     }
+    // Marked, so that a journal left for the rest never puts this table
+    // back over later saves.
+    std::string payload;
+    Put16(payload, it->id);
+    if (!Append(Record(kRecoveredRecord, payload)) || pf::CommitFile(u.journal) != pf::deNone) ok = false;
   }
   return ok;
 }
@@ -391,7 +410,7 @@ bool EndSaveUnit(bool keep) {
       // The changed data files on the disk first: then the empty journal
       // is the moment the save is done.
       for (const TUnitTable& e : u.tables)
-        if (!IsRecordFileClosed(e.table) && e.table->Block == e.block && !CommitData(e.table)) keep = false;
+        if (e.table != nullptr && !CommitData(e.table)) keep = false;
       if (keep) ok = RemoveJournal();
       else ok = false;
     }
@@ -429,9 +448,7 @@ bool JournalRecordChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t
     u.tables.push_back({t, t->Block, uint16_t(u.tables.size() + 1), true});
     e = &u.tables.back();
     const std::string path = TablePath(t);
-    if (u.journal == pf::InvalidFileHandle &&
-        !CreateJournal(SaveUnitSettings().JournalFolder.empty() ? FolderOf(path) : SaveUnitSettings().JournalFolder))
-      return Fail();
+    if (u.journal == pf::InvalidFileHandle && !CreateJournal(JournalFolderFor(path))) return Fail();
     std::string payload;
     Put16(payload, e->id);
     Put32(payload, t->RecordLength);
@@ -465,6 +482,17 @@ bool JournalRecordChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t
   return true;
 }
 
+void NoteSaveUnitTableClosing(TRecordFile* t) {
+  TUnitState& u = Unit();
+  if (u.nesting == 0 || t == nullptr) return;
+  for (TUnitTable& e : u.tables)
+    if (e.table == t && e.block == t->Block) {
+      e.table = nullptr;
+      e.block = nullptr;
+      e.held = false;
+    }
+}
+
 std::vector<std::string> SaveUnitJournals(std::string_view folder) {
   std::vector<std::string> names, out;
   const std::string f = folder.empty() ? std::string(".") : std::string(folder);
@@ -487,8 +515,7 @@ void RecoverSaveUnits(TRecordFile* t) {
   const TEngineStatus kept = EngineStatus();
   const std::string path = TablePath(t);
   std::vector<std::string> folders{FolderOf(path)};
-  if (!SaveUnitSettings().JournalFolder.empty() && SaveUnitSettings().JournalFolder != folders[0])
-    folders.push_back(SaveUnitSettings().JournalFolder);
+  if (JournalFolderFor(path) != folders[0]) folders.push_back(JournalFolderFor(path));
   for (const std::string& folder : folders) {
     for (const std::string& name : SaveUnitJournals(folder)) {
       if (name == u.journalName && u.journal != pf::InvalidFileHandle) continue;
@@ -510,7 +537,10 @@ void RecoverSaveUnits(TRecordFile* t) {
       }
       std::vector<TJournalTable> journal = ParseJournal(bytes);
       bool failed = false;
-      for (TJournalTable& jt : journal) {
+      // A table closed and opened again inside the unit has an entry for
+      // each open: the later ones hold later images and go back first.
+      for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+        TJournalTable& jt = *it;
         if (jt.recovered || jt.path != path) continue;
         if (jt.recordLength != t->RecordLength || jt.indexCount != t->IndexCount) {
           failed = true;

@@ -57,6 +57,11 @@ bool SaveUnitOpen();
 // on the disk: the change must not be made.
 bool JournalRecordChange(TRecordFile* table, const uint8_t* oldRecord, const uint8_t* newRecord);
 
+// Called by CloseRecordFile: a table closed inside a unit leaves it (its
+// data is written by the close; a roll-back of the unit is left to the
+// table's next open).
+void NoteSaveUnitTableClosing(TRecordFile* table);
+
 // Rolls back what journals of writers that are gone hold of the table
 // (called by OpenRecordFile once the table is open). A roll-back that
 // fails is reported and its journal kept.

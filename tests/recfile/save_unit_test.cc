@@ -194,7 +194,10 @@ TEST_F(SaveUnitTest, AKillOrAPowerCutAtAnyWriteOfAUnitLeavesBothTablesBeforeOrAf
 
 TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable) {
   Fill();
-  const auto start = Files();
+  // The journals are kept in a folder of their own, not the tables'.
+  const std::string journalFolder = Path("JOURNALS");
+  std::filesystem::create_directory(journalFolder);
+  SaveUnitSettings().JournalFolder = journalFolder;
   OpenBoth();
   const TState before = State();
   CloseBoth();
@@ -214,7 +217,8 @@ TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable)
     _exit(0);  // gone without ending the unit
   });
   ASSERT_TRUE(run.completed);
-  const std::vector<std::string> journals = SaveUnitJournals(dir);
+  EXPECT_TRUE(SaveUnitJournals(dir).empty());
+  const std::vector<std::string> journals = SaveUnitJournals(journalFolder);
   ASSERT_EQ(journals.size(), 1u);
   {
     // While a writer holds the journal nobody rolls it back.
@@ -228,12 +232,50 @@ TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable)
   // A's open rolls A back; the journal waits for B.
   OpenPartners(a, "PART_A");
   EXPECT_EQ(Live(a), before.first);
-  EXPECT_EQ(SaveUnitJournals(dir).size(), 1u);
+  EXPECT_EQ(SaveUnitJournals(journalFolder).size(), 1u);
   OpenPartners(b, "PART_B");
   EXPECT_EQ(Live(b), before.second);
-  EXPECT_TRUE(SaveUnitJournals(dir).empty());
+  EXPECT_TRUE(SaveUnitJournals(journalFolder).empty());
   EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) { return Contains(l, "PART_B"); }));
-  (void)start;
+}
+
+TEST_F(SaveUnitTest, ATableClosedAndOpenedAgainInsideAUnitGoesBackToItsFirstImage) {
+  Fill();
+  OpenBoth();
+  const TState before = State();
+  CloseBoth();
+  auto rewrite = [](TRecordFile* t, std::string_view name) {
+    std::string rec = Partner("A1001", "");
+    int32_t n = 0;
+    if (!ReadRecordByMainKeyRef(t, Img(rec), n)) return false;
+    std::string changed = Partner("A1001", name, "C1");
+    return UpdateRecord(t, Img(rec), Img(changed), n);
+  };
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "writer killed" : "unit ended without keeping");
+    const TStoppedRun run = RunStoppedAt(1 << 30, false, [&](int) {
+      PRecordFile w = nullptr;
+      DescribePartners(w, "PART_A");
+      if (!OpenRecordFile(w)) return 2;
+      BeginSaveUnit();
+      if (!rewrite(w, "First change")) return 3;
+      if (!CloseRecordFile(w) || !OpenRecordFile(w)) return 4;
+      if (!rewrite(w, "Second change")) return 5;
+      if (killed) raise(SIGKILL);
+      // Only the open that is still in the unit can be put back now; the
+      // first one goes back at the next open.
+      if (EndSaveUnit(false)) return 6;
+      std::string rec = Partner("A1001", "");
+      if (!ReadRecordByMainKey(w, Img(rec)) || TrimRight(rec.substr(12, 20)) != "First change") return 7;
+      CloseRecordFile(w);
+      return 0;
+    });
+    ASSERT_TRUE(killed ? run.killed : run.completed) << run.exitStatus;
+    OpenBoth();
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(SaveUnitJournals(dir).empty());
+    CloseBoth();
+  }
 }
 
 }  // namespace
