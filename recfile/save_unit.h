@@ -4,8 +4,9 @@
 // BeginSaveUnit and EndSaveUnit every composite write of the record layer
 // (add, rewrite, delete with keys, and a record written in place) first
 // puts the before-image of what it changes into the unit's journal, a file
-// SAVEUNIT.<nnn> in the folder of the first table the unit changes (or
-// SaveUnitSettings().JournalFolder), forced to disk before the change is made.
+// SAVEUNIT.<nnn> in SaveUnitSettings().JournalFolder (the working folder;
+// without it the folder of the first table the unit changes), forced to
+// disk before the change is made.
 // The before-image is a key group: every live record of the table whose key
 // 1 is the changed record's (old and new image), imaged once per unit, at
 // its first change.

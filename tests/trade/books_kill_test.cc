@@ -26,6 +26,9 @@
 #include "ledger/accounting_documents.h"
 #include "ledger/document_payments.h"
 #include "ledger/document_save.h"
+#include "ledger/micro_saldo.h"
+#include "receivables/micro_saldo_update.h"
+#include "ui/lists/group_totals.h"
 #include "recfile/open_close.h"
 #include "recfile/save_unit.h"
 #include "recfile/stop_file_system.h"
@@ -80,9 +83,33 @@ class BooksKillTest : public TStatementTest {
     for (int i = 1; i <= kInvoices; ++i) AddReceivedInvoice(InvoiceNumber(i), InvoiceNumber(i), 10000.0);
     lines = std::make_unique<invoices::TReceivedInvoiceLines>();
     InitDocumentPaymentServices();
+    // As the program keeps them: in the working folder, whatever folder
+    // a table lies in (the mikrosaldo has its own).
+    recfile::SaveUnitSettings().JournalFolder = dir.path();
     CloseBooks();
   }
+  // The mikrosaldo kept: received invoices prescribe into it, documents
+  // pay through it, and the invoices take their payments from it.
+  void KeepMicroSaldo() {
+    microSaldo = true;
+    shell::InstallationRecord().InsMSaldo = 1;
+    ui::StringCacheState.loading = true;
+    ui::StoreCachedString(21, "311???,321???");
+    ui::StoreCachedString(15, "211???");
+    ui::StringCacheState.loading = false;
+    receivables::InstallMicroSaldoUpdateHooks();
+    receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
+    receivables::DocumentLineExchangeDifferenceHook.Set(
+        [](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
+          return receivables::TMicroSaldoExchangeDifference{};
+        });
+  }
   void TearDown() override {
+    ledger::CloseMicroSaldoFile();
+    ledger::ResetMicroSaldoState();
+    receivables::ResetMicroSaldoUpdateHooks();
+    receivables::GetIssuedInvoiceBalanceHook.Reset();
+    receivables::DocumentLineExchangeDifferenceHook.Reset();
     ledger::CloseAccountingDocumentFiles();
     ledger::ResetDocumentWorkArea();
     ledger::ResetDocumentInvoices();
@@ -97,9 +124,11 @@ class BooksKillTest : public TStatementTest {
     const std::string base = dir.path() + "/";
     invoices::OpenReceivedInvoiceFiles(base + "DOFAKTUH", base + "DOFAKTUR");
     if (ledger::OpenAccountingDocumentFiles() != 0) return false;
+    if (microSaldo) ledger::OpenMicroSaldoFile();
     return invoices::AreReceivedInvoiceFilesOpen() && IsBankAccountFileOpen();
   }
   void CloseBooks() {
+    ledger::CloseMicroSaldoFile();
     ledger::CloseAccountingDocumentFiles();
     if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();
     codelists::CloseChartOfAccounts();
@@ -201,8 +230,18 @@ class BooksKillTest : public TStatementTest {
          All<invoices::TReceivedInvoiceHeader>(invoices::ReceivedInvoiceFiles().Header)) {
       const std::string number = h.CISLOFA.str();
       invoicesSeen.insert(number);
-      if (!Near(double(h.UHRADKCS), paid[number]))
+      if (microSaldo) {
+        const ledger::TMicroSaldoSums m =
+            ledger::SumMicroSaldoForInvoice(1, number, h.SUAUDODA.view(), ledger::MicroSaldo().File, 1);
+        if (m.Count > 0 && (!Near(double(h.SUM_UHRADA), m.Debit) || !Near(double(h.SUMPREDPIS), m.Credit) ||
+                            !Near(double(h.UHRADKCS), double(h.FAKTKCS) - m.Credit + m.Debit)))
+          why += "invoice " + number + " paid " + Fmt(double(h.SUM_UHRADA)) + " of " + Fmt(double(h.SUMPREDPIS)) +
+                 ", the mikrosaldo " + Fmt(m.Debit) + " of " + Fmt(m.Credit) + "; ";
+        if (!Near(m.Debit, paid[number]))
+          why += "invoice " + number + ": the mikrosaldo pays " + Fmt(m.Debit) + ", documents " + Fmt(paid[number]) + "; ";
+      } else if (!Near(double(h.UHRADKCS), paid[number])) {
         why += "invoice " + number + " paid " + Fmt(double(h.UHRADKCS)) + ", statements pay " + Fmt(paid[number]) + "; ";
+      }
       const auto e = invoiceLines[number];
       if (e.first != h.VETYB141 || highest[number] != h.VETYB141 || (e.first > 0 && !Near(e.second, double(h.FAKTKCS))))
         why += "invoice " + number + " has " + std::to_string(e.first) + " lines of " + Fmt(e.second) + ", the header " +
@@ -240,7 +279,7 @@ class BooksKillTest : public TStatementTest {
     w.Header = ledger::TAccountingDocumentHeader{};
     w.Header.DOKLAD = "1";
     w.Header.SUAUR = "221000";
-    w.Header.KC_MADATI = amount + 10;
+    w.Header.KC_DAL = amount + 10;  // paid out of the bank
     w.Header.DATVYST = kDate;
     w.Header.DATSPLAT = kDate;
     ledger::NormalizeDocumentHeader(w.Header);
@@ -270,6 +309,9 @@ class BooksKillTest : public TStatementTest {
     return invoices::SaveReceivedInvoice(*lines, h, before, invoices::ReceivedInvoiceFiles().Lines,
                                          invoices::ReceivedInvoiceFiles().Header);
   }
+
+  void KillWritersAtRandom(int rounds, uint32_t seed);
+  bool KeepsMicroSaldo() const { return microSaldo; }
 
   std::unique_ptr<invoices::TReceivedInvoiceLines> lines;
 };
@@ -337,12 +379,12 @@ TEST_F(BooksKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfter
     bool ok;
     if (r == 4) {
       ok = test->SavePayingDocument(1 + int(gen() % kInvoices), double(1 + gen() % 300));
-    } else if (r < 2) {
+    } else if (r < 2 && !test->KeepsMicroSaldo()) {
       std::vector<std::pair<int, double>> payments;
       const int count = 1 + int(gen() % 2);
       for (int i = 0; i < count; ++i) payments.push_back({1 + int(gen() % kInvoices), double(1 + gen() % 500)});
       ok = test->SaveNewStatement(payments);
-    } else if (r == 2) {
+    } else if (r <= 2) {
       ok = test->SaveInvoice(std::to_string(3000000 + round * 100 + op % 100), 1000.0, double(gen() % 900), false);
     } else {
       ok = test->SaveInvoice(InvoiceNumber(1 + int(gen() % kInvoices)), 0, double(gen() % 9000), true);
@@ -353,10 +395,10 @@ TEST_F(BooksKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfter
   }
 }
 
-TEST_F(BooksKillTest, WritersKilledAtRandomMomentsLeaveBooksThatReconcile) {
-  std::mt19937 gen(20261227u);
+void BooksKillTest::KillWritersAtRandom(int rounds, uint32_t seed) {
+  std::mt19937 gen(seed);
   int saves = 0;
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int msgs[2];
     ASSERT_EQ(pipe(msgs), 0);
@@ -388,14 +430,25 @@ TEST_F(BooksKillTest, WritersKilledAtRandomMomentsLeaveBooksThatReconcile) {
     CloseBooks();
     if (HasFailure()) break;
   }
-  EXPECT_GT(saves, 100);
+  EXPECT_GT(saves, rounds / 2);
   // Every kind of save was made and kept.
   ASSERT_TRUE(OpenBooks());
   const auto books = Books();
-  EXPECT_FALSE(books[0].empty()) << "statements";
+  EXPECT_NE(books[0].empty(), !microSaldo) << "statements";
   EXPECT_FALSE(books[4].empty()) << "invoice lines";
   EXPECT_FALSE(books[5].empty()) << "accounting documents";
+  if (microSaldo) EXPECT_FALSE(Records(ledger::MicroSaldo().File).empty());
   CloseBooks();
+}
+
+TEST_F(BooksKillTest, WritersKilledAtRandomMomentsLeaveBooksThatReconcile) { KillWritersAtRandom(200, 20261227u); }
+
+// The statements' mikrosaldo entries are not built yet (the bank leaves
+// them to a stand-in), so this writer saves received invoices and
+// documents paying them.
+TEST_F(BooksKillTest, WithTheMikrosaldoKeptTheInvoicesAgreeWithItAfterEveryKill) {
+  KeepMicroSaldo();
+  KillWritersAtRandom(60, 20261228u);
 }
 
 }  // namespace
