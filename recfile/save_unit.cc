@@ -402,7 +402,9 @@ bool SaveUnitOpen() { return Unit().nesting > 0; }
 bool EndSaveUnit(bool keep) {
   TUnitState& u = Unit();
   if (u.nesting == 0) return true;
-  if (--u.nesting > 0) return true;
+  // An inner unit leaves the decision to the outermost one: what it asked
+  // to roll back is not rolled back yet.
+  if (--u.nesting > 0) return keep;
   const TEngineStatus kept = EngineStatus();
   bool ok = true;
   if (u.journal != pf::InvalidFileHandle) {

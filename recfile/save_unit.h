@@ -46,8 +46,8 @@ TSaveUnitSettings& SaveUnitSettings();
 // Opens a save unit; units nest (the inner ones join the outermost).
 void BeginSaveUnit();
 // Closes a unit: the outermost one keeps (keep) or rolls back every change
-// made inside it. False when that failed (reported; a journal that could
-// not be rolled back stays for the next open).
+// made inside it. False when that failed (a journal that could not be
+// rolled back stays for the next open); an inner unit answers keep.
 bool EndSaveUnit(bool keep);
 bool SaveUnitOpen();
 
