@@ -14,6 +14,7 @@
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
+#include "platform/clock.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "recfile/engine_file.h"
@@ -34,6 +35,8 @@ constexpr uint8_t kTableRecord = 1;
 constexpr uint8_t kGroupRecord = 2;
 constexpr uint8_t kRecoveredRecord = 3;
 constexpr int32_t kJournalWriteError = 10075;
+constexpr int kRecoveryTurnAttempts = 200;
+constexpr uint32_t kRecoveryTurnWaitMs = 10;
 
 uint32_t Sum(const uint8_t* p, size_t n) {
   uint32_t h = 2166136261u;
@@ -342,6 +345,16 @@ bool RestoreGroups(TRecordFile* t, const std::vector<std::pair<std::string, std:
   return true;
 }
 
+// Waits (at most about 2 s) while another station recovers from the
+// same journal.
+bool TakeRecoveryTurn(pf::TFileHandle h) {
+  for (int attempt = 0; attempt < kRecoveryTurnAttempts; ++attempt) {
+    if (pf::LockRange(h, 0, 1) == pf::deNone) return true;
+    pf::Clock().SleepMs(kRecoveryTurnWaitMs);
+  }
+  return false;
+}
+
 bool CommitData(TRecordFile* t) {
   ResetEngineStatus();
   CommitEngineFile(t->Block->data, false);
@@ -521,9 +534,14 @@ void RecoverSaveUnits(TRecordFile* t) {
   for (const std::string& folder : folders) {
     for (const std::string& name : SaveUnitJournals(folder)) {
       if (name == u.journalName && u.journal != pf::InvalidFileHandle) continue;
-      // Only a journal whose writer is gone can be held exclusively.
+      // A writer holds its journal exclusively: a shared open is refused
+      // while it lives. Stations that recover take turns on byte 0.
       pf::TFileHandle h = pf::InvalidFileHandle;
-      if (pf::OpenFile(name, false, false, h) != pf::deNone) continue;
+      if (pf::OpenFile(name, false, true, h) != pf::deNone) continue;
+      if (!TakeRecoveryTurn(h)) {
+        pf::CloseFile(h);
+        continue;
+      }
       uint64_t size = 0;
       std::string bytes;
       size_t done = 0;
@@ -534,6 +552,7 @@ void RecoverSaveUnits(TRecordFile* t) {
       }
       // A journal that is not one (damaged at its start) is left alone.
       if (!bytes.empty() && (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)) {
+        pf::UnlockRange(h, 0, 1);
         pf::CloseFile(h);
         continue;
       }
@@ -575,13 +594,13 @@ void RecoverSaveUnits(TRecordFile* t) {
       }
       const bool all = !failed && std::all_of(journal.begin(), journal.end(),
                                               [](const TJournalTable& jt) { return jt.recovered; });
-      if (all) {
-        const bool emptied = pf::SetFileSize(h, 0) == pf::deNone && pf::CommitFile(h) == pf::deNone;
-        pf::CloseFile(h);
-        if (emptied) pf::DeleteFile(name);
-      } else {
-        pf::CloseFile(h);
-      }
+      // Deleted by the last station that holds it open (a delete is
+      // refused while another open holds the file; that one finds the
+      // journal empty and deletes it).
+      const bool emptied = all && pf::SetFileSize(h, 0) == pf::deNone && pf::CommitFile(h) == pf::deNone;
+      pf::UnlockRange(h, 0, 1);
+      pf::CloseFile(h);
+      if (emptied) pf::DeleteFile(name);
     }
   }
   EngineStatus() = kept;

@@ -19,7 +19,8 @@
 // puts every key group back as it was imaged.
 //
 // A journal left by a writer that is gone (its exclusive hold vanished with
-// it) is rolled back when a table it names is opened (OpenRecordFile): the
+// it, so the journal opens shared) is rolled back when a table it names is
+// opened (OpenRecordFile), one station at a time (a lock on byte 0): the
 // table's key groups are made again what the journal holds, under the
 // table's write section, and the table is marked recovered in the journal;
 // the journal is deleted when every table it names is. Every table is so

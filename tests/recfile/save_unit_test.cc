@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "platform/clock.h"
 #include "platform/file.h"
 #include "recfile/btree.h"
 #include "recfile/rebuild.h"
@@ -228,6 +229,22 @@ TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable)
     EXPECT_NE(State(), before);
     CloseBoth();
     platform::CloseFile(held);
+  }
+  {
+    // While another station rolls it back (its turn: byte 0 locked), an
+    // open waits its turn, and gives up after about 2 s.
+    platform::TFileHandle other = platform::InvalidFileHandle;
+    ASSERT_EQ(platform::OpenFile(journals[0], false, true, other), platform::deNone);
+    ASSERT_EQ(platform::LockRange(other, 0, 1), platform::deNone);
+    platform::TManualClock clock;
+    platform::SetClock(&clock);
+    OpenPartners(a, "PART_A");
+    platform::SetClock(nullptr);
+    EXPECT_NE(Live(a), before.first);
+    EXPECT_GE(clock.TotalSleptMs(), 1900u);
+    CloseRecordFile(a);
+    DisposeRecordFile(a);
+    platform::CloseFile(other);
   }
   // A's open rolls A back; the journal waits for B.
   OpenPartners(a, "PART_A");
