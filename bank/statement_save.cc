@@ -307,15 +307,19 @@ bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode) {
 
 bool DeleteBankDocument(const TBankDocumentHeader& h, TReverseMode mode) {
   TBankContext& c = GetBankContext();
+  // The lines, the payments they take back and the header go as one save
+  // unit: a failure or a crash half-way leaves the statement as it was.
+  recfile::TSaveUnit unit;
   ReverseBankDocumentLines(h, mode);
   TBankDocumentHeader key = h;
   int32_t record = 0;
   if (!recfile::ReadRecordByKeyRef(c.HeaderFile, Bytes(key), 1, record) ||
       !recfile::DeleteRecordWithKeys(c.HeaderFile, Bytes(key), record)) {
     recfile::ResetEngineStatus();
+    unit.End(false);
     return false;
   }
-  return true;
+  return unit.End(true);
 }
 
 bool SaveStatement() {

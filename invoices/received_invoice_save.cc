@@ -140,16 +140,21 @@ bool DeleteReceivedInvoice(recfile::TRecordFile* headerTable, uint8_t* record, i
   if (lines == nullptr) return recfile::DeleteRecordByKey(headerTable, record, 1);
   TReceivedInvoiceHeader h = *reinterpret_cast<const TReceivedInvoiceHeader*>(record);
   bool deleted = false;
+  // The lines, the mikrosaldo entries and the header go as one save unit,
+  // whole across a crash; a delete the user stops half-way keeps what it
+  // deleted, as it always did.
+  recfile::TSaveUnit unit;
   {
     TWriteSections sections(headerTable, lines);
-    if (!sections.Open()) return false;
-    if (!DeleteReceivedInvoiceLines(h, lines)) return false;
-    UpdateReceivedInvoiceMicroSaldo(3, &h, nullptr, nullptr, nullptr, 0);
-    RefreshPaymentOf(h);
-    deleted = recfile::DeleteRecordByKey(headerTable, record, 1);
-    recfile::FlushRecordFile(headerTable);
-    recfile::FlushRecordFile(lines);
+    if (sections.Open() && DeleteReceivedInvoiceLines(h, lines)) {
+      UpdateReceivedInvoiceMicroSaldo(3, &h, nullptr, nullptr, nullptr, 0);
+      RefreshPaymentOf(h);
+      deleted = recfile::DeleteRecordByKey(headerTable, record, 1);
+      recfile::FlushRecordFile(headerTable);
+      recfile::FlushRecordFile(lines);
+    }
   }
+  unit.End(true);
   return deleted;
 }
 

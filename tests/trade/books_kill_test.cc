@@ -1,6 +1,6 @@
 // Saves across the books are units: a writer stopped at any write of a
-// statement save (a new statement, and a statement saved again over its
-// old lines) leaves, after the next open of the books, either the books
+// statement save (a new statement, a statement saved again over its old
+// lines, a statement deleted) leaves, after the next open of the books, either the books
 // before the save or those after it; writers saving statements, received
 // invoices and accounting documents paying invoices, killed at random
 // moments, leave books that reconcile (each statement's lines against its
@@ -157,8 +157,9 @@ class BooksKillTest : public TStatementTest {
   }
 
   // What does not reconcile in the books; empty when they do. A statement
-  // saved again does not move the account a second time: accountFollows
-  // is off for books with one.
+  // saved again does not move the account a second time, and a deleted one
+  // leaves a gap in the chain of balances: accountFollows is off for books
+  // with either.
   std::string Reconcile(bool accountFollows = true) {
     TBankContext& c = GetBankContext();
     std::string why;
@@ -185,7 +186,8 @@ class BooksKillTest : public TStatementTest {
       }
       if (!Near(sum, double(h.ZUSTATEK) - double(h.SZUSTATEK)))
         why += "statement " + number + ": lines " + Fmt(sum) + " against its balances; ";
-      if (!Near(double(h.SZUSTATEK), last)) why += "statement " + number + " does not start where the last ended; ";
+      if (accountFollows && !Near(double(h.SZUSTATEK), last))
+        why += "statement " + number + " does not start where the last ended; ";
       last = double(h.ZUSTATEK);
       lastNumber = number;
     }
@@ -317,17 +319,24 @@ class BooksKillTest : public TStatementTest {
 };
 
 TEST_F(BooksKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfterIt) {
+  enum TOp { opNew, opAgain, opDelete };
   struct TCase {
     const char* name;
-    bool again;
+    TOp op;
   };
-  for (const TCase& c : {TCase{"a new statement paying two invoices", false},
-                         TCase{"the statement saved again with other amounts", true}}) {
+  for (const TCase& c : {TCase{"a new statement paying two invoices", opNew},
+                         TCase{"the statement saved again with other amounts", opAgain},
+                         TCase{"the statement deleted, its payments taken back", opDelete}}) {
     SCOPED_TRACE(c.name);
+    const bool again = c.op != opNew;  // the books hold statement 1 before
     ASSERT_TRUE(OpenBooks());
-    if (c.again) ASSERT_TRUE(SaveNewStatement({{1, 400.0}, {2, 250.0}, {3, 100.0}}));
+    if (again) ASSERT_TRUE(SaveNewStatement({{1, 400.0}, {2, 250.0}, {3, 100.0}}));
     auto save = [&] {
-      return c.again ? SaveAgain("1", {300.0, 700.0, 50.0}) : SaveNewStatement({{1, 400.0}, {2, 250.0}});
+      switch (c.op) {
+        case opAgain: return SaveAgain("1", {300.0, 700.0, 50.0});
+        case opDelete: return DeleteBankDocument(StoredHeader("1"), rmAutomatic);
+        default: return SaveNewStatement({{1, 400.0}, {2, 250.0}});
+      }
     };
     const auto before = Books();
     CloseBooks();
@@ -335,7 +344,7 @@ TEST_F(BooksKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfter
     ASSERT_TRUE(OpenBooks());
     ASSERT_TRUE(save());
     const auto after = Books();
-    ASSERT_EQ(Reconcile(!c.again), "");
+    ASSERT_EQ(Reconcile(!again), "");
     CloseBooks();
     ASSERT_NE(before, after);
     bool completed = false;
@@ -357,7 +366,7 @@ TEST_F(BooksKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfter
       if (run.returned) EXPECT_TRUE(seen == after) << "a save that returned is kept";
       else EXPECT_TRUE(seen == before || seen == after);
       afterSeen += seen == after;
-      EXPECT_EQ(Reconcile(!c.again), "");
+      EXPECT_EQ(Reconcile(!again), "");
       CloseBooks();
       if (HasFailure()) break;
     }
