@@ -18,6 +18,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "recfile/save_unit.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/command_line.h"
 #include "shell/users/users.h"
@@ -315,15 +316,19 @@ bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode) {
 
 bool DeleteBankDocument(const TBankDocumentHeader& h, TReverseMode mode) {
   TBankContext& c = GetBankContext();
+  // The lines, the payments they take back and the header go as one save
+  // unit: a failure or a crash half-way leaves the statement as it was.
+  recfile::TSaveUnit unit;
   ReverseBankDocumentLines(h, mode);
   TBankDocumentHeader key = h;
   int32_t record = 0;
   if (!recfile::ReadRecordByKeyRef(c.HeaderFile, Bytes(key), 1, record) ||
       !recfile::DeleteRecordWithKeys(c.HeaderFile, Bytes(key), record)) {
     recfile::ResetEngineStatus();
+    unit.End(false);
     return false;
   }
-  return true;
+  return unit.End(true);
 }
 
 bool SaveStatement() {
@@ -338,6 +343,9 @@ bool SaveStatement() {
   NormalizeBankDocumentHeader(c.Header);
   e.LastAccount = c.Header.UCETBANKY.str();
   e.LastBankCode = c.Header.KODBANKY.str();
+  // The lines, the header, the invoices they pay and the bank account are
+  // one save unit: a failure or a crash half-way leaves none of it.
+  recfile::TSaveUnit unit;
   recfile::BeginRecordFileWrite(c.HeaderFile);
   recfile::BeginRecordFileWrite(c.LineFile);
   const bool sections = c.HeaderFile->WriteNesting > 0 && c.LineFile->WriteNesting > 0;
@@ -364,6 +372,7 @@ bool SaveStatement() {
   }
   if (c.LineFile->WriteNesting > 0) recfile::EndRecordFileWrite(c.LineFile);
   if (c.HeaderFile->WriteNesting > 0) recfile::EndRecordFileWrite(c.HeaderFile);
+  ok = unit.End(ok) && ok;
   CloseWindowHook();
   if (!ok) {
     recfile::ResetEngineStatus();

@@ -8,6 +8,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "recfile/save_unit.h"
 #include "ui/common/number_text.h"
 #include "ui/common/shell_values.h"
 
@@ -90,6 +91,9 @@ bool SaveReceivedInvoice(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, co
   const bool repair = headerTable->UpdateMode != 0;
   bool saved = false, hadPayment = false;
   {
+    // The invoice, its lines and what it changes in the mikrosaldo and the
+    // saldokonto are one save unit: a crash half-way leaves none of it.
+    recfile::TSaveUnit unit;
     TWriteSections sections(headerTable, lineTable);
     if (!sections.Open()) return false;
     auto stored = std::make_unique<TReceivedInvoiceLines>();
@@ -115,6 +119,12 @@ bool SaveReceivedInvoice(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, co
                                      : "Fakturu se nepodařilo uložit."_kam));
     } else {
       RefreshPaymentOf(h);
+    }
+    if (!unit.End(saved) && saved) {
+      saved = false;
+      recfile::ReportRecordFileError(headerTable);
+    }
+    if (saved) {
       recfile::FlushRecordFile(headerTable);
       recfile::FlushRecordFile(lineTable);
     }
@@ -130,16 +140,21 @@ bool DeleteReceivedInvoice(recfile::TRecordFile* headerTable, uint8_t* record, i
   if (lines == nullptr) return recfile::DeleteRecordByKey(headerTable, record, 1);
   TReceivedInvoiceHeader h = *reinterpret_cast<const TReceivedInvoiceHeader*>(record);
   bool deleted = false;
+  // The lines, the mikrosaldo entries and the header go as one save unit,
+  // whole across a crash; a delete the user stops half-way keeps what it
+  // deleted, as it always did.
+  recfile::TSaveUnit unit;
   {
     TWriteSections sections(headerTable, lines);
-    if (!sections.Open()) return false;
-    if (!DeleteReceivedInvoiceLines(h, lines)) return false;
-    UpdateReceivedInvoiceMicroSaldo(3, &h, nullptr, nullptr, nullptr, 0);
-    RefreshPaymentOf(h);
-    deleted = recfile::DeleteRecordByKey(headerTable, record, 1);
-    recfile::FlushRecordFile(headerTable);
-    recfile::FlushRecordFile(lines);
+    if (sections.Open() && DeleteReceivedInvoiceLines(h, lines)) {
+      UpdateReceivedInvoiceMicroSaldo(3, &h, nullptr, nullptr, nullptr, 0);
+      RefreshPaymentOf(h);
+      deleted = recfile::DeleteRecordByKey(headerTable, record, 1);
+      recfile::FlushRecordFile(headerTable);
+      recfile::FlushRecordFile(lines);
+    }
   }
+  unit.End(true);
   return deleted;
 }
 

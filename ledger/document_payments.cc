@@ -12,6 +12,7 @@
 #include "ledger/ledger_saldo_services.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
+#include "recfile/save_unit.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "ui/common/amounts.h"
@@ -330,6 +331,9 @@ bool DeleteAccountingDocument(recfile::TRecordFile* table, uint8_t* record, int3
   TDocumentWorkArea& w = DocumentWorkArea();
   const TAccountingDocumentHeader h = AsDocumentHeader(record);
   recfile::ResetEngineStatus();
+  // The lines, the payments they take back and the header go as one save
+  // unit: a failure or a crash half-way leaves the document as it was.
+  recfile::TSaveUnit unit;
   recfile::BeginRecordFileWrite(table);
   recfile::BeginRecordFileWrite(w.LineFile);
   bool ok = recfile::EngineStatus().ok;
@@ -348,7 +352,7 @@ bool DeleteAccountingDocument(recfile::TRecordFile* table, uint8_t* record, int3
   }
   recfile::EndRecordFileWrite(w.LineFile);
   recfile::EndRecordFileWrite(table);
-  return ok;
+  return unit.End(ok) && ok;
 }
 
 }  // namespace orb::ledger

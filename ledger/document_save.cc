@@ -8,6 +8,7 @@
 #include "ledger/general_ledger.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
+#include "recfile/save_unit.h"
 #include "shell/install/install_record.h"
 #include "ui/common/amounts.h"
 #include "ui/common/number_text.h"
@@ -84,6 +85,9 @@ TDocumentMemory& DocumentMemory() {
 
 bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
   recfile::ResetEngineStatus();
+  // The document, its lines and the invoices it pays are one save unit: a
+  // crash half-way leaves none of it.
+  recfile::TSaveUnit unit;
   recfile::BeginRecordFileWrite(w.HeaderFile);
   if (!recfile::EngineStatus().ok) {
     recfile::ReportRecordFileError(w.HeaderFile);
@@ -164,6 +168,10 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
     }
   }
   recfile::EndRecordFileWrite(w.HeaderFile);
+  if (!unit.End(ok) && ok) {
+    recfile::ReportRecordFileError(w.HeaderFile);
+    return false;
+  }
   return ok;
 }
 

@@ -16,6 +16,8 @@
 #include "recfile/file_block.h"
 #include "recfile/file_stream.h"
 #include "recfile/marks.h"
+#include "recfile/rebuild.h"
+#include "recfile/save_unit.h"
 
 namespace orb::recfile {
 namespace {
@@ -87,10 +89,11 @@ bool ClearReadOnlyAttributeStandIn(std::string_view fileName) {
   return chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
 }
 
+// The rebuild from the data records (recfile/rebuild.h); it ends the
+// program itself when it cannot be completed.
 bool DefaultRebuild(TRecordFile* table) {
-  WriteProgramLogLine(S("Rekonstrukce souboru "_kam) + std::string(table->Description) + " [" + table->Name +
-                      S("] - neprovedeno: tato část programu zatím není k dispozici"_kam));
-  return false;
+  RebuildRecordFile(table);
+  return EngineStatus().ok;
 }
 
 bool DefaultHeaderCheck(TRecordFile* table) {
@@ -305,6 +308,10 @@ bool OpenRecordFile(PRecordFile& table) {
   }
   SwitchResumeOn(table);
   ResetEngineStatus();
+  // A save that a stopped writer left half-done is rolled back before the
+  // table is read.
+  RecoverSaveUnits(table);
+  ResetEngineStatus();
   BottomLineHook("");
   return true;
 }
@@ -373,6 +380,7 @@ bool CloseRecordFile(PRecordFile& table) {
   }
   int32_t live = 0;
   if (table->Temporary) live = UsedRecordCount(table);
+  NoteSaveUnitTableClosing(table);
   RunReadOp(table, [&] { return EngineCloseFileBlock(table->Block); });
   const bool closed = EngineStatus().ok;
   if (closed) {

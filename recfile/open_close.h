@@ -60,8 +60,8 @@ bool KeyAllowsDuplicates(TRecordFile* table, int index);
 // The exclusive-access test other units call (the shell stores
 // CheckExclusiveAccess here at start; that is the default too).
 extern THook<bool(TRecordFile* table)> ExclusiveAccessHook;
-// Rebuilding a table whose index is damaged. Default (until the rebuild is
-// built): logs that the rebuild was not done and answers false, and the
+// Rebuilding a table whose index is damaged (or whose writer stopped
+// half-way). Default: RebuildRecordFile; false when it failed, and the
 // open then ends the program with 503.
 extern THook<bool(TRecordFile* table)> RebuildRecordFileHook;
 // The header check at open (record length and structure conversion).

@@ -12,6 +12,7 @@
 #include "recfile/file_block.h"
 #include "recfile/keyed_read.h"
 #include "recfile/open_close.h"
+#include "recfile/save_unit.h"
 
 namespace orb::recfile {
 namespace {
@@ -212,6 +213,18 @@ bool ReadRecordAt(TRecordFile* t, uint8_t* buffer, int32_t number) {
 }
 
 bool WriteRecordAt(TRecordFile* t, const uint8_t* record, int32_t number) {
+  if (SaveUnitOpen()) {
+    // Inside a save unit the stored image is journaled first.
+    TStoredCopy stored;
+    if (!stored.Read(t, number)) return false;
+    const bool journaled =
+        JournalRecordChange(t, IsPointerSet(stored.data()) ? nullptr : stored.data(), record);
+    stored.Free();
+    if (!journaled) return FailComposite(t, EngineStatus().error);
+    const bool ok = RunWriteOp(t, [&] { EngineWriteRecord(t->Block, number, record); });
+    EndRecordFileWrite(t);
+    return ok && EngineStatus().ok;
+  }
   return RunWriteOp(t, [&] { EngineWriteRecord(t->Block, number, record); });
 }
 
@@ -393,6 +406,7 @@ bool KeepComposite(TRecordFile* t, TChangeGroup& group) {
 bool AddRecordWithKeys(TRecordFile* t, const uint8_t* record) {
   BeginRecordFileWrite(t);
   if (!EngineStatus().ok) return false;
+  if (!JournalRecordChange(t, nullptr, record)) return FailComposite(t, EngineStatus().error);
   TChangeGroup group(t);
   int32_t n = 0;
   if (!AddRecordOnly(t, record, n)) {
@@ -435,6 +449,7 @@ bool UpdateRecord(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRe
     return FailComposite(t, kErrRecordChanged);
   }
   stored.Free();
+  if (!JournalRecordChange(t, oldRecord, newRecord)) return FailComposite(t, EngineStatus().error);
   TChangeGroup group(t);
   std::string oldKey, newKey;
   for (int i = 1; i <= t->IndexCount; ++i) {
@@ -483,6 +498,7 @@ bool DeleteRecordWithKeys(TRecordFile* t, uint8_t* record, int32_t number) {
     return FailComposite(t, kErrRecordChanged);
   }
   stored.Free();
+  if (!JournalRecordChange(t, record, nullptr)) return FailComposite(t, EngineStatus().error);
   TChangeGroup group(t);
   std::string key;
   for (int i = 1; i <= t->IndexCount; ++i) {

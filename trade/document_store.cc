@@ -11,6 +11,7 @@
 #include "print/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
+#include "recfile/save_unit.h"
 #include "shell/install/install_record.h"
 #include "trade/document_files.h"
 #include "trade/record_helpers.h"
@@ -458,15 +459,27 @@ void StoreTradeDocument(TTradeDocumentStoreRequest& r) {
     Fail(r, "Soubory dokladů nejsou otevřeny."_kam);
     return;
   }
+  // The document, its lines, its stock movements and what it pays are one
+  // save unit: a failure or a crash half-way leaves none of it.
+  recfile::TSaveUnit unit;
   ReadStoredHeader(r);
   PrepareStockMovementDocument(r);
   StoreTradeDocumentLines(r);
   StoreStockMovementHeader(r);
   MoveTradeDocumentTextLines(r);
   StoreTradeDocumentHeader(r);
-  if (r.Failed && r.Written) {
-    // There is no rollback: the document stays as far as it was written,
-    // and the log names it so that the check of the document files finds it.
+  const bool kept = unit.End(!r.Failed);
+  // A failed store rolled back in full leaves nothing to name.
+  const bool undone = r.Failed && kept;
+  if (!r.Failed && !kept) {
+    // The store could not be made durable: it was rolled back.
+    r.Failed = true;
+    recfile::ReportRecordFileError(HeaderFile());
+  }
+  if (r.Failed && r.Written && !undone) {
+    // The unit could not be rolled back: the document stays as far as it
+    // was written, and the log names it so that the check of the document
+    // files finds it.
     const std::string number = Number(r.Operation == 3 ? I().Old : I().Current);
     const std::string text = std::string("Doklad "_kam) + number +
                              std::string(" zůstal uložen neúplně (uložení bylo přerušeno chybou)."_kam);

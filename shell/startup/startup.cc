@@ -19,9 +19,11 @@
 #include "shell/startup/workdir_guard.h"
 #include "shell/users/admin_password.h"
 #include "shell/users/records_in_use.h"
+#include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_file.h"
+#include "recfile/save_unit.h"
 #include "recfile/user_env.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
@@ -205,6 +207,9 @@ void SetUpEnvironment() {
   // shell's folders; /E makes its tables shared without a network layer.
   recfile::RecordLayer.NetworkModeSwitch = o.StationWithoutNetwork ? 1 : 0;
   recfile::ProgramDirectoryHook.Set(ProgramDirectory);
+  // Saves across tables keep their journals in the working folder, whatever
+  // folders their tables lie in.
+  recfile::SaveUnitSettings().JournalFolder = platform::NativeFileName(ProgramDirectory());
   recfile::UserEnvironmentFileHook.Set(GetUserEnvironmentFileName);
   recfile::SelectionFileHook.Set(GetSelectionFileName);
   recfile::DiskIdentityHook.Set([] { return ui::DiskIdentity(0); });

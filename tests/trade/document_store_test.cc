@@ -363,7 +363,7 @@ TEST_F(TStoreTest, ANewNumberMovesTheTextLinesAndDeletionRemovesEverything) {
   EXPECT_EQ(codelists::GetTextLine(text, 1, "9", 1), "");
 }
 
-TEST_F(TStoreTest, ALostLineIsOverwrittenOnlyWhenTheUserAgreesAndAnIncompleteStoreIsLogged) {
+TEST_F(TStoreTest, ALostLineIsOverwrittenOnlyWhenTheUserAgreesAndARefusedStoreIsRolledBack) {
   // A line 2 of document 3 left behind by an interrupted store.
   TDocumentLine stray = Line("stray");
   stray.CISRADKU = TradeDocumentLineKey("3", 2);
@@ -378,9 +378,15 @@ TEST_F(TStoreTest, ALostLineIsOverwrittenOnlyWhenTheUserAgreesAndAnIncompleteSto
   bool found = true;
   Stored("3", &found);
   EXPECT_FALSE(found);  // the header is written last
+  // Line 1, written before the refusal, went with the rolled-back store;
+  // the lost line stays as it was.
+  TDocumentLine kept;
+  EXPECT_FALSE(StoredLine("3", 1, kept));
+  ASSERT_TRUE(StoredLine("3", 2, kept));
+  EXPECT_EQ(T(kept.TEXRADKU.view()), "stray");
   bool logged = false;
-  for (const auto& l : log) logged = logged || l.find("Doklad 3 zůstal uložen neúplně") != std::string::npos;
-  EXPECT_TRUE(logged);
+  for (const auto& l : log) logged = logged || l.find("zůstal uložen neúplně") != std::string::npos;
+  EXPECT_FALSE(logged);
 
   answer = true;
   SetLines({{1, Line("a")}, {2, Line("b")}});

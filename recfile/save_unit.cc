@@ -1,0 +1,616 @@
+#include "recfile/save_unit.h"
+
+#include <limits.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/le.h"
+#include "base/program_hooks.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "platform/file_system.h"
+#include "recfile/engine_file.h"
+#include "recfile/engine_status.h"
+#include "recfile/file_block.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+
+namespace orb::recfile {
+namespace {
+
+namespace pf = orb::platform;
+
+constexpr char kMagic[8] = {'O', 'R', 'B', 'S', 'A', 'V', 'E', '1'};
+constexpr std::string_view kJournalPrefix = "SAVEUNIT.";
+constexpr int kJournalNames = 1000;
+constexpr uint8_t kTableRecord = 1;
+constexpr uint8_t kGroupRecord = 2;
+constexpr uint8_t kRecoveredRecord = 3;
+constexpr int32_t kJournalWriteError = 10075;
+constexpr int kRecoveryTurnAttempts = 200;
+constexpr uint32_t kRecoveryTurnWaitMs = 10;
+
+uint32_t Sum(const uint8_t* p, size_t n) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+  return h;
+}
+
+struct TUnitTable {
+  TRecordFile* table = nullptr;
+  TFileBlock* block = nullptr;
+  uint16_t id = 0;
+  bool held = false;
+};
+
+struct TUnitState {
+  int nesting = 0;
+  bool recovering = false;
+  pf::TFileHandle journal = pf::InvalidFileHandle;
+  std::string journalName;
+  uint64_t journalEnd = 0;
+  std::vector<TUnitTable> tables;
+  std::set<std::pair<uint16_t, std::string>> groups;
+};
+TUnitState& Unit() {
+  static TUnitState s;
+  return s;
+}
+
+// The table's data file as an absolute path without links: the name the
+// journal knows the table by.
+std::string TablePath(const TRecordFile* t) {
+  const std::string native = pf::NativeFileName(t->Block->data.name);
+  char buf[PATH_MAX];
+  if (::realpath(native.c_str(), buf) != nullptr) return buf;
+  return native;
+}
+
+// The folder units keep their journals in: the setting as an absolute
+// path without links, else the folder of the table's data file.
+std::string JournalFolderFor(const std::string& tablePath);
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string JournalFolderFor(const std::string& tablePath) {
+  const std::string& set = SaveUnitSettings().JournalFolder;
+  if (set.empty()) return FolderOf(tablePath);
+  char buf[PATH_MAX];
+  if (::realpath(set.c_str(), buf) != nullptr) return buf;
+  return set;
+}
+
+std::string Key1(TRecordFile* t, const uint8_t* record) {
+  if (t->IndexCount < 1) return {};
+  const TEngineStatus kept = EngineStatus();
+  std::string key;
+  BuildKeyString(key, t->KeyBuilder, record, 1);
+  EngineStatus() = kept;
+  return key;
+}
+
+bool IsEndOfKeys() {
+  const int32_t e = EngineStatus().error;
+  return EngineErrorClass() == ecNotFound || e == 10210 || e == 10250 || e == 10255;
+}
+
+struct TMember {
+  int32_t number = 0;
+  std::string bytes;
+};
+
+// Every live record of the table whose key 1 is key (records whose key 1
+// is empty, and every record of a table without indexes, are found by a
+// walk over the data file). The cursor of index 1 is left as it was.
+bool CollectGroup(TRecordFile* t, const std::string& key, std::vector<TMember>& out) {
+  out.clear();
+  const size_t length = t->RecordLength;
+  std::string rec(length, '\0');
+  auto* img = reinterpret_cast<uint8_t*>(rec.data());
+  if (t->IndexCount >= 1 && !key.empty()) {
+    const TKeyInfo saved = t->Block->keys[1];
+    const int keyLength = t->Block->keys[1].keyLength > 0 ? t->Block->keys[1].keyLength : kMaxKeyText;
+    const std::string k = key.substr(0, std::min(key.size(), size_t(keyLength)));
+    std::string cur = k;
+    int32_t n = 0;
+    ResetEngineStatus();
+    bool ok = SearchKeyAtLeast(t, cur, n, 1);
+    bool failed = false;
+    while (ok && cur == k) {
+      if (!ReadRecordAt(t, img, n)) {
+        failed = true;
+        break;
+      }
+      if (!IsPointerSet(img) && Key1(t, img) == key) out.push_back({n, rec});
+      ok = NextKeyEntry(t, cur, n, 1);
+    }
+    if (!failed && (ok || EngineStatus().ok || IsEndOfKeys())) ResetEngineStatus();
+    else failed = true;
+    TKeyInfo& now = t->Block->keys[1];
+    now.path = saved.path;
+    now.depth = saved.depth;
+    now.cursorValid = saved.cursorValid;
+    now.resume = saved.resume;
+    now.lastSlotFromChain = saved.lastSlotFromChain;
+    now.walked = saved.walked;
+    now.walkDirection = saved.walkDirection;
+    return !failed;
+  }
+  const int32_t slots = FileSizeInRecords(t);
+  for (int32_t n = 1; n < slots; ++n) {
+    if (!ReadRecordAt(t, img, n)) return false;
+    if (IsPointerSet(img)) continue;
+    if (t->IndexCount < 1 || Key1(t, img).empty()) out.push_back({n, rec});
+  }
+  ResetEngineStatus();
+  return true;
+}
+
+// ---- Journal records -------------------------------------------------------
+
+void Put16(std::string& b, uint16_t v) {
+  char x[2];
+  PutLE16(x, v);
+  b.append(x, 2);
+}
+void Put32(std::string& b, uint32_t v) {
+  char x[4];
+  PutLE32(x, v);
+  b.append(x, 4);
+}
+
+std::string Record(uint8_t kind, const std::string& payload) {
+  std::string r;
+  r.push_back(char(kind));
+  Put32(r, uint32_t(payload.size()));
+  r += payload;
+  Put32(r, Sum(reinterpret_cast<const uint8_t*>(r.data()), r.size()));
+  return r;
+}
+
+bool WriteAll(pf::TFileHandle h, uint64_t pos, const std::string& bytes) {
+  size_t done = 0;
+  return pf::WriteAt(h, pos, bytes.data(), bytes.size(), done) == pf::deNone && done == bytes.size();
+}
+
+bool Append(const std::string& bytes) {
+  TUnitState& u = Unit();
+  if (!WriteAll(u.journal, u.journalEnd, bytes)) return false;
+  u.journalEnd += bytes.size();
+  return true;
+}
+
+// One journal as read back: its tables and key groups, in order, as far as
+// its records are whole.
+struct TJournalTable {
+  uint16_t id = 0;
+  uint32_t recordLength = 0;
+  uint16_t indexCount = 0;
+  std::string path;
+  bool recovered = false;
+  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+};
+
+std::vector<TJournalTable> ParseJournal(const std::string& bytes) {
+  std::vector<TJournalTable> tables;
+  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return tables;
+  size_t at = sizeof kMagic;
+  auto table = [&](uint16_t id) -> TJournalTable* {
+    for (TJournalTable& t : tables)
+      if (t.id == id) return &t;
+    return nullptr;
+  };
+  while (at + 9 <= bytes.size()) {
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + at;
+    const uint8_t kind = p[0];
+    const uint32_t length = GetLE32(p + 1);
+    if (length > bytes.size() - at - 9) break;
+    if (GetLE32(p + 5 + length) != Sum(p, 5 + length)) break;
+    const uint8_t* q = p + 5;
+    at += 9 + length;
+    if (length < 2) break;
+    const uint16_t id = GetLE16(q);
+    if (kind == kTableRecord) {
+      if (length < 8 || table(id) != nullptr) break;
+      TJournalTable t;
+      t.id = id;
+      t.recordLength = GetLE32(q + 2);
+      t.indexCount = GetLE16(q + 6);
+      t.path.assign(reinterpret_cast<const char*>(q + 8), length - 8);
+      tables.push_back(std::move(t));
+    } else if (kind == kGroupRecord) {
+      TJournalTable* t = table(id);
+      if (t == nullptr || length < 3) break;
+      const size_t keyLength = q[2];
+      if (length < 3 + keyLength + 4) break;
+      std::string key(reinterpret_cast<const char*>(q + 3), keyLength);
+      const uint32_t count = GetLE32(q + 3 + keyLength);
+      const size_t rest = length - 7 - keyLength;
+      if (t->recordLength == 0 || rest != size_t(count) * t->recordLength) break;
+      std::vector<std::string> images;
+      for (uint32_t i = 0; i < count; ++i)
+        images.emplace_back(reinterpret_cast<const char*>(q + 7 + keyLength + size_t(i) * t->recordLength),
+                            t->recordLength);
+      t->groups.emplace_back(std::move(key), std::move(images));
+    } else if (kind == kRecoveredRecord) {
+      TJournalTable* t = table(id);
+      if (t == nullptr) break;
+      t->recovered = true;
+    } else {
+      break;
+    }
+  }
+  return tables;
+}
+
+// ---- Writing ---------------------------------------------------------------
+
+bool CreateJournal(const std::string& folder) {
+  TUnitState& u = Unit();
+  for (int i = 0; i < kJournalNames; ++i) {
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, "%03d", i);
+    const std::string name = folder + "/" + std::string(kJournalPrefix) + suffix;
+    pf::TFileHandle h = pf::InvalidFileHandle;
+    const pf::TDosError e = pf::CreateNewFile(name, h);
+    if (e == pf::deFileExists || e == pf::deSharingViolation) continue;
+    if (e != pf::deNone) return false;
+    u.journal = h;
+    u.journalName = name;
+    u.journalEnd = 0;
+    if (!Append(std::string(kMagic, sizeof kMagic))) return false;
+    return true;
+  }
+  return false;
+}
+
+TUnitTable* UnitTableOf(TRecordFile* t) {
+  for (TUnitTable& e : Unit().tables)
+    if (e.table == t && e.block == t->Block) return &e;
+  return nullptr;
+}
+
+bool Fail() {
+  SetEngineError(kJournalWriteError);
+  return false;
+}
+
+// Closes and deletes the unit's journal once it is empty on the disk.
+bool RemoveJournal() {
+  TUnitState& u = Unit();
+  if (u.journal == pf::InvalidFileHandle) return true;
+  bool ok = pf::SetFileSize(u.journal, 0) == pf::deNone && pf::CommitFile(u.journal) == pf::deNone;
+  pf::CloseFile(u.journal);
+  u.journal = pf::InvalidFileHandle;
+  if (ok) pf::DeleteFile(u.journalName);
+  return ok;
+}
+
+void ReleaseTables() {
+  TUnitState& u = Unit();
+  for (auto it = u.tables.rbegin(); it != u.tables.rend(); ++it) {
+    if (!it->held || it->table == nullptr) continue;
+    const TEngineStatus kept = EngineStatus();
+    EndRecordFileWrite(it->table);
+    if (!kept.ok || EngineStatus().ok) EngineStatus() = kept;
+  }
+  u.tables.clear();
+  u.groups.clear();
+}
+
+// ---- Restoring -------------------------------------------------------------
+
+// Makes the table's key groups again what the images hold: first every
+// record that is not in its group's images is deleted, then every image
+// that has no record is added.
+bool RestoreGroups(TRecordFile* t, const std::vector<std::pair<std::string, std::vector<std::string>>>& groups) {
+  std::vector<TMember> extra;
+  std::vector<std::string> missing;
+  std::vector<TMember> now;
+  for (const auto& [key, images] : groups) {
+    if (!CollectGroup(t, key, now)) return false;
+    std::vector<bool> used(now.size(), false);
+    for (const std::string& image : images) {
+      bool found = false;
+      for (size_t i = 0; i < now.size() && !found; ++i)
+        if (!used[i] && now[i].bytes == image) found = used[i] = true;
+      if (!found) missing.push_back(image);
+    }
+    for (size_t i = 0; i < now.size(); ++i)
+      if (!used[i]) extra.push_back(now[i]);
+  }
+  for (TMember& m : extra) {
+    ResetEngineStatus();
+    if (!DeleteRecordWithKeys(t, reinterpret_cast<uint8_t*>(m.bytes.data()), m.number) && !EngineStatus().ok)
+      return false;
+  }
+  for (const std::string& image : missing) {
+    ResetEngineStatus();
+    if (!AddRecordWithKeys(t, reinterpret_cast<const uint8_t*>(image.data()))) return false;
+  }
+  ResetEngineStatus();
+  return true;
+}
+
+// Waits (at most about 2 s) while another station recovers from the
+// same journal.
+bool TakeRecoveryTurn(pf::TFileHandle h) {
+  for (int attempt = 0; attempt < kRecoveryTurnAttempts; ++attempt) {
+    if (pf::LockRange(h, 0, 1) == pf::deNone) return true;
+    pf::Clock().SleepMs(kRecoveryTurnWaitMs);
+  }
+  return false;
+}
+
+bool CommitData(TRecordFile* t) {
+  ResetEngineStatus();
+  CommitEngineFile(t->Block->data, false);
+  return EngineStatus().ok;
+}
+
+void ReportRecoveryFailure(TRecordFile* t, std::string_view journal) {
+  ProgramLogHook(std::string("Obnova uložení ["_kam) + std::string(journal) + "]: " + t->Name +
+                 std::string(" - nezdařila se"_kam));
+  SetEngineError(kErrRollBackFailed);
+  ReportRecordFileError(t);
+}
+
+// Rolls the unit's own journal back (EndSaveUnit(false)).
+bool RollBackOwnJournal() {
+  TUnitState& u = Unit();
+  uint64_t size = 0;
+  if (pf::GetFileSize(u.journal, size) != pf::deNone) return false;
+  std::string bytes(size_t(size), '\0');
+  size_t done = 0;
+  if (pf::ReadAt(u.journal, 0, bytes.data(), bytes.size(), done) != pf::deNone || done != bytes.size()) return false;
+  const std::vector<TJournalTable> journal = ParseJournal(bytes);
+  bool ok = true;
+  for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+    TUnitTable* table = nullptr;
+    for (TUnitTable& e : u.tables)
+      if (e.id == it->id) table = &e;
+    if (table == nullptr || table->table == nullptr) {
+      // Closed inside the unit: its next open rolls it back.
+      ok = false;
+      continue;
+    }
+    if (!RestoreGroups(table->table, it->groups) || !CommitData(table->table)) {
+      ReportRecoveryFailure(table->table, u.journalName);
+      ok = false;
+      continue;
+    }
+    // Marked, so that a journal left for the rest never puts this table
+    // back over later saves.
+    std::string payload;
+    Put16(payload, it->id);
+    if (!Append(Record(kRecoveredRecord, payload)) || pf::CommitFile(u.journal) != pf::deNone) ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+TSaveUnitSettings& SaveUnitSettings() {
+  static TSaveUnitSettings s;
+  return s;
+}
+
+void BeginSaveUnit() { ++Unit().nesting; }
+
+bool SaveUnitOpen() { return Unit().nesting > 0; }
+
+bool EndSaveUnit(bool keep) {
+  TUnitState& u = Unit();
+  if (u.nesting == 0) return true;
+  // An inner unit leaves the decision to the outermost one: what it asked
+  // to roll back is not rolled back yet.
+  if (--u.nesting > 0) return keep;
+  const TEngineStatus kept = EngineStatus();
+  bool ok = true;
+  if (u.journal != pf::InvalidFileHandle) {
+    if (keep) {
+      // The changed data files on the disk first: then the empty journal
+      // is the moment the save is done.
+      for (const TUnitTable& e : u.tables)
+        if (e.table != nullptr && !CommitData(e.table)) keep = false;
+      if (keep) ok = RemoveJournal();
+      else ok = false;
+    }
+    if (!keep) {
+      u.recovering = true;
+      const bool undone = RollBackOwnJournal();
+      u.recovering = false;
+      if (undone) {
+        RemoveJournal();
+      } else {
+        // Left for the next open of its tables, which rolls back the rest.
+        pf::CloseFile(u.journal);
+        u.journal = pf::InvalidFileHandle;
+        ok = false;
+      }
+    }
+  }
+  ReleaseTables();
+  if (!kept.ok) EngineStatus() = kept;
+  else if (!ok && EngineStatus().ok) SetEngineError(kJournalWriteError);
+  return ok;
+}
+
+bool JournalRecordChange(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRecord) {
+  TUnitState& u = Unit();
+  if (u.nesting == 0 || u.recovering || t == nullptr || t->Block == nullptr || t->Temporary) return true;
+  const TEngineStatus kept = EngineStatus();
+  TUnitTable* e = UnitTableOf(t);
+  std::string appended;
+  if (e == nullptr) {
+    // The table is held for the rest of the unit: no other station writes
+    // it (or reads it) half-saved.
+    BeginRecordFileWrite(t);
+    if (!EngineStatus().ok) return false;
+    u.tables.push_back({t, t->Block, uint16_t(u.tables.size() + 1), true});
+    e = &u.tables.back();
+    const std::string path = TablePath(t);
+    if (u.journal == pf::InvalidFileHandle && !CreateJournal(JournalFolderFor(path))) return Fail();
+    std::string payload;
+    Put16(payload, e->id);
+    Put32(payload, t->RecordLength);
+    Put16(payload, t->IndexCount);
+    payload += path;
+    appended += Record(kTableRecord, payload);
+  }
+  std::vector<TMember> members;
+  for (const uint8_t* image : {oldRecord, newRecord}) {
+    if (image == nullptr) continue;
+    const std::string key = Key1(t, image);
+    if (!u.groups.insert({e->id, key}).second) continue;
+    if (!CollectGroup(t, key, members)) {
+      u.groups.erase({e->id, key});
+      return false;
+    }
+    std::string payload;
+    Put16(payload, e->id);
+    payload.push_back(char(uint8_t(key.size())));
+    payload += key;
+    Put32(payload, uint32_t(members.size()));
+    for (const TMember& m : members) payload += m.bytes;
+    appended += Record(kGroupRecord, payload);
+  }
+  if (appended.empty()) {
+    EngineStatus() = kept;
+    return true;
+  }
+  if (!Append(appended) || pf::CommitFile(u.journal) != pf::deNone) return Fail();
+  EngineStatus() = kept;
+  return true;
+}
+
+void NoteSaveUnitTableClosing(TRecordFile* t) {
+  TUnitState& u = Unit();
+  if (u.nesting == 0 || t == nullptr) return;
+  for (TUnitTable& e : u.tables)
+    if (e.table == t && e.block == t->Block) {
+      e.table = nullptr;
+      e.block = nullptr;
+      e.held = false;
+    }
+}
+
+std::vector<std::string> SaveUnitJournals(std::string_view folder) {
+  std::vector<std::string> names, out;
+  const std::string f = folder.empty() ? std::string(".") : std::string(folder);
+  if (pf::FileSystem().ListFolder(f.c_str(), names) != 0) return out;
+  for (const std::string& n : names) {
+    if (n.size() != kJournalPrefix.size() + 3) continue;
+    std::string upper = n;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (upper.compare(0, kJournalPrefix.size(), kJournalPrefix) != 0) continue;
+    if (!std::all_of(n.end() - 3, n.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) continue;
+    out.push_back(f + "/" + n);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void RecoverSaveUnits(TRecordFile* t) {
+  TUnitState& u = Unit();
+  if (t == nullptr || t->Block == nullptr || t->ReadOnly || t->Temporary || u.recovering) return;
+  const TEngineStatus kept = EngineStatus();
+  const std::string path = TablePath(t);
+  std::vector<std::string> folders{FolderOf(path)};
+  if (JournalFolderFor(path) != folders[0]) folders.push_back(JournalFolderFor(path));
+  for (const std::string& folder : folders) {
+    for (const std::string& name : SaveUnitJournals(folder)) {
+      if (name == u.journalName && u.journal != pf::InvalidFileHandle) continue;
+      // A writer holds its journal exclusively: a shared open is refused
+      // while it lives. Stations that recover take turns on byte 0.
+      pf::TFileHandle h = pf::InvalidFileHandle;
+      if (pf::OpenFile(name, false, true, h) != pf::deNone) continue;
+      if (!TakeRecoveryTurn(h)) {
+        pf::CloseFile(h);
+        continue;
+      }
+      uint64_t size = 0;
+      std::string bytes;
+      size_t done = 0;
+      if (pf::GetFileSize(h, size) == pf::deNone) {
+        bytes.assign(size_t(size), '\0');
+        if (pf::ReadAt(h, 0, bytes.data(), bytes.size(), done) != pf::deNone) done = 0;
+        bytes.resize(done);
+      }
+      // A journal that is not one (damaged at its start) is left alone.
+      if (!bytes.empty() && (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)) {
+        pf::UnlockRange(h, 0, 1);
+        pf::CloseFile(h);
+        continue;
+      }
+      std::vector<TJournalTable> journal = ParseJournal(bytes);
+      bool failed = false;
+      // A table closed and opened again inside the unit has an entry for
+      // each open: the later ones hold later images and go back first.
+      for (auto it = journal.rbegin(); it != journal.rend(); ++it) {
+        TJournalTable& jt = *it;
+        if (jt.recovered || jt.path != path) continue;
+        if (jt.recordLength != t->RecordLength || jt.indexCount != t->IndexCount) {
+          failed = true;
+          ReportRecoveryFailure(t, name);
+          continue;
+        }
+        u.recovering = true;
+        BeginRecordFileWrite(t);
+        bool ok = EngineStatus().ok;
+        if (ok) {
+          ok = RestoreGroups(t, jt.groups) && CommitData(t);
+          EndRecordFileWrite(t);
+          ok = ok && EngineStatus().ok;
+        }
+        u.recovering = false;
+        if (!ok) {
+          failed = true;
+          ReportRecoveryFailure(t, name);
+          continue;
+        }
+        std::string payload;
+        Put16(payload, jt.id);
+        const std::string mark = Record(kRecoveredRecord, payload);
+        if (WriteAll(h, bytes.size(), mark) && pf::CommitFile(h) == pf::deNone) {
+          bytes += mark;
+          jt.recovered = true;
+        }
+        ProgramLogHook(std::string("Obnova uložení ["_kam) + name + "]: " + t->Name +
+                       std::string(" vrácen do stavu před uložením"_kam));
+      }
+      const bool all = !failed && std::all_of(journal.begin(), journal.end(),
+                                              [](const TJournalTable& jt) { return jt.recovered; });
+      // Deleted by the last station that holds it open (a delete is
+      // refused while another open holds the file; that one finds the
+      // journal empty and deletes it).
+      const bool emptied = all && pf::SetFileSize(h, 0) == pf::deNone && pf::CommitFile(h) == pf::deNone;
+      pf::UnlockRange(h, 0, 1);
+      pf::CloseFile(h);
+      if (emptied) pf::DeleteFile(name);
+    }
+  }
+  EngineStatus() = kept;
+}
+
+void ResetSaveUnits() {
+  TUnitState& u = Unit();
+  if (u.journal != pf::InvalidFileHandle) pf::CloseFile(u.journal);
+  u = TUnitState{};
+  SaveUnitSettings() = TSaveUnitSettings{};
+}
+
+}  // namespace orb::recfile

@@ -1,0 +1,98 @@
+// Save units: a save that changes records of several tables (a statement
+// with its lines, the invoices it pays and the bank account; an invoice
+// with its lines and its mikrosaldo) is kept whole across a crash. Between
+// BeginSaveUnit and EndSaveUnit every composite write of the record layer
+// (add, rewrite, delete with keys, and a record written in place) first
+// puts the before-image of what it changes into the unit's journal, a file
+// SAVEUNIT.<nnn> in SaveUnitSettings().JournalFolder (the working folder;
+// without it the folder of the first table the unit changes), forced to
+// disk before the change is made.
+// The before-image is a key group: every live record of the table whose key
+// 1 is the changed record's (old and new image), imaged once per unit, at
+// its first change.
+//
+// The journal is held exclusively by its writer while the unit runs, and
+// the unit holds a write section on every table it changes, so other
+// stations wait for the save as for one write. EndSaveUnit(true) forces
+// the changed data files to disk, empties and deletes the journal (the
+// moment the save is done) and releases the tables. EndSaveUnit(false)
+// puts every key group back as it was imaged.
+//
+// A journal left by a writer that is gone (its exclusive hold vanished with
+// it, so the journal opens shared) is rolled back when a table it names is
+// opened (OpenRecordFile), one station at a time (a lock on byte 0): the
+// table's key groups are made again what the journal holds, under the
+// table's write section, and the table is marked recovered in the journal;
+// the journal is deleted when every table it names is. Every table is so
+// seen either before the unit or after it, never between: a reader sees a
+// table only through an open, and the open rolls back first. Layout in
+// docs/formats.md.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recfile/record_file.h"
+
+namespace orb::recfile {
+
+struct TSaveUnitSettings {
+  // Where units keep their journals; empty: the folder of the first table
+  // a unit changes.
+  std::string JournalFolder;
+};
+TSaveUnitSettings& SaveUnitSettings();
+
+// Opens a save unit; units nest (the inner ones join the outermost).
+void BeginSaveUnit();
+// Closes a unit: the outermost one keeps (keep) or rolls back every change
+// made inside it. False when that failed (a journal that could not be
+// rolled back stays for the next open); an inner unit answers keep.
+bool EndSaveUnit(bool keep);
+bool SaveUnitOpen();
+
+// Called by the record layer's writes before they change a record of the
+// table: oldRecord is the stored image (nullptr for an add), newRecord the
+// image written (nullptr for a delete). Outside a unit it does nothing.
+// False with the engine status set when the before-image could not be put
+// on the disk: the change must not be made.
+bool JournalRecordChange(TRecordFile* table, const uint8_t* oldRecord, const uint8_t* newRecord);
+
+// Called by CloseRecordFile: a table closed inside a unit leaves it (its
+// data is written by the close; a roll-back of the unit is left to the
+// table's next open).
+void NoteSaveUnitTableClosing(TRecordFile* table);
+
+// Rolls back what journals of writers that are gone hold of the table
+// (called by OpenRecordFile once the table is open). A roll-back that
+// fails is reported and its journal kept.
+void RecoverSaveUnits(TRecordFile* table);
+
+// The journal files of a folder (their names), for tests and the recovery.
+std::vector<std::string> SaveUnitJournals(std::string_view folder);
+
+// A unit as a scope: ended with keep false unless End was called.
+class TSaveUnit {
+ public:
+  TSaveUnit() { BeginSaveUnit(); }
+  ~TSaveUnit() {
+    if (open_) EndSaveUnit(false);
+  }
+  TSaveUnit(const TSaveUnit&) = delete;
+  TSaveUnit& operator=(const TSaveUnit&) = delete;
+  bool End(bool keep) {
+    if (!open_) return true;
+    open_ = false;
+    return EndSaveUnit(keep);
+  }
+
+ private:
+  bool open_ = true;
+};
+
+// Puts the units' state and settings back (tests): an open journal is
+// closed as a stopped writer would leave it.
+void ResetSaveUnits();
+
+}  // namespace orb::recfile

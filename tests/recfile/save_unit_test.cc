@@ -1,0 +1,299 @@
+// Save units hold changes of several tables together: a unit that is kept
+// leaves no journal, one ended without keeping (or stopped at any write by
+// a kill or a power cut) leaves every table as it was before the unit once
+// the tables are opened again; a journal whose writer still holds it is
+// left alone.
+#include "recfile/save_unit.h"
+
+#include <map>
+
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "recfile/btree.h"
+#include "recfile/rebuild.h"
+#include "recfile/record_layer_fixture.h"
+#include "recfile/stop_file_system.h"
+
+namespace orb::recfile::testing {
+namespace {
+
+using TState = std::pair<std::multiset<std::string>, std::multiset<std::string>>;
+
+class SaveUnitTest : public RecordLayerTest {
+ protected:
+  void SetUp() override {
+    RecordLayerTest::SetUp();
+    QuestionHook.Set([](std::string_view) { return true; });
+    RebuildRecordFileHook.Set([](TRecordFile* t) {
+      RebuildRecordFile(t);
+      return EngineStatus().ok;
+    });
+    ResetSaveUnits();
+  }
+  void TearDown() override {
+    ResetSaveUnits();
+    RecordLayerTest::TearDown();
+  }
+  void OpenBoth() {
+    OpenPartners(a, "PART_A");
+    OpenPartners(b, "PART_B");
+  }
+  void CloseBoth() {
+    for (PRecordFile* t : {&a, &b}) {
+      CloseRecordFile(*t);
+      DisposeRecordFile(*t);
+    }
+  }
+  // The live records of a table; every index holds exactly their keys.
+  static std::multiset<std::string> Live(TRecordFile* t) {
+    std::multiset<std::string> live;
+    std::vector<std::multiset<std::pair<std::string, int32_t>>> want(size_t(t->IndexCount) + 1);
+    std::string rec(t->RecordLength, '\0');
+    for (int32_t n = 1; n < FileSizeInRecords(t); ++n) {
+      EXPECT_TRUE(ReadRecordAt(t, Img(rec), n));
+      if (IsPointerSet(rec.data())) continue;
+      live.insert(rec);
+      for (int i = 1; i <= t->IndexCount; ++i) {
+        std::string key;
+        BuildKeyString(key, t->KeyBuilder, Img(rec), i);
+        if (!key.empty()) want[size_t(i)].emplace(key, n);
+      }
+    }
+    for (int i = 1; i <= t->IndexCount; ++i) {
+      std::multiset<std::pair<std::string, int32_t>> seen;
+      ClearKeyPosition(t, i);
+      std::string key;
+      int32_t n = 0;
+      while (NextKeyEntry(t, key, n, i)) seen.emplace(key, n);
+      ResetEngineStatus();
+      EXPECT_EQ(seen, want[size_t(i)]) << "index " << i;
+      std::string problem;
+      EXPECT_TRUE(CheckIndexTree(t->Block, i, &problem)) << problem;
+    }
+    EXPECT_EQ(EngineLiveRecordCount(t->Block), int32_t(live.size()));
+    return live;
+  }
+  TState State() { return {Live(a), Live(b)}; }
+  void Fill() {
+    OpenBoth();
+    for (int i = 1; i <= 40; ++i) {
+      Add(a, Partner("A" + std::to_string(1000 + i), "Name " + std::to_string(i % 7), "C" + std::to_string(i)));
+      Add(b, Partner("B" + std::to_string(1000 + i), "Name " + std::to_string(i % 5), ""));
+    }
+    CloseBoth();
+  }
+  // The save under test: a rewrite with keys changed, an add and a delete
+  // in A, two adds and a rewrite of key 1 in B, and a record written in
+  // place (outside its keys) in B.
+  static bool RunUnit(TRecordFile* a, TRecordFile* b) {
+    TSaveUnit unit;
+    auto find = [](TRecordFile* t, std::string code, std::string& rec, int32_t& n) {
+      rec = Partner(code, "");
+      return ReadRecordByMainKeyRef(t, Img(rec), n);
+    };
+    std::string rec;
+    int32_t n = 0;
+    if (!find(a, "A1010", rec, n)) return false;
+    std::string changed = Partner("A1010", "Renamed", "C99");
+    if (!UpdateRecord(a, Img(rec), Img(changed), n)) return false;
+    std::string added = Partner("A2000", "New one", "C100");
+    if (!AddRecordWithKeys(a, Img(added))) return false;
+    if (!find(a, "A1030", rec, n) || !DeleteRecordWithKeys(a, Img(rec), n)) return false;
+    for (const char* code : {"B3000", "B3001"}) {
+      std::string r = Partner(code, "Added", "");
+      if (!AddRecordWithKeys(b, Img(r))) return false;
+    }
+    if (!find(b, "B1005", rec, n)) return false;
+    changed = Partner("B0005", "Moved", "");
+    if (!UpdateRecord(b, Img(rec), Img(changed), n)) return false;
+    if (!find(b, "B1006", rec, n)) return false;
+    std::string inPlace = rec;
+    inPlace[38] = 'W';  // no key changes
+    if (!WriteRecordAt(b, Img(inPlace), n)) return false;
+    return unit.End(true);
+  }
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      files[e.path().filename().string()] = FileBytes(e.path().filename().string());
+    return files;
+  }
+  void PutFiles(const std::map<std::string, std::string>& files) const {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
+    for (const auto& [name, bytes] : files) std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  PRecordFile a = nullptr, b = nullptr;
+};
+
+TEST_F(SaveUnitTest, AKeptUnitLeavesItsChangesAndNoJournalAndAUnitNotKeptLeavesNothing) {
+  Fill();
+  OpenBoth();
+  const TState before = State();
+  ASSERT_TRUE(RunUnit(a, b));
+  const TState after = State();
+  EXPECT_NE(before, after);
+  EXPECT_TRUE(SaveUnitJournals(dir).empty());
+  EXPECT_FALSE(SaveUnitOpen());
+
+  // The same changes in a unit ended without keeping are all undone.
+  std::string rec = Partner("A2000", "");
+  int32_t n = 0;
+  ASSERT_TRUE(ReadRecordByMainKeyRef(a, Img(rec), n));
+  {
+    TSaveUnit unit;
+    ASSERT_TRUE(DeleteRecordWithKeys(a, Img(rec), n));
+    std::string r = Partner("B4000", "Another", "X1");
+    ASSERT_TRUE(AddRecordWithKeys(b, Img(r)));
+    std::string twice = Partner("B4000", "Another", "X2");
+    ASSERT_TRUE(UpdateRecord(b, Img(r), Img(twice), b->CurrentRecord));
+    EXPECT_EQ(SaveUnitJournals(dir).size(), 1u);
+    EXPECT_TRUE(unit.End(false));
+  }
+  EXPECT_EQ(State(), after);
+  EXPECT_TRUE(SaveUnitJournals(dir).empty());
+}
+
+TEST_F(SaveUnitTest, AKillOrAPowerCutAtAnyWriteOfAUnitLeavesBothTablesBeforeOrAfter) {
+  Fill();
+  const auto start = Files();
+  OpenBoth();
+  const TState before = State();
+  ASSERT_TRUE(RunUnit(a, b));
+  const TState after = State();
+  CloseBoth();
+  for (const bool powerCut : {false, true}) {
+    bool completed = false;
+    int afterSeen = 0;
+    for (int k = 1; !completed && k < 500; ++k) {
+      SCOPED_TRACE(std::string(powerCut ? "power cut" : "kill") + " at write " + std::to_string(k));
+      PutFiles(start);
+      const TStoppedRun run = RunStoppedAt(k, powerCut, [&](int done) {
+        PRecordFile wa = nullptr, wb = nullptr;
+        DescribePartners(wa, "PART_A");
+        DescribePartners(wb, "PART_B");
+        if (!OpenRecordFile(wa) || !OpenRecordFile(wb)) return 2;
+        if (!RunUnit(wa, wb)) return 3;
+        ReportReturned(done);
+        CloseRecordFile(wa);
+        CloseRecordFile(wb);
+        return 0;
+      });
+      ASSERT_TRUE(run.completed || run.killed) << "exit status " << run.exitStatus;
+      completed = run.completed;
+      OpenBoth();
+      const TState seen = State();
+      if (run.returned) EXPECT_EQ(seen, after) << "a unit that returned is kept";
+      else EXPECT_TRUE(seen == before || seen == after);
+      afterSeen += seen == after;
+      EXPECT_TRUE(SaveUnitJournals(dir).empty()) << "both tables opened: the journal is done";
+      CloseBoth();
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_GT(afterSeen, 0);
+  }
+}
+
+TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable) {
+  Fill();
+  // The journals are kept in a folder of their own, not the tables'.
+  const std::string journalFolder = Path("JOURNALS");
+  std::filesystem::create_directory(journalFolder);
+  SaveUnitSettings().JournalFolder = journalFolder;
+  OpenBoth();
+  const TState before = State();
+  CloseBoth();
+  // A writer stopped inside the unit, after all its changes.
+  const TStoppedRun run = RunStoppedAt(1 << 30, false, [&](int) {
+    PRecordFile wa = nullptr, wb = nullptr;
+    DescribePartners(wa, "PART_A");
+    DescribePartners(wb, "PART_B");
+    if (!OpenRecordFile(wa) || !OpenRecordFile(wb)) return 2;
+    BeginSaveUnit();
+    std::string r = Partner("A5000", "Half", "H1");
+    if (!AddRecordWithKeys(wa, Img(r))) return 3;
+    std::string s = Partner("B5000", "Half", "");
+    if (!AddRecordWithKeys(wb, Img(s))) return 3;
+    CloseRecordFile(wa);
+    CloseRecordFile(wb);
+    _exit(0);  // gone without ending the unit
+  });
+  ASSERT_TRUE(run.completed);
+  EXPECT_TRUE(SaveUnitJournals(dir).empty());
+  const std::vector<std::string> journals = SaveUnitJournals(journalFolder);
+  ASSERT_EQ(journals.size(), 1u);
+  {
+    // While a writer holds the journal nobody rolls it back.
+    platform::TFileHandle held = platform::InvalidFileHandle;
+    ASSERT_EQ(platform::OpenFile(journals[0], false, false, held), platform::deNone);
+    OpenBoth();
+    EXPECT_NE(State(), before);
+    CloseBoth();
+    platform::CloseFile(held);
+  }
+  {
+    // While another station rolls it back (its turn: byte 0 locked), an
+    // open waits its turn, and gives up after about 2 s.
+    platform::TFileHandle other = platform::InvalidFileHandle;
+    ASSERT_EQ(platform::OpenFile(journals[0], false, true, other), platform::deNone);
+    ASSERT_EQ(platform::LockRange(other, 0, 1), platform::deNone);
+    platform::TManualClock clock;
+    platform::SetClock(&clock);
+    OpenPartners(a, "PART_A");
+    platform::SetClock(nullptr);
+    EXPECT_NE(Live(a), before.first);
+    EXPECT_GE(clock.TotalSleptMs(), 1900u);
+    CloseRecordFile(a);
+    DisposeRecordFile(a);
+    platform::CloseFile(other);
+  }
+  // A's open rolls A back; the journal waits for B.
+  OpenPartners(a, "PART_A");
+  EXPECT_EQ(Live(a), before.first);
+  EXPECT_EQ(SaveUnitJournals(journalFolder).size(), 1u);
+  OpenPartners(b, "PART_B");
+  EXPECT_EQ(Live(b), before.second);
+  EXPECT_TRUE(SaveUnitJournals(journalFolder).empty());
+  EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) { return Contains(l, "PART_B"); }));
+}
+
+TEST_F(SaveUnitTest, ATableClosedAndOpenedAgainInsideAUnitGoesBackToItsFirstImage) {
+  Fill();
+  OpenBoth();
+  const TState before = State();
+  CloseBoth();
+  auto rewrite = [](TRecordFile* t, std::string_view name) {
+    std::string rec = Partner("A1001", "");
+    int32_t n = 0;
+    if (!ReadRecordByMainKeyRef(t, Img(rec), n)) return false;
+    std::string changed = Partner("A1001", name, "C1");
+    return UpdateRecord(t, Img(rec), Img(changed), n);
+  };
+  for (const bool killed : {true, false}) {
+    SCOPED_TRACE(killed ? "writer killed" : "unit ended without keeping");
+    const TStoppedRun run = RunStoppedAt(1 << 30, false, [&](int) {
+      PRecordFile w = nullptr;
+      DescribePartners(w, "PART_A");
+      if (!OpenRecordFile(w)) return 2;
+      BeginSaveUnit();
+      if (!rewrite(w, "First change")) return 3;
+      if (!CloseRecordFile(w) || !OpenRecordFile(w)) return 4;
+      if (!rewrite(w, "Second change")) return 5;
+      if (killed) raise(SIGKILL);
+      // Only the open that is still in the unit can be put back now; the
+      // first one goes back at the next open.
+      if (EndSaveUnit(false)) return 6;
+      std::string rec = Partner("A1001", "");
+      if (!ReadRecordByMainKey(w, Img(rec)) || TrimRight(rec.substr(12, 20)) != "First change") return 7;
+      CloseRecordFile(w);
+      return 0;
+    });
+    ASSERT_TRUE(killed ? run.killed : run.completed) << run.exitStatus;
+    OpenBoth();
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(SaveUnitJournals(dir).empty());
+    CloseBoth();
+  }
+}
+
+}  // namespace
+}  // namespace orb::recfile::testing
