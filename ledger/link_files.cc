@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -143,6 +146,11 @@ bool LinkFileNeedsSort(recfile::TRecordFile* file) {
   return LinkSortKey(r, CurrentMonthType()) != key;
 }
 
+namespace {
+// Keys sorted in memory at a time by SortLinkFile (some 3 MB).
+constexpr int32_t kSortBatch = 65536;
+}  // namespace
+
 bool SortLinkFile(recfile::TRecordFile* file) {
   if (!LinkFileNeedsSort(file)) return true;
   const bool section = ExclusiveProcessing();
@@ -160,6 +168,23 @@ bool SortLinkFile(recfile::TRecordFile* file) {
     TLinkRecord& r = LinkFiles().Record;
     const int32_t size = recfile::FileSizeInRecords(file);
     const uint32_t total = uint32_t(std::max(size - 1, 0));
+    // The keys go into the index a batch at a time in key order (a key's
+    // records in record order, as the tree keeps them): each insert then
+    // lands beside the one before, in pages the cache holds, where record
+    // order would send every insert to another leaf. The index is the same.
+    std::vector<std::pair<std::string, int32_t>> batch;
+    batch.reserve(size_t(std::min<int32_t>(std::max(size - 1, 0), kSortBatch)));
+    auto insertBatch = [&] {
+      std::sort(batch.begin(), batch.end());
+      for (const auto& [key, record] : batch) {
+        if (!recfile::AddKeyEntry(file, key, record, 1)) {
+          recfile::ReportRecordFileError(file);
+          recfile::ResetEngineStatus();
+          ok = false;
+        }
+      }
+      batch.clear();
+    };
     for (int32_t i = 1; i < size; ++i) {
       ui::ShowProgress(uint32_t(i), total);
       if (ui::ProgressState().InterruptRequested) {
@@ -173,14 +198,12 @@ bool SortLinkFile(recfile::TRecordFile* file) {
         continue;
       }
       if (recfile::IsPointerSet(&r)) continue;
-      const std::string key = LinkSortKey(r, CurrentMonthType());
+      std::string key = LinkSortKey(r, CurrentMonthType());
       if (key.empty()) continue;
-      if (!recfile::AddKeyEntry(file, key, i, 1)) {
-        recfile::ReportRecordFileError(file);
-        recfile::ResetEngineStatus();
-        ok = false;
-      }
+      batch.emplace_back(std::move(key), i);
+      if (batch.size() >= size_t(kSortBatch)) insertBatch();
     }
+    insertBatch();
   }
   recfile::FlushRecordFile(file);
   if (section) recfile::EndRecordFileWrite(file);
