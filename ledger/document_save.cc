@@ -84,9 +84,10 @@ TDocumentMemory& DocumentMemory() {
 
 bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
   recfile::ResetEngineStatus();
-  recfile::BeginRecordFileWrite(w.HeaderFile);
-  if (!recfile::EngineStatus().ok) {
-    recfile::ReportRecordFileError(w.HeaderFile);
+  // The header and line files' write locks, each taken once for the save.
+  recfile::TWriteBlock block({w.HeaderFile, w.LineFile});
+  if (!block.Held()) {
+    recfile::ReportRecordFileError(block.Refused());
     return false;
   }
   TAccountingDocumentHeader h = w.Header;
@@ -163,7 +164,7 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
       w.Header = h;
     }
   }
-  recfile::EndRecordFileWrite(w.HeaderFile);
+  block.End();
   return ok;
 }
 
