@@ -1,24 +1,37 @@
-// The monthly processing run over a large month beside hledger as the
-// outside oracle of the balances: 50,000 generated two-line accounting
-// documents (100,000 postings over 2,000 accounts, fixed seed) are stored
-// through the document files and processed with the ledger and the levels
-// 2, 3 and 17 on; the same postings are written as a journal for
-// `hledger bal -O csv`. The run first proves that every account's month
-// turnover MO_MADATI - MO_DAL equals hledger's balance to 0.01 and that the
-// level-1 debits equal the credits, then prints both times, their ratio,
-// the time of each step and the peak resident size.
+// What a user waits for over a month's books, beside hledger over the same
+// postings as the outside oracle: N generated accounting documents (1 to 4
+// lines each over 2,000 accounts, fixed seed) come as the dBASE pair
+// DOK<period>H.DBF / DOK<period>R.DBF, and are
+//   (a) imported through the documents' dBASE import (the document files
+//       opened, the import, the files closed),
+//   (b) processed by the monthly run with the ledger and the levels 2, 3
+//       and 17 on,
+//   (c) both,
+// with the program's own engine settings (128 page buffers), against
+// `hledger -f month.journal bal` with its parsing. Before any ratio is
+// printed, every account's month turnover MO_MADATI - MO_DAL must equal
+// hledger's balance to 0.01, the level-1 debits the credits, and every
+// document and line must have come in.
+//
+// Each size runs in processes of its own: one writes the files, then each
+// repetition imports and processes in a fresh folder and runs hledger
+// right after it; the medians are printed, and both peak memories.
 //
 // ORB_BENCH_DIR is the folder of the work files (default /tmp),
-// ORB_BENCH_DOCUMENTS the number of documents (default 50,000).
+// ORB_BENCH_DOCUMENTS the sizes, comma-separated (default 10000,100000),
+// ORB_BENCH_REPEAT the repetitions per size (default 3).
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,7 +44,11 @@
 #include "base/program_hooks.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
+#include "exchange/dbf_exchange.h"
+#include "exchange/dbf_file.h"
+#include "exchange/dbf_settings.h"
 #include "ledger/accounting_documents.h"
+#include "ledger/documents_dbf.h"
 #include "ledger/general_ledger.h"
 #include "ledger/link_record.h"
 #include "platform/console.h"
@@ -66,64 +83,14 @@ class TNoDevice : public platform::TConsoleBackend {
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "processing bench: %s\n", what.c_str());
-  std::exit(1);
+  std::fflush(stderr);
+  _exit(1);
 }
 
 std::string AccountOf(int k) {
   char b[8];
   std::snprintf(b, sizeof b, "%06d", (1 + k % 6) * 100000 + k);
   return b;
-}
-
-struct TPosting {
-  std::string debit, credit;
-  int64_t cents;
-};
-
-// The documents: a controlling account with the sum on one side, two lines
-// on accounts and cost centres drawn with the fixed seed.
-std::vector<TPosting> StoreDocuments(int count) {
-  std::mt19937 rng(kSeed);
-  std::uniform_int_distribution<int> account(0, kAccounts - 1), cents(1, 99999999), centre(1, 12), side(0, 1),
-      day(1, 31);
-  std::vector<TPosting> postings;
-  postings.reserve(size_t(count) * 2);
-  if (ledger::OpenAccountingDocumentFiles() != 0) Fail("the document files cannot be created");
-  ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
-  for (int n = 1; n <= count; ++n) {
-    ledger::TAccountingDocumentHeader h{};
-    const std::string head = AccountOf(account(rng));
-    const int64_t a1 = cents(rng), a2 = cents(rng);
-    const bool onDebit = side(rng) == 0;
-    h.CISLOVETY = std::to_string(n);
-    h.DOKLAD = std::to_string(n);
-    h.SUAUR = head;
-    h.KC_MADATI = onDebit ? double(a1 + a2) / 100 : 0.0;
-    h.KC_DAL = onDebit ? 0.0 : double(a1 + a2) / 100;
-    h.POCETRADKU = 2;
-    h.DATVYST = ui::DMYToDate(int16_t(day(rng)), 3, 2024);
-    h.DATSPLAT = ui::DMYToDate(29, 3, 2024);
-    h.VARSYMBOL = std::to_string(n);
-    h.TEXTPLATBY = "Generovaný doklad"_kam;
-    ledger::NormalizeDocumentHeader(h);
-    if (!recfile::AddRecordWithKeys(w.HeaderFile, ledger::Bytes(h))) Fail("a header cannot be stored");
-    for (int i = 1; i <= 2; ++i) {
-      ledger::TAccountingDocumentLine l{};
-      l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), i);
-      const std::string other = AccountOf(account(rng));
-      l.SUAUS = other;
-      const int64_t a = i == 1 ? a1 : a2;
-      l.CASTKA = double(a) / 100;
-      l.ZAVSTRED = std::to_string(centre(rng));
-      l.VYKON = std::to_string(centre(rng));
-      l.TEXTRADKU = "Řádek"_kam;
-      ledger::NormalizeDocumentLine(l);
-      if (!recfile::AddRecordWithKeys(w.LineFile, ledger::Bytes(l))) Fail("a line cannot be stored");
-      postings.push_back(onDebit ? TPosting{head, other, a} : TPosting{other, head, a});
-    }
-  }
-  ledger::CloseAccountingDocumentFiles();
-  return postings;
 }
 
 std::string Cents(int64_t c) {
@@ -133,45 +100,94 @@ std::string Cents(int64_t c) {
   return b;
 }
 
-void WriteJournal(const std::string& path, const std::vector<TPosting>& postings) {
-  std::ofstream j(path);
-  for (size_t i = 0; i < postings.size(); ++i) {
-    const TPosting& p = postings[i];
-    j << "2024-03-15 p" << i << "\n    a" << p.debit << "  " << Cents(p.cents) << "\n    a" << p.credit << "  "
-      << Cents(-p.cents) << "\n\n";
-  }
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The program's start as the bench needs it, in the folder: the engine
+// with the program's page buffers, the period 03-24, the ledger and the
+// levels 2, 3 and 17 on.
+void StartProgram(const std::string& dir, TNoDevice& device) {
+  std::filesystem::current_path(dir);
+  platform::InitConsole(&device, 80, 25);
+  ProgramLogHook.Set([](std::string_view) {});
+  WarningHook.Set([](std::string_view t) { std::fprintf(stderr, "warning: %s\n", KamenickyToUtf8(t).c_str()); });
+  shell::SetProgramDirectoryOverride(dir);
+  if (recfile::EngineInit(0, recfile::EngineProgramPageBuffers) < 8) Fail("the record engine cannot start");
+  ui::PeriodSettings.ucetniObdobi = "03-24";
+  shell::Naming().UcetniObdobi = "03-24";
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  std::memcpy(ins.DocKindLetters, "DOBUP", 5);
+  ins.PlaceOfEntryCode = 'A';
+  ins.UctovatUcetDokl = 1;
+  ins.InsHlavKniha = 1;
+  ins.InsVyslStred = 1;   // level 2
+  ins.InsVyslStrVyk = 1;  // level 3
+  ins.InsKomplKlic = 1;   // level 17
+  ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
 }
 
-// hledger's balances by account, read from its CSV output.
-std::map<std::string, double> RunHledger(const std::string& journal, const std::string& out) {
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> args = {"hledger", "-f", journal, "bal", "--flat", "-O", "csv"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "hledger", &fa, nullptr, argv.data(), environ) != 0)
-    Fail("hledger cannot be started (Debian package hledger)");
-  posix_spawn_file_actions_destroy(&fa);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("hledger failed");
-  std::map<std::string, double> balances;
-  std::ifstream in(out);
-  std::string line;
-  while (std::getline(in, line)) {
-    // "account","balance"
-    const size_t c = line.find("\",\"");
-    if (line.size() < 4 || line[0] != '"' || c == std::string::npos) continue;
-    const std::string name = line.substr(1, c - 1);
-    if (name.size() != 7 || name[0] != 'a' || name == "account") continue;  // the heading row
-    std::string value = line.substr(c + 3);
-    if (!value.empty() && value.back() == '"') value.pop_back();
-    balances[name.substr(1)] = std::strtod(value.c_str(), nullptr);
+// The files of one size, written once: the dBASE pair of the documents and
+// hledger's journal of the same postings. Answers the number of lines.
+int64_t WriteInputs(const std::string& dir, int count) {
+  TNoDevice device;
+  StartProgram(dir, device);
+  std::mt19937 rng(kSeed);
+  std::uniform_int_distribution<int> account(0, kAccounts - 1), cents(1, 99999999), centre(1, 12), side(0, 1),
+      day(1, 31), lineCount(1, 4);
+  exchange::TDbfFile head(dir + "/" + ledger::DocumentHeaderDbfName()), lines(dir + "/" + ledger::DocumentLineDbfName());
+  ledger::DefineDocumentHeaderDbfFields(head);
+  ledger::DefineDocumentLineDbfFields(lines);
+  head.DbfCreate();
+  lines.DbfCreate();
+  if (head.DbfTakeError() != 0 || lines.DbfTakeError() != 0) Fail("the dBASE files cannot be created");
+  std::ofstream j(dir + "/month.journal");
+  int64_t written = 0;
+  for (int n = 1; n <= count; ++n) {
+    ledger::TAccountingDocumentHeader h{};
+    const std::string controlling = AccountOf(account(rng));
+    const int k = lineCount(rng);
+    std::vector<int64_t> amounts;
+    int64_t sum = 0;
+    for (int i = 0; i < k; ++i) sum += amounts.emplace_back(cents(rng));
+    const bool onDebit = side(rng) == 0;
+    h.CISLOVETY = std::to_string(n);
+    h.DOKLAD = std::to_string(n);
+    h.SUAUR = controlling;
+    h.KC_MADATI = onDebit ? double(sum) / 100 : 0.0;
+    h.KC_DAL = onDebit ? 0.0 : double(sum) / 100;
+    h.POCETRADKU = uint8_t(k);
+    h.DATVYST = ui::DMYToDate(int16_t(day(rng)), 3, 2024);
+    h.DATSPLAT = ui::DMYToDate(29, 3, 2024);
+    h.VARSYMBOL = std::to_string(n);
+    h.TEXTPLATBY = "Generovaný doklad"_kam;
+    ledger::NormalizeDocumentHeader(h);
+    ledger::WriteDocumentHeaderDbf(head, h);
+    head.DbfAppendRecord();
+    for (int i = 1; i <= k; ++i) {
+      ledger::TAccountingDocumentLine l{};
+      l.RADEKCISLO = ledger::DocumentLineKey(h.CISLOVETY.view(), i);
+      const std::string other = AccountOf(account(rng));
+      l.SUAUS = other;
+      const int64_t a = amounts[size_t(i - 1)];
+      l.CASTKA = double(a) / 100;
+      l.ZAVSTRED = std::to_string(centre(rng));
+      l.VYKON = std::to_string(centre(rng));
+      l.TEXTRADKU = "Řádek"_kam;
+      ledger::NormalizeDocumentLine(l);
+      ledger::WriteDocumentLineDbf(lines, l);
+      lines.DbfAppendRecord();
+      const std::string& debit = onDebit ? controlling : other;
+      const std::string& credit = onDebit ? other : controlling;
+      j << "2024-03-15 p" << n << '.' << i << "\n    a" << debit << "  " << Cents(a) << "\n    a" << credit << "  "
+        << Cents(-a) << "\n\n";
+      ++written;
+    }
   }
-  return balances;
+  head.DbfDone();
+  lines.DbfDone();
+  if (head.DbfTakeError() != 0 || lines.DbfTakeError() != 0) Fail("the dBASE files cannot be written");
+  recfile::EngineDone();
+  platform::ResetConsole();
+  return written;
 }
 
 // The level-1 turnovers of the processed ledger by account.
@@ -200,87 +216,230 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+struct TOurRun {
+  double import = 0, processing = 0, open = 0;
+  long peakKiB = 0;
+};
 
-}  // namespace
-
-int main() {
-  const char* base = std::getenv("ORB_BENCH_DIR");
-  const char* docs = std::getenv("ORB_BENCH_DOCUMENTS");
-  const int documents = docs ? std::atoi(docs) : 50000;
-  const std::string dir = std::filesystem::absolute(std::string(base ? base : "/tmp") + "/orb_processing_bench");
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-
+// One repetition of the program's part in a fresh folder beside the
+// inputs: import, monthly run, then the ledger's balances written out
+// (account, balance) with the level-1 sums and the counts taken in.
+TOurRun RunOurs(const std::string& inputs, const std::string& dir, int documents, int64_t lines, bool showSteps) {
   TNoDevice device;
-  platform::InitConsole(&device, 80, 25);
-  ProgramLogHook.Set([](std::string_view) {});
-  WarningHook.Set([](std::string_view t) { std::fprintf(stderr, "warning: %s\n", KamenickyToUtf8(t).c_str()); });
-  shell::SetProgramDirectoryOverride(dir);
-  if (recfile::EngineInit(0, 256) < 8) Fail("the record engine cannot start");
-  ui::PeriodSettings.ucetniObdobi = "03-24";
-  shell::Naming().UcetniObdobi = "03-24";
-  shell::TInstallationRecord& ins = shell::InstallationRecord();
-  std::memcpy(ins.DocKindLetters, "DOBUP", 5);
-  ins.PlaceOfEntryCode = 'A';
-  ins.UctovatUcetDokl = 1;
-  ins.InsHlavKniha = 1;
-  ins.InsVyslStred = 1;   // level 2
-  ins.InsVyslStrVyk = 1;  // level 3
-  ins.InsKomplKlic = 1;   // level 17
-  ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
+  StartProgram(dir, device);
+  for (const std::string& name : {ledger::DocumentHeaderDbfName(), ledger::DocumentLineDbfName()})
+    std::filesystem::create_hard_link(inputs + "/" + name, dir + "/" + name);
+  // The import as the user starts it: the dialog confirmed as it stands.
+  exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings&) { return true; });
 
-  // Every reading of the run's clock is kept, so each step's time is known
-  // to the microsecond.
   std::vector<Clock::time_point> readings;
   closing::MonthlyProcessingHooks.SecondsSinceMidnight.Set([&readings] {
     readings.push_back(Clock::now());
     return uint32_t(readings.size() - 1);
   });
 
-  const std::vector<TPosting> postings = StoreDocuments(documents);
-  const auto t0 = Clock::now();
-  if (!closing::MonthlyProcessing(false)) Fail("the monthly run stopped");
-  const auto t1 = Clock::now();
-  closing::CloseProcessingWindow();
+  TOurRun r;
+  const auto i0 = Clock::now();
+  if (ledger::OpenAccountingDocumentFiles() != 0) Fail("the document files cannot be created");
+  ledger::ImportAccountingDocumentsDbf();
+  if (exchange::DbfExchangeStatus() != exchange::kExchangeDone) Fail("the import stopped");
+  ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
+  const int32_t headers = recfile::UsedRecordCount(w.HeaderFile), taken = recfile::UsedRecordCount(w.LineFile);
+  ledger::CloseAccountingDocumentFiles();
+  const auto i1 = Clock::now();
+  if (headers != documents || taken != lines)
+    Fail("the import took " + std::to_string(headers) + " documents and " + std::to_string(taken) + " lines of " +
+         std::to_string(documents) + " and " + std::to_string(lines));
 
-  const std::string journal = dir + "/month.journal";
-  WriteJournal(journal, postings);
-  const auto h0 = Clock::now();
-  const std::map<std::string, double> oracle = RunHledger(journal, dir + "/balances.csv");
-  const auto h1 = Clock::now();
+  // Opening the documents again, as their list does.
+  const auto o0 = Clock::now();
+  if (ledger::OpenAccountingDocumentFiles() != 0) Fail("the document files cannot be opened");
+  const auto o1 = Clock::now();
+  ledger::CloseAccountingDocumentFiles();
+  r.open = Seconds(o0, o1);
+
+  const auto p0 = Clock::now();
+  if (!closing::MonthlyProcessing(false)) Fail("the monthly run stopped");
+  const auto p1 = Clock::now();
+  closing::CloseProcessingWindow();
+  r.import = Seconds(i0, i1);
+  r.processing = Seconds(p0, p1);
 
   double md = 0, dal = 0;
   const std::map<std::string, double> ours = LedgerBalances(md, dal);
-  if (std::fabs(md - dal) > 0.005) Fail("level 1: MD " + Cents(std::llround(md * 100)) + " != DAL " +
-                                        Cents(std::llround(dal * 100)));
-  size_t checked = 0;
-  for (const auto& [account, balance] : oracle) {
-    const auto it = ours.find(account);
-    const double mine = it == ours.end() ? 0 : it->second;
-    if (std::fabs(mine - balance) > 0.01)
-      Fail("account " + account + ": ledger " + std::to_string(mine) + ", hledger " + std::to_string(balance));
-    ++checked;
-  }
-  for (const auto& [account, balance] : ours)
-    if (!oracle.count(account) && std::fabs(balance) > 0.01) Fail("account " + account + " is not in hledger's list");
-
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  const double run = Seconds(t0, t1), oracleTime = Seconds(h0, h1);
-  std::printf("documents %d, postings %zu, accounts checked %zu, level-1 MD = DAL = %.2f\n", documents,
-              postings.size(), checked, md);
-  std::printf("monthly run        %9.3f s\n", run);
-  std::printf("hledger bal -O csv %9.3f s\n", oracleTime);
-  std::printf("ratio run/hledger  %9.3f\n", run / oracleTime);
-  for (const closing::TMonthlyRunState::TStepRow& s : closing::MonthlyRun().Steps)
-    if (s.Start < readings.size() && s.End < readings.size())
-      std::printf("  %s %9.3f s\n", Padded(KamenickyToUtf8(s.Title), 40).c_str(),
-                  Seconds(readings[s.Start], readings[s.End]));
-  std::printf("peak RSS           %9ld KiB\n", ru.ru_maxrss);
-
+  if (std::fabs(md - dal) > 0.005)
+    Fail("level 1: MD " + Cents(std::llround(md * 100)) + " != DAL " + Cents(std::llround(dal * 100)));
+  std::ofstream out(dir + "/ours.txt");
+  out.precision(17);
+  out << md << "\n";
+  for (const auto& [account, balance] : ours) out << account << " " << balance << "\n";
+  if (showSteps)
+    for (const closing::TMonthlyRunState::TStepRow& s : closing::MonthlyRun().Steps)
+      if (s.Start < readings.size() && s.End < readings.size())
+        std::printf("    %s %9.3f s\n", Padded(KamenickyToUtf8(s.Title), 40).c_str(),
+                    Seconds(readings[s.Start], readings[s.End]));
+  std::fflush(stdout);
   recfile::EngineDone();
   platform::ResetConsole();
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  r.peakKiB = ru.ru_maxrss;
+  return r;
+}
+
+// A child process for part of the run; its answer comes back through a pipe.
+template <typename T, typename F>
+T InChild(F&& work) {
+  int p[2];
+  if (pipe(p) != 0) Fail("no pipe");
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid < 0) Fail("no process");
+  if (pid == 0) {
+    close(p[0]);
+    const T answer = work();
+    if (write(p[1], &answer, sizeof answer) != sizeof answer) _exit(3);
+    std::fflush(stdout);
+    _exit(0);
+  }
+  close(p[1]);
+  T answer{};
+  const bool got = read(p[0], &answer, sizeof answer) == sizeof answer;
+  close(p[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+  return answer;
+}
+
+struct THledgerRun {
+  double seconds = 0;
+  long peakKiB = 0;
+};
+
+// hledger over the journal, its balances as CSV in the output file; the
+// time from its start to its end, with its peak memory.
+THledgerRun RunHledger(const std::string& journal, const std::string& out) {
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> args = {"hledger", "-f", journal, "bal", "--flat", "-O", "csv"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const auto t0 = Clock::now();
+  if (posix_spawnp(&pid, "hledger", &fa, nullptr, argv.data(), environ) != 0)
+    Fail("hledger cannot be started (Debian package hledger)");
+  posix_spawn_file_actions_destroy(&fa);
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  const auto t1 = Clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("hledger failed");
+  return {Seconds(t0, t1), ru.ru_maxrss};
+}
+
+// hledger's balances by account, read from its CSV output.
+std::map<std::string, double> HledgerBalances(const std::string& csv) {
+  std::map<std::string, double> balances;
+  std::ifstream in(csv);
+  std::string line;
+  while (std::getline(in, line)) {
+    // "account","balance"
+    const size_t c = line.find("\",\"");
+    if (line.size() < 4 || line[0] != '"' || c == std::string::npos) continue;
+    const std::string name = line.substr(1, c - 1);
+    if (name.size() != 7 || name[0] != 'a' || name == "account") continue;  // the heading row
+    std::string value = line.substr(c + 3);
+    if (!value.empty() && value.back() == '"') value.pop_back();
+    balances[name.substr(1)] = std::strtod(value.c_str(), nullptr);
+  }
+  return balances;
+}
+
+// The ledger's balances of a run against hledger's; the number of accounts
+// checked.
+size_t CheckBalances(const std::string& oursFile, const std::map<std::string, double>& oracle, double& md) {
+  std::map<std::string, double> ours;
+  std::ifstream in(oursFile);
+  in >> md;
+  std::string account;
+  double balance = 0;
+  while (in >> account >> balance) ours[account] = balance;
+  size_t checked = 0;
+  for (const auto& [name, value] : oracle) {
+    const auto it = ours.find(name);
+    const double mine = it == ours.end() ? 0 : it->second;
+    if (std::fabs(mine - value) > 0.01)
+      Fail("account " + name + ": ledger " + std::to_string(mine) + ", hledger " + std::to_string(value));
+    ++checked;
+  }
+  for (const auto& [name, value] : ours)
+    if (!oracle.count(name) && std::fabs(value) > 0.01) Fail("account " + name + " is not in hledger's list");
+  return checked;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void RunSize(const std::string& base, int documents, int repeat) {
+  const std::string inputs = base + "/inputs";
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(inputs);
+  const int64_t lines = InChild<int64_t>([&] { return WriteInputs(inputs, documents); });
+  const std::string journal = inputs + "/month.journal";
+  std::printf("documents %d, lines %lld, accounts %d (medians of %d paired runs)\n", documents, (long long)lines,
+              kAccounts, repeat);
+  std::vector<double> imports, runs, both, oracle, opens;
+  long ourPeak = 0, hledgerPeak = 0;
+  size_t checked = 0;
+  double md = 0;
+  for (int r = 0; r < repeat; ++r) {
+    const std::string dir = base + "/run" + std::to_string(r);
+    std::filesystem::create_directories(dir);
+    const TOurRun ours = InChild<TOurRun>([&] { return RunOurs(inputs, dir, documents, lines, r == 0); });
+    const THledgerRun h = RunHledger(journal, dir + "/balances.csv");
+    checked = CheckBalances(dir + "/ours.txt", HledgerBalances(dir + "/balances.csv"), md);
+    imports.push_back(ours.import);
+    opens.push_back(ours.open);
+    runs.push_back(ours.processing);
+    both.push_back(ours.import + ours.processing);
+    oracle.push_back(h.seconds);
+    ourPeak = std::max(ourPeak, ours.peakKiB);
+    hledgerPeak = std::max(hledgerPeak, h.peakKiB);
+    std::filesystem::remove_all(dir);
+  }
+  const double hl = Median(oracle);
+  std::printf("  the books agree with hledger on all %zu accounts; level-1 MD = DAL = %.2f\n", checked, md);
+  std::printf("  import (dBASE)            %9.3f s\n", Median(imports));
+  std::printf("  monthly processing        %9.3f s\n", Median(runs));
+  std::printf("  import + processing       %9.3f s\n", Median(both));
+  std::printf("  hledger -f journal bal    %9.3f s\n", hl);
+  std::printf("  opening the document files %8.1f ms\n", Median(opens) * 1000);
+  std::printf("  import \u00f7 hledger          %9.3f\n", Median(imports) / hl);
+  std::printf("  processing \u00f7 hledger      %9.3f\n", Median(runs) / hl);
+  std::printf("  both \u00f7 hledger            %9.3f\n", Median(both) / hl);
+  std::printf("  peak memory: ours %ld KiB, hledger %ld KiB\n", ourPeak, hledgerPeak);
+  std::fflush(stdout);
+  std::filesystem::remove_all(base);
+}
+
+}  // namespace
+
+int main() {
+  const char* base = std::getenv("ORB_BENCH_DIR");
+  const char* sizes = std::getenv("ORB_BENCH_DOCUMENTS");
+  const char* repeat = std::getenv("ORB_BENCH_REPEAT");
+  const std::string root = std::filesystem::absolute(std::string(base ? base : "/tmp") + "/orb_processing_bench");
+  const int repetitions = std::max(1, repeat ? std::atoi(repeat) : 3);
+  std::stringstream list(sizes ? sizes : "10000,100000");
+  std::string size;
+  std::printf("the monthly books beside hledger: import, processing and both, parse included on both sides\n");
+  while (std::getline(list, size, ','))
+    if (const int n = std::atoi(size.c_str()); n > 0) RunSize(root + "/" + std::to_string(n), n, repetitions);
   return 0;
 }

@@ -11,6 +11,12 @@
 //     that look keys up all the while (their lookups per second shown too).
 // The shared-commit switch is off (the network default): nothing is forced
 // to disk. Prints the time per operation and its ratio to exclusive mode.
+//
+// Then what a user saves: an accounting document of 10 lines (the
+// document editor's save) and a bank statement of 10 lines (the statement
+// editor's save), each into the period's files opened exclusively and then
+// shared under a network kind, with the program's page buffers; the time
+// per save and its ratio to exclusive.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +31,18 @@
 #include <string>
 #include <vector>
 
+#include "bank/bank_documents.h"
+#include "bank/statement_entry.h"
+#include "bank/statement_save.h"
 #include "bench/bench_keys.h"
+#include "ledger/accounting_documents.h"
+#include "ledger/document_lines.h"
+#include "ledger/document_save.h"
+#include "recfile/record_file.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
+#include "ui/common/dates.h"
+#include "ui/common/periods.h"
 #include "recfile/btree.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"
@@ -221,6 +238,81 @@ TContended RunWithReaders() {
   return c;
 }
 
+constexpr int kSaves = 300;
+constexpr int kSaveLines = 10;
+
+struct TSaveTimes {
+  double document = 0, statement = 0;  // microseconds per save
+};
+
+// The saves of one mode in a folder of their own: kSaves documents and
+// kSaves statements of kSaveLines lines each.
+TSaveTimes RunSaves(const std::string& folder, bool shared) {
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  orb::shell::SetProgramDirectoryOverride(folder);
+  RecordLayer.NetworkKind = shared ? nkDosRegions : nkNone;
+  Start(RecordLayer.NetworkKind);
+  EngineDone();
+  if (EngineInit(RecordLayer.NetworkKind, EngineProgramPageBuffers) < 8) Check(false, "engine start");
+  orb::ui::PeriodSettings.ucetniObdobi = "03-24";
+  orb::shell::Naming().UcetniObdobi = "03-24";
+  TSaveTimes t;
+
+  Check(orb::ledger::OpenAccountingDocumentFiles() == 0, "document files");
+  orb::ledger::TDocumentWorkArea& w = orb::ledger::DocumentWorkArea();
+  if (w.Lines == nullptr) w.Lines = new orb::ledger::TDocumentLines{};
+  auto t0 = Clock::now();
+  for (int d = 1; d <= kSaves; ++d) {
+    for (auto& l : *w.Lines) orb::ledger::ClearDocumentLine(l);
+    orb::ledger::TAccountingDocumentHeader h{};
+    h.DOKLAD = std::to_string(d);
+    h.SUAUR = "211000";
+    h.KC_DAL = kSaveLines * 100.0;
+    h.DATVYST = orb::ui::DMYToDate(15, 3, 2024);
+    for (int i = 0; i < kSaveLines; ++i) {
+      (*w.Lines)[size_t(i)].SUAUS = "518000";
+      (*w.Lines)[size_t(i)].CASTKA = 100.0;
+    }
+    w.Header = h;
+    Check(orb::ledger::WriteDocument(w, 2, false), "document save");
+  }
+  auto t1 = Clock::now();
+  t.document = Micro(t0, t1, kSaves);
+  orb::ledger::CloseAccountingDocumentFiles();
+
+  Check(orb::bank::OpenBankDocumentFiles(), "bank files");
+  orb::bank::TBankContext& c = orb::bank::GetBankContext();
+  orb::bank::TStatementEntry& e = orb::bank::StatementEntry();
+  t0 = Clock::now();
+  for (int d = 1; d <= kSaves; ++d) {
+    c.Header = orb::bank::TBankDocumentHeader{};
+    c.Header.DOKLAD = std::to_string(d);
+    c.Header.PORADOVECI = std::to_string(d);
+    c.Header.KODBANKY = "0100";
+    c.Header.UCETBANKY = "19-2000145399";
+    c.Header.DATZUST = orb::ui::DMYToDate(15, 3, 2024);
+    e.Existing = false;
+    e.Items.clear();
+    for (int i = 0; i < kSaveLines; ++i) {
+      orb::bank::TBankPaymentItem item;
+      item.VariableSymbol = std::to_string(1000 * d + i);
+      item.Account = "518000";
+      item.PaymentDate = c.Header.DATZUST.Get();
+      item.Amount = 100.0;
+      item.Text = "platba";
+      e.Items.push_back(item);
+    }
+    Check(orb::bank::SaveStatement(), "statement save");
+  }
+  t1 = Clock::now();
+  t.statement = Micro(t0, t1, kSaves);
+  orb::bank::CloseBankDocumentFiles();
+  EngineDone();
+  RecordLayer.NetworkKind = nkNone;
+  return t;
+}
+
 }  // namespace
 
 int main() {
@@ -259,6 +351,16 @@ int main() {
               shared.lockWait, contended.writer.lockWait);
   std::printf("readers beside the writer: %.0f lookups/s each (%.2f us/op)\n", contended.readerLookupsPerSecond,
               contended.readerLookupsPerSecond > 0 ? 1e6 / contended.readerLookupsPerSecond : 0.0);
+
+  EngineDone();
+  const TSaveTimes alone = RunSaves(tmpl + "/exclusive", false);
+  const TSaveTimes together = RunSaves(tmpl + "/shared", true);
+  std::printf("\nsaves of %d lines (%d each)           %12s %12s\n", kSaveLines, kSaves, "document us", "statement us");
+  std::printf("%-36s %12.1f %12.1f\n", "exclusive", alone.document, alone.statement);
+  std::printf("%-36s %12.1f %12.1f\n", "shared", together.document, together.statement);
+  std::printf("%-36s %11.2fx %11.2fx\n", "  ratio shared / exclusive", together.document / alone.document,
+              together.statement / alone.statement);
+  std::filesystem::current_path(tmpl + "/..");
   std::error_code ec;
   std::filesystem::remove_all(tmpl, ec);
   return 0;

@@ -266,7 +266,12 @@ bool BuildLinkFile(bool full) {
     if (ok && On(Ins().UctovatDofa)) ok = t.TransferReceivedInvoices();
     if (ok && On(Ins().UctovatOdFa)) ok = t.TransferIssuedInvoices();
     if (ok && On(Ins().UctovatBanka)) ok = t.TransferBankDocuments();
-    if (ok && On(Ins().UctovatUcetDokl)) ok = TransferAccountingDocuments();
+    if (ok && On(Ins().UctovatUcetDokl)) {
+      // The documents' link records take their keys in key order at the end.
+      ledger::TDeferredLinkKeys keys(ledger::LinkFiles().File);
+      ok = TransferAccountingDocuments();
+      ok = keys.Finish() && ok;
+    }
   }
   ledger::CloseAccountingDocumentFiles();
   h.CloseReceivedInvoiceFiles();

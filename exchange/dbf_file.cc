@@ -55,6 +55,7 @@ TDbfFile::~TDbfFile() {
 
 void TDbfFile::ClearFields() {
   fields_.clear();
+  columns_.clear();
   ui::HashTableFree(names_);
   ui::HashTableInit(names_, kDbfNameBuckets, 0, 2);
 }
@@ -85,6 +86,7 @@ void TDbfFile::AddFieldDescriptor(std::string_view name, char fieldType, uint8_t
   for (const auto& g : fields_) position += g.Length();
   PutLE16(f.descriptor + 12, uint16_t(position));
   fields_.push_back(f);
+  columns_.clear();
   ui::HashTableAdd(names_, fields_.back().Name(), uint32_t(fields_.size() - 1));
 }
 
@@ -229,22 +231,34 @@ void TDbfFile::DbfReadRecord(uint8_t* buffer) {
   AfterRecordTransfer();
 }
 
-std::string TDbfFile::DbfGetFieldText(std::string_view name) const {
-  const TDbfField* f = FindField(name);
+const std::vector<const TDbfField*>& TDbfFile::DbfColumns(std::span<const std::string_view> names) const {
+  for (const auto& [list, table] : columns_)
+    if (list == names.data()) return table;
+  std::vector<const TDbfField*> table;
+  table.reserve(names.size());
+  for (std::string_view name : names) table.push_back(FindField(name));
+  columns_.emplace_back(names.data(), std::move(table));
+  return columns_.back().second;
+}
+
+std::string TDbfFile::DbfGetFieldText(std::string_view name) const { return DbfGetFieldText(FindField(name)); }
+
+std::string TDbfFile::DbfGetFieldText(const TDbfField* f) const {
   if (f == nullptr || buffer_.empty()) return {};
   size_t pos = f->Position();
   size_t len = f->Length();
   if (pos >= buffer_.size()) return {};
   len = std::min(len, buffer_.size() - pos);
-  std::string text(reinterpret_cast<const char*>(buffer_.data() + pos), len);
+  const std::string_view text(reinterpret_cast<const char*>(buffer_.data() + pos), len);
   if (f->Type() == 'C') {
     // Converted in pieces of 255, the longest text a conversion takes.
+    if (text.size() <= kMaxValue) return ui::ConvertForFileOutput(text, DbfCodePage(), false);
     std::string out;
     for (size_t i = 0; i < text.size(); i += kMaxValue)
-      out += ui::ConvertForFileOutput(std::string_view(text).substr(i, kMaxValue), DbfCodePage(), false);
+      out += ui::ConvertForFileOutput(text.substr(i, kMaxValue), DbfCodePage(), false);
     return out;
   }
-  return text;
+  return std::string(text);
 }
 
 void TDbfFile::DbfSetFieldText(std::string_view name, std::string_view value) {

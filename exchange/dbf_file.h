@@ -21,6 +21,7 @@
 // was created or a record was written.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,13 @@ class TDbfFile : public recfile::TStreamFile {
   // The named field's bytes (trailing blanks kept), "C" fields converted to
   // Kamenický; empty for an unknown name (case does not matter).
   std::string DbfGetFieldText(std::string_view name) const;
+  // The same for a field of Fields() (empty for nullptr).
+  std::string DbfGetFieldText(const TDbfField* field) const;
+  // The column table of a list of names: each name's field (nullptr where
+  // the file has none), resolved once per opened file for the list, which
+  // is known by the address of its first name. A reader that takes the
+  // same fields from every record reads them by position, not by name.
+  const std::vector<const TDbfField*>& DbfColumns(std::span<const std::string_view> names) const;
   // Puts the value into the named field: "C" fields converted to the
   // exchange code page; cut to the field length and padded with blanks.
   // An unknown name changes nothing.
@@ -144,6 +152,9 @@ class TDbfFile : public recfile::TStreamFile {
   int32_t currentRecord_ = 0;
   std::vector<TDbfField> fields_;
   ui::TStringHashTable names_{};
+  // Column tables by the address of their name list; dropped whenever the
+  // fields change (they point into fields_).
+  mutable std::vector<std::pair<const std::string_view*, std::vector<const TDbfField*>>> columns_;
   std::vector<uint8_t> buffer_;
   bool written_ = false;  // created, or a record written: the header goes back on close
   std::string errorDetail_;

@@ -86,11 +86,12 @@ TDocumentMemory& DocumentMemory() {
 bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
   recfile::ResetEngineStatus();
   // The document, its lines and the invoices it pays are one save unit: a
-  // crash half-way leaves none of it.
+  // crash half-way leaves none of it. The header and line files' write
+  // locks are each taken once for the save.
   recfile::TSaveUnit unit;
-  recfile::BeginRecordFileWrite(w.HeaderFile);
-  if (!recfile::EngineStatus().ok) {
-    recfile::ReportRecordFileError(w.HeaderFile);
+  recfile::TWriteBlock block({w.HeaderFile, w.LineFile});
+  if (!block.Held()) {
+    recfile::ReportRecordFileError(block.Refused());
     return false;
   }
   TAccountingDocumentHeader h = w.Header;
@@ -167,7 +168,7 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
       w.Header = h;
     }
   }
-  recfile::EndRecordFileWrite(w.HeaderFile);
+  block.End();
   if (!unit.End(ok) && ok) {
     recfile::ReportRecordFileError(w.HeaderFile);
     return false;

@@ -1,9 +1,11 @@
 #include "ledger/documents_dbf.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -126,6 +128,35 @@ const TDocumentDbfField kLineFields[] = {
     {"HODNMENY", 'N', 14, 2, offsetof(TAccountingDocumentLine, HODNMENY), dkReal},
 };
 
+// The field names in table order: the key of each DBF's column table.
+template <size_t N>
+std::array<std::string_view, N> NamesOf(const TDocumentDbfField (&fields)[N]) {
+  std::array<std::string_view, N> names;
+  for (size_t i = 0; i < N; ++i) names[i] = fields[i].name;
+  return names;
+}
+const auto kHeaderNames = NamesOf(kHeaderFields);
+const auto kLineNames = NamesOf(kLineFields);
+
+// One of the two field lists with its names.
+struct TFieldList {
+  const TDocumentDbfField* fields;
+  size_t count;
+  std::span<const std::string_view> names;
+
+  size_t IndexOf(std::string_view name) const {
+    for (size_t i = 0; i < count; ++i)
+      if (names[i] == name) return i;
+    return count;
+  }
+};
+const TFieldList kHeaderList{kHeaderFields, std::size(kHeaderFields), kHeaderNames};
+const TFieldList kLineList{kLineFields, std::size(kLineFields), kLineNames};
+const size_t kLineCountColumn = kHeaderList.IndexOf("POCETRADKU");
+const size_t kDebitColumn = kHeaderList.IndexOf("KC_MADATI");
+const size_t kCreditColumn = kHeaderList.IndexOf("KC_DAL");
+const size_t kAmountColumn = kLineList.IndexOf("CASTKA");
+
 constexpr std::string_view kDatePicture = "RRRRmmdd";
 constexpr double kAmountLimit = 1e11;
 constexpr double kBalanceTolerance = 0.005;
@@ -195,11 +226,12 @@ bool ParseWhole(std::string_view text, long& value) {
   return end != nullptr && *end == 0;
 }
 
-void ReadFields(exchange::TDbfFile& dbf, uint8_t* record, const TDocumentDbfField* fields, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const TDocumentDbfField& f = fields[i];
+void ReadFields(exchange::TDbfFile& dbf, uint8_t* record, const TFieldList& list) {
+  const std::vector<const exchange::TDbfField*>& columns = dbf.DbfColumns(list.names);
+  for (size_t i = 0; i < list.count; ++i) {
+    const TDocumentDbfField& f = list.fields[i];
     uint8_t* p = record + f.offset;
-    const std::string text = dbf.DbfGetFieldText(f.name);
+    const std::string text = dbf.DbfGetFieldText(columns[i]);
     long whole = 0;
     switch (f.kind) {
       case dkText: SetStoredText(record, f.offset, f.width, codelists::Cut(text, f.width)); break;
@@ -239,11 +271,14 @@ bool IsAccountField(std::string_view name) {
 }
 
 // The faults of the current record of one DBF, named by its fields.
-void FieldFaults(exchange::TDbfFile& dbf, const TDocumentDbfField* fields, size_t count, std::string_view where,
+void FieldFaults(exchange::TDbfFile& dbf, const TFieldList& list, std::string_view where,
                  std::vector<std::string>& out) {
-  for (size_t i = 0; i < count; ++i) {
-    const TDocumentDbfField& f = fields[i];
-    const std::string text = dbf.DbfGetFieldText(f.name);
+  const std::vector<const exchange::TDbfField*>& columns = dbf.DbfColumns(list.names);
+  for (size_t i = 0; i < list.count; ++i) {
+    const TDocumentDbfField& f = list.fields[i];
+    // Only the account fields of the texts have a rule, flags none.
+    if (f.kind == dkBool || (f.kind == dkText && !IsAccountField(f.name))) continue;
+    const std::string text = dbf.DbfGetFieldText(columns[i]);
     const std::string trimmed = ui::TrimText(text);
     bool bad = false;
     long whole = 0;
@@ -287,22 +322,23 @@ void WriteDocumentLineDbf(exchange::TDbfFile& dbf, const TAccountingDocumentLine
   WriteFields(dbf, reinterpret_cast<const uint8_t*>(&l), kLineFields, std::size(kLineFields));
 }
 void ReadDocumentHeaderDbf(exchange::TDbfFile& dbf, TAccountingDocumentHeader& h) {
-  ReadFields(dbf, Bytes(h), kHeaderFields, std::size(kHeaderFields));
+  ReadFields(dbf, Bytes(h), kHeaderList);
 }
 void ReadDocumentLineDbf(exchange::TDbfFile& dbf, TAccountingDocumentLine& l) {
-  ReadFields(dbf, Bytes(l), kLineFields, std::size(kLineFields));
+  ReadFields(dbf, Bytes(l), kLineList);
 }
 
 std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchange::TDbfFile* linesDbf,
                                            int32_t firstLine, int32_t lines) {
   std::vector<std::string> out;
-  FieldFaults(headerDbf, kHeaderFields, std::size(kHeaderFields), "", out);
+  FieldFaults(headerDbf, kHeaderList, "", out);
+  const std::vector<const exchange::TDbfField*>& header = headerDbf.DbfColumns(kHeaderList.names);
   long count = 0;
-  ParseWhole(headerDbf.DbfGetFieldText("POCETRADKU"), count);
+  ParseWhole(headerDbf.DbfGetFieldText(header[kLineCountColumn]), count);
   if (count > kMaxDocumentLines) out.push_back("POCETRADKU > 99 [" + std::to_string(count) + "]");
   bool ok = true;
-  const double md = ui::DecimalTextToReal(ui::TrimText(headerDbf.DbfGetFieldText("KC_MADATI")), &ok);
-  const double dal = ui::DecimalTextToReal(ui::TrimText(headerDbf.DbfGetFieldText("KC_DAL")), &ok);
+  const double md = ui::DecimalTextToReal(ui::TrimText(headerDbf.DbfGetFieldText(header[kDebitColumn])), &ok);
+  const double dal = ui::DecimalTextToReal(ui::TrimText(headerDbf.DbfGetFieldText(header[kCreditColumn])), &ok);
   if (!ui::IsZeroAmount(md) && !ui::IsZeroAmount(dal)) out.push_back("KC_MADATI + KC_DAL");
   if (linesDbf == nullptr || !out.empty()) return out;
   double sum = 0;
@@ -312,8 +348,8 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
     linesDbf->DbfReadNext();
     if (linesDbf->DbfTakeError() != 0) break;
     const std::string where = std::to_string(i + 1) + ". ";
-    FieldFaults(*linesDbf, kLineFields, std::size(kLineFields), where, out);
-    sum += ui::DecimalTextToReal(ui::TrimText(linesDbf->DbfGetFieldText("CASTKA")), &ok);
+    FieldFaults(*linesDbf, kLineList, where, out);
+    sum += ui::DecimalTextToReal(ui::TrimText(linesDbf->DbfGetFieldText(linesDbf->DbfColumns(kLineList.names)[kAmountColumn])), &ok);
   }
   if (out.empty() && std::fabs(md + dal - sum) > kBalanceTolerance)
     out.push_back("KC_MADATI + KC_DAL - CASTKA [" + ui::TrimText(ui::RealToDecimalText(md + dal - sum, 14, 2)) + "]");

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -143,6 +146,84 @@ bool LinkFileNeedsSort(recfile::TRecordFile* file) {
   return LinkSortKey(r, CurrentMonthType()) != key;
 }
 
+namespace {
+
+// Keys sorted in memory at a time (some 3 MB).
+constexpr int32_t kSortBatch = 65536;
+
+// The sort keys of the live records from `first` on into index 1. They go
+// in a batch at a time in key order (a key's records in record order, as
+// the tree keeps them): each insert then lands beside the one before, in
+// pages the cache holds, where record order would send every insert to
+// another leaf. The index is the same. r is the buffer the records are
+// read into.
+bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r) {
+  bool ok = true;
+  const int32_t size = recfile::FileSizeInRecords(file);
+  const uint32_t total = uint32_t(std::max(size - 1, 0));
+  std::vector<std::pair<std::string, int32_t>> batch;
+  batch.reserve(size_t(std::min<int32_t>(std::max(size - first, 0), kSortBatch)));
+  auto insertBatch = [&] {
+    std::sort(batch.begin(), batch.end());
+    for (const auto& [key, record] : batch) {
+      if (!recfile::AddKeyEntry(file, key, record, 1)) {
+        recfile::ReportRecordFileError(file);
+        recfile::ResetEngineStatus();
+        ok = false;
+      }
+    }
+    batch.clear();
+  };
+  for (int32_t i = first; i < size; ++i) {
+    if (progress) {
+      ui::ShowProgress(uint32_t(i), total);
+      if (ui::ProgressState().InterruptRequested) {
+        ok = false;
+        break;
+      }
+    }
+    if (!recfile::ReadRecordAt(file, LinkBytes(r), i)) {
+      recfile::ReportRecordFileError(file);
+      recfile::ResetEngineStatus();
+      ok = false;
+      continue;
+    }
+    if (recfile::IsPointerSet(&r)) continue;
+    std::string key = LinkSortKey(r, CurrentMonthType());
+    if (key.empty()) continue;
+    batch.emplace_back(std::move(key), i);
+    if (batch.size() >= size_t(kSortBatch)) insertBatch();
+  }
+  insertBatch();
+  return ok;
+}
+
+}  // namespace
+
+TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
+  if (file == nullptr || file->IndexCount != 1) return;
+  const int32_t size = recfile::FileSizeInRecords(file);
+  const bool noFreeSlots = recfile::EngineStatus().ok && recfile::UsedRecordCount(file) == size - 1;
+  recfile::ResetEngineStatus();
+  if (!noFreeSlots) return;
+  file_ = file;
+  first_ = size;
+  indexCount_ = file->IndexCount;
+  file->IndexCount = 0;
+}
+
+bool TDeferredLinkKeys::Finish() {
+  if (file_ == nullptr) return true;
+  recfile::TRecordFile* file = file_;
+  file_ = nullptr;
+  file->IndexCount = indexCount_;
+  const recfile::TEngineStatus kept = recfile::EngineStatus();
+  TLinkRecord r{};
+  const bool ok = InsertSortKeys(file, first_, false, r);
+  if (ok) recfile::EngineStatus() = kept;
+  return ok;
+}
+
 bool SortLinkFile(recfile::TRecordFile* file) {
   if (!LinkFileNeedsSort(file)) return true;
   const bool section = ExclusiveProcessing();
@@ -157,30 +238,7 @@ bool SortLinkFile(recfile::TRecordFile* file) {
   if (!ok) {
     WarningHook(BoxedLineHook(std::string("Nelze setřídit spojovací soubor !"_kam)));
   } else {
-    TLinkRecord& r = LinkFiles().Record;
-    const int32_t size = recfile::FileSizeInRecords(file);
-    const uint32_t total = uint32_t(std::max(size - 1, 0));
-    for (int32_t i = 1; i < size; ++i) {
-      ui::ShowProgress(uint32_t(i), total);
-      if (ui::ProgressState().InterruptRequested) {
-        ok = false;
-        break;
-      }
-      if (!recfile::ReadRecordAt(file, LinkBytes(r), i)) {
-        recfile::ReportRecordFileError(file);
-        recfile::ResetEngineStatus();
-        ok = false;
-        continue;
-      }
-      if (recfile::IsPointerSet(&r)) continue;
-      const std::string key = LinkSortKey(r, CurrentMonthType());
-      if (key.empty()) continue;
-      if (!recfile::AddKeyEntry(file, key, i, 1)) {
-        recfile::ReportRecordFileError(file);
-        recfile::ResetEngineStatus();
-        ok = false;
-      }
-    }
+    ok = InsertSortKeys(file, 1, true, LinkFiles().Record);
   }
   recfile::FlushRecordFile(file);
   if (section) recfile::EndRecordFileWrite(file);

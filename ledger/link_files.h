@@ -48,6 +48,24 @@ void CloseLinkFile(recfile::PRecordFile& file);
 
 bool LinkFileNeedsSort(recfile::TRecordFile* file);
 bool SortLinkFile(recfile::TRecordFile* file);
+// While it lives, the records appended to the link file take no sort key;
+// Finish (or the end) puts their keys into the index in key order, a batch
+// at a time, leaving the index as the appends would have. Only where the
+// file has no free slots (every new record comes at the end); otherwise it
+// changes nothing. Finish is false when a key could not be added (reported).
+class TDeferredLinkKeys {
+ public:
+  explicit TDeferredLinkKeys(recfile::TRecordFile* file);
+  ~TDeferredLinkKeys() { Finish(); }
+  TDeferredLinkKeys(const TDeferredLinkKeys&) = delete;
+  TDeferredLinkKeys& operator=(const TDeferredLinkKeys&) = delete;
+  bool Finish();
+
+ private:
+  recfile::TRecordFile* file_ = nullptr;
+  int32_t first_ = 0;
+  int indexCount_ = 0;
+};
 
 // Normalises the record, numbers it when numbering is on, clears the
 // dimensions the organisational structure does not use (when the register

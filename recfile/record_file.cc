@@ -1,5 +1,6 @@
 #include "recfile/record_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -205,6 +206,32 @@ void EndRecordFileWrite(TRecordFile* table) {
     table->WriteNesting = uint16_t(table->WriteNesting - 1);
   }
   if (kept.error != 0 || released) EngineStatus() = kept;
+}
+
+TWriteBlock::TWriteBlock(std::initializer_list<TRecordFile*> tables) {
+  std::vector<TRecordFile*> order(tables);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TRecordFile* a, const TRecordFile* b) { return a && (!b || a->Name < b->Name); });
+  for (TRecordFile* t : order) {
+    BeginRecordFileWrite(t);
+    if (!EngineStatus().ok) {
+      const TEngineStatus kept = EngineStatus();
+      End();
+      EngineStatus() = kept;
+      refused_ = t;
+      return;
+    }
+    open_.push_back(t);
+  }
+  held_ = true;
+}
+
+void TWriteBlock::End() {
+  held_ = false;
+  while (!open_.empty()) {
+    EndRecordFileWrite(open_.back());
+    open_.pop_back();
+  }
 }
 
 }  // namespace orb::recfile

@@ -10,8 +10,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/hooks.h"
 #include "recfile/engine_status.h"
@@ -223,6 +225,32 @@ void BeginRecordFileWrite(TRecordFile* table);
 // Closes a write section; the outermost one releases the lock. A failed
 // release after an operation that succeeded leaves the release's failure.
 void EndRecordFileWrite(TRecordFile* table);
+
+// The write sections of the tables of one save, opened together, so that
+// the save takes each shared table's write lock once for all its records
+// instead of once per record operation. Each operation still writes its
+// changes out as it ends; the locks are given back when the block ends, in
+// the reverse order of taking. The tables are locked in the order of their
+// names, the same on every station. Held() is false when a section could
+// not be opened (the engine status says why); the sections opened by then
+// are closed again at once.
+class TWriteBlock {
+ public:
+  explicit TWriteBlock(std::initializer_list<TRecordFile*> tables);
+  ~TWriteBlock() { End(); }
+  TWriteBlock(const TWriteBlock&) = delete;
+  TWriteBlock& operator=(const TWriteBlock&) = delete;
+  bool Held() const { return held_; }
+  // The table whose section could not be opened (nullptr while held).
+  TRecordFile* Refused() const { return refused_; }
+  // Closes the sections (the outermost ones give their locks back).
+  void End();
+
+ private:
+  std::vector<TRecordFile*> open_;
+  TRecordFile* refused_ = nullptr;
+  bool held_ = false;
+};
 
 }  // namespace orb::recfile
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
 
 #include "codelists/account_services.h"
 #include "codelists/account_sets.h"
@@ -26,6 +27,9 @@
 #include "ledger/document_services.h"
 #include "ledger/documents_fixture.h"
 #include "platform/keys.h"
+#include "recfile/open_close.h"
+#include "recfile/record_file.h"
+#include "recfile/shared_access.h"
 #include "print/account_hooks.h"
 #include "shell/install/install_record.h"
 #include "shell/main/dispatcher.h"
@@ -482,6 +486,59 @@ TEST_F(DocumentStations_, TwoStationsSavingAtOnceKeepTheirDocumentsApart) {
     }
   }
   EXPECT_EQ(Lines().size(), 6u);
+}
+
+// A shared save takes each file's write lock once for the whole document,
+// not once per line; a refused lock on the lines gives the header's back
+// and stores nothing.
+TEST_F(DocumentStations_, ASaveLocksEachFileOnceAndARefusedLockStoresNothing) {
+  OpenPair();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  ASSERT_TRUE(recfile::IsRecordFileShared(w.HeaderFile));
+  w.Lines = new TDocumentLines{};
+  auto prepare = [&](const std::string& doklad) {
+    for (auto& l : *w.Lines) ClearDocumentLine(l);
+    w.Header = Header(0, doklad, 50, 0, 0);
+    w.Header.CISLOVETY = "";
+    for (int i = 0; i < 5; ++i) {
+      (*w.Lines)[size_t(i)].SUAUS = "518000";
+      (*w.Lines)[size_t(i)].CASTKA = 10.0;
+    }
+  };
+  std::map<recfile::TRecordFile*, int> locks, unlocks;
+  recfile::TRecordFile* refused = nullptr;
+  recfile::LockTableWriteHook.Set([&](recfile::TRecordFile* t) {
+    ++locks[t];
+    return t != refused && recfile::EngineLockFileWrite(t->Block);
+  });
+  recfile::UnlockTableWriteHook.Set([&](recfile::TRecordFile* t) {
+    ++unlocks[t];
+    return recfile::EngineUnlockFile(t->Block);
+  });
+
+  prepare("1");
+  ASSERT_TRUE(WriteDocument(w, 2, false));
+  EXPECT_EQ(locks[w.HeaderFile], 1);
+  EXPECT_EQ(locks[w.LineFile], 1);
+  EXPECT_EQ(unlocks[w.HeaderFile], 1);
+  EXPECT_EQ(unlocks[w.LineFile], 1);
+  EXPECT_EQ(Lines().size(), 5u);
+
+  locks.clear();
+  unlocks.clear();
+  refused = w.LineFile;
+  prepare("2");
+  EXPECT_FALSE(WriteDocument(w, 2, false));
+  recfile::ResetEngineStatus();
+  EXPECT_EQ(locks[w.HeaderFile], 1);
+  EXPECT_EQ(unlocks[w.HeaderFile], 1);  // given back at once
+  EXPECT_EQ(unlocks[w.LineFile], 0);
+  EXPECT_EQ(w.HeaderFile->WriteNesting, 0);
+  EXPECT_EQ(w.LineFile->WriteNesting, 0);
+  recfile::LockTableWriteHook.Reset();
+  recfile::UnlockTableWriteHook.Reset();
+  EXPECT_EQ(Headers().size(), 1u);
+  EXPECT_EQ(Lines().size(), 5u);
 }
 
 }  // namespace

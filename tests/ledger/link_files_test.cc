@@ -2,7 +2,8 @@
 // the refusal of an over-long name, case-insensitive names, the appends of
 // a posting and its mirror with numbering and the unit filter, and the sort
 // of the one index under a month type (rebuilt only when its first entry
-// differs), over 10,000 generated records against std::sort.
+// differs), over 10,000 generated records against std::sort, and the keys
+// of appends deferred to one sorted insertion at the end.
 #include <algorithm>
 #include <filesystem>
 #include <random>
@@ -372,6 +373,56 @@ TEST_F(LinkFilesTest, TheSecondLinkingFileIsErased) {
   EXPECT_TRUE(DeleteSecondLinkFile());
   EXPECT_TRUE(Files().empty());
   EXPECT_FALSE(DeleteSecondLinkFile());  // nothing left to erase
+}
+
+}  // namespace
+}  // namespace orb::ledger::test
+
+namespace orb::ledger::test {
+namespace {
+
+// Records appended while their keys are deferred end with the index the
+// appends would have given them, duplicates in record order; a file with
+// free slots takes its keys at once.
+TEST_F(LinkFilesTest, DeferredKeysLeaveTheIndexAsTheAppendsWould) {
+  ASSERT_TRUE(CreateAndOpenLinkFile(file, lfPeriod));
+  SetCurrentMonthType(32);
+  std::mt19937 rng(5);
+  auto append = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      TLinkRecord r = Posting(std::to_string(311000 + int(rng() % 40)), std::to_string(602000 + int(rng() % 3)), 1.0);
+      ASSERT_TRUE(AppendLinkRecord(file, r));
+    }
+  };
+  append(50);  // keyed at once, before the deferral
+  std::mt19937 kept = rng;
+  {
+    TDeferredLinkKeys deferred(file);
+    append(3000);
+    EXPECT_EQ(Keys().size(), 50u);  // not yet
+    EXPECT_TRUE(deferred.Finish());
+  }
+  const auto deferredEntries = IndexEntries();
+  EXPECT_EQ(deferredEntries.size(), 3050u);
+
+  // The same records appended with their keys.
+  CloseLinkFile(file);
+  ASSERT_TRUE(CreateAndOpenLinkFile(file, lfPeriod));
+  rng.seed(5);
+  append(50);
+  ASSERT_EQ(rng, kept);
+  append(3000);
+  EXPECT_EQ(IndexEntries(), deferredEntries);
+
+  // A deleted record leaves a free slot: the next appends are keyed at once.
+  TLinkRecord r = Read(7);
+  ASSERT_TRUE(recfile::DeleteRecordWithKeys(file, LinkBytes(r), 7));
+  {
+    TDeferredLinkKeys deferred(file);
+    append(2);
+    EXPECT_EQ(Keys().size(), 3051u);
+  }
+  EXPECT_EQ(Keys().size(), 3051u);
 }
 
 }  // namespace

@@ -148,13 +148,56 @@ void IncrementDigitText(std::string& text, int position) {
   }
 }
 
-void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
-  if (!on) return;
-  if (code == 15) {
-    RoundToHalves(x);
-    return;
-  }
-  if (code > 3 || code < -3) return;  // no such rounding place
+namespace {
+
+__extension__ typedef unsigned __int128 TUInt128;
+
+constexpr uint64_t kPowersOfTen[] = {1,           10,           100,           1000,          10000,
+                                     100000,      1000000,      10000000,      100000000,     1000000000,
+                                     10000000000, 100000000000, 1000000000000, 10000000000000};
+
+// |x| x 10^d rounded to the nearest whole number, a half up, computed on the
+// exact binary value: the digits the decimal text of x with d decimals shows.
+// Only for |x| < 2^35 and d <= 7, where the result stays below 2^63.
+uint64_t ScaledHalfUp(double x, int d) {
+  int e = 0;
+  const double m = std::frexp(std::fabs(x), &e);  // |x| = m x 2^e, 0.5 <= m < 1
+  if (m == 0) return 0;
+  const uint64_t mantissa = uint64_t(std::ldexp(m, 53));  // |x| = mantissa x 2^(e - 53)
+  const int shift = 53 - e;
+  const TUInt128 scaled = TUInt128(mantissa) * kPowersOfTen[d];
+  if (shift <= 0) return uint64_t(scaled << -shift);
+  if (shift >= 127) return 0;
+  const TUInt128 half = TUInt128(1) << (shift - 1);
+  return uint64_t((scaled + half) >> shift);
+}
+
+// The rounding of RoundReal done on whole numbers; false where the value is
+// out of the range it covers (the decimal text does those).
+bool RoundRealDigits(TAmount& x, int8_t code, uint8_t mode) {
+  if (!std::isfinite(x)) return false;
+  // The rounding writes |x| with d decimals, zeroes every place after the
+  // kept one's follower and lets that follower decide.
+  const int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
+  const int kept = 2 - code;  // decimals of the rounded place (-1: tens)
+  if (!(std::fabs(x) < 34359738368.0)) return false;  // 2^35: every scaled value fits
+  const uint64_t n = ScaledHalfUp(x, d);
+  const uint64_t beyond = n / kPowersOfTen[d - kept - 1];
+  const int decision = int(beyond % 10);
+  uint64_t q = beyond / 10;
+  if ((mode == rmUp && decision > 0) || (mode == rmHalfUp && decision >= 5)) ++q;
+  // The text read back is q at the kept place: q < 2^53, so one division by
+  // an exact power of ten gives the nearest double as reading the text does.
+  double v = kept >= 0 ? double(q) / double(kPowersOfTen[kept]) : double(q) * 10.0;
+  // The minus of the text (and so the sign) is there unless every written digit is 0.
+  const bool negative = std::signbit(x) && n != 0;
+  x = negative ? -v : v;
+  return true;
+}
+
+// The rounding on the decimal text itself, for the values beyond the range of
+// the whole numbers above (a code of -3..3).
+void RoundRealByText(TAmount& x, int8_t code, uint8_t mode) {
   int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
   // The integer part is right-aligned in 12 positions (13 here: one more
   // blank in front keeps room for a carry); wider values shift the positions.
@@ -178,6 +221,18 @@ void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
   t.insert(size_t(point - 1), ".");
   double v = DecimalTextToReal(t);
   x = negative ? -v : v;
+}
+
+}  // namespace
+
+void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
+  if (!on) return;
+  if (code == 15) {
+    RoundToHalves(x);
+    return;
+  }
+  if (code > 3 || code < -3) return;  // no such rounding place
+  if (!RoundRealDigits(x, code, mode)) RoundRealByText(x, code, mode);
 }
 
 void RoundToHundredths(TAmount& x) { RoundReal(x, true, 0, rmHalfUp); }

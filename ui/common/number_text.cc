@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "base/kamenicky.h"
 #include "ui/common/amounts.h"
@@ -114,27 +115,35 @@ std::string TrimText(std::string_view s) {
 // ---- Numeric key texts ----
 
 std::string RightAlignNumber(std::string_view text, int width) {
-  std::string t(Head(text, 50));
-  size_t w = size_t(ClampWidth(width));
-  if (t.size() > w) t.erase(0, t.size() - w);
-  if (t.size() > 1) {
-    bool notBegun = true;
-    size_t i = 0;
-    while (i < t.size()) {
-      char c = t[i];
+  const size_t w = size_t(ClampWidth(width));
+  std::string_view t = Head(text, 50);
+  if (t.size() > w) t.remove_prefix(t.size() - w);
+  // One pass: a minus and the digits from the first significant one on are
+  // kept, everything else is dropped; the rest stops as it stands once it
+  // is a lone 0.
+  char kept[50];
+  size_t n = 0;
+  if (t.size() <= 1) {
+    n = t.size();
+    if (n) kept[0] = t[0];
+  } else {
+    bool begun = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+      const char c = t[i];
       if (c == '-' || (c >= '1' && c <= '9')) {
-        notBegun = false;
-        ++i;
-      } else if (c == '0' && !notBegun) {
-        ++i;
-      } else {
-        t.erase(i, 1);
-        if (t == "0") break;
+        begun = true;
+        kept[n++] = c;
+      } else if (c == '0' && begun) {
+        kept[n++] = c;
+      } else if (n == 0 && t.size() - i == 2 && t[i + 1] == '0') {
+        kept[n++] = '0';
+        break;
       }
     }
   }
-  if (t.size() < w) t.insert(0, w - t.size(), ' ');
-  return t;
+  std::string r(std::max(n, w), ' ');
+  std::memcpy(r.data() + (r.size() - n), kept, n);
+  return r;
 }
 
 std::string RightAlignNumberOrZero(std::string_view text, int width) {
