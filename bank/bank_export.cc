@@ -13,6 +13,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/normalisers.h"
+#include "platform/file.h"
 #include "print/form_chooser.h"
 #include "recfile/record_ops.h"
 #include "shell/install/user_record.h"
@@ -583,11 +584,11 @@ bool DeliverBankExportFile(std::string_view fileName, bool hardDisk, std::string
       return true;
     }
     WaitBoxHook("Výmaz souborů ..."_kam);
-    for (const auto& p : present) std::filesystem::remove(p, ec);
+    for (const auto& p : present) platform::DeleteFile(p.string());
     CloseWindowHook();
   }
   const std::filesystem::path to = std::filesystem::path(targetNative) / std::filesystem::path(native).filename();
-  if (!std::filesystem::copy_file(native, to, std::filesystem::copy_options::overwrite_existing, ec)) {
+  if (platform::CopyFile(native, to.string(), false) != platform::deNone) {
     ReportFile(Title(), to.string());
     return false;
   }
@@ -672,26 +673,13 @@ bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentO
   }
   WriteExportSection(out, lines, "[EXP_KONECSOUBORU]", current, run.Written, run);
   // Written under a temporary name and renamed when complete, so the bank's
-  // software never sees half a file.
-  const std::string native = shell::NativePath(name);
-  const std::string temporary = native + ".$$$";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << out;
-    file.close();
-    if (!file) {
-      ReportFile(Title(), name);
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), native.c_str()) != 0) {
+  // software never sees half a file (and never through a link at the name).
+  if (platform::ReplaceFileContents(name, out) != platform::deNone) {
     ReportFile(Title(), name);
-    std::remove(temporary.c_str());
     return false;
   }
   if (!DeliverBankExportFile(name, account.VystupDisk != 0, program)) {
-    std::remove(native.c_str());
+    platform::DeleteFile(name);
     return false;
   }
   fileName = name;

@@ -16,6 +16,8 @@
 #include "bank/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "platform/file.h"
+#include "platform/file_stream.h"
 #include "codelists/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
 #include "recfile/engine_status.h"
@@ -69,16 +71,36 @@ bool ReadBytes(const fs::path& path, std::string& bytes) {
   return !in.bad();
 }
 
+// Writes go through the file layer: a link planted at one of these names is
+// refused, never written through, renamed over or deleted.
 bool WriteBytes(const fs::path& path, std::string_view bytes, bool append = false) {
-  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.flush();
-  return bool(out);
+  return (append ? platform::AppendFileContents(path.string(), bytes)
+                 : platform::ReplaceFileContents(path.string(), bytes)) == platform::deNone;
 }
 
 bool CopyFile(const fs::path& from, const fs::path& to) {
+  return platform::CopyFile(from.string(), to.string(), false) == platform::deNone;
+}
+
+// The name exists, as a file or as a link (which is never followed here).
+bool Present(const fs::path& path) {
   std::error_code ec;
-  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool RemoveFile(const fs::path& path) { return platform::DeleteFile(path.string()) == platform::deNone; }
+
+// Renames; false when the target exists or either name is refused.
+bool MoveFile(const fs::path& from, const fs::path& to) {
+  return platform::RenameFile(from.string(), to.string()) == platform::deNone;
+}
+
+// Cuts a file back to size bytes.
+void CutFile(const fs::path& path, uint64_t size) {
+  platform::TFileHandle h = platform::InvalidFileHandle;
+  if (platform::OpenFile(path.string(), false, true, h) != platform::deNone) return;
+  platform::SetFileSize(h, size);
+  platform::CloseFile(h);
 }
 
 // The import folder of an account as a native, normalised path.
@@ -128,8 +150,13 @@ std::vector<fs::path> FilesMatching(const fs::path& folder, std::string_view mas
   std::vector<fs::path> out;
   if (!IsPlainMask(mask)) return out;
   std::error_code ec;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
-    if (e.is_regular_file(ec) && shell::MaskMatches(mask, e.path().filename().string())) out.push_back(e.path());
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    if (!shell::MaskMatches(mask, e.path().filename().string())) continue;
+    std::error_code linkEc;
+    // A bank file that is a link may lead out of the import folder: refused.
+    if (e.is_symlink(linkEc)) platform::SymbolicLinkRefusedHook(e.path().string());
+    else if (e.is_regular_file(ec)) out.push_back(e.path());
+  }
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -139,10 +166,14 @@ std::string AccountText(std::string_view account, std::string_view bankCode) {
 }
 
 // One line of the bank's file: bytes up to LF, CR ignored, at most 1000
-// characters (the rest then counts as a further line).
-bool ReadBankFileLine(const std::string& bytes, size_t& at, std::string& line) {
+// characters (the rest then counts as a further line). cut: the line read
+// is the rest of a longer one (in: the previous line was cut there); an
+// over-long line is reported once, however long it is.
+bool ReadBankFileLine(const std::string& bytes, size_t& at, std::string& line, bool& cut) {
   if (at >= bytes.size()) return false;
   line.clear();
+  const bool continues = cut;
+  cut = false;
   while (at < bytes.size()) {
     const char c = bytes[at];
     if (c == '\n') {
@@ -150,7 +181,8 @@ bool ReadBankFileLine(const std::string& bytes, size_t& at, std::string& line) {
       return true;
     }
     if (line.size() == kBankLineLimit) {
-      Warn(K("Překročení délky řádku souboru: <"_kam) + std::to_string(kBankLineLimit) + ">.");
+      if (!continues) Warn(K("Překročení délky řádku souboru: <"_kam) + std::to_string(kBankLineLimit) + ">.");
+      cut = true;
       return true;
     }
     ++at;
@@ -164,13 +196,10 @@ bool ReadBankFileLine(const std::string& bytes, size_t& at, std::string& line) {
 bool RebuildStack() {
   const std::string stack = GetBankImportFileName();
   const fs::path path = Native(stack), dollar = Native(WithExtension(stack, "$$$"));
-  std::error_code ec;
   // A rebuild that never ended left the stack under its "$$$" name only.
-  if (!fs::exists(path, ec) && fs::exists(dollar, ec)) fs::rename(dollar, path, ec);
-  fs::remove(dollar, ec);
-  if (fs::exists(path, ec)) fs::rename(path, dollar, ec);
-  else WriteBytes(dollar, "");
-  if (ec) {
+  if (!Present(path) && Present(dollar)) MoveFile(dollar, path);
+  if (Present(dollar)) RemoveFile(dollar);
+  if (!(Present(path) ? MoveFile(path, dollar) : WriteBytes(dollar, ""))) {
     ReportStackFileError(stack);
     return false;
   }
@@ -191,11 +220,11 @@ bool RebuildStack() {
   ok = ok && WriteBytes(path, kept);
   if (!ok) {
     ReportStackFileError(stack);
-    fs::remove(path, ec);
-    fs::rename(dollar, path, ec);
+    RemoveFile(path);
+    MoveFile(dollar, path);
     return false;
   }
-  fs::remove(dollar, ec);
+  RemoveFile(dollar);
   return true;
 }
 
@@ -210,17 +239,16 @@ ui::TDayNumber LineDate(std::string_view line, int section, const TImportDefinit
 // The bank's file after the load: renamed (never over another file),
 // deleted or kept. False, after the message, when that failed.
 bool DisposeOfBankFile(const std::string& fileName, uint8_t mode) {
-  std::error_code ec;
   const fs::path path = Native(fileName);
   if (mode == 1) {
     const fs::path target = Native(ProcessedFileName(fileName));
-    if (!fs::exists(target, ec)) fs::rename(path, target, ec);
-    if (fs::exists(target, ec) && !fs::exists(path, ec)) return true;
+    if (!Present(target)) MoveFile(path, target);
+    if (Present(target) && !Present(path)) return true;
     Warn(K("Soubor nelze přejmenovat:~"_kam) + fileName + "~" + ProcessedFileName(fileName));
     return false;
   }
   if (mode == 2) {
-    if (fs::remove(path, ec) && !ec) return true;
+    if (RemoveFile(path)) return true;
     Warn(K("Soubor nelze vymazat:~"_kam) + fileName);
     return false;
   }
@@ -399,8 +427,7 @@ bool CheckImportPreconditions(const TBankDocumentHeader& h, size_t lineCount) {
 void BackupStackBeforeLoad(std::string_view bankFile, uint8_t mode) {
   if (!CurrentBankSettings().ImportZaloha) return;
   const fs::path stack = Native(GetBankImportFileName()), backup = Native(BackupStackName());
-  std::error_code ec;
-  if (fs::exists(stack, ec)) CopyFile(stack, backup);
+  if (Present(stack)) CopyFile(stack, backup);
   else WriteBytes(backup, "");
   WriteBytes(Native(SourceFileName()), std::string(bankFile) + "\r\n");
   if (mode == 2) CopyFile(Native(bankFile), backup.parent_path() / Native(bankFile).filename());
@@ -416,7 +443,7 @@ std::string TakeSourceFileName(bool& confined) {
   confined = false;
   std::error_code ec;
   if (!ReadBytes(src, bytes)) return "";
-  fs::remove(src, ec);
+  RemoveFile(src);
   const std::string name = ui::TrimText(bytes.substr(0, bytes.find_first_of("\r\n")));
   if (name.empty()) return "";
   confined = InSomeImportFolder(Native(name));
@@ -433,37 +460,35 @@ void RestoreStackBackup() {
   if (!CurrentBankSettings().ImportZaloha) return;
   const fs::path stack = Native(GetBankImportFileName()), backup = Native(BackupStackName());
   std::error_code ec;
-  if (!fs::exists(backup, ec)) return;
+  if (!Present(backup)) return;
   if (fs::file_size(backup, ec) > 0) {
-    fs::remove(stack, ec);
-    fs::rename(backup, stack, ec);
-    if (ec) ReportStackFileError(GetBankImportFileName());
+    RemoveFile(stack);
+    if (!MoveFile(backup, stack)) ReportStackFileError(GetBankImportFileName());
   } else {
-    fs::remove(backup, ec);
-    fs::remove(stack, ec);
+    RemoveFile(backup);
+    RemoveFile(stack);
   }
   bool confined = false;
   const std::string name = TakeSourceFileName(confined);
   if (name.empty() || !confined) return;
   const fs::path file = Native(name), processed = Native(ProcessedFileName(name));
   const fs::path copy = backup.parent_path() / file.filename();
-  if (!fs::exists(file, ec) && fs::exists(processed, ec)) fs::rename(processed, file, ec);
-  if (!fs::exists(file, ec) && fs::exists(copy, ec)) CopyFile(copy, file);
-  fs::remove(copy, ec);
+  if (!Present(file) && Present(processed)) MoveFile(processed, file);
+  if (!Present(file) && Present(copy)) CopyFile(copy, file);
+  RemoveFile(copy);
 }
 
 void DropStackBackup() {
   if (!CurrentBankSettings().ImportZaloha) return;
-  std::error_code ec;
   const fs::path backup = Native(BackupStackName());
-  fs::remove(backup, ec);
+  RemoveFile(backup);
   const fs::path src = Native(SourceFileName());
   std::string bytes;
   if (!ReadBytes(src, bytes)) return;
-  fs::remove(src, ec);
+  RemoveFile(src);
   const std::string name = ui::TrimText(bytes.substr(0, bytes.find_first_of("\r\n")));
   // Only the copy in the backup folder goes; the name's folder is not used.
-  if (!name.empty()) fs::remove(backup.parent_path() / Native(name).filename(), ec);
+  if (!name.empty()) RemoveFile(backup.parent_path() / Native(name).filename());
 }
 
 bool ConvertBankStatementFile(std::string& fileName, const TBankAccountRecord& account,
@@ -489,8 +514,11 @@ bool ConvertBankStatementFile(std::string& fileName, const TBankAccountRecord& a
   size_t at = 0;
   std::string line, previousAccount;
   ui::TDayNumber previousDate = -1;
-  while (!work.ImportError && ReadBankFileLine(bytes, at, line)) {
-    ++c.LineNumber;
+  bool cut = false;
+  // Line numbers count the lines of the file: the rest of a cut line keeps
+  // the number of its line.
+  for (bool wasCut = false; !work.ImportError && ReadBankFileLine(bytes, at, line, cut); wasCut = cut) {
+    if (!wasCut) ++c.LineNumber;
     const int section = IdentifyImportLine(line, table, p);
     if (section < 0) continue;
     bool ok = true;
@@ -525,13 +553,13 @@ bool ConvertBankStatementFile(std::string& fileName, const TBankAccountRecord& a
   const uintmax_t before = fs::file_size(stackPath, ec);
   if (ec || !WriteBytes(stackPath, c.Output, true)) {
     ReportStackFileError(stack);
-    fs::resize_file(stackPath, ec ? 0 : before, ec);
+    CutFile(stackPath, ec ? 0 : before);
     return false;
   }
   // A file that cannot be renamed or deleted would enter the stack again
   // with the next import: its records are taken out and the run fails.
   if (!DisposeOfBankFile(fileName, work.AfterLoadMode)) {
-    fs::resize_file(stackPath, before, ec);
+    CutFile(stackPath, before);
     return false;
   }
   return true;
@@ -764,7 +792,7 @@ TStatementFileSearch FindBankStatementFile(std::string& bankCode, std::string& a
       if (!QuestionHook(BoxedLineHook(Title()) + K("Zpracovaný soubor na disku už existuje. ~"_kam) +
                         K("~Chcete jej nahradit nezpracovaným souborem?"_kam)))
         continue;
-      fs::remove(processed, ec);
+      RemoveFile(processed);
     }
     if (!CopyFile(from, to)) {
       Warn(K("Soubor nelze zkopírovat"_kam) + "\n" + K("Odkud : "_kam) + from.string() + "\n" + K("Kam   : "_kam) +

@@ -8,6 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/account_set_expr.h"
+#include "platform/file.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/paths.h"
 #include "ui/common/date_text.h"
@@ -53,11 +54,24 @@ struct TLine {
     return GetImportVariable(line, name, section, *c.Table, *c.Parameters);
   }
   // A date variable read by its row's picture, written "ddmmrr" (blanks for
-  // a date that cannot be read).
-  std::string Date(std::string_view name) const {
+  // a date the file leaves out: blank or zeros). A date that cannot be read,
+  // or a blank one where the value is required, is refused with the line
+  // number.
+  bool Date(std::string_view name, std::string& out, bool required = false) const {
     const TImportRowDefinition* row = FindImportRow(*c.Table, section, name);
     const std::string picture = row != nullptr && !row->Picture.empty() ? row->Picture : std::string("ddmmrr");
-    return ui::DateToText("ddmmrr", ui::TextToDate(picture, Get(name)));
+    const std::string value = Get(name);
+    const ui::TDayNumber day = ui::TextToDate(picture, value);
+    out = ui::DateToText("ddmmrr", day);
+    const bool omitted = value.find_first_not_of(" 0./-") == std::string::npos;  // blank, zeros, separators
+    if (day != 0 || (omitted && !(required && row != nullptr))) return true;
+    Refuse("Chybné datum <"_kam, name, value);
+    return false;
+  }
+  void Refuse(std::string_view what, std::string_view name, std::string_view value) const {
+    WarningHook(BoxedLineHook(Title()) + std::string(what) + std::string(name) + "=" + std::string(value) +
+                std::string("> na řádku "_kam) + std::to_string(c.LineNumber) + std::string(" souboru"_kam) + "\n" +
+                c.FileName);
   }
   // An own or counter account: its last 16 characters, converted from the
   // internal order when the form says so, 0-padded.
@@ -66,12 +80,13 @@ struct TLine {
     if (c.Parameters->AccountFormat == 0) value = InternalToStandardAccount(ZeroPadded(value, 16));
     return ZeroPadded(value, 16);
   }
+  // An amount variable; one the form reads from the file must be there (a
+  // blank one is refused, never taken as zero).
   bool Amount(std::string_view name, size_t width, std::string& out) const {
     const std::string value = Get(name);
-    if (StackAmountText(value, width, out)) return true;
-    WarningHook(BoxedLineHook(Title()) + std::string("Chybná částka <"_kam) + std::string(name) + "=" + value +
-                std::string("> na řádku "_kam) + std::to_string(c.LineNumber) + std::string(" souboru"_kam) + "\n" +
-                c.FileName);
+    const bool blank = ui::TrimText(value).empty() && FindImportRow(*c.Table, section, name) != nullptr;
+    if (!blank && StackAmountText(value, width, out)) return true;
+    Refuse("Chybná částka <"_kam, name, value);
     return false;
   }
   // The sign variable, or "-" when the amount text holds one.
@@ -175,13 +190,17 @@ std::string InternalToStandardAccount(std::string_view internal) {
 bool StackAmountText(std::string_view text, size_t width, std::string& result) {
   std::string s;
   bool plus = false, minus = false;
-  for (char ch : text) {
+  // A sign stands before or after the number, never inside it.
+  const std::string trimmed = ui::TrimText(text);
+  for (size_t i = 0; i < trimmed.size(); ++i) {
+    const char ch = trimmed[i];
     if (ch == '.' || ch == ',') continue;
-    if (ch == '+' && !plus) {
+    const bool edge = i == 0 || i + 1 == trimmed.size();
+    if (ch == '+' && !plus && edge) {
       plus = true;
       continue;
     }
-    if (ch == '-' && !minus) {
+    if (ch == '-' && !minus && edge) {
       minus = true;
       continue;
     }
@@ -205,24 +224,26 @@ double StackAmountToReal(std::string_view digits, char sign) {
 
 bool WriteStackHeaderRecord(TStackConversion& c, std::string_view line, int section) {
   const TLine l{c, line, section};
-  std::string old, now, debit, credit;
+  std::string old, now, debit, credit, oldDate, statementDate;
   if (!l.Amount("@STZUST", 14, old) || !l.Amount("@NOZUST", 14, now) || !l.Amount("@OBRDEB", 14, debit) ||
-      !l.Amount("@OBRKRE", 14, credit))
+      !l.Amount("@OBRKRE", 14, credit) || !l.Date("@DZUST", oldDate) || !l.Date("@DVYST", statementDate, true))
     return false;
   const std::string name = l.Get("@NUCPK");
   const std::string bankCode = l.BankCode();
-  std::string r = "074" + l.Account(l.Get("@CUPK")) + BlankPadded(Last(name, 20), 20) + l.Date("@DZUST") + old +
+  std::string r = "074" + l.Account(l.Get("@CUPK")) + BlankPadded(Last(name, 20), 20) + oldDate + old +
                   l.Sign("@ZNSTZUST", "@STZUST") + now + l.Sign("@ZNNOZUST", "@NOZUST") + debit +
                   l.Sign("@ZNOBRDEB", "@OBRDEB") + credit + l.Sign("@ZNOBRKRE", "@OBRKRE") +
-                  ZeroPadded(l.Get("@PORCIS"), 3) + l.Date("@DVYST") + bankCode;
+                  ZeroPadded(l.Get("@PORCIS"), 3) + statementDate + bankCode;
   AddRecord(c, r, bankCode);
   return true;
 }
 
 bool WriteStackItemRecord(TStackConversion& c, std::string_view line, int section) {
   const TLine l{c, line, section};
-  std::string amount;
-  if (!l.Amount("@POLKC", 12, amount)) return false;
+  std::string amount, valueDate, dueDate = "000000";
+  if (!l.Amount("@POLKC", 12, amount) || !l.Date("@VALUTA", valueDate) ||
+      (!CurrentBankSettings().ImportDatumHlava && !l.Date("@DSPL", dueDate)))
+    return false;
   std::string counter = l.Get("@CUPJ");
   if (counter.empty()) counter = l.Get("@PUCPJ") + l.Get("@CUCPJ");
   std::string text = l.Get("@DUDAJ");
@@ -232,11 +253,11 @@ bool WriteStackItemRecord(TStackConversion& c, std::string_view line, int sectio
   const std::string bankCode = l.BankCode();
   std::string r = "075" + l.Account(l.Get("@CUPK")) + l.Account(counter) + ZeroPadded(l.Get("@DOKLAD"), 13) + amount +
                   PostingCode(l) + ZeroPadded(l.Get("@VSPK"), 10) + ZeroPadded(l.Get("@KODPJ"), 6) +
-                  ZeroPadded(l.Get("@KSPK"), 4) + ZeroPadded(l.Get("@SSPK"), 10) + l.Date("@VALUTA") +
+                  ZeroPadded(l.Get("@KSPK"), 4) + ZeroPadded(l.Get("@SSPK"), 10) + valueDate +
                   BlankPadded(text, 20) + l.First("@KODZMENY", '0') + l.First("@DRUHDATR", '1') +
                   l.First("@DRUHDATM", '5') +
                   (!operation.empty() && operation == c.Parameters->CollectionCode ? "02" : "01") +
-                  (CurrentBankSettings().ImportDatumHlava ? std::string("000000") : l.Date("@DSPL")) + bankCode;
+                  dueDate + bankCode;
   AddRecord(c, r, bankCode);
   return true;
 }
@@ -305,25 +326,20 @@ bool ReadStackRecords(std::string_view name, std::vector<std::string>& records) 
 }
 
 bool MarkStackRange(std::string_view name, int32_t first, int32_t last, char mark) {
-  std::fstream f(shell::NativePath(name), std::ios::binary | std::ios::in | std::ios::out);
-  if (!f) {
-    ReportStackFileError(name);
-    return false;
-  }
-  f.seekg(0, std::ios::end);
-  const std::streamoff size = f.tellg();
-  for (int32_t n = std::max(first, 1); n <= last; ++n) {
-    const std::streamoff at = std::streamoff(kStackRecordBytes) * (n - 1);
+  // Through the file layer: a link at the stack's name is never written.
+  platform::TFileHandle f = platform::InvalidFileHandle;
+  uint64_t size = 0;
+  bool ok = platform::OpenFile(name, false, true, f) == platform::deNone &&
+            platform::GetFileSize(f, size) == platform::deNone;
+  for (int32_t n = std::max(first, 1); ok && n <= last; ++n) {
+    const uint64_t at = uint64_t(kStackRecordBytes) * uint64_t(n - 1);
     if (at >= size) break;
-    f.seekp(at);
-    f.put(mark);
-    if (!f) {
-      ReportStackFileError(name);
-      return false;
-    }
+    size_t done = 0;
+    ok = platform::WriteAt(f, at, &mark, 1, done) == platform::deNone && done == 1;
   }
-  f.flush();
-  return bool(f);
+  if (f != platform::InvalidFileHandle && platform::CloseFile(f) != platform::deNone) ok = false;
+  if (!ok) ReportStackFileError(name);
+  return ok;
 }
 
 void ReportStackFileError(std::string_view name) {

@@ -62,8 +62,14 @@ std::vector<TFound> Matches(const std::string& folder, std::string_view mask) {
   std::vector<TFound> out;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
+    std::error_code linkEc;
+    // A link may lead out of the drive's folder: it is never copied.
+    if (it->is_symlink(linkEc)) {
+      if (shell::MaskMatches(mask, name)) platform::SymbolicLinkRefusedHook(it->path().string());
+      continue;
+    }
+    if (!it->is_regular_file(ec)) continue;
     if (shell::MaskMatches(mask, name)) out.push_back({name, it->path().string(), TimeOf(it->path())});
   }
   std::sort(out.begin(), out.end(), [](const TFound& a, const TFound& b) { return a.name < b.name; });
@@ -149,11 +155,13 @@ bool WriteDefaultPrescription(const std::string& fileName, std::string_view titl
       " <!> soubor nebyl nalezen      ;         <ENTER>.         ;   @NADPIS",
       std::string(" <") + kImportedMark + std::string("> import byl už proveden    ;                          ;   @NADPIS"_kam),
       "[Konec]"};
-  std::ofstream out(shell::NativePath(fileName), std::ios::binary | std::ios::trunc);
-  for (const std::string& l : lines) out << l << "\r\n";
-  out.flush();
-  if (!out) {
-    ReportFileError(title, fileName, platform::deAccessDenied);
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  // Through the file layer: a link at the name (also one leading nowhere)
+  // is refused, never written through.
+  const platform::TDosError e = platform::ReplaceFileContents(fileName, text);
+  if (e != platform::deNone) {
+    ReportFileError(title, fileName, e);
     return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include "codelists/synthetic_accounts.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
+#include "platform/file_stream.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -575,9 +576,9 @@ bool ExportAccountsSql(int32_t& count) {
   TChartState& s = Chart();
   if (!IsChartOpen()) return true;
   const std::string path = SqlExportFolder() + shell::FileNamePart(s.File->Name) + ".SQL";
-  std::ofstream out(shell::NativePath(path), std::ios::binary | std::ios::trunc);
+  platform::TFileOutStream out(path);
   if (!out) {
-    ReportTextExchangeError(path, errno != 0 ? errno : 2);
+    ReportTextExchangeError(path, out.Error());
     return true;
   }
   ui::OpenProgressWindow("Export do SQL souboru"_kam);
@@ -599,7 +600,7 @@ bool ExportAccountsSql(int32_t& count) {
   }
   recfile::ResetEngineStatus();
   out << "COMMIT WORK;\r\n";
-  out.flush();
+  out.close();
   ui::CloseProgressWindow();
   if (!out) {
     ReportTextExchangeError(path, 5);

@@ -10,6 +10,7 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "exchange/dbf_settings.h"
+#include "platform/file_stream.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -55,9 +56,9 @@ bool InRange(const std::string& key, const TTextExchangeRun& run) {
 
 bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
                      const std::function<std::string(const uint8_t* record, std::string& key)>& lineOf) {
-  std::ofstream out(shell::NativePath(run.path), std::ios::binary | std::ios::trunc);
+  platform::TFileOutStream out(run.path);
   if (!out) {
-    ReportTextExchangeError(run.path, errno != 0 ? errno : 2);
+    ReportTextExchangeError(run.path, out.Error());
     return false;
   }
   ui::OpenProgressWindow(kExportProgress);
@@ -76,7 +77,7 @@ bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
   }
   recfile::ResetEngineStatus();
   ui::CloseProgressWindow();
-  out.flush();
+  out.close();
   if (!out) {
     ReportTextExchangeError(run.path, 5);
     return false;

@@ -12,6 +12,7 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "exchange/dbf_settings.h"
+#include "platform/file_stream.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -446,7 +447,7 @@ void ExportKindTreeText(recfile::TRecordFile* file) {
                                          lines, folder, mode, true, false))
     return;
   const std::string path = folder + name;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  platform::TFileOutStream out(path);
   if (!out) {
     exchange::ReportExchangeError("Výstup sestav"_kam, name, folder, 2);
     return;

@@ -10,6 +10,7 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "platform/file.h"
+#include "platform/file_stream.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
@@ -172,7 +173,7 @@ void ExportTextLinesToWorkFile(recfile::TRecordFile* file, uint8_t type, std::st
     platform::DeleteFile(name);
     return;
   }
-  std::ofstream out(shell::NativePath(name), std::ios::binary | std::ios::trunc);
+  platform::TFileOutStream out(name);
   for (uint16_t i = 1; i <= count; ++i) out << GetTextLine(file, type, key, i) << "\r\n";
 }
 

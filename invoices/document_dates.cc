@@ -6,6 +6,7 @@
 #include "base/kamenicky.h"
 #include "invoices/document_reversal.h"
 #include "invoices/invoice_arithmetic.h"
+#include "platform/file.h"
 #include "ui/common/date_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -133,21 +134,24 @@ void WriteProcessingLogLine(std::string_view protocolFile, int32_t seconds) {
   std::string name(protocolFile);
   // Opened for update: nothing is truncated, and the length is checked
   // before the stamp is written.
-  std::FILE* f = std::fopen(name.c_str(), "r+b");
-  if (f == nullptr) {
+  // Through the file layer: a link at the name is never written through.
+  platform::TFileHandle f = platform::InvalidFileHandle;
+  if (platform::OpenFile(name, false, true, f) != platform::deNone) {
     ProcessingLogErrorHook(title, std::string("Chyba při otevření souboru "_kam) + name);
     return;
   }
   std::array<char, 80> head{};
-  if (std::fread(head.data(), 1, head.size(), f) != head.size()) {
+  size_t got = 0;
+  if (platform::ReadAt(f, 0, head.data(), head.size(), got) != platform::deNone || got != head.size()) {
     ProcessingLogErrorHook(title, std::string("Chyba při čtení souboru "_kam) + name);
-    std::fclose(f);
+    platform::CloseFile(f);
     return;
   }
   int32_t s = seconds < 0 ? 0 : seconds;
   std::string stamp = TwoDigits(s / 3600 % 100) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60);
-  bool ok = std::fseek(f, 35, SEEK_SET) == 0 && std::fwrite(stamp.data(), 1, stamp.size(), f) == stamp.size();
-  if (std::fclose(f) != 0) ok = false;
+  size_t put = 0;
+  bool ok = platform::WriteAt(f, 35, stamp.data(), stamp.size(), put) == platform::deNone && put == stamp.size();
+  if (platform::CloseFile(f) != platform::deNone) ok = false;
   if (!ok) ProcessingLogErrorHook(title, std::string("Chyba při zápisu do souboru "_kam) + name);
 }
 

@@ -524,6 +524,11 @@ TDosError RenameFile(std::string_view fromName, std::string_view toName) {
   std::string from;
   e = OpenLocked(fromName, true, false, fd, readOnlyFd, from);
   if (e != deNone) return e;
+  // A link is not moved into a file's place either.
+  if (readOnlyFd && IsSymbolicLink(from)) {
+    FileSystem().Close(fd);
+    return FromRet(RefuseLink(from));
+  }
   int r = FileSystem().Rename(from.c_str(), to.c_str(), true);
   FileSystem().Close(fd);
   if (r == -EEXIST) return deAccessDenied;

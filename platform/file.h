@@ -15,7 +15,8 @@
 //  - Positioned reads and writes: one system call per transfer (repeated
 //    only when the system moves fewer bytes than asked).
 //  - Symbolic links: a link standing where a file belongs is never followed
-//    by a create, by an open for writing, by a delete nor by a rewrite: the
+//    by a create, by an open for writing, by a delete nor by a rewrite, and
+//    never renamed into another file's place either: the
 //    call is refused with deAccessDenied and SymbolicLinkRefusedHook is told
 //    (a link planted in a shared folder would otherwise let the program
 //    write into any file its user may write). Opens for reading follow

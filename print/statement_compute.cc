@@ -8,6 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
+#include "platform/file_stream.h"
 #include "print/account_hooks.h"
 #include "print/expr_formula.h"
 #include "print/statement_errors.h"
@@ -66,7 +67,7 @@ std::string PeriodWithCentury(std::string_view period) {
 }
 
 // The fill protocol: lines go to the file opened at the start of a fill.
-std::ofstream gFillProtocol;
+platform::TFileOutStream gFillProtocol;
 
 void FillLine(std::string_view text) {
   if (!gCompute.protocolOpen) return;
@@ -636,7 +637,7 @@ void RunPerKey(ILedgerSource& source, bool toFile) {
     if (toFile) gCompute.noKeyMark = true;
     return;
   }
-  std::ofstream list;
+  platform::TFileOutStream list;
   std::string listName;
   if (toFile) {
     listName = out.ListFileName(s.fileName);
@@ -742,7 +743,7 @@ void FillStatement(bool multiKey) {
     FillLine(Str("* Výkazy, rozbory ...  - "_kam) + PeriodWithCentury(period) + " ... ");
     for (const std::string& line : MethodsProtocolLines(s.methods)) FillLine(line);
   } else {
-    std::remove(StatementComputeSources().FillProtocolName().c_str());
+    platform::DeleteFile(StatementComputeSources().FillProtocolName());
   }
   THookScope<void(std::string_view)> sideError(AccountSideErrorHook, ReportActivePassiveError);
   PrepareBlocks(gBlocks);

@@ -7,6 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
+#include "platform/file_stream.h"
 #include "print/account_hooks.h"
 #include "print/expr_evaluator.h"
 #include "print/expr_formula.h"
@@ -29,10 +30,9 @@ std::string Str(std::string_view s) { return std::string(s); }
 
 // Appends to the protocol file; the first write of a run recreates it.
 bool AppendToProtocolFile(std::string_view text, bool truncate) {
-  std::ofstream out(gProtocol.fileName, std::ios::binary | (truncate ? std::ios::trunc : std::ios::app));
-  if (!out) return true;
-  out << text << "\r\n";
-  return !out.good();
+  const std::string line = std::string(text) + "\r\n";
+  return (truncate ? platform::ReplaceFileContents(gProtocol.fileName, line)
+                   : platform::AppendFileContents(gProtocol.fileName, line)) != platform::deNone;
 }
 
 void ReportProtocolFileError() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/file_stream.h"
 #include "print/expr_formula.h"
 #include "print/statement_compute.h"
 #include "print/statement_errors.h"
@@ -118,7 +119,7 @@ void CopyFileWithKeywords(std::string_view name, std::ostream& out) {
 
 bool PrintStatementAsText(const std::string& listFile) {
   const TStatementState& s = StatementState();
-  std::ofstream out(listFile, std::ios::binary | std::ios::trunc);
+  platform::TFileOutStream out(listFile);
   if (!out) {
     StatementSources().ReportFileError("Tisk formuláře"_kam, listFile);
     return false;

@@ -9,6 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
+#include "platform/file.h"
 #include "print/form_chooser.h"
 #include "print/expr_formula.h"
 #include "print/form_files.h"
@@ -452,12 +453,11 @@ void PrintStatement(std::string_view formName) {
   if (!section.empty()) {
     // The built-in print form: its first line is the print form's title.
     std::string temp = StatementSources().FormsFolder() + stem + ".#00";
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      for (const std::string& line : section) out << line << "\r\n";
-    }
+    std::string text;
+    for (const std::string& line : section) text += line + "\r\n";
+    platform::ReplaceFileContents(temp, text);
     ChooseFormAndPrint(stem + ".#00", list, module, true);
-    std::filesystem::remove(temp);
+    platform::DeleteFile(temp);
     RouteChosenOutput(routes);
     return;
   }

@@ -71,25 +71,8 @@ int ReadTextFileLines(std::string_view dosName, std::vector<std::string>& lines)
 int WriteTextFileLines(std::string_view dosName, const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& l : lines) bytes += l + "\r\n";
-  const std::string temporary = std::string(dosName) + ".$$$";
-  platform::TFileHandle h = platform::InvalidFileHandle;
-  platform::TDosError e = platform::CreateFile(temporary, h);
-  if (e != platform::deNone) return e;
-  size_t done = 0;
-  e = platform::WriteAt(h, 0, bytes.data(), bytes.size(), done);
-  if (e == platform::deNone && done != bytes.size()) e = platform::deDiskFull;
-  if (e == platform::deNone) e = platform::CommitFile(h);
-  const platform::TDosError closed = platform::CloseFile(h);
-  if (e == platform::deNone) e = closed;
-  if (e == platform::deNone) {
-    // The platform's rename never replaces a file; here the new text takes
-    // the old one's place in one step.
-    const std::string from = platform::NativeFileName(temporary), to = platform::NativeFileName(dosName);
-    if (from.empty() || to.empty()) e = platform::dePathNotFound;
-    else if (std::rename(from.c_str(), to.c_str()) != 0) e = errno == ENOSPC ? platform::deDiskFull : platform::deAccessDenied;
-  }
-  if (e != platform::deNone) platform::DeleteFile(temporary);
-  return e;
+  // The new text takes the old one's place in one step, never through a link.
+  return platform::ReplaceFileContents(dosName, bytes);
 }
 
 }  // namespace orb::print

@@ -24,6 +24,34 @@ int CompareKeyBytes(const uint8_t* a, int alen, const uint8_t* b, int blen) {
 
 namespace btree {
 
+namespace {
+TSearchKey ItemKey(const TIndexPage& p, int i) {
+  return TSearchKey(std::string_view(reinterpret_cast<const char*>(p.key(i)), size_t(p.len(i))), p.record(i));
+}
+}  // namespace
+
+// A page just read from the disk below item `slot` of its parent holds
+// only keys between that item and the next: a damaged key at a page's edge
+// is an error (the rebuild), never a walk out of the index's order. Only a
+// page that came from the disk is compared, so a cached walk costs nothing
+// more. The page is got again (the parent's read may have taken its buffer).
+const TIndexPage* CheckedChild(TFileBlock& fb, int index, int32_t parentPage, int slot, int32_t page) {
+  const TIndexPage* p = GetIndexPage(fb, page, index);
+  if (!p || parentPage == 0 || !IndexPageJustRead()) return p;
+  const TKeyInfo& ki = fb.keys[size_t(index)];
+  const TSearchKey first = ItemKey(*p, 1), last = ItemKey(*p, p->count);
+  const TIndexPage* parent = GetIndexPage(fb, parentPage, index);
+  if (!parent) return nullptr;
+  if ((slot >= 1 && CompareWithItem(ki, first, *parent, slot) <= 0) ||
+      (slot < parent->count && CompareWithItem(ki, last, *parent, slot + 1) >= 0)) {
+    // Out of the cache again: every later way to the page reads and
+    // checks it anew.
+    DropIndexPage(fb, index, page);
+    return Fail(10010), nullptr;
+  }
+  return GetIndexPage(fb, page, index);
+}
+
 int FindKeyPath(TFileBlock& fb, int index, const TSearchKey& k, int32_t* recordOut) {
   TKeyInfo& ki = fb.keys[size_t(index)];
   ki.cursorValid = 0;
@@ -32,7 +60,9 @@ int FindKeyPath(TFileBlock& fb, int index, const TSearchKey& k, int32_t* recordO
   int32_t page = ki.root;
   while (page != 0) {
     if (ki.depth == kMaxTreeDepth) return Fail(10010), -1;  // deeper than any tree: a loop
-    const TIndexPage* p = GetIndexPage(fb, page, index);
+    const TIndexPage* p = ki.depth == 0 ? GetIndexPage(fb, page, index)
+                                        : CheckedChild(fb, index, ki.path[ki.depth - 1].page,
+                                                       ki.path[ki.depth - 1].slot, page);
     if (!p) return -1;
     TCursorLevel& level = ki.path[ki.depth++];
     level.page = page;
@@ -55,6 +85,7 @@ int FindKeyPath(TFileBlock& fb, int index, const TSearchKey& k, int32_t* recordO
 
 namespace {
 
+using btree::CheckedChild;
 using btree::CopyItemKey;
 using btree::FindKeyPath;
 
@@ -86,7 +117,9 @@ bool StepNext(TFileBlock& fb, int index, std::string& key, int32_t& record) {
     page = top->childAt(ki.path[ki.depth - 1].slot);
   }
   while (page != 0) {
-    const TIndexPage* p = GetIndexPage(fb, page, index);
+    const TIndexPage* p = ki.depth == 0 ? GetIndexPage(fb, page, index)
+                                        : CheckedChild(fb, index, ki.path[ki.depth - 1].page,
+                                                       ki.path[ki.depth - 1].slot, page);
     if (!p || !Push(ki, page, 0)) return false;
     page = p->left;
     top = p;
@@ -125,7 +158,9 @@ bool StepPrev(TFileBlock& fb, int index, std::string& key, int32_t& record) {
     page = p->childAt(level.slot);
   }
   while (page != 0) {
-    const TIndexPage* p = GetIndexPage(fb, page, index);
+    const TIndexPage* p = ki.depth == 0 ? GetIndexPage(fb, page, index)
+                                        : CheckedChild(fb, index, ki.path[ki.depth - 1].page,
+                                                       ki.path[ki.depth - 1].slot, page);
     if (!p || !Push(ki, page, p->count)) return false;
     page = p->childAt(p->count);
   }

@@ -46,6 +46,7 @@ struct TPageCacheState {
   uint64_t stamps = 0;  // the clock of both caches
   int ringCount = 0;    // nodes with a buffer
   TPageCacheNode* last = nullptr;  // the page GetIndexPage gave last
+  bool justRead = false;           // ... and it came from the disk
   uint64_t moves = 0;   // moves to the most recent place so far
   TPageCacheNode* head = nullptr;  // least recently used; head->prev is the most recent
   TPageHash hash;
@@ -313,6 +314,7 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
       Fail(10010);
       return nullptr;
     }
+    g.justRead = false;
     ++g.stats.hits;
     MakeRecentOnHit(hit);
     g.last = hit;
@@ -352,8 +354,11 @@ TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index) {
   Own(n, fb, index, page);
   MakeMostRecent(n);
   g.last = n;
+  g.justRead = true;
   return &n->buffer;
 }
+
+bool IndexPageJustRead() { return g.justRead; }
 
 TIndexPage* NewIndexPage(TFileBlock& fb, int index, int32_t& page, bool fromChain) {
   if (g.budget == 0) {

@@ -54,6 +54,9 @@ int PageCacheCapacity(int32_t pageLength);
 // most recently used. Null on failure (engine status set; 10010 for a page
 // whose item count or key lengths are beyond the index's bounds).
 TIndexPage* GetIndexPage(TFileBlock& fb, int32_t page, int index);
+// True when the last GetIndexPage read its page from the disk (it was not
+// in the cache): the descents then check it against its parent's items.
+bool IndexPageJustRead();
 // Takes a page for the index (free chain or a new page) and a buffer for it.
 // The buffer is not cleared: the caller fills the page, making room for
 // the items it puts there (ReserveIndexPage).

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/chart_of_accounts.h"
 #include "invoices/document_line.h"
+#include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -82,13 +83,11 @@ int ExportInvoicesSql(bool& stop) {
   if (stop) return 0;
   const std::string title = std::string("Export faktur do SQL tvaru"_kam);
   const std::string path = codelists::SqlExportFolder() + std::string(kInvoiceSqlName);
-  const std::string temporary = path + ".TMP";
   auto reportError = [&](int error) {
     ui::SmallDialogSources().reportFileError(title, path, error);
     return error;
   };
-  std::ofstream out(shell::NativePath(temporary), std::ios::binary | std::ios::trunc);
-  if (!out) return reportError(errno != 0 ? errno : 2);
+  std::ostringstream out;
 
   TTradeDocumentFilePair& pair = CurrentTradeFiles();
   const bool opened = pair.Header == nullptr;
@@ -112,19 +111,11 @@ int ExportInvoicesSql(bool& stop) {
   }
   recfile::ProgressHooks.Close();
   if (opened) CloseIssuedInvoiceFiles();
-  out.close();
-  const bool written = !out.fail();
-  if (stop || !written) {
-    std::remove(shell::NativePath(temporary).c_str());
-    return stop ? 0 : reportError(5);
-  }
-  // The complete file replaces the previous one in one step.
-  if (std::rename(shell::NativePath(temporary).c_str(), shell::NativePath(path).c_str()) != 0) {
-    const int error = errno != 0 ? errno : 5;
-    std::remove(shell::NativePath(temporary).c_str());
-    return reportError(error);
-  }
-  return 0;
+  if (stop) return 0;
+  // The complete file replaces the previous one in one step, never through
+  // a link at its name.
+  const platform::TDosError e = platform::ReplaceFileContents(path, out.str());
+  return e == platform::deNone ? 0 : reportError(e);
 }
 
 }  // namespace orb::trade

@@ -90,7 +90,7 @@ int SpawnWait(const std::vector<std::string>& argv, const std::string& outFile) 
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   const char* target = outFile.empty() ? "/dev/null" : outFile.c_str();
-  posix_spawn_file_actions_addopen(&fa, 1, target, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&fa, 1, target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   std::vector<char*> args;

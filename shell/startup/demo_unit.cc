@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/file.h"
 #include "shell/startup/file_names.h"
 #include "shell/install/user_record.h"
 
@@ -37,8 +38,9 @@ bool PrepareDemoUnit(const std::string& folder, std::string_view unitName, std::
   char suffix[3];
   std::snprintf(suffix, sizeof suffix, "%02d", station);
   const fs::path stationRecord = fs::path(folder) / (std::string("ORB.$") + suffix);
-  if (!fs::exists(stationRecord) && !fs::copy_file(unitRecord, stationRecord, ec)) {
-    if (why) *why = stationRecord.string() + ": " + ec.message();
+  if (!fs::exists(fs::symlink_status(stationRecord, ec)) &&
+      platform::CopyFile(unitRecord.string(), stationRecord.string(), true) != platform::deNone) {
+    if (why) *why = stationRecord.string() + ": cannot be made";
     return false;
   }
   return true;

@@ -1,14 +1,17 @@
 #include "shell/users/users.h"
 
+#include <sys/random.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/sha256.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
@@ -54,7 +57,7 @@ TAccessFileState& FileState() {
 }
 
 void DescribeAccessKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {6, 0, 1, 0};
+  keys[1] = {kAccessCodeHashLength, 0, 1, 0};
   keys[2] = {37, 1, 1, 0};
 }
 
@@ -67,7 +70,56 @@ struct TUpgradeStep {
 constexpr TUpgradeStep kUpgradeSteps[] = {
     {1, {539}, 1}, {2, {544}, 1}, {3, {743}, 1}, {4, {69}, 1},  {5, {122}, 1},  {6, {72}, 1},
     {7, {294}, 1}, {8, {295}, 1}, {9, {404}, 1}, {10, {382, 383, 384}, 3}, {11, {189}, 1}, {12, {804}, 1},
+    {13, {}, 0},  // the code kept as its hash (NormaliseAccessUser)
 };
+
+constexpr size_t kCodeKeyBytes = 32;
+
+// The key as read, by the name of its file.
+struct TCodeKey {
+  std::string file, key;
+};
+TCodeKey& CodeKey() {
+  static TCodeKey k;
+  return k;
+}
+
+bool ReadCodeKey(const std::string& file, std::string& key, platform::TDosError& error) {
+  platform::TFileHandle h = platform::InvalidFileHandle;
+  error = platform::OpenFile(file, true, true, h);
+  if (error != platform::deNone) return false;
+  uint64_t size = 0;
+  size_t done = 0;
+  key.assign(kCodeKeyBytes, '\0');
+  error = platform::GetFileSize(h, size);
+  if (error == platform::deNone) error = platform::ReadAt(h, 0, key.data(), key.size(), done);
+  platform::CloseFile(h);
+  return error == platform::deNone && size == kCodeKeyBytes && done == kCodeKeyBytes;
+}
+
+// A new key: random bytes in a file made only when there is none (of two
+// stations making it at once, one wins and the other reads its key).
+bool MakeCodeKey(const std::string& file) {
+  std::string key(kCodeKeyBytes, '\0');
+  for (size_t got = 0; got < key.size();) {
+    const ssize_t n = getrandom(key.data() + got, key.size() - got, 0);
+    if (n < 0 && errno != EINTR) return false;
+    if (n > 0) got += size_t(n);
+  }
+  platform::TCreateModeScope secret(kSecretFileMode);
+  platform::TFileHandle h = platform::InvalidFileHandle;
+  if (platform::CreateNewFile(file, h) != platform::deNone) return false;
+  size_t done = 0;
+  platform::TDosError e = platform::WriteAt(h, 0, key.data(), key.size(), done);
+  if (e == platform::deNone) e = platform::CommitFile(h);
+  platform::CloseFile(h);
+  if (e != platform::deNone || done != key.size()) {
+    platform::DeleteFile(file);
+    return false;
+  }
+  WriteProgramLogLine(K("Vytvořen nový klíč kódů uživatelů : "_kam) + file);
+  return true;
+}
 
 std::string Padded(std::string_view s, size_t width) {
   std::string t(s.substr(0, width));
@@ -87,10 +139,13 @@ void NoteFailedLogin(std::string_view what) {
   platform::Clock().SleepMs(FailedLoginDelayMs(f.FailedLogins));
 }
 
+// The value is taken out of the environment: no program started later
+// inherits it.
 bool DefaultEnvironment(const char* name, std::string& value) {
   const char* v = std::getenv(name);
   if (!v) return false;
   value = v;
+  ::unsetenv(name);
   return true;
 }
 
@@ -181,6 +236,7 @@ TAccessFileState& AccessFileState() { return FileState(); }
 
 void ResetUsers() {
   if (FileState().AccessFile) recfile::DisposeRecordFile(FileState().AccessFile);
+  CodeKey() = TCodeKey{};
   Values() = TLoginValues{};
   FileState() = TAccessFileState{};
   LoginDialogHook.Reset();
@@ -191,11 +247,51 @@ void ResetUsers() {
 // ---- The users file ---------------------------------------------------------------
 
 std::string AccessFileName() { return ProgramDirectory() + "\\ACCESS_F"; }
+std::string AccessKeyFileName() { return ProgramDirectory() + "\\ACCESS_F.KEY"; }
+
+bool AccessCodeKey(std::string& key) {
+  TCodeKey& k = CodeKey();
+  const std::string file = AccessKeyFileName();
+  if (k.file == file && !k.key.empty()) {
+    key = k.key;
+    return true;
+  }
+  platform::TDosError error = platform::deNone;
+  bool ok = ReadCodeKey(file, key, error);
+  if (!ok && (error == platform::deFileNotFound || error == platform::dePathNotFound)) {
+    MakeCodeKey(file);
+    ok = ReadCodeKey(file, key, error);
+  }
+  if (!ok) {
+    WriteProgramLogLine(K("Klíč kódů uživatelů nelze přečíst, žádný kód nyní neplatí : "_kam) + file);
+    return false;
+  }
+  k.file = file;
+  k.key = key;
+  return true;
+}
+
+std::string AccessCodeHash(std::string_view code) {
+  std::string key;
+  if (!AccessCodeKey(key)) return {};
+  const TSha256Digest mac = HmacSha256(key, ui::RightAlignNumber(code, 6));
+  return HexText(mac.data(), kAccessCodeHashLength / 2);
+}
+
+void SetAccessUserCode(TAccessUser& user, std::string_view code) {
+  user.CodeHash = AccessCodeHash(code);
+  user.Code = TStr<6>{};
+}
+
+bool AccessUserHasCode(const TAccessUser& user, std::string_view code) {
+  const std::string hash = AccessCodeHash(code);
+  return !hash.empty() && ConstantTimeEqual(hash, user.CodeHash.view());
+}
 
 void AccessKeyBuilder(std::string& result, const uint8_t* record, int keyNumber) {
   const auto* u = reinterpret_cast<const TAccessUser*>(record);
   result.clear();
-  if (keyNumber == 1) result = u->Code.str();
+  if (keyNumber == 1) result = u->CodeHash.str();
   if (keyNumber == 2) {
     result = ui::MakeSortKey(u->Name.view());
     if (result.size() > 37) result.resize(37);
@@ -244,7 +340,8 @@ void InsertRightsSlot(uint8_t* rights, uint16_t command) {
 }
 
 void NormaliseAccessUser(TAccessUser& user) {
-  user.Code = ui::RightAlignNumber(user.Code.view(), 6);
+  if (!ui::TrimText(user.Code.view()).empty()) SetAccessUserCode(user, user.Code.view());
+  user.Code = TStr<6>{};
   user.Name = Padded(user.Name.view(), 25);
   std::string set = user.Warehouses.str();
   if (ui::IsBlankOrZero(set)) set = "1..99999";
@@ -274,8 +371,10 @@ bool UpgradeAccessUser(const uint8_t* oldImage, uint8_t* newImage, uint16_t& len
 bool FindAccessUser(std::string_view code) {
   TAccessFileState& f = FileState();
   TAccessUser probe{};
-  probe.Code = ui::RightAlignNumber(code, 6);
-  const bool found = f.AccessFile && recfile::ReadRecordByKey(f.AccessFile, reinterpret_cast<uint8_t*>(&probe), 1);
+  // The lookup is by the hash of the code; no key, no user.
+  probe.CodeHash = AccessCodeHash(code);
+  const bool found = f.AccessFile && !ui::TrimText(probe.CodeHash.view()).empty() &&
+                     recfile::ReadRecordByKey(f.AccessFile, reinterpret_cast<uint8_t*>(&probe), 1);
   if (found) {
     f.Current = probe;
     UpgradeAccessUserRecord(f.Current);
@@ -326,7 +425,7 @@ bool LoginWithCode(std::string_view typed) {
     return false;
   }
   const TAccessUser& u = FileState().Current;
-  v.CurrentUserCode = uint32_t(ui::TextToLongInt(u.Code.view()));
+  v.CurrentUserCode = uint32_t(ui::TextToLongInt(text));
   v.CurrentUserName = u.Name.str();
   v.AllowedWarehouses = u.Warehouses.str();
   LoadRightsTable(u.Rights);
@@ -476,6 +575,7 @@ bool UsersListRowsFilter(const TAccessUser& user, std::string_view filter, bool 
   if (filter.empty()) return true;
   TAccessUser shown = user;
   shown.Code = TStr<6>{};
+  shown.CodeHash = TStr<kAccessCodeHashLength>{};
   std::string bytes(reinterpret_cast<const char*>(&shown), sizeof shown);
   std::string f(filter);
   if (ignoreCase) {
@@ -516,7 +616,7 @@ bool CheckAccessUserCode(std::string_view code) {
 void AccessUserSaved(const TAccessUser& user) {
   TLoginValues& v = Values();
   if (v.CurrentUserCode == 0) return;
-  if (uint32_t(ui::TextToLongInt(user.Code.view())) != v.CurrentUserCode) return;
+  if (!AccessUserHasCode(user, std::to_string(v.CurrentUserCode))) return;
   v.CurrentUserName = user.Name.str();
   v.AllowedWarehouses = user.Warehouses.str();
 }

@@ -4,14 +4,20 @@
 // warehouses), the login at start and on demand, the login values other
 // modules read, and the logic of the users editor.
 //
-// Access codes are secrets: the users list, its print and the rights title
-// never show them, the list's filter does not look into them, and files
-// are named by record number, never by code. Only the administrator opens
-// the users editor. Failed logins are written to the program log and each
-// one makes the next answer wait longer (through the platform clock).
+// Access codes are secrets: the file keeps a code only as a keyed one-way
+// hash (HMAC-SHA-256 under the unit's own key, ACCESS_F.KEY beside the
+// file), which is also key 1, so a login looks the user up by the hash of
+// what was typed. The users list, its print and the rights title never show
+// a code, the list's filter does not look into it, and files are named by
+// record number, never by code. Records of the older layouts (the code in
+// the clear) are converted when the file is opened. Only the administrator
+// opens the users editor. Failed logins are written to the program log and
+// each one makes the next answer wait longer (through the platform clock).
 //
 // Batch mode: with users configured, the code comes from the environment
-// variable ORBANEX_USER and the run gets that user's rights.
+// variable ORBANEX_USER, which is removed from the environment once read
+// (the programs the shell starts never see it), and the run gets that
+// user's rights.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +39,9 @@ struct TEntryField;
 namespace orb::shell {
 
 inline constexpr uint16_t kAccessUserLength = 1188;
-inline constexpr uint16_t kAccessUserVersion = 12;
+inline constexpr uint16_t kAccessUserVersion = 13;
+// Key 1: the code's hash as hexadecimal digits.
+inline constexpr int kAccessCodeHashLength = 32;
 inline constexpr int kAccessFileHalt = 501;
 inline constexpr int kLoginHalt = 504;
 inline constexpr const char* kBatchUserVariable = "ORBANEX_USER";
@@ -41,18 +49,21 @@ inline constexpr const char* kBatchUserVariable = "ORBANEX_USER";
 #pragma pack(push, 1)
 struct TAccessUser {
   le32 Link;                     // 0    record-file link word
-  TStr<6> Code;                  // 4    code right-aligned in 6 ("HESLO")
+  TStr<6> Code;                  // 4    versions up to 12: the code right-aligned in 6
+                                 //      ("HESLO"); empty from version 13 on
   TStr<25> Name;                 // 11   padded with blanks
   uint8_t Rights[kUserRightsBytes];  // 37 byte n-1: access type of command n
-  uint8_t Reserved1037[97];      // 1037
-  le16 Version;                  // 1134 12 in the current layout
+  TStr<kAccessCodeHashLength> CodeHash;  // 1037 version 13: AccessCodeHash of the code
+  uint8_t Reserved1070[64];      // 1070
+  le16 Version;                  // 1134 13 in the current layout
   uint8_t Reserved1136;          // 1136
   TStr<50> Warehouses;           // 1137 warehouse set, padded with blanks
 };
 #pragma pack(pop)
 static_assert(sizeof(TAccessUser) == kAccessUserLength);
 static_assert(offsetof(TAccessUser, Code) == 4 && offsetof(TAccessUser, Name) == 11 &&
-              offsetof(TAccessUser, Rights) == 37 && offsetof(TAccessUser, Version) == 1134 &&
+              offsetof(TAccessUser, Rights) == 37 && offsetof(TAccessUser, CodeHash) == 1037 &&
+              offsetof(TAccessUser, Version) == 1134 &&
               offsetof(TAccessUser, Warehouses) == 1137);
 
 // The login values.
@@ -86,12 +97,26 @@ void CloseAccessFile();
 // Reads the user with the code (right-aligned to 6) into the current buffer;
 // a record of an older version is upgraded in the buffer.
 bool FindAccessUser(std::string_view code);
-// The record-conversion hook: upgrades a live record to version 12.
+// The unit's key of the code hashes: ProgramDirectory + "\ACCESS_F.KEY",
+// 32 random bytes made at the first need (readable by owner and group
+// only). False when it can be neither read nor made: then no code matches.
+std::string AccessKeyFileName();
+bool AccessCodeKey(std::string& key);
+// The hash a code (right-aligned to 6) is kept as: the first 16 bytes of
+// HMAC-SHA-256(key, code) in 32 hexadecimal digits; "" without a key.
+std::string AccessCodeHash(std::string_view code);
+// Sets the user's code: its hash, the clear field emptied.
+void SetAccessUserCode(TAccessUser& user, std::string_view code);
+// True when the user's stored hash is that of the code.
+bool AccessUserHasCode(const TAccessUser& user, std::string_view code);
+// The record-conversion hook: upgrades a live record to version 13.
 bool UpgradeAccessUser(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 // Inserts a zero access byte at the command number; the later bytes move up
 // and the byte of command 1000 drops out.
 void InsertRightsSlot(uint8_t* rights, uint16_t command);
 void UpgradeAccessUserRecord(TAccessUser& user);
+// Pads the name and the warehouse set; a code in the clear field (an older
+// record, a code just typed) becomes its hash.
 void NormaliseAccessUser(TAccessUser& user);
 void AccessKeyBuilder(std::string& result, const uint8_t* record, int keyNumber);
 
@@ -114,7 +139,8 @@ bool RunPasswordWindow(const TPasswordWindow& w, std::vector<std::string>& typed
 // The password window " Heslo " (24 x 4, centred; one masked field of 6
 // digits): true with the typed text, false when it was left with Esc.
 extern THook<bool(std::string& typed)> LoginDialogHook;
-// Reads an environment variable (tests replace it).
+// Takes an environment variable: reads it and removes it from the
+// environment (tests replace it).
 extern THook<bool(const char* name, std::string& value)> EnvironmentHook;
 
 // The login dialog at start and of command 759; in batch mode the code comes

@@ -93,10 +93,19 @@ bool UsersPrintRecord(recfile::TRecordFile* t, const uint8_t* record) {
   return true;
 }
 
+// True when the user has a code already: the file keeps only its hash, so
+// the form's code field starts empty and, left empty, keeps the code.
+bool HasStoredCode(const TAccessUser& u) { return !ui::TrimText(u.CodeHash.view()).empty(); }
+
 void LoadForm(void*, uint8_t* record) {
   TAccessUser u;
   std::memcpy(&u, record, sizeof u);
-  gList.form.code = ui::TrimText(u.Code.view());
+  gList.form.code.clear();
+  // The code must be typed only for a user who has none yet.
+  if (ui::TEntryScreen* s = ui::RecordFormScreen(AccessFileState().AccessFile); s != nullptr && s->first != nullptr) {
+    if (HasStoredCode(u)) s->first->options = uint16_t(s->first->options & ~ui::efoRequired);
+    else s->first->options = uint16_t(s->first->options | ui::efoRequired);
+  }
   gList.form.name = u.Name.str();
   gList.form.warehouses = u.Warehouses.str();
   gList.form.action = "#";
@@ -129,6 +138,7 @@ void EditRightsOfCurrent(recfile::TRecordFile* t) {
 
 bool CheckCodeField(ui::TEntryField& f, uint8_t& code, std::string& message) {
   const std::string t = ui::TrimText(f.text);
+  if (t.empty() && HasStoredCode(AccessFileState().Current)) return true;
   if (t.empty() || ui::IsBlankOrZero(t) || t.find_first_not_of("0123456789") != std::string::npos) {
     code = 9;
     message = K("Číselný kód 1..999999"_kam);

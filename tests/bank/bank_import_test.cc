@@ -254,6 +254,60 @@ TEST_F(BankImportTest, ANameInTheSourceFileOutsideTheImportFoldersIsRefused) {
   EXPECT_TRUE(fs::exists(importFolder / "Y.GPC"));
 }
 
+// A link planted at any file the import writes, renames or deletes (the
+// stack, its rebuild name, the backup of the load, the "SRC" file, the
+// processed name) is left as it is, and so is what it points at; one that
+// leads nowhere makes no file there.
+TEST_F(BankImportTest, LinksPlantedAtTheImportsFilesAreLeftUntouched) {
+  const fs::path outside = fs::path(dir.path()) / "JINDE";
+  fs::create_directories(outside);
+  const std::string stack = GetBankImportFileName();
+  const std::string backup = shell::GetBankBackupFolder();
+  fs::create_directories(shell::NativePath(backup));
+  const std::vector<fs::path> names = {
+      StackPath(),
+      fs::path(shell::NativePath(stack)).replace_extension(".$$$"),
+      shell::NativePath(backup + "BANKY_IM.TXT"),
+      shell::NativePath(backup + "BANKY_IM.SRC"),
+      importFolder / "VYPIS.GPZ",
+  };
+  for (const fs::path& name : names)
+    for (const bool dangling : {false, true}) {
+      SCOPED_TRACE(name.string() + (dangling ? " dangling" : ""));
+      fs::remove(StackPath());
+      const fs::path target = outside / (dangling ? "NOWHERE" : "VICTIM");
+      if (!dangling) std::ofstream(target, std::ios::binary) << "not the program's";
+      WriteBankFile("VYPIS.GPC", OneStatement());
+      fs::create_symlink(target, name);
+      Import();
+      EndStatementImport();
+      EXPECT_TRUE(fs::is_symlink(name));
+      EXPECT_EQ(fs::read_symlink(name), target);
+      if (dangling) EXPECT_FALSE(fs::exists(target));
+      else EXPECT_EQ(ReadFile(target), "not the program's");
+      fs::remove(name);
+      fs::remove(target);
+      fs::remove(importFolder / "VYPIS.GPZ");
+    }
+}
+
+// A bank file that is itself a link may lead out of the import folder: it
+// is refused with a line in the program log, and nothing is imported.
+TEST_F(BankImportTest, ABankFileThatIsALinkIsRefusedWithALogLine) {
+  const fs::path outside = fs::path(dir.path()) / "JINDE";
+  fs::create_directories(outside);
+  std::ofstream(outside / "CIZI.GPC", std::ios::binary) << OneStatement()[0] << "\r\n";
+  fs::create_symlink(outside / "CIZI.GPC", importFolder / "VYPIS.GPC");
+  std::vector<std::string> logged;
+  THookScope<void(std::string_view)> log(ProgramLogHook, [&](std::string_view t) { logged.emplace_back(t); });
+  EXPECT_FALSE(Import());
+  EXPECT_EQ(StackHeads(), "");
+  EXPECT_TRUE(fs::is_symlink(importFolder / "VYPIS.GPC"));
+  ASSERT_FALSE(logged.empty());
+  EXPECT_THAT(KamenickyToUtf8(logged.back()), HasSubstr("Symbolický odkaz"));
+  EXPECT_THAT(logged.back(), HasSubstr("VYPIS.GPC"));
+}
+
 TEST_F(BankImportTest, AMaskWithAFolderFindsNoFile) {
   fs::create_directories(fs::path(dir.path()) / "JINDE");
   std::ofstream(fs::path(dir.path()) / "JINDE" / "A.GPC") << HeaderLine(Own(), 5000, 5000, 0, 0, 1, "140324");
@@ -332,13 +386,24 @@ TEST_F(BankImportTest, AnUnknownPostingCodeStopsTheConversionAndTheLoadIsUndone)
 
 TEST_F(BankImportTest, AnOverlongLineIsReportedAndReadOnAsAFurtherLine) {
   std::vector<std::string> lines = OneStatement();
-  lines.insert(lines.begin() + 1, std::string(1000, 'x') + "075");
+  lines.insert(lines.begin() + 1, std::string(3000, 'x') + "075");
   WriteBankFile("VYPIS.GPC", lines);
+  // The rest "075" is read as a line of its own: an item without an amount,
+  // refused under the number of the file's line it stands on.
+  EXPECT_FALSE(Import());
+  ASSERT_EQ(warnings.size(), 2u) << ::testing::PrintToString(warnings);
+  EXPECT_THAT(warnings[0], HasSubstr("Překročení délky řádku souboru: <1000>."));
+  EXPECT_THAT(warnings[1], HasSubstr("Chybná částka <@POLKC=> na řádku 2 souboru"));
+  EXPECT_EQ(StackHeads(), "");
+  // Another line of 3000 characters that no section reads: one warning for
+  // it, however many times 1000 characters it holds, and the import goes on.
+  lines[1] = std::string(3000, 'x');
+  WriteBankFile("VYPIS.GPC", lines);
+  warnings.clear();
   ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
-  ASSERT_FALSE(warnings.empty());
-  EXPECT_THAT(warnings.front(), HasSubstr("Překročení délky řádku souboru: <1000>."));
-  // The rest "075" is a line of its own: an item record of nothing.
-  EXPECT_EQ(StackHeads(), "074 075 075 075 ");
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+  EXPECT_THAT(warnings[0], HasSubstr("Překročení délky řádku souboru: <1000>."));
+  EXPECT_EQ(StackHeads(), "074 075 075 ");
 }
 
 TEST_F(BankImportTest, ThePreviewAfterTheConversionChoosesTheAccountOrUndoesTheLoad) {

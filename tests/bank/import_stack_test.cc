@@ -183,7 +183,7 @@ TEST_F(ImportStackTest, AmountTextsBecomeHundredths) {
     EXPECT_TRUE(StackAmountText(c.text, c.width, out)) << c.text;
     EXPECT_EQ(out, c.hundredths) << c.text;
   }
-  for (const char* bad : {"12a", "--5", "1 000,00", "1,00 Kč"}) {
+  for (const char* bad : {"12a", "--5", "1 000,00", "1,00 Kč", "12-34", "1.2-00,00", "1+0"}) {
     std::string out;
     EXPECT_FALSE(StackAmountText(bad, 12, out)) << bad;
   }
@@ -200,6 +200,47 @@ TEST_F(ImportStackTest, AnAmountThatIsNoNumberStopsWithTheLineNumber) {
   ASSERT_FALSE(warnings.empty());
   EXPECT_THAT(warnings.back(), HasSubstr("12a"));
   EXPECT_THAT(warnings.back(), HasSubstr(" 7 "));
+}
+
+// Values the stack cannot hold are refused with the line number, never
+// stored as zero or as no date.
+TEST_F(ImportStackTest, ABlankAmountABadDateOrAStrayMinusStopsWithTheLineNumber) {
+  const std::string header =
+      "074,19-2000145399,Ucet,\"-500\",\"4.000,00\",\"1.500,00\",\"1000,00\",14.03.2024, 7,0100,13.03.2024,";
+  auto replaced = [](std::string line, const std::string& from, const std::string& to) {
+    return line.replace(line.find(from), from.size(), to);
+  };
+  struct TCase {
+    std::string line, shown;
+  } cases[] = {
+      {Item(""), "@POLKC="},
+      {Item("   "), "@POLKC="},
+      {Item("12-50"), "@POLKC=12-50"},
+      {replaced(Item("100,00"), "15.03.2024", "35.13.2024"), "@VALUTA=35.13.2024"},
+      {replaced(Item("100,00"), "16.03.2024", "xx.03.2024"), "@DSPL=xx.03.2024"},
+      {replaced(header, "\"4.000,00\"", "\"\""), "@NOZUST="},
+      {replaced(header, "14.03.2024", "14.3."), "@DVYST=14.3."},
+      {replaced(header, "14.03.2024", ""), "@DVYST="},
+      {replaced(header, "13.03.2024", "99.99.9999"), "@DZUST=99.99.9999"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    conversion.Output.clear();
+    conversion.Written = 0;
+    conversion.LineNumber = 12;
+    warnings.clear();
+    const int section = IdentifyImportLine(c.line, table, parameters);
+    ASSERT_GE(section, 0);
+    EXPECT_FALSE(section == 0 ? WriteStackHeaderRecord(conversion, c.line, section)
+                              : WriteStackItemRecord(conversion, c.line, section));
+    EXPECT_TRUE(conversion.Output.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings.back(), HasSubstr("<" + c.shown));
+    EXPECT_THAT(warnings.back(), HasSubstr("> na řádku 12 souboru"));
+  }
+  // A date the file leaves out (blank or zeros) is no date, as before.
+  EXPECT_EQ(At(Record(replaced(Item("100,00"), "15.03.2024", "")), 92, 97), "      ");
+  EXPECT_EQ(At(Record(replaced(header, "13.03.2024", "00.00.0000")), 40, 45), "      ");
 }
 
 TEST_F(ImportStackTest, PostingCodesAreTranslatedByTheFormsCodes) {

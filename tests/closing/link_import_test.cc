@@ -179,6 +179,50 @@ TEST_F(LinkImportTest, SourcesThatAreNoLinkingFilesOrLeaveTheirDriveAreRefused) 
   EXPECT_TRUE(fs::exists(dir.path() + "/disk_c/DAXO/COM/PASSWD"));
 }
 
+// A source that is itself a link (the linking file's own name pointing
+// elsewhere) is never copied: a line in the log names it.
+TEST_F(LinkImportTest, ASourceFileThatIsALinkIsRefusedWithALogLine) {
+  fs::create_directories(dir.path() + "/mimo");
+  Touch(dir.path() + "/mimo/secret", "secret");
+  const std::string com = dir.path() + "/disk_c/DAXO/COM/";
+  fs::create_symlink(dir.path() + "/mimo/secret", com + "SKH12340.CY3");
+  Touch(com + "SKH56780.CY3", "stock");
+  std::vector<std::string> logged;
+  THookScope<void(std::string_view)> log(ProgramLogHook, [&](std::string_view t) { logged.emplace_back(t); });
+  EXPECT_TRUE(CopyLinkFiles("C:\\DAXO\\COM\\SKH????0.C??", periodFolder, true));
+  EXPECT_TRUE(fs::exists(periodFolder + "/SKH56780.CY3"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(periodFolder + "/SKH12340.CY3")));
+  EXPECT_TRUE(fs::is_symlink(com + "SKH12340.CY3"));
+  bool named = false;
+  for (const std::string& l : logged)
+    named = named || (KamenickyToUtf8(l).find("Symbolický odkaz") != std::string::npos &&
+                      l.find("SKH12340.CY3") != std::string::npos);
+  EXPECT_TRUE(named);
+}
+
+// A link left at the prescription's name, also one that leads nowhere, is
+// neither written through nor replaced: the default prescription is not
+// written and the import says so.
+TEST_F(LinkImportTest, ALinkAtThePrescriptionsNameIsNeverWrittenThrough) {
+  const std::string file = shell::NativePath(shell::GetFormsFolder()) + "/EXT_SPOJ.F01";
+  fs::create_directories(dir.path() + "/mimo");
+  for (const bool dangling : {true, false}) {
+    SCOPED_TRACE(dangling);
+    const std::string target = dir.path() + "/mimo/" + (dangling ? "nikde" : "cizi");
+    if (!dangling) Touch(target, "someone else's");
+    fs::create_symlink(target, file);
+    if (dangling) EXPECT_FALSE(ReadImportPrescription(s, "03-24"));
+    else ReadImportPrescription(s, "03-24");  // read through the link, as any source
+    EXPECT_TRUE(fs::is_symlink(file));
+    if (dangling) EXPECT_FALSE(fs::exists(target));
+    else {
+      std::ifstream in(target, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
+    }
+    fs::remove(file);
+  }
+}
+
 }  // namespace
 }  // namespace orb::closing
 

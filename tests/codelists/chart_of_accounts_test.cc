@@ -5,6 +5,7 @@
 // account side of the expressions, and the chart's list on the screen from
 // a new account to its print.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -334,6 +335,28 @@ TEST_F(ChartTest, DbfFilesOfBothListsRoundTripThroughDbfread) {
   const auto after = InKeyOrder<TAccountRecord>(Chart().File);
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof(TAccountRecord)), 0);
+}
+
+// A link planted at the export's name, also one leading nowhere, is never
+// written through: the export reports the file and leaves the link.
+TEST_F(ChartTest, ALinkAtTheSqlExportsNameIsLeftUntouched) {
+  OpenChartOfAccounts();
+  Add(Account("311000", "Odběratelé"_kam));
+  const std::string path = shell::NativePath(SqlExportFolder() + "UCET.SQL");
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::string victim = path + ".victim", nowhere = path + ".nowhere";
+  std::ofstream(victim, std::ios::binary) << "someone else's";
+  for (const std::string& target : {victim, nowhere}) {
+    SCOPED_TRACE(target);
+    std::filesystem::create_symlink(target, path);
+    int32_t count = 0;
+    ExportAccountsSql(count);
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    std::filesystem::remove(path);
+  }
+  EXPECT_EQ(ReadFile(victim), "someone else's");
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
 TEST_F(ChartTest, TheSqlExportEscapesItsValuesAndLoadsIntoSqlite) {

@@ -106,6 +106,27 @@ TEST_F(StatementFormTest, CellErrorNamesTheCell) {
 }
 
 // Each directive's message for a bad value.
+// A link planted at the protocol's name, also one leading nowhere, is never
+// written through: the protocol's file error is reported instead.
+TEST_F(StatementFormTest, ALinkAtTheProtocolsNameIsLeftUntouched) {
+  const std::string victim = folder_ + "victim", nowhere = folder_ + "nowhere";
+  std::ofstream(victim, std::ios::binary) << "someone else's";
+  for (const std::string& target : {victim, nowhere}) {
+    SCOPED_TRACE(target);
+    std::filesystem::create_symlink(target, folder_ + "!CHYBY!.L");
+    StatementProtocol() = TStatementProtocol();
+    ResetStatementProtocol(skVykazy, "T", "F.FRM");
+    fileErrors_.clear();
+    ReportCellError(1, "A1/0", 12, 2);
+    EXPECT_FALSE(fileErrors_.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ + "!CHYBY!.L"));
+    std::filesystem::remove(folder_ + "!CHYBY!.L");
+  }
+  EXPECT_EQ(ReadLines("victim"), std::vector<std::string>{"someone else's"});
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+  StatementProtocol() = TStatementProtocol();
+}
+
 TEST_F(StatementFormTest, DirectiveErrors) {
   struct Case {
     const char* line;

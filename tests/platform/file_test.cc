@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos_error.h"
+#include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/scratch_folder.h"
 
@@ -480,6 +481,13 @@ TEST_F(PlatformFiles, SymbolicLinkWhereAFileBelongsIsNeverWrittenThrough) {
       {"rewrite", ReplaceFileContents(N("LINK.DAT"), "new")},
       {"rewrite dangling", ReplaceFileContents(N("DANGLING.DAT"), "new")},
       {"delete", DeleteFile(N("LINK.DAT"))},
+      {"rename", RenameFile(N("LINK.DAT"), N("MOVED.DAT"))},
+      {"copy onto", CopyFile(N("victim"), N("LINK.DAT"), false)},
+      {"append", AppendFileContents(N("LINK.DAT"), "new")},
+      {"append dangling", AppendFileContents(N("DANGLING.DAT"), "new")},
+      {"stream", TFileOutStream(N("LINK.DAT")).Error()},
+      {"stream dangling", TFileOutStream(N("DANGLING.DAT")).Error()},
+      {"stream appending", TFileOutStream(N("LINK.DAT"), std::ios::app).Error()},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, deAccessDenied) << c.what;
   EXPECT_EQ(refused.size(), std::size(cases));
@@ -490,6 +498,7 @@ TEST_F(PlatformFiles, SymbolicLinkWhereAFileBelongsIsNeverWrittenThrough) {
   EXPECT_EQ(CopyFile(N("victim"), N("DANGLING.DAT"), true), deFileExists);
   EXPECT_EQ(dir.Get("victim"), "secret bytes");
   EXPECT_FALSE(dir.Exists("nowhere"));
+  EXPECT_FALSE(dir.Exists("MOVED.DAT"));
   // Reading goes through the link.
   h = Open("LINK.DAT", true, true);
   char buf[6] = {};
@@ -498,6 +507,45 @@ TEST_F(PlatformFiles, SymbolicLinkWhereAFileBelongsIsNeverWrittenThrough) {
   EXPECT_EQ(std::string(buf, done), "secret");
   EXPECT_EQ(WriteAt(h, 0, "x", 1, done), deAccessDenied);
   CloseFile(h);
+}
+
+// The output stream of the layer: a new or emptied file, or one appended
+// to; a failed write is the stream's error, never a silent loss.
+TEST_F(PlatformFiles, TheOutputStreamWritesAppendsAndReportsAFailedWrite) {
+  const std::string big(200000, 'b');
+  {
+    TFileOutStream out(N("LIST.TXT"));
+    out << "first\r\n" << big;
+    out.close();
+    EXPECT_TRUE(out.good());
+  }
+  EXPECT_EQ(dir.Get("LIST.TXT"), "first\r\n" + big);
+  {
+    TFileOutStream out(N("LIST.TXT"));  // emptied
+    out << "new";
+  }
+  EXPECT_EQ(AppendFileContents(N("list.txt"), "+more"), deNone);  // found in another case
+  {
+    TFileOutStream out(N("LIST.TXT"), std::ios::app);
+    out << "+end";
+  }
+  EXPECT_EQ(dir.Get("LIST.TXT"), "new+more+end");
+  EXPECT_EQ(AppendFileContents(N("NEW.TXT"), "made"), deNone);
+  EXPECT_EQ(dir.Get("NEW.TXT"), "made");
+  {
+    TFaultFileSystem disk;
+    TFileSystemScope scope(disk);
+    disk.FailWrite(1, ENOSPC);
+    TFileOutStream out(N("FULL.TXT"));
+    out << big;
+    out.close();
+    EXPECT_FALSE(out.good());
+    EXPECT_EQ(out.Error(), deDiskFull);
+  }
+  TFileOutStream missing(N("NOFOLDER/X.TXT"));
+  EXPECT_FALSE(missing.good());
+  EXPECT_FALSE(missing.is_open());
+  EXPECT_EQ(missing.Error(), dePathNotFound);
 }
 
 TEST_F(PlatformFiles, RewriteReplacesTheFileWholeAndKeepsItsPermissions) {

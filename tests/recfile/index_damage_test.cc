@@ -2,7 +2,8 @@
 // it: every page read checks what it cheaply can and reports damage
 // (10010, the rebuild) instead of walking on, so nothing reads or writes
 // outside its buffers (the suite runs under the sanitizers), and a walk
-// that ends without a damage report has returned a key for every record.
+// that ends without a damage report reads consistent: a key for every
+// record, in the index's order.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -92,18 +93,31 @@ class IndexDamage : public EngineTest {
   }
 
   // A whole walk: the number of keys, or -1 after a failure other than the
-  // end (which must then be a damage report).
+  // end (which must then be a damage report). A walk that ends has given
+  // its keys in the index's order.
   int Walk(TFileBlock* fb, int index, bool forward, int& damageReports) {
     EngineResetKeyCursor(fb, index);
-    std::string k;
-    int32_t r = 0;
+    std::string k, previous;
+    int32_t r = 0, previousRecord = 0;
     int n = 0;
+    bool inOrder = true;
     while (forward ? EngineNextKey(fb, index, k, r) : EnginePrevKey(fb, index, k, r)) {
       if (++n > 10 * kRecords) return -1;  // a walk that does not end
+      if (n > 1) {
+        int c = CompareKeyBytes(reinterpret_cast<const uint8_t*>(previous.data()), int(previous.size()),
+                                reinterpret_cast<const uint8_t*>(k.data()), int(k.size()));
+        if (c == 0 && index == 2) c = previousRecord < r ? -1 : (previousRecord > r ? 1 : 0);  // duplicates
+        inOrder = inOrder && (forward ? c < 0 : c > 0);
+      }
+      previous = k;
+      previousRecord = r;
     }
     const int32_t e = EngineStatus().error;
     ResetEngineStatus();
-    if (e == (forward ? 10250 : 10260)) return n;
+    if (e == (forward ? 10250 : 10260)) {
+      EXPECT_TRUE(inOrder) << "index " << index << (forward ? " forward" : " backward");
+      return n;
+    }
     EXPECT_TRUE(IsDamage(e)) << "index " << index << ": " << e;
     ++damageReports;
     return -1;
@@ -114,10 +128,13 @@ class IndexDamage : public EngineTest {
   int32_t rowSize = 0;
 };
 
+// Every mutated table either reads consistent or offers the rebuild.
 TEST_F(IndexDamage, RandomDamageIsReportedOrHarmlessAndAWalkNeverLosesKeysInSilence) {
-  std::mt19937 gen(22);
   int refusedOpens = 0, damageReports = 0, silentLoss = 0, cleanWalks = 0;
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 600; ++round) {
+    // Two seeds: the damage of the older rounds, and more of it.
+    static std::mt19937 gen(22);
+    if (round == 300) gen.seed(93);
     SCOPED_TRACE("round " + std::to_string(round));
     PutBytes("T.DAT", dat);
     PutBytes("T.IX", Damaged(gen));
@@ -134,8 +151,8 @@ TEST_F(IndexDamage, RandomDamageIsReportedOrHarmlessAndAWalkNeverLosesKeysInSile
         const int n = Walk(fb, i, forward, damageReports);
         if (n < 0) continue;
         ++cleanWalks;
-        if (n < kRecords) ++silentLoss;
-        EXPECT_GE(n, kRecords) << "index " << i << (forward ? " forward" : " backward");
+        if (n != kRecords) ++silentLoss;
+        EXPECT_EQ(n, kRecords) << "index " << i << (forward ? " forward" : " backward");
       }
     // Changes and searches over whatever the damage left.
     for (int j = 0; j < 40; ++j) {

@@ -143,5 +143,24 @@ TEST_F(InvoiceSqlTest, EmptyFileTextNumbersAndAStoppedExport) {
   EXPECT_FALSE(std::filesystem::exists(SqlPath() + ".TMP"));
 }
 
+// A link planted at the export's name, also one leading nowhere, is never
+// written through nor replaced: the export fails and says so.
+TEST_F(InvoiceSqlTest, ALinkAtTheExportsNameIsLeftUntouched) {
+  OpenPair();
+  std::filesystem::create_directories(std::filesystem::path(SqlPath()).parent_path());
+  const std::string victim = SqlPath() + ".victim", nowhere = SqlPath() + ".nowhere";
+  std::ofstream(victim, std::ios::binary) << "someone else's";
+  for (const std::string& target : {victim, nowhere}) {
+    SCOPED_TRACE(target);
+    std::filesystem::create_symlink(target, SqlPath());
+    bool stop = false;
+    EXPECT_NE(ExportInvoicesSql(stop), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(SqlPath()));
+    std::filesystem::remove(SqlPath());
+  }
+  EXPECT_EQ(ReadFile(victim), "someone else's");
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
 }  // namespace
 }  // namespace orb::trade::test

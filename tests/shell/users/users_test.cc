@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "base/program_hooks.h"
+#include "base/sha256.h"
 #include "platform/file_system.h"
+#include "recfile/header_check.h"
 #include "recfile/record_ops.h"
 #include "shell/users/station_fixture.h"
 
@@ -24,6 +26,17 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+// The older layout's file: key 1 the code itself, 6 characters.
+void OlderKeys(recfile::TKeyDescriptors& keys) {
+  keys[1] = {6, 0, 1, 0};
+  keys[2] = {37, 1, 1, 0};
+}
+void OlderKeyBuilder(std::string& result, const uint8_t* record, int keyNumber) {
+  const auto* u = reinterpret_cast<const TAccessUser*>(record);
+  if (keyNumber == 1) result = u->Code.str();
+  else AccessKeyBuilder(result, record, keyNumber);
+}
 
 class UsersTest : public TUsersTest {
  protected:
@@ -39,6 +52,22 @@ class UsersTest : public TUsersTest {
       typed = text;
       return true;
     });
+  }
+  // ACCESS_F as the older layout wrote it, with these records as they are.
+  void WriteOlderAccessFile(const std::vector<TAccessUser>& users) {
+    recfile::PRecordFile t = nullptr;
+    SetupAccessFile(t);
+    t->DescribeKeys = OlderKeys;
+    t->KeyBuilder = OlderKeyBuilder;
+    t->ConvertRecord = nullptr;
+    ASSERT_TRUE(recfile::OpenRecordFile(t));
+    for (const TAccessUser& u : users)
+      ASSERT_TRUE(recfile::AddRecordWithKeys(t, reinterpret_cast<const uint8_t*>(&u)));
+    recfile::CloseRecordFile(t);
+    recfile::DisposeRecordFile(t);
+    // The next open converts it, after the question.
+    recfile::InstallRebuildServices();
+    ScriptAnswers({true});
   }
   int dialogs = 0;
 };
@@ -57,7 +86,8 @@ TEST_F(UsersTest, TypedTwelveLogsInTheUserStoredRightAlignedWithHisRights) {
   u.Rights[758 - 1] = atDenied;
   u.Rights[100 - 1] = atReadOnly;
   u.Warehouses = PaddedText("1..5", 50);
-  EXPECT_EQ(u.Code.view(), "    12");
+  EXPECT_EQ(u.Code.view(), "");
+  EXPECT_EQ(u.CodeHash.view(), AccessCodeHash("    12"));
   AddUsers({u, User("34", "Svoboda"_kam)});
   Type("12");
   ASSERT_TRUE(UserLogin());
@@ -391,19 +421,92 @@ TEST_F(UsersTest, OlderRecordVersionIsUpgradedByInsertingRightsSlots) {
   std::memcpy(&up, converted, sizeof up);
   EXPECT_EQ(up.Version, kAccessUserVersion);
   EXPECT_EQ(std::vector<uint8_t>(up.Rights, up.Rights + kUserRightsBytes), oracle);
-  EXPECT_EQ(up.Code.view(), "    12");
+  EXPECT_EQ(up.Code.view(), "");
+  EXPECT_EQ(up.CodeHash.view(), AccessCodeHash("12"));
   EXPECT_EQ(up.Name.view(), PaddedText("Starý"_kam, 25));
   EXPECT_EQ(ui::TrimText(up.Warehouses.view()), "1..99999");
   // A deleted record is skipped.
   PutLE32(image, 5);
   EXPECT_FALSE(UpgradeAccessUser(image, converted, length));
-  // A login reads an older record upgraded as well.
+  // A login reads an older file converted at its open.
   old.Code = "    12";  // as stored: right-aligned
-  AddUsers({old});
+  WriteOlderAccessFile({old});
   Type("12");
   ASSERT_TRUE(UserLogin());
   for (int command = 1; command <= kMenuCommands; ++command)
     ASSERT_EQ(GetAccessRight(command), oracle[size_t(command - 1)]) << command;
+}
+
+// Users of version 12 (codes in the clear, key 1 the code) are converted
+// when the file is opened: afterwards neither file holds a code, the
+// logins find their users by the hash, and the hash is keyed by the unit.
+TEST_F(UsersTest, AnOlderFileIsConvertedAtOpenAndKeepsCodesOnlyAsKeyedHashes) {
+  std::vector<TAccessUser> users;
+  for (const char* code : {"480913", "7", "550021"}) {
+    TAccessUser u{};
+    u.Code = ui::RightAlignNumber(code, 6);
+    u.Name = PaddedText(std::string("Uživatel "_kam) + char('A' + users.size()), 25);
+    u.Warehouses = PaddedText("1..9", 50);
+    u.Version = 12;
+    users.push_back(u);
+  }
+  WriteOlderAccessFile(users);
+  EXPECT_NE(ReadFile(dir / "ACCESS_F.DAT").find("480913"), std::string::npos);  // the clear layout
+  EXPECT_FALSE(Exists(dir / "ACCESS_F.KEY"));
+  char name = 'A';
+  for (const char* code : {"480913", "7", "550021"}) {
+    Type(code);
+    ASSERT_TRUE(UserLogin()) << code;
+    ASSERT_EQ(AskedQuestions().size(), 1u);
+    EXPECT_THAT(KamenickyToUtf8(AskedQuestions()[0]), HasSubstr("Provést automatickou konverzi dat"));
+    EXPECT_EQ(ui::TrimText(LoginValues().CurrentUserName), std::string("Uživatel "_kam) + name++);
+    EXPECT_EQ(LoginValues().CurrentUserCode, uint32_t(std::stoul(code)));
+  }
+  Type("480914");
+  EXPECT_FALSE(UserLogin());
+  const std::string dat = ReadFile(dir / "ACCESS_F.DAT"), ix = ReadFile(dir / "ACCESS_F.IX");
+  for (const char* code : {"480913", "550021", "     7"}) {
+    EXPECT_EQ(dat.find(code), std::string::npos) << code;
+    EXPECT_EQ(ix.find(code), std::string::npos) << code;
+  }
+  // The key: 32 bytes of the unit, kept from others; the hash is the first
+  // half of HMAC-SHA-256 of the right-aligned code under it.
+  const std::string key = ReadFile(dir / "ACCESS_F.KEY");
+  ASSERT_EQ(key.size(), 32u);
+  struct stat st{};
+  ASSERT_EQ(::stat((dir / "ACCESS_F.KEY").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07, 0u);
+  const TSha256Digest mac = HmacSha256(key, "480913");
+  const std::string hash = HexText(mac.data(), 16);
+  EXPECT_EQ(AccessCodeHash("480913"), hash);
+  EXPECT_NE(dat.find(hash), std::string::npos);
+  EXPECT_NE(ix.find(hash), std::string::npos);
+  // Another unit's key gives other hashes: this unit's codes no longer match.
+  std::string other = key;
+  other[0] = char(other[0] ^ 1);
+  WriteFile(dir / "ACCESS_F.KEY", other);
+  ResetUsers();
+  Type("480913");
+  EXPECT_FALSE(UserLogin());
+  // A key file that cannot be used matches no code (and says so).
+  WriteFile(dir / "ACCESS_F.KEY", "short");
+  ResetUsers();
+  EXPECT_EQ(AccessCodeHash("480913"), "");
+  Type("480913");
+  EXPECT_FALSE(UserLogin());
+  EXPECT_TRUE(LogHas("Klíč kódů uživatelů nelze přečíst"));
+}
+
+// The batch code is taken out of the environment once read: no program the
+// shell starts inherits it.
+TEST_F(UsersTest, TheBatchCodeLeavesTheEnvironmentOnceRead) {
+  AddUsers({User("12", "Dávka"_kam)});
+  StartOptions().BatchMode = true;
+  ASSERT_EQ(::setenv("ORBANEX_USER", "12", 1), 0);
+  EXPECT_TRUE(UserLogin());
+  EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
+  EXPECT_EQ(std::getenv("ORBANEX_USER"), nullptr);
+  ::unsetenv("ORBANEX_USER");
 }
 
 TEST_F(UsersTest, PerUserFileStemsEncodeTheWholeCode) {
