@@ -25,6 +25,78 @@ EMPTY_CHART = "Chcete pořizovat nové záznamy?"
 NOT_FOUND = "Uvedený údaj nebyl v číselníku nalezen !"
 
 
+def hint(t, text):
+    t.wait_until(lambda ls: ls and ls[-1].rstrip().endswith(text), "the hint " + text)
+
+
+def new_account(t, name, first):
+    """The account typed is not in the chart: a new account of that
+    number with its name, saved with F2."""
+    if first:
+        t.wait_for(EMPTY_CHART)
+        t.send_keys("a")
+    else:
+        t.wait_for(NOT_FOUND)
+        t.send_keys("Right")
+        t.send_keys("Enter")
+    t.wait_for(" Syntetická + analytická část účtu")
+    t.send_keys("Enter")
+    t.send_text(name)
+    t.send_keys("F2")
+
+
+def document_line(t, account, name, amount):
+    """A line: its account (new in the chart) and its amount."""
+    hint(t, "Souvztažný účet")
+    t.send_keys("C-y")
+    t.send_text(account)
+    new_account(t, name, False)
+    hint(t, "Hodnota")
+    t.send_keys("C-y")
+    t.send_text(amount)
+    t.send_keys("Enter")
+
+
+def type_first_cash_document(t):
+    """From the main menu of a unit with an empty chart: command 96 opens the
+    editor on document 1; the header takes the text "Trzby", the controlling
+    account 211000 and MD 1210.00, the lines 602000 1000.00 and 343000
+    210.00, and F2 saves it (the VAT difference accepted). Ends in the editor
+    on the next new document; returns the first document's editor screen."""
+    t.send_keys("4")
+    t.wait_for("1. Pořizování a opravy")
+    t.send_keys("1")
+    lines = t.wait_for("Doklad : [     1]")
+    hint(t, "Číslo účetního dokladu")
+    for _ in range(5):  # number, evidence number, date, variable symbol, invoice
+        t.send_keys("Enter")
+    hint(t, "Text - zboží nebo služby")
+    t.send_keys("C-y")
+    t.send_text("Trzby")
+    t.send_keys("Enter")
+    hint(t, "Řídící účet")
+    t.send_keys("C-y")
+    t.send_text("211000")  # a full field moves on by itself
+    new_account(t, "Pokladna", True)
+    hint(t, "Částka na straně má dáti, věta 143")  # "Příjem - MD"
+    t.send_keys("C-y")
+    t.send_text("1210")
+    t.send_keys("Enter")
+    t.send_keys("PageDown")
+    lines = t.wait_for("Souvztažný účet")
+    document_line(t, "602000", "Trzby", "1000")
+    for _ in range(3):  # the stock item, pieces and quantity
+        t.send_keys("Enter")
+    document_line(t, "343000", "DPH", "210")
+    t.send_keys("F2")
+    # A cash document of a VAT payer takes its date as the VAT date; it
+    # has no VAT data, so the save asks about the VAT difference.
+    t.wait_for("V dokladu zjištěn rozdíl mezi tabulkou DPH a")
+    t.send_keys("a")
+    t.wait_for("Doklad : [     2]")  # the next new document
+    return lines
+
+
 class AccountingDocuments(unittest.TestCase):
     def setUp(self):
         self.unit = tempfile.mkdtemp(prefix="orb_e2e_docs_")
@@ -33,73 +105,12 @@ class AccountingDocuments(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.unit, ignore_errors=True)
 
-    @staticmethod
-    def hint(t, text):
-        t.wait_until(lambda ls: ls and ls[-1].rstrip().endswith(text), "the hint " + text)
-
-    @staticmethod
-    def new_account(t, name, first):
-        """The account typed is not in the chart: a new account of that
-        number with its name, saved with F2."""
-        if first:
-            t.wait_for(EMPTY_CHART)
-            t.send_keys("a")
-        else:
-            t.wait_for(NOT_FOUND)
-            t.send_keys("Right")
-            t.send_keys("Enter")
-        t.wait_for(" Syntetická + analytická část účtu")
-        t.send_keys("Enter")
-        t.send_text(name)
-        t.send_keys("F2")
-
-    def line(self, t, account, name, amount):
-        """A line: its account (new in the chart) and its amount."""
-        self.hint(t, "Souvztažný účet")
-        t.send_keys("C-y")
-        t.send_text(account)
-        self.new_account(t, name, False)
-        self.hint(t, "Hodnota")
-        t.send_keys("C-y")
-        t.send_text(amount)
-        t.send_keys("Enter")
-
     def test_command_96_enters_a_cash_document_and_lists_it(self):
         t = start_program(PROGRAM, self.unit)
         try:
-            t.send_keys("4")
-            t.wait_for("1. Pořizování a opravy")
-            t.send_keys("1")
-            lines = t.wait_for("Doklad : [     1]")
+            lines = type_first_cash_document(t)
             self.assertIn(" Pokladní doklad ", lines[1], t.framed(lines))
-            self.hint(t, "Číslo účetního dokladu")
-            for _ in range(5):  # number, evidence number, date, variable symbol, invoice
-                t.send_keys("Enter")
-            self.hint(t, "Text - zboží nebo služby")
-            t.send_keys("C-y")
-            t.send_text("Trzby")
-            t.send_keys("Enter")
-            self.hint(t, "Řídící účet")
-            t.send_keys("C-y")
-            t.send_text("211000")  # a full field moves on by itself
-            self.new_account(t, "Pokladna", True)
-            self.hint(t, "Částka na straně má dáti, věta 143")  # "Příjem - MD"
-            t.send_keys("C-y")
-            t.send_text("1210")
-            t.send_keys("Enter")
-            t.send_keys("PageDown")
-            lines = t.wait_for("Souvztažný účet")
             self.assertTrue(any("      1210.00" in l for l in lines), t.framed(lines))  # the remaining amount
-            self.line(t, "602000", "Trzby", "1000")
-            for _ in range(3):  # the stock item, pieces and quantity
-                t.send_keys("Enter")
-            self.line(t, "343000", "DPH", "210")
-            t.send_keys("F2")
-            # A cash document of a VAT payer takes its date as the VAT date; it
-            # has no VAT data, so the save asks about the VAT difference.
-            t.wait_for("V dokladu zjištěn rozdíl mezi tabulkou DPH a")
-            t.send_keys("a")
-            lines = t.wait_for("Doklad : [     2]")  # the next new document
             t.send_keys("Escape")
             t.wait_for("Ukončit zpracování dokladů ?")
             t.send_keys("a")

@@ -1,4 +1,5 @@
-"""make run as a new user meets it: it builds only the two programs it runs,
+"""make run as a new user meets it: it builds only the programs it runs (the
+program, the demo maker and the print helper the program prints through),
 and the program's ordinary refusals (a wrong password, a refused station,
 the switch help, a backup running) are the program's answer, not a failure
 of make; any other end is.
@@ -43,7 +44,7 @@ class MakeRun(unittest.TestCase):
         out = r.stdout.decode()
         builds = [l for l in out.splitlines() if "cmake --build" in l]
         self.assertEqual(len(builds), 1, out)
-        self.assertTrue(builds[0].rstrip().endswith("--target orb_32 orb_demo"), builds[0])
+        self.assertTrue(builds[0].rstrip().endswith("--target orb_32 orb_demo orb_print"), builds[0])
 
     def test_ordinary_refusals_are_the_programs_answer(self):
         # The demo maker notes its arguments, the program ends with the code

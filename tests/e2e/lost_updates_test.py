@@ -1,0 +1,105 @@
+"""End-to-end test of two stations editing one document with records in use
+not marked (a fresh installation's setting): two orb_32 processes, /L1 and
+/L2, in one unit. Both open the same document, both change it; station 2
+saves first, then station 1's save is refused with the record layer's 8101
+message ("Nezdařený pokus o modifikaci záznamu"), station 1 keeps its edit on
+the screen and the stored document is station 2's, whole. The same for a
+cash document, a received invoice and a bank statement.
+
+    python3 lost_updates_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import os
+import shutil
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from accounting_documents_test import hint, type_first_cash_document  # noqa: E402
+from bank_documents_test import type_first_statement  # noqa: E402
+from orb_stations import network_unit, start_station  # noqa: E402
+
+PROGRAM = None
+DEMO = None
+REFUSED = "Nezdařený pokus o modifikaci záznamu"
+LIST_KEYS = "F3-Nový F4-Oprava"
+
+
+class LostUpdates(unittest.TestCase):
+    def setUp(self):
+        self.unit = network_unit(DEMO, "orb_e2e_lost_")
+        self.first = start_station(PROGRAM, self.unit, 1)
+        self.second = start_station(PROGRAM, self.unit, 2)
+
+    def tearDown(self):
+        self.first.close()
+        self.second.close()
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    @staticmethod
+    def answer_vat_difference(t, then):
+        """A save of a cash document without VAT data asks about the VAT
+        difference; the answer yes, then the text `then`."""
+        t.wait_for("V dokladu zjištěn rozdíl mezi tabulkou DPH a")
+        t.send_keys("a")
+        return t.wait_for(then)
+
+    @staticmethod
+    def edit_cash_text(t, text):
+        """F4 in the list: the document's header, its text field replaced."""
+        t.send_keys("F4")
+        t.wait_for("Doklad : [     1]")
+        hint(t, "Číslo účetního dokladu")
+        for _ in range(5):
+            t.send_keys("Enter")
+        hint(t, "Text - zboží nebo služby")
+        t.send_keys("C-y")
+        t.send_text(text)
+        t.wait_for(text)
+
+    def test_a_cash_document_saved_at_both_stations(self):
+        first, second = self.first, self.second
+        type_first_cash_document(first)
+        first.send_keys("Escape")
+        first.wait_for("Ukončit zpracování dokladů ?")
+        first.send_keys("a")
+        first.wait_for(" Řádky dokladu ")
+        second.send_keys("4")
+        second.wait_for("1. Pořizování a opravy")
+        second.send_keys("1")
+        second.wait_until(lambda ls: any("Trzby" in l for l in ls) and any(" Řádky dokladu " in l for l in ls),
+                          "the list at station 2")
+
+        self.edit_cash_text(first, "Stanice jedna")
+        self.edit_cash_text(second, "Stanice dva")
+        # Station 2 saves the edited document and is back in the list.
+        second.send_keys("F2")
+        lines = self.answer_vat_difference(second, " Řádky dokladu ")
+        lines = second.wait_until(lambda ls: any("Stanice dva" in l for l in ls) and
+                                  any(LIST_KEYS in l for l in ls[-3:]), "station 2's save in its list")
+        self.assertFalse(any("Doklad : [" in l for l in lines), second.framed(lines))
+
+        # Station 1's save is refused; its edit stays in its editor.
+        first.send_keys("F2")
+        lines = self.answer_vat_difference(first, REFUSED)
+        first.send_keys("Enter")
+        lines = first.wait_until(lambda ls: not any(REFUSED in l for l in ls), "the refusal acknowledged")
+        self.assertTrue(any("Doklad : [     1]" in l for l in lines), first.framed(lines))
+        self.assertTrue(any("Stanice jedna" in l for l in lines), first.framed(lines))
+        first.send_keys("Escape")
+        first.wait_for("Ukončit zpracování dokladů ?")
+        first.send_keys("a")
+        # The stored document is station 2's, its lines all there.
+        lines = first.wait_until(lambda ls: any("Stanice dva" in l for l in ls) and
+                                 any(LIST_KEYS in l for l in ls[-3:]), "the list at station 1")
+        screen = "\n".join(lines)
+        self.assertNotIn("Stanice jedna", screen, first.framed(lines))
+        self.assertIn("211000     1210.00", screen, first.framed(lines))
+        self.assertIn("602000", screen, first.framed(lines))
+        self.assertIn("343000", screen, first.framed(lines))
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO = (os.path.abspath(a) for a in sys.argv[1:3])
+    del sys.argv[1:3]
+    unittest.main()
