@@ -9,6 +9,7 @@ cash document, a received invoice and a bank statement.
     python3 lost_updates_test.py PATH/TO/orb_32 PATH/TO/orb_demo
 """
 
+import datetime
 import os
 import shutil
 import sys
@@ -18,11 +19,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accounting_documents_test import hint, type_first_cash_document  # noqa: E402
 from bank_documents_test import type_first_statement  # noqa: E402
 from orb_stations import network_unit, start_station  # noqa: E402
+import received_invoices_test as received  # noqa: E402
 
 PROGRAM = None
 DEMO = None
 REFUSED = "Nezdařený pokus o modifikaci záznamu"
 LIST_KEYS = "F3-Nový F4-Oprava"
+INVOICE_KEYS = "F3-Nový F4-Oprav "
 
 
 class LostUpdates(unittest.TestCase):
@@ -97,6 +100,113 @@ class LostUpdates(unittest.TestCase):
         self.assertIn("211000     1210.00", screen, first.framed(lines))
         self.assertIn("602000", screen, first.framed(lines))
         self.assertIn("343000", screen, first.framed(lines))
+
+    @staticmethod
+    def edit_invoice_name(t, name):
+        """F4 in the list of received invoices: the invoice's form, the
+        supplier's name replaced."""
+        t.send_keys("F4")
+        t.wait_for(" Přijatá faktura - oprava ")
+        hint(t, "Číslo faktury pro párování do saldokonta")
+        received.ReceivedInvoices.enter_until(None, t, "Název firmy dodavatele")
+        t.send_keys("C-y")
+        t.send_text(name)
+        t.wait_for(name)
+
+    def test_a_received_invoice_saved_at_both_stations(self):
+        first, second = self.first, self.second
+        received.ReceivedInvoices.open_new_invoice(first)
+        first.send_keys("F2")
+        first.wait_for("Datum splatnosti nesmí být nulové !")
+        first.send_keys("Enter")
+        first.wait_until(lambda ls: not any("nesmí být nulové" in l for l in ls), "the warning closed")
+        first.send_text("31122026")
+        first.send_keys("Enter")
+        first.send_keys("F2")
+        first.wait_for("Částka na faktuře nesmí být nulová !")
+        first.send_keys("n")
+        first.wait_until(lambda ls: not any("nesmí být nulová" in l for l in ls), "the question closed")
+        first.send_keys("C-y")
+        first.send_text("1234.56")
+        first.send_keys("Enter")
+        first.send_keys("F2")
+        first.wait_for("Faktura :          2")
+        first.send_keys("Escape")
+        first.wait_for("Ukončit pořizování přijaté faktury ?")
+        first.send_keys("a")
+        first.wait_until(lambda ls: any("1.234,56" in l for l in ls) and any(INVOICE_KEYS in l for l in ls[-3:]),
+                         "the list at station 1")
+        second.send_keys("1")
+        second.wait_for("1. Pořizování a oprava")
+        second.send_keys("1")
+        second.wait_until(lambda ls: any("1.234,56" in l for l in ls) and any(INVOICE_KEYS in l for l in ls[-3:]),
+                          "the list at station 2")
+
+        self.edit_invoice_name(first, "Dodavatel jedna")
+        self.edit_invoice_name(second, "Dodavatel dva")
+        second.send_keys("F2")
+        second.wait_until(lambda ls: any("Dodavatel dva" in l for l in ls) and any(INVOICE_KEYS in l for l in ls[-3:]),
+                          "station 2's save in its list")
+        first.send_keys("F2")
+        first.wait_for(REFUSED)
+        first.send_keys("Enter")
+        lines = first.wait_until(lambda ls: not any(REFUSED in l for l in ls), "the refusal acknowledged")
+        self.assertTrue(any(" Přijatá faktura - oprava " in l for l in lines), first.framed(lines))
+        self.assertTrue(any("Dodavatel jedna" in l for l in lines), first.framed(lines))
+        first.send_keys("Escape")
+        first.wait_for("Ukončit pořizování přijaté faktury ?")
+        first.send_keys("a")
+        lines = first.wait_until(lambda ls: any("Dodavatel dva" in l for l in ls) and
+                                 any(INVOICE_KEYS in l for l in ls[-3:]), "the list at station 1 again")
+        self.assertFalse(any("Dodavatel jedna" in l for l in lines), first.framed(lines))
+        self.assertTrue(any("1.234,56" in l for l in lines), first.framed(lines))
+
+    @staticmethod
+    def edit_statement_date(t, day):
+        """F4 in the list of statements: the statement's header, its date
+        moved to the given day of the current month."""
+        t.send_keys("F4")
+        t.wait_until(lambda ls: any("Výpis  :[   1]" in l for l in ls) and any("Platba" in l for l in ls) and
+                     any("F11-Nastavení ESC-Konec" in l for l in ls[-2:]), "the statement's header")
+        # The account field first: its list, the account taken again.
+        t.send_keys("PageDown")
+        t.wait_for("Převzít údaj")
+        t.send_keys("Enter")
+        t.wait_until(lambda ls: not any("Převzít údaj" in l for l in ls), "the account taken")
+        today = datetime.date.today()
+        date = "%02d.%02d.%02d" % (day, today.month, today.year % 100)
+        t.send_keys("C-y")
+        t.send_text(date.replace(".", ""))
+        t.wait_for("Datum  :[" + date + "]")
+        return date
+
+    def test_a_bank_statement_saved_at_both_stations(self):
+        first, second = self.first, self.second
+        type_first_statement(first)
+        second.send_keys("3")
+        second.wait_for("1. Pořizování a opravy")
+        second.send_keys("1")
+        second.wait_until(lambda ls: any("Platba" in l for l in ls) and any(LIST_KEYS in l for l in ls[-3:]),
+                          "the list of statements at station 2")
+
+        mine = self.edit_statement_date(first, 1)
+        theirs = self.edit_statement_date(second, 2)
+        second.send_keys("F2")
+        second.wait_until(lambda ls: any(LIST_KEYS in l for l in ls[-3:]), "station 2's save in its list")
+        first.send_keys("F2")
+        first.wait_for(REFUSED)
+        first.send_keys("Enter")
+        first.wait_until(lambda ls: not any(REFUSED in l for l in ls), "the refusal acknowledged")
+        first.wait_for("nebyl uložen.")
+        first.send_keys("Enter")
+        lines = first.wait_until(lambda ls: not any("nebyl uložen." in l for l in ls), "the box acknowledged")
+        self.assertTrue(any("Datum  :[" + mine + "]" in l for l in lines), first.framed(lines))
+        # The stored statement is station 2's: its date, its line.
+        second.send_keys("F4")
+        lines = second.wait_until(lambda ls: any("Datum  :[" in l for l in ls) and any("Platba" in l for l in ls),
+                                  "station 2 editing again")
+        self.assertTrue(any("Datum  :[" + theirs + "]" in l for l in lines), second.framed(lines))
+        self.assertTrue(any("Platba" in l and "100.00" in l for l in lines), second.framed(lines))
 
 
 if __name__ == "__main__":
