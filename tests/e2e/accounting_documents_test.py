@@ -29,6 +29,16 @@ def hint(t, text):
     t.wait_until(lambda ls: ls and ls[-1].rstrip().endswith(text), "the hint " + text)
 
 
+def type_document_text(t, text):
+    """From the editor's first field to the header's text, replaced."""
+    hint(t, "Číslo účetního dokladu")
+    for _ in range(5):  # number, evidence number, date, variable symbol, invoice
+        t.send_keys("Enter")
+    hint(t, "Text - zboží nebo služby")
+    t.send_keys("C-y")
+    t.send_text(text)
+
+
 def new_account(t, name, first):
     """The account typed is not in the chart: a new account of that
     number with its name, saved with F2."""
@@ -67,12 +77,7 @@ def type_first_cash_document(t):
     t.wait_for("1. Pořizování a opravy")
     t.send_keys("1")
     lines = t.wait_for("Doklad : [     1]")
-    hint(t, "Číslo účetního dokladu")
-    for _ in range(5):  # number, evidence number, date, variable symbol, invoice
-        t.send_keys("Enter")
-    hint(t, "Text - zboží nebo služby")
-    t.send_keys("C-y")
-    t.send_text("Trzby")
+    type_document_text(t, "Trzby")
     t.send_keys("Enter")
     hint(t, "Řídící účet")
     t.send_keys("C-y")
@@ -95,6 +100,35 @@ def type_first_cash_document(t):
     t.send_keys("a")
     t.wait_for("Doklad : [     2]")  # the next new document
     return lines
+
+
+def type_next_cash_document(t, number, text, amount):
+    """In the editor on the new document `number` of a unit whose chart holds
+    the accounts of the first: the text, 211000 with MD `amount` and one
+    line 602000 of the same amount, saved with F2 (the VAT difference
+    accepted). Ends in the editor on the next new document."""
+    t.wait_for("Doklad : [%6d]" % number)
+    type_document_text(t, text)
+    t.send_keys("Enter")
+    hint(t, "Řídící účet")
+    t.send_keys("C-y")
+    t.send_text("211000")
+    hint(t, "Částka na straně má dáti, věta 143")
+    t.send_keys("C-y")
+    t.send_text(amount)
+    t.send_keys("Enter")
+    t.send_keys("PageDown")
+    hint(t, "Souvztažný účet")
+    t.send_keys("C-y")
+    t.send_text("602000")
+    hint(t, "Hodnota")
+    t.send_keys("C-y")
+    t.send_text(amount)
+    t.send_keys("Enter")
+    t.send_keys("F2")
+    t.wait_for("V dokladu zjištěn rozdíl mezi tabulkou DPH a")
+    t.send_keys("a")
+    t.wait_for("Doklad : [%6d]" % (number + 1))
 
 
 class AccountingDocuments(unittest.TestCase):
@@ -126,6 +160,39 @@ class AccountingDocuments(unittest.TestCase):
             self.assertIn("     210.00", screen, t.framed(lines))
             t.send_keys("Escape")
             t.wait_for("1. Pořizování a opravy")
+        finally:
+            t.close()
+
+    def test_end_then_f4_edits_the_last_of_three_documents(self):
+        t = start_program(PROGRAM, self.unit)
+        try:
+            type_first_cash_document(t)
+            type_next_cash_document(t, 2, "Druhy", "200")
+            type_next_cash_document(t, 3, "Treti", "300")
+            t.send_keys("Escape")
+            t.wait_for("Ukončit zpracování dokladů ?")
+            t.send_keys("a")
+            t.wait_until(lambda ls: any("Treti" in l for l in ls) and any("F4-Oprava" in l for l in ls[-3:]),
+                         "the list of three documents")
+            t.send_keys("Home")
+            t.send_keys("End")
+            # The last document stands in the list, its lines below.
+            lines = t.wait_until(lambda ls: any("Treti" in l for l in ls) and any("     300.00" in l for l in ls[17:]),
+                                 "the list at its end")
+            self.assertTrue(any("Trzby" in l for l in lines), t.framed(lines))
+            t.send_keys("F4")
+            lines = t.wait_for("Doklad : [     3]")
+            self.assertTrue(any("[Treti" in l for l in lines), t.framed(lines))
+            self.assertFalse(any("rekonstrukci" in l for l in lines), t.framed(lines))
+            # F2 on the edited document saves it and returns to the list.
+            type_document_text(t, "Treti opraveny")
+            t.send_keys("F2")
+            t.wait_for("V dokladu zjištěn rozdíl mezi tabulkou DPH a")
+            t.send_keys("a")
+            lines = t.wait_until(lambda ls: any("Treti opraveny" in l for l in ls) and
+                                 any("F4-Oprava" in l for l in ls[-3:]), "the list after the save")
+            self.assertFalse(any("Doklad : [" in l for l in lines), t.framed(lines))
+            self.assertEqual(sum(1 for l in lines if "Treti" in l), 1, t.framed(lines))
         finally:
             t.close()
 

@@ -16,7 +16,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accounting_documents_test import hint, type_first_cash_document  # noqa: E402
+from accounting_documents_test import hint, type_document_text, type_first_cash_document  # noqa: E402
 from bank_documents_test import type_first_statement  # noqa: E402
 from orb_stations import network_unit, start_station  # noqa: E402
 import received_invoices_test as received  # noqa: E402
@@ -52,12 +52,7 @@ class LostUpdates(unittest.TestCase):
         """F4 in the list: the document's header, its text field replaced."""
         t.send_keys("F4")
         t.wait_for("Doklad : [     1]")
-        hint(t, "Číslo účetního dokladu")
-        for _ in range(5):
-            t.send_keys("Enter")
-        hint(t, "Text - zboží nebo služby")
-        t.send_keys("C-y")
-        t.send_text(text)
+        type_document_text(t, text)
         t.wait_for(text)
 
     def test_a_cash_document_saved_at_both_stations(self):
