@@ -38,26 +38,11 @@ class DemoBooks(unittest.TestCase):
         form.unit = self.unit
         t = start_station(PROGRAM, self.unit, 1)
         try:
-            lines = form.open_new_invoice(t)
-            form.type_into(t, "Název firmy dodavatele", "Dodavatel")
-            form.type_into(t, "Identifikační číslo organizace", "12345678")  # full: on by itself
-            t.wait_for("Daňové identifikační číslo dodavatele")
-            t.send_keys("C-y")
-            t.send_text("CZ12345678")
-            form.type_into(t, "Faktura celkem Kč", "1210")
-            lines = t.wait_for("Dph 21% :")
+            form.open_new_invoice(t)
+            form.type_supplier_and_amounts(t, "1210", "1000")
+            lines = t.wait_for("Dph 21% :          210.00")
             self.assertTrue(any("přijatá plnění tuzemsko" in l for l in lines), t.framed(lines))
             self.assertTrue(any("Základ daně 12% :" in l for l in lines), t.framed(lines))
-            # The reduced base, its VAT, then the basic base.
-            form.enter_until(t, "Základ pro výpočet daně")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: "Daň" == ls[-1].strip(), "the reduced VAT")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: "Základ pro výpočet daně" in ls[-1], "the basic base")
-            t.send_keys("C-y")
-            t.send_text("1000")
-            t.send_keys("Enter")
-            lines = t.wait_for("Dph 21% :          210.00")
             self.assertTrue(any("Základ daně 21% :        1,000.00" in l for l in lines), t.framed(lines))
             t.send_keys("F2")
             t.wait_for("Faktura :          2")  # saved: the next new invoice
