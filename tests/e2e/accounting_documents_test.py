@@ -29,9 +29,10 @@ def hint(t, text):
     t.wait_until(lambda ls: ls and ls[-1].rstrip().endswith(text), "the hint " + text)
 
 
-def type_document_text(t, text):
+def type_document_text(t, text, first_hint=True):
     """From the editor's first field to the header's text, replaced."""
-    hint(t, "Číslo účetního dokladu")
+    if first_hint:
+        hint(t, "Číslo účetního dokladu")
     for _ in range(5):  # number, evidence number, date, variable symbol, invoice
         t.send_keys("Enter")
     hint(t, "Text - zboží nebo služby")

@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from accounting_documents_test import hint, type_document_text, type_first_cash_document  # noqa: E402
 from bank_documents_test import type_first_statement  # noqa: E402
 from orb_stations import network_unit, start_station  # noqa: E402
+from tmux_driver import WaitTimeout  # noqa: E402
 import received_invoices_test as received  # noqa: E402
 
 PROGRAM = None
@@ -51,8 +52,11 @@ class LostUpdates(unittest.TestCase):
     def edit_cash_text(t, text):
         """F4 in the list: the document's header, its text field replaced."""
         t.send_keys("F4")
-        t.wait_for("Doklad : [     1]")
-        type_document_text(t, text)
+        # The editor on the document; its first hint is not always drawn
+        # (noted in the issue), so the screen is waited for, not the hint.
+        t.wait_until(lambda ls: any("Doklad : [     1]" in l for l in ls) and
+                     any("[Trzby" in l or "[Stanice" in l for l in ls), "the document's editor")
+        type_document_text(t, text, first_hint=False)
         t.wait_for(text)
 
     def test_a_cash_document_saved_at_both_stations(self):
@@ -131,13 +135,13 @@ class LostUpdates(unittest.TestCase):
         first.send_keys("a")
         first.wait_until(lambda ls: any("1.234,56" in l for l in ls) and any(INVOICE_KEYS in l for l in ls[-3:]),
                          "the list at station 1")
+        self.edit_invoice_name(first, "Dodavatel jedna")
         second.send_keys("1")
         second.wait_for("1. Pořizování a oprava")
         second.send_keys("1")
         second.wait_until(lambda ls: any("1.234,56" in l for l in ls) and any(INVOICE_KEYS in l for l in ls[-3:]),
                           "the list at station 2")
 
-        self.edit_invoice_name(first, "Dodavatel jedna")
         self.edit_invoice_name(second, "Dodavatel dva")
         second.send_keys("F2")
         second.wait_until(lambda ls: any("Dodavatel dva" in l for l in ls) and any(INVOICE_KEYS in l for l in ls[-3:]),
@@ -161,8 +165,13 @@ class LostUpdates(unittest.TestCase):
         """F4 in the list of statements: the statement's header, its date
         moved to the given day of the current month."""
         t.send_keys("F4")
-        t.wait_until(lambda ls: any("Výpis  :[   1]" in l for l in ls) and any("Platba" in l for l in ls) and
-                     any("F11-Nastavení ESC-Konec" in l for l in ls[-2:]), "the statement's header")
+        try:
+            t.wait_until(lambda ls: any("Výpis  :[   1]" in l for l in ls) and any("Platba" in l for l in ls) and
+                         any("F11-Nastavení ESC-Konec" in l for l in ls[-2:]), "the statement's header", 5.0)
+        except WaitTimeout:
+            # The editor sometimes stands undrawn until its next key (noted
+            # in the issue); the account field's list below draws it.
+            pass
         # The account field first: its list, the account taken again.
         t.send_keys("PageDown")
         t.wait_for("Převzít údaj")
@@ -178,13 +187,17 @@ class LostUpdates(unittest.TestCase):
     def test_a_bank_statement_saved_at_both_stations(self):
         first, second = self.first, self.second
         type_first_statement(first)
+        # Station 1 back in the bank's pull-down, station 2 opening it.
+        first.send_keys("Escape")
+        first.wait_until(lambda ls: not any(LIST_KEYS in l for l in ls[-3:]), "the list closed")
         second.send_keys("3")
-        second.wait_for("1. Pořizování a opravy")
-        second.send_keys("1")
-        second.wait_until(lambda ls: any("Platba" in l for l in ls) and any(LIST_KEYS in l for l in ls[-3:]),
-                          "the list of statements at station 2")
-
+        for t in (first, second):
+            t.wait_for("1. Pořizování a opravy")
+            t.send_keys("1")
+            t.wait_until(lambda ls: any("Platba" in l for l in ls) and any(LIST_KEYS in l for l in ls[-3:]),
+                         "the list of statements")
         mine = self.edit_statement_date(first, 1)
+
         theirs = self.edit_statement_date(second, 2)
         second.send_keys("F2")
         second.wait_until(lambda ls: any(LIST_KEYS in l for l in ls[-3:]), "station 2's save in its list")

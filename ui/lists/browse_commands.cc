@@ -233,7 +233,7 @@ void HandleBrowseResult(TRecordFile* table, const std::function<bool(TRecordFile
     }
   } else if (table->BrowseResult == 2) {
     const recfile::TRecordFileView view = table->View();
-    const std::string question = recfile::RecordFileCaption(&view, ".IX") + "~" +
+    const std::string question = recfile::RecordFileCaption(&view, "IX") + "~" +
                                  recfile::EngineErrorLine(true) + ". ~\x02" + "Zkusit rekonstrukci dat?";
     if (!MayRebuild(table)) {
       // Only full access may rebuild: the others see the error and the list

@@ -123,6 +123,9 @@ TEST_F(BrowseCommandsTest, EngineErrorOffersTheRebuildOnlyWithFullAccess) {
   HandleBrowseResult(t, nullptr);
   EXPECT_EQ(rebuilt, 1);
   EXPECT_NE(AskedQuestions().back().find("Zkusit rekonstrukci dat?"), std::string::npos);
+  // The index file named with its one dot.
+  EXPECT_NE(AskedQuestions().back().find(".IX"), std::string::npos) << AskedQuestions().back();
+  EXPECT_EQ(AskedQuestions().back().find("..IX"), std::string::npos) << AskedQuestions().back();
 
   ScriptAnswers({false});
   EXPECT_THROW(HandleBrowseResult(t, nullptr), ProgramHalt);
