@@ -46,17 +46,17 @@ test: build
 # single station without a network.
 STATION ?= 1
 
-# make run builds only the two programs it runs. The program's own answers
+# make run builds only the programs it runs (orb_print prints for orb_32). The program's own answers
 # (end codes 500 a fresh start, 503 a refused station, 504 a wrong password,
 # 601 the switch help, 606 a backup running; mod 256 244, 247, 248, 89, 94)
 # are told by the program in its end line; they are no failure of make.
 run: configure
-	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_demo
+	cmake --build $(BUILD) -j $(JOBS) --target orb_32 orb_demo orb_print
 	@$(MAKE) --no-print-directory run-built
 
 # The second half of make run: the demo unit and the program, as built.
 run-built:
-	$(BUILD)/apps/orb_demo "$(DEMO)" $(STATION)
+	$(BUILD)/apps/orb_demo --books "$(DEMO)" $(STATION)
 	mkdir -p "$(DEMO)/DFP" && cp -n print/definitions/*.DFP "$(DEMO)/DFP/"
 	@cd "$(DEMO)" && ASAN_OPTIONS=detect_leaks=0 "$(abspath $(BUILD))/apps/orb_32" $(if $(STATION),/L$(STATION)); \
 	  code=$$?; case $$code in 0|244|247|248|89|94) ;; *) exit $$code ;; esac

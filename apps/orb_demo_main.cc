@@ -1,17 +1,22 @@
 // orb_demo: prepares the demo accounting unit of "make run" in a folder.
-//   orb_demo <folder> [station]
+//   orb_demo [--books] <folder> [station]
 // The folder gets what a fresh installation writes into a new unit (the
 // user record, the global register and the default print forms); a folder that
 // already holds a unit is left as it is. A station number 1..50 gives that
 // station its user record as well. A new unit also gets the saldokonto
 // opening state of its first period (the current month, which the first
 // start takes as the period), as the closing of the empty month before it
-// leaves it, so that the first monthly processing runs.
+// leaves it, so that the first monthly processing runs. With --books a new
+// unit also gets the books a user posts in at once, and the station its
+// installation record with the unit a VAT payer (apps/demo_books.h): make run
+// asks for them.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
+#include "apps/demo_books.h"
 #include "base/kamenicky.h"
 #include "codelists/global_register.h"
 #include "receivables/saldo_initial_state.h"
@@ -38,6 +43,12 @@ bool MakeFirstPeriodOpeningState() {
 
 int main(int argc, char** argv) {
   using namespace orb;
+  bool books = false;
+  if (argc >= 2 && std::strcmp(argv[1], "--books") == 0) {
+    books = true;
+    --argc;
+    ++argv;
+  }
   int station = 0;
   if (argc == 3) {
     char* end = nullptr;
@@ -45,11 +56,13 @@ int main(int argc, char** argv) {
     if (!*argv[2] || *end || station < 1 || station > 50) station = -1;
   }
   if (argc < 2 || argc > 3 || station < 0) {
-    std::fprintf(stderr, "usage: orb_demo <folder> [station 1..50]\n");
+    std::fprintf(stderr, "usage: orb_demo [--books] <folder> [station 1..50]\n");
     return 2;
   }
+  // The opening state and the books go only into a unit made now; a
+  // station joining later gets its installation record.
+  const bool newUnit = !std::filesystem::exists(std::filesystem::path(argv[1]) / "ORB.$NS");
   std::string why;
-  const bool fresh = !std::filesystem::exists(std::filesystem::path(argv[1]) / "ORB.$NS");
   if (!orb::shell::PrepareDemoUnit(argv[1], "Ukázková účetní jednotka"_kam, &why, station)) {
     std::fprintf(stderr, "orb_demo: %s\n", why.c_str());
     return 1;
@@ -58,8 +71,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orb_demo: the global register could not be written\n");
     return 1;
   }
-  if (fresh && !MakeFirstPeriodOpeningState()) {
+  if (newUnit && !MakeFirstPeriodOpeningState()) {
     std::fprintf(stderr, "orb_demo: the saldokonto opening state could not be made\n");
+    return 1;
+  }
+  if (books && !apps::WriteDemoBooks(station, newUnit, &why)) {
+    std::fprintf(stderr, "orb_demo: %s\n", why.c_str());
     return 1;
   }
   return 0;

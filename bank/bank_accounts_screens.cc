@@ -189,7 +189,12 @@ void CompleteAccountField(ui::TEntryScreen& s) {
     EditBankDataLinkParameters();
     cmd = ui::ecEnter;
   }
+  // An order form left empty stays empty (the print then takes the
+  // default form); the normaliser would put the default name back.
+  const bool noSingle = st.Record.FormJednorazovy.empty(), noCollective = st.Record.FormHromadny.empty();
   NormalizeBankAccountRecord(st.Record);
+  if (noSingle) st.Record.FormJednorazovy = "";
+  if (noCollective) st.Record.FormHromadny = "";
   if (suauChanged) {
     LoadBankAccountCurrency(st.Record, st.Work);
     st.Record.CiziMena = st.Work.Currency != shell::GlobalSettings().UcetniMena_Kod3;

@@ -352,8 +352,10 @@ bool SaveStatement() {
   bool ok = sections;
   if (ok) {
     if (e.Existing) {
-      DeleteBankDocument(c.StoredHeader, rmManual);
-      ok = WriteStatement();
+      // Refused, not overwritten, when another station saved it meanwhile.
+      ok = recfile::CheckRecordUnchanged(c.HeaderFile, Bytes(c.StoredHeader), 1);
+      if (ok) DeleteBankDocument(c.StoredHeader, rmManual);
+      if (ok) ok = WriteStatement();
     } else {
       ok = WriteStatement();
       TBankAccountRecord account{};

@@ -99,6 +99,8 @@ bool SaveReceivedInvoice(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, co
     auto stored = std::make_unique<TReceivedInvoiceLines>();
     TReceivedInvoiceHeader old = before;
     if (repair) {
+      // Refused, not overwritten, when another station saved it meanwhile.
+      if (!recfile::CheckRecordUnchanged(headerTable, Bytes(old), 1)) return false;
       ReadStoredLines(old, lineTable, *stored);
       if (!DeleteReceivedInvoice(headerTable, Bytes(old), 0)) return false;
       hadPayment = ReceivedInvoicePaidAmount(before) != 0;

@@ -780,9 +780,12 @@ bool EditAccountingDocument(bool existing) {
       case kCmdEsc:
         if (QuestionHook("Ukončit zpracování dokladů ?"_kam)) leave = true;
         break;
-      case kCmdF2:
+      case kCmdF2: {
+        // The save prepares the next new document (existing goes off): an
+        // edited or hooked document leaves by what it was before the save.
+        const bool leaves = e.existing || e.hooked;
         if (SaveFromEditor(inHeader)) {
-          if (e.existing || e.hooked) {
+          if (leaves) {
             result = true;
             leave = true;
           } else {
@@ -792,6 +795,7 @@ bool EditAccountingDocument(bool existing) {
           }
         }
         break;
+      }
       case kCmdF4:
         if (InternalInvoicesOn()) EditInternalInvoices();
         break;

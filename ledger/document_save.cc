@@ -98,6 +98,12 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
   TDocumentLines lines = *w.Lines;
   bool ok = true;
   std::vector<TAccountingDocumentLine> oldLines;
+  // An edited document is taken back only while it is stored as it was
+  // read: another station's save in between is refused, not overwritten.
+  if (existing && !recfile::CheckRecordUnchanged(w.HeaderFile, Bytes(w.Saved), kInternalNumberKey)) {
+    recfile::EndRecordFileWrite(w.HeaderFile);
+    return false;
+  }
   if (existing) {
     oldLines = ReadLines(w, w.Saved);
     h.CISLOVETY = w.Saved.CISLOVETY;

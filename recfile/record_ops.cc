@@ -484,6 +484,27 @@ bool UpdateRecord(TRecordFile* t, const uint8_t* oldRecord, const uint8_t* newRe
   return true;
 }
 
+bool CheckRecordUnchanged(TRecordFile* t, const uint8_t* asRead, int index) {
+  ResetEngineStatus();
+  if (!CheckRecordFileOpen(t)) return false;
+  int32_t number = 0;
+  if (!FindRecordByKey(t, asRead, number, index)) {
+    if (!EngineStatus().ok && EngineErrorClass() != ecNotFound) return false;
+    ResetEngineStatus();
+    BeginRecordFileWrite(t);
+    if (!EngineStatus().ok) return false;
+    return FailComposite(t, kErrRecordDeleted);
+  }
+  TStoredCopy stored;
+  if (!stored.Read(t, number)) return false;
+  const bool deleted = IsPointerSet(stored.data());
+  const bool same = !deleted && RecordImagesEqual(stored.data(), asRead, t->RecordLength);
+  stored.Free();
+  if (!same) return FailComposite(t, deleted ? kErrRecordDeleted : kErrRecordChanged);
+  EndRecordFileWrite(t);
+  return EngineStatus().ok;
+}
+
 bool DeleteRecordWithKeys(TRecordFile* t, uint8_t* record, int32_t number) {
   TStoredCopy stored;
   if (!stored.Read(t, number)) return false;

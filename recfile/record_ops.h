@@ -58,6 +58,12 @@ bool AddRecordWithKeys(TRecordFile* table, const uint8_t* record);
 // Rewrites record `number` from `oldRecord` to `newRecord` (the answer is
 // the outcome; equal images change nothing and answer true).
 bool UpdateRecord(TRecordFile* table, const uint8_t* oldRecord, const uint8_t* newRecord, int32_t number);
+// Whether the stored record found under key `index` of the image as read is
+// still byte for byte that image: an editor that writes a record anew
+// (deletes and adds it) asks this before taking the old one away. Fails with
+// 8101 when another station changed the record since, 8102 when it is gone,
+// and reports it; the answer is the outcome.
+bool CheckRecordUnchanged(TRecordFile* table, const uint8_t* asRead, int index);
 // The default DeleteMethod. A record already deleted elsewhere answers false
 // quietly with the status OK.
 bool DeleteRecordWithKeys(TRecordFile* table, uint8_t* record, int32_t number);

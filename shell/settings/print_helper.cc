@@ -339,6 +339,18 @@ void SaveWindowsPrinterNames() {
   ui::SaveIniFile(ini);
 }
 
+std::vector<std::string> TextJobWidthOptions(std::string_view report) {
+  size_t widest = 0;
+  for (std::string l : SplitLines(report)) {
+    l.erase(std::remove(l.begin(), l.end(), '\f'), l.end());
+    widest = std::max(widest, l.find_last_not_of(' ') + 1);
+  }
+  if (widest <= 80) return {};
+  constexpr size_t kPrintInches = 7;
+  const size_t cpi = (widest + kPrintInches - 1) / kPrintInches;
+  return {"-o", "cpi=" + std::to_string(cpi)};
+}
+
 int RunPrintHelper(const std::string& commandFile) {
   bool ok = false;
   const std::string bytes = ReadAll(NativePath(commandFile), ok);
@@ -398,6 +410,7 @@ int RunPrintHelper(const std::string& commandFile) {
   WriteAll(path, KamenickyToUtf8(kam));
   std::vector<std::string> argv = {lp};
   if (!printer.empty()) argv.insert(argv.end(), {"-d", printer});
+  for (std::string& o : TextJobWidthOptions(kam)) argv.push_back(std::move(o));
   argv.push_back(path);
   const int rc = SpawnWait(argv, scratch);
   fs::remove(path, ec);

@@ -81,6 +81,12 @@ void SaveWindowsPrinterNames();
 // ---- The helper program's side ----
 // Carries out the command file and writes the answer file; the helper's end
 // code (0, or 1 when the command file cannot be read).
+// The lp options that give a text job its page width: CUPS's text filter
+// sets 10 characters an inch and wraps what passes the page, so a report
+// wider than 80 characters asks for a pitch at which its longest line
+// (Kamenický bytes, line ends and form feeds not counted) fits a 7-inch
+// print width. Empty for a report of at most 80 characters.
+std::vector<std::string> TextJobWidthOptions(std::string_view report);
 int RunPrintHelper(const std::string& commandFile);
 
 }  // namespace orb::shell

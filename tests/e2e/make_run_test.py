@@ -1,4 +1,5 @@
-"""make run as a new user meets it: it builds only the two programs it runs,
+"""make run as a new user meets it: it builds only the programs it runs (the
+program, the demo maker and the print helper the program prints through),
 and the program's ordinary refusals (a wrong password, a refused station,
 the switch help, a backup running) are the program's answer, not a failure
 of make; any other end is.
@@ -14,6 +15,9 @@ import tempfile
 import unittest
 
 SOURCE = None
+# The demo maker of make run asks for the demo's books and notes the rest of
+# its arguments (folder, station) in the folder.
+DEMO_MAKER = '[ "$1" = --books ] || exit 7; shift; mkdir -p "$1" && echo "$@" > "$1/.demo_args"'
 
 
 class MakeRun(unittest.TestCase):
@@ -43,12 +47,12 @@ class MakeRun(unittest.TestCase):
         out = r.stdout.decode()
         builds = [l for l in out.splitlines() if "cmake --build" in l]
         self.assertEqual(len(builds), 1, out)
-        self.assertTrue(builds[0].rstrip().endswith("--target orb_32 orb_demo"), builds[0])
+        self.assertTrue(builds[0].rstrip().endswith("--target orb_32 orb_demo orb_print"), builds[0])
 
     def test_ordinary_refusals_are_the_programs_answer(self):
         # The demo maker notes its arguments, the program ends with the code
         # given and says it, as orb_32 does, on one line.
-        self.program("orb_demo", 'mkdir -p "$1" && echo "$@" > "$1/.demo_args"')
+        self.program("orb_demo", DEMO_MAKER)
         for status, fails in ((0, False), (244, False), (248, False), (247, False), (89, False), (94, False),
                               (1, True), (9, True), (133, True)):
             with self.subTest(status=status):
@@ -64,7 +68,7 @@ class MakeRun(unittest.TestCase):
                     self.assertEqual(f.read().split()[1:], ["1"])
 
     def test_a_second_station_and_the_single_station(self):
-        self.program("orb_demo", 'mkdir -p "$1" && echo "$@" > "$1/.demo_args"')
+        self.program("orb_demo", DEMO_MAKER)
         self.program("orb_32", 'echo "$@" > .program_args')
         self.assertEqual(self.make("run-built", "STATION=2").returncode, 0)
         with open(os.path.join(self.demo, ".program_args")) as f:

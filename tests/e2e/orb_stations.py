@@ -32,15 +32,22 @@ def start_station(program, unit, number):
     return t
 
 
-def protected_network_unit(demo, register_value, prefix, stations=(1, 2)):
-    """A fresh demo unit in a temporary folder with record protection
-    switched on in its global register and the network files of the given
-    stations; the caller removes the folder."""
+def network_unit(demo, prefix, stations=(1, 2)):
+    """A fresh demo unit in a temporary folder with the network files of the
+    given stations (records in use not marked, as in a fresh installation);
+    the caller removes the folder."""
     unit = tempfile.mkdtemp(prefix=prefix)
     subprocess.run([demo, unit], check=True, timeout=30)
-    subprocess.run([register_value, unit, "SitoveProstredi", "Net_ZamykatZaznamy", "1"], check=True, timeout=30)
     for n in stations:
         shutil.copy(os.path.join(unit, "ORB.$NS"), os.path.join(unit, "ORB.$%02d" % n))
+    return unit
+
+
+def protected_network_unit(demo, register_value, prefix, stations=(1, 2)):
+    """network_unit with record protection switched on in its global
+    register."""
+    unit = network_unit(demo, prefix, stations)
+    subprocess.run([register_value, unit, "SitoveProstredi", "Net_ZamykatZaznamy", "1"], check=True, timeout=30)
     return unit
 
 

@@ -215,6 +215,24 @@ class ReceivedInvoices(unittest.TestCase):
         t.send_keys("C-y")
         t.send_text(text)
 
+    def type_supplier_and_amounts(self, t, total, base):
+        """On the new invoice's form: a VAT-registered supplier, the total
+        and the basic-rate base (the reduced base and its VAT passed)."""
+        self.type_into(t, "Název firmy dodavatele", "Dodavatel")
+        self.type_into(t, "Identifikační číslo organizace", "12345678")  # full: on by itself
+        t.wait_for("Daňové identifikační číslo dodavatele")
+        t.send_keys("C-y")
+        t.send_text("CZ12345678")
+        self.type_into(t, "Faktura celkem Kč", total)
+        self.enter_until(t, "Základ pro výpočet daně")
+        t.send_keys("Enter")
+        t.wait_until(lambda ls: "Daň" == ls[-1].strip(), "the reduced VAT")
+        t.send_keys("Enter")
+        t.wait_until(lambda ls: "Základ pro výpočet daně" in ls[-1], "the basic base")
+        t.send_keys("C-y")
+        t.send_text(base)
+        t.send_keys("Enter")
+
     def stored_headers(self):
         with open(os.path.join(self.unit, "DOFAKTUH.DAT"), "rb") as f:
             data = f.read()
@@ -256,20 +274,7 @@ class ReceivedInvoices(unittest.TestCase):
             self.open_new_invoice(t)
             self.type_into(t, "Typ faktury", "1")
             self.type_into(t, "Název firmy dodavatele", "Dodavatel")
-            self.type_into(t, "Identifikační číslo organizace", "12345678")  # full: on by itself
-            t.wait_for("Daňové identifikační číslo dodavatele")
-            t.send_keys("C-y")
-            t.send_text("CZ12345678")
-            self.type_into(t, "Faktura celkem Kč", "1190")
-            # The reduced base, its VAT, then the basic base.
-            self.enter_until(t, "Základ pro výpočet daně")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: "Daň" == ls[-1].strip(), "the reduced VAT")
-            t.send_keys("Enter")
-            t.wait_until(lambda ls: "Základ pro výpočet daně" in ls[-1], "the basic base")
-            t.send_keys("C-y")
-            t.send_text("1000")
-            t.send_keys("Enter")
+            self.type_supplier_and_amounts(t, "1190", "1000")
             lines = t.wait_for("Dph 19% :          190.00")
             self.assertTrue(any("Základ daně 19% :        1,000.00" in l for l in lines), t.framed(lines))
             t.send_keys("F2")

@@ -72,6 +72,11 @@ class TmuxSession:
         self.close()
         return False
 
+    def resize(self, cols, rows):
+        """The terminal takes a new size, as a user's window does."""
+        self.cols, self.rows = cols, rows
+        self._tmux("resize-window", "-t", "main", "-x", str(cols), "-y", str(rows))
+
     # Input ------------------------------------------------------------------
     def send_keys(self, *keys):
         """tmux key names: "F1", "M-x", "Escape", "C-k", "Up", "Enter"."""

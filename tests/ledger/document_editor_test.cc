@@ -622,18 +622,29 @@ namespace {
 
 // An edited document that another station removed meanwhile cannot be taken
 // back: the save fails, nothing is written and the editor keeps the document.
-TEST_F(DocumentEditor_, ASaveWhoseTakeBackFailsKeepsTheEditorsDocument) {
-  OpenPair();
-  DocumentMode() = 2;
-  AllocDocumentEditor();
-  AddDocument(Header(4, "30", 50, 0, 0), {50});
+// A stored document of one line opened in the editor as F4 opens it; the
+// answer is its record number.
+class DocumentTakeBack_ : public DocumentEditor_ {
+ protected:
+  int32_t EditStoredDocument() {
+    OpenPair();
+    DocumentMode() = 2;
+    AllocDocumentEditor();
+    AddDocument(Header(4, "30", 50, 0, 0), {50});
+    TDocumentWorkArea& w = DocumentWorkArea();
+    w.Header = Headers()[0];
+    LoadDocumentLines();
+    w.Saved = w.Header;
+    int32_t number = 0;
+    EXPECT_TRUE(recfile::FindKeyExact(w.HeaderFile, w.Header.CISLOVETY.view(), number, 3));
+    return number;
+  }
+};
+
+TEST_F(DocumentTakeBack_, ASaveWhoseTakeBackFailsKeepsTheEditorsDocument) {
+  const int32_t number = EditStoredDocument();
   TDocumentWorkArea& w = DocumentWorkArea();
-  w.Header = Headers()[0];
-  LoadDocumentLines();
-  w.Saved = w.Header;
   TAccountingDocumentHeader gone = w.Header;
-  int32_t number = 0;
-  ASSERT_TRUE(recfile::FindKeyExact(w.HeaderFile, gone.CISLOVETY.view(), number, 3));
   ASSERT_TRUE(DeleteDocumentWithLines(w.HeaderFile, Bytes(gone), number));
   w.Header.TEXTPLATBY = "Opraveno";
   std::vector<std::string> warnings;
@@ -652,6 +663,27 @@ TEST_F(DocumentEditor_, ASaveWhoseTakeBackFailsKeepsTheEditorsDocument) {
 
 namespace orb::ledger::test {
 namespace {
+
+// Another station saved the document after this one read it: this save is
+// refused with 8101 before anything is taken back, and both keep their own.
+TEST_F(DocumentTakeBack_, ASaveOfADocumentChangedElsewhereIsRefused) {
+  const int32_t number = EditStoredDocument();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  TAccountingDocumentHeader stored = w.Header, elsewhere = w.Header;
+  elsewhere.TEXTPLATBY = "Jinde";
+  ASSERT_TRUE(recfile::UpdateRecord(w.HeaderFile, Bytes(stored), Bytes(elsewhere), number));
+  w.Header.TEXTPLATBY = "Opraveno";
+  std::vector<std::string> warnings;
+  WarningHook.Set([&](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
+  EXPECT_FALSE(SaveDocument(2, true));
+  WarningHook.Reset();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("[8101] - Nezdařený pokus o modifikaci záznamu"), std::string::npos) << warnings[0];
+  ASSERT_EQ(Headers().size(), 1u);
+  EXPECT_EQ(ui::TrimText(Headers()[0].TEXTPLATBY.view()), "Jinde");
+  EXPECT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Text(w.Header.TEXTPLATBY), "Opraveno");
+}
 
 TEST_F(DocumentEditor_, SavedCashDocumentUpdatesTheStationsSeries) {
   OpenPair();

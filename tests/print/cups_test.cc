@@ -136,6 +136,27 @@ class CupsTest : public PrintFixture {
     ASSERT_TRUE(r.started) << "lpadmin (package cups-client) is missing";
     ASSERT_EQ(r.status, 0) << r.err;
   }
+  // Printer slot 1 is the Windows printer ORBPDF, a queue whose PDF lands
+  // in out/job.pdf; the viewer prints through the outside print program.
+  void UsePdfPrinterThroughTheHelper() {
+  const char* bin = std::getenv("ORB_BINARY_DIR");
+  ASSERT_TRUE(bin && *bin);
+  const std::string helper = std::string(bin) + "/apps/orb_print";
+  ASSERT_TRUE(fs::exists(helper));
+  WriteWholeFile(Path("pdf.ppd"), kPdfPpd);
+  AddQueue("ORBPDF", Path("out/job.pdf"), Path("pdf.ppd"));
+  shell::ResetPrintHelper();
+  shell::PrintHelperPathHook.Set([helper] { return helper; });
+  shell::PrintHelper().WindowsPrinterNames[0] = "ORBPDF";
+  shell::GlobalSettings().AdresarProDocasneSoubory = Path("xchg");
+  shell::InstallationRecord().VystupSestavy = 1;
+  ViewerHooks().ExternalPrint.Set([](std::string_view f) { return shell::ExtprintPrintFile(f); });
+  ViewerSettings().WindowsPrinterOutput = true;
+  fs::create_directories(Path("outdir"));
+  ViewerHooks().PrintOutputFolder.Set([this] { return Path("outdir/"); });
+  ReportOutput().PrinterNumber = 1;
+  ReportOutput().PrinterDefFileName = WriteDfp("WIN.DFP", {});
+  }
   // The data files of the jobs the private spooler holds.
   std::vector<std::string> SpooledJobs() {
     std::vector<std::string> names;
@@ -199,23 +220,8 @@ TEST_F(CupsTest, RefusedJobIsReported) {
 // program orb_print, which prints it with lp on the slot's printer; CUPS's
 // own filters turn the text into a PDF.
 TEST_F(CupsTest, WindowsPrinterGoesThroughThePrintHelperAndCupsRendersIt) {
-  const char* bin = std::getenv("ORB_BINARY_DIR");
-  ASSERT_TRUE(bin && *bin);
-  const std::string helper = std::string(bin) + "/apps/orb_print";
-  ASSERT_TRUE(fs::exists(helper));
-  WriteWholeFile(Path("pdf.ppd"), kPdfPpd);
-  AddQueue("ORBPDF", Path("out/job.pdf"), Path("pdf.ppd"));
-  shell::ResetPrintHelper();
-  shell::PrintHelperPathHook.Set([helper] { return helper; });
-  shell::PrintHelper().WindowsPrinterNames[0] = "ORBPDF";
-  shell::GlobalSettings().AdresarProDocasneSoubory = Path("xchg");
-  shell::InstallationRecord().VystupSestavy = 1;
-  ViewerHooks().ExternalPrint.Set([](std::string_view f) { return shell::ExtprintPrintFile(f); });
-  ViewerSettings().WindowsPrinterOutput = true;
-  fs::create_directories(Path("outdir"));
-  ViewerHooks().PrintOutputFolder.Set([this] { return Path("outdir/"); });
-  ReportOutput().PrinterNumber = 1;
-  ReportOutput().PrinterDefFileName = WriteDfp("WIN.DFP", {});
+  UsePdfPrinterThroughTheHelper();
+  if (HasFatalFailure()) return;
   WriteWholeFile(Path("KNIHA.LST"), std::string("^28Kniha faktur^29\r\nŽluťoučký kůň úpěl ďábelské ódy\r\n"_kam));
   ASSERT_TRUE(LoadViewerFile(Path("KNIHA.LST")));
   PrintTextFile();
@@ -248,6 +254,81 @@ TEST_F(CupsTest, WindowsPrinterGoesThroughThePrintHelperAndCupsRendersIt) {
     EXPECT_NE(r.out.find("Kniha faktur"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Žluťoučký kůň úpěl ďábelské ódy"), std::string::npos) << r.out;
   }
+}
+
+// A ledger line of 132 columns: account, name, then amounts up to the edge,
+// the last column ending at column 132.
+std::string WideLedgerLine(int n) {
+  std::string l = std::to_string(311000 + n) + "  Odberatele " + std::to_string(n);
+  l.resize(40, ' ');
+  while (l.size() < 120) l += "     1234.50";
+  l.resize(120, ' ');
+  l += "  KONEC" + std::to_string(10000 + n);
+  return l;
+}
+
+// The shipped Epson definition the default slots name prints a 132-column
+// report condensed: 10 characters an inch with condensed print on make 17.
+TEST_F(CupsTest, ShippedEpsonDefinitionPrintsAWideReportCondensed) {
+  AddQueue("ORBRAW", Path("out/raw.prn"), "");
+  PrintPorts().queue[0] = "ORBRAW";
+  ReportOutput().PrinterDefFileName = testing::SourcePath("print/definitions/PN_EPSON.DFP");
+  ReportOutput().ReportFileName = Path("KNIHA.LST");
+  ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
+  // What the page header of a 132-column report writes first.
+  WriteReportCode17();
+  SetCondenseCode(true);
+  const std::string line = WideLedgerLine(1);
+  ASSERT_EQ(line.size(), 132u);
+  WriteReportLine(line);
+  ASSERT_FALSE(CloseReportOutput());
+  ReportOutput().PrinterNumber = 1;
+  ASSERT_TRUE(LoadViewerFile(Path("KNIHA.LST")));
+  PrintTextFile();
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
+  const auto jobs = SpooledJobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  const std::string job = ReadWholeFile(jobs[0]);
+  // ESC @ starts the job, ESC P (pica) and SI (condensed) come before the
+  // line, which arrives whole; ESC @ ends the job.
+  const size_t at = job.find(line + "\r\n");
+  ASSERT_NE(at, std::string::npos) << job;
+  EXPECT_EQ(job.substr(0, 2), "\x1b@");
+  const std::string before = job.substr(0, at);
+  EXPECT_NE(before.find("\x1bP"), std::string::npos) << before;
+  EXPECT_NE(before.find('\x0f'), std::string::npos) << before;
+  EXPECT_EQ(job.substr(job.size() - 2), "\x1b@");
+}
+
+// A text job takes the pitch its widest line needs: a 132-column ledger
+// printed on a printer of the system (CUPS renders the text) arrives with
+// every line whole, none wrapped at 80.
+TEST_F(CupsTest, WideReportThroughThePrintHelperArrivesUnwrapped) {
+  EXPECT_TRUE(shell::TextJobWidthOptions("short\r\n" + std::string(80, 'x') + "\r\n").empty());
+  EXPECT_EQ(shell::TextJobWidthOptions("\f" + std::string(132, 'x') + "   \r\n"),
+            (std::vector<std::string>{"-o", "cpi=19"}));
+  UsePdfPrinterThroughTheHelper();
+  if (HasFatalFailure()) return;
+  constexpr int kLines = 12;
+  std::string report;
+  for (int n = 1; n <= kLines; ++n) report += WideLedgerLine(n) + "\r\n";
+  WriteWholeFile(Path("KNIHA.LST"), report);
+  ASSERT_TRUE(LoadViewerFile(Path("KNIHA.LST")));
+  PrintTextFile();
+  shell::ResetPrintHelper();
+  ASSERT_EQ(reports.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
+  ASSERT_TRUE(Eventually([&] { return ReadWholeFile(Path("out/job.pdf")).size() > 4; }));
+  auto r = orb::testing::RunTool({"pdftotext", "-layout", Path("out/job.pdf"), "-"}, "");
+  ASSERT_TRUE(r.started) << "pdftotext (poppler-utils) is missing";
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  std::istringstream text(r.out);
+  for (std::string l; std::getline(text, l);) {
+    while (!l.empty() && (l.back() == ' ' || l.back() == '\f')) l.pop_back();
+    if (l.find_first_not_of(" \f") != std::string::npos) lines.push_back(l);
+  }
+  ASSERT_EQ(lines.size(), size_t(kLines)) << r.out;
+  for (const std::string& l : lines) EXPECT_GE(l.size(), 120u) << r.out;
 }
 
 }  // namespace

@@ -122,6 +122,26 @@ TEST_F(RecordOps, StaleImagesAreRefused) {
   ExpectBalanced();
 }
 
+// An editor that writes a record anew asks first whether the stored record
+// is still the one it read: changed elsewhere 8101, gone 8102, each reported.
+TEST_F(RecordOps, CheckRecordUnchangedComparesTheStoredRecord) {
+  const int32_t n = Add(t, Partner("00000001", "Novak", "Brno"));
+  std::string read = Partner("00000001", "Novak", "Brno");
+  EXPECT_TRUE(CheckRecordUnchanged(t, Img(read), 1));
+  EXPECT_TRUE(CheckRecordUnchanged(t, Img(read), 3));
+  EXPECT_TRUE(warnings.empty());
+  std::string elsewhere = Partner("00000001", "Novak", "Praha");
+  ASSERT_TRUE(WriteRecordAt(t, Img(elsewhere), n));
+  EXPECT_FALSE(CheckRecordUnchanged(t, Img(read), 1));
+  EXPECT_EQ(EngineStatus().error, kErrRecordChanged);
+  EXPECT_EQ(warnings.size(), 1u);
+  ASSERT_TRUE(DeleteRecordByKey(t, Img(elsewhere), 1));
+  EXPECT_FALSE(CheckRecordUnchanged(t, Img(read), 1));
+  EXPECT_EQ(EngineStatus().error, kErrRecordDeleted);
+  EXPECT_EQ(warnings.size(), 2u);
+  ExpectBalanced();
+}
+
 TEST_F(RecordOps, DeleteRemovesRecordAndEveryKeyAndAcceptsAnEmptyKey) {
   Add(t, Partner("00000001", "Novak"));  // blank city: no key 3
   const int32_t n = Add(t, Partner("00000002", "Dvorak", "Brno"));

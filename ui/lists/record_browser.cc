@@ -230,11 +230,8 @@ struct TRun {
     }
     if (!ok && StepEnd() != 0) return 2;
     if (n == 0) return 1;
-    // Fewer entries than rows: the list starts at row 1.
-    if (n < rowCount) {
-      for (int r = 1; r <= n; ++r) rows[size_t(r)] = rows[size_t(r + rowCount - n)];
-      for (int r = n + 1; r <= rowCount; ++r) rows[size_t(r)] = TBrowseRow{};
-    }
+    // Each entry went in at row 1, so fewer entries than rows already stand
+    // from row 1 down.
     cur = Filled();
     return 0;
   }

@@ -164,6 +164,23 @@ TEST_F(RecordBrowserTest, FewerEntriesThanRows) {
   EXPECT_EQ(seen[3].cursor, 1);
 }
 
+// End read from the end of the range (its ends not known yet): a list
+// shorter than the window stands from row 1, the cursor on its last entry.
+TEST_F(RecordBrowserTest, EndOnAShortListReadFromTheEnd) {
+  MakeTable(10000);
+  BrowserState().BrowseRangeEndsKnown = false;
+  std::vector<TState> seen;
+  auto snap = [&] { seen.push_back(Now()); };
+  Key(kKeyEnd, snap);
+  Key(kKeyEsc, snap);
+  ASSERT_EQ(Browse(1, "000001", "000001"), 0);
+  ASSERT_EQ(seen.size(), 2u);  // each taken as its key is read: [1] after End
+  EXPECT_EQ(seen[1].first, Code(10));
+  EXPECT_EQ(seen[1].filled, 10);
+  EXPECT_EQ(seen[1].cursor, 10);
+  EXPECT_EQ(seen[1].current, Code(19));
+}
+
 TEST_F(RecordBrowserTest, TextOffsetLettersAndThePseudoKey) {
   MakeTable(100);
   std::vector<int16_t> offsets;

@@ -1,0 +1,180 @@
+#include "apps/demo_books.h"
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "bank/bank_accounts.h"
+#include "base/kamenicky.h"
+#include "codelists/chart_of_accounts.h"
+#include "invoices/vat_settings.h"
+#include "platform/file.h"
+#include "recfile/engine_status.h"
+#include "recfile/key_encoders.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
+#include "ui/common/dates.h"
+
+namespace orb::apps {
+
+namespace {
+
+uint8_t* Bytes(void* p) { return static_cast<uint8_t*>(p); }
+
+struct TDemoAccount {
+  std::string_view account, name;
+};
+
+// The VAT rates of the home country from 2008 on (reduced, basic), each in
+// force from the first day of its year.
+struct TDemoVatRates {
+  int year;
+  double reduced, basic;
+};
+constexpr TDemoVatRates kVatRates[] = {
+    {2008, 9, 19}, {2010, 10, 20}, {2012, 14, 20}, {2013, 15, 21}, {2024, 12, 21},
+};
+
+}  // namespace
+
+void WriteDemoChartOfAccounts() {
+  static const TDemoAccount accounts[] = {
+      {"211000", "Pokladna"_kam},
+      {"221000", "Bankovní účty"_kam},
+      {"311000", "Odběratelé"_kam},
+      {"321000", "Dodavatelé"_kam},
+      {"343000", "Daň z přidané hodnoty"_kam},
+      {"411000", "Základní kapitál"_kam},
+      {"501000", "Spotřeba materiálu"_kam},
+      {"504000", "Prodané zboží"_kam},
+      {"518000", "Ostatní služby"_kam},
+      {"521000", "Mzdové náklady"_kam},
+      {"602000", "Tržby z prodeje služeb"_kam},
+      {"604000", "Tržby za zboží"_kam},
+  };
+  codelists::OpenChartOfAccounts();
+  codelists::TChartState& chart = codelists::Chart();
+  for (const TDemoAccount& a : accounts) {
+    codelists::TAccountRecord r{};
+    r.SuAu = a.account;
+    r.Name = a.name;
+    codelists::NormalizeAccountRecord(r);
+    codelists::TAccountRecord probe = r;
+    if (recfile::ReadRecordByMainKey(chart.File, Bytes(&probe))) continue;
+    recfile::ResetEngineStatus();
+    recfile::AddRecordWithKeys(chart.File, Bytes(&r));
+  }
+  codelists::CloseChartOfAccounts();
+}
+
+void WriteDemoVatRates() {
+  // The first open writes the program's own table (up to 2005); the later
+  // rates follow it with the accounts of its last setting.
+  invoices::OpenVatSettingsFile();
+  invoices::TVatSettingsState& s = invoices::VatSettings();
+  const std::string home = invoices::HomeCountryCode();
+  int32_t number = 0;
+  if (recfile::FindKeyExact(s.File, home + recfile::LongKey(ui::DMYToDate(1, 1, 2005)), number, 1) &&
+      recfile::ReadRecordAt(s.File, Bytes(s.Work), number)) {
+    const invoices::TVatSettingsRecord last = *s.Work;
+    for (const TDemoVatRates& v : kVatRates) {
+      invoices::TVatSettingsRecord r = last;
+      r.ValidFrom = ui::DMYToDate(1, 1, int16_t(v.year));
+      r.ReducedRate = v.reduced;
+      r.BasicRate = v.basic;
+      int32_t there = 0;
+      if (recfile::FindKeyExact(s.File, home + recfile::LongKey(r.ValidFrom), there, 1)) continue;
+      recfile::ResetEngineStatus();
+      recfile::AddRecordWithKeys(s.File, Bytes(&r));
+    }
+  }
+  recfile::ResetEngineStatus();
+  invoices::CloseVatSettingsFile();
+}
+
+void WriteDemoVatPayer(int station) {
+  shell::TStartOptions& o = shell::StartOptions();
+  if (station > 0) {
+    const std::string n = std::to_string(station);
+    o.StationSuffix = n.size() == 1 ? "0" + n : n;
+    o.StationNumber = uint8_t(station);
+  }
+  if (shell::FileExists(shell::GetFileName(6))) return;
+  shell::LoadInstallationFiles(false);
+  shell::InstallationRecord().PlatceSpotDane = 1;
+  shell::SaveInstallationRecord();
+}
+
+void WriteDemoBankAccount() {
+  bank::OpenBankAccountFile();
+  bank::TBankAccountFileState& s = bank::BankAccounts();
+  if (recfile::KeyCount(s.File, 1) == 0) {
+    recfile::ResetEngineStatus();
+    bank::InitNewBankAccountRecord();
+    bank::TBankAccountRecord& a = s.Record;
+    a.KodBanky = "0100";
+    a.CisloUctu = "19-2000145399";
+    a.NazevUctu = "Běžný účet"_kam;
+    a.NazevBanky = "Banka"_kam;
+    a.SuAu = "221000";
+    bank::NormalizeBankAccountRecord(a);
+    recfile::AddRecordWithKeys(s.File, Bytes(&a));
+  }
+  recfile::ResetEngineStatus();
+  bank::CloseBankAccountFile();
+}
+
+void WriteDemoPaymentOrderForms() {
+  struct TForm {
+    const char* name;
+    std::vector<std::string_view> lines;
+  };
+  const TForm forms[] = {
+      {"PRIKAZ.F01",
+       {"Příkaz k úhradě - jednorázový"_kam, "PŘÍKAZ K ÚHRADĚ                     @BANKA"_kam,
+        "                                    @POBOCKA"_kam, "Z účtu   : @UCETVRUB       Splatnost : @SPLAT"_kam,
+        "Na účet  : @UCET           Částka    : @KCS"_kam, "KS : @KS   VS : @VARS     SS : @SPECIF"_kam,
+        "Faktura  : @CISFA"_kam, "", "V @OBEC                    dne @DNE"_kam, "'###,###,###.##'", "'0'",
+        "'dd.mm.rrrr'", "'dd.mm.rrrr'"}},
+      {"HRPRIKAZ.F01",
+       {"Příkaz k úhradě - hromadný"_kam, "HROMADNÝ PŘÍKAZ K ÚHRADĚ            @BANKA"_kam,
+        "Z účtu   : @UCETVRUB       Splatnost : @SPLAT"_kam, "Celkem   : @SUMKCS"_kam, "",
+        "Na účet                Částka           KS    VS         SS"_kam, "!",
+        "@UCET          @KCS           @KS  @VARS      @SPECIF", "", "Celkem : @CELKEM"_kam,
+        "V @OBEC                    dne @DNE"_kam, "'###,###,###.##'", "'0'", "'dd.mm.rrrr'", "'dd.mm.rrrr'"}},
+  };
+  const std::string folder = shell::NativePath(shell::GetFormsFolder());
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  for (const TForm& f : forms) {
+    const std::string path = folder + "/" + f.name;
+    if (std::filesystem::exists(path, ec)) continue;
+    std::string bytes;
+    for (std::string_view l : f.lines) bytes.append(l).append("\r\n");
+    platform::ReplaceFileContents(path, bytes);
+  }
+}
+
+bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
+  if (recfile::EngineInit(0, 16) < 8) {
+    if (why) *why = "the record-file engine did not start";
+    return false;
+  }
+  ui::SetWorkingDate(ui::TodayDate());
+  WriteDemoVatPayer(station);
+  if (newUnit) {
+    WriteDemoChartOfAccounts();
+    WriteDemoVatRates();
+    WriteDemoBankAccount();
+    WriteDemoPaymentOrderForms();
+  }
+  recfile::EngineDone();
+  return true;
+}
+
+}  // namespace orb::apps

@@ -1,0 +1,27 @@
+// The books of the demo accounting unit of "make run" (orb_demo --books):
+// what a user needs to post in a new unit at once, written into the unit
+// folder (the current folder) right after the unit is made. Each part is a
+// routine of its own and leaves what the unit already holds as it is.
+#pragma once
+#include <string>
+
+namespace orb::apps {
+
+// A small chart of accounts: cash, bank, customers, suppliers, VAT, capital,
+// the common costs and revenues.
+void WriteDemoChartOfAccounts();
+// The VAT rates in force since 2005, ending with 12 % and 21 % from 2024.
+void WriteDemoVatRates();
+// The station's installation record (station 0: the unit's) with the unit
+// a VAT payer; an existing record is kept.
+void WriteDemoVatPayer(int station);
+// One bank account in the home currency, booked on 221000.
+void WriteDemoBankAccount();
+// The payment-order forms the bank accounts name by default.
+void WriteDemoPaymentOrderForms();
+
+// The station's installation record and, for a unit made now, the rest of
+// the above; false with the reason when the engine cannot start.
+bool WriteDemoBooks(int station, bool newUnit, std::string* why);
+
+}  // namespace orb::apps

@@ -1,0 +1,62 @@
+"""End-to-end test of the books of make run's demo unit (orb_demo --books):
+the unit is a VAT payer with the rates in force, so a received invoice of
+1210.00 with a basic base of 1000.00 takes its VAT of 21 % (210.00) without
+a setting changed; the chart, the bank account and the payment-order forms
+stand in the unit.
+
+    python3 demo_books_test.py PATH/TO/orb_32 PATH/TO/orb_demo
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import received_invoices_test as received  # noqa: E402
+from orb_stations import start_station  # noqa: E402
+
+PROGRAM = None
+DEMO = None
+
+
+class DemoBooks(unittest.TestCase):
+    def setUp(self):
+        self.unit = tempfile.mkdtemp(prefix="orb_e2e_books_")
+        subprocess.run([DEMO, "--books", self.unit, "1"], check=True, timeout=30, capture_output=True)
+
+    def tearDown(self):
+        shutil.rmtree(self.unit, ignore_errors=True)
+
+    def test_a_received_invoice_takes_its_vat_at_21_percent(self):
+        for name in ("UCET.DAT", "BANKA.DAT", "DPH_NAST.DAT", os.path.join("FRM", "PRIKAZ.F01"),
+                     os.path.join("FRM", "HRPRIKAZ.F01")):
+            self.assertTrue(os.path.exists(os.path.join(self.unit, name)), name)
+        form = received.ReceivedInvoices("test_a_vat_payer_enters_an_invoice_with_its_vat_base")
+        form.unit = self.unit
+        t = start_station(PROGRAM, self.unit, 1)
+        try:
+            form.open_new_invoice(t)
+            form.type_supplier_and_amounts(t, "1210", "1000")
+            lines = t.wait_for("Dph 21% :          210.00")
+            self.assertTrue(any("přijatá plnění tuzemsko" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("Základ daně 12% :" in l for l in lines), t.framed(lines))
+            self.assertTrue(any("Základ daně 21% :        1,000.00" in l for l in lines), t.framed(lines))
+            t.send_keys("F2")
+            t.wait_for("Faktura :          2")  # saved: the next new invoice
+        finally:
+            t.close()
+        headers = form.stored_headers()
+        self.assertEqual(len(headers), 1)
+        h = headers[0]
+        self.assertEqual(round(received.real48(h[94:100]), 2), 1210.00)
+        self.assertEqual(round(received.real48(h[585:591]), 2), 1000.00)  # the basic base, full claim
+        self.assertEqual(round(received.real48(h[597:603]), 2), 210.00)   # its VAT
+
+
+if __name__ == "__main__":
+    PROGRAM, DEMO = (os.path.abspath(a) for a in sys.argv[1:3])
+    del sys.argv[1:3]
+    unittest.main()
