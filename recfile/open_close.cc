@@ -17,6 +17,7 @@
 #include "recfile/file_stream.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
+#include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
 
 namespace orb::recfile {
@@ -196,6 +197,46 @@ bool PlaceWorkTable(TRecordFile* table) {
   return true;
 }
 
+// A read-only open must not read what a stopped writer left half-saved of
+// the table, and cannot roll it back itself: the block is closed and a
+// short writable open of the same table rolls it back (under the table's
+// write section, as every open does). False, with the engine status set,
+// when the table cannot be opened for writing or the roll-back did not
+// complete; the table's block is closed either way.
+bool RollBackThroughWritableOpen(TRecordFile* table) {
+  RunReadOp(table, [&] { return EngineCloseFileBlock(table->Block); });
+  table->Block = nullptr;
+  PRecordFile writer = nullptr;
+  InitRecordFile(writer);
+  writer->Name = table->Name;
+  writer->Description = table->Description;
+  writer->RecordLength = table->RecordLength;
+  writer->IndexCount = table->IndexCount;
+  writer->KeyBuilder = table->KeyBuilder;
+  writer->DescribeKeys = table->DescribeKeys;
+  writer->Shared = table->Shared;
+  writer->SaveMode = table->SaveMode;
+  writer->TableNumber = table->TableNumber;
+  writer->Temporary = 0;
+  ResetEngineStatus();
+  OpenBlockInRetry(writer, writer->Name);
+  bool ok = EngineStatus().ok;
+  if (ok) {
+    writer->Magic = RecordFileOpenMagic;
+    writer->WriteNesting = 0;
+    if (EngineRecordLength(writer->Block) == writer->RecordLength) {
+      SwitchResumeOn(writer);
+      ResetEngineStatus();
+      RecoverSaveUnits(writer);
+    }
+    ok = !SaveUnitPendingFor(writer);
+    RunReadOp(writer, [&] { return EngineCloseFileBlock(writer->Block); });
+    if (!ok) SetEngineError(kErrRollBackFailed);
+  }
+  DisposeRecordFile(writer);
+  return ok;
+}
+
 }  // namespace
 
 THook<bool(TRecordFile*)> ExclusiveAccessHook{CheckExclusiveAccess};
@@ -245,13 +286,31 @@ bool OpenRecordFile(PRecordFile& table) {
     WarningHook(BoxedLineHook(S("Chyba otevření souboru"_kam)) + S("Soubor nemá alokovanou paměť ..."_kam));
     StopTable();
   }
+  bool rolledBack = false;
   while (true) {
     BottomLineHook(S("Otevírám soubor : "_kam) + ShownName(table));
     ResetEngineStatus();
     LocateAndOpenFileBlock(table);
     // A count past the end closes the block again: 10070 takes the way of
     // damage below.
-    if (EngineStatus().ok && SlotsInFile(table)) break;
+    if (EngineStatus().ok && SlotsInFile(table)) {
+      const bool readOnly = table->ReadOnly != 0 || table->AllReadOnly != 0;
+      if (!readOnly || !SaveUnitPendingFor(table)) break;
+      // Rolled back through a writable open and opened again; what is
+      // still half-saved after that (or a table that cannot be written)
+      // refuses the open.
+      if (rolledBack) {
+        RunReadOp(table, [&] { return EngineCloseFileBlock(table->Block); });
+        table->Block = nullptr;
+        SetEngineError(kErrRollBackFailed);
+      }
+      if (rolledBack || !RollBackThroughWritableOpen(table)) {
+        ReportRecordFileError(table);
+        StopTable();
+      }
+      rolledBack = true;
+      continue;
+    }
     const int32_t e = EngineStatus().error;
     if (e == kAccessDenied) {
       if (!OfferToClearReadOnly(table)) {

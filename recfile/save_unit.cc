@@ -355,6 +355,26 @@ bool TakeRecoveryTurn(pf::TFileHandle h) {
   return false;
 }
 
+// The folders a table's journals can lie in: its own and the journal folder.
+std::vector<std::string> JournalFoldersOf(const std::string& path) {
+  std::vector<std::string> folders{FolderOf(path)};
+  if (JournalFolderFor(path) != folders[0]) folders.push_back(JournalFolderFor(path));
+  return folders;
+}
+
+// The journal's bytes as far as they can be read.
+std::string ReadJournal(pf::TFileHandle h) {
+  uint64_t size = 0;
+  std::string bytes;
+  size_t done = 0;
+  if (pf::GetFileSize(h, size) == pf::deNone) {
+    bytes.assign(size_t(size), '\0');
+    if (pf::ReadAt(h, 0, bytes.data(), bytes.size(), done) != pf::deNone) done = 0;
+    bytes.resize(done);
+  }
+  return bytes;
+}
+
 bool CommitData(TRecordFile* t) {
   ResetEngineStatus();
   CommitEngineFile(t->Block->data, false);
@@ -529,9 +549,7 @@ void RecoverSaveUnits(TRecordFile* t) {
   if (t == nullptr || t->Block == nullptr || t->ReadOnly || t->Temporary || u.recovering) return;
   const TEngineStatus kept = EngineStatus();
   const std::string path = TablePath(t);
-  std::vector<std::string> folders{FolderOf(path)};
-  if (JournalFolderFor(path) != folders[0]) folders.push_back(JournalFolderFor(path));
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : JournalFoldersOf(path)) {
     for (const std::string& name : SaveUnitJournals(folder)) {
       if (name == u.journalName && u.journal != pf::InvalidFileHandle) continue;
       // A writer holds its journal exclusively: a shared open is refused
@@ -542,14 +560,7 @@ void RecoverSaveUnits(TRecordFile* t) {
         pf::CloseFile(h);
         continue;
       }
-      uint64_t size = 0;
-      std::string bytes;
-      size_t done = 0;
-      if (pf::GetFileSize(h, size) == pf::deNone) {
-        bytes.assign(size_t(size), '\0');
-        if (pf::ReadAt(h, 0, bytes.data(), bytes.size(), done) != pf::deNone) done = 0;
-        bytes.resize(done);
-      }
+      std::string bytes = ReadJournal(h);
       // A journal that is not one (damaged at its start) is left alone.
       if (!bytes.empty() && (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)) {
         pf::UnlockRange(h, 0, 1);
@@ -604,6 +615,28 @@ void RecoverSaveUnits(TRecordFile* t) {
     }
   }
   EngineStatus() = kept;
+}
+
+bool SaveUnitPendingFor(TRecordFile* t) {
+  TUnitState& u = Unit();
+  if (t == nullptr || t->Block == nullptr || t->Temporary) return false;
+  const TEngineStatus kept = EngineStatus();
+  const std::string path = TablePath(t);
+  bool pending = false;
+  for (const std::string& folder : JournalFoldersOf(path)) {
+    for (const std::string& name : SaveUnitJournals(folder)) {
+      if (pending || (name == u.journalName && u.journal != pf::InvalidFileHandle)) continue;
+      // Read only: a journal its writer still holds is refused here too.
+      pf::TFileHandle h = pf::InvalidFileHandle;
+      if (pf::OpenFile(name, true, true, h) != pf::deNone) continue;
+      const std::vector<TJournalTable> journal = ParseJournal(ReadJournal(h));
+      pf::CloseFile(h);
+      pending = std::any_of(journal.begin(), journal.end(),
+                            [&](const TJournalTable& jt) { return !jt.recovered && jt.path == path; });
+    }
+  }
+  EngineStatus() = kept;
+  return pending;
 }
 
 void ResetSaveUnits() {

@@ -25,7 +25,8 @@
 // table's write section, and the table is marked recovered in the journal;
 // the journal is deleted when every table it names is. Every table is so
 // seen either before the unit or after it, never between: a reader sees a
-// table only through an open, and the open rolls back first. Layout in
+// table only through an open, and the open rolls back first (a read-only
+// open through a writable open of the same table, or it is refused). Layout in
 // docs/formats.md.
 #pragma once
 #include <cstdint>
@@ -68,6 +69,12 @@ void NoteSaveUnitTableClosing(TRecordFile* table);
 // (called by OpenRecordFile once the table is open). A roll-back that
 // fails is reported and its journal kept.
 void RecoverSaveUnits(TRecordFile* table);
+
+// True when a journal whose writer is gone holds key groups of the table
+// that are not rolled back yet. A read-only open cannot roll them back
+// itself: OpenRecordFile does it through a short writable open of the same
+// table, or refuses the open.
+bool SaveUnitPendingFor(TRecordFile* table);
 
 // The journal files of a folder (their names), for tests and the recovery.
 std::vector<std::string> SaveUnitJournals(std::string_view folder);

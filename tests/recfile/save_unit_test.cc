@@ -5,10 +5,14 @@
 // left alone.
 #include "recfile/save_unit.h"
 
+#include <fcntl.h>
+
 #include <map>
 
+#include "base/halt.h"
 #include "platform/clock.h"
 #include "platform/file.h"
+#include "platform/file_system.h"
 #include "recfile/btree.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_layer_fixture.h"
@@ -122,7 +126,35 @@ class SaveUnitTest : public RecordLayerTest {
     for (const auto& e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
     for (const auto& [name, bytes] : files) std::ofstream(Path(name), std::ios::binary) << bytes;
   }
+  // A writer stopped inside a unit after adding a record to each table,
+  // gone without ending it.
+  void StopWriterInsideUnit() {
+    const TStoppedRun run = RunStoppedAt(1 << 30, false, [&](int) {
+      PRecordFile wa = nullptr, wb = nullptr;
+      DescribePartners(wa, "PART_A");
+      DescribePartners(wb, "PART_B");
+      if (!OpenRecordFile(wa) || !OpenRecordFile(wb)) return 2;
+      BeginSaveUnit();
+      std::string r = Partner("A5000", "Half", "H1");
+      if (!AddRecordWithKeys(wa, Img(r))) return 3;
+      std::string s = Partner("B5000", "Half", "");
+      if (!AddRecordWithKeys(wb, Img(s))) return 3;
+      CloseRecordFile(wa);
+      CloseRecordFile(wb);
+      _exit(0);  // gone without ending the unit
+    });
+    ASSERT_TRUE(run.completed);
+  }
   PRecordFile a = nullptr, b = nullptr;
+};
+
+// Files of PART_A cannot be opened for writing, as on read-only media.
+class TReadOnlyMedia : public platform::TFileSystem {
+ public:
+  int Open(const char* path, int flags, mode_t mode) override {
+    if ((flags & O_ACCMODE) != O_RDONLY && Contains(path, "PART_A.")) return -EROFS;
+    return TFileSystem::Open(path, flags, mode);
+  }
 };
 
 TEST_F(SaveUnitTest, AKeptUnitLeavesItsChangesAndNoJournalAndAUnitNotKeptLeavesNothing) {
@@ -203,21 +235,7 @@ TEST_F(SaveUnitTest, AJournalIsRolledBackOnlyWhenItsWriterIsGoneAndTableByTable)
   const TState before = State();
   CloseBoth();
   // A writer stopped inside the unit, after all its changes.
-  const TStoppedRun run = RunStoppedAt(1 << 30, false, [&](int) {
-    PRecordFile wa = nullptr, wb = nullptr;
-    DescribePartners(wa, "PART_A");
-    DescribePartners(wb, "PART_B");
-    if (!OpenRecordFile(wa) || !OpenRecordFile(wb)) return 2;
-    BeginSaveUnit();
-    std::string r = Partner("A5000", "Half", "H1");
-    if (!AddRecordWithKeys(wa, Img(r))) return 3;
-    std::string s = Partner("B5000", "Half", "");
-    if (!AddRecordWithKeys(wb, Img(s))) return 3;
-    CloseRecordFile(wa);
-    CloseRecordFile(wb);
-    _exit(0);  // gone without ending the unit
-  });
-  ASSERT_TRUE(run.completed);
+  ASSERT_NO_FATAL_FAILURE(StopWriterInsideUnit());
   EXPECT_TRUE(SaveUnitJournals(dir).empty());
   const std::vector<std::string> journals = SaveUnitJournals(journalFolder);
   ASSERT_EQ(journals.size(), 1u);
@@ -293,6 +311,55 @@ TEST_F(SaveUnitTest, ATableClosedAndOpenedAgainInsideAUnitGoesBackToItsFirstImag
     EXPECT_TRUE(SaveUnitJournals(dir).empty());
     CloseBoth();
   }
+}
+
+TEST_F(SaveUnitTest, AReadOnlyOpenReadsTheTableBeforeAHalfDoneUnitOrIsRefused) {
+  Fill();
+  OpenBoth();
+  const TState before = State();
+  CloseBoth();
+  for (const bool allReadOnly : {false, true}) {
+    SCOPED_TRACE(allReadOnly ? "all read-only" : "read-only");
+    ASSERT_NO_FATAL_FAILURE(StopWriterInsideUnit());
+    ASSERT_EQ(SaveUnitJournals(dir).size(), 1u);
+    // The read-only open rolls A back through a writable open first; the
+    // journal waits for B.
+    DescribePartners(a, "PART_A");
+    (allReadOnly ? a->AllReadOnly : a->ReadOnly) = 1;
+    ASSERT_TRUE(OpenRecordFile(a));
+    EXPECT_EQ(Live(a), before.first);
+    EXPECT_FALSE(SaveUnitPendingFor(a));
+    ASSERT_EQ(SaveUnitJournals(dir).size(), 1u);
+    CloseRecordFile(a);
+    DisposeRecordFile(a);
+    OpenBoth();
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(SaveUnitJournals(dir).empty());
+    CloseBoth();
+  }
+
+  // A table that cannot be written refuses the read-only open rather than
+  // show the half-done save, and the journal stays for a writable open.
+  ASSERT_NO_FATAL_FAILURE(StopWriterInsideUnit());
+  ASSERT_EQ(SaveUnitJournals(dir).size(), 1u);
+  const auto halfDone = Files();
+  {
+    TReadOnlyMedia media;
+    platform::TFileSystemScope scope(media);
+    DescribePartners(a, "PART_A");
+    a->ReadOnly = 1;
+    warnings.clear();
+    reports.clear();
+    EXPECT_THROW(OpenRecordFile(a), ProgramHalt);
+    EXPECT_FALSE(warnings.empty() && reports.empty()) << "the refusal is reported";
+    EXPECT_NE(a->Magic, RecordFileOpenMagic);
+    DisposeRecordFile(a);
+  }
+  EXPECT_EQ(Files(), halfDone) << "nothing written";
+  OpenBoth();
+  EXPECT_EQ(State(), before);
+  EXPECT_TRUE(SaveUnitJournals(dir).empty());
+  CloseBoth();
 }
 
 }  // namespace
