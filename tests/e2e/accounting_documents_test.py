@@ -43,12 +43,17 @@ def hint(t, text):
     t.wait_until(lambda ls: ls and ls[-1].rstrip().endswith(text), "the hint " + text)
 
 
-def type_document_text(t, text, first_hint=True):
-    """From the editor's first field to the header's text, replaced."""
+def type_document_text(t, text, first_hint=True, date=None):
+    """From the editor's first field to the header's text, replaced; the
+    document's date retyped (DDMMYYYY) when one is given."""
     if first_hint:
         hint(t, "Číslo účetního dokladu")
-    for _ in range(5):  # number, evidence number, date, variable symbol, invoice
-        t.send_keys("Enter")
+    for field in range(5):  # number, evidence number, date, variable symbol, invoice
+        if field == 2 and date:
+            t.send_keys("C-y")
+            t.send_text(date)  # a full field moves on by itself
+        else:
+            t.send_keys("Enter")
     hint(t, "Text - zboží nebo služby")
     t.send_keys("C-y")
     t.send_text(text)
@@ -72,17 +77,18 @@ def document_line(t, account, name, amount):
     t.send_keys("Enter")
 
 
-def type_first_cash_document(t):
+def type_first_cash_document(t, date=None):
     """From the main menu of a unit with an empty chart: command 96 opens the
     editor on document 1; the header takes the text "Trzby", the controlling
     account 211000 and MD 1210.00, the lines 602000 1000.00 and 343000
     210.00, and F2 saves it (the VAT difference accepted). Ends in the editor
-    on the next new document; returns the first document's editor screen."""
+    on the next new document; returns the first document's editor screen.
+    A date given (DDMMYYYY) replaces the document's own."""
     t.send_keys("4")
     t.wait_for("1. Pořizování a opravy")
     t.send_keys("1")
     lines = t.wait_for("Doklad : [     1]")
-    type_document_text(t, "Trzby")
+    type_document_text(t, "Trzby", date=date)
     t.send_keys("Enter")
     hint(t, "Řídící účet")
     t.send_keys("C-y")

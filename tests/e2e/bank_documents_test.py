@@ -35,11 +35,14 @@ def past_date_question(t, key, expected):
     return lines
 
 
-def type_first_statement(t):
+def type_first_statement(t, account_listed=False, line_account="221000"):
     """From the main menu of a unit without bank accounts, statements or
     chart: command 88, the first statement with its bank account (made from
     the header's account list) and one line of 100.00, saved; ends in the
-    list of statements. Returns its screen."""
+    list of statements. Returns its screen. In a unit whose bank account
+    19-2000145399/0100 and chart already stand (account_listed), the
+    account is picked from the header's list and the line is posted to
+    line_account."""
 
     def step(keys, expected, text=False):
         if text:
@@ -52,23 +55,26 @@ def type_first_statement(t):
     step("1", "F6-Import F7-Zůstatek")
     step("19-2000145399", "19-2000145399", text=True)
     step("Enter", "[   19-2000145399]")
-    # No bank account yet: the empty list offers a new one.
-    step("0100", "Chcete pořizovat nové záznamy?", text=True)
-    step("Enter", "Číslo účtu u peněžního ústavu")
-    step("19-2000145399", "19-2000145399", text=True)
-    step("Enter", "Numerický směrový kód banky")
-    step("0100", "Název účtu (např.", text=True)
-    step("Hlavni", "Hlavni", text=True)
-    step("Enter", "IBAN: formát čísla účtu")
-    step("Enter", "BIC(Swift)")
-    step("Enter", "Název peněžního ústavu")
-    step("Enter", "Název pobočky")
-    step("Enter", "Účty - peněžní ústavy")
-    # The chart is empty too: the ledger account is made from its list.
-    step("221000", "Chcete pořizovat nové záznamy?", text=True)
-    step("Enter", "Účet 221000")
-    step("F2", "Účet je určen pro provádění zápočtů")
-    step("F2", "19-2000145399/0100  Hlavni")
+    if account_listed:
+        step("0100", "19-2000145399/0100  Běžný účet", text=True)
+    else:
+        # No bank account yet: the empty list offers a new one.
+        step("0100", "Chcete pořizovat nové záznamy?", text=True)
+        step("Enter", "Číslo účtu u peněžního ústavu")
+        step("19-2000145399", "19-2000145399", text=True)
+        step("Enter", "Numerický směrový kód banky")
+        step("0100", "Název účtu (např.", text=True)
+        step("Hlavni", "Hlavni", text=True)
+        step("Enter", "IBAN: formát čísla účtu")
+        step("Enter", "BIC(Swift)")
+        step("Enter", "Název peněžního ústavu")
+        step("Enter", "Název pobočky")
+        step("Enter", "Účty - peněžní ústavy")
+        # The chart is empty too: the ledger account is made from its list.
+        step("221000", "Chcete pořizovat nové záznamy?", text=True)
+        step("Enter", "Účet 221000")
+        step("F2", "Účet je určen pro provádění zápočtů")
+        step("F2", "19-2000145399/0100  Hlavni")
     step("Enter", "SuAu   :[221000]")
     # The statement is dated today: a period of another month asks about
     # the date (with the period check of statements on), when the date is
@@ -81,14 +87,21 @@ def type_first_statement(t):
     t.send_keys("Enter")
     t.wait_until(lambda ls: any(re.search(r"\[\d\d\.\d\d\.\d\d\]", l) for l in ls), "the date field")
     step("Enter", "[000000]")
-    step("221000", "[221000[3  ]", text=True)
-    step("Enter", "[                    ]")
+    step(line_account, "[%s[3  ]" % line_account, text=True)
+    # The text field (the account's name from the chart, if it has one)
+    # emptied and retyped.
+    step("Enter", "[%s[3  [" % line_account)
+    t.send_keys("C-y")
     step("Platba", "[Platba              ]", text=True)
     step("Enter", "[         0.00]")
     step("100", "[100", text=True)
-    # The line's account holds no invoice: no accounting document.
-    step("Enter", "Chcete pořídit nový účetní doklad ?")
-    step("n", "      1001│")
+    # The line's account holds no invoice: no accounting document (a
+    # revenue account is not asked about).
+    t.send_keys("Enter")
+    lines = t.wait_until(lambda ls: any("Chcete pořídit nový účetní doklad ?" in l or "      1001│" in l for l in ls),
+                         "the question or the line")
+    if any("Chcete pořídit nový účetní doklad ?" in l for l in lines):
+        step("n", "      1001│")
     step("Escape", "F2-Ulož F3-Účetní doklady")
     # Saved: the next statement's header.
     past_date_question(t, "F2", "Výpis  :[   2]")

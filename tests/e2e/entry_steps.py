@@ -22,7 +22,10 @@ def new_account(t, name, first=None):
     else:
         t.send_keys("Right")
         t.send_keys("Enter")
-    t.wait_for(" Syntetická + analytická část účtu")
+    # The account's form: its hint, or (a VAT payer's VAT account) its
+    # frame alone.
+    t.wait_until(lambda ls: any(" Syntetická + analytická část účtu" in l or "═ Účet ═" in l for l in ls),
+                 "the account's form")
     t.send_keys("Enter")
     t.send_text(name)
     t.send_keys("F2")
