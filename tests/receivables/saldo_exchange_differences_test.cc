@@ -13,6 +13,7 @@
 #include "receivables/micro_saldo_update.h"
 #include "receivables/receivables_init.h"
 #include "shell/install/global_settings.h"
+#include "ui/common/dates.h"
 #include "codelists/currencies.h"
 #include "codelists/exchange_rates.h"
 #include "receivables/saldo_exchange_differences.h"
@@ -304,6 +305,10 @@ std::vector<std::string> MicroSaldoImages() {
 // mikrosaldo once, byte for byte as after the first processing, because
 // the cancelling took it out of both (a difference of another period stays).
 TEST_F(SaldoExchangeDifferencesTest, CancellingTheClosingTakesTheDifferencesOutSoTheyAreHeldOnce) {
+  // The mikrosaldo entries carry the time they are made: the clock stands
+  // still, so the two processings make the same bytes.
+  const ui::TClockReading now = ui::SystemClockHook();
+  THookScope<ui::TClockReading()> clock(ui::SystemClockHook, [now] { return now; });
   closing::ClosingMarkHooks.ZeroBalanceDayDifferences.Set(ZeroBalanceDayDifferencesOfPeriod);
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.InsSaldo = 1;
