@@ -18,7 +18,7 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::apps {
 
@@ -79,12 +79,12 @@ void WriteDemoVatRates() {
   invoices::TVatSettingsState& s = invoices::VatSettings();
   const std::string home = invoices::HomeCountryCode();
   int32_t number = 0;
-  if (recfile::FindKeyExact(s.File, home + recfile::LongKey(ui::DMYToDate(1, 1, 2005)), number, 1) &&
+  if (recfile::FindKeyExact(s.File, home + recfile::LongKey(common::DMYToDate(1, 1, 2005)), number, 1) &&
       recfile::ReadRecordAt(s.File, Bytes(s.Work), number)) {
     const invoices::TVatSettingsRecord last = *s.Work;
     for (const TDemoVatRates& v : kVatRates) {
       invoices::TVatSettingsRecord r = last;
-      r.ValidFrom = ui::DMYToDate(1, 1, int16_t(v.year));
+      r.ValidFrom = common::DMYToDate(1, 1, int16_t(v.year));
       r.ReducedRate = v.reduced;
       r.BasicRate = v.basic;
       int32_t there = 0;
@@ -165,7 +165,7 @@ bool WriteDemoBooks(int station, bool newUnit, std::string* why) {
     if (why) *why = "the record-file engine did not start";
     return false;
   }
-  ui::SetWorkingDate(ui::TodayDate());
+  common::SetWorkingDate(common::TodayDate());
   WriteDemoVatPayer(station);
   if (newUnit) {
     WriteDemoChartOfAccounts();

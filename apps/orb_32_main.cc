@@ -28,9 +28,9 @@
 #include "shell/startup/startup.h"
 #include "shell/users/station_file.h"
 #include "shell/users/users.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
@@ -61,7 +61,7 @@ void PlainOnScreen() {
     std::string shown(text);
     if (std::erase(shown, '\a') > 0) platform::ConsoleBell();
     int col = platform::WhereXAbs(), row = platform::WhereYAbs();
-    std::string t = ui::ScreenCodePage(shown);
+    std::string t = common::ScreenCodePage(shown);
     platform::FastWrite(col, row, t, attr);
     platform::GotoXYAbs(col + int(t.size()), row);
     PlainTranscript() += KamenickyToUtf8(shown);

@@ -37,9 +37,9 @@
 #include "shell/startup/startup.h"
 #include "shell/users/station_file.h"
 #include "shell/users/users.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
@@ -57,8 +57,8 @@ namespace {
 // pickers that date, time and period fields offer.
 void InstallCommonServices() {
   recfile::InstallRebuildServices();
-  ui::DatePickerFirstDate.Set(ui::DateLowerLimit);
-  ui::DatePickerLastDate.Set(ui::DateUpperLimit);
+  ui::DatePickerFirstDate.Set(common::DateLowerLimit);
+  ui::DatePickerLastDate.Set(common::DateUpperLimit);
   ui::PeriodPickerCurrent.Set(ui::CurrentPeriodNumber);
   ui::PeriodPickerUsable.Set(ui::IsPeriodNumberUsable);
   ui::PictureState().DatePickerHook = ui::PickDate;

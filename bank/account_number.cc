@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::bank {
 
@@ -59,7 +59,7 @@ bool BankAccountCheckSumHolds(std::string_view account) {
 
 bool BankAccountCheck(std::string_view account) {
   if (BankAccountCheckSumHolds(account)) return true;
-  const std::string question = BoxedLineHook(std::string("Bankovní účet : "_kam) + ui::TrimText(account)) +
+  const std::string question = BoxedLineHook(std::string("Bankovní účet : "_kam) + common::TrimText(account)) +
                                std::string("Bankovní účet nevyhovuje kontrolnímu součtu !"_kam) + "~\x02" +
                                std::string("Chcete přesto tento účet použít?"_kam) + "\x02";
   return QuestionHook(question);

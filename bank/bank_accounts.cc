@@ -16,8 +16,8 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/lists/browser_rows.h"
 
@@ -36,9 +36,9 @@ size_t FolderEnd(std::string_view name) {
 // text keeps only its file part.
 template <size_t N, size_t M>
 void SplitFolder(TStr<N>& folder, TStr<M>& file) {
-  const std::string text = ui::TrimText(file.view());
+  const std::string text = common::TrimText(file.view());
   const size_t end = FolderEnd(text);
-  if (ui::TrimText(folder.view()).empty() && end > 0) folder = text.substr(0, end);
+  if (common::TrimText(folder.view()).empty() && end > 0) folder = text.substr(0, end);
   file = text.substr(end);
 }
 
@@ -79,8 +79,8 @@ void NormalizeBankAccountRecord(TBankAccountRecord& r) {
   r.CisloUctu = codelists::FormatBankAccountNumber(r.CisloUctu.view());
   PadField(r.NazevUctu);
   PadField(r.NazevBanky);
-  if (ui::IsBlankOrZero(r.Iban.view())) {
-    r.Iban = ui::IsBlankOrZero(r.KodBanky.view())
+  if (common::IsBlankOrZero(r.Iban.view())) {
+    r.Iban = common::IsBlankOrZero(r.KodBanky.view())
                  ? std::string("0")
                  : codelists::BuildIban(r.KodBanky.view(), r.CisloUctu.view(),
                                         shell::GlobalSettings().KodZemePuvodu_2);
@@ -109,14 +109,14 @@ void NormalizeBankAccountRecord(TBankAccountRecord& r) {
   if (r.FormHromadny.empty()) r.FormHromadny = "HRPRIKAZ.F01";
   if (r.FormJednorazovy.empty()) r.FormJednorazovy = "PRIKAZ.F01";
   if (r.Formular.empty()) r.Formular = "BANKY_EI.F0" + std::to_string(r.DruhFormulare % 10);
-  r.PrumernyKurz = ui::IsZeroAmount(double(r.ZustatekCM)) ? 0.0 : double(r.Zustatek) / double(r.ZustatekCM);
+  r.PrumernyKurz = common::IsZeroAmount(double(r.ZustatekCM)) ? 0.0 : double(r.Zustatek) / double(r.ZustatekCM);
 }
 
 void BuildBankAccountKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TBankAccountRecord& r = Rec(record);
   if (keyNumber == 1) result = NormalizeBankAccountNumber(r.CisloUctu.view()) + r.KodBanky.str();
   else if (keyNumber == 2)
-    result = ui::MakeSortKey(codelists::Pad(r.NazevUctu.view(), 20) + codelists::Pad(r.NazevBanky.view(), 30));
+    result = common::MakeSortKey(codelists::Pad(r.NazevUctu.view(), 20) + codelists::Pad(r.NazevBanky.view(), 30));
   else result.clear();
 }
 
@@ -203,7 +203,7 @@ bool FindBankAccount(std::string_view bankCode, std::string_view account, TBankA
 }
 
 uint8_t DataLinkFormKind(std::string_view formName) {
-  const std::string name = ui::TrimText(formName);
+  const std::string name = common::TrimText(formName);
   if (name.empty()) return 0;
   const char last = name.back();
   return last >= '0' && last <= '4' ? uint8_t(last - '0') : 0;
@@ -215,7 +215,7 @@ void ApplyDataLinkFormKind(TBankAccountRecord& r, bool newAccount, bool stepped)
   r.MaxVetSkupiny = 999;
   r.IntervalOd = 1;
   r.IntervalDo = 999;
-  if (r.DruhFormulare == 4 && newAccount) r.Kodovani = uint8_t(ui::cpWindows);
+  if (r.DruhFormulare == 4 && newAccount) r.Kodovani = uint8_t(common::cpWindows);
 }
 
 void LeaveOffsettingFlag(TBankAccountRecord& r) {
@@ -263,7 +263,7 @@ bool IsLongExportFileName(std::string_view fileName) {
 }
 
 std::string ReadBankFormTitle(std::string_view formName) {
-  const std::string path = shell::GetFormsFolder() + ui::TrimText(formName);
+  const std::string path = shell::GetFormsFolder() + common::TrimText(formName);
   std::ifstream in(shell::NativePath(path), std::ios::binary);
   std::string line;
   if (!in || !std::getline(in, line)) {

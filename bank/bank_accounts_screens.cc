@@ -16,10 +16,10 @@
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -98,7 +98,7 @@ void LoadForm(void*, uint8_t* record) {
 void StoreForm() {
   TBankAccountRecord& r = BankAccounts().Record;
   r.CisloUctu = Cut(gForm.number, 16);
-  r.KodBanky = Cut(ui::TrimText(gForm.code), 4);
+  r.KodBanky = Cut(common::TrimText(gForm.code), 4);
   r.NazevUctu = Cut(gForm.name, 20);
   r.Iban = Cut(WithoutBlanks(gForm.iban), 34);
   r.Bic = Cut(WithoutBlanks(gForm.bic), 11);
@@ -112,8 +112,8 @@ void StoreForm() {
   r.DatumZustatku = gForm.date;
   r.PosledniVypis = Cut(gForm.lastStatement, 4);
   r.PosledniDoklad = Cut(gForm.lastDocument, 6);
-  r.FormJednorazovy = Cut(ui::TrimText(gForm.single), 24);
-  r.FormHromadny = Cut(ui::TrimText(gForm.collective), 24);
+  r.FormJednorazovy = Cut(common::TrimText(gForm.single), 24);
+  r.FormHromadny = Cut(common::TrimText(gForm.collective), 24);
 }
 
 const std::string_view kHints[23] = {
@@ -150,7 +150,7 @@ void ShowAccountHint(ui::TEntryScreen& s) {
 // A form name must exist in the forms folder; an empty one opens the form
 // manager on its mask.
 bool ValidateFormName(ui::TEntryField& field, std::string_view mask, std::string& message) {
-  std::string name = ui::TrimText(field.text);
+  std::string name = common::TrimText(field.text);
   if (name.empty()) {
     std::string chosen;
     if (print::ManageFormFiles(shell::GetFormsFolder() + std::string(mask), "", chosen, true)) {
@@ -165,7 +165,7 @@ bool ValidateFormName(ui::TEntryField& field, std::string_view mask, std::string
 }
 
 bool ValidateBankCodeField(ui::TEntryField& field, uint8_t&, std::string& message) {
-  const std::string code = ui::TrimText(field.text);
+  const std::string code = common::TrimText(field.text);
   if (code.empty() || code.size() == 4) return true;
   message = std::string("Nelze vyplnit jen část vstupního pole"_kam);
   return false;
@@ -204,8 +204,8 @@ void CompleteAccountField(ui::TEntryScreen& s) {
     // A number the user refuses stays for correction: the step out of the
     // field leads back into it. One the user keeps moves on as after Enter.
     const bool kept =
-        ui::IsBlankOrZero(st.Record.CisloUctu.view()) || BankAccountCheck(st.Record.CisloUctu.view());
-    if (!ui::IsBlankOrZero(st.Record.CisloUctu.view())) cmd = kept ? ui::ecEnter : ui::ecNone;
+        common::IsBlankOrZero(st.Record.CisloUctu.view()) || BankAccountCheck(st.Record.CisloUctu.view());
+    if (!common::IsBlankOrZero(st.Record.CisloUctu.view())) cmd = kept ? ui::ecEnter : ui::ecNone;
     s.current->explicitNext = kept ? -1 : kNumberField;
     s.current->explicitPrev = kept ? -1 : kNumberField;
   }
@@ -284,7 +284,7 @@ void PrepareAccountForm(void* screen, uint8_t* record) {
 bool CheckAccountBeforeSave(recfile::TRecordFile* table) {
   TBankAccountFileState& s = BankAccounts();
   if (table != s.File) return true;
-  if (!ui::IsBlankOrZero(s.Record.SuAu.view())) return true;
+  if (!common::IsBlankOrZero(s.Record.SuAu.view())) return true;
   WarningHook(BoxedLineHook("Chyba") + std::string("SuAu nesmí být nulový !"_kam));
   table->FormCurrentField = kSuAuField;
   return false;
@@ -314,7 +314,7 @@ void BuildAccountSearchKey(std::string& key, int, recfile::TRecordFile* table) {
   NormalizeBankAccountRecord(r);
   key.clear();
   if (CurrentOrder(table) == 1) key = NormalizeBankAccountNumber(r.CisloUctu.view());
-  else key = ui::MakeSortKey(ui::TrimText(gSearch.name));
+  else key = common::MakeSortKey(common::TrimText(gSearch.name));
 }
 
 void SwitchAccountOrder(recfile::TRecordFile* file) {
@@ -342,12 +342,12 @@ std::string CodePageName(uint8_t cp) {
 }  // namespace
 
 void PrintBankAccountHeader() {
-  ui::PrintPageHeader("PENĚŽNÍ ÚSTAVY"_kam, "", "", 132);
-  ui::WriteReportTitleLine(BankAccountListHeader(CurrentOrder(BankAccounts().File)));
+  common::PrintPageHeader("PENĚŽNÍ ÚSTAVY"_kam, "", "", 132);
+  common::WriteReportTitleLine(BankAccountListHeader(CurrentOrder(BankAccounts().File)));
 }
 
 bool PrintBankAccountLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(BankAccountListRow(Rec(record), CurrentOrder(file)));
+  common::WriteReportLine(BankAccountListRow(Rec(record), CurrentOrder(file)));
   return true;
 }
 
@@ -372,12 +372,12 @@ std::string BankAccountSelectionText(int32_t count, double sum, std::string_view
   const std::string word = count == 1 ? std::string("účet"_kam)
                            : count >= 2 && count <= 4 ? std::string("účty"_kam)
                                                       : std::string("účtů"_kam);
-  return std::string(" Výběr :"_kam) + n + word + " za" + ui::FormatRealByPicture("###,###,###.##", "", sum) + " " +
+  return std::string(" Výběr :"_kam) + n + word + " za" + common::FormatRealByPicture("###,###,###.##", "", sum) + " " +
          std::string(symbol);
 }
 
 std::string BankAccountTotalText(double sum, std::string_view symbol) {
-  return "[Celkem :" + ui::FormatRealByPicture("###,###,###.##", "", sum) + " " + std::string(symbol) + "]";
+  return "[Celkem :" + common::FormatRealByPicture("###,###,###.##", "", sum) + " " + std::string(symbol) + "]";
 }
 
 bool BrowseBankAccounts(recfile::TRecordFile* file, bool selectMode) {
@@ -461,7 +461,7 @@ void EditBankDataLinkParameters() {
     f.browser = r.Prohlizec.str();
   };
   auto store = [&] {
-    r.Formular = Cut(ui::TrimText(f.form), 12);
+    r.Formular = Cut(common::TrimText(f.form), 12);
     r.CisloPobocky = Cut(f.branch, 3);
     r.CisloKlienta = Cut(f.client, 10);
     r.NazevKlienta = Cut(f.clientName, 20);

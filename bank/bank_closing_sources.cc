@@ -6,7 +6,7 @@
 #include "closing/external_accounting.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/lists/table_passes.h"
 
 namespace orb::bank {
@@ -16,7 +16,7 @@ namespace {
 // The line key: the statement's document number and the line number
 // right-aligned in 3.
 std::string LineKey(std::string_view document, int j) {
-  return ui::RightAlignNumber(document, 6) + ui::RightAlignNumber(std::to_string(j), 3);
+  return common::RightAlignNumber(document, 6) + common::RightAlignNumber(std::to_string(j), 3);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void InstallBankClosingSources() {
     layout.Read = [](const uint8_t* image) {
       const TBankDocumentHeader& h = *reinterpret_cast<const TBankDocumentHeader*>(image);
       closing::TClosingDocument doc;
-      doc.Number = ui::TrimText(h.DOKLAD.view());
+      doc.Number = common::TrimText(h.DOKLAD.view());
       doc.LineCount = h.POCETVET;
       doc.Mark = h.CISUZA;
       doc.MarkDate = h.DATUZA;
@@ -89,7 +89,7 @@ void InstallBankClosingSources() {
     k.LineCode = kBankLineFileCode;
     k.SetupHeader = InitBankDocumentHeaderFile;
     k.SetupLine = InitBankDocumentLineFile;
-    k.Number = [](const uint8_t* h) { return ui::TrimText(reinterpret_cast<const TBankDocumentHeader*>(h)->DOKLAD.view()); };
+    k.Number = [](const uint8_t* h) { return common::TrimText(reinterpret_cast<const TBankDocumentHeader*>(h)->DOKLAD.view()); };
     k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TBankDocumentHeader*>(h)->POCETVET); };
     k.SetPeriod = [](uint8_t* h, std::string_view p) { reinterpret_cast<TBankDocumentHeader*>(h)->OBDOBI = p; };
     k.SetLineKey = [](uint8_t* l, std::string_view owner, int j) {

@@ -15,9 +15,9 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
 #include "ui/lists/browser_rows.h"
 
 namespace orb::bank {
@@ -81,7 +81,7 @@ THook<bool(const TBankDocumentHeader&)> ReverseBankDocumentLinesHook{DeleteBankD
 // ---- Normalisation ---------------------------------------------------------------
 
 void NormalizeBankDocumentHeader(TBankDocumentHeader& h) {
-  h.ICOZAPOCET = codelists::NormalizeCompanyId(ui::IsBlankOrZero(h.ICOZAPOCET.view()) ? "0" : h.ICOZAPOCET.view());
+  h.ICOZAPOCET = codelists::NormalizeCompanyId(common::IsBlankOrZero(h.ICOZAPOCET.view()) ? "0" : h.ICOZAPOCET.view());
   RightAlignField(h.DOKLAD);
   RightAlignField(h.SDOKLAD);
   RightAlignField(h.PORADOVECI);
@@ -95,20 +95,20 @@ void NormalizeBankDocumentHeader(TBankDocumentHeader& h) {
   TrimField(h.IMPFNAME);
   RightAlignField(h.STREDISKO);
   const std::string_view code = h.KODMENY.view();
-  if (ui::TrimText(code).empty() || code[0] < 'A' || code[0] > 'Z') h.KODMENY = "CZK";
+  if (common::TrimText(code).empty() || code[0] < 'A' || code[0] > 'Z') h.KODMENY = "CZK";
   else PadField(h.KODMENY);
   h.CIZIMENA = h.KODMENY.view() != "CZK" ? 1 : 0;
   if (!h.CIZIMENA) h.KURZMENY = 1.0;
   AccountField(h.CISUCETX1);
   AccountField(h.CISUCETX2);
-  if (h.OBDOBI.empty()) h.OBDOBI = ui::DateToText("mm-rr", h.DATZUST.Get());
+  if (h.OBDOBI.empty()) h.OBDOBI = common::DateToText("mm-rr", h.DATZUST.Get());
 }
 
 void NormalizeBankDocumentLine(TBankDocumentLine& l) {
   if (double(l.KURZMENY2) != double(l.KURZMENY1)) {
     const shell::TInstallationRecord& ins = shell::InstallationRecord();
     auto take = [](auto& field, const auto& setting) {
-      if (ui::TrimText(field.view()).empty()) field = setting.view();
+      if (common::TrimText(field.view()).empty()) field = setting.view();
     };
     take(l.KRSUAUZISK, ins.SuAuKurzovniZisk);
     take(l.KRSUAUZTRA, ins.SuAuKurzovniZtrata);
@@ -120,7 +120,7 @@ void NormalizeBankDocumentLine(TBankDocumentLine& l) {
   PadField(l.TEXTUHR);
   AccountField(l.SUAU);
   std::string invoice = l.FAKTURA.str(), shortNumber = l.FAKTURA6.str();
-  ui::CompleteLongShortNumber(invoice, shortNumber);
+  common::CompleteLongShortNumber(invoice, shortNumber);
   l.FAKTURA = invoice;
   l.FAKTURA6 = shortNumber;
   AccountField(l.KRSUAUZISK);
@@ -193,12 +193,12 @@ bool ConvertBankLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
     l.KURZMENY2 = rate2;
     if (rate1 != 0) {
       double v = OldReal(oldImage, old, 100) / rate1;
-      ui::RoundToHundredths(v);
+      common::RoundToHundredths(v);
       l.HODNMENY1 = v;
     }
     if (rate2 != 0) {
       double v = double(l.CASTKA) / rate2;
-      ui::RoundToHundredths(v);
+      common::RoundToHundredths(v);
       l.HODNMENY2 = v;
     }
     l.TYPDAT = 1;
@@ -235,7 +235,7 @@ bool DeleteBankDocumentLines(const TBankDocumentHeader& header) {
     }
   }
   recfile::ResetEngineStatus();
-  WriteProgramLogLine(std::string("Doklad banky "_kam) + ui::TrimText(prefix) +
+  WriteProgramLogLine(std::string("Doklad banky "_kam) + common::TrimText(prefix) +
                       std::string(" - řádky zrušeny, jejich úhrady faktur, mikrosaldo a příkazy nevráceny"_kam));
   return ok;
 }

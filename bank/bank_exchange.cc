@@ -15,10 +15,10 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/program_log.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::bank {
 
@@ -131,7 +131,7 @@ std::string Whole(long v, int width) {
   return b;
 }
 long ParseWhole(std::string_view text) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   return t.empty() ? 0 : std::strtol(t.c_str(), nullptr, 10);
 }
 
@@ -148,10 +148,10 @@ void WriteColumns(exchange::TDbfFile& dbf, const uint8_t* r, const TBankDbfColum
       case ckReal: {
         TReal48 v;
         std::memcpy(v.b.data(), p, 6);
-        text = ui::RealToDecimalText(double(v), c.width, c.decimals);
+        text = common::RealToDecimalText(double(v), c.width, c.decimals);
         break;
       }
-      case ckDate: text = Long(p) == 0 ? std::string(8, ' ') : ui::DateToText(kDatePicture, Long(p)); break;
+      case ckDate: text = Long(p) == 0 ? std::string(8, ' ') : common::DateToText(kDatePicture, Long(p)); break;
       case ckBool: text = *p ? "T" : "F"; break;
       case ckKeyDocument: text = codelists::Pad(StoredText(p), 9).substr(0, 6); break;
       case ckKeyLine: text = codelists::Pad(StoredText(p), 9).substr(6, 3); break;
@@ -166,7 +166,7 @@ void ReadColumns(exchange::TDbfFile& dbf, uint8_t* r, const TBankDbfColumn (&col
     uint8_t* p = r + c.offset;
     const std::string text = dbf.DbfGetFieldText(c.name);
     switch (c.kind) {
-      case ckText: StoreText(p, c.width, ui::TrimText(text)); break;
+      case ckText: StoreText(p, c.width, common::TrimText(text)); break;
       case ckByte: *p = uint8_t(ParseWhole(text)); break;
       case ckWord: {
         const long v = ParseWhole(text);
@@ -179,16 +179,16 @@ void ReadColumns(exchange::TDbfFile& dbf, uint8_t* r, const TBankDbfColumn (&col
         break;
       }
       case ckReal: {
-        const TReal48 v(ui::DecimalTextToReal(ui::TrimText(text)));
+        const TReal48 v(common::DecimalTextToReal(common::TrimText(text)));
         std::memcpy(p, v.b.data(), 6);
         break;
       }
       case ckDate: {
-        const int32_t v = ui::TrimText(text).empty() ? 0 : int32_t(ui::TextToDate(kDatePicture, text));
+        const int32_t v = common::TrimText(text).empty() ? 0 : int32_t(common::TextToDate(kDatePicture, text));
         std::memcpy(p, &v, 4);
         break;
       }
-      case ckBool: *p = ui::TrimText(text) == "T" ? 1 : 0; break;
+      case ckBool: *p = common::TrimText(text) == "T" ? 1 : 0; break;
       case ckKeyDocument:
       case ckKeyLine: break;  // the key is set from both columns below
     }
@@ -237,8 +237,8 @@ void ReadBankHeaderDbf(exchange::TDbfFile& dbf, TBankDocumentHeader& h) {
 }
 void ReadBankLineDbf(exchange::TDbfFile& dbf, TBankDocumentLine& l) {
   ReadColumns(dbf, reinterpret_cast<uint8_t*>(&l), kLineColumns);
-  l.DOKLADPORADI = ui::RightAlignNumber(dbf.DbfGetFieldText("DOKLAD"), 6) +
-                   ui::RightAlignNumber(dbf.DbfGetFieldText("PORADI"), 3);
+  l.DOKLADPORADI = common::RightAlignNumber(dbf.DbfGetFieldText("DOKLAD"), 6) +
+                   common::RightAlignNumber(dbf.DbfGetFieldText("PORADI"), 3);
   NormalizeBankDocumentLine(l);
 }
 
@@ -266,7 +266,7 @@ void ImportBankDocumentsDbf() {
       [](exchange::TDbfFile& d, uint8_t* r) { ReadBankHeaderDbf(d, AsHeader(r)); },
       [](exchange::TDbfFile& d, uint8_t* r) { ReadBankLineDbf(d, AsLine(r)); }, HeaderLineCount, LineKeyOf,
       [](bool& ok, uint8_t* h, std::string_view number) {
-        AsHeader(h).DOKLAD = ui::RightAlignNumber(number, 6);
+        AsHeader(h).DOKLAD = common::RightAlignNumber(number, 6);
         ok = true;
       },
       [](std::string_view key, uint8_t* l, bool& ok) {
@@ -305,7 +305,7 @@ bool AppendBankDocumentToExchange(TBankDocumentHeader& h, int32_t record, recfil
   TBankContext& c = GetBankContext();
   TBankDocumentHeader stored{};
   const bool read = recfile::ReadRecordAt(c.HeaderFile, reinterpret_cast<uint8_t*>(&stored), record);
-  h.DATUMEXPOR = ui::WorkingDate();
+  h.DATUMEXPOR = common::WorkingDate();
   if (read) recfile::UpdateRecord(c.HeaderFile, reinterpret_cast<uint8_t*>(&stored), reinterpret_cast<uint8_t*>(&h), record);
   recfile::ResetEngineStatus();
   return true;

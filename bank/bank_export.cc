@@ -19,11 +19,11 @@
 #include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/kit/programs.h"
 
@@ -35,7 +35,7 @@ std::string Title() { return std::string("Export bankovních transakcí"_kam); }
 
 void Warn(std::string_view text) { WarningHook(BoxedLineHook(Title()) + std::string(text)); }
 
-std::string Upper(std::string_view s) { return ui::KamUpCaseText(s); }
+std::string Upper(std::string_view s) { return common::KamUpCaseText(s); }
 
 void ReportFile(std::string_view title, std::string_view path) {
   ui::TSmallDialogSources& s = ui::SmallDialogSources();
@@ -45,7 +45,7 @@ void ReportFile(std::string_view title, std::string_view path) {
 
 // The amount in hundredths: written with two decimals, the point removed.
 std::string Hundredths(double amount) {
-  std::string t = ui::TrimText(ui::RealToDecimalText(amount, 1, 2));
+  std::string t = common::TrimText(common::RealToDecimalText(amount, 1, 2));
   std::string out;
   for (char c : t)
     if (c != '.') out += c;
@@ -61,13 +61,13 @@ std::string CommaPart(std::string_view text, int part) {
     start = c + 1;
   }
   const size_t end = text.find(',', start);
-  return ui::TrimText(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  return common::TrimText(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
 std::string LastThree(std::string_view s) { return std::string(s.size() > 3 ? s.substr(s.size() - 3) : s); }
 
 std::string AccountForExport(std::string_view account) {
-  return ui::TrimText(codelists::FormatBankAccountNumber(account, false));
+  return common::TrimText(codelists::FormatBankAccountNumber(account, false));
 }
 
 std::string AccountPrefix(std::string_view account) {
@@ -126,10 +126,10 @@ bool ParseDefinitionLine(std::string_view line, std::string& name, char& kind, i
   kind = 'K';
   width = 0;
   set = 0;
-  const std::string text = ui::TrimText(line);
+  const std::string text = common::TrimText(line);
   std::string value;
-  ui::SplitKeyValue(text, name, value);
-  name = ui::TrimText(name);
+  common::SplitKeyValue(text, name, value);
+  name = common::TrimText(name);
   const size_t comment = value.find(';');
   if (comment != std::string::npos) value.resize(comment);
   if (name.empty()) {
@@ -137,7 +137,7 @@ bool ParseDefinitionLine(std::string_view line, std::string& name, char& kind, i
     return false;
   }
   if (name[0] == '!') return false;
-  const char quote = ui::TextSyntax.quoteChar;
+  const char quote = common::TextSyntax.quoteChar;
   if (name[0] == '@') {
     if (text.find('=') == std::string::npos) {
       Warn(std::string("Řádek musí obsahovat znak přiřazení <"_kam) + "=" + ">.\n" + text);
@@ -147,7 +147,7 @@ bool ParseDefinitionLine(std::string_view line, std::string& name, char& kind, i
     Warn(std::string("Řádek musí začínat znakem <"_kam) + "@" + "> nebo <" + quote + ">.\n" + text);
     return false;
   } else {
-    ui::StripQuotes(name);
+    common::StripQuotes(name);
   }
   // The tokens of the value, split at separators outside apostrophes.
   std::vector<std::string> tokens(1);
@@ -160,7 +160,7 @@ bool ParseDefinitionLine(std::string_view line, std::string& name, char& kind, i
     }
     tokens.back() += c;
   }
-  for (std::string& t : tokens) t = ui::TrimText(t);
+  for (std::string& t : tokens) t = common::TrimText(t);
   tokens.resize(std::max<size_t>(tokens.size(), 4));
   if (!tokens[0].empty()) kind = tokens[0][0];
   auto number = [&](const std::string& token, int fallback) {
@@ -175,14 +175,14 @@ bool ParseDefinitionLine(std::string_view line, std::string& name, char& kind, i
   width = number(tokens[1], int(name.size()));
   set = number(tokens[2], 0);
   picture = tokens[3];
-  ui::StripQuotes(picture);
+  common::StripQuotes(picture);
   return true;
 }
 
 bool ParseAllowedCharacters(std::string_view value, TCharacterSet& set, size_t& errorPosition) {
   set.reset();
   bool plus = true;
-  const char quote = ui::TextSyntax.quoteChar;
+  const char quote = common::TextSyntax.quoteChar;
   for (size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     if (c == ' ') continue;
@@ -215,7 +215,7 @@ bool ParseAllowedCharacters(std::string_view value, TCharacterSet& set, size_t& 
 }
 
 std::string FilterAllowedCharacters(std::string_view text, const TCharacterSet& set) {
-  const std::string_view toAscii = ui::CodeTable(1);
+  const std::string_view toAscii = common::CodeTable(1);
   std::string out;
   for (char ch : text) {
     uint8_t c = uint8_t(ch);
@@ -228,7 +228,7 @@ std::string FilterAllowedCharacters(std::string_view text, const TCharacterSet& 
       out += char(c);
       continue;
     }
-    const uint8_t upper = uint8_t(ui::KamUpCase(char(c)));
+    const uint8_t upper = uint8_t(common::KamUpCase(char(c)));
     if (set.test(upper)) out += char(upper);
     else if (set.test(' ')) out += ' ';
   }
@@ -239,14 +239,14 @@ bool ReadDefinitionFile(std::string_view fileName, std::vector<std::string>& lin
   lines.clear();
   const std::string path = shell::GetFormsFolder() + std::string(fileName);
   std::ifstream in(shell::NativePath(path), std::ios::binary);
-  if (ui::TrimText(fileName).empty() || !in) {
+  if (common::TrimText(fileName).empty() || !in) {
     ReportFile(title, path);
     return false;
   }
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const int kind = ui::ClassifyConfigLine(line);
+    const int kind = common::ClassifyConfigLine(line);
     if (kind == 2) break;
     if (kind == 0) lines.push_back(line);
   }
@@ -262,11 +262,11 @@ void ReadBankExportParameters(const std::vector<std::string>& lines, TBankExport
     const std::string& line = lines[i];
     if (ContainsUpper(line, "!KONECSEKCE") || line[0] == '[') break;
     std::string key, value;
-    ui::SplitKeyValue(line, key, value);
-    key = Upper(ui::TrimText(key));
-    value = ui::TrimText(value);
+    common::SplitKeyValue(line, key, value);
+    key = Upper(common::TrimText(key));
+    value = common::TrimText(value);
     if (key == "ODDELOVACVEFORMULARI") {
-      if (value.size() > 2) ui::StripQuotes(value);
+      if (value.size() > 2) common::StripQuotes(value);
       if (!value.empty() && value[0] != ';') {
         p.Separator = value[0];
         DefinitionSeparator() = value[0];
@@ -277,7 +277,7 @@ void ReadBankExportParameters(const std::vector<std::string>& lines, TBankExport
         Warn(std::string("Neznámý identifikátor: <"_kam) + key + ">.\n\n" + line.substr(0, 40));
         continue;
       }
-      ui::StripQuotes(value);
+      common::StripQuotes(value);
       size_t error = 0;
       if (!ParseAllowedCharacters(value, p.Sets[n - '1'], error))
         Warn(std::string("Nepovolený znak: <"_kam) + value[error] + ">.\n\n" + line.substr(0, 40));
@@ -288,7 +288,7 @@ void ReadBankExportParameters(const std::vector<std::string>& lines, TBankExport
 }
 
 std::string ReadBankDayCode(const TBankAccountRecord& account, int32_t date) {
-  const std::string table = ui::TrimText(account.TabulkaKodu.view());
+  const std::string table = common::TrimText(account.TabulkaKodu.view());
   if (table.empty()) return "";
   const std::string path = shell::ExpandPath(table);
   std::ifstream in(shell::NativePath(path), std::ios::binary);
@@ -297,13 +297,13 @@ std::string ReadBankDayCode(const TBankAccountRecord& account, int32_t date) {
     return "";
   }
   int16_t d = 0, m = 0, y = 0;
-  ui::DateToDMY(date, d, m, y);
+  common::DateToDMY(date, d, m, y);
   std::string line;
   for (int i = 0; i < m; ++i)
     if (!std::getline(in, line)) return "";
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const size_t from = size_t(6 * (d - 1));
-  return from < line.size() ? ui::TrimText(line.substr(from, 6)) : "";
+  return from < line.size() ? common::TrimText(line.substr(from, 6)) : "";
 }
 
 std::string ExportVariableValue(std::string_view name, const TPaymentOrderRecord& r, int32_t counter,
@@ -311,9 +311,9 @@ std::string ExportVariableValue(std::string_view name, const TPaymentOrderRecord
   found = true;
   const TBankAccountRecord& a = *run.Account;
   const shell::TUserRecord& u = shell::UserRecord();
-  auto t = [](std::string_view s) { return ui::TrimText(s); };
+  auto t = [](std::string_view s) { return common::TrimText(s); };
   switch (VariableIndex(name)) {
-    case 0: return ui::DateToText(picture, run.IssueDate);
+    case 0: return common::DateToText(picture, run.IssueDate);
     case 1: return t(a.NazevKlienta.view());
     case 2: return t(a.CisloKlienta.view());
     case 3: return Decimal(a.IntervalOd.Get());
@@ -331,7 +331,7 @@ std::string ExportVariableValue(std::string_view name, const TPaymentOrderRecord
     case 10: return AccountNumberPart(r.CISUCTUV.view());
     case 11: return AccountForExport(r.CISUCTUV.view());
     case 12: return Hundredths(run.GroupSum);
-    case 13: return ui::DateToText(picture, r.DATSPLAT.Get());
+    case 13: return common::DateToText(picture, r.DATSPLAT.Get());
     case 14: return AccountPrefix(r.UCETBANKY.view());
     case 15: return AccountNumberPart(r.UCETBANKY.view());
     case 16: return AccountForExport(r.UCETBANKY.view());
@@ -375,7 +375,7 @@ std::string ExportLineValue(std::string_view line, const TPaymentOrderRecord& ro
     case 'K': return name;
     case 'D': case 'N': case 'Z': case 'R': break;
     default:
-      Warn(std::string("Neznámý typ slova: <"_kam) + kind + ">\n\n" + ui::TrimText(line));
+      Warn(std::string("Neznámý typ slova: <"_kam) + kind + ">\n\n" + common::TrimText(line));
       return "";
   }
   std::string value = name;
@@ -401,18 +401,18 @@ std::string ExportLineValue(std::string_view line, const TPaymentOrderRecord& ro
       }
       break;
     case 'R': {
-      double number = std::strtod(ui::TrimText(value).c_str(), nullptr);
+      double number = std::strtod(common::TrimText(value).c_str(), nullptr);
       const size_t point = picture.find_last_of(",.");
       if (point != std::string::npos)
         for (size_t i = point + 1; i < picture.size(); ++i) number /= 10;
-      value = ui::TrimText(ui::FormatRealByPicture(picture, "", number));
+      value = common::TrimText(common::FormatRealByPicture(picture, "", number));
       if (int(value.size()) < width) value.insert(0, size_t(width) - value.size(), ' ');
       break;
     }
     default: break;
   }
-  if (run.Parameters != nullptr && run.Parameters->UpperCase) value = ui::KamUpCaseText(value);
-  if (run.Account != nullptr) value = ui::ConvertToCodePage(run.Account->Kodovani, value);
+  if (run.Parameters != nullptr && run.Parameters->UpperCase) value = common::KamUpCaseText(value);
+  if (run.Account != nullptr) value = common::ConvertToCodePage(run.Account->Kodovani, value);
   return value;
 }
 
@@ -447,14 +447,14 @@ int CountGroupRows(const std::vector<TExportRow>& rows, size_t from, int maximum
 }
 
 bool BuildExportFileName(TBankAccountRecord& a, int32_t issueDate, std::string& fileName, int& fileNumber) {
-  std::string folder = ui::TrimText(a.ExportAdresar.view());
+  std::string folder = common::TrimText(a.ExportAdresar.view());
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  std::string full = shell::ExpandPath(folder + ui::TrimText(a.ExportSoubor.view()));
+  std::string full = shell::ExpandPath(folder + common::TrimText(a.ExportSoubor.view()));
   const size_t slash = full.find_last_of("\\/");
   const std::string dir = slash == std::string::npos ? std::string() : full.substr(0, slash);
   std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
   int16_t d = 0, m = 0, y = 0;
-  ui::DateToDMY(issueDate, d, m, y);
+  common::DateToDMY(issueDate, d, m, y);
   char buf[8];
   auto replace = [&](std::string_view what, const std::string& with) {
     const size_t p = name.find(what);
@@ -477,7 +477,7 @@ bool BuildExportFileName(TBankAccountRecord& a, int32_t issueDate, std::string& 
   const size_t x = name.find('x');
   char sequence = '1';
   if (a.CislovaniDavky != 0) {
-    const int32_t today = ui::WorkingDate();
+    const int32_t today = common::WorkingDate();
     if (a.DatumExportu.Get() == today) {
       a.CisloDavky = uint8_t(a.CisloDavky + 1);
     } else {
@@ -499,7 +499,7 @@ bool BuildExportFileName(TBankAccountRecord& a, int32_t issueDate, std::string& 
     }
     if (any) {
       sequence = char(highest + 1);
-      if (ui::KamUpCase(sequence) == 'Y') sequence = '1';
+      if (common::KamUpCase(sequence) == 'Y') sequence = '1';
     }
   }
   if (x != std::string::npos) name[x] = sequence;
@@ -538,8 +538,8 @@ bool BuildExportFileName(TBankAccountRecord& a, int32_t issueDate, std::string& 
   const int start = a.IntervalOd.Get() == 0 ? 1 : a.IntervalOd.Get();
   fileNumber = fileNumber + start - 1;
   if (fileNumber > a.IntervalDo.Get()) {
-    Warn(std::string("Účet banky "_kam) + " : " + "[" + ui::TrimText(a.CisloUctu.view()) + "/" +
-         ui::TrimText(a.KodBanky.view()) + "]" + "\n" + std::string("Interval čísel souborů : ["_kam) +
+    Warn(std::string("Účet banky "_kam) + " : " + "[" + common::TrimText(a.CisloUctu.view()) + "/" +
+         common::TrimText(a.KodBanky.view()) + "]" + "\n" + std::string("Interval čísel souborů : ["_kam) +
          Decimal(start) + ".." + Decimal(a.IntervalDo.Get()) + "]." + "\n" +
          std::string("Číslo souboru ["_kam) + Decimal(fileNumber) + std::string("] je mimo povolený interval!"_kam));
     return false;
@@ -637,18 +637,18 @@ bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentO
   struct TSeparatorReset {
     ~TSeparatorReset() { DefinitionSeparator() = ','; }
   } separatorReset;
-  const std::string accountText = std::string("Účet banky "_kam) + " : " + ui::TrimText(account.CisloUctu.view()) +
-                                  "/" + ui::TrimText(account.KodBanky.view());
+  const std::string accountText = std::string("Účet banky "_kam) + " : " + common::TrimText(account.CisloUctu.view()) +
+                                  "/" + common::TrimText(account.KodBanky.view());
   if (account.Prenos == 0) {
     Warn(accountText + "\n\n" + HighlightedLineHook("Tento bankovní účet nemá v číselníku povolen export dat !"_kam));
     return false;
   }
-  const std::string program = ui::TrimText(account.ProgramZpracovani.view()).empty()
+  const std::string program = common::TrimText(account.ProgramZpracovani.view()).empty()
                                   ? std::string()
-                                  : shell::NativePath(shell::ExpandPath(ui::TrimText(account.ProgramZpracovani.view())));
-  if (ui::TrimText(account.ExportSoubor.view()).empty()) {
-    Warn(std::string("Chybí jméno souboru"_kam) + "\n" + accountText + "\n" + ui::TrimText(account.NazevUctu.view()) +
-         "\n" + ui::TrimText(account.NazevBanky.view()));
+                                  : shell::NativePath(shell::ExpandPath(common::TrimText(account.ProgramZpracovani.view())));
+  if (common::TrimText(account.ExportSoubor.view()).empty()) {
+    Warn(std::string("Chybí jméno souboru"_kam) + "\n" + accountText + "\n" + common::TrimText(account.NazevUctu.view()) +
+         "\n" + common::TrimText(account.NazevBanky.view()));
     return false;
   }
   TBankExportRun run;
@@ -683,10 +683,10 @@ bool ExportPaymentOrderRows(const std::vector<TExportRow>& rows, const TPaymentO
     return false;
   }
   fileName = name;
-  const std::string address = ui::TrimText(account.InternetAdresa.view());
+  const std::string address = common::TrimText(account.InternetAdresa.view());
   if (!address.empty() && account.SpustitProhlizec != 0 &&
       QuestionHook(BoxedLineHook(Title()) + std::string("Spustit internet?"_kam))) {
-    const std::string browser = ui::TrimText(account.Prohlizec.view());
+    const std::string browser = common::TrimText(account.Prohlizec.view());
     if (ui::RunProgram({browser.empty() ? std::string(kDefaultBrowser) : browser, address}) != 0)
       Warn(std::string("Program nelze spustit: "_kam) + browser);
   }

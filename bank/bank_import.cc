@@ -26,11 +26,11 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "shell/users/station_file.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/kit/programs.h"
 
 namespace orb::bank {
@@ -106,7 +106,7 @@ void CutFile(const fs::path& path, uint64_t size) {
 // The import folder of an account as a native, normalised path.
 fs::path ImportFolderOf(const TBankAccountRecord& a) {
   std::error_code ec;
-  const fs::path folder = Native(shell::ExpandPath(ui::TrimText(a.ImportAdresar.view())));
+  const fs::path folder = Native(shell::ExpandPath(common::TrimText(a.ImportAdresar.view())));
   const fs::path canonical = fs::weakly_canonical(folder, ec);
   return ec ? folder.lexically_normal() : canonical;
 }
@@ -134,7 +134,7 @@ bool InSomeImportFolder(const fs::path& file) {
   int32_t number = 0;
   if (table != nullptr && recfile::ClearKeyPosition(table, 1))
     while (!inside && recfile::ReadNextByKey(table, reinterpret_cast<uint8_t*>(&r), 1, number, key))
-      inside = !ui::TrimText(r.ImportAdresar.view()).empty() && LiesDirectlyIn(file, ImportFolderOf(r));
+      inside = !common::TrimText(r.ImportAdresar.view()).empty() && LiesDirectlyIn(file, ImportFolderOf(r));
   recfile::ResetEngineStatus();
   if (opened) CloseBankAccountFile();
   return inside;
@@ -162,7 +162,7 @@ std::vector<fs::path> FilesMatching(const fs::path& folder, std::string_view mas
 }
 
 std::string AccountText(std::string_view account, std::string_view bankCode) {
-  return ui::TrimText(account) + "/" + ui::TrimText(bankCode);
+  return common::TrimText(account) + "/" + common::TrimText(bankCode);
 }
 
 // One line of the bank's file: bytes up to LF, CR ignored, at most 1000
@@ -229,11 +229,11 @@ bool RebuildStack() {
 }
 
 // The date variable of the line by its row's picture.
-ui::TDayNumber LineDate(std::string_view line, int section, const TImportDefinitionTable& t,
+common::TDayNumber LineDate(std::string_view line, int section, const TImportDefinitionTable& t,
                         const TBankImportParameters& p) {
   const TImportRowDefinition* row = FindImportRow(t, section, "@DVYST");
   const std::string picture = row != nullptr && !row->Picture.empty() ? row->Picture : std::string("ddmmrr");
-  return ui::TextToDate(picture, GetImportVariable(line, "@DVYST", section, t, p));
+  return common::TextToDate(picture, GetImportVariable(line, "@DVYST", section, t, p));
 }
 
 // The bank's file after the load: renamed (never over another file),
@@ -256,7 +256,7 @@ bool DisposeOfBankFile(const std::string& fileName, uint8_t mode) {
 }
 
 bool SameSymbol(std::string_view a, std::string_view b) {
-  return ui::RightAlignNumber(ui::TrimText(a), 10) == ui::RightAlignNumber(ui::TrimText(b), 10);
+  return common::RightAlignNumber(common::TrimText(a), 10) == common::RightAlignNumber(common::TrimText(b), 10);
 }
 
 // Money out: the first received invoice of the symbol in key order whose
@@ -264,7 +264,7 @@ bool SameSymbol(std::string_view a, std::string_view b) {
 bool MatchReceivedInvoice(TBankPaymentItem& item) {
   if (!invoices::AreReceivedInvoiceFilesOpen()) return false;
   recfile::TRecordFile* table = invoices::ReceivedInvoiceFiles().Header;
-  const std::string prefix = ui::RightAlignNumber(ui::TrimText(item.VariableSymbol), 10);
+  const std::string prefix = common::RightAlignNumber(common::TrimText(item.VariableSymbol), 10);
   std::string key = prefix;
   int32_t number = 0;
   bool found = recfile::SearchKeyAtLeast(table, key, number, 2);
@@ -290,7 +290,7 @@ bool MatchReceivedInvoice(TBankPaymentItem& item) {
 bool MatchIssuedInvoice(TBankPaymentItem& item) {
   TIssuedInvoiceServices& s = IssuedInvoiceServices();
   if (!s.FilesOpen()) return false;
-  const std::string prefix = ui::RightAlignNumber(ui::TrimText(item.VariableSymbol), 10);
+  const std::string prefix = common::RightAlignNumber(common::TrimText(item.VariableSymbol), 10);
   int count = 0;
   TIssuedInvoiceImage first{};
   s.ForEachWithVariableSymbol(prefix, [&](const TIssuedInvoiceImage& image) {
@@ -326,14 +326,14 @@ bool UpdateHeaderFromStack(const TStackHeader& sh, int32_t first, int32_t last, 
     auto row = [](std::string_view label, std::string value) { return std::string(label) + " " + value + "\n"; };
     if (sh.OldBalanceDate != 0 && sh.OldBalanceDate != account.DatumZustatku.Get())
       WarningHook(BoxedLineHook(std::string("Datum starého zůstatku"_kam)) +
-                  row("      Importovaný soubor :"_kam, ui::DateToText("dd.mm.rrrr", sh.OldBalanceDate)) +
-                  row("Číselník bankovních účtů :"_kam, ui::DateToText("dd.mm.rrrr", account.DatumZustatku.Get())) +
+                  row("      Importovaný soubor :"_kam, common::DateToText("dd.mm.rrrr", sh.OldBalanceDate)) +
+                  row("Číselník bankovních účtů :"_kam, common::DateToText("dd.mm.rrrr", account.DatumZustatku.Get())) +
                   std::string("Porušení návaznosti pořadí zaúčtování !"_kam));
-    if (ui::IsZeroAmount(old)) old = derivedOld;
+    if (common::IsZeroAmount(old)) old = derivedOld;
     if (std::fabs(RoundedAmount(old - accountBalance)) > 0.01 + 1e-9) {
       WarningHook(BoxedLineHook(std::string("Starý zůstatek"_kam)) +
-                  row("      Importovaný soubor :"_kam, ui::RealToDecimalText(old, 15, 2)) +
-                  row("Číselník bankovních účtů :"_kam, ui::RealToDecimalText(accountBalance, 15, 2)));
+                  row("      Importovaný soubor :"_kam, common::RealToDecimalText(old, 15, 2)) +
+                  row("Číselník bankovních účtů :"_kam, common::RealToDecimalText(accountBalance, 15, 2)));
       if (!QuestionHook(BoxedLineHook(Title()) + std::string("Porušení návaznosti pořadí zaúčtování !~"_kam) +
                         std::string("Chcete přesto pokračovat v importu ?"_kam))) {
         RestoreStackBackup();
@@ -348,7 +348,7 @@ bool UpdateHeaderFromStack(const TStackHeader& sh, int32_t first, int32_t last, 
   h.UCETBANKY = Cut(codelists::FormatBankAccountNumber(sh.Account), 16);
   h.KODBANKY = codelists::NormalizeBankCode(sh.BankCode);
   h.DATZUST = sh.StatementDate;
-  if (sh.StatementNumber != 0) h.PORADOVECI = ui::RightAlignNumber(std::to_string(sh.StatementNumber), 4);
+  if (sh.StatementNumber != 0) h.PORADOVECI = common::RightAlignNumber(std::to_string(sh.StatementNumber), 4);
   h.ZUSTATEK = sh.NewBalance;
   h.DEBET = sh.DebitTurnover;
   h.KREDIT = sh.CreditTurnover;
@@ -366,7 +366,7 @@ void AddItemFromStack(const TStackItem& si, int32_t record) {
   TBankPaymentItem item;
   item.Amount = si.Amount;
   item.PaymentDate = settings.ImportDatumHlava ? c.Header.DATZUST.Get() : si.DueDate;
-  item.VariableSymbol = ui::RightAlignNumber(ui::TrimText(si.VariableSymbol), 10);
+  item.VariableSymbol = common::RightAlignNumber(common::TrimText(si.VariableSymbol), 10);
   item.InvoiceNumber = settings.ImportFakt;
   const bool out = si.PostingCode == 1 || si.PostingCode == 5;
   const bool in = si.PostingCode == 2 || si.PostingCode == 4;
@@ -376,9 +376,9 @@ void AddItemFromStack(const TStackItem& si, int32_t record) {
   TBankAccountRecord account{};
   const uint8_t codePage = FindBankAccount(c.Header.KODBANKY.view(), c.Header.UCETBANKY.view(), account)
                                ? account.Kodovani
-                               : uint8_t(ui::cpKamenicky);
-  item.Text = codePage == ui::cpLatin2 || codePage == ui::cpWindows
-                  ? ui::ConvertForFileOutput(si.Text, codePage, false)
+                               : uint8_t(common::cpKamenicky);
+  item.Text = codePage == common::cpLatin2 || codePage == common::cpWindows
+                  ? common::ConvertForFileOutput(si.Text, codePage, false)
                   : si.Text;
   bool matched = false;
   if (out) {
@@ -409,8 +409,8 @@ bool CheckImportPreconditions(const TBankDocumentHeader& h, size_t lineCount) {
   std::string reason;
   if (!FindBankAccount(code, account, a)) reason = K("Účet není v číselníku"_kam);
   else if (!a.Prenos) reason = K("Účet nemá povolenou komunikaci s bankou"_kam);
-  else if (ui::TrimText(a.ImportAdresar.view()).empty()) reason = K("Účet nemá nastaven [adresář] pro import dat"_kam);
-  else if (ui::TrimText(a.ImportMaska.view()).empty()) reason = K("Účet nemá nastaven [soubor] pro import dat"_kam);
+  else if (common::TrimText(a.ImportAdresar.view()).empty()) reason = K("Účet nemá nastaven [adresář] pro import dat"_kam);
+  else if (common::TrimText(a.ImportMaska.view()).empty()) reason = K("Účet nemá nastaven [soubor] pro import dat"_kam);
   if (!reason.empty()) {
     ShowCannotImport(reason, account, code);
     return false;
@@ -444,7 +444,7 @@ std::string TakeSourceFileName(bool& confined) {
   std::error_code ec;
   if (!ReadBytes(src, bytes)) return "";
   RemoveFile(src);
-  const std::string name = ui::TrimText(bytes.substr(0, bytes.find_first_of("\r\n")));
+  const std::string name = common::TrimText(bytes.substr(0, bytes.find_first_of("\r\n")));
   if (name.empty()) return "";
   confined = InSomeImportFolder(Native(name));
   if (!confined) {
@@ -486,7 +486,7 @@ void DropStackBackup() {
   std::string bytes;
   if (!ReadBytes(src, bytes)) return;
   RemoveFile(src);
-  const std::string name = ui::TrimText(bytes.substr(0, bytes.find_first_of("\r\n")));
+  const std::string name = common::TrimText(bytes.substr(0, bytes.find_first_of("\r\n")));
   // Only the copy in the backup folder goes; the name's folder is not used.
   if (!name.empty()) RemoveFile(backup.parent_path() / Native(name).filename());
 }
@@ -509,11 +509,11 @@ bool ConvertBankStatementFile(std::string& fileName, const TBankAccountRecord& a
   c.Table = &table;
   c.Work = &work;
   c.BankCode = account.KodBanky.str();
-  c.FormName = ui::TrimText(account.Formular.view());
+  c.FormName = common::TrimText(account.Formular.view());
   c.FileName = fileName;
   size_t at = 0;
   std::string line, previousAccount;
-  ui::TDayNumber previousDate = -1;
+  common::TDayNumber previousDate = -1;
   bool cut = false;
   // Line numbers count the lines of the file: the rest of a cut line keeps
   // the number of its line.
@@ -523,7 +523,7 @@ bool ConvertBankStatementFile(std::string& fileName, const TBankAccountRecord& a
     if (section < 0) continue;
     bool ok = true;
     if (p.RecordStructure == 1) {
-      const ui::TDayNumber date = LineDate(line, section, table, p);
+      const common::TDayNumber date = LineDate(line, section, table, p);
       const std::string own = GetImportVariable(line, "@CUPK", section, table, p);
       if (date != previousDate || own != previousAccount) ok = WriteStackHeaderRecord(c, line, section);
       previousDate = date;
@@ -614,7 +614,7 @@ bool BuildImportedDocument(TImportStackFile& stack, int32_t first, int32_t last,
   double derived = 0;
   if (!p.ContinuityOff && ClassifyStackRecord(record(first)) == srHeader) {
     const TStackHeader h = ParseStackHeaderRecord(record(first));
-    if (ui::IsZeroAmount(h.OldBalance) && !ui::IsZeroAmount(h.NewBalance) &&
+    if (common::IsZeroAmount(h.OldBalance) && !common::IsZeroAmount(h.NewBalance) &&
         ClassifyStackRecord(record(first + 1)) == srItem)
       derived = RoundedAmount(h.NewBalance - ParseStackItemRecord(record(first + 1)).Amount);
   }
@@ -663,8 +663,8 @@ bool PrepareBankImport(TImportStackFile& stack) {
   TBankAccountRecord account{};
   FindBankAccount(c.Header.KODBANKY.view(), c.Header.UCETBANKY.view(), account);
   WaitBoxHook(K("Načítání parametrů pro import ..."_kam));
-  const bool read = ReadBankImportParameters(ui::TrimText(account.Formular.view()), parameters, work);
-  if (read) ReadImportRowDefinitions(ui::TrimText(account.Formular.view()), "[Imp_Typ", table);
+  const bool read = ReadBankImportParameters(common::TrimText(account.Formular.view()), parameters, work);
+  if (read) ReadImportRowDefinitions(common::TrimText(account.Formular.view()), "[Imp_Typ", table);
   CloseWindowHook();
   if (!read) return false;
   std::string code = c.Header.KODBANKY.str(), number = c.Header.UCETBANKY.str();
@@ -743,9 +743,9 @@ TStatementFileSearch FindBankStatementFile(std::string& bankCode, std::string& a
   s.NewFile = true;
   TBankAccountRecord a{};
   if (!FindBankAccount(bankCode, account, a)) return s;
-  const std::string folderText = shell::ExpandPath(ui::TrimText(a.ImportAdresar.view()));
+  const std::string folderText = shell::ExpandPath(common::TrimText(a.ImportAdresar.view()));
   const fs::path folder = ImportFolderOf(a);
-  const std::string mask = ui::TrimText(a.ImportMaska.view());
+  const std::string mask = common::TrimText(a.ImportMaska.view());
   // The files of the folder: one is taken, of more the user picks one.
   auto pick = [&]() -> bool {
     if (!a.Prenos) return false;
@@ -857,7 +857,7 @@ bool FillItemFromPostingCode(TBankPaymentItem& item) {
     return false;
   item.InvoiceNumber = r.Faktura.str();
   FillItemPostingFromCode(r, item);
-  if (ui::TrimText(item.Text).empty()) item.Text = Cut(codelists::GetAccountName(item.Account), 20);
+  if (common::TrimText(item.Text).empty()) item.Text = Cut(codelists::GetAccountName(item.Account), 20);
   return true;
 }
 

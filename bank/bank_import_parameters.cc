@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "print/form_chooser.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::bank {
 
@@ -19,7 +19,7 @@ std::string Title() { return std::string("Import bankovních transakcí"_kam); }
 
 void Warn(std::string_view text) { WarningHook(BoxedLineHook(Title()) + std::string(text)); }
 
-std::string Upper(std::string_view s) { return ui::KamUpCaseText(s); }
+std::string Upper(std::string_view s) { return common::KamUpCaseText(s); }
 
 bool Contains(std::string_view line, std::string_view word) { return Upper(line).find(Upper(word)) != std::string::npos; }
 
@@ -62,7 +62,7 @@ std::string ExtractRowText(std::string_view line, const TImportRowDefinition& ro
 }  // namespace
 
 std::string CleanImportField(std::string_view text, char delimiter) {
-  std::string s = ui::TrimText(text);
+  std::string s = common::TrimText(text);
   if (!s.empty() && s.front() == delimiter) s.erase(0, 1);
   if (!s.empty() && s.back() == delimiter) s.pop_back();
   return s;
@@ -96,9 +96,9 @@ bool ReadBankImportParameters(std::string_view fileName, TBankImportParameters& 
     }
     if (section == kNone) continue;
     std::string key, value;
-    ui::SplitKeyValue(line, key, value);
-    key = ui::TrimText(key);
-    value = ui::TrimText(value);
+    common::SplitKeyValue(line, key, value);
+    key = common::TrimText(key);
+    value = common::TrimText(value);
     if (section == kParameters) {
       if (SameWord(key, "FormatUctu")) {
         p.AccountFormat = SameWord(value, "Vnitrni") ? 0 : 1;
@@ -107,7 +107,7 @@ bool ReadBankImportParameters(std::string_view fileName, TBankImportParameters& 
       } else if (SameWord(key, "KontrolaNavaznosti")) {
         p.ContinuityOff = SameWord(value, "Ano") ? 0 : 1;
       } else if (SameWord(key, "OddelovacProm") || SameWord(key, "OddelovacText")) {
-        if (value.size() > 2) ui::StripQuotes(value);
+        if (value.size() > 2) common::StripQuotes(value);
         if (!value.empty()) (SameWord(key, "OddelovacProm") ? p.FieldSeparator : p.TextDelimiter) = value[0];
       } else if (SameWord(key, "PocatekVariabFormatu")) {
         p.DelimitedStart = int16_t(std::atoi(value.c_str()));

@@ -25,10 +25,10 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/program_log.h"
 #include "shell/users/users.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
 #include "ui/entry/progress.h"
@@ -50,11 +50,11 @@ const TBankDocumentHeader& AsHeader(const uint8_t* r) { return *reinterpret_cast
 using codelists::Pad;
 
 
-std::string Money(double v) { return ui::FormatRealByPicture("##########.##", "##########.##", v); }
+std::string Money(double v) { return common::FormatRealByPicture("##########.##", "##########.##", v); }
 
 std::string ShortDate(int32_t date) {
-  const std::string picture = ui::ShortDatePicture();
-  return date == 0 ? std::string(picture.size(), ' ') : ui::DateToText(picture, date);
+  const std::string picture = common::ShortDatePicture();
+  return date == 0 ? std::string(picture.size(), ' ') : common::DateToText(picture, date);
 }
 
 bool Passwords() { return shell::LoginValues().CurrentUserCode != 0; }
@@ -89,7 +89,7 @@ void BuildBankSearchScreen(ui::TEntryScreen& s, recfile::TRecordFile*, bool) {
 }
 void BankHeaderKeyText(std::string& key, int, recfile::TRecordFile* file) {
   TBankDocumentHeader h{};
-  h.DOKLAD = ui::RightAlignNumber(gSearchNumber, 6);
+  h.DOKLAD = common::RightAlignNumber(gSearchNumber, 6);
   NormalizeBankDocumentHeader(h);
   BuildBankHeaderKey(key, Bytes(h), file->CurrentKey);
 }
@@ -120,7 +120,7 @@ void EditCurrentStatement(recfile::TRecordFile* file) {
 
 void NewStatement(recfile::TRecordFile* file) {
   if (!ui::NewRecordAllowed(file)) return;
-  if (ui::CheckPeriodOpen(ui::PeriodSettings.ucetniObdobi)) return;
+  if (ui::CheckPeriodOpen(common::PeriodSettings.ucetniObdobi)) return;
   BankStatementEditor(0);
 }
 
@@ -178,7 +178,7 @@ uint8_t& BankModuleMode() {
 }
 
 std::string BankLineKey(std::string_view doklad, int n) {
-  std::string key = ui::RightAlignNumber(doklad, 6);
+  std::string key = common::RightAlignNumber(doklad, 6);
   std::string number = std::to_string(n);
   if (number.size() < 3) number = std::string(3 - number.size(), ' ') + number;
   return key + number.substr(number.size() - 3);
@@ -194,7 +194,7 @@ bool ReadBankLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line) 
 
 std::string FormatBankDocumentRow(const TBankDocumentHeader& h) {
   return Pad(h.DOKLAD.view(), 6) + " " + Pad(h.PORADOVECI.view(), 4) + " " + Pad(h.UCETBANKY.view(), 16) + " " +
-         (h.DATZUST.Get() == 0 ? std::string(8, ' ') : ui::DateToText("dd.mm.rr", h.DATZUST.Get())) + " " +
+         (h.DATZUST.Get() == 0 ? std::string(8, ' ') : common::DateToText("dd.mm.rr", h.DATZUST.Get())) + " " +
          Money(h.SZUSTATEK) + " " + Money(RoundedAmount(double(h.KREDIT) + double(h.DEBET))) + " " + Money(h.ZUSTATEK) +
          "  " + ShortDate(h.DATUZA.Get()) + "  " + ShortDate(h.DATUMEXPOR.Get()) + " " + Pad(h.OBDOBI.view(), 5) +
          "  " + codelists::FormatStationAndPassword(h.PUVOD, h.OPERATOR.Get(), Passwords());
@@ -223,9 +223,9 @@ std::vector<std::string> BankLinesPanel(const TBankDocumentHeader& h, int rows, 
       TBankDocumentLine l{};
       if (ReadBankLine(h, n, l)) {
         row = Pad(l.VARSYMBOL.view(), 10) + " " + Pad(l.FAKTURA.view(), 10) + " " +
-              (l.DATUHRADY.Get() == 0 ? std::string(10, ' ') : ui::DateToText("dd.mm.rrrr", l.DATUHRADY.Get())) +
+              (l.DATUHRADY.Get() == 0 ? std::string(10, ' ') : common::DateToText("dd.mm.rrrr", l.DATUHRADY.Get())) +
               " " + Pad(l.SUAU.view(), 6) + " " + Pad(l.TEXTUHR.view(), 20) + " " +
-              ui::FormatRealByPicture("##.###.###.###,##", "##.###.###.###,##", l.CASTKA);
+              common::FormatRealByPicture("##.###.###.###,##", "##.###.###.###,##", l.CASTKA);
       } else {
         row = std::string(inner, '?');
       }
@@ -283,7 +283,7 @@ void RecomputeBankDocumentBalances(int32_t record) {
     if (recfile::ReadRecordByMainKeyRef(accounts, Bytes(stored), number))
       recfile::UpdateRecord(accounts, Bytes(stored), Bytes(account), number);
   } else {
-    const std::string name = ui::TrimText(h.UCETBANKY.view()) + "/" + ui::TrimText(h.KODBANKY.view());
+    const std::string name = common::TrimText(h.UCETBANKY.view()) + "/" + common::TrimText(h.KODBANKY.view());
     WarningHook(BoxedLineHook("Bankovní účet není v číselníku"_kam) + "[" + name + "]~" +
                 std::string("Bankovní účet byl přidán do číselníku.~SUAU=221000"_kam));
     WriteProgramLogLine(std::string("Bankovní účet ["_kam) + name +

@@ -6,8 +6,8 @@
 #include "codelists/normalisers.h"
 #include "recfile/record_file.h"
 #include "shell/install/global_settings.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -35,7 +35,7 @@ bool& ForeignValueFromInvoice() {
 }
 
 std::string BankSettingsAccount(std::string_view account) {
-  return ui::IsBlankOrZero(account) ? std::string(6, ' ') : codelists::NormalizeAccount(account);
+  return common::IsBlankOrZero(account) ? std::string(6, ' ') : codelists::NormalizeAccount(account);
 }
 
 TBankSettingsWork CurrentBankSettings() {
@@ -58,7 +58,7 @@ void StoreBankSettings(const TBankSettingsWork& w) {
                        !recfile::IsRecordFileClosed(codelists::GlobalRegister().File);
   codelists::OpenGlobalRegister();
   recfile::PRecordFile& file = codelists::GlobalRegister().File;
-  const std::string tolerance = ui::TrimText(ui::RealToDecimalText(w.ToleranceUhradBanka, 0, 2));
+  const std::string tolerance = common::TrimText(common::RealToDecimalText(w.ToleranceUhradBanka, 0, 2));
   const std::pair<std::string_view, std::string> values[] = {
       {"ImportSuAu", w.ImportSuAu},
       {"ImportSuAuX", w.ImportSuAuX},
@@ -77,7 +77,7 @@ void StoreBankSettings(const TBankSettingsWork& w) {
   shell::TGlobalSettings& g = shell::GlobalSettings();
   g.ImportSuAu = w.ImportSuAu;
   g.ImportSuAuX = w.ImportSuAuX;
-  g.ImportFakt = ui::TrimText(w.ImportFakt).empty() ? std::string() : ui::RightAlignNumber(w.ImportFakt, 10);
+  g.ImportFakt = common::TrimText(w.ImportFakt).empty() ? std::string() : common::RightAlignNumber(w.ImportFakt, 10);
   g.ToleranceUhradBanka = w.ToleranceUhradBanka;
 }
 
@@ -85,7 +85,7 @@ bool BankOperationSettingsDialog() {
   TBankSettingsWork w = CurrentBankSettings();
   // Blank accounts show as "0" while editing.
   for (std::string* a : {&w.ImportSuAu, &w.ImportSuAuX})
-    if (ui::IsBlankOrZero(*a)) *a = "0";
+    if (common::IsBlankOrZero(*a)) *a = "0";
   TReal48 tolerance(w.ToleranceUhradBanka);
   ui::ShowKeyHints("");
   ui::ShowKeyHints("Výběr položek - změna mezerníkem"_kam);

@@ -15,11 +15,11 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/currency.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::bank {
@@ -36,7 +36,7 @@ const std::string& Title() {
 }
 
 void DocumentError(const TBankDocumentHeader& h, std::string_view what, int line) {
-  closing::WriteSourceError(std::string(" - doklad : ") + ui::TrimText(h.DOKLAD.view()) + std::string(what) +
+  closing::WriteSourceError(std::string(" - doklad : ") + common::TrimText(h.DOKLAD.view()) + std::string(what) +
                             std::to_string(line));
 }
 
@@ -46,14 +46,14 @@ TLinkRecord LineBase(const TBankDocumentHeader& h, const TBankDocumentLine& l, b
   TLinkRecord r;
   ledger::ClearLinkRecord(r);
   const shell::TInstallationRecord& ir = shell::InstallationRecord();
-  r.OBDOBI = uint16_t(ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi));
+  r.OBDOBI = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
   PutLinkText(r.TYP, std::string{ir.DocKindLetters[2], ir.PlaceOfEntryCode, '+'});
   PutLinkText(r.DOKLAD, h.DOKLAD.view());
   PutLinkText(r.FAKTURA, l.FAKTURA.view());
-  PutLinkText(r.TEXT, ui::TrimText(h.NAZEVUCTU.view()) + ", " + ui::TrimText(l.TEXTUHR.view()));
+  PutLinkText(r.TEXT, common::TrimText(h.NAZEVUCTU.view()) + ", " + common::TrimText(l.TEXTUHR.view()));
   PutLinkText(r.VARSYMBOL, l.VARSYMBOL.view());
   r.DATUM = l.DATUHRADY.Get();
-  r.DENSPLAT = ui::DayNumberToShortDate(l.DATUHRADY.Get());
+  r.DENSPLAT = common::DayNumberToShortDate(l.DATUHRADY.Get());
   r.DATUM_VYST = h.DATZUST.Get();
   if (dimensions) {
     closing::PutLinkDimensions(r, l.CISSTRED.view(), l.CISVYKON.view(), l.CISSTROJ.view(), l.CISPOZEM.view(),
@@ -79,7 +79,7 @@ void WriteLinePair(const TBankDocumentHeader& h, const TBankDocumentLine& l) {
     TStr<3> c(code);
     r.CM_KOD = code;
     r.CM_KURZ = double(l.KURZMENY3);
-    if (ui::IsForeignCurrency(c)) {
+    if (common::IsForeignCurrency(c)) {
       if (out)
         r.CM_DAL = -double(l.CASTKACM);
       else
@@ -117,7 +117,7 @@ bool MarkProcessed(const TBankDocumentHeader& h, int32_t number) {
   if (!shell::InstallationRecord().InsUlozPriznakZprac || closing::ProcessingRun().ProcessingErrors) return true;
   TBankDocumentHeader stamped = h;
   stamped.CISUZA = 255;
-  stamped.DATUZA = ui::WorkingDate();
+  stamped.DATUZA = common::WorkingDate();
   NormalizeBankDocumentHeader(stamped);
   if (recfile::UpdateRecord(GetBankContext().HeaderFile, reinterpret_cast<const uint8_t*>(&h),
                             reinterpret_cast<const uint8_t*>(&stamped), number))
@@ -138,7 +138,7 @@ bool TransferStatement(const TBankDocumentHeader& h, int32_t number) {
       DocumentError(h, std::string(", chybí řádek : "_kam), i);
       continue;
     }
-    if (ui::IsBlankOrZero(ui::TrimText(l.SUAU.view()))) {
+    if (common::IsBlankOrZero(common::TrimText(l.SUAU.view()))) {
       DocumentError(h, std::string(", chybí <SuAuB> v řádku : "_kam), i);
       continue;
     }
@@ -158,7 +158,7 @@ bool TransferStatement(const TBankDocumentHeader& h, int32_t number) {
     }
   }
   if (foreign && summed && anyLine) {
-    ui::RoundToHundredths(sum);
+    common::RoundToHundredths(sum);
     WriteCurrencyPair(h, lastLine, sum > 0 ? sum : 0.0, sum < 0 ? -sum : 0.0);
   }
   return MarkProcessed(h, number);

@@ -18,12 +18,12 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/status_line.h"
@@ -40,11 +40,11 @@ const std::string kHome = "CZK";
 using codelists::Pad;
 
 double RoundIfOn(double x) {
-  ui::RoundToHundredthsIfOn(x);
+  common::RoundToHundredthsIfOn(x);
   return x;
 }
 
-std::string Amount(double v) { return ui::FormatAmountForPrint(v); }
+std::string Amount(double v) { return common::FormatAmountForPrint(v); }
 
 // The state of one run.
 struct TCashBook {
@@ -115,13 +115,13 @@ void PrintDocument(TCashBook& b, const TAccountingDocumentHeader& h) {
     b.dayDate = h.DATVYST.Get();
     b.dayIn = h.KC_MADATI, b.dayOut = h.KC_DAL, b.curDayIn = curIn, b.curDayOut = curOut;
   }
-  const std::string front = ui::DateToText(ui::LongDatePicture(), h.DATVYST.Get()) + " " + Pad(h.DOKLAD.view(), 6) +
+  const std::string front = common::DateToText(common::LongDatePicture(), h.DATVYST.Get()) + " " + Pad(h.DOKLAD.view(), 6) +
                             " " + Pad(h.EVIDOKLAD.view(), 10) + " " + Pad(h.CISLOFA.view(), 10) + " " +
                             Pad(h.TEXTPLATBY.view(), 25) + " ";
   if (b.currencyDesk) {
     print::WriteReportLine(Cut(front + Amount(curIn) + Amount(curOut) + Amount(b.curRunMd - b.curRunDal) + "  " +
                                h.KODMENY.str() + " " +
-                               ui::FormatRealByPicture("##.########", "##.########", h.KURZMENY3)));
+                               common::FormatRealByPicture("##.########", "##.########", h.KURZMENY3)));
     print::WriteReportLine(Cut(std::string(66, ' ') + Amount(h.KC_MADATI) + Amount(h.KC_DAL) +
                                Amount(b.runMd - b.runDal) + "  " + kHome));
   } else {
@@ -134,8 +134,8 @@ void PrintDocument(TCashBook& b, const TAccountingDocumentHeader& h) {
 TCashBook* gBook = nullptr;
 void CashBookPageHeader() {
   if (gBook == nullptr) return;
-  ui::PrintPageHeaderWide(std::string("*** POKLADNÍ DENÍK *** ["_kam) + gBook->c.account + "]",
-                          std::string("Období ["_kam) + ui::PeriodSettings.ucetniObdobi + "]", "");
+  common::PrintPageHeaderWide(std::string("*** POKLADNÍ DENÍK *** ["_kam) + gBook->c.account + "]",
+                          std::string("Období ["_kam) + common::PeriodSettings.ucetniObdobi + "]", "");
 }
 
 // The opening state of an account from its ledger record: false when the
@@ -201,7 +201,7 @@ bool RunCashBook(TCashBook& b) {
         b.curRunMd += double(h.MENAMD);
         b.curRunDal += double(h.MENADAL);
       }
-      const std::string doc = ui::RightAlignNumber(h.DOKLAD.view(), 6);
+      const std::string doc = common::RightAlignNumber(h.DOKLAD.view(), 6);
       if (doc < b.c.numberFrom || doc > b.c.numberTo) continue;
       if (h.DATVYST.Get() < b.c.from || h.DATVYST.Get() > b.c.to) {
         ++b.leftOut;
@@ -236,8 +236,8 @@ bool EditCashBookConditions(TCashBookConditions& c) {
         ui::AddStringField(s, "Účet pokladny  :"_kam, 2, 3, "999999", 2, 20, 6, 0, codelists::ValidateAccountCode,
                            d.account);
         ui::AddStringField(s, "", 2, 28, std::string(25, 'X'), 2, 28, 25, 0, nullptr, name);
-        ui::AddDateField(s, "Datum pořízení :"_kam, 3, 3, ui::LongDatePicture(), 3, 20, 0, 0, 0, d.from);
-        ui::AddDateField(s, "až"_kam, 3, 32, ui::LongDatePicture(), 3, 35, 0, 0, 0, d.to);
+        ui::AddDateField(s, "Datum pořízení :"_kam, 3, 3, common::LongDatePicture(), 3, 20, 0, 0, 0, d.from);
+        ui::AddDateField(s, "až"_kam, 3, 32, common::LongDatePicture(), 3, 35, 0, 0, 0, d.to);
         ui::AddStringField(s, "Číslo dokladu  :"_kam, 4, 3, "999999", 4, 20, 6, 0, nullptr, d.numberFrom);
         ui::AddStringField(s, "až"_kam, 4, 32, "999999", 4, 35, 6, 0, nullptr, d.numberTo);
       },
@@ -251,9 +251,9 @@ void PrintCashBook() {
   print::ReportOutput().ReportFileName = name;
   TCashBook b;
   b.c.account = LastAccount();
-  const std::string period = ui::PeriodSettings.ucetniObdobi;
-  b.c.from = ui::TextToDate("DD-MM-RR", "01-" + period);
-  const int32_t next = ui::TextToDate("DD-MM-RR", "01-" + ui::NextPeriod(period, 12));
+  const std::string period = common::PeriodSettings.ucetniObdobi;
+  b.c.from = common::TextToDate("DD-MM-RR", "01-" + period);
+  const int32_t next = common::TextToDate("DD-MM-RR", "01-" + common::NextPeriod(period, 12));
   b.c.to = next > 0 ? next - 1 : b.c.from;
   gBook = &b;
   if (print::OpenReportOutput(CashBookPageHeader)) {
@@ -275,10 +275,10 @@ void PrintCashBook() {
   if (links) ledger::OpenAccountLinks();
   bool shown = false;
   if (CashBookConditionsHook(b.c)) {
-    b.c.account = codelists::Pad(ui::TrimText(b.c.account), 6);
+    b.c.account = codelists::Pad(common::TrimText(b.c.account), 6);
     LastAccount() = b.c.account;
-    b.c.numberFrom = ui::RightAlignNumber(b.c.numberFrom, 6);
-    b.c.numberTo = ui::RightAlignNumber(b.c.numberTo, 6);
+    b.c.numberFrom = common::RightAlignNumber(b.c.numberFrom, 6);
+    b.c.numberTo = common::RightAlignNumber(b.c.numberTo, 6);
     shown = RunCashBook(b);
   }
   ledger::CloseAccountingDocumentFiles();

@@ -7,9 +7,9 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/codepage.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -39,12 +39,12 @@ void OnSymbolSelectionCleared() { ConstantSymbols().MarkCount = 0; }
 bool SymbolContainsSearchText(const uint8_t* record) { return RecordContainsSearchText(record, kConstantSymbolLength); }
 
 void PrintSymbolHeader() {
-  ui::PrintPageHeader("Konstantní symboly"_kam, "", "", 70);
-  ui::WriteReportTitleLine(ConstantSymbolListHeader(CurrentOrder(ConstantSymbols().File)));
+  common::PrintPageHeader("Konstantní symboly"_kam, "", "", 70);
+  common::WriteReportTitleLine(ConstantSymbolListHeader(CurrentOrder(ConstantSymbols().File)));
 }
 
 bool PrintSymbolLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(ConstantSymbolListRow(Rec(record), CurrentOrder(file)));
+  common::WriteReportLine(ConstantSymbolListRow(Rec(record), CurrentOrder(file)));
   return true;
 }
 
@@ -55,7 +55,7 @@ void DefineSymbolDbfFields(exchange::TDbfFile& dbf) {
 
 void ReadSymbolFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   auto& r = *reinterpret_cast<TConstantSymbolRecord*>(record);
-  r.Symbol = Cut(ui::TrimText(dbf.DbfGetFieldText("CISKSYMB")), 4);
+  r.Symbol = Cut(common::TrimText(dbf.DbfGetFieldText("CISKSYMB")), 4);
   r.Name = Cut(dbf.DbfGetFieldText("NAZKSYMB"), 20);
   NormalizeConstantSymbol(r);
 }
@@ -122,7 +122,7 @@ void BuildSymbolSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* tabl
 
 void BuildSymbolSearchKey(std::string& key, int, recfile::TRecordFile* table) {
   if (CurrentOrder(table) == 2) {
-    key = ui::MakeSortKey(ui::TrimText(gSearchName));
+    key = common::MakeSortKey(common::TrimText(gSearchName));
     return;
   }
   TConstantSymbolRecord r{};
@@ -153,7 +153,7 @@ void NormalizeConstantSymbol(TConstantSymbolRecord& r) {
 void BuildConstantSymbolKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TConstantSymbolRecord& r = Rec(record);
   if (keyNumber == 1) result = r.Symbol.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(r.Name.view());
+  else if (keyNumber == 2) result = common::MakeSortKey(r.Name.view());
   else result.clear();
 }
 

@@ -6,8 +6,8 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::bank {
 
@@ -18,9 +18,9 @@ namespace {
 double RoundedRate(double x) { return std::round(x * 1e8) / 1e8; }
 
 uint8_t AskRateTolerance(double k1, double k2, double percent) {
-  const std::string title = std::string("Rozdíl kurzů > "_kam) + ui::RealToDecimalText(percent, 2, 0) + "%";
-  const std::string rates = std::string("Kurz při vystavení faktury : ["_kam) + ui::RealToDecimalText(k1, 2, 8) + "]\n" +
-                            std::string("Kurz při úhradě faktury    : ["_kam) + ui::RealToDecimalText(k2, 2, 8) + "]";
+  const std::string title = std::string("Rozdíl kurzů > "_kam) + common::RealToDecimalText(percent, 2, 0) + "%";
+  const std::string rates = std::string("Kurz při vystavení faktury : ["_kam) + common::RealToDecimalText(k1, 2, 8) + "]\n" +
+                            std::string("Kurz při úhradě faktury    : ["_kam) + common::RealToDecimalText(k2, 2, 8) + "]";
   const std::string question = std::string("Chcete upravit ocenění úhrady faktury?"_kam);
   if (QuestionHook(BoxedLineHook(title) + rates + "\n\n" + HighlightedLineHook(question))) return 1;
   const std::string warning =
@@ -40,7 +40,7 @@ THook<bool(std::string_view, std::string_view, uint8_t, uint8_t, TExchangeDiffer
 double ExchangeRateTolerance() { return double(shell::InstallationRecord().RateTolerance); }
 
 double RoundedAmount(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 
@@ -53,13 +53,13 @@ void ComputeExchangeDifferenceCore(TExchangeDifferenceRecord& r) {
   r.C1 = ConvertByExchangeRate(r.K1, r.CM1);
   r.C2 = ConvertByExchangeRate(r.K2, r.CM2);
   r.C3 = ConvertByExchangeRate(r.K3, r.CM3);
-  if (ui::IsZeroAmount(r.UB)) r.UB = r.C3;
+  if (common::IsZeroAmount(r.UB)) r.UB = r.C3;
   const double v = r.SourceKind == 0 ? r.UB : r.C3;
-  if (ui::IsZeroReal(r.K1)) return;
+  if (common::IsZeroReal(r.K1)) return;
   // A difference below half a hundredth is none, before it is rounded.
-  if (ui::IsZeroAmount(v - r.PU)) return;
+  if (common::IsZeroAmount(v - r.PU)) return;
   const double d = RoundedAmount(v - r.PU);
-  if (ui::IsZeroAmount(d)) return;
+  if (common::IsZeroAmount(d)) return;
   r.KR = std::fabs(d);
   const bool gain = (v > r.PU) == (r.Side == 0);
   if (r.Side == 0 || r.Side == 1) {
@@ -71,8 +71,8 @@ void ComputeExchangeDifferenceCore(TExchangeDifferenceRecord& r) {
 void ComputeExchangeRateDifference(TExchangeDifferenceRecord& r, const TBankDocumentHeader& header,
                                    const TBankDocumentLine& line) {
   r = TExchangeDifferenceRecord{};
-  if (ui::IsZeroReal(double(line.KURZMENY1)) || ui::IsZeroReal(double(line.KURZMENY2)) ||
-      ui::IsZeroAmount(double(line.CASTKACM)))
+  if (common::IsZeroReal(double(line.KURZMENY1)) || common::IsZeroReal(double(line.KURZMENY2)) ||
+      common::IsZeroAmount(double(line.CASTKACM)))
     return;
   r.Side = line.STRANA;
   r.SeparatelyValued = line.TRETIKURZ != 0;
@@ -112,7 +112,7 @@ receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const re
 }
 
 bool RateWithinTolerance(double k1, double k2, double percent) {
-  if (ui::IsZeroReal(k1)) return true;
+  if (common::IsZeroReal(k1)) return true;
   const double low = RoundedRate(k1 * (1 - percent / 100)), high = RoundedRate(k1 * (1 + percent / 100));
   const double k = RoundedRate(k2);
   return low < k && k < high;
@@ -120,8 +120,8 @@ bool RateWithinTolerance(double k1, double k2, double percent) {
 
 TExchangeSaveCheck CheckExchangeDifferenceForSave(TExchangeDifferenceRecord& r, double tolerancePercent) {
   if (std::fabs(r.C3 - r.UB) > 1.00 + 1e-9 && r.K2 > 0) return escTooLargeValuationDifference;
-  if (ui::IsZeroReal(r.K2)) return escZeroRate;
-  if (ui::IsZeroAmount(r.CM2)) return escZeroAmount;
+  if (common::IsZeroReal(r.K2)) return escZeroRate;
+  if (common::IsZeroAmount(r.CM2)) return escZeroAmount;
   if (r.SourceKind == 2) return escAccepted;
   if (!RateWithinTolerance(r.K1, r.K2, tolerancePercent)) {
     const uint8_t answer = AskRateToleranceHook(r.K1, r.K2, tolerancePercent);
@@ -148,8 +148,8 @@ std::string ExchangeSaveCheckMessage(TExchangeSaveCheck check, const TExchangeDi
     case escAdjust: field = 3; return "";
     case escDifferenceOverPayment:
       field = 4;
-      return HighlightedLineHook(std::string("Příliš velký kurzový rozdíl."_kam)) + " " + ui::RealToDecimalText(r.KR, 1, 2) +
-             "\xFF>\xFF" + ui::RealToDecimalText(r.C3, 1, 2) + "\n" +
+      return HighlightedLineHook(std::string("Příliš velký kurzový rozdíl."_kam)) + " " + common::RealToDecimalText(r.KR, 1, 2) +
+             "\xFF>\xFF" + common::RealToDecimalText(r.C3, 1, 2) + "\n" +
              std::string("Kurzový rozdíl je větší, než uhrazená částka přepočtená do účetní měny."_kam);
     default: return "";
   }

@@ -10,8 +10,8 @@
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -66,7 +66,7 @@ void Relabel(ui::TEntryScreen& s, const TExchangeDifferenceRecord& r) {
   auto set = [&](int n, std::string_view label, std::string_view text) {
     if (ui::TEntryField* f = ui::FieldByNumber(s, n)) f->prompt = Prompt(label, text);
   };
-  const std::string currency = ui::TrimText(r.Currency);
+  const std::string currency = common::TrimText(r.Currency);
   set(0, "K1", "Kurz při vystavení faktury : "_kam);
   set(1, "CM1", "Fakturovaná částka v cizí měně : "_kam);
   set(2, "C1 = K1*CM1", "Ocenění fakturované částky : "_kam);
@@ -111,18 +111,18 @@ bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_v
   r.FirstRateProtected = true;
   r.SourceKind = sourceKind;
   if (sourceKind >= 1 && sourceKind <= 3) {
-    if (ui::IsZeroReal(r.K2)) r.K2 = r.K3;
-    if (ui::IsZeroAmount(r.CM2)) r.CM2 = r.CM3;
-    if (ui::IsZeroReal(r.K2)) r.K2 = r.K1;
-    if (ui::IsZeroAmount(r.CM2)) r.CM2 = r.CM1;
+    if (common::IsZeroReal(r.K2)) r.K2 = r.K3;
+    if (common::IsZeroAmount(r.CM2)) r.CM2 = r.CM3;
+    if (common::IsZeroReal(r.K2)) r.K2 = r.K1;
+    if (common::IsZeroAmount(r.CM2)) r.CM2 = r.CM1;
   }
   ComputeExchangeDifferenceCore(r);
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   TDialogValues v;
   Load(r, v);
-  v.gain = ui::IsBlankOrZero(posting.GainAccount) ? "663100" : posting.GainAccount;
-  v.loss = ui::IsBlankOrZero(posting.LossAccount) ? "563100" : posting.LossAccount;
-  v.transfer = ui::IsBlankOrZero(ins.SuAuKurzovniPrevod.view()) ? "395100" : ins.SuAuKurzovniPrevod.str();
+  v.gain = common::IsBlankOrZero(posting.GainAccount) ? "663100" : posting.GainAccount;
+  v.loss = common::IsBlankOrZero(posting.LossAccount) ? "563100" : posting.LossAccount;
+  v.transfer = common::IsBlankOrZero(ins.SuAuKurzovniPrevod.view()) ? "395100" : ins.SuAuKurzovniPrevod.str();
   v.centre = posting.CostCentre;
   v.performance = posting.Performance;
   v.debit = r.DebitAccount;
@@ -165,10 +165,10 @@ bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_v
     ui::DrawEntryScreen(s);
     if (r.SourceKind == 0) {
       double d = r.C3 - r.UB;
-      if (ui::IsZeroAmount(d)) d = 0;
+      if (common::IsZeroAmount(d)) d = 0;
       r.ValuationDifference = d;
       std::string line = Prompt("C3-UB", "Ocenění úhrady - uhrazeno : "_kam);
-      line += ui::RealToDecimalText(d, 13, 2);
+      line += common::RealToDecimalText(d, 13, 2);
       const uint8_t colour = std::fabs(d) > 1.0 ? colours[5] : colours[0];
       ui::WriteInWindow(1, 12, d == 0 ? std::string(line.size(), ' ') : line, colour);
     }
@@ -184,7 +184,7 @@ bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_v
     }
     if (changed && (n == 3 || n == 4)) {
       r.CM2 = RoundedAmount(r.CM2);
-      r.SeparatelyValued = !ui::IsZeroReal(r.K2) && !ui::IsZeroReal(r.K3) && r.K2 != r.K3;
+      r.SeparatelyValued = !common::IsZeroReal(r.K2) && !common::IsZeroReal(r.K3) && r.K2 != r.K3;
     }
     if (changed && (n == 5 || n == 6)) r.CM3 = RoundedAmount(r.CM3);
     refresh();
@@ -233,8 +233,8 @@ bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_v
   posting.GainAccount = codelists::NormalizeAccount(v.gain);
   posting.LossAccount = codelists::NormalizeAccount(v.loss);
   ins.SuAuKurzovniPrevod = Cut(codelists::NormalizeAccount(v.transfer), 6);
-  posting.CostCentre = ui::RightAlignNumber(ui::TrimText(v.centre), 5);
-  posting.Performance = ui::RightAlignNumber(ui::TrimText(v.performance), 4);
+  posting.CostCentre = common::RightAlignNumber(common::TrimText(v.centre), 5);
+  posting.Performance = common::RightAlignNumber(common::TrimText(v.performance), 4);
   return true;
 }
 

@@ -11,8 +11,8 @@
 #include "platform/file.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/paths.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::bank {
@@ -25,7 +25,7 @@ std::string Last(std::string_view s, size_t n) { return std::string(s.size() > n
 
 // The last n characters of the trimmed text, 0-padded on the left.
 std::string ZeroPadded(std::string_view s, size_t n) {
-  const std::string t = Last(ui::TrimText(s), n);
+  const std::string t = Last(common::TrimText(s), n);
   return std::string(n - t.size(), '0') + t;
 }
 
@@ -39,7 +39,7 @@ std::string Field(std::string_view record, size_t from, size_t width) {
   return std::string(record.substr(from - 1, width));
 }
 
-ui::TDayNumber FieldDate(std::string_view record, size_t from) { return ui::TextToDate("ddmmrr", Field(record, from, 6)); }
+common::TDayNumber FieldDate(std::string_view record, size_t from) { return common::TextToDate("ddmmrr", Field(record, from, 6)); }
 
 double FieldAmount(std::string_view record, size_t from, size_t width) {
   const std::string sign = Field(record, from + width, 1);
@@ -61,8 +61,8 @@ struct TLine {
     const TImportRowDefinition* row = FindImportRow(*c.Table, section, name);
     const std::string picture = row != nullptr && !row->Picture.empty() ? row->Picture : std::string("ddmmrr");
     const std::string value = Get(name);
-    const ui::TDayNumber day = ui::TextToDate(picture, value);
-    out = ui::DateToText("ddmmrr", day);
+    const common::TDayNumber day = common::TextToDate(picture, value);
+    out = common::DateToText("ddmmrr", day);
     const bool omitted = value.find_first_not_of(" 0./-") == std::string::npos;  // blank, zeros, separators
     if (day != 0 || (omitted && !(required && row != nullptr))) return true;
     Refuse("Chybné datum <"_kam, name, value);
@@ -76,7 +76,7 @@ struct TLine {
   // An own or counter account: its last 16 characters, converted from the
   // internal order when the form says so, 0-padded.
   std::string Account(std::string value) const {
-    value = Last(ui::TrimText(value), 16);
+    value = Last(common::TrimText(value), 16);
     if (c.Parameters->AccountFormat == 0) value = InternalToStandardAccount(ZeroPadded(value, 16));
     return ZeroPadded(value, 16);
   }
@@ -84,7 +84,7 @@ struct TLine {
   // blank one is refused, never taken as zero).
   bool Amount(std::string_view name, size_t width, std::string& out) const {
     const std::string value = Get(name);
-    const bool blank = ui::TrimText(value).empty() && FindImportRow(*c.Table, section, name) != nullptr;
+    const bool blank = common::TrimText(value).empty() && FindImportRow(*c.Table, section, name) != nullptr;
     if (!blank && StackAmountText(value, width, out)) return true;
     Refuse("Chybná částka <"_kam, name, value);
     return false;
@@ -191,7 +191,7 @@ bool StackAmountText(std::string_view text, size_t width, std::string& result) {
   std::string s;
   bool plus = false, minus = false;
   // A sign stands before or after the number, never inside it.
-  const std::string trimmed = ui::TrimText(text);
+  const std::string trimmed = common::TrimText(text);
   for (size_t i = 0; i < trimmed.size(); ++i) {
     const char ch = trimmed[i];
     if (ch == '.' || ch == ',') continue;
@@ -206,7 +206,7 @@ bool StackAmountText(std::string_view text, size_t width, std::string& result) {
     }
     s += ch;
   }
-  s = ui::TrimText(s);
+  s = common::TrimText(s);
   for (char ch : s)
     if (ch < '0' || ch > '9') return false;
   result = ZeroPadded(s, width);
@@ -214,7 +214,7 @@ bool StackAmountText(std::string_view text, size_t width, std::string& result) {
 }
 
 double StackAmountToReal(std::string_view digits, char sign) {
-  std::string d = Last(ui::TrimText(digits), 14);
+  std::string d = Last(common::TrimText(digits), 14);
   double value = 0;
   for (char ch : d)
     if (ch >= '0' && ch <= '9') value = value * 10 + (ch - '0');

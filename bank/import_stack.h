@@ -12,7 +12,7 @@
 
 #include "bank/bank_accounts.h"
 #include "bank/bank_import_parameters.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::bank {
 
@@ -31,10 +31,10 @@ struct TStackHeader {
   uint8_t Kind = 1;
   std::string Account;      // 16
   std::string AccountName;  // 20
-  ui::TDayNumber OldBalanceDate = 0;
+  common::TDayNumber OldBalanceDate = 0;
   double OldBalance = 0, NewBalance = 0, DebitTurnover = 0, CreditTurnover = 0;
   int16_t StatementNumber = 0;
-  ui::TDayNumber StatementDate = 0;
+  common::TDayNumber StatementDate = 0;
   std::string BankCode;     // 4
 };
 
@@ -53,7 +53,7 @@ struct TStackItem {
   std::string Text;             // 20
   char DataKind1 = 0, DataKind2 = 0;
   uint8_t Operation = 0;
-  ui::TDayNumber DueDate = 0;
+  common::TDayNumber DueDate = 0;
 };
 
 TStackHeader ParseStackHeaderRecord(std::string_view record);

@@ -8,12 +8,12 @@
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
-#include "ui/common/amounts.h"
+#include "common/amounts.h"
 #include "platform/keys.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/mouse.h"
@@ -29,12 +29,12 @@ std::string Title() { return std::string("Import bankovních transakcí"_kam); }
 std::string K(std::string_view kam) { return std::string(kam); }
 
 std::string AccountText(std::string_view account, std::string_view bankCode) {
-  return ui::TrimText(account) + "/" + ui::TrimText(bankCode);
+  return common::TrimText(account) + "/" + common::TrimText(bankCode);
 }
 
-std::string Number(int32_t n, int width) { return ui::RightAlignNumberOrZero(std::to_string(n), width); }
+std::string Number(int32_t n, int width) { return common::RightAlignNumberOrZero(std::to_string(n), width); }
 
-std::string Amount(double value) { return ui::RealToDecimalText(value, 14, 2); }
+std::string Amount(double value) { return common::RealToDecimalText(value, 14, 2); }
 
 // The own bank code of a record: the header's in 115-118, the item's in
 // 129-132.
@@ -80,7 +80,7 @@ char KeyChar(uint16_t key) { return char(key & 0xFF); }
 
 bool SameStackAccount(std::string_view bankCode1, std::string_view account1, std::string_view bankCode2,
                       std::string_view account2) {
-  return codelists::NormalizeBankCode(ui::TrimText(bankCode1)) == codelists::NormalizeBankCode(ui::TrimText(bankCode2)) &&
+  return codelists::NormalizeBankCode(common::TrimText(bankCode1)) == codelists::NormalizeBankCode(common::TrimText(bankCode2)) &&
          NormalizeBankAccountNumber(account1) == NormalizeBankAccountNumber(account2);
 }
 
@@ -167,9 +167,9 @@ void BrowseStackAccountMovements(TImportStackFile& stack, std::string_view bankC
   std::vector<TStackDocumentEntry> docs = CollectStackDocuments(records, bankCode, account);
   if (docs.empty()) return;
   TBankAccountRecord a{};
-  const uint8_t codePage = FindBankAccount(bankCode, account, a) ? a.Kodovani : uint8_t(ui::cpKamenicky);
+  const uint8_t codePage = FindBankAccount(bankCode, account, a) ? a.Kodovani : uint8_t(common::cpKamenicky);
   auto text = [&](const std::string& t) {
-    return codePage == ui::cpLatin2 || codePage == ui::cpWindows ? ui::ConvertForFileOutput(t, codePage, false) : t;
+    return codePage == common::cpLatin2 || codePage == common::cpWindows ? common::ConvertForFileOutput(t, codePage, false) : t;
   };
   const int height = std::min<int>(int(docs.size()), 8);
   TRowWindow list(2, 2, 79, 4 + height, K(" Účet : "_kam) + AccountText(account, bankCode) + " ");
@@ -183,7 +183,7 @@ void BrowseStackAccountMovements(TImportStackFile& stack, std::string_view bankC
       if (i >= docs.size()) break;
       const TStackDocumentEntry& d = docs[i];
       list.Row(2 + row,
-               (d.Selected ? "\x10" : " ") + StateMark(d.State) + " " + ui::DateToText("dd.mm.rr", d.Header.StatementDate) +
+               (d.Selected ? "\x10" : " ") + StateMark(d.State) + " " + common::DateToText("dd.mm.rr", d.Header.StatementDate) +
                    Amount(d.Header.OldBalance) + " " + Amount(d.Header.DebitTurnover) + " " +
                    Amount(d.Header.CreditTurnover) + " " + Amount(d.Header.NewBalance),
                i == cursor, d.Selected, 76);
@@ -348,7 +348,7 @@ uint8_t Summarize(TImportStackFile& stack, std::string& bankCode, std::string& a
   std::vector<TStackAccountSummary> accounts = CollectStackAccounts(records);
   int32_t free = 0;
   for (const TStackAccountSummary& s : accounts) free += s.Documents - s.Processed - s.Stopped;
-  const bool noAccount = ui::TrimText(account).empty() && ui::TrimText(bankCode).empty();
+  const bool noAccount = common::TrimText(account).empty() && common::TrimText(bankCode).empty();
   if (free <= 0 && !noAccount) return 1;
   if (accounts.empty()) return 1;
   const int chosen = BrowseImportStack(accounts, stack, noAccount ? bmBrowseOnly : mode);

@@ -22,11 +22,11 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/program_log.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/programs.h"
 
@@ -45,7 +45,7 @@ std::string Upper(std::string s) {
   return s;
 }
 
-std::string PackageName() { return std::string(kStem) + "." + ui::TrimText(Ins().ExtArc.view()); }
+std::string PackageName() { return std::string(kStem) + "." + common::TrimText(Ins().ExtArc.view()); }
 
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
@@ -78,7 +78,7 @@ std::string NativeFolder(const std::string& dosFolder) { return WithSlash(platfo
 // Runs the archiver with its switch words and the rest; false after a
 // message when it cannot be found, cannot start or ends with an error.
 bool RunArchiver(std::string_view title, std::string_view switches, const std::vector<std::string>& rest) {
-  const std::string program = ui::TrimText(Ins().ProgAr.view());
+  const std::string program = common::TrimText(Ins().ProgAr.view());
   if (ui::FindProgram(program).empty()) {
     WarningHook(BoxedLineHook(title) + std::string("Nenalezen archivační program ["_kam) + program + "]");
     return false;
@@ -141,10 +141,10 @@ void ClosePaymentsFile(recfile::PRecordFile& file) {
   recfile::DisposeRecordFile(file);
 }
 
-std::string Money(double v) { return ui::FormatAmountForPrint(v); }
+std::string Money(double v) { return common::FormatAmountForPrint(v); }
 
 std::string gPeriodTitle;
-void ImportPageHeader() { ui::PrintPageHeaderNarrow(gPeriodTitle, "Import úhrad"_kam, ""); }
+void ImportPageHeader() { common::PrintPageHeaderNarrow(gPeriodTitle, "Import úhrad"_kam, ""); }
 
 }  // namespace
 
@@ -222,7 +222,7 @@ void ExportInvoicePayments() {
   if (OpenPaymentsFile(file, shell::GetPaymentsExportName(), true)) {
     ForEachIssuedInvoice([&](const TIssuedInvoiceImage& image) {
       TPaymentRecord r = PaymentOfInvoice(image);
-      if (!ui::IsZeroAmount(double(r.UHRADKCS)) && recfile::AddRecordWithKeys(file, reinterpret_cast<uint8_t*>(&r)))
+      if (!common::IsZeroAmount(double(r.UHRADKCS)) && recfile::AddRecordWithKeys(file, reinterpret_cast<uint8_t*>(&r)))
         ++count;
     });
     ClosePaymentsFile(file);
@@ -253,7 +253,7 @@ void ImportInvoicePayments() {
   while (n < 999999 && platform::FileExists(shell::GetNumberedProtocolName(n), err)) ++n;
   const std::string protocol = shell::GetNumberedProtocolName(n);
   print::ReportOutput().ReportFileName = protocol;
-  gPeriodTitle = std::string("Období ["_kam) + ui::PeriodSettings.ucetniObdobi + "]";
+  gPeriodTitle = std::string("Období ["_kam) + common::PeriodSettings.ucetniObdobi + "]";
   if (print::OpenReportOutput(ImportPageHeader)) {
     cleanUp();
     return;
@@ -271,7 +271,7 @@ void ImportInvoicePayments() {
       TPaymentRecord sent = local;
       int32_t number = 0;
       if (recfile::ReadRecordByKeyRef(file, reinterpret_cast<uint8_t*>(&sent), 1, number)) {
-        if (ui::AmountsEqual(double(sent.UHRADKCS), double(local.UHRADKCS)) && sent.DATUHRAD == local.DATUHRAD)
+        if (common::AmountsEqual(double(sent.UHRADKCS), double(local.UHRADKCS)) && sent.DATUHRAD == local.DATUHRAD)
           return;
         TIssuedInvoiceImage old{};
         int32_t record = 0;
@@ -285,8 +285,8 @@ void ImportInvoicePayments() {
         TPaymentRecord other = local;
         recfile::ResetEngineStatus();
         if (!recfile::ReadRecordByKeyRef(file, reinterpret_cast<uint8_t*>(&other), 2, number)) return;
-        print::WriteReportLine(std::string("U faktury ["_kam) + ui::TrimText(local.CISLOFA.view()) + "] " +
-                               std::string("s variabilním symbolem ["_kam) + ui::TrimText(local.VARSYMB.view()) +
+        print::WriteReportLine(std::string("U faktury ["_kam) + common::TrimText(local.CISLOFA.view()) + "] " +
+                               std::string("s variabilním symbolem ["_kam) + common::TrimText(local.VARSYMB.view()) +
                                "] " + std::string("nesouhlasí fakturovaná částka."_kam));
         print::WriteReportLine(std::string(" -> faktura z tohoto počítače : "_kam) + Money(local.FAKTKCS));
         print::WriteReportLine(std::string(" -> faktura ze souboru úhrad  : "_kam) + Money(other.FAKTKCS));

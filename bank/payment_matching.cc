@@ -13,12 +13,12 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_pick.h"
 
@@ -29,7 +29,7 @@ namespace {
 using codelists::Cut;
 using codelists::Pad;
 
-std::string Symbol10(std::string_view symbol) { return ui::RightAlignNumber(ui::TrimText(symbol), 10); }
+std::string Symbol10(std::string_view symbol) { return common::RightAlignNumber(common::TrimText(symbol), 10); }
 
 // Every record of the index whose key starts with the prefix.
 template <typename F>
@@ -60,7 +60,7 @@ void FillReceived(const invoices::TReceivedInvoiceHeader& h, uint8_t mode, TBank
   const double rate = double(h.KURZ);
   i.Rate1 = rate;
   double foreign = RoundedAmount(double(h.HODMENY) - double(h.UHRMENY));
-  if (ui::IsZeroAmount(foreign) && !ui::IsZeroReal(rate)) foreign = RoundedAmount(unpaid / rate);
+  if (common::IsZeroAmount(foreign) && !common::IsZeroReal(rate)) foreign = RoundedAmount(unpaid / rate);
   i.InvoiceForeign = foreign;
   i.InvoiceCurrency = h.KODMENY.str();
   i.SecondAmount = foreign;
@@ -85,7 +85,7 @@ void FillIssued(const TIssuedInvoiceImage& image, uint8_t mode, TBankPaymentItem
   const double rate = double(h.KURZ());
   i.Rate1 = rate;
   i.Rate2 = rate;
-  if (!ui::IsZeroReal(rate)) i.InvoiceForeign = RoundedAmount(unpaid / rate);
+  if (!common::IsZeroReal(rate)) i.InvoiceForeign = RoundedAmount(unpaid / rate);
   i.SecondAmount = i.InvoiceForeign;
   i.InvoiceCurrency = h.KODMENY().str();
   NormalizePaymentItem(i);
@@ -118,9 +118,9 @@ bool PickPostingCode(TBankPaymentItem& item, int32_t date) {
   // The list answers false when a code was chosen (true: left with Esc).
   if (BrowseBankPostingCodes(codes.File, true)) return false;
   const TBankPostingCodeRecord& r = codes.Record;
-  if (!ui::IsZeroAmount(double(r.Castka))) item.Amount = double(r.Castka);
-  if (!ui::IsBlankOrZero(r.VarSymbol.view())) item.VariableSymbol = r.VarSymbol.str();
-  if (!ui::IsBlankOrZero(r.Faktura.view())) item.InvoiceNumber = r.Faktura.str();
+  if (!common::IsZeroAmount(double(r.Castka))) item.Amount = double(r.Castka);
+  if (!common::IsBlankOrZero(r.VarSymbol.view())) item.VariableSymbol = r.VarSymbol.str();
+  if (!common::IsBlankOrZero(r.Faktura.view())) item.InvoiceNumber = r.Faktura.str();
   item.Text = r.TextUhrady.str();
   FillItemPostingFromCode(r, item);
   item.PaymentDate = date;
@@ -146,7 +146,7 @@ bool IsItemInDocument(const TBankPaymentItem& c, uint8_t mode) {
   for (const TBankPaymentItem& i : StatementEntry().Items) {
     const double amount = i.Side == 1 ? -i.Amount : i.Amount;
     const double candidate = c.Side == 1 ? -c.Amount : c.Amount;
-    if (i.Kind == c.Kind && SamePaymentCandidate(i, c) && ui::IsZeroAmount(amount - candidate) &&
+    if (i.Kind == c.Kind && SamePaymentCandidate(i, c) && common::IsZeroAmount(amount - candidate) &&
         (c.Kind != 4 || i.OrderNumber == c.OrderNumber))
       return true;
   }
@@ -199,7 +199,7 @@ std::vector<TPaymentCandidate> CollectPaymentCandidates(std::string_view symbol,
   const std::string prefix = Symbol10(symbol);
   std::vector<TPaymentCandidate> out;
   auto add = [&](TBankPaymentItem& item) {
-    if (ui::IsZeroAmount(item.Amount) || IsItemInDocument(item, mode)) return;
+    if (common::IsZeroAmount(item.Amount) || IsItemInDocument(item, mode)) return;
     item.PaymentDate = date;
     out.push_back({item, false});
   };
@@ -252,14 +252,14 @@ std::vector<TPaymentCandidate> CollectPaymentCandidates(std::string_view symbol,
 }
 
 std::string FormatCandidateRow(const TPaymentCandidate& c) {
-  std::string amount = ui::FormatAmountForPrint(c.Item.Amount);
+  std::string amount = common::FormatAmountForPrint(c.Item.Amount);
   if (amount.size() < 14) amount = std::string(14 - amount.size(), ' ') + amount;
   return std::string(c.PaidByOrder ? "p" : " ") + Pad(c.Item.InvoiceNumber, 10) + " " + Pad(c.Item.Text, 20) + " " +
          Pad(c.Item.Account, 6) + " " + amount + " " + PaymentKindName(c.Item.Kind);
 }
 
 uint8_t PickInvoiceByVariableSymbol(std::string_view symbol, TBankPaymentItem& work, int32_t date, uint8_t mode) {
-  const std::string shown = ui::TrimText(symbol);
+  const std::string shown = common::TrimText(symbol);
   WaitBoxHook(std::string("Hledám variabilní symbol : ["_kam) + shown + "]");
   const std::vector<TPaymentCandidate> candidates = CollectPaymentCandidates(symbol, date, mode);
   CloseWindowHook();
@@ -351,8 +351,8 @@ bool PayIssuedInvoiceFromList(TBankPaymentItem& item, bool keepAmount, int32_t d
 
 bool MatchPaymentToInvoice(std::string_view variableSymbol, TBankPaymentItem& item, bool keepAmount, int32_t date,
                            uint8_t mode) {
-  const std::string symbol = ui::TrimText(Symbol10(variableSymbol));
-  if (symbol.empty() || ui::IsBlankOrZero(symbol)) return false;
+  const std::string symbol = common::TrimText(Symbol10(variableSymbol));
+  if (symbol.empty() || common::IsBlankOrZero(symbol)) return false;
   TBankPaymentItem work = keepAmount ? item : TBankPaymentItem{};
   uint8_t result = PickInvoiceByVariableSymbol(symbol, work, date, mode);
   if (result == 2) result = NoUnpaidDocumentMenu(mode);
@@ -384,16 +384,16 @@ TInvoiceConditions& InvoiceConditions() {
 }
 
 void ApplyInventoryConditionRules(TInvoiceConditions& c) {
-  c.IcoFrom = codelists::NormalizeCompanyId(ui::TrimText(c.IcoFrom).empty() ? "00000000" : c.IcoFrom);
-  c.IcoTo = codelists::NormalizeCompanyId(ui::TrimText(c.IcoTo).empty() ? "99999999" : c.IcoTo);
+  c.IcoFrom = codelists::NormalizeCompanyId(common::TrimText(c.IcoFrom).empty() ? "00000000" : c.IcoFrom);
+  c.IcoTo = codelists::NormalizeCompanyId(common::TrimText(c.IcoTo).empty() ? "99999999" : c.IcoTo);
   if (c.IcoFrom > c.IcoTo) c.IcoTo = c.IcoFrom;
   c.HandledBy = Pad(Cut(c.HandledBy, 20), 20);
   if (c.SelectByPeriod) {
-    c.StateDate = ui::PeriodEndDate(c.StatePeriod);
+    c.StateDate = common::PeriodEndDate(c.StatePeriod);
   } else {
-    c.StatePeriod = ui::DateToText("mm-rr", c.StateDate);
+    c.StatePeriod = common::DateToText("mm-rr", c.StateDate);
   }
-  if (c.DocumentDate == 0) c.DocumentDate = ui::WorkingDate();
+  if (c.DocumentDate == 0) c.DocumentDate = common::WorkingDate();
   else if (c.DocumentDate < c.StateDate) c.DocumentDate = c.StateDate;
 }
 

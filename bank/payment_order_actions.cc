@@ -21,7 +21,7 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/lists/record_browser.h"
 
@@ -62,7 +62,7 @@ void StampProcessedPaymentOrders(recfile::TRecordFile* file, const std::vector<T
     TPaymentOrderRecord old{};
     if (!recfile::ReadRecordAt(file, Bytes(old), e.Number)) continue;
     TPaymentOrderRecord stamped = old;
-    stamped.DATZPRAC = ui::WorkingDate();
+    stamped.DATZPRAC = common::WorkingDate();
     stamped.DATVYST = issueDate;
     recfile::UpdateRecord(file, Bytes(old), Bytes(stamped), e.Number);
   }
@@ -73,7 +73,7 @@ bool ExportMarkedPaymentOrders(recfile::TRecordFile* file, bool withExport, std:
   TPaymentOrderContext& c = PaymentOrderContext();
   const std::vector<TExportRow> rows = MarkedPaymentOrders(file);
   if (rows.empty()) return false;
-  if (c.IssueDate == 0) c.IssueDate = ui::WorkingDate();
+  if (c.IssueDate == 0) c.IssueDate = common::WorkingDate();
   TPaymentOrderPrintRun run;
   run.IssueDate = c.IssueDate;
   run.GroupRows = shell::InstallationRecord().PocetRadkuDokladuUhrady;
@@ -128,8 +128,8 @@ bool PrepareNewRow(recfile::TRecordFile* table) {
     c.IssueDate = last.DATVYST.Get();
   } else {
     c.DocumentNumber = NextPaymentOrderDocumentNumber(table);
-    c.PaymentDate = ui::WorkingDate() + 1;
-    c.IssueDate = ui::WorkingDate();
+    c.PaymentDate = common::WorkingDate() + 1;
+    c.IssueDate = common::WorkingDate();
   }
   return AskPaymentOrderParameters(pmNewRow);
 }
@@ -314,7 +314,7 @@ int MovePaymentOrdersBetweenFiles(recfile::TRecordFile* table, bool fromArchive,
     if (!recfile::ReadRecordAt(table, Bytes(row), n)) continue;
     TPaymentOrderRecord copy = row;
     if (!fromArchive) {
-      copy.ARCDATUM = ui::WorkingDate();
+      copy.ARCDATUM = common::WorkingDate();
       copy.ARCDOKLAD = batch;
     }
     NormalizePaymentOrderRecord(copy);

@@ -12,10 +12,10 @@
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -37,7 +37,7 @@ int32_t KeepDistance(int32_t date, int32_t oldBase, int32_t newBase) {
   return std::max(newBase + (date - oldBase), newBase);
 }
 
-std::string Digits6(std::string_view text) { return ui::RightAlignNumber(ui::TrimText(text), 6); }
+std::string Digits6(std::string_view text) { return common::RightAlignNumber(common::TrimText(text), 6); }
 
 }  // namespace
 
@@ -53,15 +53,15 @@ TPaymentOrderDueRange& PaymentOrderDueRange() {
 
 bool AskPaymentOrderParameters(int mode) {
   TPaymentOrderContext& c = PaymentOrderContext();
-  const int32_t today = ui::WorkingDate();
-  const std::string picture = ui::LongDatePicture();
+  const int32_t today = common::WorkingDate();
+  const std::string picture = common::LongDatePicture();
   ui::TButtonBar bar;
   ui::ButtonsOkBack(bar);
   if (mode == pmArchive) {
     int32_t& limit = PaymentOrderArchiveLimit();
     int32_t value = limit != 0 ? limit : today - 30;
     auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-      ui::AddDateField(s, "Datum splatnosti do :", 1, 3, picture, 1, 25, 0, 0, ui::DateUpperLimit(), value);
+      ui::AddDateField(s, "Datum splatnosti do :", 1, 3, picture, 1, 25, 0, 0, common::DateUpperLimit(), value);
       column = 3;
       row = 3;
     };
@@ -76,8 +76,8 @@ bool AskPaymentOrderParameters(int mode) {
   }
   std::string document = c.DocumentNumber;
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    ui::AddDateField(s, "Datum vystavení  :"_kam, 1, 3, picture, 1, 22, 0, 0, ui::DateUpperLimit(), issue);
-    ui::AddDateField(s, "Datum úhrady     :"_kam, 2, 3, picture, 2, 22, 0, 0, ui::DateUpperLimit(), payment);
+    ui::AddDateField(s, "Datum vystavení  :"_kam, 1, 3, picture, 1, 22, 0, 0, common::DateUpperLimit(), issue);
+    ui::AddDateField(s, "Datum úhrady     :"_kam, 2, 3, picture, 2, 22, 0, 0, common::DateUpperLimit(), payment);
     if (mode == pmPrint) ui::SetFieldHidden(s, 1, true);
     if (mode == pmNewRow)
       ui::AddStringField(s, "Číslo dokladu   : "_kam, 3, 3, "999999", 3, 22, 6, 0, nullptr, document);
@@ -98,7 +98,7 @@ bool AskPaymentOrderParameters(int mode) {
   c.IssueDate = issue;
   if (mode != pmPrint) c.PaymentDate = payment;
   if (mode == pmNewRow)
-    c.DocumentNumber = ui::IsBlankOrZero(document) ? NextPaymentOrderDocumentNumber(c.File) : Digits6(document);
+    c.DocumentNumber = common::IsBlankOrZero(document) ? NextPaymentOrderDocumentNumber(c.File) : Digits6(document);
   return true;
 }
 
@@ -108,23 +108,23 @@ bool AskPaymentOrderConditions() {
   std::string from = c.DocumentFrom, to = c.DocumentTo;
   bool processed = c.IncludeProcessed;
   int32_t dueFrom = due.From, dueTo = due.To;
-  const std::string picture = ui::LongDatePicture();
+  const std::string picture = common::LongDatePicture();
   ui::TButtonBar bar;
   ui::ButtonsOkBack(bar);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddStringField(s, " Od : ", 2, 4, "999999", 2, 10, 6, 0, nullptr, from);
     ui::AddStringField(s, " Do : ", 3, 4, "999999", 3, 10, 6, 0, nullptr, to);
-    ui::AddDateField(s, " Od : ", 2, 24, picture, 2, 30, 0, 0, ui::DateUpperLimit(), dueFrom);
-    ui::AddDateField(s, " Do : ", 3, 24, picture, 3, 30, 0, 0, ui::DateUpperLimit(), dueTo);
+    ui::AddDateField(s, " Od : ", 2, 24, picture, 2, 30, 0, 0, common::DateUpperLimit(), dueFrom);
+    ui::AddDateField(s, " Do : ", 3, 24, picture, 3, 30, 0, 0, common::DateUpperLimit(), dueTo);
     column = 4;
     row = 6;
     ui::AddCheckBoxField(s, "Vybrat i zpracované"_kam, column, row, processed);
     // After each field: an empty range end takes its bound, a due date to
     // before the from becomes the from.
     s.postEdit = [&](ui::TEntryScreen& sc) {
-      if (ui::IsBlankOrZero(from)) from = "     0";
+      if (common::IsBlankOrZero(from)) from = "     0";
       else from = Digits6(from);
-      if (ui::TrimText(to).empty()) to = "999999";
+      if (common::TrimText(to).empty()) to = "999999";
       else to = Digits6(to);
       if (dueTo < dueFrom) dueTo = dueFrom;
       for (int f = 0; f < 4; ++f) ui::RedrawField(sc, f);
@@ -182,7 +182,7 @@ int SelectPaymentOrders(recfile::TRecordFile* file) {
 void SelectPaymentOrdersByConditions(recfile::TRecordFile* file) {
   TPaymentOrderContext& c = PaymentOrderContext();
   TPaymentOrderDueRange& due = PaymentOrderDueRange();
-  const int32_t today = ui::WorkingDate();
+  const int32_t today = common::WorkingDate();
   due.To = KeepDistance(due.To, due.From, today);
   due.From = today;
   c.DocumentFrom = "     0";
@@ -270,7 +270,7 @@ void BuildPaymentOrderSearchField(ui::TEntryScreen& s, recfile::TRecordFile* fil
     case 10: {
       const std::string_view prompt = "Uhradit : ";
       ui::SearchDialogWidth = 36;
-      ui::AddRealField(s, prompt, 2, 3, ui::AmountEntryPicture(), 2, 3 + int(prompt.size()), 0, -1e12, 1e12, 2,
+      ui::AddRealField(s, prompt, 2, 3, common::AmountEntryPicture(), 2, 3 + int(prompt.size()), 0, -1e12, 1e12, 2,
                        gSearch.amount);
       break;
     }
@@ -280,7 +280,7 @@ void BuildPaymentOrderSearchField(ui::TEntryScreen& s, recfile::TRecordFile* fil
     default: {
       const std::string_view prompt = "Splatnost : ";
       ui::SearchDialogWidth = 36;
-      ui::AddDateField(s, prompt, 2, 3, ui::LongDatePicture(), 2, 3 + int(prompt.size()), 0, 0, ui::DateUpperLimit(),
+      ui::AddDateField(s, prompt, 2, 3, common::LongDatePicture(), 2, 3 + int(prompt.size()), 0, 0, common::DateUpperLimit(),
                        gSearch.date);
       break;
     }

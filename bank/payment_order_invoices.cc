@@ -10,7 +10,7 @@
 #include "print/viewer.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "base/program_hooks.h"
 #include <cmath>
 
@@ -18,7 +18,7 @@
 #include "codelists/code_list.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::bank {
 
@@ -46,7 +46,7 @@ bool InRange(double amount, double low, double high) {
 std::string JoinNameParts(const std::vector<std::string>& parts) {
   std::string out;
   for (const std::string& p : parts) {
-    const std::string t = ui::TrimText(p);
+    const std::string t = common::TrimText(p);
     if (t.empty()) continue;
     if (!out.empty()) out += ", ";
     out += t;
@@ -65,7 +65,7 @@ void PaymentOrderFromReceivedInvoice(const invoices::TReceivedInvoiceHeader& h, 
   r.CASTKAN = remaining;
   r.VARSYMB = h.VARSYMB;
   r.KONSTSYMB = h.KONSTSYM;
-  r.SPECSYMB = ui::RightAlignNumber(ui::TrimText(h.SPECSYMB.view()), 10);
+  r.SPECSYMB = common::RightAlignNumber(common::TrimText(h.SPECSYMB.view()), 10);
   r.UCETBANKY = h.UCTBANKY;
   r.KODBANKY = h.KODBANKY;
   r.SUBJPLATBY = JoinNameParts({h.NAZEDODA.str(), h.NAZEDOD2.str()});
@@ -129,7 +129,7 @@ bool CheckInvoicesAlreadyUsed(const std::vector<TPaymentOrderRecord>& rows, recf
     BuildPaymentOrderKey(key, reinterpret_cast<const uint8_t*>(&r), 7);
     int32_t number = 0;
     if (key.empty() || !recfile::FindKeyExact(orders, key, number, 7)) continue;
-    WarningHook(BoxedLineHook(title) + "Faktura [\x01" + ui::TrimText(r.CISFAKT.view()) +
+    WarningHook(BoxedLineHook(title) + "Faktura [\x01" + common::TrimText(r.CISFAKT.view()) +
                 std::string("\x01] byla již použita pro vytvoření příkazu k úhradě."_kam));
     return QuestionHook(BoxedLineHook(title) + std::string("Některé faktury byly již použity vytvoření příkazu.~~"_kam) +
                         HighlightedLineHook("Chcete je opakovaně použít ?"_kam));
@@ -144,8 +144,8 @@ bool PaymentOrdersFromInvoiceRows(const std::vector<TPaymentOrderRecord>& rows, 
   const bool opened = !PaymentOrdersOpen();
   if (opened) OpenPaymentOrderFiles();
   TPaymentOrderContext& c = PaymentOrderContext();
-  if (c.IssueDate == 0) c.IssueDate = ui::WorkingDate();
-  if (c.PaymentDate == 0) c.PaymentDate = ui::WorkingDate() + 1;
+  if (c.IssueDate == 0) c.IssueDate = common::WorkingDate();
+  if (c.PaymentDate == 0) c.PaymentDate = common::WorkingDate() + 1;
   bool result = false;
   if (ins.InsEditacePrikazu != 0) {
     if (!rows.empty() && CheckInvoicesAlreadyUsed(rows, c.File)) {

@@ -24,10 +24,10 @@
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -49,9 +49,9 @@ const TPaymentOrderRecord& Rec(const uint8_t* p) { return *reinterpret_cast<cons
 uint8_t* Bytes(TPaymentOrderRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 
 // A code that is still zero shows as an empty field, ready to be typed.
-std::string Shown(std::string_view code) { return ui::IsBlankOrZero(code) ? std::string() : std::string(code); }
+std::string Shown(std::string_view code) { return common::IsBlankOrZero(code) ? std::string() : std::string(code); }
 
-std::string Date10(int32_t day) { return day == 0 ? std::string(10, ' ') : ui::DateToText("dd.mm.rrrr", day); }
+std::string Date10(int32_t day) { return day == 0 ? std::string(10, ' ') : common::DateToText("dd.mm.rrrr", day); }
 
 // The row editor's variables.
 struct TRowForm {
@@ -99,9 +99,9 @@ void StoreRow(TPaymentOrderRecord& r) {
   r.CASTKAN = gRow.remaining;
   r.CASTKA = gRow.amount;
   r.CISUCTUV = Cut(gRow.payer, 16);
-  r.KODBANKYV = Cut(ui::TrimText(gRow.payerCode), 4);
+  r.KODBANKYV = Cut(common::TrimText(gRow.payerCode), 4);
   r.UCETBANKY = Cut(gRow.recipient, 16);
-  r.KODBANKY = Cut(ui::TrimText(gRow.recipientCode), 4);
+  r.KODBANKY = Cut(common::TrimText(gRow.recipientCode), 4);
   r.DATSPLAT = gRow.due;
   r.VARSYMB = Cut(gRow.variable, 10);
   r.KONSTSYMB = Cut(gRow.constant, 4);
@@ -137,7 +137,7 @@ bool LeavesBackward(uint8_t cmd) { return cmd == ui::ecPrevField || cmd == ui::e
 std::string SupplierPaymentSubject(const partners::TSupplierRecord& r) {
   std::string out;
   for (std::string_view part : {r.NazDoda1.view(), r.NazDoda2.view(), r.Adresa1.view(), r.Adresa2.view()}) {
-    const std::string text = ui::TrimText(part);
+    const std::string text = common::TrimText(part);
     if (text.empty()) continue;
     if (!out.empty()) out += ", ";
     out += text;
@@ -152,7 +152,7 @@ bool LookupAccountPair(int n, uint8_t cmd) {
   const bool payer = n == 3 || n == 4, accountField = n == 3 || n == 5;
   std::string& account = payer ? gRow.payer : gRow.recipient;
   std::string& bankCode = payer ? gRow.payerCode : gRow.recipientCode;
-  const bool blank = ui::IsBlankOrZero(ui::TrimText(accountField ? account : bankCode));
+  const bool blank = common::IsBlankOrZero(common::TrimText(accountField ? account : bankCode));
   if (!blank && (accountField ? LeavesForward(cmd) : LeavesBackward(cmd))) return true;
   TAccountLookup pair;
   pair.payer = payer;
@@ -203,7 +203,7 @@ bool LookupAccountPair(int n, uint8_t cmd) {
       p.code = r.KodBanky.str();
       // A supplier of the list (not the search record) also gives the
       // specific symbol and the recipient's name.
-      if (!ui::IsBlankOrZero(r.CisDoda.view())) {
+      if (!common::IsBlankOrZero(r.CisDoda.view())) {
         gRow.specific = Shown(Cut(r.SpecSymb.view(), 10));
         gRow.subject = SupplierPaymentSubject(r);
       }
@@ -212,9 +212,9 @@ bool LookupAccountPair(int n, uint8_t cmd) {
   auto fieldProc = [](std::string& text, int operation, void* item) {
     const auto& p = *static_cast<const TAccountLookup*>(item);
     switch (operation) {
-      case 0: text = ui::IsBlankOrZero(ui::TrimText(p.account)) || ui::IsBlankOrZero(ui::TrimText(p.code)) ? "-" : ""; break;
+      case 0: text = common::IsBlankOrZero(common::TrimText(p.account)) || common::IsBlankOrZero(common::TrimText(p.code)) ? "-" : ""; break;
       case 1: text.clear(); break;
-      case 2: text = ui::TrimText(p.account) + "/" + ui::TrimText(p.code); break;
+      case 2: text = common::TrimText(p.account) + "/" + common::TrimText(p.code); break;
       default:
         text = p.payer ? std::string("Bankovní účet plátce"_kam) : std::string("Bankovní účet příjemce"_kam);
         break;
@@ -253,7 +253,7 @@ bool InvoiceRow(const TPaymentOrderRecord& r) { return r.SOUBOR == 1 || r.SOUBOR
 std::string WeekdayPrompt(int32_t due) {
   static constexpr std::string_view kDays[] = {"NEDĚLE"_kam, "pondělí"_kam, "úterý"_kam, "středa"_kam,
                                                "čtvrtek"_kam, "pátek"_kam,  "SOBOTA"};
-  const int day = ui::DayOfWeek(due);
+  const int day = common::DayOfWeek(due);
   std::string text = day >= 0 && day <= 6 ? std::string(kDays[day]) : std::string();
   while (text.size() < 7) text += "·"_kam;
   return text;
@@ -295,7 +295,7 @@ void CompleteRowField(ui::TEntryScreen& s) {
   }
   if (r.CASTKA.IsZero() && !r.CASTKAN.IsZero()) r.CASTKA = r.CASTKAN;
   // A changed constant symbol names an empty reason.
-  if (constantChanged && ui::TrimText(r.TEXTPLATBY.view()).empty())
+  if (constantChanged && common::TrimText(r.TEXTPLATBY.view()).empty())
     r.TEXTPLATBY = Cut(GetConstantSymbolName(r.KONSTSYMB.view()), 40);
   NormalizePaymentOrderRecord(r);
   LoadRow(nullptr, Bytes(r));
@@ -308,7 +308,7 @@ void BuildRowForm(recfile::TRecordFile* table, bool belowList) {
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
   ui::TEntryScreen* s =
       ui::OpenRecordFormScreen(table, 3, 3, 78, 21, std::string(" Řádek příkazu k úhradě "_kam), colours, 1);
-  const std::string amount = ui::AmountEntryPicture();
+  const std::string amount = common::AmountEntryPicture();
   ui::AddRealField(*s, " Faktury ", 1, 2, amount, 1, 14, 0, -1e12, 1e12, 2, gRow.invoice);
   ui::AddRealField(*s, " Návrh ··"_kam, 2, 2, amount, 2, 14, 0, -1e12, 1e12, 2, gRow.remaining);
   ui::AddRealField(*s, " Uhradit ", 3, 2, amount, 3, 14, 0, -1e12, 1e12, 2, gRow.amount);
@@ -467,8 +467,8 @@ void InitNewPaymentOrder(TPaymentOrderRecord& r) {
   TPaymentOrderContext& c = PaymentOrderContext();
   r = TPaymentOrderRecord{};
   if (c.DocumentNumber.empty()) c.DocumentNumber = NextPaymentOrderDocumentNumber(c.File);
-  if (c.PaymentDate == 0) c.PaymentDate = ui::WorkingDate() + 1;
-  if (c.IssueDate == 0) c.IssueDate = ui::WorkingDate();
+  if (c.PaymentDate == 0) c.PaymentDate = common::WorkingDate() + 1;
+  if (c.IssueDate == 0) c.IssueDate = common::WorkingDate();
   r.DOKLAD = Cut(c.DocumentNumber, 6);
   r.DATSPLAT = c.PaymentDate;
   r.DATVYST = c.IssueDate;
@@ -489,7 +489,7 @@ std::string PaymentOrderKindLetter(uint8_t source) {
 namespace {
 
 std::string Amount14(const TReal48& amount) {
-  return ui::FormatRealByPicture(ui::AmountPrintPictureWidth(14), "", double(amount));
+  return common::FormatRealByPicture(common::AmountPrintPictureWidth(14), "", double(amount));
 }
 std::string PaidMark(const TPaymentOrderRecord& r) { return r.DATUHR.Get() != 0 ? "U " : std::string("· "_kam); }
 std::string Recipient30(const TPaymentOrderRecord& r) { return Pad(Cut(r.SUBJPLATBY.view(), 30), 30); }
@@ -500,10 +500,10 @@ std::string RecipientAccount(const TPaymentOrderRecord& r) { return r.UCETBANKY.
 std::string DueOrderRow(const TPaymentOrderRecord& r) {
   const std::string processed = r.DATZPRAC.Get() != 0 ? std::string(1, char(251)) : " ";
   const std::string archive = r.ARCDOKLAD.Get() == 0 ? std::string(5, ' ')
-                                                     : ui::RightAlignNumber(std::to_string(r.ARCDOKLAD.Get()), 5);
+                                                     : common::RightAlignNumber(std::to_string(r.ARCDOKLAD.Get()), 5);
   return PaymentOrderKindLetter(r.SOUBOR) + " " + Date10(r.DATSPLAT.Get()) + processed + " " + Amount14(r.CASTKA) +
          " " + PaidMark(r) + Recipient30(r) + " " + Reason20(r) + " " + r.CISUCTUV.str() + "/" + r.KODBANKYV.str() +
-         " " + RecipientAccount(r) + " " + ui::RightAlignNumber(std::to_string(r.INTDOKLAD.Get()), 6) + " " +
+         " " + RecipientAccount(r) + " " + common::RightAlignNumber(std::to_string(r.INTDOKLAD.Get()), 6) + " " +
          Date10(r.ARCDATUM.Get()) + " " + archive + " ";
 }
 
@@ -512,7 +512,7 @@ std::string DueOrderRow(const TPaymentOrderRecord& r) {
 std::string PaymentOrderListRow(const TPaymentOrderRecord& r, int order) {
   std::string mark = " ";
   if (r.DATUHR.Get() != 0 && r.DATZPRAC.Get() != 0) mark = std::string(1, char(255));
-  else if (r.DATZPRAC.Get() == 0 && r.DATSPLAT.Get() < ui::WorkingDate()) mark = "!";
+  else if (r.DATZPRAC.Get() == 0 && r.DATSPLAT.Get() < common::WorkingDate()) mark = "!";
   switch (order) {
     case 5: return mark + r.DOKLAD.str() + " " + DueOrderRow(r);
     case 6: return mark + r.VARSYMB.str() + " " + DueOrderRow(r);
@@ -536,7 +536,7 @@ std::string PaymentOrderListRow(const TPaymentOrderRecord& r, int order) {
 std::string PaymentOrderSelectionText(int32_t count, double sum) {
   std::string n = std::to_string(count);
   if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
-  return std::string(" Vybráno : "_kam) + n + " za " + ui::FormatRealByPicture(ui::AmountPrintPicture(), "", sum) +
+  return std::string(" Vybráno : "_kam) + n + " za " + common::FormatRealByPicture(common::AmountPrintPicture(), "", sum) +
          " " + std::string("Kč "_kam);
 }
 

@@ -12,10 +12,10 @@
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 
 namespace orb::bank {
 
@@ -27,12 +27,12 @@ using codelists::Pad;
 uint8_t* Bytes(TPaymentOrderRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 
 std::string Amount14(const TReal48& amount) {
-  return ui::FormatRealByPicture(ui::AmountPrintPictureWidth(14), "", double(amount));
+  return common::FormatRealByPicture(common::AmountPrintPictureWidth(14), "", double(amount));
 }
 
 // The due date by the settings' short picture with the year in full.
 std::string DueDate(const TPaymentOrderRecord& r) {
-  return ui::DateToText(ui::ShortDatePicture() + "rr", r.DATSPLAT.Get());
+  return common::DateToText(common::ShortDatePicture() + "rr", r.DATSPLAT.Get());
 }
 
 std::string TrimRight(std::string s) {
@@ -111,9 +111,9 @@ std::vector<TListingLine> PaymentOrderListingRow(const TPaymentOrderRecord& r, u
 
 void PaymentOrderListPageHeader() {
   const uint8_t kind = PaymentOrderContext().PrintKind;
-  ui::PrintPageHeaderWide(kind == plProposal ? "NÁVRH PŘÍKAZU K ÚHRADĚ"_kam : "KONTROLNÍ OPIS PŘÍKAZU K ÚHRADĚ"_kam,
+  common::PrintPageHeaderWide(kind == plProposal ? "NÁVRH PŘÍKAZU K ÚHRADĚ"_kam : "KONTROLNÍ OPIS PŘÍKAZU K ÚHRADĚ"_kam,
                           std::string("celková částka : "_kam) +
-                              ui::TrimText(ui::FormatRealByPicture(ui::AmountPrintPicture(), "", gListingSum)),
+                              common::TrimText(common::FormatRealByPicture(common::AmountPrintPicture(), "", gListingSum)),
                           "");
 }
 

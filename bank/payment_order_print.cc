@@ -8,9 +8,9 @@
 #include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shared_texts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/shared_texts.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::bank {
@@ -25,7 +25,7 @@ std::string PadLeft(std::string_view text, char fill, size_t width) {
   return s;
 }
 
-std::string Code4(std::string_view code) { return PadLeft(ui::TrimText(code), '0', 4); }
+std::string Code4(std::string_view code) { return PadLeft(common::TrimText(code), '0', 4); }
 
 std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -33,21 +33,21 @@ std::string TrimRight(std::string s) {
 }
 
 bool IsQuotedLine(const std::string& line) {
-  const char q = ui::TextSyntax.quoteChar;
+  const char q = common::TextSyntax.quoteChar;
   return line.size() >= 2 && line.front() == q && line.back() == q;
 }
 
 void FillRowVariables(std::vector<std::string>& lines, const TPaymentOrderRecord& r, const TPaymentOrderForm& form) {
-  const std::string recipient = PadLeft(ui::TrimText(FormatAccountWithPrefixDash(ui::TrimText(r.UCETBANKY.view()))),
+  const std::string recipient = PadLeft(common::TrimText(FormatAccountWithPrefixDash(common::TrimText(r.UCETBANKY.view()))),
                                         ' ', 16);
   const std::string padding = form.Pictures[1].empty() ? std::string(" ") : form.Pictures[1].substr(0, 1);
-  const std::string specific = ui::TrimText(r.SPECSYMB.view());
+  const std::string specific = common::TrimText(r.SPECSYMB.view());
   FillFormVariable(lines, "UCET", recipient + "/" + Code4(r.KODBANKY.view()));
   FillFormVariable(lines, "XUCET", recipient);
   FillFormVariable(lines, "XKD", Code4(r.KODBANKY.view()));
-  FillFormVariable(lines, "KCS", ui::FormatRealByPicture(form.Pictures[0], "", double(r.CASTKA)));
+  FillFormVariable(lines, "KCS", common::FormatRealByPicture(form.Pictures[0], "", double(r.CASTKA)));
   FillFormVariable(lines, "VARS", r.VARSYMB.view());
-  FillFormVariable(lines, "KS", PadLeft(ui::TrimText(r.KONSTSYMB.view()), padding[0], 4));
+  FillFormVariable(lines, "KS", PadLeft(common::TrimText(r.KONSTSYMB.view()), padding[0], 4));
   FillFormVariable(lines, "SPECIF", specific == "0" ? std::string(10, ' ') : PadLeft(specific, ' ', 10));
   FillFormVariable(lines, "CISFA", r.CISFAKT.view());
 }
@@ -55,30 +55,30 @@ void FillRowVariables(std::vector<std::string>& lines, const TPaymentOrderRecord
 void FillHeaderVariables(std::vector<std::string>& lines, const TPaymentOrderRecord& r, const TBankAccountRecord& a,
                          const TPaymentOrderForm& form, bool& stop) {
   const std::string missing = std::string("Není v číselníku !"_kam);
-  const std::string payer = PadLeft(ui::TrimText(r.CISUCTUV.view()), ' ', 16);
+  const std::string payer = PadLeft(common::TrimText(r.CISUCTUV.view()), ' ', 16);
   stop = FillFormVariable(lines, "STOP", "     ") || stop;
-  FillFormVariable(lines, "BANKA", ui::TrimText(a.NazevBanky.view()).empty() ? missing : a.NazevBanky.str());
-  FillFormVariable(lines, "POBOCKA", ui::TrimText(a.Pobocka.view()).empty() ? missing : a.Pobocka.str());
+  FillFormVariable(lines, "BANKA", common::TrimText(a.NazevBanky.view()).empty() ? missing : a.NazevBanky.str());
+  FillFormVariable(lines, "POBOCKA", common::TrimText(a.Pobocka.view()).empty() ? missing : a.Pobocka.str());
   FillFormVariable(lines, "UCETVRUB", payer + "/" + Code4(r.KODBANKYV.view()));
   FillFormVariable(lines, "XUCETVRUB", payer);
   FillFormVariable(lines, "XKV", Code4(r.KODBANKYV.view()));
-  FillFormVariable(lines, "SPLAT", ui::DateToText(form.Pictures[2], r.DATSPLAT.Get()));
+  FillFormVariable(lines, "SPLAT", common::DateToText(form.Pictures[2], r.DATSPLAT.Get()));
 }
 
 void FillFooterVariables(std::vector<std::string>& lines, double total, const TPaymentOrderForm& form,
                          const TPaymentOrderPrintRun& run) {
   FillFormVariable(lines, "OBEC", shell::UserRecord().Obec.view());
-  FillFormVariable(lines, "DNE", ui::DateToText(form.Pictures[3], run.IssueDate));
-  FillFormVariable(lines, "CELKEM", ui::FormatRealByPicture(form.Pictures[0], "", total));
+  FillFormVariable(lines, "DNE", common::DateToText(form.Pictures[3], run.IssueDate));
+  FillFormVariable(lines, "CELKEM", common::FormatRealByPicture(form.Pictures[0], "", total));
 }
 
 void AddExportNote(std::vector<std::string>& out, const TBankAccountRecord& a, const TPaymentOrderPrintRun& run) {
   if (!run.WithExport || a.Prenos == 0) return;
-  out.push_back(ui::HorizontalLine(80));
+  out.push_back(common::HorizontalLine(80));
   out.push_back(std::string("Export příkazu do souboru -> "_kam) + run.ExportFileName);
-  out.push_back(ui::HorizontalLine(80));
-  out.emplace_back(ui::SharedText(52));
-  out.emplace_back(ui::SharedText(53));
+  out.push_back(common::HorizontalLine(80));
+  out.emplace_back(common::SharedText(52));
+  out.emplace_back(common::SharedText(53));
   out.emplace_back();
 }
 
@@ -89,7 +89,7 @@ bool PayerAccount(const TPaymentOrderRecord& r, TBankAccountRecord& a) {
 }
 
 std::string FormName(std::string_view chosen, std::string_view fallback) {
-  const std::string name = ui::TrimText(chosen);
+  const std::string name = common::TrimText(chosen);
   return name.empty() ? std::string(fallback) : name;
 }
 
@@ -110,7 +110,7 @@ bool LoadPaymentOrderForm(std::string_view fileName, bool collective, TPaymentOr
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
-  const char q = ui::TextSyntax.quoteChar;
+  const char q = common::TextSyntax.quoteChar;
   size_t i = 1;  // line 1 is the form's description
   if (collective) {
     for (; i < lines.size() && (lines[i].empty() || lines[i][0] != '!'); ++i) form.Header.push_back(lines[i]);
@@ -123,7 +123,7 @@ bool LoadPaymentOrderForm(std::string_view fileName, bool collective, TPaymentOr
   }
   for (int p = 0; p < 4 && i < lines.size() && IsQuotedLine(lines[i]); ++p, ++i) {
     form.Pictures[p] = lines[i];
-    ui::StripQuotes(form.Pictures[p]);
+    common::StripQuotes(form.Pictures[p]);
   }
   return true;
 }
@@ -174,7 +174,7 @@ std::vector<std::string> CollectivePaymentOrderLines(const std::vector<TExportRo
   if (!LoadPaymentOrderForm(FormName(a.FormHromadny.view(), "HRPRIKAZ.F01"), true, form)) return out;
   bool stop = false;
   FillHeaderVariables(form.Header, first, a, form, stop);
-  FillFormVariable(form.Header, "SUMKCS", ui::FormatRealByPicture(form.Pictures[0], "", sum));
+  FillFormVariable(form.Header, "SUMKCS", common::FormatRealByPicture(form.Pictures[0], "", sum));
   if (stop) print::ReportOutput().PageBreaksOff = true;
   AddExportNote(out, a, run);
   for (const std::string& l : form.Header) out.push_back(TrimRight(l));

@@ -17,11 +17,11 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/dates.h"
 
 namespace orb::bank {
 
@@ -41,7 +41,7 @@ std::string MainKey(const TPaymentOrderRecord& r) {
 }
 
 std::string PartnerSortKey(const TPaymentOrderRecord& r) {
-  return ui::MakeSortKey(codelists::Pad(codelists::Cut(r.SUBJPLATBY.view(), 20), 20));
+  return common::MakeSortKey(codelists::Pad(codelists::Cut(r.SUBJPLATBY.view(), 20), 20));
 }
 
 void OnPaymentOrderMarked(bool marked) {
@@ -60,8 +60,8 @@ std::string ZeroFieldMessage(std::string_view name) {
   return std::string("Údaj  "_kam) + "\x01[" + std::string(name) + std::string("]\x01 - nesmí být nulový ..."_kam);
 }
 
-std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : ui::DateToText("rrrrmmdd", day); }
-int32_t DateFromDbf(std::string_view text) { return ui::TextToDate("rrrrmmdd", ui::TrimText(text)); }
+std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : common::DateToText("rrrrmmdd", day); }
+int32_t DateFromDbf(std::string_view text) { return common::TextToDate("rrrrmmdd", common::TrimText(text)); }
 
 void DefinePaymentOrderDbfFields(exchange::TDbfFile& dbf) {
   struct TField {
@@ -84,15 +84,15 @@ void DefinePaymentOrderDbfFields(exchange::TDbfFile& dbf) {
 
 void WritePaymentOrderToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
   const TPaymentOrderRecord& r = Rec(record);
-  auto number = [](int64_t v, int width) { return ui::RealToDecimalText(double(v), width, 0); };
+  auto number = [](int64_t v, int width) { return common::RealToDecimalText(double(v), width, 0); };
   dbf.DbfSetFieldText("INTDOKLAD", number(r.INTDOKLAD.Get(), 9));
   dbf.DbfSetFieldText("DOKLAD", r.DOKLAD.view());
   dbf.DbfSetFieldText("ARCDOKLAD", number(r.ARCDOKLAD.Get(), 9));
   dbf.DbfSetFieldText("SOUBOR", number(r.SOUBOR, 3));
   dbf.DbfSetFieldText("EXPORTDAT", r.EXPORTDAT ? "T" : "F");
-  dbf.DbfSetFieldText("CASTKAF", ui::RealToDecimalText(double(r.CASTKAF), 14, 2));
-  dbf.DbfSetFieldText("CASTKAN", ui::RealToDecimalText(double(r.CASTKAN), 14, 2));
-  dbf.DbfSetFieldText("CASTKA", ui::RealToDecimalText(double(r.CASTKA), 14, 2));
+  dbf.DbfSetFieldText("CASTKAF", common::RealToDecimalText(double(r.CASTKAF), 14, 2));
+  dbf.DbfSetFieldText("CASTKAN", common::RealToDecimalText(double(r.CASTKAN), 14, 2));
+  dbf.DbfSetFieldText("CASTKA", common::RealToDecimalText(double(r.CASTKA), 14, 2));
   dbf.DbfSetFieldText("DATUHR", DbfDate(r.DATUHR.Get()));
   dbf.DbfSetFieldText("DATSPLAT", DbfDate(r.DATSPLAT.Get()));
   dbf.DbfSetFieldText("DATVYST", DbfDate(r.DATVYST.Get()));
@@ -120,15 +120,15 @@ void WritePaymentOrderToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 void ReadPaymentOrderFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   TPaymentOrderRecord& r = *reinterpret_cast<TPaymentOrderRecord*>(record);
   auto text = [&dbf](const char* name) { return dbf.DbfGetFieldText(name); };
-  auto number = [&](const char* name) { return int32_t(ui::DecimalTextToReal(ui::TrimText(text(name)))); };
+  auto number = [&](const char* name) { return int32_t(common::DecimalTextToReal(common::TrimText(text(name)))); };
   r.INTDOKLAD = number("INTDOKLAD");
   r.DOKLAD = codelists::Cut(text("DOKLAD"), 6);
   r.ARCDOKLAD = number("ARCDOKLAD");
   r.SOUBOR = uint8_t(number("SOUBOR"));
   r.EXPORTDAT = text("EXPORTDAT") == "T" ? 1 : 0;
-  r.CASTKAF = ui::DecimalTextToReal(ui::TrimText(text("CASTKAF")));
-  r.CASTKAN = ui::DecimalTextToReal(ui::TrimText(text("CASTKAN")));
-  r.CASTKA = ui::DecimalTextToReal(ui::TrimText(text("CASTKA")));
+  r.CASTKAF = common::DecimalTextToReal(common::TrimText(text("CASTKAF")));
+  r.CASTKAN = common::DecimalTextToReal(common::TrimText(text("CASTKAN")));
+  r.CASTKA = common::DecimalTextToReal(common::TrimText(text("CASTKA")));
   r.DATUHR = DateFromDbf(text("DATUHR"));
   r.DATSPLAT = DateFromDbf(text("DATSPLAT"));
   r.DATVYST = DateFromDbf(text("DATVYST"));
@@ -234,8 +234,8 @@ void OpenPaymentOrderFiles() {
   if (ContextPtr()) return;
   ContextPtr() = std::make_unique<TPaymentOrderContext>();
   TPaymentOrderContext& c = *ContextPtr();
-  c.PaymentDate = gKeptDates.PaymentDate != 0 ? gKeptDates.PaymentDate : ui::WorkingDate();
-  c.IssueDate = gKeptDates.IssueDate != 0 ? gKeptDates.IssueDate : ui::WorkingDate();
+  c.PaymentDate = gKeptDates.PaymentDate != 0 ? gKeptDates.PaymentDate : common::WorkingDate();
+  c.IssueDate = gKeptDates.IssueDate != 0 ? gKeptDates.IssueDate : common::WorkingDate();
   OpenPaymentOrderFile(c.File, false);
 }
 
@@ -255,9 +255,9 @@ recfile::TRecordFile* GetPaymentOrderFile() { return PaymentOrderContext().File;
 
 void NormalizePaymentOrderRecord(TPaymentOrderRecord& r) {
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
-  if (ui::IsBlankOrZero(r.CISUCTUV.view())) r.CISUCTUV = ins.CisUctuVrub.view();
+  if (common::IsBlankOrZero(r.CISUCTUV.view())) r.CISUCTUV = ins.CisUctuVrub.view();
   r.CISUCTUV = codelists::FormatBankAccountNumber(r.CISUCTUV.view());
-  if (ui::IsBlankOrZero(r.KODBANKYV.view())) r.KODBANKYV = ins.KodBankyVrub.view();
+  if (common::IsBlankOrZero(r.KODBANKYV.view())) r.KODBANKYV = ins.KodBankyVrub.view();
   r.KODBANKYV = codelists::NormalizeBankCode(r.KODBANKYV.view());
   r.UCETBANKY = codelists::FormatBankAccountNumber(r.UCETBANKY.view());
   r.KODBANKY = codelists::NormalizeBankCode(r.KODBANKY.view());
@@ -268,7 +268,7 @@ void NormalizePaymentOrderRecord(TPaymentOrderRecord& r) {
   PadField(r.SUBJPLATBY);
   PadField(r.TEXTPLATBY);
   std::string invoice = r.CISFAKT.str(), shortNumber = r.CISFAKT6.str();
-  ui::CompleteLongShortNumber(invoice, shortNumber);
+  common::CompleteLongShortNumber(invoice, shortNumber);
   r.CISFAKT = invoice;
   r.CISFAKT6 = shortNumber;
   AccountField(r.SUAU);
@@ -283,11 +283,11 @@ void NormalizePaymentOrderRecord(TPaymentOrderRecord& r) {
     if (r.DATVYST.Get() == 0) r.DATVYST = ContextPtr()->IssueDate;
   }
   if (r.SOUBOR == 0) r.CASTKAF = 0.0;
-  else if (ui::IsZeroAmount(double(r.CASTKAF))) r.CASTKAF = r.CASTKAN;
+  else if (common::IsZeroAmount(double(r.CASTKAF))) r.CASTKAF = r.CASTKAN;
 }
 
 std::string PaymentOrderFault(const TPaymentOrderRecord& r, int& field) {
-  auto blank = [](std::string_view s) { return ui::IsBlankOrZero(s); };
+  auto blank = [](std::string_view s) { return common::IsBlankOrZero(s); };
   struct TTest {
     bool fails;
     std::string_view name;
@@ -300,7 +300,7 @@ std::string PaymentOrderFault(const TPaymentOrderRecord& r, int& field) {
       {blank(r.KODBANKY.view()), "Kód banky"_kam, 6},
       {blank(r.VARSYMB.view()), "Variabilní symbol"_kam, 8},
       {blank(r.KONSTSYMB.view()), "Konstantní symbol"_kam, 9},
-      {ui::IsZeroAmount(double(r.CASTKA)), "Částka k úhradě"_kam, 2},
+      {common::IsZeroAmount(double(r.CASTKA)), "Částka k úhradě"_kam, 2},
       {r.DATSPLAT.Get() == 0, "Datum splatnosti", 7},
       {blank(r.TEXTPLATBY.view()), "Důvod platby"_kam, 13},
       {blank(r.SUBJPLATBY.view()), "Příjemce platby"_kam, 14},
@@ -346,7 +346,7 @@ void BuildPaymentOrderKey(std::string& result, const uint8_t* record, int keyNum
     case 6: result = r.VARSYMB.str() + recfile::LongKey(r.DATSPLAT.Get()) + recfile::RealKey(r.CASTKA); break;
     case 7:
       result = r.CISFAKT.str() + recfile::ByteKey(r.SOUBOR) + recfile::ByteKey(r.DATZPRAC.Get() == 0 ? 1 : 0) +
-               recfile::ByteKey(ui::IsZeroAmount(double(r.CASTKAN) - double(r.CASTKAF)) ? 1 : 0);
+               recfile::ByteKey(common::IsZeroAmount(double(r.CASTKAN) - double(r.CASTKAF)) ? 1 : 0);
       break;
     case 8: result = recfile::LongKey(r.INTDOKLAD.Get()); break;
     case 9: if (r.ARCDOKLAD.Get() != 0) result = recfile::LongKey(r.ARCDOKLAD.Get()); break;
@@ -408,9 +408,9 @@ std::string NextPaymentOrderDocumentNumber(recfile::TRecordFile* file) {
   int32_t number = 0;
   long last = 0;
   recfile::ClearKeyPosition(file, 5);
-  if (recfile::PrevKeyEntry(file, key, number, 5)) last = std::atol(ui::TrimText(key.substr(0, 6)).c_str());
+  if (recfile::PrevKeyEntry(file, key, number, 5)) last = std::atol(common::TrimText(key.substr(0, 6)).c_str());
   recfile::ResetEngineStatus();
-  return ui::RightAlignNumber(std::to_string(last + 1), 6);
+  return common::RightAlignNumber(std::to_string(last + 1), 6);
 }
 
 int32_t NextPaymentOrderInternalNumber(recfile::TRecordFile* file) {

@@ -16,9 +16,9 @@
 #include "exchange/dbf_exchange.h"
 #include "recfile/key_encoders.h"
 #include "shell/startup/folders.h"
-#include "ui/common/codepage.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -46,12 +46,12 @@ void OnPostingCodeMarked(bool marked) { PostingCodes().MarkCount += marked ? 1 :
 void OnPostingCodeSelectionCleared() { PostingCodes().MarkCount = 0; }
 
 void PrintPostingCodeHeader() {
-  ui::PrintPageHeader("Účtování banky"_kam, "", "", 80);
-  ui::WriteReportTitleLine(PostingCodeListHeader(CurrentOrder(PostingCodes().File)));
+  common::PrintPageHeader("Účtování banky"_kam, "", "", 80);
+  common::WriteReportTitleLine(PostingCodeListHeader(CurrentOrder(PostingCodes().File)));
 }
 
 bool PrintPostingCodeLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(PostingCodeListRow(Rec(record), CurrentOrder(file)));
+  common::WriteReportLine(PostingCodeListRow(Rec(record), CurrentOrder(file)));
   return true;
 }
 
@@ -167,7 +167,7 @@ void BuildPostingSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* tab
 
 void BuildPostingSearchKey(std::string& key, int, recfile::TRecordFile* table) {
   if (CurrentOrder(table) == 2) {
-    key = ui::MakeSortKey(ui::TrimText(gSearch.name));
+    key = common::MakeSortKey(common::TrimText(gSearch.name));
     return;
   }
   TBankPostingCodeRecord r{};
@@ -189,25 +189,25 @@ TPostingCodeState& PostingCodes() {
 }
 
 void NormalizeBankPostingCode(TBankPostingCodeRecord& r) {
-  r.Kod = ui::RightAlignNumberOrZero(r.Kod.view(), 6);
+  r.Kod = common::RightAlignNumberOrZero(r.Kod.view(), 6);
   PadField(r.Nazev);
-  r.VarSymbol = ui::RightAlignNumberOrZero(r.VarSymbol.view(), 10);
-  r.Faktura = ui::RightAlignNumberOrZero(r.Faktura.view(), 10);
+  r.VarSymbol = common::RightAlignNumberOrZero(r.VarSymbol.view(), 10);
+  r.Faktura = common::RightAlignNumberOrZero(r.Faktura.view(), 10);
   AccountField(r.SuAu);
   PadField(r.TextUhrady);
-  r.Stredisko = ui::RightAlignNumberOrZero(r.Stredisko.view(), 5);
-  r.Vykon = ui::RightAlignNumberOrZero(r.Vykon.view(), 4);
-  r.Zakazka = ui::RightAlignNumberOrZero(r.Zakazka.view(), 4);
-  r.Stroj = ui::RightAlignNumberOrZero(r.Stroj.view(), 4);
-  r.Pozemek = ui::RightAlignNumberOrZero(r.Pozemek.view(), 5);
-  r.Oj2 = ui::RightAlignNumberOrZero(r.Oj2.view(), 6);
+  r.Stredisko = common::RightAlignNumberOrZero(r.Stredisko.view(), 5);
+  r.Vykon = common::RightAlignNumberOrZero(r.Vykon.view(), 4);
+  r.Zakazka = common::RightAlignNumberOrZero(r.Zakazka.view(), 4);
+  r.Stroj = common::RightAlignNumberOrZero(r.Stroj.view(), 4);
+  r.Pozemek = common::RightAlignNumberOrZero(r.Pozemek.view(), 5);
+  r.Oj2 = common::RightAlignNumberOrZero(r.Oj2.view(), 6);
 }
 
 void BuildBankPostingCodeKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TBankPostingCodeRecord& r = Rec(record);
   switch (keyNumber) {
-    case 1: result = ui::KamUpCaseText(r.Kod.view()); break;
-    case 2: result = ui::MakeSortKey(r.Nazev.view()); break;
+    case 1: result = common::KamUpCaseText(r.Kod.view()); break;
+    case 2: result = common::MakeSortKey(r.Nazev.view()); break;
     case 3: {
       // The absolute amount: the sign bit of the real cleared.
       TReal48 amount = r.Castka;

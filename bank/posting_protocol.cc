@@ -23,11 +23,11 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/entry/progress.h"
 #include "ui/entry/small_dialogs.h"
 
@@ -40,7 +40,7 @@ uint8_t* Bytes(TBankDocumentHeader& h) { return reinterpret_cast<uint8_t*>(&h); 
 using codelists::Pad;
 
 
-std::string Trim(std::string_view s) { return ui::TrimText(s); }
+std::string Trim(std::string_view s) { return common::TrimText(s); }
 
 // The dimension levels 3..8 with the line field and its width.
 struct TLevel {
@@ -76,14 +76,14 @@ std::string ColumnHeading() {
          " TEXT                      DATUM";
 }
 
-std::string Rate(double rate) { return ui::FormatRealByPicture("##.########", "##.########", rate); }
+std::string Rate(double rate) { return common::FormatRealByPicture("##.########", "##.########", rate); }
 
 // The statement whose protocol is being printed (the page header reads it).
 const TBankDocumentHeader* gPrinted = nullptr;
 
 void PrintPostingPageHeader() {
   const std::string heading = ColumnHeading();
-  ui::PrintPageHeader("ZAÚČTOVÁNÍ VÝPISU BANKY"_kam, "", "", int(heading.size()));
+  common::PrintPageHeader("ZAÚČTOVÁNÍ VÝPISU BANKY"_kam, "", "", int(heading.size()));
   if (gPrinted == nullptr) return;
   const TBankDocumentHeader& h = *gPrinted;
   print::WriteReportText(std::string("Účetní doklad číslo : "_kam));
@@ -91,7 +91,7 @@ void PrintPostingPageHeader() {
   print::WriteReportLine("       SuAu : " + h.SUAU.str() + std::string("          Počet položek : "_kam) +
                          std::to_string(h.POCETVET.Get()));
   print::WriteReportText(std::string("Výpis - pořad.číslo :   "_kam) + h.PORADOVECI.str() + "     ze dne : ");
-  print::WriteReportLineEmphasized(ui::DateToText(ui::LongDatePicture(), h.DATZUST.Get()));
+  print::WriteReportLineEmphasized(common::DateToText(common::LongDatePicture(), h.DATZUST.Get()));
   print::WriteReportLine("     " + (h.CIZIMENA ? "Kurz : " + Rate(h.KURZMENY) : std::string()));
   print::WriteReportLine(std::string("K účtu : "_kam) + Trim(h.UCETBANKY.view()) + "/" + Trim(h.KODBANKY.view()) +
                          " : " + Trim(h.NAZEVUCTU.view()) + " " + Trim(h.NAZEVBANKY.view()).substr(0, 26));
@@ -155,18 +155,18 @@ void PrintLinePosting(const TBankDocumentHeader& h, const TBankDocumentLine& l) 
     const TPostingRow& r = rows[i];
     const bool dims = codelists::IsProfitLossAccount(r.md) || codelists::IsProfitLossAccount(r.dal);
     print::WriteReportLine((i == 0 ? number + " " : std::string("  . ")) + Pad(r.currency, 3) + "  " +
-                           Pad(r.md, 6) + " " + Pad(r.dal, 6) + ui::FormatAmountForPrint(r.amount) + " " +
+                           Pad(r.md, 6) + " " + Pad(r.dal, 6) + common::FormatAmountForPrint(r.amount) + " " +
                            l.FAKTURA.str() + " " + l.VARSYMBOL.str() + DimensionCells(l, dims) + " " +
                            Pad(RowText(r.text), 25) + " " +
-                           (l.DATUHRADY.Get() == 0 ? std::string() : ui::DateToText(ui::LongDatePicture(),
+                           (l.DATUHRADY.Get() == 0 ? std::string() : common::DateToText(common::LongDatePicture(),
                                                                                     l.DATUHRADY.Get())));
   }
 }
 
 std::string FooterLine(std::string_view label, bool foreign, const TBankDocumentHeader& h, double cm, double home) {
   std::string s(label);
-  if (foreign) s += ui::FormatAmountForPrint(cm) + " " + h.KODMENY.str() + " ";
-  return s + ui::FormatAmountForPrint(home) + " CZK";
+  if (foreign) s += common::FormatAmountForPrint(cm) + " " + h.KODMENY.str() + " ";
+  return s + common::FormatAmountForPrint(home) + " CZK";
 }
 
 void PrintStatementPostingDocument(const TBankDocumentHeader& h) {
@@ -281,10 +281,10 @@ bool PartnerVariable(std::string_view v, const TBankDocumentHeader& h, std::stri
 }
 
 std::string Amount(double v, std::string_view picture) {
-  return ui::FormatRealByPicture(picture.empty() ? std::string_view("###.###.###,##") : picture, "###.###.###,##", v);
+  return common::FormatRealByPicture(picture.empty() ? std::string_view("###.###.###,##") : picture, "###.###.###,##", v);
 }
 
-std::string DateText(int32_t d) { return d == 0 ? std::string() : ui::DateToText(ui::LongDatePicture(), d); }
+std::string DateText(int32_t d) { return d == 0 ? std::string() : common::DateToText(common::LongDatePicture(), d); }
 
 }  // namespace
 
@@ -325,7 +325,7 @@ std::string BankPrintVariable(std::string_view variable, std::string_view pictur
   if (v == "@DOKLAD") return h.DOKLAD.str();
   if (v == "@HSUAU") return h.SUAU.str();
   if (v == "@PCVY") return h.PORADOVECI.str();
-  if (v == "@PP") return ui::FormatRealByPicture("###", "###", h.POCETVET.Get());
+  if (v == "@PP") return common::FormatRealByPicture("###", "###", h.POCETVET.Get());
   if (v == "@DATZUST") return DateText(h.DATZUST.Get());
   if (v == "@KURZMENY") return Rate(h.KURZMENY);
   if (v == "@UM") return "CZK";
@@ -374,14 +374,14 @@ std::string BankPrintVariable(std::string_view variable, std::string_view pictur
   if (!inv.found) return v == "@ICOFAKT" || v == "@TEXTFAKT" || v == "@SPLAFAKT" ? std::string() : amount(0);
   const double applied = l.DRUHUHRADY == 1 ? -double(l.CASTKA) : double(l.CASTKA);
   const double paidBefore = inv.paid - applied;
-  if (v == "@ICOFAKT") return ui::ZeroPadNumber(inv.ico, 8);
+  if (v == "@ICOFAKT") return common::ZeroPadNumber(inv.ico, 8);
   if (v == "@TEXTFAKT") return Pad(inv.text, 20);
   if (v == "@SPLAFAKT") return DateText(inv.due);
   if (v == "@HODNFAKT") return amount(inv.total);
   if (v == "@ZAPOFAKT") return amount(applied);
   if (v == "@UHRAFAKT") return amount(paidBefore);
   if (v == "@ZUSTFAKT") return amount(inv.total - paidBefore);
-  if (ui::IsZeroReal(inv.rate)) return amount(0);
+  if (common::IsZeroReal(inv.rate)) return amount(0);
   const double totalCm = RoundedAmount(inv.total / inv.rate);
   const double appliedCm = l.DRUHUHRADY == 1 ? -double(l.CASTKACM) : double(l.CASTKACM);
   const double paidBeforeCm = RoundedAmount(inv.paid / inv.rate) - appliedCm;

@@ -12,7 +12,7 @@
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::bank {
 
@@ -60,7 +60,7 @@ bool MakeReceivedInvoicePaymentOrders(recfile::TRecordFile* header, bool forExpo
     });
     if (!taken) continue;
     invoices::TReceivedInvoiceHeader old = invoice;
-    invoice.DATPRIKA = ui::WorkingDate();
+    invoice.DATPRIKA = common::WorkingDate();
     if (!recfile::UpdateRecord(header, Bytes(old), Bytes(invoice), number)) recfile::ResetEngineStatus();
   }
   MarkedInvoices().clear();

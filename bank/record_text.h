@@ -8,7 +8,7 @@
 #include "base/pstring.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/lists/browser_rows.h"
 
 namespace orb::bank {
@@ -24,12 +24,12 @@ void PadField(TStr<N>& s, size_t width) {
 // Digits right-aligned in the field's width, blanks before them.
 template <size_t N>
 void RightAlignField(TStr<N>& s) {
-  s = ui::RightAlignNumber(s.view(), int(N));
+  s = common::RightAlignNumber(s.view(), int(N));
 }
 // "0" when blank or zero, then right-aligned (an empty value ends in "0").
 template <size_t N>
 void NumberOrZeroField(TStr<N>& s) {
-  s = ui::RightAlignNumberOrZero(ui::IsBlankOrZero(s.view()) ? std::string_view("0") : s.view(), int(N));
+  s = common::RightAlignNumberOrZero(common::IsBlankOrZero(s.view()) ? std::string_view("0") : s.view(), int(N));
 }
 template <size_t N>
 void AccountField(TStr<N>& s) {
@@ -37,7 +37,7 @@ void AccountField(TStr<N>& s) {
 }
 template <size_t N>
 void TrimField(TStr<N>& s) {
-  s = ui::TrimText(s.view());
+  s = common::TrimText(s.view());
 }
 
 // The list's text search: the browse's search text anywhere in the image.

@@ -6,7 +6,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/lists/table_passes.h"
 
 namespace orb::bank {
@@ -78,7 +78,7 @@ bool StorePennyBankDocument(const receivables::TPennyBankDocument& d) {
 }
 
 std::string PennyDocumentNumberMessage(std::string& document) {
-  if (ui::IsBlankOrZero(document)) return std::string("Údaj nesmí být prázdný nebo nulový."_kam);
+  if (common::IsBlankOrZero(document)) return std::string("Údaj nesmí být prázdný nebo nulový."_kam);
   const TBankFilesForCall files;
   if (!files.ok()) return std::string();
   ui::TTablePassesState& passes = ui::TablePasses;

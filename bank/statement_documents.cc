@@ -13,7 +13,7 @@
 #include "ledger/result_statement_levels.h"
 #include "ledger/result_statement_settings.h"
 #include "recfile/engine_status.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::bank {
@@ -62,9 +62,9 @@ void RunStatementAccountingDocuments() {
 void FillDocumentFromBankLine(ledger::TDocumentWorkArea& w, const TBankDocumentHeader& h,
                               const TBankPaymentItem& item) {
   ledger::TAccountingDocumentHeader& d = w.Header;
-  d.DOKLAD = ui::RightAlignNumber(ui::TrimText(h.DOKLAD.view()), 6);
+  d.DOKLAD = common::RightAlignNumber(common::TrimText(h.DOKLAD.view()), 6);
   d.DATVYST = h.DATZUST.Get();
-  d.CISLOFA = ui::RightAlignNumber(ui::TrimText(item.InvoiceNumber), 10);
+  d.CISLOFA = common::RightAlignNumber(common::TrimText(item.InvoiceNumber), 10);
   d.DATSPLAT = item.PaymentDate;
   d.TEXTPLATBY = std::string("Banka");
   d.SUAUR = Cut(item.Account, 6);
@@ -90,7 +90,7 @@ bool EditLinePostingKey(TBankPaymentItem& item, const TBankDocumentHeader& h, bo
   if (!codelists::IsProfitLossAccount(item.Account)) return true;
   ledger::TPostingKey key{item.CostCentre, item.Performance, item.Order, item.Machine, item.Plot, item.Oj2};
   const bool allParts = existingLine || item.Kind == 4;
-  if (!ledger::EditPostingKey(ui::TrimText(h.SUAU.view()) + std::string(" - ostatní"_kam), "BANKA", true, key,
+  if (!ledger::EditPostingKey(common::TrimText(h.SUAU.view()) + std::string(" - ostatní"_kam), "BANKA", true, key,
                               allParts))
     return false;
   item.CostCentre = key.stred;

@@ -20,9 +20,9 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -100,7 +100,7 @@ void LoadHeaderForm(const TBankDocumentHeader& h) {
   f.suau = h.SUAU.str();
   f.statement = h.PORADOVECI.str();
   f.document = h.DOKLAD.str();
-  f.lines = ui::RightAlignNumber(std::to_string(StatementEntry().Items.size()), 3);
+  f.lines = common::RightAlignNumber(std::to_string(StatementEntry().Items.size()), 3);
   f.ico = h.ICOZAPOCET.str();
   f.date = h.DATZUST.Get();
   f.rate = h.KURZMENY;
@@ -114,18 +114,18 @@ void LoadHeaderForm(const TBankDocumentHeader& h) {
 void StoreHeaderForm(TBankDocumentHeader& h) {
   const THeaderForm& f = gEd->h;
   h.UCETBANKY = Cut(f.account, 16);
-  h.KODBANKY = Cut(ui::TrimText(f.code), 4);
-  h.PORADOVECI = Cut(ui::TrimText(f.statement), 4);
-  h.DOKLAD = Cut(ui::TrimText(f.document), 6);
-  h.ICOZAPOCET = Cut(ui::TrimText(f.ico), 8);
+  h.KODBANKY = Cut(common::TrimText(f.code), 4);
+  h.PORADOVECI = Cut(common::TrimText(f.statement), 4);
+  h.DOKLAD = Cut(common::TrimText(f.document), 6);
+  h.ICOZAPOCET = Cut(common::TrimText(f.ico), 8);
   h.DATZUST = f.date;
   h.KURZMENY = f.rate;
 }
 
 void LoadLineForm(const TBankPaymentItem& i) {
   TLineForm& f = gEd->l;
-  f.symbol = ui::TrimText(i.VariableSymbol);
-  f.invoice = ui::TrimText(i.InvoiceNumber);
+  f.symbol = common::TrimText(i.VariableSymbol);
+  f.invoice = common::TrimText(i.InvoiceNumber);
   f.kind = EditorKindLetter(i.Kind);
   f.date = i.PaymentDate;
   f.account = i.Account;
@@ -248,7 +248,7 @@ void OnHeaderFieldExit(ui::TEntryScreen& s) {
   const bool forward = cmd == ui::ecEnter || cmd == ui::ecTab || cmd == ui::ecRight || cmd == ui::ecDown;
   const bool back = cmd == ui::ecPrevField || cmd == ui::ecShiftTab || cmd == ui::ecLeft || cmd == ui::ecUp;
   if ((field == 0 || field == 1) && !LeftWithoutValidation(cmd)) {
-    const bool empty = ui::TrimText(field == 0 ? gEd->h.account : gEd->h.code).empty();
+    const bool empty = common::TrimText(field == 0 ? gEd->h.account : gEd->h.code).empty();
     const bool skip = (field == 0 && forward) || (field == 1 && back);
     if (empty || !skip) {
       if (LookupStatementBankAccount(s)) {
@@ -370,8 +370,8 @@ void OnLineFieldExit(ui::TEntryScreen& s) {
   StoreLineForm(item);
   const bool imported = IsImportedStatement(c.Header);
   if (field == 0 && cmd != ui::ecCancel &&
-      (ui::TrimText(gEd->l.symbol) != ui::TrimText(gEd->symbolOnEntry) || ui::TrimText(gEd->l.symbol).empty() ||
-       ui::IsBlankOrZero(item.Account))) {
+      (common::TrimText(gEd->l.symbol) != common::TrimText(gEd->symbolOnEntry) || common::TrimText(gEd->l.symbol).empty() ||
+       common::IsBlankOrZero(item.Account))) {
     if (MatchPaymentToInvoice(item.VariableSymbol, item, imported, c.Header.DATZUST.Get(), 1)) {
       if (Ins().InsBankaTxtStrany && !imported) FlipPaymentItemSigns(item);
       if (c.Header.CIZIMENA) {
@@ -384,15 +384,15 @@ void OnLineFieldExit(ui::TEntryScreen& s) {
   }
   if (field == 4 && cmd != ui::ecCancel && item.Account != gEd->accountFieldOnEntry) {
     const std::string name = codelists::GetAccountName(item.Account);
-    if (!ui::TrimText(name).empty() && (!imported || ui::TrimText(item.Text).empty())) item.Text = Cut(name, 20);
-  } else if (field == 4 && ui::TrimText(item.Text).empty()) {
+    if (!common::TrimText(name).empty() && (!imported || common::TrimText(item.Text).empty())) item.Text = Cut(name, 20);
+  } else if (field == 4 && common::TrimText(item.Text).empty()) {
     item.Text = Cut(codelists::GetAccountName(item.Account), 20);
   }
   if (field == 5 && (cmd == ui::ecToggle || cmd == ui::ecChar)) item.Side = item.Side == 1 ? 0 : 1;
   NormalizePaymentItem(item);
-  if (c.Header.CIZIMENA && !ui::IsZeroReal(double(c.Header.KURZMENY))) {
+  if (c.Header.CIZIMENA && !common::IsZeroReal(double(c.Header.KURZMENY))) {
     double second = item.Amount * double(c.Header.KURZMENY);
-    ui::RoundToHundredths(second);
+    common::RoundToHundredths(second);
     item.SecondAmount = second;
   }
   LoadLineForm(item);
@@ -491,7 +491,7 @@ void RunLineEditor(const ui::TWindowArea& area) {
       continue;
     }
     if (cmd == kCmdSign) {
-      if (!ui::IsZeroAmount(e.Current.Amount)) e.Current.Amount = -std::abs(e.Current.Amount);
+      if (!common::IsZeroAmount(e.Current.Amount)) e.Current.Amount = -std::abs(e.Current.Amount);
       continue;
     }
     const bool accept = cmd == ui::ecPastLast || cmd == kCmdSave || cmd == kCmdSaveContinue;
@@ -623,11 +623,11 @@ std::string FormatPaymentItemRow(const TBankPaymentItem* item) {
   if (item == nullptr)
     return std::string("··········│··········│·│········│······│···│····················│··············"_kam);
   const std::string bar = std::string("│"_kam);
-  return Pad(ui::RightAlignNumber(ui::TrimText(item->VariableSymbol), 10), 10) + bar +
-         ui::RightAlignNumber(ui::TrimText(item->InvoiceNumber), 10) +
-         (ui::IsBlankOrZero(item->AdvanceInvoice) ? bar : std::string("!")) + PaymentKindCode(item->Kind) + bar +
-         ui::DateToText("dd.mm.rr", item->PaymentDate) + bar + Pad(item->Account, 6) + bar + SideText(item->Side) +
-         bar + Pad(Cut(item->Text, 20), 20) + bar + ui::RealToDecimalText(item->Amount, 13, 2);
+  return Pad(common::RightAlignNumber(common::TrimText(item->VariableSymbol), 10), 10) + bar +
+         common::RightAlignNumber(common::TrimText(item->InvoiceNumber), 10) +
+         (common::IsBlankOrZero(item->AdvanceInvoice) ? bar : std::string("!")) + PaymentKindCode(item->Kind) + bar +
+         common::DateToText("dd.mm.rr", item->PaymentDate) + bar + Pad(item->Account, 6) + bar + SideText(item->Side) +
+         bar + Pad(Cut(item->Text, 20), 20) + bar + common::RealToDecimalText(item->Amount, 13, 2);
 }
 
 void CopyFieldFromPreviousLine(int field, TBankPaymentItem& item, size_t position) {

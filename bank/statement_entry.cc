@@ -16,10 +16,10 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/command_line.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::bank {
 
@@ -29,10 +29,10 @@ using codelists::Cut;
 using codelists::Pad;
 
 std::string RightOrZero(std::string_view s, int width) {
-  return ui::RightAlignNumberOrZero(ui::IsBlankOrZero(s) ? std::string_view("0") : s, width);
+  return common::RightAlignNumberOrZero(common::IsBlankOrZero(s) ? std::string_view("0") : s, width);
 }
 
-std::string DimensionOrZero(std::string_view s, int width) { return RightOrZero(ui::TrimText(s), width); }
+std::string DimensionOrZero(std::string_view s, int width) { return RightOrZero(common::TrimText(s), width); }
 
 const shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 
@@ -45,7 +45,7 @@ TStatementEntry& StatementEntry() {
 
 void ResetStatementEntry() { StatementEntry() = TStatementEntry{}; }
 
-bool IsImportedStatement(const TBankDocumentHeader& h) { return !ui::TrimText(h.IMPFNAME.view()).empty(); }
+bool IsImportedStatement(const TBankDocumentHeader& h) { return !common::TrimText(h.IMPFNAME.view()).empty(); }
 
 bool IsForeignCurrencyStatement(const TBankDocumentHeader& h) {
   return h.CIZIMENA != 0 && double(h.KURZMENY) != 1.0;
@@ -67,9 +67,9 @@ void FlipPaymentItemSigns(TBankPaymentItem& item) {
 }
 
 void NormalizePaymentItem(TBankPaymentItem& item) {
-  item.VariableSymbol = RightOrZero(ui::TrimText(item.VariableSymbol), 10);
-  item.InvoiceNumber = RightOrZero(ui::TrimText(item.InvoiceNumber), 10);
-  item.AdvanceInvoice = RightOrZero(ui::TrimText(item.AdvanceInvoice), 10);
+  item.VariableSymbol = RightOrZero(common::TrimText(item.VariableSymbol), 10);
+  item.InvoiceNumber = RightOrZero(common::TrimText(item.InvoiceNumber), 10);
+  item.AdvanceInvoice = RightOrZero(common::TrimText(item.AdvanceInvoice), 10);
   item.Account = codelists::NormalizeAccount(item.Account);
   item.StoredAccount = codelists::NormalizeAccount(item.StoredAccount);
   item.GainAccount = codelists::NormalizeAccount(item.GainAccount);
@@ -107,10 +107,10 @@ void StartStatement(uint8_t kind) {
   e.Items.clear();
   if (kind != 1) {
     c.Header = TBankDocumentHeader{};
-    c.Header.OBDOBI = ui::PeriodSettings.ucetniObdobi;
+    c.Header.OBDOBI = common::PeriodSettings.ucetniObdobi;
     c.Header.UCETBANKY = Cut(e.LastAccount, 16);
     c.Header.KODBANKY = Cut(e.LastBankCode, 4);
-    c.Header.DATZUST = ui::WorkingDate();
+    c.Header.DATZUST = common::WorkingDate();
     e.Existing = false;
     c.ExistingLine = false;
     NormalizeBankDocumentHeader(c.Header);
@@ -127,8 +127,8 @@ void StartStatement(uint8_t kind) {
 
 void RecomputeStatementTotals(TBankDocumentHeader& h) {
   TStatementEntry& e = StatementEntry();
-  ui::RoundToHundredths(h.SZUSTATEK);
-  ui::RoundToHundredths(h.CMSZUSTAT);
+  common::RoundToHundredths(h.SZUSTATEK);
+  common::RoundToHundredths(h.CMSZUSTAT);
   double debit = 0, credit = 0, cmDebit = 0, cmCredit = 0;
   const bool bySide = Ins().SumBankaStrana != 0;
   const bool positiveSides = Ins().InsBankaTxtStrany != 0;
@@ -195,17 +195,17 @@ void FillHeaderFromBankAccount(TBankDocumentHeader& h, const TBankAccountRecord&
   // The balances of a foreign statement are edited in the currency.
   h.SZUSTATEK = h.CIZIMENA ? a.ZustatekCM : a.Zustatek;
   h.CMSZUSTAT = h.CIZIMENA ? a.Zustatek : a.ZustatekCM;
-  std::string next = ui::RightAlignNumberOrZero(ui::TrimText(a.PosledniVypis.view()), 4);
-  ui::IncrementDigitText(next, 4);
-  h.PORADOVECI = Cut(ui::TrimText(next), 4);
-  std::string doc = RightOrZero(ui::TrimText(a.PosledniDoklad.view()), 6);
-  ui::IncrementDigitText(doc, 6);
-  h.DOKLAD = Cut(ui::TrimText(doc), 6);
+  std::string next = common::RightAlignNumberOrZero(common::TrimText(a.PosledniVypis.view()), 4);
+  common::IncrementDigitText(next, 4);
+  h.PORADOVECI = Cut(common::TrimText(next), 4);
+  std::string doc = RightOrZero(common::TrimText(a.PosledniDoklad.view()), 6);
+  common::IncrementDigitText(doc, 6);
+  h.DOKLAD = Cut(common::TrimText(doc), 6);
   NormalizeBankDocumentHeader(h);
 }
 
 void SortPaymentItems(std::string_view ico) {
-  if (ui::IsBlankOrZero(ico)) return;
+  if (common::IsBlankOrZero(ico)) return;
   auto key = [](const TBankPaymentItem& i) {
     return std::string(1, i.Side == 1 ? '\xFF' : char('0' + i.Side % 10)) + Pad(i.VariableSymbol, 10) +
            Pad(i.InvoiceNumber, 10);
@@ -221,18 +221,18 @@ bool WithinPaymentTolerance(double a, double b) {
 
 bool CheckPaymentItemQuiet(const TBankPaymentItem& item, const TBankDocumentHeader& h, int& field,
                            std::string& message) {
-  if (ui::IsBlankOrZero(item.InvoiceNumber) && codelists::IsSaldokontoAccount(item.Account)) {
+  if (common::IsBlankOrZero(item.InvoiceNumber) && codelists::IsSaldokontoAccount(item.Account)) {
     field = 1;
     message = std::string("Číslo faktury nesmí být nulové !"_kam);
   } else if (item.PaymentDate <= 0) {
     field = 3;
     message = std::string("Datum úhrady nesmí být nulové !"_kam);
-  } else if (ui::IsBlankOrZero(item.Account)) {
+  } else if (common::IsBlankOrZero(item.Account)) {
     field = 4;
     message = std::string("Účet nesmí být nulový !"_kam);
-  } else if (ui::IsZeroAmount(item.Amount)) {
+  } else if (common::IsZeroAmount(item.Amount)) {
     field = 7;
-    message = std::string("Hodnota měny ["_kam) + ui::TrimText(h.KODMENY.view()) + std::string("] nesmí být nulová !"_kam);
+    message = std::string("Hodnota měny ["_kam) + common::TrimText(h.KODMENY.view()) + std::string("] nesmí být nulová !"_kam);
   } else {
     return true;
   }
@@ -272,7 +272,7 @@ bool CheckOffsettingItem(TBankPaymentItem& item, const TBankDocumentHeader& h) {
 }
 
 void DefaultStatementRate(TBankDocumentHeader& h) {
-  if (!h.CIZIMENA || !ui::IsZeroReal(double(h.KURZMENY))) return;
+  if (!h.CIZIMENA || !common::IsZeroReal(double(h.KURZMENY))) return;
   const codelists::TRateListKind kind = codelists::RateListOfDocumentType(codelists::rdBank);
   const bool wasOpen = codelists::IsRateListOpen(kind);
   if (!wasOpen) codelists::OpenExchangeRateList(kind);
@@ -281,7 +281,7 @@ void DefaultStatementRate(TBankDocumentHeader& h) {
 }
 
 bool CheckStatementRate(double rate, double averageRate) {
-  if (ui::IsZeroReal(rate)) {
+  if (common::IsZeroReal(rate)) {
     WarningHook(BoxedLineHook(std::string("Devizový účet "_kam)) + std::string("Kurz měny nesmí být nulový"_kam));
     return false;
   }
@@ -289,9 +289,9 @@ bool CheckStatementRate(double rate, double averageRate) {
   const double low = averageRate * (1 - t / 100), high = averageRate * (1 + t / 100);
   if (low + 1e-9 < rate && rate < high - 1e-9) return true;
   return QuestionHook(BoxedLineHook(std::string("Kurz měny je mimo povolenou toleranci ±"_kam) +
-                                    ui::TrimText(ui::RealToDecimalText(t, 5, 2)) + "%") +
-                      std::string("Kurz měny : ["_kam) + ui::TrimText(ui::RealToDecimalText(rate, 11, 8)) + "]\n" +
-                      std::string("Průměrný kurz : ["_kam) + ui::TrimText(ui::RealToDecimalText(averageRate, 11, 8)) +
+                                    common::TrimText(common::RealToDecimalText(t, 5, 2)) + "%") +
+                      std::string("Kurz měny : ["_kam) + common::TrimText(common::RealToDecimalText(rate, 11, 8)) + "]\n" +
+                      std::string("Průměrný kurz : ["_kam) + common::TrimText(common::RealToDecimalText(averageRate, 11, 8)) +
                       "]\n\n" + std::string("Chcete tento kurz opravdu použít ?"_kam));
 }
 
@@ -306,11 +306,11 @@ bool CheckStatementDate() {
 
 bool CheckStatementNumber(const TBankDocumentHeader& h, bool report) {
   TBankContext& c = GetBankContext();
-  if (ui::IsBlankOrZero(h.DOKLAD.view())) {
+  if (common::IsBlankOrZero(h.DOKLAD.view())) {
     if (report) WarningHook(std::string("Údaj nesmí být prázdný nebo nulový."_kam));
     return false;
   }
-  const std::string key = ui::RightAlignNumber(ui::TrimText(h.DOKLAD.view()), 6);
+  const std::string key = common::RightAlignNumber(common::TrimText(h.DOKLAD.view()), 6);
   if (StatementEntry().Existing && key == c.StoredHeader.DOKLAD.str()) return true;
   int32_t number = 0;
   if (!recfile::FindKeyExact(c.HeaderFile, key, number, 1)) return true;
@@ -346,9 +346,9 @@ TStatementCheck CheckStatementBeforeSave() {
   }
   if (IsOffsettingStatement(c.Header)) {
     const double difference = double(c.Header.KREDIT) + double(c.Header.DEBET);
-    if (!ui::IsZeroAmount(difference)) {
+    if (!common::IsZeroAmount(difference)) {
       WarningHook(BoxedLineHook(std::string("Zápočet pro IČ : "_kam) + c.Header.ICOZAPOCET.str()) +
-                  std::string("Nevyrovnaný zápočet, rozdíl stran : ["_kam) + ui::RealToDecimalText(difference, 1, 2) + "]\n" +
+                  std::string("Nevyrovnaný zápočet, rozdíl stran : ["_kam) + common::RealToDecimalText(difference, 1, 2) + "]\n" +
                   HighlightedLineHook(std::string("Doklad nelze uložit."_kam)));
       r.Result = 3;
     }
@@ -368,21 +368,21 @@ bool OfferAccountingDocumentForLine(TBankPaymentItem& item) {
   if (!QuestionHook(std::string("Faktura nebyla nalezena.\n"_kam) +
                     std::string("Chcete pořídit nový účetní doklad ?"_kam)))
     return false;
-  item.InvoiceNumber = ui::RightAlignNumber(ui::TrimText(item.InvoiceNumber), 10);
+  item.InvoiceNumber = common::RightAlignNumber(common::TrimText(item.InvoiceNumber), 10);
   std::string number;
   if (!NewAccountingDocumentForLineHook(GetBankContext().Header, item, number)) return false;
   // A single station numbers the line by the document in its variable
   // symbol, a network installation in its invoice number.
   const bool network = shell::StartOptions().NetworkKind != shell::nkNone;
-  (network ? item.InvoiceNumber : item.VariableSymbol) = ui::RightAlignNumber(ui::TrimText(number), 10);
+  (network ? item.InvoiceNumber : item.VariableSymbol) = common::RightAlignNumber(common::TrimText(number), 10);
   item.Kind = 3;
-  item.VariableSymbol = ui::RightAlignNumber(ui::TrimText(item.VariableSymbol), 10);
-  item.InvoiceNumber = ui::RightAlignNumber(ui::TrimText(item.InvoiceNumber), 10);
+  item.VariableSymbol = common::RightAlignNumber(common::TrimText(item.VariableSymbol), 10);
+  item.InvoiceNumber = common::RightAlignNumber(common::TrimText(item.InvoiceNumber), 10);
   return false;
 }
 
 bool EditItemExchangeDifference(TBankPaymentItem& item, TBankDocumentHeader& h) {
-  if (ui::IsZeroReal(item.Rate1) || item.Rate1 == 1.0) return true;
+  if (common::IsZeroReal(item.Rate1) || item.Rate1 == 1.0) return true;
   TStatementEntry& e = StatementEntry();
   const shell::TInstallationRecord& ins = Ins();
   if (!e.DefaultsLoaded) {
@@ -422,7 +422,7 @@ bool EditItemExchangeDifference(TBankPaymentItem& item, TBankDocumentHeader& h) 
     r.UB = item.Amount;
   }
   auto orDefault = [](std::string& field, const std::string& def) {
-    if (ui::IsBlankOrZero(field)) field = def;
+    if (common::IsBlankOrZero(field)) field = def;
   };
   orDefault(item.GainAccount, e.GainAccount);
   orDefault(item.LossAccount, e.LossAccount);

@@ -13,7 +13,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::bank {
 
@@ -84,7 +84,7 @@ bool MakeMicroSaldoFromBankLine(const TBankDocumentHeader& header, const TBankDo
   if (!receivables::MakeMicroSaldoFromBankLine(h, l, lineNumber, r)) return false;
   if (advance) {
     r.TYP = 'b';
-    r.TEXT.Assign(std::string("Úhrada zálohy:"_kam) + ui::TrimText(line.CISLOFAZAL.view()));
+    r.TEXT.Assign(std::string("Úhrada zálohy:"_kam) + common::TrimText(line.CISLOFAZAL.view()));
     ledger::NormalizeMicroSaldoRecord(r);
   }
   std::memcpy(microSaldo, &r, sizeof r);
@@ -94,7 +94,7 @@ bool MakeMicroSaldoFromBankLine(const TBankDocumentHeader& header, const TBankDo
 bool FindReceivedInvoice(std::string_view number, invoices::TReceivedInvoiceHeader& h, int32_t& record) {
   if (!invoices::AreReceivedInvoiceFilesOpen()) return false;
   h = invoices::TReceivedInvoiceHeader{};
-  h.CISLOFA = ui::RightAlignNumber(ui::TrimText(number.substr(0, 10)), 10);
+  h.CISLOFA = common::RightAlignNumber(common::TrimText(number.substr(0, 10)), 10);
   record = 0;
   if (recfile::ReadRecordByKeyRef(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1, record))
     return true;

@@ -22,10 +22,10 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/command_line.h"
 #include "shell/users/users.h"
-#include "ui/common/amounts.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
+#include "common/amounts.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
 
 namespace orb::bank {
 
@@ -39,7 +39,7 @@ uint8_t* Bytes(TBankDocumentHeader& h) { return reinterpret_cast<uint8_t*>(&h); 
 const shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 
 std::string LineKey(const TBankDocumentHeader& h, int n) {
-  return ui::RightAlignNumber(ui::TrimText(h.DOKLAD.view()), 6) + ui::RightAlignNumber(std::to_string(n), 3);
+  return common::RightAlignNumber(common::TrimText(h.DOKLAD.view()), 6) + common::RightAlignNumber(std::to_string(n), 3);
 }
 
 bool ReadLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line, int32_t& record) {
@@ -54,8 +54,8 @@ bool ReadLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line, int3
 // The amount a line pays in the accounting currency.
 double LinePaymentAmount(const TBankDocumentLine& line) {
   const double amount = double(line.CASTKA);
-  if (!ui::IsZeroAmount(double(line.HODNMENY2)) && !ui::IsZeroReal(double(line.KURZMENY1)) &&
-      !ui::IsZeroAmount(amount))
+  if (!common::IsZeroAmount(double(line.HODNMENY2)) && !common::IsZeroReal(double(line.KURZMENY1)) &&
+      !common::IsZeroAmount(amount))
     return ConvertByExchangeRate(double(line.HODNMENY2), double(line.KURZMENY1));
   return amount;
 }
@@ -70,7 +70,7 @@ void ApplyOrderLine(TPaymentMode mode, const TBankDocumentLine& line) {
 }
 
 void ApplyInvoiceLine(TPaymentMode mode, const TBankDocumentLine& line) {
-  const bool advance = !ui::IsBlankOrZero(line.CISLOFAZAL.view());
+  const bool advance = !common::IsBlankOrZero(line.CISLOFAZAL.view());
   if (line.DRUHUHRADY == 1) {
     ApplyReceivedInvoicePayment(mode, line.FAKTURA.view(), line);
     if (advance) ApplyReceivedInvoicePayment(mode, line.CISLOFAZAL.view(), line);
@@ -92,7 +92,7 @@ void RefreshInvoice(std::string_view number, std::string_view account) {
 void ApplyMicroSaldo(const TBankDocumentHeader& h, const TBankDocumentLine& line, int n, bool add) {
   std::array<uint8_t, ledger::kMicroSaldoRecordLength> record{};
   for (bool advance : {false, true}) {
-    if (advance && ui::IsBlankOrZero(line.CISLOFAZAL.view())) break;
+    if (advance && common::IsBlankOrZero(line.CISLOFAZAL.view())) break;
     record.fill(0);
     if (!MakeMicroSaldoFromBankLine(h, line, n, advance, record.data())) continue;
     if (add) ledger::UpdateMicroSaldo(nullptr, record.data(), ledger::kMicroSaldoAdd);
@@ -104,7 +104,7 @@ void ApplyMicroSaldo(const TBankDocumentHeader& h, const TBankDocumentLine& line
 // The document number of a kind-3 line: characters 5 to 10 of the
 // variable symbol or invoice number, right-aligned in 6.
 std::string LineDocumentNumber(const std::string& source) {
-  return ui::RightAlignNumber(ui::TrimText(source.size() >= 10 ? source.substr(4, 6) : source), 6);
+  return common::RightAlignNumber(common::TrimText(source.size() >= 10 ? source.substr(4, 6) : source), 6);
 }
 
 void WarnToCorrectDocument(std::string_view number) {
@@ -119,7 +119,7 @@ bool UndoDocumentLinePaymentStandIn(std::string_view number, const TBankDocument
 }
 
 void ReportNotSaved(const TBankDocumentHeader& h) {
-  WarningHook(BoxedLineHook(std::string("Chyba"_kam)) + std::string("Doklad banky ["_kam) + ui::TrimText(h.DOKLAD.view()) +
+  WarningHook(BoxedLineHook(std::string("Chyba"_kam)) + std::string("Doklad banky ["_kam) + common::TrimText(h.DOKLAD.view()) +
               std::string("] nebyl uložen."_kam));
 }
 
@@ -234,13 +234,13 @@ bool ApplyReceivedInvoicePayment(TPaymentMode mode, std::string_view number, con
   const double amount = LinePaymentAmount(line);
   const double sign = mode == pmApply ? -1 : 1;
   double paid = double(h.UHRADKCS) + sign * amount;
-  ui::RoundToHundredths(paid);
+  common::RoundToHundredths(paid);
   double paidForeign = double(h.UHRMENY) + sign * double(line.HODNMENY2);
-  ui::RoundToHundredths(paidForeign);
+  common::RoundToHundredths(paidForeign);
   h.UHRADKCS = paid;
   h.UHRMENY = paidForeign;
   if (mode == pmApply) h.DATUHRAD = line.DATUHRADY.Get();
-  else if (ui::IsZeroAmount(paid)) h.DATUHRAD = 0;
+  else if (common::IsZeroAmount(paid)) h.DATUHRAD = 0;
   return UpdateReceivedInvoice(stored, h, record);
 }
 
@@ -253,17 +253,17 @@ bool ApplyIssuedInvoicePayment(TPaymentMode mode, std::string_view number, const
   invoices::TTradeDocumentHeaderView h(image);
   const double amount = LinePaymentAmount(line);
   double paid = double(h.UHRADKCS()) + (mode == pmApply ? amount : -amount);
-  ui::RoundToHundredths(paid);
+  common::RoundToHundredths(paid);
   h.UHRADKCS() = paid;
   if (mode == pmApply) h.DATUHRAD() = line.DATUHRADY.Get();
-  else if (ui::IsZeroAmount(paid)) h.DATUHRAD() = 0;
+  else if (common::IsZeroAmount(paid)) h.DATUHRAD() = 0;
   return s.Update(stored, image, record);
 }
 
 bool WriteStatement() {
   TBankContext& c = GetBankContext();
   TStatementEntry& e = StatementEntry();
-  const bool microSaldo = ui::InsMSaldoHook();
+  const bool microSaldo = common::InsMSaldoHook();
   const bool orders = Ins().InsEditacePrikazu != 0 && PaymentOrdersOpen();
   int n = 0;
   for (const TBankPaymentItem& item : e.Items) {
@@ -287,7 +287,7 @@ bool WriteStatement() {
 
 bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode) {
   TBankContext& c = GetBankContext();
-  const bool microSaldo = ui::InsMSaldoHook();
+  const bool microSaldo = common::InsMSaldoHook();
   const bool orders = Ins().InsEditacePrikazu != 0 && PaymentOrdersOpen();
   const int count = h.POCETVET.Get();
   for (int n = 1; n <= count; ++n) {
@@ -299,7 +299,7 @@ bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode) {
     if (microSaldo) ApplyMicroSaldo(h, line, n, false);
     else ApplyInvoiceLine(pmReverse, line);
     if (line.DRUHUHRADY == 3) {
-      const std::string number = LineDocumentNumber(ui::IsDoubleEntry() ? line.VARSYMBOL.str() : line.FAKTURA.str());
+      const std::string number = LineDocumentNumber(common::IsDoubleEntry() ? line.VARSYMBOL.str() : line.FAKTURA.str());
       if (mode == rmAutomatic) UndoDocumentLinePaymentHook(number, line);
       else WarnToCorrectDocument(number);
     }
@@ -405,18 +405,18 @@ bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDo
   // The line holds the document's number in its variable symbol or in its
   // invoice number (by the installation that made it); only a document
   // entered for this statement (its number in DOKLAD) is the line's.
-  const std::string statement = ui::RightAlignNumber(ui::TrimText(line.DOKLADPORADI.view().substr(0, 6)), 6);
+  const std::string statement = common::RightAlignNumber(common::TrimText(line.DOKLADPORADI.view().substr(0, 6)), 6);
   bool deleted = false, found = false;
   for (const std::string& number : {std::string(documentNumber), LineDocumentNumber(line.VARSYMBOL.str()),
                                     LineDocumentNumber(line.FAKTURA.str())}) {
     ledger::TAccountingDocumentHeader h{};
-    h.CISLOVETY = ui::RightAlignNumber(ui::TrimText(number), 6);
+    h.CISLOVETY = common::RightAlignNumber(common::TrimText(number), 6);
     int32_t record = 0;
     if (!recfile::ReadRecordByKeyRef(w.HeaderFile, ledger::Bytes(h), 3, record)) {
       recfile::ResetEngineStatus();
       continue;
     }
-    if (ui::RightAlignNumber(ui::TrimText(h.DOKLAD.view()), 6) != statement) continue;
+    if (common::RightAlignNumber(common::TrimText(h.DOKLAD.view()), 6) != statement) continue;
     found = true;
     // A document locked by a closing stays (its lock says so).
     if (ledger::CanDeleteAccountingDocument(ledger::Bytes(h)))

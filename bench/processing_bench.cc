@@ -59,10 +59,10 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/dates.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/shared_texts.h"
+#include "common/dates.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
+#include "common/shared_texts.h"
 
 extern char** environ;
 
@@ -112,7 +112,7 @@ void StartProgram(const std::string& dir, TNoDevice& device) {
   WarningHook.Set([](std::string_view t) { std::fprintf(stderr, "warning: %s\n", KamenickyToUtf8(t).c_str()); });
   shell::SetProgramDirectoryOverride(dir);
   if (recfile::EngineInit(0, recfile::EngineProgramPageBuffers) < 8) Fail("the record engine cannot start");
-  ui::PeriodSettings.ucetniObdobi = "03-24";
+  common::PeriodSettings.ucetniObdobi = "03-24";
   shell::Naming().UcetniObdobi = "03-24";
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   std::memcpy(ins.DocKindLetters, "DOBUP", 5);
@@ -122,7 +122,7 @@ void StartProgram(const std::string& dir, TNoDevice& device) {
   ins.InsVyslStred = 1;   // level 2
   ins.InsVyslStrVyk = 1;  // level 3
   ins.InsKomplKlic = 1;   // level 17
-  ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
+  common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
 }
 
 // The files of one size, written once: the dBASE pair of the documents and
@@ -155,8 +155,8 @@ int64_t WriteInputs(const std::string& dir, int count) {
     h.KC_MADATI = onDebit ? double(sum) / 100 : 0.0;
     h.KC_DAL = onDebit ? 0.0 : double(sum) / 100;
     h.POCETRADKU = uint8_t(k);
-    h.DATVYST = ui::DMYToDate(int16_t(day(rng)), 3, 2024);
-    h.DATSPLAT = ui::DMYToDate(29, 3, 2024);
+    h.DATVYST = common::DMYToDate(int16_t(day(rng)), 3, 2024);
+    h.DATSPLAT = common::DMYToDate(29, 3, 2024);
     h.VARSYMBOL = std::to_string(n);
     h.TEXTPLATBY = "Generovaný doklad"_kam;
     ledger::NormalizeDocumentHeader(h);

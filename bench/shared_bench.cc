@@ -41,8 +41,8 @@
 #include "recfile/record_file.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/dates.h"
-#include "ui/common/periods.h"
+#include "common/dates.h"
+#include "common/periods.h"
 #include "recfile/btree.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"
@@ -255,7 +255,7 @@ TSaveTimes RunSaves(const std::string& folder, bool shared) {
   Start(RecordLayer.NetworkKind);
   EngineDone();
   if (EngineInit(RecordLayer.NetworkKind, EngineProgramPageBuffers) < 8) Check(false, "engine start");
-  orb::ui::PeriodSettings.ucetniObdobi = "03-24";
+  orb::common::PeriodSettings.ucetniObdobi = "03-24";
   orb::shell::Naming().UcetniObdobi = "03-24";
   TSaveTimes t;
 
@@ -269,7 +269,7 @@ TSaveTimes RunSaves(const std::string& folder, bool shared) {
     h.DOKLAD = std::to_string(d);
     h.SUAUR = "211000";
     h.KC_DAL = kSaveLines * 100.0;
-    h.DATVYST = orb::ui::DMYToDate(15, 3, 2024);
+    h.DATVYST = orb::common::DMYToDate(15, 3, 2024);
     for (int i = 0; i < kSaveLines; ++i) {
       (*w.Lines)[size_t(i)].SUAUS = "518000";
       (*w.Lines)[size_t(i)].CASTKA = 100.0;
@@ -291,7 +291,7 @@ TSaveTimes RunSaves(const std::string& folder, bool shared) {
     c.Header.PORADOVECI = std::to_string(d);
     c.Header.KODBANKY = "0100";
     c.Header.UCETBANKY = "19-2000145399";
-    c.Header.DATZUST = orb::ui::DMYToDate(15, 3, 2024);
+    c.Header.DATZUST = orb::common::DMYToDate(15, 3, 2024);
     e.Existing = false;
     e.Items.clear();
     for (int i = 0; i < kSaveLines; ++i) {

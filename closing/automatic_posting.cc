@@ -19,10 +19,10 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/kit/kit_window.h"
@@ -40,7 +40,7 @@ std::string Upper(std::string s) {
 
 // "U" + YYYY + "A" + MM + ".F::": the colons sort after every form number.
 std::string FormBound(std::string_view period) {
-  const std::string full = ui::PeriodWithCentury(period);  // "MM-YYYY"
+  const std::string full = common::PeriodWithCentury(period);  // "MM-YYYY"
   return "U" + full.substr(3, 4) + "A" + full.substr(0, 2) + ".F::";
 }
 
@@ -53,7 +53,7 @@ int FormNumber(const std::string& name) {
   return std::stoi(digits);
 }
 
-std::string PeriodText() { return ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi); }
+std::string PeriodText() { return common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi); }
 
 }  // namespace
 
@@ -87,7 +87,7 @@ std::vector<TFoundForm> FindPostingForms() {
     forms.push_back(f);
   }
   std::stable_sort(forms.begin(), forms.end(), [](const TFoundForm& a, const TFoundForm& b) { return a.SortKey < b.SortKey; });
-  MarkEffectiveForms(forms, ui::PeriodSettings.ucetniObdobi);
+  MarkEffectiveForms(forms, common::PeriodSettings.ucetniObdobi);
   ui::CloseProgressWindow();
   return forms;
 }
@@ -100,7 +100,7 @@ int LoadPostingForms(uint8_t mode) {
   const uint32_t now = MonthlyProcessingHooks.SecondsSinceMidnight();
   WriteProtocolLine(w.Protocol, S("* Automatické účtování │ "_kam) + PeriodText() + S(" │ "_kam) + FormatStepTime(now));
   WriteProtocolLine(w.Protocol, std::string(80, char(0xCD)));
-  WriteProtocolLine(w.Protocol, S("Datum zpracování : "_kam) + ui::DateToText(ui::LongDatePicture(), ui::WorkingDate()));
+  WriteProtocolLine(w.Protocol, S("Datum zpracování : "_kam) + common::DateToText(common::LongDatePicture(), common::WorkingDate()));
   WriteProtocolLine(w.Protocol, std::string(80, char(0xC4)));
   WriteProtocolLine(w.Protocol, "^18");
   const std::vector<TFoundForm> forms = FindPostingForms();

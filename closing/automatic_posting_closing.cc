@@ -17,10 +17,10 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::closing {
 namespace {
@@ -58,7 +58,7 @@ bool RunClosingInput(TFormContext& c, const TInputDefinition& D, int inputNumber
   const std::string label = InputLabel(c, inputNumber);
   WriteDetailLine(p, "");
   if (PostingProtocolOn()) WriteProtocolBox(p, "Vstup" + label);
-  WriteProtocolField(p, " I.Text      ", ui::TrimText(D.ITEXT.view()));
+  WriteProtocolField(p, " I.Text      ", common::TrimText(D.ITEXT.view()));
   WriteProtocolField(p, " I.Podm      ", D.IPODM.view());
   double condition = 0;
   if (!EvaluatePlainCondition(p, c.Globals, TBaseItem{}, D.IPODM.view(), condition)) return false;
@@ -67,8 +67,8 @@ bool RunClosingInput(TFormContext& c, const TInputDefinition& D, int inputNumber
     return true;
   }
   // The opening-state file of the next fiscal year's first period.
-  const std::string current = ui::PeriodSettings.ucetniObdobi;
-  SetCurrentPeriod(ui::NextFiscalYearFirstPeriod(current));
+  const std::string current = common::PeriodSettings.ucetniObdobi;
+  SetCurrentPeriod(common::NextFiscalYearFirstPeriod(current));
   recfile::PRecordFile out = nullptr;
   const bool created = !AutomaticPostingFlags().ClosingFileCreated;
   const bool opened = created ? ledger::CreateAndOpenLinkFile(out, ledger::lfOpeningState)
@@ -78,8 +78,8 @@ bool RunClosingInput(TFormContext& c, const TInputDefinition& D, int inputNumber
     WriteProtocolLine(p, "");
     return true;
   }
-  const std::string x1 = ui::TrimText(D.ISUAU1XU.view()), y1 = ui::TrimText(D.ISUAU1YU.view());
-  const std::string x2 = ui::TrimText(D.ISUAU2XU.view()), y2 = ui::TrimText(D.ISUAU2YU.view());
+  const std::string x1 = common::TrimText(D.ISUAU1XU.view()), y1 = common::TrimText(D.ISUAU1YU.view());
+  const std::string x2 = common::TrimText(D.ISUAU2XU.view()), y2 = common::TrimText(D.ISUAU2YU.view());
   bool ok = true;
   int written = 0;
   recfile::ClearKeyPosition(ledgerFile, 17);
@@ -93,7 +93,7 @@ bool RunClosingInput(TFormContext& c, const TInputDefinition& D, int inputNumber
     const std::string account = r.PS_UCET.str();
     const bool result = codelists::IsRevenueAccount(account) || codelists::IsCostAccount(account) ||
                         codelists::IsNaturalAccount(account);
-    if (result && !ui::TrimText(D.IPODMU.view()).empty()) {
+    if (result && !common::TrimText(D.IPODMU.view()).empty()) {
       double u = 0;
       if (!EvaluatePlainCondition(p, c.Globals, BaseItemFromLedgerRecord(r), D.IPODMU.view(), u)) {
         ok = false;
@@ -102,8 +102,8 @@ bool RunClosingInput(TFormContext& c, const TInputDefinition& D, int inputNumber
       if (!ConditionHolds(u)) continue;
     }
     double a = db - cb;
-    ui::RoundToHundredths(a);
-    if (std::fabs(a) < 0.005 && ui::IsZeroAmount(db) && ui::IsZeroAmount(cb)) continue;
+    common::RoundToHundredths(a);
+    if (std::fabs(a) < 0.005 && common::IsZeroAmount(db) && common::IsZeroAmount(cb)) continue;
     if (std::fabs(a) < 0.005) continue;
     TBaseItem dims = BaseItemFromLedgerRecord(r);
     std::string values[kFormDimensions];
@@ -111,7 +111,7 @@ bool RunClosingInput(TFormContext& c, const TInputDefinition& D, int inputNumber
     for (int d = 0; d < kFormDimensions; ++d) {
       values[d] = BaseItemDimension(dims, d);
       const std::string_view f = D.F[size_t(d)].view(), u = D.U[size_t(d)].view();
-      if (!ui::TrimText(f).empty() && !ui::TrimText(u).empty())
+      if (!common::TrimText(f).empty() && !common::TrimText(u).empty())
         ShiftDimensionValue(values[d], kWidths[d], f, u);
     }
     std::string target = account;
@@ -119,8 +119,8 @@ bool RunClosingInput(TFormContext& c, const TInputDefinition& D, int inputNumber
     if (!x2.empty() && !y2.empty() && account == codelists::NormalizeAccount(x2)) target = codelists::NormalizeAccount(y2);
     ledger::TLinkRecord l;
     ledger::ClearLinkRecord(l);
-    l.DATUM = ui::WorkingDate();
-    l.OBDOBI = uint16_t(ui::PeriodNumber(current));
+    l.DATUM = common::WorkingDate();
+    l.OBDOBI = uint16_t(common::PeriodNumber(current));
     l.DENSPLAT = 0;
     l.KUSY = 0.0;
     l.MNOZSTVI = 0.0;

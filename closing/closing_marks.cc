@@ -13,8 +13,8 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/date_text.h"
-#include "ui/common/periods.h"
+#include "common/date_text.h"
+#include "common/periods.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/lists/table_passes.h"
 
@@ -30,7 +30,7 @@ auto NotBuilt(std::string_view what) {
 }
 
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
-const std::string& Current() { return ui::PeriodSettings.ucetniObdobi; }
+const std::string& Current() { return common::PeriodSettings.ucetniObdobi; }
 bool DeleteDescendants() { return shell::GlobalSwitch("Ucetnictvi", "NulovatPotomky"); }
 
 bool Exists(const std::string& name) {
@@ -59,7 +59,7 @@ std::string InFolder(std::string folder, std::string_view name) {
 // work block's date and flag. A period whose documents are gone keeps
 // nothing to mark; the log names it.
 void MarkAccountingDocuments(TClosingMarksWork& w) {
-  if (w.Stopped || !ui::IsOrdinaryPeriod()) return;
+  if (w.Stopped || !common::IsOrdinaryPeriod()) return;
   if (!DocumentFileExists(ledger::kDocumentHeaderFileCode) || ledger::OpenAccountingDocumentFiles() != 0) {
     ledger::CloseAccountingDocumentFiles();
     WriteProgramLogLine(std::string("Příznak uzávěrky účetních dokladů nezměněn, doklady období nelze otevřít: "_kam) +
@@ -90,7 +90,7 @@ bool DocumentFileExists(uint8_t code) {
 }
 
 bool TClosingMarksWork::InRange(std::string_view period) const {
-  const int16_t n = ui::PeriodNumber(period);
+  const int16_t n = common::PeriodNumber(period);
   return n >= First && n <= Last;
 }
 
@@ -110,7 +110,7 @@ void ResetClosingMarkHooks() { ClosingMarkHooks = TClosingMarkHooks(); }
 
 std::string ClosingProtocolText() {
   const std::string& p = Current();
-  std::string t = ui::DateToText("dd.mm.rr", ui::WorkingDate()) + "  " + ui::CurrentTimeText("hh:mm:ss") + "\r\n";
+  std::string t = common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " + common::CurrentTimeText("hh:mm:ss") + "\r\n";
   t += p.substr(0, 5) + "\r\n\r\n";
   t += std::string("Tento soubor blokuje pořizování dat do již uzavřeného období."_kam) + "\r\n";
   return t;
@@ -143,14 +143,14 @@ void DeletePeriodFiles(const TClosingMarksWork& work) {
   if (Exists(shell::GetPeriodBackupFolder())) EraseSet(shell::GetPeriodSaldoCopyName());
   EraseSet(shell::GetPeriodSaldoName());
   EraseSet(shell::GetPeriodLinkFileName());
-  if (work.InRange(Current()) || !ui::IsOrdinaryPeriod()) platform::DeleteFile(shell::GetPeriodClosingProtocolName());
+  if (work.InRange(Current()) || !common::IsOrdinaryPeriod()) platform::DeleteFile(shell::GetPeriodClosingProtocolName());
   platform::DeleteFile(shell::GetNumberedProtocolName(100));
 }
 
 void DeleteLaterPeriodFiles(const TClosingMarksWork& work) {
   if (!DeleteDescendants()) return;
-  while (!ui::IsPeriod14()) {
-    SetCurrentPeriod(ui::NextPeriodWithClosing(Current()));
+  while (!common::IsPeriod14()) {
+    SetCurrentPeriod(common::NextPeriodWithClosing(Current()));
     DeletePeriodFiles(work);
   }
 }
@@ -173,10 +173,10 @@ bool UpdateClosingMarks(bool cancel, bool stayInPeriod) {
   if (cancel) {
     if (!ClosingMarkHooks.AskRange("Zrušení uzávěrky"_kam, range)) return false;
     SetCurrentPeriod(range.first);
-    if (DeleteDescendants() && !ui::IsPeriod14()) {
+    if (DeleteDescendants() && !common::IsPeriod14()) {
       const std::string p = Current();
       const std::string question =
-          BoxedLineHook("Zrušení uzávěrky"_kam) + "[" + ui::FiscalYearText(p) + "]~" +
+          BoxedLineHook("Zrušení uzávěrky"_kam) + "[" + common::FiscalYearText(p) + "]~" +
           std::string("~Program provede obnovení počátečního stavu účetních souborů za [\x03"_kam) + p + "\x03].~~" +
           std::string("\x01Účetní soubory všech následujících měsíců budou zrušeny (HK,SALDO,SPOJ), neúčetní "
                       "opravy ponechány.\x01"_kam) +
@@ -189,19 +189,19 @@ bool UpdateClosingMarks(bool cancel, bool stayInPeriod) {
     firstPos = ledger::FindPeriodInList(table, range.first);
     lastPos = ledger::FindPeriodInList(table, range.last);
   } else {
-    w.Date = ui::WorkingDate();
+    w.Date = common::WorkingDate();
     w.Flag = kClosedFlag;
     firstPos = lastPos = ledger::FindPeriodInList(table, remembered);
   }
-  w.First = ui::PeriodNumber(range.first);
-  w.Last = ui::PeriodNumber(range.last);
+  w.First = common::PeriodNumber(range.first);
+  w.Last = common::PeriodNumber(range.last);
 
-  if (ui::IsOrdinaryPeriod()) {
+  if (common::IsOrdinaryPeriod()) {
     if (BalanceDayDifferencesActive()) {
       VisitPositions(table, firstPos, lastPos, [&] {
-        ui::TDayNumber mark = 0;
-        if (!ui::IsOrdinaryPeriod() || !codelists::ReadRateListMarkRecord(mark)) return;
-        codelists::WriteClosingToRateLists(mark, cancel ? 0 : ui::WorkingDate());
+        common::TDayNumber mark = 0;
+        if (!common::IsOrdinaryPeriod() || !codelists::ReadRateListMarkRecord(mark)) return;
+        codelists::WriteClosingToRateLists(mark, cancel ? 0 : common::WorkingDate());
         if (cancel) ClosingMarkHooks.ZeroBalanceDayDifferences();
       });
     }
@@ -210,7 +210,7 @@ bool UpdateClosingMarks(bool cancel, bool stayInPeriod) {
     if (Ins().UctovatUcetDokl) VisitPositions(table, firstPos, lastPos, [&] { MarkAccountingDocuments(w); });
     if (Ins().UctovatBanka) {
       VisitPositions(table, firstPos, lastPos, [&] {
-        if (!w.Stopped && ui::IsOrdinaryPeriod()) ClosingMarkHooks.MarkBankDocuments(w);
+        if (!w.Stopped && common::IsOrdinaryPeriod()) ClosingMarkHooks.MarkBankDocuments(w);
       });
     }
     if (Ins().UctovatSklady && !w.Stopped) ClosingMarkHooks.MarkStockMovements(w);
@@ -221,12 +221,12 @@ bool UpdateClosingMarks(bool cancel, bool stayInPeriod) {
   SetCurrentPeriod(range.first);
   if (cancel) {
     DeletePeriodFiles(w);
-    Ins().PoslUzaObdobi = ui::PreviousPeriodToMonth14(range.first);
-    if (DeleteDescendants() && !ui::IsPeriod14()) DeleteLaterPeriodFiles(w);
+    Ins().PoslUzaObdobi = common::PreviousPeriodToMonth14(range.first);
+    if (DeleteDescendants() && !common::IsPeriod14()) DeleteLaterPeriodFiles(w);
     if (!stayInPeriod) {
       // The period before the range is closed again: its closing builds the
       // opening state of the range's first period and leaves that current.
-      SetCurrentPeriod(ui::PreviousPeriodWithClosing(range.first));
+      SetCurrentPeriod(common::PreviousPeriodWithClosing(range.first));
       if (!ClosePeriodStep(true)) SetCurrentPeriod(range.first);
     } else {
       SetCurrentPeriod(remembered);
@@ -236,8 +236,8 @@ bool UpdateClosingMarks(bool cancel, bool stayInPeriod) {
   }
   WriteClosingProtocol();
   if (!stayInPeriod) {
-    const bool was14 = ui::IsPeriod14();
-    SetCurrentPeriod(ui::NextPeriodWithClosing(Current()));
+    const bool was14 = common::IsPeriod14();
+    SetCurrentPeriod(common::NextPeriodWithClosing(Current()));
     platform::DeleteFile(shell::GetPeriodClosingProtocolName());
     if (DeleteDescendants() && !was14) DeleteLaterPeriodFiles(w);
   }
@@ -250,15 +250,15 @@ void ClearClosingFlag() {
   range.first = range.last = Current();
   if (!ClosingMarkHooks.AskRange("Zrušit příznak uzávěrky"_kam, range)) return;
   TClosingMarksWork w;
-  w.First = ui::PeriodNumber(range.first);
-  w.Last = ui::PeriodNumber(range.last);
+  w.First = common::PeriodNumber(range.first);
+  w.Last = common::PeriodNumber(range.last);
   ClosingMarkHooks.MarkStockMovements(w);
   ReportClearedFlags(w.Changed, "uzávěrky"_kam);
 }
 
 void ClearExportFlag(bool set) {
   TClosingMarksWork w;
-  w.Date = set ? ui::WorkingDate() : 0;
+  w.Date = set ? common::WorkingDate() : 0;
   ClosingMarkHooks.SetStockExportDates(w, set);
   if (!set) ReportClearedFlags(w.Changed, "exportu"_kam);
 }

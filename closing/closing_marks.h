@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/period_checks.h"
 
 namespace orb::closing {
@@ -29,7 +29,7 @@ inline constexpr uint8_t kClosedFlag = 255;
 // The work block handed to every pass over records.
 struct TClosingMarksWork {
   int32_t Changed = 0;      // records rewritten
-  ui::TDayNumber Date = 0;  // closing date to write (0 when cancelling)
+  common::TDayNumber Date = 0;  // closing date to write (0 when cancelling)
   uint8_t Flag = 0;         // closing flag to write
   int16_t First = 0;        // the range as period numbers, both included
   int16_t Last = 0;

@@ -25,7 +25,7 @@
 #include "print/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/kit/tunes.h"
 
 namespace orb::closing {
@@ -59,7 +59,7 @@ void InitClosingModule() {
     ExportLinkFiles(std::atoi(std::string(c.args).c_str()));
   });
   shell::RegisterModuleEntry("ImportLinkFiles",
-                             [](const shell::TCommandCall&) { ImportLinkFiles(ui::PeriodSettings.ucetniObdobi); });
+                             [](const shell::TCommandCall&) { ImportLinkFiles(common::PeriodSettings.ucetniObdobi); });
   shell::RegisterModuleEntry("RunExternalClosing", [](const shell::TCommandCall&) { RunExternalClosing(); });
   shell::RegisterModuleEntry("CloseExternalPeriod", [](const shell::TCommandCall&) { CloseExternalPeriod(); });
   shell::RegisterModuleEntry("CancelExternalClosing", [](const shell::TCommandCall& c) {

@@ -24,9 +24,9 @@
 #include "shell/install/install_record.h"
 #include "shell/main/main_loop.h"
 #include "shell/users/access_rights.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
 #include "ui/entry/dialogs.h"
 #include "ui/lists/group_totals.h"
 #include "ui/kit/colors.h"
@@ -134,12 +134,12 @@ void EditValue(const TClosingValue& v) {
 }
 
 std::string RateListItemText() {
-  ui::TDayNumber mark = 0;
+  common::TDayNumber mark = 0;
   codelists::OpenExchangeRateList(codelists::kBalanceDayRateList);
   const bool found = codelists::ReadRateListMarkRecord(mark);
   codelists::CloseExchangeRateList(codelists::kBalanceDayRateList);
   return std::string("1. Kurzový lístek pro rozvahový den : "_kam) +
-         (found ? ui::DateToText("dd.mm.rrrr", mark) : std::string(10, ' '));
+         (found ? common::DateToText("dd.mm.rrrr", mark) : std::string(10, ' '));
 }
 
 void BrowseBalanceDayRates() {
@@ -171,18 +171,18 @@ std::vector<TClosingValue> ExchangeSettingValues() {
       Account(24, std::string("Účet kurzových převodů"_kam), r.ClosingAccount949),
   };
   // The dimensions in use: the switch, the caption's level, the field.
-  if (ui::DimensionSwitchHook(0))
+  if (common::DimensionSwitchHook(0))
     v.push_back(Value(25, DimensionCaption(3), cvDimension, "99999", r.KurzStred, codelists::ValidateCostCentreCode));
-  if (ui::DimensionSwitchHook(1))
+  if (common::DimensionSwitchHook(1))
     v.push_back(
         Value(26, DimensionCaption(4), cvDimension, "9999", r.KurzVykon, codelists::ValidateLinkedPerformanceCode));
-  if (ui::DimensionSwitchHook(2))
+  if (common::DimensionSwitchHook(2))
     v.push_back(Value(27, DimensionCaption(5), cvDimension, "9999", r.KurzZakazka, codelists::ValidateOrderCode));
-  if (ui::DimensionSwitchHook(3))
+  if (common::DimensionSwitchHook(3))
     v.push_back(Value(28, DimensionCaption(6), cvDimension, "9999", r.KurzStroj, codelists::ValidateMachineCode));
-  if (ui::DimensionSwitchHook(4))
+  if (common::DimensionSwitchHook(4))
     v.push_back(Value(29, DimensionCaption(7), cvDimension, "99999", r.KurzPozemStaj, codelists::ValidatePlotCode));
-  if (ui::DimensionSwitchHook(5))
+  if (common::DimensionSwitchHook(5))
     v.push_back(Value(30, DimensionCaption(8), cvDimension, "999999", r.KurzOJ2, codelists::ValidateOj2Code));
   return v;
 }
@@ -204,7 +204,7 @@ std::string StoredClosingValue(TClosingValueKind kind, std::string_view typed, i
     const size_t a = typed.find_first_not_of(' '), b = typed.find_last_not_of(' ');
     return a == std::string_view::npos ? std::string() : std::string(typed.substr(a, b - a + 1));
   }
-  return ui::RightAlignNumber(typed, width);
+  return common::RightAlignNumber(typed, width);
 }
 
 bool ApplyClosingValue(const TClosingValue& v, std::string_view typed) {
@@ -264,7 +264,7 @@ void ClosingSettingsDialog(int row) {
     ui::OpenSubMenu(m, 16, top + 3, 0, std::string(" Přepočet cizích měn "_kam));
     int n = 1;
     for (const TClosingValue& v : exchange) {
-      ui::AddMenuItem(m, std::string(1, ui::DigitChar(n)) + ". " + v.Caption, n, 1, v.Command);
+      ui::AddMenuItem(m, std::string(1, common::DigitChar(n)) + ". " + v.Caption, n, 1, v.Command);
       ++n;
     }
     ui::CloseSubMenu(m);

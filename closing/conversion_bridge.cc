@@ -16,10 +16,10 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amounts.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/entry/small_dialogs.h"
 
@@ -73,14 +73,14 @@ void ParsePair(std::string_view line, std::string& oldMask, std::string& newMask
   while (i < line.size() && line[i] == ' ') ++i;
   const size_t start = i;
   while (i < line.size() && line[i] != ' ') ++i;
-  oldMask = ui::KamUpCaseText(line.substr(start, i - start)).substr(0, kMaskLimit);
+  oldMask = common::KamUpCaseText(line.substr(start, i - start)).substr(0, kMaskLimit);
   while (i < line.size() && (line[i] == ' ' || line[i] == '=')) ++i;
   newMask = std::string(line.substr(i)).substr(0, kMaskLimit);
 }
 
 void ReportWrite(std::string_view line) { print::WriteReportLine(line); }
 
-std::string Amount(double x) { return ui::FormatNumberPicture("###.###.###,##", x); }
+std::string Amount(double x) { return common::FormatNumberPicture("###.###.###,##", x); }
 
 void WriteTotals(double t1, double t2) {
   print::WriteReportLine("   " + DoubleRule(62));
@@ -99,11 +99,11 @@ void WriteSectionHead(std::string_view title, std::string_view columns) {
 // each account converted by the bridge.
 void CarryClosingRecords(const TConversionBridge& list) {
   ui::OpenProgressWindow("Převodový můstek"_kam);
-  ui::SetProgressLine3(ui::PeriodSettings.ucetniObdobi);
+  ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
   WriteSectionHead("[Převody účtů hlavní knihy]"_kam, "    STARÝ      NOVÝ              MD             DAL"_kam);
   recfile::PRecordFile source = nullptr, target = nullptr;
   {
-    shell::TPeriodScope previous(ui::PreviousPeriodWithClosing(ui::PeriodSettings.ucetniObdobi));
+    shell::TPeriodScope previous(common::PreviousPeriodWithClosing(common::PeriodSettings.ucetniObdobi));
     const std::string name = ledger::LinkFilePath(ledger::lfClosingBalance);
     if (!name.empty() && shell::FileExists(name + ".DAT")) ledger::OpenLinkFile(source, ledger::lfClosingBalance);
   }
@@ -227,8 +227,8 @@ void ConvertAccountByBridge(const TConversionBridge& list, std::string& account,
     if (hit->New[i] != '?') account[i] = hit->New[i];
   total1 += amount1;
   total2 += amount2;
-  ui::RoundToHundredthsIfOn(total1);
-  ui::RoundToHundredthsIfOn(total2);
+  common::RoundToHundredthsIfOn(total1);
+  common::RoundToHundredthsIfOn(total2);
   protocol("   " + before + " => " + account + "  " + Amount(amount1) + "  " + Amount(amount2) + " " +
            std::string(note.substr(0, 10)));
 }
@@ -247,7 +247,7 @@ bool CarryOverThroughBridge() {
   if (!shell::FileExists(name)) {
     std::string source, target = ledger::LinkFilePath(ledger::lfClosingBalance);
     {
-      shell::TPeriodScope previous(ui::PreviousPeriodWithClosing(ui::PeriodSettings.ucetniObdobi));
+      shell::TPeriodScope previous(common::PreviousPeriodWithClosing(common::PeriodSettings.ucetniObdobi));
       source = ledger::LinkFilePath(ledger::lfClosingBalance);
     }
     return !source.empty() && !target.empty() && platform::CopyFile(source + ".DAT", target + ".DAT", false) == 0;
@@ -266,7 +266,7 @@ bool CarryOverThroughBridge() {
   if (ok) {
     CarryClosingRecords(list);
     ui::OpenProgressWindow("Převodový můstek(saldo)"_kam);
-    ui::SetProgressLine3(ui::PeriodSettings.ucetniObdobi);
+    ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
     WriteSectionHead("[Převody účtů saldokonta]"_kam,
                      "    STARÝ      NOVÝ              MD             DAL    FAKTURA"_kam);
     double t1 = 0, t2 = 0;

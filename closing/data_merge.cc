@@ -15,8 +15,8 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/lists/table_passes.h"
 
@@ -80,14 +80,14 @@ TMergeKind AccountingDocumentsMergeKind() {
   k.LineCode = 66;
   k.SetupHeader = ledger::SetupDocumentHeaderFile;
   k.SetupLine = ledger::SetupDocumentLineFile;
-  k.Number = [](const uint8_t* h) { return ui::TrimText(ledger::AsDocumentHeader(h).DOKLAD.view()); };
+  k.Number = [](const uint8_t* h) { return common::TrimText(ledger::AsDocumentHeader(h).DOKLAD.view()); };
   k.LineCount = [](const uint8_t* h) { return int(ledger::AsDocumentHeader(h).POCETRADKU); };
   k.SetPeriod = [](uint8_t* h, std::string_view p) {
     reinterpret_cast<TAccountingDocumentHeader*>(h)->UCETOBDOBI = p;
   };
   k.LineOwner = [](const uint8_t* h) { return ledger::AsDocumentHeader(h).CISLOVETY.str(); };
   k.SetLineOwner = [](uint8_t* h, std::string_view owner) {
-    reinterpret_cast<TAccountingDocumentHeader*>(h)->CISLOVETY = ui::RightAlignNumber(owner, 6);
+    reinterpret_cast<TAccountingDocumentHeader*>(h)->CISLOVETY = common::RightAlignNumber(owner, 6);
   };
   k.SetLineKey = [](uint8_t* l, std::string_view owner, int j) {
     reinterpret_cast<TAccountingDocumentLine*>(l)->RADEKCISLO = ledger::DocumentLineKey(owner, j);
@@ -108,14 +108,14 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
   }
   shell::TNamingState& naming = shell::Naming();
   const bool taxMode = naming.TaxRecordsMode;
-  const std::string startPeriod = ui::PeriodSettings.ucetniObdobi;
+  const std::string startPeriod = common::PeriodSettings.ucetniObdobi;
   const int year4 = shell::PeriodYear4();
   ui::OpenProgressWindow(std::string("Převod : "_kam) + (kind == tsBanka ? "BANKA" : "POKLADNA"));
   recfile::PRecordFile yearHeader = nullptr, yearLine = nullptr;
   std::string yearHeaderName, yearLineName;
   for (int m = 1; m <= 12; ++m) {
     const std::string period = Period(m, year4);
-    ui::PeriodSettings.ucetniObdobi = period;
+    common::PeriodSettings.ucetniObdobi = period;
     naming.UcetniObdobi = period;
     naming.TaxRecordsMode = false;
     const std::string monthHeaderName = shell::GetFileName(k.HeaderCode), monthLineName = shell::GetFileName(k.LineCode);
@@ -206,7 +206,7 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
                                    ReplaceRecordFileSet(yearLineName + "_N", yearLineName)))
     Line(c, "[!] Roční soubory nelze přejmenovat [!]"_kam);
   naming.TaxRecordsMode = taxMode;
-  ui::PeriodSettings.ucetniObdobi = startPeriod;
+  common::PeriodSettings.ucetniObdobi = startPeriod;
   naming.UcetniObdobi = startPeriod;
 }
 

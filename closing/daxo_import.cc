@@ -18,8 +18,8 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing {
@@ -37,10 +37,10 @@ uint16_t Word(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 int32_t DateOf(uint16_t stored) {
   if (stored == 0 || stored == 0xFFFF) return 0;
-  return ui::ShortDateToDayNumber(ui::TShortDate(stored));
+  return common::ShortDateToDayNumber(common::TShortDate(stored));
 }
 
-bool IsBlank(std::string_view t) { return ui::TrimText(t).empty(); }
+bool IsBlank(std::string_view t) { return common::TrimText(t).empty(); }
 
 // The views of the ledger a record is posted in: 1 always; 2..17 when the
 // level is switched on, the account is a profit-and-loss or natural one
@@ -172,7 +172,7 @@ TDaxoOpenItem DaxoOpenItem(const TDaxoMatrixRecord& r) {
   TDaxoOpenItem i;
   i.Account = r.KeyPart(12, 17);
   i.Invoice = r.KeyPart(18, 27);
-  i.Document = ui::RightAlignNumber(r.KeyPart(28, 33), 6);
+  i.Document = common::RightAlignNumber(r.KeyPart(28, 33), 6);
   const int32_t first = DateOf(r.FirstDate), second = DateOf(r.SecondDate);
   if (first != 0) {
     i.Date = first;

@@ -17,13 +17,13 @@
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/currency.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing {
@@ -37,17 +37,17 @@ void Put(char (&field)[N], std::string_view text) {
 }
 template <size_t N>
 std::string Trimmed(const char (&field)[N]) {
-  return ui::TrimText(std::string_view(field, N));
+  return common::TrimText(std::string_view(field, N));
 }
 
 std::string RightAligned(std::string_view text, size_t width, char fill = ' ') {
-  std::string t = ui::TrimText(text);
+  std::string t = common::TrimText(text);
   if (t.size() >= width) return t.substr(t.size() - width);
   return std::string(width - t.size(), fill) + t;
 }
 
 double Round2(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 
@@ -177,7 +177,7 @@ bool AppendListedPair(std::string_view title) {
   const bool onDebit = md != 0;
   const double amount = onDebit ? md : double(r.DAL);
   std::string line = std::string(ledger::FieldView(r.DOKLAD)) + " " + std::string(ledger::FieldView(r.FAKTURA)) +
-                     " " + ui::FormatNumberPicture(ui::AmountPrintPicture(), amount) + " " +
+                     " " + common::FormatNumberPicture(common::AmountPrintPicture(), amount) + " " +
                      std::string(ledger::FieldView(onDebit ? r.SUAU_R : r.SUAU_S)) + " " +
                      std::string(ledger::FieldView(onDebit ? r.SUAU_S : r.SUAU_R));
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
@@ -236,7 +236,7 @@ void WriteExchangeDifference(const TExchangeDifference& d, const TLinkRecord& ba
 
 void ConvertInvoiceCurrency(std::string& code, std::string_view invoiceNumber, uint8_t invoiceKind) {
   TStr<3> c(code);
-  if (!ui::IsForeignCurrency(c)) return;
+  if (!common::IsForeignCurrency(c)) return;
   std::string currency, period;
   if (!TransferHooks.FindInvoiceCurrency(invoiceNumber, invoiceKind, currency, period)) return;
   double coefficient = 0;
@@ -269,7 +269,7 @@ void DocumentError(const ledger::TAccountingDocumentHeader& h, std::string_view 
 TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h) {
   TLinkRecord r;
   ledger::ClearLinkRecord(r);
-  r.OBDOBI = uint16_t(ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi));
+  r.OBDOBI = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
   const char letter = codelists::IsCashAccount(h.SUAUR.view()) ? CashLetter() : AccountingLetter();
   Put(r.TYP, TypeOf(letter));
   Put(r.DOKLAD, h.DOKLAD.view());
@@ -278,18 +278,18 @@ TLinkRecord DocumentBase(const ledger::TAccountingDocumentHeader& h) {
   Put(r.VARSYMBOL, h.VARSYMBOL.view());
   r.DATUM = h.DATVYST;
   r.DATUM_VYST = h.DATVYST;
-  r.DENSPLAT = ui::DayNumberToShortDate(h.DATSPLAT);
+  r.DENSPLAT = common::DayNumberToShortDate(h.DATSPLAT);
   return r;
 }
 
 std::string LineText(const ledger::TAccountingDocumentHeader& h, const ledger::TAccountingDocumentLine* l) {
-  std::string text = l ? ui::TrimText(l->TEXTRADKU.view()) : std::string();
-  if (text.empty()) text = ui::TrimText(h.TEXTPLATBY.view());
-  return text + ", " + ui::TrimText(h.JMENO.view()) + " " + ui::TrimText(h.ADRESA.view());
+  std::string text = l ? common::TrimText(l->TEXTRADKU.view()) : std::string();
+  if (text.empty()) text = common::TrimText(h.TEXTPLATBY.view());
+  return text + ", " + common::TrimText(h.JMENO.view()) + " " + common::TrimText(h.ADRESA.view());
 }
 
 uint8_t NumberOf(std::string_view text) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   int v = 0;
   for (char c : t) {
     if (c < '0' || c > '9') return 0;
@@ -328,7 +328,7 @@ void WriteLinePair(const ledger::TAccountingDocumentHeader& h, const ledger::TAc
   ledger::TLinkFilesState& s = ledger::LinkFiles();
   ledger::AppendLinkRecord(s.File, r);
   ledger::SwapLinkRecordSides(r);
-  if (!ui::TrimText(l.RCISLOFA.view()).empty()) Put(r.FAKTURA, l.RCISLOFA.view());
+  if (!common::TrimText(l.RCISLOFA.view()).empty()) Put(r.FAKTURA, l.RCISLOFA.view());
   ledger::AppendLinkRecord(s.File, r);
 }
 
@@ -357,7 +357,7 @@ bool MarkProcessed(recfile::TRecordFile* file, const ledger::TAccountingDocument
   if (!shell::InstallationRecord().InsUlozPriznakZprac || ProcessingRun().ProcessingErrors) return true;
   ledger::TAccountingDocumentHeader stamped = h;
   stamped.CISUZA = 255;
-  stamped.DATUZA = ui::WorkingDate();
+  stamped.DATUZA = common::WorkingDate();
   ledger::NormalizeDocumentHeader(stamped);
   if (recfile::UpdateRecord(file, reinterpret_cast<const uint8_t*>(&h), ledger::Bytes(stamped), number)) return true;
   recfile::ResetEngineStatus();

@@ -20,11 +20,11 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
@@ -40,7 +40,7 @@ namespace {
 constexpr std::string_view kHeading = "Externí data - uzávěrka"_kam;
 
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
-std::string Trim(std::string_view t) { return ui::TrimText(t); }
+std::string Trim(std::string_view t) { return common::TrimText(t); }
 
 TExternalClosingResult g_last;
 
@@ -173,7 +173,7 @@ bool DefaultAskCancelledNumber(uint8_t& number) {
 
 // ---- The protocol -----------------------------------------------------------
 
-void ProtocolHeader() { ui::PrintPageHeaderNarrow("Protokol ze zaúčtování"_kam, "", ""); }
+void ProtocolHeader() { common::PrintPageHeaderNarrow("Protokol ze zaúčtování"_kam, "", ""); }
 
 std::string Bracketed(std::string_view head, std::string_view period) {
   return std::string(head) + "[" + std::string(period) + "]";
@@ -325,14 +325,14 @@ TExternalOutputSettings ExternalOutputSettings(uint8_t mode) {
   s.BinaryName = Trim(Ins().FnBinarni.view());
   if (s.BinaryName.empty()) s.BinaryName = "CS0D01.DAT";
   s.Place = Ins().PlaceOfEntryCode ? Ins().PlaceOfEntryCode : 'A';
-  s.Period = ui::PeriodSettings.ucetniObdobi;
+  s.Period = common::PeriodSettings.ucetniObdobi;
   s.Monthly = mode == ecmMonthly;
   s.ClosingNumber = uint8_t(Ins().Uzaverka + 1);
   s.Phase = std::clamp<int>(Ins().ExtClosing518, 1, 2);
   s.Batch = std::clamp<int>(Ins().ExtClosing520, 1, 999);
   s.IdOkresu = ExternalClosingHooks.IdOkresu();
   s.IdPodniku = ExternalClosingHooks.IdPodniku();
-  s.WorkingDate = ui::WorkingDate();
+  s.WorkingDate = common::WorkingDate();
   s.WorkplaceSwitch = ExternalClosingHooks.WorkplaceSwitch();
   s.RecomputeQuantity = Ins().PrepocitatMnozstvi != 0;
   s.MilkPrefix = Trim(Ins().SklPolMleko.view());
@@ -343,9 +343,9 @@ const TExternalClosingResult& LastExternalClosing() { return g_last; }
 
 bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
   g_last = TExternalClosingResult{};
-  const std::string remembered = ui::PeriodSettings.ucetniObdobi;
+  const std::string remembered = common::PeriodSettings.ucetniObdobi;
   if (mode == ecmCancelMonthly) {
-    std::string p = ui::PreviousPeriodToMonth14(remembered);
+    std::string p = common::PreviousPeriodToMonth14(remembered);
     SetCurrentPeriod(p);
     if (!ExternalClosingHooks.AskCancelPeriod(p)) {
       SetCurrentPeriod(remembered);
@@ -396,7 +396,7 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
   if (!bankOpen || !documentsOpen) {
     closeSources();
     closeProtocol();
-    if (mode == ecmCancelMonthly) SetCurrentPeriod(ui::NextPeriodToMonth14(ui::PeriodSettings.ucetniObdobi));
+    if (mode == ecmCancelMonthly) SetCurrentPeriod(common::NextPeriodToMonth14(common::PeriodSettings.ucetniObdobi));
     return false;
   }
   const std::string_view titles[4] = {" Mimořádná uzávěrka -> "_kam, " Měsíční uzávěrka -> "_kam,
@@ -414,7 +414,7 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
   ui::OpenProgressWindow(title);
   uint32_t progress = 0;
   const uint8_t number = mode == ecmCancelExtraordinary ? cancelledNumber : uint8_t(Ins().Uzaverka + 1);
-  const int32_t working = ui::WorkingDate();
+  const int32_t working = common::WorkingDate();
   bool outputOpened = false, cancelled = false, nothingLeft = true, warned = false;
   TExternalOutput output(settings);
   const auto write = [&](const TClosingItem& item) {
@@ -429,7 +429,7 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
     else ++g_last.Bank;
     ui::SetProgressLine3(std::to_string(output.WriteStatus()));
   };
-  const std::string current = ui::PeriodSettings.ucetniObdobi;
+  const std::string current = common::PeriodSettings.ucetniObdobi;
   const auto invoices = [&](TClosingSource& s, std::string_view line1, std::string_view listed) {
     ui::SetProgressLine1(title + std::string(line1));
     s.Walk([&](TClosingDocument& d, const TClosingItemsProc& items) {
@@ -516,14 +516,14 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
         return false;
       }
       if (r.InsSaldo) PeriodClosingHooks.CreateNextSaldoInitialState();
-      const std::string next = ui::NextPeriodToMonth14(current);
+      const std::string next = common::NextPeriodToMonth14(current);
       SetCurrentPeriod(next);
       ReportHook(BoxedLineHook(kHeading) + Bracketed("Provedl jsem přechod na nové období "_kam, next));
       break;
     }
     case ecmExtraordinary: ReportHook(BoxedLineHook(kHeading) + std::string("Provedl jsem mimořádné zaúčtování "_kam)); break;
     case ecmCancelMonthly:
-      Ins().PoslUzaObdobi = ui::PreviousPeriodToMonth14(ui::PeriodSettings.ucetniObdobi);
+      Ins().PoslUzaObdobi = common::PreviousPeriodToMonth14(common::PeriodSettings.ucetniObdobi);
       ReportHook(BoxedLineHook(kHeading) + std::string("Provedl jsem zrušení zaúčtování."_kam));
       return true;
     default:
@@ -533,7 +533,7 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
   const int32_t sum = g_last.Received + g_last.Issued + g_last.Bank;
   if (sum != 0 && protocolOpen) {
     print::WriteReportLine("");
-    print::WriteReportLine(std::string("Uzávěrka provedena dne : "_kam) + ui::DateToText("dd.mm.rrrr", working));
+    print::WriteReportLine(std::string("Uzávěrka provedena dne : "_kam) + common::DateToText("dd.mm.rrrr", working));
     print::WriteReportLine("");
     print::WriteReportLine("Celkové počty vět podle typu :"_kam);
     print::WriteReportLine("Vety 141 : " + std::to_string(g_last.Received));
@@ -556,21 +556,21 @@ void RunExternalClosing() {
   a.Number = uint8_t(std::clamp<int>(Ins().Uzaverka + 1, 1, 9));
   a.Phase = std::clamp<int>(Ins().ExtClosing518, 1, 2);
   a.Batch = std::clamp<int>(Ins().ExtClosing520, 1, 999);
-  a.Period = ui::PeriodSettings.ucetniObdobi;
+  a.Period = common::PeriodSettings.ucetniObdobi;
   if (!ExternalClosingHooks.AskExtraordinary(a)) return;
   if (!QuestionHook(BoxedLineHook(kHeading) + std::string("Vytvořit soubor dat pro externí účetnictví ?"_kam))) return;
   Ins().ExtClosing518 = uint16_t(a.Phase);
   Ins().ExtClosing520 = uint16_t(a.Batch);
-  if (Trim(a.Period) != ui::PeriodSettings.ucetniObdobi) SetCurrentPeriod(Trim(a.Period));
+  if (Trim(a.Period) != common::PeriodSettings.ucetniObdobi) SetCurrentPeriod(Trim(a.Period));
   // The first item written raises the counter to the entered number.
   Ins().Uzaverka = uint8_t(a.Number - 1);
   ExternalClosing(ecmExtraordinary);
 }
 
 void CloseExternalPeriod() {
-  const std::string p = ui::PeriodSettings.ucetniObdobi;
+  const std::string p = common::PeriodSettings.ucetniObdobi;
   if (!QuestionHook(BoxedLineHook(kHeading) + Bracketed("Uzavírané  období : "_kam, p) + "~" +
-                    Bracketed("Zahajované období : "_kam, ui::NextPeriodToMonth14(p)) + "~" +
+                    Bracketed("Zahajované období : "_kam, common::NextPeriodToMonth14(p)) + "~" +
                     std::string("Provést uzavření účetního období ? "_kam)))
     return;
   if (Ins().VystupniSoubor == eoDaxoLink) {

@@ -8,8 +8,8 @@
 #include "closing/link_export_paths.h"
 #include "exchange/dbf_file.h"
 #include "platform/file.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::closing {
 
@@ -17,13 +17,13 @@ namespace {
 
 constexpr size_t kBlockBytes = 42;
 
-std::string Trim(std::string_view t) { return ui::TrimText(t); }
-std::string Zero(std::string_view t, int width) { return ui::ZeroPadNumber(t, width); }
+std::string Trim(std::string_view t) { return common::TrimText(t); }
+std::string Zero(std::string_view t, int width) { return common::ZeroPadNumber(t, width); }
 std::string Cut(std::string_view t, size_t n) { return std::string(t.substr(0, n)); }
 
-void Dmy(ui::TDayNumber d, int& day, int& month, int& year) {
+void Dmy(common::TDayNumber d, int& day, int& month, int& year) {
   int16_t dd = 0, mm = 0, yy = 0;
-  ui::DateToDMY(d, dd, mm, yy);
+  common::DateToDMY(d, dd, mm, yy);
   day = dd;
   month = mm;
   year = yy;
@@ -34,25 +34,25 @@ std::string Two(int v) {
   return b;
 }
 // "ddmm", "Ddmm" and "DdmmrR" (a missing date: "0").
-std::string DateDdmm(ui::TDayNumber d) {
+std::string DateDdmm(common::TDayNumber d) {
   if (d <= 0) return "0";
   int day, month, year;
   Dmy(d, day, month, year);
   return Two(day) + Two(month);
 }
-std::string DateDdmmShort(ui::TDayNumber d) {
+std::string DateDdmmShort(common::TDayNumber d) {
   if (d <= 0) return "0";
   int day, month, year;
   Dmy(d, day, month, year);
   return std::to_string(day) + Two(month);
 }
-std::string DateDdmmrr(ui::TDayNumber d) {
+std::string DateDdmmrr(common::TDayNumber d) {
   if (d <= 0) return "0";
   int day, month, year;
   Dmy(d, day, month, year);
   return std::to_string(day) + Two(month) + Two(year);
 }
-std::string DateDbf(ui::TDayNumber d) {
+std::string DateDbf(common::TDayNumber d) {
   if (d <= 0) return {};
   int day, month, year;
   Dmy(d, day, month, year);
@@ -73,8 +73,8 @@ std::string LeftBlanks(std::string_view t, size_t width) {
 
 // Characters 5 to 10 of the invoice number right-aligned into 6.
 std::string InvoiceTail(std::string_view invoice) {
-  const std::string ten = ui::RightAlignNumber(invoice, 10);
-  return ui::RightAlignNumber(ten.substr(4, 6), 6);
+  const std::string ten = common::RightAlignNumber(invoice, 10);
+  return common::RightAlignNumber(ten.substr(4, 6), 6);
 }
 
 std::string Analytic1(const TClosingItem& i) { return Zero(i.Order, 4) + Zero(i.Machine, 4) + Zero(i.Performance, 3); }
@@ -98,7 +98,7 @@ std::string Whole(double v) { return std::to_string(std::llround(v)); }
 
 // Issued line 2, field 5: quality, sales channel and the account run together.
 std::string QualityChannelAccount(const TClosingItem& i) {
-  std::string q = Trim(ui::RightAlignNumber(i.Quality, 2));
+  std::string q = Trim(common::RightAlignNumber(i.Quality, 2));
   if (q == "0") q.clear();
   std::string c = Trim(i.SalesChannel);
   if (c == "0" || c.empty()) c = q.empty() ? "" : "0";
@@ -123,19 +123,19 @@ std::string TextFileName(const TExternalOutputSettings& s) {
   if (s.Monthly) {
     name[6] = 'U';
   } else {
-    name[6] = ui::DigitChar(s.ClosingNumber % 10);
+    name[6] = common::DigitChar(s.ClosingNumber % 10);
   }
   name[7] = 'M';
   name[9] = s.Place;
-  name[10] = ui::PeriodYearLetter(s.Period);
-  name[11] = ui::DigitChar(std::atoi(s.Period.substr(0, 2).c_str()));
+  name[10] = common::PeriodYearLetter(s.Period);
+  name[11] = common::DigitChar(std::atoi(s.Period.substr(0, 2).c_str()));
   return name;
 }
 
 std::string DbfOneFileName(std::string_view stem, const TExternalOutputSettings& s) {
   int day, month, year;
   Dmy(s.WorkingDate, day, month, year);
-  return std::string(stem) + Two(day) + ui::DigitChar(std::atoi(s.Period.substr(0, 2).c_str())) + s.Place +
+  return std::string(stem) + Two(day) + common::DigitChar(std::atoi(s.Period.substr(0, 2).c_str())) + s.Place +
          s.DbfSuffix + ".DBF";
 }
 

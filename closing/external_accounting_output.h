@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -28,8 +28,8 @@ inline constexpr uint16_t kReceivedItem = 141, kIssuedItem = 143, kBankItem = 14
 struct TClosingItem {
   uint16_t Type = kReceivedItem;
   std::string Document;        // document or statement number (6)
-  ui::TDayNumber IssueDate = 0;  // issue date; the statement date of a bank item
-  ui::TDayNumber DueDate = 0;
+  common::TDayNumber IssueDate = 0;  // issue date; the statement date of a bank item
+  common::TDayNumber DueDate = 0;
   std::string PartnerAccount;  // supplier, customer or the statement's bank account (6)
   std::string Invoice;         // invoice number (10); the line's invoice of a bank item
   std::string Account;         // the line's account (6)
@@ -40,7 +40,7 @@ struct TClosingItem {
   std::string Text;            // received items (35)
   std::string StockItem;       // issued items (15)
   std::string Quality, SalesChannel;
-  ui::TDayNumber PaymentDate = 0;  // bank items
+  common::TDayNumber PaymentDate = 0;  // bank items
   uint8_t Side = 0;                // bank items: 0 or 1
 };
 
@@ -55,7 +55,7 @@ struct TExternalOutputSettings {
   uint8_t ClosingNumber = 1;
   int Phase = 1, Batch = 1;
   int32_t IdOkresu = 0, IdPodniku = 0;
-  ui::TDayNumber WorkingDate = 0;
+  common::TDayNumber WorkingDate = 0;
   bool WorkplaceSwitch = false;  // the start switch /I
   bool RecomputeQuantity = false;
   std::string MilkPrefix;

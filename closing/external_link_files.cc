@@ -19,11 +19,11 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing {
@@ -42,11 +42,11 @@ void Put(char (&field)[N], std::string_view text) {
   std::memcpy(field, text.data(), std::min(N, text.size()));
 }
 
-std::string Right(std::string_view text, int width) { return ui::RightAlignNumber(ui::TrimText(text), width); }
+std::string Right(std::string_view text, int width) { return common::RightAlignNumber(common::TrimText(text), width); }
 // Right-aligned, "0" in the last place when it comes out all blanks.
 std::string RightOrZero(std::string_view text, int width) {
   std::string t = Right(text, width);
-  if (ui::TrimText(t).empty()) t = std::string(size_t(width - 1), ' ') + "0";
+  if (common::TrimText(t).empty()) t = std::string(size_t(width - 1), ' ') + "0";
   return t;
 }
 
@@ -70,7 +70,7 @@ bool RecordReads(const ledger::TLinkRecord& r) {
   return true;
 }
 
-int16_t CurrentPeriodNumber() { return ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi); }
+int16_t CurrentPeriodNumber() { return common::PeriodNumber(common::PeriodSettings.ucetniObdobi); }
 
 void Skipped(TExternalFileSums& sums, std::string_view name, int32_t record, std::string_view why) {
   ++sums.skipped;
@@ -147,17 +147,17 @@ std::string_view ProgressText(uint8_t kind) {
 
 // A date "RRRRmmdd" as a day number (0 when blank or not a date).
 int32_t DbfDate(std::string_view text) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   if (t.size() != 8 || !IsDigits(t)) return 0;
   const int year = std::stoi(t.substr(0, 4)), month = std::stoi(t.substr(4, 2)), day = std::stoi(t.substr(6, 2));
   if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
-  return ui::DMYToDate(int16_t(day), int16_t(month), int16_t(year));
+  return common::DMYToDate(int16_t(day), int16_t(month), int16_t(year));
 }
 
 double DbfNumber(std::string_view text, bool& ok) {
   bool one = true;
-  const std::string t = ui::TrimText(text);
-  const double x = t.empty() ? 0.0 : ui::DecimalTextToReal(t, &one);
+  const std::string t = common::TrimText(text);
+  const double x = t.empty() ? 0.0 : common::DecimalTextToReal(t, &one);
   ok = ok && one && SaneAmount(x);
   return x;
 }
@@ -176,11 +176,11 @@ int DaxoFileClass(std::string_view fileName) {
 
 std::vector<TExternalFile> FindExternalLinkFiles() {
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
-  const bool ordinary = ui::MonthOfCurrentPeriod() >= 1 && ui::MonthOfCurrentPeriod() <= 12;
+  const bool ordinary = common::MonthOfCurrentPeriod() >= 1 && common::MonthOfCurrentPeriod() <= 12;
   std::vector<std::pair<std::string, uint8_t>> masks = {{"S?_?????.DAT", efOwnData}};
   if (ordinary) {
     const auto orDefault = [](std::string_view mask, const char* standard) {
-      const std::string t = ui::TrimText(mask);
+      const std::string t = common::TrimText(mask);
       return t.empty() ? std::string(standard) : t;
     };
     masks.push_back({orDefault(ins.MaskaAgro.view(), "B???????.*"), efAgro});
@@ -248,25 +248,25 @@ bool ReadExternalDbf(const TExternalFile& f, bool ownLayout, TExternalFileSums& 
     bool ok = true;
     if (ownLayout) {
       // OBDOBI is "RR-MM": year and month exchanged.
-      const std::string period = ui::TrimText(text("OBDOBI"));
-      r.OBDOBI = uint16_t(period.size() == 5 ? ui::PeriodNumber(period.substr(3, 2) + "-" + period.substr(0, 2))
+      const std::string period = common::TrimText(text("OBDOBI"));
+      r.OBDOBI = uint16_t(period.size() == 5 ? common::PeriodNumber(period.substr(3, 2) + "-" + period.substr(0, 2))
                                              : CurrentPeriodNumber());
       Put(r.SUAU_R, text("SUAU_R"));
       Put(r.SUAU_S, text("SUAU_S"));
       r.MD = DbfNumber(text("MD"), ok);
       r.DAL = DbfNumber(text("DAL"), ok);
-      r.CM_KOD = ui::TrimText(text("CM_KOD")).substr(0, 3);
+      r.CM_KOD = common::TrimText(text("CM_KOD")).substr(0, 3);
       r.CM_KURZ = DbfNumber(text("CM_KURZ"), ok);
       r.CM_MADATI = DbfNumber(text("CM_MADATI"), ok);
       r.CM_DAL = DbfNumber(text("CM_DAL"), ok);
       Put(r.DOKLAD, text("DOKLAD"));
       Put(r.FAKTURA, text("FAKTURA"));
       Put(r.VARSYMBOL, text("VARSYMBOL"));
-      r.ICO = ui::TrimText(text("ICO")).substr(0, 8);
+      r.ICO = common::TrimText(text("ICO")).substr(0, 8);
       r.DATUM = DbfDate(text("DATUM"));
       r.DATUM_VYST = DbfDate(text("DATUM_VYST"));
       const int32_t due = DbfDate(text("DENSPLAT"));
-      r.DENSPLAT = due != 0 ? uint16_t(ui::DayNumberToShortDate(due)) : uint16_t(0);
+      r.DENSPLAT = due != 0 ? uint16_t(common::DayNumberToShortDate(due)) : uint16_t(0);
       Put(r.ZAKAZKA, text("ZAKAZKA"));
       Put(r.STROJ, text("STROJ"));
       Put(r.VYKON, text("VYKON"));
@@ -277,7 +277,7 @@ bool ReadExternalDbf(const TExternalFile& f, bool ownLayout, TExternalFileSums& 
       r.MNOZSTVI = DbfNumber(text("MNOZSTVI"), ok);
       Put(r.TYP, text("TYP"));
       Put(r.SKLAD, text("SKLAD"));
-      r.POHYB = uint8_t(std::clamp(std::atoi(ui::TrimText(text("POHYB")).c_str()), 0, 255));
+      r.POHYB = uint8_t(std::clamp(std::atoi(common::TrimText(text("POHYB")).c_str()), 0, 255));
       Put(r.TECHNOL, text("TECHNOL"));
       Put(r.TEXT, text("TEXT"));
     } else {
@@ -293,7 +293,7 @@ bool ReadExternalDbf(const TExternalFile& f, bool ownLayout, TExternalFileSums& 
       Put(r.SUAU_R, text("SUAUR"));
       Put(r.SUAU_S, text("SUAUS"));
       r.DATUM = DbfDate(text("DATSPL"));
-      r.DENSPLAT = r.DATUM != 0 ? uint16_t(ui::DayNumberToShortDate(r.DATUM)) : uint16_t(0);
+      r.DENSPLAT = r.DATUM != 0 ? uint16_t(common::DayNumberToShortDate(r.DATUM)) : uint16_t(0);
       r.MD = DbfNumber(text("KCSMD"), ok);
       r.DAL = DbfNumber(text("KCSDAL"), ok);
       r.MNOZSTVI = DbfNumber(text("MNOZ"), ok);
@@ -338,16 +338,16 @@ bool ReadAgroFile(const TExternalFile& f, TExternalFileSums& sums) {
     if (IsDigits(date)) {
       const int day = std::stoi(date.substr(0, 2)), month = std::stoi(date.substr(2, 2)), yy = std::stoi(date.substr(4, 2));
       if (month >= 1 && month <= 12 && day >= 1 && day <= 31) {
-        r.DATUM = ui::DMYToDate(int16_t(day), int16_t(month), int16_t(yy < 50 ? 2000 + yy : 1900 + yy));
-        r.DENSPLAT = uint16_t(ui::DayNumberToShortDate(r.DATUM));
+        r.DATUM = common::DMYToDate(int16_t(day), int16_t(month), int16_t(yy < 50 ? 2000 + yy : 1900 + yy));
+        r.DENSPLAT = uint16_t(common::DayNumberToShortDate(r.DATUM));
       }
     }
     Put(r.DOKLAD, Right(at(40, 45), 6));
     Put(r.POZEMEK, Right(at(46, 50), 5));
     bool mdOk = true, dalOk = true;
-    const std::string md = ui::TrimText(at(62, 74)), dal = ui::TrimText(at(75, 87));
-    const double mdValue = md.empty() ? 0.0 : ui::DecimalTextToReal(md, &mdOk);
-    const double dalValue = dal.empty() ? 0.0 : ui::DecimalTextToReal(dal, &dalOk);
+    const std::string md = common::TrimText(at(62, 74)), dal = common::TrimText(at(75, 87));
+    const double mdValue = md.empty() ? 0.0 : common::DecimalTextToReal(md, &mdOk);
+    const double dalValue = dal.empty() ? 0.0 : common::DecimalTextToReal(dal, &dalOk);
     if (!mdOk || !dalOk) {
       // The record is left out rather than posted with an amount that did
       // not read.
@@ -395,20 +395,20 @@ bool ReadDaxoFile(const TExternalFile& f, TExternalFileSums& sums) {
     }
     ledger::TLinkRecord r;
     ledger::ClearLinkRecord(r);
-    const char typ[3] = {char(ui::KamUpCase(f.name.empty() ? ' ' : f.name[0])), place ? place : '0',
+    const char typ[3] = {char(common::KamUpCase(f.name.empty() ? ' ' : f.name[0])), place ? place : '0',
                          kind == 1 ? '-' : '+'};
     Put(r.TYP, std::string_view(typ, 3));
     const std::string account = PString(p + 87, 6), invoice = PString(p + 50, 10);
     if (kind == 128) {
-      const std::string movement = account.size() > 4 ? ui::TrimText(account.substr(4)) : std::string();
+      const std::string movement = account.size() > 4 ? common::TrimText(account.substr(4)) : std::string();
       r.POHYB = uint8_t(std::clamp(IsDigits(movement) ? std::atoi(movement.c_str()) : 0, 0, 255));
       Put(r.SUAU_R, "999998");
       Put(r.SUAU_S, "000000");
       r.MD = std::round(amount * 100) / 100;
       r.DAL = 0.0;
       bool ok = true;
-      const std::string pieces = ui::TrimText(invoice);
-      r.KUSY = pieces.empty() ? 0.0 : ui::DecimalTextToReal(pieces, &ok);
+      const std::string pieces = common::TrimText(invoice);
+      r.KUSY = pieces.empty() ? 0.0 : common::DecimalTextToReal(pieces, &ok);
       if (!ok) {
         Skipped(sums, f.name, n, "číslo nelze přečíst"_kam);
         continue;
@@ -434,7 +434,7 @@ bool ReadDaxoFile(const TExternalFile& f, TExternalFileSums& sums) {
     Put(r.TECHNOL, PString(p + 63, 15));
     r.OBDOBI = uint16_t(CurrentPeriodNumber());
     r.DENSPLAT = Le16(p + 61);
-    r.DATUM = ui::ShortDateToDayNumber(ui::TShortDate(Le16(p + 61)));
+    r.DATUM = common::ShortDateToDayNumber(common::TShortDate(Le16(p + 61)));
     r.MNOZSTVI = quantity;
     if (kind == 128) {
       // Quantity records carry no money: they are appended but not summed.
@@ -476,7 +476,7 @@ bool ImportExternalLinkFiles() {
     print::WriteReportText(head);
     ui::OpenProgressWindow("EXTERNÍ SPOJOVACÍ SOUBORY"_kam);
     ui::SetProgressLine2(std::string(ProgressText(f.kind)) + f.name + "]");
-    ui::SetProgressLine3(ui::PeriodSettings.ucetniObdobi);
+    ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
     switch (f.kind) {
       case efOwnData: ReadOwnLinkFile(f, sums); break;
       case efOwnDbf: ReadExternalDbf(f, true, sums); break;
@@ -486,8 +486,8 @@ bool ImportExternalLinkFiles() {
     }
     ui::CloseProgressWindow();
     const double difference = sums.md - sums.dal;
-    std::string line = " " + ui::FormatAmountForPrint(sums.md) + " " + ui::FormatAmountForPrint(sums.dal) + " " +
-                       ui::FormatAmountForPrint(difference);
+    std::string line = " " + common::FormatAmountForPrint(sums.md) + " " + common::FormatAmountForPrint(sums.dal) + " " +
+                       common::FormatAmountForPrint(difference);
     // A file whose sides do not balance is marked, and the run counts it as
     // an error.
     if (std::fabs(difference) >= 0.005) {

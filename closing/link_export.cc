@@ -17,11 +17,11 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing {
@@ -46,13 +46,13 @@ void PutWord(TDaxoRecord& out, size_t offset, uint16_t v) {
   out[offset] = uint8_t(v & 0xFF);
   out[offset + 1] = uint8_t(v >> 8);
 }
-std::string Zero(std::string_view text, int width) { return ui::ZeroPadNumber(text, width); }
+std::string Zero(std::string_view text, int width) { return common::ZeroPadNumber(text, width); }
 
 // Offsets 5 to 43 (the dimensions and the document) and 63, 79 shared by
 // both conversions; false for a performance of 1000 or more.
 bool PutCommon(const ledger::TLinkRecord& r, TDaxoRecord& out) {
   const std::string centre = Field(r.STREDISKO);
-  if (ui::TextToLongInt(ui::TrimText(Field(r.VYKON))) >= 1000) return false;
+  if (common::TextToLongInt(common::TrimText(Field(r.VYKON))) >= 1000) return false;
   PutString(out, 5, 2, Zero(centre.substr(0, 2), 2));
   PutString(out, 8, 3, Zero(centre.substr(2, 3), 3));
   PutString(out, 12, 6, Zero(Field(r.OJ2), 6));
@@ -122,12 +122,12 @@ struct TDaxoOutput {
 };
 
 void RefusedPerformance(const ledger::TLinkRecord& r) {
-  WarningHook(BoxedLineHook(kTitle) + std::string("Doklad: "_kam) + "\x01" + ui::TrimText(Field(r.DOKLAD)) + "\x01~" +
-              std::string("Výkon:  "_kam) + "\x01" + ui::TrimText(Field(r.VYKON)) + "\x01~" +
+  WarningHook(BoxedLineHook(kTitle) + std::string("Doklad: "_kam) + "\x01" + common::TrimText(Field(r.DOKLAD)) + "\x01~" +
+              std::string("Výkon:  "_kam) + "\x01" + common::TrimText(Field(r.VYKON)) + "\x01~" +
               std::string("Výkon je mimo povolený rozsah: "_kam) + "\x02" "1..999" "\x02");
 }
 
-std::string DateText(ui::TDayNumber d) { return d > 0 ? ui::DateToText("RRRRmmdd", d) : std::string(); }
+std::string DateText(common::TDayNumber d) { return d > 0 ? common::DateToText("RRRRmmdd", d) : std::string(); }
 
 std::string Amount(double v, int decimals, int width) {
   char buf[64];
@@ -206,10 +206,10 @@ bool LinkToDaxoRecord(const ledger::TLinkRecord& r, TDaxoRecord& out) {
   out[4] = kind;
   if (!PutCommon(r, out)) return false;
   PutString(out, 50, 10, Zero(Field(r.FAKTURA), 10));
-  const char type = char(ui::KamUpCase(r.TYP[0]));
-  const ui::TDayNumber date =
-      (type == 'D' || type == 'O') ? ui::ShortDateToDayNumber(ui::TShortDate(r.DENSPLAT)) : ui::TDayNumber(r.DATUM);
-  PutWord(out, 61, ui::DayNumberToShortDate(date));
+  const char type = char(common::KamUpCase(r.TYP[0]));
+  const common::TDayNumber date =
+      (type == 'D' || type == 'O') ? common::ShortDateToDayNumber(common::TShortDate(r.DENSPLAT)) : common::TDayNumber(r.DATUM);
+  PutWord(out, 61, common::DayNumberToShortDate(date));
   PutString(out, 87, 6, Zero(Field(r.SUAU_R), 6));
   PutString(out, 94, 6, Zero(Field(r.SUAU_S), 6));
   PutDouble(out, 101, kind == 0 ? md : dal);
@@ -220,9 +220,9 @@ bool LinkToDaxoQuantityRecord(const ledger::TLinkRecord& r, TDaxoRecord& out) {
   out.fill(0);
   out[4] = 128;
   if (!PutCommon(r, out)) return false;
-  PutWord(out, 61, ui::DayNumberToShortDate(r.DATUM));
+  PutWord(out, 61, common::DayNumberToShortDate(r.DATUM));
   const double md = r.MD.ToDouble();
-  PutDouble(out, 101, ui::IsZeroAmount(md) ? r.DAL.ToDouble() : md);
+  PutDouble(out, 101, common::IsZeroAmount(md) ? r.DAL.ToDouble() : md);
   PutString(out, 50, 10, Zero(std::to_string(std::llround(r.KUSY.ToDouble())), 10));
   std::string account = "000000", counter = "000000";
   if (r.POHYB != 0) {
@@ -251,7 +251,7 @@ bool ConvertLinkFileToDaxo(const std::string& workPath, const std::string& quant
   if (ok) {
     ui::OpenProgressWindow("EXTERNÍ SPOJOVACÍ SOUBORY"_kam);
     ui::SetProgressLine2(std::string(" Externí data ORBANEX ["_kam) + shell::FileNamePart(workPath) + "]");
-    ui::SetProgressLine3(ui::PeriodSettings.ucetniObdobi);
+    ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
     const int32_t size = recfile::FileSizeInRecords(file);
     uint32_t step = 0;
     for (int32_t n = 1; ok && n < size; ++n) {
@@ -314,7 +314,7 @@ void DefineLinkDbfFields(exchange::TDbfFile& dbf) {
 void WriteLinkDbfRecord(exchange::TDbfFile& dbf, const uint8_t* record) {
   const ledger::TLinkRecord& r = ledger::AsLinkRecord(record);
   // OBDOBI is the period with year and month exchanged: "RR-MM".
-  const std::string period = ui::PeriodNumberToText(r.OBDOBI);
+  const std::string period = common::PeriodNumberToText(r.OBDOBI);
   dbf.DbfSetFieldText("OBDOBI", period.size() == 5 ? period.substr(3, 2) + "-" + period.substr(0, 2) : period);
   dbf.DbfSetFieldText("SUAU_R", Field(r.SUAU_R));
   dbf.DbfSetFieldText("SUAU_S", Field(r.SUAU_S));
@@ -330,7 +330,7 @@ void WriteLinkDbfRecord(exchange::TDbfFile& dbf, const uint8_t* record) {
   dbf.DbfSetFieldText("ICO", r.ICO.view());
   dbf.DbfSetFieldText("DATUM", DateText(r.DATUM));
   dbf.DbfSetFieldText("DATUM_VYST", DateText(r.DATUM_VYST));
-  dbf.DbfSetFieldText("DENSPLAT", DateText(ui::ShortDateToDayNumber(ui::TShortDate(r.DENSPLAT))));
+  dbf.DbfSetFieldText("DENSPLAT", DateText(common::ShortDateToDayNumber(common::TShortDate(r.DENSPLAT))));
   dbf.DbfSetFieldText("ZAKAZKA", Field(r.ZAKAZKA));
   dbf.DbfSetFieldText("STROJ", Field(r.STROJ));
   dbf.DbfSetFieldText("VYKON", Field(r.VYKON));

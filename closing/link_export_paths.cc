@@ -9,8 +9,8 @@
 #include "recfile/open_close.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 
 namespace orb::closing {
 
@@ -25,11 +25,11 @@ void LoadDrives() {
   g_drives.Loaded = true;
   const std::string name = shell::GetIniFolder() + "\\DISKY.INI";
   if (!shell::FileExists(name)) return;
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, name);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, name);
   if (!ini.Loaded()) return;
   for (char c = 'A'; c <= 'Z'; ++c) {
-    const std::string root = ui::TrimText(ui::ReadIniValue(ini, "Jednotky", std::string(1, c), ""));
+    const std::string root = common::TrimText(common::ReadIniValue(ini, "Jednotky", std::string(1, c), ""));
     if (!root.empty()) g_drives.Roots[c] = root;
   }
 }
@@ -43,14 +43,14 @@ void ResetTransferDrives() { g_drives = TTransferDrives{}; }
 
 std::string DriveRoot(char letter) {
   LoadDrives();
-  letter = char(ui::KamUpCase(letter));
+  letter = char(common::KamUpCase(letter));
   const auto it = g_drives.Roots.find(letter);
   if (it != g_drives.Roots.end()) return it->second;
   return shell::ProgramDirectory() + "\\DISK_" + letter;
 }
 
 bool IsRemovableDrive(char letter) {
-  letter = char(ui::KamUpCase(letter));
+  letter = char(common::KamUpCase(letter));
   return letter == 'A' || letter == 'B';
 }
 
@@ -65,7 +65,7 @@ std::string WithDrive(std::string_view path, char drive) {
 
 bool ResolveDrivePath(std::string_view dosPath, std::string& native, char& letter) {
   const std::string full = WithDrive(dosPath, g_drives.CurrentDrive);
-  letter = char(ui::KamUpCase(full[0]));
+  letter = char(common::KamUpCase(full[0]));
   if (letter < 'A' || letter > 'Z') return false;
   const std::string root = shell::NativePath(DriveRoot(letter));
   std::string rest;

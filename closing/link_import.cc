@@ -17,9 +17,9 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
@@ -93,7 +93,7 @@ bool SameBytes(const std::string& a, const std::string& b) {
 
 std::string g_headerPeriod;
 void ImportProtocolHeader() {
-  ui::PrintPageHeaderMedium("Import spojovacích souborů"_kam, std::string("Protokol zpracování za období "_kam) + g_headerPeriod,
+  common::PrintPageHeaderMedium("Import spojovacích souborů"_kam, std::string("Protokol zpracování za období "_kam) + g_headerPeriod,
                             "");
 }
 
@@ -114,7 +114,7 @@ std::string ExpandImportMask(std::string_view mask, std::string_view period, cha
   std::string out(mask);
   const std::string mm(period.substr(0, 2)), rr(period.size() >= 5 ? period.substr(3, 2) : "00");
   const int month = std::atoi(mm.c_str());
-  const std::string rm = std::string(1, ui::PeriodYearLetter(period)) + ui::DigitChar(month);
+  const std::string rm = std::string(1, common::PeriodYearLetter(period)) + common::DigitChar(month);
   for (const auto& [what, with] : {std::pair<std::string, std::string>{"mm", mm}, {"rr", rr}, {"rm", rm}}) {
     for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + with.size()))
       out.replace(at, what.size(), with);
@@ -125,7 +125,7 @@ std::string ExpandImportMask(std::string_view mask, std::string_view period, cha
 bool IsLinkingFileName(std::string_view nameOrMask) {
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   const auto orDefault = [](std::string_view mask, const char* standard) {
-    const std::string t = ui::TrimText(mask);
+    const std::string t = common::TrimText(mask);
     return t.empty() ? std::string(standard) : t;
   };
   const std::string masks[] = {"S?_?????.DAT", "S?_?????.DBF", orDefault(ins.MaskaAgro.view(), "B???????.*"),
@@ -170,7 +170,7 @@ bool WriteDefaultPrescription(const std::string& fileName, std::string_view titl
 bool ReadImportPrescription(TImportState& s, std::string_view period) {
   s.Lines.clear();
   s.LongestCaption = s.LongestMask = 0;
-  std::string prescription = ui::TrimText(shell::InstallationRecord().InsFrmExtSpoj.view());
+  std::string prescription = common::TrimText(shell::InstallationRecord().InsFrmExtSpoj.view());
   if (prescription.empty()) prescription = "EXT_SPOJ.F01";
   const std::string name = shell::GetFormsFolder() + "\\" + shell::FileNamePart(prescription);
   if (!shell::FileExists(name)) {
@@ -198,7 +198,7 @@ bool ReadImportPrescription(TImportState& s, std::string_view period) {
     if (l.Heading) {
       l.Mask = Word(line, 2).substr(0, 79);
     } else {
-      l.Mask = ExpandImportMask(ui::TrimText(Word(line, 2)), period, TransferDrives().CurrentDrive).substr(0, 79);
+      l.Mask = ExpandImportMask(common::TrimText(Word(line, 2)), period, TransferDrives().CurrentDrive).substr(0, 79);
       std::string folder, fileName;
       char drive = 0;
       const bool inside = SourceFolder(l.Mask, folder, fileName, drive);
@@ -309,7 +309,7 @@ int ChooseImportFiles(TImportState& s) {
         p.choice = p.choice % p.items + 1;
         break;
       case 34: {
-        std::string chosen = ui::TrimText(shell::InstallationRecord().InsFrmExtSpoj.view());
+        std::string chosen = common::TrimText(shell::InstallationRecord().InsFrmExtSpoj.view());
         if (print::ManageFormFiles("EXT_SPOJ.F??", s.Title, chosen, false)) {
           shell::InstallationRecord().InsFrmExtSpoj = shell::FileNamePart(chosen).substr(0, 12);
           result = 1;
@@ -367,7 +367,7 @@ void ImportSelectedFiles(TImportState& s, std::string_view period) {
   const std::string target = shell::NativePath(targetDos);
   for (TImportLine& l : s.Lines) {
     if (!l.Selected || l.Heading) continue;
-    print::WriteReportLine(std::string("Popis souboru  : "_kam) + ui::TrimText(l.Caption));
+    print::WriteReportLine(std::string("Popis souboru  : "_kam) + common::TrimText(l.Caption));
     print::WriteReportLine(std::string("Název souboru  : "_kam) + l.Mask);
     print::WriteReportLine(std::string("Cílový adresář : "_kam) + targetDos);
     print::WriteReportText(std::string("Výsledek akce  : "_kam));

@@ -23,9 +23,9 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/lists/group_totals.h"
@@ -89,7 +89,7 @@ TSpecificCheckState& St() { return *gState; }
 
 uint8_t KeywordCode(std::string_view word) {
   uint32_t v = 0;
-  if (word.empty() || !ui::HashTableFind(St().Keywords, word, v)) return 0;
+  if (word.empty() || !common::HashTableFind(St().Keywords, word, v)) return 0;
   return uint8_t(v);
 }
 
@@ -137,8 +137,8 @@ void ReportCheckFormError(std::string_view message, std::string_view text, int p
 // A word that is not allowed where it stands: the whole line with a marker
 // under the word.
 void ReportWord(const TFormLine& l, std::string_view message, std::string_view word) {
-  const std::string w = ui::KamUpCaseText(word.substr(0, 20));
-  const size_t at = w.empty() ? std::string::npos : ui::KamUpCaseText(l.Line).find(w);
+  const std::string w = common::KamUpCaseText(word.substr(0, 20));
+  const size_t at = w.empty() ? std::string::npos : common::KamUpCaseText(l.Line).find(w);
   ReportCheckFormError(message, l.Line, at == std::string::npos ? 0 : int(at) + 1, int(w.size()), l.Path, l.Number);
 }
 void ReportUnknown(const TFormLine& l, std::string_view word) { ReportWord(l, "Neznámý idenfifikátor"_kam, word); }
@@ -153,7 +153,7 @@ bool SplitCheckLine(std::string_view raw, TFormLine& l) {
   while (p < line.size() && line[p] == ' ') ++p;
   size_t e = p;
   while (e < line.size() && line[e] != ' ' && line[e] != ';') ++e;
-  l.Keyword = ui::KamUpCaseText(std::string_view(line).substr(p, e - p));
+  l.Keyword = common::KamUpCaseText(std::string_view(line).substr(p, e - p));
   if (!l.Keyword.empty() && l.Keyword.front() == '@') l.Keyword.erase(0, 1);
   p = e;
   while (p < line.size() && (line[p] == ' ' || line[p] == '=')) ++p;
@@ -258,9 +258,9 @@ bool CompileStatement(const TFormLine& l) {
     case ckSOUBOR: {
       const std::string name = FileNamePart(l.Value);
       const std::string path = shell::GetFormsFolder() + name;
-      const std::string key = ui::KamUpCaseText(path);
+      const std::string key = common::KamUpCaseText(path);
       bool cycle = false;
-      for (const std::string& open : s.Loading) cycle = cycle || ui::KamUpCaseText(open) == key;
+      for (const std::string& open : s.Loading) cycle = cycle || common::KamUpCaseText(open) == key;
       if (cycle) ReportWord(l, "Formulář vkládá sám sebe"_kam, name);
       else if (s.Loading.size() >= size_t(kMaxCheckFormDepth)) ReportWord(l, "Příliš mnoho vnořených formulářů"_kam, name);
       else if (!LoadCheckForm(path)) s.FormError = true;
@@ -275,7 +275,7 @@ bool CompileStatement(const TFormLine& l) {
   return true;
 }
 
-bool IsZero(const TReal48& amount) { return ui::IsZeroAmount(amount.ToDouble()); }
+bool IsZero(const TReal48& amount) { return common::IsZeroAmount(amount.ToDouble()); }
 
 std::string Field(const ledger::TLinkRecord& r, int n) { return ledger::GetLinkRecordField(r, n); }
 
@@ -296,8 +296,8 @@ bool EvaluateCondition(const TCheckItem& item, const ledger::TLinkRecord& r) {
   if (item.Keyword == ckSUAUR || item.Keyword == ckSUAUS) {
     const std::string account = Field(r, item.Keyword == ckSUAUR ? 1 : 2);
     if (item.Test == ckNENI_V_CISELNIKU) {
-      if (ui::IsBlankOrZero(account)) return true;
-      result = ui::TrimText(codelists::GetAccountName(account)).empty();
+      if (common::IsBlankOrZero(account)) return true;
+      result = common::TrimText(codelists::GetAccountName(account)).empty();
     } else {
       result = codelists::AccountMatchesSet(account, item.Text);
     }
@@ -307,8 +307,8 @@ bool EvaluateCondition(const TCheckItem& item, const ledger::TLinkRecord& r) {
     if (!codelists::IsDimensionUsed(d->Level)) return false;
     const std::string value = Field(r, d->Field);
     if (item.Test == ckNENI_V_CISELNIKU) {
-      if (ui::IsBlankOrZero(value)) return false;
-      result = ui::TrimText(d->Name(value)).empty();
+      if (common::IsBlankOrZero(value)) return false;
+      result = common::TrimText(d->Name(value)).empty();
     } else {
       result = codelists::AccountInSetExpression(value, item.Text);
     }
@@ -370,7 +370,7 @@ bool RecordTypeMatches(std::string_view type, std::string_view mask) {
   if (star != std::string::npos && m.size() < type.size()) m.insert(star, type.size() - m.size(), '?');
   if (m.size() != type.size()) return false;
   for (size_t i = 0; i < m.size(); ++i)
-    if (m[i] != '?' && ui::KamUpCase(m[i]) != ui::KamUpCase(type[i])) return false;
+    if (m[i] != '?' && common::KamUpCase(m[i]) != common::KamUpCase(type[i])) return false;
   return true;
 }
 
@@ -390,7 +390,7 @@ std::string ColumnMarkerLine(const std::string& heading, const std::vector<uint8
       case ckFAKTURA: caption = "FAKTURA"; break;
       default:
         if (const TDimensionCondition* d = DimensionOf(column))
-          caption = ui::TrimText(codelists::GetDimensionShortHeading(d->Level));
+          caption = common::TrimText(codelists::GetDimensionShortHeading(d->Level));
     }
     const size_t at = caption.empty() ? std::string::npos : heading.find(caption);
     if (at == std::string::npos) continue;
@@ -437,17 +437,17 @@ bool PrepareSpecificChecks() {
     s.FormError = true;
     return false;
   }
-  bool ok = ui::HashTableInit(s.Keywords, 39, 0, 1) == ui::htOk;
+  bool ok = common::HashTableInit(s.Keywords, 39, 0, 1) == common::htOk;
   for (const TKeyword& k : kKeywords)
-    if (ok) ok = ui::HashTableAdd(s.Keywords, k.Name, k.Code) == ui::htOk;
+    if (ok) ok = common::HashTableAdd(s.Keywords, k.Name, k.Code) == common::htOk;
   if (!ok) {
-    ui::HashTableFree(s.Keywords);
+    common::HashTableFree(s.Keywords);
     s.FormError = true;
     return false;
   }
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
-  const std::string maker = ui::TrimText(ins.InsFrmSpecKontr.view());
-  const std::string user = ui::TrimText(ins.InsFrmSpecKontrUsr.view());
+  const std::string maker = common::TrimText(ins.InsFrmSpecKontr.view());
+  const std::string user = common::TrimText(ins.InsFrmSpecKontrUsr.view());
   if (!maker.empty()) {
     print::WriteReportLine("");
     print::WriteReportLineEmphasized("[Specifické kontroly]"_kam);
@@ -487,7 +487,7 @@ bool CheckLinkRecord(const ledger::TLinkRecord& record) {
 void FinishSpecificChecks() {
   if (!gState) return;
   TSpecificCheckState& s = St();
-  ui::HashTableFree(s.Keywords);
+  common::HashTableFree(s.Keywords);
   const bool errors = s.ErrorsFound || s.Fatal || s.FormError;
   if (errors) print::WriteReportLine("");
   print::WriteReportLine(S(" = specifické kontroly : "_kam) +
@@ -501,7 +501,7 @@ bool RunSpecificChecks() {
     recfile::TRecordFile* f = ledger::LinkFiles().File;
     ui::OpenProgressWindow("Zpracování dat"_kam);
     ui::SetProgressLine1("Specifické kontroly"_kam);
-    ui::SetProgressLine2(ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi));
+    ui::SetProgressLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
     ui::OpenSharedCodeLists();
     const int32_t size = f ? recfile::FileSizeInRecords(f) : 0;
     uint32_t counter = 0;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "ledger/link_record.h"
-#include "ui/common/string_hash.h"
+#include "common/string_hash.h"
 
 namespace orb::closing {
 
@@ -47,7 +47,7 @@ inline constexpr int kMaxCheckFormDepth = 8;
 // The state of one run, from PrepareSpecificChecks to FinishSpecificChecks.
 struct TSpecificCheckState {
   std::vector<TCheckItem> Items;
-  ui::TStringHashTable Keywords;
+  common::TStringHashTable Keywords;
   std::string Message;       // the message of the current check (TEXT)
   uint8_t Class = 0;         // the class word of the current check (STAV)
   uint16_t ItemCounter = 0;  // items of the current check so far

@@ -15,7 +15,7 @@
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/entry/period_checks.h"
 #include "ui/entry/progress.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 constexpr uint8_t kAccountCardOrder = 22;
 
-const std::string& Current() { return ui::PeriodSettings.ucetniObdobi; }
+const std::string& Current() { return common::PeriodSettings.ucetniObdobi; }
 
 bool PeriodLinkDataExists() { return shell::FileExists(shell::GetPeriodLinkFileDataName()); }
 
@@ -34,11 +34,11 @@ bool ChooseTablePeriods(ledger::TPeriodTable& table, const TPeriodDataFlags& dat
   auto& months = ui::PeriodCheckState().MonthChoices;
   months = {};
   for (size_t i = 0; i < table.size(); ++i)
-    months[size_t(ui::PeriodMonth(table[i].Period.view()))].locked = data[i] ? 0 : 1;
+    months[size_t(common::PeriodMonth(table[i].Period.view()))].locked = data[i] ? 0 : 1;
   if (!ui::ChooseMonths()) return false;
   bool any = false;
   for (size_t i = 0; i < table.size(); ++i) {
-    const auto& m = months[size_t(ui::PeriodMonth(table[i].Period.view()))];
+    const auto& m = months[size_t(common::PeriodMonth(table[i].Period.view()))];
     table[i].Selected = m.selected && !m.locked ? 1 : 0;
     any = any || table[i].Selected;
   }
@@ -143,7 +143,7 @@ void MergeLinkFilesIntoYear() {
       SetCurrentPeriod(table[i].Period.view());
       const uint32_t step = RunClockNow();
       CopyCurrentPeriod(run.Target());
-      ShowRunStepTime(std::string("Načtení dat : "_kam) + ui::PeriodWithCentury(Current()), step);
+      ShowRunStepTime(std::string("Načtení dat : "_kam) + common::PeriodWithCentury(Current()), step);
     }
   }
   ShowMergeTimes("Roční výpisy"_kam, start);
@@ -163,15 +163,15 @@ void MergeLinkFilesMultiYear() {
     if (run.Target() == nullptr) return;
     start = run.Start();
     SetCurrentPeriod(range.first);
-    const std::string last = ui::PeriodCodeText(range.last);
+    const std::string last = common::PeriodCodeText(range.last);
     uint32_t step = RunClockNow();
     bool pending = false;  // periods read since the last year's line
-    while (!MonthlyRun().ProcessingInterrupted && ui::PeriodCodeText(Current()) <= last) {
+    while (!MonthlyRun().ProcessingInterrupted && common::PeriodCodeText(Current()) <= last) {
       CopyCurrentPeriod(run.Target());
       pending = true;
-      const std::string year = ui::PeriodYearText(Current());
-      SetCurrentPeriod(ui::NextPeriodToMonth14(Current()));
-      if (ui::PeriodYearText(Current()) != year) {
+      const std::string year = common::PeriodYearText(Current());
+      SetCurrentPeriod(common::NextPeriodToMonth14(Current()));
+      if (common::PeriodYearText(Current()) != year) {
         ShowRunStepTime(std::string("Načtení dat : "_kam) + year, step);
         step = RunClockNow();
         pending = false;
@@ -179,7 +179,7 @@ void MergeLinkFilesMultiYear() {
     }
     // The range's last year ends inside the year: its line too.
     if (pending && !MonthlyRun().ProcessingInterrupted)
-      ShowRunStepTime(std::string("Načtení dat : "_kam) + ui::PeriodYearText(range.last), step);
+      ShowRunStepTime(std::string("Načtení dat : "_kam) + common::PeriodYearText(range.last), step);
   }
   ShowMergeTimes("Víceleté výpisy"_kam, start);
 }

@@ -28,8 +28,8 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/dates.h"
-#include "ui/common/periods.h"
+#include "common/dates.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/status_line.h"
 
@@ -75,7 +75,7 @@ void EndSection(recfile::TRecordFile* f) {
 // the number of the documents of every source.
 void OpenLinkFileProgress() {
   ui::OpenProgressWindow("Spojovací soubor"_kam);
-  ui::SetProgressLine1(ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi));
+  ui::SetProgressLine1(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
   TProcessingRunFlags& run = ProcessingRun();
   run.ProgressCounter = 0;
   recfile::TRecordFile* headers = ledger::DocumentWorkArea().HeaderFile;
@@ -96,7 +96,7 @@ void Stop(std::string_view reason) {
 }
 
 bool OrdinaryPeriod() {
-  const int m = ui::PeriodMonth(ui::PeriodSettings.ucetniObdobi);
+  const int m = common::PeriodMonth(common::PeriodSettings.ucetniObdobi);
   return m >= 1 && m <= 12;
 }
 
@@ -200,16 +200,16 @@ std::string AutomaticPostingProtocolName() { return shell::GetListFolder() + "_P
 
 bool BalanceDayDifferencesActive() {
   if (!On(Ins().InsSaldo) || !shell::GlobalSwitch("Ucetnictvi", "Saldo_KurzoveRozdily")) return false;
-  const std::string& p = ui::PeriodSettings.ucetniObdobi;
-  if (ui::PeriodMonth(p) != 12) return false;
+  const std::string& p = common::PeriodSettings.ucetniObdobi;
+  if (common::PeriodMonth(p) != 12) return false;
   int16_t d = 0, m = 0, y = 0;
-  ui::DateToDMY(shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd, d, m, y);
-  return ui::YearOfPeriod(p) * 100 + 12 >= y * 100 + m;
+  common::DateToDMY(shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd, d, m, y);
+  return common::YearOfPeriod(p) * 100 + 12 >= y * 100 + m;
 }
 
 std::string ClosedPeriodWarning() {
   return BoxedLineHook(std::string("Zpracovat data období"_kam)) + std::string("Období [\x02"_kam) +
-         ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi) +
+         common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi) +
          std::string("\x02] je uzavřeno.~~\x01Musíte nejdříve provést zrušení uzávěrky.\x01"_kam);
 }
 
@@ -350,11 +350,11 @@ bool MonthlyProcessing(bool checks) {
   if (print::OpenReportOutput(ledger::PrintProcessingProtocolHeader)) return false;
   codelists::AccountSets().AccountSetDefinitionMissing = false;
   print::WriteReportLineRaw(std::string("* Měsíční zpracování   │ "_kam) +
-                            ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi) + std::string(" │ "_kam) +
+                            common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi) + std::string(" │ "_kam) +
                             FormatStepTime(runStart));
   ledger::SetCurrentMonthType(1);
   const bool ordinary = OrdinaryPeriod();
-  const int month = ui::PeriodMonth(ui::PeriodSettings.ucetniObdobi);
+  const int month = common::PeriodMonth(common::PeriodSettings.ucetniObdobi);
   const bool balanceDay = BalanceDayDifferencesActive();
   codelists::OpenChartOfAccounts();
   if (balanceDay) codelists::OpenExchangeRateList(codelists::kBalanceDayRateList);

@@ -15,8 +15,8 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amounts.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing {
@@ -27,7 +27,7 @@ void LogNotDone(std::string_view what) {
 }
 
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
-const std::string& Current() { return ui::PeriodSettings.ucetniObdobi; }
+const std::string& Current() { return common::PeriodSettings.ucetniObdobi; }
 
 // Deletes every file of a linking-file kind of the current period,
 // whatever its extension.
@@ -50,7 +50,7 @@ bool ReadLevelOne(recfile::TRecordFile* f, std::string_view account, ledger::TLe
 
 double Hundredths(const TReal48& x) {
   double v = x.ToDouble();
-  ui::RoundToHundredths(v);
+  common::RoundToHundredths(v);
   return v;
 }
 
@@ -82,21 +82,21 @@ void ResetPeriodClosingHooks() { PeriodClosingHooks = TPeriodClosingHooks(); }
 
 void SetCurrentPeriod(std::string_view period) {
   const std::string p(period.substr(0, 5));
-  ui::PeriodSettings.ucetniObdobi = p;
+  common::PeriodSettings.ucetniObdobi = p;
   shell::Naming().UcetniObdobi = p;
   Ins().UcetniObdobi = p;
 }
 
 std::string ClosePeriodQuestion() {
   const std::string p = Current();
-  std::string t = BoxedLineHook(std::string("Uzavření účetního období "_kam) + ui::PeriodWithCentury(p));
-  const int m = ui::PeriodMonth(p);
+  std::string t = BoxedLineHook(std::string("Uzavření účetního období "_kam) + common::PeriodWithCentury(p));
+  const int m = common::PeriodMonth(p);
   if (m >= 12 && m <= 14) return t + std::string("Pokračovat v uzávěrce ?"_kam);
-  const std::string next = ui::NextPeriodToMonth14(p);
-  const std::string after = ui::NextPeriodToMonth14(next);
+  const std::string next = common::NextPeriodToMonth14(p);
+  const std::string after = common::NextPeriodToMonth14(next);
   t += std::string("~Program provede vytvoření počátečního stavu účetních souborů pro období [\x03"_kam) +
-       ui::PeriodWithCentury(next) + "\x03].~~";
-  t += std::string("Účetní soubory pro období [\x03"_kam) + ui::PeriodWithCentury(after) +
+       common::PeriodWithCentury(next) + "\x03].~~";
+  t += std::string("Účetní soubory pro období [\x03"_kam) + common::PeriodWithCentury(after) +
        std::string("\x03] a následující budou zrušeny (HK,SALDO,SPOJ).~~"_kam);
   return t;
 }
@@ -105,23 +105,23 @@ bool ClosePeriod() {
   if (!WarningQuestionHook(ClosePeriodQuestion())) return false;
   if (!ClosePeriodStep(false)) return false;
   ReportHook(BoxedLineHook("Hotovo") + std::string(" Bylo provedeno převedení dat na období [\x01"_kam) +
-             ui::PeriodWithCentury(Current()) + "\x01]");
+             common::PeriodWithCentury(Current()) + "\x01]");
   return true;
 }
 
 bool ClosePeriodStep(bool stay) {
   const std::string closed = Current();
-  if (!ui::IsPeriod13() && Ins().InsHlavKniha && !ledger::CarryLedgerToNextPeriod()) return false;
-  if (ui::IsPeriod14()) BuildResultStatementsByLevel();
+  if (!common::IsPeriod13() && Ins().InsHlavKniha && !ledger::CarryLedgerToNextPeriod()) return false;
+  if (common::IsPeriod14()) BuildResultStatementsByLevel();
   if (Ins().InsSaldo) PeriodClosingHooks.CreateNextSaldoInitialState();
   if (Ins().InsOznacVetyUcetUza) UpdateClosingMarks(false, stay);
   if (Ins().VystupniSoubor == 5) Ins().PoslUzaObdobi = closed;
   PeriodClosingHooks.CloseAssetPeriod();
   PeriodClosingHooks.CloseSmallAssetPeriod();
-  SetCurrentPeriod(ui::NextPeriodWithClosing(closed));
-  if (ui::IsPeriod13()) {
+  SetCurrentPeriod(common::NextPeriodWithClosing(closed));
+  if (common::IsPeriod13()) {
     DeleteLinkFileKind(ledger::lfClosingResult);
-  } else if (ui::IsPeriod14()) {
+  } else if (common::IsPeriod14()) {
     DeleteLinkFileKind(ledger::lfClosingBalance);
     DeleteLinkFileKind(ledger::lfPeriod);
   }
@@ -129,7 +129,7 @@ bool ClosePeriodStep(bool stay) {
 }
 
 void BuildResultStatementsByLevel() {
-  shell::TPeriodScope scope(ui::NextFiscalYearFirstPeriod(Current()));
+  shell::TPeriodScope scope(common::NextFiscalYearFirstPeriod(Current()));
   const std::string psms = ledger::LinkFilePath(ledger::lfOpeningState);
   if (psms.empty() || !shell::FileExists(psms + ".DAT")) return;
   recfile::PRecordFile link = nullptr;

@@ -11,9 +11,9 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/amount_pictures.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 
 namespace orb::closing {
 namespace {
@@ -22,7 +22,7 @@ std::string S(std::string_view kam) { return std::string(kam); }
 
 bool Live(const ledger::TLedgerRecord& r) { return r.Link[0] == 0 && r.Link[1] == 0 && r.Link[2] == 0 && r.Link[3] == 0; }
 
-std::string Amount(double v) { return ui::FormatNumberPicture(ui::AmountPrintPicture(), v); }
+std::string Amount(double v) { return common::FormatNumberPicture(common::AmountPrintPicture(), v); }
 
 void SetDimension(TBaseItem& item, int d, std::string_view v) {
   switch (d) {
@@ -65,7 +65,7 @@ void NormalizeBaseItem(TBaseItem& item) {
 void ZeroKeyParts(TBaseItem& item, const ledger::TLedgerRecord& r, const TFormSets7& x) {
   for (int d = 0; d < kFormDimensions; ++d) {
     const std::string_view set = x[size_t(d)].view();
-    if (!ui::TrimText(set).empty() && codelists::AccountInSetExpression(LedgerDimension(r, d), set))
+    if (!common::TrimText(set).empty() && codelists::AccountInSetExpression(LedgerDimension(r, d), set))
       SetDimension(item, d, "0");
   }
 }
@@ -137,7 +137,7 @@ bool FilterInputBase(TFormContext& c, const TInputDefinition& D, int inputNumber
   if (pass == 1) {
     WriteDetailLine(p, "");
     if (PostingProtocolOn()) WriteProtocolBox(p, S("Vstupní filtr"_kam) + label);
-    WriteProtocolField(p, "  Text      ", ui::TrimText(D.ITEXT.view()));
+    WriteProtocolField(p, "  Text      ", common::TrimText(D.ITEXT.view()));
     WriteProtocolField(p, "  Zpracovat ", D.IPODM.view());
     double condition = 0;
     if (!EvaluatePlainCondition(p, c.Globals, TBaseItem{}, D.IPODM.view(), condition)) return false;
@@ -227,7 +227,7 @@ bool FilterOutputBase(TFormContext& c, const TInputDefinition& D, const TOutputD
   if (pass == 1) {
     WriteDetailLine(p, "");
     if (PostingProtocolOn()) WriteProtocolBox(p, S("Výstupní filtr"_kam) + label);
-    WriteProtocolField(p, "  Text       ", ui::TrimText(O.OTEXT.view()));
+    WriteProtocolField(p, "  Text       ", common::TrimText(O.OTEXT.view()));
   }
   const double k = double(O.OKOEF);
   const double coefficient = std::abs(k) > 1e-8 && std::abs(k) < 1e7 ? k : 1.0;

@@ -11,10 +11,10 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::closing {
 namespace {
@@ -36,7 +36,7 @@ uint8_t EvaluateMethodCode(double& result, int n, const TPostingFormGlobals& met
 
 // The replacement of a word of the macro language; false for an unknown one.
 bool WordReplacement(const std::string& word, std::string& out) {
-  if (word == "MESIC") out = std::to_string(ui::PeriodMonth(ui::PeriodSettings.ucetniObdobi));
+  if (word == "MESIC") out = std::to_string(common::PeriodMonth(common::PeriodSettings.ucetniObdobi));
   else if (word == "RZMESIC") out = shell::GlobalSettings().RozvahovyMesic;
   else if (word == "NOT" || word == "NE") out = "~";
   else if (word == "AND" || word == "A") out = "*";
@@ -82,7 +82,7 @@ bool EvaluateMethod(const TPostingProtocol& protocol, double& result, int n, con
 std::string FormatMethodValue(double value) {
   char b[64];
   std::snprintf(b, sizeof b, "%.5f", value);
-  std::string s = ui::TrimText(b);
+  std::string s = common::TrimText(b);
   if (s.find('.') != std::string::npos) {
     while (s.size() > 1 && s.back() == '0') s.pop_back();
     if (s.size() > 1 && s.back() == '.') s.pop_back();
@@ -184,12 +184,12 @@ bool EvaluateCondition(const TPostingProtocol& protocol, const TPostingFormGloba
   result = 0;
   for (int d = 0; d < kFormDimensions; ++d) {
     const std::string_view set = sets[size_t(d)];
-    if (!ui::TrimText(set).empty() && !codelists::AccountInSetExpression(BaseItemDimension(item, d), set)) return true;
+    if (!common::TrimText(set).empty() && !codelists::AccountInSetExpression(BaseItemDimension(item, d), set)) return true;
   }
   std::string expanded;
   if (!ExpandAndEvaluate(protocol, methods, item, text, expanded, result)) return false;
   if (PostingProtocolOn() && methods.GPOPIS == 3) {
-    const std::string value = ui::TrimText(ui::FormatNumberPicture(ui::AmountPrintPicture() + "########", result));
+    const std::string value = common::TrimText(common::FormatNumberPicture(common::AmountPrintPicture() + "########", result));
     WriteProtocolLine(protocol, S("Podmínka, koeficient := "_kam) + std::string(text) + " := " + expanded + " := " + value);
   }
   return true;

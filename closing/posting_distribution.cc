@@ -14,21 +14,21 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/message_boxes.h"
 
 namespace orb::closing {
 namespace {
 
 std::string S(std::string_view kam) { return std::string(kam); }
-std::string Amount(double v) { return ui::FormatNumberPicture(ui::AmountPrintPicture(), v); }
+std::string Amount(double v) { return common::FormatNumberPicture(common::AmountPrintPicture(), v); }
 double Rounded(double v) {
-  ui::RoundToHundredths(v);
+  common::RoundToHundredths(v);
   return v;
 }
 bool Zero2(double v) { return std::fabs(Rounded(v)) < 0.005; }
@@ -88,7 +88,7 @@ bool SumInputBase(TFormContext& c, const TInputDefinition& D, const std::string&
   for (auto& [item, number] : items) {
     ++t.inputItems;
     double value = double(item.InputValue);
-    if (!ui::TrimText(item.IKOEF.view()).empty()) {
+    if (!common::TrimText(item.IKOEF.view()).empty()) {
       double k = 0;
       if (!EvaluateCondition(c.Protocol, c.Globals, item, item.IKOEF.view(), SetsOf(D.F), k)) return false;
       if (std::fabs(k) > 1e-8 && std::fabs(k) < 1e7) {
@@ -248,9 +248,9 @@ void CheckPennyRemainder(TFormContext& c, double remainder) {
 void BuildRecord(const TBaseItem& item, std::string_view accountA, std::string_view accountB, double a, uint8_t side,
                  ledger::TLinkRecord& r) {
   ledger::ClearLinkRecord(r);
-  r.DATUM = ui::WorkingDate();
-  r.OBDOBI = uint16_t(ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi));
-  r.DENSPLAT = ui::DayNumberToShortDate(ui::WorkingDate());
+  r.DATUM = common::WorkingDate();
+  r.OBDOBI = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
+  r.DENSPLAT = common::DayNumberToShortDate(common::WorkingDate());
   ledger::SetLinkRecordField(r, 1, accountA);
   ledger::SetLinkRecordField(r, 2, accountB);
   ledger::SetLinkRecordField(r, 3, item.Type.view());

@@ -13,7 +13,7 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::closing {
@@ -23,7 +23,7 @@ std::string S(std::string_view kam) { return std::string(kam); }
 
 constexpr size_t kMaxLine = 255;
 
-bool IsBlank(std::string_view t) { return ui::TrimText(t).empty(); }
+bool IsBlank(std::string_view t) { return common::TrimText(t).empty(); }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
@@ -192,7 +192,7 @@ void TakeGroupDefaults(TFormSets7& x, const TFormSets7& gx, TFormSets6& b, const
 template <class TText, class TDoc, class TType>
 void TakeTextDefaults(TText& text, TDoc& document, TType& type, const TPostingLoadGlobals& g, const TStr<3>& gType) {
   text = PadRight(IsBlank(text) ? g.GTEXT.view() : text.view(), 50);
-  document = ui::RightAlignNumber(IsBlank(document) ? g.GDOKLAD.view() : document.view(), 6);
+  document = common::RightAlignNumber(IsBlank(document) ? g.GDOKLAD.view() : document.view(), 6);
   if (IsBlank(type)) type = gType;
 }
 
@@ -306,7 +306,7 @@ void ResetFormPart(TPostingWorkArea& w) {
   w = fresh;
 }
 
-std::string CompiledFormFileName(int n) { return shell::GetTempFolder() + "U____A__.X" + ui::IntToText2ZeroPad(n); }
+std::string CompiledFormFileName(int n) { return shell::GetTempFolder() + "U____A__.X" + common::IntToText2ZeroPad(n); }
 
 namespace {
 void SetupDefinitionFile(recfile::PRecordFile& file, std::string name, uint16_t length) {

@@ -11,7 +11,7 @@
 #include "platform/file.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/folders.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/entry/period_checks.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/colors.h"
@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kMenuLeft = 10, kMenuTop = 4;
 
-std::string CurrentPeriod() { return ui::PeriodSettings.ucetniObdobi; }
+std::string CurrentPeriod() { return common::PeriodSettings.ucetniObdobi; }
 
 std::string Boxed(std::string_view title, std::string_view text) { return BoxedLineHook(title) + std::string(text); }
 
@@ -48,10 +48,10 @@ void BuildMenu(ui::TMenu& m, const TOverviewPeriods& periods) {
   }
   const std::string p = CurrentPeriod();
   ui::AddMenuItem(m,
-                  std::string("1. Zpracovat data z aktuálního období ["_kam) + ui::PeriodWithCentury(p) + "]       ",
+                  std::string("1. Zpracovat data z aktuálního období ["_kam) + common::PeriodWithCentury(p) + "]       ",
                   row++, 1, kOverviewCurrentPeriod);
   ui::AddMenuItem(m,
-                  std::string("2. Zpracovat celý rok ["_kam) + std::to_string(ui::YearOfPeriod(p)) + "]       ",
+                  std::string("2. Zpracovat celý rok ["_kam) + std::to_string(common::YearOfPeriod(p)) + "]       ",
                   row++, 1, kOverviewWholeYear);
   ui::AddMenuItem(m, std::string("3. Zpracovat účetnictví za výběr období [Od-Do]"_kam), row++, 1, kOverviewRange);
   ui::AddMenuItem(m, std::string("4. Nastavení"_kam), row++, 1, kOverviewSettings);
@@ -110,7 +110,7 @@ std::string ErrorPositionsText(const TPeriodErrors& errors) {
 }
 
 void SetCurrentPeriod(const std::string& period) {
-  ui::PeriodSettings.ucetniObdobi = period;
+  common::PeriodSettings.ucetniObdobi = period;
   shell::Naming().UcetniObdobi = period;
 }
 
@@ -162,7 +162,7 @@ uint32_t ShowProcessingOverview() {
       ledger::TPeriodTable table;
       ledger::ListPeriodsForMerge(table);
       const std::string first = table.front().Period.str(), last = table.back().Period.str();
-      const std::string q = Boxed(ui::FiscalYearCaption(),
+      const std::string q = Boxed(common::FiscalYearCaption(),
                                   std::string("Chcete skutečně provést zpracování dat účetnictví~za období [\x01"_kam) +
                                       first + std::string("\x01] až [\x01"_kam) + last + "\x01]?");
       if (QuestionHook(q)) {
@@ -180,7 +180,7 @@ uint32_t ShowProcessingOverview() {
       const int count = to >= from ? to - from + 1 : 1;
       if (count > 1) {
         const std::string q = Boxed(
-            std::string("Zpracování více období roku ["_kam) + ui::FiscalYearCaption() + "]",
+            std::string("Zpracování více období roku ["_kam) + common::FiscalYearCaption() + "]",
             std::string("Chcete skutečně provést zpracování dat účetnictví za období [\x01"_kam) + range.first +
                 std::string("\x01] až [\x01"_kam) + range.last + "\x01]?");
         if (!QuestionHook(q)) continue;

@@ -6,7 +6,7 @@
 #include "closing/monthly_processing.h"
 #include "platform/console.h"
 #include "shell/install/install_record.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing {
@@ -16,7 +16,7 @@ int ProcessPeriods(const ledger::TPeriodTable& table, int count, TPeriodErrors& 
   TMonthlyRunState& run = MonthlyRun();
   const bool wasMulti = run.MultiPeriod;
   run.MultiPeriod = true;
-  const int first = ledger::FindPeriodInList(table, ui::PeriodSettings.ucetniObdobi);
+  const int first = ledger::FindPeriodInList(table, common::PeriodSettings.ucetniObdobi);
   int done = 0;
   if (first > 0) {
     // Only the periods that are there: the table ends with period 14.
@@ -24,12 +24,12 @@ int ProcessPeriods(const ledger::TPeriodTable& table, int count, TPeriodErrors& 
     // The periods to process, the running one named on the third line.
     std::string list;
     for (int pos = first - 1; pos < last && list.size() < 48; ++pos)
-      list += ui::PeriodWithCentury(table[size_t(pos)].Period.view()) + " ";
+      list += common::PeriodWithCentury(table[size_t(pos)].Period.view()) + " ";
     ui::OpenProgressWindow("Zpracování dat"_kam);
     ui::SetProgressLine1("Zpracování více období"_kam);
     ui::SetProgressLine2(list);
     for (int pos = first - 1; pos < last; ++pos) {
-      ui::SetProgressLine3(std::string("> "_kam) + ui::PeriodWithCentury(table[size_t(pos)].Period.view()));
+      ui::SetProgressLine3(std::string("> "_kam) + common::PeriodWithCentury(table[size_t(pos)].Period.view()));
       ui::ShowProgress(uint32_t(pos - first + 1), uint32_t(last - first + 1));
       const bool ok = MonthlyProcessing(pos == first - 1);
       CloseProcessingWindow();

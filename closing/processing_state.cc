@@ -10,9 +10,9 @@
 #include "platform/file.h"
 #include "print/viewer.h"
 #include "shell/startup/folders.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/periods.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/periods.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
@@ -24,8 +24,8 @@ namespace {
 
 using shell::TPeriodScope;
 
-std::string CurrentPeriod() { return ui::PeriodSettings.ucetniObdobi; }
-int FirstYear() { return ui::PeriodYear2(CurrentPeriod()) - 10; }
+std::string CurrentPeriod() { return common::PeriodSettings.ucetniObdobi; }
+int FirstYear() { return common::PeriodYear2(CurrentPeriod()) - 10; }
 
 // The first line of a text file (its line end dropped); false when it
 // cannot be opened.
@@ -61,7 +61,7 @@ bool SetProcessingErrorFlag(bool clear) {
     platform::DeleteFile(name);
     return true;
   }
-  std::string text = ui::DateToText("dd.mm.rr", ui::WorkingDate()) + "  " + ui::CurrentTimeText("hh:mm:ss") + "\r\n";
+  std::string text = common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " + common::CurrentTimeText("hh:mm:ss") + "\r\n";
   text += CurrentPeriod() + "\r\n\r\n";
   text += std::string("Tento soubor signalizuje chybně zpracované období."_kam) + "\r\n";
   shell::EnsurePeriodDataFolder();
@@ -78,7 +78,7 @@ bool SetProcessedStamp(bool clear) {
     platform::DeleteFile(name);
     return true;
   }
-  const std::string text = ui::DateToText("dd.mm.rr", ui::WorkingDate()) + "  " + ui::CurrentTimeText("hh:mm:ss") +
+  const std::string text = common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " + common::CurrentTimeText("hh:mm:ss") +
                            "\r\n" + CurrentPeriod() + "\r\n";
   shell::EnsurePeriodDataFolder();
   return platform::ReplaceFileContents(name, text) == 0;
@@ -108,7 +108,7 @@ std::string ProcessingStatePeriod(int row) {
 }
 
 int ProcessingStateInitialRow() {
-  return (ui::PeriodYear2(CurrentPeriod()) - FirstYear()) * 14 + ui::PeriodMonth(CurrentPeriod());
+  return (common::PeriodYear2(CurrentPeriod()) - FirstYear()) * 14 + common::PeriodMonth(CurrentPeriod());
 }
 
 std::string ProcessingStateRowText(int row, bool& errors) {
@@ -134,7 +134,7 @@ std::string ProcessingStateRowText(int row, bool& errors) {
   } else {
     processed = Placeholder();
   }
-  return " \x01 " + ui::PeriodWithCentury(period) + "  " + processed + " \x01" + std::string("│"_kam) + "\x01 " +
+  return " \x01 " + common::PeriodWithCentury(period) + "  " + processed + " \x01" + std::string("│"_kam) + "\x01 " +
          closing + status;
 }
 
@@ -154,7 +154,7 @@ void ShowProcessingState() {
   ui::WriteInWindow(1, 3, rule, colors.PickColors[0]);
   ui::ShowKeyHints("\x01" "ESC\x02-Zpět  \x01" "Enter\x02-Protokol zpracování"_kam);
   const std::string current = CurrentPeriod();
-  const int currentYear = ui::PeriodYear2(current);
+  const int currentYear = common::PeriodYear2(current);
   ui::TPickList p;
   p.left = 10;
   p.top = 7;

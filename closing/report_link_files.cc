@@ -12,7 +12,7 @@
 #include "print/viewer.h"
 #include "recfile/record_file.h"
 #include "shell/startup/folders.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing {
@@ -101,7 +101,7 @@ bool AnalyseSales(uint8_t kind) {
     ok = SalesAnalysisHooks.PostStockMovements();
     ui::OpenProgressWindow("Analýza prodeje"_kam);
     ui::SetProgressLine1("Spojovací soubor"_kam);
-    ui::SetProgressLine2(ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi));
+    ui::SetProgressLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
     if (ok) ok = TransferHooks.TransferIssuedInvoices();
     if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
   });

@@ -9,9 +9,9 @@
 #include "ledger/link_files.h"
 #include "ledger/link_record.h"
 #include "shell/install/install_record.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/periods.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/periods.h"
 
 namespace orb::closing {
 namespace {
@@ -58,7 +58,7 @@ void PostBalanceDayExchangeDifferences(const TSaldoEntry& e, const TBalanceDayPa
   if (!LinkFileOpen("Kurzové rozdíly k rozvahovému dni"_kam)) return;
   TLinkRecord base;
   ledger::ClearLinkRecord(base);
-  const std::string suffix = std::string(" k rozvahovému dni "_kam) + ui::DateToText("dd.mm.rrrr", e.DATUM);
+  const std::string suffix = std::string(" k rozvahovému dni "_kam) + common::DateToText("dd.mm.rrrr", e.DATUM);
   const TBalanceDayDifference d = ClassifyBalanceDayDifference(e);
   BalanceDayInvoiceHook(e, e.MD - e.DAL);
   FillFromEntry(base, e);
@@ -66,8 +66,8 @@ void PostBalanceDayExchangeDifferences(const TSaldoEntry& e, const TBalanceDayPa
   base.CM_DAL = 0.0;
   base.DATUM = e.DATUM_EVID;
   base.DATUM_VYST = e.DATUM_EVID;
-  base.DENSPLAT = ui::DayNumberToShortDate(e.DATUM);
-  base.OBDOBI = uint16_t(ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi));
+  base.DENSPLAT = common::DayNumberToShortDate(e.DATUM);
+  base.OBDOBI = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
   PutLinkText(base.DOKLAD, p.Document);
   PutLinkText(base.VYKON, p.Performance);
   PutLinkText(base.STREDISKO, p.CostCentre);
@@ -97,8 +97,8 @@ void RecordSaldoCorrection(const TSaldoEntry& old, const TSaldoEntry& now, uint8
     r.CorrectionKind = addition ? 1 : 2;
     r.DATUM = e.DATUM;
     r.DATUM_VYST = e.DATUM_EVID;
-    r.OBDOBI = uint16_t(ui::PeriodNumber(e.OBDOBI));
-    r.DENSPLAT = ui::DayNumberToShortDate(e.DATUM);
+    r.OBDOBI = uint16_t(common::PeriodNumber(e.OBDOBI));
+    r.DENSPLAT = common::DayNumberToShortDate(e.DATUM);
     PutLinkText(r.TYP, Typ(e.TYP));
     PutLinkText(r.DOKLAD, e.DOKLAD);
     PutLinkText(r.SUAU_R, e.SUAU);

@@ -22,11 +22,11 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing {
@@ -60,7 +60,7 @@ void FindingBlock() {
   print::WriteReportLineEmphasized("[Zaúčtování pohybu zásob]"_kam);
 }
 
-std::string Trim(std::string_view t) { return ui::TrimText(t); }
+std::string Trim(std::string_view t) { return common::TrimText(t); }
 
 void ReportRuleOrder(const TStockPostingRule& r) {
   FindingBlock();
@@ -93,7 +93,7 @@ void FillRecord(ledger::TLinkRecord& r, std::string_view account, std::string_vi
   ledger::SetLinkRecordField(r, 10, l.CISZAVSTRE);
   ledger::SetLinkRecordField(r, 11, l.OJ2);
   ledger::SetLinkRecordField(r, 12, l.SKLAD);
-  r.POHYB = uint8_t(ui::TextToLongInt(Trim(l.CISDRPOH)));
+  r.POHYB = uint8_t(common::TextToLongInt(Trim(l.CISDRPOH)));
   std::string item = Trim(l.SKLPOL).substr(0, 15);
   ledger::SetLinkRecordField(r, 14, ledger::PadLeft(item, 15, '0'));
   const std::string kindName = Trim(StockPostingServices().MovementKindName(h.CISDRPOH));
@@ -101,8 +101,8 @@ void FillRecord(ledger::TLinkRecord& r, std::string_view account, std::string_vi
   ledger::SetLinkRecordField(r, 15, text.substr(0, 50));
   ledger::SetLinkRecordField(r, 17, h.FAKTURA);
   r.DATUM = h.DATPOHYB;
-  r.DENSPLAT = ui::DayNumberToShortDate(h.DATPOHYB);
-  r.OBDOBI = uint16_t(ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi));
+  r.DENSPLAT = common::DayNumberToShortDate(h.DATPOHYB);
+  r.OBDOBI = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
   r.KUSY = 0.0;
   r.MNOZSTVI = l.MNOZS;
 }
@@ -112,7 +112,7 @@ void PostByStockRule(const TStockPostingRule& rule, int position) {
     ReportRuleOrder(rule);
     return;
   }
-  const bool mdBlank = ui::IsBlankOrZero(rule.SUAUMD);
+  const bool mdBlank = common::IsBlankOrZero(rule.SUAUMD);
   std::string account, counter;
   switch (rule.TYP) {
     case 1:
@@ -139,7 +139,7 @@ void PostByStockRule(const TStockPostingRule& rule, int position) {
     appended = ledger::AppendLinkRecordPair(gContext.LinkFile, r);
   } else if (rule.TYP == 2) {
     r.MD = mdBlank ? 0.0 : l.MNOZS;
-    r.DAL = ui::IsBlankOrZero(rule.SUAUDAL) ? 0.0 : l.MNOZS;
+    r.DAL = common::IsBlankOrZero(rule.SUAUDAL) ? 0.0 : l.MNOZS;
     appended = ledger::AppendLinkRecord(gContext.LinkFile, r);
   }
   // The engine has reported the failed write; the run must not count as clean.
@@ -191,20 +191,20 @@ void PostStockMovementDocument(const TStockHeaderKey& key, bool mark) {
   }
   gContext.Header = nullptr;
   if (mark && !gContext.Errors && shell::InstallationRecord().InsOznacVetyUcetUza != 0) {
-    header.DATUZA = ui::WorkingDate();
+    header.DATUZA = common::WorkingDate();
     s.UpdateHeader(key.Record, old, header);
   }
 }
 
 // The report of command 140.
 void PrintStockPostingHeader() {
-  ui::PrintPageHeaderNarrow("ZAÚČTOVÁNÍ POHYBU ZÁSOB"_kam,
-                            S("Za období ["_kam) + ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi) + "]", "");
+  common::PrintPageHeaderNarrow("ZAÚČTOVÁNÍ POHYBU ZÁSOB"_kam,
+                            S("Za období ["_kam) + common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi) + "]", "");
   print::WriteReportTitleLine("  SuAuR  SuAuS                                        MÁ DÁTI          DAL"_kam);
   print::WriteReportLine(std::string(80, '-'));
 }
 
-std::string Amount(double v) { return ui::FormatNumberPicture("#########,##", v); }
+std::string Amount(double v) { return common::FormatNumberPicture("#########,##", v); }
 
 void WritePairLine(const ledger::TLinkRecord& g) {
   print::WriteReportLineEmphasized(" " + ledger::GetLinkRecordField(g, 1) + " " + ledger::GetLinkRecordField(g, 2) +
@@ -256,7 +256,7 @@ THook<bool(uint16_t)> StockLinkExportHook([](uint16_t) {
 bool SubstituteGroupAccount(std::string_view group, std::string& account) {
   if (account != "999999") return true;
   std::string found;
-  if (StockPostingServices().MaterialGroupAccount(ui::RightAlignNumber(Trim(group), 2), found)) {
+  if (StockPostingServices().MaterialGroupAccount(common::RightAlignNumber(Trim(group), 2), found)) {
     account = found;
     return true;
   }
@@ -272,10 +272,10 @@ bool PostPeriodStockMovements(recfile::TRecordFile* linkFile, bool mark) {
   gContext.LinkFile = linkFile;
   ui::OpenProgressWindow("SPOJOVACÍ SOUBOR"_kam);
   ui::SetProgressLine1("Zaúčtování pohybu zásob"_kam);
-  ui::SetProgressLine2(ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi));
+  ui::SetProgressLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
   const bool opened = s.OpenFiles();
   if (opened) {
-    const std::string code = ui::PeriodCodeText(ui::PeriodSettings.ucetniObdobi);
+    const std::string code = common::PeriodCodeText(common::PeriodSettings.ucetniObdobi);
     const uint32_t total = uint32_t(std::max<int32_t>(0, s.LiveHeaderCount()));
     uint32_t counter = 0;
     for (const TStockHeaderKey& key : s.HeadersOfPeriod(code)) {

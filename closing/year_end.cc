@@ -12,9 +12,9 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing {
@@ -25,8 +25,8 @@ shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 // The fields every generated closing and transfer record shares.
 void StartRecord(ledger::TLinkRecord& r) {
   ledger::ClearLinkRecord(r);
-  r.DATUM = ui::WorkingDate();
-  r.OBDOBI = ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi);
+  r.DATUM = common::WorkingDate();
+  r.OBDOBI = common::PeriodNumber(common::PeriodSettings.ucetniObdobi);
   r.DENSPLAT = 0;
   r.KUSY = 0.0;
   r.MNOZSTVI = 0.0;
@@ -42,7 +42,7 @@ void SetTexts(ledger::TLinkRecord& r, std::string_view account, std::string_view
 }
 
 double RoundedIfOn(double x) {
-  ui::RoundToHundredthsIfOn(x);
+  common::RoundToHundredthsIfOn(x);
   return x;
 }
 
@@ -52,7 +52,7 @@ template <typename Filter>
 void CloseAccounts(recfile::TRecordFile* ledgerFile, recfile::TRecordFile* out, std::string_view title,
                    std::string_view counter, std::string_view text, Filter&& take) {
   ui::OpenProgressWindow(title);
-  ui::SetProgressLine3(ui::PeriodSettings.ucetniObdobi);
+  ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
   const uint32_t total = uint32_t(std::max(recfile::KeyCount(ledgerFile, 1), 0));
   uint32_t counterSteps = 0;
   ledger::TLedgerRecord lr;
@@ -91,7 +91,7 @@ void BuildClosingRecord(const ledger::TLedgerRecord& account, std::string_view c
   atStart.MO_DAL = 0.0;
   double md = 0, dal = 0;
   ledger::ComputeAccountBalance(atStart, md, dal);
-  if (!ui::IsZeroAmount(md)) {
+  if (!common::IsZeroAmount(md)) {
     r.MD = 0.0;
     r.DAL = md;
   } else {
@@ -139,7 +139,7 @@ bool CloseResultAccounts() {
                                codelists::IsOffBalanceAccount(r.PS_UCET.view());
                       });
         const double d = RoundedIfOn(sumDal - sumMd);
-        if (!ui::IsZeroAmount(d)) {
+        if (!common::IsZeroAmount(d)) {
           ledger::TLinkRecord t;
           StartRecord(t);
           t.MD = d > 0 ? d : 0.0;
@@ -164,7 +164,7 @@ bool OpenBalanceSheetAccounts() {
   ProcessingRun().ProcessingErrors = false;
   if (!CarryOverThroughBridge()) return false;
   ui::OpenProgressWindow("Otevření rozvahových účtů"_kam);
-  ui::SetProgressLine3(ui::PeriodSettings.ucetniObdobi);
+  ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
   recfile::PRecordFile f = nullptr;
   if (ledger::OpenLinkFile(f, ledger::lfClosingBalance)) {
     const std::string closingAccount(Ins().InsKonecUcRozvazny.view()), openingAccount(Ins().InsPocatUcRozvazny.view());
@@ -179,7 +179,7 @@ bool OpenBalanceSheetAccounts() {
       const std::string account = replace(std::string(ledger::FieldView(r.SUAU_R)));
       const std::string counter = replace(std::string(ledger::FieldView(r.SUAU_S)));
       const TReal48 md = r.MD, dal = r.DAL;
-      if (ui::IsZeroAmount(dal)) {
+      if (common::IsZeroAmount(dal)) {
         r.DAL = md;
         r.MD = 0.0;
       } else {

@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::codelists {
 
@@ -53,15 +53,15 @@ bool MatchAccountItem(std::string_view account, std::string_view item, uint8_t& 
                       uint8_t& number) {
   const std::string_view acc = account.substr(0, std::min<size_t>(6, account.size()));
   const std::string_view given = item.substr(0, std::min<size_t>(16, item.size()));
-  std::string s = ui::TrimText(given);
+  std::string s = common::TrimText(given);
   kind = akPlain;
-  const char last = s.empty() ? '\0' : ui::KamUpCase(s.back());
+  const char last = s.empty() ? '\0' : common::KamUpCase(s.back());
   if (last == 'A' || last == 'P') {
     kind = last == 'A' ? akDebit : akCredit;
     s.pop_back();
   } else if (const size_t dollar = s.find('$'); dollar != std::string::npos) {
     long v = 0;
-    number = ParseDecimal(ui::TrimText(std::string_view(s).substr(dollar + 1)), v) ? uint8_t(v) : 0;
+    number = ParseDecimal(common::TrimText(std::string_view(s).substr(dollar + 1)), v) ? uint8_t(v) : 0;
     s.erase(dollar);
     kind = akMethod;
   }
@@ -105,8 +105,8 @@ bool AccountMatchesSet(std::string_view account, std::string_view setText) {
 }
 
 bool AccountInSetExpression(std::string_view code, std::string_view expression) {
-  if (ui::TrimText(expression).empty()) return true;
-  const std::string value = PadLeft(ui::TrimText(code.substr(0, std::min<size_t>(20, code.size()))), 20, '0');
+  if (common::TrimText(expression).empty()) return true;
+  const std::string value = PadLeft(common::TrimText(code.substr(0, std::min<size_t>(20, code.size()))), 20, '0');
   bool matched = false;
   for (const std::string& raw : SplitItems(expression)) {
     std::string item;
@@ -297,7 +297,7 @@ std::string SetErrorMessage(std::string_view text, int position, int length) {
 
 bool CheckSetText(std::string& text, int digits, std::string& message) {
   const std::string maximum(size_t(digits > 0 ? digits : 6), '9');
-  std::string t = ui::TrimText(text);
+  std::string t = common::TrimText(text);
   if (t.empty()) {
     text = "0.." + maximum;
     return true;
@@ -309,7 +309,7 @@ bool CheckSetText(std::string& text, int digits, std::string& message) {
 }
 
 bool CheckAccountSetText(std::string_view text, std::string& message) {
-  std::string t = ui::TrimText(text);
+  std::string t = common::TrimText(text);
   int position = 0, length = 1;
   if (MatchesSetCondition(t, "0", "999999", 0, position, length, "?", true) == scOk) return true;
   message = SetErrorMessage(t, position, length);
@@ -317,7 +317,7 @@ bool CheckAccountSetText(std::string_view text, std::string& message) {
 }
 
 bool ParseNumberRange(std::string_view item, uint8_t& low, uint8_t& high, uint8_t& exclusion) {
-  std::string s = ui::TrimText(item);
+  std::string s = common::TrimText(item);
   exclusion = 0;
   if (!s.empty() && s.front() == '-') {
     exclusion = 1;
@@ -331,7 +331,7 @@ bool ParseNumberRange(std::string_view item, uint8_t& low, uint8_t& high, uint8_
   // A bound of at most three characters: decimal, or hexadecimal with a
   // trailing "H" or a leading "0x"; only byte values convert.
   auto convert = [](std::string b, uint8_t& v) {
-    b = ui::TrimText(std::string_view(b).substr(0, std::min<size_t>(3, b.size())));
+    b = common::TrimText(std::string_view(b).substr(0, std::min<size_t>(3, b.size())));
     int base = 10;
     if (!b.empty() && (b.back() == 'H' || b.back() == 'h')) {
       b.pop_back();
@@ -356,7 +356,7 @@ bool ParseNumberRange(std::string_view item, uint8_t& low, uint8_t& high, uint8_
 }
 
 bool ForEachNumberRange(int a, int b, std::string_view text, const TNumberRangeProc& proc) {
-  std::string t = ui::KamUpCaseText(ui::TrimText(text));
+  std::string t = common::KamUpCaseText(common::TrimText(text));
   if (t.empty()) return true;
   NormalizeAccountSetText(t);
   for (const std::string& item : SplitItems(t)) {

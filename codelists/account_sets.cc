@@ -10,9 +10,9 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::codelists {
@@ -66,7 +66,7 @@ TAccountSetsState& State() {
   return s;
 }
 
-std::string ThreeDigits(int n) { return ui::RightAlignNumber(std::to_string(n), 3); }
+std::string ThreeDigits(int n) { return common::RightAlignNumber(std::to_string(n), 3); }
 
 void DescribeAccountSetKeys(recfile::TKeyDescriptors& keys) {
   keys[1] = {3, 0, 1, 0};
@@ -92,7 +92,7 @@ void ResetAccountSets() {
   State() = TAccountSetsState{};
 }
 
-bool IsNewChartYear() { return ui::YearOfPeriod(ui::PeriodSettings.ucetniObdobi) >= 2002; }
+bool IsNewChartYear() { return common::YearOfPeriod(common::PeriodSettings.ucetniObdobi) >= 2002; }
 
 void FillDefaultAccountSet(TAccountSetRecord& record, int n) {
   record = TAccountSetRecord{};
@@ -110,7 +110,7 @@ std::string JoinAccountSetDefinition(const TAccountSetRecord& record) {
   for (const TStr<50>& part : record.Definition) {
     if (part.empty()) continue;
     if (!text.empty() && text.back() != ',') text += ',';
-    text += ui::TrimText(part.view());
+    text += common::TrimText(part.view());
   }
   if (text.size() > 255) text.resize(255);
   return text;
@@ -122,7 +122,7 @@ void AccountSetKeyBuilder(std::string& result, const uint8_t* record, int keyNum
   result.clear();
   if (keyNumber == 1) result = ThreeDigits(r.Number.Get());
   if (keyNumber == 2) {
-    result = ui::MakeSortKey(r.Name.view());
+    result = common::MakeSortKey(r.Name.view());
     if (result.size() > 50) result.resize(50);
   }
 }
@@ -173,10 +173,10 @@ void LoadAccountSets(bool checkOnly) {
       recfile::AddRecordWithKeys(s.File, Bytes(record));
     }
     const std::string definition = JoinAccountSetDefinition(record);
-    if (s.CheckAccountSetDefinitions && ui::IsBlankOrZero(definition)) {
+    if (s.CheckAccountSetDefinitions && common::IsBlankOrZero(definition)) {
       const int16_t keep = MessageGlobals.MessageBoxHeightStep;
       MessageGlobals.MessageBoxHeightStep = 2;
-      const std::string question = BoxedLineHook(ui::TrimText(record.Name.view())) +
+      const std::string question = BoxedLineHook(common::TrimText(record.Name.view())) +
                                    std::string("~Chybí definice množiny účtů ["_kam) + '\x01' + std::to_string(n) +
                                    '\x01' + "]." + "~~" + '\x02' +
                                    std::string("Pokračovat v kontrole dalších množin"_kam) + '\x02' + "\x03?\x03";

@@ -7,7 +7,7 @@
 #include "codelists/account_sets.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::codelists {
 
@@ -39,7 +39,7 @@ void FillRecord(exchange::TDbfFile& dbf, const uint8_t* image) {
 void ReadRecord(exchange::TDbfFile& dbf, uint8_t* image) {
   TAccountSetRecord r;
   std::memcpy(&r, image, sizeof r);  // keeps the record layer's link word
-  r.Number = int16_t(ui::TextToLongInt(ui::TrimText(dbf.DbfGetFieldText("CISUCKONT"))));
+  r.Number = int16_t(common::TextToLongInt(common::TrimText(dbf.DbfGetFieldText("CISUCKONT"))));
   r.Name = dbf.DbfGetFieldText("NAZUCKONT");
   for (int i = 0; i < 4; ++i) r.Definition[i] = dbf.DbfGetFieldText(kPartFields[i]);
   std::memcpy(image, &r, sizeof r);

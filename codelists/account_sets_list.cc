@@ -16,9 +16,9 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
@@ -63,7 +63,7 @@ std::string Padded(std::string_view s, size_t n) {
 
 std::string RowText(const TAccountSetRecord& r, int order) {
   if (order == 2) return " " + r.Name.str();
-  return " " + ui::RightAlignNumber(std::to_string(r.Number.Get()), 3) + " " + r.Name.str();
+  return " " + common::RightAlignNumber(std::to_string(r.Number.Get()), 3) + " " + r.Name.str();
 }
 
 std::string ColumnHeader(int order) {
@@ -90,15 +90,15 @@ bool RowPasses(const uint8_t* record) {
   return bytes.find(filter) != std::string::npos;
 }
 
-void PageHeader() { ui::PrintPageHeaderWide("Množiny účtů"_kam, "", ""); }
+void PageHeader() { common::PrintPageHeaderWide("Množiny účtů"_kam, "", ""); }
 
 bool PrintRecord(recfile::TRecordFile*, const uint8_t* image) {
   const TAccountSetRecord r = RecordOf(image);
-  ui::SetEmphasis(true);
-  ui::WriteReportLine("[" + std::to_string(r.Number.Get()) + "] " + r.Name.str());
-  ui::SetEmphasis(false);
-  ui::WriteReportLine(JoinAccountSetDefinition(r));
-  ui::WriteReportLine("");
+  common::SetEmphasis(true);
+  common::WriteReportLine("[" + std::to_string(r.Number.Get()) + "] " + r.Name.str());
+  common::SetEmphasis(false);
+  common::WriteReportLine(JoinAccountSetDefinition(r));
+  common::WriteReportLine("");
   return true;
 }
 
@@ -171,7 +171,7 @@ void SearchForm(ui::TEntryScreen& s, recfile::TRecordFile* table, bool) {
 
 void SearchKey(std::string& key, int, recfile::TRecordFile* table) {
   TAccountSetRecord probe{};
-  probe.Number = int16_t(ui::TextToLongInt(gList.search.number));
+  probe.Number = int16_t(common::TextToLongInt(gList.search.number));
   probe.Name = gList.search.name;
   AccountSetKeyBuilder(key, Bytes(probe), Order(table));
 }

@@ -23,12 +23,12 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/currency.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/shell_values.h"
+#include "common/codepage.h"
+#include "common/currency.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
+#include "common/shell_values.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/progress.h"
@@ -86,7 +86,7 @@ bool ConvertAccountRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& 
 void BuildAccountKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TAccountRecord& r = Rec(record);
   if (keyNumber == 1) result = Pad(r.SuAu.view(), 6);
-  else if (keyNumber == 2) result = ui::MakeSortKey(Cut(r.Name.view(), 40));
+  else if (keyNumber == 2) result = common::MakeSortKey(Cut(r.Name.view(), 40));
 }
 
 void SetupAccountFile(recfile::PRecordFile& file) {
@@ -211,12 +211,12 @@ std::string AccountListHeaderText(int order) {
   return " TEXT" + std::string(59, ' ') + std::string("ÚČET"_kam);
 }
 
-void PrintAccountListHeader() { ui::PrintPageHeaderWide("ÚČTOVÁ OSNOVA"_kam, "", ""); }
+void PrintAccountListHeader() { common::PrintPageHeaderWide("ÚČTOVÁ OSNOVA"_kam, "", ""); }
 
 bool PrintAccountListLine(recfile::TRecordFile* file, const uint8_t* record) {
   const TAccountRecord& r = Rec(record);
-  if (Order(file) == 1) ui::WriteReportLine(r.SuAu.str() + " " + r.Name.str());
-  else ui::WriteReportLine("   " + r.Name.str() + " " + r.SuAu.str());
+  if (Order(file) == 1) common::WriteReportLine(r.SuAu.str() + " " + r.Name.str());
+  else common::WriteReportLine("   " + r.Name.str() + " " + r.SuAu.str());
   return true;
 }
 
@@ -250,7 +250,7 @@ void WithLanguageNaming(int language, F f) {
 // The name of a synthetic account in the language's synthetic list.
 std::string ForeignSyntheticName(std::string_view code) {
   std::string name;
-  const int language = ui::DocumentLanguageHook();
+  const int language = common::DocumentLanguageHook();
   TSyntheticListState& list = SyntheticList();
   const TSyntheticListState kept = list;
   list.File = nullptr;
@@ -338,9 +338,9 @@ void CompleteField(ui::TEntryScreen& s) {
     const std::string before = r.SuAu.str();
     r.SuAu = NormalizeAccount(gForm.account);
     if (r.SuAu.str() != before) {
-      if (ui::TrimText(gForm.name).empty()) gForm.name = ui::TrimText(GetSyntheticAccountName(SyntheticCodeOfAccount(r.SuAu.view())));
+      if (common::TrimText(gForm.name).empty()) gForm.name = common::TrimText(GetSyntheticAccountName(SyntheticCodeOfAccount(r.SuAu.view())));
       if (ForeignOpen()) {
-        if (ui::TrimText(c.ThirdLine).empty())
+        if (common::TrimText(c.ThirdLine).empty())
           c.ThirdLine = Pad(ForeignSyntheticName(SyntheticCodeOfAccount(r.SuAu.view())), 120);
       } else {
         c.ThirdLine = Pad(AccountKindText(r.SuAu.view()), 120);
@@ -366,7 +366,7 @@ void BuildForm(recfile::TRecordFile* table, bool create) {
   ui::AddStringField(*s, "    Text ", 2, 1, std::string(120, 'X'), 2, 10, 60, 0, nullptr, gForm.name);
   ui::SetDefaultRequired(false);
   if (ForeignOpen()) {
-    std::string language = CapitalizeFirst(ui::DocumentLanguageName(ui::DocumentLanguageHook()));
+    std::string language = CapitalizeFirst(common::DocumentLanguageName(common::DocumentLanguageHook()));
     language = std::string(language.size() < 8 ? 8 - language.size() : 0, ' ') + language + " ";
     ui::AddStringField(*s, language, 3, 1, std::string(120, 'X'), 3, 10, 60, 0, nullptr, gForm.third);
   } else {
@@ -401,7 +401,7 @@ void SearchForm(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
 
 void SearchKey(std::string& key, int, recfile::TRecordFile* table) {
   if (Order(table) == 1) key = NormalizeAccount(gSearch.account);
-  else key = ui::MakeSortKey(ui::TrimText(gSearch.name));
+  else key = common::MakeSortKey(common::TrimText(gSearch.name));
 }
 
 void ToggleOrder(recfile::TRecordFile* file) {
@@ -414,7 +414,7 @@ void ToggleOrder(recfile::TRecordFile* file) {
 bool BrowseChartOfAccounts(recfile::TRecordFile* file, bool selectMode) {
   TChartState& s = Chart();
   if (!IsOpen(file)) return true;
-  const int language = ui::DocumentLanguageHook();
+  const int language = common::DocumentLanguageHook();
   const bool foreign = language >= 1 && language <= 3 && !shell::Naming().ForeignLanguageMode && file == s.File;
   if (foreign) OpenForeignChart(language);
   file->PrepareForm = LoadForm;
@@ -447,7 +447,7 @@ uint8_t EditAccountRecord(recfile::TRecordFile* file, bool dialog, bool existing
 bool ValidateAccountCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
   TChartState& s = Chart();
   const std::string account = NormalizeAccount(field.text);
-  if (s.FilterKind != 0 && !ui::IsBlankOrZero(account) && !CheckAccountInKindSet(account, s.FilterKind)) {
+  if (s.FilterKind != 0 && !common::IsBlankOrZero(account) && !CheckAccountInKindSet(account, s.FilterKind)) {
     code = kFieldErrorOutsideKind;
     return false;
   }
@@ -496,7 +496,7 @@ void ExportAccountsDbf(recfile::TRecordFile* file) {
 void ExportAccountsForReports(recfile::TRecordFile* file) {
   exchange::TDbfExchangeState& x = exchange::DbfExchange();
   const bool mode = x.DbfReportGeneratorMode;
-  ui::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
+  common::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
   x.DbfReportGeneratorMode = true;
   exchange::SetDbfCodePageReference(&codePage);
   // In the report-data mode the key caption names the target folder.
@@ -506,10 +506,10 @@ void ExportAccountsForReports(recfile::TRecordFile* file) {
 }
 
 void ParseAccountTextLine(std::string_view line, TAccountRecord& r) {
-  std::string account = ui::TrimText(line.substr(0, std::min<size_t>(6, line.size())));
+  std::string account = common::TrimText(line.substr(0, std::min<size_t>(6, line.size())));
   if (account.size() < 6) account = std::string(6 - account.size(), '0') + account;
   r.SuAu = account;
-  const std::string name = line.size() > 7 ? ui::TrimText(line.substr(7, 120)) : std::string();
+  const std::string name = line.size() > 7 ? common::TrimText(line.substr(7, 120)) : std::string();
   r.Name = Pad(name, 120);
 }
 
@@ -592,7 +592,7 @@ bool ExportAccountsSql(int32_t& count) {
   while (recfile::ReadNextByKey(s.File, Bytes(r), 1, number, key)) {
     ++count;
     ui::ShowProgress(++done, total);
-    const std::string name = ui::TrimText(ui::ConvertForFileOutput(r.Name.view(), ui::cpWindows, true));
+    const std::string name = common::TrimText(common::ConvertForFileOutput(r.Name.view(), common::cpWindows, true));
     out << "INSERT INTO\r\n"
         << "  UCTOVA_OSNOVA (CISLO_SUAU, TEXT_SUAU)\r\n"
         << "  VALUES ('" << SqlQuoted(Pad(r.SuAu.view(), 6)) << "','" << SqlQuoted(name) << "');\r\n"

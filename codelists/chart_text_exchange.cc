@@ -16,8 +16,8 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 #include "ui/entry/progress.h"
 #include "ui/entry/small_dialogs.h"
 
@@ -40,16 +40,16 @@ bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, st
   if (!exchange::EditDbfExchangeSettings(file->Description, keyCaption, from, to, keyPicture, name, lines, folder,
                                          mode, isExport, false))
     return false;
-  run.path = (folder.empty() ? shell::GetWorkingFolder() : folder) + ui::TrimText(name);
-  run.from = ui::TrimText(from);
-  run.to = ui::TrimText(to);
+  run.path = (folder.empty() ? shell::GetWorkingFolder() : folder) + common::TrimText(name);
+  run.from = common::TrimText(from);
+  run.to = common::TrimText(to);
   if (run.to.empty()) run.to = std::string(keyPicture.size(), '\xFF');
   return true;
 }
 
 namespace {
 bool InRange(const std::string& key, const TTextExchangeRun& run) {
-  const std::string k = ui::TrimText(key);
+  const std::string k = common::TrimText(key);
   return k >= run.from && k <= run.to;
 }
 }  // namespace
@@ -73,7 +73,7 @@ bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
     ui::ShowProgress(++done, total);
     std::string key;
     const std::string line = lineOf(record.data(), key);
-    if (InRange(key, run)) out << ui::ConvertForFileOutput(line, exchange::ExchangeCodePage(), true) << "\r\n";
+    if (InRange(key, run)) out << common::ConvertForFileOutput(line, exchange::ExchangeCodePage(), true) << "\r\n";
   }
   recfile::ResetEngineStatus();
   ui::CloseProgressWindow();
@@ -114,10 +114,10 @@ bool ReadListFromText(recfile::TRecordFile* file, const TTextExchangeRun& run,
     if (line.empty()) continue;
     std::fill(record.begin(), record.end(), 0);
     std::string key, name;
-    parse(ui::ConvertForFileOutput(line, exchange::ExchangeCodePage(), false), record.data(), key, name);
+    parse(common::ConvertForFileOutput(line, exchange::ExchangeCodePage(), false), record.data(), key, name);
     // Each line read is echoed on the message line, never written raw onto
     // the full screen.
-    MessageLineHook(key + " * " + ui::TrimText(name));
+    MessageLineHook(key + " * " + common::TrimText(name));
     if (!InRange(key, run)) continue;
     StoreOrReplaceRecord(file, record.data());
   }

@@ -14,7 +14,7 @@
 #include "ui/lists/browser_rows.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_menu.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/kit_window.h"
@@ -118,9 +118,9 @@ void ImportFromPreviousYear(recfile::TRecordFile* file, TListSetupProc setup) {
   if (recfile::IsRecordFileClosed(file) || recfile::UsedRecordCount(file) > 0) return;
   shell::TNamingState& naming = shell::Naming();
   const std::string saved = naming.UcetniObdobi;
-  naming.UcetniObdobi = ui::SamePeriodPreviousYear(saved);
-  const std::string year = std::to_string(ui::YearOfPeriod(saved));
-  const std::string previousYear = std::to_string(ui::YearOfPeriod(naming.UcetniObdobi));
+  naming.UcetniObdobi = common::SamePeriodPreviousYear(saved);
+  const std::string year = std::to_string(common::YearOfPeriod(saved));
+  const std::string previousYear = std::to_string(common::YearOfPeriod(naming.UcetniObdobi));
   recfile::PRecordFile previous = nullptr;
   setup(previous);
   // The previous year's file of the same name would be this very file (the

@@ -14,10 +14,10 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browse_loop.h"
@@ -57,9 +57,9 @@ TCostCentreLimit& CostCentreLimit() {
 }
 
 void NormalizeCostCentreRecord(TCostCentreRecord& r) {
-  r.CisStred = ui::RightAlignNumberOrZero(r.CisStred.view(), 5);
+  r.CisStred = common::RightAlignNumberOrZero(r.CisStred.view(), 5);
   r.NazStred = Pad(r.NazStred.view(), 35);
-  for (auto& slot : r.Vykon) slot = ui::RightAlignNumberOrZero(slot.view(), 4);
+  for (auto& slot : r.Vykon) slot = common::RightAlignNumberOrZero(slot.view(), 4);
 }
 
 bool ConvertCostCentreRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
@@ -76,7 +76,7 @@ void DescribeCostCentreKeys(recfile::TKeyDescriptors& keys) {
 void BuildCostCentreKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TCostCentreRecord& r = Rec(record);
   if (keyNumber == 1) result = r.CisStred.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(Cut(r.NazStred.view(), 30));
+  else if (keyNumber == 2) result = common::MakeSortKey(Cut(r.NazStred.view(), 30));
 }
 
 void SetupCostCentreFile(recfile::PRecordFile& file) {
@@ -109,7 +109,7 @@ bool FindCostCentreName(std::string_view code, std::string& name) {
   if (!IsCostCentreListOpen()) return false;
   s.Record = TCostCentreRecord{};
   FreeAllSlots(s.Record);
-  s.Record.CisStred = ui::RightAlignNumberOrZero(Cut(code, 5), 5);
+  s.Record.CisStred = common::RightAlignNumberOrZero(Cut(code, 5), 5);
   if (!ReadListRecordByCode(s.File, s.RecordBytes())) return false;
   name = Pad(s.Record.NazStred.view(), 35);
   return true;
@@ -134,11 +134,11 @@ void SetCostCentreLookupKey(std::string_view value, uint8_t* record) {
   ClearCostCentreRecord();
   auto& r = *reinterpret_cast<TCostCentreRecord*>(record);
   if (record != CostCentreList().RecordBytes()) r = CostCentreList().Record;
-  r.CisStred = ui::RightAlignNumberOrZero(value, 5);
+  r.CisStred = common::RightAlignNumberOrZero(value, 5);
 }
 
 bool CostCentreAllowsPerformance(std::string_view performance) {
-  const std::string code = ui::RightAlignNumberOrZero(Cut(performance, 4), 4);
+  const std::string code = common::RightAlignNumberOrZero(Cut(performance, 4), 4);
   for (const auto& slot : CostCentreList().Record.Vykon)
     if (slot.view() == code) return true;
   return false;
@@ -146,7 +146,7 @@ bool CostCentreAllowsPerformance(std::string_view performance) {
 
 bool AddAllowedPerformance(std::string_view performance) {
   TCostCentreListState& s = CostCentreList();
-  if (!IsCostCentreListOpen() || ui::IsBlankOrZero(s.Record.CisStred.view())) return false;
+  if (!IsCostCentreListOpen() || common::IsBlankOrZero(s.Record.CisStred.view())) return false;
   // The centre as it is stored now: another station may have changed it
   // since this buffer was read.
   TCostCentreRecord stored{};
@@ -159,12 +159,12 @@ bool AddAllowedPerformance(std::string_view performance) {
   TCostCentreRecord updated = stored;
   TStr<4>* free = nullptr;
   for (auto& slot : updated.Vykon)
-    if (ui::IsBlankOrZero(slot.view())) {
+    if (common::IsBlankOrZero(slot.view())) {
       free = &slot;
       break;
     }
   if (free == nullptr) return false;
-  *free = ui::RightAlignNumberOrZero(Cut(performance, 4), 4);
+  *free = common::RightAlignNumberOrZero(Cut(performance, 4), 4);
   if (!recfile::UpdateRecord(s.File, reinterpret_cast<const uint8_t*>(&stored),
                              reinterpret_cast<const uint8_t*>(&updated), number))
     return false;
@@ -187,7 +187,7 @@ void SetCostCentreBrowseFilter(std::string_view code) {
   if (!CostCentresOn()) return;
   TCostCentreListState& s = CostCentreList();
   if (!IsCostCentreListOpen()) return;
-  s.Record.CisStred = ui::RightAlignNumberOrZero(Cut(code, 5), 5);
+  s.Record.CisStred = common::RightAlignNumberOrZero(Cut(code, 5), 5);
   int32_t number = 0;
   if (!recfile::ReadRecordByMainKeyRef(s.File, s.RecordBytes(), number)) {
     recfile::ResetEngineStatus();
@@ -230,20 +230,20 @@ void ToggleCostCentreOrder(recfile::TRecordFile* file) {
 
 void PrintCostCentreListHeader() {
   const recfile::TRecordFile* file = CostCentreList().File;
-  ui::PrintPageHeaderNarrow(file != nullptr ? file->Description : std::string(), "", "");
+  common::PrintPageHeaderNarrow(file != nullptr ? file->Description : std::string(), "", "");
 }
 
 bool PrintCostCentreListLine(recfile::TRecordFile* file, const uint8_t* record) {
   const TCostCentreRecord& r = Rec(record);
-  ui::WriteReportLine(std::string(80, ' '));
+  common::WriteReportLine(std::string(80, ' '));
   std::string line = CurrentOrder(file) == 1 ? r.CisStred.str() + " " + Pad(r.NazStred.view(), 35) + " "
                                              : Pad(r.NazStred.view(), 35) + " " + r.CisStred.str() + " ";
-  ui::WriteReportLine(line + std::string("Povolené "_kam) + GetDimensionPlural(4));
-  ui::WriteReportLine(std::string(61, '='));
+  common::WriteReportLine(line + std::string("Povolené "_kam) + GetDimensionPlural(4));
+  common::WriteReportLine(std::string(61, '='));
   std::string name;
   for (const auto& slot : r.Vykon)
-    if (!ui::IsBlankOrZero(slot.view()) && FindPerformanceName(slot.view(), name))
-      ui::WriteReportLine(std::string(37, ' ') + slot.str() + " " + Pad(name, 20));
+    if (!common::IsBlankOrZero(slot.view()) && FindPerformanceName(slot.view(), name))
+      common::WriteReportLine(std::string(37, ' ') + slot.str() + " " + Pad(name, 20));
   return true;
 }
 
@@ -377,12 +377,12 @@ void BuildCostCentreSearchKey(std::string& key, int which, recfile::TRecordFile*
   s.Record.CisStred = Cut(gSearch.code, 5);
   for (TCostCentreRecord* r : {&s.Record, &s.Saved}) {
     r->NazStred = Pad(r->NazStred.view(), 35);
-    r->CisStred = ui::RightAlignNumberOrZero(r->CisStred.view(), 5);
+    r->CisStred = common::RightAlignNumberOrZero(r->CisStred.view(), 5);
   }
   key.clear();
   BuildCostCentreKey(key, which == 0 ? s.RecordBytes() : s.SavedBytes(), CurrentOrder(table));
   // The name is searched by its beginning: the padding is not part of it.
-  if (CurrentOrder(table) == 2) key = ui::MakeSortKey(ui::TrimText(gSearch.name));
+  if (CurrentOrder(table) == 2) key = common::MakeSortKey(common::TrimText(gSearch.name));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/services.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/kit_window.h"
@@ -116,7 +116,7 @@ bool DimensionCheckSkipped(uint8_t dimensionOn) {
 
 bool LookupDimensionCode(const TDimensionLookup& l, ui::TEntryField& field, uint8_t& code, std::string& message) {
   // An empty field that need not be filled is accepted as it is.
-  if ((field.options & ui::efoRequired) == 0 && ui::TrimText(field.text).empty()) return true;
+  if ((field.options & ui::efoRequired) == 0 && common::TrimText(field.text).empty()) return true;
   return ui::LookupCodeValue(l.file, l.record, l.setKey, l.keyText, l.pick, l.edit, field, code, message);
 }
 

@@ -13,13 +13,13 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -60,7 +60,7 @@ TCurrencyListState& CurrencyList() {
 
 void NormalizeCurrencyRecord(TCurrencyRecord& r) {
   r.Kod = Pad(r.Kod.view(), 3);
-  r.CiselnyKod = ui::ZeroPadNumber(ui::TrimText(r.CiselnyKod.view()), 3);
+  r.CiselnyKod = common::ZeroPadNumber(common::TrimText(r.CiselnyKod.view()), 3);
   r.Nazev = Pad(r.Nazev.view(), 40);
   if (r.Mnozstvi.IsZero()) r.Mnozstvi = 1.0;
   r.JeEuro = r.Kod.view() == "EUR" ? 1 : 0;
@@ -81,9 +81,9 @@ void DescribeCurrencyKeys(recfile::TKeyDescriptors& keys) {
 
 void BuildCurrencyKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TCurrencyRecord& r = Rec(record);
-  if (keyNumber == 1) result = ui::KamUpCaseText(r.Kod.view());
-  else if (keyNumber == 2) result = ui::KamUpCaseText(r.CiselnyKod.view());
-  else if (keyNumber == 3) result = ui::MakeSortKey(Cut(r.Nazev.view(), 30));
+  if (keyNumber == 1) result = common::KamUpCaseText(r.Kod.view());
+  else if (keyNumber == 2) result = common::KamUpCaseText(r.CiselnyKod.view());
+  else if (keyNumber == 3) result = common::MakeSortKey(Cut(r.Nazev.view(), 30));
 }
 
 // The data-file-name table names the file in the working folder; the list
@@ -181,12 +181,12 @@ TConversionResult ConvertCurrencyCode(std::string_view code, double& coefficient
     return crMissingCurrency;
   }
   const TCurrencyRecord& r = *s.Record;
-  if (ui::IsBlankOrZero(r.PrevestNa.view())) return crMissingTarget;
+  if (common::IsBlankOrZero(r.PrevestNa.view())) return crMissingTarget;
   if (r.PlatiDo == 0) return crMissingValidTo;
-  if (ui::IsZeroReal(r.Koeficient)) return crMissingCoefficient;
+  if (common::IsZeroReal(r.Koeficient)) return crMissingCoefficient;
   // The closing periods 13 and 14 belong to December of their year.
-  const int month = std::clamp(ui::PeriodMonth(period), 1, 12);
-  const ui::TDayNumber first = ui::DMYToDate(1, int16_t(month), int16_t(ui::YearOfPeriod(period)));
+  const int month = std::clamp(common::PeriodMonth(period), 1, 12);
+  const common::TDayNumber first = common::DMYToDate(1, int16_t(month), int16_t(common::YearOfPeriod(period)));
   if (first > r.PlatiDo) {
     coefficient = r.Koeficient;
     target = r.PrevestNa.str();
@@ -211,7 +211,7 @@ std::string CurrencyConversionText(int result) {
 
 std::string NormalizeCurrencyCode(std::string_view code) {
   std::string c = Cut(code, 3);
-  if (ui::IsBlankOrZero(c)) c = "0";
+  if (common::IsBlankOrZero(c)) c = "0";
   return Pad(c, 3);
 }
 
@@ -240,12 +240,12 @@ void CycleCurrencyOrder(recfile::TRecordFile* file) {
 }
 
 void PrintCurrencyListHeader() {
-  ui::PrintPageHeaderWide(std::string("Měna"_kam), "", "");
-  ui::WriteReportLine(CurrencyListHeaderText(CurrentOrder(CurrencyList().File)));
+  common::PrintPageHeaderWide(std::string("Měna"_kam), "", "");
+  common::WriteReportLine(CurrencyListHeaderText(CurrentOrder(CurrencyList().File)));
 }
 
 bool PrintCurrencyListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(FormatCurrencyListLine(Rec(record), CurrentOrder(file)));
+  common::WriteReportLine(FormatCurrencyListLine(Rec(record), CurrentOrder(file)));
   return true;
 }
 
@@ -280,12 +280,12 @@ void LoadForm(void*, uint8_t* record) {
 
 void StoreForm() {
   TCurrencyRecord& r = *CurrencyList().Record;
-  r.Kod = Cut(ui::KamUpCaseText(gForm.code), 3);
+  r.Kod = Cut(common::KamUpCaseText(gForm.code), 3);
   r.CiselnyKod = Cut(gForm.number, 3);
   r.Nazev = Cut(gForm.name, 40);
   r.Mnozstvi = gForm.quantity;
   r.PlatiDo = gForm.validTo;
-  r.PrevestNa = Cut(ui::KamUpCaseText(gForm.target), 3);
+  r.PrevestNa = Cut(common::KamUpCaseText(gForm.target), 3);
   r.Koeficient = gForm.coefficient;
   NormalizeCurrencyRecord(r);
 }
@@ -293,7 +293,7 @@ void StoreForm() {
 constexpr int kCoefficientField = 7;  // fields are numbered from 1
 
 void ProtectCoefficient(ui::TEntryScreen& s) {
-  ui::SetFieldProtection(s, kCoefficientField, ui::IsBlankOrZero(CurrencyList().Record->PrevestNa.view()));
+  ui::SetFieldProtection(s, kCoefficientField, common::IsBlankOrZero(CurrencyList().Record->PrevestNa.view()));
 }
 
 void CompleteCurrencyField(ui::TEntryScreen& s) {
@@ -317,7 +317,7 @@ void BuildCurrencyEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x
   ui::AddStringField(*s, " Název měny : "_kam, 3, 1, std::string(40, 'X'), 3, 15, 30, 0, nullptr, gForm.name);
   ui::SetDefaultRequired(false);
   ui::AddRealField(*s, "   Množství : "_kam, 4, 1, "####", 4, 15, 0, 0, 9999, 0, gForm.quantity);
-  ui::AddDateField(*s, "   Platí do : "_kam, 5, 1, ui::LongDatePicture(), 5, 15, 0, 0, 0x7fffffff, gForm.validTo);
+  ui::AddDateField(*s, "   Platí do : "_kam, 5, 1, common::LongDatePicture(), 5, 15, 0, 0, 0x7fffffff, gForm.validTo);
   ui::AddStringField(*s, " Převést na : "_kam, 6, 1, "!AA", 6, 15, 3, 0, nullptr, gForm.target);
   ui::AddRealField(*s, " Koeficient : "_kam, 7, 1, "9999.999999", 7, 15, 0, 0, 9999.999999, 6, gForm.coefficient);
   s->postEdit = CompleteCurrencyField;
@@ -371,15 +371,15 @@ void BuildCurrencySearchField(ui::TEntryScreen& screen, recfile::TRecordFile* ta
 
 void BuildCurrencySearchKey(std::string& key, int, recfile::TRecordFile* table) {
   const int order = CurrentOrder(table);
-  if (order == 2) key = ui::ZeroPadNumber(ui::TrimText(gSearch.number), 3);
-  else if (order == 3) key = ui::MakeSortKey(ui::TrimText(gSearch.name));
-  else key = ui::KamUpCaseText(ui::TrimText(gSearch.code));
+  if (order == 2) key = common::ZeroPadNumber(common::TrimText(gSearch.number), 3);
+  else if (order == 3) key = common::MakeSortKey(common::TrimText(gSearch.name));
+  else key = common::KamUpCaseText(common::TrimText(gSearch.code));
 }
 
 void SetCurrencyLookupKey(std::string_view value, uint8_t* record) {
   auto& r = *reinterpret_cast<TCurrencyRecord*>(record);
   r = TCurrencyRecord{};
-  r.Kod = Pad(ui::KamUpCaseText(Cut(value, 3)), 3);
+  r.Kod = Pad(common::KamUpCaseText(Cut(value, 3)), 3);
   NormalizeCurrencyRecord(r);
 }
 

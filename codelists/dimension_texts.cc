@@ -15,9 +15,9 @@
 #include "shell/install/install_record.h"
 #include "shell/main/menu_tree.h"
 #include "shell/install/user_record.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 
 namespace orb::codelists {
 
@@ -146,7 +146,7 @@ std::string GetDimensionPlural(int n) { return Entry(n).Plural.str(); }
 
 std::string CapitalizeFirst(std::string_view text) {
   std::string r(text);
-  if (!r.empty()) r[0] = ui::KamUpCase(r[0]);
+  if (!r.empty()) r[0] = common::KamUpCase(r[0]);
   return r;
 }
 
@@ -165,7 +165,7 @@ std::string GetDimensionPrompt(int n) {
 
 std::string MissingDimensionText(int n) { return Cut(std::string("Chybí "_kam) + GetDimensionCaption(n) + " !", 30); }
 
-std::string GetDimensionHeading(int n) { return FitHeading(ui::TrimText(Entry(n).FullHeading.view()), Entry(n).FullWidth); }
+std::string GetDimensionHeading(int n) { return FitHeading(common::TrimText(Entry(n).FullHeading.view()), Entry(n).FullWidth); }
 
 std::string GetDimensionShortHeading(int n) { return Cut(CapitalizeFirst(Entry(n).ShortHeading.view()), 10); }
 
@@ -239,7 +239,7 @@ bool PrintVariableValue(std::string_view name, std::string_view format, std::str
     for (int i = 0; i < 12; ++i) {
       if (name != kNames[i]) continue;
       const int level = 3 + i % 6;
-      value = ui::FormatByTextPicture(format, i < 6 ? GetDimensionHeading(level) : GetDimensionShortHeading(level));
+      value = common::FormatByTextPicture(format, i < 6 ? GetDimensionHeading(level) : GetDimensionShortHeading(level));
     }
     return !value.empty();
   }
@@ -256,13 +256,13 @@ bool PrintVariableValue(std::string_view name, std::string_view format, std::str
   else if (n == "@TXTDATA1" || n == "@TXTDATA2" || n == "@TXTDATA3") value = firm.TxtData[n.back() - '1'];
   else if (n == "@ICOUZIV") value = u.Ico.str();
   else if (n == "@DICUZIV") value = u.Dic.str();
-  else if (n == "@NAZUZIV") value = ui::TrimText(u.Nazev1.view()) + " " + ui::TrimText(u.Nazev2.view());
+  else if (n == "@NAZUZIV") value = common::TrimText(u.Nazev1.view()) + " " + common::TrimText(u.Nazev2.view());
   else if (n == "@NAZUZIV1") value = u.Nazev1.str();
   else if (n == "@NAZUZIV2") value = u.Nazev2.str();
   else if (n == "@PSCO") value = u.Psc.str();
   else if (n == "@OBECUZIV") value = u.Obec.str();
-  else if (n == "@DATUM") value = ui::DateToText(ui::LongDatePicture(), ui::TodayDate());
-  else if (n == "@CAS") value = ui::TimeToText("hh:mm hod", ui::CurrentTime());
+  else if (n == "@DATUM") value = common::DateToText(common::LongDatePicture(), common::TodayDate());
+  else if (n == "@CAS") value = common::TimeToText("hh:mm hod", common::CurrentTime());
   else if (n == "@VERZE") value = "Orbanex 17.00";
   else if (n == "@VARNOL") value = std::string("Orbanex - distribuce a podpora, www.orbanex.cz"_kam);
   return !value.empty();

@@ -19,15 +19,15 @@
 #include "shell/users/access_rights.h"
 #include "shell/users/users.h"
 #include "ui/kit/hint_lines.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/currency.h"
-#include "ui/common/date_text.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/currency.h"
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/progress.h"
@@ -49,7 +49,7 @@ const TExchangeRateRecord& Rec(const uint8_t* p) { return *reinterpret_cast<cons
 
 bool ValidKind(int kind) { return kind >= 0 && kind < kRateListCount; }
 
-std::string UpperCode(std::string_view code) { return Pad(ui::KamUpCaseText(Cut(code, 3)), 3); }
+std::string UpperCode(std::string_view code) { return Pad(common::KamUpCaseText(Cut(code, 3)), 3); }
 
 bool IsMarkerCode(std::string_view code) { return code == kBalanceDayMarkerCode; }
 
@@ -155,7 +155,7 @@ void BuildExchangeRateKey(std::string& result, const uint8_t* record, int keyNum
   switch (keyNumber) {
     case 1: result = recfile::LongKey(r.Datum) + code; break;
     case 2: result = code + recfile::LongKey(r.Datum); break;
-    case 3: result = IsMarkerCode(code) ? ui::DateToText("rrrr-mm", r.Datum) + "-" + code : std::string(); break;
+    case 3: result = IsMarkerCode(code) ? common::DateToText("rrrr-mm", r.Datum) + "-" + code : std::string(); break;
     case 4: result = code + recfile::LongKey(r.Datum + 1); break;
     default: result.clear();
   }
@@ -243,7 +243,7 @@ void CloseAllRateLists() {
 
 bool IsBalanceDayListOpen() { return IsRateListOpen(kBalanceDayRateList); }
 
-double FindExchangeRate(TRateListKind kind, std::string_view code, ui::TDayNumber date) {
+double FindExchangeRate(TRateListKind kind, std::string_view code, common::TDayNumber date) {
   if (!ValidKind(kind)) kind = kMainRateList;
   const std::string c = UpperCode(code);
   const bool balanceDays = kind == kBalanceDayRateList;
@@ -276,7 +276,7 @@ double FindExchangeRate(TRateListKind kind, std::string_view code, ui::TDayNumbe
   return candidate;
 }
 
-double GetBalanceDayRate(std::string_view code, ui::TDayNumber date) {
+double GetBalanceDayRate(std::string_view code, common::TDayNumber date) {
   TListForCall list(kBalanceDayRateList);
   recfile::TRecordFile* file = list.File();
   int32_t number = 0;
@@ -292,7 +292,7 @@ double GetBalanceDayRate(std::string_view code, ui::TDayNumber date) {
 void ConvertCurrencyAmount(std::string& code, double& rate, double& foreignAmount, double& homeAmount,
                            std::string_view period) {
   TStr<3> c(Cut(code, 3));
-  if (!ui::IsForeignCurrency(c) || rate == 0) return;
+  if (!common::IsForeignCurrency(c) || rate == 0) return;
   const bool opened = !IsCurrencyListOpen();
   if (opened) OpenCurrencies();
   double coefficient = 0;
@@ -301,10 +301,10 @@ void ConvertCurrencyAmount(std::string& code, double& rate, double& foreignAmoun
   if (opened) CloseCurrencies();
   if (r == crConverted) {
     code = target;
-    foreignAmount = ui::IsZeroReal(rate) ? 0 : homeAmount / rate;
+    foreignAmount = common::IsZeroReal(rate) ? 0 : homeAmount / rate;
     foreignAmount = coefficient == 0 ? 0 : foreignAmount / coefficient;
-    ui::RoundToHundredths(foreignAmount);
-    rate = ui::IsZeroAmount(foreignAmount) ? 0 : homeAmount / foreignAmount;
+    common::RoundToHundredths(foreignAmount);
+    rate = common::IsZeroAmount(foreignAmount) ? 0 : homeAmount / foreignAmount;
   } else if (r >= crMissingCurrency) {
     WarningHook(BoxedLineHook(std::string("Převod měny ["_kam) + Cut(code, 3) + "-->" + target + "]") +
                 CurrencyConversionText(r));
@@ -312,41 +312,41 @@ void ConvertCurrencyAmount(std::string& code, double& rate, double& foreignAmoun
   }
   // The balance-day revaluation: a document of an earlier year is carried at
   // the last balance-day rate before the current period's end.
-  const double current = FindExchangeRate(kBalanceDayRateList, code, ui::PeriodEndDate(ui::PeriodSettings.ucetniObdobi));
+  const double current = FindExchangeRate(kBalanceDayRateList, code, common::PeriodEndDate(common::PeriodSettings.ucetniObdobi));
   if (current == 0) return;
-  const double own = FindExchangeRate(kBalanceDayRateList, code, ui::PeriodEndDate(period));
-  if (!ui::RealsEqual(current, own)) {
+  const double own = FindExchangeRate(kBalanceDayRateList, code, common::PeriodEndDate(period));
+  if (!common::RealsEqual(current, own)) {
     rate = current;
     foreignAmount = homeAmount / current;
-    ui::RoundToHundredths(foreignAmount);
+    common::RoundToHundredths(foreignAmount);
   }
 }
 
 bool IsBalanceDayPeriod(std::string_view period) {
-  if (ui::PeriodMonth(period) != 12) return false;
-  ui::TDayNumber from = shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd;
-  if (from == 0) from = ui::DMYToDate(1, 1, 2002);
+  if (common::PeriodMonth(period) != 12) return false;
+  common::TDayNumber from = shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd;
+  if (from == 0) from = common::DMYToDate(1, 1, 2002);
   int16_t d = 0, m = 0, y = 0;
-  ui::DateToDMY(from, d, m, y);
-  return ui::YearOfPeriod(period) * 100 + 12 >= y * 100 + m;
+  common::DateToDMY(from, d, m, y);
+  return common::YearOfPeriod(period) * 100 + 12 >= y * 100 + m;
 }
 
 bool IsBalanceDayProcessing() {
   const auto& values = shell::GlobalSettings().Values;
   const bool on = values.count("Ucetnictvi/Saldo_KurzoveRozdily") == 0 ||
                   shell::GlobalSwitch("Ucetnictvi", "Saldo_KurzoveRozdily");
-  return SaldokontoProcessingHook() && on && IsBalanceDayPeriod(ui::PeriodSettings.ucetniObdobi);
+  return SaldokontoProcessingHook() && on && IsBalanceDayPeriod(common::PeriodSettings.ucetniObdobi);
 }
 
-bool ReadRateListMarkRecord(ui::TDayNumber& markerDate) {
+bool ReadRateListMarkRecord(common::TDayNumber& markerDate) {
   markerDate = 0;
-  const std::string& period = ui::PeriodSettings.ucetniObdobi;
+  const std::string& period = common::PeriodSettings.ucetniObdobi;
   if (!IsBalanceDayPeriod(period)) return false;
   TListForCall list(kBalanceDayRateList);
   recfile::TRecordFile* file = list.File();
   TExchangeRateRecord r{};
   r.Kod = kBalanceDayMarkerCode;
-  r.Datum = ui::PeriodEndDate(period);
+  r.Datum = common::PeriodEndDate(period);
   TExchangeRateRecord stored = r;
   if (recfile::ReadRecordByKey(file, Bytes(&stored), 3)) {
     markerDate = stored.Datum;
@@ -357,7 +357,7 @@ bool ReadRateListMarkRecord(ui::TDayNumber& markerDate) {
   return recfile::AddRecordWithKeys(file, Bytes(&r));
 }
 
-void WriteClosingToRateLists(ui::TDayNumber date, ui::TDayNumber lockDate) {
+void WriteClosingToRateLists(common::TDayNumber date, common::TDayNumber lockDate) {
   ui::OpenProgressWindow(std::string("Zápis uzávěrky do kurzových lístků"_kam));
   {
     TListForCall list(kBalanceDayRateList);
@@ -387,7 +387,7 @@ std::string RateColumnsText(std::string_view code) {
   std::string line = " ";
   for (int k = 0; k < kRateListCount; ++k)
     if (IsRateListOpen(k))
-      line += ui::FormatNumberPicture(kRatePicture, FindExchangeRate(TRateListKind(k), code, ui::WorkingDate())) + " ";
+      line += common::FormatNumberPicture(kRatePicture, FindExchangeRate(TRateListKind(k), code, common::WorkingDate())) + " ";
   return line;
 }
 
@@ -399,11 +399,11 @@ std::string RateColumnsHeader() {
 }
 
 std::string FormatExchangeRateListLine(const TExchangeRateRecord& r, int order) {
-  const std::string date = ui::DateToText(ui::LongDatePicture(), r.Datum);
+  const std::string date = common::DateToText(common::LongDatePicture(), r.Datum);
   const std::string code = r.Kod.str();
   const std::string line = order == 2 ? code + "  " + date : date + "  " + code;
   if (IsMarkerCode(code)) return std::string(1, char(254)) + line + "  " + std::string("ROZVAHOVÝ DEN"_kam);
-  return " " + line + "  " + TrimRateDecimals(ui::FormatNumberPicture(kRatePicture, r.Kurz)) + "  ";
+  return " " + line + "  " + TrimRateDecimals(common::FormatNumberPicture(kRatePicture, r.Kurz)) + "  ";
 }
 
 std::string ExchangeRateListHeaderText(int order) {
@@ -413,13 +413,13 @@ std::string ExchangeRateListHeaderText(int order) {
 
 void PrintExchangeRateListHeader() {
   const int kind = ExchangeRates().Current;
-  ui::PrintPageHeaderWide(RateListTitle(kind), "", "");
+  common::PrintPageHeaderWide(RateListTitle(kind), "", "");
   const recfile::TRecordFile* f = ExchangeRates().Files[kind];
-  ui::WriteReportLine(ExchangeRateListHeaderText(f != nullptr && f->CurrentKey == 2 ? 2 : 1));
+  common::WriteReportLine(ExchangeRateListHeaderText(f != nullptr && f->CurrentKey == 2 ? 2 : 1));
 }
 
 bool PrintExchangeRateListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(FormatExchangeRateListLine(Rec(record), file != nullptr && file->CurrentKey == 2 ? 2 : 1));
+  common::WriteReportLine(FormatExchangeRateListLine(Rec(record), file != nullptr && file->CurrentKey == 2 ? 2 : 1));
   return true;
 }
 
@@ -436,13 +436,13 @@ TRateForm gForm, gSearch;
 
 bool IsHomeCode(std::string_view code) {
   TStr<3> c(Cut(code, 3));
-  return !ui::IsForeignCurrency(c);
+  return !common::IsForeignCurrency(c);
 }
 
 void LoadForm(void*, uint8_t* record) {
   const TExchangeRateRecord& r = Rec(record);
   gForm.date = r.Datum;
-  gForm.code = IsMarkerCode(r.Kod.view()) ? ui::CurrencyState().homeCurrencyCode.str() : r.Kod.str();
+  gForm.code = IsMarkerCode(r.Kod.view()) ? common::CurrencyState().homeCurrencyCode.str() : r.Kod.str();
   gForm.rate = r.Kurz;
   gForm.stop = r.Stop;
 }
@@ -467,11 +467,11 @@ void ApplyProtection(ui::TEntryScreen& s) {
 void StoreForm(bool saving) {
   TExchangeRateRecord& r = *ExchangeRates().Record;
   r.Datum = gForm.date;
-  r.Kod = Cut(ui::KamUpCaseText(gForm.code), 3);
+  r.Kod = Cut(common::KamUpCaseText(gForm.code), 3);
   r.Kurz = gForm.rate;
   if (IsHomeCode(r.Kod.view())) {
     r.Kurz = 0.0;
-    r.Kod = saving ? std::string(kBalanceDayMarkerCode) : ui::CurrencyState().homeCurrencyCode.str();
+    r.Kod = saving ? std::string(kBalanceDayMarkerCode) : common::CurrencyState().homeCurrencyCode.str();
   }
   NormalizeExchangeRateRecord(r);
 }
@@ -502,12 +502,12 @@ void BuildRateEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, i
       table, x1, y1, x2, y2, std::string(" Kurzový lístek ("_kam) + std::to_string(kind) + ") ", colours, 1);
   ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
   ui::SetDefaultRequired(true);
-  ui::AddDateField(*s, " Datum : ", 1, 1, ui::LongDatePicture(), 1, 10, 0, 1, 0x7fffffff, gForm.date);
+  ui::AddDateField(*s, " Datum : ", 1, 1, common::LongDatePicture(), 1, 10, 0, 1, 0x7fffffff, gForm.date);
   ui::AddStringField(*s, "  Měna : "_kam, 2, 1, "AAA", 2, 10, 3, 0, ValidateCurrencyCode, gForm.code);
   ui::AddRealField(*s, "  Kurz : ", 3, 1, "99.99999999", 3, 10, 0, 0, 99.99999999, 8, gForm.rate);
   ui::SetDefaultRequired(false);
   if (kind == kBalanceDayRateList)
-    ui::AddDateField(*s, "  Stop : ", 4, 1, ui::LongDatePicture(), 4, 10, 0, 0, 0x7fffffff, gForm.stop);
+    ui::AddDateField(*s, "  Stop : ", 4, 1, common::LongDatePicture(), 4, 10, 0, 0, 0x7fffffff, gForm.stop);
   s->preEdit = ShowRateFieldHint;
   s->postEdit = CompleteRateField;
   table->Form = s;
@@ -535,10 +535,10 @@ void NewRateRecord() {
   TExchangeRateState& s = ExchangeRates();
   if (s.Record == nullptr) return;
   *s.Record = TExchangeRateRecord{};
-  s.Record->Datum = ui::WorkingDate();
+  s.Record->Datum = common::WorkingDate();
   NormalizeExchangeRateRecord(*s.Record);
   if (s.Current == kBalanceDayRateList) {
-    ui::TDayNumber marker = 0;
+    common::TDayNumber marker = 0;
     if (ReadRateListMarkRecord(marker)) s.Record->Datum = marker;
   }
   recfile::TRecordFile* f = s.Files[s.Current];
@@ -555,11 +555,11 @@ void BuildRateSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table,
   if (table != nullptr && table->CurrentKey == 2)
     ui::AddStringField(screen, "Kód měny : "_kam, 2, 3, "XXX", 2, 14, 3, 0, nullptr, gSearch.code);
   else
-    ui::AddDateField(screen, "Datum : ", 2, 3, ui::ShortDatePicture(), 2, 11, 0, 0, 0x7fffffff, gSearch.date);
+    ui::AddDateField(screen, "Datum : ", 2, 3, common::ShortDatePicture(), 2, 11, 0, 0, 0x7fffffff, gSearch.date);
 }
 
 void BuildRateSearchKey(std::string& key, int, recfile::TRecordFile* table) {
-  if (table != nullptr && table->CurrentKey == 2) key = ui::KamUpCaseText(ui::TrimText(gSearch.code));
+  if (table != nullptr && table->CurrentKey == 2) key = common::KamUpCaseText(common::TrimText(gSearch.code));
   else key = recfile::LongKey(gSearch.date);
 }
 
@@ -601,7 +601,7 @@ uint8_t EditExchangeRateRecord(recfile::TRecordFile* file, bool separateWindow, 
                             Bytes(s.Record));
 }
 
-bool AskAddExchangeRate(std::string_view code, ui::TDayNumber date, double rate) {
+bool AskAddExchangeRate(std::string_view code, common::TDayNumber date, double rate) {
   const std::string question = BoxedLineHook(std::string("Kurz není definován"_kam)) + "\x01" +
                                std::string("Měna : "_kam) + "\x01" + std::string(code) + "~" +
                                std::string("Chcete zapsat novou hodnotu do kurzového lístku ?"_kam);
@@ -681,9 +681,9 @@ void DefineExchangeRateDbfFields(exchange::TDbfFile& dbf) {
 }
 
 namespace {
-std::string DbfDate(ui::TDayNumber d) { return d == 0 ? std::string(8, ' ') : ui::DateToText("rrrrmmdd", d); }
-ui::TDayNumber DateOfDbf(std::string_view text) {
-  return ui::TrimText(text).empty() ? 0 : ui::TextToDate("rrrrmmdd", text);
+std::string DbfDate(common::TDayNumber d) { return d == 0 ? std::string(8, ' ') : common::DateToText("rrrrmmdd", d); }
+common::TDayNumber DateOfDbf(std::string_view text) {
+  return common::TrimText(text).empty() ? 0 : common::TextToDate("rrrrmmdd", text);
 }
 }  // namespace
 
@@ -691,7 +691,7 @@ void WriteExchangeRateToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
   const TExchangeRateRecord& r = Rec(record);
   dbf.DbfSetFieldText("KOD_MENY", r.Kod.view());
   dbf.DbfSetFieldText("DATUM_MENY", DbfDate(r.Datum));
-  dbf.DbfSetFieldText("KURZ_MENY", ui::RealToDecimalText(r.Kurz, 11, 8));
+  dbf.DbfSetFieldText("KURZ_MENY", common::RealToDecimalText(r.Kurz, 11, 8));
   dbf.DbfSetFieldText("DATUM_UZAV", DbfDate(r.Stop));
 }
 
@@ -699,20 +699,20 @@ void ReadExchangeRateFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   auto& r = *reinterpret_cast<TExchangeRateRecord*>(record);
   r.Kod = Cut(dbf.DbfGetFieldText("KOD_MENY"), 3);
   r.Datum = DateOfDbf(dbf.DbfGetFieldText("DATUM_MENY"));
-  r.Kurz = ui::DecimalTextToReal(ui::TrimText(dbf.DbfGetFieldText("KURZ_MENY")));
+  r.Kurz = common::DecimalTextToReal(common::TrimText(dbf.DbfGetFieldText("KURZ_MENY")));
   r.Stop = DateOfDbf(dbf.DbfGetFieldText("DATUM_UZAV"));
   NormalizeExchangeRateRecord(r);
 }
 
 void ImportExchangeRateDbf(recfile::TRecordFile* file) {
   const int kind = ExchangeRates().Current;
-  ui::TDayNumber marker = 0;
+  common::TDayNumber marker = 0;
   if (kind == kBalanceDayRateList) {
     ReadRateListMarkRecord(marker);
     if (!shell::AskAdminPassword()) return;
     const std::string question = BoxedLineHook(std::string("Import kurzového lístku"_kam)) +
                                  std::string("Jste si jistí, že importovaná data obsahují pouze změny pro rozvahový den ["_kam) +
-                                 "\x01" + ui::DateToText(ui::LongDatePicture(), marker) + "]";
+                                 "\x01" + common::DateToText(common::LongDatePicture(), marker) + "]";
     if (!QuestionHook(question)) return;
   }
   exchange::ImportFromDbfEx(

@@ -17,7 +17,7 @@
 #include "base/pstring.h"
 #include "base/real48.h"
 #include "recfile/record_file.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::exchange {
 class TDbfFile;
@@ -98,19 +98,19 @@ void CloseAllRateLists();
 bool IsBalanceDayListOpen();
 
 // The rate of the code in the list that applies on the date; 0 when none.
-double FindExchangeRate(TRateListKind kind, std::string_view code, ui::TDayNumber date);
+double FindExchangeRate(TRateListKind kind, std::string_view code, common::TDayNumber date);
 // The rate of the code in list 6 dated exactly on the day; 0 when none.
-double GetBalanceDayRate(std::string_view code, ui::TDayNumber date);
+double GetBalanceDayRate(std::string_view code, common::TDayNumber date);
 // Converts a document line or header of the document's period.
 void ConvertCurrencyAmount(std::string& code, double& rate, double& foreignAmount, double& homeAmount,
                            std::string_view period);
 // Offers to write a missing rate into the current list; true when saved.
-bool AskAddExchangeRate(std::string_view code, ui::TDayNumber date, double rate);
+bool AskAddExchangeRate(std::string_view code, common::TDayNumber date, double rate);
 
 bool IsBalanceDayPeriod(std::string_view period);
 bool IsBalanceDayProcessing();
-bool ReadRateListMarkRecord(ui::TDayNumber& markerDate);
-void WriteClosingToRateLists(ui::TDayNumber date, ui::TDayNumber lockDate);
+bool ReadRateListMarkRecord(common::TDayNumber& markerDate);
+void WriteClosingToRateLists(common::TDayNumber date, common::TDayNumber lockDate);
 
 std::string RateColumnsText(std::string_view code);
 std::string RateColumnsHeader();

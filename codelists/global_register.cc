@@ -19,18 +19,18 @@
 #include "shell/install/global_settings.h"
 #include "shell/startup/paths.h"
 #include "shell/install/print_forms.h"
-#include "ui/common/shared_texts.h"
+#include "common/shared_texts.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/lists/record_form.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 
 namespace orb::codelists {
 
@@ -51,7 +51,7 @@ bool IsOpen(const recfile::TRecordFile* file) {
 
 // The value: trimmed, its unused characters blanks.
 void PutValue(TStr<100>& field, std::string_view value) {
-  const std::string v = Cut(ui::TrimText(value), 100);
+  const std::string v = Cut(common::TrimText(value), 100);
   field.len = uint8_t(v.size());
   std::memset(field.s, ' ', sizeof field.s);
   std::memcpy(field.s, v.data(), v.size());
@@ -81,14 +81,14 @@ void SelectionReset() {
 }
 
 void ListPageHeader() {
-  ui::PrintPageHeader(GlobalRegisterDescription(), "", "", 132);
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(GlobalRegisterColumnHeader(CurrentIndex(GlobalRegister().File)));
-  ui::SetEmphasis(false);
+  common::PrintPageHeader(GlobalRegisterDescription(), "", "", 132);
+  common::SetEmphasis(true);
+  common::WriteReportLine(GlobalRegisterColumnHeader(CurrentIndex(GlobalRegister().File)));
+  common::SetEmphasis(false);
 }
 
 bool ListPrintRecord(recfile::TRecordFile* table, const uint8_t* record) {
-  ui::WriteReportLine(GlobalRegisterListLine(Rec(record), CurrentIndex(table)));
+  common::WriteReportLine(GlobalRegisterListLine(Rec(record), CurrentIndex(table)));
   return true;
 }
 
@@ -127,15 +127,15 @@ void NormalizeGlobalRegisterRecord(TGlobalRegisterRecord& r) {
 
 void BuildGlobalRegisterKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TGlobalRegisterRecord& r = Rec(record);
-  const std::string section = ui::KamUpCaseText(Pad(r.Sekce.view(), 30));
-  const std::string key = ui::KamUpCaseText(Pad(r.Klic.view(), 35));
+  const std::string section = common::KamUpCaseText(Pad(r.Sekce.view(), 30));
+  const std::string key = common::KamUpCaseText(Pad(r.Klic.view(), 35));
   result.clear();
   if (keyNumber == 1) {
     result = section + key;
   } else if (keyNumber == 2) {
     result = key + section;
   } else if (keyNumber == 3) {
-    const std::string value = ui::TrimText(r.Hodnota.view());
+    const std::string value = common::TrimText(r.Hodnota.view());
     if (!value.empty()) result = Pad(value, 30);
   }
 }
@@ -207,7 +207,7 @@ std::string WriteGlobalRegisterEntry(recfile::PRecordFile& file, uint8_t type, s
   TGlobalRegisterRecord built = BuildRecord(type, section, key, defaultValue, description);
   TGlobalRegisterRecord& buffer = GlobalRegister().Record;
   buffer = built;
-  if (!IsOpen(file)) return ui::TrimText(built.Hodnota.view());
+  if (!IsOpen(file)) return common::TrimText(built.Hodnota.view());
   int32_t number = 0;
   if (recfile::ReadRecordByMainKeyRef(file, Bytes(buffer), number)) {
     const TGlobalRegisterRecord stored = buffer;
@@ -220,7 +220,7 @@ std::string WriteGlobalRegisterEntry(recfile::PRecordFile& file, uint8_t type, s
     buffer = built;
     recfile::AddRecordWithKeys(file, Bytes(buffer));
   }
-  return ui::TrimText(buffer.Hodnota.view());
+  return common::TrimText(buffer.Hodnota.view());
 }
 
 void WriteGlobalRegisterValue(recfile::PRecordFile& file, std::string_view section, std::string_view key,
@@ -265,8 +265,8 @@ bool ImportGlobalRegisterIni(recfile::PRecordFile& file, std::string_view iniNam
   std::string section, line;
   int32_t count = 0;
   while (std::getline(in, line)) {
-    line = ui::TrimText(line);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\x1A')) line = ui::TrimText(line.substr(0, line.size() - 1));
+    line = common::TrimText(line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\x1A')) line = common::TrimText(line.substr(0, line.size() - 1));
     if (line.empty()) continue;
     if (line[0] == '[') {
       const size_t close = line.find(']');
@@ -279,8 +279,8 @@ bool ImportGlobalRegisterIni(recfile::PRecordFile& file, std::string_view iniNam
     for (std::string_view s : kSkipped) skipped = skipped || section == s;
     if (skipped || section < lower || section > upper) continue;
     std::string key, value;
-    ui::SplitKeyValue(line, key, value);
-    if (ui::IsBlankOrZero(key)) continue;
+    common::SplitKeyValue(line, key, value);
+    if (common::IsBlankOrZero(key)) continue;
     WriteGlobalRegisterValue(file, section, key, value);
     ++count;
   }
@@ -298,10 +298,10 @@ void ImportGlobalRegisterIniDialog(recfile::TRecordFile* file) {
   if (!exchange::EditDbfExchangeSettings("Import z INI souboru", "Sekce", from, to, std::string(30, 'X'), name,
                                          lines, folder, mode, false, false))
     return;
-  if (ui::TrimText(to).empty()) to = std::string(30, '\xFF');
-  const std::string path = (folder.empty() ? shell::GetWorkingFolder() : folder) + ui::TrimText(name);
+  if (common::TrimText(to).empty()) to = std::string(30, '\xFF');
+  const std::string path = (folder.empty() ? shell::GetWorkingFolder() : folder) + common::TrimText(name);
   recfile::PRecordFile f = file;
-  ImportGlobalRegisterIni(f, path, ui::TrimText(from), ui::TrimText(to));
+  ImportGlobalRegisterIni(f, path, common::TrimText(from), common::TrimText(to));
 }
 
 namespace {
@@ -326,9 +326,9 @@ void WriteToDbf(exchange::TDbfFile& d, const uint8_t* record) {
 
 void ReadFromDbf(exchange::TDbfFile& d, uint8_t* record) {
   auto& r = *reinterpret_cast<TGlobalRegisterRecord*>(record);
-  r.Typ = uint8_t(ui::ShortTextToInt(ui::TrimText(d.DbfGetFieldText("TYP"))));
-  r.Sekce = Cut(ui::TrimText(d.DbfGetFieldText("SEKCE")), 30);
-  r.Klic = Cut(ui::TrimText(d.DbfGetFieldText("HODNOTA")), 35);
+  r.Typ = uint8_t(common::ShortTextToInt(common::TrimText(d.DbfGetFieldText("TYP"))));
+  r.Sekce = Cut(common::TrimText(d.DbfGetFieldText("SEKCE")), 30);
+  r.Klic = Cut(common::TrimText(d.DbfGetFieldText("HODNOTA")), 35);
   r.Hodnota = Cut(d.DbfGetFieldText("KLIC"), 100);
   r.Popis = Cut(d.DbfGetFieldText("POPIS"), 100);
   NormalizeGlobalRegisterRecord(r);
@@ -365,10 +365,10 @@ std::string GlobalRegisterColumnHeader(int index) {
 }
 
 bool GlobalRegisterMatchesFilter(const uint8_t* record) {
-  const std::string text = ui::KamUpCaseText(ui::TrimText(ui::BrowseRowsState().TextFilterSearch));
+  const std::string text = common::KamUpCaseText(common::TrimText(ui::BrowseRowsState().TextFilterSearch));
   const TGlobalRegisterRecord& r = Rec(record);
   for (std::string_view field : {r.Klic.view(), r.Hodnota.view(), r.Popis.view(), r.Sekce.view()})
-    if (ui::KamUpCaseText(field).find(text) != std::string::npos) return true;
+    if (common::KamUpCaseText(field).find(text) != std::string::npos) return true;
   return false;
 }
 
@@ -499,7 +499,7 @@ bool PrepareInstalledRegister() {
   SetupGlobalRegisterFile(file, GetGlobalRegisterFileName());
   const bool opened = recfile::OpenRecordFile(file);
   if (opened && recfile::UsedRecordCount(file) == 0) {
-    WriteGlobalRegisterEntry(file, 1, "FGlobal", "CisloVerze", std::to_string(ui::ProgramVersionNumber() / 10),
+    WriteGlobalRegisterEntry(file, 1, "FGlobal", "CisloVerze", std::to_string(common::ProgramVersionNumber() / 10),
                              std::string("Číslo verze programu"_kam));
     shell::WriteDefaultPrintForms();
   }

@@ -17,10 +17,10 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/kit/colors.h"
@@ -73,7 +73,7 @@ void SetName(const TIntrastatKind& k, uint8_t* r, std::string_view name) {
 
 std::string NormalCode(const TIntrastatKind& k, std::string_view code) {
   const std::string cut = Cut(code, k.codeLength);
-  return k.numericCode ? ui::RightAlignNumber(cut, int(k.codeLength)) : Pad(cut, k.codeLength);
+  return k.numericCode ? common::RightAlignNumber(cut, int(k.codeLength)) : Pad(cut, k.codeLength);
 }
 void Normalize(const TIntrastatKind& k, uint8_t* r) {
   SetCode(k, r, NormalCode(k, CodeOf(k, r)));
@@ -82,8 +82,8 @@ void Normalize(const TIntrastatKind& k, uint8_t* r) {
 
 void BuildKey(const TIntrastatKind& k, std::string& result, const uint8_t* record, int keyNumber) {
   result.clear();
-  if (keyNumber == 1) result = k.numericCode ? ui::KamUpCaseText(CodeOf(k, record)) : CodeOf(k, record);
-  else if (keyNumber == 2) result = ui::MakeSortKey(Cut(NameOf(k, record), 30));
+  if (keyNumber == 1) result = k.numericCode ? common::KamUpCaseText(CodeOf(k, record)) : CodeOf(k, record);
+  else if (keyNumber == 2) result = common::MakeSortKey(Cut(NameOf(k, record), 30));
 }
 void BuildUnitKey(std::string& result, const uint8_t* record, int keyNumber) {
   BuildKey(UnitsKind(), result, record, keyNumber);
@@ -132,12 +132,12 @@ std::string Heading(const TIntrastatKind& k, int order) {
 template <const TIntrastatKind& (*K)()>
 void PrintHeader() {
   const TIntrastatListState& s = K().state();
-  ui::PrintPageHeader(K().printTitle, "", "", 80);
-  ui::WriteReportTitleLine(Heading(K(), ListOrder(s.File)));
+  common::PrintPageHeader(K().printTitle, "", "", 80);
+  common::WriteReportTitleLine(Heading(K(), ListOrder(s.File)));
 }
 template <const TIntrastatKind& (*K)()>
 bool PrintLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(RowText(K(), record, ListOrder(file)));
+  common::WriteReportLine(RowText(K(), record, ListOrder(file)));
   return true;
 }
 
@@ -231,7 +231,7 @@ void ImportText(const TIntrastatKind& k, recfile::TRecordFile* file) {
   counts = TCodeListImportCounts{};
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return;
   std::string from(k.from), to(k.to), fileName(k.textFile), lines, folder;
-  ui::TCodePage codePage = ui::cpWindows;
+  common::TCodePage codePage = common::cpWindows;
   if (UnattendedCodeListImport) {
     folder = shell::GetTempFolder();
   } else {
@@ -244,12 +244,12 @@ void ImportText(const TIntrastatKind& k, recfile::TRecordFile* file) {
     if (folder.empty()) folder = shell::GetWorkingFolder();
   }
   // The name of the file is a plain name of the chosen folder.
-  if (!exchange::IsExchangeFileName(ui::TrimText(fileName))) {
+  if (!exchange::IsExchangeFileName(common::TrimText(fileName))) {
     ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, fileName, 2);
     return;
   }
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  const std::string path = folder + ui::TrimText(fileName);
+  const std::string path = folder + common::TrimText(fileName);
   std::ifstream in(shell::NativePath(path), std::ios::binary);
   if (!in) {
     ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, 2);
@@ -281,7 +281,7 @@ void ImportText(const TIntrastatKind& k, recfile::TRecordFile* file) {
     const bool found = recfile::FindKeyExact(file, key, number, 1) && recfile::ReadRecordAt(file, stored.data(), number);
     recfile::ResetEngineStatus();
     if (found) work = stored;
-    const std::string name = Cut(ui::ConvertForFileOutput(Cut(word2, k.nameLength), codePage, false), k.nameLength);
+    const std::string name = Cut(common::ConvertForFileOutput(Cut(word2, k.nameLength), codePage, false), k.nameLength);
     SetName(k, work.data(), name);
     Normalize(k, work.data());
     const bool ok = found ? recfile::UpdateRecord(file, stored.data(), work.data(), number)

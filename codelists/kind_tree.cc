@@ -19,12 +19,12 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/progress.h"
 
 namespace orb::codelists {
@@ -50,10 +50,10 @@ void ResetMarkCounter() { KindTree().MarkCount = 0; }
 
 void PrintTreeHeader() {
   const recfile::TRecordFile* f = KindTree().File;
-  ui::PrintPageHeaderWide(f != nullptr ? f->Description : std::string(), "", "");
+  common::PrintPageHeaderWide(f != nullptr ? f->Description : std::string(), "", "");
 }
 bool PrintTreeLine(recfile::TRecordFile*, const uint8_t* record) {
-  ui::WriteReportLine(KindTreeRowText(Rec(record)));
+  common::WriteReportLine(KindTreeRowText(Rec(record)));
   return true;
 }
 
@@ -115,7 +115,7 @@ std::string TreeKindMask(uint8_t kind) {
   switch (kind) {
     case tkStockKinds: {
       const std::string m = shell::GlobalSettings().MaskaDruhuSklKarty;
-      return ui::IsBlankOrZero(m) ? std::string("X.X.X.XXX") : m;
+      return common::IsBlankOrZero(m) ? std::string("X.X.X.XXX") : m;
     }
     case tkCategories: return "X.X.X.X.XX";
     case tkPartnerKinds: return "XX.XX";
@@ -190,7 +190,7 @@ std::string AncestorCode(std::string_view code, size_t n) { return Pad(code.subs
 char KindCodeInRange(std::string_view low, std::string_view value, std::string_view high, size_t n) {
   auto part = [n](std::string_view s) {
     std::string r(s.substr(0, std::min({n, kTreeCodeWidth, s.size()})));
-    for (char& c : r) c = ui::KamUpCase(c);
+    for (char& c : r) c = common::KamUpCase(c);
     return r;
   };
   const std::string l = part(low), v = part(value), h = part(high);
@@ -224,8 +224,8 @@ void NormalizeKindTreeRecord(TKindTreeRecord& r) {
   r.Description = Pad(r.Description.view(), 100);
   r.Image = Pad(r.Image.view(), 20);
   for (TStr<30>& t : r.WebText) t = Pad(t.view(), 30);
-  if (r.DateAdded == 0) r.DateAdded = ui::TodayDate();
-  if (r.TimeAdded == 0) r.TimeAdded = ui::CurrentTime();
+  if (r.DateAdded == 0) r.DateAdded = common::TodayDate();
+  if (r.TimeAdded == 0) r.TimeAdded = common::CurrentTime();
 }
 
 bool ConvertOldKindTreeRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
@@ -267,7 +267,7 @@ void BuildKindTreeKey(std::string& result, const uint8_t* record, int keyNumber)
   } else if (keyNumber == 17) {
     if (r.Hierarchy != 0 || used < 2) result = code;
   } else if (keyNumber == 18) {
-    result = ui::MakeSortKey(r.Description.view().substr(0, 40));
+    result = common::MakeSortKey(r.Description.view().substr(0, 40));
   } else if (keyNumber == 19) {
     if (r.WebId > 0) result = recfile::LongKey(r.WebId);
   }
@@ -350,14 +350,14 @@ void DefineKindTreeDbfFields(exchange::TDbfFile& dbf) {
 }
 
 namespace {
-std::string Number(int32_t v, int width) { return ui::RightAlignNumber(std::to_string(v), width); }
+std::string Number(int32_t v, int width) { return common::RightAlignNumber(std::to_string(v), width); }
 int32_t ReadNumber(exchange::TDbfFile& dbf, std::string_view name) {
-  return ui::TextToLongInt(ui::TrimText(dbf.DbfGetFieldText(name)));
+  return common::TextToLongInt(common::TrimText(dbf.DbfGetFieldText(name)));
 }
-std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : ui::DateToText(kDbfDate, day); }
+std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : common::DateToText(kDbfDate, day); }
 int32_t ReadDbfDate(exchange::TDbfFile& dbf, std::string_view name) {
-  const std::string t = ui::TrimText(dbf.DbfGetFieldText(name));
-  return t.empty() ? 0 : std::max<int32_t>(0, ui::TextToDate(kDbfDate, t));
+  const std::string t = common::TrimText(dbf.DbfGetFieldText(name));
+  return t.empty() ? 0 : std::max<int32_t>(0, common::TextToDate(kDbfDate, t));
 }
 }  // namespace
 
@@ -400,8 +400,8 @@ void ReadKindTreeFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   TKindTreeRecord& r = Rec(record);
   r.Code = Cut(dbf.DbfGetFieldText("DRUH"), 15);
   r.Description = Cut(dbf.DbfGetFieldText("POPIS"), 100);
-  r.Selected = ui::TrimText(dbf.DbfGetFieldText("VYBER")) == "T" ? 1 : 0;
-  r.OnWeb = ui::TrimText(dbf.DbfGetFieldText("W_SHOPXKAT")) == "T" ? 1 : 0;
+  r.Selected = common::TrimText(dbf.DbfGetFieldText("VYBER")) == "T" ? 1 : 0;
+  r.OnWeb = common::TrimText(dbf.DbfGetFieldText("W_SHOPXKAT")) == "T" ? 1 : 0;
   r.WebId = ReadNumber(dbf, "W_IDENTKAT");
   r.WebParentId = ReadNumber(dbf, "W_VLASTKAT");
   r.WebSortOrder = ReadNumber(dbf, "W_TRIDEKAT");

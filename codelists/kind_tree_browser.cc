@@ -18,10 +18,10 @@
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/message_boxes.h"
@@ -143,7 +143,7 @@ std::string OutlineLine(const TKindTreeRecord& r) {
   if (t.RozpadZleva) left = marker;
   else right = marker;
   if (Kind() == tkCategories && r.OnWeb == 0) front = 'x';
-  return Cut(std::string(1, front) + code + " " + drawing + left + letter + ui::TrimText(r.Description.view()) + right,
+  return Cut(std::string(1, front) + code + " " + drawing + left + letter + common::TrimText(r.Description.view()) + right,
              255);
 }
 
@@ -365,13 +365,13 @@ TKindTreeForm gForm, gSearch;
 
 void LoadForm(void*, uint8_t* record) {
   const TKindTreeRecord& r = Rec(record);
-  gForm.code = ui::TrimText(r.Code.view());
-  gForm.description = ui::TrimText(r.Description.view());
+  gForm.code = common::TrimText(r.Code.view());
+  gForm.description = common::TrimText(r.Description.view());
   gForm.onWeb = r.OnWeb != 0;
   gForm.dateAdded = r.DateAdded;
   gForm.dateChanged = r.DateChanged;
-  gForm.image = ui::TrimText(r.Image.view());
-  for (int i = 0; i < 3; ++i) gForm.webText[i] = ui::TrimText(r.WebText[i].view());
+  gForm.image = common::TrimText(r.Image.view());
+  for (int i = 0; i < 3; ++i) gForm.webText[i] = common::TrimText(r.WebText[i].view());
   gForm.webId = r.WebId;
   gForm.parentId = r.WebParentId;
 }
@@ -426,8 +426,8 @@ void KindTreeAfterField(ui::TEntryScreen& s) {
   const bool save = cmd == 38 || cmd == 48;
   recfile::TRecordFile* f = st.File;
   if (f != nullptr && f->UpdateMode != 0) {
-    st.Record.DateChanged = ui::TodayDate();
-    st.Record.TimeChanged = ui::CurrentTime();
+    st.Record.DateChanged = common::TodayDate();
+    st.Record.TimeChanged = common::CurrentTime();
     if (save) {
       if (st.Record.OnWeb != 0 && st.Record.WebId == 0) st.Record.WebId = NextWebId();
       if (st.Record.Code != st.Saved.Code) {
@@ -459,10 +459,10 @@ void BuildKindTreeScreen(recfile::TRecordFile* table, int x1, int y1, int x2, in
   if (kind == tkCategories) {
     const int32_t lo = 0, hi = 876581;
     ui::AddYesNoField(*s, Pad(" Katalog", 10) + ": ", 4, 1, "X", 4, 13, 3, gForm.onWeb);
-    ui::AddDateField(*s, "Vloženo : "_kam, 4, 20, ui::LongDatePicture(), 4, 30, 7, lo, hi, gForm.dateAdded);
+    ui::AddDateField(*s, "Vloženo : "_kam, 4, 20, common::LongDatePicture(), 4, 30, 7, lo, hi, gForm.dateAdded);
     const bool protectDates = shell::GlobalSwitch("WebShop", "Orb.Kategorie.EditovatDatumAktualizace");
     if (protectDates) ui::SetFieldProtection(*s, s->last->number, true);
-    ui::AddDateField(*s, "Upraveno : ", 4, 44, ui::LongDatePicture(), 4, 55, 9, lo, hi, gForm.dateChanged);
+    ui::AddDateField(*s, "Upraveno : ", 4, 44, common::LongDatePicture(), 4, 55, 9, lo, hi, gForm.dateChanged);
     if (protectDates) ui::SetFieldProtection(*s, s->last->number, true);
     int row = 5;
     const std::array<TWebLanguage, 3> languages = WebLanguages();
@@ -527,12 +527,12 @@ void BuildFilterField(ui::TEntryScreen& screen, recfile::TRecordFile* table, boo
 
 void BuildFilterKey(std::string& key, int, recfile::TRecordFile* table) {
   if (table->CurrentKey == kTreeDescriptionIndex) {
-    key = ui::MakeSortKey(ui::TrimText(gSearch.description));
+    key = common::MakeSortKey(common::TrimText(gSearch.description));
     return;
   }
   TKindTreeRecord r{};
   r.Code = NormalizeTreeCode(gSearch.code);
-  if (IsLevelOrder(table->CurrentKey)) key = ui::TrimText(r.Code.view());
+  if (IsLevelOrder(table->CurrentKey)) key = common::TrimText(r.Code.view());
   else BuildKindTreeKey(key, Bytes(r), table->CurrentKey);
 }
 
@@ -541,8 +541,8 @@ void BuildFilterKey(std::string& key, int, recfile::TRecordFile* table) {
 void ClearKindTreeRecord() {
   TKindTreeState& s = KindTree();
   s.Record = TKindTreeRecord{};
-  s.Record.DateAdded = ui::TodayDate();
-  s.Record.TimeAdded = ui::CurrentTime();
+  s.Record.DateAdded = common::TodayDate();
+  s.Record.TimeAdded = common::CurrentTime();
   if (Kind() == tkCategories) s.Record.OnWeb = 1;
   if (s.File != nullptr) s.File->UpdateMode = 0;
 }
@@ -595,7 +595,7 @@ bool ValidateKindCode(ui::TEntryField& field, uint8_t& code, std::string& messag
           if (record != Bytes(KindTree().Record)) r = KindTree().Record;
           r.Code = NormalizeTreeCode(text);
         },
-        [](std::string& text, const uint8_t* record) { text = ui::TrimText(NormalizeTreeCode(Rec(record).Code.view())); },
+        [](std::string& text, const uint8_t* record) { text = common::TrimText(NormalizeTreeCode(Rec(record).Code.view())); },
         [](recfile::TRecordFile* list, bool select) { return BrowseKindTree(list, select); },
         [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditKindTreeRecord(list, dialog, existing); },
         field, code, message);
@@ -604,7 +604,7 @@ bool ValidateKindCode(ui::TEntryField& field, uint8_t& code, std::string& messag
     if (!HasHierarchyView(s.CurrentTreeKind) || IsLeafNode(chosen)) break;
     // A node with descendants: the picker opens again on it.
     ui::LastEntryCommand() = 41;
-    if (!ui::TrimText(field.text).empty()) {
+    if (!common::TrimText(field.text).empty()) {
       int32_t number = 0;
       if (recfile::FindKeyExact(s.File, chosen, number, kTreeCodeIndex) &&
           recfile::ReadRecordAt(s.File, Bytes(s.Record), number)) {

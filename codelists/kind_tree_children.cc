@@ -16,7 +16,7 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/users/access_rights.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/lists/record_form.h"
 
@@ -32,7 +32,7 @@ constexpr std::string_view kTreeSection = "Globalni_Druh";
 std::string Recoded(std::string_view code, std::string_view newCode, size_t oldLength, size_t newLength) {
   const std::string c = Pad(code, kTreeCodeWidth);
   const std::string rest = c.substr(std::min(oldLength, c.size()));
-  return Pad(Cut(newCode, newLength) + ui::TrimText(rest), kTreeCodeWidth);
+  return Pad(Cut(newCode, newLength) + common::TrimText(rest), kTreeCodeWidth);
 }
 
 struct TDialogCopies {
@@ -213,9 +213,9 @@ void CorrectKindTreeChildren() {
   TKindTreeState& s = KindTree();
   recfile::TRecordFile* f = s.File;
   int mode = 0;
-  const bool bothCodes = !ui::TrimText(s.OldCode).empty() && !ui::TrimText(s.NewCode).empty();
+  const bool bothCodes = !common::TrimText(s.OldCode).empty() && !common::TrimText(s.NewCode).empty();
   if (ui::LastEntryCommand() == ui::kFormSaved && bothCodes) mode = 2;
-  else if (f != nullptr && f->BrowseCommand == 40 && !ui::TrimText(s.OldCode).empty()) mode = 1;
+  else if (f != nullptr && f->BrowseCommand == 40 && !common::TrimText(s.OldCode).empty()) mode = 1;
   ui::LastEntryCommand() = 0;
   bool waitShown = false;
   if (mode != 0 && ConfirmChildCorrection(mode)) {

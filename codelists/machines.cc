@@ -21,15 +21,15 @@
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/lists/record_form.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/kit/status_line.h"
 
 namespace orb::codelists {
@@ -58,7 +58,7 @@ void OnMachineSelectionReset() { MachineList().MarkCount = 0; }
 }  // namespace
 
 std::string StarCaption(int level, size_t width) {
-  std::string c = " " + ui::TrimText(CapitalizeFirst(GetDimensionCaption(level))) + " ";
+  std::string c = " " + common::TrimText(CapitalizeFirst(GetDimensionCaption(level))) + " ";
   if (c.size() >= width) return c.substr(0, width);
   const size_t left = (width - c.size()) / 2;
   return std::string(left, '*') + c + std::string(width - c.size() - left, '*');
@@ -71,9 +71,9 @@ TMachineListState& MachineList() {
 
 
 void NormalizeMachineRecord(TMachineRecord& r) {
-  r.CisStroj = ui::RightAlignNumberOrZero(r.CisStroj.view(), 4);
-  r.CisStred = ui::RightAlignNumberOrZero(r.CisStred.view(), 5);
-  r.CisVykon = ui::RightAlignNumberOrZero(r.CisVykon.view(), 4);
+  r.CisStroj = common::RightAlignNumberOrZero(r.CisStroj.view(), 4);
+  r.CisStred = common::RightAlignNumberOrZero(r.CisStred.view(), 5);
+  r.CisVykon = common::RightAlignNumberOrZero(r.CisVykon.view(), 4);
   r.NazStroj = Pad(r.NazStroj.view(), 20);
 }
 
@@ -91,7 +91,7 @@ void DescribeMachineKeys(recfile::TKeyDescriptors& keys) {
 void BuildMachineKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TMachineRecord& r = Rec(record);
   if (keyNumber == 1) result = r.CisStroj.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(r.NazStroj.view());
+  else if (keyNumber == 2) result = common::MakeSortKey(r.NazStroj.view());
 }
 
 void SetupMachineFile(recfile::PRecordFile& file) {
@@ -144,7 +144,7 @@ std::string GetMachineName(std::string_view number) {
   std::string result(20, ' ');
   if (!recfile::IsRecordFileAllocated(s.File)) return result;
   s.Record = TMachineRecord{};
-  s.Record.CisStroj = ui::RightAlignNumberOrZero(Cut(number, 4), 4);
+  s.Record.CisStroj = common::RightAlignNumberOrZero(Cut(number, 4), 4);
   if (recfile::ReadRecordByMainKey(s.File, Bytes(s.Record))) result = Pad(s.Record.NazStroj.view(), 20);
   else recfile::ResetEngineStatus();
   return result;
@@ -163,7 +163,7 @@ void SetMachineLookupKey(std::string_view value, uint8_t* record) {
   ClearMachineRecord();
   auto& r = *reinterpret_cast<TMachineRecord*>(record);
   if (record != Bytes(MachineList().Record)) r = MachineList().Record;
-  r.CisStroj = ui::RightAlignNumberOrZero(value, 4);
+  r.CisStroj = common::RightAlignNumberOrZero(value, 4);
 }
 
 std::string MachineLookupKeyText(const uint8_t* record) { return Rec(record).CisStroj.str(); }
@@ -185,8 +185,8 @@ void ToggleMachineOrder(recfile::TRecordFile* file) {
 }
 
 void PrintDimensionListHeader(std::string_view title, int level) {
-  ui::PrintPageHeaderWide(title, "", "");
-  ui::WriteReportLine(StarCaption(level, 25) + std::string(7, ' ') + StarCaption(3, 27) + std::string(19, ' ') +
+  common::PrintPageHeaderWide(title, "", "");
+  common::WriteReportLine(StarCaption(level, 25) + std::string(7, ' ') + StarCaption(3, 27) + std::string(19, ' ') +
                       StarCaption(4, 25));
 }
 
@@ -208,7 +208,7 @@ bool PrintMachineListLine(recfile::TRecordFile* file, const uint8_t* record) {
   const TMachineRecord& r = Rec(record);
   std::string line = CurrentOrder(file) == 1 ? r.CisStroj.str() + " " + Pad(r.NazStroj.view(), 20)
                                              : Pad(r.NazStroj.view(), 20) + " " + r.CisStroj.str();
-  ui::WriteReportLine(line + LinkedNamesColumns(r.CisStred.str(), r.CisVykon.str()));
+  common::WriteReportLine(line + LinkedNamesColumns(r.CisStred.str(), r.CisVykon.str()));
   return true;
 }
 
@@ -331,12 +331,12 @@ void BuildMachineSearchKey(std::string& key, int which, recfile::TRecordFile* ta
   s.Record.CisStroj = Cut(gSearch.number, 4);
   for (TMachineRecord* r : {&s.Record, &s.Saved}) {
     r->NazStroj = Pad(r->NazStroj.view(), 20);
-    r->CisStroj = ui::RightAlignNumberOrZero(r->CisStroj.view(), 4);
+    r->CisStroj = common::RightAlignNumberOrZero(r->CisStroj.view(), 4);
   }
   key.clear();
   BuildMachineKey(key, Bytes(which == 0 ? s.Record : s.Saved), CurrentOrder(table));
   // The name is searched by its beginning: the padding is not part of it.
-  if (CurrentOrder(table) == 2) key = ui::MakeSortKey(ui::TrimText(gSearch.name));
+  if (CurrentOrder(table) == 2) key = common::MakeSortKey(common::TrimText(gSearch.name));
 }
 
 }  // namespace
@@ -371,7 +371,7 @@ uint8_t EditMachineRecord(recfile::TRecordFile* file, bool separateWindow, bool 
 bool ValidateMachineCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (shell::InstallationRecord().ZakazKontrolyUctovani != 0 && !MachinesOn()) return true;
   // An empty field that need not be filled is accepted as it is.
-  if ((field.options & ui::efoRequired) == 0 && ui::TrimText(field.text).empty()) return true;
+  if ((field.options & ui::efoRequired) == 0 && common::TrimText(field.text).empty()) return true;
   TMachineListState& s = MachineList();
   return ui::LookupCodeValue(
       s.File, Bytes(s.Record), SetMachineLookupKey,

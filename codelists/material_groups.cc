@@ -10,8 +10,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 
 namespace orb::codelists {
 
@@ -37,7 +37,7 @@ TMaterialGroupListState& MaterialGroupList() {
 }
 
 void NormalizeMaterialGroupRecord(TMaterialGroupRecord& r) {
-  r.CisMaSku = ui::RightAlignNumber(r.CisMaSku.view(), 2);
+  r.CisMaSku = common::RightAlignNumber(r.CisMaSku.view(), 2);
   r.NazMaSku = Pad(r.NazMaSku.view(), 30);
   r.SuAu = NormalizeAccount(r.SuAu.view());
 }
@@ -56,7 +56,7 @@ void DescribeMaterialGroupKeys(recfile::TKeyDescriptors& keys) {
 void BuildMaterialGroupKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TMaterialGroupRecord& r = Rec(record);
   if (keyNumber == 1) result = r.CisMaSku.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(r.NazMaSku.view());
+  else if (keyNumber == 2) result = common::MakeSortKey(r.NazMaSku.view());
 }
 
 std::string MaterialGroupMarkFrameText(int32_t count) {
@@ -116,7 +116,7 @@ std::string GetMaterialGroupName(std::string_view number) {
   // A closed list answers like a missing group.
   if (!IsMaterialGroupListOpen()) return blank;
   s.Record = TMaterialGroupRecord{};
-  s.Record.CisMaSku = ui::RightAlignNumber(Cut(number, 2), 2);
+  s.Record.CisMaSku = common::RightAlignNumber(Cut(number, 2), 2);
   if (recfile::ReadRecordByMainKey(s.File, Bytes(s.Record))) return Pad(s.Record.NazMaSku.view(), 30);
   recfile::ResetEngineStatus();
   return blank;
@@ -147,7 +147,7 @@ void ReadMaterialGroupFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   auto& r = *reinterpret_cast<TMaterialGroupRecord*>(record);
   r.CisMaSku = Cut(dbf.DbfGetFieldText("CISMASKU"), 2);
   r.NazMaSku = Cut(dbf.DbfGetFieldText("NAZMASKU"), 30);
-  r.SuAu = Cut(ui::TrimText(dbf.DbfGetFieldText("SUAU")), 6);
+  r.SuAu = Cut(common::TrimText(dbf.DbfGetFieldText("SUAU")), 6);
   NormalizeMaterialGroupRecord(r);
 }
 

@@ -6,8 +6,8 @@
 #include "codelists/code_list.h"
 #include "codelists/material_groups.h"
 #include "codelists/stock_list_screens.h"
-#include "ui/common/number_text.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
@@ -44,7 +44,7 @@ void StoreForm() {
   TMaterialGroupRecord& r = MaterialGroupList().Record;
   r.CisMaSku = Cut(gForm.number, 2);
   r.NazMaSku = Cut(gForm.name, 30);
-  r.SuAu = Cut(ui::TrimText(gForm.account), 6);
+  r.SuAu = Cut(common::TrimText(gForm.account), 6);
   NormalizeMaterialGroupRecord(r);
   LoadForm(nullptr, Bytes(r));
 }
@@ -82,7 +82,7 @@ void SetLookupKey(std::string_view value, uint8_t* record) {
   ClearMaterialGroupRecord();
   auto& r = *reinterpret_cast<TMaterialGroupRecord*>(record);
   if (record != Bytes(MaterialGroupList().Record)) r = MaterialGroupList().Record;
-  r.CisMaSku = ui::RightAlignNumber(Cut(value, 2), 2);
+  r.CisMaSku = common::RightAlignNumber(Cut(value, 2), 2);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void ClearMaterialGroupRecord() {
   s.Record = TMaterialGroupRecord{};
   std::string next = "1";
   if (IsMaterialGroupListOpen()) ui::NextFreeNumberText(next, s.File);
-  s.Record.CisMaSku = ui::RightAlignNumber(Cut(next, 2), 2);
+  s.Record.CisMaSku = common::RightAlignNumber(Cut(next, 2), 2);
   if (s.File != nullptr) s.File->UpdateMode = 0;
   GetAccountName("");
 }
@@ -102,7 +102,7 @@ void PrintMaterialGroupListHeader() {
 }
 
 bool PrintMaterialGroupListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(FormatMaterialGroupListLine(Rec(record), ListOrder(file)));
+  common::WriteReportLine(FormatMaterialGroupListLine(Rec(record), ListOrder(file)));
   return true;
 }
 

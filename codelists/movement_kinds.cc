@@ -11,8 +11,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 
 namespace orb::codelists {
 
@@ -78,14 +78,14 @@ bool IsTransferKind(const TMovementKindRecord& r) {
 }
 
 void NormalizeMovementKindRecord(TMovementKindRecord& r) {
-  r.CisDrPoh = ui::RightAlignNumberOrZero(r.CisDrPoh.view(), 2);
-  r.CisDrPohPr = ui::RightAlignNumberOrZero(r.CisDrPohPr.view(), 2);
+  r.CisDrPoh = common::RightAlignNumberOrZero(r.CisDrPoh.view(), 2);
+  r.CisDrPohPr = common::RightAlignNumberOrZero(r.CisDrPohPr.view(), 2);
   r.NazDrPoh = Pad(r.NazDrPoh.view(), 30);
   r.NazDrPohPr = Pad(r.NazDrPohPr.view(), 30);
   if (MovementKindFlag(r, mkRNSklad) == 0) r.Sklady = "";
-  else if (ui::IsBlankOrZero(r.Sklady.view())) r.Sklady = "0..99999";
+  else if (common::IsBlankOrZero(r.Sklady.view())) r.Sklady = "0..99999";
   r.Sklady = Pad(r.Sklady.view(), 35);
-  if (ui::IsBlankOrZero(r.CisDrPohPr.view())) r.ExportPrev = 0;
+  if (common::IsBlankOrZero(r.CisDrPohPr.view())) r.ExportPrev = 0;
 }
 
 void SetDefaultFieldAccess(TMovementKindRecord& r, uint8_t type) {
@@ -110,7 +110,7 @@ void DescribeMovementKindKeys(recfile::TKeyDescriptors& keys) {
 void BuildMovementKindKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TMovementKindRecord& r = Rec(record);
   if (keyNumber == 1) result = r.CisDrPoh.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(r.NazDrPoh.view());
+  else if (keyNumber == 2) result = common::MakeSortKey(r.NazDrPoh.view());
 }
 
 namespace {
@@ -169,7 +169,7 @@ void CloseMovementKinds() {
 
 bool FindMovementKind(std::string_view number, TMovementKindRecord& buffer) {
   buffer = TMovementKindRecord{};
-  buffer.CisDrPoh = ui::RightAlignNumberOrZero(Cut(number, 2), 2);
+  buffer.CisDrPoh = common::RightAlignNumberOrZero(Cut(number, 2), 2);
   if (!IsMovementKindListOpen()) return false;
   if (recfile::ReadRecordByMainKey(MovementKindList().File, Bytes(buffer))) return true;
   recfile::ResetEngineStatus();
@@ -237,7 +237,7 @@ void ReadMovementKindFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   auto& r = *reinterpret_cast<TMovementKindRecord*>(record);
   r.CisDrPoh = Cut(dbf.DbfGetFieldText("CISDRPOH"), 2);
   r.NazDrPoh = Cut(dbf.DbfGetFieldText("NAZDRPOH"), 30);
-  const std::string type = ui::TrimText(dbf.DbfGetFieldText("TYPPOHYBU"));
+  const std::string type = common::TrimText(dbf.DbfGetFieldText("TYPPOHYBU"));
   r.TypPohybu = type.size() == 1 && type[0] >= '0' && type[0] <= '9' ? uint8_t(type[0] - '0') : 0;
   for (const TDbfFlag& f : kDbfFlags) MovementKindFlag(r, f.flag) = dbf.DbfGetFieldText(f.name) == "T" ? 1 : 0;
   r.CisDrPohPr = Cut(dbf.DbfGetFieldText("CISDRPOHPR"), 2);

@@ -14,8 +14,8 @@
 #include "codelists/stock_list_screens.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "ui/common/number_text.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -96,7 +96,7 @@ void CompleteMovementKindField(ui::TEntryScreen& s) {
   MovementKindFlag(r, mkHNazDrPoh) = 0;
   const int n = s.current != nullptr ? s.current->number : -1;
   if (n == 0) {
-    r.CisDrPoh = ui::RightAlignNumber(r.CisDrPoh.view(), 2);
+    r.CisDrPoh = common::RightAlignNumber(r.CisDrPoh.view(), 2);
   } else if (n == 2) {
     if (r.TypPohybu == 0 || r.TypPohybu > 4) r.TypPohybu = PickMovementType(r.TypPohybu);
     if (r.TypPohybu > 4) r.TypPohybu = 0;
@@ -119,7 +119,7 @@ void CompleteMovementKindField(ui::TEntryScreen& s) {
 // numbers, so the form keeps them apart.
 bool ValidateKindNumber(ui::TEntryField& field, uint8_t& code, std::string& message) {
   TMovementKindListState& s = MovementKindList();
-  const std::string number = ui::RightAlignNumberOrZero(Cut(ui::TrimText(field.text), 2), 2);
+  const std::string number = common::RightAlignNumberOrZero(Cut(common::TrimText(field.text), 2), 2);
   if (s.File == nullptr || (s.File->UpdateMode == 1 && number == s.Saved.CisDrPoh.str())) return true;
   int32_t found = 0;
   const bool taken = recfile::FindKeyExact(s.File, number, found, 1);
@@ -173,7 +173,7 @@ void SetLookupKey(std::string_view value, uint8_t* record) {
   ClearMovementKindRecord();
   auto& r = *reinterpret_cast<TMovementKindRecord*>(record);
   if (record != Bytes(MovementKindList().Record)) r = MovementKindList().Record;
-  r.CisDrPoh = ui::RightAlignNumberOrZero(Cut(value, 2), 2);
+  r.CisDrPoh = common::RightAlignNumberOrZero(Cut(value, 2), 2);
 }
 
 // ---- The access table -------------------------------------------------------
@@ -204,7 +204,7 @@ void AddAccessRow(ui::TEntryScreen& s, int row, const std::vector<TAccessBox>& b
   }
 }
 
-std::string Dim(int level, int width) { return ui::TrimText(GetDimensionColumn(level, width)); }
+std::string Dim(int level, int width) { return common::TrimText(GetDimensionColumn(level, width)); }
 
 }  // namespace
 
@@ -268,7 +268,7 @@ void ClearMovementKindRecord() {
   s.Record = TMovementKindRecord{};
   std::string next = "1";
   if (IsMovementKindListOpen()) ui::NextFreeNumberText(next, s.File);
-  s.Record.CisDrPoh = ui::RightAlignNumberOrZero(Cut(ui::TrimText(next), 2), 2);
+  s.Record.CisDrPoh = common::RightAlignNumberOrZero(Cut(common::TrimText(next), 2), 2);
   if (s.File != nullptr) s.File->UpdateMode = 0;
   gForm.typeText.clear();
 }
@@ -283,7 +283,7 @@ uint8_t PickMovementType(uint8_t type) {
   p.items = 4;
   p.line = [type](int i) {
     ui::TPickItem item;
-    item.text = "  " + std::to_string(i) + ". " + ui::TrimText(MovementTypeText(uint8_t(i)));
+    item.text = "  " + std::to_string(i) + ". " + common::TrimText(MovementTypeText(uint8_t(i)));
     item.current = i == type;
     return item;
   };
@@ -295,18 +295,18 @@ uint8_t PickMovementType(uint8_t type) {
 
 void CheckMovementKindType(std::string_view number, uint8_t requiredType, std::string_view title) {
   const std::string name = GetMovementKindName(number);
-  if (ui::TrimText(name).empty()) return;
+  if (common::TrimText(name).empty()) return;
   const TMovementKindRecord& r = MovementKindList().Record;
-  const bool hasMirror = !ui::IsBlankOrZero(r.CisDrPohPr.view());
+  const bool hasMirror = !common::IsBlankOrZero(r.CisDrPohPr.view());
   if (r.TypPohybu == requiredType && !hasMirror) return;
   std::string text = ui::FormatBoxedLine(title) + "\x03" + "Pohyb [" + "\x01" + r.CisDrPoh.str() + "\x01" + "]-" +
-                     ui::TrimText(name) + "\x03" + "~~";
+                     common::TrimText(name) + "\x03" + "~~";
   if (r.TypPohybu == requiredType)
     text += std::string("Použitý druh pohybu je určen pro převody."_kam) + "~";
   else
-    text += std::string("Požadovaný typ pohybu: <"_kam) + "\x02" + ui::TrimText(MovementTypeText(requiredType)) +
+    text += std::string("Požadovaný typ pohybu: <"_kam) + "\x02" + common::TrimText(MovementTypeText(requiredType)) +
             "\x02" + ">~" + std::string("Použitý typ pohybu   : <"_kam) + "\x02" +
-            ui::TrimText(MovementTypeText(r.TypPohybu)) + "\x02" + ">~";
+            common::TrimText(MovementTypeText(r.TypPohybu)) + "\x02" + ">~";
   text += "~\x01" + std::string("Vyberte jiný druh pohybu"_kam);
   WarningHook(text);
   ui::LastEntryCommand() = 0;
@@ -317,7 +317,7 @@ void PrintMovementKindListHeader() {
 }
 
 bool PrintMovementKindListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(FormatMovementKindListLine(Rec(record), ListOrder(file)));
+  common::WriteReportLine(FormatMovementKindListLine(Rec(record), ListOrder(file)));
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "shell/install/install_record.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::codelists {
 
@@ -29,7 +29,7 @@ std::string BankAccountMask() { return std::string(16, '#'); }
 std::string BankCodeMask() { return "9999"; }
 
 std::string StripBankAccountDashes(std::string_view text) {
-  std::string s = ui::TrimText(text);
+  std::string s = common::TrimText(text);
   while (!s.empty() && s.back() == '-') s.pop_back();
   size_t lead = s.find_first_not_of('-');
   if (lead == std::string::npos) return "";
@@ -48,7 +48,7 @@ std::string StripBankAccountDashes(std::string_view text) {
 
 std::string FormatBankAccountNumber(std::string_view account, bool insertDash) {
   const std::string_view a = Head(account, 16);
-  std::string s = ui::IsBlankOrZero(a) ? std::string("0") : StripBankAccountDashes(ui::RightAlignNumber(a, 16));
+  std::string s = common::IsBlankOrZero(a) ? std::string("0") : StripBankAccountDashes(common::RightAlignNumber(a, 16));
   if (insertDash && s.find('-') == std::string::npos && s.size() >= 11 && s.size() <= 15)
     s.insert(s.size() - 10, 1, '-');
   return PadLeft(s, 16, ' ');
@@ -60,11 +60,11 @@ std::string FormatBankAccountNumber(std::string_view account) {
 
 std::string NormalizeBankAccountKey(std::string_view account) {
   const std::string_view a = Head(account, 16);
-  return ui::RightAlignNumber(ui::IsBlankOrZero(a) ? std::string_view("0") : a, 16);
+  return common::RightAlignNumber(common::IsBlankOrZero(a) ? std::string_view("0") : a, 16);
 }
 
 void SplitBankAccount(std::string_view account, std::string& prefix, std::string& number, bool insertDash) {
-  const std::string s = ui::TrimText(FormatBankAccountNumber(account, insertDash));
+  const std::string s = common::TrimText(FormatBankAccountNumber(account, insertDash));
   const size_t dash = s.find('-');
   if (dash != std::string::npos) {
     prefix = std::string(Head(s, dash).substr(0, 6));
@@ -86,24 +86,24 @@ void SplitBankAccount(std::string_view account, std::string& prefix, std::string
 
 std::string NormalizeBankCode(std::string_view code) {
   const std::string_view c = Head(code, 4);
-  return ui::ZeroFillRight(ui::IsBlankOrZero(c) ? std::string_view("0") : c, 4);
+  return common::ZeroFillRight(common::IsBlankOrZero(c) ? std::string_view("0") : c, 4);
 }
 
 std::string NormalizeCompanyId(std::string_view id) {
   const std::string_view c = Head(id, 8);
-  return ui::ZeroPadNumber(ui::IsBlankOrZero(c) ? std::string_view("0") : c, 8);
+  return common::ZeroPadNumber(common::IsBlankOrZero(c) ? std::string_view("0") : c, 8);
 }
 
 std::string NormalizePostalCode(std::string_view code) {
   const std::string_view c = Head(code, 5);
-  return ui::ZeroFillRight(ui::IsBlankOrZero(c) ? std::string_view("0") : c, 5);
+  return common::ZeroFillRight(common::IsBlankOrZero(c) ? std::string_view("0") : c, 5);
 }
 
-std::string NormalizeAccount(std::string_view account) { return PadRight(ui::TrimText(account), 6, '0').substr(0, 6); }
+std::string NormalizeAccount(std::string_view account) { return PadRight(common::TrimText(account), 6, '0').substr(0, 6); }
 
 std::string NormalizeTenDigitNumber(std::string& code) {
-  if (ui::IsBlankOrZero(code)) code = "0";
-  return ui::ZeroFillRight(code, 10);
+  if (common::IsBlankOrZero(code)) code = "0";
+  return common::ZeroFillRight(code, 10);
 }
 
 std::string TruncateStockItemNumber(std::string_view item, int length) {
@@ -115,17 +115,17 @@ std::string TruncateStockItemNumber(std::string_view item) {
   return TruncateStockItemNumber(item, shell::InstallationRecord().LenMaskSklPol);
 }
 
-std::string TrimAndPad15(std::string_view text) { return PadRight(ui::TrimText(text), 15, ' '); }
+std::string TrimAndPad15(std::string_view text) { return PadRight(common::TrimText(text), 15, ' '); }
 
 std::string IbanLetterValue(char c) {
-  const char u = ui::KamUpCase(c);
+  const char u = common::KamUpCase(c);
   if (u >= 'A' && u <= 'Z') return TwoDigits(uint32_t(u - 'A' + 10));
   return "00";
 }
 
 std::string IbanCheckDigits(std::string_view bban, std::string_view country) {
   const std::string_view land = Head(country, 2);
-  std::string t = ui::TrimText(Head(bban, 34)) + IbanLetterValue(land.size() > 0 ? land[0] : ' ') +
+  std::string t = common::TrimText(Head(bban, 34)) + IbanLetterValue(land.size() > 0 ? land[0] : ' ') +
                   IbanLetterValue(land.size() > 1 ? land[1] : ' ') + "00";
   // Nine digits at a time fit a 32-bit number; the remainder goes in front
   // of the rest.

@@ -8,8 +8,8 @@
 #include "exchange/dbf_file.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/number_text.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browser_rows.h"
@@ -37,9 +37,9 @@ TOj2ListState& Oj2List() {
 }
 
 void NormalizeOj2Record(TOj2Record& r) {
-  r.CisOj2 = ui::RightAlignNumberOrZero(r.CisOj2.view(), 6);
-  r.CisStred = ui::RightAlignNumberOrZero(r.CisStred.view(), 5);
-  r.CisVykon = ui::RightAlignNumberOrZero(r.CisVykon.view(), 4);
+  r.CisOj2 = common::RightAlignNumberOrZero(r.CisOj2.view(), 6);
+  r.CisStred = common::RightAlignNumberOrZero(r.CisStred.view(), 5);
+  r.CisVykon = common::RightAlignNumberOrZero(r.CisVykon.view(), 4);
   r.NazOj2 = Pad(r.NazOj2.view(), 30);
 }
 
@@ -58,7 +58,7 @@ void DescribeOj2Keys(recfile::TKeyDescriptors& keys) {
 void BuildOj2Key(std::string& result, const uint8_t* record, int keyNumber) {
   const TOj2Record& r = Rec(record);
   if (keyNumber == 1) result = r.CisOj2.str();
-  else if (keyNumber == 2) result = ui::KamUpCaseText(r.NazOj2.view());
+  else if (keyNumber == 2) result = common::KamUpCaseText(r.NazOj2.view());
 }
 
 void SetupOj2File(recfile::PRecordFile& file) {
@@ -89,7 +89,7 @@ std::string GetOj2Name(std::string_view number) {
   TOj2ListState& s = Oj2List();
   if (!IsOj2ListOpen()) return std::string(30, ' ');
   s.Record = TOj2Record{};
-  s.Record.CisOj2 = ui::RightAlignNumberOrZero(Cut(number, 6), 6);
+  s.Record.CisOj2 = common::RightAlignNumberOrZero(Cut(number, 6), 6);
   if (!ReadListRecordByCode(s.File, s.RecordBytes())) return std::string(30, ' ');
   return Pad(s.Record.NazOj2.view(), 30);
 }
@@ -105,7 +105,7 @@ void SetOj2LookupKey(std::string_view value, uint8_t* record) {
   ClearOj2Record();
   auto& r = *reinterpret_cast<TOj2Record*>(record);
   if (record != Oj2List().RecordBytes()) r = Oj2List().Record;
-  r.CisOj2 = ui::RightAlignNumberOrZero(value, 6);
+  r.CisOj2 = common::RightAlignNumberOrZero(value, 6);
 }
 
 std::string FormatOj2Row(const TOj2Record& r, int order) {
@@ -130,7 +130,7 @@ bool PrintOj2ListLine(recfile::TRecordFile* file, const uint8_t* record) {
   const TOj2Record& r = Rec(record);
   const std::string line = CurrentOrder(file) == 1 ? r.CisOj2.str() + " " + Pad(r.NazOj2.view(), 30)
                                                    : Pad(r.NazOj2.view(), 30) + " " + r.CisOj2.str();
-  ui::WriteReportLine(line + LinkedNamesColumns(r.CisStred.str(), r.CisVykon.str()));
+  common::WriteReportLine(line + LinkedNamesColumns(r.CisStred.str(), r.CisVykon.str()));
   return true;
 }
 
@@ -228,11 +228,11 @@ void BuildOj2SearchKey(std::string& key, int which, recfile::TRecordFile* table)
   s.Record.CisOj2 = Cut(gSearch.number, 6);
   for (TOj2Record* r : {&s.Record, &s.Saved}) {
     r->NazOj2 = Pad(r->NazOj2.view(), 30);
-    r->CisOj2 = ui::RightAlignNumberOrZero(r->CisOj2.view(), 6);
+    r->CisOj2 = common::RightAlignNumberOrZero(r->CisOj2.view(), 6);
   }
   key.clear();
   BuildOj2Key(key, which == 0 ? s.RecordBytes() : s.SavedBytes(), CurrentOrder(table));
-  if (CurrentOrder(table) == 2) key = ui::KamUpCaseText(ui::TrimText(gSearch.name));
+  if (CurrentOrder(table) == 2) key = common::KamUpCaseText(common::TrimText(gSearch.name));
 }
 
 }  // namespace

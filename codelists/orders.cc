@@ -8,8 +8,8 @@
 #include "exchange/dbf_file.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/number_text.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browser_rows.h"
@@ -43,9 +43,9 @@ TOrderListState& OrderList() {
 void NormalizeOrderRecord(TOrderRecord& r) {
   r.NazZakaz = Pad(r.NazZakaz.view(), 20);
   r.PopZakaz = Pad(r.PopZakaz.view(), 80);
-  r.CisZakaz = ui::RightAlignNumberOrZero(r.CisZakaz.view(), 4);
-  r.CisStred = ui::RightAlignNumberOrZero(r.CisStred.view(), 5);
-  r.CisVykon = ui::RightAlignNumberOrZero(r.CisVykon.view(), 4);
+  r.CisZakaz = common::RightAlignNumberOrZero(r.CisZakaz.view(), 4);
+  r.CisStred = common::RightAlignNumberOrZero(r.CisStred.view(), 5);
+  r.CisVykon = common::RightAlignNumberOrZero(r.CisVykon.view(), 4);
 }
 
 bool ConvertOrderRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
@@ -64,8 +64,8 @@ void DescribeOrderKeys(recfile::TKeyDescriptors& keys) {
 void BuildOrderKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TOrderRecord& r = Rec(record);
   if (keyNumber == 1) result = r.CisZakaz.str();
-  else if (keyNumber == 2) result = ui::KamUpCaseText(r.NazZakaz.view());
-  else if (keyNumber == 3) result = ui::KamUpCaseText(Cut(r.PopZakaz.view(), kOrderDescriptionKeyLength));
+  else if (keyNumber == 2) result = common::KamUpCaseText(r.NazZakaz.view());
+  else if (keyNumber == 3) result = common::KamUpCaseText(Cut(r.PopZakaz.view(), kOrderDescriptionKeyLength));
 }
 
 void SetupOrderFile(recfile::PRecordFile& file) {
@@ -97,7 +97,7 @@ bool FindOrder(std::string_view number) {
   TOrderListState& s = OrderList();
   if (!IsOrderListOpen()) return false;
   s.Record = TOrderRecord{};
-  s.Record.CisZakaz = ui::RightAlignNumberOrZero(Cut(number, 4), 4);
+  s.Record.CisZakaz = common::RightAlignNumberOrZero(Cut(number, 4), 4);
   return ReadListRecordByCode(s.File, s.RecordBytes());
 }
 }  // namespace
@@ -123,7 +123,7 @@ void SetOrderLookupKey(std::string_view value, uint8_t* record) {
   ClearOrderRecord();
   auto& r = *reinterpret_cast<TOrderRecord*>(record);
   if (record != OrderList().RecordBytes()) r = OrderList().Record;
-  r.CisZakaz = ui::RightAlignNumberOrZero(value, 4);
+  r.CisZakaz = common::RightAlignNumberOrZero(value, 4);
 }
 
 std::string FormatOrderRow(const TOrderRecord& r, int order) {
@@ -155,14 +155,14 @@ void PrintOrderListHeader() { PrintDimensionListHeader(GetDimensionPlural(5), 5)
 
 bool PrintOrderListLine(recfile::TRecordFile* file, const uint8_t* record) {
   const TOrderRecord& r = Rec(record);
-  if (!ui::TrimText(r.PopZakaz.view()).empty()) {
-    ui::SetEmphasis(true);
-    ui::WriteReportLine(r.PopZakaz.str());
-    ui::SetEmphasis(false);
+  if (!common::TrimText(r.PopZakaz.view()).empty()) {
+    common::SetEmphasis(true);
+    common::WriteReportLine(r.PopZakaz.str());
+    common::SetEmphasis(false);
   }
   const std::string line = CurrentOrder(file) == 1 ? r.CisZakaz.str() + " " + Pad(r.NazZakaz.view(), 20)
                                                    : Pad(r.NazZakaz.view(), 20) + " " + r.CisZakaz.str();
-  ui::WriteReportLine(line + LinkedNamesColumns(r.CisStred.str(), r.CisVykon.str()));
+  common::WriteReportLine(line + LinkedNamesColumns(r.CisStred.str(), r.CisVykon.str()));
   return true;
 }
 
@@ -271,13 +271,13 @@ void BuildOrderSearchKey(std::string& key, int which, recfile::TRecordFile* tabl
   for (TOrderRecord* r : {&s.Record, &s.Saved}) {
     r->NazZakaz = Pad(r->NazZakaz.view(), 20);
     r->PopZakaz = Pad(r->PopZakaz.view(), 80);
-    r->CisZakaz = ui::RightAlignNumberOrZero(r->CisZakaz.view(), 4);
+    r->CisZakaz = common::RightAlignNumberOrZero(r->CisZakaz.view(), 4);
   }
   key.clear();
   BuildOrderKey(key, which == 0 ? s.RecordBytes() : s.SavedBytes(), CurrentOrder(table));
   // Texts are searched by their beginning: the padding is not part of it.
-  if (CurrentOrder(table) == 2) key = ui::KamUpCaseText(ui::TrimText(gSearch.name));
-  if (CurrentOrder(table) == 3) key = ui::KamUpCaseText(ui::TrimText(Cut(gSearch.description, 45)));
+  if (CurrentOrder(table) == 2) key = common::KamUpCaseText(common::TrimText(gSearch.name));
+  if (CurrentOrder(table) == 3) key = common::KamUpCaseText(common::TrimText(Cut(gSearch.description, 45)));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // field, and the field's step through the forms.
 #include "base/kamenicky.h"
 #include "codelists/payment_forms.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
@@ -21,8 +21,8 @@ void MarkPaymentForm(int selected) {
   if (gPanel == nullptr) return;
   const ui::TDialogColors& c = ui::ColorSets().DialogColors;
   for (int i = 0; i < kPaymentForms; ++i) {
-    ui::WriteInWindow(2, i + 1, ui::ScreenCodePage(ui::CheckBoxText(i == selected)), c[0]);
-    ui::WriteInWindow(6, i + 1, ui::ScreenCodePage(PaymentFormText(i)), i == selected ? c[2] : c[0]);
+    ui::WriteInWindow(2, i + 1, common::ScreenCodePage(ui::CheckBoxText(i == selected)), c[0]);
+    ui::WriteInWindow(6, i + 1, common::ScreenCodePage(PaymentFormText(i)), i == selected ? c[2] : c[0]);
   }
 }
 
@@ -31,7 +31,7 @@ void PickPaymentFormAndRounding(int selected) {
   const ui::TDialogColors& c = ui::ColorSets().DialogColors;
   ui::OpenTitledWindow(gPanel, c, 16, 15, 58, 23, " Forma úhrady + zaokrouhlení "_kam, false);
   for (int i = 0; i < kPaymentForms; ++i)
-    ui::WriteInWindow(6, i + 1, ui::ScreenCodePage(PaymentFormText(i) + " " + RoundingText(i)), c[0]);
+    ui::WriteInWindow(6, i + 1, common::ScreenCodePage(PaymentFormText(i) + " " + RoundingText(i)), c[0]);
   MarkPaymentForm(selected);
 }
 

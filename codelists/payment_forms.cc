@@ -4,8 +4,8 @@
 #include "base/program_hooks.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"
-#include "ui/common/currency.h"
-#include "ui/common/number_text.h"
+#include "common/currency.h"
+#include "common/number_text.h"
 
 namespace orb::codelists {
 
@@ -73,7 +73,7 @@ bool IsForeignEuTaxId(std::string_view taxId, std::string_view homeCountry) {
 }
 
 bool IsForeignEuTaxId(std::string_view taxId) {
-  return IsForeignEuTaxId(taxId, ui::CurrencyState().homeCountryCode.view());
+  return IsForeignEuTaxId(taxId, common::CurrencyState().homeCountryCode.view());
 }
 
 std::string StripCountryPrefix(std::string_view taxId) {
@@ -81,7 +81,7 @@ std::string StripCountryPrefix(std::string_view taxId) {
   std::string_view rest = taxId;
   if ((rest.size() > 0 && letter(rest[0])) || (rest.size() > 1 && letter(rest[1])))
     rest.remove_prefix(std::min<size_t>(2, rest.size()));
-  std::string t = ui::TrimText(rest);
+  std::string t = common::TrimText(rest);
   if (t.size() > 10) t.resize(10);
   return t;
 }

@@ -13,11 +13,11 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
 #include "shell/users/access_rights.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/amount_pictures.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
@@ -44,7 +44,7 @@ TPerformanceListState& PerformanceList() {
 }
 
 void NormalizePerformanceRecord(TPerformanceRecord& r) {
-  r.CisVykon = ui::RightAlignNumber(r.CisVykon.view(), 4);  // an empty code stays four blanks
+  r.CisVykon = common::RightAlignNumber(r.CisVykon.view(), 4);  // an empty code stays four blanks
   r.NazVykon = Pad(r.NazVykon.view(), 20);
 }
 
@@ -62,7 +62,7 @@ void DescribePerformanceKeys(recfile::TKeyDescriptors& keys) {
 void BuildPerformanceKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TPerformanceRecord& r = Rec(record);
   if (keyNumber == 1) result = r.CisVykon.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(r.NazVykon.view());
+  else if (keyNumber == 2) result = common::MakeSortKey(r.NazVykon.view());
 }
 
 void SetupPerformanceFile(recfile::PRecordFile& file) {
@@ -94,7 +94,7 @@ bool FindPerformanceName(std::string_view code, std::string& name) {
   name.assign(20, ' ');
   if (!IsPerformanceListOpen()) return false;
   s.Record = TPerformanceRecord{};
-  s.Record.CisVykon = ui::RightAlignNumberOrZero(Cut(code, 4), 4);
+  s.Record.CisVykon = common::RightAlignNumberOrZero(Cut(code, 4), 4);
   if (!ReadListRecordByCode(s.File, s.RecordBytes())) return false;
   name = Pad(s.Record.NazVykon.view(), 20);
   return true;
@@ -117,7 +117,7 @@ void SetPerformanceLookupKey(std::string_view value, uint8_t* record) {
   ClearPerformanceRecord();
   auto& r = *reinterpret_cast<TPerformanceRecord*>(record);
   if (record != PerformanceList().RecordBytes()) r = PerformanceList().Record;
-  r.CisVykon = ui::RightAlignNumberOrZero(value, 4);
+  r.CisVykon = common::RightAlignNumberOrZero(value, 4);
 }
 
 std::string FormatPerformanceRow(const TPerformanceRecord& r, int order) {
@@ -138,13 +138,13 @@ void TogglePerformanceOrder(recfile::TRecordFile* file) {
 
 void PrintPerformanceListHeader() {
   const recfile::TRecordFile* file = PerformanceList().File;
-  ui::PrintPageHeaderNarrow(file != nullptr ? file->Description : std::string(), "", "");
+  common::PrintPageHeaderNarrow(file != nullptr ? file->Description : std::string(), "", "");
 }
 
 bool PrintPerformanceListLine(recfile::TRecordFile* file, const uint8_t* record) {
   const TPerformanceRecord& r = Rec(record);
-  if (CurrentOrder(file) == 1) ui::WriteReportLine(" " + Pad(r.CisVykon.view(), 4) + " " + Pad(r.NazVykon.view(), 20));
-  else ui::WriteReportLine("   " + Pad(r.NazVykon.view(), 20) + " " + Pad(r.CisVykon.view(), 4));
+  if (CurrentOrder(file) == 1) common::WriteReportLine(" " + Pad(r.CisVykon.view(), 4) + " " + Pad(r.NazVykon.view(), 20));
+  else common::WriteReportLine("   " + Pad(r.NazVykon.view(), 20) + " " + Pad(r.CisVykon.view(), 4));
   return true;
 }
 
@@ -177,7 +177,7 @@ void CompletePerformanceField(ui::TEntryScreen& s) {
     TPerformanceRecord& r = PerformanceList().Record;
     const int n = s.current->number - 1;
     // The code left in the form is a code: "   0" when empty.
-    if (n == 0) gForm.code = ui::RightAlignNumberOrZero(gForm.code, 4);
+    if (n == 0) gForm.code = common::RightAlignNumberOrZero(gForm.code, 4);
     if (n == 1) gForm.name = Pad(gForm.name, 20);
     r.CisVykon = Cut(gForm.code, 4);
     r.NazVykon = Cut(gForm.name, 20);
@@ -195,7 +195,7 @@ void BuildPerformanceEntryScreen(recfile::TRecordFile* table, int x1, int y1, in
   ui::AddStringField(*s, " Číslo : "_kam, 1, 2, "9999", 1, 12, 4, 1, nullptr, gForm.code);
   if (!paneMode) ui::SetFieldProtection(*s, s->last->number, true);
   ui::AddStringField(*s, " Název : "_kam, 2, 2, std::string(20, 'X'), 2, 12, 20, 2, nullptr, gForm.name);
-  ui::AddRealField(*s, " Koef. : ", 3, 2, ui::AmountEntryPicture(), 3, 12, 0, 0, 0, 2, gForm.koef);
+  ui::AddRealField(*s, " Koef. : ", 3, 2, common::AmountEntryPicture(), 3, 12, 0, 0, 0, 2, gForm.koef);
   ui::SetDefaultRequired(false);
   s->preEdit = ShowPerformanceFieldHint;
   s->postEdit = CompletePerformanceField;
@@ -237,7 +237,7 @@ void BuildPerformanceSearchKey(std::string& key, int which, recfile::TRecordFile
   NormalizePerformanceRecord(s.Saved);
   key.clear();
   BuildPerformanceKey(key, which == 0 ? s.RecordBytes() : s.SavedBytes(), CurrentOrder(table));
-  if (CurrentOrder(table) == 2) key = ui::MakeSortKey(ui::TrimText(gSearch.name));
+  if (CurrentOrder(table) == 2) key = common::MakeSortKey(common::TrimText(gSearch.name));
 }
 
 }  // namespace
@@ -283,20 +283,20 @@ bool ValidateLinkedPerformanceCode(ui::TEntryField& field, uint8_t& code, std::s
     return EditPerformanceRecord(list, dialog, existing);
   };
   if (!LookupDimensionCode(l, field, code, message)) return false;
-  const std::string value = ui::TrimText(field.text);
-  if (!CostCentreLimit().Limited || on == 0 || ui::IsBlankOrZero(value)) return true;
+  const std::string value = common::TrimText(field.text);
+  if (!CostCentreLimit().Limited || on == 0 || common::IsBlankOrZero(value)) return true;
   if (CostCentreAllowsPerformance(value)) return true;
   const TCostCentreRecord& centre = CostCentreList().Record;
   if (shell::GetAccessRight(kCostCentreAccessCommand) == shell::atFullAccess) {
-    const std::string performance = ui::RightAlignNumberOrZero(Cut(value, 4), 4);
+    const std::string performance = common::RightAlignNumberOrZero(Cut(value, 4), 4);
     std::string performanceName;
     FindPerformanceName(performance, performanceName);
     const std::string question =
         BoxedLineHook("Dotaz") + GetDimensionCaption(4) + " [" + performance + "] " +
         std::string("není u položky "_kam) + GetDimensionCaption(3) + " [" + centre.CisStred.str() +
         "] povolen.~" + std::string("Zařadit "_kam) + GetDimensionCaption(4) + " [" + performance + " " +
-        ui::TrimText(performanceName) + "]~~" + std::string("k položce "_kam) + GetDimensionCaption(3) + " [" +
-        centre.CisStred.str() + " " + ui::TrimText(centre.NazStred.view()) + "]?";
+        common::TrimText(performanceName) + "]~~" + std::string("k položce "_kam) + GetDimensionCaption(3) + " [" +
+        centre.CisStred.str() + " " + common::TrimText(centre.NazStred.view()) + "]?";
     if (QuestionHook(question)) AddAllowedPerformance(performance);
     if (CostCentreAllowsPerformance(performance)) return true;
   }
@@ -324,7 +324,7 @@ void ReadPerformanceFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   auto& r = *reinterpret_cast<TPerformanceRecord*>(record);
   r.CisVykon = Cut(dbf.DbfGetFieldText("CISVYKON"), 4);
   r.NazVykon = Cut(dbf.DbfGetFieldText("NAZVYKON"), 20);
-  r.Koef = std::strtod(ui::TrimText(dbf.DbfGetFieldText("KOEF")).c_str(), nullptr);
+  r.Koef = std::strtod(common::TrimText(dbf.DbfGetFieldText("KOEF")).c_str(), nullptr);
   NormalizePerformanceRecord(r);
 }
 

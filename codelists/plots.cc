@@ -8,9 +8,9 @@
 #include "exchange/dbf_file.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browser_rows.h"
@@ -43,10 +43,10 @@ TPlotListState& PlotList() {
 }
 
 void NormalizePlotRecord(TPlotRecord& r) {
-  r.CisPozem = ui::RightAlignNumberOrZero(r.CisPozem.view(), 5);
-  r.CisStred = ui::RightAlignNumberOrZero(r.CisStred.view(), 5);
+  r.CisPozem = common::RightAlignNumberOrZero(r.CisPozem.view(), 5);
+  r.CisStred = common::RightAlignNumberOrZero(r.CisStred.view(), 5);
   r.NazPozem = Pad(r.NazPozem.view(), 20);
-  for (auto& slot : r.Vykon) slot = ui::RightAlignNumberOrZero(slot.view(), 4);
+  for (auto& slot : r.Vykon) slot = common::RightAlignNumberOrZero(slot.view(), 4);
 }
 
 bool ConvertPlotRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
@@ -63,7 +63,7 @@ void DescribePlotKeys(recfile::TKeyDescriptors& keys) {
 void BuildPlotKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TPlotRecord& r = Rec(record);
   if (keyNumber == 1) result = r.CisPozem.str();
-  else if (keyNumber == 2) result = ui::KamUpCaseText(r.NazPozem.view());
+  else if (keyNumber == 2) result = common::KamUpCaseText(r.NazPozem.view());
 }
 
 void SetupPlotFile(recfile::PRecordFile& file) {
@@ -100,7 +100,7 @@ std::string GetPlotName(std::string_view code) {
   TPlotListState& s = PlotList();
   if (!IsPlotListOpen()) return std::string(20, ' ');
   s.Record = TPlotRecord{};
-  s.Record.CisPozem = ui::RightAlignNumberOrZero(Cut(code, 5), 5);
+  s.Record.CisPozem = common::RightAlignNumberOrZero(Cut(code, 5), 5);
   if (!ReadListRecordByCode(s.File, s.RecordBytes())) return std::string(20, ' ');
   return Pad(s.Record.NazPozem.view(), 20);
 }
@@ -119,7 +119,7 @@ void SetPlotLookupKey(std::string_view value, uint8_t* record) {
   ClearPlotRecord();
   auto& r = *reinterpret_cast<TPlotRecord*>(record);
   if (record != PlotList().RecordBytes()) r = PlotList().Record;
-  r.CisPozem = ui::RightAlignNumberOrZero(value, 5);
+  r.CisPozem = common::RightAlignNumberOrZero(value, 5);
 }
 
 void ClearPlotBrowseFilter() { ClearCostCentreBrowseFilter(); }
@@ -142,8 +142,8 @@ void TogglePlotOrder(recfile::TRecordFile* file) {
 
 void PrintPlotListHeader() {
   const recfile::TRecordFile* file = PlotList().File;
-  ui::PrintPageHeaderWide(file != nullptr ? file->Description : std::string(), "", "");
-  ui::WriteReportLine(Centre(GetDimensionCaption(7), 26) + std::string(6, ' ') + Centre(GetDimensionCaption(3), 27) +
+  common::PrintPageHeaderWide(file != nullptr ? file->Description : std::string(), "", "");
+  common::WriteReportLine(Centre(GetDimensionCaption(7), 26) + std::string(6, ' ') + Centre(GetDimensionCaption(3), 27) +
                       std::string(19, ' ') + Centre(GetDimensionCaption(4), 25));
 }
 
@@ -156,15 +156,15 @@ bool PrintPlotListLine(recfile::TRecordFile* file, const uint8_t* record) {
     line += std::string(5, ' ') + r.CisStred.str() + " - " + Pad(name, 35);
   if (PerformancesOn()) {
     // The slots up to the first free one.
-    for (int i = 0; i < kPlotPerformanceSlots && !ui::IsBlankOrZero(r.Vykon[i].view()); ++i) {
+    for (int i = 0; i < kPlotPerformanceSlots && !common::IsBlankOrZero(r.Vykon[i].view()); ++i) {
       if (i > 0) {
-        ui::WriteReportLine(line);
+        common::WriteReportLine(line);
         line = std::string(74, ' ');
       }
       line += std::string(5, ' ') + r.Vykon[i].str() + " - " + GetPerformanceName(r.Vykon[i].view());
     }
   }
-  ui::WriteReportLine(line);
+  common::WriteReportLine(line);
   return true;
 }
 
@@ -184,7 +184,7 @@ void LookUpPlotNames(const TPlotRecord& r) {
   TPlotListState& s = PlotList();
   for (int i = 0; i < kPlotPerformanceSlots; ++i) {
     std::string name;
-    if (!PerformancesOn() || ui::IsBlankOrZero(r.Vykon[i].view()) || !FindPerformanceName(r.Vykon[i].view(), name))
+    if (!PerformancesOn() || common::IsBlankOrZero(r.Vykon[i].view()) || !FindPerformanceName(r.Vykon[i].view(), name))
       name.clear();
     s.Names[i] = Pad(name, 20);
   }
@@ -310,7 +310,7 @@ void BuildPlotSearchKey(std::string& key, int which, recfile::TRecordFile* table
   NormalizePlotRecord(s.Record);  // the record buffer only
   key.clear();
   BuildPlotKey(key, which == 0 ? s.RecordBytes() : s.SavedBytes(), CurrentOrder(table));
-  if (CurrentOrder(table) == 2) key = ui::KamUpCaseText(ui::TrimText(gSearch.name));
+  if (CurrentOrder(table) == 2) key = common::KamUpCaseText(common::TrimText(gSearch.name));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "base/kamenicky.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 
 namespace orb::codelists {
 
@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kSection = "CenoveSkupiny";
 
 uint8_t ClampCount(std::string_view text) {
-  const int n = int(ui::TextToReal(text));
+  const int n = int(common::TextToReal(text));
   return uint8_t(std::clamp(n, 1, 10));
 }
 
@@ -23,7 +23,7 @@ std::string Num(int n) { return std::to_string(n); }
 std::string CorrectionText(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%4.2f", v);
-  return ui::TrimText(buf);
+  return common::TrimText(buf);
 }
 
 }  // namespace
@@ -43,33 +43,33 @@ bool IsPlainSettingsFileName(std::string_view name) {
 void LoadPriceGroups(std::string_view fileName, PPriceGroupTable& table) {
   table.reset();
   if (!IsPlainSettingsFileName(fileName)) return;
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, fileName);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, fileName);
   if (!ini.Loaded()) return;
   auto t = std::make_unique<TPriceGroupTable>();
   t->FileName = std::string(fileName);
-  t->CorrectionPicture = ui::ReadIniValue(ini, kSection, "MaskaCS", kDefaultCorrectionPicture);
+  t->CorrectionPicture = common::ReadIniValue(ini, kSection, "MaskaCS", kDefaultCorrectionPicture);
   if (t->CorrectionPicture.size() < 3 || t->CorrectionPicture.size() > 15)
     t->CorrectionPicture = std::string(kDefaultCorrectionPicture);
-  t->StockCount = t->EditedStockCount = ClampCount(ui::ReadIniValue(ini, kSection, "MaxCenSkZas", "6"));
-  t->CustomerCount = t->EditedCustomerCount = ClampCount(ui::ReadIniValue(ini, kSection, "MaxCenSkOdb", "4"));
-  const bool convert = ui::TrimText(ui::ReadIniValue(ini, kSection, "Verze", "0")) == "0";
+  t->StockCount = t->EditedStockCount = ClampCount(common::ReadIniValue(ini, kSection, "MaxCenSkZas", "6"));
+  t->CustomerCount = t->EditedCustomerCount = ClampCount(common::ReadIniValue(ini, kSection, "MaxCenSkOdb", "4"));
+  const bool convert = common::TrimText(common::ReadIniValue(ini, kSection, "Verze", "0")) == "0";
   if (convert) {
     t->Description = std::string("Cenové skupiny"_kam);
-    ui::WriteIniValue(ini, kSection, "Verze", "1");
+    common::WriteIniValue(ini, kSection, "Verze", "1");
     for (int c = 1; c <= 10; ++c)
-      for (int k = 1; k <= 10; ++k) ui::DeleteIniKey(ini, "CenSkOdb_" + Num(c), "_Zapnuto_" + Num(k));
+      for (int k = 1; k <= 10; ++k) common::DeleteIniKey(ini, "CenSkOdb_" + Num(c), "_Zapnuto_" + Num(k));
   }
   for (int c = 1; c <= t->CustomerCount; ++c)
-    t->CustomerNames.push_back(ui::ReadIniValue(ini, "CenSkOdb_Txt", "Txt" + Num(c), "Skupina odběratelů"_kam));
+    t->CustomerNames.push_back(common::ReadIniValue(ini, "CenSkOdb_Txt", "Txt" + Num(c), "Skupina odběratelů"_kam));
   for (int s = 1; s <= t->StockCount; ++s)
-    t->StockNames.push_back(ui::ReadIniValue(ini, "CenSkZas_Txt", "Txt" + Num(s), "Skupina zásob"_kam));
+    t->StockNames.push_back(common::ReadIniValue(ini, "CenSkZas_Txt", "Txt" + Num(s), "Skupina zásob"_kam));
   t->Matrix.assign(size_t(t->StockCount) * t->CustomerCount, 0.0);
   for (int c = 1; c <= t->CustomerCount; ++c)
     for (int s = 1; s <= t->StockCount; ++s)
       t->Matrix[size_t(s + t->StockCount * (c - 1) - 1)] =
-          ui::TextToReal(ui::ReadIniValue(ini, "CenSkOdb_" + Num(c), "CenSkZas_" + Num(s), "0.00"));
-  if (convert) ui::SaveIniFile(ini);
+          common::TextToReal(common::ReadIniValue(ini, "CenSkOdb_" + Num(c), "CenSkZas_" + Num(s), "0.00"));
+  if (convert) common::SaveIniFile(ini);
   table = std::move(t);
 }
 
@@ -77,22 +77,22 @@ void FreePriceGroups(PPriceGroupTable& table) { table.reset(); }
 
 void SavePriceGroups(const PPriceGroupTable& table, std::string_view fileName) {
   if (!table || !IsPlainSettingsFileName(fileName)) return;
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, fileName);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, fileName);
   if (!ini.Loaded()) return;
   const TPriceGroupTable& t = *table;
-  ui::WriteIniValue(ini, kSection, "MaxCenSkZas", Num(t.EditedStockCount));
-  ui::WriteIniValue(ini, kSection, "MaxCenSkOdb", Num(t.EditedCustomerCount));
-  ui::WriteIniValue(ini, kSection, "MaskaCS", t.CorrectionPicture);
+  common::WriteIniValue(ini, kSection, "MaxCenSkZas", Num(t.EditedStockCount));
+  common::WriteIniValue(ini, kSection, "MaxCenSkOdb", Num(t.EditedCustomerCount));
+  common::WriteIniValue(ini, kSection, "MaskaCS", t.CorrectionPicture);
   for (size_t c = 0; c < t.CustomerNames.size(); ++c)
-    ui::WriteIniValue(ini, "CenSkOdb_Txt", "Txt" + Num(int(c) + 1), t.CustomerNames[c]);
+    common::WriteIniValue(ini, "CenSkOdb_Txt", "Txt" + Num(int(c) + 1), t.CustomerNames[c]);
   for (size_t s = 0; s < t.StockNames.size(); ++s)
-    ui::WriteIniValue(ini, "CenSkZas_Txt", "Txt" + Num(int(s) + 1), t.StockNames[s]);
+    common::WriteIniValue(ini, "CenSkZas_Txt", "Txt" + Num(int(s) + 1), t.StockNames[s]);
   for (int c = 1; c <= t.CustomerCount; ++c)
     for (int s = 1; s <= t.StockCount; ++s)
-      ui::WriteIniValue(ini, "CenSkOdb_" + Num(c), "CenSkZas_" + Num(s),
+      common::WriteIniValue(ini, "CenSkOdb_" + Num(c), "CenSkZas_" + Num(s),
                         CorrectionText(t.Matrix[size_t(s + t.StockCount * (c - 1) - 1)]));
-  ui::SaveIniFile(ini);
+  common::SaveIniFile(ini);
 }
 
 bool PriceGroupIndex(const PPriceGroupTable& table, int stockGroup, int customerGroup, int& index) {

@@ -9,11 +9,11 @@
 #include "codelists/price_groups.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/paths.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/ini_file.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/lists/browse_commands.h"
@@ -28,7 +28,7 @@ const TPriceGroupTable* gPrinted = nullptr;
 
 void PrintPageHeaderOfTable() {
   if (gPrinted == nullptr) return;
-  ui::PrintPageHeader("Tabulka skupinových korekcí"_kam, "Soubor: " + gPrinted->FileName, gPrinted->Description, 80);
+  common::PrintPageHeader("Tabulka skupinových korekcí"_kam, "Soubor: " + gPrinted->FileName, gPrinted->Description, 80);
 }
 
 std::string Half(size_t n, const std::vector<std::string>& names) {
@@ -39,9 +39,9 @@ std::string Half(size_t n, const std::vector<std::string>& names) {
 }
 
 void Emphasised(std::string_view text) {
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(text);
-  ui::SetEmphasis(false);
+  common::SetEmphasis(true);
+  common::WriteReportLine(text);
+  common::SetEmphasis(false);
 }
 
 std::string RightIn(std::string_view text, size_t width) {
@@ -60,25 +60,25 @@ void PrintPriceGroupTable(const TPriceGroupTable& t) {
   const size_t width = t.CorrectionPicture.size();
   Emphasised("CSo CENOVÉ SKUPINY ODBĚRATELŮ         CSz CENOVÉ SKUPINY ZÁSOB               "_kam);
   const size_t rows = std::max(t.CustomerNames.size(), t.StockNames.size());
-  for (size_t n = 1; n <= rows; ++n) ui::WriteReportLine(Half(n, t.CustomerNames) + Half(n, t.StockNames));
-  ui::WriteReportLine("");
+  for (size_t n = 1; n <= rows; ++n) common::WriteReportLine(Half(n, t.CustomerNames) + Half(n, t.StockNames));
+  common::WriteReportLine("");
   Emphasised(std::string("┌─"_kam) + char(17) + std::string(" CENOVÁ SKUPINA ZÁSOB"_kam));
   Emphasised(std::string("│   CENOVÁ SKUPINA ODBĚRATELE ───"_kam) + char(16));
   std::string numbers = "CS ";
   for (int c = 1; c <= t.CustomerCount; ++c) numbers += RightIn(std::to_string(c), width + 1);
-  ui::WriteReportLine(numbers);
+  common::WriteReportLine(numbers);
   for (int s = 1; s <= t.StockCount; ++s) {
     std::string line = RightIn(std::to_string(s), 2) + " ";
     for (int c = 1; c <= t.CustomerCount; ++c)
-      line += " " + ui::FormatNumberPicture(t.CorrectionPicture, t.Matrix[size_t(s + t.StockCount * (c - 1) - 1)]);
-    ui::WriteReportLine(line + " " + ui::TrimText(t.StockNames[size_t(s - 1)]));
+      line += " " + common::FormatNumberPicture(t.CorrectionPicture, t.Matrix[size_t(s + t.StockCount * (c - 1) - 1)]);
+    common::WriteReportLine(line + " " + common::TrimText(t.StockNames[size_t(s - 1)]));
   }
   // The stairs: under every customer column a vertical line, each ending
   // in the group's name, from the last group to the first.
   for (int c = t.CustomerCount; c >= 1; --c) {
     std::string line = "   ";
     for (int k = 1; k < c; ++k) line += std::string(" │"_kam) + std::string(width - 1, ' ');
-    ui::WriteReportLine(line + std::string(" │ "_kam) + ui::TrimText(t.CustomerNames[size_t(c - 1)]));
+    common::WriteReportLine(line + std::string(" │ "_kam) + common::TrimText(t.CustomerNames[size_t(c - 1)]));
   }
   ui::ListReportHooks.Close();
   ui::ListReportHooks.View(report);
@@ -88,7 +88,7 @@ void PrintPriceGroupTable(const TPriceGroupTable& t) {
 namespace {
 
 bool SettingsFileExists(std::string_view name) {
-  std::string dir = ui::IniProgramDirectoryHook();
+  std::string dir = common::IniProgramDirectoryHook();
   if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
   return std::ifstream(shell::NativePath(dir + std::string(name))).good();
 }
@@ -193,7 +193,7 @@ void EditPriceGroupCorrections() {
     run.customerCount = t.CustomerCount;
     for (double v : t.Matrix) run.matrix.push_back(TReal48(v));
     if (!RunCorrectionsDialog(run)) return;
-    const std::string chosen = ui::TrimText(run.fileName);
+    const std::string chosen = common::TrimText(run.fileName);
     if (chosen.find(' ') != std::string::npos || !IsPlainSettingsFileName(chosen)) {
       WarningHook(ui::FormatBoxedLine("Chyba jména souboru"_kam) +
                   std::string("Jméno souboru nesmí obsahovat mezeru."_kam));

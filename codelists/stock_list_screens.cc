@@ -3,9 +3,9 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/status_line.h"
@@ -51,16 +51,16 @@ int PaneFormTop(recfile::TRecordFile* table, int bottom) {
 }
 
 void PrintListHeader(std::string_view title, int width, std::string_view heading) {
-  ui::PrintPageHeader(title, "", "", width);
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(heading);
-  ui::SetEmphasis(false);
+  common::PrintPageHeader(title, "", "", width);
+  common::SetEmphasis(true);
+  common::WriteReportLine(heading);
+  common::SetEmphasis(false);
 }
 
 bool TextsHaveSearchText(const std::vector<std::string_view>& texts) {
-  const std::string wanted = ui::KamUpCaseText(ui::TrimText(ui::BrowseRowsState().TextFilterSearch));
+  const std::string wanted = common::KamUpCaseText(common::TrimText(ui::BrowseRowsState().TextFilterSearch));
   for (std::string_view t : texts)
-    if (ui::KamUpCaseText(t).find(wanted) != std::string::npos) return true;
+    if (common::KamUpCaseText(t).find(wanted) != std::string::npos) return true;
   return false;
 }
 
@@ -76,7 +76,7 @@ bool StartListBrowse(recfile::TRecordFile* file, recfile::TPrepareFormProc load,
 }
 
 bool ValidateListCode(ui::TEntryField& field, uint8_t& code, std::string& message, const TListLookup& l) {
-  if ((field.options & ui::efoRequired) == 0 && ui::TrimText(field.text).empty()) return true;
+  if ((field.options & ui::efoRequired) == 0 && common::TrimText(field.text).empty()) return true;
   return ui::LookupCodeValue(
       l.file, l.record, l.setKey, [&l](std::string& text, const uint8_t* record) { text = l.keyText(record); },
       l.browse, l.edit, field, code, message);

@@ -15,10 +15,10 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -58,14 +58,14 @@ TSyntheticListState& SyntheticList() {
 }
 
 void NormalizeSyntheticRecord(TSyntheticAccountRecord& r) {
-  r.Code = Pad(ui::TrimText(r.Code.view()), 6);
+  r.Code = Pad(common::TrimText(r.Code.view()), 6);
   r.Name = Pad(r.Name.view(), 60);
 }
 
 void BuildSyntheticKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TSyntheticAccountRecord& r = Rec(record);
   if (keyNumber == 1) result = Pad(r.Code.view(), 6);
-  else if (keyNumber == 2) result = ui::MakeSortKey(Cut(r.Name.view(), 40));
+  else if (keyNumber == 2) result = common::MakeSortKey(Cut(r.Name.view(), 40));
 }
 
 void SetupSyntheticFile(recfile::PRecordFile& file) {
@@ -140,7 +140,7 @@ const std::string kBar = "\xB3";         // │
 }  // namespace
 
 std::string SyntheticTreeLabel(std::string_view code, bool siblingFollows) {
-  const std::string c = ui::TrimText(code);
+  const std::string c = common::TrimText(code);
   const std::string& branch = siblingFollows ? kTee : kCorner;
   std::string label;
   if (c.size() <= 1) label = " (" + c + ")-";
@@ -150,7 +150,7 @@ std::string SyntheticTreeLabel(std::string_view code, bool siblingFollows) {
 }
 
 std::string SyntheticTreeLabelInList(std::string_view code) {
-  const std::string c = ui::TrimText(code);
+  const std::string c = common::TrimText(code);
   TSyntheticListState& s = SyntheticList();
   // The branch ends where the entry after this one in index 1 leaves its
   // level: a group before a class (blank second character), a longer code
@@ -178,12 +178,12 @@ std::string SyntheticListHeaderText(int order) {
   return " TEXT" + std::string(57, ' ') + std::string("ÚČET"_kam);
 }
 
-void PrintSyntheticListHeader() { ui::PrintPageHeaderWide(Title(), "", ""); }
+void PrintSyntheticListHeader() { common::PrintPageHeaderWide(Title(), "", ""); }
 
 bool PrintSyntheticListLine(recfile::TRecordFile* file, const uint8_t* record) {
   const TSyntheticAccountRecord& r = Rec(record);
-  if (Order(file) == 1) ui::WriteReportLine(SyntheticTreeLabelInList(r.Code.view()) + " " + r.Name.str());
-  else ui::WriteReportLine("   " + r.Name.str() + " " + r.Code.str());
+  if (Order(file) == 1) common::WriteReportLine(SyntheticTreeLabelInList(r.Code.view()) + " " + r.Name.str());
+  else common::WriteReportLine("   " + r.Name.str() + " " + r.Code.str());
   return true;
 }
 
@@ -250,8 +250,8 @@ void SearchForm(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
 }
 
 void SearchKey(std::string& key, int, recfile::TRecordFile* table) {
-  if (Order(table) == 1) key = Pad(ui::TrimText(gSearch.code), 6);
-  else key = ui::MakeSortKey(ui::TrimText(gSearch.name));
+  if (Order(table) == 1) key = Pad(common::TrimText(gSearch.code), 6);
+  else key = common::MakeSortKey(common::TrimText(gSearch.name));
 }
 
 void ToggleOrder(recfile::TRecordFile* file) {
@@ -303,7 +303,7 @@ bool ValidateSyntheticAccountCode(ui::TEntryField& field, uint8_t& code, std::st
         r = TSyntheticAccountRecord{};
         r.Code = SyntheticCodeOfAccount(text);
       },
-      [](std::string& text, const uint8_t* record) { text = ui::TrimText(Rec(record).Code.view()); },
+      [](std::string& text, const uint8_t* record) { text = common::TrimText(Rec(record).Code.view()); },
       [](recfile::TRecordFile* list, bool select) { return BrowseSyntheticAccounts(list, select); },
       [](recfile::TRecordFile* list, bool dialog, bool existing) {
         return EditSyntheticAccountRecord(list, dialog, existing);
@@ -334,7 +334,7 @@ void WriteToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
 }
 void ReadFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   auto& r = *reinterpret_cast<TSyntheticAccountRecord*>(record);
-  r.Code = Cut(ui::TrimText(dbf.DbfGetFieldText("CISUCET")), 6);
+  r.Code = Cut(common::TrimText(dbf.DbfGetFieldText("CISUCET")), 6);
   r.Name = Cut(dbf.DbfGetFieldText("NAZUCET"), 60);
   NormalizeSyntheticRecord(r);
 }

@@ -18,9 +18,9 @@
 #include "shell/startup/folders.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/paths.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 
 namespace orb::codelists {
 
@@ -151,7 +151,7 @@ void ClearTextLineRecord(TTextLineRecord& r) {
 
 void NormalizeTextLineKey(TTextLineRecord& r) {
   if (r.TxtKlic == 1) r.Klic = Pad(r.Klic.view(), 20);
-  else r.Klic = ui::RightAlignNumber(r.Klic.view(), S().width);
+  else r.Klic = common::RightAlignNumber(r.Klic.view(), S().width);
   r.Text = r.Text.str();  // the bytes after the text become zero
 }
 
@@ -215,14 +215,14 @@ std::string FormatHistoryEntry(const THistoryEntry& e) {
     if (t.size() < width) t.insert(0, width - t.size(), ' ');
     return t.substr(t.size() - width);
   };
-  std::string text = ui::DateToText("rrrrmmdd", e.Date) + ui::TimeToText("hhmmss", e.Time) + number(e.Number, 6) +
+  std::string text = common::DateToText("rrrrmmdd", e.Date) + common::TimeToText("hhmmss", e.Time) + number(e.Number, 6) +
                      number(e.Small1, 1) + number(e.Small2, 3) + number(e.Small3, 2) + Pad(e.Text.view(), 124);
   return Cut(text, 150);
 }
 
 void WriteHistoryEntry(recfile::TRecordFile* file, THistoryEntry& entry, std::string_view key) {
-  entry.Date = ui::TodayDate();
-  entry.Time = ui::CurrentTime();
+  entry.Date = common::TodayDate();
+  entry.Time = common::CurrentTime();
   TTextLineRecord r;
   ClearTextLineRecord(r);
   r.Druh = 1;
@@ -291,19 +291,19 @@ void DefineTextLineDbfFields(exchange::TDbfFile& dbf) {
 void WriteTextLineToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
   const TTextLineRecord& r = Rec(record);
   dbf.DbfSetFieldText(KeyFieldName(), r.Klic.view());
-  dbf.DbfSetFieldText("PORADI", ui::RightAlignNumber(std::to_string(r.Poradi), 4));
+  dbf.DbfSetFieldText("PORADI", common::RightAlignNumber(std::to_string(r.Poradi), 4));
   dbf.DbfSetFieldText("TEXT", r.Text.view());
-  dbf.DbfSetFieldText("TYP", ui::RightAlignNumber(std::to_string(r.Typ), 2));
+  dbf.DbfSetFieldText("TYP", common::RightAlignNumber(std::to_string(r.Typ), 2));
   if (dbf.FindField("TXTKLIC") != nullptr) dbf.DbfSetFieldText("TXTKLIC", r.TxtKlic == 1 ? "T" : "F");
-  if (dbf.FindField("DRUH") != nullptr) dbf.DbfSetFieldText("DRUH", ui::RightAlignNumber(std::to_string(r.Druh), 2));
+  if (dbf.FindField("DRUH") != nullptr) dbf.DbfSetFieldText("DRUH", common::RightAlignNumber(std::to_string(r.Druh), 2));
 }
 
 void ReadTextLineFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   auto& r = *reinterpret_cast<TTextLineRecord*>(record);
-  if (dbf.FindField("TXTKLIC") != nullptr) r.TxtKlic = ui::TrimText(dbf.DbfGetFieldText("TXTKLIC")) == "T" ? 1 : 0;
-  r.Druh = uint8_t(ui::TextToLongInt(ui::TrimText(dbf.DbfGetFieldText("DRUH"))));
-  r.Typ = uint8_t(ui::TextToLongInt(ui::TrimText(dbf.DbfGetFieldText("TYP"))));
-  r.Poradi = uint16_t(ui::TextToLongInt(ui::TrimText(dbf.DbfGetFieldText("PORADI"))));
+  if (dbf.FindField("TXTKLIC") != nullptr) r.TxtKlic = common::TrimText(dbf.DbfGetFieldText("TXTKLIC")) == "T" ? 1 : 0;
+  r.Druh = uint8_t(common::TextToLongInt(common::TrimText(dbf.DbfGetFieldText("DRUH"))));
+  r.Typ = uint8_t(common::TextToLongInt(common::TrimText(dbf.DbfGetFieldText("TYP"))));
+  r.Poradi = uint16_t(common::TextToLongInt(common::TrimText(dbf.DbfGetFieldText("PORADI"))));
   r.Klic = Cut(dbf.DbfGetFieldText(KeyFieldName()), 20);
   std::string text = dbf.DbfGetFieldText("TEXT");
   while (!text.empty() && text.back() == ' ') text.pop_back();

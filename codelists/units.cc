@@ -9,8 +9,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 
 namespace orb::codelists {
 
@@ -36,8 +36,8 @@ TUnitListState& UnitList() {
 }
 
 void NormalizeUnitRecord(TUnitRecord& r) {
-  r.CisMerJed = ui::RightAlignNumber(r.CisMerJed.view(), 2);
-  if (ui::IsBlankOrZero(r.ICisMerJed.view())) r.ICisMerJed = "ZZZ";
+  r.CisMerJed = common::RightAlignNumber(r.CisMerJed.view(), 2);
+  if (common::IsBlankOrZero(r.ICisMerJed.view())) r.ICisMerJed = "ZZZ";
   r.NazMerJed = Pad(r.NazMerJed.view(), 10);
 }
 
@@ -55,7 +55,7 @@ void DescribeUnitKeys(recfile::TKeyDescriptors& keys) {
 void BuildUnitKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TUnitRecord& r = Rec(record);
   if (keyNumber == 1) result = r.CisMerJed.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(r.NazMerJed.view());
+  else if (keyNumber == 2) result = common::MakeSortKey(r.NazMerJed.view());
 }
 
 std::string UnitMarkFrameText(int32_t count) { return "[" + std::to_string(count) + "]"; }
@@ -109,7 +109,7 @@ std::string GetUnitName(std::string_view number) {
   TUnitListState& s = UnitList();
   if (!IsUnitListOpen()) return std::string(10, '?');
   s.Record = TUnitRecord{};
-  s.Record.CisMerJed = ui::RightAlignNumber(Cut(number, 2), 2);
+  s.Record.CisMerJed = common::RightAlignNumber(Cut(number, 2), 2);
   s.Record.NazMerJed = std::string(10, ' ');
   if (!recfile::ReadRecordByMainKey(s.File, Bytes(s.Record))) recfile::ResetEngineStatus();
   return Pad(s.Record.NazMerJed.view(), 10);

@@ -9,8 +9,8 @@
 #include "codelists/intrastat_lists.h"
 #include "codelists/stock_list_screens.h"
 #include "codelists/units.h"
-#include "ui/common/number_text.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
@@ -74,7 +74,7 @@ void SetLookupKey(std::string_view value, uint8_t* record) {
   ClearUnitRecord();
   auto& r = *reinterpret_cast<TUnitRecord*>(record);
   if (record != Bytes(UnitList().Record)) r = UnitList().Record;
-  r.CisMerJed = ui::RightAlignNumber(Cut(value, 2), 2);
+  r.CisMerJed = common::RightAlignNumber(Cut(value, 2), 2);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void ClearUnitRecord() {
   s.Record = TUnitRecord{};
   std::string next = "1";
   if (IsUnitListOpen()) ui::NextFreeNumberText(next, s.File);
-  s.Record.CisMerJed = ui::RightAlignNumber(Cut(next, 2), 2);
+  s.Record.CisMerJed = common::RightAlignNumber(Cut(next, 2), 2);
   s.Record.ICisMerJed = "ZZZ";
   if (s.File != nullptr) s.File->UpdateMode = 0;
 }
@@ -94,7 +94,7 @@ void PrintUnitListHeader() {
 }
 
 bool PrintUnitListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(FormatUnitListLine(Rec(record), ListOrder(file)));
+  common::WriteReportLine(FormatUnitListLine(Rec(record), ListOrder(file)));
   return true;
 }
 

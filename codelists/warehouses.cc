@@ -13,8 +13,8 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/users/users.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 #include "ui/entry/message_boxes.h"
 
 namespace orb::codelists {
@@ -28,7 +28,7 @@ constexpr char kCentralMark = char(254);
 uint8_t* Bytes(TWarehouseRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TWarehouseRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TWarehouseRecord*>(p); }
 
-std::string StoreNumber(std::string_view number) { return ui::RightAlignNumber(Cut(number, 5), 5); }
+std::string StoreNumber(std::string_view number) { return common::RightAlignNumber(Cut(number, 5), 5); }
 
 void OnWarehouseMarked(bool marked) {
   TWarehouseListState& s = WarehouseList();
@@ -57,8 +57,8 @@ TWarehouseListState& WarehouseList() {
 }
 
 void NormalizeWarehouseRecord(TWarehouseRecord& r) {
-  r.CisSklad = ui::RightAlignNumber(r.CisSklad.view(), 5);
-  r.CisStred = ui::RightAlignNumber(r.CisStred.view(), 5);
+  r.CisSklad = common::RightAlignNumber(r.CisSklad.view(), 5);
+  r.CisStred = common::RightAlignNumber(r.CisStred.view(), 5);
   r.NazSklad = Pad(r.NazSklad.view(), 25);
   r.Skladnik = Pad(r.Skladnik.view(), 25);
 }
@@ -80,7 +80,7 @@ void BuildWarehouseKey(std::string& result, const uint8_t* record, int keyNumber
   const TWarehouseRecord& r = Rec(record);
   result.clear();
   if (keyNumber == 1) result = r.CisSklad.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(r.NazSklad.view());
+  else if (keyNumber == 2) result = common::MakeSortKey(r.NazSklad.view());
   else if (keyNumber == 3 && r.ImportSkl == 1) result = r.CisSklad.str();
 }
 
@@ -146,12 +146,12 @@ std::string GetWarehouseName(std::string_view number) {
 }
 
 bool CheckPermittedWarehouse(std::string_view number, std::string& message) {
-  const std::string trimmed = ui::TrimText(number);
-  if (ui::IsBlankOrZero(trimmed)) return true;
+  const std::string trimmed = common::TrimText(number);
+  if (common::IsBlankOrZero(trimmed)) return true;
   const std::string& permitted = shell::LoginValues().AllowedWarehouses;
   if (AccountInSetExpression(trimmed, permitted)) return true;
   message = ui::FormatBoxedLine(std::string("Přístup ke skladu ["_kam) + trimmed + std::string("] je zakázán."_kam)) +
-            std::string("Přístup povolen pro sklady : ["_kam) + "\x01" + ui::TrimText(permitted) + "]" + "\x02" +
+            std::string("Přístup povolen pro sklady : ["_kam) + "\x01" + common::TrimText(permitted) + "]" + "\x02" +
             std::string("Použijte, prosím, jiné číslo skladu."_kam);
   return false;
 }

@@ -9,8 +9,8 @@
 #include "codelists/stock_list_screens.h"
 #include "codelists/warehouses.h"
 #include "shell/install/install_record.h"
-#include "ui/common/number_text.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
@@ -65,7 +65,7 @@ std::string FieldHint(int n) {
   switch (n) {
     case 0: return std::string("Číslo skladu v rozsahu [1..99999]"_kam);
     case 1: return std::string("Název skladu"_kam);
-    case 2: return ui::TrimText(GetDimensionCaption(3)) + std::string(", kam je sklad zařazen"_kam);
+    case 2: return common::TrimText(GetDimensionCaption(3)) + std::string(", kam je sklad zařazen"_kam);
     case 4: return std::string("Povolení k importu dokladů meziskladových převodů"_kam);
     case 5: return std::string("Osoba zodpovědná za sklad"_kam);
     case 6: return std::string("Diktuje prodejní hodnoty pro položky se stejným číslem skladu"_kam);
@@ -110,7 +110,7 @@ void SetLookupKey(std::string_view value, uint8_t* record) {
   ClearWarehouseRecord();
   auto& r = *reinterpret_cast<TWarehouseRecord*>(record);
   if (record != Bytes(WarehouseList().Record)) r = WarehouseList().Record;
-  r.CisSklad = ui::RightAlignNumber(Cut(value, 5), 5);
+  r.CisSklad = common::RightAlignNumber(Cut(value, 5), 5);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void ClearWarehouseRecord() {
   s.Record = TWarehouseRecord{};
   std::string next = "1";
   if (IsWarehouseListOpen()) ui::NextFreeNumberText(next, s.File);
-  s.Record.CisSklad = ui::RightAlignNumber(Cut(next, 5), 5);
+  s.Record.CisSklad = common::RightAlignNumber(Cut(next, 5), 5);
   s.Record.CisStred = "    0";
   if (s.File != nullptr) s.File->UpdateMode = 0;
 }
@@ -130,7 +130,7 @@ void PrintWarehouseListHeader() {
 }
 
 bool PrintWarehouseListLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(FormatWarehouseListLine(Rec(record), ListOrder(file)));
+  common::WriteReportLine(FormatWarehouseListLine(Rec(record), ListOrder(file)));
   return true;
 }
 

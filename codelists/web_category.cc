@@ -10,9 +10,9 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/entry/progress.h"
 #include "ui/entry/small_helpers.h"
 
@@ -66,17 +66,17 @@ std::string QualifiedTable(std::string_view db, std::string_view table) {
 }
 
 std::string DateTimeText(int32_t date, int32_t time) {
-  return ui::DateToText("rrrr-mm-dd", date) + " " + ui::TimeToText("hh:mm:ss", time);
+  return common::DateToText("rrrr-mm-dd", date) + " " + common::TimeToText("hh:mm:ss", time);
 }
 
 std::string ImageOf(const TKindTreeRecord& r) {
-  std::string name = ui::TrimText(r.Image.view());
-  if (ui::IsBlankOrZero(name))
-    name = ui::TrimText(Setting(shell::GlobalSettings().WebImgVychozi, "Web.Kategorie.Img.Vychozi", "_noimage.gif"));
+  std::string name = common::TrimText(r.Image.view());
+  if (common::IsBlankOrZero(name))
+    name = common::TrimText(Setting(shell::GlobalSettings().WebImgVychozi, "Web.Kategorie.Img.Vychozi", "_noimage.gif"));
   const size_t slash = name.rfind('/');
   if (name.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) name += ".gif";
-  const std::string folder = ui::TrimText(shell::GlobalSettings().WebImgSlozka);
-  if (!ui::IsBlankOrZero(folder)) name = folder + "/" + name;
+  const std::string folder = common::TrimText(shell::GlobalSettings().WebImgSlozka);
+  if (!common::IsBlankOrZero(folder)) name = folder + "/" + name;
   return name;
 }
 
@@ -95,7 +95,7 @@ std::string SqlQuote(std::string_view text) {
     if (c == '\0' || c == '\r' || c == '\n' || c == '\x1A') continue;
     kept += c == '\'' ? '"' : c;
   }
-  const std::string t = ui::TrimText(ui::ConvertForFileOutput(kept, ui::cpWindows, true));
+  const std::string t = common::TrimText(common::ConvertForFileOutput(kept, common::cpWindows, true));
   std::string r = "'";
   for (char c : t) {
     if (c == '\\') r += "\\\\";
@@ -126,10 +126,10 @@ std::array<TWebLanguage, 3> WebLanguages() {
       start = semi + 1;
     }
     if (parts.size() >= 2) {
-      result[i].on = ui::TextToLongInt(ui::TrimText(parts[0])) == 1;
-      result[i].id = ui::TextToLongInt(ui::TrimText(parts[1]));
+      result[i].on = common::TextToLongInt(common::TrimText(parts[0])) == 1;
+      result[i].id = common::TextToLongInt(common::TrimText(parts[1]));
     }
-    if (parts.size() >= 3) result[i].caption = Cut(ui::TrimText(parts[2]), 10);
+    if (parts.size() >= 3) result[i].caption = Cut(common::TrimText(parts[2]), 10);
   }
   return result;
 }
@@ -158,7 +158,7 @@ void RecalculateCategoryParents() {
     if (!recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&old), n)) break;
     TKindTreeRecord copy = old;
     copy.WebParentId = 0;
-    const std::string code = ui::TrimText(old.Code.view());
+    const std::string code = common::TrimText(old.Code.view());
     for (size_t p = code.size(); p-- > 1;) {
       int32_t parent = 0;
       if (recfile::FindKeyExact(f, AncestorCode(code, p), parent, kTreeAllNodesIndex)) {
@@ -176,7 +176,7 @@ void RecalculateCategoryParents() {
 }
 
 bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
-  const std::string db = ui::TrimText(Setting(shell::GlobalSettings().WebDatabaze, "Web.Pripojeni.Jmeno_Databaze", "obchod"));
+  const std::string db = common::TrimText(Setting(shell::GlobalSettings().WebDatabaze, "Web.Pripojeni.Jmeno_Databaze", "obchod"));
   if (!IsValidDatabaseName(db)) {
     WarningHook(std::string("Název databáze WEB-shopu ["_kam) + db +
                 std::string("] smí obsahovat jen písmena bez diakritiky, číslice, \"_\" a \"$\" (nejvýše 20 znaků). "
@@ -212,8 +212,8 @@ bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
     for (size_t i = 0; i < 3; ++i) {
       if (!languages[i].on) continue;
       std::string name = r.WebText[i].str();
-      if (ui::IsBlankOrZero(name)) name = r.Description.str();
-      name = ui::TrimText(Cut(name, 32));
+      if (common::IsBlankOrZero(name)) name = r.Description.str();
+      name = common::TrimText(Cut(name, 32));
       if (!first) out << ",";
       first = false;
       out << "(" << r.WebId << "," << languages[i].id << "," << SqlQuote(name) << ")";

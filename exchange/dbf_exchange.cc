@@ -16,8 +16,8 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/paths.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 
 namespace orb::exchange {
 namespace {
@@ -43,10 +43,10 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 std::string Highlight(std::string_view text) { return "\x01" + std::string(text) + "\x01"; }
 
-int ElapsedSeconds(ui::TTimeOfDay start) {
-  ui::TTimeOfDay now = ui::CurrentTime();
+int ElapsedSeconds(common::TTimeOfDay start) {
+  common::TTimeOfDay now = common::CurrentTime();
   int d = now - start;
-  if (d < 0) d += ui::kSecondsPerDay;
+  if (d < 0) d += common::kSecondsPerDay;
   return d;
 }
 
@@ -137,9 +137,9 @@ std::string NextFreeNumber(recfile::TRecordFile* file, int keyNo) {
   int32_t number = 0;
   recfile::ClearKeyPosition(file, keyNo);
   long last = 0;
-  if (recfile::PrevKeyEntry(file, key, number, keyNo)) last = std::atol(ui::TrimText(key).c_str());
+  if (recfile::PrevKeyEntry(file, key, number, keyNo)) last = std::atol(common::TrimText(key).c_str());
   int width = recfile::KeyLength(file, keyNo);
-  return ui::RightAlignNumber(Number(last + 1), width > 0 ? width : 1);
+  return common::RightAlignNumber(Number(last + 1), width > 0 ? width : 1);
 }
 
 // ---- Export ------------------------------------------------------------------
@@ -190,7 +190,7 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
   Require(defineFields && fillRecord);
   if (withLines) Require(defineLineFields && fillLine && lineCount && lineKeyText);
   const bool withTexts = ExchangesTextLines(headerFile);
-  const ui::TTimeOfDay started = ui::CurrentTime();
+  const common::TTimeOfDay started = common::CurrentTime();
 
   // 2. Settings.
   TRunSettings run;
@@ -389,7 +389,7 @@ void ExportRecordsToDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile* 
         if (applyRange) {
           std::string text = key;
           if (keyText) keyText(record.data(), text);
-          if (!ui::TextBetween(run.from, text, run.to)) continue;
+          if (!common::TextBetween(run.from, text, run.to)) continue;
         }
         if (!exportOne()) {
           stop = true;
@@ -585,7 +585,7 @@ void ImportRecordsFromDbf(recfile::TRecordFile* headerFile, recfile::TRecordFile
     if (applyRange) {
       std::string text = key;
       if (keyText) keyText(record.data(), text);
-      if (!ui::TextBetween(run.from, text, run.to)) continue;
+      if (!common::TextBetween(run.from, text, run.to)) continue;
     }
     if (!DbfImportAcceptHook(*dbf, record.data(), linesDbf.get(), int32_t(runningLines - lines), lines)) continue;
     int32_t found = 0;

@@ -9,7 +9,7 @@
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_texts.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::exchange {
 namespace {
@@ -22,11 +22,11 @@ constexpr size_t kMaxValue = 255;
 }  // namespace
 
 TDbfCodePageState& DbfCodePageState() { return g_codePage; }
-ui::TCodePage& ExchangeCodePage() { return g_codePage.ExchangeCodePage; }
-ui::TCodePage DbfCodePage() {
+common::TCodePage& ExchangeCodePage() { return g_codePage.ExchangeCodePage; }
+common::TCodePage DbfCodePage() {
   return g_codePage.reference ? *g_codePage.reference : g_codePage.ExchangeCodePage;
 }
-void SetDbfCodePageReference(ui::TCodePage* codePage) { g_codePage.reference = codePage; }
+void SetDbfCodePageReference(common::TCodePage* codePage) { g_codePage.reference = codePage; }
 void ResetDbfCodePageState() { g_codePage = TDbfCodePageState{}; }
 
 std::string TDbfField::Name() const {
@@ -50,14 +50,14 @@ TDbfFile::TDbfFile(std::string_view fileName) : recfile::TStreamFile(fileName) {
 
 TDbfFile::~TDbfFile() {
   DbfDone();
-  ui::HashTableFree(names_);
+  common::HashTableFree(names_);
 }
 
 void TDbfFile::ClearFields() {
   fields_.clear();
   columns_.clear();
-  ui::HashTableFree(names_);
-  ui::HashTableInit(names_, kDbfNameBuckets, 0, 2);
+  common::HashTableFree(names_);
+  common::HashTableInit(names_, kDbfNameBuckets, 0, 2);
 }
 
 uint16_t TDbfFile::HeaderLength() const { return GetLE16(header_.headerLength); }
@@ -87,7 +87,7 @@ void TDbfFile::AddFieldDescriptor(std::string_view name, char fieldType, uint8_t
   PutLE16(f.descriptor + 12, uint16_t(position));
   fields_.push_back(f);
   columns_.clear();
-  ui::HashTableAdd(names_, fields_.back().Name(), uint32_t(fields_.size() - 1));
+  common::HashTableAdd(names_, fields_.back().Name(), uint32_t(fields_.size() - 1));
 }
 
 void TDbfFile::DbfAddField(std::string_view name, char fieldType, uint8_t length, uint8_t decimals) {
@@ -99,7 +99,7 @@ void TDbfFile::DbfAddField(std::string_view name, char fieldType, uint8_t length
 
 const TDbfField* TDbfFile::FindField(std::string_view name) const {
   uint32_t index = 0;
-  if (!ui::HashTableFind(names_, name.substr(0, kMaxNameArgument), index)) return nullptr;
+  if (!common::HashTableFind(names_, name.substr(0, kMaxNameArgument), index)) return nullptr;
   if (index >= fields_.size()) return nullptr;
   return &fields_[index];
 }
@@ -109,7 +109,7 @@ void TDbfFile::DbfCreate() {
   if (lastError != 0) return;
   header_.version = kDbfVersion;
   currentRecord_ = 0;
-  ui::TClockReading now = ui::SystemClockHook();
+  common::TClockReading now = common::SystemClockHook();
   header_.year = DbfYearByte(now.year);
   header_.month = uint8_t(now.month);
   header_.day = uint8_t(now.day);
@@ -252,10 +252,10 @@ std::string TDbfFile::DbfGetFieldText(const TDbfField* f) const {
   const std::string_view text(reinterpret_cast<const char*>(buffer_.data() + pos), len);
   if (f->Type() == 'C') {
     // Converted in pieces of 255, the longest text a conversion takes.
-    if (text.size() <= kMaxValue) return ui::ConvertForFileOutput(text, DbfCodePage(), false);
+    if (text.size() <= kMaxValue) return common::ConvertForFileOutput(text, DbfCodePage(), false);
     std::string out;
     for (size_t i = 0; i < text.size(); i += kMaxValue)
-      out += ui::ConvertForFileOutput(text.substr(i, kMaxValue), DbfCodePage(), false);
+      out += common::ConvertForFileOutput(text.substr(i, kMaxValue), DbfCodePage(), false);
     return out;
   }
   return std::string(text);
@@ -266,7 +266,7 @@ void TDbfFile::DbfSetFieldText(std::string_view name, std::string_view value) {
   if (f == nullptr || buffer_.empty()) return;
   value = value.substr(0, kMaxValue);
   std::string text(value);
-  if (f->Type() == 'C') text = ui::ConvertForFileOutput(value, DbfCodePage(), true);
+  if (f->Type() == 'C') text = common::ConvertForFileOutput(value, DbfCodePage(), true);
   size_t pos = f->Position();
   size_t len = f->Length();
   if (pos >= buffer_.size()) return;

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "recfile/file_stream.h"
-#include "ui/common/codepage.h"
-#include "ui/common/string_hash.h"
+#include "common/codepage.h"
+#include "common/string_hash.h"
 
 namespace orb::exchange {
 
@@ -71,13 +71,13 @@ struct TDbfField {
 // needs another code page for one run points the reference at its own value
 // and restores it afterwards (nullptr = ExchangeCodePage again).
 struct TDbfCodePageState {
-  ui::TCodePage ExchangeCodePage = ui::cpLatin2;
-  ui::TCodePage* reference = nullptr;
+  common::TCodePage ExchangeCodePage = common::cpLatin2;
+  common::TCodePage* reference = nullptr;
 };
 TDbfCodePageState& DbfCodePageState();
-ui::TCodePage& ExchangeCodePage();
-ui::TCodePage DbfCodePage();
-void SetDbfCodePageReference(ui::TCodePage* codePage);
+common::TCodePage& ExchangeCodePage();
+common::TCodePage DbfCodePage();
+void SetDbfCodePageReference(common::TCodePage* codePage);
 void ResetDbfCodePageState();
 
 class TDbfFile : public recfile::TStreamFile {
@@ -151,7 +151,7 @@ class TDbfFile : public recfile::TStreamFile {
   TDbfHeader header_{};
   int32_t currentRecord_ = 0;
   std::vector<TDbfField> fields_;
-  ui::TStringHashTable names_{};
+  common::TStringHashTable names_{};
   // Column tables by the address of their name list; dropped whenever the
   // fields change (they point into fields_).
   mutable std::vector<std::pair<const std::string_view*, std::vector<const TDbfField*>>> columns_;

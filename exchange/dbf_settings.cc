@@ -8,8 +8,8 @@
 #include "exchange/dbf_file.h"
 #include "shell/startup/paths.h"
 #include "ui/entry/dialogs.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 
 namespace orb::exchange {
 namespace {
@@ -23,7 +23,7 @@ bool DefaultDialog(TDbfExchangeSettings& s) {
   text += std::string("Jméno souboru : "_kam) + s.fileName;
   if (s.HasLinesFile()) text += ", " + s.linesFileName;
   text += std::string("~Adresář       : "_kam) + s.folder;
-  text += "~" + s.codeLabel + "  : " + ui::CodePageName(ExchangeCodePage());
+  text += "~" + s.codeLabel + "  : " + common::CodePageName(ExchangeCodePage());
   if (!s.isExport && !s.keyPicture.empty())
     text += std::string("~Typ importu   : "_kam) + ImportModeText(s.importMode);
   text += s.isExport ? "~Export ?" : "~Import ?";
@@ -32,16 +32,16 @@ bool DefaultDialog(TDbfExchangeSettings& s) {
 
 std::string WorkingFolder() { return shell::ProgramDirectory(); }
 
-constexpr ui::TCodePage kCodePageOrder[4] = {ui::cpAscii, ui::cpKamenicky, ui::cpLatin2, ui::cpWindows};
+constexpr common::TCodePage kCodePageOrder[4] = {common::cpAscii, common::cpKamenicky, common::cpLatin2, common::cpWindows};
 
 // The code page field: the space bar steps through the four code pages.
 void CodePageText(void* variable, int, int step, std::string& text) {
-  auto* cp = static_cast<ui::TCodePage*>(variable);
+  auto* cp = static_cast<common::TCodePage*>(variable);
   int at = 0;
   for (int i = 0; i < 4; ++i)
     if (kCodePageOrder[i] == *cp) at = i;
   if (step != 0) *cp = kCodePageOrder[(at + (step > 0 ? 1 : 3)) % 4];
-  text = ui::CodePageName(*cp);
+  text = common::CodePageName(*cp);
 }
 
 // The import mode field, within the run's choice set.
@@ -123,9 +123,9 @@ bool RunDbfExchangeDialog(TDbfExchangeSettings& s) {
   if (withKey) ++rows;
   if (withKey && (!s.isExport || g_settings.DbfOfferExportType)) ++rows;
   if (!ui::RunDialog(nullptr, setup, bar, 72, rows + 4, s.title)) return false;
-  s.fileName = ui::TrimText(file);
-  s.linesFileName = ui::TrimText(lines);
-  s.folder = ui::TrimText(folder);
+  s.fileName = common::TrimText(file);
+  s.linesFileName = common::TrimText(lines);
+  s.folder = common::TrimText(folder);
   s.from = from;
   s.to = to;
   if (s.isExport && g_settings.DbfOfferExportType) g_settings.DbfExtendedStructure = extended;
@@ -184,15 +184,15 @@ void ApplyRangeDefaults(TDbfExchangeSettings& s) {
   if (s.to.empty()) s.to = std::string(width, text ? char(254) : '9');
   auto normalise = [&](std::string& v) {
     switch (s.keyKind) {
-      case kkNumeric: v = ui::RightAlignNumber(v, width); break;
+      case kkNumeric: v = common::RightAlignNumber(v, width); break;
       case kkZeroPadded: {
-        std::string t = ui::TrimText(v);
+        std::string t = common::TrimText(v);
         if (int(t.size()) < width) t.insert(0, width - t.size(), '0');
         v = t;
         break;
       }
       case kkText: {
-        std::string t = ui::TrimText(v);
+        std::string t = common::TrimText(v);
         if (int(t.size()) < width) t.resize(width, ' ');
         v = t;
         break;
@@ -208,7 +208,7 @@ std::string DbfExchangeSectionName(std::string_view title, bool isExport) {
 }
 
 bool IsExchangeFileName(std::string_view name) {
-  const std::string n = ui::TrimText(name);
+  const std::string n = common::TrimText(name);
   if (n.empty()) return true;  // the caller's default is used
   if (n.find_first_of("\\/:") != std::string::npos || n.find("..") != std::string::npos) return false;
   std::string stem = n.substr(0, n.find('.'));
@@ -225,14 +225,14 @@ bool IsExchangeFileName(std::string_view name) {
 void ReadDbfExchangeSettings(std::string_view section, TDbfExchangeSettings& s, std::string_view defaultFileName,
                              std::string_view defaultLinesFileName, std::string_view defaultFolder,
                              std::string_view defaultFrom, std::string_view defaultTo) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, kDbfExchangeIniName);
-  s.folder = ui::ReadIniValue(ini, section, "Adresář"_kam, defaultFolder);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, kDbfExchangeIniName);
+  s.folder = common::ReadIniValue(ini, section, "Adresář"_kam, defaultFolder);
   if (g_settings.DbfExchangeUsesIniFileNames) {
     // A stored name is a file of the exchange folder: one with a folder in
     // it, "..", or a device name keeps the caller's name.
     auto stored = [&](std::string_view key, std::string_view def) {
-      std::string name = Cut(ui::ReadIniValue(ini, section, key, def), 12);
+      std::string name = Cut(common::ReadIniValue(ini, section, key, def), 12);
       return IsExchangeFileName(name) ? name : Cut(def, 12);
     };
     if (!defaultLinesFileName.empty()) {
@@ -245,39 +245,39 @@ void ReadDbfExchangeSettings(std::string_view section, TDbfExchangeSettings& s, 
     s.fileName = Cut(defaultFileName, 12);
     s.linesFileName = Cut(defaultLinesFileName, 12);
   }
-  s.from = Cut(ui::ReadIniValue(ini, section, "Od " + s.keyCaption, defaultFrom), 16);
-  s.to = Cut(ui::ReadIniValue(ini, section, "Do " + s.keyCaption, defaultTo), 16);
-  ui::TCodePage cp = ui::CodePageByName(ui::ReadIniValue(ini, section, "Kód"_kam, ui::CodePageName(ExchangeCodePage())));
-  ExchangeCodePage() = cp == ui::cpNone ? ui::cpLatin2 : cp;
+  s.from = Cut(common::ReadIniValue(ini, section, "Od " + s.keyCaption, defaultFrom), 16);
+  s.to = Cut(common::ReadIniValue(ini, section, "Do " + s.keyCaption, defaultTo), 16);
+  common::TCodePage cp = common::CodePageByName(common::ReadIniValue(ini, section, "Kód"_kam, common::CodePageName(ExchangeCodePage())));
+  ExchangeCodePage() = cp == common::cpNone ? common::cpLatin2 : cp;
   if (s.isExport) {
     if (g_settings.DbfOfferExportType)
-      g_settings.DbfExtendedStructure = ui::ReadIniValue(ini, section, "RozsirenaStruktura", "0") == "1";
+      g_settings.DbfExtendedStructure = common::ReadIniValue(ini, section, "RozsirenaStruktura", "0") == "1";
     else
       g_settings.DbfExtendedStructure = false;
   } else {
-    s.importMode = ImportModeFromText(ui::ReadIniValue(ini, section, "Import", ImportModeShortText(imUpdate)));
+    s.importMode = ImportModeFromText(common::ReadIniValue(ini, section, "Import", ImportModeShortText(imUpdate)));
   }
-  ui::SaveIniFile(ini);
+  common::SaveIniFile(ini);
 }
 
 void WriteDbfExchangeSettings(std::string_view section, const TDbfExchangeSettings& s) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, kDbfExchangeIniName);
-  ui::WriteIniValue(ini, section, "Adresář"_kam, ui::TrimText(s.folder));
+  common::TIniFile ini;
+  common::LoadIniFile(ini, kDbfExchangeIniName);
+  common::WriteIniValue(ini, section, "Adresář"_kam, common::TrimText(s.folder));
   if (s.HasLinesFile()) {
-    ui::WriteIniValue(ini, section, "Soubor hlaviček"_kam, ui::TrimText(s.fileName));
-    ui::WriteIniValue(ini, section, "Soubor řádků"_kam, ui::TrimText(s.linesFileName));
+    common::WriteIniValue(ini, section, "Soubor hlaviček"_kam, common::TrimText(s.fileName));
+    common::WriteIniValue(ini, section, "Soubor řádků"_kam, common::TrimText(s.linesFileName));
   } else {
-    ui::WriteIniValue(ini, section, "Soubor", ui::TrimText(s.fileName));
+    common::WriteIniValue(ini, section, "Soubor", common::TrimText(s.fileName));
   }
-  ui::WriteIniValue(ini, section, "Od " + s.keyCaption, ui::TrimText(s.from));
-  ui::WriteIniValue(ini, section, "Do " + s.keyCaption, ui::TrimText(s.to));
-  ui::WriteIniValue(ini, section, "Kód"_kam, ui::CodePageName(ExchangeCodePage()));
+  common::WriteIniValue(ini, section, "Od " + s.keyCaption, common::TrimText(s.from));
+  common::WriteIniValue(ini, section, "Do " + s.keyCaption, common::TrimText(s.to));
+  common::WriteIniValue(ini, section, "Kód"_kam, common::CodePageName(ExchangeCodePage()));
   if (!s.isExport)
-    ui::WriteIniValue(ini, section, "Import", ImportModeShortText(s.importMode));
+    common::WriteIniValue(ini, section, "Import", ImportModeShortText(s.importMode));
   else if (g_settings.DbfOfferExportType)
-    ui::WriteIniValue(ini, section, "RozsirenaStruktura", g_settings.DbfExtendedStructure ? "1" : "0");
-  ui::SaveIniFile(ini);
+    common::WriteIniValue(ini, section, "RozsirenaStruktura", g_settings.DbfExtendedStructure ? "1" : "0");
+  common::SaveIniFile(ini);
 }
 
 bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption, std::string& from,

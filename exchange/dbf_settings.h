@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 
 namespace orb::exchange {
 

@@ -9,13 +9,13 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/startup.h"
 #include "shell/install/user_record.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::exchange {
 
-bool WriteUserRecordDbf(std::string_view folder, std::string_view fileName, bool extended, ui::TCodePage codePage) {
-  ui::TCodePage local = codePage;
-  ui::TCodePage* saved = DbfCodePageState().reference;
+bool WriteUserRecordDbf(std::string_view folder, std::string_view fileName, bool extended, common::TCodePage codePage) {
+  common::TCodePage local = codePage;
+  common::TCodePage* saved = DbfCodePageState().reference;
   SetDbfCodePageReference(&local);
   const std::string title = std::string("Export souboru"_kam);
   std::string dir(folder);
@@ -33,7 +33,7 @@ bool WriteUserRecordDbf(std::string_view folder, std::string_view fileName, bool
       ok = false;
     } else {
       for (const auto& f : fields)
-        dbf.DbfSetFieldText(f.name, f.type == 'N' ? ui::RightAlignNumber(f.value, f.width) : f.value);
+        dbf.DbfSetFieldText(f.name, f.type == 'N' ? common::RightAlignNumber(f.value, f.width) : f.value);
       dbf.DbfAppendRecord();
       if (int32_t e = dbf.DbfTakeError(); e != 0) {
         ReportExchangeError(title, fileName, folder, e);

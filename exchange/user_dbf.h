@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 
 namespace orb::exchange {
 
@@ -18,7 +18,7 @@ inline constexpr std::string_view kUserDbfName = "UZIVATEL.DBF";
 // full structure, character fields in codePage. A file that cannot be
 // created or appended to is reported in the DBF error box; answers whether
 // the file was written whole.
-bool WriteUserRecordDbf(std::string_view folder, std::string_view fileName, bool extended, ui::TCodePage codePage);
+bool WriteUserRecordDbf(std::string_view folder, std::string_view fileName, bool extended, common::TCodePage codePage);
 
 // ExportUserRecordDbf: UZIVATEL.DBF in the statement-data folder, extended
 // structure, in the report tools' code page of the global register.

@@ -6,11 +6,11 @@
 #include "invoices/document_reversal.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "ui/common/dates.h"
-#include "ui/common/periods.h"
+#include "common/dates.h"
+#include "common/periods.h"
 
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::invoices {
 
@@ -28,7 +28,7 @@ namespace {
 void ConvertDocument(TOpenTradeDocument& doc, bool toAccounting) {
   TTradeDocumentHeaderView h = doc.H();
   double rate = h.KURZ().ToDouble();
-  if (ui::IsZeroReal(rate) || ui::RealsEqual(rate, 1) || !doc.LinesAllocated) return;
+  if (common::IsZeroReal(rate) || common::RealsEqual(rate, 1) || !doc.LinesAllocated) return;
   bool exchange = h.VYPOCET_CM() != 0;
   if (exchange) SwapDocumentHeaderCurrencyAmounts(doc);
   for (TDocumentLine& l : doc.Lines) {
@@ -51,19 +51,19 @@ void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind) {
   const shell::TInstallationRecord& r = shell::InstallationRecord();
   std::string method = shell::GlobalText("VystaveneFaktury", "MetodaVypoctuFaktury_CM");
   h.VYPOCET_CM() = method.empty() || shell::GlobalSwitch("VystaveneFaktury", "MetodaVypoctuFaktury_CM") ? 1 : 0;
-  h.DATVZNIKU() = ui::TodayDate();
-  h.CASVZNIKU() = ui::CurrentTime();
+  h.DATVZNIKU() = common::TodayDate();
+  h.CASVZNIKU() = common::CurrentTime();
   h.CISLODBE() = "0";
   h.DICODBER() = "0";
   h.ICOODBER() = "0";
   h.STRED() = "0";
-  std::string period = ui::PeriodSettings.ucetniObdobi;
+  std::string period = common::PeriodSettings.ucetniObdobi;
   h.OBDOBI() = period;
-  h.ROK() = uint16_t(std::atoi(ui::PeriodYearText(period).c_str()));
-  ui::TDayNumber today = ui::WorkingDate();
+  h.ROK() = uint16_t(std::atoi(common::PeriodYearText(period).c_str()));
+  common::TDayNumber today = common::WorkingDate();
   h.DENODESL() = today;
   h.DENPOVIN() = today;
-  h.DENSPLAT() = ui::IncDate(today, int16_t(r.PocetDniSplatnostiFakt), 0, 0);
+  h.DENSPLAT() = common::IncDate(today, int16_t(r.PocetDniSplatnostiFakt), 0, 0);
   h.ZPUSDOPR() = r.ZpusobDopr.view();
   h.JEDVYSKL() = r.JednotkaVyskl.view();
   h.VYSTAVIL() = r.Vystavil.view();
@@ -73,8 +73,8 @@ void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind) {
   h.FORMAUHR() = NewDocumentPaymentFormHook(kind);
   h.PLATPODM() = r.InsPlatebPodm;
   h.PENALEPR() = r.PenaltyRatePerDay;
-  if (!ui::TrimText(r.ZavStred.view()).empty()) h.STRED() = r.ZavStred.view();
-  std::string account = ui::TrimText(r.UcetDoda.view());
+  if (!common::TrimText(r.ZavStred.view()).empty()) h.STRED() = r.ZavStred.view();
+  std::string account = common::TrimText(r.UcetDoda.view());
   account.resize(16, ' ');
   h.UCTBANKY() = account;
   std::string bank(r.KodBanky.view());
@@ -91,7 +91,7 @@ void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPriraz
       opriRazka = 0;
       kcPrirazky = 0;
       uprJCena = withoutVat;
-      if (ui::IsZeroAmount(jednCena)) jednCena = uprJCena;
+      if (common::IsZeroAmount(jednCena)) jednCena = uprJCena;
       else opriRazka = (uprJCena - jednCena) / jednCena * 100;
       break;
     case 1:
@@ -104,7 +104,7 @@ void DerivePriceWithoutVat(double& jednCena, double& opriRazka, double& kcPriraz
 
 double ComputeMarginPercent(double price, double cost) {
   double r = 0;
-  uint8_t type = ui::AmountSettings.insTypMarze;
+  uint8_t type = common::AmountSettings.insTypMarze;
   if (type == 1 && price != 0 && cost != 0) r = (price - cost) / price * 100;
   else if (type == 2 && cost != 0) r = price / cost * 100 - 100;
   return Hundredths(r);
@@ -112,7 +112,7 @@ double ComputeMarginPercent(double price, double cost) {
 
 std::string CustomerShortLabel(TOpenTradeDocument& doc) {
   TTradeDocumentHeaderView h = doc.H();
-  std::string address = ui::TrimText(h.ADRESA2().view());
+  std::string address = common::TrimText(h.ADRESA2().view());
   std::string name(h.NAZODBE1().view());
   if (address.empty()) return name.substr(0, 25);
   size_t start = name.find_first_not_of(' ');

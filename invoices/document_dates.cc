@@ -7,7 +7,7 @@
 #include "invoices/document_reversal.h"
 #include "invoices/invoice_arithmetic.h"
 #include "platform/file.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -31,24 +31,24 @@ std::string TwoDigits(int v) {
   std::snprintf(b, sizeof b, "%02d", v % 100);
   return b;
 }
-std::string LongDate(ui::TDayNumber date) {
+std::string LongDate(common::TDayNumber date) {
   int16_t d = 0, m = 0, y = 0;
-  ui::DateToDMY(date, d, m, y);
+  common::DateToDMY(date, d, m, y);
   char b[16];
   std::snprintf(b, sizeof b, "%02d.%02d.%04d", d, m, y);
   return b;
 }
-std::string MonthYear(ui::TDayNumber date) {
+std::string MonthYear(common::TDayNumber date) {
   int16_t d = 0, m = 0, y = 0;
-  ui::DateToDMY(date, d, m, y);
+  common::DateToDMY(date, d, m, y);
   return TwoDigits(m) + "-" + TwoDigits(y);
 }
 std::string OkLine() { return std::string("~\x02" "Je to v pořádku ?\x02"_kam); }
 
 }  // namespace
 
-TDocumentDatesQuestion DocumentDatesQuestion(std::string_view period, ui::TDayNumber issueDate,
-                                             ui::TDayNumber supplyDate, bool checkSupplyDate, int kind) {
+TDocumentDatesQuestion DocumentDatesQuestion(std::string_view period, common::TDayNumber issueDate,
+                                             common::TDayNumber supplyDate, bool checkSupplyDate, int kind) {
   TDocumentDatesQuestion q;
   std::string supply = LongDate(supplyDate), issue = LongDate(issueDate);
   q.heading = std::string("Období : ["_kam) + std::string(period) + "]  Datum : [";
@@ -74,7 +74,7 @@ TDocumentDatesQuestion DocumentDatesQuestion(std::string_view period, ui::TDayNu
   return q;
 }
 
-bool CheckDocumentDates(std::string_view period, ui::TDayNumber issueDate, ui::TDayNumber supplyDate,
+bool CheckDocumentDates(std::string_view period, common::TDayNumber issueDate, common::TDayNumber supplyDate,
                         bool checkSupplyDate, int kind) {
   TDocumentDatesQuestion q = DocumentDatesQuestion(period, issueDate, supplyDate, checkSupplyDate, kind);
   if (q.question.empty()) return true;
@@ -86,10 +86,10 @@ bool AskTaxableSupplyDate(TTradeDocumentHeaderView header) {
   int32_t forVat = header.DENPOVIN().Get();
   ui::TButtonBar bar;
   ui::ButtonsOkSettingsBack(bar);
-  const std::string picture = ui::LongDatePicture();
+  const std::string picture = common::LongDatePicture();
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    ui::AddDateField(s, " Datum UZP pro výstup tisku : "_kam, 1, 3, picture, 1, 34, 0, 0, ui::DateUpperLimit(), printed);
-    ui::AddDateField(s, " Datum UZP pro výpočet DPH  : "_kam, 2, 3, picture, 2, 34, 0, 0, ui::DateUpperLimit(), forVat);
+    ui::AddDateField(s, " Datum UZP pro výstup tisku : "_kam, 1, 3, picture, 1, 34, 0, 0, common::DateUpperLimit(), printed);
+    ui::AddDateField(s, " Datum UZP pro výpočet DPH  : "_kam, 2, 3, picture, 2, 34, 0, 0, common::DateUpperLimit(), forVat);
     ui::SetFieldProtection(s, 1, true);
     // The header is normalised after each edit and the form drawn anew.
     s.postEdit = [&](ui::TEntryScreen& sc) {

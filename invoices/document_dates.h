@@ -8,7 +8,7 @@
 
 #include "base/hooks.h"
 #include "recfile/record_file.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::invoices {
 
@@ -23,10 +23,10 @@ extern THook<void(std::string_view title, std::string_view message)> ProcessingL
 struct TDocumentDatesQuestion {
   std::string heading, question;
 };
-TDocumentDatesQuestion DocumentDatesQuestion(std::string_view period, ui::TDayNumber issueDate,
-                                             ui::TDayNumber supplyDate, bool checkSupplyDate, int kind);
+TDocumentDatesQuestion DocumentDatesQuestion(std::string_view period, common::TDayNumber issueDate,
+                                             common::TDayNumber supplyDate, bool checkSupplyDate, int kind);
 // True when the dates are in order or the user accepts them.
-bool CheckDocumentDates(std::string_view period, ui::TDayNumber issueDate, ui::TDayNumber supplyDate,
+bool CheckDocumentDates(std::string_view period, common::TDayNumber issueDate, common::TDayNumber supplyDate,
                         bool checkSupplyDate, int kind);
 
 class TTradeDocumentHeaderView;

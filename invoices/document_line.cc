@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "shell/startup/folders.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::invoices {
 
@@ -42,7 +42,7 @@ void BuildDocumentLineKey(std::string& result, const uint8_t* record, int keyNum
       result = PadTo(l.SKLAD.view(), 5) + PadTo(l.SKLPOLOZ.view(), 15);
       break;
     case 3:
-      if (DocumentLineHooks().RemainingQuantity(l) > 0 && !ui::TrimText(l.ICO.view()).empty())
+      if (DocumentLineHooks().RemainingQuantity(l) > 0 && !common::TrimText(l.ICO.view()).empty())
         result = PadTo(l.ICO.view(), 8) + PadTo(l.SKLPOLOZ.view(), 15) + PadTo(l.SKLAD.view(), 5);
       break;
     default:

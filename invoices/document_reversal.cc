@@ -4,11 +4,11 @@
 #include "invoices/vat_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/program_log.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
-#include "ui/common/shell_values.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
 #include "ui/kit/kit_menu.h"
 
 namespace orb::invoices {
@@ -50,7 +50,7 @@ TTradeDocumentStoreHooks& TradeDocumentStoreHooks() {
 }
 
 bool NegateUnlessZero(double& amount) {
-  if (ui::IsZeroAmount(amount)) return true;
+  if (common::IsZeroAmount(amount)) return true;
   amount = -amount;
   return false;
 }
@@ -73,10 +73,10 @@ void NegateDocumentLines(TOpenTradeDocument& doc) {
 void GetVatLineAccount(TOpenTradeDocument& doc, int kind, std::string& account, double& amount) {
   TTradeDocumentHeaderView h = doc.H();
   if (h.VYVOZ()) return;
-  if (kind == 0 && !ui::IsZeroAmount(h.DPH_05PR().ToDouble())) {
+  if (kind == 0 && !common::IsZeroAmount(h.DPH_05PR().ToDouble())) {
     account = CurrentVatSetting().OutputReduced;
     amount = h.DPH_05PR().ToDouble();
-  } else if (kind == 1 && !ui::IsZeroAmount(h.DPH_23PR().ToDouble())) {
+  } else if (kind == 1 && !common::IsZeroAmount(h.DPH_23PR().ToDouble())) {
     account = CurrentVatSetting().OutputBasic;
     amount = h.DPH_23PR().ToDouble();
   }
@@ -127,15 +127,15 @@ bool ReverseOneDocument(TOpenTradeDocument& doc, const TTradeDocumentHeaderImage
   TTradeDocumentHeaderImage sourceCopy = sourceImage;
   TTradeDocumentHeaderImage prepared = preparedImage;
   TTradeDocumentHeaderView p(prepared);
-  std::string reversalNumber = ui::TrimText(p.CISLOFA().view());
-  ui::TDayNumber today = ui::WorkingDate();
+  std::string reversalNumber = common::TrimText(p.CISLOFA().view());
+  common::TDayNumber today = common::WorkingDate();
 
   // The source counts as reversed (and, without the mikrosaldo, settled).
   doc.Header = sourceCopy;
   TTradeDocumentHeaderView h = doc.H();
   std::string sourceNumber(h.CISLOFA().view());
   h.TEXTFAKT() = Padded("Storno+" + reversalNumber, 20);
-  if (!ui::InsMSaldoHook()) {
+  if (!common::InsMSaldoHook()) {
     h.UHRADKCS() = h.UHRADKCS().ToDouble() + h.FAKTUKCS().ToDouble();
     h.DATUHRAD() = today;
   }
@@ -152,7 +152,7 @@ bool ReverseOneDocument(TOpenTradeDocument& doc, const TTradeDocumentHeaderImage
                           &TTradeDocumentHeaderView::SUMATRZEB, &TTradeDocumentHeaderView::ZAKL00PR,
                           &TTradeDocumentHeaderView::DPH_05PR, &TTradeDocumentHeaderView::DPH_23PR})
     NegateUnlessZero((h.*a)());
-  h.TEXTFAKT() = Padded("Storno-" + ui::TrimText(sourceNumber), 20);
+  h.TEXTFAKT() = Padded("Storno-" + common::TrimText(sourceNumber), 20);
   h.STORNOFA() = sourceNumber;
   h.CISLOFA() = p.CISLOFA();
   h.VARSYMB() = p.CISLOFA();
@@ -175,13 +175,13 @@ bool ReverseOneDocument(TOpenTradeDocument& doc, const TTradeDocumentHeaderImage
     h.DATUSKUT2() = today;
   }
   h.DENSPLAT() = today;
-  h.OBDOBI() = ui::PeriodSettings.ucetniObdobi;
+  h.OBDOBI() = common::PeriodSettings.ucetniObdobi;
   ClearPaymentState(h);
 
   store.NormalizeHeader(doc.Header);
   store.UpdateCustomerAccount(doc.Header);
   if (!store.StoreNew(doc)) return false;
-  if (ui::InsMSaldoHook() && !ui::TrimText(h.STORNOFA().view()).empty())
+  if (common::InsMSaldoHook() && !common::TrimText(h.STORNOFA().view()).empty())
     store.RefreshInvoiceBalance(h.STORNOFA().view(), h.SUAUODBE().view());
   return true;
 }

@@ -8,8 +8,8 @@
 #include "invoices/document_currency.h"
 #include "invoices/invoice_arithmetic.h"
 #include "recfile/record_file.h"
-#include "ui/common/amounts.h"
-#include "ui/common/num_picture.h"
+#include "common/amounts.h"
+#include "common/num_picture.h"
 
 namespace orb::invoices {
 
@@ -30,7 +30,7 @@ double TCheckRandom::RandomAmount(int32_t low, int32_t high, int32_t fractionLow
 
 std::string PercentText(double total, double count) {
   if (count == 0) return std::string(8, ' ') + "~ ";
-  return ui::FormatNumberPicture("###.##%", DivideOrZero(count, total) * 100) + "   ";
+  return common::FormatNumberPicture("###.##%", DivideOrZero(count, total) * 100) + "   ";
 }
 
 namespace {
@@ -49,7 +49,7 @@ struct TCheckStats {
   double maxAccounting = 0, maxDocument = 0, minAccounting = 0, minDocument = 0;
 };
 
-std::string Amount(double x, int width = 10) { return ui::RealToDecimalText(x, width, 2); }
+std::string Amount(double x, int width = 10) { return common::RealToDecimalText(x, width, 2); }
 std::string Rule() { return std::string(80, '\xC4'); }
 
 struct TMethodResult {
@@ -177,7 +177,7 @@ int32_t CheckForeignCurrencyInvoices(const TForeignCurrencyCheckRun& run) {
       TMethodStats& ms = st.method[v][e][method - 1];
       ms.maxRounding = std::max(ms.maxRounding, std::fabs(r.rounding));
       ms.maxDifference = std::max(ms.maxDifference, std::fabs(difference));
-      if (!ui::IsZeroAmount(difference)) ++ms.differences;
+      if (!common::IsZeroAmount(difference)) ++ms.differences;
       st.maxHeaderLines = std::max(st.maxHeaderLines, std::fabs(r.headerLines));
       bool first = st.total == 0 && method == 3;
       st.maxAccounting = first ? r.accounting : std::max(st.maxAccounting, r.accounting);

@@ -10,8 +10,8 @@
 #include "partners/customers.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/num_picture.h"
+#include "common/amounts.h"
+#include "common/num_picture.h"
 #include "ui/entry/message_boxes.h"
 
 namespace orb::invoices {
@@ -64,7 +64,7 @@ double DiscountForAmount(const std::array<TDiscountRow, kDiscountTableRows>& tab
 
 double DivideOrZero(double a, double b) { return b == 0 ? 0 : a / b; }
 double Hundredths(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 
@@ -72,8 +72,8 @@ namespace {
 
 double R(const TReal48& r) { return r.ToDouble(); }
 void Add(TReal48& r, double v) { r = r.ToDouble() + v; }
-bool Zero(double x) { return ui::IsZeroAmount(x); }
-bool AccountingCurrency(double rate) { return ui::IsZeroReal(rate) || ui::RealsEqual(rate, 1); }
+bool Zero(double x) { return common::IsZeroAmount(x); }
+bool AccountingCurrency(double rate) { return common::IsZeroReal(rate) || common::RealsEqual(rate, 1); }
 double RateOfKind(int kind) {
   if (kind == 0) return CurrentVatSetting().ReducedRate;
   if (kind == 1) return CurrentVatSetting().BasicRate;
@@ -88,7 +88,7 @@ int ClassIndex(TZbytek c) { return c == Zb_NS ? 0 : c == Zb_SS ? 1 : c == Zb_ZS 
 void RoundVatAmount(double& amount) {
   const TCurrentVatSetting& s = CurrentVatSetting();
   if (!s.RoundingOn) return;
-  ui::RoundReal(amount, true, int8_t(s.RoundingUnit), s.RoundingDirection);
+  common::RoundReal(amount, true, int8_t(s.RoundingUnit), s.RoundingDirection);
 }
 
 double PriceWithVat(double base, double percent) { return base * (1 + percent / 100); }
@@ -106,7 +106,7 @@ double ComputeVatForRateKind(double base, int kind) {
 
 double VatCoefficient(double rate) {
   double c = DivideOrZero(rate, 100 + rate);
-  ui::RoundReal(c, true, -2, ui::rmHalfUp);
+  common::RoundReal(c, true, -2, common::rmHalfUp);
   return c;
 }
 
@@ -189,7 +189,7 @@ struct TTaxRun {
   double documentCurrencyTotal = 0;
 
   void RoundUnlessCosting(double& x) const {
-    if (!costing) ui::RoundToHundredths(x);
+    if (!costing) common::RoundToHundredths(x);
   }
 
   void AddToClass(const TDocumentLine& l, double lineBase) {
@@ -217,7 +217,7 @@ struct TTaxRun {
         adjusted = R(l.JEDNCENA) * (1 + (R(l.OPRIRAZKA) + documentCorrection) / 100) + R(l.KCPRIRAZKY);
       w.UnitPrice = adjusted;
     }
-    if (accounting) ui::RoundToHundredths(adjusted);
+    if (accounting) common::RoundToHundredths(adjusted);
     l.UPRJCENA = adjusted;
     double quantity = R(l.FAKTMNOZ);
     double kcs = quantity * R(l.UPRJCENA);
@@ -305,9 +305,9 @@ uint8_t TotalRoundingSetting(uint8_t paymentForm) {
   return paymentForm == 1 || paymentForm == 4 || paymentForm == 5 ? s.ZaokrouhleniHS : s.ZaokrouhleniPP;
 }
 double RoundTotal(double total, uint8_t setting) {
-  if (setting == 1) ui::RoundToUnits(total);
-  else if (setting == 2) ui::RoundToTenths(total);
-  else if (setting == 3) ui::RoundToHalves(total);
+  if (setting == 1) common::RoundToUnits(total);
+  else if (setting == 2) common::RoundToTenths(total);
+  else if (setting == 3) common::RoundToHalves(total);
   return total;
 }
 
@@ -398,7 +398,7 @@ void RecalculateTaxDocument(TOpenTradeDocument& doc) {
     double difference = InvoiceHeaderLineDifference(doc);
     if (!Zero(difference))
       InvoiceArithmeticHooks().Warning(std::string("Rozdíl mezi hlavičkou a řádky faktury"_kam) + " " +
-                                       ui::FormatNumberPicture("###.###.###,##", difference));
+                                       common::FormatNumberPicture("###.###.###,##", difference));
   }
   if (run.inDocumentCurrency) {
     h.ZAOKROUH() = InvoiceHeaderLineDifference(doc);
@@ -437,8 +437,8 @@ void RecalculateSimplifiedTaxDocument(TOpenTradeDocument& doc) {
     l.KCPRIRAZKY = k;
     l.UPRJCENA = u;
     double value = R(l.FAKTMNOZ) * R(l.JEDCENADPH);
-    if (before) ui::RoundToTenths(value);
-    else ui::RoundToHundredths(value);
+    if (before) common::RoundToTenths(value);
+    else common::RoundToHundredths(value);
     l.HODN_S_DPH = value;
     Add(h.FAKTUKCS(), value);
     TZbytek c = LineRateClass(R(l.PROCDANE));
@@ -476,7 +476,7 @@ void RecalculateSimplifiedTaxDocument(TOpenTradeDocument& doc) {
   if (before) return;
   double unrounded = R(h.FAKTUKCS());
   double rounded = unrounded;
-  ui::RoundToHalves(rounded);
+  common::RoundToHalves(rounded);
   h.FAKTUKCS() = rounded;
   double d = Hundredths(rounded - unrounded);
   if (Zero(d)) return;
@@ -525,7 +525,7 @@ void RecoverUnitPriceFromAdjusted(const TOpenTradeDocument& doc, TDocumentLine& 
   if (InvoiceArithmeticSettings().CorrectionOnAdjustedPrice && !HasSumDiscountLines(doc) && !line.ZAKAZSLEVY)
     price = DivideOrZero(price, 1 + correction / 100);
   work.UnitPrice = price;
-  if (ui::RealsEqual(R(line.OPRIRAZKA), -100)) line.OPRIRAZKA = 0.0;
+  if (common::RealsEqual(R(line.OPRIRAZKA), -100)) line.OPRIRAZKA = 0.0;
   line.JEDNCENA = DivideOrZero(price - R(line.KCPRIRAZKY), 1 + R(line.OPRIRAZKA) / 100);
 }
 

@@ -16,13 +16,13 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/currency.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/currency.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/progress.h"
 
@@ -35,9 +35,9 @@ using codelists::Pad;
 constexpr int kBookFileCode = 10;
 
 std::string LongDate(int32_t d) {
-  return d == 0 ? std::string(ui::LongDatePicture().size(), ' ') : ui::DateToText(ui::LongDatePicture(), d);
+  return d == 0 ? std::string(common::LongDatePicture().size(), ' ') : common::DateToText(common::LongDatePicture(), d);
 }
-std::string Amount15(double v) { return ui::FormatAmountForPrint(v); }
+std::string Amount15(double v) { return common::FormatAmountForPrint(v); }
 std::string Count5(int32_t n) {
   char b[16];
   std::snprintf(b, sizeof b, "%5d", int(n));
@@ -46,7 +46,7 @@ std::string Count5(int32_t n) {
 // A rule of n line characters (one byte each in the code page).
 std::string Repeat(std::string_view ch, int n) { return std::string(size_t(n), ch[0]); }
 std::string CurrencyMark() {
-  std::string m = ui::CurrencyState().homeCurrencyMark.str();
+  std::string m = common::CurrencyState().homeCurrencyMark.str();
   m.resize(2, ' ');
   return m;
 }
@@ -55,7 +55,7 @@ std::string Data(std::string_view t) { return print::EscapeReportData(t); }
 // The run's page header: its subtitle and the column line.
 std::string gSubtitle;
 void BookPageHeader() {
-  ui::PrintPageHeaderWide("K N I H A  D O Š L Ý C H   F A K T U R"_kam, gSubtitle, "");
+  common::PrintPageHeaderWide("K N I H A  D O Š L Ý C H   F A K T U R"_kam, gSubtitle, "");
   print::WriteReportLineEmphasized(
       "   FAKTURA VAR.SYMBOL DODAVATEL                  SUAU  POPIS                         CELKEM U  SPLATNOST          ÚHRADA        DNE"_kam);
 }
@@ -65,8 +65,8 @@ void BookPageHeader() {
 bool BookInvoicePasses(const TReceivedInvoiceHeader& h, const TBookConditions& c) {
   const std::string number = h.CISLOFA.str();
   if (number < c.NumberFrom || number > c.NumberTo) return false;
-  const int period = ui::PeriodNumber(h.OBDOBI.view());
-  if (period < ui::PeriodNumber(c.PeriodFrom) || period > ui::PeriodNumber(c.PeriodTo)) return false;
+  const int period = common::PeriodNumber(h.OBDOBI.view());
+  if (period < common::PeriodNumber(c.PeriodFrom) || period > common::PeriodNumber(c.PeriodTo)) return false;
   if (c.DateFrom == 0 || c.DateTo == 0) return true;
   return h.DATPORIZ >= c.DateFrom && h.DATPORIZ <= c.DateTo;
 }
@@ -84,19 +84,19 @@ std::vector<std::string> BookInvoiceLines(const TReceivedInvoiceHeader& h, bool 
   if (twoLines) {
     std::string address;
     for (std::string_view part : {h.NAZEDOD2.view(), h.ADRESA1.view(), h.ADRESA2.view()}) {
-      const std::string p = ui::TrimText(part);
+      const std::string p = common::TrimText(part);
       if (p.empty()) continue;
       if (!address.empty()) address += ", ";
       address += p;
     }
-    const std::string worker = ui::TrimText(h.NAZPRAC.view()).empty() ? std::string(20, '_') : h.NAZPRAC.str();
+    const std::string worker = common::TrimText(h.NAZPRAC.view()).empty() ? std::string(20, '_') : h.NAZPRAC.str();
     lines.push_back(std::string(22, ' ') + Data(Pad(address, 60)) + " Obj:" + Data(h.CISLOBJE.str()) + " Evi:" +
                     LongDate(h.DATPORIZ) + " " + Data(worker));
   }
   t.Paid += paid;
   t.Prescribed += prescribed;
   ++t.Printed;
-  const char form = h.FORMAUHR.size() > 0 ? ui::KamUpCase(h.FORMAUHR.view()[0]) : ' ';
+  const char form = h.FORMAUHR.size() > 0 ? common::KamUpCase(h.FORMAUHR.view()[0]) : ' ';
   static const char kForms[4] = {'P', 'H', 'I', 'D'};
   for (int g = 0; g < 4; ++g)
     if (form == kForms[g]) {
@@ -134,15 +134,15 @@ std::string BookSubtitle(int32_t dateFrom, int32_t dateTo) {
 }
 
 bool BookConditionsDialog(TBookConditions& c, bool& twoLines) {
-  const std::string period = ui::PeriodSettings.ucetniObdobi;
-  const int32_t today = ui::WorkingDate() > 0 ? ui::WorkingDate() : ui::TodayDate();
+  const std::string period = common::PeriodSettings.ucetniObdobi;
+  const int32_t today = common::WorkingDate() > 0 ? common::WorkingDate() : common::TodayDate();
   struct {
     std::string periodFrom, periodTo, from, to;
     int32_t dateFrom, dateTo;
     bool two;
   } v{period, period, "1", "9999999999", today, today, twoLines};
   auto setup = [&v](ui::TEntryScreen& s, void*, int& column, int& row) {
-    const std::string date = ui::LongDatePicture();
+    const std::string date = common::LongDatePicture();
     ui::AddStringField(s, "Účetní období  :"_kam, 1, 3, "99-99", 1, 20, 5, 0, nullptr, v.periodFrom);
     ui::AddStringField(s, "až"_kam, 1, 32, "99-99", 1, 35, 5, 0, nullptr, v.periodTo);
     ui::AddDateField(s, "Datum pořízení :"_kam, 2, 3, date, 2, 20, 0, 0, 0x7FFFFFFF, v.dateFrom);
@@ -156,10 +156,10 @@ bool BookConditionsDialog(TBookConditions& c, bool& twoLines) {
   ui::TButtonBar bar;
   ui::ButtonsPrintConditionsBack(bar);
   if (!ui::RunDialog(nullptr, setup, bar, 50, 8, "Kniha faktur")) return false;
-  c.NumberFrom = ui::RightAlignNumber(v.from, 10);
-  c.NumberTo = ui::RightAlignNumber(v.to, 10);
-  c.PeriodFrom = ui::TrimText(v.periodFrom).empty() ? period : v.periodFrom;
-  c.PeriodTo = ui::TrimText(v.periodTo).empty() ? period : v.periodTo;
+  c.NumberFrom = common::RightAlignNumber(v.from, 10);
+  c.NumberTo = common::RightAlignNumber(v.to, 10);
+  c.PeriodFrom = common::TrimText(v.periodFrom).empty() ? period : v.periodFrom;
+  c.PeriodTo = common::TrimText(v.periodTo).empty() ? period : v.periodTo;
   c.DateFrom = v.dateFrom;
   c.DateTo = v.dateTo;
   twoLines = v.two;
@@ -202,7 +202,7 @@ void PrintReceivedInvoiceBook(bool selected) {
     // The switch is kept only when the user prints.
     ir.DvaRadkyKnihyDF = gTwoLines ? 1 : 0;
   }
-  gSubtitle = BookSubtitle(selected ? ui::WorkingDate() : c.DateFrom, selected ? ui::WorkingDate() : c.DateTo);
+  gSubtitle = BookSubtitle(selected ? common::WorkingDate() : c.DateFrom, selected ? common::WorkingDate() : c.DateTo);
   const std::string name = shell::GetListFolder() + shell::GetFileName(kBookFileCode);
   print::ReportOutput().ReportFileName = name;
   print::ReportOutput().AppendOutput = false;

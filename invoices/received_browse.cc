@@ -11,12 +11,12 @@
 #include "codelists/code_list.h"
 #include "codelists/dimension_texts.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/browse_commands.h"
 
@@ -29,11 +29,11 @@ using codelists::Pad;
 
 const uint8_t* Bytes(const TReceivedInvoiceHeader& h) { return reinterpret_cast<const uint8_t*>(&h); }
 
-std::string ShortDate(int32_t date) { return date == 0 ? std::string(5, ' ') : ui::DateToText("dd-mm", date); }
+std::string ShortDate(int32_t date) { return date == 0 ? std::string(5, ' ') : common::DateToText("dd-mm", date); }
 std::string LongDate(int32_t date) {
-  return date == 0 ? std::string(ui::LongDatePicture().size(), ' ') : ui::DateToText(ui::LongDatePicture(), date);
+  return date == 0 ? std::string(common::LongDatePicture().size(), ' ') : common::DateToText(common::LongDatePicture(), date);
 }
-std::string Amount(double v) { return ui::FormatAmountForPrint(v); }
+std::string Amount(double v) { return common::FormatAmountForPrint(v); }
 
 // The payment-form column: the form's word, or the due date with the mark
 // of a printed payment order.
@@ -48,7 +48,7 @@ std::string FormColumn(const TReceivedInvoiceHeader& h) {
 }
 
 std::string StatusColumn(const TReceivedInvoiceHeader& h, bool exportMode) {
-  std::string t = ui::DifferenceTag(ReceivedInvoicePrescribedAmount(h), ReceivedInvoicePaidAmount(h));
+  std::string t = common::DifferenceTag(ReceivedInvoicePrescribedAmount(h), ReceivedInvoicePaidAmount(h));
   t.resize(2, ' ');
   t += h.UZAV_DPH != 0 ? char(127) : ' ';
   t += h.DATLIKVI != 0 ? 'L' : char(0xFA);  // "·"
@@ -124,7 +124,7 @@ std::string ReceivedInvoiceColumnHeading(int column) {
 
 char ReceivedInvoiceStatusChar(const TReceivedInvoiceHeader& h, bool microSaldoCheck) {
   if (microSaldoCheck && ReceivedInvoiceMicroSaldoCheckFails(h)) return '!';
-  return ui::IsZeroAmount(ReceivedInvoiceBalance(h)) ? char(255) : ' ';
+  return common::IsZeroAmount(ReceivedInvoiceBalance(h)) ? char(255) : ' ';
 }
 
 std::string ReceivedInvoiceRowText(const TReceivedInvoiceHeader& h, uint16_t key, bool exportMode,
@@ -257,12 +257,12 @@ std::vector<std::string> ReceivedInvoiceHistoryLines(const TReceivedInvoiceHeade
                 Amount(ReceivedInvoiceBalance(h)));
   // A received invoice is prescribed on the credit side and paid on the
   // debit side.
-  auto money = [](const TReal48& v) { return ui::FormatNumberPicture("#########.##", double(v)); };
+  auto money = [](const TReal48& v) { return common::FormatNumberPicture("#########.##", double(v)); };
   for (const ledger::TMicroSaldoRecord& e : entries) {
     if (int(out.size()) >= rows) break;
     const int32_t date = e.DATUM.Get();
     const std::string shown =
-        date == 0 ? std::string(ui::ShortDatePicture().size(), ' ') : ui::DateToText(ui::ShortDatePicture(), date);
+        date == 0 ? std::string(common::ShortDatePicture().size(), ' ') : common::DateToText(common::ShortDatePicture(), date);
     out.push_back(bar + " " + shown + sep + Pad(e.DOKLAD.view(), 6) + sep + std::string(1, e.TYP == 0 ? ' ' : e.TYP) +
                   sep + " " + Pad(e.OBDOBI.view(), 5) + sep + money(e.DAL) + sep + money(e.MD) + sep +
                   Pad(Cut(e.TEXT.view(), 26), 26) + bar);
@@ -284,7 +284,7 @@ void ChooseReceivedInvoiceView(recfile::TRecordFile* table) {
 }
 
 bool ReceivedInvoiceMicroSaldoCheckOn(const recfile::TRecordFile* table) {
-  return ui::InsMSaldoHook() && ReceivedInvoiceView(table) == rvHistory &&
+  return common::InsMSaldoHook() && ReceivedInvoiceView(table) == rvHistory &&
          shell::InstallationRecord().KontrolaMSaldo != 0;
 }
 
@@ -330,7 +330,7 @@ void ReceivedInvoiceSearchField(ui::TEntryScreen& s, recfile::TRecordFile* table
     case 6: {
       const std::string_view prompt = "Datum splatnosti : ";
       ui::SearchDialogWidth = 40;
-      ui::AddDateField(s, prompt, 2, 3, ui::LongDatePicture(), 2, 3 + int(prompt.size()), 0, 0, 0x7FFFFFFF,
+      ui::AddDateField(s, prompt, 2, 3, common::LongDatePicture(), 2, 3 + int(prompt.size()), 0, 0, 0x7FFFFFFF,
                        gSearchDate);
       break;
     }

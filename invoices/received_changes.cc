@@ -11,15 +11,15 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/date_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/period_checks.h"
-#include "ui/common/dates.h"
-#include "ui/common/shell_values.h"
+#include "common/dates.h"
+#include "common/shell_values.h"
 #include "ui/lists/browse_commands.h"
 
 namespace orb::invoices {
@@ -28,7 +28,7 @@ namespace {
 
 uint8_t* Bytes(TReceivedInvoiceHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
 uint8_t* Bytes(TReceivedInvoiceLine& l) { return reinterpret_cast<uint8_t*>(&l); }
-std::string Number(const TReceivedInvoiceHeader& h) { return ui::TrimText(h.CISLOFA.view()); }
+std::string Number(const TReceivedInvoiceHeader& h) { return common::TrimText(h.CISLOFA.view()); }
 const std::string kClosedText(std::string("Faktura je uzavřena daňovou nebo účetní uzávěrkou."_kam));
 
 // Rewrites the header against the copy taken before the change.
@@ -56,11 +56,11 @@ bool EditInvoicePayment(recfile::TRecordFile* table, TReceivedInvoiceHeader& h) 
   TReceivedInvoiceHeader edited = h;
   int32_t paidOn = h.DATUHRAD;  // the packed field is not aligned for the entry
   auto setup = [&edited, &paidOn](ui::TEntryScreen& s, void*, int& column, int& row) {
-    const std::string amount = ui::AmountEntryPicture();
+    const std::string amount = common::AmountEntryPicture();
     ui::AddRealField(s, " Fakturovaná částka : "_kam, 1, 2, amount, 1, 25, 0, -1e12, 1e12, 2, edited.FAKTKCS);
     ui::ProtectFieldRange(s, 0, 0, true);
     ui::AddRealField(s, "    Uhrazená částka : "_kam, 2, 2, amount, 2, 25, 0, -1e12, 1e12, 2, edited.UHRADKCS);
-    ui::AddDateField(s, "         Úhrada dne : "_kam, 3, 2, ui::LongDatePicture(), 3, 25, 0, 0, 0x7FFFFFFF,
+    ui::AddDateField(s, "         Úhrada dne : "_kam, 3, 2, common::LongDatePicture(), 3, 25, 0, 0, 0x7FFFFFFF,
                      paidOn);
     ui::AddRealField(s, "    Kurzové rozdíly : "_kam, 4, 2, "##,###,###.##", 4, 25, 0, -1e12, 1e12, 2, edited.KURZROZD);
     column = 2;
@@ -97,7 +97,7 @@ bool ChangeInvoicePeriodTo(recfile::TRecordFile* table, TReceivedInvoiceHeader& 
   }
   const TReceivedInvoiceHeader before = h;
   h.OBDOBI = period;
-  if (Rewrite(table, before, h) && ui::InsMSaldoHook()) {
+  if (Rewrite(table, before, h) && common::InsMSaldoHook()) {
     // The mikrosaldo follows the header and each line of the invoice.
     UpdateReceivedInvoiceMicroSaldo(2, &before, &h, nullptr, nullptr, 0);
     recfile::TRecordFile* lines = ReceivedInvoiceFiles().Lines;
@@ -122,7 +122,7 @@ void ChangeMarkedInvoicesPeriod(recfile::TRecordFile* table) {
                 std::string("Záznamy vyberte klávesou Enter nebo +."_kam));
     return;
   }
-  std::string period = ui::PeriodSettings.ucetniObdobi;
+  std::string period = common::PeriodSettings.ucetniObdobi;
   if (!ui::AskPeriodWithCheck(period, "Ve vybraných fakturách nastavit období"_kam)) return;
   gChosenPeriod = period;
   TReceivedInvoiceHeader buffer{};
@@ -136,7 +136,7 @@ void ChangeMarkedInvoicesPeriod(recfile::TRecordFile* table) {
 
 int ClaimMoveRefusal(const TReceivedInvoiceHeader& h) {
   if (IsReceivedInvoiceLocked(h)) return 1;
-  if (ui::PeriodNumber(h.OBDOBI.view()) <= 10100) return 2;
+  if (common::PeriodNumber(h.OBDOBI.view()) <= 10100) return 2;
   return 0;
 }
 
@@ -219,7 +219,7 @@ int FillSupplierData(recfile::TRecordFile* table, bool ask) {
 }
 
 bool AcceptInvoiceForPayment(const TReceivedInvoiceHeader& h) {
-  if (!ui::IsZeroAmount(ReceivedInvoiceBalance(h))) return true;
+  if (!common::IsZeroAmount(ReceivedInvoiceBalance(h))) return true;
   return QuestionHook(BoxedLineHook("Faktura je už uhrazena"_kam) +
                       std::string("~Chcete fakturu znovu převzít k provedení úhrady (přeplatku) ?"_kam));
 }
@@ -279,8 +279,8 @@ void PrepareMicroSaldoEntry(const TReceivedInvoiceHeader& h, ledger::TMicroSaldo
     r.FAKTURA.Assign(h.CISLOFA.view());
     r.SuAu.Assign(h.SUAUDODA.view());
   }
-  r.OBDOBI.Assign(ui::PeriodSettings.ucetniObdobi);
-  r.DATUM = ui::WorkingDate();
+  r.OBDOBI.Assign(common::PeriodSettings.ucetniObdobi);
+  r.DATUM = common::WorkingDate();
   r.MD = 0.0;
   r.DAL = 0.0;
   r.TEXT.Assign("Oprava");
@@ -291,7 +291,7 @@ void PrepareMicroSaldoEntry(const TReceivedInvoiceHeader& h, ledger::TMicroSaldo
 
 void ShowInvoiceMicroSaldo(const TReceivedInvoiceHeader& h) {
   recfile::TRecordFile* file = ledger::MicroSaldo().File;
-  if (!ui::InsMSaldoHook() || file == nullptr) return;
+  if (!common::InsMSaldoHook() || file == nullptr) return;
   const std::string prefix = ledger::MicroSaldoInvoiceKeyPrefix(h.CISLOFA.view(), h.SUAUDODA.view());
   const TReceivedInvoiceHeader invoice = h;
   const uint16_t keptKey = file->CurrentKey;

@@ -10,7 +10,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/lists/table_passes.h"
 
 namespace orb::invoices {
@@ -25,11 +25,11 @@ std::string ReceivedInvoiceText(std::string_view account, std::string_view invoi
     OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
                              shell::GetFileName(kReceivedInvoiceLineFileCode));
   TReceivedInvoiceHeader h{};
-  h.CISLOFA = ui::RightAlignNumber(invoice, 10);
+  h.CISLOFA = common::RightAlignNumber(invoice, 10);
   std::string text;
   if (recfile::ReadRecordByMainKey(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h)) &&
-      ui::TrimText(h.SUAUDODA.view()) == ui::TrimText(account)) {
-    const std::string a = ui::TrimText(h.TEXTFAKT.view()), b = ui::TrimText(h.NAZEDODA.view());
+      common::TrimText(h.SUAUDODA.view()) == common::TrimText(account)) {
+    const std::string a = common::TrimText(h.TEXTFAKT.view()), b = common::TrimText(h.NAZEDODA.view());
     text = (a.empty() || b.empty() ? a + b : a + ", " + b).substr(0, 50);
   }
   recfile::ResetEngineStatus();
@@ -80,7 +80,7 @@ void InstallReceivedClosingSource() {
     k.Number = [](const uint8_t* h) { return reinterpret_cast<const TReceivedInvoiceHeader*>(h)->CISLOFA.str(); };
     k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TReceivedInvoiceHeader*>(h)->VETYB141); };
     k.SetLineKey = [](uint8_t* l, std::string_view invoice, int j) {
-      reinterpret_cast<TReceivedInvoiceLine*>(l)->CISRADKU = ui::MakeCodeWithSuffix(invoice, j);
+      reinterpret_cast<TReceivedInvoiceLine*>(l)->CISRADKU = common::MakeCodeWithSuffix(invoice, j);
     };
     return true;
   });
@@ -96,7 +96,7 @@ void InstallReceivedClosingSource() {
       std::vector<closing::TClosingItem> out;
       for (int j = 1; j <= int(h.VETYB141); ++j) {
         TReceivedInvoiceLine l{};
-        l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), j);
+        l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), j);
         if (!closing::ReadClosingLine(ReceivedInvoiceFiles().Lines, reinterpret_cast<uint8_t*>(&l))) continue;
         closing::TClosingItem i;
         i.Type = closing::kReceivedItem;

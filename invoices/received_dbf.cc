@@ -7,8 +7,8 @@
 #include "exchange/dbf_exchange.h"
 #include "invoices/received_dbf_form.h"
 #include "invoices/received_invoice_payment.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
 
 namespace orb::invoices {
 
@@ -163,7 +163,7 @@ void DefineReceivedLineDbfFields(exchange::TDbfFile& dbf) { DefineDbfFieldTable(
 
 void WriteReceivedHeaderDbf(exchange::TDbfFile& dbf, const TReceivedInvoiceHeader& h) {
   WriteDbfFieldTable(dbf, kHeaderFields, reinterpret_cast<const uint8_t*>(&h));
-  dbf.DbfSetFieldText("TYPSUBJPOP", ui::VatPayerKindName(h.TYPSUBJDPH));
+  dbf.DbfSetFieldText("TYPSUBJPOP", common::VatPayerKindName(h.TYPSUBJDPH));
 }
 
 void WriteReceivedLineDbf(exchange::TDbfFile& dbf, const TReceivedInvoiceLine& l) {
@@ -181,7 +181,7 @@ void ReadReceivedHeaderDbf(const exchange::TDbfFile& dbf, TReceivedInvoiceHeader
   NormalizeReceivedInvoiceHeader(h);
   // The exchange keeps a company number zero-padded, as it reads it; the
   // normal form of none stays.
-  if (!ui::IsBlankOrZero(h.ICO.view())) h.ICO = ui::ZeroPadNumber(ui::TrimText(h.ICO.view()), 8);
+  if (!common::IsBlankOrZero(h.ICO.view())) h.ICO = common::ZeroPadNumber(common::TrimText(h.ICO.view()), 8);
 }
 
 void ReadReceivedLineDbf(const exchange::TDbfFile& dbf, TReceivedInvoiceLine& l) {
@@ -195,7 +195,7 @@ void ReadReceivedLineDbf(const exchange::TDbfFile& dbf, TReceivedInvoiceLine& l)
 int32_t ReceivedDbfLineCount(const TReceivedInvoiceHeader& h) { return h.VETYB141; }
 
 std::string ReceivedDbfLineKey(const TReceivedInvoiceHeader& h, int32_t n) {
-  return InvoiceNumber(h) + ui::IntToText2(n);
+  return InvoiceNumber(h) + common::IntToText2(n);
 }
 
 bool ReceivedLineBelongsToInvoice(const TReceivedInvoiceHeader& h, const TReceivedInvoiceLine& l) {

@@ -10,10 +10,10 @@
 #include "base/real48.h"
 #include "ledger/micro_saldo.h"
 #include "partners/customers_dbf.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
 
 namespace orb::invoices {
 
@@ -50,7 +50,7 @@ void StoreText(uint8_t* p, size_t capacity, std::string_view text) {
   std::memcpy(p + 1, text.data(), n);
 }
 
-uint64_t LowBits(std::string_view text, int bits) { return partners::DbfNumberLowBits(ui::TrimText(text), bits); }
+uint64_t LowBits(std::string_view text, int bits) { return partners::DbfNumberLowBits(common::TrimText(text), bits); }
 
 }  // namespace
 
@@ -65,19 +65,19 @@ std::string DbfWhole(int64_t value, int width) {
   return b;
 }
 
-std::string DbfReal(double value, int width, int decimals) { return ui::RealToDecimalText(value, width, decimals); }
+std::string DbfReal(double value, int width, int decimals) { return common::RealToDecimalText(value, width, decimals); }
 std::string FormatDbfAmount(double value) { return DbfReal(value, 11, 2); }
-std::string DbfDate(int32_t date) { return date == 0 ? std::string(8, ' ') : ui::DateToText(kDatePicture, date); }
+std::string DbfDate(int32_t date) { return date == 0 ? std::string(8, ' ') : common::DateToText(kDatePicture, date); }
 
 double DbfNumber(std::string_view text) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   if (t.empty()) return 0;
   bool ok = false;
-  const double v = ui::DecimalTextToReal(t, &ok);
+  const double v = common::DecimalTextToReal(t, &ok);
   return ok && std::isfinite(v) ? v : 0;
 }
 
-bool DbfFilled(std::string_view text) { return !ui::TrimText(text).empty(); }
+bool DbfFilled(std::string_view text) { return !common::TrimText(text).empty(); }
 
 void DefineDbfFieldTable(exchange::TDbfFile& dbf, std::span<const TDbfFieldSpec> fields, bool withComputed) {
   for (const TDbfFieldSpec& f : fields)
@@ -103,7 +103,7 @@ void WriteDbfFieldTable(exchange::TDbfFile& dbf, std::span<const TDbfFieldSpec> 
       case ffHundredths: text = DbfWhole(std::llround(GetReal(p) * 100), f.length); break;
       case ffDate: text = DbfDate(GetInt32(p)); break;
       case ffBool: text = *p ? "T" : "F"; break;
-      case ffTime: text = ui::TimeToText(kTimePicture, GetInt32(p)); break;
+      case ffTime: text = common::TimeToText(kTimePicture, GetInt32(p)); break;
       case ffExportOnly: continue;
     }
     dbf.DbfSetFieldText(f.name, text);
@@ -121,18 +121,18 @@ void ReadDbfFieldTable(const exchange::TDbfFile& dbf, std::span<const TDbfFieldS
         // blanks of its alignment.
         std::string text = raw;
         if (f.type == 'C') text.erase(text.find_last_not_of(' ') + 1);
-        else text = ui::TrimText(raw);
+        else text = common::TrimText(raw);
         StoreText(p, f.capacity, text);
         break;
       }
       case ffTextRight10: {
         // Any text is kept; only its alignment changes.
-        std::string text = ui::TrimText(raw);
+        std::string text = common::TrimText(raw);
         if (text.size() < 10) text.insert(0, 10 - text.size(), ' ');
         StoreText(p, f.capacity, text);
         break;
       }
-      case ffTextZero8: StoreText(p, f.capacity, ui::ZeroPadNumber(ui::TrimText(raw), 8)); break;
+      case ffTextZero8: StoreText(p, f.capacity, common::ZeroPadNumber(common::TrimText(raw), 8)); break;
       case ffByte: *p = uint8_t(LowBits(raw, 8)); break;
       case ffSignedByte: *p = uint8_t(LowBits(raw, 8)); break;
       case ffWord: SetWord(p, uint16_t(LowBits(raw, 16))); break;
@@ -148,13 +148,13 @@ void ReadDbfFieldTable(const exchange::TDbfFile& dbf, std::span<const TDbfFieldS
         break;
       case ffDate: {
         int16_t d = 0, m = 0, y = 0;
-        SetInt32(p, ui::ParseDateText(kDatePicture, raw, d, m, y) ? ui::DMYToDate(d, m, y) : 0);
+        SetInt32(p, common::ParseDateText(kDatePicture, raw, d, m, y) ? common::DMYToDate(d, m, y) : 0);
         break;
       }
-      case ffBool: *p = ui::TrimText(raw) == "T" ? 1 : 0; break;
+      case ffBool: *p = common::TrimText(raw) == "T" ? 1 : 0; break;
       case ffTime: {
         int16_t h = 0, m = 0, s = 0;
-        SetInt32(p, ui::ParseTimeText(kTimePicture, raw, h, m, s) ? h * 3600 + m * 60 + s : 0);
+        SetInt32(p, common::ParseTimeText(kTimePicture, raw, h, m, s) ? h * 3600 + m * 60 + s : 0);
         break;
       }
       case ffExportOnly: break;
@@ -167,7 +167,7 @@ std::string DbfLineKeyFromText(std::string_view text) {
   key.erase(key.find_last_not_of(' ') + 1);
   if (key.size() >= 12) return key.substr(0, 12);
   key.resize(8, ' ');
-  return ui::RightAlignNumber(key.substr(0, 6), 10) + key.substr(6, 2);
+  return common::RightAlignNumber(key.substr(0, 6), 10) + key.substr(6, 2);
 }
 
 TDocumentDbfImportScope::TDocumentDbfImportScope(TKeyText keyText, TLineCount lineCount, TAfterImport afterImport,
@@ -199,7 +199,7 @@ TDocumentDbfImportScope::TDocumentDbfImportScope(TKeyText keyText, TLineCount li
   }
 }
 
-bool TDocumentDbfImportScope::MicroSaldoKept() { return ui::InsMSaldoHook(); }
+bool TDocumentDbfImportScope::MicroSaldoKept() { return common::InsMSaldoHook(); }
 
 TDocumentDbfImportScope::~TDocumentDbfImportScope() {
   if (openedMicroSaldo_) ledger::CloseMicroSaldoFile();

@@ -16,11 +16,11 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/period_checks.h"
 
@@ -32,10 +32,10 @@ uint8_t* Bytes(TReceivedInvoiceHeader& h) { return reinterpret_cast<uint8_t*>(&h
 uint8_t* Bytes(TReceivedInvoiceLine& l) { return reinterpret_cast<uint8_t*>(&l); }
 
 std::string NumberCondition(std::string_view t) {
-  const std::string v = ui::TrimText(t);
-  return ui::RightAlignNumber(v.empty() ? std::string("0") : v, 10);
+  const std::string v = common::TrimText(t);
+  return common::RightAlignNumber(v.empty() ? std::string("0") : v, 10);
 }
-int32_t DateLimit(int32_t d) { return d == 0 ? ui::DMYToDate(31, 12, 2049) : d; }
+int32_t DateLimit(int32_t d) { return d == 0 ? common::DMYToDate(31, 12, 2049) : d; }
 
 // The base name of a table's file in upper case.
 std::string BaseName(std::string_view path) {
@@ -74,13 +74,13 @@ bool SelectRecordsDialog() {
   struct {
     std::string from, to, numberFrom, numberTo;
     int32_t limit;
-  } v{c.PeriodFrom, c.PeriodTo, ui::TrimText(c.NumberFrom), ui::TrimText(c.NumberTo), c.PaidBefore};
+  } v{c.PeriodFrom, c.PeriodTo, common::TrimText(c.NumberFrom), common::TrimText(c.NumberTo), c.PaidBefore};
   auto setup = [&v](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddStringField(s, "Období"_kam, 2, 3, "99-99", 2, 27, 5, 0, ui::ValidatePeriodField, v.from);
     ui::AddStringField(s, "až"_kam, 2, 35, "99-99", 2, 39, 5, 0, ui::ValidatePeriodField, v.to);
     ui::AddStringField(s, "Číslo"_kam, 3, 3, "9999999999", 3, 27, 10, 0, nullptr, v.numberFrom);
     ui::AddStringField(s, "až"_kam, 3, 38, "9999999999", 3, 42, 10, 0, nullptr, v.numberTo);
-    ui::AddDateField(s, "Datum úhrady menší než"_kam, 5, 3, ui::LongDatePicture(), 5, 27, 0, 0, 0x7FFFFFFF,
+    ui::AddDateField(s, "Datum úhrady menší než"_kam, 5, 3, common::LongDatePicture(), 5, 27, 0, 0, 0x7FFFFFFF,
                      v.limit);
     column = 3;
     row = 7;
@@ -100,8 +100,8 @@ bool SelectRecordsDialog() {
 bool ReceivedInvoicePassesArchiveFilter(const TReceivedInvoiceHeader& h, const TRecordSelectConditions& c) {
   if (h.VETYB141 == 0) return false;
   if (std::llround(ReceivedInvoiceBalance(h) * 100) != 0) return false;
-  const int p = ui::PeriodNumber(h.OBDOBI.view());
-  if (p < ui::PeriodNumber(c.PeriodFrom) || p > ui::PeriodNumber(c.PeriodTo)) return false;
+  const int p = common::PeriodNumber(h.OBDOBI.view());
+  if (p < common::PeriodNumber(c.PeriodFrom) || p > common::PeriodNumber(c.PeriodTo)) return false;
   const std::string number = h.CISLOFA.str();
   if (number < c.NumberFrom || number > c.NumberTo) return false;
   return h.DATUHRAD < c.PaidBefore;
@@ -141,7 +141,7 @@ bool MoveReceivedInvoice(const TReceivedInvoiceHeader& header, TReceivedInvoiceF
   int32_t existing = 0;
   if (recfile::FindRecordByKey(target.Header, Bytes(h), existing, 1)) {
     recfile::ResetEngineStatus();
-    return QuestionHook(std::string("Faktura ["_kam) + ui::TrimText(h.CISLOFA.view()).substr(0, 6) +
+    return QuestionHook(std::string("Faktura ["_kam) + common::TrimText(h.CISLOFA.view()).substr(0, 6) +
                         std::string("] už existuje, proto nebude převzata.~Chcete ještě pokračovat ve zpracování ?"_kam));
   }
   recfile::ResetEngineStatus();

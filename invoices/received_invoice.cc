@@ -17,13 +17,13 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/currency.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
-#include "ui/common/shell_values.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::invoices {
@@ -35,7 +35,7 @@ using codelists::Pad;
 
 const TReceivedInvoiceHeader& Header(const uint8_t* p) { return *reinterpret_cast<const TReceivedInvoiceHeader*>(p); }
 
-bool Blank(std::string_view t) { return ui::TrimText(t).empty(); }
+bool Blank(std::string_view t) { return common::TrimText(t).empty(); }
 
 template <size_t N>
 void PadField(TStr<N>& t) {
@@ -52,14 +52,14 @@ bool IsValidPeriodText(std::string_view p) {
   if (p.size() != 5 || p[2] != '-') return false;
   for (size_t i : {0u, 1u, 3u, 4u})
     if (p[i] < '0' || p[i] > '9') return false;
-  const int month = ui::PeriodMonth(p);
+  const int month = common::PeriodMonth(p);
   return month >= 1 && month <= 14;
 }
 
-std::string PeriodOfDate(ui::TDayNumber date) {
+std::string PeriodOfDate(common::TDayNumber date) {
   int16_t day = 0, month = 0, year = 0;
-  ui::DateToDMY(date, day, month, year);
-  return ui::IntToText2ZeroPad(month) + "-" + ui::IntToText2ZeroPad(((year % 100) + 100) % 100);
+  common::DateToDMY(date, day, month, year);
+  return common::IntToText2ZeroPad(month) + "-" + common::IntToText2ZeroPad(((year % 100) + 100) % 100);
 }
 
 template <size_t L, size_t S>
@@ -97,19 +97,19 @@ T OldValue(const uint8_t* image, uint16_t length, size_t offset) {
 // ---- Derived amounts ----------------------------------------------------------
 
 double ReceivedInvoicePrescribedAmount(const TReceivedInvoiceHeader& h) {
-  if (ui::InsMSaldoHook()) return double(h.SUMPREDPIS);
+  if (common::InsMSaldoHook()) return double(h.SUMPREDPIS);
   return double(h.FAKTKCS) + double(h.KURZROZD);
 }
 
 double ReceivedInvoicePaidAmount(const TReceivedInvoiceHeader& h) {
-  return ui::InsMSaldoHook() ? double(h.SUM_UHRADA) : double(h.UHRADKCS);
+  return common::InsMSaldoHook() ? double(h.SUM_UHRADA) : double(h.UHRADKCS);
 }
 
 double ReceivedInvoiceBalance(const TReceivedInvoiceHeader& h) {
   return ReceivedInvoicePrescribedAmount(h) - ReceivedInvoicePaidAmount(h);
 }
 
-bool IsReceivedInvoiceUnpaid(const TReceivedInvoiceHeader& h) { return !ui::IsZeroAmount(ReceivedInvoiceBalance(h)); }
+bool IsReceivedInvoiceUnpaid(const TReceivedInvoiceHeader& h) { return !common::IsZeroAmount(ReceivedInvoiceBalance(h)); }
 
 int ReceivedInvoiceLineCount(const TReceivedInvoiceHeader& h) {
   return std::min<int>(h.VETYB141, kMaxReceivedInvoiceLines);
@@ -120,7 +120,7 @@ int ReceivedInvoiceLineCount(const TReceivedInvoiceHeader& h) {
 void BuildReceivedInvoiceKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TReceivedInvoiceHeader& h = Header(record);
   const std::string number = Pad(h.CISLOFA.view(), 10);
-  const auto sortKey20 = [](std::string_view text) { return ui::MakeSortKey(Pad(Cut(text, 20), 20)); };
+  const auto sortKey20 = [](std::string_view text) { return common::MakeSortKey(Pad(Cut(text, 20), 20)); };
   result.clear();
   switch (keyNumber) {
     case 1: result = number; break;
@@ -132,7 +132,7 @@ void BuildReceivedInvoiceKey(std::string& result, const uint8_t* record, int key
       if (IsReceivedInvoiceUnpaid(h)) result = recfile::LongKey(h.DENSPLAT) + number;
       break;
     case 7: result = recfile::RealKey(h.FAKTKCS); break;
-    case 8: result = ui::PeriodCodeText(h.OBDOBI.view()) + number; break;
+    case 8: result = common::PeriodCodeText(h.OBDOBI.view()) + number; break;
     case 9: result = h.DOKLA141.str(); break;
     case 10: result = h.ICO.str() + number; break;
     case 11:
@@ -173,21 +173,21 @@ void BuildReceivedInvoiceLineKey(std::string& result, const uint8_t* record, int
 void ReceivedInvoiceLineKeyDescriptors(recfile::TKeyDescriptors& keys) { keys[1] = {12, 0, 1, 0}; }
 
 std::string ReceivedInvoiceLineKey(std::string_view invoiceNumber, int line) {
-  return ui::MakeCodeWithSuffix(ui::TrimText(invoiceNumber), line);
+  return common::MakeCodeWithSuffix(common::TrimText(invoiceNumber), line);
 }
 
 // ---- Normalisation --------------------------------------------------------------
 
 void NormalizeReceivedInvoiceHeader(TReceivedInvoiceHeader& h) {
-  ui::CountryCodeOrDefault(h.H_KOD_ZEME);
-  ui::TwoLetterCodeOrZero(h.STAT_ODESL);
-  ui::TwoLetterCodeOrZero(h.STAT_PUVOD);
+  common::CountryCodeOrDefault(h.H_KOD_ZEME);
+  common::TwoLetterCodeOrZero(h.STAT_ODESL);
+  common::TwoLetterCodeOrZero(h.STAT_PUVOD);
   DigitsOrZero(h.KRAJ_URCEN);
   DigitsOrZero(h.TRANSAKCE);
   PaddedOr(h.DODACIPODM, "000");
   PaddedOr(h.DRUHDOPRAV, "0");
   PaddedOr(h.ZVLAPOHYB, "00");
-  if (!ui::InsMSaldoHook()) {
+  if (!common::InsMSaldoHook()) {
     h.SUMPREDPIS = double(h.FAKTKCS) + double(h.KURZROZD);
     h.SUM_UHRADA = h.UHRADKCS;
   }
@@ -214,20 +214,20 @@ void NormalizeReceivedInvoiceHeader(TReceivedInvoiceHeader& h) {
   h.UCTBANKY = codelists::FormatBankAccountNumber(h.UCTBANKY.view());
   h.KODVRUB = BankCodeOrZero(h.KODVRUB.view());
   h.KODBANKY = BankCodeOrZero(h.KODBANKY.view());
-  h.SPECSYMB = ui::RightAlignNumber(ui::TrimText(h.SPECSYMB.view()), 16);
+  h.SPECSYMB = common::RightAlignNumber(common::TrimText(h.SPECSYMB.view()), 16);
   for (TStr<6>* a : {&h.SUAUDODA, &h.CISUCETY1, &h.CISUCETY2}) ZeroPaddedAccount(*a);
-  h.ICO = ui::RightAlignNumberOrZero(ui::TrimText(h.ICO.view()), 8);
-  h.PSC = ui::RightAlignNumberOrZero(ui::TrimText(h.PSC.view()), 5);
+  h.ICO = common::RightAlignNumberOrZero(common::TrimText(h.ICO.view()), 8);
+  h.PSC = common::RightAlignNumberOrZero(common::TrimText(h.PSC.view()), 5);
   PaddedOr(h.KODMENY, "0");
-  h.ZEME = ui::ZeroPadNumber(ui::TrimText(h.ZEME.view()), 3);
+  h.ZEME = common::ZeroPadNumber(common::TrimText(h.ZEME.view()), 3);
   h.Reserved478[0] = h.Reserved478[1] = 0;
   h.HODNEURO = 0.0;
-  if (std::fabs(double(h.KOEFEURO)) >= ui::kRealTolerance) h.HODNEURO = double(h.HODMENY) / double(h.KOEFEURO);
+  if (std::fabs(double(h.KOEFEURO)) >= common::kRealTolerance) h.HODNEURO = double(h.HODMENY) / double(h.KOEFEURO);
   if (h.KURZ.IsZero()) {
     h.UHRMENY = 0.0;
   } else {
     double paid = ReceivedInvoicePaidAmount(h) / double(h.KURZ);
-    ui::RoundReal(paid, true, 0, ui::rmHalfUp);
+    common::RoundReal(paid, true, 0, common::rmHalfUp);
     h.UHRMENY = paid;
   }
 }
@@ -268,7 +268,7 @@ bool ConvertReceivedInvoiceHeader(const uint8_t* oldImage, uint8_t* newImage, ui
     h.STORNOFA = "     0";
     h.ZEME = "000";
     h.CISLOFA6 = text(5, 6);
-    h.ICO = ui::ZeroPadNumber(ui::TrimText(text(12, 8)), 8);
+    h.ICO = common::ZeroPadNumber(common::TrimText(text(12, 8)), 8);
     h.VARSYMB = text(21, 10);
     h.OBDOBI = text(32, 5);
     h.KODBANKY = text(38, 4);
@@ -321,7 +321,7 @@ bool ConvertReceivedInvoiceHeader(const uint8_t* oldImage, uint8_t* newImage, ui
     double foreign = 0;
     if (!h.KURZ.IsZero()) {
       foreign = double(h.FAKTKCS) / double(h.KURZ);
-      ui::RoundToHundredths(foreign);
+      common::RoundToHundredths(foreign);
     }
     h.HODMENY = foreign;
   } else {
@@ -464,8 +464,8 @@ namespace {
 // The payment triple in one comparable form: each part trimmed, "0" when
 // blank, so an account typed with or without padding matches.
 std::string TriplePart(std::string_view t) {
-  const std::string v = ui::TrimText(t);
-  return ui::IsBlankOrZero(v) ? std::string("0") : v;
+  const std::string v = common::TrimText(t);
+  return common::IsBlankOrZero(v) ? std::string("0") : v;
 }
 
 }  // namespace
@@ -490,7 +490,7 @@ int SetReceivedInvoicesCompanyId(std::string_view newIco, std::string_view accou
         TriplePart(h.SPECSYMB.view()) != wanted[2])
       continue;
     const TReceivedInvoiceHeader old = h;
-    h.ICO = ui::TrimText(newIco);
+    h.ICO = common::TrimText(newIco);
     NormalizeReceivedInvoiceHeader(h);
     if (std::memcmp(&old, &h, sizeof h) == 0) continue;
     if (recfile::UpdateRecord(table, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<const uint8_t*>(&h),

@@ -9,8 +9,8 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -80,7 +80,7 @@ TReceivedInvoiceFieldStates ReceivedInvoiceFieldStates(const TReceivedInvoiceKin
     for (int f = 0; f < kReceivedInvoiceFormFields; ++f)
       if (!EditableAfterClosing(f)) Protect(s, f);
   // The VAT period has a field of its own only with the home currency SKK.
-  if (ui::TrimText(ui::PeriodSettings.homeCurrency) != "SKK") s[49] = faHidden;
+  if (common::TrimText(common::PeriodSettings.homeCurrency) != "SKK") s[49] = faHidden;
   return s;
 }
 
@@ -103,7 +103,7 @@ std::string VatDifferenceMessage() {
   char b[32];
   std::snprintf(b, sizeof b, "%10.2f", kReceivedInvoiceVatTolerance);
   return std::string("Rozdíl mezi vypočítanou částkou DPH a uvedenou částkou je větší než ["_kam) + "\x02" +
-         ui::TrimText(b) + "\x01" + "] !";
+         common::TrimText(b) + "\x01" + "] !";
 }
 
 TReceivedInvoiceKind& CurrentReceivedInvoiceKind() {
@@ -114,7 +114,7 @@ TReceivedInvoiceKind& CurrentReceivedInvoiceKind() {
 std::string LoadReceivedInvoiceKind(std::string_view code) {
   TReceivedInvoiceKind& k = CurrentReceivedInvoiceKind();
   k = TReceivedInvoiceKind{};
-  k.Code = ui::RightAlignNumberOrZero(ui::IsBlankOrZero(code) ? std::string_view("0") : ui::TrimText(code), 3);
+  k.Code = common::RightAlignNumberOrZero(common::IsBlankOrZero(code) ? std::string_view("0") : common::TrimText(code), 3);
   // The code zero-padded: "7" is stored as "  7" and read as such.
   const std::string blank(30, ' ');
   recfile::TRecordFile* f = ReceivedInvoiceKindFile().File;

@@ -11,13 +11,13 @@
 #include "codelists/chart_of_accounts.h"
 #include "codelists/currencies.h"
 #include "codelists/normalisers.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::invoices {
 
 template <size_t N>
 void DigitsOrZero(TStr<N>& t) {
-  t = ui::RightAlignNumberOrZero(ui::IsBlankOrZero(t.view()) ? std::string_view("0") : ui::TrimText(t.view()), int(N));
+  t = common::RightAlignNumberOrZero(common::IsBlankOrZero(t.view()) ? std::string_view("0") : common::TrimText(t.view()), int(N));
 }
 
 template <size_t N>
@@ -26,18 +26,18 @@ void ZeroPaddedAccount(TStr<N>& t) {
 }
 
 inline std::string BankCodeOrZero(std::string_view code) {
-  return codelists::NormalizeBankCode(ui::TrimText(code).empty() ? std::string_view("0") : code);
+  return codelists::NormalizeBankCode(common::TrimText(code).empty() ? std::string_view("0") : code);
 }
 
 // Entry checks of the received-invoice screens: an account against the
 // chart (while the chart is open) and a currency code, an empty or zero
 // value passing unchecked.
 inline bool ValidateAccountIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (ui::IsBlankOrZero(ui::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
+  if (common::IsBlankOrZero(common::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
   return codelists::ValidateAccountCode(field, code, message);
 }
 inline bool ValidateCurrencyIfGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (ui::IsBlankOrZero(ui::TrimText(field.text))) return true;
+  if (common::IsBlankOrZero(common::TrimText(field.text))) return true;
   return codelists::ValidateCurrencyCode(field, code, message);
 }
 

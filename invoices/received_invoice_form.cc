@@ -32,11 +32,11 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/folders.h"
 #include "shell/users/station_file.h"
-#include "ui/common/currency.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/currency.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
@@ -53,10 +53,10 @@ using codelists::Cut;
 using codelists::Pad;
 
 const shell::TInstallationRecord& Ir() { return shell::InstallationRecord(); }
-bool Blank(std::string_view t) { return ui::IsBlankOrZero(ui::TrimText(t)); }
+bool Blank(std::string_view t) { return common::IsBlankOrZero(common::TrimText(t)); }
 uint8_t* Bytes(TReceivedInvoiceHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
 
-std::string CurrentPeriod() { return ui::PeriodSettings.ucetniObdobi; }
+std::string CurrentPeriod() { return common::PeriodSettings.ucetniObdobi; }
 
 }  // namespace
 
@@ -69,21 +69,21 @@ bool AssignReceivedInvoiceNumber(TReceivedInvoiceHeader& h, recfile::TRecordFile
   h.DOKLA141 = LastSixOfNumber(NextSeriesNumber(s.LastPosting));
   bool kind = false;
   if (!Blank(s.Kind)) {
-    h.DRUHFAKT = ui::RightAlignNumberOrZero(s.Kind, 3);
+    h.DRUHFAKT = common::RightAlignNumberOrZero(s.Kind, 3);
     kind = true;
   }
   h.NAROKDPH = s.ClaimKind <= 2 ? s.ClaimKind : 0;
   if (headerTable != nullptr) ui::CheckNumberInSeries(1, number, nullptr, headerTable);
-  h.CISLOFA = ui::RightAlignNumberOrZero(ui::TrimText(number), 10);
+  h.CISLOFA = common::RightAlignNumberOrZero(common::TrimText(number), 10);
   if (Ir().CisFaDoLikvidace != 0 && newRecord) h.DOKLA141 = LastSixOfNumber(h.CISLOFA.view());
   return kind;
 }
 
 void StoreReceivedInvoiceNumberSeries(const TReceivedInvoiceHeader& h) {
   TReceivedInvoiceSeries s;
-  s.LastInvoice = ui::TrimText(h.CISLOFA.view());
-  s.LastPosting = ui::TrimText(h.DOKLA141.view());
-  s.Kind = ui::TrimText(h.DRUHFAKT.view());
+  s.LastInvoice = common::TrimText(h.CISLOFA.view());
+  s.LastPosting = common::TrimText(h.DOKLA141.view());
+  s.Kind = common::TrimText(h.DRUHFAKT.view());
   if (s.Kind.empty()) s.Kind = "0";
   s.ClaimKind = h.NAROKDPH;
   WriteReceivedInvoiceSeries(s);
@@ -91,7 +91,7 @@ void StoreReceivedInvoiceNumberSeries(const TReceivedInvoiceHeader& h) {
 
 void PrepareNewReceivedInvoice(TReceivedInvoiceHeader& h, recfile::TRecordFile* headerTable) {
   h = TReceivedInvoiceHeader{};
-  const int32_t today = ui::TodayDate();
+  const int32_t today = common::TodayDate();
   h.DATPORIZ = h.DENVYSTA = h.DATUSKUT = today;
   h.DATMENY = 0;
   h.OBDOBI = CurrentPeriod();
@@ -128,7 +128,7 @@ void PrepareNextReceivedInvoice(TReceivedInvoiceHeader& h, recfile::TRecordFile*
 }
 
 void PrepareReceivedInvoiceCopy(TReceivedInvoiceHeader& h, recfile::TRecordFile* headerTable) {
-  const int32_t today = ui::TodayDate();
+  const int32_t today = common::TodayDate();
   h.OBDOBI = CurrentPeriod();
   h.DENVYSTA = h.DATPORIZ = h.DATUSKUT = today;
   h.DENSPLAT = 0;
@@ -236,8 +236,8 @@ void ApplyKindToReceivedInvoice(const TReceivedInvoiceKind& k, TReceivedInvoiceH
 }
 
 bool RefreshReceivedInvoiceRate(TReceivedInvoiceHeader& h) {
-  if (!ui::IsForeignCurrency(h.KODMENY)) return false;
-  const std::string code = ui::TrimText(h.KODMENY.view());
+  if (!common::IsForeignCurrency(h.KODMENY)) return false;
+  const std::string code = common::TrimText(h.KODMENY.view());
   const codelists::TRateListKind list = codelists::RateListOfDocumentType(codelists::rdReceivedInvoices);
   double rate = codelists::FindExchangeRate(list, code, h.DATMENY);
   if (rate == 0 || (double(h.KURZ) != 0 && std::fabs(double(h.KURZ) - rate) > 1e-9)) {
@@ -264,13 +264,13 @@ void ReceivedInvoiceOriginStamp(TReceivedInvoiceHeader& h) {
 }
 
 void RefreshReceivedInvoiceVatSettings(const TReceivedInvoiceHeader& h) {
-  SelectVatRatesForDate(h.DATUSKUT > 0 ? h.DATUSKUT : ui::TodayDate());
+  SelectVatRatesForDate(h.DATUSKUT > 0 ? h.DATUSKUT : common::TodayDate());
   ReceivedSuppliesState().AfterEuAccession = AfterEuAccession();
   SetAllowedSupplyClasses(h.H_KOD_ZEME.view(), h.TYPSUBJDPH);
 }
 
 void AfterReceivedInvoicePaymentForm(TReceivedInvoiceHeader& h) {
-  h.FORMAUHR = ui::KamUpCaseText(Pad(h.FORMAUHR.view(), 1));
+  h.FORMAUHR = common::KamUpCaseText(Pad(h.FORMAUHR.view(), 1));
   if (h.FORMAUHR.view() == "D" && double(h.FAKTKCS) > 0) h.FAKTKCS = -double(h.FAKTKCS);
 }
 
@@ -367,19 +367,19 @@ void LoadVars() {
   v.constSymbol = h.KONSTSYM.str();
   // Bank details are stored right-aligned; they are edited without the
   // padding and the first typed key replaces them.
-  v.account = ui::TrimText(h.UCTBANKY.view());
+  v.account = common::TrimText(h.UCTBANKY.view());
   v.bankCode = h.KODBANKY.str();
-  v.specSymbol = ui::TrimText(h.SPECSYMB.view());
+  v.specSymbol = common::TrimText(h.SPECSYMB.view());
   v.name = h.NAZEDODA.str();
   v.ico = h.ICO.str();
   v.dic = h.DIC_DODA.str();
   v.naturalPerson = h.FYZOSOBA != 0;
   v.suau = h.SUAUDODA.str();
-  v.suauName = codelists::IsChartOpen() ? Pad(codelists::GetAccountName(ui::TrimText(h.SUAUDODA.view())), 35)
+  v.suauName = codelists::IsChartOpen() ? Pad(codelists::GetAccountName(common::TrimText(h.SUAUDODA.view())), 35)
                                         : std::string(35, ' ');
   v.country = h.H_KOD_ZEME.str();
   v.order = h.CISLOBJE.str();
-  v.ownAccount = ui::TrimText(h.UCETVRUB.view());
+  v.ownAccount = common::TrimText(h.UCETVRUB.view());
   v.ownBankCode = h.KODVRUB.str();
   v.constName = gForm->constName;
   v.bankName = gForm->bankName;
@@ -412,7 +412,7 @@ void StoreVars() {
   TReceivedInvoiceHeader& h = Header();
   h.CISLOFA = Cut(v.number, 10);
   // The kind code in the form of the kinds' key, "000" for none.
-  h.DRUHFAKT = Blank(v.kind) ? std::string("000") : ui::RightAlignNumberOrZero(ui::TrimText(v.kind), 3);
+  h.DRUHFAKT = Blank(v.kind) ? std::string("000") : common::RightAlignNumberOrZero(common::TrimText(v.kind), 3);
   h.VARSYMB = Cut(v.varSymbol, 10);
   h.KONSTSYM = Cut(v.constSymbol, 4);
   h.UCTBANKY = Cut(v.account, 16);
@@ -420,20 +420,20 @@ void StoreVars() {
   h.SPECSYMB = Cut(v.specSymbol, 16);
   h.NAZEDODA = Cut(v.name, 25);
   h.ICO = Cut(v.ico, 8);
-  h.DIC_DODA = Cut(ui::KamUpCaseText(v.dic), 16);
+  h.DIC_DODA = Cut(common::KamUpCaseText(v.dic), 16);
   h.FYZOSOBA = v.naturalPerson ? 1 : 0;
-  h.SUAUDODA = Cut(ui::TrimText(v.suau), 6);
-  h.H_KOD_ZEME = Cut(ui::KamUpCaseText(v.country), 2);
+  h.SUAUDODA = Cut(common::TrimText(v.suau), 6);
+  h.H_KOD_ZEME = Cut(common::KamUpCaseText(v.country), 2);
   h.CISLOBJE = Cut(v.order, 10);
   h.UCETVRUB = Cut(v.ownAccount, 16);
   h.KODVRUB = Cut(v.ownBankCode, 4);
-  h.FORMAUHR = Cut(ui::KamUpCaseText(v.paymentForm), 1);
+  h.FORMAUHR = Cut(common::KamUpCaseText(v.paymentForm), 1);
   h.DATUSKUT = v.supplyDate;
   h.DENVYSTA = v.issueDate;
   h.DENSPLAT = v.dueDate;
   h.TEXTFAKT = Cut(v.text, 20);
   h.DATMENY = v.rateDate;
-  h.KODMENY = Cut(ui::KamUpCaseText(v.currency), 3);
+  h.KODMENY = Cut(common::KamUpCaseText(v.currency), 3);
   const TVatClaimSet s = CurrentVatClaimSet(h);
   *s.ReducedBase = v.vat[0];
   *s.ReducedVat = v.vat[1];
@@ -452,7 +452,7 @@ void StoreVars() {
 }
 
 std::string SupplierTriple(const TReceivedInvoiceHeader& h) {
-  return ui::TrimText(h.UCTBANKY.view()) + "/" + ui::TrimText(h.KODBANKY.view()) + "/" + ui::TrimText(h.SPECSYMB.view());
+  return common::TrimText(h.UCTBANKY.view()) + "/" + common::TrimText(h.KODBANKY.view()) + "/" + common::TrimText(h.SPECSYMB.view());
 }
 
 constexpr std::string_view kHints[kReceivedInvoiceFormFields] = {
@@ -478,7 +478,7 @@ constexpr std::string_view kHints[kReceivedInvoiceFormFields] = {
 std::string FieldHint(int n) {
   if (n == 45 || n == 46) {
     const std::string head(n == 45 ? "Datum předání faktury "_kam : "Datum vrácení faktury "_kam);
-    return head + std::string("- <F9> dnešní datum "_kam) + ui::LongDatePicture();
+    return head + std::string("- <F9> dnešní datum "_kam) + common::LongDatePicture();
   }
   if (n < 0 || n >= kReceivedInvoiceFormFields) return std::string();
   return std::string(kHints[n]);
@@ -495,7 +495,7 @@ bool ValidateFormKind(ui::TEntryField& field, uint8_t& code, std::string& messag
 
 void ApplyAccess(ui::TEntryScreen& s) {
   ApplyReceivedInvoiceFieldAccess(s, CurrentReceivedInvoiceKind(), Header());
-  if (ui::TrimText(ui::PeriodSettings.homeCurrency) != "SKK") ui::SetFieldHidden(s, 49, true);
+  if (common::TrimText(common::PeriodSettings.homeCurrency) != "SKK") ui::SetFieldHidden(s, 49, true);
 }
 
 void RedrawForm(ui::TEntryScreen& s) {
@@ -551,7 +551,7 @@ void AfterField(ui::TEntryScreen& s) {
         gForm->jumpTo = rfNumber;
         break;
       }
-      if (!number.empty()) h.CISLOFA = ui::RightAlignNumberOrZero(ui::TrimText(number), 10);
+      if (!number.empty()) h.CISLOFA = common::RightAlignNumberOrZero(common::TrimText(number), 10);
       if (Ir().CisFaDoLikvidace != 0 && gForm->mode != emRepairInvoice) h.DOKLA141 = LastSixOfNumber(h.CISLOFA.view());
       break;
     }
@@ -586,7 +586,7 @@ void AfterField(ui::TEntryScreen& s) {
     case rfAccount: case rfBankCode: case rfSpecSymbol:
       if (changed || (cmd != ui::ecEnter && cmd != ui::ecTab)) gForm->lookUpSupplier = true;
       break;
-    case rfIco: h.ICO = ui::RightAlignNumberOrZero(ui::TrimText(h.ICO.view()), 8); break;
+    case rfIco: h.ICO = common::RightAlignNumberOrZero(common::TrimText(h.ICO.view()), 8); break;
     case rfDic: h.DIC_DODA = Pad(h.DIC_DODA.view(), 16); break;
     case rfCountry:
       if (changed) RefreshReceivedInvoiceVatSettings(h);
@@ -671,7 +671,7 @@ void AddFields(ui::TEntryScreen& s) {
   TFormVars& v = gForm->v;
   TReceivedInvoiceHeader& h = Header();
   const std::string amount = "####,###,###.##";
-  const std::string date = ui::LongDatePicture();
+  const std::string date = common::LongDatePicture();
   auto str = [&s](std::string_view prompt, int row, int column, std::string_view picture, int width,
                   ui::TFieldValidateProc validate, std::string& var) {
     const std::string p(prompt);
@@ -747,7 +747,7 @@ void AddFields(ui::TEntryScreen& s) {
   dat(" Předáno  : "_kam, 19, 49, v.handedOver);                                          // 45
   dat(" Vráceno: "_kam, 19, 69, v.returned);                                              // 46
   dat(" Evidováno: "_kam, 20, 49, v.entered);                                             // 47
-  const bool skk = ui::TrimText(ui::PeriodSettings.homeCurrency) == "SKK";
+  const bool skk = common::TrimText(common::PeriodSettings.homeCurrency) == "SKK";
   str(" Období: "_kam, 20, skk ? 68 : 69, "99-99", 5, nullptr, v.period);                 // 48
   // The VAT period only with the home currency "SKK"; otherwise the form
   // has no such field (a hidden one would still stand beside the period).
@@ -758,7 +758,7 @@ void AddFields(ui::TEntryScreen& s) {
 
 void DrawKeyHint() {
   std::string t = std::string("\x01" "F2,Ctrl_F2\x02-Uložení \x01" "F5\x02-Zaúčtování "_kam);
-  if (ui::IsPeriod13()) t += std::string("\x01" "F6\x02-IntraStat "_kam);
+  if (common::IsPeriod13()) t += std::string("\x01" "F6\x02-IntraStat "_kam);
   t += std::string("\x01" "F10\x02-Kurz \x01" "F11\x02-DPH \x01" "ESC\x02-Únik"_kam);
   StatusLineHook(t);
 }
@@ -776,7 +776,7 @@ TReceivedFormBankHooks& ReceivedFormBankHooks() {
 
 bool LookUpOwnBankAccount(TReceivedInvoiceHeader& h, std::string& name) {
   name = std::string(20, ' ');
-  if (ui::IsBlankOrZero(h.UCETVRUB.view())) return true;
+  if (common::IsBlankOrZero(h.UCETVRUB.view())) return true;
   std::string found;
   if (!FindOwnBankAccountNameHook(h.KODVRUB.view(), h.UCETVRUB.view(), found)) {
     std::string bankCode, account;
@@ -877,8 +877,8 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
       continue;
     }
     if (cmd == 45) {
-      if (current == 45) h.DATPREVZ = ui::TodayDate();
-      if (current == 46) h.DATVRACE = ui::TodayDate();
+      if (current == 45) h.DATPREVZ = common::TodayDate();
+      if (current == 46) h.DATVRACE = common::TodayDate();
       RedrawForm(*s);
       continue;
     }

@@ -11,8 +11,8 @@
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 
 namespace orb::invoices {
 
@@ -29,7 +29,7 @@ void NormalizeReceivedInvoiceKind(TReceivedInvoiceKind& k) {
   k.OwnBankCode = BankCodeOrZero(k.OwnBankCode.view());
   k.Account = codelists::FormatBankAccountNumber(k.Account.view());
   k.BankCode = BankCodeOrZero(k.BankCode.view());
-  k.PaymentForm = ui::KamUpCaseText(Pad(k.PaymentForm.view(), 1));
+  k.PaymentForm = common::KamUpCaseText(Pad(k.PaymentForm.view(), 1));
   DigitsOrZero(k.VarSymbol);
   DigitsOrZero(k.ConstSymbol);
   DigitsOrZero(k.SpecSymbol);
@@ -91,7 +91,7 @@ void BuildReceivedInvoiceKindKey(std::string& result, const uint8_t* record, int
   const auto& k = *reinterpret_cast<const TReceivedInvoiceKind*>(record);
   result.clear();
   if (keyNumber == 1) result = k.Code.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(Pad(k.Name.view(), 30));
+  else if (keyNumber == 2) result = common::MakeSortKey(Pad(k.Name.view(), 30));
 }
 
 void DescribeReceivedInvoiceKindKeys(recfile::TKeyDescriptors& keys) {

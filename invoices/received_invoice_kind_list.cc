@@ -21,13 +21,13 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
@@ -242,8 +242,8 @@ void StoreForm() {
   k.BankCode = Cut(gForm.bank, 4);
   k.SpecSymbol = Cut(gForm.specSymbol, 16);
   k.Text = Cut(gForm.text, 20);
-  k.CreditAccount = Cut(ui::TrimText(gForm.credit), 6);
-  k.Currency = Cut(ui::KamUpCaseText(gForm.currency), 3);
+  k.CreditAccount = Cut(common::TrimText(gForm.credit), 6);
+  k.Currency = Cut(common::KamUpCaseText(gForm.currency), 3);
   k.PostOnEntry = gForm.postOnEntry ? 1 : 0;
   for (int i = 0; i < 50; ++i) {
     TReceivedInvoiceKindRow& r = k.Rows[i];
@@ -253,7 +253,7 @@ void StoreForm() {
     r.Machine = Cut(f.machine, 4);
     r.CostCentre = Cut(f.centre, 5);
     r.Performance = Cut(f.performance, 4);
-    r.DebitAccount = Cut(ui::TrimText(f.account), 6);
+    r.DebitAccount = Cut(common::TrimText(f.account), 6);
   }
 }
 
@@ -275,7 +275,7 @@ std::string KindMarkText(int32_t count) {
 
 std::string AmountText(double v) {
   if (v == 0) return std::string(14, '\xC4');
-  return ui::FormatNumberPicture("###,###,###.##", v);
+  return common::FormatNumberPicture("###,###,###.##", v);
 }
 
 std::string RowsHeading() {
@@ -451,7 +451,7 @@ void NewKindRecord() {
   if (f.File != nullptr) {
     std::string next;
     ui::NextFreeNumber(f.File, 1, next);
-    f.Record.Code = ui::RightAlignNumberOrZero(ui::TrimText(next), 3);
+    f.Record.Code = common::RightAlignNumberOrZero(common::TrimText(next), 3);
     f.File->UpdateMode = 0;
   }
   AdjustKindItemAccess(f.Record, VatPayer());
@@ -476,8 +476,8 @@ void BuildKindSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table,
 }
 
 void BuildKindSearchKey(std::string& key, int, recfile::TRecordFile* table) {
-  if (CurrentOrder(table) == 2) key = ui::MakeSortKey(ui::TrimText(gSearchName));
-  else key = ui::RightAlignNumberOrZero(ui::TrimText(gSearchCode), 3);
+  if (CurrentOrder(table) == 2) key = common::MakeSortKey(common::TrimText(gSearchName));
+  else key = common::RightAlignNumberOrZero(common::TrimText(gSearchCode), 3);
 }
 
 void ChooseKindOrder(recfile::TRecordFile* file) {
@@ -506,14 +506,14 @@ void ResetReceivedInvoiceKindMarks() { gMarkCount = 0; }
 void PrintReceivedInvoiceKindListHeader() {
   const recfile::TRecordFile* f = ReceivedInvoiceKindFile().File;
   gPrintOrder = CurrentOrder(f);
-  ui::PrintPageHeader("Druhy faktur", "", "", 70);
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(KindHeading(gPrintOrder));
-  ui::SetEmphasis(false);
+  common::PrintPageHeader("Druhy faktur", "", "", 70);
+  common::SetEmphasis(true);
+  common::WriteReportLine(KindHeading(gPrintOrder));
+  common::SetEmphasis(false);
 }
 
 bool PrintReceivedInvoiceKindListLine(recfile::TRecordFile*, const uint8_t* record) {
-  ui::WriteReportLine(KindRowText(Rec(record), gPrintOrder));
+  common::WriteReportLine(KindRowText(Rec(record), gPrintOrder));
   return true;
 }
 
@@ -564,7 +564,7 @@ bool LookupReceivedInvoiceKind(ui::TEntryField& field, uint8_t& code, std::strin
       [](std::string_view text, uint8_t* record) {
         auto& k = *reinterpret_cast<TReceivedInvoiceKind*>(record);
         InitReceivedInvoiceKind(k);
-        k.Code = ui::RightAlignNumberOrZero(ui::TrimText(text), 3);
+        k.Code = common::RightAlignNumberOrZero(common::TrimText(text), 3);
         // A kind created from the lookup starts from the defaults and the code.
         Record() = k;
       },
@@ -579,7 +579,7 @@ bool LookupReceivedInvoiceKind(ui::TEntryField& field, uint8_t& code, std::strin
 void RunReceivedInvoiceKindsCommand() {
   // The editor's VAT labels and amounts use the rates of the working date.
   const bool vatOpen = IsVatSettingsFileOpen();
-  SelectVatRatesForDate(ui::WorkingDate() > 0 ? ui::WorkingDate() : ui::TodayDate());
+  SelectVatRatesForDate(common::WorkingDate() > 0 ? common::WorkingDate() : common::TodayDate());
   if (!vatOpen) CloseVatSettingsFile();
   // The dispatcher opens the file with its set; a call without it opens and
   // closes the file itself.

@@ -11,9 +11,9 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
 
 namespace orb::invoices {
 
@@ -26,7 +26,7 @@ std::unique_ptr<TReceivedInvoiceLines>& LineArrayHolder() {
 
 uint8_t* Bytes(TReceivedInvoiceLine& l) { return reinterpret_cast<uint8_t*>(&l); }
 
-bool IsZeroOrBlank(std::string_view t) { return ui::IsBlankOrZero(ui::TrimText(t)); }
+bool IsZeroOrBlank(std::string_view t) { return common::IsBlankOrZero(common::TrimText(t)); }
 
 template <size_t N>
 void TrimLeading(TStr<N>& t) {
@@ -82,8 +82,8 @@ void FetchLineAccountName(TReceivedInvoiceLines& a, int n) {
     return;
   }
   if (!codelists::IsChartOpen()) return;
-  const std::string found = codelists::GetAccountName(ui::TrimText(l.SUAUB.view()));
-  if (!ui::TrimText(found).empty()) name = codelists::Pad(found, 17);
+  const std::string found = codelists::GetAccountName(common::TrimText(l.SUAUB.view()));
+  if (!common::TrimText(found).empty()) name = codelists::Pad(found, 17);
 }
 
 bool LoadReceivedInvoiceLines(TReceivedInvoiceLines& a, const TReceivedInvoiceHeader& h, recfile::TRecordFile* lines) {
@@ -192,7 +192,7 @@ bool SaveReceivedInvoiceLines(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& 
     h.DOKLA141 = "     0";
     h.DATLIKVI = 0;
   } else if (h.DATLIKVI <= 0) {
-    h.DATLIKVI = ui::TodayDate();
+    h.DATLIKVI = common::TodayDate();
   }
   UpdateReceivedInvoiceMicroSaldo(1, nullptr, &h, nullptr, nullptr, 0);
   int k = 0;
@@ -208,8 +208,8 @@ bool SaveReceivedInvoiceLines(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& 
     UpdateReceivedInvoiceMicroSaldo(1, &h, &h, nullptr, &l, k);
     // A line on a saldokonto account that settles another invoice changes
     // that invoice's payment state.
-    if (ui::InsMSaldoHook() && !IsZeroOrBlank(l.RCISLOFA.view()) &&
-        ui::TrimText(l.RCISLOFA.view()) != ui::TrimText(h.CISLOFA.view()))
+    if (common::InsMSaldoHook() && !IsZeroOrBlank(l.RCISLOFA.view()) &&
+        common::TrimText(l.RCISLOFA.view()) != common::TrimText(h.CISLOFA.view()))
       RefreshReceivedInvoicePayment(l.RCISLOFA.view(), l.SUAUB.view());
   }
   return true;
@@ -233,8 +233,8 @@ bool DeleteReceivedInvoiceLines(const TReceivedInvoiceHeader& h, recfile::TRecor
     }
     if (!recfile::DeleteRecordWithKeys(lines, Bytes(l), number)) return false;
     UpdateReceivedInvoiceMicroSaldo(3, &h, nullptr, &l, nullptr, k);
-    if (ui::InsMSaldoHook() && !IsZeroOrBlank(l.RCISLOFA.view()) &&
-        ui::TrimText(l.RCISLOFA.view()) != ui::TrimText(h.CISLOFA.view()))
+    if (common::InsMSaldoHook() && !IsZeroOrBlank(l.RCISLOFA.view()) &&
+        common::TrimText(l.RCISLOFA.view()) != common::TrimText(h.CISLOFA.view()))
       RefreshReceivedInvoicePayment(l.RCISLOFA.view(), l.SUAUB.view());
   }
   return true;

@@ -8,9 +8,9 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/program_log.h"
 #include "shell/startup/services.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
+#include "common/amount_pictures.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
 #include "ui/lists/browser_rows.h"
 
 namespace orb::invoices {
@@ -34,7 +34,7 @@ namespace {
 bool ReadBySupplier(std::string_view number, std::string_view suau, TReceivedInvoiceHeader& image, int32_t& at) {
   if (!AreReceivedInvoiceFilesOpen()) return false;
   image = TReceivedInvoiceHeader{};
-  image.CISLOFA = ui::RightAlignNumber(ui::TrimText(number), 10);
+  image.CISLOFA = common::RightAlignNumber(common::TrimText(number), 10);
   image.SUAUDODA = suau;
   ZeroPaddedAccount(image.SUAUDODA);
   if (recfile::ReadRecordByKeyRef(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&image), 13, at))
@@ -60,7 +60,7 @@ void WriteWhenChanged(const TReceivedInvoiceHeader& stored, TReceivedInvoiceHead
 }  // namespace
 
 bool RefreshReceivedInvoicePayment(std::string_view number, std::string_view suau) {
-  if (!ui::InsMSaldoHook()) return false;
+  if (!common::InsMSaldoHook()) return false;
   TReceivedInvoiceHeader image;
   int32_t at = 0;
   if (!ReadBySupplier(number, suau, image, at)) return false;
@@ -88,7 +88,7 @@ bool SetReceivedInvoiceExchangeDifference(std::string_view number, std::string_v
 void UpdateReceivedInvoiceMicroSaldo(uint8_t action, const TReceivedInvoiceHeader* oldHeader,
                                      const TReceivedInvoiceHeader* newHeader, const TReceivedInvoiceLine* oldLine,
                                      const TReceivedInvoiceLine* newLine, int lineNumber) {
-  if (!ui::InsMSaldoHook()) return;
+  if (!common::InsMSaldoHook()) return;
   UpdateReceivedInvoiceMicroSaldoHook(action, oldHeader, newHeader, oldLine, newLine, lineNumber);
 }
 
@@ -152,7 +152,7 @@ std::string ReceivedInvoiceBrowseTitle(uint16_t currentKey, int32_t count, doubl
   std::string countText = std::to_string(count);
   if (countText.size() < 4) countText.append(4 - countText.size(), ' ');
   std::string t = std::string(" Výběr : "_kam) + countText + " faktur" + InvoiceCountEnding(count) + " za " +
-                  ui::FormatRealByPicture(ui::AmountPrintPicture(), ui::AmountPrintPicture(), sum) +
+                  common::FormatRealByPicture(common::AmountPrintPicture(), common::AmountPrintPicture(), sum) +
                   std::string(" Kč "_kam);
   if (t.size() > 60) t.resize(60);
   return t;

@@ -24,10 +24,10 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -40,7 +40,7 @@ namespace orb::invoices {
 namespace {
 
 std::string Account(std::string_view a) { return codelists::NormalizeAccount(a); }
-bool Blank(std::string_view t) { return ui::IsBlankOrZero(ui::TrimText(t)); }
+bool Blank(std::string_view t) { return common::IsBlankOrZero(common::TrimText(t)); }
 const shell::TInstallationRecord& Ir() { return shell::InstallationRecord(); }
 bool DimensionsKept() { return Ir().ZakazKontrolyUctovani == 0; }
 
@@ -122,10 +122,10 @@ TReceivedInvoiceSeries ReadReceivedInvoiceSeries() {
   const bool opened = SeriesOpened();
   ui::TNumberSeries rec{};
   if (ReadSeriesRecord(rec)) {
-    s.LastInvoice = ui::TrimText(rec.series[0].view());
-    s.LastPosting = ui::TrimText(rec.series[1].view());
+    s.LastInvoice = common::TrimText(rec.series[0].view());
+    s.LastPosting = common::TrimText(rec.series[1].view());
     const std::string code = rec.series[2].str();
-    if (code.size() >= 10) s.Kind = ui::TrimText(code.substr(7, 3));
+    if (code.size() >= 10) s.Kind = common::TrimText(code.substr(7, 3));
     s.ClaimKind = rec.module[0];
   }
   if (opened) ui::CloseNumberSeriesFile();
@@ -137,22 +137,22 @@ void WriteReceivedInvoiceSeries(const TReceivedInvoiceSeries& s) {
   ui::TNumberSeries rec{};
   ReadSeriesRecord(rec);
   rec.description = std::string("Přijaté faktury"_kam);
-  if (!s.LastInvoice.empty()) rec.series[0] = ui::RightAlignNumberOrZero(s.LastInvoice, 10);
-  if (!Blank(s.LastPosting)) rec.series[1] = ui::RightAlignNumberOrZero(s.LastPosting, 10);
-  if (!s.Kind.empty()) rec.series[2] = std::string(7, ' ') + ui::RightAlignNumberOrZero(s.Kind, 3);
+  if (!s.LastInvoice.empty()) rec.series[0] = common::RightAlignNumberOrZero(s.LastInvoice, 10);
+  if (!Blank(s.LastPosting)) rec.series[1] = common::RightAlignNumberOrZero(s.LastPosting, 10);
+  if (!s.Kind.empty()) rec.series[2] = std::string(7, ' ') + common::RightAlignNumberOrZero(s.Kind, 3);
   rec.module[0] = s.ClaimKind;
   ui::WriteNumberSeries(rec);
   if (opened) ui::CloseNumberSeriesFile();
 }
 
 std::string LastSixOfNumber(std::string_view number) {
-  const std::string v = ui::TrimText(number);
-  return ui::RightAlignNumberOrZero(v.size() > 6 ? v.substr(v.size() - 6) : v, 6);
+  const std::string v = common::TrimText(number);
+  return common::RightAlignNumberOrZero(v.size() > 6 ? v.substr(v.size() - 6) : v, 6);
 }
 
 std::string NextSeriesNumber(std::string_view last) {
   long long n = 0;
-  for (char ch : ui::TrimText(last))
+  for (char ch : common::TrimText(last))
     if (ch >= '0' && ch <= '9') n = n * 10 + (ch - '0');
   return std::to_string(n + 1);
 }
@@ -160,7 +160,7 @@ std::string NextSeriesNumber(std::string_view last) {
 void StartNewCostPosting(TReceivedInvoiceHeader& h) {
   if (Ir().CisFaDoLikvidace != 0) h.DOKLA141 = LastSixOfNumber(h.CISLOFA.view());
   else h.DOKLA141 = LastSixOfNumber(NextSeriesNumber(ReadReceivedInvoiceSeries().LastPosting));
-  if (h.DATLIKVI <= 0) h.DATLIKVI = ui::TodayDate();
+  if (h.DATLIKVI <= 0) h.DATLIKVI = common::TodayDate();
 }
 
 // ---- The posting screen ------------------------------------------------------------
@@ -193,8 +193,8 @@ void LoadWork(TPostingWork& w) {
 }
 
 void StoreWork(TPostingWork& w) {
-  w.h->DOKLA141 = ui::RightAlignNumberOrZero(ui::TrimText(w.document), 6);
-  w.h->SUAUDODA = codelists::Cut(ui::TrimText(w.suau), 6);
+  w.h->DOKLA141 = common::RightAlignNumberOrZero(common::TrimText(w.document), 6);
+  w.h->SUAUDODA = codelists::Cut(common::TrimText(w.suau), 6);
   w.h->DATLIKVI = w.date;
   for (int i = 0; i < kMaxReceivedInvoiceLines; ++i) {
     TReceivedInvoiceLine& l = w.a->Slots[size_t(i)];
@@ -204,7 +204,7 @@ void StoreWork(TPostingWork& w) {
     l.STROJ = codelists::Cut(t.machine, 4);
     l.ZAVSTRED = codelists::Cut(t.centre, 5);
     l.VYKON = codelists::Cut(t.performance, 4);
-    l.SUAUB = codelists::Cut(ui::TrimText(t.account), 6);
+    l.SUAUB = codelists::Cut(common::TrimText(t.account), 6);
     l.RCISLOFA = codelists::Cut(t.invoice, 10);
   }
 }
@@ -220,9 +220,9 @@ void DrawPostingHeader(const ui::TEntryScreen& s, const TPostingWork& w) {
   };
   text(1, 0, std::string("  Faktura : "_kam) + w.h->CISLOFA.str() + std::string("  Var.sym :"_kam) + w.h->VARSYMB.str());
   text(1, 1, std::string("    Text FA : "_kam) + w.h->TEXTFAKT.str());
-  text(36, 2, std::string(" DAL : "_kam) + ui::FormatNumberPicture("###,###,###.##", double(w.h->FAKTKCS)));
+  text(36, 2, std::string(" DAL : "_kam) + common::FormatNumberPicture("###,###,###.##", double(w.h->FAKTKCS)));
   const double r = InvoiceCostRemainder(*w.a, *w.h);
-  text(60, 1, r != 0 ? ui::FormatNumberPicture("###,###,###.##", r) : std::string(14, ' '));
+  text(60, 1, r != 0 ? common::FormatNumberPicture("###,###,###.##", r) : std::string(14, ' '));
   std::string heading;
   for (int level : {7, 5, 6, 3, 4}) heading += codelists::GetDimensionShortHeading(level) + " ";
   text(0, 3, heading + std::string("   SUAU    FAKTURA             MD"_kam) + std::string(" Text účtu         "_kam));
@@ -248,7 +248,7 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
     auto setup = [&w](ui::TEntryScreen& s, void*, int& column, int& row) {
       const shell::TInstallationRecord& ir = shell::InstallationRecord();
       ui::AddStringField(s, "   Doklad : ", 0, 40, "999999", 0, 52, 6, 0, nullptr, w.document);
-      ui::AddDateField(s, "Datum", 0, 60, ui::LongDatePicture(), 0, 66, 0, 0, 0x7fffffff, w.date);
+      ui::AddDateField(s, "Datum", 0, 60, common::LongDatePicture(), 0, 66, 0, 0, 0x7fffffff, w.date);
       ui::AddStringField(s, "       SuAu : ", 2, 1, codelists::MaxAccount(), 2, 15, 6, 0, ValidateAccountIfGiven,
                          w.suau);
       if (double(w.h->UHRADKCS) != 0) ui::SetFieldProtection(s, 2, true);
@@ -361,7 +361,7 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
       TReceivedInvoiceSeries s = ReadReceivedInvoiceSeries();
       s.LastInvoice.clear();
       s.Kind.clear();
-      s.LastPosting = ui::TrimText(h.DOKLA141.view());
+      s.LastPosting = common::TrimText(h.DOKLA141.view());
       WriteReceivedInvoiceSeries(s);
     }
     ClearReceivedInvoiceLines(a);

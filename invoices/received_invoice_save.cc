@@ -9,8 +9,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
 
 namespace orb::invoices {
 
@@ -29,8 +29,8 @@ recfile::TRecordFile* LinesOf(recfile::TRecordFile* headerTable) {
 
 // The payment state of the invoice this one cancels, else of this one.
 void RefreshPaymentOf(const TReceivedInvoiceHeader& h) {
-  if (!ui::InsMSaldoHook()) return;
-  const bool cancels = !ui::IsBlankOrZero(ui::TrimText(h.STORNOFA.view()));
+  if (!common::InsMSaldoHook()) return;
+  const bool cancels = !common::IsBlankOrZero(common::TrimText(h.STORNOFA.view()));
   RefreshReceivedInvoicePayment(cancels ? h.STORNOFA.view() : h.CISLOFA.view(), h.SUAUDODA.view());
 }
 
@@ -61,7 +61,7 @@ void RemoveAddedLines(const TReceivedInvoiceHeader& h, int added, recfile::TReco
 void RestoreStoredInvoice(TReceivedInvoiceHeader before, TReceivedInvoiceLines& stored, recfile::TRecordFile* lines,
                           recfile::TRecordFile* headers) {
   for (TReceivedInvoiceLine& l : stored.Slots)
-    if (!ui::TrimText(l.CISRADKU.view()).empty())
+    if (!common::TrimText(l.CISRADKU.view()).empty())
       if (!recfile::AddRecordWithKeys(lines, Bytes(l))) recfile::ResetEngineStatus();
   if (!recfile::AddRecordWithKeys(headers, Bytes(before))) recfile::ResetEngineStatus();
 }
@@ -131,7 +131,7 @@ bool SaveReceivedInvoice(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, co
       recfile::FlushRecordFile(lineTable);
     }
   }
-  if (saved && repair && hadPayment && ui::TrimText(h.SUAUDODA.view()) != ui::TrimText(before.SUAUDODA.view()))
+  if (saved && repair && hadPayment && common::TrimText(h.SUAUDODA.view()) != common::TrimText(before.SUAUDODA.view()))
     WarningHook(BoxedLineHook(std::string("Změna Suau dodavatele"_kam)) +
                 std::string("Nezapomeňte opravit související doklady úhrad."_kam));
   return saved;

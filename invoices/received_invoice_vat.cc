@@ -14,11 +14,11 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/codepage.h"
-#include "ui/common/currency.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/amount_pictures.h"
+#include "common/codepage.h"
+#include "common/currency.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 #include "ui/kit/colors.h"
 
 namespace orb::invoices {
@@ -144,10 +144,10 @@ void ShowReceivedInvoiceVatStatus(const TReceivedInvoiceHeader& h) {
   const ui::TDialogColors& c = ui::ColorSets().FormColors;
   const uint8_t claimColours[3] = {c[0], c[12], c[3]};
   platform::FastWrite(3, 23, VatClaimKindText(h.NAROKDPH), claimColours[h.NAROKDPH % 3]);
-  const std::string picture = ui::AmountPrintPicture();
+  const std::string picture = common::AmountPrintPicture();
   const double d = ReceivedInvoiceVatDifference(h);
   if (d == 0) platform::FastWrite(22, 23, std::string(picture.size(), '\xCD'), c[0]);
-  else platform::FastWrite(22, 23, ui::FormatNumberPicture(picture, d), c[12]);
+  else platform::FastWrite(22, 23, common::FormatNumberPicture(picture, d), c[12]);
 }
 
 namespace {
@@ -204,7 +204,7 @@ bool EditReceivedInvoiceVatClassification(TReceivedInvoiceHeader& h) {
 bool IsSuspectedDuplicate(const TReceivedInvoiceHeader& h, recfile::TRecordFile* headers) {
   if (headers == nullptr) return false;
   TReceivedInvoiceHeader probe = h;
-  const std::string key = ui::RightAlignNumberOrZero(ui::TrimText(probe.VARSYMB.view()), 10);
+  const std::string key = common::RightAlignNumberOrZero(common::TrimText(probe.VARSYMB.view()), 10);
   std::string k = key;
   int32_t number = 0;
   bool found = false;
@@ -253,14 +253,14 @@ bool CheckReceivedInvoiceBeforeSave(const TReceivedInvoiceHeader& header, bool n
     return false;
   };
   bool ok = [&]() {
-    if (ui::IsBlankOrZero(ui::TrimText(h.CISLOFA.view())))
+    if (common::IsBlankOrZero(common::TrimText(h.CISLOFA.view())))
       return error(rfNumber, "Číslo faktury nesmí být nulové ! "_kam);
-    if (ui::TrimText(h.SUAUDODA.view()).empty()) return error(rfSuAu, "SuAu dodavatele nesmí být nulový !"_kam);
-    if (ui::TrimText(h.VARSYMB.view()).empty()) return error(rfVarSymbol, "Variabilní symbol nesmí být nulový !"_kam);
-    if (ui::TrimText(h.KONSTSYM.view()).empty())
+    if (common::TrimText(h.SUAUDODA.view()).empty()) return error(rfSuAu, "SuAu dodavatele nesmí být nulový !"_kam);
+    if (common::TrimText(h.VARSYMB.view()).empty()) return error(rfVarSymbol, "Variabilní symbol nesmí být nulový !"_kam);
+    if (common::TrimText(h.KONSTSYM.view()).empty())
       return error(rfConstSymbol, "Konstantní symbol nesmí být nulový !"_kam);
     if (h.DENVYSTA <= 0) return error(rfIssueDate, "Datum vystavení faktury nesmí být nulové !"_kam);
-    if (h.DATMENY == 0 && ui::IsForeignCurrency(h.KODMENY))
+    if (h.DATMENY == 0 && common::IsForeignCurrency(h.KODMENY))
       return error(rfRateDate, "Datum kurzu nesmí být nulové !"_kam);
     if (h.DENSPLAT <= 0) return error(rfDueDate, "Datum splatnosti nesmí být nulové !"_kam);
     if (double(h.FAKTKCS) == 0 &&
@@ -275,12 +275,12 @@ bool CheckReceivedInvoiceBeforeSave(const TReceivedInvoiceHeader& header, bool n
       return false;
     if (!VatPayer()) return true;
     if (AfterEuAccession()) {
-      if (ui::TrimText(h.DIC_DODA.view()).empty() && (h.TYPSUBJDPH == 0 || h.TYPSUBJDPH == 3)) {
+      if (common::TrimText(h.DIC_DODA.view()).empty() && (h.TYPSUBJDPH == 0 || h.TYPSUBJDPH == 3)) {
         std::string text = std::string("Chybí daňové identifikační číslo.~~\x01" "Dodavatel je "_kam) +
                            std::string(h.TYPSUBJDPH == 0 ? "tuzemský plátce DPH."_kam
                                                          : "osoba registrovaná k dani v EU."_kam);
-        if (!ui::TrimText(h.H_KOD_ZEME.view()).empty())
-          text += std::string("\x01~~Země : \x02"_kam) + ui::TrimText(partners::GetCountryName(h.H_KOD_ZEME.view())) +
+        if (!common::TrimText(h.H_KOD_ZEME.view()).empty())
+          text += std::string("\x01~~Země : \x02"_kam) + common::TrimText(partners::GetCountryName(h.H_KOD_ZEME.view())) +
                   "\x02";
         return error(rfDic, text);
       }

@@ -10,9 +10,9 @@
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/progress.h"
 
@@ -45,7 +45,7 @@ bool SelectInvoiceForPaymentOrder(recfile::TRecordFile* table, int32_t number) {
   if (recfile::IsRecordMarked(recfile::SelectionState.Selection, number)) return true;
   const TReceivedInvoiceHeader& h = ReceivedInvoiceHeaderBuffer();
   (void)table;
-  if (ui::IsZeroAmount(ReceivedInvoiceBalance(h))) {
+  if (common::IsZeroAmount(ReceivedInvoiceBalance(h))) {
     WarningHook(Title() + std::string("Faktura je už uhrazena v plné výši."_kam));
     return false;
   }
@@ -82,7 +82,7 @@ int32_t MarkInvoicesForPaymentOrders(recfile::TRecordFile* table, const TPayment
   recfile::ClearKeyPosition(table, 5);
   while (recfile::NextKeyEntry(table, key, number, 5)) {
     const int32_t due = DueDateOfKey(key);
-    MessageLineHook(ui::DateToText("dd.mm.rrrr", due));
+    MessageLineHook(common::DateToText("dd.mm.rrrr", due));
     if (due >= c.DueFrom && due <= c.DueTo) {
       TReceivedInvoiceHeader h{};
       if (recfile::ReadRecordAt(table, Bytes(h), number) &&
@@ -120,10 +120,10 @@ void SelectInvoicesForPaymentOrders(recfile::TRecordFile* table) {
     std::string from, to;
     int32_t dueFrom, dueTo;
     TReal48 one, total;
-  } v{ui::TrimText(c.NumberFrom), ui::TrimText(c.NumberTo), c.DueFrom, c.DueTo == 0x7FFFFFFF ? 0 : c.DueTo,
+  } v{common::TrimText(c.NumberFrom), common::TrimText(c.NumberTo), c.DueFrom, c.DueTo == 0x7FFFFFFF ? 0 : c.DueTo,
       TReal48(c.MaxOne), TReal48(c.MaxTotal)};
   auto setup = [&v](ui::TEntryScreen& s, void*, int& column, int& row) {
-    const std::string date = ui::LongDatePicture();
+    const std::string date = common::LongDatePicture();
     ui::AddStringField(s, "Číslo faktury od : "_kam, 1, 3, "9999999999", 1, 42, 10, 0, nullptr, v.from);
     ui::AddStringField(s, "až : "_kam, 1, 54, "9999999999", 1, 59, 10, 0, nullptr, v.to);
     ui::AddDateField(s, "Datum splatnosti od : ", 2, 3, date, 2, 42, 0, 0, 0x7FFFFFFF, v.dueFrom);
@@ -138,8 +138,8 @@ void SelectInvoicesForPaymentOrders(recfile::TRecordFile* table) {
   ui::TButtonBar bar;
   ui::ButtonsOkBack(bar);
   if (!ui::RunDialog(nullptr, setup, bar, 72, 8, "Výběr faktur do příkazu k úhradě"_kam)) return;
-  c.NumberFrom = ui::RightAlignNumber(v.from, 10);
-  c.NumberTo = ui::RightAlignNumber(v.to.empty() ? std::string("9999999999") : v.to, 10);
+  c.NumberFrom = common::RightAlignNumber(v.from, 10);
+  c.NumberTo = common::RightAlignNumber(v.to.empty() ? std::string("9999999999") : v.to, 10);
   c.DueFrom = v.dueFrom;
   c.DueTo = v.dueTo == 0 ? 0x7FFFFFFF : v.dueTo;
   c.MaxOne = double(v.one);

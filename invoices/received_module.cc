@@ -29,9 +29,9 @@
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/macros.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
-#include "ui/common/shell_values.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
 #include "ui/entry/period_checks.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/lists/browse_access.h"
@@ -125,7 +125,7 @@ void DrawDetailPane(const TReceivedInvoiceHeader& h) {
   if (ReceivedInvoiceView(gFile) == rvHistory) {
     // The history: the invoice's mikrosaldo entries while it is kept.
     std::vector<ledger::TMicroSaldoRecord> entries;
-    if (ui::InsMSaldoHook() && ledger::MicroSaldo().File != nullptr)
+    if (common::InsMSaldoHook() && ledger::MicroSaldo().File != nullptr)
       entries = ledger::MicroSaldoEntriesOfInvoice(h.CISLOFA.view(), h.SUAUDODA.view(), ledger::MicroSaldo().File,
                                                    size_t(rows));
     const std::vector<std::string> text = ReceivedInvoiceHistoryLines(h, entries, rows, 80);
@@ -156,7 +156,7 @@ void ReadCurrentForList(int32_t number) {
 
 // The new, repaired and copied invoices run in the entry form over the
 // shared header buffer.
-bool PeriodOpenForNewInvoice() { return !ui::CheckPeriodOpen(ui::PeriodSettings.ucetniObdobi); }
+bool PeriodOpenForNewInvoice() { return !ui::CheckPeriodOpen(common::PeriodSettings.ucetniObdobi); }
 
 void NewInvoice(recfile::TRecordFile* file) {
   shell::SelectMacro(MacroNumber(2002));
@@ -257,7 +257,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       else if (mode == rmPosting || mode == rmArchive) PostInvoices(file);
       return false;
     case 38:
-      if (mode == rmEntry && !ui::HintSettings().forbidPaymentKeyF6 && !ui::InsMSaldoHook())
+      if (mode == rmEntry && !ui::HintSettings().forbidPaymentKeyF6 && !common::InsMSaldoHook())
         EditMarkedInvoicesPayment(file);
       else if (mode == rmPaymentOrders) ReceivedModuleHooks().ExportPaymentOrders(file);
       else if ((mode == rmToArchive || mode == rmArchive) && ui::NewRecordAllowed(file)) MoveMarkedReceivedInvoices(file);
@@ -331,7 +331,7 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
                              ReceivedInvoiceKindFile().File->Magic == recfile::RecordFileOpenMagic;
   // The mikrosaldo, while it is kept: the history view, the check and the
   // saves of the form write into it.
-  const bool openMicroSaldo = mode != rmBankPick && ui::InsMSaldoHook() && !ledger::IsMicroSaldoOpen();
+  const bool openMicroSaldo = mode != rmBankPick && common::InsMSaldoHook() && !ledger::IsMicroSaldoOpen();
   if (openMicroSaldo) ledger::OpenMicroSaldoFile();
   if (mode != rmBankPick) {
     if (!chartWasOpen) codelists::OpenChartOfAccounts();
@@ -341,7 +341,7 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
     recfile::ShowNoRecordFound(file->Description);
   } else {
     const std::string description = file->Description;
-    file->Description = ui::TrimText(description) + " - " + ReceivedModuleTitle(mode);
+    file->Description = common::TrimText(description) + " - " + ReceivedModuleTitle(mode);
     const auto keptRights = file->AccessArea;
     file->AccessArea = ReceivedModuleRightsCommand(mode);
     const auto keptDelete = file->CanDelete;

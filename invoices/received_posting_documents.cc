@@ -14,11 +14,11 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/shell_values.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/shell_values.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "platform/console.h"
@@ -37,8 +37,8 @@ constexpr int kReceivedFooterKind = 0;
 
 // A rule of n line characters (one byte each in the code page).
 std::string Repeat(std::string_view ch, int n) { return std::string(size_t(n), ch[0]); }
-std::string Amount(double v) { return ui::FormatAmountForPrint(v); }
-std::string Date4(int32_t d) { return d == 0 ? std::string(10, ' ') : ui::DateToText("dd.mm.rrrr", d); }
+std::string Amount(double v) { return common::FormatAmountForPrint(v); }
+std::string Date4(int32_t d) { return d == 0 ? std::string(10, ' ') : common::DateToText("dd.mm.rrrr", d); }
 
 // The dimension levels in the order of the documents: cost centre,
 // performance, order, machine, plot, OJ2.
@@ -68,7 +68,7 @@ std::string DimensionCodes(const TReceivedInvoiceLine& l) {
 }
 int Width(const std::string& t) { return int(t.size()); }
 std::string AccountName(std::string_view account) {
-  return ui::TrimText(account).empty() ? std::string() : ui::TrimText(codelists::GetAccountName(account));
+  return common::TrimText(account).empty() ? std::string() : common::TrimText(codelists::GetAccountName(account));
 }
 
 }  // namespace
@@ -93,9 +93,9 @@ void ResetPostingDocumentConditions() {
 
 void NormalizePostingDocumentConditions(TPostingDateRange& d, TPostingDocumentConditions& c) {
   if (d.From == 0 || d.To < d.From) d.To = d.From;
-  const std::string from = ui::TrimText(c.NumberFrom), to = ui::TrimText(c.NumberTo);
-  c.NumberFrom = ui::RightAlignNumber(from.empty() ? std::string("0") : from, 6);
-  c.NumberTo = ui::RightAlignNumber(to.empty() ? std::string("999999") : to, 6);
+  const std::string from = common::TrimText(c.NumberFrom), to = common::TrimText(c.NumberTo);
+  c.NumberFrom = common::RightAlignNumber(from.empty() ? std::string("0") : from, 6);
+  c.NumberTo = common::RightAlignNumber(to.empty() ? std::string("999999") : to, 6);
   if (c.NumberFrom > c.NumberTo) c.NumberTo = c.NumberFrom;
 }
 
@@ -126,7 +126,7 @@ bool BuildPostingDocumentsDialog(TPostingDocumentConditions& c, bool marked) {
   struct {
     int32_t from, to;
     std::string numberFrom, numberTo, type;
-  } v{d.From, d.To, ui::TrimText(c.NumberFrom), ui::TrimText(c.NumberTo), PostingDocumentTypeText(c.Type)};
+  } v{d.From, d.To, common::TrimText(c.NumberFrom), common::TrimText(c.NumberTo), PostingDocumentTypeText(c.Type)};
   uint8_t type = c.Type;
   auto setup = [&v, &type, marked](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddDateField(s, " Od : ", 3, 4, "dd.mm.rrrr", 3, 11, 0, 0, 0x7FFFFFFF, v.from);
@@ -216,7 +216,7 @@ std::vector<std::string> CostPostingDocumentLines(const TReceivedInvoiceHeader& 
                                                     std::string("Ú Č T O V Ý   P Ř E D P I S - náklady"_kam) +
                                                     std::string(1, kEmphasisOff),
                                   ""};
-  out.push_back("Podnik : " + ui::FirmNameLinesHook().line1 + std::string(25, ' ') + " Doklad : " +
+  out.push_back("Podnik : " + common::FirmNameLinesHook().line1 + std::string(25, ' ') + " Doklad : " +
                 h.DOKLA141.str());
   out.push_back(rule);
   out.push_back(std::string(1, kEmphasisOn) +
@@ -279,7 +279,7 @@ void PrintOne(const TReceivedInvoiceHeader& h) {
 }
 
 void CostPageHeader() {
-  ui::PrintPageHeaderWide("N Á K L A D Y   A   Z Ú Č T O V A C Í   V Z T A H Y"_kam, "", "");
+  common::PrintPageHeaderWide("N Á K L A D Y   A   Z Ú Č T O V A C Í   V Z T A H Y"_kam, "", "");
   print::WriteReportLineEmphasized("DOKLAD    FAKTURA POPIS             SUAU             DAL" + DimensionHeadings() +
                                    std::string("   SUAU              MD Text účtu"_kam));
 }

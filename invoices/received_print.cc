@@ -14,12 +14,12 @@
 #include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
 #include "base/program_hooks.h"
-#include "ui/common/amount_words.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
+#include "common/amount_words.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
 #include "ui/entry/field_pictures.h"
 
 namespace orb::invoices {
@@ -41,12 +41,12 @@ std::string Text(std::string_view value, std::string_view picture) {
 }
 std::string Date(int32_t date, std::string_view picture, std::string_view defaultPicture) {
   const std::string p = picture.empty() ? std::string(defaultPicture) : std::string(picture);
-  return date == 0 ? std::string(p.size(), ' ') : ui::DateToText(p, date);
+  return date == 0 ? std::string(p.size(), ' ') : common::DateToText(p, date);
 }
 std::string Amount(double v, std::string_view picture, std::string_view defaultPicture = "###.###.###,##") {
-  return ui::FormatNumberPicture(picture.empty() ? defaultPicture : picture, v);
+  return common::FormatNumberPicture(picture.empty() ? defaultPicture : picture, v);
 }
-std::string Rate(double rate) { return ui::FormatNumberPicture("##", rate) + "%"; }
+std::string Rate(double rate) { return common::FormatNumberPicture("##", rate) + "%"; }
 
 // The name of the invoice's own account in the bank-account register, its
 // first 20 characters; 20 blanks when the register does not hold it.
@@ -70,7 +70,7 @@ int32_t TReceivedInvoicePrint::PrepareReceivedInvoicePrint(int32_t record) {
     recfile::ResetEngineStatus();
     return -1;
   }
-  SelectVatRatesForDate(h_.DATUSKUT != 0 ? h_.DATUSKUT : ui::WorkingDate());
+  SelectVatRatesForDate(h_.DATUSKUT != 0 ? h_.DATUSKUT : common::WorkingDate());
   s_ = partners::TSupplierRecord{};
   partners::TSupplierRecord found{};
   if (FindSupplierOfReceivedInvoice(h_, found)) s_ = found;
@@ -88,7 +88,7 @@ bool TReceivedInvoicePrint::ReceivedInvoicePrintVariable(std::string_view name, 
     if (!found) return false;
   }
   const TReceivedInvoiceHeader& h = h_;
-  const std::string longDate = ui::LongDatePicture(), shortDate = ui::ShortDatePicture();
+  const std::string longDate = common::LongDatePicture(), shortDate = common::ShortDatePicture();
   const double amount = double(h.FAKTKCS);
   auto is = [&name](std::string_view n) { return name == n; };
   // The header and the supplier.
@@ -123,7 +123,7 @@ bool TReceivedInvoicePrint::ReceivedInvoicePrintVariable(std::string_view name, 
   else if (is("@DATUSKUT")) value = Date(h.DATUSKUT, picture, shortDate);
   // The amounts and the lines.
   else if (is("@CASTKA")) value = Amount(amount, picture);
-  else if (is("@SLOVY")) value = ui::AmountInWords(amount);
+  else if (is("@SLOVY")) value = common::AmountInWords(amount);
   else if (is("@UHRCAST")) value = Amount(ReceivedInvoicePaidAmount(h), picture);
   else if (is("@PRVZCIS")) value = Text(h.CISPRAC.view(), picture);
   else if (is("@PRVDAT")) value = Date(h.DATPREVZ, picture, shortDate);
@@ -151,9 +151,9 @@ bool TReceivedInvoicePrint::ReceivedInvoicePrintVariable(std::string_view name, 
   else if (is("@STJ")) value = l_.STROJ.str();
   else if (is("@OJ")) value = l_.OJ2.str();
   // The firm as the customer, the banks and the claim groups.
-  else if (is("@ICOODBER")) value = ui::FirmIdentificationNumberHook();
-  else if (is("@NAZODBE1")) value = ui::FirmNameLinesHook().line1;
-  else if (is("@NAZODBE2")) value = ui::FirmNameLinesHook().line2;
+  else if (is("@ICOODBER")) value = common::FirmIdentificationNumberHook();
+  else if (is("@NAZODBE1")) value = common::FirmNameLinesHook().line1;
+  else if (is("@NAZODBE2")) value = common::FirmNameLinesHook().line2;
   else if (is("@DICODBER")) value = shell::UserRecord().Dic.str();
   else if (is("@PSCO")) value = shell::UserRecord().Psc.str();
   else if (is("@OBECODBE")) value = shell::UserRecord().Obec.str();

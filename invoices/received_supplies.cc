@@ -3,10 +3,10 @@
 #include "base/kamenicky.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/vat_settings.h"
-#include "ui/common/amounts.h"
-#include "ui/common/currency.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
 
 namespace orb::invoices {
 
@@ -34,7 +34,7 @@ void AllowClasses(std::initializer_list<int> classes) {
   for (int c : classes) a.set(size_t(c));
 }
 void AllowSubjectKinds(std::initializer_list<int> kinds) {
-  auto& a = ui::EnumNamesState().allowedVatPayerKinds;
+  auto& a = common::EnumNamesState().allowedVatPayerKinds;
   a.reset();
   for (int k : kinds) a.set(size_t(k));
 }
@@ -44,11 +44,11 @@ void InitReceivedSuppliesUnit() { AllowClasses({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}); 
 
 void AllowPreEuSupplyClasses() { AllowClasses({0, 1, 2, 3}); }
 
-bool SupplyChoiceRestrictionOff() { return ui::EnumNamesState().allowedVatPayerKinds.test(255); }
+bool SupplyChoiceRestrictionOff() { return common::EnumNamesState().allowedVatPayerKinds.test(255); }
 
 void SwitchOffSupplyChoiceRestriction() {
   ReceivedSuppliesState().AllowedClasses.set();
-  ui::EnumNamesState().allowedVatPayerKinds.set();
+  common::EnumNamesState().allowedVatPayerKinds.set();
 }
 
 void SetAllowedSupplyClasses(std::string_view country, uint8_t subjectKind) {
@@ -59,10 +59,10 @@ void SetAllowedSupplyClasses(std::string_view country, uint8_t subjectKind) {
     return;
   }
   AllowSubjectKinds({0, 1, 2, 3, 4, 5, 6});
-  const std::string code = ui::TrimText(country);
+  const std::string code = common::TrimText(country);
   if (s.RestrictByCountry && !code.empty()) {
-    if (code == ui::TrimText(ui::CurrencyState().homeCountryCode.view())) AllowSubjectKinds({0, 1, 2});
-    else if (ui::IsEuCountry(code)) AllowSubjectKinds({3, 4});
+    if (code == common::TrimText(common::CurrencyState().homeCountryCode.view())) AllowSubjectKinds({0, 1, 2});
+    else if (common::IsEuCountry(code)) AllowSubjectKinds({3, 4});
     else AllowSubjectKinds({5, 6});
   }
   AllowClasses({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -108,7 +108,7 @@ double SuppliesRemainder(const TReceivedSuppliesData& d) {
     r -= double(g[gaReducedBase]) + double(g[gaBasicBase]);
     if (!d.DeclareOnInput) r -= double(g[gaReducedVat]) + double(g[gaBasicVat]);
   }
-  ui::RoundToHundredths(r);
+  common::RoundToHundredths(r);
   return r;
 }
 
@@ -147,11 +147,11 @@ bool FillSuppliesAmount(TReceivedSuppliesData& d, int group, int amount) {
   if (d.VatClass == 3) return false;
   const double remainder = SuppliesRemainder(d);
   TReal48& field = d.Groups[group][amount];
-  if (ui::IsZeroAmount(remainder) || !ui::IsZeroAmount(double(field))) return false;
+  if (common::IsZeroAmount(remainder) || !common::IsZeroAmount(double(field))) return false;
   double value = remainder;
   if (IsBase(amount) && !d.DeclareOnInput) {
     value = remainder * 100.0 / (100.0 + RateOf(amount));
-    ui::RoundToHundredths(value);
+    common::RoundToHundredths(value);
   }
   field = value;
   return true;
@@ -166,7 +166,7 @@ void AfterSuppliesAmountChanged(TReceivedSuppliesData& d, int group, int amount)
     return;
   }
   TReal48& base = g[amount - 2];
-  if (ui::IsZeroAmount(double(base)) && !ui::IsZeroAmount(double(g[amount]))) {
+  if (common::IsZeroAmount(double(base)) && !common::IsZeroAmount(double(g[amount]))) {
     double b = 0, v = 0;
     SplitGrossByCoefficientVatRounded(kind, double(g[amount]), b, v);
     base = b;

@@ -10,9 +10,9 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shell/install/install_record.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/enum_names.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -92,9 +92,9 @@ void DrawSums(const ui::TEntryScreen& s, const TReceivedSuppliesData& d) {
   auto text = [&](int col, int row, const std::string& t) {
     platform::FastWrite(s.windowLeft + col, s.windowTop + row, t, a);
   };
-  text(38, 2, ui::FormatNumberPicture(kAmountPicture, SuppliesRemainder(d)));
-  text(20, 11, ui::FormatNumberPicture(kAmountPicture, bases));
-  text(36, 11, ui::FormatNumberPicture(kAmountPicture, vat));
+  text(38, 2, common::FormatNumberPicture(kAmountPicture, SuppliesRemainder(d)));
+  text(20, 11, common::FormatNumberPicture(kAmountPicture, bases));
+  text(36, 11, common::FormatNumberPicture(kAmountPicture, vat));
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
     ui::AddStringField(s, "Země :"_kam, 1, 2, "!!", 1, 9, 2, 0, partners::PickCountry, w.country);
     ui::AddCustomField(s, "Subjekt :", 1, 14, std::string(17, 'X'), 1, 24, 0, 1,
                        [](void* v, int, int step, std::string& t) {
-                         t = std::string(ui::CycleVatPayerKind(*static_cast<uint8_t*>(v), step));
+                         t = std::string(common::CycleVatPayerKind(*static_cast<uint8_t*>(v), step));
                        },
                        &d.SubjectKind);
     ui::AddCustomField(s, "", 2, 62, std::string(24, 'X'), 3, 52, 0, 1,
@@ -139,7 +139,7 @@ bool EditReceivedSupplies(TReceivedSuppliesData& data) {
     ui::AddRealField(s, "Není zdanit.plnění :"_kam, 3, 2, kAmountPicture, 3, 23, 0, -1e10, 1e10, 2, d.NonTaxable);
     ui::AddCustomField(s, "Doklad: ", 4, 52, std::string(16, 'X'), 4, 60, 0, 1,
                        [](void* v, int, int step, std::string& t) {
-                         t = std::string(ui::CycleTaxDocumentKind(*static_cast<uint8_t*>(v), step));
+                         t = std::string(common::CycleTaxDocumentKind(*static_cast<uint8_t*>(v), step));
                        },
                        &d.DocumentKind);
     static constexpr std::string_view kHeads[3] = {"Plný nárok     "_kam, "Bez nároku     "_kam, "Krácený nárok  "_kam};

@@ -16,11 +16,11 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/amounts.h"
-#include "ui/common/currency.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::invoices {
@@ -40,11 +40,11 @@ const std::string& Title() {
 }
 
 void InvoiceError(const TReceivedInvoiceHeader& h, std::string_view what) {
-  closing::WriteSourceError(std::string(" - faktura : ") + ui::TrimText(h.CISLOFA.view()) + std::string(what));
+  closing::WriteSourceError(std::string(" - faktura : ") + common::TrimText(h.CISLOFA.view()) + std::string(what));
 }
 
 std::string IcoFor(const TReceivedInvoiceHeader& h, std::string_view account) {
-  return codelists::AccountInKindSet(ui::TrimText(account), kSupplierIcoSet) ? h.ICO.str() : "00000000";
+  return codelists::AccountInKindSet(common::TrimText(account), kSupplierIcoSet) ? h.ICO.str() : "00000000";
 }
 
 // The fields every pair of the invoice shares: type, document, invoice,
@@ -53,15 +53,15 @@ TLinkRecord InvoiceBase(const TReceivedInvoiceHeader& h) {
   TLinkRecord r;
   ledger::ClearLinkRecord(r);
   const shell::TInstallationRecord& ir = shell::InstallationRecord();
-  r.OBDOBI = uint16_t(ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi));
+  r.OBDOBI = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
   PutLinkText(r.TYP, std::string{ir.DocKindLetters[0], ir.PlaceOfEntryCode, '+'});
   PutLinkText(r.DOKLAD, h.DOKLA141.view());
   PutLinkText(r.FAKTURA, h.CISLOFA.view());
-  PutLinkText(r.TEXT, ui::TrimText(h.TEXTFAKT.view()) + ", " + ui::TrimText(h.NAZEDODA.view()));
+  PutLinkText(r.TEXT, common::TrimText(h.TEXTFAKT.view()) + ", " + common::TrimText(h.NAZEDODA.view()));
   PutLinkText(r.VARSYMBOL, h.VARSYMB.view());
   r.DATUM = h.DATLIKVI;
   r.DATUM_VYST = h.DENVYSTA;
-  r.DENSPLAT = ui::DayNumberToShortDate(h.DENSPLAT);
+  r.DENSPLAT = common::DayNumberToShortDate(h.DENSPLAT);
   return r;
 }
 
@@ -70,12 +70,12 @@ TLinkRecord InvoiceBase(const TReceivedInvoiceHeader& h) {
 void WriteLinePair(const TReceivedInvoiceHeader& h, const TReceivedInvoiceLine& l, closing::TForeignAmountRun& cm, bool last) {
   TLinkRecord& r = ledger::LinkFiles().Record;
   r = InvoiceBase(h);
-  const std::string cancelled = ui::TrimText(h.STORNOFA.view());
-  if (!ui::IsBlankOrZero(cancelled)) PutLinkText(r.FAKTURA, h.STORNOFA.view());
+  const std::string cancelled = common::TrimText(h.STORNOFA.view());
+  if (!common::IsBlankOrZero(cancelled)) PutLinkText(r.FAKTURA, h.STORNOFA.view());
   PutLinkText(r.SUAU_R, h.SUAUDODA.view());
   PutLinkText(r.SUAU_S, l.SUAUB.view());
   closing::PutLinkDimensions(r, l.ZAVSTRED.view(), l.VYKON.view(), l.STROJ.view(), l.POZSTAJ.view(), l.ZAKAZKA.view());
-  PutLinkText(r.OJ2, ui::RightAlignNumber(ui::TrimText(l.OJ2.view()), 6));
+  PutLinkText(r.OJ2, common::RightAlignNumber(common::TrimText(l.OJ2.view()), 6));
   PutLinkText(r.SKLAD, "    0");
   r.MD = 0.0;
   r.DAL = double(l.KCS);
@@ -89,7 +89,7 @@ void WriteLinePair(const TReceivedInvoiceHeader& h, const TReceivedInvoiceLine& 
   ledger::TLinkFilesState& s = ledger::LinkFiles();
   ledger::AppendLinkRecord(s.File, r);
   ledger::SwapLinkRecordSides(r);
-  if (!ui::IsBlankOrZero(ui::TrimText(l.RCISLOFA.view()))) PutLinkText(r.FAKTURA, l.RCISLOFA.view());
+  if (!common::IsBlankOrZero(common::TrimText(l.RCISLOFA.view()))) PutLinkText(r.FAKTURA, l.RCISLOFA.view());
   r.ICO = IcoFor(h, std::string_view(r.SUAU_R, sizeof r.SUAU_R));
   ledger::AppendLinkRecord(s.File, r);
 }
@@ -98,7 +98,7 @@ bool MarkProcessed(const TReceivedInvoiceHeader& h, int32_t number) {
   if (!shell::InstallationRecord().InsUlozPriznakZprac || closing::ProcessingRun().ProcessingErrors) return true;
   TReceivedInvoiceHeader stamped = h;
   stamped.CISUZ141 = 255;
-  stamped.DATUZ141 = ui::WorkingDate();
+  stamped.DATUZ141 = common::WorkingDate();
   NormalizeReceivedInvoiceHeader(stamped);
   if (recfile::UpdateRecord(ReceivedInvoiceFiles().Header, reinterpret_cast<const uint8_t*>(&h),
                             reinterpret_cast<const uint8_t*>(&stamped), number))
@@ -115,14 +115,14 @@ bool TransferInvoice(const TReceivedInvoiceHeader& h, int32_t number) {
     return true;
   }
   bool ok = true;
-  if (ui::IsBlankOrZero(ui::TrimText(h.SUAUDODA.view())))
+  if (common::IsBlankOrZero(common::TrimText(h.SUAUDODA.view())))
     InvoiceError(h, std::string(",  chybí SuAu !"_kam));
   else
     ok = MarkProcessed(h, number);
   closing::TForeignAmountRun cm;
   TStr<3> code = h.KODMENY;
-  if (ui::IsForeignCurrency(code) && double(h.KURZ) != 0 &&
-      !codelists::IsEuroLegacyCurrency(ui::TrimText(code.view()))) {
+  if (common::IsForeignCurrency(code) && double(h.KURZ) != 0 &&
+      !codelists::IsEuroLegacyCurrency(common::TrimText(code.view()))) {
     cm.On = true;
     cm.Rate = double(h.KURZ);
     cm.Total = double(h.HODMENY);
@@ -167,7 +167,7 @@ bool gOpenedForTransfer = false;
 bool TransferReceivedInvoices() {
   closing::BeginSourceSection(Title());
   const TReceivedFilesScope files;
-  const std::string& period = ui::PeriodSettings.ucetniObdobi;
+  const std::string& period = common::PeriodSettings.ucetniObdobi;
   TReceivedInvoiceHeader h{};
   int32_t count = 0;
   const bool ok = closing::WalkSourceHeaders(
@@ -185,7 +185,7 @@ bool TransferReceivedInvoices() {
 bool FindReceivedInvoiceCurrency(std::string_view invoiceNumber, std::string& currency, std::string& period) {
   const TReceivedFilesScope files;
   TReceivedInvoiceHeader h{};
-  h.CISLOFA = ui::RightAlignNumber(ui::TrimText(invoiceNumber), 10);
+  h.CISLOFA = common::RightAlignNumber(common::TrimText(invoiceNumber), 10);
   if (!recfile::ReadRecordByMainKey(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h))) {
     recfile::ResetEngineStatus();
     return false;
@@ -196,8 +196,8 @@ bool FindReceivedInvoiceCurrency(std::string_view invoiceNumber, std::string& cu
 }
 
 bool PeriodReverseChargeAccounts(std::string& reduced, std::string& basic) {
-  const std::string& period = ui::PeriodSettings.ucetniObdobi;
-  const int32_t found = ui::IsPeriodMonthZero(period) ? 0 : SelectVatRatesForDate(ui::PeriodStartDate(period));
+  const std::string& period = common::PeriodSettings.ucetniObdobi;
+  const int32_t found = common::IsPeriodMonthZero(period) ? 0 : SelectVatRatesForDate(common::PeriodStartDate(period));
   CloseVatSettingsFile();
   if (found == 0) {
     WriteProgramLogLine(std::string("Účty DPH pro přenesenou daňovou povinnost - žádné nastavení DPH pro období "_kam) +

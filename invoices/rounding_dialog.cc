@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ui/common/amounts.h"
+#include "common/amounts.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -65,7 +65,7 @@ void Recompute(TRoundingDialogWork& w) { w.Result = RoundedTestValue(w); }
 
 double RoundedTestValue(const TRoundingDialogWork& w) {
   double v = w.TestValue;
-  ui::RoundReal(v, w.Switch != 0, int8_t(w.UnitCode), w.Direction);
+  common::RoundReal(v, w.Switch != 0, int8_t(w.UnitCode), w.Direction);
   return v;
 }
 

@@ -4,13 +4,13 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::invoices {
 
 namespace {
 
-std::string Blanks(std::string_view s) { return ui::TrimText(s); }
+std::string Blanks(std::string_view s) { return common::TrimText(s); }
 
 std::string RightAligned(std::string_view s, size_t width) {
   std::string t = Blanks(s);
@@ -21,7 +21,7 @@ std::string RightAligned(std::string_view s, size_t width) {
 }  // namespace
 
 int ComparePeriods(std::string_view a, std::string_view b) {
-  return int(ui::PeriodNumber(a)) - int(ui::PeriodNumber(b));
+  return int(common::PeriodNumber(a)) - int(common::PeriodNumber(b));
 }
 
 std::string FormatPeriodMMRR(int month, int year) {

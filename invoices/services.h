@@ -11,8 +11,8 @@
 #include "codelists/account_kinds.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/periods.h"
+#include "common/enum_names.h"
+#include "common/periods.h"
 
 namespace orb::invoices {
 
@@ -21,13 +21,13 @@ namespace orb::invoices {
 inline bool SearchKeyNotBelow(recfile::TRecordFile* table, std::string& key, int32_t& number, int index) {
   return recfile::SearchKeyAtLeast(table, key, number, index);
 }
-inline bool IsDoubleEntryAccounting() { return ui::IsDoubleEntry(); }
+inline bool IsDoubleEntryAccounting() { return common::IsDoubleEntry(); }
 // Account set 30, the allowances to receivables.
 inline bool IsReceivableAllowanceAccount(std::string_view account) {
   return codelists::IsReceivableAdjustmentAccount(account);
 }
 // The period before, month 01 going to month 14 of the previous year.
-inline std::string PreviousPeriodTo14(std::string_view period) { return ui::PreviousPeriodToMonth14(period); }
+inline std::string PreviousPeriodTo14(std::string_view period) { return common::PreviousPeriodToMonth14(period); }
 
 // The order of two periods "MM-RR": negative, 0 or positive.
 int ComparePeriods(std::string_view a, std::string_view b);

@@ -21,11 +21,11 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "base/program_hooks.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/enum_names.h"
+#include "common/periods.h"
 
 namespace orb::invoices {
 
@@ -39,10 +39,10 @@ using codelists::Pad;
 uint8_t* Bytes(TVatSettingsRecord* r) { return reinterpret_cast<uint8_t*>(r); }
 const TVatSettingsRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TVatSettingsRecord*>(p); }
 
-ui::TDayNumber D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+common::TDayNumber D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
 
 // One default record: the accounts in the order of the record (26 .. 75).
-TVatSettingsRecord DefaultRecord(std::string_view country, ui::TDayNumber from, double reduced, double basic,
+TVatSettingsRecord DefaultRecord(std::string_view country, common::TDayNumber from, double reduced, double basic,
                                  uint8_t unit, uint8_t direction, std::string_view basicSuffix, bool buyerAccounts) {
   TVatSettingsRecord r{};
   r.Country = Cut(country, 2);
@@ -274,7 +274,7 @@ bool IsVatSettingForCountry(std::string_view key, std::string_view country) {
 int32_t SelectVatRatesForDate(int32_t date) {
   if (date == 0) return 0;
   TVatSettingsState& s = VatSettings();
-  s.AfterEuAccession = date >= ui::PeriodSettings.euEntryDate;
+  s.AfterEuAccession = date >= common::PeriodSettings.euEntryDate;
   const std::string country = HomeCountryCode();
   OpenVatSettingsFile();
   recfile::ClearKeyPosition(s.File, 1);
@@ -308,9 +308,9 @@ int32_t SelectVatRatesForDocument(int32_t taxableSupplyDate, int32_t issueDate) 
 }
 
 void SelectVatRatesForCurrentPeriod() {
-  const std::string& period = ui::PeriodSettings.ucetniObdobi;
+  const std::string& period = common::PeriodSettings.ucetniObdobi;
   // The closing periods 13 and 14 begin with December.
-  if (!ui::IsPeriodMonthZero(period)) VatSettings().SettingInUse = SelectVatRatesForDate(ui::PeriodStartDate(period));
+  if (!common::IsPeriodMonthZero(period)) VatSettings().SettingInUse = SelectVatRatesForDate(common::PeriodStartDate(period));
   CloseVatSettingsFile();
 }
 
@@ -335,9 +335,9 @@ std::string FormatBasicBaseLabel() {
 std::string FormatBasicVatLabel() { return Cut("          Dph " + FormatBasicVatRate() + " : ", 21); }
 
 std::string VatSettingsListLine(const TVatSettingsRecord& r) {
-  return " " + Pad(r.Country.view(), 2) + " " + ui::DateToText(ui::LongDatePicture(), r.ValidFrom) + " " +
+  return " " + Pad(r.Country.view(), 2) + " " + common::DateToText(common::LongDatePicture(), r.ValidFrom) + " " +
          TwoDigits(r.ReducedRate, ' ') + "% " + TwoDigits(r.BasicRate, ' ') + "% " +
-         ui::RoundingModeText(r.RoundingOn != 0, int8_t(r.RoundingUnit), r.RoundingDirection);
+         common::RoundingModeText(r.RoundingOn != 0, int8_t(r.RoundingUnit), r.RoundingDirection);
 }
 
 std::string VatSettingsListHeading() { return std::string(" ZE   DATUM OD SS% ZS% ZAOKROUHLENÍ VÝPOČTU DANĚ"_kam); }

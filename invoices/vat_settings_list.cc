@@ -11,10 +11,10 @@
 #include "invoices/rounding_dialog.h"
 #include "invoices/vat_settings.h"
 #include "recfile/key_encoders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -69,11 +69,11 @@ void LoadForm(void*, uint8_t* record) {
 
 void StoreForm() {
   TVatSettingsRecord& r = *VatSettings().Record;
-  r.Country = Cut(ui::KamUpCaseText(gForm.country), 2);
+  r.Country = Cut(common::KamUpCaseText(gForm.country), 2);
   r.ValidFrom = gForm.validFrom;
   r.ReducedRate = gForm.reduced;
   r.BasicRate = gForm.basic;
-  for (int i = 0; i < 8; ++i) r.*kAccountFields[i] = Cut(ui::TrimText(gForm.accounts[i]), 6);
+  for (int i = 0; i < 8; ++i) r.*kAccountFields[i] = Cut(common::TrimText(gForm.accounts[i]), 6);
   r.RoundingOn = gForm.roundingOn;
   r.RoundingUnit = gForm.roundingUnit;
   r.RoundingDirection = gForm.roundingDirection;
@@ -113,7 +113,7 @@ void DrawFormDecorations(const ui::TEntryScreen& s) {
 // An account is checked against the chart; "000000" and an empty field
 // stand for no account.
 bool ValidateVatAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (ui::IsBlankOrZero(ui::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
+  if (common::IsBlankOrZero(common::TrimText(field.text)) || !codelists::IsChartOpen()) return true;
   return codelists::ValidateAccountCode(field, code, message);
 }
 
@@ -130,7 +130,7 @@ void CompleteVatField(ui::TEntryScreen& s) {
 void ShowAccountHint(ui::TEntryScreen& s) {
   const int n = s.current != nullptr ? s.current->number : -1;
   if (n >= kFirstAccountField && n <= kLastAccountField && codelists::IsChartOpen())
-    MessageLineHook(codelists::GetAccountName(ui::TrimText(gForm.accounts[n - kFirstAccountField])));
+    MessageLineHook(codelists::GetAccountName(common::TrimText(gForm.accounts[n - kFirstAccountField])));
   else
     MessageLineHook("");
 }
@@ -139,7 +139,7 @@ void BuildVatSettingsForm(recfile::TRecordFile* table, int top, int bottom, cons
   ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, 12, top, 68, bottom, " DPH ", colours, 1);
   ui::SetDefaultRequired(false);
   ui::AddStringField(*s, " Země :"_kam, 1, 2, "!!", 1, 9, 2, 0, nullptr, gForm.country);
-  ui::AddDateField(*s, " Datum od :", 2, 2, ui::LongDatePicture(), 2, 13, 0, 0, 0x7fffffff, gForm.validFrom);
+  ui::AddDateField(*s, " Datum od :", 2, 2, common::LongDatePicture(), 2, 13, 0, 0, 0x7fffffff, gForm.validFrom);
   ui::AddRealField(*s, " Snížená: "_kam, 2, 25, "##", 2, 35, 0, 0, 99, 0, gForm.reduced);
   ui::AddRealField(*s, " Základní: "_kam, 2, 40, "##", 2, 51, 0, 0, 99, 0, gForm.basic);
   for (int i = 0; i < 8; ++i)
@@ -187,7 +187,7 @@ void BuildVatSettingsSearchField(ui::TEntryScreen& screen, recfile::TRecordFile*
 }
 
 void BuildVatSettingsSearchKey(std::string& key, int, recfile::TRecordFile*) {
-  key = ui::KamUpCaseText(ui::TrimText(gSearchCountry));
+  key = common::KamUpCaseText(common::TrimText(gSearchCountry));
 }
 
 // The one sort order, offered in the sort menu.

@@ -12,7 +12,7 @@
 #include "platform/console.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
@@ -247,7 +247,7 @@ bool NormalizeLineVatRate(TReal48& rate) {
 
 std::string VatRateNotAllowedText() {
   const TCurrentVatSetting& c = CurrentVatSetting();
-  return std::string("Sazby DPH platné od "_kam) + ui::DateToText(ui::LongDatePicture(), c.ValidFrom) + "~~" +
+  return std::string("Sazby DPH platné od "_kam) + common::DateToText(common::LongDatePicture(), c.ValidFrom) + "~~" +
          std::string("Povolené hodnoty: "_kam) + "\x01" "0%\x01, \x01" + RateText(c.ReducedRate) + "\x01, \x01" +
          RateText(c.BasicRate) + "\x01.";
 }

@@ -12,13 +12,13 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/currency.h"
-#include "ui/common/date_text.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/lists/group_totals.h"
 
@@ -31,7 +31,7 @@ shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 std::string Field(const TLinkRecord& r, int n) { return GetLinkRecordField(r, n); }
 
 double Rounded(double x) {
-  ui::RoundToHundredthsIfOn(x);
+  common::RoundToHundredthsIfOn(x);
   return x;
 }
 
@@ -51,10 +51,10 @@ struct TCardsRun {
 
 void PrintSubtotalLine(std::string_view label, const TCardSubtotal& s) {
   const size_t width = AccountCardHeading().size();
-  std::string text = ui::TrimText(label.substr(0, width - 1)) + " ";
+  std::string text = common::TrimText(label.substr(0, width - 1)) + " ";
   if (text.size() < width) text.resize(width, '-');
-  text += PadLeft(" " + ui::TrimText(FormatPrintedAmount(s.md)), 16, '-') + " " +
-          PadLeft(" " + ui::TrimText(FormatPrintedAmount(s.dal)), 15, '-') + " " + std::string(48, '-');
+  text += PadLeft(" " + common::TrimText(FormatPrintedAmount(s.md)), 16, '-') + " " +
+          PadLeft(" " + common::TrimText(FormatPrintedAmount(s.dal)), 15, '-') + " " + std::string(48, '-');
   print::WriteReportLineEmphasized(text);
   print::WriteReportLine("");
 }
@@ -93,7 +93,7 @@ void SubtotalStep(TCardsRun& run, const std::string& key, const TLinkRecord& b) 
   });
 }
 
-int PartValue(std::string_view text) { return int(ui::TextToLongInt(ui::TrimText(text))); }
+int PartValue(std::string_view text) { return int(common::TextToLongInt(common::TrimText(text))); }
 
 }  // namespace
 
@@ -134,8 +134,8 @@ std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
     if (description.size() < 43) description += " " + Field(r, 15).substr(0, 43 - description.size());
   }
   const char marker = r.CorrectionKind == 1 ? '\xFE' : r.CorrectionKind == 2 ? '*' : ' ';
-  const std::string period = ui::PeriodWithCentury(ui::PeriodNumberToText(r.OBDOBI.Get()));
-  const std::string date = ui::DateToText(ui::ShortDatePicture(), r.DATUM.Get());
+  const std::string period = common::PeriodWithCentury(common::PeriodNumberToText(r.OBDOBI.Get()));
+  const std::string date = common::DateToText(common::ShortDatePicture(), r.DATUM.Get());
   std::string line = std::string(1, marker) + Field(r, 1) + " ";
   if (ReportLinkFileKind() == lfAllYears)
     line += period + " " + Field(r, 4) + " " + Field(r, 17) + " " + date + " ";
@@ -148,10 +148,10 @@ std::string FormatAccountCardText(const TLinkRecord& r, bool textForm) {
 
 std::string FormatForeignCurrencyText(const TLinkRecord& r) {
   TStr<3> code = r.CM_KOD;
-  if (!CardForeignCurrencyLine() || !ui::IsForeignCurrency(code)) return {};
+  if (!CardForeignCurrencyLine() || !common::IsForeignCurrency(code)) return {};
   const std::string c = code.str();
   return " ******" + std::string(15, ' ') + "(" + c + ") " + "Kurz: " +
-         ui::FormatNumberPicture("##.########", r.CM_KURZ.ToDouble()) + std::string(5, ' ') +
+         common::FormatNumberPicture("##.########", r.CM_KURZ.ToDouble()) + std::string(5, ' ') +
          FormatPrintedAmount(r.CM_MADATI.ToDouble()) + " " + FormatPrintedAmount(r.CM_DAL.ToDouble()) + " " + c;
 }
 
@@ -172,7 +172,7 @@ bool BookingPassesKeyConditions(const TLinkRecord& r, const TKeyRange& from, con
     if (!flags[size_t(i)]) continue;
     if (setMode) {
       const std::string& set = sets.part[size_t(i)];
-      if (!ui::TrimText(set).empty() && !codelists::AccountInSetExpression(parts[i], set)) return false;
+      if (!common::TrimText(set).empty() && !codelists::AccountInSetExpression(parts[i], set)) return false;
     } else {
       const int v = PartValue(parts[i]);
       if (v < PartValue(from.part[size_t(i)]) || v > PartValue(to.part[size_t(i)])) return false;
@@ -235,7 +235,7 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   if (summing && Ins().InsKarty_Total) {
     const double compression = (1.0 - double(run.printedGroups) / double(run.passed)) * 100.0;
     print::WriteReportLine(std::string("Výpis proveden součtováním položek, stupeň komprese : "_kam) +
-                           ui::FormatNumberPicture("###,##", compression) + "%");
+                           common::FormatNumberPicture("###,##", compression) + "%");
   }
 }
 
@@ -245,10 +245,10 @@ void CardsPageHeader() {
   const uint8_t kind = ReportLinkFileKind();
   const std::string caption = kind == lfSaldoCorrections ? std::string("OPRAVY SALDOKONTA")
                               : kind == lfAllYears       ? std::string("VYPIS ZA VICE LET")
-                                                         : ui::FiscalYearCaption();
-  ui::PrintPageHeaderWide(caption.substr(0, 50),
+                                                         : common::FiscalYearCaption();
+  common::PrintPageHeaderWide(caption.substr(0, 50),
                           std::string("*** KARTY ÚČTŮ - období ["_kam) + FormatPeriodLabel(kind) + "] ***",
-                          std::string("za účty ["_kam) + ui::TrimText(Ins().UctyKartyADenik.view()) + "]");
+                          std::string("za účty ["_kam) + common::TrimText(Ins().UctyKartyADenik.view()) + "]");
   print::WriteReportTitleLine(FormatLedgerReportHeader());
 }
 

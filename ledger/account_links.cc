@@ -15,10 +15,10 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -45,7 +45,7 @@ const TAccountLink& Rec(const uint8_t* p) { return *reinterpret_cast<const TAcco
 
 int CurrentOrder(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 2 ? 2 : 1; }
 
-bool IsZeroAccount(std::string_view account) { return ui::IsBlankOrZero(account); }
+bool IsZeroAccount(std::string_view account) { return common::IsBlankOrZero(account); }
 
 void OnLinkMarked(bool marked) {
   if (!AccountLinksOpen()) return;
@@ -59,11 +59,11 @@ void OnLinkMarksReset() {
 }
 
 void PrintLinkHeader() {
-  ui::PrintPageHeaderWide(std::string("Účtové vazby"_kam), "", "");
-  ui::WriteReportLine(AccountLinkHeaderText(AccountLinksOpen() ? CurrentOrder(GetAccountLinks().File) : 1));
+  common::PrintPageHeaderWide(std::string("Účtové vazby"_kam), "", "");
+  common::WriteReportLine(AccountLinkHeaderText(AccountLinksOpen() ? CurrentOrder(GetAccountLinks().File) : 1));
 }
 bool PrintLinkLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(FormatAccountLinkLine(Rec(record), CurrentOrder(file)));
+  common::WriteReportLine(FormatAccountLinkLine(Rec(record), CurrentOrder(file)));
   return true;
 }
 
@@ -109,7 +109,7 @@ bool ConvertAccountLinkRecord(const uint8_t* oldImage, uint8_t* newImage, uint16
 void BuildAccountLinkKey(std::string& result, const uint8_t* record, int keyNumber) {
   const TAccountLink& r = Rec(record);
   if (keyNumber == 1) result = Pad(r.SUAU.view(), 6);
-  else if (keyNumber == 2) result = ui::MakeSortKey(Cut(Pad(r.POPIS.view(), 60), 40));
+  else if (keyNumber == 2) result = common::MakeSortKey(Cut(Pad(r.POPIS.view(), 60), 40));
   else result.clear();
 }
 
@@ -216,7 +216,7 @@ void WriteLink(exchange::TDbfFile& d, const uint8_t* record) {
 void ReadLink(exchange::TDbfFile& d, uint8_t* record) {
   TAccountLink& r = *reinterpret_cast<TAccountLink*>(record);
   // A type outside 0 .. 3 keeps its value and shows as "???".
-  r.TYP_SUAU = uint8_t(std::clamp<int32_t>(ui::TextToLongInt(d.DbfGetFieldText("TYP_SUAU")), 0, 255));
+  r.TYP_SUAU = uint8_t(std::clamp<int32_t>(common::TextToLongInt(d.DbfGetFieldText("TYP_SUAU")), 0, 255));
   r.SUAU = Cut(d.DbfGetFieldText("SUAU"), 6);
   r.SUAU1 = Cut(d.DbfGetFieldText("SUAU1"), 6);
   r.SAUA2 = Cut(d.DbfGetFieldText("SAUA2"), 6);
@@ -269,7 +269,7 @@ void StoreForm() {
   r.SUAU = Cut(gForm.account, 6);
   r.SUAU1 = Cut(gForm.controlling, 6);
   r.SAUA2 = Cut(gForm.contra, 6);
-  r.KODMENY = Cut(ui::KamUpCaseText(gForm.currency), 3);
+  r.KODMENY = Cut(common::KamUpCaseText(gForm.currency), 3);
   r.POPIS = Cut(gForm.text, 60);
   NormalizeAccountLink(r);
 }
@@ -303,7 +303,7 @@ void AfterLinkField(ui::TEntryScreen& s) {
   if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return;
   StoreForm();
   TAccountLink& r = GetAccountLinks().Record;
-  if (field == 1 && ui::TrimText(r.POPIS.view()).empty())
+  if (field == 1 && common::TrimText(r.POPIS.view()).empty())
     r.POPIS = Pad(Cut(codelists::GetAccountName(r.SUAU.view()), 60), 60);
   LoadForm(nullptr, Bytes(&r));
   ui::DrawEntryScreen(s);
@@ -388,7 +388,7 @@ void BuildLinkSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table,
 }
 
 void BuildLinkSearchKey(std::string& key, int, recfile::TRecordFile* table) {
-  if (CurrentOrder(table) == 2) key = ui::MakeSortKey(ui::TrimText(gSearch.text));
+  if (CurrentOrder(table) == 2) key = common::MakeSortKey(common::TrimText(gSearch.text));
   else key = codelists::NormalizeAccount(gSearch.account);
 }
 

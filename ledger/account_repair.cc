@@ -8,7 +8,7 @@
 #include "ledger/accounting_documents.h"
 #include "ledger/tax_records.h"
 #include "shell/install/install_record.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/lists/table_passes.h"
 
@@ -28,7 +28,7 @@ struct TLineWalk {
 };
 
 std::string InvoiceLineKey(const uint8_t* header, size_t numberOffset, int i) {
-  return ui::MakeCodeWithSuffix(ui::TrimText(ImageText(header, numberOffset, 10)), i);
+  return common::MakeCodeWithSuffix(common::TrimText(ImageText(header, numberOffset, 10)), i);
 }
 
 // A single file or a header file: every live record's account repaired and
@@ -68,7 +68,7 @@ const TLineWalk kReceivedLines{kRecvLines, false, kRecvLineAccount,
 const TLineWalk kIssuedLines{kTradeLines, false, kTradeLineAccount,
                              [](const uint8_t* h, int i) { return InvoiceLineKey(h, kTradeNumber, i); }};
 const TLineWalk kBankLines{38, true, kBankLineAccount, [](const uint8_t* h, int i) {
-                             return ImageText(h, 4, 6) + ui::RightAlignNumber(std::to_string(i), 3);
+                             return ImageText(h, 4, 6) + common::RightAlignNumber(std::to_string(i), 3);
                            }};
 
 }  // namespace

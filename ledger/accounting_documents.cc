@@ -17,9 +17,9 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "shell/users/users.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/lists/browser_rows.h"
 
@@ -44,7 +44,7 @@ void PadText(TStr<N>& s) {
 }
 template <size_t N>
 void NumberOrZero(TStr<N>& s) {
-  s = ui::RightAlignNumberOrZero(ui::IsBlankOrZero(s.view()) ? std::string_view("0") : s.view(), int(N));
+  s = common::RightAlignNumberOrZero(common::IsBlankOrZero(s.view()) ? std::string_view("0") : s.view(), int(N));
 }
 template <size_t N>
 void Account(TStr<N>& s) {
@@ -90,8 +90,8 @@ void BuildDocumentHeaderKey(std::string& result, const uint8_t* record, int keyN
     case 2: result = Padded(h.SUAUR) + doklad; break;
     case 3: result = Padded(h.CISLOVETY); break;
     case 4: result = recfile::LongKey(h.DATVYST) + doklad; break;
-    case 5: result = ui::MakeSortKey(codelists::Cut(Padded(h.TEXTPLATBY), 14)) + doklad; break;
-    case 6: result = ui::MakeSortKey(codelists::Cut(Padded(h.JMENO), 20)) + doklad; break;
+    case 5: result = common::MakeSortKey(codelists::Cut(Padded(h.TEXTPLATBY), 14)) + doklad; break;
+    case 6: result = common::MakeSortKey(codelists::Cut(Padded(h.JMENO), 20)) + doklad; break;
     case 7: result = recfile::RealKey(double(h.KC_MADATI) + double(h.KC_DAL)) + doklad; break;
     case 8: result = Padded(h.EVIDOKLAD) + doklad; break;
     default: result.clear(); break;
@@ -110,7 +110,7 @@ void BuildDocumentLineKey(std::string& result, const uint8_t* record, int) {
 void DescribeDocumentLineKeys(recfile::TKeyDescriptors& keys) { keys[1] = {8, 0, 1, 0}; }
 
 std::string DocumentLineKey(std::string_view internalNumber, int line) {
-  return ui::MakeCodeWithSuffix6(internalNumber, line);
+  return common::MakeCodeWithSuffix6(internalNumber, line);
 }
 
 // ---- Set-up, open and close ----------------------------------------------------
@@ -227,7 +227,7 @@ bool ConvertDocumentHeaderRecord(const uint8_t* oldImage, uint8_t* newImage, uin
   NormalizeDocumentHeader(h);
   if (h.CIZIMENA) {
     if (h.KURZMENY2.IsZero()) h.KURZMENY2 = h.KURZMENY3;
-    if (ui::IsZeroAmount(h.HODNMENY2)) h.HODNMENY2 = double(h.MENAMD) + double(h.MENADAL);
+    if (common::IsZeroAmount(h.HODNMENY2)) h.HODNMENY2 = double(h.MENAMD) + double(h.MENADAL);
   }
   if (oldLength < 498) {
     auto any = [](std::initializer_list<const TReal48*> v) {
@@ -253,12 +253,12 @@ bool ConvertDocumentLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint1
 // ---- Normalisation ----------------------------------------------------------------
 
 void CompleteInvoiceNumbers(TStr<10>& number, TStr<6>& shortNumber) {
-  if (ui::TrimText(number.view()).empty()) {
-    shortNumber = ui::RightAlignNumber(ui::TrimText(shortNumber.view()), 6);
-    number = ui::RightAlignNumber(ui::TrimText(shortNumber.view()), 10);
+  if (common::TrimText(number.view()).empty()) {
+    shortNumber = common::RightAlignNumber(common::TrimText(shortNumber.view()), 6);
+    number = common::RightAlignNumber(common::TrimText(shortNumber.view()), 10);
   } else {
-    number = ui::RightAlignNumber(ui::TrimText(number.view()), 10);
-    shortNumber = ui::RightAlignNumber(ui::TrimText(number.view().substr(4)), 6);
+    number = common::RightAlignNumber(common::TrimText(number.view()), 10);
+    shortNumber = common::RightAlignNumber(common::TrimText(number.view().substr(4)), 6);
   }
 }
 
@@ -279,7 +279,7 @@ void NormalizeDocumentHeader(TAccountingDocumentHeader& h) {
   }
   for (TReal48* x : {&h.ZAKL_DPH_5, &h.ZDPH_SS_1, &h.ZDPH_SS_0, &h.DPH_5, &h.HDPH_SS_1, &h.HDPH_SS_0, &h.KC_MADATI,
                      &h.KC_DAL})
-    ui::RoundToHundredthsIfOn(*x);
+    common::RoundToHundredthsIfOn(*x);
   NumberOrZero(h.CISLOVETY);
   NumberOrZero(h.DOKLAD);
   NumberOrZero(h.EVIDOKLAD);
@@ -309,12 +309,12 @@ void NormalizeDocumentHeader(TAccountingDocumentHeader& h) {
   Account(h.KRSUAUZTRA);
   h.ICO = codelists::NormalizeCompanyId(h.ICO.view());
   const std::string_view code = h.KODMENY.view();
-  if (ui::TrimText(code).empty() || code[0] < 'A' || code[0] > 'Z') h.KODMENY = "CZK";
+  if (common::TrimText(code).empty() || code[0] < 'A' || code[0] > 'Z') h.KODMENY = "CZK";
   h.CIZIMENA = h.KODMENY.view() != "CZK" ? 1 : 0;
 }
 
 void NormalizeDocumentLine(TAccountingDocumentLine& l) {
-  ui::RoundToHundredthsIfOn(l.CASTKA);
+  common::RoundToHundredthsIfOn(l.CASTKA);
   NumberOrZero(l.ZAKAZKA);
   NumberOrZero(l.STROJ);
   NumberOrZero(l.VYKON);
@@ -336,8 +336,8 @@ void NormalizeDocumentLine(TAccountingDocumentLine& l) {
 // ---- Small routines ---------------------------------------------------------------
 
 uint8_t DocumentSide(const TAccountingDocumentHeader& h) {
-  if (!ui::IsZeroAmount(h.KC_MADATI)) return 0;
-  if (!ui::IsZeroAmount(h.KC_DAL)) return 1;
+  if (!common::IsZeroAmount(h.KC_MADATI)) return 0;
+  if (!common::IsZeroAmount(h.KC_DAL)) return 1;
   return 2;
 }
 
@@ -359,7 +359,7 @@ double GetDocumentForeignAmountDal(const TAccountingDocumentHeader& h) {
 }
 
 double GetDocumentAmount(const TAccountingDocumentHeader& h) {
-  return ui::IsZeroAmount(h.KC_MADATI) ? double(h.KC_DAL) : double(h.KC_MADATI);
+  return common::IsZeroAmount(h.KC_MADATI) ? double(h.KC_DAL) : double(h.KC_MADATI);
 }
 
 void StoreDocumentAmount(double amount, TAccountingDocumentHeader& h) {
@@ -369,7 +369,7 @@ void StoreDocumentAmount(double amount, TAccountingDocumentHeader& h) {
 }
 
 double GetDocumentForeignAmount(const TAccountingDocumentHeader& h) {
-  return ui::IsZeroAmount(h.MENAMD) ? double(h.MENADAL) : double(h.MENAMD);
+  return common::IsZeroAmount(h.MENAMD) ? double(h.MENADAL) : double(h.MENAMD);
 }
 
 void StoreDocumentForeignAmount(double amount, TAccountingDocumentHeader& h) {
@@ -396,7 +396,7 @@ void ComputeDocumentHomeAmounts(TAccountingDocumentHeader& h, TDocumentLines& li
   h.TRETIKURZ = double(h.KURZMENY3) - double(h.KURZMENY2) != 0.0 ? 1 : 0;
   auto times = [rate](const TReal48& x) {
     double v = rate * double(x);
-    ui::RoundToHundredths(v);
+    common::RoundToHundredths(v);
     return v;
   };
   const double md = times(h.KC_MADATI);
@@ -409,13 +409,13 @@ void ComputeDocumentHomeAmounts(TAccountingDocumentHeader& h, TDocumentLines& li
     const double v = times(lines[size_t(i)].CASTKA);
     lines[size_t(i)].HODNMENY = v;
     sum += v;
-    if (!ui::IsZeroAmount(lines[size_t(i)].CASTKA)) last = i;
+    if (!common::IsZeroAmount(lines[size_t(i)].CASTKA)) last = i;
   }
-  double difference = (ui::IsZeroAmount(md) ? dal : md) - sum;
-  ui::RoundToHundredths(difference);
-  if (!ui::IsZeroAmount(difference) && last >= 0) {
+  double difference = (common::IsZeroAmount(md) ? dal : md) - sum;
+  common::RoundToHundredths(difference);
+  if (!common::IsZeroAmount(difference) && last >= 0) {
     double v = double(lines[size_t(last)].HODNMENY) + difference;
-    ui::RoundToHundredths(v);
+    common::RoundToHundredths(v);
     lines[size_t(last)].HODNMENY = v;
   }
 }

@@ -1,8 +1,8 @@
 #include "ledger/accounting_documents_services.h"
 
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::ledger {
 
@@ -19,7 +19,7 @@ TInvoiceServiceHooks::TInvoiceServiceHooks()
       ComputeVatForRateKind([](double base, int kind) {
         double tax = base * (kind == 0 ? InvoiceServices.GetReducedVatRate() : InvoiceServices.GetBasicVatRate()) /
                      100.0;
-        ui::RoundToHundredths(tax);
+        common::RoundToHundredths(tax);
         return tax;
       }),
       CheckDocumentDates([](std::string_view, int32_t, int32_t) { return true; }),
@@ -38,7 +38,7 @@ void ResetInvoiceServices() { InvoiceServices = TInvoiceServiceHooks{}; }
 std::string NormalizeStockItemNumber(std::string_view item) {
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   const size_t length = ins.XLenSklPol >= 6 && ins.XLenSklPol <= 15 ? ins.XLenSklPol : 15;
-  std::string t = ui::TrimText(item);
+  std::string t = common::TrimText(item);
   if (t.size() > length) t.resize(length);
   if (t.empty() || t.size() == length || ins.StockItemFillChar == 0) return t;
   const std::string fill(length - t.size(), ins.StockItemFillChar);

@@ -29,13 +29,13 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -116,7 +116,7 @@ void DistributeMonth(recfile::TRecordFile* plan, int month) {
   }
   bool complete = true;
   {
-    TReportProgress progress("Doplnení měsíčních obratů plánu"_kam, "", ui::PeriodSettings.ucetniObdobi);
+    TReportProgress progress("Doplnení měsíčních obratů plánu"_kam, "", common::PeriodSettings.ucetniObdobi);
     const int32_t slots = recfile::FileSizeInRecords(plan);
     progress.total = uint32_t(std::max(slots - 1, 0));
     TAnnualLedgerRecord p{};
@@ -201,7 +201,7 @@ void RebuildAnnualPlan() {
   if (slots < 2) return;
   TAnnualLedgerRecord r{};
   {
-    TReportProgress progress("Úprava dat ročního plánu"_kam, "", ui::PeriodSettings.ucetniObdobi);
+    TReportProgress progress("Úprava dat ročního plánu"_kam, "", common::PeriodSettings.ucetniObdobi);
     progress.total = uint32_t(slots - 1);
     for (int32_t n = 1; n < slots; ++n) {
       progress.Step();
@@ -216,7 +216,7 @@ void RebuildAnnualPlan() {
   }
   recfile::ResetEngineStatus();
   {
-    TReportProgress progress("Zpracování dat ročního plánu"_kam, "", ui::PeriodSettings.ucetniObdobi);
+    TReportProgress progress("Zpracování dat ročního plánu"_kam, "", common::PeriodSettings.ucetniObdobi);
     const int32_t total = recfile::FileSizeInRecords(plan);
     progress.total = uint32_t(std::max(total - 1, 0));
     for (int32_t n = 1; n < total; ++n) {
@@ -243,11 +243,11 @@ void RebuildAnnualPlan() {
     }
   }
   recfile::ResetEngineStatus();
-  const std::string saved = ui::PeriodSettings.ucetniObdobi;
+  const std::string saved = common::PeriodSettings.ucetniObdobi;
   for (int month = 1; month <= 12; ++month) {
     SetCurrentPeriodMonth(month);
-    TReportProgress progress(std::string("Rozdělení ročního plánu - "_kam) + ui::PeriodSettings.ucetniObdobi, "",
-                             ui::PeriodSettings.ucetniObdobi);
+    TReportProgress progress(std::string("Rozdělení ročního plánu - "_kam) + common::PeriodSettings.ucetniObdobi, "",
+                             common::PeriodSettings.ucetniObdobi);
     DistributeMonth(plan, month);
   }
   SetStationPeriod(saved);
@@ -259,8 +259,8 @@ void ValoriseAnnualPlanRecord(TAnnualLedgerRecord& r, double valorisation) {
   double md = 0, dal = 0;
   for (int m = 1; m <= 12; ++m) {
     double a = r.Slot[m].MD.ToDouble() * factor, b = r.Slot[m].DAL.ToDouble() * factor;
-    ui::RoundToHundredths(a);
-    ui::RoundToHundredths(b);
+    common::RoundToHundredths(a);
+    common::RoundToHundredths(b);
     SetSlot(r.Slot[m], a, b);
     md += a;
     dal += b;
@@ -348,7 +348,7 @@ std::string SlotField(int slot, bool dal) {
 }
 
 double FieldNumber(const exchange::TDbfFile& dbf, const std::string& name) {
-  const std::string t = ui::TrimText(dbf.DbfGetFieldText(name));
+  const std::string t = common::TrimText(dbf.DbfGetFieldText(name));
   if (t.empty()) return 0;
   char* end = nullptr;
   const double v = std::strtod(t.c_str(), &end);
@@ -360,22 +360,22 @@ double FieldNumber(const exchange::TDbfFile& dbf, const std::string& name) {
 void WriteAnnualPlanDbfRecord(exchange::TDbfFile& dbf, const TAnnualLedgerRecord& r) {
   dbf.DbfSetFieldText("SUAU", r.SuAu.view());
   WriteDimensionDbfFields(dbf, r);
-  dbf.DbfSetFieldText("TYPMATSOUB", ui::RightAlignNumber(std::to_string(int(r.Level)), 2));
+  dbf.DbfSetFieldText("TYPMATSOUB", common::RightAlignNumber(std::to_string(int(r.Level)), 2));
   for (int s = 0; s < kAnnualSlots; ++s) {
-    dbf.DbfSetFieldText(SlotField(s, false), ui::RealToDecimalText(r.Slot[s].MD.ToDouble(), 15, 2));
-    dbf.DbfSetFieldText(SlotField(s, true), ui::RealToDecimalText(r.Slot[s].DAL.ToDouble(), 15, 2));
+    dbf.DbfSetFieldText(SlotField(s, false), common::RealToDecimalText(r.Slot[s].MD.ToDouble(), 15, 2));
+    dbf.DbfSetFieldText(SlotField(s, true), common::RealToDecimalText(r.Slot[s].DAL.ToDouble(), 15, 2));
   }
 }
 
 void ReadAnnualPlanDbfRecord(exchange::TDbfFile& dbf, TAnnualLedgerRecord& r) {
   ClearAnnualLedgerRecord(r);
-  r.SuAu = ui::TrimText(dbf.DbfGetFieldText("SUAU"));
-  r.XZAVSTRED = ui::TrimText(dbf.DbfGetFieldText("XZAVSTRED"));
-  r.XVYKON = ui::TrimText(dbf.DbfGetFieldText("XVYKON"));
-  r.XSTROJ = ui::TrimText(dbf.DbfGetFieldText("XSTROJ"));
-  r.XZAKAZ = ui::TrimText(dbf.DbfGetFieldText("XZAKAZ"));
-  r.XPOZEM = ui::TrimText(dbf.DbfGetFieldText("XPOZEM"));
-  r.XOJ2 = ui::TrimText(dbf.DbfGetFieldText("XOJ2"));
+  r.SuAu = common::TrimText(dbf.DbfGetFieldText("SUAU"));
+  r.XZAVSTRED = common::TrimText(dbf.DbfGetFieldText("XZAVSTRED"));
+  r.XVYKON = common::TrimText(dbf.DbfGetFieldText("XVYKON"));
+  r.XSTROJ = common::TrimText(dbf.DbfGetFieldText("XSTROJ"));
+  r.XZAKAZ = common::TrimText(dbf.DbfGetFieldText("XZAKAZ"));
+  r.XPOZEM = common::TrimText(dbf.DbfGetFieldText("XPOZEM"));
+  r.XOJ2 = common::TrimText(dbf.DbfGetFieldText("XOJ2"));
   r.Level = uint8_t(std::clamp(int(FieldNumber(dbf, "TYPMATSOUB")), 0, 255));
   for (int s = 0; s < kAnnualSlots; ++s) SetSlot(r.Slot[s], FieldNumber(dbf, SlotField(s, false)), FieldNumber(dbf, SlotField(s, true)));
   NormalizeAnnualLedgerRecord(r);
@@ -410,20 +410,20 @@ void ImportAnnualPlanDbf() {
 
 int CompleteImportYear(int year) {
   if (year >= 100) return year;
-  return year + (year < ui::kTwoDigitYearPivot % 100 ? 2000 : 1900);
+  return year + (year < common::kTwoDigitYearPivot % 100 ? 2000 : 1900);
 }
 
 bool ImportAnnualPlanFromYear(int item, int year, double valorisation) {
   const std::string title(item == 2 ? "Import plánu z plánu minulých let"_kam : "Import plánu z roční výsledovky"_kam);
-  const std::string saved = ui::PeriodSettings.ucetniObdobi;
+  const std::string saved = common::PeriodSettings.ucetniObdobi;
   year = CompleteImportYear(year);
-  if (year % 100 == ui::YearOfPeriod(saved) % 100) {
+  if (year % 100 == common::YearOfPeriod(saved) % 100) {
     ReportHook(BoxedLineHook("Import plánu"_kam) +
                std::string("Rok období importu musí být jiný, než je rok aktuálního období."_kam));
     return false;
   }
   std::string period = saved;
-  ui::SetPeriodYear(year, period);
+  common::SetPeriodYear(year, period);
   SetStationPeriod(period);
   const std::string sourceName = item == 2 ? shell::GetYearPlanName() : shell::GetYearLedgerName();
   const std::string description = item == 2 ? std::string(kPlanDescription) : std::string("Roční hlavní kniha"_kam);
@@ -479,7 +479,7 @@ int ChooseDimensionColumn(std::string_view title, int lastColumn, const std::fun
   p.items = int(columns.size());
   p.line = [&columns](int i) {
     const int c = columns[size_t(i - 1)];
-    return ui::TPickItem{std::string(" ") + ui::DigitChar(c) + ". " +
+    return ui::TPickItem{std::string(" ") + common::DigitChar(c) + ". " +
                          codelists::CapitalizeFirst(codelists::GetDimensionText(c))};
   };
   if (!ui::RunPickList(p) || (p.command != ui::pkSelect && p.command != 33)) return -1;
@@ -533,7 +533,7 @@ void CompletePlanField(ui::TEntryScreen& s) {
     const bool dal = n == 32;
     double months = 0;
     for (int m = 1; m <= 12; ++m) months += (dal ? st.Record.Slot[m].DAL : st.Record.Slot[m].MD).ToDouble();
-    if (!ui::IsZeroAmount(months - (dal ? st.Record.Slot[13].DAL : st.Record.Slot[13].MD).ToDouble()))
+    if (!common::IsZeroAmount(months - (dal ? st.Record.Slot[13].DAL : st.Record.Slot[13].MD).ToDouble()))
       ApplyPlanTotalChange(st.Record, dal);
   }
   LoadPlanForm(nullptr, reinterpret_cast<uint8_t*>(&st.Record));
@@ -545,15 +545,15 @@ void CompletePlanField(ui::TEntryScreen& s) {
     ui::LastEntryCommand() = 0;
     s.current = ui::FieldByNumber(s, field);
   };
-  if (!ui::TrimText(account).empty() && !codelists::IsProfitLossAccount(account) &&
+  if (!common::TrimText(account).empty() && !codelists::IsProfitLossAccount(account) &&
       !codelists::IsNaturalAccount(account)) {
     back(0, BoxedLineHook(account) + std::string("Účet musí být výsledkový nebo naturální "_kam));
     return;
   }
   if (!save) return;
-  if (Ins().PovinyStred && Ins().InsPlanStred && ui::IsBlankOrZero(gForm.centre))
+  if (Ins().PovinyStred && Ins().InsPlanStred && common::IsBlankOrZero(gForm.centre))
     back(1, codelists::MissingDimensionText(3));
-  else if (Ins().PovinyVykon && Ins().InsPlanVykon && ui::IsBlankOrZero(gForm.performance))
+  else if (Ins().PovinyVykon && Ins().InsPlanVykon && common::IsBlankOrZero(gForm.performance))
     back(2, codelists::MissingDimensionText(4));
 }
 
@@ -593,7 +593,7 @@ void BuildPlanEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, i
     if (!d.editable) ui::SetFieldProtection(*s, s->fieldCount - 1, true);
   }
   ui::SetDefaultRequired(false);
-  const std::string picture = ui::AmountEntryPicture();
+  const std::string picture = common::AmountEntryPicture();
   static constexpr const char* kMonthMarks[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"};
   for (int m = 1; m <= 12; ++m) {
     const int row = 5 + (m - 1) % 6;
@@ -641,14 +641,14 @@ void ChoosePlanOrder(recfile::TRecordFile* table) {
 // The list print: "Roční plán" with the header of the order as its title
 // line, then the lines.
 void PrintPlanHeader() {
-  ui::PrintPageHeaderWide(kPlanDescription, "", "");
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(AnnualPlanHeading(CurrentPlanOrder()));
-  ui::SetEmphasis(false);
+  common::PrintPageHeaderWide(kPlanDescription, "", "");
+  common::SetEmphasis(true);
+  common::WriteReportLine(AnnualPlanHeading(CurrentPlanOrder()));
+  common::SetEmphasis(false);
 }
 
 bool PrintPlanLine(recfile::TRecordFile* table, const uint8_t* record) {
-  ui::WriteReportLine(AnnualPlanLine(Rec(record), table->CurrentKey));
+  common::WriteReportLine(AnnualPlanLine(Rec(record), table->CurrentKey));
   return true;
 }
 
@@ -728,7 +728,7 @@ void ImportAnnualPlan() {
   p.colors = ui::ColorSets().PickColors;
   p.items = 3;
   p.line = [](int i) {
-    return ui::TPickItem{std::string(" ") + ui::DigitChar(i) + ". " + std::string(kItems[i - 1])};
+    return ui::TPickItem{std::string(" ") + common::DigitChar(i) + ". " + std::string(kItems[i - 1])};
   };
   if (!ui::RunPickList(p) || p.command != ui::pkSelect) return;
   TAnnualPlanState& s = AnnualPlan();
@@ -740,7 +740,7 @@ void ImportAnnualPlan() {
     if (!wasOpen) CloseAnnualPlan();
     return;
   }
-  if (s.ImportYear == 0) s.ImportYear = uint16_t(std::stoi(ui::PeriodYearText(ui::PeriodSettings.ucetniObdobi)) - 1);
+  if (s.ImportYear == 0) s.ImportYear = uint16_t(std::stoi(common::PeriodYearText(common::PeriodSettings.ucetniObdobi)) - 1);
   uint16_t year = s.ImportYear;
   TReal48 valorisation;
   valorisation = s.Valorisation;
@@ -759,7 +759,7 @@ void ImportAnnualPlan() {
     year = uint16_t(CompleteImportYear(year));
     s.ImportYear = year;
     s.Valorisation = valorisation.ToDouble();
-    if (year % 100 == ui::YearOfPeriod(ui::PeriodSettings.ucetniObdobi) % 100) {
+    if (year % 100 == common::YearOfPeriod(common::PeriodSettings.ucetniObdobi) % 100) {
       ReportHook(BoxedLineHook("Import plánu"_kam) +
                  std::string("Rok období importu musí být jiný, než je rok aktuálního období."_kam));
       continue;

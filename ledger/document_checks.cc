@@ -7,20 +7,20 @@
 #include "codelists/dimension_texts.h"
 #include "ledger/accounting_documents_services.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
 
 namespace orb::ledger {
 
 namespace {
 
 double Hundredths(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 
-bool Blank(std::string_view s) { return ui::TrimText(s).empty(); }
+bool Blank(std::string_view s) { return common::TrimText(s).empty(); }
 
 TDocumentCheck Fail(std::string message, TCheckScreen screen, int field, int line = 0) {
   TDocumentCheck c;
@@ -49,7 +49,7 @@ double RemainingAmount(const TAccountingDocumentHeader& h, const TDocumentLines&
 
 double VatDifference(const TAccountingDocumentHeader& h) {
   if (h.DATUSKUTZP == 0) return 0;
-  double d = ui::IsZeroAmount(h.KC_MADATI) ? double(h.KC_DAL) : double(h.KC_MADATI);
+  double d = common::IsZeroAmount(h.KC_MADATI) ? double(h.KC_DAL) : double(h.KC_MADATI);
   for (const TReal48* f : {&h.ZAKL_DPH_0, &h.ZAKL_DPH_5, &h.DPH_5, &h.ZAKL_DPH_2, &h.DPH_23, &h.ZDPH_SS_0,
                            &h.HDPH_SS_0, &h.ZDPH_ZS_0, &h.HDPH_ZS_0, &h.ZDPH_SS_1, &h.HDPH_SS_1, &h.ZDPH_ZS_1,
                            &h.HDPH_ZS_1})
@@ -68,7 +68,7 @@ double VatCheckDifference(const TAccountingDocumentHeader& h) {
 TVatSplit SplitGrossVat(double gross, double ratePercent) {
   TVatSplit s;
   double k = ratePercent / (100 + ratePercent);
-  ui::RoundReal(k, true, -2, 1);  // four decimals, half up
+  common::RoundReal(k, true, -2, 1);  // four decimals, half up
   s.coefficient = k;
   s.tax = Hundredths(gross * k);
   s.base = Hundredths(gross - s.tax);
@@ -85,7 +85,7 @@ TDocumentCheck ValidateDocument(const TAccountingDocumentHeader& h, const TDocum
     return c;
   }
   if (h.CIZIMENA) {
-    if (ui::IsZeroReal(h.KURZMENY3)) {
+    if (common::IsZeroReal(h.KURZMENY3)) {
       TDocumentCheck c = Fail(std::string("Pro současné zaúčtování cizí a účetní měny, musí být kurz nenulový. \n"
                                           "Pokud chcete účtovat pouze v účetní měně, zadejte kurz 1.00."_kam),
                               TCheckScreen::Header, 8);
@@ -99,11 +99,11 @@ TDocumentCheck ValidateDocument(const TAccountingDocumentHeader& h, const TDocum
       return c;
     }
   }
-  if (ui::IsZeroAmount(h.KC_MADATI) && ui::IsZeroAmount(h.KC_DAL))
+  if (common::IsZeroAmount(h.KC_MADATI) && common::IsZeroAmount(h.KC_DAL))
     return Fail(std::string("Chybí částka k zaúčtování !"_kam), TCheckScreen::Header, 10);
   if (ins.ZakazKontrolyUctovani) return {};
   if (Blank(h.SUAUR)) return Fail(std::string("  Chybí ÚČET ! "_kam), TCheckScreen::Header, 7);
-  const bool noInvoice = ui::IsBlankOrZero(h.CISLOFA.view());
+  const bool noInvoice = common::IsBlankOrZero(h.CISLOFA.view());
   if (ins.InsSaldo && codelists::IsSaldokontoAccount(h.SUAUR.view()) && noInvoice)
     return Fail(std::string("Chybí číslo faktury !"_kam), TCheckScreen::Header, 4);
   if (!noInvoice && h.DATSPLAT == 0)
@@ -114,16 +114,16 @@ TDocumentCheck ValidateDocument(const TAccountingDocumentHeader& h, const TDocum
     const TAccountingDocumentLine& l = lines[size_t(n - 1)];
     if (double(l.CASTKA) == 0) continue;
     const std::string_view account = l.SUAUS.view();
-    if (ui::IsBlankOrZero(account)) return Fail(std::string("  Chybí ÚČET ! "_kam), TCheckScreen::Lines, 0, n);
+    if (common::IsBlankOrZero(account)) return Fail(std::string("  Chybí ÚČET ! "_kam), TCheckScreen::Lines, 0, n);
     const bool profitLoss = codelists::IsProfitLossAccount(account);
-    if (n == 1 && !ui::RealsEqual(h.KURZMENY1, h.KURZMENY3) && profitLoss)
+    if (n == 1 && !common::RealsEqual(h.KURZMENY1, h.KURZMENY3) && profitLoss)
       return Fail(std::string("Při automatickém zaúčtování kurzových rozdílů musí být v prvním řádku dokladu "
                               "použit saldokontní účet."_kam),
                   TCheckScreen::Lines, 0, n);
     if (ins.InsSaldo && codelists::IsSaldokontoAccount(account) && noInvoice &&
-        ui::IsBlankOrZero(l.RCISLOFA.view()))
+        common::IsBlankOrZero(l.RCISLOFA.view()))
       return Fail(std::string("Chybí číslo faktury !"_kam), TCheckScreen::Header, 4);
-    if (ui::IsDoubleEntry() && profitLoss) {
+    if (common::IsDoubleEntry() && profitLoss) {
       if (ins.PovinyVykon && Blank(l.VYKON))
         return Fail(codelists::MissingDimensionText(4), TCheckScreen::Lines, 6, n);
       if (ins.PovinyStred && Blank(l.ZAVSTRED))
@@ -131,10 +131,10 @@ TDocumentCheck ValidateDocument(const TAccountingDocumentHeader& h, const TDocum
     }
   }
   if (!InvoiceServices.CheckDocumentDates(period, h.DATVYST, h.DATUSKUTZP)) return Refused();
-  if (!ui::IsZeroAmount(RemainingAmount(h, lines)) &&
+  if (!common::IsZeroAmount(RemainingAmount(h, lines)) &&
       !ask("Částka není správně zaúčtována"_kam, "Uložit doklad na disk?"_kam))
     return Refused();
-  if (ui::IsZeroReal(h.KURZMENY1) && VatCheckDifference(h) != 0 &&
+  if (common::IsZeroReal(h.KURZMENY1) && VatCheckDifference(h) != 0 &&
       !ask("Kontrola zaúčtování DPH"_kam,
            "V dokladu zjištěn rozdíl mezi tabulkou DPH a zúčtováním.\nUložit doklad na disk?"_kam))
     return Refused();

@@ -10,8 +10,8 @@
 #include "ledger/account_links.h"
 #include "ledger/document_services.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::ledger {
@@ -21,7 +21,7 @@ namespace {
 constexpr uint8_t kCmdEnter = 25, kCmdTab = 19, kCmdScreen7 = 7;
 
 // An empty code field: blanks, or the zero an account or code field keeps.
-bool Blank(std::string_view t) { return ui::IsBlankOrZero(t); }
+bool Blank(std::string_view t) { return common::IsBlankOrZero(t); }
 
 // The remembered defaults of exchange differences (installation values).
 void FillDefaults(TStr<6>& gain, TStr<6>& loss, TStr<5>& centre, TStr<4>& performance) {
@@ -155,7 +155,7 @@ void LookUpDocumentRate(TAccountingDocumentHeader& h) {
   if (opened) codelists::OpenExchangeRateList(kind);
   const double rate = codelists::FindExchangeRate(kind, h.KODMENY.view(), int32_t(h.DATVYST));
   if (opened) codelists::CloseExchangeRateList(kind);
-  if (!ui::IsZeroReal(rate) && ui::IsZeroReal(double(h.KURZMENY3))) h.KURZMENY3 = rate;
+  if (!common::IsZeroReal(rate) && common::IsZeroReal(double(h.KURZMENY3))) h.KURZMENY3 = rate;
 }
 
 void ApplyHeaderCurrencyAfterField(TAccountingDocumentHeader& h, int field, bool changed, bool newDocument,
@@ -167,12 +167,12 @@ void ApplyHeaderCurrencyAfterField(TAccountingDocumentHeader& h, int field, bool
       h.DATUSKUTZP = 0;
     }
   }
-  if (h.CIZIMENA == 0 && ui::IsZeroReal(double(h.KURZMENY1))) return;
+  if (h.CIZIMENA == 0 && common::IsZeroReal(double(h.KURZMENY1))) return;
   if (h.DRUHFAKTURY == 0) {
-    if (ui::IsZeroReal(double(h.KURZMENY1))) h.KURZMENY1 = double(h.KURZMENY3);
+    if (common::IsZeroReal(double(h.KURZMENY1))) h.KURZMENY1 = double(h.KURZMENY3);
     h.HODNMENY1 = GetDocumentAmount(h);
   }
-  if ((field == 10 && !ui::IsZeroAmount(h.KC_MADATI)) || (field == 11 && !ui::IsZeroAmount(h.KC_DAL)))
+  if ((field == 10 && !common::IsZeroAmount(h.KC_MADATI)) || (field == 11 && !common::IsZeroAmount(h.KC_DAL)))
     EditHeaderExchangeDifference(h, updateMode);
 }
 
@@ -217,7 +217,7 @@ void EditLineExchangeDifference(TAccountingDocumentHeader& h, TDocumentLines& li
   if (!TableCommandAccepted()) return;
   if (RefuseZeroDocument(h)) return;
   TAccountingDocumentLine& l = lines[size_t(n - 1)];
-  l.RTRETIKURZ = !ui::RealsEqual(double(h.KURZMENY3), double(l.RKURZMENY2));
+  l.RTRETIKURZ = !common::RealsEqual(double(h.KURZMENY3), double(l.RKURZMENY2));
   TExchangeDifferenceRecord r{};
   r.Side = DocumentSide(h);
   RatesFromLine(r, h, l);
@@ -240,8 +240,8 @@ void EditLineExchangeDifference(TAccountingDocumentHeader& h, TDocumentLines& li
 void BuildDocumentExchangeRecord(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h,
                                  const TAccountingDocumentLine& line) {
   r = TExchangeDifferenceRecord{};
-  if (ui::IsZeroReal(double(h.KURZMENY1)) || ui::IsZeroReal(double(h.KURZMENY2)) ||
-      ui::IsZeroAmount(double(h.MENAMD) + double(h.MENADAL)))
+  if (common::IsZeroReal(double(h.KURZMENY1)) || common::IsZeroReal(double(h.KURZMENY2)) ||
+      common::IsZeroAmount(double(h.MENAMD) + double(h.MENADAL)))
     return;
   const uint8_t side = IsDocumentWorkAreaAllocated() ? DocumentSide(DocumentWorkArea().Header) : DocumentSide(h);
   r.Side = side == 1 ? 1 : 0;

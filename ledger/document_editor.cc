@@ -25,13 +25,13 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/users/records_in_use.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -99,7 +99,7 @@ void ConvertStoredDate(ui::TEntryField& f, bool toVariable) {
 void AddStoredDate(ui::TEntryScreen& s, std::string_view prompt, int pr, int pc, int fr, int fc, uint16_t help,
                    lei32& v) {
   int32_t placeholder = 0;
-  ui::AddDateField(s, prompt, pr, pc, ui::LongDatePicture(), fr, fc, help, 0, 0, placeholder);
+  ui::AddDateField(s, prompt, pr, pc, common::LongDatePicture(), fr, fc, help, 0, 0, placeholder);
   s.last->convert = ConvertStoredDate;
   s.last->variable = &v;
 }
@@ -124,7 +124,7 @@ std::string RateText(double rate) {
 std::string_view HeaderHintText(int field, uint8_t mode, const TAccountingDocumentHeader& h) {
   switch (field) {
     case 0: return "Číslo účetního dokladu"_kam;
-    case 1: return ui::IsDoubleEntry() ? "Evidenční číslo dokladu"_kam : "Období pro DPH"_kam;
+    case 1: return common::IsDoubleEntry() ? "Evidenční číslo dokladu"_kam : "Období pro DPH"_kam;
     case 2: return "Datum vystavení "_kam;
     case 3: return "\x01" "F3\x02-Úhrada faktury Variabilní symbol"_kam;
     case 4: return "Číslo faktury"_kam;
@@ -177,7 +177,7 @@ void SetVatPrompts(ui::TEntryScreen& s) {
 // Selects the rates valid on the date (the working date for 0) and sets the
 // prompts of the VAT fields.
 void SetDocumentVatDate(int32_t date) {
-  const TVatRateSelection r = InvoiceServices.SelectVatRatesForDate(date != 0 ? date : ui::WorkingDate());
+  const TVatRateSelection r = InvoiceServices.SelectVatRatesForDate(date != 0 ? date : common::WorkingDate());
   E().reduced = r.reduced;
   E().basic = r.basic;
   SetVatPrompts(E().header);
@@ -203,17 +203,17 @@ void SetHeaderFieldStates() {
   const uint8_t mode = DocumentMode();
   HideEntryField(s, 8, h.CIZIMENA == 0);
   ui::SetFieldProtection(s, 9, true);
-  ui::SetFieldProtection(s, 5, ui::IsBlankOrZero(h.CISLOFA.view()));
-  ui::SetFieldProtection(s, 10, !ui::IsZeroAmount(h.KC_DAL));
-  ui::SetFieldProtection(s, 11, !ui::IsZeroAmount(h.KC_MADATI));
-  const bool vatClosed = (mode == 1 && !ui::IsBlankOrZero(h.VARSYMBOL.view())) || HasDocumentCurrency(h) ||
-                         ui::IsClosedByVat(ui::PeriodSettings.ucetniObdobi);
+  ui::SetFieldProtection(s, 5, common::IsBlankOrZero(h.CISLOFA.view()));
+  ui::SetFieldProtection(s, 10, !common::IsZeroAmount(h.KC_DAL));
+  ui::SetFieldProtection(s, 11, !common::IsZeroAmount(h.KC_MADATI));
+  const bool vatClosed = (mode == 1 && !common::IsBlankOrZero(h.VARSYMBOL.view())) || HasDocumentCurrency(h) ||
+                         ui::IsClosedByVat(common::PeriodSettings.ucetniObdobi);
   const bool payer = UnitIsVatPayer();
   ui::SetFieldProtection(s, 12, !payer || vatClosed);
   for (int n : {13, 15, 16, 17, 18, 19}) ui::SetFieldProtection(s, n, !payer || vatClosed || h.DATUSKUTZP == 0);
-  HideEntryField(s, 14, !payer || vatClosed || h.DATUSKUTZP == 0 || ui::IsZeroAmount(h.KC_DAL) ||
+  HideEntryField(s, 14, !payer || vatClosed || h.DATUSKUTZP == 0 || common::IsZeroAmount(h.KC_DAL) ||
                                 h.TYPUNIVDOK == 7);
-  HideEntryField(s, 20, ui::IsZeroAmount(h.ZAKL_DPH_0) || !ui::IsZeroAmount(h.KC_DAL));
+  HideEntryField(s, 20, common::IsZeroAmount(h.ZAKL_DPH_0) || !common::IsZeroAmount(h.KC_DAL));
   for (int n = 21; n <= 24; ++n) HideEntryField(s, n, mode != 1);
   if (mode == 1) ui::SetFieldProtection(s, 24, !h.HLASENIFU);
   ui::ComputeNavigation(s);
@@ -231,7 +231,7 @@ void RedrawHeader() {
 
 // The selectable VAT document types by the side of the document.
 void AllowVatDocumentTypes(const TAccountingDocumentHeader& h) {
-  auto& allowed = ui::EnumNamesState().AllowedTaxDocumentKinds;
+  auto& allowed = common::EnumNamesState().AllowedTaxDocumentKinds;
   const uint8_t side = DocumentSide(h);
   if (side == 2) return;
   allowed.reset();
@@ -247,10 +247,10 @@ bool DocumentNumberAccepted(TAccountingDocumentHeader& h) {
     std::string text = h.DOKLAD.str();
     TAccountingDocumentHeader before = DocumentWorkArea().Saved;
     const bool ok = ui::CheckNewRecordNumber(DocumentWorkArea().HeaderFile, Bytes(h), Bytes(before), 1, text);
-    h.DOKLAD = ui::RightAlignNumber(text, 6);
+    h.DOKLAD = common::RightAlignNumber(text, 6);
     return ok;
   }
-  if (ui::IsBlankOrZero(h.DOKLAD.view())) {
+  if (common::IsBlankOrZero(h.DOKLAD.view())) {
     ui::CheckNumberNotEmpty(h.DOKLAD.view());
     return false;
   }
@@ -278,18 +278,18 @@ void HeaderPostEdit(ui::TEntryScreen& s) {
     s.current->flags |= ui::effChanged;
   switch (n) {
     case 0:
-      h.DOKLAD = ui::RightAlignNumber(h.DOKLAD.view(), 6);
+      h.DOKLAD = common::RightAlignNumber(h.DOKLAD.view(), 6);
       if (command != kCmdEsc && command != kCmdAbandon && !DocumentNumberAccepted(h)) ui::LastEntryCommand() = 0;
       break;
     case 1:
-      if (ui::IsDoubleEntry()) h.EVIDOKLAD = ui::RightAlignNumber(h.EVIDOKLAD.view(), 10);
+      if (common::IsDoubleEntry()) h.EVIDOKLAD = common::RightAlignNumber(h.EVIDOKLAD.view(), 10);
       break;
     case 3:
-      h.VARSYMBOL = ui::RightAlignNumber(h.VARSYMBOL.view(), 10);
+      h.VARSYMBOL = common::RightAlignNumber(h.VARSYMBOL.view(), 10);
       // A new variable symbol looks for the invoice it pays.
-      if (changed && command != kCmdEsc && command != kCmdAbandon && !ui::IsBlankOrZero(h.VARSYMBOL.view()))
+      if (changed && command != kCmdEsc && command != kCmdAbandon && !common::IsBlankOrZero(h.VARSYMBOL.view()))
         PayInvoiceFromHeader(h);
-      if (DocumentMode() == 1 && !e.existing && UnitIsVatPayer() && ui::IsBlankOrZero(h.VARSYMBOL.view()) &&
+      if (DocumentMode() == 1 && !e.existing && UnitIsVatPayer() && common::IsBlankOrZero(h.VARSYMBOL.view()) &&
           h.DATUSKUTZP == 0 && !HasDocumentCurrency(h)) {
         h.DATUSKUTZP = int32_t(h.DATVYST);
         SetDocumentVatDate(h.DATUSKUTZP);
@@ -353,7 +353,7 @@ void BuildHeaderScreen(ui::TEntryScreen& s) {
   ui::SetFieldDelimiters(s, '[', ']', c[0], c[1]);
   s.errorProc = [](ui::TEntryScreen& sc, uint8_t code, std::string_view m) { ui::EntryErrorHook(sc, code, m); };
   AddText(s, "      Doklad : ", 1, 1, Digits(6), 1, 17, 6, 0, nullptr, h.DOKLAD);
-  if (ui::IsDoubleEntry()) AddText(s, "/", 1, 24, Digits(10), 1, 26, 10, 0, nullptr, h.EVIDOKLAD);
+  if (common::IsDoubleEntry()) AddText(s, "/", 1, 24, Digits(10), 1, 26, 10, 0, nullptr, h.EVIDOKLAD);
   else AddText(s, "/", 1, 24, "99-99", 1, 26, 5, 0, ui::ValidatePeriodField, h.UCETOBDOBI);
   ui::SetDefaultRequired(true);
   AddStoredDate(s, "      Ze dne : ", 2, 1, 2, 17, 0, h.DATVYST);
@@ -375,7 +375,7 @@ void BuildHeaderScreen(ui::TEntryScreen& s) {
       s, "", 1, 54, std::string(17, 'X'), 1, 54, 0, 1,
       [](void* v, int, int step, std::string& text) {
         uint8_t& kind = *static_cast<uint8_t*>(v);
-        const std::string_view name = step != 0 ? ui::CycleTaxDocumentKind(kind, step) : ui::TaxDocumentKindName(kind);
+        const std::string_view name = step != 0 ? common::CycleTaxDocumentKind(kind, step) : common::TaxDocumentKindName(kind);
         text = std::to_string(kind % 10) + " " + std::string(name.substr(0, std::min<size_t>(name.size(), 15)));
       },
       &h.TYPUNIVDOK);
@@ -421,16 +421,16 @@ void DrawTitles() {
   if (mode == 1) {
     WriteScreenText(13, 2, " Pokladní doklad "_kam, title);
     std::string who = std::string(16, '\xC4');
-    if (!ui::IsZeroAmount(h.KC_MADATI)) who = std::string(" Přijato od     "_kam);
-    else if (!ui::IsZeroAmount(h.KC_DAL)) who = std::string(" Vyplaceno komu "_kam);
+    if (!common::IsZeroAmount(h.KC_MADATI)) who = std::string(" Přijato od     "_kam);
+    else if (!common::IsZeroAmount(h.KC_DAL)) who = std::string(" Vyplaceno komu "_kam);
     WriteScreenText(41, 9, who, title);
   } else {
     WriteScreenText(13, 2, " Účetní doklad "_kam, title);
   }
   WriteScreenText(48, 2, " Daň z přidané hodnoty "_kam, title);
   const double d = VatDifference(h);
-  const std::string text = ui::IsZeroAmount(d) ? std::string(15, '\xC4')
-                                               : ui::FormatRealByPicture("[##.###.###,&&]", "[##.###.###,&&]", d);
+  const std::string text = common::IsZeroAmount(d) ? std::string(15, '\xC4')
+                                               : common::FormatRealByPicture("[##.###.###,&&]", "[##.###.###,&&]", d);
   WriteScreenText(60, 9, text, title);
 }
 
@@ -474,9 +474,9 @@ void ChooseDocumentSeries() {
   if (ui::ChooseNumberSeries(true)) {
     const TDocumentNumberSeries series = ReadDocumentNumberSeries(*ui::NumberSeriesState.Work);
     h.SUAUR = codelists::NormalizeAccount(series.account);
-    std::string next = ui::TrimText(series.lastNumber);
-    ui::IncrementNumberText(next);
-    h.DOKLAD = ui::RightAlignNumber(ui::TrimText(next), 6);
+    std::string next = common::TrimText(series.lastNumber);
+    common::IncrementNumberText(next);
+    h.DOKLAD = common::RightAlignNumber(common::TrimText(next), 6);
     if (DocumentSide(h) == 1) DocumentMemory().deductionGroup = series.deductionGroup;
     FillAccountName();
     w.SeriesCode = series.code;
@@ -489,7 +489,7 @@ void ChooseDocumentSeries() {
 // ---- Main loop -----------------------------------------------------------------
 
 bool BothSides(const TAccountingDocumentHeader& h) {
-  return !ui::IsZeroAmount(h.KC_MADATI) && !ui::IsZeroAmount(h.KC_DAL);
+  return !common::IsZeroAmount(h.KC_MADATI) && !common::IsZeroAmount(h.KC_DAL);
 }
 
 bool AskSaveQuestion(std::string_view title, std::string_view message) {
@@ -506,7 +506,7 @@ bool SaveFromEditor(bool& inHeader) {
   if (!ui::SaveRecordAllowed(w.HeaderFile)) return false;
   h.HLASENIFU = e.hlasenifu;
   NormalizeDocumentHeader(h);
-  const TDocumentCheck c = ValidateDocument(h, *w.Lines, ui::PeriodSettings.ucetniObdobi, AskSaveQuestion);
+  const TDocumentCheck c = ValidateDocument(h, *w.Lines, common::PeriodSettings.ucetniObdobi, AskSaveQuestion);
   if (!c.ok) {
     if (!c.message.empty()) {
       std::string text = BoxedLineHook(c.title.empty() ? std::string("Chyba"_kam) : c.title);
@@ -557,7 +557,7 @@ void AllocDocumentEditor() {
   BuildLinesScreen(gEditor->lines);
   w.HeaderScreen = &gEditor->header;
   w.LinesScreen = &gEditor->lines;
-  SetDocumentVatDate(ui::WorkingDate());
+  SetDocumentVatDate(common::WorkingDate());
   ui::AccountingDocumentEntryStateHook.Set([](ui::TDocumentPartialAmounts& a) {
     double md = 0, dal = 0;
     if (!DocumentEntryAmounts(md, dal)) return false;
@@ -595,7 +595,7 @@ bool DocumentEntryAmounts(double& md, double& dal) {
 
 void FillAccountName() {
   TAccountingDocumentHeader& h = DocumentWorkArea().Header;
-  const std::string account = ui::TrimText(h.SUAUR.view());
+  const std::string account = common::TrimText(h.SUAUR.view());
   std::string name;
   if (!account.empty() && codelists::IsChartOpen() && AccountExists(account)) name = codelists::GetAccountName(account);
   else name = "???";
@@ -611,26 +611,26 @@ void NewDocument() {
   h = TAccountingDocumentHeader{};
   if (mode == 1 || mode == 2) {
     if (recfile::HasRecords(w.HeaderFile)) {
-      std::string number = ui::TrimText(mode == 1 ? ins.PosledniDoklad_UD_P.view() : ins.PosledniDoklad_UD.view());
-      ui::IncrementNumberText(number);
-      h.DOKLAD = ui::TrimText(number);
+      std::string number = common::TrimText(mode == 1 ? ins.PosledniDoklad_UD_P.view() : ins.PosledniDoklad_UD.view());
+      common::IncrementNumberText(number);
+      h.DOKLAD = common::TrimText(number);
     } else {
       h.DOKLAD = "1";
     }
-    h.DOKLAD = ui::RightAlignNumber(h.DOKLAD.view(), 6);
+    h.DOKLAD = common::RightAlignNumber(h.DOKLAD.view(), 6);
     h.SUAUR = mode == 1 ? ins.SuAuR_UD_P.view() : ins.SuAuR_UD.view();
   }
   recfile::ResetEngineStatus();
   FillAccountName();
   h.HLASENIFU = 0;
-  const int32_t today = ui::WorkingDate();
+  const int32_t today = common::WorkingDate();
   h.DATPORIZ = today;
   h.DATVYST = today;
   h.DATSPLAT = today;
   h.VARSYMBOL = "0";
   h.CISLOFA = "0";
   h.SUBJEKT = "0";
-  h.UCETOBDOBI = ui::PeriodSettings.ucetniObdobi;
+  h.UCETOBDOBI = common::PeriodSettings.ucetniObdobi;
   NormalizeDocumentHeader(h);
   w.Saved = h;
   w.SeriesCode.clear();
@@ -653,9 +653,9 @@ void LoadDocumentLines() {
     TAccountingDocumentLine l{};
     l.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), n);
     if (!recfile::ReadRecordByKey(w.LineFile, Bytes(l), 1)) continue;
-    for (auto* code : {&l.ZAKAZKA, &l.STROJ, &l.VYKON}) *code = ui::TrimText(code->view());
-    l.POZEMSTAJ = ui::TrimText(l.POZEMSTAJ.view());
-    l.ZAVSTRED = ui::TrimText(l.ZAVSTRED.view());
+    for (auto* code : {&l.ZAKAZKA, &l.STROJ, &l.VYKON}) *code = common::TrimText(code->view());
+    l.POZEMSTAJ = common::TrimText(l.POZEMSTAJ.view());
+    l.ZAVSTRED = common::TrimText(l.ZAVSTRED.view());
     (*w.Lines)[size_t(n - 1)] = l;
   }
   recfile::ResetEngineStatus();
@@ -715,7 +715,7 @@ bool EditAccountingDocument(bool existing) {
     SetLineFieldStates();
     RedrawHeader();
     DrawLinesArea();
-    if (ui::IsDoubleEntry()) inHeader = false;
+    if (common::IsDoubleEntry()) inHeader = false;
   }
   bool result = false;
   bool leave = false;
@@ -729,7 +729,7 @@ bool EditAccountingDocument(bool existing) {
       h.HLASENIFU = e.hlasenifu;
       if (cmd == kCmdAbandon) break;
       if (cmd < 36 || cmd > 64) {
-        if (cmd != kCmdBeforeFirst && (!ui::IsZeroAmount(h.KC_MADATI) || !ui::IsZeroAmount(h.KC_DAL))) inHeader = false;
+        if (cmd != kCmdBeforeFirst && (!common::IsZeroAmount(h.KC_MADATI) || !common::IsZeroAmount(h.KC_DAL))) inHeader = false;
       } else if (cmd == kCmdF3) {
         if (e.headerField == 3) PayInvoiceFromHeader(h);
         else if (DocumentMode() == 1 && e.headerField >= 21 && e.headerField <= 24) PickDocumentPartner();
@@ -857,7 +857,7 @@ void ApplyVatFieldEdit(TAccountingDocumentHeader& h, const TVatFieldBinding& b, 
     case 18: {
       TReal48& base = *b.field[field == 16 ? 0 : 2];
       TReal48& value = *b.field[field == 16 ? 1 : 3];
-      if (ui::IsZeroAmount(base) && !ui::IsZeroAmount(value)) {
+      if (common::IsZeroAmount(base) && !common::IsZeroAmount(value)) {
         const TVatSplit s = SplitGrossVat(value, field == 16 ? reduced : basic);
         value = s.tax;
         base = s.base;
@@ -871,13 +871,13 @@ void ApplyVatFieldEdit(TAccountingDocumentHeader& h, const TVatFieldBinding& b, 
 bool TakeVatDifference(TAccountingDocumentHeader& h, const TVatFieldBinding& b, int field, double reduced,
                        double basic) {
   const double d = VatDifference(h);
-  if (ui::IsZeroAmount(d)) return false;
+  if (common::IsZeroAmount(d)) return false;
   TReal48* target = field == 19 ? &h.ZAKL_DPH_0 : b.field[field - 15];
-  if (!ui::IsZeroAmount(*target)) return false;
+  if (!common::IsZeroAmount(*target)) return false;
   double value = d;
   if (field == 15 || field == 17) {
     value = d * 100 / (100 + (field == 15 ? reduced : basic));
-    ui::RoundToHundredths(value);
+    common::RoundToHundredths(value);
   }
   *target = value;
   return true;

@@ -3,14 +3,14 @@
 #include "codelists/account_kinds.h"
 #include "ledger/document_checks.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::ledger {
 
 namespace {
 
-bool Blank(std::string_view s) { return ui::IsBlankOrZero(s); }
+bool Blank(std::string_view s) { return common::IsBlankOrZero(s); }
 
 // The dimension columns the installation opens, with the columns always open.
 std::array<bool, kLineColumns> InstalledColumns() {
@@ -36,8 +36,8 @@ bool DimensionRulesOff() {
 
 TLineColumnStates LineColumnStates(const TAccountingDocumentLine& l, bool invoiceColumnsOff) {
   std::array<bool, kLineColumns> open = InstalledColumns();
-  const std::string account = ui::TrimText(l.SUAUS.view());
-  const bool saldo = !invoiceColumnsOff && !ui::IsBlankOrZero(account) && codelists::IsSaldokontoAccount(account);
+  const std::string account = common::TrimText(l.SUAUS.view());
+  const bool saldo = !invoiceColumnsOff && !common::IsBlankOrZero(account) && codelists::IsSaldokontoAccount(account);
   if (saldo) {
     open[12] = open[13] = true;
     for (int c = 2; c <= 11; ++c) open[size_t(c)] = false;
@@ -78,10 +78,10 @@ void ClearDocumentLine(TAccountingDocumentLine& l) {
 
 void PrefillDocumentLines(const TAccountingDocumentHeader& h, TDocumentLines& lines) {
   const auto& ins = shell::InstallationRecord();
-  const bool output = !ui::IsZeroAmount(h.KC_MADATI);
+  const bool output = !common::IsZeroAmount(h.KC_MADATI);
   size_t k = 0;
   auto vatLine = [&](double amount, std::string_view account) {
-    if (ui::IsZeroAmount(amount)) return;
+    if (common::IsZeroAmount(amount)) return;
     lines[k].SUAUS = account;
     lines[k].CASTKA = amount;
     ++k;

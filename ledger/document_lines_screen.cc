@@ -24,11 +24,11 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/command_line.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/currency.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/currency.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -64,7 +64,7 @@ void AddText(ui::TEntryScreen& s, std::string_view prompt, int row, int pc, std:
 // A dimension field is checked against its list while the list is open.
 ui::TFieldValidateProc WhenOpen(bool open, ui::TFieldValidateProc check) { return open ? check : nullptr; }
 
-bool Blank(std::string_view s) { return ui::IsBlankOrZero(s); }
+bool Blank(std::string_view s) { return common::IsBlankOrZero(s); }
 
 std::string Cut(std::string_view s, size_t n) { return std::string(s.substr(0, std::min(s.size(), n))); }
 
@@ -180,7 +180,7 @@ void LinePostEdit(ui::TEntryScreen& s) {
 void WriteScreenText(int column, int row, std::string_view text, uint8_t attr) {
   const ui::TWindowArea keep = ui::CurrentWindow();
   ui::FullScreenWindow();
-  ui::WriteInWindow(column, row, ui::ScreenCodePage(text), attr);
+  ui::WriteInWindow(column, row, common::ScreenCodePage(text), attr);
   ui::SetCurrentWindow(keep);
 }
 
@@ -314,8 +314,8 @@ void ShowRemainingAmount() {
   const ui::TDialogColors& c = ui::ColorSets().DocFormColors;
   const double r = RemainingAmount(DocumentWorkArea().Header, Lines());
   const std::string text =
-      ui::IsZeroAmount(r) ? std::string(13, '\xC4') : ui::FormatRealByPicture(kAmountPicture, kAmountPicture, r);
-  WriteScreenText(8, kSeparatorRow, text, ui::IsZeroAmount(r) ? c[0] : c[8]);
+      common::IsZeroAmount(r) ? std::string(13, '\xC4') : common::FormatRealByPicture(kAmountPicture, kAmountPicture, r);
+  WriteScreenText(8, kSeparatorRow, text, common::IsZeroAmount(r) ? c[0] : c[8]);
 }
 
 void DrawLinesArea() {
@@ -334,7 +334,7 @@ void CopyFromLine(TDocumentLines& lines, const TAccountingDocumentHeader& h, int
   if (column == 1) {
     const double r = RemainingAmount(h, lines);
     // The line takes what is left, so that the lines balance the header.
-    if (!ui::IsZeroAmount(r)) l.CASTKA = double(l.CASTKA) + r;
+    if (!common::IsZeroAmount(r)) l.CASTKA = double(l.CASTKA) + r;
     return;
   }
   if (line < 2 || column > 6) return;
@@ -383,9 +383,9 @@ void ApplyLineEdit(TAccountingDocumentLine& l, int column) {
   const auto& ins = shell::InstallationRecord();
   const bool checks = !ins.ZakazKontrolyUctovani;
   auto link = [&l, &ins](std::string_view centre, std::string_view performance, bool overFilled) {
-    if (!Blank(centre) && ins.PovinyStred) l.ZAVSTRED = ui::TrimText(centre);
+    if (!Blank(centre) && ins.PovinyStred) l.ZAVSTRED = common::TrimText(centre);
     if (!Blank(performance) && ins.PovinyVykon && (overFilled || Blank(l.VYKON.view())))
-      l.VYKON = ui::TrimText(performance);
+      l.VYKON = common::TrimText(performance);
   };
   switch (column) {
     case 0:
@@ -394,29 +394,29 @@ void ApplyLineEdit(TAccountingDocumentLine& l, int column) {
     case 2:
       if (checks && ins.PovinyPozem && codelists::IsPlotListOpen() && !Blank(l.POZEMSTAJ.view())) {
         codelists::TPlotRecord r{};
-        r.CisPozem = ui::RightAlignNumber(ui::TrimText(l.POZEMSTAJ.view()), 5);
+        r.CisPozem = common::RightAlignNumber(common::TrimText(l.POZEMSTAJ.view()), 5);
         if (FindListRecord(codelists::PlotList().File, r)) link(r.CisStred.view(), r.Vykon[0].view(), false);
       }
       break;
     case 3:
       if (ins.PovinyZakaz && codelists::IsOrderListOpen() && !Blank(l.ZAKAZKA.view())) {
         codelists::TOrderRecord r{};
-        r.CisZakaz = ui::RightAlignNumber(ui::TrimText(l.ZAKAZKA.view()), 4);
+        r.CisZakaz = common::RightAlignNumber(common::TrimText(l.ZAKAZKA.view()), 4);
         if (FindListRecord(codelists::OrderList().File, r)) link(r.CisStred.view(), r.CisVykon.view(), true);
       }
       break;
     case 4:
       if (ins.PovinyStroj && codelists::IsMachineListOpen() && !Blank(l.STROJ.view())) {
         codelists::TMachineRecord r{};
-        r.CisStroj = ui::RightAlignNumber(ui::TrimText(l.STROJ.view()), 4);
+        r.CisStroj = common::RightAlignNumber(common::TrimText(l.STROJ.view()), 4);
         if (FindListRecord(codelists::MachineList().File, r)) link(r.CisStred.view(), r.CisVykon.view(), false);
       }
       break;
     case 7: l.SKLPOLOZKA = NormalizeStockItemNumber(l.SKLPOLOZKA.view()); break;
     default: break;
   }
-  if (ui::TrimText(l.SKLPOLOZKA.view()).empty()) l.SKLPOLOZKA = "0" + std::string(14, ' ');
-  if (ui::TrimText(l.SUAUS.view()).empty()) l.SUAUS = "0";
+  if (common::TrimText(l.SKLPOLOZKA.view()).empty()) l.SKLPOLOZKA = "0" + std::string(14, ' ');
+  if (common::TrimText(l.SUAUS.view()).empty()) l.SUAUS = "0";
 }
 
 void ToggleInvoiceColumns() {
@@ -436,7 +436,7 @@ void EditLineDescriptions() {
     ui::DisposeWindow(window);
     return;
   }
-  WriteScreenText(2, 15, "  SuAu" + ui::RightAlignNumber("Hodnota ", 13) + " " + std::string("Popis účetního případu "_kam),
+  WriteScreenText(2, 15, "  SuAu" + common::RightAlignNumber("Hodnota ", 13) + " " + std::string("Popis účetního případu "_kam),
           c[0]);
   WriteScreenText(2, 16, std::string(78, '\xC4'), c[0]);
   ui::TEntryScreen s;
@@ -493,7 +493,7 @@ void EditInternalInvoices() {
     workplace[size_t(i - 1)] = l.PRACOVISTE;
     action[size_t(i - 1)] = l.AKCE;
     AddText(s, "Účet"_kam, i, 1, "999999", 6, 6, 218, codelists::ValidateAccountCode, l.SUAUS);
-    ui::AddRealField(s, ui::CurrencyPrefix() + " Dal", i, 14, "########.##", i, 22, 221, 0, 0, 2, l.CASTKA);
+    ui::AddRealField(s, common::CurrencyPrefix() + " Dal", i, 14, "########.##", i, 22, 221, 0, 0, 2, l.CASTKA);
     ui::AddLongIntField(s, "Pracoviště"_kam, i, 35, "#########", i, 46, 0, 0, 0, workplace[size_t(i - 1)]);
     ui::AddLongIntField(s, "Akce", i, 57, "#########", i, 62, 0, 0, 0, action[size_t(i - 1)]);
   }

@@ -22,18 +22,18 @@
 #include "shell/main/macros.h"
 #include "shell/startup/folders.h"
 #include "shell/users/users.h"
-#include "ui/common/page_header.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/periods.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
+#include "common/page_header.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/periods.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "platform/console.h"
 #include "codelists/dimension_texts.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/entry/period_checks.h"
 #include "ui/lists/browse_access.h"
@@ -51,11 +51,11 @@ std::string Cell(std::string_view text, size_t width) {
   return s;
 }
 
-std::string Money(double v) { return ui::FormatRealByPicture("########.##", "########.##", v); }
+std::string Money(double v) { return common::FormatRealByPicture("########.##", "########.##", v); }
 
 std::string ShortDate(int32_t date) {
-  const std::string picture = ui::ShortDatePicture();
-  return date == 0 ? std::string(picture.size(), ' ') : ui::DateToText(picture, date);
+  const std::string picture = common::ShortDatePicture();
+  return date == 0 ? std::string(picture.size(), ' ') : common::DateToText(picture, date);
 }
 
 std::string Marks(const TAccountingDocumentHeader& h) {
@@ -71,7 +71,7 @@ std::string Column(const TAccountingDocumentHeader& h, int c) {
   std::string s;
   switch (c) {
     case 1: s = h.DOKLAD.str(); break;
-    case 2: s = h.DATVYST == 0 ? "     " : ui::DateToText("dd.mm", h.DATVYST); break;
+    case 2: s = h.DATVYST == 0 ? "     " : common::DateToText("dd.mm", h.DATVYST); break;
     case 3: s = Cell(h.TEXTPLATBY.view(), 14); break;
     case 4: s = Cell(h.SUAUR.view(), 6); break;
     case 5: s = Cell(h.TEXTSUAUR.view(), 15); break;
@@ -160,10 +160,10 @@ std::string MarkedDocumentsText() {
   count.resize(std::max<size_t>(count.size(), 4), ' ');
   const std::string ending = n == 1 ? " " : n >= 2 && n <= 4 ? "y" : std::string("ů"_kam);
   std::string tail;
-  if (DocumentMode() == 4) tail = " " + ui::RightAlignNumber(std::to_string(w.MarkedSize), 8) + " Byte ";
+  if (DocumentMode() == 4) tail = " " + common::RightAlignNumber(std::to_string(w.MarkedSize), 8) + " Byte ";
   else
-    tail = "/" + ui::FormatRealByPicture("##########.##", "##########.##", w.MarkedMd) +
-           ui::FormatRealByPicture("##########.##", "##########.##", w.MarkedDal);
+    tail = "/" + common::FormatRealByPicture("##########.##", "##########.##", w.MarkedMd) +
+           common::FormatRealByPicture("##########.##", "##########.##", w.MarkedDal);
   return std::string("[Výběr:"_kam) + count + " doklad" + (ending + tail).substr(0, 40) + "]";
 }
 
@@ -171,7 +171,7 @@ uint8_t MoveToFullDeduction(TAccountingDocumentHeader& h) {
   h.TYPODPOCTU = 0;
   if (h.CISUZA != 0 || h.UZAVERKADP != 0) return 1;
   if (h.TYPUNIVDOK == 7) return 2;
-  if (ui::IsZeroAmount(h.KC_DAL)) return 3;
+  if (common::IsZeroAmount(h.KC_DAL)) return 3;
   h.ZDPH_SS_1 = double(h.ZDPH_SS_1) + double(h.ZAKL_DPH_5);
   h.HDPH_SS_1 = double(h.HDPH_SS_1) + double(h.DPH_5);
   h.ZDPH_ZS_1 = double(h.ZDPH_ZS_1) + double(h.ZAKL_DPH_2);
@@ -202,14 +202,14 @@ std::vector<std::string> DocumentLinesPanel(const TAccountingDocumentHeader& h, 
       TAccountingDocumentLine l{};
       l.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), n);
       if (recfile::ReadRecordByKey(w.LineFile, Bytes(l), 1)) {
-        std::string item = ui::TrimText(l.SKLPOLOZKA.view());
+        std::string item = common::TrimText(l.SKLPOLOZKA.view());
         if (item.size() < 11) item = std::string(11 - item.size(), '0') + item;
-        row = ui::RightAlignNumber(l.ZAVSTRED.view(), 5) + " " + ui::RightAlignNumber(l.VYKON.view(), 4) + " " +
-              ui::RightAlignNumber(l.ZAKAZKA.view(), 4) + " " + ui::RightAlignNumber(l.STROJ.view(), 4) + " " +
-              ui::RightAlignNumber(l.POZEMSTAJ.view(), 5) + " " + item.substr(0, 11) + " " + Cell(l.JAKOST.view(), 2) +
+        row = common::RightAlignNumber(l.ZAVSTRED.view(), 5) + " " + common::RightAlignNumber(l.VYKON.view(), 4) + " " +
+              common::RightAlignNumber(l.ZAKAZKA.view(), 4) + " " + common::RightAlignNumber(l.STROJ.view(), 4) + " " +
+              common::RightAlignNumber(l.POZEMSTAJ.view(), 5) + " " + item.substr(0, 11) + " " + Cell(l.JAKOST.view(), 2) +
               " " + Cell(l.ODBYTCESTA.view(), 1) + " " + Cell(l.SUAUS.view(), 6) + " " +
-              ui::FormatRealByPicture("######", "######", l.KUSY) + " " +
-              ui::FormatRealByPicture("########", "########", l.MNOZSTVI) + " " + Money(l.CASTKA);
+              common::FormatRealByPicture("######", "######", l.KUSY) + " " +
+              common::FormatRealByPicture("########", "########", l.MNOZSTVI) + " " + Money(l.CASTKA);
       } else {
         row = std::string(size_t(width), '?');
       }
@@ -251,9 +251,9 @@ std::vector<std::string> DocumentFileCheckLines() {
       const double value = double(l.CASTKA);
       sum += value;
       double rounded = value;
-      ui::RoundToHundredths(rounded);
+      common::RoundToHundredths(rounded);
       if (std::fabs(value - rounded) > 0.0001)
-        out.push_back(doc + " R(" + ui::IntToText2ZeroPad(n) + std::string("), chyba zaúčtování : "_kam) +
+        out.push_back(doc + " R(" + common::IntToText2ZeroPad(n) + std::string("), chyba zaúčtování : "_kam) +
                       amount(value - rounded));
     }
     const double difference = double(h.KC_MADATI) + double(h.KC_DAL) - sum;
@@ -267,7 +267,7 @@ std::vector<std::string> DocumentFileCheckLines() {
 namespace {
 
 void FileCheckPageHeader() {
-  ui::PrintPageHeaderNarrow(std::string("Kontrola souboru za období ["_kam) + ui::PeriodSettings.ucetniObdobi + "]",
+  common::PrintPageHeaderNarrow(std::string("Kontrola souboru za období ["_kam) + common::PeriodSettings.ucetniObdobi + "]",
                             "", "");
 }
 
@@ -325,7 +325,7 @@ void BuildDocumentSearchField(ui::TEntryScreen& s, recfile::TRecordFile* file, b
     case 2: ui::AddStringField(s, "SuAu : ", 2, 3, "999999", 2, 10, 6, 0, nullptr, gSearch.text); break;
     case 3: ui::AddStringField(s, "Vnitřní doklad : "_kam, 2, 3, "999999", 2, 20, 6, 0, nullptr, gSearch.text); break;
     case 4:
-      ui::AddDateField(s, "Datum vystavení : "_kam, 2, 3, ui::LongDatePicture(), 2, 21, 0, 0, 0, gSearch.date);
+      ui::AddDateField(s, "Datum vystavení : "_kam, 2, 3, common::LongDatePicture(), 2, 21, 0, 0, 0, gSearch.date);
       break;
     case 5:
       ui::AddStringField(s, "Text platby : ", 2, 3, std::string(30, 'X'), 2, 17, 30, 0, nullptr, gSearch.text);
@@ -345,14 +345,14 @@ void BuildDocumentSearchKey(std::string& key, int, recfile::TRecordFile* file) {
   TAccountingDocumentHeader h{};
   const int order = file->CurrentKey;
   switch (order) {
-    case 1: h.DOKLAD = ui::RightAlignNumber(gSearch.text, 6); break;
+    case 1: h.DOKLAD = common::RightAlignNumber(gSearch.text, 6); break;
     case 2: h.SUAUR = gSearch.text; break;
-    case 3: h.CISLOVETY = ui::RightAlignNumber(gSearch.text, 6); break;
+    case 3: h.CISLOVETY = common::RightAlignNumber(gSearch.text, 6); break;
     case 4: h.DATVYST = gSearch.date; break;
     case 5: h.TEXTPLATBY = gSearch.text; break;
     case 6: h.JMENO = gSearch.text; break;
     case 7: h.KC_MADATI = gSearch.amount; break;
-    default: h.EVIDOKLAD = ui::RightAlignNumber(gSearch.text, 10); break;
+    default: h.EVIDOKLAD = common::RightAlignNumber(gSearch.text, 10); break;
   }
   // The search stops at the first document with the value entered.
   if (order == 2 || order >= 4) h.DOKLAD = "000000";
@@ -396,7 +396,7 @@ void EditMarkedDocuments(recfile::TRecordFile* file) {
 // A closed period passed by the check (data protection off) is written to
 // the program log.
 bool PeriodOpenForNewDocument() {
-  const std::string period = ui::PeriodSettings.ucetniObdobi;
+  const std::string period = common::PeriodSettings.ucetniObdobi;
   if (ui::CheckPeriodOpen(period)) return false;
   if (ui::IsClosedByAccounting(period) || ui::IsClosedByVat(period))
     WriteProgramLogLine(std::string("Uzavřené období "_kam) + period +
@@ -411,7 +411,7 @@ bool DeleteTestLogged(const uint8_t* record) {
   const bool locked = h.DATUZA != 0 || h.UZAVERKADP != 0;
   if (!CanDeleteAccountingDocument(record)) return false;
   if (locked)
-    WriteProgramLogLine(std::string("Doklad ["_kam) + ui::TrimText(h.DOKLAD.view()) +
+    WriteProgramLogLine(std::string("Doklad ["_kam) + common::TrimText(h.DOKLAD.view()) +
                         std::string("] je uzamčen - zrušen po potvrzení uživatele"_kam));
   return true;
 }
@@ -428,7 +428,7 @@ bool ChangeDeductionOfRecord(recfile::TRecordFile* file, uint8_t* record) {
                                                "Doklad je typu <Vrácení daně>."_kam,
                                                "Doklad neobsahuje přijatá plnění DPH."_kam};
     return QuestionHook(BoxedLineHook("Zákaz změny typu odpočtu"_kam) + std::string("Doklad číslo : "_kam) +
-                        ui::TrimText(before.DOKLAD.view()) + "~" + std::string(reasons[refused]) + "~" +
+                        common::TrimText(before.DOKLAD.view()) + "~" + std::string(reasons[refused]) + "~" +
                         std::string("Pokračovat v akci?"_kam));
   }
   recfile::UpdateRecord(file, Bytes(const_cast<TAccountingDocumentHeader&>(before)), Bytes(h), file->CurrentRecord);
@@ -503,7 +503,7 @@ void AccountingDocumentsModule() {
   const uint8_t mode = DocumentMode();
   ResetDocumentSelection();
   recfile::TRecordFile* file = w.HeaderFile;
-  file->Description = ui::TrimText(DocumentListTitle(mode, OpenedFromArchive(file)));
+  file->Description = common::TrimText(DocumentListTitle(mode, OpenedFromArchive(file)));
   codelists::TListBrowse b;
   b.left = 1, b.top = 2, b.right = 79, b.bottom = kListBottom;
   b.rowText = [](const uint8_t* r, int order) { return FormatDocumentRow(AsDocumentHeader(r), order); };
@@ -575,7 +575,7 @@ THook<void(recfile::TRecordFile*, uint8_t)> PrintDocumentHook{[](recfile::TRecor
 }};
 
 void ChangeVatDeductionGroup(recfile::TRecordFile* file) {
-  if (ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi) <= 10100) {
+  if (common::PeriodNumber(common::PeriodSettings.ucetniObdobi) <= 10100) {
     WarningHook(BoxedLineHook("Zákaz změny typu odpočtu DPH"_kam) +
                 std::string("Opravovat typ odpočtu je možno pro období [01-2001] a vyšší."_kam));
     return;

@@ -15,9 +15,9 @@
 #include "recfile/save_unit.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 
@@ -34,17 +34,17 @@ void LogNotDone(std::string_view service) {
   WriteProgramLogLine(std::string(service) + std::string(" - neprovedeno: knihy faktur nejsou k dispozici"_kam));
 }
 
-bool Blank(std::string_view t) { return ui::IsBlankOrZero(t); }
+bool Blank(std::string_view t) { return common::IsBlankOrZero(t); }
 
 bool MicroSaldoKept() { return shell::InstallationRecord().InsMSaldo != 0; }
-bool SettledAdvancesOn() { return ui::TrimText(shell::GlobalText("Zalohy", "AktivovatPlneHrazeneZalohy")) == "1"; }
+bool SettledAdvancesOn() { return common::TrimText(shell::GlobalText("Zalohy", "AktivovatPlneHrazeneZalohy")) == "1"; }
 
-std::string Number10(std::string_view n) { return ui::RightAlignNumber(ui::TrimText(n), 10); }
+std::string Number10(std::string_view n) { return common::RightAlignNumber(common::TrimText(n), 10); }
 
 // The paid amount of a line: CASTKA, or RHODNMENY2 valued at RKURZMENY1
 // when both are set.
 double LinePaidAmount(const TAccountingDocumentLine& l) {
-  if (!ui::IsZeroAmount(l.RHODNMENY2) && !ui::IsZeroReal(double(l.RKURZMENY1)))
+  if (!common::IsZeroAmount(l.RHODNMENY2) && !common::IsZeroReal(double(l.RKURZMENY1)))
     return double(l.RHODNMENY2) * double(l.RKURZMENY1);
   return double(l.CASTKA);
 }
@@ -67,7 +67,7 @@ void MicroSaldoEntry(const TAccountingDocumentHeader& h, const TAccountingDocume
 // advance (type "p") is its own to build; until it builds it from the
 // document, the log names the advance whose entry was not written.
 void AdvanceMicroSaldoEntry(std::string_view advance) {
-  WriteProgramLogLine(std::string("Mikrosaldo zálohy "_kam) + ui::TrimText(advance) +
+  WriteProgramLogLine(std::string("Mikrosaldo zálohy "_kam) + common::TrimText(advance) +
                       std::string(" - neprovedeno: záznam zálohy nevytvořen"_kam));
 }
 
@@ -97,7 +97,7 @@ void ResetDocumentInvoices() { DocumentInvoices = TDocumentInvoiceHooks(); }
 void FillHeaderFromMatch(TAccountingDocumentHeader& h, TDocumentLines& lines, const TPaymentMatch& m) {
   TakeCurrencyFromAccount(h);
   for (TAccountingDocumentLine& l : lines) ClearDocumentLine(l);
-  h.DATSPLAT = h.DATVYST != 0 ? int32_t(h.DATVYST) : int32_t(ui::WorkingDate());
+  h.DATSPLAT = h.DATVYST != 0 ? int32_t(h.DATVYST) : int32_t(common::WorkingDate());
   h.CISLOFAZAL = std::string_view(Blank(m.advanceNumber) ? std::string() : Number10(m.advanceNumber));
   h.DRUHFAKTURY = m.kind;
   h.KURZMENY1 = m.rate;
@@ -118,7 +118,7 @@ void FillHeaderFromMatch(TAccountingDocumentHeader& h, TDocumentLines& lines, co
   }
   first.SUAUS = std::string_view(m.account);
   h.CISLOFA = std::string_view(Number10(m.invoiceNumber));
-  h.VARSYMBOL = std::string_view(ui::RightAlignNumber(ui::TrimText(m.variableSymbol), 10));
+  h.VARSYMBOL = std::string_view(common::RightAlignNumber(common::TrimText(m.variableSymbol), 10));
   h.JMENO = std::string_view(m.partnerName);
   if (!Blank(m.advanceNumber)) {
     first.RCISLOFA = h.CISLOFA.view();
@@ -128,7 +128,7 @@ void FillHeaderFromMatch(TAccountingDocumentHeader& h, TDocumentLines& lines, co
     h.CISLOFA = "0";
   }
   CompleteInvoiceNumbers(h.CISLOFA, h.CISLOFA6);
-  h.TEXTPLATBY = std::string_view(std::string("Úhrada faktury "_kam) + ui::TrimText(m.invoiceNumber) + ".");
+  h.TEXTPLATBY = std::string_view(std::string("Úhrada faktury "_kam) + common::TrimText(m.invoiceNumber) + ".");
   TDocumentPartner p;
   if (DocumentInvoices.ReadInvoicePartner(m.kind, Number10(m.invoiceNumber), p)) {
     if (m.kind == 1) h.HLASENIFU = 0;
@@ -146,13 +146,13 @@ void FillHeaderFromMatch(TAccountingDocumentHeader& h, TDocumentLines& lines, co
 }
 
 bool FillLineFromMatch(TAccountingDocumentLine& l, const TPaymentMatch& m) {
-  if (!ui::IsZeroReal(m.rate)) {
+  if (!common::IsZeroReal(m.rate)) {
     WarningHook(BoxedLineHook("Cizí měna"_kam) +
                 std::string("Číslo faktury v řádku dokladu lze použít pouze pro tuzemské doklady."_kam));
     return false;
   }
   l = TAccountingDocumentLine{};
-  l.RVARSYMBOL = std::string_view(ui::RightAlignNumber(ui::TrimText(m.variableSymbol), 10));
+  l.RVARSYMBOL = std::string_view(common::RightAlignNumber(common::TrimText(m.variableSymbol), 10));
   l.RCISLOFA = std::string_view(Number10(m.invoiceNumber));
   if (!Blank(m.advanceNumber)) l.RCISLOFAZA = std::string_view(Number10(m.advanceNumber));
   l.SUAUS = std::string_view(m.account);
@@ -184,14 +184,14 @@ void PayDocumentInvoiceFromLine(int n, bool ask) {
   if (w.Lines == nullptr || n < 1 || n > kMaxDocumentLines) return;
   TAccountingDocumentHeader& h = w.Header;
   TAccountingDocumentLine& l = (*w.Lines)[size_t(n - 1)];
-  std::string symbol = ui::TrimText(l.RVARSYMBOL.view());
+  std::string symbol = common::TrimText(l.RVARSYMBOL.view());
   if (ask) {
     enum { kNone, kSearch, kOffer } choice = kNone;
     ui::TButtonBar bar;
     int count = 0;
     ui::ClearButtonBar(bar, count);
     if (!Blank(symbol)) ui::AddButton(bar, count, "OK", 1);
-    if (!ui::IsZeroReal(double(l.RKURZMENY1))) ui::AddButton(bar, count, "Kurzy", 11);
+    if (!common::IsZeroReal(double(l.RKURZMENY1))) ui::AddButton(bar, count, "Kurzy", 11);
     ui::AddButton(bar, count, "Hledej VS", 12);
     ui::AddButton(bar, count, "Nabídka faktur"_kam, 13);
     ui::AddButton(bar, count, "Zpět"_kam, 3);
@@ -219,7 +219,7 @@ void PayDocumentInvoiceFromLine(int n, bool ask) {
   TPaymentMatch m;
   if (!DocumentServices.MatchPaymentToInvoice(symbol, m, false, int32_t(h.DATVYST))) return;
   if (!FillLineFromMatch(l, m)) return;
-  if (!ui::IsZeroReal(double(l.RKURZMENY1))) {
+  if (!common::IsZeroReal(double(l.RKURZMENY1))) {
     ui::LastEntryCommand() = 25;
     EditLineExchangeDifference(h, *w.Lines, n, w.HeaderFile != nullptr ? w.HeaderFile->UpdateMode : 0);
   }
@@ -233,7 +233,7 @@ void PayDocumentInvoiceFromLine(int n, bool ask) {
 // ---- Paid sums of the invoices ----------------------------------------------------
 
 double HeaderPaidAmount(const TAccountingDocumentHeader& h) {
-  if (ui::IsZeroAmount(h.HODNMENY2) || ui::IsZeroReal(double(h.KURZMENY1)))
+  if (common::IsZeroAmount(h.HODNMENY2) || common::IsZeroReal(double(h.KURZMENY1)))
     return h.DRUHFAKTURY == 2 ? double(h.KC_MADATI) : double(h.KC_DAL);
   return double(h.HODNMENY2) * double(h.KURZMENY1);
 }

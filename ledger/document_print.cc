@@ -16,11 +16,11 @@
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_words.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/amount_words.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 
 namespace orb::ledger {
 
@@ -38,22 +38,22 @@ TVatRateSelection& PrintRates() {
 void SelectRates(int32_t date) { PrintRates() = InvoiceServices.SelectVatRatesForDate(date); }
 
 std::string Text(std::string_view picture, std::string_view stored) {
-  return picture.empty() ? std::string(stored) : ui::FormatByTextPicture(picture, stored);
+  return picture.empty() ? std::string(stored) : common::FormatByTextPicture(picture, stored);
 }
 std::string Amount(std::string_view picture, std::string_view fallback, double v) {
-  return ui::FormatRealByPicture(picture, fallback, v);
+  return common::FormatRealByPicture(picture, fallback, v);
 }
 std::string Date(std::string_view picture, int32_t date) {
-  return ui::DateToTextDefault(picture, ui::ShortDatePicture(), date);
+  return common::DateToTextDefault(picture, common::ShortDatePicture(), date);
 }
 std::string Padded(std::string_view t, size_t n) {
-  std::string s = ui::TrimText(t);
+  std::string s = common::TrimText(t);
   if (s.size() < n) s.resize(n, ' ');
   return s;
 }
 
 bool GroupZeroAdded() {
-  const std::string v = ui::TrimText(shell::GlobalText("DPH", "PridatDphBezOdpoctu"));
+  const std::string v = common::TrimText(shell::GlobalText("DPH", "PridatDphBezOdpoctu"));
   return v.empty() || v == "1";
 }
 
@@ -81,13 +81,13 @@ bool CollectMarked(recfile::TRecordFile* table, uint8_t*) {
 }  // namespace
 
 double DocumentPrintAmount(const TAccountingDocumentHeader& h) {
-  double a = ui::IsZeroAmount(h.KC_DAL) ? double(h.KC_MADATI) : double(h.KC_DAL);
-  ui::RoundToHundredths(a);
+  double a = common::IsZeroAmount(h.KC_DAL) ? double(h.KC_MADATI) : double(h.KC_DAL);
+  common::RoundToHundredths(a);
   return a;
 }
 
 double DocumentPrintForeignAmount(const TAccountingDocumentHeader& h) {
-  return ui::IsZeroAmount(h.MENADAL) ? double(h.MENAMD) : double(h.MENADAL);
+  return common::IsZeroAmount(h.MENADAL) ? double(h.MENAMD) : double(h.MENADAL);
 }
 
 std::string HundredthsText(double amount) {
@@ -138,7 +138,7 @@ bool ReadDocumentForPrint(int32_t record, int32_t& lineCount) {
     recfile::ResetEngineStatus();
     return false;
   }
-  SelectRates(w.Header.DATUSKUTZP != 0 ? int32_t(w.Header.DATUSKUTZP) : int32_t(ui::WorkingDate()));
+  SelectRates(w.Header.DATUSKUTZP != 0 ? int32_t(w.Header.DATUSKUTZP) : int32_t(common::WorkingDate()));
   lineCount = w.Header.POCETRADKU;
   return true;
 }
@@ -163,7 +163,7 @@ bool GetDocumentPrintVariable(std::string_view name, int16_t line, std::string_v
 bool UnitAndTypePrintVariable(std::string_view name, std::string_view picture, std::string& value) {
   const shell::TUserRecord& u = shell::UserRecord();
   const TAccountingDocumentHeader& h = Header();
-  const bool income = !ui::IsZeroAmount(h.KC_MADATI);
+  const bool income = !common::IsZeroAmount(h.KC_MADATI);
   auto amount = [&](const TReal48& v) { return Amount(picture, kAmountPicture, double(v)); };
   if (name == "@ICOUZIV") value = u.Ico.str();
   else if (name == "@DICUZIV") value = u.Dic.str();
@@ -230,8 +230,8 @@ bool DocumentHeaderPrintVariable(std::string_view name, std::string_view picture
   else if (name == "@CELKDPH") value = amount(xa + xb);
   else if (name == "@SS") value = Amount(picture, kRatePicture, PrintRates().reduced);
   else if (name == "@HS") value = Amount(picture, kRatePicture, PrintRates().basic);
-  else if (name == "@HLA") value = text(!ui::IsZeroAmount(h.KC_DAL) ? "    Dal" : std::string_view("Má dáti"_kam));
-  else if (name == "@RAD") value = text(!ui::IsZeroAmount(h.KC_MADATI) ? "    Dal" : std::string_view("Má dáti"_kam));
+  else if (name == "@HLA") value = text(!common::IsZeroAmount(h.KC_DAL) ? "    Dal" : std::string_view("Má dáti"_kam));
+  else if (name == "@RAD") value = text(!common::IsZeroAmount(h.KC_MADATI) ? "    Dal" : std::string_view("Má dáti"_kam));
   else if (name == "@RVARSYMB") value = text(Line().RVARSYMBOL.view());
   else if (name == "@RCISFAKT") value = text(Line().RCISLOFA.view());
   else return false;
@@ -250,7 +250,7 @@ bool DocumentLinePrintVariable(std::string_view name, std::string_view picture, 
     return text(t.substr(0, std::min(t.size(), n)));
   };
   if (name == "@CASTKA") value = Amount(picture, "*#########", std::trunc(a));
-  else if (name == "@SLOVY") value = ui::AmountInWords(a);
+  else if (name == "@SLOVY") value = common::AmountInWords(a);
   else if (name == "@H") value = HundredthsText(a);
   else if (name == "@CCASTKA") value = amount(a);
   else if (name == "@ZAK") value = l.ZAKAZKA.str();
@@ -329,7 +329,7 @@ void PrintListDocuments(recfile::TRecordFile* file, std::string_view formName) {
   TDocumentPrintModule module;
   const print::TRightsCommandScope rights(file->AccessArea);
   print::MarkAndPrintRecords(true, form, output, module, true);
-  SelectRates(ui::WorkingDate());
+  SelectRates(common::WorkingDate());
   if (markedHere) recfile::ResetSelection(selection, file);
 }
 

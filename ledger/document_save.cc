@@ -10,8 +10,8 @@
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 #include "ui/lists/table_passes.h"
 
 namespace orb::ledger {
@@ -133,10 +133,10 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
     if (!existing) {
       std::string number;
       ui::NextFreeNumber(w.HeaderFile, kInternalNumberKey, number);
-      long next = std::atol(ui::TrimText(number).c_str());
+      long next = std::atol(common::TrimText(number).c_str());
       if (next < 1) next = 1;
       for (int attempt = 0; attempt < kNumberRetries; ++attempt, ++next) {
-        h.CISLOVETY = ui::RightAlignNumber(std::to_string(next), 6);
+        h.CISLOVETY = common::RightAlignNumber(std::to_string(next), 6);
         int32_t taken = 0;
         if (!recfile::FindKeyExact(w.HeaderFile, h.CISLOVETY.view(), taken, kInternalNumberKey)) break;
       }
@@ -202,17 +202,17 @@ TCashBalance ComputeCashBalance(std::string_view account) {
   // of the first account its link names.
   if (AccountLinksOpen()) {
     const TAccountCurrency link = LookupAccountCurrency(account);
-    if (link.foreign && !ui::IsBlankOrZero(link.controlling))
+    if (link.foreign && !common::IsBlankOrZero(link.controlling))
       GetLedgerOpeningBalance(link.controlling, r.currencyMd, r.currencyDal);
   }
   TDocumentWorkArea& w = DocumentWorkArea();
-  const std::string wanted = ui::TrimText(account);
+  const std::string wanted = common::TrimText(account);
   recfile::ClearKeyPosition(w.HeaderFile, 4);
   TAccountingDocumentHeader h{};
   int32_t n = 0;
   std::string key;
   while (recfile::ReadNextByKey(w.HeaderFile, Bytes(h), 4, n, key)) {
-    if (ui::TrimText(h.SUAUR.view()) != wanted) continue;
+    if (common::TrimText(h.SUAUR.view()) != wanted) continue;
     r.md += double(h.KC_MADATI);
     r.dal += double(h.KC_DAL);
     if (double(h.KURZMENY3) != 1.0) {
@@ -222,10 +222,10 @@ TCashBalance ComputeCashBalance(std::string_view account) {
   }
   recfile::ResetEngineStatus();
   r.balance = r.md - r.dal;
-  ui::RoundToHundredths(r.balance);
+  common::RoundToHundredths(r.balance);
   r.currencyBalance = r.currencyMd - r.currencyDal;
-  ui::RoundToHundredths(r.currencyBalance);
-  if (!ui::IsZeroAmount(r.balance) && !ui::IsZeroAmount(r.currencyBalance)) r.rate = r.balance / r.currencyBalance;
+  common::RoundToHundredths(r.currencyBalance);
+  if (!common::IsZeroAmount(r.balance) && !common::IsZeroAmount(r.currencyBalance)) r.rate = r.balance / r.currencyBalance;
   CloseGeneralLedger();
   return r;
 }

@@ -14,10 +14,10 @@
 #include "ledger/document_save.h"
 #include "shell/install/install_record.h"
 #include "shell/main/macros.h"
-#include "ui/common/amounts.h"
-#include "ui/common/currency.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/progress.h"
@@ -82,13 +82,13 @@ bool HasVatAmounts(const TAccountingDocumentHeader& h) {
   for (const TReal48* f : {&h.ZAKL_DPH_0, &h.ZAKL_DPH_5, &h.DPH_5, &h.ZAKL_DPH_2, &h.DPH_23, &h.ZDPH_SS_0,
                            &h.HDPH_SS_0, &h.ZDPH_ZS_0, &h.HDPH_ZS_0, &h.ZDPH_SS_1, &h.HDPH_SS_1, &h.ZDPH_ZS_1,
                            &h.HDPH_ZS_1})
-    if (!ui::IsZeroAmount(*f)) return true;
+    if (!common::IsZeroAmount(*f)) return true;
   return false;
 }
 
 bool AccountExists(std::string_view account) {
   const std::string name = codelists::GetAccountName(codelists::NormalizeAccount(account));
-  return !ui::TrimText(name).empty();
+  return !common::TrimText(name).empty();
 }
 
 uint8_t& ZeroVatTypeWidth() {
@@ -209,13 +209,13 @@ uint8_t ShowCashBalance() {
     ui::LastEntryCommand() = 63;
   };
   const std::string name = w.Header.TEXTSUAUR.str();
-  const std::string home = ui::FormatRealByPicture("###,###,###.##", "###,###,###.##", b.balance);
+  const std::string home = common::FormatRealByPicture("###,###,###.##", "###,###,###.##", b.balance);
   const std::string currency = GetDocumentCurrencyCode(w.Header);
-  const std::string inCurrency = ui::FormatRealByPicture("###,###,###.##", "###,###,###.##", b.currencyBalance);
+  const std::string inCurrency = common::FormatRealByPicture("###,###,###.##", "###,###,###.##", b.currencyBalance);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     ui::AddActionField(s, std::string("Účet pokladny : "_kam) + account + "  " + name, 1, 2, "", 1, 56, 1, 0);
     ui::SetFieldProtection(s, 0, true);
-    ui::AddActionField(s, std::string("Aktuální stav : "_kam) + ui::CurrencyPrefix() + " " + home, 3, 2, "", 3, 56, 1, 0);
+    ui::AddActionField(s, std::string("Aktuální stav : "_kam) + common::CurrencyPrefix() + " " + home, 3, 2, "", 3, 56, 1, 0);
     ui::SetFieldProtection(s, 1, true);
     row = 5;
     if (foreign) {
@@ -260,8 +260,8 @@ void UpdateCashDocumentSeries(const TDocumentWorkArea& w) {
 
 TDocumentNumberSeries ReadDocumentNumberSeries(const ui::TNumberSeries& r) {
   TDocumentNumberSeries s;
-  s.account = ui::TrimText(r.series[0].view());
-  s.lastNumber = ui::TrimText(r.series[1].view());
+  s.account = common::TrimText(r.series[0].view());
+  s.lastNumber = common::TrimText(r.series[1].view());
   s.name = r.description.str();
   s.deductionGroup = r.module[0];
   s.code = std::string(reinterpret_cast<const char*>(r.module + 1), 2);
@@ -272,8 +272,8 @@ TDocumentNumberSeries ReadDocumentNumberSeries(const ui::TNumberSeries& r) {
 }
 
 void StoreDocumentNumberSeries(const TDocumentNumberSeries& s, ui::TNumberSeries& r) {
-  r.series[0] = ui::RightAlignNumber(s.account, 10);
-  r.series[1] = ui::RightAlignNumber(s.lastNumber, 10);
+  r.series[0] = common::RightAlignNumber(s.account, 10);
+  r.series[1] = common::RightAlignNumber(s.lastNumber, 10);
   r.description = s.name.substr(0, std::min<size_t>(s.name.size(), 40));
   r.module[0] = s.deductionGroup;
   r.module[1] = s.code.size() > 0 ? uint8_t(s.code[0]) : 0;

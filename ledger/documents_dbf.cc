@@ -14,9 +14,9 @@
 #include "exchange/dbf_settings.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/lists/browse_access.h"
 
 namespace orb::ledger {
@@ -204,10 +204,10 @@ void WriteFields(exchange::TDbfFile& dbf, const uint8_t* record, const TDocument
       case dkText: text = GetStoredText(record, f.offset); break;
       case dkByte: text = RightText(*p, f.width); break;
       case dkInt: text = RightText(GetInt32(p), f.width); break;
-      case dkReal: text = ui::RealToDecimalText(GetReal(p), f.width, f.decimals); break;
+      case dkReal: text = common::RealToDecimalText(GetReal(p), f.width, f.decimals); break;
       case dkDate: {
         const int32_t date = GetInt32(p);
-        text = date == 0 ? std::string(8, ' ') : ui::DateToText(kDatePicture, date);
+        text = date == 0 ? std::string(8, ' ') : common::DateToText(kDatePicture, date);
         break;
       }
       case dkBool: text = *p ? "T" : "F"; break;
@@ -218,7 +218,7 @@ void WriteFields(exchange::TDbfFile& dbf, const uint8_t* record, const TDocument
 
 // The whole number of a trimmed text; false when it is none.
 bool ParseWhole(std::string_view text, long& value) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   value = 0;
   if (t.empty()) return true;
   char* end = nullptr;
@@ -245,13 +245,13 @@ void ReadFields(exchange::TDbfFile& dbf, uint8_t* record, const TFieldList& list
         break;
       case dkReal: {
         bool ok = false;
-        const double v = ui::DecimalTextToReal(ui::TrimText(text), &ok);
+        const double v = common::DecimalTextToReal(common::TrimText(text), &ok);
         SetReal(p, ok ? v : 0.0);
         break;
       }
       case dkDate: {
         int16_t d = 0, m = 0, y = 0;
-        SetInt32(p, ui::ParseDateText(kDatePicture, text, d, m, y) ? ui::DMYToDate(d, m, y) : 0);
+        SetInt32(p, common::ParseDateText(kDatePicture, text, d, m, y) ? common::DMYToDate(d, m, y) : 0);
         break;
       }
       case dkBool: *p = text == "T" ? 1 : 0; break;
@@ -260,7 +260,7 @@ void ReadFields(exchange::TDbfFile& dbf, uint8_t* record, const TFieldList& list
 }
 
 bool IsDigits(std::string_view text) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -279,7 +279,7 @@ void FieldFaults(exchange::TDbfFile& dbf, const TFieldList& list, std::string_vi
     // Only the account fields of the texts have a rule, flags none.
     if (f.kind == dkBool || (f.kind == dkText && !IsAccountField(f.name))) continue;
     const std::string text = dbf.DbfGetFieldText(columns[i]);
-    const std::string trimmed = ui::TrimText(text);
+    const std::string trimmed = common::TrimText(text);
     bool bad = false;
     long whole = 0;
     switch (f.kind) {
@@ -288,13 +288,13 @@ void FieldFaults(exchange::TDbfFile& dbf, const TFieldList& list, std::string_vi
       case dkInt: bad = !ParseWhole(text, whole); break;
       case dkReal: {
         bool ok = true;
-        const double v = trimmed.empty() ? 0.0 : ui::DecimalTextToReal(trimmed, &ok);
+        const double v = trimmed.empty() ? 0.0 : common::DecimalTextToReal(trimmed, &ok);
         bad = !ok || std::fabs(v) > kAmountLimit;
         break;
       }
       case dkDate: {
         int16_t d = 0, m = 0, y = 0;
-        bad = !trimmed.empty() && !ui::ParseDateText(kDatePicture, text, d, m, y);
+        bad = !trimmed.empty() && !common::ParseDateText(kDatePicture, text, d, m, y);
         break;
       }
       case dkBool: break;
@@ -337,9 +337,9 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
   ParseWhole(headerDbf.DbfGetFieldText(header[kLineCountColumn]), count);
   if (count > kMaxDocumentLines) out.push_back("POCETRADKU > 99 [" + std::to_string(count) + "]");
   bool ok = true;
-  const double md = ui::DecimalTextToReal(ui::TrimText(headerDbf.DbfGetFieldText(header[kDebitColumn])), &ok);
-  const double dal = ui::DecimalTextToReal(ui::TrimText(headerDbf.DbfGetFieldText(header[kCreditColumn])), &ok);
-  if (!ui::IsZeroAmount(md) && !ui::IsZeroAmount(dal)) out.push_back("KC_MADATI + KC_DAL");
+  const double md = common::DecimalTextToReal(common::TrimText(headerDbf.DbfGetFieldText(header[kDebitColumn])), &ok);
+  const double dal = common::DecimalTextToReal(common::TrimText(headerDbf.DbfGetFieldText(header[kCreditColumn])), &ok);
+  if (!common::IsZeroAmount(md) && !common::IsZeroAmount(dal)) out.push_back("KC_MADATI + KC_DAL");
   if (linesDbf == nullptr || !out.empty()) return out;
   double sum = 0;
   for (int32_t i = 0; i < lines; ++i) {
@@ -349,17 +349,17 @@ std::vector<std::string> DocumentDbfFaults(exchange::TDbfFile& headerDbf, exchan
     if (linesDbf->DbfTakeError() != 0) break;
     const std::string where = std::to_string(i + 1) + ". ";
     FieldFaults(*linesDbf, kLineList, where, out);
-    sum += ui::DecimalTextToReal(ui::TrimText(linesDbf->DbfGetFieldText(linesDbf->DbfColumns(kLineList.names)[kAmountColumn])), &ok);
+    sum += common::DecimalTextToReal(common::TrimText(linesDbf->DbfGetFieldText(linesDbf->DbfColumns(kLineList.names)[kAmountColumn])), &ok);
   }
   if (out.empty() && std::fabs(md + dal - sum) > kBalanceTolerance)
-    out.push_back("KC_MADATI + KC_DAL - CASTKA [" + ui::TrimText(ui::RealToDecimalText(md + dal - sum, 14, 2)) + "]");
+    out.push_back("KC_MADATI + KC_DAL - CASTKA [" + common::TrimText(common::RealToDecimalText(md + dal - sum, 14, 2)) + "]");
   return out;
 }
 
 int32_t GetDocumentLineCount(const TAccountingDocumentHeader& h) { return h.POCETRADKU; }
 
 std::string BuildExchangeLineKey(const TAccountingDocumentHeader& h, int32_t line) {
-  return codelists::Pad(h.CISLOVETY.view(), 6) + ui::IntToText2(line);
+  return codelists::Pad(h.CISLOVETY.view(), 6) + common::IntToText2(line);
 }
 
 void SetImportedHeaderNumber(std::string_view number, TAccountingDocumentHeader& h) {
@@ -402,7 +402,7 @@ struct TImportRun {
 // stored document with its account and number, else the next free one.
 void MatchInternalNumber(TImportRun& run, TAccountingDocumentHeader& h) {
   run.renumbered = false;
-  if (!ui::IsBlankOrZero(h.CISLOVETY.view())) return;
+  if (!common::IsBlankOrZero(h.CISLOVETY.view())) return;
   const std::string key = codelists::Pad(h.SUAUR.view(), 6) + codelists::Pad(h.DOKLAD.view(), 6);
   std::string found;
   int matches = 0;
@@ -473,7 +473,7 @@ void ImportAccountingDocumentsDbf(uint16_t command) {
         NormalizeDocumentLine(L(r));
         // The lines of a header that took an internal number follow it.
         const std::string key = codelists::Pad(L(r).RADEKCISLO.view(), 8);
-        if (run.renumbered && ui::IsBlankOrZero(key.substr(0, 6)))
+        if (run.renumbered && common::IsBlankOrZero(key.substr(0, 6)))
           L(r).RADEKCISLO = codelists::Pad(run.number, 6) + key.substr(6, 2);
       },
       [](const uint8_t* h) { return GetDocumentLineCount(AsDocumentHeader(h)); },

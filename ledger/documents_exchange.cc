@@ -9,8 +9,8 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "base/program_hooks.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ledger/documents_dbf.h"
 
 namespace orb::ledger {
@@ -63,7 +63,7 @@ bool ExportOneAccountingDocument(TAccountingDocumentHeader& header, int32_t numb
     if (!recfile::ReadRecordByMainKeyOrReport(w.LineFile, Bytes(line))) return false;
     if (!recfile::AddRecordOnly(exchangeLines, Bytes(line), added)) return false;
   }
-  header.DATUMEXPOR = ui::WorkingDate();
+  header.DATUMEXPOR = common::WorkingDate();
   return recfile::WriteRecordAt(w.HeaderFile, Bytes(header), number);
 }
 

@@ -11,8 +11,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::ledger {
 
@@ -80,12 +80,12 @@ bool Keeps(int k, TPart stored) {
 template <size_t N>
 void AlignPart(TStr<N>& part, bool kept) {
   const std::string_view text = kept ? part.view() : std::string_view();
-  part = ui::RightAlignNumber(ui::IsBlankOrZero(text) ? std::string_view("0") : text, int(N));
+  part = common::RightAlignNumber(common::IsBlankOrZero(text) ? std::string_view("0") : text, int(N));
 }
 
-void Round(TReal48& x) { ui::RoundToHundredthsIfOn(x); }
+void Round(TReal48& x) { common::RoundToHundredthsIfOn(x); }
 double Rounded(double x) {
-  ui::RoundToHundredthsIfOn(x);
+  common::RoundToHundredthsIfOn(x);
   return x;
 }
 
@@ -117,7 +117,7 @@ int ColumnToMonthType(int column) {
 std::string BuildLedgerKey(const TLedgerRecord& r, int k) {
   if (!ValidLevel(k) || r.TYPMATSOUB != k) return {};
   const TLevel& l = kLevels[k];
-  if (k >= 14 && k <= 16 && ui::IsBlankOrZero(PartText(r, l.parts[0]))) return {};
+  if (k >= 14 && k <= 16 && common::IsBlankOrZero(PartText(r, l.parts[0]))) return {};
   std::string key;
   for (int i = 0; i < l.partCount; ++i) key += PartText(r, l.parts[i]);
   key += r.PS_UCET.view();
@@ -221,8 +221,8 @@ void GetLedgerOpeningBalance(std::string_view account, double& md, double& dal) 
 }
 
 bool HasLedgerOpeningState(const TLedgerRecord& r) {
-  return !(ui::IsZeroAmount(r.PSR_MADATI) && ui::IsZeroAmount(r.PSR_DAL) && ui::IsZeroAmount(r.PS_MADATI) &&
-           ui::IsZeroAmount(r.PS_DAL));
+  return !(common::IsZeroAmount(r.PSR_MADATI) && common::IsZeroAmount(r.PSR_DAL) && common::IsZeroAmount(r.PS_MADATI) &&
+           common::IsZeroAmount(r.PS_DAL));
 }
 
 void ComputeAccountBalance(const TLedgerRecord& r, double& md, double& dal) {

@@ -11,10 +11,10 @@
 #include "ledger/report_conditions_dialogs.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/lists/group_totals.h"
 
@@ -25,7 +25,7 @@ namespace {
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 
 void JournalPageHeader() {
-  ui::PrintPageHeader("", ui::FiscalYearCaption() + " " + std::string("ÚČETNÍ DENÍK"_kam),
+  common::PrintPageHeader("", common::FiscalYearCaption() + " " + std::string("ÚČETNÍ DENÍK"_kam),
                       std::string(" Za období ["_kam) + FormatPeriodLabel(ReportLinkFileKind()) + "]", 81);
   print::WriteReportTitleLine(" "
                               "   DATUM"
@@ -35,7 +35,7 @@ void JournalPageHeader() {
 }  // namespace
 
 std::string FormatJournalLine(const TLinkRecord& r) {
-  return " " + ui::DateToText(ui::ShortDatePicture(), r.DATUM.Get()) + "  " + GetLinkRecordField(r, 4) + "  " +
+  return " " + common::DateToText(common::ShortDatePicture(), r.DATUM.Get()) + "  " + GetLinkRecordField(r, 4) + "  " +
          GetLinkRecordField(r, 3) + " " + GetLinkRecordField(r, 17) + " " + GetLinkRecordField(r, 1) + " " +
          FormatPrintedAmount(r.MD.ToDouble()) + " " + FormatPrintedAmount(r.DAL.ToDouble()) + "  " +
          GetLinkRecordField(r, 2);
@@ -71,7 +71,7 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {
   print::WriteReportLine(std::string(81, '\xC4'));
   print::WriteReportLine(std::string(39, ' ') + FormatPrintedAmount(md) + " " + FormatPrintedAmount(dal));
   print::WriteReportLine("");
-  print::WriteReportLine(std::string(" **** Za účty : "_kam) + ui::TrimText(accounts));
+  print::WriteReportLine(std::string(" **** Za účty : "_kam) + common::TrimText(accounts));
 }
 
 void PrintAccountingJournal(uint8_t kind) {

@@ -13,9 +13,9 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::ledger {
 
@@ -40,12 +40,12 @@ constexpr TAmountField kQuantities[] = {
     {"MO_KUSY", &TLedgerRecord::MO_KUSY},
 };
 
-std::string Amount(const TReal48& x) { return ui::RealToDecimalText(x.ToDouble(), 13, 2); }
+std::string Amount(const TReal48& x) { return common::RealToDecimalText(x.ToDouble(), 13, 2); }
 std::string Prefix(std::string_view account, size_t n) { return PadRight(account.substr(0, n), 6); }
 
 template <size_t N>
 void SetPart(TStr<N>& part, const std::string& text) {
-  part = ui::TrimText(text).substr(0, N);
+  part = common::TrimText(text).substr(0, N);
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void DefineLedgerDbfFields(exchange::TDbfFile& dbf) {
 
 void WriteLedgerDbfRecord(exchange::TDbfFile& dbf, const TLedgerRecord& r, std::string_view accountName) {
   const std::string account = r.PS_UCET.str();
-  dbf.DbfSetFieldText("OBDOBI", ui::PeriodSettings.ucetniObdobi);
+  dbf.DbfSetFieldText("OBDOBI", common::PeriodSettings.ucetniObdobi);
   dbf.DbfSetFieldText("PS_UCET", account);
   if (LedgerDbfExtended()) {
     dbf.DbfSetFieldText("PS_UCETXT", accountName);
@@ -89,30 +89,30 @@ void WriteLedgerDbfRecord(exchange::TDbfFile& dbf, const TLedgerRecord& r, std::
     dbf.DbfSetFieldText("UCET_XXXX", Prefix(account, 4));
     double md = 0, dal = 0;
     ComputeAccountBalance(r, md, dal);
-    dbf.DbfSetFieldText("ZU_MADATI", ui::RealToDecimalText(md, 13, 2));
-    dbf.DbfSetFieldText("ZU_DAL", ui::RealToDecimalText(dal, 13, 2));
-    dbf.DbfSetFieldText("ZUSTATEK", ui::RealToDecimalText(md + dal, 13, 2));
+    dbf.DbfSetFieldText("ZU_MADATI", common::RealToDecimalText(md, 13, 2));
+    dbf.DbfSetFieldText("ZU_DAL", common::RealToDecimalText(dal, 13, 2));
+    dbf.DbfSetFieldText("ZUSTATEK", common::RealToDecimalText(md + dal, 13, 2));
   }
   for (const TAmountField& f : kAmounts) dbf.DbfSetFieldText(f.name, Amount(r.*f.field));
   for (const TAmountField& f : kQuantities) dbf.DbfSetFieldText(f.name, Amount(r.*f.field));
   WriteDimensionDbfFields(dbf, r);
-  dbf.DbfSetFieldText("TYPMATSOUB", ui::RightAlignNumber(std::to_string(int(r.TYPMATSOUB)), 2));
+  dbf.DbfSetFieldText("TYPMATSOUB", common::RightAlignNumber(std::to_string(int(r.TYPMATSOUB)), 2));
   dbf.DbfSetFieldText("TECHNOL", r.TECHNOL.view());
 }
 
 void ReadLedgerDbfRecord(exchange::TDbfFile& dbf, TLedgerRecord& r) {
   std::memset(static_cast<void*>(&r), 0, sizeof r);
-  r.PS_UCET = ui::TrimText(dbf.DbfGetFieldText("PS_UCET")).substr(0, 6);
-  for (const TAmountField& f : kAmounts) r.*f.field = ui::DecimalTextToReal(ui::TrimText(dbf.DbfGetFieldText(f.name)));
+  r.PS_UCET = common::TrimText(dbf.DbfGetFieldText("PS_UCET")).substr(0, 6);
+  for (const TAmountField& f : kAmounts) r.*f.field = common::DecimalTextToReal(common::TrimText(dbf.DbfGetFieldText(f.name)));
   for (const TAmountField& f : kQuantities)
-    r.*f.field = ui::DecimalTextToReal(ui::TrimText(dbf.DbfGetFieldText(f.name)));
+    r.*f.field = common::DecimalTextToReal(common::TrimText(dbf.DbfGetFieldText(f.name)));
   SetPart(r.XZAVSTRED, dbf.DbfGetFieldText("XZAVSTRED"));
   SetPart(r.XVYKON, dbf.DbfGetFieldText("XVYKON"));
   SetPart(r.XSTROJ, dbf.DbfGetFieldText("XSTROJ"));
   SetPart(r.XZAKAZ, dbf.DbfGetFieldText("XZAKAZ"));
   SetPart(r.XPOZEM, dbf.DbfGetFieldText("XPOZEM"));
   SetPart(r.XOJ2, dbf.DbfGetFieldText("XOJ2"));
-  r.TYPMATSOUB = uint8_t(ui::TextToLongInt(ui::TrimText(dbf.DbfGetFieldText("TYPMATSOUB"))) & 0xFF);
+  r.TYPMATSOUB = uint8_t(common::TextToLongInt(common::TrimText(dbf.DbfGetFieldText("TYPMATSOUB"))) & 0xFF);
   r.TECHNOL = std::string_view(dbf.DbfGetFieldText("TECHNOL")).substr(0, 15);
   NormalizeLedgerKey(r);
 }
@@ -154,8 +154,8 @@ bool ExportLedgerForReports() {
   {
     TChartScope chart(true);
     gReportExport = true;
-    ui::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
-    ui::TCodePage* saved = exchange::DbfCodePageState().reference;
+    common::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
+    common::TCodePage* saved = exchange::DbfCodePageState().reference;
     exchange::SetDbfCodePageReference(&codePage);
     const std::string folder = shell::GetStatementDataFolder();
     {

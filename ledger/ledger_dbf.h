@@ -10,7 +10,7 @@
 
 #include "exchange/dbf_file.h"
 #include "ledger/general_ledger.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::ledger {
 
@@ -32,12 +32,12 @@ std::string LedgerDbfKeyText(const TLedgerRecord& r);
 void DefineDimensionDbfFields(exchange::TDbfFile& dbf);
 template <class TRecord>
 void WriteDimensionDbfFields(exchange::TDbfFile& dbf, const TRecord& r) {
-  dbf.DbfSetFieldText("XZAVSTRED", ui::RightAlignNumber(r.XZAVSTRED.view(), 5));
-  dbf.DbfSetFieldText("XVYKON", ui::RightAlignNumber(r.XVYKON.view(), 4));
-  dbf.DbfSetFieldText("XSTROJ", ui::RightAlignNumber(r.XSTROJ.view(), 4));
-  dbf.DbfSetFieldText("XZAKAZ", ui::RightAlignNumber(r.XZAKAZ.view(), 4));
-  dbf.DbfSetFieldText("XPOZEM", ui::RightAlignNumber(r.XPOZEM.view(), 5));
-  dbf.DbfSetFieldText("XOJ2", ui::RightAlignNumber(r.XOJ2.view(), 6));
+  dbf.DbfSetFieldText("XZAVSTRED", common::RightAlignNumber(r.XZAVSTRED.view(), 5));
+  dbf.DbfSetFieldText("XVYKON", common::RightAlignNumber(r.XVYKON.view(), 4));
+  dbf.DbfSetFieldText("XSTROJ", common::RightAlignNumber(r.XSTROJ.view(), 4));
+  dbf.DbfSetFieldText("XZAKAZ", common::RightAlignNumber(r.XZAKAZ.view(), 4));
+  dbf.DbfSetFieldText("XPOZEM", common::RightAlignNumber(r.XPOZEM.view(), 5));
+  dbf.DbfSetFieldText("XOJ2", common::RightAlignNumber(r.XOJ2.view(), 6));
 }
 
 // The list's exchange over the unit's open ledger.

@@ -16,8 +16,8 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::ledger {
@@ -73,7 +73,7 @@ using shell::TPeriodScope;
 
 void Zero(TLedgerRecord& r) { std::memset(static_cast<void*>(&r), 0, sizeof r); }
 
-bool IsZero(const TReal48& x) { return ui::IsZeroAmount(x); }
+bool IsZero(const TReal48& x) { return common::IsZeroAmount(x); }
 
 // ---- Posting ---------------------------------------------------------------
 
@@ -108,8 +108,8 @@ void StartGroup(TPostingWork& w, const TLinkRecord& r) {
 void AddToGroup(TPostingWork& w, const TLinkRecord& r) {
   TLedgerRecord& g = w.group;
   double md = double(g.MO_MADATI) + double(r.MD), dal = double(g.MO_DAL) + double(r.DAL);
-  ui::RoundToHundredthsIfOn(md);
-  ui::RoundToHundredthsIfOn(dal);
+  common::RoundToHundredthsIfOn(md);
+  common::RoundToHundredthsIfOn(dal);
   g.MO_MADATI = md;
   g.MO_DAL = dal;
   g.MO_MNOZS = double(g.MO_MNOZS) + double(r.MNOZSTVI);
@@ -168,8 +168,8 @@ void RollRecord(TLedgerRecord& r, bool closing14) {
     for (TReal48* x : {&r.PS_MADATI, &r.PS_DAL, &r.CO_MADATI, &r.CO_DAL, &r.PS_MNOZS, &r.PS_KUSY}) *x = 0.0;
   } else {
     double md = double(r.PS_MADATI) + double(r.MO_MADATI), dal = double(r.PS_DAL) + double(r.MO_DAL);
-    ui::RoundToHundredthsIfOn(md);
-    ui::RoundToHundredthsIfOn(dal);
+    common::RoundToHundredthsIfOn(md);
+    common::RoundToHundredthsIfOn(dal);
     r.PS_MADATI = md;
     r.PS_DAL = dal;
     r.CO_MADATI = r.PS_MADATI;
@@ -268,7 +268,7 @@ void PostMonthlyTurnovers(recfile::TRecordFile* linkFile) {
   TPostingWork w;
   w.level = CurrentMonthType();
   TPassProgress progress(std::string("Účtování měsíčních obratů: ["_kam) + std::to_string(unsigned(w.level)) + "]",
-                         ui::PeriodSettings.ucetniObdobi);
+                         common::PeriodSettings.ucetniObdobi);
   const uint32_t total = uint32_t(std::max(recfile::KeyCount(linkFile, 1), 0));
   uint32_t counter = 0;
   TLinkRecord r;
@@ -296,7 +296,7 @@ bool ZeroMonthlyTurnovers() {
   if (n <= 1) return true;
   bool ok = true;
   {
-    TPassProgress progress(std::string("Nulování měsíčních obratů"_kam), ui::PeriodSettings.ucetniObdobi);
+    TPassProgress progress(std::string("Nulování měsíčních obratů"_kam), common::PeriodSettings.ucetniObdobi);
     TPassSection section(u.File);
     ok = section.ok();
     TLedgerRecord& r = u.Record;
@@ -329,10 +329,10 @@ bool ZeroMonthlyTurnovers() {
 }
 
 bool CarryLedgerToNextPeriod() {
-  const std::string period = ui::PeriodSettings.ucetniObdobi;
-  const bool closing14 = ui::IsPeriod14();
+  const std::string period = common::PeriodSettings.ucetniObdobi;
+  const bool closing14 = common::IsPeriod14();
   const std::string source = shell::GetPeriodLedgerName();
-  const std::string next = ui::NextPeriodWithClosing(period);
+  const std::string next = common::NextPeriodWithClosing(period);
   TPeriodScope scope(next);
   if (source.empty() || !Exists(source + ".DAT")) return true;
   const std::string target = shell::GetPeriodLedgerName();

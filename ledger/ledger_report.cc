@@ -20,11 +20,11 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/lists/group_totals.h"
 
@@ -38,7 +38,7 @@ constexpr char kDoubleLine = '\xCD';  // 205
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 
 double Rounded(double x) {
-  ui::RoundToHundredthsIfOn(x);
+  common::RoundToHundredthsIfOn(x);
   return x;
 }
 
@@ -69,14 +69,14 @@ std::string PsrLine(std::string_view label, const TLedgerRecord& r) {
 }
 
 bool HasYearOpening(const TLedgerRecord& r) {
-  return !ui::IsZeroAmount(r.PSR_MADATI) || !ui::IsZeroAmount(r.PSR_DAL);
+  return !common::IsZeroAmount(r.PSR_MADATI) || !common::IsZeroAmount(r.PSR_DAL);
 }
 
 enum TSubtotalKind { skSynthetic, skGroup, skClass };
 
 void PrintSubtotal(TSubtotalKind kind, const std::string& code, const TLedgerSum& sum) {
   if (LedgerNamesOfSums() && !codelists::IsNaturalAccount(code))
-    print::WriteReportLineEmphasized(Indent() + ui::TrimText(codelists::GetSyntheticAccountName(code)));
+    print::WriteReportLineEmphasized(Indent() + common::TrimText(codelists::GetSyntheticAccountName(code)));
   static const char* const kPsrTails[] = {")****", ")*****", ")******"};
   if (HasYearOpening(sum.record)) print::WriteReportLine(PsrLine("(" + code + kPsrTails[kind], sum.record));
   switch (kind) {
@@ -96,7 +96,7 @@ void PrintSubtotal(TSubtotalKind kind, const std::string& code, const TLedgerSum
 // The subtotal step of one record: innermost first, a change of the code
 // prints the subtotal and starts the next one from the record.
 void SubtotalStep(TLedgerReportWork& w, const TLedgerRecord& r) {
-  const std::string account = ui::TrimText(r.PS_UCET.view());
+  const std::string account = common::TrimText(r.PS_UCET.view());
   struct TLevel {
     bool on;
     size_t length;
@@ -179,7 +179,7 @@ std::string AmountPairLine(std::string_view label, double md, double dal) {
 }
 
 void ColumnLine() {
-  const size_t l = ui::AmountPrintPicture().size();
+  const size_t l = common::AmountPrintPicture().size();
   print::WriteReportText(std::string(l + 49, '-'));
   print::WriteReportTextEmphasized(" MD ");
   print::WriteReportText(std::string(l - 4, '-'));
@@ -225,7 +225,7 @@ void NegateLedgerSum(TLedgerSum& sum) {
 
 bool LedgerSumIsZero(const TLedgerSum& sum) {
   for (auto f : kAmounts)
-    if (!ui::IsZeroAmount(sum.record.*f)) return false;
+    if (!common::IsZeroAmount(sum.record.*f)) return false;
   return true;
 }
 
@@ -264,9 +264,9 @@ void PrintResultLine(std::string_view label, const TLedgerRecord& r, std::string
 }
 
 void PrintLedgerReportHeader() {
-  ui::PrintPageHeaderWide(ui::FiscalYearCaption(),
-                          std::string("*** HLAVNÍ KNIHA - období ["_kam) + ui::PeriodSettings.ucetniObdobi + "] ***",
-                          std::string("za účty ["_kam) + ui::TrimText(Ins().UctyHlavniKniha.view()) + "]");
+  common::PrintPageHeaderWide(common::FiscalYearCaption(),
+                          std::string("*** HLAVNÍ KNIHA - období ["_kam) + common::PeriodSettings.ucetniObdobi + "] ***",
+                          std::string("za účty ["_kam) + common::TrimText(Ins().UctyHlavniKniha.view()) + "]");
 }
 
 void PrintLedgerSummaryHeader() {
@@ -277,7 +277,7 @@ void PrintLedgerSummaryHeader() {
 void PrintLedgerSummary() {
   TGeneralLedgerUnit& u = GeneralLedger();
   TLedgerReportWork w;
-  TReportProgress progress("HLAVNÍ KNIHA"_kam, "Vytvoření sestavy"_kam, ui::PeriodSettings.ucetniObdobi);
+  TReportProgress progress("HLAVNÍ KNIHA"_kam, "Vytvoření sestavy"_kam, common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(std::max(recfile::KeyCount(u.File, 1), 0));
   const std::string accounts = Ins().UctyHlavniKniha.str();
   ForEachByKey(u.File, 1, LedgerBytes(u.Record), [&](const std::string&) {
@@ -289,7 +289,7 @@ void PrintLedgerSummary() {
       if (Ins().InsHK_Texty) {
         const std::string name = AccountNameOrMissing(account);
         if (print::ReportOutput().PageLength - print::ReportOutput().LineCounter < 2) print::NewPage();
-        print::WriteReportLineEmphasized(Indent() + ui::TrimText(name));
+        print::WriteReportLineEmphasized(Indent() + common::TrimText(name));
       }
       InitLedgerSum(w.account, r);
       if (HasYearOpening(r) && Ins().InsHK_XXXXXX) print::WriteReportLine(PsrLine("*" + account + "**", r));
@@ -326,7 +326,7 @@ void PrintLedgerSummary() {
 
 void PrintLedgerItemised(recfile::TRecordFile* linkFile) {
   TGeneralLedgerUnit& u = GeneralLedger();
-  TReportProgress progress("HLAVNÍ KNIHA"_kam, "Vytvoření sestavy"_kam, ui::PeriodSettings.ucetniObdobi);
+  TReportProgress progress("HLAVNÍ KNIHA"_kam, "Vytvoření sestavy"_kam, common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(std::max(recfile::KeyCount(u.File, 1), 0));
   const std::string accounts = Ins().UctyHlavniKniha.str();
   const std::string heading =
@@ -337,7 +337,7 @@ void PrintLedgerItemised(recfile::TRecordFile* linkFile) {
     const TLedgerRecord r = u.Record;
     const std::string account = r.PS_UCET.str();
     if (codelists::AccountMatchesSet(account, accounts)) {
-      print::WriteReportLineEmphasized(PadRight(account + " - " + ui::TrimText(AccountNameOrMissing(account)), 132));
+      print::WriteReportLineEmphasized(PadRight(account + " - " + common::TrimText(AccountNameOrMissing(account)), 132));
       ColumnLine();
       print::WriteReportLine(
           AmountPairLine("Počáteční stav na začátku roku"_kam, r.PSR_MADATI.ToDouble(), r.PSR_DAL.ToDouble()));

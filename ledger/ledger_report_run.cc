@@ -3,8 +3,8 @@
 #include "base/kamenicky.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 #include "ledger/ledger_posting.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -12,8 +12,8 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/num_picture.h"
+#include "common/amount_pictures.h"
+#include "common/num_picture.h"
 #include "ui/entry/progress.h"
 
 namespace orb::ledger {
@@ -34,7 +34,7 @@ void FinishLedgerReport(uint32_t startTime) {
   ui::WaitForAnyKey();
 }
 
-std::string FormatPrintedAmount(double amount) { return ui::FormatNumberPicture(ui::AmountPrintPicture(), amount); }
+std::string FormatPrintedAmount(double amount) { return common::FormatNumberPicture(common::AmountPrintPicture(), amount); }
 
 std::string FormatAmountFilled(char fill, double amount) {
   std::string s = FormatPrintedAmount(amount);
@@ -77,7 +77,7 @@ bool ReadChartAccountName(std::string_view account, std::string& name) {
     recfile::ResetEngineStatus();
     return false;
   }
-  name = ui::TrimText(s.Record.Name.view());
+  name = common::TrimText(s.Record.Name.view());
   return true;
 }
 
@@ -93,8 +93,8 @@ void TBookingGroup::Add(const TLinkRecord& booking, const std::string& bookingKe
   double md = record.MD.ToDouble() + booking.MD.ToDouble();
   double dal = record.DAL.ToDouble() + booking.DAL.ToDouble();
   if (rounded) {
-    ui::RoundToHundredthsIfOn(md);
-    ui::RoundToHundredthsIfOn(dal);
+    common::RoundToHundredthsIfOn(md);
+    common::RoundToHundredthsIfOn(dal);
   }
   record.MD = md;
   record.DAL = dal;

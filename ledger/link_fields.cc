@@ -4,41 +4,41 @@
 
 #include "base/kamenicky.h"
 #include "ledger/link_files.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
 
 namespace orb::ledger {
 
-char UpcaseFirstLetter(std::string_view text) { return text.empty() ? ' ' : ui::KamUpCase(text[0]); }
+char UpcaseFirstLetter(std::string_view text) { return text.empty() ? ' ' : common::KamUpCase(text[0]); }
 
 std::string FormatPeriodLabel(uint8_t kind) {
-  const std::string& period = ui::PeriodSettings.ucetniObdobi;
+  const std::string& period = common::PeriodSettings.ucetniObdobi;
   if (kind == lfAllYears) return std::string("víceleté"_kam);
-  if (kind == lfYear) return "roku " + ui::PeriodYearPart(period);
+  if (kind == lfYear) return "roku " + common::PeriodYearPart(period);
   return period;
 }
 
 void WriteProcessingStopped(std::string_view reason) {
-  ui::WriteReportLine("");
-  ui::WriteReportLine("[!]                      [!]");
-  ui::WriteReportLine(std::string("[!] Zpracování zastaveno [!]"_kam));
-  ui::WriteReportLine("[!]                      [!]");
-  ui::WriteReportLine(std::string("=== důvod : "_kam) + std::string(reason.substr(0, 80)));
+  common::WriteReportLine("");
+  common::WriteReportLine("[!]                      [!]");
+  common::WriteReportLine(std::string("[!] Zpracování zastaveno [!]"_kam));
+  common::WriteReportLine("[!]                      [!]");
+  common::WriteReportLine(std::string("=== důvod : "_kam) + std::string(reason.substr(0, 80)));
 }
 
 void PrintProcessingProtocolHeader() {
-  ui::PrintPageHeaderWide("", std::string("Období ["_kam) + ui::PeriodSettings.ucetniObdobi + "]",
+  common::PrintPageHeaderWide("", std::string("Období ["_kam) + common::PeriodSettings.ucetniObdobi + "]",
                           std::string("Protokol o průběhu zpracování"_kam));
 }
 
 void ListPeriodsForMerge(TPeriodTable& table) {
   std::memset(static_cast<void*>(table.data()), 0, sizeof table);
-  std::string p = ui::FiscalYearFirstPeriod(ui::PeriodSettings.ucetniObdobi);
+  std::string p = common::FiscalYearFirstPeriod(common::PeriodSettings.ucetniObdobi);
   for (TPeriodTableEntry& e : table) {
     e.Period = p;
-    p = ui::NextPeriodWithClosing(p);
+    p = common::NextPeriodWithClosing(p);
   }
 }
 

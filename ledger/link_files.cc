@@ -17,7 +17,7 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/progress.h"
 
 namespace orb::ledger {

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "codelists/normalisers.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::ledger {
 
@@ -31,7 +31,7 @@ void Put(char (&f)[N], std::string_view text) {
 
 template <size_t N>
 void RightAlign(char (&f)[N]) {
-  Put(f, ui::RightAlignNumberOrZero(FieldView(f), int(N)));
+  Put(f, common::RightAlignNumberOrZero(FieldView(f), int(N)));
 }
 
 }  // namespace
@@ -90,17 +90,17 @@ void ClearLinkRecord(TLinkRecord& r) {
 
 void NormalizeLinkRecord(TLinkRecord& r) {
   if (r.DATUM_VYST == 0) r.DATUM_VYST = int32_t(r.DATUM);
-  ui::RoundToHundredthsIfOn(r.MD);
-  ui::RoundToHundredthsIfOn(r.DAL);
+  common::RoundToHundredthsIfOn(r.MD);
+  common::RoundToHundredthsIfOn(r.DAL);
   RightAlign(r.DOKLAD);
   // The invoice number and its short form: a blank or zero long form is
   // rebuilt from the short one, otherwise the short one is its tail.
-  Put(r.FAKTURA, ui::RightAlignNumberOrZero(FieldView(r.FAKTURA), 10));
-  if (ui::IsBlankOrZero(FieldView(r.FAKTURA))) {
+  Put(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.FAKTURA), 10));
+  if (common::IsBlankOrZero(FieldView(r.FAKTURA))) {
     RightAlign(r.InvoiceShort);
-    Put(r.FAKTURA, ui::RightAlignNumberOrZero(FieldView(r.InvoiceShort), 10));
+    Put(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.InvoiceShort), 10));
   } else {
-    Put(r.InvoiceShort, ui::NormalizeCodeTail6(FieldView(r.FAKTURA)));
+    Put(r.InvoiceShort, common::NormalizeCodeTail6(FieldView(r.FAKTURA)));
   }
   RightAlign(r.ZAKAZKA);
   RightAlign(r.STROJ);
@@ -114,7 +114,7 @@ void NormalizeLinkRecord(TLinkRecord& r) {
   if (char* end = static_cast<char*>(std::memchr(r.TEXT, 0, sizeof r.TEXT)))
     std::memset(end, ' ', size_t(r.TEXT + sizeof r.TEXT - end));
   r.ICO = codelists::NormalizeCompanyId(r.ICO.view());
-  const std::string code = ui::TrimText(r.CM_KOD.view());
+  const std::string code = common::TrimText(r.CM_KOD.view());
   if (code.empty())
     r.CM_KOD = "CZK";
   else

@@ -5,7 +5,7 @@
 #include "codelists/account_kinds.h"
 #include "codelists/normalisers.h"
 #include "recfile/key_encoders.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::ledger {
 
@@ -25,11 +25,11 @@ class TKey {
   std::string text_;
 };
 
-bool NonEmpty(std::string_view text) { return !ui::IsBlankOrZero(text); }
+bool NonEmpty(std::string_view text) { return !common::IsBlankOrZero(text); }
 
 // Trimmed and padded on the left with "0" to the width.
 std::string ZeroLeft(std::string_view text, size_t width) {
-  std::string t = ui::TrimText(text);
+  std::string t = common::TrimText(text);
   if (t.size() < width) t.insert(0, width - t.size(), '0');
   return t;
 }

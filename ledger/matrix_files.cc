@@ -11,8 +11,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::ledger {
@@ -43,7 +43,7 @@ struct TProgressScope {
   TProgressScope(std::string_view title, std::string_view line2) {
     ui::OpenProgressWindow(title);
     ui::SetProgressLine2(line2);
-    ui::SetProgressLine3(ui::PeriodSettings.ucetniObdobi);
+    ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
   }
   ~TProgressScope() { ui::CloseProgressWindow(); }
 };
@@ -66,7 +66,7 @@ bool CreateLedgerOpeningState(recfile::TRecordFile* file) {
       ui::StepProgress(counter, uint32_t(records.size()));
       TLedgerRecord r;
       if (!recfile::ReadRecordAt(file, LedgerBytes(r), n)) continue;
-      if (ui::IsZeroAmount(r.PSR_MADATI) && ui::IsZeroAmount(r.PSR_DAL)) {
+      if (common::IsZeroAmount(r.PSR_MADATI) && common::IsZeroAmount(r.PSR_DAL)) {
         recfile::DeleteRecordWithKeys(file, LedgerBytes(r), n);
         continue;
       }

@@ -12,13 +12,13 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
 #include "ui/entry/progress.h"
 
 namespace orb::ledger {
@@ -39,14 +39,14 @@ void SetPadded(TStr<N>& field, std::string_view text) {
 
 // A number text right-aligned in its width, "0" when blank or zero.
 std::string Aligned(std::string_view text, int width) {
-  const std::string t = ui::TrimText(text);
-  return ui::RightAlignNumber(ui::IsBlankOrZero(t) ? std::string_view("0") : std::string_view(t), width);
+  const std::string t = common::TrimText(text);
+  return common::RightAlignNumber(common::IsBlankOrZero(t) ? std::string_view("0") : std::string_view(t), width);
 }
 
 // The long and the short form of a number: the long one is built from the
 // short one when it is empty, else the short one is its last six.
 void Complete(TStr<10>& longForm, TStr<6>& shortForm) {
-  if (ui::TrimText(longForm.view()).empty()) {
+  if (common::TrimText(longForm.view()).empty()) {
     longForm.Assign(Aligned(shortForm.view(), 10));
   } else {
     longForm.Assign(Aligned(longForm.view(), 10));
@@ -75,8 +75,8 @@ void InitMicroSaldoRecord(TMicroSaldoRecord& r) {
   r.FAKTURA.Assign("0");
   r.DOKLAD.Assign("0");
   r.ICO.Assign("0");
-  r.DATUM = ui::WorkingDate();
-  r.CAS = ui::CurrentTime();
+  r.DATUM = common::WorkingDate();
+  r.CAS = common::CurrentTime();
   r.TYP = 'X';
   r.DRUH = mskNote;
   NormalizeMicroSaldoRecord(r);
@@ -88,7 +88,7 @@ void NormalizeMicroSaldoRecord(TMicroSaldoRecord& r) {
   Complete(r.KLIC, r.KlicShort);
   r.DOKLAD.Assign(Aligned(r.DOKLAD.view(), 6));
   SetPadded(r.TEXT, r.TEXT.view());
-  const std::string ico = ui::TrimText(r.ICO.view());
+  const std::string ico = common::TrimText(r.ICO.view());
   r.ICO.Assign(codelists::NormalizeCompanyId(ico.empty() ? std::string_view("0") : std::string_view(ico)));
   r.SuAu.Assign(codelists::NormalizeAccount(r.SuAu.view()));
   SetPadded(r.OBDOBI, r.OBDOBI.view());
@@ -109,11 +109,11 @@ std::string MicroSaldoKey(const TMicroSaldoRecord& r, int keyNumber) {
     case 3:
       k += r.TYP;
       k.append(recfile::WordKey(uint16_t(r.ZDROJ.Get()))).append(Full(r.KLIC));
-      k.append(recfile::LongKey(r.RADEK.Get())).append(ui::PeriodCodeText(Full(r.OBDOBI))).append(Full(r.DOKLAD));
+      k.append(recfile::LongKey(r.RADEK.Get())).append(common::PeriodCodeText(Full(r.OBDOBI))).append(Full(r.DOKLAD));
       break;
     case 4: k.append(Full(r.DOKLAD)).append(Full(r.FAKTURA)); break;
     case 5:
-      if (r.TYP == 'R') k.append(ui::PeriodCodeText(Full(r.OBDOBI))).append(Full(r.FAKTURA)).append(Full(r.SuAu));
+      if (r.TYP == 'R') k.append(common::PeriodCodeText(Full(r.OBDOBI))).append(Full(r.FAKTURA)).append(Full(r.SuAu));
       break;
     default: break;
   }
@@ -279,7 +279,7 @@ TMicroSaldoSums SumMicroSaldoForInvoice(uint8_t side, std::string_view invoice, 
     s.Credit += double(r.DAL);
     const int32_t date = r.DATUM.Get();
     latestAll = std::max(latestAll, date);
-    const bool payment = side == 0 ? !ui::IsZeroAmount(double(r.DAL)) : !ui::IsZeroAmount(double(r.MD));
+    const bool payment = side == 0 ? !common::IsZeroAmount(double(r.DAL)) : !common::IsZeroAmount(double(r.MD));
     if (payment) latestPayment = std::max(latestPayment, date);
     return true;
   });
@@ -319,9 +319,9 @@ TMicroSaldoSums SumMicroSaldoBeforeEntry(std::string_view invoice, std::string_v
 TMicroSaldoSums SumMicroSaldoUpToPeriod(std::string_view invoice, std::string_view suAu, std::string_view period,
                                         recfile::TRecordFile* file) {
   TMicroSaldoSums s;
-  const std::string limit = ui::PeriodCodeText(period);
+  const std::string limit = common::PeriodCodeText(period);
   WalkInvoiceEntries(file, 1, invoice, suAu, [&](const TMicroSaldoRecord& r) {
-    if (ui::PeriodCodeText(Full(r.OBDOBI)) > limit) return false;
+    if (common::PeriodCodeText(Full(r.OBDOBI)) > limit) return false;
     ++s.Count;
     s.Debit += double(r.MD);
     s.Credit += double(r.DAL);
@@ -335,8 +335,8 @@ std::string InvoicePaymentDocumentLine(const TMicroSaldoRecord& r, uint8_t side)
   const double first = side == 0 ? double(r.MD) : double(r.DAL);
   const double second = side == 0 ? double(r.DAL) : double(r.MD);
   return "*" + std::string(14, ' ') + r.DOKLAD.str() + " " + std::string(1, r.TYP) + "  " + r.OBDOBI.str() + " " +
-         ui::FormatNumberPicture(picture, first) + " " + ui::FormatNumberPicture(picture, second) + " " +
-         ui::TrimText(r.TEXT.view());
+         common::FormatNumberPicture(picture, first) + " " + common::FormatNumberPicture(picture, second) + " " +
+         common::TrimText(r.TEXT.view());
 }
 
 void CheckInvoicePaymentDocuments(std::string_view invoice, std::string_view suAu, recfile::TRecordFile* file,
@@ -344,10 +344,10 @@ void CheckInvoicePaymentDocuments(std::string_view invoice, std::string_view suA
   int32_t count = 0;
   WalkInvoiceEntries(file, keyNumber, invoice, suAu, [&](const TMicroSaldoRecord& r) {
     ++count;
-    if (side <= 1) ui::WriteReportLine(InvoicePaymentDocumentLine(r, side));
+    if (side <= 1) common::WriteReportLine(InvoicePaymentDocumentLine(r, side));
     return true;
   });
-  if (count == 0) ui::WriteReportLine("Chybí doklad o úhradě faktury"_kam);
+  if (count == 0) common::WriteReportLine("Chybí doklad o úhradě faktury"_kam);
 }
 
 bool ReadSlot(recfile::TRecordFile* file, uint8_t* image, int32_t number) {

@@ -14,12 +14,12 @@
 #include "shell/startup/folders.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/date_text.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/shell_values.h"
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
+#include "common/shell_values.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -41,8 +41,8 @@ namespace {
 
 constexpr std::string_view kAmountPicture = "###,###,###.##";
 
-std::string Amount(double x) { return ui::FormatNumberPicture(kAmountPicture, x); }
-std::string Date(int32_t d) { return ui::DateToText(ui::ShortDatePicture(), d); }
+std::string Amount(double x) { return common::FormatNumberPicture(kAmountPicture, x); }
+std::string Date(int32_t d) { return common::DateToText(common::ShortDatePicture(), d); }
 char TypeShown(char t) { return t == 0 ? '.' : t; }
 
 std::string Tail(const TMicroSaldoRecord& r) {
@@ -65,7 +65,7 @@ std::string MicroSaldoListLine(const TMicroSaldoRecord& r, int order) {
       return " " + r.ICO.str() + " " + suau + " " + inv + " " + Date(r.DATUM.Get()) + " " + doc + " " + type +
              Tail(r);
     case 3: {
-      std::string line = ui::FormatNumberPicture("######", double(r.RADEK.Get()));
+      std::string line = common::FormatNumberPicture("######", double(r.RADEK.Get()));
       return " " + type + std::to_string(r.ZDROJ.Get()) + " " + r.KLIC.str() + " " + line + " " + r.OBDOBI.str() +
              " " + doc + " " + type + Tail(r);
     }
@@ -93,11 +93,11 @@ std::string MicroSaldoColumnHeader(int order) {
 int MicroSaldoSortKeyOfItem(int item) { return item >= 1 && item <= 4 ? item : 0; }
 
 int CheckMicroSaldoEntry(const TMicroSaldoRecord& r, std::string& message) {
-  if (ui::IsBlankOrZero(ui::TrimText(r.SuAu.view()))) {
+  if (common::IsBlankOrZero(common::TrimText(r.SuAu.view()))) {
     message = "Účet nesmí být nulový"_kam;
     return 0;
   }
-  if (ui::IsBlankOrZero(ui::TrimText(r.FAKTURA.view()))) {
+  if (common::IsBlankOrZero(common::TrimText(r.FAKTURA.view()))) {
     message = "Faktura nesmí být nulová"_kam;
     return 3;
   }
@@ -131,11 +131,11 @@ int Order(const recfile::TRecordFile* t) { return t != nullptr ? t->CurrentKey :
 void LoadForm(const TMicroSaldoRecord& r) {
   TForm& f = gState.form;
   f.suau = r.SuAu.str();
-  f.accountName = ui::TrimText(codelists::GetAccountName(r.SuAu.view()));
+  f.accountName = common::TrimText(codelists::GetAccountName(r.SuAu.view()));
   f.period = r.OBDOBI.str();
-  f.invoice = ui::TrimText(r.FAKTURA.view());
-  f.document = ui::TrimText(r.DOKLAD.view());
-  f.text = ui::TrimText(r.TEXT.view());
+  f.invoice = common::TrimText(r.FAKTURA.view());
+  f.document = common::TrimText(r.DOKLAD.view());
+  f.text = common::TrimText(r.TEXT.view());
   f.date = r.DATUM.Get();
   f.kind = uint8_t(r.DRUH.Get());
   f.type = r.TYP;
@@ -232,7 +232,7 @@ void BuildForm(recfile::TRecordFile* table, bool create) {
   ui::AddStringField(*s, " Období  : "_kam, 2, 2, "99-99", 2, 13, 5, 0, nullptr, f.period);
   ui::AddStringField(*s, " Faktura : ", 3, 2, "9999999999", 3, 13, 10, 0, nullptr, f.invoice);
   ui::AddStringField(*s, " Doklad  : ", 4, 2, "999999", 4, 13, 6, 0, nullptr, f.document);
-  ui::AddDateField(*s, " Datum   : ", 5, 2, ui::LongDatePicture(), 5, 13, 0, 1, 0x7fffffff, f.date);
+  ui::AddDateField(*s, " Datum   : ", 5, 2, common::LongDatePicture(), 5, 13, 0, 1, 0x7fffffff, f.date);
   ui::AddStringField(*s, " Popis   : ", 6, 2, std::string(50, 'X'), 6, 13, 44, 0, nullptr, f.text);
   ui::SetDefaultRequired(false);
   ui::AddByteField(*s, " Druh : ", 2, 27, "9", 2, 35, 0, 0, 9, f.kind);
@@ -254,14 +254,14 @@ void NewRecord() {
 }
 
 void PageHeader() {
-  ui::PrintPageHeaderWide("Mikrosaldo", shell::Naming().UcetniObdobi, "");
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(MicroSaldoColumnHeader(Order(MicroSaldo().File)));
-  ui::SetEmphasis(false);
+  common::PrintPageHeaderWide("Mikrosaldo", shell::Naming().UcetniObdobi, "");
+  common::SetEmphasis(true);
+  common::WriteReportLine(MicroSaldoColumnHeader(Order(MicroSaldo().File)));
+  common::SetEmphasis(false);
 }
 
 bool PrintRecord(recfile::TRecordFile* t, const uint8_t* image) {
-  ui::WriteReportLine(MicroSaldoListLine(AsMicroSaldoRecord(image), Order(t)));
+  common::WriteReportLine(MicroSaldoListLine(AsMicroSaldoRecord(image), Order(t)));
   return true;
 }
 
@@ -373,7 +373,7 @@ bool BrowseMicroSaldo(bool selectMode) {
 }
 
 void BrowseMicroSaldoCommand(bool openingState) {
-  if (!ui::InsMSaldoHook()) return;
+  if (!common::InsMSaldoHook()) return;
   const bool opened = MicroSaldo().File == nullptr;
   if (opened) {
     if (openingState) OpenMicroSaldoOpeningFile();
@@ -410,7 +410,7 @@ void InitMicroSaldoUnit() {
   shell::RegisterFileSetTable("MS", [] { return MicroSaldo().File; });
   shell::RegisterFileSetTable("MSO", [] { return MicroSaldo().File; });
   shell::RegisterModuleEntry("BrowseMicroSaldo", [](const shell::TCommandCall&) {
-    if (ui::InsMSaldoHook()) BrowseMicroSaldo(false);
+    if (common::InsMSaldoHook()) BrowseMicroSaldo(false);
   });
   shell::RegisterModuleEntry("EditMicroSaldoSettings", [](const shell::TCommandCall&) { EditMicroSaldoSettings(); });
 }

@@ -4,9 +4,9 @@
 
 #include "base/kamenicky.h"
 #include "exchange/dbf_exchange.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 
 namespace orb::ledger {
 
@@ -29,18 +29,18 @@ constexpr TField kFields[] = {
 
 constexpr std::string_view kDatePicture = "rrrrmmdd";
 
-std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : ui::DateToText(kDatePicture, day); }
+std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : common::DateToText(kDatePicture, day); }
 int32_t DateOfDbf(std::string_view text) {
-  return ui::TrimText(text).empty() ? 0 : ui::TextToDate(kDatePicture, text);
+  return common::TrimText(text).empty() ? 0 : common::TextToDate(kDatePicture, text);
 }
 double NumberOf(const exchange::TDbfFile& dbf, std::string_view name) {
-  return ui::DecimalTextToReal(ui::TrimText(dbf.DbfGetFieldText(name)));
+  return common::DecimalTextToReal(common::TrimText(dbf.DbfGetFieldText(name)));
 }
-std::string Whole(int64_t v, int width) { return ui::RealToDecimalText(double(v), width, 0); }
+std::string Whole(int64_t v, int width) { return common::RealToDecimalText(double(v), width, 0); }
 
 template <size_t N>
 void TakeText(TStr<N>& field, const exchange::TDbfFile& dbf, std::string_view name) {
-  const std::string text = ui::TrimText(dbf.DbfGetFieldText(name));
+  const std::string text = common::TrimText(dbf.DbfGetFieldText(name));
   field.Assign(std::string_view(text).substr(0, std::min(text.size(), N)));
 }
 
@@ -69,17 +69,17 @@ void WriteMicroSaldoToDbf(exchange::TDbfFile& dbf, const TMicroSaldoRecord& r) {
   dbf.DbfSetFieldText("SA_UCET", r.SuAu.view());
   dbf.DbfSetFieldText("SA_OBDOBI", r.OBDOBI.view());
   dbf.DbfSetFieldText("SA_ICO", r.ICO.view());
-  dbf.DbfSetFieldText("SA_DOKLAD", ui::RightAlignNumber(ui::TrimText(r.DOKLAD.view()), 6));
+  dbf.DbfSetFieldText("SA_DOKLAD", common::RightAlignNumber(common::TrimText(r.DOKLAD.view()), 6));
   dbf.DbfSetFieldText("SA_DATUM", DbfDate(r.DATUM.Get()));
   dbf.DbfSetFieldText("SA_CAS", Whole(r.CAS.Get(), 9));
-  dbf.DbfSetFieldText("SA_MADATI", ui::RealToDecimalText(double(r.MD), 14, 2));
-  dbf.DbfSetFieldText("SA_DAL", ui::RealToDecimalText(double(r.DAL), 14, 2));
+  dbf.DbfSetFieldText("SA_MADATI", common::RealToDecimalText(double(r.MD), 14, 2));
+  dbf.DbfSetFieldText("SA_DAL", common::RealToDecimalText(double(r.DAL), 14, 2));
   dbf.DbfSetFieldText("SA_TEXT", r.TEXT.view());
   dbf.DbfSetFieldText("SA_TYP", std::string(1, r.TYP == 0 ? ' ' : r.TYP));
   dbf.DbfSetFieldText("SA_DRUH", Whole(r.DRUH.Get(), 9));
   dbf.DbfSetFieldText("SA_RADEK", Whole(r.RADEK.Get(), 9));
-  dbf.DbfSetFieldText("SA_KLIC", ui::RightAlignNumber(ui::TrimText(r.KLIC.view()), 10));
-  dbf.DbfSetFieldText("SA_FAKTURA", ui::RightAlignNumber(ui::TrimText(r.FAKTURA.view()), 10));
+  dbf.DbfSetFieldText("SA_KLIC", common::RightAlignNumber(common::TrimText(r.KLIC.view()), 10));
+  dbf.DbfSetFieldText("SA_FAKTURA", common::RightAlignNumber(common::TrimText(r.FAKTURA.view()), 10));
   dbf.DbfSetFieldText("SA_ZDROJ", Whole(r.ZDROJ.Get(), 5));
 }
 

@@ -24,9 +24,9 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -96,7 +96,7 @@ void LoadForm(void*, uint8_t* record) {
 }
 
 void StoreForm(TLedgerRecord& r) {
-  r.PS_UCET = ui::ZeroFillRight(ui::TrimText(gForm.account), 6).substr(0, 6);
+  r.PS_UCET = common::ZeroFillRight(common::TrimText(gForm.account), 6).substr(0, 6);
   r.XZAVSTRED = gForm.parts[fpCentre];
   r.XVYKON = gForm.parts[fpPerformance];
   r.XSTROJ = gForm.parts[fpMachine];
@@ -123,7 +123,7 @@ const std::string_view kAmountHints[] = {
 
 bool ValidateLedgerAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (!codelists::ValidateAccountCode(field, code, message)) return false;
-  const std::string account = ui::ZeroFillRight(ui::TrimText(field.text), 6).substr(0, 6);
+  const std::string account = common::ZeroFillRight(common::TrimText(field.text), 6).substr(0, 6);
   if (LedgerLevelTakesAccount(CurrentMonthType(), account)) return true;
   code = 4;
   message = HighlightedLineHook(account) + std::string("Účet musí být výsledkový nebo naturální "_kam);
@@ -225,7 +225,7 @@ void ShowCurrent(int32_t number) {
 }
 
 void ListHeader() {
-  ui::PrintPageHeaderWide("", "POČÁTEČNÍ STAVY ÚČTŮ"_kam, "");
+  common::PrintPageHeaderWide("", "POČÁTEČNÍ STAVY ÚČTŮ"_kam, "");
   print::WriteReportTitleLine(LedgerStateListHeading());
 }
 
@@ -313,7 +313,7 @@ std::string FormatLedgerStateRow(const TLedgerRecord& r) {
   row += " " + r.PS_UCET.str() + " " + name;
   for (const TReal48* x : {&r.PS_MADATI, &r.PS_DAL, &r.PSR_MADATI, &r.PSR_DAL, &r.MO_MADATI, &r.MO_DAL, &r.CO_MADATI,
                            &r.CO_DAL})
-    row += " " + ui::FormatNumberPicture("#########.##", x->ToDouble());
+    row += " " + common::FormatNumberPicture("#########.##", x->ToDouble());
   return row;
 }
 

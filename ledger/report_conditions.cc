@@ -7,7 +7,7 @@
 #include "ledger/link_record.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -76,8 +76,8 @@ void ResetUnflagged(const TKeyFlags& flags, TKeyRange& from, TKeyRange& to) {
 // Empty bounds take their ends of the range; both ranges are normalised.
 void CompleteRanges(TKeyRange& from, TKeyRange& to) {
   for (int i = 0; i < kKeyPartCount; ++i) {
-    if (ui::TrimText(from.part[size_t(i)]).empty()) from.part[size_t(i)] = "0";
-    if (ui::TrimText(to.part[size_t(i)]).empty()) to.part[size_t(i)] = Nines(i);
+    if (common::TrimText(from.part[size_t(i)]).empty()) from.part[size_t(i)] = "0";
+    if (common::TrimText(to.part[size_t(i)]).empty()) to.part[size_t(i)] = Nines(i);
   }
   NormalizeKeyRange(from);
   NormalizeKeyRange(to);
@@ -227,63 +227,63 @@ void LoadReportKeyFlags(TKeyFlags& flags) {
 
 void NormalizeKeyRange(TKeyRange& range) {
   for (int i = 0; i < kKeyPartCount; ++i)
-    if (i != kpGroup) range.part[size_t(i)] = ui::RightAlignNumberOrZero(range.part[size_t(i)], kWidths[i]);
+    if (i != kpGroup) range.part[size_t(i)] = common::RightAlignNumberOrZero(range.part[size_t(i)], kWidths[i]);
 }
 
 std::string ReportConditionSection(std::string_view reportName) {
   return std::string(reportName) + std::to_string(int(CurrentMonthType()));
 }
 
-void LoadKeyConditions(ui::TIniFile& ini, std::string_view section, TKeyRange& from, TKeyRange& to,
+void LoadKeyConditions(common::TIniFile& ini, std::string_view section, TKeyRange& from, TKeyRange& to,
                        uint8_t dialogType, const TKeyFlags& flags, TKeyConditionSets& sets) {
   for (int i = 0; i < kKeyPartCount; ++i) {
     if (!flags[size_t(i)]) continue;
     const TPartKeys& k = kKeys[i];
-    from.part[size_t(i)] = ui::ReadIniValue(ini, section, k.from, "0");
-    to.part[size_t(i)] = ui::ReadIniValue(ini, section, k.to, Nines(i));
+    from.part[size_t(i)] = common::ReadIniValue(ini, section, k.from, "0");
+    to.part[size_t(i)] = common::ReadIniValue(ini, section, k.to, Nines(i));
     sets.part[size_t(i)] =
-        CheckedSet(section, k.set, ui::ReadIniValue(ini, section, k.set, DefaultSet(i)), kWidths[i], DefaultSet(i));
+        CheckedSet(section, k.set, common::ReadIniValue(ini, section, k.set, DefaultSet(i)), kWidths[i], DefaultSet(i));
   }
-  if (flags[kpGroup]) sets.pageBreakOnCostCentre = ui::IsYesText(ui::ReadIniValue(ini, section, "SkStred_NP", "NE"));
-  if (flags[kpCostCentre]) sets.pageBreakOnCostCentre = ui::IsYesText(ui::ReadIniValue(ini, section, "Stred_NP", "NE"));
+  if (flags[kpGroup]) sets.pageBreakOnCostCentre = common::IsYesText(common::ReadIniValue(ini, section, "SkStred_NP", "NE"));
+  if (flags[kpCostCentre]) sets.pageBreakOnCostCentre = common::IsYesText(common::ReadIniValue(ini, section, "Stred_NP", "NE"));
   if (dialogType == 1) {
-    const std::string t = ui::ReadIniValue(ini, section, "TypUkZa", "0");
+    const std::string t = common::ReadIniValue(ini, section, "TypUkZa", "0");
     sets.orderState = !t.empty() && t[0] >= '0' && t[0] <= '3' ? t[0] : '0';
   }
   if (dialogType <= 1) {
     if (CurrentMonthType() == 22) {
-      sets.documents = CheckedSet(section, "fDoklad", ui::ReadIniValue(ini, section, "fDoklad", kDefaultDocumentSet), 6,
+      sets.documents = CheckedSet(section, "fDoklad", common::ReadIniValue(ini, section, "fDoklad", kDefaultDocumentSet), 6,
                                   kDefaultDocumentSet);
-      sets.invoices = CheckedSet(section, "fFaktura", ui::ReadIniValue(ini, section, "fFaktura", kDefaultDocumentSet),
+      sets.invoices = CheckedSet(section, "fFaktura", common::ReadIniValue(ini, section, "fFaktura", kDefaultDocumentSet),
                                  10, kDefaultDocumentSet);
     } else {
       for (const TOptionKey& o : kOptions)
-        sets.*o.field = ui::IsYesText(ui::ReadIniValue(ini, section, o.key, o.byDefault ? "ANO" : "NE"));
+        sets.*o.field = common::IsYesText(common::ReadIniValue(ini, section, o.key, o.byDefault ? "ANO" : "NE"));
     }
   }
 }
 
-void SaveKeyConditions(ui::TIniFile& ini, std::string_view section, const TKeyRange& from, const TKeyRange& to,
+void SaveKeyConditions(common::TIniFile& ini, std::string_view section, const TKeyRange& from, const TKeyRange& to,
                        uint8_t dialogType, const TKeyFlags& flags, const TKeyConditionSets& sets) {
   for (int i = 0; i < kKeyPartCount; ++i) {
     if (!flags[size_t(i)]) continue;
     const TPartKeys& k = kKeys[i];
-    ui::WriteIniValue(ini, section, k.from, ui::TrimText(from.part[size_t(i)]));
-    ui::WriteIniValue(ini, section, k.to, ui::TrimText(to.part[size_t(i)]));
-    ui::WriteIniValue(ini, section, k.set, ui::TrimText(sets.part[size_t(i)]));
+    common::WriteIniValue(ini, section, k.from, common::TrimText(from.part[size_t(i)]));
+    common::WriteIniValue(ini, section, k.to, common::TrimText(to.part[size_t(i)]));
+    common::WriteIniValue(ini, section, k.set, common::TrimText(sets.part[size_t(i)]));
   }
   if (flags[kpGroup] || flags[kpCostCentre]) {
-    const std::string yes = ui::YesNoText(sets.pageBreakOnCostCentre);
-    ui::WriteIniValue(ini, section, "SkStred_NP", yes);
-    ui::WriteIniValue(ini, section, "Stred_NP", yes);
+    const std::string yes = common::YesNoText(sets.pageBreakOnCostCentre);
+    common::WriteIniValue(ini, section, "SkStred_NP", yes);
+    common::WriteIniValue(ini, section, "Stred_NP", yes);
   }
-  if (dialogType == 1) ui::WriteIniValue(ini, section, "TypUkZa", std::string(1, sets.orderState));
+  if (dialogType == 1) common::WriteIniValue(ini, section, "TypUkZa", std::string(1, sets.orderState));
   if (dialogType <= 1) {
     if (CurrentMonthType() == 22) {
-      ui::WriteIniValue(ini, section, "fDoklad", ui::TrimText(sets.documents));
-      ui::WriteIniValue(ini, section, "fFaktura", ui::TrimText(sets.invoices));
+      common::WriteIniValue(ini, section, "fDoklad", common::TrimText(sets.documents));
+      common::WriteIniValue(ini, section, "fFaktura", common::TrimText(sets.invoices));
     } else {
-      for (const TOptionKey& o : kOptions) ui::WriteIniValue(ini, section, o.key, ui::YesNoText(sets.*o.field));
+      for (const TOptionKey& o : kOptions) common::WriteIniValue(ini, section, o.key, common::YesNoText(sets.*o.field));
     }
   }
 }
@@ -295,8 +295,8 @@ bool EditReportKeyConditions(std::string_view reportName, TKeyRange& from, TKeyR
   LoadReportKeyFlags(d.flags);
   const std::string section = ReportConditionSection(reportName);
   {
-    ui::TIniFile ini;
-    ui::LoadIniFile(ini, shell::GetFileName(114));
+    common::TIniFile ini;
+    common::LoadIniFile(ini, shell::GetFileName(114));
     LoadKeyConditions(ini, section, d.from, d.to, dialogType, d.flags, d.sets);
   }
   ResetUnflagged(d.flags, d.from, d.to);
@@ -334,10 +334,10 @@ bool EditReportKeyConditions(std::string_view reportName, TKeyRange& from, TKeyR
   from = d.from;
   to = d.to;
   sets = d.sets;
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, shell::GetFileName(114));
+  common::TIniFile ini;
+  common::LoadIniFile(ini, shell::GetFileName(114));
   SaveKeyConditions(ini, section, from, to, dialogType, d.flags, sets);
-  ui::SaveIniFile(ini);
+  common::SaveIniFile(ini);
   return true;
 }
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 
 namespace orb::ledger {
 
@@ -55,9 +55,9 @@ void NormalizeKeyRange(TKeyRange& range);
 
 // The file access of one section; only the flagged parts are read or
 // written. Read values that are missing take their defaults.
-void LoadKeyConditions(ui::TIniFile& ini, std::string_view section, TKeyRange& from, TKeyRange& to,
+void LoadKeyConditions(common::TIniFile& ini, std::string_view section, TKeyRange& from, TKeyRange& to,
                        uint8_t dialogType, const TKeyFlags& flags, TKeyConditionSets& sets);
-void SaveKeyConditions(ui::TIniFile& ini, std::string_view section, const TKeyRange& from, const TKeyRange& to,
+void SaveKeyConditions(common::TIniFile& ini, std::string_view section, const TKeyRange& from, const TKeyRange& to,
                        uint8_t dialogType, const TKeyFlags& flags, const TKeyConditionSets& sets);
 // The section of a report: its name followed by the current month type.
 std::string ReportConditionSection(std::string_view reportName);

@@ -13,9 +13,9 @@
 #include "codelists/normalisers.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -114,7 +114,7 @@ TReportDialogResult RunReportDialog(std::string_view title, TStr<60>& accounts, 
 }
 
 void DefaultAccounts(TStr<60>& s) {
-  if (ui::TrimText(s.view()).empty()) s = "0..9";
+  if (common::TrimText(s.view()).empty()) s = "0..9";
 }
 
 }  // namespace
@@ -124,7 +124,7 @@ uint8_t& LedgerFreeLineAfterSum() { return Ins().Settings1009[2]; }
 uint8_t& CardForeignCurrencyLine() { return Ins().Reserved956[0]; }
 
 bool ValidateAccountSetField(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  std::string text = ui::TrimText(field.text);
+  std::string text = common::TrimText(field.text);
   int position = 0, length = 0;
   if (!text.empty() && codelists::MatchesSetCondition(text, "0", "999999", 0, position, length, "?", true) ==
                            codelists::scOk) {
@@ -163,7 +163,7 @@ void ShowAccountSetExamples() {
   };
   auto setup = [](ui::TEntryScreen&, void*, int& column, int& row) {
     const uint8_t attr = ui::ColorSets().DialogColors[0];
-    for (int i = 0; i < 6; ++i) ui::WriteInWindow(2, 2 + i, ui::ScreenCodePage(kLines[i]), attr);
+    for (int i = 0; i < 6; ++i) ui::WriteInWindow(2, 2 + i, common::ScreenCodePage(kLines[i]), attr);
     column = 25;
     row = 9;
   };
@@ -180,13 +180,13 @@ void NormalizeReportConditions() {
   DefaultAccounts(r.UctyKartyADenik);
   DefaultAccounts(r.UctySaldo);
   std::string from = r.VyberFakt_Od10.str(), to = r.VyberFakt_Do10.str();
-  if (ui::TrimText(from).empty()) from = "     0";
-  if (ui::TrimText(to).empty()) to = "9999999999";
-  r.VyberFakt_Od10 = ui::RightAlignNumber(from, 10);
-  r.VyberFakt_Do10 = ui::RightAlignNumber(to, 10);
-  r.InsDoklSumSaldo = ui::RightAlignNumber(r.InsDoklSumSaldo.view(), 6);
+  if (common::TrimText(from).empty()) from = "     0";
+  if (common::TrimText(to).empty()) to = "9999999999";
+  r.VyberFakt_Od10 = common::RightAlignNumber(from, 10);
+  r.VyberFakt_Do10 = common::RightAlignNumber(to, 10);
+  r.InsDoklSumSaldo = common::RightAlignNumber(r.InsDoklSumSaldo.view(), 6);
   const std::string icoFrom = codelists::NormalizeCompanyId(r.InsSA_IcoOd.view());
-  std::string icoTo = ui::TrimText(r.InsSA_IcoDo.view()).empty() ? std::string("99999999")
+  std::string icoTo = common::TrimText(r.InsSA_IcoDo.view()).empty() ? std::string("99999999")
                                                                   : codelists::NormalizeCompanyId(r.InsSA_IcoDo.view());
   if (icoTo < icoFrom) icoTo = icoFrom;
   r.InsSA_IcoOd = icoFrom;
@@ -264,10 +264,10 @@ void EditSaldoCharacters(bool& sumInput) {
   bool sum = sumInput;
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
     const uint8_t attr = ui::ColorSets().DialogColors[0];
-    ui::WriteInWindow(3, 1, ui::ScreenCodePage(" Znaky pro vyplnění řádku mezisoučtů "_kam), attr);
+    ui::WriteInWindow(3, 1, common::ScreenCodePage(" Znaky pro vyplnění řádku mezisoučtů "_kam), attr);
     for (int i = 0; i < 8; ++i)
       ui::AddCharField(s, fields[i].prompt, 2 + i, 4, "X", 2 + i, 41, 0, ' ', '\xFF', values[i]);
-    ui::WriteInWindow(3, 11, ui::ScreenCodePage(" Nastavení způsobu zpracování "_kam), attr);
+    ui::WriteInWindow(3, 11, common::ScreenCodePage(" Nastavení způsobu zpracování "_kam), attr);
     column = 4;
     row = 12;
     ui::AddCheckBoxField(s, "Součtovat vstupní položky"_kam, column, row, sum);
@@ -339,7 +339,7 @@ bool EditSaldoReportConditions(uint8_t variant) {
   TReal48 limit;
   std::memcpy(&limit, InsBytes() + kDifferenceLimitOffset, sizeof limit);
   if (!std::isfinite(double(limit))) limit = 0.0;
-  std::string invoiceFrom = ui::TrimText(r.VyberFakt_Od10.view()), invoiceTo = ui::TrimText(r.VyberFakt_Do10.view());
+  std::string invoiceFrom = common::TrimText(r.VyberFakt_Od10.view()), invoiceTo = common::TrimText(r.VyberFakt_Do10.view());
   std::string icoFrom = r.InsSA_IcoOd.str(), icoTo = r.InsSA_IcoDo.str();
   int limitField = 0;
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
@@ -452,7 +452,7 @@ bool EditMonthlyCheckSettings() {
   auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
   codelists::WriteGlobalRegisterValue(file, "Ucetnictvi", "Saldo_KurzoveRozdily", flag(v.differences));
   codelists::WriteGlobalRegisterValue(file, "Ucetnictvi", "Saldo_ToleranceKurzMeny",
-                                      ui::RealToDecimalText(double(v.rateTolerance), 0, 2));
+                                      common::RealToDecimalText(double(v.rateTolerance), 0, 2));
   codelists::WriteGlobalRegisterValue(file, "Ucetnictvi", "Saldo_Doplnit_CM_BankaPokladna", flag(v.complement));
   codelists::WriteGlobalRegisterValue(file, "Ucetnictvi", "Saldo_PrepocitatMeny", flag(v.conversion));
   if (!wasOpen) codelists::CloseGlobalRegister();

@@ -9,12 +9,12 @@
 #include "ledger/result_statement_levels.h"
 #include "platform/file.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/currency.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
-#include "ui/common/shell_values.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/currency.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
 
 namespace orb::ledger {
 
@@ -50,7 +50,7 @@ double Result(const TAnnualLedgerRecord& r, int month) {
   return r.Slot[month].DAL.ToDouble() - r.Slot[month].MD.ToDouble();
 }
 
-std::string Amount(double v) { return ui::RealToDecimalText(v, 15, 2); }
+std::string Amount(double v) { return common::RealToDecimalText(v, 15, 2); }
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void EraseChartWorkFile() {
 }
 
 std::string ResultChartFileName(int level, int kind) {
-  return shell::GetGraphsFolder() + "VY" + ui::PeriodYearLetter(ui::PeriodSettings.ucetniObdobi) + "_" +
+  return shell::GetGraphsFolder() + "VY" + common::PeriodYearLetter(common::PeriodSettings.ucetniObdobi) + "_" +
          std::to_string(level) + std::to_string(kind) + ".SGF";
 }
 
@@ -126,12 +126,12 @@ int32_t ChartValueColour(double value, double minimum, double maximum) {
 
 std::string BuildResultChart(const std::vector<TChartGroupRecord>& groups, const TStatementDefinition& d) {
   std::string out;
-  auto line = [&out](std::string_view text) { out += ui::ConvertCodePage(text, 6) + "\r\n"; };
+  auto line = [&out](std::string_view text) { out += common::ConvertCodePage(text, 6) + "\r\n"; };
   const size_t n = groups.size();
   const TUnits u = UnitsOf(d);
   const bool monthly = d.Kind == 10;
   const bool total = d.ChartTotal != 0;
-  const std::string year = ui::PeriodYearText(ui::PeriodSettings.ucetniObdobi);
+  const std::string year = common::PeriodYearText(common::PeriodSettings.ucetniObdobi);
   const std::string caption = GetLevelCaption(d.Level);
   for (size_t i = 1; i <= n; ++i) {
     const TChartGroupRecord& g = groups[i - 1];
@@ -146,8 +146,8 @@ std::string BuildResultChart(const std::vector<TChartGroupRecord>& groups, const
       std::string text = "Title.Text1=" + year + " - " + d.Heading1.str() + " " + title;
       if (monthly) text += " (" + YearMonthCaption(u.first) + ")";
       line(text);
-      line("Foot.Text1=" + ui::FirmNameLinesHook().line1);
-      const std::string unit = std::string(d.Kind == 1 ? "v tisících "_kam : "v ") + ui::CurrencyPrefix();
+      line("Foot.Text1=" + common::FirmNameLinesHook().line1);
+      const std::string unit = std::string(d.Kind == 1 ? "v tisících "_kam : "v ") + common::CurrencyPrefix();
       line(std::string("LeftAxis.Title.Caption=Výsledek "_kam) + unit.substr(0, 20));
       line("BottomAxis.Title.Caption=" + (monthly ? caption : std::string("Období"_kam)));
       if (monthly && n > 10) line("BottomAxis.LabelsAngle=90");

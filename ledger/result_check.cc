@@ -15,9 +15,9 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/program_log.h"
-#include "ui/common/amounts.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::ledger {
@@ -29,17 +29,17 @@ struct TCompanyResult {
 };
 TCompanyResult gCompany;
 
-std::string Amount13(double x) { return ui::RealToDecimalText(x, 13, 2); }
+std::string Amount13(double x) { return common::RealToDecimalText(x, 13, 2); }
 
-void PrintCheckHeader() { ui::PrintPageHeaderNarrow("Test výsledovek"_kam, "", ""); }
+void PrintCheckHeader() { common::PrintPageHeaderNarrow("Test výsledovek"_kam, "", ""); }
 
 bool DefaultChoosePeriods(TPeriodTable& table) {
-  const uint8_t at = FindPeriodInList(table, ui::PeriodSettings.ucetniObdobi);
+  const uint8_t at = FindPeriodInList(table, common::PeriodSettings.ucetniObdobi);
   if (at == 0) return false;
   table[at - 1].Selected = 1;
   shell::WriteProgramLogLine(
       std::string("Test výsledovek: výběr období zatím není k dispozici, testuje se jen běžné období "_kam) +
-      ui::PeriodSettings.ucetniObdobi);
+      common::PeriodSettings.ucetniObdobi);
   return true;
 }
 
@@ -70,7 +70,7 @@ void TestResultStatementLevel(int level) {
   TGeneralLedgerUnit& u = GeneralLedger();
   double md = 0, dal = 0;
   {
-    TReportProgress progress(std::string("Test výsledovky ["_kam) + ui::PeriodSettings.ucetniObdobi + "]", "", label);
+    TReportProgress progress(std::string("Test výsledovky ["_kam) + common::PeriodSettings.ucetniObdobi + "]", "", label);
     progress.total = uint32_t(std::max(recfile::KeyCount(u.File, level), 0));
     TLedgerRecord r{};
     ForEachByKey(u.File, level, LedgerBytes(r), [&](const std::string&) {
@@ -114,14 +114,14 @@ void CheckResultStatementFiles() {
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   const uint8_t switches[4] = {ins.InsHlavKniha, ins.InsVyslStred, ins.InsVyslStrVyk, ins.InsVyslVykon};
   ui::OpenStringCache();
-  const std::string saved = ui::PeriodSettings.ucetniObdobi;
+  const std::string saved = common::PeriodSettings.ucetniObdobi;
   for (int entry = 1; entry <= kFiscalYearPeriods; ++entry) {
     if (!table[size_t(entry - 1)].Selected) continue;
     SetCurrentPeriodMonth(entry);
     if (!LedgerFileExists()) continue;
     if (!OpenGeneralLedger()) break;
     print::WriteReportLine("=================");
-    print::WriteReportLine(std::string("  Období ["_kam) + ui::PeriodSettings.ucetniObdobi + "]");
+    print::WriteReportLine(std::string("  Období ["_kam) + common::PeriodSettings.ucetniObdobi + "]");
     print::WriteReportLine("=================");
     for (int level = 1; level <= 4; ++level)
       if (switches[level - 1]) TestResultStatementLevel(level);

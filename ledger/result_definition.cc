@@ -17,10 +17,10 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/codepage.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/codepage.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -125,8 +125,8 @@ std::string TextSizeText(int size) {
 
 std::string YearMonthCaption(int month) {
   std::string caption;
-  print::SetVariableValue(caption, "VyNazMes" + TwoDigits(month), ui::MonthName(month), 8, 0);
-  return ui::TrimText(caption);
+  print::SetVariableValue(caption, "VyNazMes" + TwoDigits(month), common::MonthName(month), 8, 0);
+  return common::TrimText(caption);
 }
 
 bool KindAllowsComparison(int kind) { return kind == 3 || (kind >= 6 && kind <= 10); }
@@ -138,7 +138,7 @@ std::string StatementDefinitionKey(const TStatementDefinition& d, int keyNumber)
   if (keyNumber == 2) {
     std::string name(d.Name.view().substr(0, 50));
     name.resize(50, ' ');
-    std::string key = ui::MakeSortKey(name);
+    std::string key = common::MakeSortKey(name);
     key.resize(50, ' ');
     return key + recfile::ByteKey(d.Level) + recfile::ByteKey(d.Variant) + recfile::ByteKey(d.Kind);
   }
@@ -180,7 +180,7 @@ void ApplyDefinitionDefaults(TStatementDefinition& d) {
 void RefreshDefinitionDefaults(TStatementDefinition& d) {
   d.KindText = OutputKindText(d.Kind);
   const std::string caption = GetLevelCaption(d.Level);
-  auto blank = [](std::string_view s) { return ui::TrimText(s).empty(); };
+  auto blank = [](std::string_view s) { return common::TrimText(s).empty(); };
   if (blank(d.Heading1.view())) d.Heading1 = std::string("VÝSLEDEK HOSPODAŘENÍ - "_kam) + caption;
   if (blank(d.Heading2.view())) d.Heading2 = std::string("ZA OBDOBÍ [@OBDOBI] @POROVNEJ"_kam);
   if (blank(d.Heading3.view())) d.Heading3 = d.KindText.view();
@@ -198,16 +198,16 @@ std::string KindPeriodPrefix(const TStatementDefinition& d) {
 }
 
 void FillHeadingPlaceholders(TStatementDefinition& d) {
-  const std::string period = KindPeriodPrefix(d) + ui::PeriodYearText(ui::PeriodSettings.ucetniObdobi);
+  const std::string period = KindPeriodPrefix(d) + common::PeriodYearText(common::PeriodSettings.ucetniObdobi);
   std::string compare;
   if (d.Comparison == 1) {
     std::string caption;
     print::SetVariableValue(caption, "VyPrvMinu", "porovnání se skutečností minulého roku"_kam, 50, 2);
-    compare = "- " + ui::TrimText(caption);
+    compare = "- " + common::TrimText(caption);
   } else if (d.Comparison == 2) {
     std::string caption;
     print::SetVariableValue(caption, "VyPrvPlan", "porovnání s plánem"_kam, 50, 2);
-    compare = "- " + ui::TrimText(caption);
+    compare = "- " + common::TrimText(caption);
   }
   for (TStr<90>* h : {&d.Heading1, &d.Heading2, &d.Heading3}) {
     std::string text = h->str();
@@ -218,12 +218,12 @@ void FillHeadingPlaceholders(TStatementDefinition& d) {
 }
 
 bool IsSafeExportName(std::string_view name) {
-  const std::string n = ui::TrimText(name);
+  const std::string n = common::TrimText(name);
   return !n.empty() && std::all_of(n.begin(), n.end(), SafeChar);
 }
 
 bool IsSafeExportFolder(std::string_view folder) {
-  const std::string f = ui::TrimText(folder);
+  const std::string f = common::TrimText(folder);
   if (f.empty()) return false;
   size_t start = 0;
   while (start <= f.size()) {
@@ -238,16 +238,16 @@ bool IsSafeExportFolder(std::string_view folder) {
 bool SanitizeExportNames(TStatementDefinition& d) {
   bool clean = true;
   auto refuse = [&](auto& field, std::string_view what) {
-    WriteProgramLogLine(std::string("Výsledková sestava "_kam) + ui::TrimText(d.Name.view()) + ": " +
+    WriteProgramLogLine(std::string("Výsledková sestava "_kam) + common::TrimText(d.Name.view()) + ": " +
                         std::string(what) + " [" + field.str() + std::string("] nelze použít, bude nastaven výchozí"_kam));
     field = "";
     clean = false;
   };
-  if (!ui::TrimText(d.ExportFolder.view()).empty() && !IsSafeExportFolder(d.ExportFolder.view()))
+  if (!common::TrimText(d.ExportFolder.view()).empty() && !IsSafeExportFolder(d.ExportFolder.view()))
     refuse(d.ExportFolder, "adresář exportu"_kam);
-  if (!ui::TrimText(d.ExportName.view()).empty() && !IsSafeExportName(d.ExportName.view()))
+  if (!common::TrimText(d.ExportName.view()).empty() && !IsSafeExportName(d.ExportName.view()))
     refuse(d.ExportName, "název souboru"_kam);
-  if (!ui::TrimText(d.ExportExt.view()).empty() && !IsSafeExportName(d.ExportExt.view()))
+  if (!common::TrimText(d.ExportExt.view()).empty() && !IsSafeExportName(d.ExportExt.view()))
     refuse(d.ExportExt, "přípona souboru"_kam);
   return clean;
 }
@@ -317,7 +317,7 @@ bool ChoosePeriod(int level, int& kind, int& month) {
   const int count = g == 4 ? 12 : kKinds[g - 1];
   ui::TPickList items = CentredPick(g == 4 ? 16 : 52, count, " " + OutputKindMenuText(g == 4 ? 10 : kFirstKind[g - 1]) + " ");
   items.line = [g](int i) {
-    return ui::TPickItem{"  " + (g == 4 ? ui::TrimText(ui::MonthName(i)) : ui::TrimText(OutputKindText(kFirstKind[g - 1] + i - 1))) + " "};
+    return ui::TPickItem{"  " + (g == 4 ? common::TrimText(common::MonthName(i)) : common::TrimText(OutputKindText(kFirstKind[g - 1] + i - 1))) + " "};
   };
   items.choice = g == gMemory.group ? std::clamp(gMemory.choice, 1, count) : 1;
   if (!ui::RunPickList(items) || items.command != ui::pkSelect) return false;
@@ -330,19 +330,19 @@ bool ChoosePeriod(int level, int& kind, int& month) {
 
 void ShowTopLine(const TStatementDefinition& d) {
   const std::string text = std::string(d.PlanFlag ? "Plán za "_kam : "Výsledek za "_kam) + GetLevelCaption(d.Level) + " ...";
-  platform::FastWrite(2, 1, ui::ScreenCodePage(text), ui::ColorSets().DialogColors[0]);
+  platform::FastWrite(2, 1, common::ScreenCodePage(text), ui::ColorSets().DialogColors[0]);
 }
 
 void MissingFileName() { ReportHook(BoxedLineHook(kExportTitle) + std::string("Chybí název souboru."_kam)); }
 
 // The export file name and extension must be safe names, the folder safe.
 bool ExportNamesAccepted(const std::string& folder, const std::string& name, const std::string& ext) {
-  if (ui::TrimText(name).empty()) {
+  if (common::TrimText(name).empty()) {
     MissingFileName();
     return false;
   }
-  if (!IsSafeExportName(name) || (!ui::TrimText(ext).empty() && !IsSafeExportName(ext)) ||
-      (!ui::TrimText(folder).empty() && !IsSafeExportFolder(folder))) {
+  if (!IsSafeExportName(name) || (!common::TrimText(ext).empty() && !IsSafeExportName(ext)) ||
+      (!common::TrimText(folder).empty() && !IsSafeExportFolder(folder))) {
     ReportHook(BoxedLineHook(kExportTitle) +
                std::string("Název a přípona souboru smí obsahovat jen písmena A-Z, číslice, _ a -, adresář nesmí obsahovat \"..\"."_kam));
     return false;
@@ -361,7 +361,7 @@ ui::TCustomFieldTextProc Choice(int count, std::string (*text)(int)) {
   };
 }
 
-std::string CodePageText(int code) { return ui::CodePageName(ui::TCodePage(code)); }
+std::string CodePageText(int code) { return common::CodePageName(common::TCodePage(code)); }
 
 // A button past the kit's own ends the form; pressed tells which.
 void CaptureButtons(uint8_t& pressed) {
@@ -516,9 +516,9 @@ bool EditExportParameters(TStatementDefinition& d) {
     ui::AddButton(bar, count, "Zpět"_kam, 3);
     if (!ui::RunDialog(nullptr, setup, bar, 60, charts ? 6 : 9, std::string(kExportTitle))) return false;
     if (charts) break;
-    name = ui::TrimText(name);
-    ext = ui::TrimText(ext);
-    folder = ui::TrimText(folder);
+    name = common::TrimText(name);
+    ext = common::TrimText(ext);
+    folder = common::TrimText(folder);
     if (ExportNamesAccepted(folder, name, ext)) break;
   }
   d.ChartTotal = total ? 1 : 0;
@@ -568,7 +568,7 @@ bool EditStatementDefinition(TStatementDefinition& d, int level, recfile::TRecor
       continue;
     }
     if (b == bExport) {
-      if (ui::TrimText(d.ExportName.view()).empty() || !IsSafeExportName(d.ExportName.view())) {
+      if (common::TrimText(d.ExportName.view()).empty() || !IsSafeExportName(d.ExportName.view())) {
         MissingFileName();
         if (!EditExportParameters(d)) return false;
       }

@@ -15,10 +15,10 @@
 #include "print/variables_file.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/lists/group_totals.h"
 
@@ -116,8 +116,8 @@ void PrintGroupHeading(TWork& w) {
   if (NeedsPage(7)) print::NewPage();
   const std::string heading = BuildGroupHeadingAt(w.groupKey, w.level);
   if (NeedsPage(5)) print::NewPage();
-  print::WriteReportLineEmphasized(" " + Padded(ui::TrimText(heading), 55, ' '));
-  ui::PrintSeparatorLine(ui::SeparatorChar());
+  print::WriteReportLineEmphasized(" " + Padded(common::TrimText(heading), 55, ' '));
+  common::PrintSeparatorLine(common::SeparatorChar());
   if (w.mode == 2)
     print::WriteReportLineEmphasized(std::string(57, ' ') + Caption("VyOdPocatk", "OD POČÁTKU ROKU"_kam, 32, false) +
                                      Caption("VyZaBezMes", "ZA BĚŽNÉ OBDOBÍ"_kam, 32, false));
@@ -147,7 +147,7 @@ void PrintClassHeading(TWork& w, const std::string& cls, bool afterGroupHeading)
 
 // The label of a subtotal: "(code) " + fill(s) + the name padded to 49.
 std::string SubtotalLabel(const std::string& code, std::string_view fills, char fill) {
-  const std::string name = ui::TrimText(codelists::GetSyntheticAccountName(code).substr(0, 47));
+  const std::string name = common::TrimText(codelists::GetSyntheticAccountName(code).substr(0, 47));
   return "(" + code + ") " + std::string(fills) + Padded(" " + name + " ", 49, fill) + " ";
 }
 
@@ -183,7 +183,7 @@ void PrintClassTotal(TWork& w) {
 
 // The subtotal steps; an empty record closes whatever is pending.
 void SubtotalSteps(TWork& w, const TLedgerRecord& r) {
-  const std::string account = ui::TrimText(r.PS_UCET.view());
+  const std::string account = common::TrimText(r.PS_UCET.view());
   const std::string synthetic = account.substr(0, std::min<size_t>(3, account.size()));
   if (synthetic != w.synthetic) {
     PrintSyntheticSubtotal(w);
@@ -322,7 +322,7 @@ int MonthlyStatementMode(int level, const TKeyConditionSets& sets) {
 
 void PrintMonthlyStatementHeader() {
   const int level = CurrentMonthType();
-  const std::string period = ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi);
+  const std::string period = common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi);
   const std::string title = Caption("VyVyslHosp", "VÝSLEDEK HOSPODAŘENÍ"_kam) + " - " +
                             GetLevelCaption(level).substr(0, 30) + " " + Caption("VyZaObdobi", "ZA OBDOBÍ"_kam) +
                             " [" + period + "]";
@@ -332,7 +332,7 @@ void PrintMonthlyStatementHeader() {
     else if (gOrderState == '2') subtitle = "Dokončené zakázky"_kam;
     else if (gOrderState == '3') subtitle = "Nedokončené zakázky"_kam;
   }
-  ui::PrintPageHeaderWide(ui::FiscalYearCaption(), title, subtitle);
+  common::PrintPageHeaderWide(common::FiscalYearCaption(), title, subtitle);
 }
 
 void BuildMonthlyStatement(recfile::TRecordFile* ledgerFile, const TMonthlyStatementSettings& settings) {
@@ -345,7 +345,7 @@ void BuildMonthlyStatement(recfile::TRecordFile* ledgerFile, const TMonthlyState
   w.mode = MonthlyStatementMode(w.level, w.settings.sets);
   const TKeyConditionSets& sets = w.settings.sets;
   const char state = sets.orderState;
-  TReportProgress progress("Vytvářím sestavu výsledovky"_kam, "", ui::PeriodSettings.ucetniObdobi);
+  TReportProgress progress("Vytvářím sestavu výsledovky"_kam, "", common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(std::max(recfile::KeyCount(ledgerFile, w.level), 0));
   TLedgerRecord& r = GeneralLedger().Record;
   ForEachByKey(ledgerFile, w.level, LedgerBytes(r), [&](const std::string& key) {
@@ -405,9 +405,9 @@ void BuildMonthlyStatement(recfile::TRecordFile* ledgerFile, const TMonthlyState
       w.counted = true;
     } else if (natural && sets.naturalAccounts && account != "999999") {
       if (w.mode == 0) {
-        if (!ui::IsZeroAmount(r.PSR_MADATI) || !ui::IsZeroAmount(r.PS_MADATI) || !ui::IsZeroAmount(r.MO_MADATI))
+        if (!common::IsZeroAmount(r.PSR_MADATI) || !common::IsZeroAmount(r.PS_MADATI) || !common::IsZeroAmount(r.MO_MADATI))
           PrintAmountLine(w, r, lkNaturalMd, label, ' ');
-        if (!ui::IsZeroAmount(r.PSR_DAL) || !ui::IsZeroAmount(r.PS_DAL) || !ui::IsZeroAmount(r.MO_DAL))
+        if (!common::IsZeroAmount(r.PSR_DAL) || !common::IsZeroAmount(r.PS_DAL) || !common::IsZeroAmount(r.MO_DAL))
           PrintAmountLine(w, r, lkNaturalDal, label, ' ');
       } else {
         PrintAmountLine(w, r, lkZero, label, ' ');

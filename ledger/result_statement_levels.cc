@@ -22,9 +22,9 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/periods.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/periods.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::ledger {
 
@@ -107,7 +107,7 @@ std::string PartName(TKeyPart part, std::string_view code, bool trimmed) {
     case kpCostCentre: name = codelists::GetCostCentreName(code); break;
     case kpPerformance: name = codelists::GetPerformanceName(code); break;
     case kpOrder:
-      name = codelists::GetOrderName(code) + " " + ui::TrimText(codelists::GetOrderDescription(code));
+      name = codelists::GetOrderName(code) + " " + common::TrimText(codelists::GetOrderDescription(code));
       break;
     case kpMachine: name = codelists::GetMachineName(code); break;
     case kpPlot: name = codelists::GetPlotName(code); break;
@@ -115,7 +115,7 @@ std::string PartName(TKeyPart part, std::string_view code, bool trimmed) {
     case kpPlant: name = DocumentServices.GetPlantName(code); break;
     case kpGroup: return {};
   }
-  return trimmed ? ui::TrimText(name) : name;
+  return trimmed ? common::TrimText(name) : name;
 }
 
 std::string_view RecordPart(const TLedgerRecord& r, TKeyPart part) {
@@ -132,7 +132,7 @@ std::string_view RecordPart(const TLedgerRecord& r, TKeyPart part) {
 
 // The whole number of a trimmed code; 0 when it is not a number.
 long CodeValue(std::string_view text) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   if (t.empty() || t.size() > 9) return 0;
   long v = 0;
   for (char c : t) {
@@ -144,14 +144,14 @@ long CodeValue(std::string_view text) {
 
 template <size_t N>
 void AlignInPlace(TStr<N>& part) {
-  part = ui::RightAlignNumber(part.view(), int(N));
+  part = common::RightAlignNumber(part.view(), int(N));
 }
 
 double StartMd(const TLedgerRecord& r) { return r.PSR_MADATI.ToDouble() + r.PS_MADATI.ToDouble(); }
 double StartDal(const TLedgerRecord& r) { return r.PSR_DAL.ToDouble() + r.PS_DAL.ToDouble(); }
 
 double RoundedHundredths(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 
@@ -159,31 +159,31 @@ double RoundedHundredths(double x) {
 
 void SetStationPeriod(std::string_view period) {
   const std::string p(period.substr(0, 5));
-  ui::PeriodSettings.ucetniObdobi = p;
+  common::PeriodSettings.ucetniObdobi = p;
   shell::Naming().UcetniObdobi = p;
 }
 
 void SetCurrentPeriodMonth(int month) {
-  std::string p = ui::PeriodSettings.ucetniObdobi;
-  ui::SetPeriodMonth(month, p);
+  std::string p = common::PeriodSettings.ucetniObdobi;
+  common::SetPeriodMonth(month, p);
   SetStationPeriod(p);
 }
 
 void NormalizePostingKey(TPostingKey& key) {
-  if (ui::IsBlankOrZero(key.stred)) key.stred = "0";
-  key.stred = ui::RightAlignNumberOrZero(key.stred, 5);
-  key.vykon = ui::RightAlignNumberOrZero(key.vykon, 4);
-  key.zakaz = ui::RightAlignNumberOrZero(key.zakaz, 4);
-  key.stroj = ui::RightAlignNumberOrZero(key.stroj, 4);
-  key.pozem = ui::RightAlignNumberOrZero(key.pozem, 5);
-  key.oj2 = ui::RightAlignNumberOrZero(key.oj2, 6);
+  if (common::IsBlankOrZero(key.stred)) key.stred = "0";
+  key.stred = common::RightAlignNumberOrZero(key.stred, 5);
+  key.vykon = common::RightAlignNumberOrZero(key.vykon, 4);
+  key.zakaz = common::RightAlignNumberOrZero(key.zakaz, 4);
+  key.stroj = common::RightAlignNumberOrZero(key.stroj, 4);
+  key.pozem = common::RightAlignNumberOrZero(key.pozem, 5);
+  key.oj2 = common::RightAlignNumberOrZero(key.oj2, 6);
 }
 
 void NormalizeEightCharRange() {
   shell::TInstallationRecord& ins = Ins();
   auto bound = [](const TStr<8>& text, char empty) {
-    if (ui::IsBlankOrZero(text.view())) return std::string(8, empty);
-    return ui::ZeroPadNumber(ui::TrimText(text.view()), 8);
+    if (common::IsBlankOrZero(text.view())) return std::string(8, empty);
+    return common::ZeroPadNumber(common::TrimText(text.view()), 8);
   };
   const std::string from = bound(ins.InsIcoOd, '0');
   std::string to = bound(ins.InsIcoDo, '9');
@@ -275,7 +275,7 @@ bool RecordPassesListingConditions(TLedgerRecord& record, const TKeyRange& from,
                                                : std::string(RecordPart(record, part));
     if (bySets) {
       const std::string& expression = sets.part[size_t(i)];
-      if (!ui::TrimText(expression).empty() && !codelists::AccountInSetExpression(ui::TrimText(code), expression))
+      if (!common::TrimText(expression).empty() && !codelists::AccountInSetExpression(common::TrimText(code), expression))
         return false;
     } else {
       const long v = CodeValue(code);
@@ -297,10 +297,10 @@ bool IsOrderGroupCompleted(recfile::TRecordFile* file, const TLedgerRecord& reco
     int32_t number = 0;
     if (recfile::FindKeyExact(file, key, number, level) && recfile::ReadRecordAt(file, LedgerBytes(r), number)) {
       if (justInPeriod)
-        completed = !ui::IsZeroAmount(r.MO_MADATI) || !ui::IsZeroAmount(r.MO_DAL);
+        completed = !common::IsZeroAmount(r.MO_MADATI) || !common::IsZeroAmount(r.MO_DAL);
       else
-        completed = !ui::IsZeroAmount(r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble() + r.PSR_MADATI.ToDouble()) ||
-                    !ui::IsZeroAmount(r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble() + r.PSR_DAL.ToDouble());
+        completed = !common::IsZeroAmount(r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble() + r.PSR_MADATI.ToDouble()) ||
+                    !common::IsZeroAmount(r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble() + r.PSR_DAL.ToDouble());
     }
   } else {
     const std::string group = GroupKeyOf(walkKey, level);

@@ -12,8 +12,8 @@
 #include "ledger/ledger_report_run.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/message_boxes.h"
@@ -56,17 +56,17 @@ std::string PostingKeyFileName(std::string_view fileName) {
 }
 
 void LoadPostingKey(std::string_view section, std::string_view fileName, TPostingKey& key) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, PostingKeyFileName(fileName));
-  for (const TKeyPartField& f : kKeyFields) key.*f.part = ui::ReadIniValue(ini, section, f.iniKey, "0");
+  common::TIniFile ini;
+  common::LoadIniFile(ini, PostingKeyFileName(fileName));
+  for (const TKeyPartField& f : kKeyFields) key.*f.part = common::ReadIniValue(ini, section, f.iniKey, "0");
   NormalizePostingKey(key);
 }
 
 void SavePostingKey(std::string_view section, std::string_view fileName, const TPostingKey& key) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, PostingKeyFileName(fileName));
-  for (const TKeyPartField& f : kKeyFields) ui::WriteIniValue(ini, section, f.iniKey, ui::TrimText(key.*f.part));
-  ui::SaveIniFile(ini);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, PostingKeyFileName(fileName));
+  for (const TKeyPartField& f : kKeyFields) common::WriteIniValue(ini, section, f.iniKey, common::TrimText(key.*f.part));
+  common::SaveIniFile(ini);
 }
 
 bool EditPostingKey(std::string_view section, std::string_view fileName, bool useGiven, TPostingKey& key,
@@ -102,8 +102,8 @@ bool EditPostingKey(std::string_view section, std::string_view fileName, bool us
     NormalizePostingKey(work);
     // A performance that is missing is named first, then a cost centre.
     int missing = 0;
-    if (Ins().PovinyStred && ui::IsBlankOrZero(work.stred)) missing = 3;
-    if (Ins().PovinyVykon && ui::IsBlankOrZero(work.vykon)) missing = 4;
+    if (Ins().PovinyStred && common::IsBlankOrZero(work.stred)) missing = 3;
+    if (Ins().PovinyVykon && common::IsBlankOrZero(work.vykon)) missing = 4;
     if (missing == 0) break;
     ui::ShowWarning(codelists::GetDimensionCaption(missing) + " " + std::string("Vyplnění údaje je povinné."_kam));
   }
@@ -131,7 +131,7 @@ void EditListingConditions() {
   ui::TButtonBar bar;
   ui::ButtonsOkSettingsBack(bar);
   if (!ui::RunDialog(nullptr, setup, bar, 50, 12, "Podmínky výpisu"_kam)) return;
-  ins.InsSuAuUkonceniZakaz = account.empty() ? std::string() : ui::TrimText(account);
+  ins.InsSuAuUkonceniZakaz = account.empty() ? std::string() : common::TrimText(account);
   ins.InsPodmVyslMnoziny = sets ? 1 : 0;
   ins.InsExpDatProGrafy = charts ? 1 : 0;
 }

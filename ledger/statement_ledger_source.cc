@@ -10,7 +10,7 @@
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::ledger {
 

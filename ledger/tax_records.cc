@@ -22,8 +22,8 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "shell/startup/services.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/entry/progress.h"
 #include "ui/entry/small_dialogs.h"
@@ -83,7 +83,7 @@ void CollectFrom(recfile::TRecordFile* file, uint8_t* image, Visit visit) {
 
 void AddEntry(TTaxJournalEntry& e) { recfile::AddRecordWithKeys(TaxWork().entryFile, EntryBytes(e)); }
 
-std::string Pad3(int i) { return ui::RightAlignNumber(std::to_string(i), 3); }
+std::string Pad3(int i) { return common::RightAlignNumber(std::to_string(i), 3); }
 
 // The two invoice collectors share this: one entry without money.
 void AddInvoiceEntry(const uint8_t* h, size_t doklad, size_t date, size_t text, size_t varSymb, size_t number,
@@ -417,14 +417,14 @@ void CollectCashDocuments() {
       e.Line.VARSYMBOL = h.VARSYMBOL.view();
       e.Line.TEXTUHR = h.TEXTPLATBY.view().substr(0, 20);
       e.Line.FAKTURA = h.CISLOFA.view();
-      if (!ui::IsBlankOrZero(l.RVARSYMBOL.view())) {
+      if (!common::IsBlankOrZero(l.RVARSYMBOL.view())) {
         e.Line.DRUH = l.RDRUHFAKTURY;
         e.Line.FAKTURA = l.RCISLOFA.view();
         e.Line.VARSYMBOL = l.RVARSYMBOL.view();
       }
       e.Line.SUAU = l.SUAUS.view();
       e.Line.DATUHRADY = h.DATVYST.Get();
-      if (ui::IsZeroAmount(h.KC_MADATI.ToDouble())) {
+      if (common::IsZeroAmount(h.KC_MADATI.ToDouble())) {
         e.Line.CASTKA = -l.CASTKA.ToDouble();
         e.Line.STRANA = 1;
       } else {
@@ -442,7 +442,7 @@ void CollectReceivedAdvanceInvoices() {
   ui::SetProgressLine3("Přijaté faktury - zálohy"_kam);
   std::array<uint8_t, kRecvHeaderLength> h{};
   CollectFrom(w.received.header, h.data(), [&](const uint8_t* r) {
-    if (!ui::IsZeroAmount(ImageReal(r, kRecvTotal)) || !InRanges(ImageLong(r, kRecvDate), ImageText(r, kRecvDoklad, 6)))
+    if (!common::IsZeroAmount(ImageReal(r, kRecvTotal)) || !InRanges(ImageLong(r, kRecvDate), ImageText(r, kRecvDoklad, 6)))
       return;
     AddInvoiceEntry(r, kRecvDoklad, kRecvDate, kRecvText, kRecvVarSymb, kRecvNumber, kRecvSupplier, 1);
   });
@@ -454,7 +454,7 @@ void CollectIssuedAdvanceInvoices() {
   ui::SetProgressLine3("Vystavené faktury - zálohy"_kam);
   std::array<uint8_t, kTradeHeaderLength> h{};
   CollectFrom(w.issued.header, h.data(), [&](const uint8_t* r) {
-    if (!ui::IsZeroAmount(ImageReal(r, kTradeTotal)) ||
+    if (!common::IsZeroAmount(ImageReal(r, kTradeTotal)) ||
         !InRanges(ImageLong(r, kTradeDate), ImageText(r, kTradeDoklad, 6)))
       return;
     AddInvoiceEntry(r, kTradeDoklad, kTradeDate, kTradeText, kTradeVarSymb, kTradeNumber, kTradeCustomer, 2);

@@ -16,13 +16,13 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/entry/progress.h"
 #include "ui/lists/browse_access.h"
 
@@ -74,10 +74,10 @@ void ClassifyTaxCardAmount(TTaxCardRecord& card, TTaxColumns& block) {
 }
 
 void PrintTaxCardPageHeader() {
-  ui::PrintPageHeaderWide("Rozčlenění příjmů a výdajů podle druhu"_kam,
+  common::PrintPageHeaderWide("Rozčlenění příjmů a výdajů podle druhu"_kam,
                           std::string("za období od "_kam) +
-                              ui::TrimText(ui::DateToText("dd.mm.rr", Ins().ReportDateFrom.Get())) + " do " +
-                              ui::TrimText(ui::DateToText("dd.mm.rr", Ins().ReportDateTo.Get())),
+                              common::TrimText(common::DateToText("dd.mm.rr", Ins().ReportDateFrom.Get())) + " do " +
+                              common::TrimText(common::DateToText("dd.mm.rr", Ins().ReportDateTo.Get())),
                           "");
   print::SetEmphasis(true);
   print::WriteReportLineRaw(std::string(68, ' ') +
@@ -124,12 +124,12 @@ void CloseTaxCardAccountGroup() {
       if (!totals) print::SetEmphasis(true);
       codelists::TAccountRecord r;
       const bool found = ChartRecord(w.cardAccount, r);
-      const std::string name = found ? ui::TrimText(r.Name.view()) : std::string();
+      const std::string name = found ? common::TrimText(r.Name.view()) : std::string();
       std::string text = found ? (open + w.cardAccount + close + " " + name + " ").substr(0, 100) : std::string();
       text = FillTo(text, 68, fill);
       if (codelists::IsInternalSettlementAccount(w.cardAccount)) {
         text = text.substr(0, text.size() - std::min<size_t>(15, text.size()));
-        text += ui::FormatNumberPicture(ui::AmountPrintPicture(), group(tcPP) - group(tcPV));
+        text += common::FormatNumberPicture(common::AmountPrintPicture(), group(tcPP) - group(tcPV));
       }
       if (!totals || TaxSessionSettings().sumAccounts) print::WriteReportLine(text + FormatTaxCardColumns(group));
       if (TaxSessionSettings().sumSets) {
@@ -139,8 +139,8 @@ void CloseTaxCardAccountGroup() {
           if (s.selected && codelists::AccountMatchesSet(w.cardAccount, s.accounts)) s.value += all;
       }
       if (totals && w.penList.IsOpen())
-        w.penList.WriteLine(w.cardAccount + "\t" + ui::ConvertForPrinter(name) + "\t" +
-                            ui::TrimText(ui::FormatNumberPicture("##########,##", w.groupAmount)));
+        w.penList.WriteLine(w.cardAccount + "\t" + common::ConvertForPrinter(name) + "\t" +
+                            common::TrimText(common::FormatNumberPicture("##########,##", w.groupAmount)));
     }
     w.groupAmount = w.card.Amount.ToDouble();
     TakeColumns(group, card, false);
@@ -160,10 +160,10 @@ namespace {
 void PrintCardLine(const TTaxColumns& block) {
   const TTaxCardRecord& c = TaxWork().card;
   std::string text = PadRight(c.Text.view(), 27);
-  if (!ui::IsZeroAmount(block(tcPP) - block(tcPV)))
-    text = ui::FormatNumberPicture("#######.##", block(tcPP) - block(tcPV));
+  if (!common::IsZeroAmount(block(tcPP) - block(tcPV)))
+    text = common::FormatNumberPicture("#######.##", block(tcPP) - block(tcPV));
   print::WriteReportLine(" " + c.Account.str() + " " + PadRight(c.Document.view(), 6) + " " + " " +
-                         PadRight(c.Reference.view(), 10) + " " + ui::DateToText("dd.mm.rr", c.Date.Get()) + " " +
+                         PadRight(c.Reference.view(), 10) + " " + common::DateToText("dd.mm.rr", c.Date.Get()) + " " +
                          " " + PadRight(c.PaymentText.view(), 20) + " " + PadRight(text, 10).substr(0, 10) +
                          FormatTaxCardColumns(block));
 }
@@ -211,7 +211,7 @@ void PrintTaxCards() {
     print::WriteReportLineEmphasized("Součty za výběr účtů (zaokrouhleno na celé koruny) ..."_kam);
     for (int row = 1; row <= 12; ++row) {
       TAccountSetSum& s = w.sums[size_t(row - 1)];
-      ui::RoundToUnits(s.value);
+      common::RoundToUnits(s.value);
       if (!s.selected) continue;
       print::WriteReportLine(PadRight("[" + s.accounts + "]", 30) + PadRight(s.description, 38) +
                              FormatAmount16Hash(s.value));

@@ -16,9 +16,9 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 #include "ui/entry/progress.h"
 
 namespace orb::ledger {
@@ -73,7 +73,7 @@ bool ReadInvoiceLine(recfile::TRecordFile* lines, size_t keyOffset, size_t lengt
   TTaxJournalWork& w = TaxWork();
   if (lines == nullptr) return false;
   std::fill(w.lineImage.begin(), w.lineImage.begin() + long(length), 0);
-  PutImageText(w.lineImage.data(), keyOffset, 12, ui::MakeCodeWithSuffix(ui::TrimText(number), i));
+  PutImageText(w.lineImage.data(), keyOffset, 12, common::MakeCodeWithSuffix(common::TrimText(number), i));
   return recfile::ReadRecordByMainKeyOrReport(lines, w.lineImage.data());
 }
 
@@ -101,7 +101,7 @@ int ApplyShareRule(int part, double L) {
 // come signed as stored, earlier the sum of the earlier payments.
 void StartSplit(double total, double payment, std::string_view number, std::string_view partner, bool debit) {
   TTaxJournalWork& w = TaxWork();
-  w.splitActive = Ins().InsMSaldo != 0 && !ui::IsZeroAmount(total);
+  w.splitActive = Ins().InsMSaldo != 0 && !common::IsZeroAmount(total);
   if (!w.splitActive) return;
   w.share = w.sharedOut = w.linesSoFar = 0;
   w.paymentKind = w.entry.FromBank ? 'B' : 'P';
@@ -111,8 +111,8 @@ void StartSplit(double total, double payment, std::string_view number, std::stri
   w.invoiceTotal = total;
   w.negativeInvoice = total < 0;
   w.payment = payment;
-  w.nothingPaidBefore = ui::IsZeroAmount(Cents(w.paidBefore));
-  if (w.nothingPaidBefore && ui::AmountsEqual(w.payment, w.invoiceTotal)) w.splitActive = false;
+  w.nothingPaidBefore = common::IsZeroAmount(Cents(w.paidBefore));
+  if (w.nothingPaidBefore && common::AmountsEqual(w.payment, w.invoiceTotal)) w.splitActive = false;
   if (!w.splitActive) w.negativeInvoice = false;
   if (w.negativeInvoice) {
     w.paidBefore = -w.paidBefore;
@@ -130,13 +130,13 @@ void ClassifyReceivedInvoiceLine(int part) {
   const double total = ImageReal(h, kRecvTotal);
   const double L = ImageReal(l, kRecvLineAmount);
   double v;
-  if (ui::IsZeroAmount(total)) v = L;
+  if (common::IsZeroAmount(total)) v = L;
   else if (w.splitActive) v = w.negativeInvoice ? -w.share : w.share;
   else v = (-w.entry.Line.CASTKA.ToDouble() / total) * L;
   const std::string account = w.partAccount.empty() ? ImageText(l, kRecvLineAccount, 6) : w.partAccount;
   if (w.mode != tmCashJournal) {
     const std::string lineInvoice = ImageText(l, kRecvLineInvoice, 10);
-    const std::string reference = ui::IsBlankOrZero(lineInvoice) ? ImageText(h, kRecvNumber, 10) : lineInvoice;
+    const std::string reference = common::IsBlankOrZero(lineInvoice) ? ImageText(h, kRecvNumber, 10) : lineInvoice;
     FillCard(1, account, reference, ImageText(h, kRecvText, 20), v);
     return;
   }
@@ -212,7 +212,7 @@ void ClassifyIssuedInvoiceLine(int part) {
   const double total = ImageReal(h, kTradeTotal);
   const double L = w.partAmount;
   double v;
-  if (ui::IsZeroAmount(total)) v = L;
+  if (common::IsZeroAmount(total)) v = L;
   else if (w.splitActive) v = w.negativeInvoice ? -w.share : w.share;
   else v = (w.entry.Line.CASTKA.ToDouble() / total) * L;
   const std::string& account = w.partAccount;
@@ -294,14 +294,14 @@ void SplitIssuedInvoicePayment() {
     LoadIssuedExtraPart(kind);
     if (AllocateIssuedInvoiceLine(k, stop)) ClassifyIssuedInvoiceLine(k);
   };
-  if (!ui::IsZeroAmount(ImageReal(h, kTradeBaseReduced))) extra(0);
-  if (!stop && !ui::IsZeroAmount(ImageReal(h, kTradeBaseBasic))) extra(1);
-  if (!stop && rounding > 0 && !ui::IsZeroAmount(rounding)) extra(2);
+  if (!common::IsZeroAmount(ImageReal(h, kTradeBaseReduced))) extra(0);
+  if (!stop && !common::IsZeroAmount(ImageReal(h, kTradeBaseBasic))) extra(1);
+  if (!stop && rounding > 0 && !common::IsZeroAmount(rounding)) extra(2);
   for (int i = 1; i <= lines && !stop; ++i) {
     if (!LoadIssuedLine(number, i)) continue;
     if (AllocateIssuedInvoiceLine(k + i, stop)) ClassifyIssuedInvoiceLine(k + i);
   }
-  if (rounding < 0 && !ui::IsZeroAmount(rounding)) extra(2);
+  if (rounding < 0 && !common::IsZeroAmount(rounding)) extra(2);
   w.firstPart = 1;
   if (w.splitActive) {
     if (w.nothingPaidBefore) w.payment -= w.negativeParts;
@@ -360,7 +360,7 @@ void ClassifyAccountingDocumentLine(int part, const TAccountingDocumentHeader& h
     return;
   }
   PrintPartAmount(part, v * ((md != 0 ? 1 : 0) + (dal != 0 ? 1 : 0)));
-  const char letter = ClassifyAmount(v, l.SUAUS.view(), ui::IsZeroAmount(md) ? 1 : 0, "UD");
+  const char letter = ClassifyAmount(v, l.SUAUS.view(), common::IsZeroAmount(md) ? 1 : 0, "UD");
   PrintPartAccount(l.SUAUS.view(), letter);
 }
 
@@ -368,7 +368,7 @@ void ClassifyAccountingDocumentPayment() {
   TTaxJournalWork& w = TaxWork();
   TDocumentWorkArea& area = DocumentWorkArea();
   TAccountingDocumentHeader h{};
-  h.CISLOVETY = ui::NormalizeCodeTail6(w.entry.Line.FAKTURA.view());
+  h.CISLOVETY = common::NormalizeCodeTail6(w.entry.Line.FAKTURA.view());
   if (!recfile::ReadRecordByKey(area.HeaderFile, Bytes(h), 3)) {
     recfile::ResetEngineStatus();
     WriteTaxProtocolLine(std::string("Účetní doklad : "_kam) + w.entry.Line.FAKTURA.str() +

@@ -22,14 +22,14 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/message_boxes.h"
 
 namespace orb::ledger {
@@ -39,12 +39,12 @@ namespace {
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 bool Simplified() { return Ins().JU_Special != 0; }
 std::string Repeat(char c, size_t n) { return std::string(n, c); }
-std::string DateText(std::string_view picture, int32_t date) { return ui::DateToText(picture, date); }
+std::string DateText(std::string_view picture, int32_t date) { return common::DateToText(picture, date); }
 std::string Fit(std::string_view text, size_t width) { return PadRight(text, width); }
 
 std::string SubtitleText() {
-  return std::string("za období od "_kam) + ui::TrimText(DateText("dd.mm.rr", Ins().ReportDateFrom.Get())) + " do " +
-         ui::TrimText(DateText("dd.mm.rr", Ins().ReportDateTo.Get()));
+  return std::string("za období od "_kam) + common::TrimText(DateText("dd.mm.rr", Ins().ReportDateFrom.Get())) + " do " +
+         common::TrimText(DateText("dd.mm.rr", Ins().ReportDateTo.Get()));
 }
 
 }  // namespace
@@ -55,11 +55,11 @@ std::string FixedText(double v, int width, int decimals) {
   return b;
 }
 
-std::string TaxPeriodYear() { return ui::PeriodYearText(ui::PeriodSettings.ucetniObdobi); }
+std::string TaxPeriodYear() { return common::PeriodYearText(common::PeriodSettings.ucetniObdobi); }
 
-std::string FormatAmount14(double v) { return ui::FormatNumberPicture(ui::AmountPrintPictureWidth(13), v); }
-std::string FormatAmount16(double v) { return ui::FormatNumberPicture(ui::AmountPrintPicture(), v); }
-std::string FormatAmount16Hash(double v) { return ui::FormatNumberPicture("#" + ui::AmountPrintPicture(), v); }
+std::string FormatAmount14(double v) { return common::FormatNumberPicture(common::AmountPrintPictureWidth(13), v); }
+std::string FormatAmount16(double v) { return common::FormatNumberPicture(common::AmountPrintPicture(), v); }
+std::string FormatAmount16Hash(double v) { return common::FormatNumberPicture("#" + common::AmountPrintPicture(), v); }
 
 std::string FormatTaxColumns(const TTaxColumns& b) {
   return FormatAmount16(b(tcCashIn) - b(tcCashOut)) + FormatAmount16(b(tcBankIn) - b(tcBankOut)) +
@@ -91,7 +91,7 @@ bool OpenCashJournalOutput() {
   if (print::OpenReportOutput(PrintCashJournalPageHeader)) return false;
   print::SetCondenseCode(true);
   const int year = std::atoi(TaxPeriodYear().c_str());
-  w.startsJanuary = Ins().ReportDateFrom.Get() == ui::DMYToDate(1, 1, int16_t(year));
+  w.startsJanuary = Ins().ReportDateFrom.Get() == common::DMYToDate(1, 1, int16_t(year));
   return true;
 }
 
@@ -122,7 +122,7 @@ void PrintCashJournalColumnHeadings() {
 
 void PrintCashJournalPageHeader() {
   const std::string year = TaxPeriodYear();
-  ui::PrintPageHeaderWide(std::string("Peněžní deník za rok ["_kam) + year + "]", SubtitleText(), "");
+  common::PrintPageHeaderWide(std::string("Peněžní deník za rok ["_kam) + year + "]", SubtitleText(), "");
   if (TaxWorkAllocated() && TaxWork().headings) PrintCashJournalColumnHeadings();
 }
 
@@ -142,7 +142,7 @@ void PrintCashAccountStates(int kind) {
     if (!codelists::IsCashAccount(account) && !codelists::IsBankAccount(account)) return true;
     double value = r.PS_MADATI.ToDouble() - r.PS_DAL.ToDouble();
     if (kind == 0) {
-      if (ui::IsZeroAmount(value)) return true;
+      if (common::IsZeroAmount(value)) return true;
     } else {
       const auto t = w.turnovers.find(account);
       if (t != w.turnovers.end()) value += t->second.first - t->second.second;
@@ -196,7 +196,7 @@ void CashJournalGroupingStep() {
     w.groupCounter = 0;
     if (w.startsJanuary) {
       int16_t d = 0, m = 0, y = 0;
-      ui::DateToDMY(date, d, m, y);
+      common::DateToDMY(date, d, m, y);
       if (m != w.rememberedMonth) {
         if (w.rememberedMonth > 0) {
           PrintMonthTotal();
@@ -278,7 +278,7 @@ void PrintDocumentGroupTotal() {
 
 void PrintDayTotal() {
   TTaxJournalWork& w = TaxWork();
-  const std::string day = DateText(ui::LongDatePicture(), w.dateOfKey);
+  const std::string day = DateText(common::LongDatePicture(), w.dateOfKey);
   if (Simplified()) {
     print::WriteReportLineEmphasized(Repeat(' ', 30) + day + " :" + FormatTaxColumns(w.dayBlock));
     w.dayBlock.Clear();
@@ -292,7 +292,7 @@ void PrintDayTotal() {
 void PrintMonthTotal() {
   TTaxJournalWork& w = TaxWork();
   if (Simplified()) {
-    const std::string picture = ui::LongDatePicture().substr(3, 7);
+    const std::string picture = common::LongDatePicture().substr(3, 7);
     print::WriteReportLineEmphasized(Repeat(' ', 30) + "za " + DateText(picture, w.dateOfKey) + " :" +
                                      FormatTaxColumns(w.monthBlock));
     w.monthBlock.Clear();
@@ -328,12 +328,12 @@ void PrintCashJournalTotals() {
   if (w.startsJanuary) PrintCashAccountStates(2);
   const double expenseDifference = w.expenseTotal - (t(tcVZ) + t(tcVN));
   if (std::fabs(expenseDifference) > 0.01)
-    ReportHook(BoxedLineHook(ui::TrimText(FormatAmount14(expenseDifference))) +
+    ReportHook(BoxedLineHook(common::TrimText(FormatAmount14(expenseDifference))) +
                    std::string("Výdaje celkem jsou jiné než součet výdajů"_kam) +
                    std::string(" zahrnovaných a nezahrnovaných do základu daně."_kam));
   const double incomeDifference = w.incomeTotal - (t(tcPZ) + t(tcPN));
   if (std::fabs(incomeDifference) > 0.01)
-    ReportHook(BoxedLineHook(ui::TrimText(FormatAmount14(incomeDifference))) +
+    ReportHook(BoxedLineHook(common::TrimText(FormatAmount14(incomeDifference))) +
                    std::string("Příjmy celkem jsou jiné než součet příjmů"_kam) +
                    std::string(" zahrnovaných a nezahrnovaných do základu daně."_kam));
   if (Simplified()) {

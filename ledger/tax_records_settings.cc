@@ -14,12 +14,12 @@
 #include "ledger/tax_records.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/ini_file.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -42,8 +42,8 @@ std::string SumSection(int row) { return "Soucty_" + std::to_string(row); }
 // A cell of the settings: blank or "0" (none) where none is allowed, a valid
 // name in upper case, otherwise the default.
 std::string CheckedCell(std::string_view value, std::string_view fallback, bool noneAllowed) {
-  const std::string cell = ui::KamUpCaseText(ui::TrimText(value));
-  if (noneAllowed && ui::IsBlankOrZero(cell)) return cell;
+  const std::string cell = common::KamUpCaseText(common::TrimText(value));
+  if (noneAllowed && common::IsBlankOrZero(cell)) return cell;
   return IsValidCellName(cell) ? cell : std::string(fallback);
 }
 
@@ -51,7 +51,7 @@ struct TSettingsText {
   std::string_view section, key, defaultValue;
 };
 
-void ReadSettings(ui::TIniFile& ini, TTaxJournalWork& w) {
+void ReadSettings(common::TIniFile& ini, TTaxJournalWork& w) {
   auto read = [&ini](std::string_view section, std::string_view key, std::string_view def) {
     return ReadIniValue(ini, section, key, def);
   };
@@ -62,19 +62,19 @@ void ReadSettings(ui::TIniFile& ini, TTaxJournalWork& w) {
     const std::string section = SumSection(row), n = std::to_string(row);
     s.accounts = Cut(read(section, "Ucet", ""), 30);
     s.description = Cut(read(section, "Popis", ""), 35);
-    s.selected = ui::IsYesText(read(section, "Vyber", "Ne"));
+    s.selected = common::IsYesText(read(section, "Vyber", "Ne"));
     s.cellSet = CheckedCell(read(section, "XlsUcty", "A" + n), "A" + n, false);
     s.cellDescription = CheckedCell(read(section, "XlsPopis", "B" + n), "B" + n, false);
     s.cellValue = CheckedCell(read(section, "XlsHodnota", "C" + n), "C" + n, false);
   }
-  w.exportSums = ui::IsYesText(read(kExcelSection, "XlsUlozit", "Ne"));
-  w.runVisibly = ui::IsYesText(read(kExcelSection, "XlsOtevrit", "Ne"));
+  w.exportSums = common::IsYesText(read(kExcelSection, "XlsUlozit", "Ne"));
+  w.runVisibly = common::IsYesText(read(kExcelSection, "XlsOtevrit", "Ne"));
   w.workbookSetting = Cut(read(kExcelSection, "XlsSoubor", "\\!_EXCEL\\DANErrrr.XLS"), 40);
   w.dateCell = CheckedCell(read(kExcelSection, "XlsDatum", "D1"), "D1", true);
   w.yearCell = CheckedCell(read(kExcelSection, "XlsObdobi", "E1"), "E1", true);
 }
 
-void WriteSettings(ui::TIniFile& ini, TTaxJournalWork& w) {
+void WriteSettings(common::TIniFile& ini, TTaxJournalWork& w) {
   WriteIniValue(ini, kAccountsSection, "SuAuPreplatky_DoFa", w.overpayReceived);
   WriteIniValue(ini, kAccountsSection, "SuAuPreplatky_Fakt", w.overpayIssued);
   for (int row = 1; row <= 12; ++row) {
@@ -82,13 +82,13 @@ void WriteSettings(ui::TIniFile& ini, TTaxJournalWork& w) {
     const std::string section = SumSection(row);
     WriteIniValue(ini, section, "Ucet", s.accounts);
     WriteIniValue(ini, section, "Popis", s.description);
-    WriteIniValue(ini, section, "Vyber", ui::YesNoText(s.selected));
+    WriteIniValue(ini, section, "Vyber", common::YesNoText(s.selected));
     WriteIniValue(ini, section, "XlsUcty", s.cellSet);
     WriteIniValue(ini, section, "XlsPopis", s.cellDescription);
     WriteIniValue(ini, section, "XlsHodnota", s.cellValue);
   }
-  WriteIniValue(ini, kExcelSection, "XlsUlozit", ui::YesNoText(w.exportSums));
-  WriteIniValue(ini, kExcelSection, "XlsOtevrit", ui::YesNoText(w.runVisibly));
+  WriteIniValue(ini, kExcelSection, "XlsUlozit", common::YesNoText(w.exportSums));
+  WriteIniValue(ini, kExcelSection, "XlsOtevrit", common::YesNoText(w.runVisibly));
   WriteIniValue(ini, kExcelSection, "XlsSoubor", w.workbookSetting);
   WriteIniValue(ini, kExcelSection, "XlsDatum", w.dateCell);
   WriteIniValue(ini, kExcelSection, "XlsObdobi", w.yearCell);
@@ -96,8 +96,8 @@ void WriteSettings(ui::TIniFile& ini, TTaxJournalWork& w) {
 
 // The field check of a cell in the dialog.
 bool ValidateCellField(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  const std::string text = ui::TrimText(field.text);
-  if (IsValidCellName(ui::KamUpCaseText(text))) {
+  const std::string text = common::TrimText(field.text);
+  if (IsValidCellName(common::KamUpCaseText(text))) {
     code = 10;
     message.clear();
     return true;
@@ -109,7 +109,7 @@ bool ValidateCellField(ui::TEntryField& field, uint8_t& code, std::string& messa
 
 // The date and year cells may also stay empty.
 bool ValidateOptionalCellField(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  if (ui::IsBlankOrZero(ui::TrimText(field.text))) {
+  if (common::IsBlankOrZero(common::TrimText(field.text))) {
     code = 10;
     message.clear();
     return true;
@@ -156,11 +156,11 @@ std::string EscapeScriptString(std::string_view text) {
 namespace {
 
 // The settings file loaded, passed through the step and saved at once.
-void WithSettingsFile(void (*step)(ui::TIniFile& ini, TTaxJournalWork& w)) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, kIniName);
+void WithSettingsFile(void (*step)(common::TIniFile& ini, TTaxJournalWork& w)) {
+  common::TIniFile ini;
+  common::LoadIniFile(ini, kIniName);
   step(ini, TaxWork());
-  ui::SaveIniFile(ini);
+  common::SaveIniFile(ini);
 }
 
 }  // namespace
@@ -207,17 +207,17 @@ bool EditAccountSetSums() {
   if (!ui::RunDialog(nullptr, setup, bar, 77, 20, "Součty za výběr účtů"_kam)) return false;
   for (size_t i = 0; i < 12; ++i) {
     sums[i].selected = selected[i];
-    sums[i].accounts = Cut(ui::TrimText(sums[i].accounts), 30);
+    sums[i].accounts = Cut(common::TrimText(sums[i].accounts), 30);
     sums[i].description = Cut(sums[i].description, 35);
     for (std::string* cell : {&sums[i].cellSet, &sums[i].cellDescription, &sums[i].cellValue})
-      *cell = ui::KamUpCaseText(ui::TrimText(*cell));
+      *cell = common::KamUpCaseText(common::TrimText(*cell));
   }
   w.sums = sums;
   w.exportSums = exportSums;
   w.runVisibly = runVisibly;
-  w.workbookSetting = Cut(ui::TrimText(workbook), 40);
-  w.dateCell = ui::KamUpCaseText(ui::TrimText(dateCell));
-  w.yearCell = ui::KamUpCaseText(ui::TrimText(yearCell));
+  w.workbookSetting = Cut(common::TrimText(workbook), 40);
+  w.dateCell = common::KamUpCaseText(common::TrimText(dateCell));
+  w.yearCell = common::KamUpCaseText(common::TrimText(yearCell));
   return true;
 }
 
@@ -225,7 +225,7 @@ bool EditTaxJournalConditions() {
   TTaxJournalWork& w = TaxWork();
   const bool cards = w.mode != tmCashJournal;
   shell::TInstallationRecord& ins = Ins();
-  if (ui::TrimText(ins.InsUctyJU.view()).empty()) ins.InsUctyJU = "0..9";
+  if (common::TrimText(ins.InsUctyJU.view()).empty()) ins.InsUctyJU = "0..9";
   LoadTaxJournalSettings();
   int32_t from = ins.ReportDateFrom.Get(), to = ins.ReportDateTo.Get();
   bool special = ins.JU_Special != 0;
@@ -242,7 +242,7 @@ bool EditTaxJournalConditions() {
     };
     w.numberFrom = "     1";
     w.numberTo = "999999";
-    const std::string date = ui::ShortDatePicture();
+    const std::string date = common::ShortDatePicture();
     ui::AddDateField(s, "Datum pořízení"_kam, 2, 3, date, 2, 18, 0, 0, 0x7fffffff, from);
     ui::AddDateField(s, "až"_kam, 2, 27, date, 2, 30, 0, 0, 0x7fffffff, to);
     ui::AddStringField(s, "Číslo dokladu"_kam, 3, 3, "999999", 3, 20, 6, 0, nullptr, w.numberFrom);
@@ -279,9 +279,9 @@ bool EditTaxJournalConditions() {
     session.sumSets = sumSets;
     if (w.mode == tmCardTotals) session.sumAccounts = sumAccounts;
   }
-  if (ui::TrimText(ins.InsUctyJU.view()).empty()) ins.InsUctyJU = "0..9";
-  w.numberFrom = ui::RightAlignNumber(w.numberFrom, 6);
-  w.numberTo = ui::RightAlignNumber(w.numberTo, 6);
+  if (common::TrimText(ins.InsUctyJU.view()).empty()) ins.InsUctyJU = "0..9";
+  w.numberFrom = common::RightAlignNumber(w.numberFrom, 6);
+  w.numberTo = common::RightAlignNumber(w.numberTo, 6);
   SaveTaxJournalSettings();
   return accepted;
 }
@@ -291,7 +291,7 @@ bool EditTaxJournalConditions() {
 namespace {
 
 // Kamenický text for the script (the Windows character set), escaped.
-std::string ScriptText(std::string_view text) { return EscapeScriptString(ui::ConvertCodePage(text, 6)); }
+std::string ScriptText(std::string_view text) { return EscapeScriptString(common::ConvertCodePage(text, 6)); }
 
 bool WriteScript(std::string_view line) {
   TTaxJournalWork& w = TaxWork();
@@ -335,7 +335,7 @@ bool InsideProgramFolder(const std::string& name) {
 void PrepareSpreadsheetScript() {
   TTaxJournalWork& w = TaxWork();
   w.scriptOpen = false;
-  std::string script = WithExtension(shell::ExpandPath(ui::TrimText(w.workbookSetting)), "JS");
+  std::string script = WithExtension(shell::ExpandPath(common::TrimText(w.workbookSetting)), "JS");
   const size_t year = script.find("rrrr");
   if (year != std::string::npos) script.replace(year, 4, TaxPeriodYear());
   w.scriptName = script;
@@ -398,15 +398,15 @@ void WriteSpreadsheetScriptRow(int row) {
   WriteScript("Range(\"" + s.cellSet + "\").Value=\"{" + ScriptText(s.accounts) + "}\";");
   WriteScript("Range(\"" + s.cellDescription + "\").Value=\"" + ScriptText(s.description) + "\";");
   WriteScript("Range(\"" + s.cellValue + "\").Value=" +
-              ui::TrimText(ui::FormatNumberPicture("############", s.value)) + ";");
+              common::TrimText(common::FormatNumberPicture("############", s.value)) + ";");
 }
 
 void WriteSpreadsheetScriptEnd() {
   const TTaxJournalWork& w = TaxWork();
-  if (!ui::IsBlankOrZero(w.yearCell) && IsValidCellName(w.yearCell))
+  if (!common::IsBlankOrZero(w.yearCell) && IsValidCellName(w.yearCell))
     WriteScript("Range(\"" + w.yearCell + "\").Value=\"" + TaxPeriodYear() + "\";");
-  if (!ui::IsBlankOrZero(w.dateCell) && IsValidCellName(w.dateCell))
-    WriteScript("Range(\"" + w.dateCell + "\").Value=\"" + ui::DateToText("dd.mm.RRRR", ui::WorkingDate()) + "\";");
+  if (!common::IsBlankOrZero(w.dateCell) && IsValidCellName(w.dateCell))
+    WriteScript("Range(\"" + w.dateCell + "\").Value=\"" + common::DateToText("dd.mm.RRRR", common::WorkingDate()) + "\";");
   WriteScript("};");
   // The method is called: "wb.Save;" alone would only name it.
   WriteScript(w.workbookExists ? "wb.Save();" : "wb.SaveAs(fn);");

@@ -17,9 +17,9 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/entry/progress.h"
 #include "ui/lists/group_totals.h"
@@ -93,7 +93,7 @@ bool ConvertAnnualRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& l
 template <size_t N>
 void AlignPart(TStr<N>& part, bool carried) {
   const std::string text = part.str();
-  part = ui::RightAlignNumber(!carried || ui::IsBlankOrZero(text) ? std::string("0") : text, int(N));
+  part = common::RightAlignNumber(!carried || common::IsBlankOrZero(text) ? std::string("0") : text, int(N));
 }
 
 uint8_t* Bytes(TAnnualLedgerRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
@@ -152,8 +152,8 @@ void WriteAnnualDbfRecord(exchange::TDbfFile& dbf, const uint8_t* record) {
   std::memcpy(&r, record, sizeof r);
   r.Slot[13] = AnnualBalanceSlot(r);
   const std::string account = r.SuAu.str();
-  dbf.DbfSetFieldText("TYPMATSOUB", ui::RightAlignNumber(std::to_string(int(r.Level)), 2));
-  dbf.DbfSetFieldText("ROK", ui::PeriodYearText(ui::PeriodSettings.ucetniObdobi));
+  dbf.DbfSetFieldText("TYPMATSOUB", common::RightAlignNumber(std::to_string(int(r.Level)), 2));
+  dbf.DbfSetFieldText("ROK", common::PeriodYearText(common::PeriodSettings.ucetniObdobi));
   dbf.DbfSetFieldText("UCET", account);
   dbf.DbfSetFieldText("UCET_X", Prefix(account, 1));
   dbf.DbfSetFieldText("UCET_XX", Prefix(account, 2));
@@ -163,7 +163,7 @@ void WriteAnnualDbfRecord(exchange::TDbfFile& dbf, const uint8_t* record) {
   dbf.DbfSetFieldText("TECHNOL", r.TECHNOL.view());
   for (int s = 0; s < kAnnualSlots; ++s) {
     const TReal48* v[4] = {&r.Slot[s].MD, &r.Slot[s].DAL, &r.Slot[s].MNOZS, &r.Slot[s].KUSY};
-    for (int f = 0; f < 4; ++f) dbf.DbfSetFieldText(SlotFieldName(s, f), ui::RealToDecimalText(v[f]->ToDouble(), 14, 2));
+    for (int f = 0; f < 4; ++f) dbf.DbfSetFieldText(SlotFieldName(s, f), common::RealToDecimalText(v[f]->ToDouble(), 14, 2));
   }
 }
 
@@ -172,7 +172,7 @@ void WriteAnnualDbfRecord(exchange::TDbfFile& dbf, const uint8_t* record) {
 std::string BuildAnnualLedgerKey(const TAnnualLedgerRecord& r, int k) {
   if (k < 1 || k > kLedgerLevels || r.Level != k) return {};
   const TAnnualKey& d = kKeys[k];
-  if (d.emptyWhen >= 0 && ui::IsBlankOrZero(PartText(r, TPart(d.emptyWhen)))) return {};
+  if (d.emptyWhen >= 0 && common::IsBlankOrZero(PartText(r, TPart(d.emptyWhen)))) return {};
   std::string key;
   for (int i = 0; i < d.count; ++i) key += PartText(r, d.parts[i]);
   key += r.SuAu.view();
@@ -235,7 +235,7 @@ void ClearAnnualMonth(recfile::TRecordFile* yearly, int month) {
   if (month < 1 || month > 12) return;
   const int32_t slots = recfile::FileSizeInRecords(yearly);
   if (slots < 2) return;
-  TReportProgress progress("Nulování roční výsledovky"_kam, "", ui::PeriodSettings.ucetniObdobi);
+  TReportProgress progress("Nulování roční výsledovky"_kam, "", common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(slots - 1);
   TAnnualLedgerRecord r;
   for (int32_t n = 1; n < slots; ++n) {
@@ -251,7 +251,7 @@ void AddMonthToAnnualLedger(recfile::TRecordFile* yearly, recfile::TRecordFile* 
   if (month < 1 || month > 12) return;
   const int32_t n = recfile::FileSizeInRecords(monthly) - 1;
   if (n < 1) return;
-  TReportProgress progress("Doplnění roční výsledovky"_kam, "", ui::PeriodSettings.ucetniObdobi);
+  TReportProgress progress("Doplnění roční výsledovky"_kam, "", common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(n);
   TLedgerRecord m{};
   TAnnualLedgerRecord y, old;
@@ -278,7 +278,7 @@ void AddMonthToAnnualLedger(recfile::TRecordFile* yearly, recfile::TRecordFile* 
 }
 
 void BuildAnnualLedger() {
-  const int month = ui::PeriodMonth(ui::PeriodSettings.ucetniObdobi);
+  const int month = common::PeriodMonth(common::PeriodSettings.ucetniObdobi);
   // Slot 13 holds the comparison values and there is no slot past it.
   if (month < 1 || month > 12) return;
   recfile::PRecordFile yearly = nullptr;
@@ -304,7 +304,7 @@ void RebuildAnnualLedgerFromMonths() {
   EraseAnnualLedgerFile(path);
   recfile::PRecordFile yearly = nullptr;
   if (OpenAnnualLedgerFile(yearly, path, "Roční hlavní kniha"_kam)) {
-    const std::string saved = ui::PeriodSettings.ucetniObdobi;
+    const std::string saved = common::PeriodSettings.ucetniObdobi;
     for (int month = 1; month <= 12; ++month) {
       SetCurrentPeriodMonth(month);
       if (!OpenGeneralLedger()) {
@@ -314,7 +314,7 @@ void RebuildAnnualLedgerFromMonths() {
       const uint32_t monthStart = ReportClockSeconds();
       AddMonthToAnnualLedger(yearly, GeneralLedger().File, month);
       CloseGeneralLedger();
-      ui::ShowTotalTime(ui::PeriodSettings.ucetniObdobi, monthStart, false);
+      ui::ShowTotalTime(common::PeriodSettings.ucetniObdobi, monthStart, false);
     }
     SetStationPeriod(saved);
     CloseAnnualLedgerFile(yearly);

@@ -22,12 +22,12 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/paths.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/paths.h"
+#include "common/periods.h"
 #include "ui/entry/period_checks.h"
 #include "ui/lists/group_totals.h"
 
@@ -62,7 +62,7 @@ std::string RightIn(std::string_view text, size_t width) {
 // A whole number right-aligned in the width (wider when it does not fit,
 // at most 15 characters).
 std::string Whole(double v, int width) {
-  std::string t = ui::TrimText(ui::RealToDecimalText(v, 15, 0));
+  std::string t = common::TrimText(common::RealToDecimalText(v, 15, 0));
   if (t == "-0") t = "0";
   const size_t w = std::max<size_t>(size_t(width), std::min<size_t>(t.size(), 15));
   return RightIn(t, w);
@@ -156,8 +156,8 @@ std::string ColumnHeading(const TWalk& k) {
   const size_t cw = size_t(k.columnWidth);
   std::string s;
   auto put = [&](std::string_view caption, size_t width) {
-    if (exp) s += ui::TrimText(caption) + "\t";
-    else s += RightIn(ui::TrimText(caption).substr(0, width - 1), width);
+    if (exp) s += common::TrimText(caption) + "\t";
+    else s += RightIn(common::TrimText(caption).substr(0, width - 1), width);
   };
   int first = 1, last = 12;
   YearKindMonths(d.Kind, d.Month, first, last);
@@ -175,7 +175,7 @@ std::string ColumnHeading(const TWalk& k) {
     if (exp) s += "\t";
     if (d.Comparison == 1) {
       TStatementDefinition previous = d;
-      put(KindPeriodPrefix(previous) + ui::PeriodYearText(ui::FirstPeriodOfPreviousYear(ui::PeriodSettings.ucetniObdobi)),
+      put(KindPeriodPrefix(previous) + common::PeriodYearText(common::FirstPeriodOfPreviousYear(common::PeriodSettings.ucetniObdobi)),
           cw);
     } else if (exp) {
       s += "PLÁN\t"_kam;
@@ -219,7 +219,7 @@ void Row(TWalk& k, const TAnnualLedgerRecord& r, int rowKind, std::string label,
 }
 
 std::string SubtotalName(const std::string& code, char fill, size_t width) {
-  std::string name = ui::TrimText(codelists::GetSyntheticAccountName(code));
+  std::string name = common::TrimText(codelists::GetSyntheticAccountName(code));
   if (width == 0) return {};
   name = name.substr(0, width - 1) + " ";
   return Pad(name, width, fill);
@@ -232,7 +232,7 @@ void PrintSubtotal(TWalk& k, TSum& sum, const std::string& code, int chars) {
   if (!on || code.empty() || sum.count < 1 || IsNatural(code)) return;
   const int rowKind = IsCost(code) ? 1 : 2;
   if (k.w.exportMode) {
-    Row(k, sum.r, rowKind, code + "\t" + ui::TrimText(codelists::GetSyntheticAccountName(code)), false);
+    Row(k, sum.r, rowKind, code + "\t" + common::TrimText(codelists::GetSyntheticAccountName(code)), false);
     return;
   }
   const size_t nameWidth = size_t(std::max(k.labelWidth - 8, 0));
@@ -253,7 +253,7 @@ void PrintSubtotal(TWalk& k, TSum& sum, const std::string& code, int chars) {
 }
 
 void PrintGroupHeading(TWalk& k) {
-  const std::string heading = " " + ui::TrimText(BuildGroupHeadingAt(k.groupKey, k.level)) + " ";
+  const std::string heading = " " + common::TrimText(BuildGroupHeadingAt(k.groupKey, k.level)) + " ";
   k.out.NeedLines(7);
   k.out.Line(heading, true);
 }
@@ -264,7 +264,7 @@ void PrintClassTotal(TWalk& k) {
   if (!revenue && !cost) return;
   const std::string caption = revenue ? Caption("VyVynosCel", "VÝNOSY CELKEM"_kam, 20)
                                       : Caption("VyNaklaCel", "NÁKLADY CELKEM"_kam, 20);
-  const std::string label = k.w.exportMode ? "\t" + ui::TrimText(caption)
+  const std::string label = k.w.exportMode ? "\t" + common::TrimText(caption)
                                            : Pad(" " + caption + " :", size_t(k.labelWidth - 1));
   Row(k, k.cls.r, revenue ? 2 : 1, label, k.details);
 }
@@ -290,7 +290,7 @@ void ClassStep(TWalk& k, const std::string& cls, const TAnnualLedgerRecord& r) {
   if (previous) {
     if (k.summaryOnly && k.headingDue) {
       const std::string first = k.compact ? CompactDimensionText(k.level) : std::string();
-      k.out.Line(k.w.exportMode ? ui::TrimText(first) + "\t" + ColumnHeading(k)
+      k.out.Line(k.w.exportMode ? common::TrimText(first) + "\t" + ColumnHeading(k)
                                 : Pad(first, size_t(k.labelWidth)) + ColumnHeading(k));
       k.headingDue = false;
     }
@@ -309,7 +309,7 @@ void ClassStep(TWalk& k, const std::string& cls, const TAnnualLedgerRecord& r) {
   else return;
   if (!k.details) return;
   if (k.w.exportMode) {
-    k.out.Line("\t" + ui::TrimText(title) + "\t" + ColumnHeading(k));
+    k.out.Line("\t" + common::TrimText(title) + "\t" + ColumnHeading(k));
     return;
   }
   k.out.Empty();
@@ -318,7 +318,7 @@ void ClassStep(TWalk& k, const std::string& cls, const TAnnualLedgerRecord& r) {
 }
 
 void SubtotalSteps(TWalk& k, const TAnnualLedgerRecord& r) {
-  const std::string account = ui::TrimText(r.SuAu.view());
+  const std::string account = common::TrimText(r.SuAu.view());
   struct TStep {
     TSum* sum;
     std::string* text;
@@ -339,17 +339,17 @@ void SubtotalSteps(TWalk& k, const TAnnualLedgerRecord& r) {
 
 void PrintResultRow(TWalk& k, std::string_view caption, const TAnnualLedgerRecord& r) {
   const std::string label =
-      k.w.exportMode ? ui::TrimText(caption) + " :" : Pad(ui::TrimText(caption) + " :", size_t(k.labelWidth - 1));
+      k.w.exportMode ? common::TrimText(caption) + " :" : Pad(common::TrimText(caption) + " :", size_t(k.labelWidth - 1));
   Row(k, r, 2, label, true);
 }
 
-std::string CompactCode(const TWalk& k) { return ui::TrimText(k.groupKey); }
+std::string CompactCode(const TWalk& k) { return common::TrimText(k.groupKey); }
 
 void GroupEnd(TWalk& k) {
   const TStatementDefinition& d = k.d;
   if (k.compact) {
     const std::string code = CompactCode(k);
-    const std::string name = ui::TrimText(GroupDimensionName(k.level, k.groupKey));
+    const std::string name = common::TrimText(GroupDimensionName(k.level, k.groupKey));
     Row(k, k.group.r, 2, k.w.exportMode ? code + "\t" + name : Pad(code + " " + name, size_t(k.labelWidth)), false);
   } else if (d.SumOfClasses || d.ResultAnalysis) {
     if (k.details) {
@@ -368,7 +368,7 @@ void GroupEnd(TWalk& k) {
   }
   if (k.w.exportMode && Ins().InsExpDatProGrafy) {
     const std::string label =
-        k.level == 1 ? std::string() : CompactCode(k) + "\t" + ui::TrimText(GroupDimensionName(k.level, k.groupKey));
+        k.level == 1 ? std::string() : CompactCode(k) + "\t" + common::TrimText(GroupDimensionName(k.level, k.groupKey));
     WriteChartGroupRecord(MakeChartGroupRecord(k.group.r, label));
   }
   for (TSum* s : {&k.cls, &k.xx, &k.xxx, &k.xxxx, &k.group, &k.operating, &k.financial, &k.extraordinary}) s->Clear();
@@ -435,7 +435,7 @@ void PrepareYearAmounts(TAnnualLedgerRecord& r, const TStatementDefinition& d) {
       double x = v->ToDouble() / divisor;
       // Whole units half up on the value itself: the shared units rounding
       // goes through hundredths first and would turn 1.499 into 2.
-      if (d.Rounding) x = ui::DecimalTextToReal(ui::RealToDecimalText(x, 20, 0));
+      if (d.Rounding) x = common::DecimalTextToReal(common::RealToDecimalText(x, 20, 0));
       *v = x;
     }
   };
@@ -445,7 +445,7 @@ void PrepareYearAmounts(TAnnualLedgerRecord& r, const TStatementDefinition& d) {
 
 std::string FulfilmentText(double total, double comparison, bool exportMode) {
   if (comparison <= 0 || total < 0) return exportMode ? "0%" : RightIn("  -", 7);
-  const std::string t = ui::TrimText(ui::RealToDecimalText(total / comparison * 100, 6, 0));
+  const std::string t = common::TrimText(common::RealToDecimalText(total / comparison * 100, 6, 0));
   return exportMode ? t + "%" : RightIn(t, 6) + "%";
 }
 
@@ -464,7 +464,7 @@ std::vector<std::string> YearRowCells(const TAnnualLedgerRecord& r, int rowKind,
                                       bool exportMode) {
   const bool comparison = HasComparison(d);
   const int cw = YearColumnWidth(d.Kind, d.TextSize, comparison);
-  auto cell = [&](double v) { return exportMode ? ui::TrimText(Whole(v, 0)) + "\t" : Whole(v, cw); };
+  auto cell = [&](double v) { return exportMode ? common::TrimText(Whole(v, 0)) + "\t" : Whole(v, cw); };
   int first = 1, last = 12;
   YearKindMonths(d.Kind, d.Month, first, last);
   std::vector<std::string> cells;
@@ -508,7 +508,7 @@ void BuildYearStatement(recfile::TRecordFile* source, TYearStatementWork& w) {
               (k.level == 2 || (k.level >= 4 && k.level <= 7));
   const uint8_t savedType = CurrentMonthType();
   SetCurrentMonthType(uint8_t(k.level));
-  TReportProgress progress("Vytvářím sestavu výsledovky"_kam, "", ui::PeriodSettings.ucetniObdobi);
+  TReportProgress progress("Vytvářím sestavu výsledovky"_kam, "", common::PeriodSettings.ucetniObdobi);
   progress.total = uint32_t(std::max(recfile::KeyCount(source, k.level), 0));
   if (w.exportMode)
     for (const TStr<90>* h : {&d.Heading1, &d.Heading2, &d.Heading3}) k.out.Line(h->view());
@@ -550,7 +550,7 @@ void BuildYearStatement(recfile::TRecordFile* source, TYearStatementWork& w) {
     std::string name;
     const bool named = ReadChartAccountName(account, name);
     const std::string label =
-        w.exportMode ? account + "\t" + ui::TrimText(name)
+        w.exportMode ? account + "\t" + common::TrimText(name)
                      : " " + account + " " +
                            Pad(named ? name : std::string("???"), size_t(std::max(k.labelWidth - 8, 0)));
     if ((accountKind == 1 || accountKind == 2) && d.Accounts) {
@@ -561,8 +561,8 @@ void BuildYearStatement(recfile::TRecordFile* source, TYearStatementWork& w) {
         md += x.Slot[s].MD.ToDouble();
         dal += x.Slot[s].DAL.ToDouble();
       }
-      if (!ui::IsZeroAmount(md)) Row(k, x, 3, label, false);
-      if (!ui::IsZeroAmount(dal)) Row(k, x, 4, label, false);
+      if (!common::IsZeroAmount(md)) Row(k, x, 3, label, false);
+      if (!common::IsZeroAmount(dal)) Row(k, x, 4, label, false);
     }
     return !ProcessingStopped();
   });
@@ -593,7 +593,7 @@ bool BuildComparisonWorkFile(recfile::TRecordFile* main, recfile::TRecordFile* c
   const int level = d.Level;
   TAnnualLedgerRecord r{};
   {
-    TReportProgress progress("Sloučení souborů - porovnání"_kam, "", ui::PeriodSettings.ucetniObdobi);
+    TReportProgress progress("Sloučení souborů - porovnání"_kam, "", common::PeriodSettings.ucetniObdobi);
     progress.total = uint32_t(std::max(recfile::KeyCount(comparison, level), 0));
     ForEachByKey(comparison, level, reinterpret_cast<uint8_t*>(&r), [&](const std::string&) {
       progress.Step();
@@ -609,7 +609,7 @@ bool BuildComparisonWorkFile(recfile::TRecordFile* main, recfile::TRecordFile* c
     });
   }
   {
-    TReportProgress progress("Sloučení souborů - skutečnost"_kam, "", ui::PeriodSettings.ucetniObdobi);
+    TReportProgress progress("Sloučení souborů - skutečnost"_kam, "", common::PeriodSettings.ucetniObdobi);
     progress.total = uint32_t(std::max(recfile::KeyCount(main, level), 0));
     ForEachByKey(main, level, reinterpret_cast<uint8_t*>(&r), [&](const std::string& key) {
       progress.Step();
@@ -633,7 +633,7 @@ bool BuildComparisonWorkFile(recfile::TRecordFile* main, recfile::TRecordFile* c
 
 void PrintYearStatementHeader() {
   const TStatementDefinition& d = gHeaderDefinition;
-  ui::PrintPageHeaderWide(d.Heading1.view(), std::string(d.PlanFlag ? "PLÁN "_kam : "") + d.Heading2.str(),
+  common::PrintPageHeaderWide(d.Heading1.view(), std::string(d.PlanFlag ? "PLÁN "_kam : "") + d.Heading2.str(),
                           d.Heading3.view());
 }
 
@@ -688,14 +688,14 @@ void KeyRangeToBytes(const TKeyRange& r, uint8_t* bytes) {
 }
 
 bool OpenExportFile(TYearStatementWork& w, std::string& path) {
-  const std::string folder = ui::ExpandPath(w.def.ExportFolder.view());
+  const std::string folder = common::ExpandPath(w.def.ExportFolder.view());
   if (!IsSafeExportFolder(w.def.ExportFolder.view()) || !IsSafeExportName(w.def.ExportName.view()) ||
       !shell::CreateDirectoryPath(folder)) {
     WarningHook(folder + std::string(" Adresář nelze vytvořit !"_kam));
     return false;
   }
-  path = folder + "\\" + ui::TrimText(w.def.ExportName.view());
-  if (!ui::TrimText(w.def.ExportExt.view()).empty()) path += "." + ui::TrimText(w.def.ExportExt.view());
+  path = folder + "\\" + common::TrimText(w.def.ExportName.view());
+  if (!common::TrimText(w.def.ExportExt.view()).empty()) path += "." + common::TrimText(w.def.ExportExt.view());
   if (platform::ReplaceFileContents(path, "") != platform::deNone) {
     WarningHook(BoxedLineHook("Export sestavy") + std::string("Chyba při vytvoření souboru "_kam) + path);
     return false;
@@ -711,9 +711,9 @@ bool RunYearStatement(TYearStatementWork& w, int planFlag, int level, recfile::T
     if (!ChooseStoredStatement(definitions, d)) return false;
     level = d.Level;
     if (d.Kind == 10) {
-      std::string period = ui::PeriodSettings.ucetniObdobi;
+      std::string period = common::PeriodSettings.ucetniObdobi;
       if (!ui::AskPeriodWithCheck(period, planFlag ? "Výpis plánu za"_kam : "Výpis výsledovky za"_kam)) return false;
-      d.Month = uint8_t(ui::PeriodMonth(period));
+      d.Month = uint8_t(common::PeriodMonth(period));
     }
   } else {
     d.PlanFlag = uint8_t(planFlag);
@@ -761,8 +761,8 @@ bool RunYearStatement(TYearStatementWork& w, int planFlag, int level, recfile::T
   recfile::PRecordFile main = nullptr, comparison = nullptr, work = nullptr;
   const bool compare = d.Comparison != 0 && KindAllowsComparison(d.Kind);
   if (sources && compare && d.Comparison == 1) {
-    const std::string saved = ui::PeriodSettings.ucetniObdobi;
-    SetStationPeriod(ui::FirstPeriodOfPreviousYear(saved));
+    const std::string saved = common::PeriodSettings.ucetniObdobi;
+    SetStationPeriod(common::FirstPeriodOfPreviousYear(saved));
     sources = EnsureYearLedger("Soubor z minulého roku nebyl nalezen. "_kam) &&
               OpenAnnualLedgerFile(comparison, shell::GetYearLedgerName(), "Roční hlavní kniha"_kam);
     SetStationPeriod(saved);
@@ -801,7 +801,7 @@ bool RunYearStatement(TYearStatementWork& w, int planFlag, int level, recfile::T
       WriteResultChart(d);
       EraseChartWorkFile();
     }
-    const std::string bytes = ui::ConvertForFileOutput(w.exportText, ui::TCodePage(d.OutputCode), true);
+    const std::string bytes = common::ConvertForFileOutput(w.exportText, common::TCodePage(d.OutputCode), true);
     if (platform::ReplaceFileContents(exportPath, bytes) != platform::deNone)
       WarningHook(BoxedLineHook("Export sestavy") + std::string("Chyba při zápisu souboru "_kam) + exportPath);
     else if (charts)

@@ -6,10 +6,10 @@
 #include "base/kamenicky.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 
 namespace orb::partners {
 
@@ -25,11 +25,11 @@ constexpr const char* kSourceKeys[6] = {"Faktury", "FakturyArc", "DodListy", "Do
 constexpr bool kSourceDefaults[6] = {true, false, false, false, true, false};
 constexpr const char* kClassNames[5] = {"A", "B", "C", "X", "Z"};
 
-std::string Fixed(double value, int decimals) { return ui::TrimText(ui::RealToDecimalText(value, 20, decimals)); }
+std::string Fixed(double value, int decimals) { return common::TrimText(common::RealToDecimalText(value, 20, decimals)); }
 
 // A well-formed number, or false.
 bool ParseNumber(const std::string& text, double& value) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   if (t.empty()) return false;
   char* end = nullptr;
   const double v = std::strtod(t.c_str(), &end);
@@ -38,49 +38,49 @@ bool ParseNumber(const std::string& text, double& value) {
   return true;
 }
 
-double ReadReal(ui::TIniFile& ini, std::string_view section, std::string_view key, std::string_view defaultText,
+double ReadReal(common::TIniFile& ini, std::string_view section, std::string_view key, std::string_view defaultText,
                 double fallback) {
   double v = fallback;
-  if (!ParseNumber(ui::ReadIniValue(ini, section, key, defaultText), v)) v = fallback;
+  if (!ParseNumber(common::ReadIniValue(ini, section, key, defaultText), v)) v = fallback;
   return v;
 }
 
-bool ReadFlag(ui::TIniFile& ini, std::string_view section, std::string_view key, bool defaultValue) {
-  return ui::ReadIniValue(ini, section, key, defaultValue ? "1" : "0") == "1";
+bool ReadFlag(common::TIniFile& ini, std::string_view section, std::string_view key, bool defaultValue) {
+  return common::ReadIniValue(ini, section, key, defaultValue ? "1" : "0") == "1";
 }
 
-ui::TDayNumber ReadDate(ui::TIniFile& ini, std::string_view key, std::string_view defaultText) {
-  return ui::TextToDate(kDatePicture, ui::ReadIniValue(ini, kPeriod, key, defaultText));
+common::TDayNumber ReadDate(common::TIniFile& ini, std::string_view key, std::string_view defaultText) {
+  return common::TextToDate(kDatePicture, common::ReadIniValue(ini, kPeriod, key, defaultText));
 }
 
 double DefaultInterestRate() { return shell::InstallationRecord().PenaltyRatePerDay.ToDouble(); }
 
 std::string Flag(bool on) { return on ? "1" : "0"; }
 
-std::string DateText(ui::TDayNumber date) {
-  return date == 0 ? std::string("00-00-0000") : ui::DateToText(kDatePicture, date);
+std::string DateText(common::TDayNumber date) {
+  return date == 0 ? std::string("00-00-0000") : common::DateToText(kDatePicture, date);
 }
 
-void WriteAll(ui::TIniFile& ini, const TPartnerAnalysisSettings& s) {
-  ui::WriteIniValue(ini, kPeriod, "Datum_Zprac", DateText(s.processed));
-  ui::WriteIniValue(ini, kPeriod, "Datum_Od", DateText(s.from));
-  ui::WriteIniValue(ini, kPeriod, "Datum_Do", DateText(s.to));
-  ui::WriteIniValue(ini, kPeriod, "Urok", Fixed(s.interestRate, 2));
-  for (int i = 0; i < 6; ++i) ui::WriteIniValue(ini, kPeriod, kSourceKeys[i], Flag(s.sources[i]));
-  ui::WriteIniValue(ini, kPeriod, "ObnovaOdber", Flag(s.restoreCustomers));
-  ui::WriteIniValue(ini, kPeriod, "ABCRozdeleni", Flag(s.abcDivision));
-  ui::WriteIniValue(ini, kPeriod, "AnalyzaPodle", std::to_string(s.basis));
+void WriteAll(common::TIniFile& ini, const TPartnerAnalysisSettings& s) {
+  common::WriteIniValue(ini, kPeriod, "Datum_Zprac", DateText(s.processed));
+  common::WriteIniValue(ini, kPeriod, "Datum_Od", DateText(s.from));
+  common::WriteIniValue(ini, kPeriod, "Datum_Do", DateText(s.to));
+  common::WriteIniValue(ini, kPeriod, "Urok", Fixed(s.interestRate, 2));
+  for (int i = 0; i < 6; ++i) common::WriteIniValue(ini, kPeriod, kSourceKeys[i], Flag(s.sources[i]));
+  common::WriteIniValue(ini, kPeriod, "ObnovaOdber", Flag(s.restoreCustomers));
+  common::WriteIniValue(ini, kPeriod, "ABCRozdeleni", Flag(s.abcDivision));
+  common::WriteIniValue(ini, kPeriod, "AnalyzaPodle", std::to_string(s.basis));
   for (int i = 0; i < 5; ++i) {
     const std::string c = kClassNames[i];
-    if (i < 3) ui::WriteIniValue(ini, kPeriod, c + "Trida", Fixed(s.classLimit[i], 4));
-    ui::WriteIniValue(ini, kPeriod, c + "TridaPocetSubj", Fixed(s.classCount[i], 4));
-    ui::WriteIniValue(ini, kPeriod, c + "TridaSum", Fixed(s.classSum[i], 4));
+    if (i < 3) common::WriteIniValue(ini, kPeriod, c + "Trida", Fixed(s.classLimit[i], 4));
+    common::WriteIniValue(ini, kPeriod, c + "TridaPocetSubj", Fixed(s.classCount[i], 4));
+    common::WriteIniValue(ini, kPeriod, c + "TridaSum", Fixed(s.classSum[i], 4));
   }
-  ui::WriteIniValue(ini, kSetup, "SuAuOdb", s.customerAccount);
-  ui::WriteIniValue(ini, kSetup, "SuAuOdbZal", s.advancesAccount);
-  ui::WriteIniValue(ini, kSetup, "NadpisVyberu", s.selectionCaption);
-  for (int i = 0; i < 10; ++i) ui::WriteIniValue(ini, kSelections, "Vyber" + std::to_string(i), s.selectionCaptions[i]);
-  for (int i = 0; i < 5; ++i) ui::WriteIniValue(ini, kMenu, "Menu" + std::to_string(i), Flag(s.menuFlags[i]));
+  common::WriteIniValue(ini, kSetup, "SuAuOdb", s.customerAccount);
+  common::WriteIniValue(ini, kSetup, "SuAuOdbZal", s.advancesAccount);
+  common::WriteIniValue(ini, kSetup, "NadpisVyberu", s.selectionCaption);
+  for (int i = 0; i < 10; ++i) common::WriteIniValue(ini, kSelections, "Vyber" + std::to_string(i), s.selectionCaptions[i]);
+  for (int i = 0; i < 5; ++i) common::WriteIniValue(ini, kMenu, "Menu" + std::to_string(i), Flag(s.menuFlags[i]));
 }
 
 }  // namespace
@@ -92,8 +92,8 @@ std::string AnalysisSettingsPath() { return shell::GetWorkingFolderBackslash() +
 
 void ResetPartnerAnalysis(TPartnerAnalysisSettings& s) {
   s = TPartnerAnalysisSettings{};
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, AnalysisSettingsPath());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, AnalysisSettingsPath());
   s.processed = ReadDate(ini, "Datum_Zprac", "00-00-0000");
   s.from = ReadDate(ini, "Datum_Od", "01-01-1990");
   s.to = ReadDate(ini, "Datum_Do", "31-12-2049");
@@ -115,21 +115,21 @@ void ResetPartnerAnalysis(TPartnerAnalysisSettings& s) {
   s.classLimit[1] = ReadReal(ini, kPeriod, "BTrida", "20.0000", 20);
   if (s.classLimit[1] == 0) s.classLimit[1] = 20;
   s.classLimit[2] = ReadReal(ini, kPeriod, "CTrida", "10.0000", 10);
-  s.customerAccount = ui::ReadIniValue(ini, kSetup, "SuAuOdb", "311000").substr(0, 6);
-  s.advancesAccount = ui::ReadIniValue(ini, kSetup, "SuAuOdbZal", "324000").substr(0, 6);
-  s.selectionCaption = ui::ReadIniValue(ini, kSetup, "NadpisVyberu", "Vlastní výběr"_kam).substr(0, 25);
+  s.customerAccount = common::ReadIniValue(ini, kSetup, "SuAuOdb", "311000").substr(0, 6);
+  s.advancesAccount = common::ReadIniValue(ini, kSetup, "SuAuOdbZal", "324000").substr(0, 6);
+  s.selectionCaption = common::ReadIniValue(ini, kSetup, "NadpisVyberu", "Vlastní výběr"_kam).substr(0, 25);
   for (int i = 0; i < 10; ++i)
-    s.selectionCaptions[i] = ui::ReadIniValue(ini, kSelections, "Vyber" + std::to_string(i), "Výběr"_kam).substr(0, 25);
+    s.selectionCaptions[i] = common::ReadIniValue(ini, kSelections, "Vyber" + std::to_string(i), "Výběr"_kam).substr(0, 25);
   for (int i = 0; i < 5; ++i) s.menuFlags[i] = ReadFlag(ini, kMenu, "Menu" + std::to_string(i), true);
   WriteAll(ini, s);
-  ui::SaveIniFileWhenChanged(ini);
+  common::SaveIniFileWhenChanged(ini);
 }
 
 void SavePartnerAnalysisSettings(const TPartnerAnalysisSettings& s) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, AnalysisSettingsPath());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, AnalysisSettingsPath());
   WriteAll(ini, s);
-  ui::SaveIniFileWhenChanged(ini);
+  common::SaveIniFileWhenChanged(ini);
 }
 
 }  // namespace orb::partners

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::partners {
 
 struct TPartnerAnalysisSettings {
-  ui::TDayNumber processed = 0;  // Datum_Zprac
-  ui::TDayNumber from = 0;       // Datum_Od
-  ui::TDayNumber to = 0;         // Datum_Do
+  common::TDayNumber processed = 0;  // Datum_Zprac
+  common::TDayNumber from = 0;       // Datum_Od
+  common::TDayNumber to = 0;         // Datum_Do
   double interestRate = 0;   // Urok
   bool sources[6] = {};      // Faktury, FakturyArc, DodListy, DodListyArc, Prodejky, ProdejkyArc
   bool restoreCustomers = false;  // ObnovaOdber

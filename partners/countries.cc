@@ -15,10 +15,10 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/currency.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::partners {
@@ -31,7 +31,7 @@ using codelists::Pad;
 uint8_t* Bytes(TCountryRecord& r) { return RecordBytes(r); }
 const TCountryRecord& Rec(const uint8_t* p) { return RecordAt<TCountryRecord>(p); }
 
-bool HasCode(const TCountryRecord& r) { return !ui::IsBlankOrZero(r.Kod.view()); }
+bool HasCode(const TCountryRecord& r) { return !common::IsBlankOrZero(r.Kod.view()); }
 
 struct TEuRow {
   const char* code;
@@ -123,11 +123,11 @@ TCountryFileState& CountryFile() {
 }
 
 void NormalizeCountryRecord(TCountryRecord& r) {
-  r.Mena = ui::KamUpCaseText(Pad(r.Mena.view(), 3));
-  r.Cislo = ui::ZeroPadNumber(r.Cislo.view(), 3);
+  r.Mena = common::KamUpCaseText(Pad(r.Mena.view(), 3));
+  r.Cislo = common::ZeroPadNumber(r.Cislo.view(), 3);
   r.Nazev1 = Pad(r.Nazev1.view(), 30);
   r.Nazev2 = Pad(r.Nazev2.view(), 30);
-  ui::TwoLetterCodeOrZero(r.Kod);
+  common::TwoLetterCodeOrZero(r.Kod);
 }
 
 void BuildCountryKey(std::string& result, const uint8_t* record, int keyNumber) {
@@ -135,13 +135,13 @@ void BuildCountryKey(std::string& result, const uint8_t* record, int keyNumber) 
   result.clear();
   switch (keyNumber) {
     case 1:
-      if (HasCode(r)) result = ui::KamUpCaseText(r.Kod.view());
+      if (HasCode(r)) result = common::KamUpCaseText(r.Kod.view());
       break;
     case 2:
-      if (HasCode(r) && r.Eu != 0) result = ui::KamUpCaseText(r.Kod.view());
+      if (HasCode(r) && r.Eu != 0) result = common::KamUpCaseText(r.Kod.view());
       break;
-    case 3: result = ui::KamUpCaseText(r.Cislo.view()); break;
-    case 4: result = ui::MakeSortKey(r.Nazev1.view()); break;
+    case 3: result = common::KamUpCaseText(r.Cislo.view()); break;
+    case 4: result = common::MakeSortKey(r.Nazev1.view()); break;
     default: break;
   }
 }
@@ -223,7 +223,7 @@ void FillEuCountries(recfile::TRecordFile* file) {
       std::string("Pokračovat v akci?"_kam) + "\x02";
   if (!WarningQuestionHook(question)) return;
   int16_t day = 0, month = 0, year = 0;
-  ui::DateToDMY(ui::WorkingDate(), day, month, year);
+  common::DateToDMY(common::WorkingDate(), day, month, year);
   const bool numbersA = int32_t(year) * 10000 + month * 100 + day <= 20050630;
   TCountryFileState& s = CountryFile();
   for (const TEuRow& row : kEuRows) {
@@ -276,7 +276,7 @@ bool ImportCountryLine(std::string_view line, std::string_view from, std::string
 void ImportCountriesTxt(recfile::TRecordFile* file) {
   if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return;
   std::string path, from = " ", to = "ZZ";
-  ui::TCodePage codePage = ui::cpWindows;
+  common::TCodePage codePage = common::cpWindows;
   if (UnattendedCountryImportHook()) {
     path = shell::GetTempFolder() + "CIS_ZEME.TXT";
   } else {
@@ -285,10 +285,10 @@ void ImportCountriesTxt(recfile::TRecordFile* file) {
     if (!exchange::EditDbfExchangeSettings(file->Description, "země"_kam, from, to, "AA", name, lines, folder, mode,
                                            false, false))
       return;
-    path = folder + ui::TrimText(name);
+    path = folder + common::TrimText(name);
     codePage = exchange::ExchangeCodePage();
   }
-  if (ui::TrimText(to).empty()) to = "ZZ";
+  if (common::TrimText(to).empty()) to = "ZZ";
   std::ifstream in(shell::NativePath(path), std::ios::binary);
   if (!in) {
     ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, 2);
@@ -297,7 +297,7 @@ void ImportCountriesTxt(recfile::TRecordFile* file) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    ImportCountryLine(ui::ConvertForFileOutput(line, codePage, false), from, to);
+    ImportCountryLine(common::ConvertForFileOutput(line, codePage, false), from, to);
   }
 }
 

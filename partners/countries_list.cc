@@ -10,10 +10,10 @@
 #include "partners/countries.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -153,7 +153,7 @@ void BuildCountrySearchKey(std::string& key, int, recfile::TRecordFile* table) {
   key.clear();
   BuildCountryKey(key, Bytes(r), CurrentOrder(table));
   // A name is searched by its beginning: the padding is not part of it.
-  if (CurrentOrder(table) == 4) key = ui::MakeSortKey(ui::TrimText(gSearch.name1));
+  if (CurrentOrder(table) == 4) key = common::MakeSortKey(common::TrimText(gSearch.name1));
 }
 
 void ChooseCountryOrder(recfile::TRecordFile* file) {
@@ -187,12 +187,12 @@ void CheckEmptyOrder(recfile::TRecordFile* file) {
 }  // namespace
 
 void PrintCountryHeader() {
-  ui::PrintPageHeader("Země"_kam, "", "", 70);
-  ui::WriteReportTitleLine(CountryListHeader(CurrentOrder(CountryFile().File)));
+  common::PrintPageHeader("Země"_kam, "", "", 70);
+  common::WriteReportTitleLine(CountryListHeader(CurrentOrder(CountryFile().File)));
 }
 
 bool PrintCountryLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(CountryListRow(Rec(record), CurrentOrder(file)));
+  common::WriteReportLine(CountryListRow(Rec(record), CurrentOrder(file)));
   return true;
 }
 

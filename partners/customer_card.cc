@@ -20,9 +20,9 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/currency.h"
-#include "ui/common/number_text.h"
-#include "ui/common/enum_names.h"
+#include "common/currency.h"
+#include "common/number_text.h"
+#include "common/enum_names.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -57,18 +57,18 @@ bool IsEmptyDisplayedText(std::string_view text) {
 
 void CopyIcoToDic(TCustomerRecord& r, uint8_t command, bool changed) {
   if (command == 38 || !changed) return;
-  if (!ui::IsBlankOrZero(r.DicOdber.view()) || ui::IsBlankOrZero(r.IcoOdber.view())) return;
+  if (!common::IsBlankOrZero(r.DicOdber.view()) || common::IsBlankOrZero(r.IcoOdber.view())) return;
   r.DicOdber = r.IcoOdber.view();
 }
 
 std::string CountryOfVatId(std::string_view dic) {
-  const std::string trimmed = ui::TrimText(dic);
+  const std::string trimmed = common::TrimText(dic);
   if (!codelists::HasCountryPrefix(trimmed)) return "";
-  return ui::IntrastatCountryCode(codelists::CountryPrefixOfTaxId(trimmed));
+  return common::IntrastatCountryCode(codelists::CountryPrefixOfTaxId(trimmed));
 }
 
 bool IsCountryLocked(const TCustomerRecord& r) {
-  return CustomerCardOptions().euMode && codelists::HasCountryPrefix(ui::TrimText(r.DicOdber.view()));
+  return CustomerCardOptions().euMode && codelists::HasCountryPrefix(common::TrimText(r.DicOdber.view()));
 }
 
 THook<int32_t(std::string_view, std::string_view)> IssuedInvoicesIcoHook{[](std::string_view, std::string_view) {
@@ -79,13 +79,13 @@ THook<int32_t(std::string_view, std::string_view)> IssuedInvoicesIcoHook{[](std:
 
 void SetIssuedInvoicesCompanyId(std::string_view ico, std::string_view customerNumber) {
   const int32_t changed = IssuedInvoicesIcoHook(ico, customerNumber);
-  WriteProgramLogLine(std::string("Změna IČ odběratele "_kam) + ui::TrimText(customerNumber) +
+  WriteProgramLogLine(std::string("Změna IČ odběratele "_kam) + common::TrimText(customerNumber) +
                       std::string(" ve vystavených fakturách: "_kam) + std::to_string(changed));
 }
 
 bool CheckDuplicateIco(const TCustomerRecord& r, const TCustomerRecord& old, bool existing) {
   if (existing && r.IcoOdber == old.IcoOdber) return true;
-  if (ui::IsBlankOrZero(r.IcoOdber.view()) || !IsCustomerFileOpen()) return true;
+  if (common::IsBlankOrZero(r.IcoOdber.view()) || !IsCustomerFileOpen()) return true;
   TCustomerRecord probe{};
   probe.IcoOdber = r.IcoOdber.view();
   NormalizeCustomerRecord(probe);
@@ -108,7 +108,7 @@ TCustomerCardCheckResult CheckCustomerCardRecord(const TCustomerRecord& r, const
     WarningHook(BoxedLineHook("Povinné vyplnění pole"_kam) + CustomerFieldDescription(tag));
     return {ccRequired, tag};
   }
-  if (CustomerCardOptions().requireVatId && ui::IsBlankOrZero(r.DicOdber.view()) && (r.Typ == 0 || r.Typ == 3)) {
+  if (CustomerCardOptions().requireVatId && common::IsBlankOrZero(r.DicOdber.view()) && (r.Typ == 0 || r.Typ == 3)) {
     WarningHook(BoxedLineHook("Plátce DPH"_kam) + std::string("Chybí daňové identifikační číslo."_kam));
     return {ccVatId, 3};
   }
@@ -156,9 +156,9 @@ std::string CustomerFieldDescription(int tag) {
 }
 
 void WarnZeroIcoWithCreditLimit(const TCustomerRecord& r) {
-  if (r.LimitOn == 0 || !ui::IsBlankOrZero(r.IcoOdber.view())) return;
+  if (r.LimitOn == 0 || !common::IsBlankOrZero(r.IcoOdber.view())) return;
   WarningHook(BoxedLineHook("! Varování !"_kam) + std::string("Odběratel : "_kam) + "\x01" +
-              ui::TrimText(r.NazOdbe1.view()) + "\x01~~" + std::string("Má nulové <"_kam) + "\x02" + std::string("IČ"_kam) + "\x02" +
+              common::TrimText(r.NazOdbe1.view()) + "\x01~~" + std::string("Má nulové <"_kam) + "\x02" + std::string("IČ"_kam) + "\x02" +
               std::string("> a současně je u něj nastaveno hlídání úvěrového limitu."_kam) + "~~" +
               std::string("Pro vyhledání neuhrazených faktur musí být <"_kam) + "\x02" + std::string("IČ"_kam) + "\x02" +
               std::string("> nenulové."_kam));
@@ -439,7 +439,7 @@ ui::TFieldValidateProc CheckOfTag(int tag) {
 }
 
 void VatPayerKindText(void* variable, int, int step, std::string& text) {
-  text = codelists::Pad(ui::CycleVatPayerKind(*static_cast<uint8_t*>(variable), step), 18);
+  text = codelists::Pad(common::CycleVatPayerKind(*static_cast<uint8_t*>(variable), step), 18);
 }
 void CheckBoxText(void* variable, int, int step, std::string& text) {
   bool& b = *static_cast<bool*>(variable);
@@ -519,9 +519,9 @@ void AddCustomerCardField(ui::TEntryScreen& s, int tag, std::string_view prompt,
 
 std::string_view CustomerFormKeyword(int tag) { return CardFieldKind(tag).keyword; }
 
-void CustomerFormKeywords(ui::TStringHashTable& table) {
+void CustomerFormKeywords(common::TStringHashTable& table) {
   for (int tag = 1; tag <= 95; ++tag)
-    if (!CardFieldKind(tag).keyword.empty()) ui::HashTableAdd(table, CardFieldKind(tag).keyword, uint32_t(tag));
+    if (!CardFieldKind(tag).keyword.empty()) common::HashTableAdd(table, CardFieldKind(tag).keyword, uint32_t(tag));
 }
 
 void CustomerFormField(ui::TEntryScreen& s, int& row, int& column, int tag) {
@@ -614,7 +614,7 @@ void DrawFixedCardFrame(ui::TEntryScreen& s) {
 // The country list's currency of a country code, empty when the list is
 // not open or has no such country.
 std::string CurrencyOfCountry(std::string_view country) {
-  if (!IsCountryFileOpen() || ui::TrimText(country).empty()) return "";
+  if (!IsCountryFileOpen() || common::TrimText(country).empty()) return "";
   TCountryRecord probe{};
   probe.Kod = Cut(country, 2);
   NormalizeCountryRecord(probe);
@@ -623,7 +623,7 @@ std::string CurrencyOfCountry(std::string_view country) {
   const recfile::TEngineStatus kept = recfile::EngineStatus();
   const bool ok = recfile::ReadRecordByKey(CountryFile().File, reinterpret_cast<uint8_t*>(&found), 1);
   recfile::EngineStatus() = kept;
-  return ok ? ui::TrimText(found.Mena.view()) : std::string();
+  return ok ? common::TrimText(found.Mena.view()) : std::string();
 }
 
 // The steps of tags 6, 51 and 55 before a field, shared with the bulk change.
@@ -691,7 +691,7 @@ void FillDependentFields(int tag, const TCustomerRecord& previous, uint8_t comma
       break;
     case 17:
       if (!(previous.Psc == r.Psc) && shell::InstallationRecord().PovinyPSC != 0 && IsPostalCodeFileOpen()) {
-        const std::string town = ui::TrimText(PostalCodeList().Record.Obec.view());
+        const std::string town = common::TrimText(PostalCodeList().Record.Obec.view());
         if (!town.empty()) r.Adresa2 = Cut(town, 25);
       }
       break;
@@ -708,7 +708,7 @@ bool CheckNewCustomerNumber(TCustomerRecord& r, const TCustomerRecord& saved) {
   if (!ui::CheckNewRecordNumber(file.File, reinterpret_cast<const uint8_t*>(&r),
                                 reinterpret_cast<const uint8_t*>(&saved), 1, number))
     return false;
-  r.CislOdbe = ui::RightAlignNumber(ui::TrimText(number), 6);
+  r.CislOdbe = common::RightAlignNumber(common::TrimText(number), 6);
   return true;
 }
 
@@ -736,7 +736,7 @@ void CardPostEdit(ui::TEntryScreen& s) {
   FillDependentFields(tag, previous, command);
   if (!SideStepsAfter(tag, command)) return;
   ui::ChangeFieldProtection(s, s.current->number, false);
-  SetAllowedSubjectTypes(ui::TrimText(file.Record.Zeme.view()));
+  SetAllowedSubjectTypes(common::TrimText(file.Record.Zeme.view()));
   LoadValues(file.Record);
   if (command == ui::ecCancel || command == ui::ecLeaveNoStore) return;
   if (command != ui::ecPlus && command != ui::ecMinus) {
@@ -764,11 +764,11 @@ ui::TUserFormProcs CustomerFormProcs() {
   ui::TUserFormProcs procs;
   procs.fillVariables = CustomerFormKeywords;
   procs.addField = CustomerFormField;
-  procs.fillLabels = [](ui::TStringHashTable& t) {
+  procs.fillLabels = [](common::TStringHashTable& t) {
     static const std::string_view kCaptions[10] = {"TX0", "TX1", "TX2", "TX3", "TX4",
                                                    "TX5", "TX6", "TX7", "TX8", "TX9"};
-    for (int i = 0; i < 10; ++i) ui::HashTableAdd(t, kCaptions[i], uint32_t(i + 1));
-    ui::HashTableAdd(t, "END", 11);
+    for (int i = 0; i < 10; ++i) common::HashTableAdd(t, kCaptions[i], uint32_t(i + 1));
+    common::HashTableAdd(t, "END", 11);
   };
   procs.labelText = [](std::string& text, int label) { text = SelectionCaptionText(label - 1); };
   return procs;
@@ -853,7 +853,7 @@ void CustomerExtraPostEdit(ui::TEntryScreen& s) {
   StoreValues(CustomerFile().Record);
   if (!SideStepsAfter(s.current->tag, ui::LastEntryCommand())) return;
   ui::ChangeFieldProtection(s, s.current->number, false);
-  SetAllowedSubjectTypes(ui::TrimText(CustomerFile().Record.Zeme.view()));
+  SetAllowedSubjectTypes(common::TrimText(CustomerFile().Record.Zeme.view()));
   LoadValues(CustomerFile().Record);
 }
 
@@ -873,7 +873,7 @@ void ChooseCustomerCardForm(recfile::TRecordFile* table) {
   const std::string current = CardFormName().empty() ? std::string(kDefaultCustomerCardForm) : CardFormName();
   std::string chosen = current;
   if (!ui::PickFormHook(dir + "SCR_ODBK.F??", chosen) || chosen.empty()) return;
-  CardFormName() = std::string(ui::TrimText(chosen));
+  CardFormName() = std::string(common::TrimText(chosen));
   ui::CloseRecordFormWindow(table);
   ui::DisposeRecordForm(table);
   OpenCustomerCard(table, true);

@@ -14,7 +14,7 @@
 #include "base/hooks.h"
 #include "partners/customers.h"
 #include "recfile/record_file.h"
-#include "ui/common/string_hash.h"
+#include "common/string_hash.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
 
@@ -79,7 +79,7 @@ void AddCustomerCardField(ui::TEntryScreen& s, int tag, std::string_view prompt,
 // The keywords of user entry forms: the keyword of a tag ("" for none), the
 // hash table of all of them, and the form loader's field builder.
 std::string_view CustomerFormKeyword(int tag);
-void CustomerFormKeywords(ui::TStringHashTable& table);
+void CustomerFormKeywords(common::TStringHashTable& table);
 void CustomerFormField(ui::TEntryScreen& s, int& row, int& column, int tag);
 
 // The window " Další údaje " with the six free fields of the current record.

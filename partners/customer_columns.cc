@@ -12,11 +12,11 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/date_text.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/memory.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/enum_names.h"
+#include "common/memory.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 
 namespace orb::partners {
 
@@ -292,12 +292,12 @@ std::string CodeText(const uint8_t* r, const TColumn& c) {
   const uint32_t code = CodeOf(r, c);
   switch (c.codeText) {
     case ctDecimal: return std::to_string(code);
-    case ctPicture: return ui::FormatIntegerPicture("#####", int32_t(code));
+    case ctPicture: return common::FormatIntegerPicture("#####", int32_t(code));
     default: return RightAligned(code, c.width);
   }
 }
 
-std::string DateText(int32_t day) { return ui::DateToText(ui::LongDatePicture(), day); }
+std::string DateText(int32_t day) { return common::DateToText(common::LongDatePicture(), day); }
 
 // The record's values for the sums of a group.
 void RecordSums(const uint8_t* r, double (&sums)[kCustomerGroupSums]) {
@@ -309,10 +309,10 @@ void RecordSums(const uint8_t* r, double (&sums)[kCustomerGroupSums]) {
 std::string RealSumText(const TColumn& c) {
   TCustomerGroupTotals& g = CustomerGroupTotals(CurrentLevel());
   const double sum = g.Sums[c.sum].ToDouble();
-  if (!c.average) return print::FormatColumnSum(ui::FormatNumberPicture(c.picture, sum)) + " ";
+  if (!c.average) return print::FormatColumnSum(common::FormatNumberPicture(c.picture, sum)) + " ";
   if (CurrentLevel() == 0) g.RecordCount = print::ReportJob().RecordsDone;
   const double average = g.RecordCount != 0 ? sum / g.RecordCount : 0;
-  return print::FormatColumnValueP(ui::FormatNumberPicture(c.picture, average));
+  return print::FormatColumnValueP(common::FormatNumberPicture(c.picture, average));
 }
 
 // What a column procedure works with: the work area, its bound
@@ -386,7 +386,7 @@ std::string AnswerDate(int i, const TColumn& c, uint8_t request, const std::stri
     case print::crAccumulate: return "A";
     case print::crSumText:
       if (CurrentLevel() == slot) return CustomerGroupTotals(slot).GroupKey.str() + print::GetColumnMarkChar();
-      return Fill(ui::LongDatePicture().size() + 1);
+      return Fill(common::LongDatePicture().size() + 1);
     default: return unchanged;
   }
 }
@@ -399,13 +399,13 @@ std::string AnswerReal(int i, const TColumn& c, uint8_t request, const std::stri
   TReal48& from = still ? a.StillToPayFrom : RealAt(LowerBytes(), c.offset);
   TReal48& to = still ? a.StillToPayTo : RealAt(UpperBytes(), c.offset);
   switch (request) {
-    case print::crText: return ui::FormatNumberPicture(c.picture, v) + " ";
+    case print::crText: return common::FormatNumberPicture(c.picture, v) + " ";
     case print::crAddCondition: print::AddNumberRangeCondition(c.description, from, to, c.picture); return unchanged;
     case print::crTestCondition: return from.ToDouble() <= v && v <= to.ToDouble() ? "A" : "N";
     case print::crSortKey: return c.descending ? NumberSortKey(v, c.keyWidth, c.keyDecimals) : recfile::RealKey(v);
     case print::crGroupStep:
       if (c.groups) {
-        std::string key = ui::FormatNumberPicture(c.picture, v);
+        std::string key = common::FormatNumberPicture(c.picture, v);
         AccumulateCustomerGroup(slot, key);
       }
       return unchanged;
@@ -467,7 +467,7 @@ std::string AnswerOther(int i, const TColumn& c, uint8_t request, const std::str
     case kPayText: {
       const bool vat = c.kind == kVatName;
       const std::string text =
-          vat ? std::string(ui::VatPayerKindName(r[c.offset])) : codelists::PaymentFormText(r[c.offset]);
+          vat ? std::string(common::VatPayerKindName(r[c.offset])) : codelists::PaymentFormText(r[c.offset]);
       const size_t width = vat ? 17 : 15;
       switch (request) {
         case print::crText: return PadText(text, width) + " ";
@@ -597,13 +597,13 @@ TCustomerWorkArea* CustomerWorkArea() { return Cat().area; }
 
 void AllocateCustomerWorkArea() {
   FreeCustomerWorkArea();
-  ui::GetMemOrHalt(Cat().area, sizeof(TCustomerWorkArea));
+  common::GetMemOrHalt(Cat().area, sizeof(TCustomerWorkArea));
   std::memset(static_cast<void*>(Cat().area), 0, sizeof(TCustomerWorkArea));
   Cat().mirrors = {};
 }
 
 void FreeCustomerWorkArea() {
-  if (Cat().area != nullptr) ui::DisposeBlock(Cat().area, sizeof(TCustomerWorkArea));
+  if (Cat().area != nullptr) common::DisposeBlock(Cat().area, sizeof(TCustomerWorkArea));
   Cat().area = nullptr;
 }
 

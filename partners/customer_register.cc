@@ -15,9 +15,9 @@
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/kit_window.h"
@@ -40,7 +40,7 @@ std::string AddressTail(const TCustomerRecord& r) {
 }
 
 char MarkCharacter(const TCustomerRecord& r) {
-  if (!ui::TrimText(r.Varovani.view()).empty()) return '!';
+  if (!common::TrimText(r.Varovani.view()).empty()) return '!';
   if (r.StopEvid != 0 || r.StopObch != 0) return char(255);
   if (r.Vyber[0] != 0) return char(254);
   return ' ';
@@ -48,9 +48,9 @@ char MarkCharacter(const TCustomerRecord& r) {
 
 const char* kAmountPicture = "####.###.###,&&";
 
-std::string Amount(double value) { return ui::FormatRealByPicture(kAmountPicture, kAmountPicture, value); }
+std::string Amount(double value) { return common::FormatRealByPicture(kAmountPicture, kAmountPicture, value); }
 
-std::string ShortDate(ui::TDayNumber d) { return ui::DateToText("dd.mm.rr", d); }
+std::string ShortDate(common::TDayNumber d) { return common::DateToText("dd.mm.rr", d); }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ std::string CustomerListLine(const TCustomerRecord& r, int key) {
       return line + Pad(r.ObecKPrij.view(), 20) + " " + Pad(r.Prijemc1.view(), 20) + " " + Pad(r.KonPrij2.view(), 20) +
              " " + number;
     case 15:
-      return line + ui::FormatRealByPicture("####.####", "####.####", r.APodilP.ToDouble()) + " " + number +
+      return line + common::FormatRealByPicture("####.####", "####.####", r.APodilP.ToDouble()) + " " + number +
              AddressTail(r);
     case 16: return line + Amount(CustomerRecordStillToPay(r)) + " " + number + AddressTail(r);
     case 17: return line + Amount(r.AMarzeH.ToDouble()) + " " + number + AddressTail(r);
@@ -134,13 +134,13 @@ void ClearMarkedCustomerSums() {
 
 std::string SelectionCaption(const TPartnerAnalysisSettings& s, int i) {
   if (i < 0 || i > 9) return "";
-  const std::string caption = ui::TrimText(s.selectionCaptions[i]);
+  const std::string caption = common::TrimText(s.selectionCaptions[i]);
   return caption.empty() ? std::string("Výběr."_kam) + char('0' + i) : s.selectionCaptions[i];
 }
 
 void FillSelectionLabels(TPartnerAnalysisSettings& s) {
   for (int i = 0; i < 10; ++i) s.selectionCaptions[i] = SelectionCaption(s, i);
-  if (ui::TrimText(s.selectionCaption).empty()) s.selectionCaption = std::string("Vlastní výběr"_kam);
+  if (common::TrimText(s.selectionCaption).empty()) s.selectionCaption = std::string("Vlastní výběr"_kam);
 }
 
 std::vector<TSelectionItem> SelectionMenuItems(const TPartnerAnalysisSettings& s) {
@@ -157,7 +157,7 @@ TCustomerInfoLine CustomerListInfo(int key, const TPartnerAnalysisSettings& sett
   TCustomerInfoLine info;
   switch (key) {
     case 15:
-      info.text = std::string("Podíl obratu v [%] = "_kam) + ui::FormatRealByPicture("####.&&&", "####.&&&", s.shareSum);
+      info.text = std::string("Podíl obratu v [%] = "_kam) + common::FormatRealByPicture("####.&&&", "####.&&&", s.shareSum);
       break;
     case 16: info.text = std::string("Neuhrazené faktury = "_kam) + Amount(s.stillToPaySum); break;
     case 17: info.text = std::string("Celková marže = "_kam) + Amount(s.marginSum); break;
@@ -187,7 +187,7 @@ TCustomerInfoLine CustomerListInfo(int key, const TPartnerAnalysisSettings& sett
 }
 
 bool CustomerTextFilter(const TCustomerRecord& r, std::string_view filter) {
-  const std::string wanted = ui::KamUpCaseText(filter);
+  const std::string wanted = common::KamUpCaseText(filter);
   const std::string_view fields[] = {
       r.NazOdbe1.view(), r.NazOdbe2.view(), r.Adresa1.view(),  r.Adresa2.view(),   r.IcoOdber.view(),
       r.SuAuOdbe.view(), r.KonPrij1.view(), r.KonPrij2.view(), r.Prijemc1.view(),  r.Prijemc2.view(),
@@ -196,7 +196,7 @@ bool CustomerTextFilter(const TCustomerRecord& r, std::string_view filter) {
       r.Pole[1].view(),  r.Pole[2].view(),  r.Pole[3].view(),  r.Pole[4].view(),   r.Pole[5].view(),
       r.ObecKPrij.view(), r.Email.view(),   r.Www.view(),      r.UcetBa.view()};
   for (std::string_view f : fields)
-    if (ui::KamUpCaseText(f).find(wanted) != std::string::npos) return true;
+    if (common::KamUpCaseText(f).find(wanted) != std::string::npos) return true;
   return false;
 }
 
@@ -320,7 +320,7 @@ void BuildCustomerSearchKey(std::string& key, int, recfile::TRecordFile* table) 
   key.clear();
   BuildCustomerKey(key, RecordBytes(r), k);
   // Names and towns are searched by their beginning.
-  if (k >= 4 && k <= 7) key = ui::MakeSortKey(ui::TrimText(gSearchText));
+  if (k >= 4 && k <= 7) key = common::MakeSortKey(common::TrimText(gSearchText));
 }
 
 void ShowCustomerRecord(int32_t number) {
@@ -350,7 +350,7 @@ void ChooseCustomerSortKey(recfile::TRecordFile* file) {
   std::vector<std::string> items(std::begin(kItems), std::end(kItems));
   items.push_back("B. " + settings.selectionCaption);
   items.push_back(std::string("X. Analýza ..."_kam));
-  items.push_back(processed ? std::string("X. Zpracování provedeno dne : "_kam) + ui::DateToText("dd.mm.rrrr", settings.processed)
+  items.push_back(processed ? std::string("X. Zpracování provedeno dne : "_kam) + common::DateToText("dd.mm.rrrr", settings.processed)
                             : std::string("X. Naplnění položek pro analýzu "_kam));
   int current = 3;
   for (int i = 0; i < 8; ++i)
@@ -449,7 +449,7 @@ bool PickCustomerBy(int index, ui::TEntryField& field, uint8_t& code, std::strin
         PrepareNewCustomer();
         auto& r = *reinterpret_cast<TCustomerRecord*>(record);
         if (record != RecordBytes(CustomerFile().Record)) r = CustomerFile().Record;
-        if (index == 1) r.CislOdbe = ui::RightAlignNumber(ui::TrimText(value), 6);
+        if (index == 1) r.CislOdbe = common::RightAlignNumber(common::TrimText(value), 6);
         else r.IcoOdber = codelists::NormalizeCompanyId(value);
         NormalizeCustomerRecord(r);
       },

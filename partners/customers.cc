@@ -14,9 +14,9 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/codepage.h"
-#include "ui/common/currency.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/currency.h"
+#include "common/number_text.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/table_passes.h"
 
@@ -36,11 +36,11 @@ TPartnerAnalysisSettings& OpenFileSettings() {
 }
 
 // "0" when blank or zero, else as it is.
-std::string ZeroWhenBlank(std::string_view text) { return ui::IsBlankOrZero(text) ? std::string("0") : std::string(text); }
+std::string ZeroWhenBlank(std::string_view text) { return common::IsBlankOrZero(text) ? std::string("0") : std::string(text); }
 
 bool NotRemoved(const TCustomerRecord& r) { return r.StopEvid == 0; }
 
-std::string Number(std::string_view number) { return ui::RightAlignNumberOrZero(ZeroWhenBlank(Cut(number, 6)), 6); }
+std::string Number(std::string_view number) { return common::RightAlignNumberOrZero(ZeroWhenBlank(Cut(number, 6)), 6); }
 
 }  // namespace
 
@@ -55,12 +55,12 @@ TCustomerFileState& CustomerFile() {
 }
 
 std::string NumberSortKey(double value, int width, int decimals) {
-  return ui::RealTextKey(value, true, width, decimals);
+  return common::RealTextKey(value, true, width, decimals);
 }
 
 void NormalizeCustomerRecord(TCustomerRecord& r) {
   r.KodMeny = Pad(ZeroWhenBlank(r.KodMeny.view()), 3);
-  ui::CountryCodeOrDefault(r.Zeme);
+  common::CountryCodeOrDefault(r.Zeme);
   r.CislOdbe = Number(r.CislOdbe.view());
   for (TStr<25>* t : {&r.NazOdbe1, &r.NazOdbe2, &r.Adresa1, &r.Adresa2}) *t = Pad(t->view(), 25);
   r.IcoOdber = codelists::NormalizeCompanyId(r.IcoOdber.view());
@@ -83,9 +83,9 @@ void NormalizeCustomerRecord(TCustomerRecord& r) {
   r.PscK = codelists::NormalizePostalCode(r.PscK.view());
   r.Email = Pad(r.Email.view(), 40);
   r.Www = Pad(r.Www.view(), 40);
-  r.SkladOdb = ui::RightAlignNumberOrZero(ZeroWhenBlank(r.SkladOdb.view()), 5);
-  r.DpOdb = ui::RightAlignNumberOrZero(ZeroWhenBlank(r.DpOdb.view()), 2);
-  r.Dealer = ui::RightAlignNumberOrZero(ZeroWhenBlank(r.Dealer.view()), 6);
+  r.SkladOdb = common::RightAlignNumberOrZero(ZeroWhenBlank(r.SkladOdb.view()), 5);
+  r.DpOdb = common::RightAlignNumberOrZero(ZeroWhenBlank(r.DpOdb.view()), 2);
+  r.Dealer = common::RightAlignNumberOrZero(ZeroWhenBlank(r.Dealer.view()), 6);
   r.CisDruhX = codelists::NormalizeTreeCode(r.CisDruhX.view());
 }
 
@@ -101,18 +101,18 @@ void BuildCustomerKey(std::string& result, const uint8_t* record, int keyNumber)
     switch (keyNumber) {
       case 2: result = r.IcoOdber.str(); break;
       case 3: result = r.DicOdber.str(); break;
-      case 4: result = ui::MakeSortKey(r.NazOdbe1.view()); break;
+      case 4: result = common::MakeSortKey(r.NazOdbe1.view()); break;
       case 5:
-        if (!ui::TrimText(r.Adresa2.view()).empty())
-          result = ui::MakeSortKey(Cut(r.Adresa2.view(), 20) + r.NazOdbe1.str());
+        if (!common::TrimText(r.Adresa2.view()).empty())
+          result = common::MakeSortKey(Cut(r.Adresa2.view(), 20) + r.NazOdbe1.str());
         break;
       case 6:
-        if (!ui::TrimText(r.Prijemc1.view()).empty())
-          result = ui::MakeSortKey(r.Prijemc1.str() + Cut(r.ObecKPrij.view(), 20));
+        if (!common::TrimText(r.Prijemc1.view()).empty())
+          result = common::MakeSortKey(r.Prijemc1.str() + Cut(r.ObecKPrij.view(), 20));
         break;
       case 7:
-        if (!ui::TrimText(r.ObecKPrij.view()).empty())
-          result = ui::MakeSortKey(Cut(r.ObecKPrij.view(), 20) + r.Prijemc1.str());
+        if (!common::TrimText(r.ObecKPrij.view()).empty())
+          result = common::MakeSortKey(Cut(r.ObecKPrij.view(), 20) + r.Prijemc1.str());
         break;
       case 8: result = r.CisDruhX.str() + number; break;
       case 10: case 11: case 12: case 13: case 14:
@@ -152,7 +152,7 @@ bool ConvertCustomerRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
   if (stored <= kCustomerLengthBeforeCountry) {
     std::string country;
     uint8_t kind = 0;
-    codelists::ClassifyOldTaxId(ui::TrimText(r.DicOdber.view()), ui::CurrencyState().homeCountryCode.view(), country,
+    codelists::ClassifyOldTaxId(common::TrimText(r.DicOdber.view()), common::CurrencyState().homeCountryCode.view(), country,
                                 kind);
     r.Zeme = country;
     r.Typ = kind;
@@ -213,7 +213,7 @@ void PrepareNewCustomer() {
   if (IsCustomerFileOpen()) {
     std::string next;
     ui::NextFreeNumber(s.File, 1, next);
-    s.Record.CislOdbe = Cut(ui::TrimText(next), 6);
+    s.Record.CislOdbe = Cut(common::TrimText(next), 6);
     s.File->UpdateMode = 0;
   }
   s.Record.SuAuOdbe = Cut(OpenFileSettings().customerAccount, 6);
@@ -299,7 +299,7 @@ std::string GetCustomerNameByVatId(std::string_view taxId) {
 }
 
 bool FindCustomerByIco(std::string_view companyId) {
-  if (ui::IsBlankOrZero(ui::TrimText(companyId))) return false;
+  if (common::IsBlankOrZero(common::TrimText(companyId))) return false;
   return LookUpCustomer(2, [&](TCustomerRecord& r) {
     r.IcoOdber = codelists::NormalizeCompanyId(Cut(companyId, 8));
     NormalizeCustomerRecord(r);
@@ -310,8 +310,8 @@ std::string FormatCustomerByIco(std::string_view companyId) {
   const std::string blank(50, ' ');
   if (!FindCustomerByIco(companyId)) return blank;
   const TCustomerRecord& r = CustomerFile().Record;
-  return Pad(ui::TrimText(r.NazOdbe1.view()) + ", " + ui::TrimText(r.Adresa1.view()) + ", " +
-                 ui::TrimText(r.Adresa2.view()),
+  return Pad(common::TrimText(r.NazOdbe1.view()) + ", " + common::TrimText(r.Adresa1.view()) + ", " +
+                 common::TrimText(r.Adresa2.view()),
              50);
 }
 

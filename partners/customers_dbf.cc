@@ -9,9 +9,9 @@
 #include "base/kamenicky.h"
 #include "codelists/normalisers.h"
 #include "exchange/dbf_exchange.h"
-#include "ui/common/date_text.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
 
 namespace orb::partners {
 
@@ -166,7 +166,7 @@ std::string RealText(double value, int width, int decimals) {
 
 // The whole text a number, else 0.
 double TextNumber(std::string_view text) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   if (t.empty()) return 0;
   char* end = nullptr;
   const double v = std::strtod(t.c_str(), &end);
@@ -209,7 +209,7 @@ void WriteCustomerDbfRecord(exchange::TDbfFile& dbf, const TCustomerRecord& r) {
     std::string text;
     switch (f.kind) {
       case kText: case kIco: case kBankCode: case kAccount: text = StoredText(at); break;
-      case kDic: text = ui::TrimText(StoredText(at)); break;
+      case kDic: text = common::TrimText(StoredText(at)); break;
       case kByte: text = RightAligned(std::to_string(*at), f.length); break;
       case kByteRaw: text = std::to_string(*at); break;
       case kWord: {
@@ -221,7 +221,7 @@ void WriteCustomerDbfRecord(exchange::TDbfFile& dbf, const TCustomerRecord& r) {
       case kWordRaw: {
         uint16_t w;
         std::memcpy(&w, at, 2);
-        text = ui::FormatIntegerByPicture("#####", "#####", w);
+        text = common::FormatIntegerByPicture("#####", "#####", w);
         break;
       }
       case kInt32: text = RightAligned(std::to_string(Int32At(at)), f.length); break;
@@ -233,12 +233,12 @@ void WriteCustomerDbfRecord(exchange::TDbfFile& dbf, const TCustomerRecord& r) {
       }
       case kDate: {
         const int32_t d = Int32At(at);
-        text = d == 0 ? std::string(8, ' ') : ui::DateToText("RRRRmmdd", d);
+        text = d == 0 ? std::string(8, ' ') : common::DateToText("RRRRmmdd", d);
         break;
       }
       case kBool: text = *at != 0 ? "T" : "F"; break;
       case kChar: text = std::string(1, char(*at)); break;
-      case kTypeName: text = std::string(ui::VatPayerKindName(*at)); break;
+      case kTypeName: text = std::string(common::VatPayerKindName(*at)); break;
       case kBlank: continue;
     }
     dbf.DbfSetFieldText(f.name, text);
@@ -253,7 +253,7 @@ void ReadCustomerDbfRecord(const exchange::TDbfFile& dbf, TCustomerRecord& r) {
     const std::string raw = dbf.DbfGetFieldText(f.name);
     switch (f.kind) {
       case kText: case kDic: StoreText(at, f.length, TrimRight(raw)); break;
-      case kIco: StoreText(at, 8, ui::ZeroPadNumber(ui::TrimText(raw), 8)); break;
+      case kIco: StoreText(at, 8, common::ZeroPadNumber(common::TrimText(raw), 8)); break;
       case kBankCode: StoreText(at, 4, codelists::NormalizeBankCode(raw)); break;
       case kAccount: StoreText(at, 16, codelists::FormatBankAccountNumber(raw)); break;
       case kByte: case kByteRaw: *at = uint8_t(DbfNumberLowBits(raw, 8)); break;
@@ -274,8 +274,8 @@ void ReadCustomerDbfRecord(const exchange::TDbfFile& dbf, TCustomerRecord& r) {
         break;
       }
       case kDate: {
-        const std::string t = ui::TrimText(raw);
-        const int32_t d = t.empty() ? 0 : ui::TextToDate("RRRRmmdd", t);
+        const std::string t = common::TrimText(raw);
+        const int32_t d = t.empty() ? 0 : common::TextToDate("RRRRmmdd", t);
         std::memcpy(at, &d, 4);
         break;
       }

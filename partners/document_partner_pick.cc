@@ -5,7 +5,7 @@
 #include "partners/customer_register.h"
 #include "partners/supplier_register.h"
 #include "recfile/engine_status.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::partners {
 
@@ -14,7 +14,7 @@ namespace {
 std::string Joined(std::initializer_list<std::string_view> parts, std::string_view separator) {
   std::string out;
   for (std::string_view p : parts) {
-    const std::string t = ui::TrimText(p);
+    const std::string t = common::TrimText(p);
     if (t.empty()) continue;
     if (!out.empty()) out += separator;
     out += t;
@@ -40,23 +40,23 @@ bool Pick(S& state, bool (*open)(), void (*close)(), bool (*isOpen)(),
 
 ledger::TDocumentPartner DocumentPartnerOfSupplier(const TSupplierRecord& r) {
   ledger::TDocumentPartner p;
-  p.name = ui::TrimText(r.NazDoda1.view());
-  p.address = ui::TrimText(r.Adresa1.view()) + ", " + Joined({r.Psc.view(), r.Adresa2.view()}, " ");
-  p.taxOffice = ui::TrimText(r.FinUrad.view());
-  p.companyNumber = ui::TrimText(r.IcoDoda.view());
-  p.taxNumber = ui::TrimText(r.DicDoda.view());
-  p.partnerNumber = ui::TrimText(r.CisDoda.view());
+  p.name = common::TrimText(r.NazDoda1.view());
+  p.address = common::TrimText(r.Adresa1.view()) + ", " + Joined({r.Psc.view(), r.Adresa2.view()}, " ");
+  p.taxOffice = common::TrimText(r.FinUrad.view());
+  p.companyNumber = common::TrimText(r.IcoDoda.view());
+  p.taxNumber = common::TrimText(r.DicDoda.view());
+  p.partnerNumber = common::TrimText(r.CisDoda.view());
   p.naturalPerson = r.FyzOsoba != 0;
   return p;
 }
 
 ledger::TDocumentPartner DocumentPartnerOfCustomer(const TCustomerRecord& r) {
   ledger::TDocumentPartner p;
-  p.name = ui::TrimText(r.NazOdbe1.view());
+  p.name = common::TrimText(r.NazOdbe1.view());
   p.address = Joined({r.NazOdbe2.view(), r.Adresa1.view(), r.Psc.view(), r.Adresa2.view()}, " ");
-  p.companyNumber = ui::TrimText(r.IcoOdber.view());
-  p.taxNumber = ui::TrimText(r.DicOdber.view());
-  p.partnerNumber = ui::TrimText(r.CislOdbe.view());
+  p.companyNumber = common::TrimText(r.IcoOdber.view());
+  p.taxNumber = common::TrimText(r.DicOdber.view());
+  p.partnerNumber = common::TrimText(r.CislOdbe.view());
   return p;
 }
 

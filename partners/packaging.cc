@@ -11,10 +11,10 @@
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
@@ -32,7 +32,7 @@ uint8_t* Bytes(TPackagingRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 std::string Code(std::string_view text, int width) { return StoredCode(text, width); }
 std::string KeyStockItem(const TPackagingRecord& r) { return StockItemKeyText(r.SklPol.view()); }
 
-std::string Quantity(double x) { return ui::FormatRealByPicture("##,###,###.##", "", x); }
+std::string Quantity(double x) { return common::FormatRealByPicture("##,###,###.##", "", x); }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ std::string PackagingListRow(const TPackagingRecord& r, std::string_view itemNam
 
 std::string PackagingItemName(TPackagingRecord& r) {
   std::string name;
-  if (ui::IsBlankOrZero(r.CisCenik.view())) {
+  if (common::IsBlankOrZero(r.CisCenik.view())) {
     TStockItemInfo info;
     if (ReadStockItem(r.Sklad.view(), r.SklPol.view(), info)) name = info.name;
   } else {
@@ -85,13 +85,13 @@ std::string PackagingItemName(TPackagingRecord& r) {
 namespace {
 
 void PrintHeader() {
-  ui::PrintPageHeaderNarrow("OBALY  A BALENÍ"_kam, "", "");
-  ui::WriteReportTitleLine(PackagingListHeader());
+  common::PrintPageHeaderNarrow("OBALY  A BALENÍ"_kam, "", "");
+  common::WriteReportTitleLine(PackagingListHeader());
 }
 
 bool PrintLine(recfile::TRecordFile*, const uint8_t* record) {
   TPackagingRecord r = Rec(record);
-  ui::WriteReportLine(PackagingListRow(r, PackagingItemName(r)));
+  common::WriteReportLine(PackagingListRow(r, PackagingItemName(r)));
   return true;
 }
 
@@ -175,7 +175,7 @@ double SetPackagingQuantities(double requested) {
     row.Packages = std::trunc(rest / row.PerPackage);
     rest -= row.Packages * row.PerPackage;
   }
-  if (smallest < 0 || ui::IsZeroAmount(rest)) {
+  if (smallest < 0 || common::IsZeroAmount(rest)) {
     s.Total = smallest < 0 ? 0 : requested;
     return s.Total;
   }
@@ -207,8 +207,8 @@ std::string FormatPackagingSummary() {
     const TPackagingRow& row = s.Rows[i];
     if (row.Packages == 0) continue;
     if (!text.empty()) text += ", ";
-    text += ui::TrimText(ui::FormatRealByPicture("########", "", row.Packages)) + " x " +
-            ui::TrimText(Cut(RowName(row), 20));
+    text += common::TrimText(common::FormatRealByPicture("########", "", row.Packages)) + " x " +
+            common::TrimText(Cut(RowName(row), 20));
   }
   return Cut(text, 76);
 }

@@ -12,7 +12,7 @@
 #include "partners/price_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -65,10 +65,10 @@ void StoreForm(bool stockItemLeft) {
     TStockItemInfo info;
     if (ReadStockItem(r.Sklad.view(), r.SklPol.view(), info) && !info.store.empty()) r.Sklad = Cut(info.store, 5);
   }
-  if (!ui::IsBlankOrZero(r.CisCenik.view())) {
+  if (!common::IsBlankOrZero(r.CisCenik.view())) {
     r.Sklad = "0";
     r.SklPol = "0";
-  } else if (!ui::IsBlankOrZero(r.SklPol.view())) {
+  } else if (!common::IsBlankOrZero(r.SklPol.view())) {
     r.CisCenik = "0";
   }
   NormalizePackagingRecord(r);
@@ -132,7 +132,7 @@ bool BrowsePackagingTypes(recfile::TRecordFile* file, bool selectMode) {
     ui::AddStringField(screen, "Položka ceníku : "_kam, 2, 3, "999999", 2, 20, 6, 0, nullptr, gForm.search);
   };
   b.searchKey = [](std::string& key, int, recfile::TRecordFile*) {
-    key = ui::RightAlignNumberOrZero(Cut(ui::TrimText(gForm.search), 6), 6);
+    key = common::RightAlignNumberOrZero(Cut(common::TrimText(gForm.search), 6), 6);
   };
   b.newRecord = NewPackagingRecord;
   b.sort = [](recfile::TRecordFile* table) { table->CurrentKey = 1; };
@@ -148,7 +148,7 @@ bool BrowsePackagingTypes(recfile::TRecordFile* file, bool selectMode) {
 
 namespace {
 
-std::string Quantity(double x) { return ui::FormatRealByPicture("##,###,###.##", "", x); }
+std::string Quantity(double x) { return common::FormatRealByPicture("##,###,###.##", "", x); }
 
 double TotalQuantity() {
   const TPackagingState& s = Packaging();
@@ -180,7 +180,7 @@ std::string RowText(int index) {
     return std::string();
   }
   return " " + Pad(Cut(r.NazObalu.view(), 20), 20) + " " + Quantity(row.PerPackage) + " x" +
-         ui::FormatRealByPicture("########", "", row.Packages) + " =" + Quantity(row.PerPackage * row.Packages);
+         common::FormatRealByPicture("########", "", row.Packages) + " =" + Quantity(row.PerPackage * row.Packages);
 }
 
 // Enter over the number column: the number of packages typed anew.
@@ -209,7 +209,7 @@ double EditPackagingQuantities(std::string_view title) {
   if (s.RowCount == 0) return 0;
   const int v = std::min<int>(s.RowCount, 15), h = v / 2, odd = v % 2;
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
-  const std::string caption = " " + ui::TrimText(Cut(title, 25)) + " ";
+  const std::string caption = " " + common::TrimText(Cut(title, 25)) + " ";
   ui::TWindow* outer =
       ui::MakeWindow(9, 10 - h, 71, h + odd + 15, true, true, true, colours[0], colours[1], colours[2], caption);
   if (outer == nullptr) return 0;

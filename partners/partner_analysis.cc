@@ -19,9 +19,9 @@
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/entry/progress.h"
 
 namespace orb::partners {
@@ -70,7 +70,7 @@ std::string TextAt(const std::string& image, size_t offset, size_t width) {
 }
 
 double Rounded(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 
@@ -150,15 +150,15 @@ void AnalyseLines(TRun& run, const std::string& header, TCustomerRecord& c) {
     }
     const double price = RealAt(line, kLinePurchasePrice);
     const double sale = RealAt(line, kLineSaleValue);
-    if (ui::IsZeroReal(price) || (rate != 0 && rate != 1)) {
+    if (common::IsZeroReal(price) || (rate != 0 && rate != 1)) {
       Add(c.AProdejH0, sale, false);
       continue;
     }
     Add(c.ANakupH, RealAt(line, kLineInvoicedQuantity) * price);
     Add(c.AProdejH, sale);
     c.AMarzeH = TReal48(Rounded(c.AProdejH.ToDouble() - c.ANakupH.ToDouble()));
-    if (!ui::IsZeroReal(c.ANakupH.ToDouble()))
-      c.AMarzeP = TReal48(ui::PercentOfChange(c.ANakupH.ToDouble(), c.AProdejH.ToDouble()));
+    if (!common::IsZeroReal(c.ANakupH.ToDouble()))
+      c.AMarzeP = TReal48(common::PercentOfChange(c.ANakupH.ToDouble(), c.AProdejH.ToDouble()));
   }
 }
 
@@ -177,9 +177,9 @@ bool AnalyseDocument(TRun& run, int32_t slot) {
   const int32_t taxDate = Get<int32_t>(header, kTaxDate);
   if (taxDate < run.s.from || taxDate > run.s.to) return true;
   const std::string number = TextAt(header, kCustomerNumber, 6);
-  if (ui::IsBlankOrZero(number)) return true;
+  if (common::IsBlankOrZero(number)) return true;
   TCustomerRecord probe{};
-  probe.CislOdbe = ui::RightAlignNumber(number, 6);
+  probe.CislOdbe = common::RightAlignNumber(number, 6);
   int32_t at = 0;
   TCustomerRecord before = probe;
   if (!recfile::ReadRecordByKeyRef(File(), RecordBytes(before), 1, at)) {
@@ -311,7 +311,7 @@ void AbcClasses(TRun& run) {
     const int k = ClassIndex(letter);
     s.classCount[k] += 1;
     s.classSum[k] += s.basis == 0 ? r.AProdejH.ToDouble() : r.AMarzeH.ToDouble();
-    ui::RoundReal(r.APodilP, true, -1, ui::rmHalfUp);
+    common::RoundReal(r.APodilP, true, -1, common::rmHalfUp);
     // The update moves the record in this key: step on first.
     const int32_t current = n;
     more = recfile::NextKeyEntry(File(), key, n, 15);
@@ -452,7 +452,7 @@ TCustomerRecord CustomerFromDocument(const std::string& header) {
 
 void CheckPartnerAnalysisForm(TPartnerAnalysisSettings& s, const int32_t (&recordCounts)[kAnalysisSources],
                               int32_t& recordsToProcess) {
-  if (s.from == 0) s.from = ui::WorkingDate();
+  if (s.from == 0) s.from = common::WorkingDate();
   if (s.to < s.from) s.to = s.from;
   if (s.interestRate == 0) s.interestRate = DefaultCustomerPenaltyRate();
   recordsToProcess = 0;
@@ -505,7 +505,7 @@ TPartnerAnalysisResult RunPartnerAnalysis() {
     SaveAnalysisHook(run.s);
   } else if (!run.result.error) {
     if (run.result.documentsCounted > 0) {
-      run.s.processed = ui::WorkingDate();
+      run.s.processed = common::WorkingDate();
       SaveAnalysisHook(run.s);
       run.result.printRequested =
           QuestionHook(Message("Chcete vypsat výsledky zpracování generátorem sestav?"_kam));

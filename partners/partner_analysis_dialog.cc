@@ -6,8 +6,8 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "partners/partner_analysis.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/date_text.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -65,7 +65,7 @@ void Form(ui::TEntryScreen& screen, void* data, int& column, int& row) {
   TPartnerAnalysisSource& source = PartnerAnalysisSourceHook();
   for (int i = 0; i < kAnalysisSources; ++i) d.recordCounts[i] = source.RecordCount(TAnalysisSourceKind(i));
   CloseWindowHook();
-  const std::string date = ui::LongDatePicture();
+  const std::string date = common::LongDatePicture();
   ui::AddDateField(screen, "Za období od "_kam, 2, 3, date, 2, 16, 0, 0, 0x7FFFFFFF, d.from);
   ui::AddDateField(screen, "do", 2, 27, date, 2, 30, 0, 0, 0x7FFFFFFF, d.to);
   ui::AddRealField(screen, "Úrok z úhrad po splatnosti : "_kam, 4, 3, "##.##[%]", 4, 32, 0, 0, 99.99, 2, d.rate);
@@ -99,7 +99,7 @@ void Form(ui::TEntryScreen& screen, void* data, int& column, int& row) {
     ReadOnly(screen);
     ui::AddRealField(screen, "", 10 + r, 34, "999.99%", 10 + r, 34, 0, 0, 999.99, 2, d.shares[k]);
     ReadOnly(screen);
-    ui::AddRealField(screen, "", 10 + r, 42, ui::AmountPrintPicture(), 10 + r, 42, 0, -1e12, 1e12, 2, d.sums[k]);
+    ui::AddRealField(screen, "", 10 + r, 42, common::AmountPrintPicture(), 10 + r, 42, 0, -1e12, 1e12, 2, d.sums[k]);
     ReadOnly(screen);
   }
   const std::string_view sourcePrompts[kAnalysisSources] = {

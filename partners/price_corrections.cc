@@ -14,10 +14,10 @@
 #include "partners/price_list.h"
 #include "recfile/key_encoders.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 
 namespace orb::partners {
 
@@ -31,7 +31,7 @@ const TPriceCorrectionRecord& Rec(const uint8_t* p) { return RecordAt<TPriceCorr
 std::string Code(std::string_view text, int width) { return StoredCode(text, width); }
 std::string KeyStockItem(const TPriceCorrectionRecord& r) { return StockItemKeyText(r.SklPol.view()); }
 
-std::string Amount(double x) { return ui::FormatRealByPicture("##,###,###.##", "", x); }
+std::string Amount(double x) { return common::FormatRealByPicture("##,###,###.##", "", x); }
 
 }  // namespace
 
@@ -71,8 +71,8 @@ bool ConvertPriceCorrectionRecord(const uint8_t* oldImage, uint8_t* newImage, ui
   const uint16_t stored = length;
   if (!codelists::CopyListRecord(oldImage, newImage, length, kPriceCorrectionRecordLength)) return false;
   TPriceCorrectionRecord& r = *reinterpret_cast<TPriceCorrectionRecord*>(newImage);
-  if (ui::TrimText(r.Sklad.view()).empty()) r.Sklad = "    0";
-  if (ui::TrimText(r.SklPol.view()).empty()) r.SklPol = StoredStockItem("0");
+  if (common::TrimText(r.Sklad.view()).empty()) r.Sklad = "    0";
+  if (common::TrimText(r.SklPol.view()).empty()) r.SklPol = StoredStockItem("0");
   if (stored < kPriceCorrectionLengthBeforeChangeFlag) r.UpravCenu = 1;
   NormalizePriceCorrectionRecord(r);
   return true;
@@ -104,9 +104,9 @@ std::string PriceCorrectionRow(const TPriceCorrectionRecord& r, int key) {
   s.Record = kept;
   s.Display = keptDisplay;
   const std::string itemName = Cut(Pad(d.itemName, 20), 18), customerName = Cut(Pad(d.customerName, 20), 18);
-  const std::string group = ui::FormatIntegerByPicture("##", "", r.CenSkZas);
+  const std::string group = common::FormatIntegerByPicture("##", "", r.CenSkZas);
   const std::string stock = KeyStockItem(r);
-  const std::string tail = " " + ui::FormatRealByPicture("#####.##", "", r.CKorekce) + " " + Amount(d.basePrice) +
+  const std::string tail = " " + common::FormatRealByPicture("#####.##", "", r.CKorekce) + " " + Amount(d.basePrice) +
                            " " + Amount(d.customerPrice) + "  " + Amount(r.Prirazka);
   switch (key) {
     case 2:
@@ -133,22 +133,22 @@ std::string MarkedRecordsFrameText(int32_t count) {
 }
 
 bool CustomerInFilter(std::string_view filter, std::string_view customer) {
-  std::string set = ui::TrimText(filter);
+  std::string set = common::TrimText(filter);
   // An emptied filter stands for every customer number of six digits.
   if (set.empty()) set = "0..999999";
-  return codelists::AccountInSetExpression(ui::TrimText(customer), set);
+  return codelists::AccountInSetExpression(common::TrimText(customer), set);
 }
 
 namespace {
 
 void PrintHeader() {
-  ui::PrintPageHeaderWide("CENOVÉ KOREKCE"_kam, "", "");
+  common::PrintPageHeaderWide("CENOVÉ KOREKCE"_kam, "", "");
   const recfile::TRecordFile* f = PriceCorrections().File;
-  ui::WriteReportTitleLine(PriceCorrectionHeader(f != nullptr ? f->CurrentKey : 1));
+  common::WriteReportTitleLine(PriceCorrectionHeader(f != nullptr ? f->CurrentKey : 1));
 }
 
 bool PrintLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(PriceCorrectionRow(Rec(record), file != nullptr ? file->CurrentKey : 1));
+  common::WriteReportLine(PriceCorrectionRow(Rec(record), file != nullptr ? file->CurrentKey : 1));
   return true;
 }
 
@@ -204,9 +204,9 @@ void LoadPriceCorrectionDisplay() {
   TPriceCorrectionState& s = PriceCorrections();
   TPriceCorrectionRecord& r = s.Record;
   TPriceCorrectionDisplay d;
-  d.customerName = Pad(ui::TrimText(GetCustomerName(r.CisOdber.view())), 38);
+  d.customerName = Pad(common::TrimText(GetCustomerName(r.CisOdber.view())), 38);
   bool found = false;
-  if (ui::IsBlankOrZero(r.CisPol.view())) {
+  if (common::IsBlankOrZero(r.CisPol.view())) {
     TStockItemInfo info;
     if (ReadStockItem(r.Sklad.view(), r.SklPol.view(), info)) {
       found = true;
@@ -239,8 +239,8 @@ void LoadPriceCorrectionDisplay() {
 TPriceCorrectionProtection PriceCorrectionProtection(const TPriceCorrectionRecord& r) {
   TPriceCorrectionProtection p;
   const bool group = r.CenSkZas > 0;
-  const bool item = !ui::IsBlankOrZero(r.CisPol.view());
-  const bool store = !ui::IsBlankOrZero(r.Sklad.view()), stock = !ui::IsBlankOrZero(r.SklPol.view());
+  const bool item = !common::IsBlankOrZero(r.CisPol.view());
+  const bool store = !common::IsBlankOrZero(r.Sklad.view()), stock = !common::IsBlankOrZero(r.SklPol.view());
   p.item = store || stock || group;
   p.storeAndStockItem = item || group;
   p.priceGroup = item || store || stock;
@@ -250,7 +250,7 @@ TPriceCorrectionProtection PriceCorrectionProtection(const TPriceCorrectionRecor
 }
 
 bool PriceCorrectionSaveAllowed(const TPriceCorrectionRecord& r) {
-  if (!ui::IsBlankOrZero(r.CisOdber.view())) return true;
+  if (!common::IsBlankOrZero(r.CisOdber.view())) return true;
   WarningHook(BoxedLineHook("Chyba") + std::string("Číslo odběratele musí být různé od nuly."_kam));
   return false;
 }
@@ -324,14 +324,14 @@ void ExportPriceCorrectionsDbf(recfile::TRecordFile* file) {
         const TPriceCorrectionRecord& r = Rec(record);
         dbf.DbfSetFieldText("CISODBER", r.CisOdber.view());
         dbf.DbfSetFieldText("CISPOL", r.CisPol.view());
-        dbf.DbfSetFieldText("CKOREKCE", ui::RealToDecimalText(r.CKorekce, 11, 4));
+        dbf.DbfSetFieldText("CKOREKCE", common::RealToDecimalText(r.CKorekce, 11, 4));
         dbf.DbfSetFieldText("SKLAD", r.Sklad.view());
         dbf.DbfSetFieldText("SKLPOL", r.SklPol.view());
-        dbf.DbfSetFieldText("PRIRAZKA", ui::RealToDecimalText(r.Prirazka, 11, 4));
+        dbf.DbfSetFieldText("PRIRAZKA", common::RealToDecimalText(r.Prirazka, 11, 4));
         dbf.DbfSetFieldText("ALIASSKLPO", r.AliasSklPo.view());
         dbf.DbfSetFieldText("UPRAVCENU", r.UpravCenu != 0 ? "T" : "F");
         dbf.DbfSetFieldText("POZNAMKA", r.Poznamka.view());
-        dbf.DbfSetFieldText("CENSKZAS", ui::RealToDecimalText(r.CenSkZas, 3, 0));
+        dbf.DbfSetFieldText("CENSKZAS", common::RealToDecimalText(r.CenSkZas, 3, 0));
       },
       [](const uint8_t* record, std::string& text) { text = Rec(record).CisOdber.str(); });
 }
@@ -342,16 +342,16 @@ void ImportPriceCorrectionsDbf(recfile::TRecordFile* file) {
       [](exchange::TDbfFile& dbf, uint8_t* record) {
         TPriceCorrectionRecord& r = *reinterpret_cast<TPriceCorrectionRecord*>(record);
         const auto text = [&](std::string_view f) { return dbf.DbfGetFieldText(f); };
-        r.CisOdber = ui::TrimText(text("CISODBER"));
-        r.CisPol = ui::TrimText(text("CISPOL"));
-        r.CKorekce = ui::TextToReal(ui::TrimText(text("CKOREKCE")));
-        r.Sklad = ui::TrimText(text("SKLAD"));
-        r.SklPol = ui::TrimText(text("SKLPOL"));
-        r.Prirazka = ui::TextToReal(ui::TrimText(text("PRIRAZKA")));
+        r.CisOdber = common::TrimText(text("CISODBER"));
+        r.CisPol = common::TrimText(text("CISPOL"));
+        r.CKorekce = common::TextToReal(common::TrimText(text("CKOREKCE")));
+        r.Sklad = common::TrimText(text("SKLAD"));
+        r.SklPol = common::TrimText(text("SKLPOL"));
+        r.Prirazka = common::TextToReal(common::TrimText(text("PRIRAZKA")));
         r.AliasSklPo = text("ALIASSKLPO");
-        r.UpravCenu = ui::TrimText(text("UPRAVCENU")) == "T" ? 1 : 0;
+        r.UpravCenu = common::TrimText(text("UPRAVCENU")) == "T" ? 1 : 0;
         r.Poznamka = text("POZNAMKA");
-        r.CenSkZas = ui::TextToLongInt(text("CENSKZAS"));
+        r.CenSkZas = common::TextToLongInt(text("CENSKZAS"));
         NormalizePriceCorrectionRecord(r);
       },
       [](const uint8_t* record, std::string& text) { text = Rec(record).CisOdber.str(); }, nullptr);

@@ -10,7 +10,7 @@
 #include "codelists/warehouses.h"
 #include "partners/price_corrections.h"
 #include "partners/price_list.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -232,9 +232,9 @@ bool BrowsePriceCorrections(recfile::TRecordFile* file, bool selectMode) {
   b.searchKey = [](std::string& key, int, recfile::TRecordFile* table) {
     switch (table->CurrentKey) {
       case 2: key = StockItemKeyText(gForm.search); break;
-      case 3: key = ui::RightAlignNumberOrZero(Cut(ui::TrimText(gForm.search), 5), 5); break;
+      case 3: key = common::RightAlignNumberOrZero(Cut(common::TrimText(gForm.search), 5), 5); break;
       case 5: key.clear(); break;
-      default: key = ui::RightAlignNumberOrZero(Cut(ui::TrimText(gForm.search), 6), 6); break;
+      default: key = common::RightAlignNumberOrZero(Cut(common::TrimText(gForm.search), 6), 6); break;
     }
   };
   b.newRecord = NewPriceCorrectionRecord;

@@ -17,9 +17,9 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 #include "ui/entry/progress.h"
 #include "ui/lists/table_passes.h"
 
@@ -81,7 +81,7 @@ void ResetPriceListHooks() {
 }
 
 std::string StoredCode(std::string_view text, int width) {
-  return ui::RightAlignNumberOrZero(Cut(ui::TrimText(text), size_t(width)), width);
+  return common::RightAlignNumberOrZero(Cut(common::TrimText(text), size_t(width)), width);
 }
 
 std::string StockItemKeyText(std::string_view item) {
@@ -95,7 +95,7 @@ int StockItemKeyLength() {
 }
 
 std::string StoredStockItem(std::string_view item) {
-  const std::string t = ui::TrimText(item);
+  const std::string t = common::TrimText(item);
   return NormalizeStockItemNumber(t.empty() ? std::string_view("0") : std::string_view(t));
 }
 
@@ -104,10 +104,10 @@ std::string StoredStockItem(std::string_view item) {
 void NormalizePriceListRecord(TPriceListRecord& r) {
   r.CisCenik = Code(r.CisCenik.view(), 6);
   r.NazCenik = Pad(r.NazCenik.view(), 35);
-  if (!ui::IsBlankOrZero(r.SklPolozka.view())) r.SklPolozka = NormalizeStockItemNumber(r.SklPolozka.view());
+  if (!common::IsBlankOrZero(r.SklPolozka.view())) r.SklPolozka = NormalizeStockItemNumber(r.SklPolozka.view());
   std::string tariff = Digits(r.CelniSazeb.view());
   if (tariff.empty()) tariff = "0";
-  r.CelniSazeb = ui::ZeroPadNumber(Cut(tariff, 10), 10);
+  r.CelniSazeb = common::ZeroPadNumber(Cut(tariff, 10), 10);
   r.Jednotka = Pad(r.Jednotka.view(), 4);
   r.Specifikac = Pad(r.Specifikac.view(), 76);
   r.CisZakaz = Code(r.CisZakaz.view(), 4);
@@ -118,7 +118,7 @@ void NormalizePriceListRecord(TPriceListRecord& r) {
   r.Jakost = Code(r.Jakost.view(), 2);
   r.OdbytCesta = Code(r.OdbytCesta.view(), 1);
   r.CisOj2 = Code(r.CisOj2.view(), 6);
-  const std::string account = ui::TrimText(r.UcetTrzeb.view());
+  const std::string account = common::TrimText(r.UcetTrzeb.view());
   r.UcetTrzeb = codelists::NormalizeAccount(account.empty() ? std::string("0") : account);
 }
 
@@ -127,9 +127,9 @@ void BuildPriceListKey(std::string& result, const uint8_t* record, int keyNumber
   result.clear();
   switch (keyNumber) {
     case 1: result = r.CisCenik.str(); break;
-    case 2: result = ui::MakeSortKey(Cut(r.NazCenik.view(), 35)); break;
+    case 2: result = common::MakeSortKey(Cut(r.NazCenik.view(), 35)); break;
     case 3:
-      if (!ui::IsBlankOrZero(r.SklPolozka.view())) result = r.SklPolozka.str();
+      if (!common::IsBlankOrZero(r.SklPolozka.view())) result = r.SklPolozka.str();
       break;
     default: break;
   }
@@ -263,10 +263,10 @@ uint8_t ClampToByte(int32_t value) { return uint8_t(std::clamp<int32_t>(value, 0
 
 namespace {
 
-std::string Fixed(double x, int width, int decimals) { return ui::RealToDecimalText(x, width, decimals); }
+std::string Fixed(double x, int width, int decimals) { return common::RealToDecimalText(x, width, decimals); }
 
 double ReadReal(const exchange::TDbfFile& dbf, std::string_view field) {
-  return ui::TextToReal(ui::TrimText(dbf.DbfGetFieldText(field)));
+  return common::TextToReal(common::TrimText(dbf.DbfGetFieldText(field)));
 }
 
 }  // namespace
@@ -333,30 +333,30 @@ void ImportPriceListDbf(recfile::TRecordFile* file) {
   exchange::ImportFromDbf(file, 1, "CENIK.DBF", "ceníku"_kam, "999999", [](exchange::TDbfFile& dbf, uint8_t* record) {
     TPriceListRecord& r = *reinterpret_cast<TPriceListRecord*>(record);
     const auto text = [&](std::string_view f) { return dbf.DbfGetFieldText(f); };
-    r.CisCenik = ui::TrimText(text("CISCENIK"));
+    r.CisCenik = common::TrimText(text("CISCENIK"));
     r.NazCenik = text("NAZCENIK");
-    r.SklPolozka = ui::TrimText(text("SKLPOLOZKA"));
-    r.CelniSazeb = ui::TrimText(text("CELNISAZEB"));
+    r.SklPolozka = common::TrimText(text("SKLPOLOZKA"));
+    r.CelniSazeb = common::TrimText(text("CELNISAZEB"));
     r.Jednotka = text("JEDNOTKA");
     r.JednCena = ReadReal(dbf, "JEDNCENA");
     r.OdbytovaPr = ReadReal(dbf, "ODBYTOVAPR");
     r.ProcentoDa = ReadReal(dbf, "PROCENTODA");
     r.Specifikac = text("SPECIFIKAC");
-    r.CisStred = ui::TrimText(text("CISSTRED"));
-    r.CisVykon = ui::TrimText(text("CISVYKON"));
-    r.CisZakaz = ui::TrimText(text("CISZAKAZ"));
-    r.CisStroj = ui::TrimText(text("CISSTROJ"));
-    r.CisPozem = ui::TrimText(text("CISPOZEM"));
-    r.CisOj2 = ui::TrimText(text("CISOJ2"));
-    r.Jakost = ui::TrimText(text("JAKOST"));
-    r.OdbytCesta = ui::TrimText(text("ODBYTCESTA"));
-    r.UcetTrzeb = ui::TrimText(text("UCETTRZEB"));
+    r.CisStred = common::TrimText(text("CISSTRED"));
+    r.CisVykon = common::TrimText(text("CISVYKON"));
+    r.CisZakaz = common::TrimText(text("CISZAKAZ"));
+    r.CisStroj = common::TrimText(text("CISSTROJ"));
+    r.CisPozem = common::TrimText(text("CISPOZEM"));
+    r.CisOj2 = common::TrimText(text("CISOJ2"));
+    r.Jakost = common::TrimText(text("JAKOST"));
+    r.OdbytCesta = common::TrimText(text("ODBYTCESTA"));
+    r.UcetTrzeb = common::TrimText(text("UCETTRZEB"));
     r.KcPrirazky = ReadReal(dbf, "KCPRIRAZKY");
     r.NakupniCen = ReadReal(dbf, "NAKUPNICEN");
-    r.SouctovaSl = ui::TrimText(text("SOUCTOVASL")) == "T" ? 1 : 0;
-    r.ZakazSlevy = ui::TrimText(text("ZAKAZSLEVY")) == "T" ? 1 : 0;
+    r.SouctovaSl = common::TrimText(text("SOUCTOVASL")) == "T" ? 1 : 0;
+    r.ZakazSlevy = common::TrimText(text("ZAKAZSLEVY")) == "T" ? 1 : 0;
     r.SpotrebniD = ReadReal(dbf, "SPOTREBNID");
-    r.PriznakPln = ClampToByte(ui::TextToLongInt(text("PRIZNAKPLN")));
+    r.PriznakPln = ClampToByte(common::TextToLongInt(text("PRIZNAKPLN")));
     NormalizePriceListRecord(r);
   });
 }

@@ -15,7 +15,7 @@
 #include "recfile/key_encoders.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/kit/colors.h"
 
 namespace orb::partners {
@@ -99,7 +99,7 @@ std::string ColumnText(const TPriceListRecord& r, int column) {
 std::string NormalBound(int column, std::string_view text) {
   TPriceListRecord r{};
   switch (column) {
-    case 1: return ui::RightAlignNumberOrZero(Cut(ui::TrimText(text), 6), 6);
+    case 1: return common::RightAlignNumberOrZero(Cut(common::TrimText(text), 6), 6);
     case 2: return Pad(Cut(text, 35), 35);
     case 3: return Pad(Cut(text, 76), 76);
     case 4: return Pad(Cut(text, 15), 15);
@@ -108,9 +108,9 @@ std::string NormalBound(int column, std::string_view text) {
       NormalizePriceListRecord(r);
       return r.CelniSazeb.str();
     case 6: return Pad(Cut(text, 4), 4);
-    case 16: case 17: case 18: return ui::RightAlignNumberOrZero(Cut(ui::TrimText(text), 4), 4);
-    case 19: case 20: return ui::RightAlignNumberOrZero(Cut(ui::TrimText(text), 5), 5);
-    case 21: return codelists::NormalizeAccount(ui::TrimText(text).empty() ? std::string("0") : ui::TrimText(text));
+    case 16: case 17: case 18: return common::RightAlignNumberOrZero(Cut(common::TrimText(text), 4), 4);
+    case 19: case 20: return common::RightAlignNumberOrZero(Cut(common::TrimText(text), 5), 5);
+    case 21: return codelists::NormalizeAccount(common::TrimText(text).empty() ? std::string("0") : common::TrimText(text));
     default: return std::string(text);
   }
 }
@@ -160,7 +160,7 @@ std::string GroupStep(int column, uint8_t slot) {
 }
 
 std::string NumberText(int column, double value) {
-  return ui::FormatRealByPicture(kColumns[column - 1].picture, "", value) + " ";
+  return common::FormatRealByPicture(kColumns[column - 1].picture, "", value) + " ";
 }
 
 std::string AnswerColumn(int column, uint8_t slot, uint8_t request) {
@@ -212,7 +212,7 @@ std::string AnswerColumn(int column, uint8_t slot, uint8_t request) {
       // The total level counts the records the job reported.
       const int32_t count = level == 0 ? print::ReportJob().RecordsDone : g.Records;
       const double average = count > 0 ? g.Sums[c.sum] / count : 0;
-      return print::FormatColumnValueP(ui::FormatRealByPicture(c.picture, "", average));
+      return print::FormatColumnValueP(common::FormatRealByPicture(c.picture, "", average));
     }
     default: return std::string();
   }

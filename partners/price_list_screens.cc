@@ -18,8 +18,8 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -53,7 +53,7 @@ struct TPriceListForm {
 TPriceListForm gForm;
 std::string gSearchFrom, gSearchTo;
 
-std::string PriceText(double x) { return ui::RealToDecimalText(x, 15, 2); }
+std::string PriceText(double x) { return common::RealToDecimalText(x, 15, 2); }
 
 void LoadForm(void*, uint8_t* record) {
   const TPriceListRecord& r = Rec(record);
@@ -114,7 +114,7 @@ void StoreForm(int justLeft = -1) {
   r.SpotrebniD = f.excise;
   r.PriznakPln = f.zeroType;
   // A new item left without a number takes the next free one.
-  if (ui::IsBlankOrZero(r.CisCenik.view()) && IsPriceListFileOpen() && recfile::UsedRecordCount(PriceList().File) > 0) {
+  if (common::IsBlankOrZero(r.CisCenik.view()) && IsPriceListFileOpen() && recfile::UsedRecordCount(PriceList().File) > 0) {
     std::string next = "1";
     ui::NextFreeNumberText(next, PriceList().File);
     r.CisCenik = Cut(next, 6);
@@ -138,7 +138,7 @@ int FormIndex(const ui::TEntryScreen& s) {
   return -1;
 }
 
-std::string CapitalCaption(int level) { return codelists::CapitalizeFirst(ui::TrimText(codelists::GetDimensionCaption(level))); }
+std::string CapitalCaption(int level) { return codelists::CapitalizeFirst(common::TrimText(codelists::GetDimensionCaption(level))); }
 
 std::string FieldHint(int n) {
   switch (n) {
@@ -165,7 +165,7 @@ std::string FieldHint(int n) {
 
 // The rate must be one the VAT settings allow on the working date.
 bool ValidateVatRate(ui::TEntryField& field, uint8_t& code, std::string& message) {
-  const double rate = ui::TextToReal(ui::TrimText(field.text));
+  const double rate = common::TextToReal(common::TrimText(field.text));
   if (CheckVatRateAllowed(rate, message)) return true;
   code = 1;
   return false;
@@ -175,8 +175,8 @@ bool ValidateVatRate(ui::TEntryField& field, uint8_t& code, std::string& message
 // first letter in upper case, right-aligned in 13 and a blank.
 std::string DimensionPrompt(int level) {
   const std::string caption =
-      codelists::CapitalizeFirst(Cut(ui::TrimText(codelists::GetDimensionCaption(level)), 11)) + " :";
-  return ui::RightAlignWithFill(caption, ' ', 13) + " ";
+      codelists::CapitalizeFirst(Cut(common::TrimText(codelists::GetDimensionCaption(level)), 11)) + " :";
+  return common::RightAlignWithFill(caption, ' ', 13) + " ";
 }
 
 void BuildForm(recfile::TRecordFile* table, int left, int right, const ui::TDialogColors& colours) {
@@ -279,7 +279,7 @@ std::string RowText(const uint8_t* p, int order) {
 void SetLookupKey(std::string_view value, uint8_t* record) {
   auto& r = *reinterpret_cast<TPriceListRecord*>(record);
   r = TPriceListRecord{};
-  r.CisCenik = ui::RightAlignNumber(Cut(ui::TrimText(value), 6), 6);
+  r.CisCenik = common::RightAlignNumber(Cut(common::TrimText(value), 6), 6);
 }
 
 }  // namespace
@@ -361,7 +361,7 @@ bool BrowsePriceList(recfile::TRecordFile* file, bool selectMode) {
     r.NazCenik = Cut(text, 35);
     NormalizePriceListRecord(r);
     BuildPriceListKey(key, Bytes(r), codelists::ListOrder(table));
-    if (codelists::ListOrder(table) == 2) key.resize(std::min(key.size(), ui::TrimText(text).size()));
+    if (codelists::ListOrder(table) == 2) key.resize(std::min(key.size(), common::TrimText(text).size()));
   };
   b.newRecord = NewPriceListRecord;
   b.sort = [](recfile::TRecordFile* table) { codelists::ToggleListOrder(table, Bytes(PriceList().Record)); };

@@ -10,10 +10,10 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 
 namespace orb::partners {
 
@@ -50,8 +50,8 @@ codelists::TCodeListSetup ListSetup(std::string_view title, std::string_view fil
   return c;
 }
 
-std::string WorkerNumber(std::string_view number) { return ui::RightAlignNumber(Cut(number, 6), 6); }
-std::string PlantNumber(std::string_view number) { return ui::RightAlignNumberOrZero(Cut(number, 2), 2); }
+std::string WorkerNumber(std::string_view number) { return common::RightAlignNumber(Cut(number, 6), 6); }
+std::string PlantNumber(std::string_view number) { return common::RightAlignNumberOrZero(Cut(number, 2), 2); }
 
 // A name lookup through key 1: blanks of the width when not found.
 template <class R, class F>
@@ -87,7 +87,7 @@ void NormalizePostalCodeRecord(TPostalCodeRecord& r) {
   for (char c : r.Psc.view())
     if (c != ' ') code += c;
   if (code.empty()) code = "99999";
-  r.Psc = ui::ZeroPadNumber(code, 5);
+  r.Psc = common::ZeroPadNumber(code, 5);
 }
 
 void NormalizePlantRecord(TPlantRecord& r) {
@@ -99,21 +99,21 @@ void BuildWorkerKey(std::string& result, const uint8_t* record, int keyNumber) {
   const auto& r = Rec<TWorkerRecord>(record);
   result.clear();
   if (keyNumber == 1) result = r.Cislo.str();
-  else if (keyNumber == 2 && !ui::TrimText(r.Nazev.view()).empty()) result = ui::KamUpCaseText(r.Nazev.view());
+  else if (keyNumber == 2 && !common::TrimText(r.Nazev.view()).empty()) result = common::KamUpCaseText(r.Nazev.view());
 }
 
 void BuildPostalCodeKey(std::string& result, const uint8_t* record, int keyNumber) {
   const auto& r = Rec<TPostalCodeRecord>(record);
   result.clear();
   if (keyNumber == 1) result = r.Psc.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(Cut(r.Obec.view(), 15));
+  else if (keyNumber == 2) result = common::MakeSortKey(Cut(r.Obec.view(), 15));
 }
 
 void BuildPlantKey(std::string& result, const uint8_t* record, int keyNumber) {
   const auto& r = Rec<TPlantRecord>(record);
   result.clear();
-  if (keyNumber == 1) result = ui::KamUpCaseText(r.Cislo.view());
-  else if (keyNumber == 2) result = ui::MakeSortKey(r.Nazev.view());
+  if (keyNumber == 1) result = common::KamUpCaseText(r.Cislo.view());
+  else if (keyNumber == 2) result = common::MakeSortKey(r.Nazev.view());
 }
 
 void DescribeWorkerKeys(recfile::TKeyDescriptors& keys) {
@@ -274,33 +274,33 @@ std::string PlantListHeader(int order) {
                     : std::string(" ČÍSLO NÁZEV                          "_kam);
 }
 
-void PrintWorkerHeader() { ui::PrintPageHeaderNarrow("Pracovníci"_kam, "", ""); }
+void PrintWorkerHeader() { common::PrintPageHeaderNarrow("Pracovníci"_kam, "", ""); }
 
 bool PrintWorkerLine(recfile::TRecordFile* file, const uint8_t* record) {
   const int key = file != nullptr ? file->CurrentKey : 1;
-  ui::WriteReportLine(key == 1 || key == 2 ? WorkerListRow(Rec<TWorkerRecord>(record), key) : std::string("???"));
+  common::WriteReportLine(key == 1 || key == 2 ? WorkerListRow(Rec<TWorkerRecord>(record), key) : std::string("???"));
   return true;
 }
 
 void PrintPostalCodeHeader() {
-  ui::PrintPageHeaderNarrow("", "", "");
-  ui::WriteReportTitleLine("PSČ"_kam);
+  common::PrintPageHeaderNarrow("", "", "");
+  common::WriteReportTitleLine("PSČ"_kam);
 }
 
 bool PrintPostalCodeLine(recfile::TRecordFile* file, const uint8_t* record) {
   const auto& r = Rec<TPostalCodeRecord>(record);
-  ui::WriteReportLine(Order(file) == 2 ? " " + r.Obec.str() + " " + r.Psc.str() : " " + r.Psc.str() + " " + r.Obec.str());
+  common::WriteReportLine(Order(file) == 2 ? " " + r.Obec.str() + " " + r.Psc.str() : " " + r.Psc.str() + " " + r.Obec.str());
   return true;
 }
 
 void PrintPlantHeader() {
   const recfile::TRecordFile* file = PlantList().File;
-  ui::PrintPageHeaderNarrow(file != nullptr ? file->Description : std::string(), "", "");
-  ui::WriteReportTitleLine(PlantListHeader(Order(file)));
+  common::PrintPageHeaderNarrow(file != nullptr ? file->Description : std::string(), "", "");
+  common::WriteReportTitleLine(PlantListHeader(Order(file)));
 }
 
 bool PrintPlantLine(recfile::TRecordFile* file, const uint8_t* record) {
-  ui::WriteReportLine(PlantListRow(Rec<TPlantRecord>(record), Order(file)));
+  common::WriteReportLine(PlantListRow(Rec<TPlantRecord>(record), Order(file)));
   return true;
 }
 
@@ -346,7 +346,7 @@ void ImportTwoFields(recfile::TRecordFile* file, const TTwoFieldDbf& d, Code cod
   exchange::ImportFromDbf(file, 1, d.file, d.keyCaption, d.keyPicture,
                           [&d, code, name, normalise](exchange::TDbfFile& dbf, uint8_t* record) {
                             R& r = *reinterpret_cast<R*>(record);
-                            code(r) = ui::TrimText(dbf.DbfGetFieldText(d.codeField));
+                            code(r) = common::TrimText(dbf.DbfGetFieldText(d.codeField));
                             name(r) = dbf.DbfGetFieldText(d.nameField);
                             normalise(r);
                           });

@@ -13,7 +13,7 @@
 #include "codelists/normalisers.h"
 #include "partners/small_lists.h"
 #include "shell/install/install_record.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -153,7 +153,7 @@ bool Browse(const TTwoColumnList& l, recfile::TRecordFile* file, bool selectMode
     l.buildKey(key, l.record(), Order(table));
     // A name is searched by its beginning: the padding is not part of it
     // (both name keys keep one character a character).
-    if (Order(table) == 2) key.resize(std::min(key.size(), ui::TrimText(gForm.searchName).size()));
+    if (Order(table) == 2) key.resize(std::min(key.size(), common::TrimText(gForm.searchName).size()));
   };
   b.newRecord = l.newRecord;
   b.sort = [&l](recfile::TRecordFile* table) {
@@ -236,7 +236,7 @@ const TTwoColumnList& PostalCodes() {
     // A code checked in a partner's card is zero-padded on the left.
     w.storeLookupCode = [](std::string_view code) {
       TPostalCodeRecord& r = PostalCodeList().Record;
-      r.Psc = Cut(ui::TrimText(code), 5);
+      r.Psc = Cut(common::TrimText(code), 5);
       NormalizePostalCodeRecord(r);
     };
     w.row = [](const uint8_t* p, int order) {
@@ -291,7 +291,7 @@ const TTwoColumnList& Plants() {
     return w;
   }();
   // The caption of dimension level 1 may change with the settings.
-  l.cardTitle = " " + codelists::CapitalizeFirst(ui::TrimText(codelists::GetDimensionCaption(1))) + " ";
+  l.cardTitle = " " + codelists::CapitalizeFirst(common::TrimText(codelists::GetDimensionCaption(1))) + " ";
   return l;
 }
 

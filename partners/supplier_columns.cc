@@ -10,7 +10,7 @@
 #include "recfile/key_encoders.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::partners {
 
@@ -135,9 +135,9 @@ std::string TextColumn(int slot, const TColumnLayout& c, uint8_t request) {
       const std::string& to = cat.TextTo[size_t(slot)];
       if (c.kind == ckNumber) {
         // Numbers compare right-aligned: blanks sort before digits.
-        const std::string v = ui::RightAlignNumber(ui::TrimText(value), t.capacity);
-        return ui::RightAlignNumber(ui::TrimText(from), t.capacity) <= v &&
-                       v <= ui::RightAlignNumber(ui::TrimText(to), t.capacity)
+        const std::string v = common::RightAlignNumber(common::TrimText(value), t.capacity);
+        return common::RightAlignNumber(common::TrimText(from), t.capacity) <= v &&
+                       v <= common::RightAlignNumber(common::TrimText(to), t.capacity)
                    ? "A"
                    : "N";
       }
@@ -171,14 +171,14 @@ std::string PersonColumn(int slot, const TColumnLayout& c, uint8_t request) {
 std::string CountColumn(const TColumnLayout& c, uint8_t request) {
   TSupplierGroupRecord& g = Group(ReportGen().CurrentSumLevel);
   switch (request) {
-    case print::crText: return " " + ui::RightAlignNumber(std::to_string(g.Second), 4) + " ";
+    case print::crText: return " " + common::RightAlignNumber(std::to_string(g.Second), 4) + " ";
     case print::crHeading: return std::string(c.heading);
     case print::crDescription: return std::string(c.description);
     case print::crTestCondition: return "A";
     case print::crSortKey: return "X";
     case print::crAccumulate: ++g.Second; return "N";
     case print::crSumText:
-      return print::FormatColumnSum(ui::RightAlignNumber(std::to_string(g.Second), 5)) + " ";
+      return print::FormatColumnSum(common::RightAlignNumber(std::to_string(g.Second), 5)) + " ";
     default: return {};
   }
 }
@@ -242,8 +242,8 @@ void NormaliseBounds(TSupplierRecord& r) {
     const TSupplierText& t = TextOf(c);
     SetSupplierTextValue(r, t, Pad(SupplierTextValue(r, t), t.capacity));
   }
-  r.CisDoda = ui::RightAlignNumber(ui::TrimText(r.CisDoda.view()), 6);
-  std::string ico = ui::TrimText(r.IcoDoda.view());
+  r.CisDoda = common::RightAlignNumber(common::TrimText(r.CisDoda.view()), 6);
+  std::string ico = common::TrimText(r.IcoDoda.view());
   if (ico.size() < 8) ico.insert(0, 8 - ico.size(), '0');
   r.IcoDoda = ico;
 }

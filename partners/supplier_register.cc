@@ -15,9 +15,9 @@
 #include "partners/suppliers_dbf.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "ui/common/currency.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
+#include "common/currency.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
@@ -31,8 +31,8 @@
 namespace orb::partners {
 
 THook<void(const TSupplierIcoChange& change)> SupplierIcoChangeHook{[](const TSupplierIcoChange& c) {
-  WriteProgramLogLine(std::string("Změna IČ v přijatých fakturách ["_kam) + ui::TrimText(c.OldIco) + "] -> [" +
-                      ui::TrimText(c.NewIco) + "]" +
+  WriteProgramLogLine(std::string("Změna IČ v přijatých fakturách ["_kam) + common::TrimText(c.OldIco) + "] -> [" +
+                      common::TrimText(c.NewIco) + "]" +
                       std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
 }};
 
@@ -154,7 +154,7 @@ void ApplyProtection(ui::TEntryScreen& s) {
 // The subject type: a step moves to the next or previous allowed type.
 void KindText(void* variable, int, int step, std::string& text) {
   uint8_t& kind = *static_cast<uint8_t*>(variable);
-  const std::string_view name = ui::CycleVatPayerKind(kind, step);
+  const std::string_view name = common::CycleVatPayerKind(kind, step);
   text = Pad(name, 18);
 }
 
@@ -195,12 +195,12 @@ void PostEditSupplier(ui::TEntryScreen& s) {
   }
   const TSupplierRecord& before = gForm.beforeField;
   if (n == 18 && st.Record.Psc.view() != before.Psc.view() && shell::InstallationRecord().PovinyPSC != 0) {
-    const std::string town = ui::TrimText(PostalCodeList().Record.Obec.view());
+    const std::string town = common::TrimText(PostalCodeList().Record.Obec.view());
     if (!town.empty()) st.Record.Adresa2 = Pad(Cut(town, 25), 25);
   }
   if (n == 3 && st.Record.DicDoda.view() != before.DicDoda.view()) TakeCountryFromTaxId(st.Record);
   NormalizeSupplierRecord(st.Record);
-  SetAllowedSubjectTypes(ui::TrimText(st.Record.Zeme.view()));
+  SetAllowedSubjectTypes(common::TrimText(st.Record.Zeme.view()));
   ApplyProtection(s);
   LoadForm(nullptr, RecordBytes(st.Record));
   gForm.beforeField = st.Record;
@@ -256,7 +256,7 @@ void OpenSupplierCard(recfile::TRecordFile* table, bool paneMode) {
 
 void ShowSupplierRecord(int32_t number) {
   TSupplierFileState& s = SupplierFile();
-  ui::AllowAllVatPayerKinds();
+  common::AllowAllVatPayerKinds();
   codelists::ReadListRecordForForm(s.File, RecordBytes(s.Record), number, [](ui::TEntryScreen& screen) {
     LoadForm(nullptr, RecordBytes(SupplierFile().Record));
     ApplyProtection(screen);
@@ -294,7 +294,7 @@ void BuildSupplierSearchKey(std::string& key, int, recfile::TRecordFile* table) 
   NormalizeSupplierRecord(r);
   key.clear();
   // A name is searched by its beginning: the padding is not part of it.
-  if (order == 2) key = ui::MakeSortKey(ui::TrimText(gSearchText));
+  if (order == 2) key = common::MakeSortKey(common::TrimText(gSearchText));
   else BuildSupplierKey(key, RecordBytes(r), order);
 }
 
@@ -317,12 +317,12 @@ void ChooseSupplierOrder(recfile::TRecordFile* file) {
 
 // The types the card offers, kept over the register and restored after it.
 struct TKindSetKeeper {
-  std::bitset<256> kept = ui::EnumNamesState().allowedVatPayerKinds;
+  std::bitset<256> kept = common::EnumNamesState().allowedVatPayerKinds;
   TKindSetKeeper() {
-    ui::AllowStandardVatPayerKinds();
-    ui::EnumNamesState().allowedVatPayerKinds.reset(2);
+    common::AllowStandardVatPayerKinds();
+    common::EnumNamesState().allowedVatPayerKinds.reset(2);
   }
-  ~TKindSetKeeper() { ui::EnumNamesState().allowedVatPayerKinds = kept; }
+  ~TKindSetKeeper() { common::EnumNamesState().allowedVatPayerKinds = kept; }
 };
 
 }  // namespace
@@ -384,28 +384,28 @@ bool CountryLockedByTaxId(std::string_view taxId) { return EuCountryLockOn() && 
 
 void TakeCountryFromTaxId(TSupplierRecord& r) {
   if (!CountryLockedByTaxId(r.DicDoda.view())) return;
-  r.Zeme = ui::IntrastatCountryCode(codelists::CountryPrefixOfTaxId(r.DicDoda.view()));
+  r.Zeme = common::IntrastatCountryCode(codelists::CountryPrefixOfTaxId(r.DicDoda.view()));
 }
 
 void SetAllowedSubjectTypes(std::string_view country) {
-  const uint8_t mask = codelists::PartnerCountryScope(ui::VatCountryCode(country),
-                                                      ui::CurrencyState().homeCountryCode.view(),
+  const uint8_t mask = codelists::PartnerCountryScope(common::VatCountryCode(country),
+                                                      common::CurrencyState().homeCountryCode.view(),
                                                       SubjectTypesByCountryHook());
-  auto& set = ui::EnumNamesState().allowedVatPayerKinds;
+  auto& set = common::EnumNamesState().allowedVatPayerKinds;
   set.reset();
   for (int k = 0; k <= 6; ++k)
     if (mask & (1u << k)) set.set(size_t(k));
 }
 
 bool SupplierTaxIdPresent(const TSupplierRecord& r) {
-  if (!ui::IsBlankOrZero(r.DicDoda.view()) || (r.Typ != 0 && r.Typ != 3)) return true;
+  if (!common::IsBlankOrZero(r.DicDoda.view()) || (r.Typ != 0 && r.Typ != 3)) return true;
   WarningHook(BoxedLineHook("DPH") + std::string("Chybí daňové identifikační číslo."_kam));
   return false;
 }
 
 void OfferIcoChange(const TSupplierRecord& before, const TSupplierRecord& after) {
   if (!SupplierRegister().MenuCommand) return;
-  if (after.IcoDoda.view() == before.IcoDoda.view() || ui::IsBlankOrZero(after.IcoDoda.view())) return;
+  if (after.IcoDoda.view() == before.IcoDoda.view() || common::IsBlankOrZero(after.IcoDoda.view())) return;
   const std::string question = BoxedLineHook("Změna údaje < IČ>"_kam) + "\x01[" + before.IcoDoda.str() + "]\x01" +
                                "\x02 -> \x02" + "\x01[" + after.IcoDoda.str() + "]\x01~" +
                                std::string("Chcete abych doplnil nové < IČ> do všech přijatých faktur ?"_kam);
@@ -492,7 +492,7 @@ bool LookUpSupplier(int index, ui::TEntryField& field, uint8_t& code, std::strin
         NormalizeSupplierRecord(r);
       },
       [index](std::string& text, const uint8_t* record) {
-        text = index == 1 ? ui::TrimText(Rec(record).CisDoda.view()) : Rec(record).IcoDoda.str();
+        text = index == 1 ? common::TrimText(Rec(record).CisDoda.view()) : Rec(record).IcoDoda.str();
       },
       [](recfile::TRecordFile* list, bool select) { return BrowseSuppliers(list, select); },
       [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditSupplierRecord(list, dialog, existing); },

@@ -15,9 +15,9 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/codepage.h"
-#include "ui/common/currency.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/currency.h"
+#include "common/number_text.h"
 #include "ui/lists/table_passes.h"
 
 namespace orb::partners {
@@ -29,9 +29,9 @@ using codelists::Pad;
 
 const TSupplierRecord& Rec(const uint8_t* p) { return RecordAt<TSupplierRecord>(p); }
 
-std::string ZeroWhenBlank(std::string_view text) { return ui::IsBlankOrZero(text) ? std::string("0") : std::string(text); }
+std::string ZeroWhenBlank(std::string_view text) { return common::IsBlankOrZero(text) ? std::string("0") : std::string(text); }
 
-std::string Number(std::string_view number) { return ui::RightAlignNumber(ZeroWhenBlank(Cut(number, 6)), 6); }
+std::string Number(std::string_view number) { return common::RightAlignNumber(ZeroWhenBlank(Cut(number, 6)), 6); }
 
 // The payment-key form of an account or symbol: no blanks, no dashes, no
 // leading zeros.
@@ -55,7 +55,7 @@ TSupplierTableHooks& SupplierTableHooks() {
 }
 
 void NormalizeSupplierRecord(TSupplierRecord& r) {
-  ui::CountryCodeOrDefault(r.Zeme);
+  common::CountryCodeOrDefault(r.Zeme);
   r.CisDoda = Number(r.CisDoda.view());
   r.SuAuDoda = codelists::NormalizeAccount(ZeroWhenBlank(r.SuAuDoda.view()));
   r.IcoDoda = codelists::NormalizeCompanyId(ZeroWhenBlank(r.IcoDoda.view()));
@@ -65,7 +65,7 @@ void NormalizeSupplierRecord(TSupplierRecord& r) {
   r.FinUrad = Pad(r.FinUrad.view(), 25);
   r.UcetBa = codelists::FormatBankAccountNumber(r.UcetBa.view());
   r.KodBanky = codelists::NormalizeBankCode(r.KodBanky.view());
-  r.SpecSymb = ui::RightAlignNumber(ZeroWhenBlank(r.SpecSymb.view()), 16);
+  r.SpecSymb = common::RightAlignNumber(ZeroWhenBlank(r.SpecSymb.view()), 16);
   for (TStr<25>* t : {&r.NazDoda1, &r.NazDoda2, &r.Adresa1}) *t = Pad(t->view(), 25);
   r.Psc = codelists::NormalizePostalCode(r.Psc.view());
   r.Adresa2 = Pad(r.Adresa2.view(), 25);
@@ -81,7 +81,7 @@ void BuildSupplierKey(std::string& result, const uint8_t* record, int keyNumber)
   result.clear();
   switch (keyNumber) {
     case 1: result = r.CisDoda.str(); break;
-    case 2: result = ui::MakeSortKey(Cut(r.NazDoda1.view(), 35) + Cut(r.Adresa2.view(), 20)); break;
+    case 2: result = common::MakeSortKey(Cut(r.NazDoda1.view(), 35) + Cut(r.Adresa2.view(), 20)); break;
     case 3: {
       // A supplier without an account has no payment triple: a second one
       // could never be saved in a unique index.
@@ -105,8 +105,8 @@ void DescribeSupplierKeys(recfile::TKeyDescriptors& keys) {
 }
 
 bool LooksLikeCustomsOffice(std::string_view name1, std::string_view name2) {
-  std::string joined = ui::TrimText(name1) + ui::TrimText(name2);
-  for (char& c : joined) c = ui::KamUpCase(ui::AsciiLetter(c));
+  std::string joined = common::TrimText(name1) + common::TrimText(name2);
+  for (char& c : joined) c = common::KamUpCase(common::AsciiLetter(c));
   const auto has = [&](std::string_view w) { return joined.find(w) != std::string::npos; };
   return has("CELNICE") || (has("CELNI") && has("URAD"));
 }
@@ -118,10 +118,10 @@ bool ConvertSupplierRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
   // Old records of 396 to 400 bytes may already carry the country and type
   // (their lengths overlap the new fields): derive them only when the copied
   // country is empty.
-  if (stored <= kSupplierLengthBeforeCountry && ui::TrimText(r.Zeme.view()).empty()) {
+  if (stored <= kSupplierLengthBeforeCountry && common::TrimText(r.Zeme.view()).empty()) {
     std::string country;
     uint8_t kind = 0;
-    codelists::ClassifyOldTaxId(ui::TrimText(r.DicDoda.view()), ui::CurrencyState().homeCountryCode.view(), country,
+    codelists::ClassifyOldTaxId(common::TrimText(r.DicDoda.view()), common::CurrencyState().homeCountryCode.view(), country,
                                 kind);
     r.Zeme = country;
     r.Typ = kind;
@@ -170,7 +170,7 @@ void InitNewSupplierRecord() {
   if (IsSupplierFileOpen()) {
     std::string next;
     ui::NextFreeNumber(s.File, 1, next);
-    s.Record.CisDoda = Cut(ui::TrimText(next), 6);
+    s.Record.CisDoda = Cut(common::TrimText(next), 6);
     s.File->UpdateMode = 0;
   }
   s.Record.FormaUhr = "P";
@@ -186,7 +186,7 @@ std::string LookUpSupplierName(int index, const std::function<void(TSupplierReco
 }  // namespace
 
 std::string GetSupplierName(std::string_view number) {
-  return LookUpSupplierName(1, [&](TSupplierRecord& r) { r.CisDoda = ui::RightAlignNumber(Cut(number, 6), 6); });
+  return LookUpSupplierName(1, [&](TSupplierRecord& r) { r.CisDoda = common::RightAlignNumber(Cut(number, 6), 6); });
 }
 
 std::string GetSupplierNameByVatId(std::string_view taxId) {

@@ -5,8 +5,8 @@
 #include "base/kamenicky.h"
 #include "codelists/code_list.h"
 #include "exchange/dbf_exchange.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
 
 namespace orb::partners {
 
@@ -72,7 +72,7 @@ void SetSupplierTextValue(TSupplierRecord& r, const TSupplierText& field, std::s
 }
 
 std::string SupplierKindText(uint8_t kind) {
-  const std::string_view t = ui::VatPayerKindName(kind);
+  const std::string_view t = common::VatPayerKindName(kind);
   return t.empty() ? std::string() : codelists::Pad(t, 18);
 }
 
@@ -92,9 +92,9 @@ void ReadSupplierFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
   TSupplierRecord& r = *reinterpret_cast<TSupplierRecord*>(record);
   for (const TSupplierText& t : kTexts) SetSupplierTextValue(r, t, dbf.DbfGetFieldText(t.name));
   // The numbers that do not fit a byte are clamped before the byte is kept.
-  r.Typ = uint8_t(std::clamp<int32_t>(ui::TextToLongInt(dbf.DbfGetFieldText("TYP")), 0, 255));
-  const std::string person = ui::TrimText(dbf.DbfGetFieldText("FYZOSOBA"));
-  const char first = person.empty() ? ' ' : char(ui::KamUpCase(person[0]));
+  r.Typ = uint8_t(std::clamp<int32_t>(common::TextToLongInt(dbf.DbfGetFieldText("TYP")), 0, 255));
+  const std::string person = common::TrimText(dbf.DbfGetFieldText("FYZOSOBA"));
+  const char first = person.empty() ? ' ' : char(common::KamUpCase(person[0]));
   r.FyzOsoba = first == 'A' || first == 'T' ? 1 : 0;
   NormalizeSupplierRecord(r);
 }

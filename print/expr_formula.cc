@@ -6,9 +6,9 @@
 #include "base/program_hooks.h"
 #include "base/real48.h"
 #include "print/expr_evaluator.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::print {
 namespace {
@@ -95,7 +95,7 @@ std::string PlacedValueText(std::string_view t, size_t from, size_t to, double v
 // The operator character of a word; empty when the word is none of them.
 std::string WordReplacement(std::string_view word) {
   if (word == "KLCKOEF") return CoefficientText();
-  if (word == "MESIC") return std::to_string(ui::MonthOfCurrentPeriod());
+  if (word == "MESIC") return std::to_string(common::MonthOfCurrentPeriod());
   if (word == "NOT" || word == "NE") return "~";
   if (word == "AND" || word == "A") return "*";
   if (word == "OR" || word == "NEBO") return "+";
@@ -147,7 +147,7 @@ std::string FormulaValueText(double value) {
   value = TReal48(value).ToDouble();
   char b[64];
   std::snprintf(b, sizeof b, "%.5f", value);
-  std::string s = ui::TrimText(b);
+  std::string s = common::TrimText(b);
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";
@@ -156,7 +156,7 @@ std::string FormulaValueText(double value) {
 
 std::string CoefficientText() {
   const double k = FormulaSources().KeyCoefficient();
-  return ui::IsZeroAmount(k) ? std::string("100") : FormulaValueText(k);
+  return common::IsZeroAmount(k) ? std::string("100") : FormulaValueText(k);
 }
 
 bool PrepareFormula(std::string& formula, int row, int column, int textOffset, bool lineReport) {
@@ -195,7 +195,7 @@ bool PrepareFormula(std::string& formula, int row, int column, int textOffset, b
     }
     size_t end = i;
     while (end < t.size() && (IsWordLetter(t[end]) || t[end] == '_')) ++end;
-    const std::string word = ui::KamUpCaseText(std::string_view(t).substr(i, std::min<size_t>(end - i, 20)));
+    const std::string word = common::KamUpCaseText(std::string_view(t).substr(i, std::min<size_t>(end - i, 20)));
     std::string replacement = WordReplacement(word);
     if (replacement.empty()) {
       if (lineReport) {

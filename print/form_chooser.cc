@@ -13,9 +13,9 @@
 #include "print/print_choice.h"
 #include "shell/main/main_loop.h"
 #include "shell/users/access_rights.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
-#include "ui/common/paths.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
+#include "common/paths.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/small_dialogs.h"
@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::string_view kModeWords[] = {"pořízení"_kam, "tisk", "výpočty"_kam, "nastavení"_kam, "akce"};
 
-std::string Upper(std::string_view s) { return ui::KamUpCaseText(s); }
+std::string Upper(std::string_view s) { return common::KamUpCaseText(s); }
 
 void SplitMask(std::string_view mask, std::string& folder, std::string& pattern) {
   SplitFormMask(mask, folder, pattern);
@@ -98,7 +98,7 @@ class TChooser {
   std::string callerMask_, mask_, preselect_;
   std::vector<TFormChooserItem> items_;
   int current_ = 0;
-  ui::TIniFile ini_;
+  common::TIniFile ini_;
   ui::TWindow* window_ = nullptr;
   bool chosen_ = false;
 };
@@ -108,7 +108,7 @@ void TChooser::MissingGroup(const std::string& groupMaskPath) {
     WarningHook(std::string("Formuláře~"_kam) + groupMaskPath);
   ReportHook(std::string("Změna masky pro hledání formulářů~"_kam) + callerMask_);
   mask_ = callerMask_;
-  if (UsesIni() && PrintChoice().NavratDoSkupFrm) ui::WriteIniValue(ini_, CallerSection(), "Skupina", "");
+  if (UsesIni() && PrintChoice().NavratDoSkupFrm) common::WriteIniValue(ini_, CallerSection(), "Skupina", "");
 }
 
 bool TChooser::Reread() {
@@ -168,8 +168,8 @@ void TChooser::GroupSwitch(const std::string& groupMask) {
   if (!ReadChooserItems(gf, gp, mode_, {}).empty()) {
     mask_ = newMask;
     if (UsesIni()) {
-      preselect_ = ui::ReadIniValue(ini_, MaskSection(), "Formular", "");
-      if (PrintChoice().NavratDoSkupFrm) ui::WriteIniValue(ini_, CallerSection(), "Skupina", groupMask);
+      preselect_ = common::ReadIniValue(ini_, MaskSection(), "Formular", "");
+      if (PrintChoice().NavratDoSkupFrm) common::WriteIniValue(ini_, CallerSection(), "Skupina", groupMask);
     }
   } else {
     MissingGroup(newMask);
@@ -208,7 +208,7 @@ void TChooser::Copy(bool move) {
       targetFolder = p == std::string::npos ? std::string() : folder.substr(0, p);
     } else {
       targetFolder = Join(folder, "STK");
-      ui::CreateDirectoryPath(targetFolder);
+      common::CreateDirectoryPath(targetFolder);
     }
   }
   const bool protect = PrintChoice().OchranaFrm && IsProtectedFormName(it->fileName);
@@ -218,7 +218,7 @@ void TChooser::Copy(bool move) {
     if (d != std::string::npos && d + 1 < newName.size() && newName[d + 1] == 'F') newName[d + 1] = 'U';
   }
   if (!ChooserHooks().CopyName(it->fileName, newName)) return;
-  newName = Upper(ui::TrimText(newName));
+  newName = Upper(common::TrimText(newName));
   if (newName.empty() || newName.find_first_of("\\/:*?") != std::string::npos || newName.find("..") != std::string::npos) {
     WarningHook(std::string("Formuláře~Neplatné jméno souboru: "_kam) + newName);
     return;
@@ -249,7 +249,7 @@ void TChooser::Delete() {
   std::string folder, pattern;
   SplitMask(mask_, folder, pattern);
   const std::string del = Join(folder, "DEL");
-  if (!ui::DirectoryExists(del)) ui::CreateDirectoryPath(del);
+  if (!common::DirectoryExists(del)) common::CreateDirectoryPath(del);
   bool free = false;
   const std::string name = FindFreeFormNumber(del, it->fileName, free);
   // Every number up to 99 is taken: the form stays where it is, no
@@ -267,9 +267,9 @@ void TChooser::Delete() {
 bool TChooser::Run() {
   preselect_ = CurrentPrintForm().name;
   if (UsesIni()) {
-    ui::LoadIniFile(ini_, FormularIniHook());
+    common::LoadIniFile(ini_, FormularIniHook());
     if (PrintChoice().NavratDoSkupFrm) {
-      const std::string group = ui::TrimText(ui::ReadIniValue(ini_, CallerSection(), "Skupina", ""));
+      const std::string group = common::TrimText(common::ReadIniValue(ini_, CallerSection(), "Skupina", ""));
       if (!group.empty()) {
         std::string folder, pattern;
         SplitMask(callerMask_, folder, pattern);
@@ -280,16 +280,16 @@ bool TChooser::Run() {
         else MissingGroup(m);
       }
     }
-    preselect_ = ui::ReadIniValue(ini_, MaskSection(), "Formular", "");
+    preselect_ = common::ReadIniValue(ini_, MaskSection(), "Formular", "");
   }
   bool result = false;
   if (!Reread()) {
     std::string folder, pattern;
     SplitMask(mask_, folder, pattern);
     if (archive_) {
-      WarningHook(std::string("Formuláře~\x01"_kam) + ui::TrimText(mask_) +
+      WarningHook(std::string("Formuláře~\x01"_kam) + common::TrimText(mask_) +
                   std::string("\x01 ~V zásobníku nejsou žádné formuláře■!"_kam));
-    } else if (ui::SmallDialogSources().reportFileError("Formuláře"_kam, ui::TrimText(mask_), 2)) {
+    } else if (ui::SmallDialogSources().reportFileError("Formuláře"_kam, common::TrimText(mask_), 2)) {
       ShowMissingFormMessage();
     }
   } else {
@@ -357,12 +357,12 @@ bool TChooser::Run() {
       } else if (key == platform::kKeyEnd) {
         current_ = std::max(0, int(items_.size()) - 1);
       }
-      if (UsesIni() && Current() && Current()->kind == 1) ui::WriteIniValue(ini_, MaskSection(), "Formular", Current()->fileName);
+      if (UsesIni() && Current() && Current()->kind == 1) common::WriteIniValue(ini_, MaskSection(), "Formular", Current()->fileName);
       if (items_.empty()) done = true;
     }
   }
   if (window_) ui::DisposeWindow(window_);
-  if (UsesIni() && ini_.Loaded()) ui::SaveIniFile(ini_);
+  if (UsesIni() && ini_.Loaded()) common::SaveIniFile(ini_);
   return result;
 }
 
@@ -402,7 +402,7 @@ bool MatchFileMask(std::string_view name, std::string_view pattern) {
         if (i < n.size()) ++i;
         continue;
       }
-      if (i >= n.size() || ui::KamUpCase(n[i]) != ui::KamUpCase(c)) return false;
+      if (i >= n.size() || common::KamUpCase(n[i]) != common::KamUpCase(c)) return false;
       ++i;
     }
     return i == n.size();
@@ -437,7 +437,7 @@ TFormChooserItem ParseChooserItem(std::string_view fileName, std::string_view li
     l2 = l2.substr(7);
     const size_t semi = l2.find(';');
     if (semi != std::string::npos) l2.resize(semi);
-    it.groupMask = ui::TrimText(l2).substr(0, 12);
+    it.groupMask = common::TrimText(l2).substr(0, 12);
   }
   return it;
 }
@@ -545,7 +545,7 @@ bool AskFileCopyName(std::string_view source, std::string& newName, std::string_
   ui::ClearButtonBar(bar, n);
   ui::AddButton(bar, n, "   OK   ", 1);
   ui::DialogState().DialogStartField = 1;
-  return ui::RunDialog(nullptr, setup, bar, 34, 7, " Jméno souboru "_kam) && !ui::TrimText(newName).empty();
+  return ui::RunDialog(nullptr, setup, bar, 34, 7, " Jméno souboru "_kam) && !common::TrimText(newName).empty();
 }
 
 void SplitFormMask(std::string_view mask, std::string& folder, std::string& pattern) {

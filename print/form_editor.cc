@@ -23,7 +23,7 @@
 #include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/unit_selection.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 #include "ui/entry/progress.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/kit/colors.h"
@@ -195,8 +195,8 @@ bool LoadIntoEditor(ui::TTextEditor& editor, std::string_view fileName, std::str
 
 std::string MemoIniName() { return MemoIniHook(); }
 
-size_t IniNumber(ui::TIniFile& ini, std::string_view section, std::string_view key, std::string_view def) {
-  const std::string v = Trim(ui::ReadIniValue(ini, section, key, def));
+size_t IniNumber(common::TIniFile& ini, std::string_view section, std::string_view key, std::string_view def) {
+  const std::string v = Trim(common::ReadIniValue(ini, section, key, def));
   size_t n = 0;
   for (char c : v) {
     if (c < '0' || c > '9') break;
@@ -206,28 +206,28 @@ size_t IniNumber(ui::TIniFile& ini, std::string_view section, std::string_view k
 }
 
 void RestorePlace(ui::TTextEditor& editor, std::string_view section) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, MemoIniName());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, MemoIniName());
   if (!ini.Loaded()) return;
   editor.lineAtTop = IniNumber(ini, section, "LineAtTop", "0");
   editor.curLine = IniNumber(ini, section, "CurLine", "0");
   editor.colDelta = IniNumber(ini, section, "ColDelta", "0");
   editor.curCol = IniNumber(ini, section, "CurCol", "0");
-  ui::SetInsertState(Trim(ui::ReadIniValue(ini, section, "Insert", "1")) == "1");
+  ui::SetInsertState(Trim(common::ReadIniValue(ini, section, "Insert", "1")) == "1");
   editor.ClampPlace();
 }
 
 void StorePlace(const ui::TTextEditor& editor, std::string_view section, bool exists) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, MemoIniName());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, MemoIniName());
   if (!ini.Loaded()) return;
-  auto put = [&](std::string_view key, size_t v) { ui::WriteIniValue(ini, section, key, std::to_string(exists ? v : 0)); };
+  auto put = [&](std::string_view key, size_t v) { common::WriteIniValue(ini, section, key, std::to_string(exists ? v : 0)); };
   put("LineAtTop", editor.lineAtTop);
   put("CurLine", editor.curLine);
   put("ColDelta", editor.colDelta);
   put("CurCol", editor.curCol);
-  ui::WriteIniValue(ini, section, "Insert", !exists || ui::InsertState() ? "1" : "0");
-  ui::SaveIniFile(ini);
+  common::WriteIniValue(ini, section, "Insert", !exists || ui::InsertState() ? "1" : "0");
+  common::SaveIniFile(ini);
 }
 
 // " xxxxx:xxx 100%  Vkládání     Změna (■)"
@@ -592,7 +592,7 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
   if (!simple && !title.empty()) {
     std::string t = " " + std::string(title) + " ";
     t.resize(std::min<size_t>(t.size(), size_t(std::max(1, right - left + 1))));
-    platform::FastWrite(left + std::max(0, (right - left + 1 - int(t.size())) / 2), top, ui::ScreenCodePage(t),
+    platform::FastWrite(left + std::max(0, (right - left + 1 - int(t.size())) / 2), top, common::ScreenCodePage(t),
                         colours[2]);
   }
   const std::string hints =
@@ -604,10 +604,10 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
     editor.afterDraw = [&](const ui::TTextEditor& e) {
       std::string status = StatusText(e);
       status.resize(size_t(std::max(1, right - left + 1)), ' ');
-      platform::FastWrite(left, bottom - 1, ui::ScreenCodePage(status), colours[2]);
+      platform::FastWrite(left, bottom - 1, common::ScreenCodePage(status), colours[2]);
       const std::string variable = VariableLine(e);
       if (variable.empty()) ui::ShowKeyHintsAlt(hints);
-      else platform::FastWrite(1, rows, ui::ScreenCodePage(variable.substr(0, size_t(cols))), colours[2]);
+      else platform::FastWrite(1, rows, common::ScreenCodePage(variable.substr(0, size_t(cols))), colours[2]);
     };
   else
     ui::ShowKeyHintsAlt(hints);

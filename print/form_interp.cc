@@ -10,8 +10,8 @@
 #include "print/variables_file.h"
 #include "print/viewer.h"
 #include "recfile/record_file.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::print {
@@ -25,10 +25,10 @@ struct TPrintRun {
 };
 TPrintRun g_run;
 
-std::string Upper(std::string_view s) { return ui::KamUpCaseText(s); }
+std::string Upper(std::string_view s) { return common::KamUpCaseText(s); }
 
 std::string Number(std::string_view picture, std::string_view fallback, int32_t value) {
-  return ui::FormatIntegerPicture(picture.empty() ? fallback : picture, value);
+  return common::FormatIntegerPicture(picture.empty() ? fallback : picture, value);
 }
 
 std::string ShortName(std::string_view path) {
@@ -65,7 +65,7 @@ bool LookupField(TPrintFormState& st, const std::string& field, int32_t item, st
     std::string raw;
     VariableLookupHook(raw, name.substr(2), 0);
     if (raw.empty()) return false;
-    value = picture.empty() ? raw : ui::FormatByTextPicture(picture, raw);
+    value = picture.empty() ? raw : common::FormatByTextPicture(picture, raw);
     return true;
   }
   if (name == "@PZT") {
@@ -81,11 +81,11 @@ bool LookupField(TPrintFormState& st, const std::string& field, int32_t item, st
     return true;
   }
   if (name == "@SOUBOR") {
-    value = ui::FormatByTextPicture(picture, ShortName(out.ReportFileName));
+    value = common::FormatByTextPicture(picture, ShortName(out.ReportFileName));
     return true;
   }
   if (name == "@POZN") {
-    value = ui::FormatByTextPicture(picture, std::string(35, '.'));
+    value = common::FormatByTextPicture(picture, std::string(35, '.'));
     return true;
   }
   if (name == "@STRANA") {
@@ -261,7 +261,7 @@ void PrintDocument(int32_t record, bool hasSelection, bool printItems, int32_t& 
   TPrintFormState& st = *g_run.st;
   IPrintModule& m = *g_run.module;
   std::string auxName;
-  if (st.SectionLines(fsTypVypisu) > 0) auxName = ui::TrimText(st.Line(fsTypVypisu, 0));
+  if (st.SectionLines(fsTypVypisu) > 0) auxName = common::TrimText(st.Line(fsTypVypisu, 0));
   std::string none;
   m.Field("NULUJ", -1, "", none);
   st.movingFooter = st.SectionLines(fsPohyblivaPata) > 0;
@@ -280,8 +280,8 @@ void PrintDocument(int32_t record, bool hasSelection, bool printItems, int32_t& 
   st.auxNext = 0;
   st.mergeColumn = 2;
   st.mergeActive = false;
-  if (!st.noAuxText && !ui::TrimText(auxName).empty()) {
-    st.auxName = ui::TrimText(auxName);
+  if (!st.noAuxText && !common::TrimText(auxName).empty()) {
+    st.auxName = common::TrimText(auxName);
     if (!ReadTextLines(st.auxName, st.auxText)) {
       if (!ui::SmallDialogSources().reportFileError("Formuláře"_kam, st.auxName, 2))
         WarningHook(std::string("Formuláře~"_kam) + st.auxName);
@@ -316,7 +316,7 @@ void RunFormActions() {
     std::string a = st.Line(fsAkce, i);
     const size_t semi = a.find(';');
     if (semi != std::string::npos) a.resize(semi);
-    a = Upper(ui::TrimText(a));
+    a = Upper(common::TrimText(a));
     std::string none;
     g_run.module->Field(a, -1, "", none);
   }
@@ -325,7 +325,7 @@ void RunFormActions() {
 void PassFormParameters() {
   TPrintFormState& st = *g_run.st;
   for (int i = 0; i < st.SectionLines(fsParametry); ++i) {
-    const std::string p = ui::TrimText(st.Line(fsParametry, i));
+    const std::string p = common::TrimText(st.Line(fsParametry, i));
     if (p.empty()) continue;
     std::string none;
     g_run.module->Field("\x01" + p, -1, "", none);

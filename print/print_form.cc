@@ -11,9 +11,9 @@
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/paths.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/paths.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::print {
@@ -25,7 +25,7 @@ std::string g_programReport;
 TFormOutputSettings g_output;
 std::unique_ptr<TExchangeParameterBlock> g_exchange;
 
-std::string Upper(std::string_view s) { return ui::KamUpCaseText(s); }
+std::string Upper(std::string_view s) { return common::KamUpCaseText(s); }
 
 // The lines of a text (CR LF or LF; a Ctrl-Z ends it; each cut at 255).
 std::vector<std::string> SplitTextLines(std::string_view text) {
@@ -57,10 +57,10 @@ bool IsNumber(std::string_view t) {
 
 uint8_t CodePageOfName(std::string_view v, bool& ok) {
   ok = true;
-  if (v == "ASC") return ui::cpAscii;
-  if (v == "KAM") return ui::cpKamenicky;
-  if (v == "LAT") return ui::cpLatin2;
-  if (v == "WIN") return ui::cpWindows;
+  if (v == "ASC") return common::cpAscii;
+  if (v == "KAM") return common::cpKamenicky;
+  if (v == "LAT") return common::cpLatin2;
+  if (v == "WIN") return common::cpWindows;
   ok = false;
   return 0;
 }
@@ -82,13 +82,13 @@ std::string FolderOf(std::string_view fileName) {
 
 // Trimmed, cut at ";", split and unquoted.
 bool PrepareParameterLine(std::string_view line, std::string& key, std::string& value) {
-  std::string t = ui::TrimText(line);
+  std::string t = common::TrimText(line);
   const size_t semi = t.find(';');
-  if (semi != std::string::npos) t = ui::TrimText(t.substr(0, semi));
+  if (semi != std::string::npos) t = common::TrimText(t.substr(0, semi));
   if (t.empty()) return false;
-  ui::SplitKeyValue(t, key, value);
+  common::SplitKeyValue(t, key, value);
   key = Upper(key).substr(0, 20);
-  ui::StripQuotes(value);
+  common::StripQuotes(value);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
   return true;
 }
@@ -127,7 +127,7 @@ TFormReader::TLineResult TFormReader::Include(const std::string& line) {
   rest = rest.substr(i);
   const size_t semi = rest.find(';');
   if (semi != std::string::npos) rest.resize(semi);
-  const std::string name = ui::TrimText(rest);
+  const std::string name = common::TrimText(rest);
   std::string path;
   std::vector<std::string> lines;
   if (!ResolveInsideFolder(FolderOf(st_.formFileName), name, false, path) || !ReadTextLines(path, lines)) {
@@ -177,7 +177,7 @@ TFormReader::TLineResult TFormReader::PrinterLine(const std::string& line) {
     bool ok = false;
     const uint8_t cp = CodePageOfName(Upper(value), ok);
     if (!ok) return Fail(line);
-    ui::CodePageSettings().printer = cp;
+    common::CodePageSettings().printer = cp;
   } else if (key == "NAZEVSOUB") {
     // The print goes to a file of the output folder (never a device or a
     // path a form chooses).
@@ -195,7 +195,7 @@ TFormReader::TLineResult TFormReader::PrinterLine(const std::string& line) {
     fo.printerName = value.substr(0, 24);
   } else if (key == "EXPROGRAM") {
     // Only the administrator's own output program may be switched on here.
-    const std::string admin = ui::TrimText(FormFolders().AdminOutputProgram());
+    const std::string admin = common::TrimText(FormFolders().AdminOutputProgram());
     if (!admin.empty() && Upper(admin) == Upper(value)) {
       vs.OutputProgramName = admin;
       vs.RunOutputProgram = true;
@@ -268,7 +268,7 @@ void TFormReader::DbfLine(const std::string& line) {
   size_t p = 0;
   while (true) {
     const size_t c = rest.find(',', p);
-    pieces.push_back(ui::TrimText(rest.substr(p, c == std::string::npos ? std::string::npos : c - p)).substr(0, 10));
+    pieces.push_back(common::TrimText(rest.substr(p, c == std::string::npos ? std::string::npos : c - p)).substr(0, 10));
     if (c == std::string::npos) break;
     p = c + 1;
   }
@@ -319,7 +319,7 @@ TFormReader::TLineResult TFormReader::SectionLine(const std::string& line, std::
   if (s == fsNone) return Fail(line);
   auto nextLine = [&] {
     std::string t = next < rest.size() ? rest[next] : std::string();
-    return ui::TrimText(t);
+    return common::TrimText(t);
   };
   switch (s) {
     case fsKonec: return lrStop;
@@ -476,7 +476,7 @@ bool LoadPrintForm(TPrintFormState& st, std::string_view fileName) {
 
 bool ResolveInsideFolder(std::string_view base, std::string_view value, bool createFolder, std::string& path) {
   path.clear();
-  std::string v = ui::TrimText(value);
+  std::string v = common::TrimText(value);
   for (char& c : v)
     if (c == '\\') c = '/';
   if (v.empty() || base.empty()) return false;
@@ -506,13 +506,13 @@ bool ResolveInsideFolder(std::string_view base, std::string_view value, bool cre
     if (::lstat(native.c_str(), &s) == 0) {
       if (S_ISLNK(s.st_mode)) return false;
     } else if (createFolder && e != std::string::npos) {
-      if (!ui::CreateDirectoryPath(at)) return false;
+      if (!common::CreateDirectoryPath(at)) return false;
     }
     if (e == std::string::npos) break;
     at += '/';
     p = e + 1;
   }
-  if (createFolder && !ui::DirectoryExists(at) && !ui::CreateDirectoryPath(at)) return false;
+  if (createFolder && !common::DirectoryExists(at) && !common::CreateDirectoryPath(at)) return false;
   path = at;
   return true;
 }
@@ -556,7 +556,7 @@ std::string FillFields(const std::string& source, bool insertMode,
     const bool insert = insertMode || (end < line.size() && (line[end] == '"' || line[end] == '<'));
     if (insert) {
       line.erase(at, end - at);
-      line.insert(at, ui::TrimText(value));
+      line.insert(at, common::TrimText(value));
     } else {
       if (line.size() < at + value.size()) line.resize(at + value.size(), ' ');
       line.replace(at, value.size(), value);

@@ -13,9 +13,9 @@
 #include "print/report_files.h"
 #include "print/report_gen.h"
 #include "print/report_output.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -85,8 +85,8 @@ std::string FieldText(ui::TEntryField& f) {
 std::string TextInRange(std::string_view from, std::string_view value, std::string_view to) {
   // The Czech sort keys: letter case and accents as the collation weighs
   // them, CH as the letter after H.
-  const std::string k = ui::MakeSortKey(value);
-  return ui::MakeSortKey(from) <= k && k <= ui::MakeSortKey(to) ? "A" : "N";
+  const std::string k = common::MakeSortKey(value);
+  return common::MakeSortKey(from) <= k && k <= common::MakeSortKey(to) ? "A" : "N";
 }
 
 ui::TEntryScreen& ConditionsScreen() {
@@ -172,7 +172,7 @@ void AddPeriodRangeCondition(std::string& from, std::string& to) {
 void AddPeriodRangeConditionAlt(std::string& from, std::string& to) { AddPeriodRangeCondition(from, to); }
 
 void AddDateRangeCondition(std::string_view label, int32_t& from, int32_t& to) {
-  const std::string picture = ui::LongDatePicture();
+  const std::string picture = common::LongDatePicture();
   AddRange(
       label, 10,
       [&](ui::TEntryScreen& s, std::string_view p, int pr, int pc, int fr, int fc) {
@@ -300,7 +300,7 @@ void WriteConditionsList() {
     const std::string value = FieldText(f);
     if (int(f.fieldRow) != previousRow) text += "\r\n";
     previousRow = f.fieldRow;
-    text += EscapeReportData(ui::TrimText(f.prompt)) + " [^28" + EscapeReportData(ui::TrimText(value)) + "^29] ";
+    text += EscapeReportData(common::TrimText(f.prompt)) + " [^28" + EscapeReportData(common::TrimText(value)) + "^29] ";
   });
   text += "\r\n";
   WriteWholeTextFile(ConditionsListFileName(), text);
@@ -343,7 +343,7 @@ std::string ColumnHeadingsText(int screenWidth) {
   for (int i = 0; i < n; ++i) {
     const uint8_t slot = d.Lists[rlContents][i];
     if (!ReportGen().Columns[slot]) text += std::string("!- Chyba - smazat chybný záznam -!"_kam);
-    else text += ui::TrimText(CallColumn(slot, crHeading));
+    else text += common::TrimText(CallColumn(slot, crHeading));
     text += "\xB3";  // │
   }
   text.resize(size_t(std::max(screenWidth, 0)), ' ');
@@ -360,14 +360,14 @@ bool PrepareReportPrint() {
     WarningHook(std::string("Nenalezen soubor pro tisk sestavy ["_kam) + ReportFormFileName(form) + "!");
     return false;
   }
-  std::string title = ui::TrimText(d.Name.view());
+  std::string title = common::TrimText(d.Name.view());
   const size_t pad = title.size() < 50 ? (50 - title.size()) / 2 : 0;
   title.insert(0, pad, ' ');
   title.resize(50, ' ');
   ReportHeaderVariables(title, h.FirmName(), h.EditionText(), h.DateText(), h.TimeText(), kReportAuthorText);
   BottomLineHook(ColumnHeadingsText(platform::ScreenColumns()));
   bool go = true;
-  const std::string name = ui::TrimText(d.Name.view());
+  const std::string name = common::TrimText(d.Name.view());
   if (!h.MarkedRecords().empty()) {
     go = QuestionHook(BoxedLineHook(name) + "\x01" + std::string("Sestava bude obsahovat pouze vybrané záznamy."_kam) +
                       "~~\x03" + std::string("Pokračovat v tisku?"_kam) + "\x03");

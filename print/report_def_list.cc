@@ -15,7 +15,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
@@ -331,7 +331,7 @@ bool AskExchangeFolder(std::string& folder) {
   ui::DisposeEntryScreen(s);
   CloseDialogWindow(window);
   if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return false;
-  folder = ui::TrimText(text);
+  folder = common::TrimText(text);
   return true;
 }
 
@@ -543,7 +543,7 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
     ui::InitEntryScreen(s);
     ui::ApplyEntryColors(s, ui::ColorSets().DialogColors);
     ui::SetEntryWindow(s, area.left, area.top, area.right, area.bottom, 0, NormalAttr(), NormalAttr());
-    std::string name = ui::TrimText(d.Name.view());
+    std::string name = common::TrimText(d.Name.view());
     bool totalsOnly = d.TotalsOnly != 0, conditionsList = d.Options.ConditionsList != 0;
     ui::AddStringField(s, "    Název sestavy :"_kam, 1, 1, std::string(50, 'X'), 1, 22, 50, 0, nullptr, name);
     int column = 4, row = 3;

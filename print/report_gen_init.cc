@@ -11,10 +11,10 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
-#include "ui/common/dates.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
+#include "common/dates.h"
 
 namespace orb::print {
 
@@ -24,7 +24,7 @@ namespace {
 // there after the dialog.
 void RunExchangeCommand(bool exporting) {
   auto& field = shell::InstallationRecord().PathExImpoSestav;
-  std::string folder = ui::TrimText(field.view());
+  std::string folder = common::TrimText(field.view());
   if (exporting) ExportReportDefinitions(folder);
   else ImportReportDefinitions(folder);
   field = folder;
@@ -38,14 +38,14 @@ void InitReportGenerator() {
   h.TempFolder.Set(shell::GetTempFolder);
   h.ReportGenFolder.Set(shell::GetReportGenFolder);
   h.ProgramFolder.Set(shell::ProgramDirectory);
-  h.FirmName.Set([] { return ui::TrimText(shell::UserRecord().Nazev1.view()); });
-  h.EditionText.Set([] { return ui::TrimText(ui::ProgramTitleTextHook()).substr(0, 15); });
-  h.DateText.Set([] { return ui::DateToTextWorking("dd.mm.rrrr"); });
-  h.TimeText.Set([] { return ui::CurrentTimeText("hh:mm"); });
-  h.CurrentTime.Set([] { return uint32_t(ui::CurrentTime()); });
+  h.FirmName.Set([] { return common::TrimText(shell::UserRecord().Nazev1.view()); });
+  h.EditionText.Set([] { return common::TrimText(common::ProgramTitleTextHook()).substr(0, 15); });
+  h.DateText.Set([] { return common::DateToTextWorking("dd.mm.rrrr"); });
+  h.TimeText.Set([] { return common::CurrentTimeText("hh:mm"); });
+  h.CurrentTime.Set([] { return uint32_t(common::CurrentTime()); });
   h.DefinitionList.Set([](std::string_view title) {
     return ReportDefinitionList(title, ReportGen().ReportSourceCode,
-                                ui::TrimText(shell::InstallationRecord().PathExImpoSestav.view()));
+                                common::TrimText(shell::InstallationRecord().PathExImpoSestav.view()));
   });
   auto previous = shell::SettingsDialogHook.Get();
   shell::SettingsDialogHook.Set([previous](uint16_t command) {

@@ -13,8 +13,8 @@
 #include "shell/settings/print_output_settings.h"
 #include "shell/startup/startup.h"
 #include "ui/lists/browse_commands.h"
-#include "ui/common/codepage.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/report_hooks.h"
 
 namespace orb::print {
 
@@ -35,7 +35,7 @@ void TakePrinterSettings(const shell::TPrinterSettings& p) {
   if (p.pageLength > 0) o.PageLength = p.pageLength;
   o.PrinterNumber = (p.slot >= 1 && p.slot <= 4) ? p.slot : 1;
   o.PrinterDefFileName = p.definitionFile.substr(0, 67);
-  ui::CodePageSettings().printer = p.outputKind;
+  common::CodePageSettings().printer = p.outputKind;
   TViewerSettings& v = ViewerSettings();
   v.WindowsPrinterOutput = o.PrinterNumber <= 3 && p.slotOption != 0;
   v.RunOutputProgram = p.externalOutput;
@@ -51,15 +51,15 @@ void ApplyPrinterNumber() {
 }
 
 void InstallReportHooks() {
-  ui::WriteReportLineHook.Set([](std::string_view t) { WriteReportLine(t); });
-  ui::WriteReportTitleLineHook.Set([](std::string_view t) { WriteReportTitleLine(t); });
-  ui::SetCondenseCodeHook.Set(SetCondenseCode);
-  ui::SetEmphasisHook.Set(SetEmphasis);
-  ui::WriteReportCode16Hook.Set(WriteReportCode16);
-  ui::WriteReportCode17Hook.Set(WriteReportCode17);
-  ui::ReportPageNumberHook.Set([] { return uint16_t(ReportOutput().PageCounter); });
-  ui::CurrentReportNameHook.Set([] { return ReportOutput().ReportFileName; });
-  ui::PrintFailedHook.Set([] { return ReportOutput().OutputFailed || ReportOutput().file < 0; });
+  common::WriteReportLineHook.Set([](std::string_view t) { WriteReportLine(t); });
+  common::WriteReportTitleLineHook.Set([](std::string_view t) { WriteReportTitleLine(t); });
+  common::SetCondenseCodeHook.Set(SetCondenseCode);
+  common::SetEmphasisHook.Set(SetEmphasis);
+  common::WriteReportCode16Hook.Set(WriteReportCode16);
+  common::WriteReportCode17Hook.Set(WriteReportCode17);
+  common::ReportPageNumberHook.Set([] { return uint16_t(ReportOutput().PageCounter); });
+  common::CurrentReportNameHook.Set([] { return ReportOutput().ReportFileName; });
+  common::PrintFailedHook.Set([] { return ReportOutput().OutputFailed || ReportOutput().file < 0; });
 
   ui::ListReportHooks.Open.Set([](std::string_view name, recfile::TPlainProc header) {
     ReportOutput().ReportFileName = std::string(name.substr(0, 67));

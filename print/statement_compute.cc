@@ -19,14 +19,14 @@
 #include "print/variables_definition.h"
 #include "print/viewer.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::print {
 
-using ui::TrimText;
+using common::TrimText;
 
 namespace {
 
@@ -36,7 +36,7 @@ TStatementComputeState gCompute;
 
 std::string Str(std::string_view s) { return std::string(s); }
 
-bool IsZero(double x) { return std::fabs(x) <= ui::kAmountTolerance; }
+bool IsZero(double x) { return std::fabs(x) <= common::kAmountTolerance; }
 
 // The source of a program without the general-ledger module: it
 // opens no period and tells the user so once per fill.
@@ -313,8 +313,8 @@ void EvaluateControlTable(uint8_t tag, std::string_view text) {
       gCompute.controlState = 0;
       ControlLine("");
       ControlLine("@KONTROLA = " + Str(text));
-      ControlLine("@UROVEN_CHYBA = " + ui::TrimText(ui::RealToDecimalText(s.errorLevel, 0, 4)));
-      ControlLine("@UROVEN_POZOR = " + ui::TrimText(ui::RealToDecimalText(s.warningLevel, 0, 4)));
+      ControlLine("@UROVEN_CHYBA = " + common::TrimText(common::RealToDecimalText(s.errorLevel, 0, 4)));
+      ControlLine("@UROVEN_POZOR = " + common::TrimText(common::RealToDecimalText(s.warningLevel, 0, 4)));
       auto one = [&](const std::string& formula, bool always) {
         std::string prepared = formula;
         bool ok = PrepareFormula(prepared, 0, 0, 0, false);
@@ -353,7 +353,7 @@ void EvaluateControlTable(uint8_t tag, std::string_view text) {
     case 2:
     case 4: {
       bool ok = false;
-      double level = ui::DecimalTextToReal(TrimText(text), &ok);
+      double level = common::DecimalTextToReal(TrimText(text), &ok);
       if (ok) (tag == 2 ? s.errorLevel : s.warningLevel) = level;
       break;
     }
@@ -390,8 +390,8 @@ void EvaluateControlTable(uint8_t tag, std::string_view text) {
 
 void RunControlTable() {
   TStatementState& s = StatementState();
-  if (std::fabs(s.errorLevel) <= ui::kAmountTolerance) s.errorLevel = 1;
-  if (std::fabs(s.warningLevel) <= ui::kAmountTolerance) s.warningLevel = 0.01;
+  if (std::fabs(s.errorLevel) <= common::kAmountTolerance) s.errorLevel = 1;
+  if (std::fabs(s.warningLevel) <= common::kAmountTolerance) s.warningLevel = 0.01;
   for (const TControlEntry& e : s.controls) EvaluateControlTable(e.tag, e.value);
   int control = 0;
   for (const TStatementField& f : StatementBody().fields)
@@ -472,7 +472,7 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
   auto flushSum = [&] {
     if (!sumAccount.empty() && s.protocolLevel >= 2)
       FillLine("... " + sumAccount + std::string(static_cast<size_t>(LevelKeyLength(s.ledgerLevel) + 15), ' ') +
-               ui::RealToDecimalText(sum, 15, 2));
+               common::RealToDecimalText(sum, 15, 2));
     sumAccount.clear();
     sum = 0;
   };
@@ -550,7 +550,7 @@ void LoadLedgerForStatement(ILedgerSource& source, const std::string& period, ui
             std::string cell = CellName(row, column);
             cell.resize(std::max<size_t>(cell.size(), 5), ' ');
             FillLine("ANO " + keyPart + " " + record.account + " " + cell + PeriodWithCentury(period) + " " +
-                     TrimText(ui::RealToDecimalText(amount, 15, 2)) + " : metoda [" + std::to_string(number) + "] = " +
+                     TrimText(common::RealToDecimalText(amount, 15, 2)) + " : metoda [" + std::to_string(number) + "] = " +
                      methodText + Str(", účty "_kam) + items[i]);
             if (sumAccount != record.account) flushSum();
             sumAccount = record.account;

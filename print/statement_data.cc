@@ -20,19 +20,19 @@
 #include "print/statement_output.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
-#include "ui/common/date_text.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 
 namespace orb::print {
 
-using ui::TrimText;
+using common::TrimText;
 
 namespace {
 
 std::string Str(std::string_view s) { return std::string(s); }
 
-ui::TDayNumber gCompilationDate = 0;
+common::TDayNumber gCompilationDate = 0;
 
 void FileError(std::string_view file) {
   StatementSources().ReportFileError(StatementKindTitle(StatementState().kind), file);
@@ -92,13 +92,13 @@ TStatementDataSources& StatementDataSources() {
 }
 void ResetStatementDataSources() { StatementDataSources() = TStatementDataSources(); }
 
-ui::TDayNumber& StatementCompilationDate() { return gCompilationDate; }
+common::TDayNumber& StatementCompilationDate() { return gCompilationDate; }
 
-ui::TDayNumber LastDayOfPeriod() {
+common::TDayNumber LastDayOfPeriod() {
   int16_t month = static_cast<int16_t>(shell::PeriodMonth());
   int16_t year = static_cast<int16_t>(shell::PeriodYear4());
-  if (month < 1 || month > 12) return ui::kNoDate;
-  return ui::DMYToDate(ui::DaysInMonth(month, year), month, year);
+  if (month < 1 || month > 12) return common::kNoDate;
+  return common::DMYToDate(common::DaysInMonth(month, year), month, year);
 }
 
 bool StoreStatementValues(std::string_view formName) {
@@ -117,11 +117,11 @@ bool StoreStatementValues(std::string_view formName) {
   c.modified = false;
   StatementBody().modified = false;
   {
-    ui::TIniFile ini;
-    ui::LoadIniFile(ini, src.PeriodInfoFileName());
-    ui::WriteIniValue(ini, "Vykazy", "DatumSestaveni",
-                      ui::DateToText(ui::LongDatePicture(), gCompilationDate ? gCompilationDate : LastDayOfPeriod()));
-    ui::SaveIniFile(ini);
+    common::TIniFile ini;
+    common::LoadIniFile(ini, src.PeriodInfoFileName());
+    common::WriteIniValue(ini, "Vykazy", "DatumSestaveni",
+                      common::DateToText(common::LongDatePicture(), gCompilationDate ? gCompilationDate : LastDayOfPeriod()));
+    common::SaveIniFile(ini);
   }
   src.WriteRegister("FGlobal", "Okec", shell::GlobalSettings().Okec);
   return true;
@@ -146,13 +146,13 @@ bool LoadStatementValues(std::string_view formName) {
         FileError(file);
     }
   }
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, src.PeriodInfoFileName());
-  std::string last = ui::DateToText(ui::LongDatePicture(), LastDayOfPeriod());
-  std::string text = ui::ReadIniValue(ini, "Vykazy", "DatumSestaveni", last);
-  gCompilationDate = ui::TextToDate(ui::LongDatePicture(), text);
-  if (gCompilationDate == ui::kNoDate) gCompilationDate = LastDayOfPeriod();
-  ui::SaveIniFile(ini);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, src.PeriodInfoFileName());
+  std::string last = common::DateToText(common::LongDatePicture(), LastDayOfPeriod());
+  std::string text = common::ReadIniValue(ini, "Vykazy", "DatumSestaveni", last);
+  gCompilationDate = common::TextToDate(common::LongDatePicture(), text);
+  if (gCompilationDate == common::kNoDate) gCompilationDate = LastDayOfPeriod();
+  common::SaveIniFile(ini);
   return true;
 }
 
@@ -161,7 +161,7 @@ bool SaveStatementForm(std::string_view formName) {
   const TStatementState& s = StatementState();
   std::optional<std::string> path = FindFormFile(formName);
   if (!path) {
-    FileError(StatementSources().FormsFolder() + ui::KamUpCaseText(formName));
+    FileError(StatementSources().FormsFolder() + common::KamUpCaseText(formName));
     return false;
   }
   src.Wait("Ukládám formulář na disk ..."_kam);
@@ -178,7 +178,7 @@ bool SaveStatementForm(std::string_view formName) {
   int bodyLine = 0;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string upper = ui::KamUpCaseText(line);
+    std::string upper = common::KamUpCaseText(line);
     if (!ended) {
       if (upper.find("@KONEC") != std::string::npos || line.find("[Konec_Formulare]") != std::string::npos ||
           line.find("[Konec]") != std::string::npos) {
@@ -236,11 +236,11 @@ bool ExportStatementDbf() {
   std::string folder = src.ExportFolder();
   // Exports into the statement data folder write their texts in that
   // folder's code page, after the unit's identity file.
-  bool statementData = ui::KamUpCaseText(target).rfind("RB_DATA\\", 0) == 0;
-  ui::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
-  ui::TCodePage* savedCodePage = exchange::DbfCodePageState().reference;
+  bool statementData = common::KamUpCaseText(target).rfind("RB_DATA\\", 0) == 0;
+  common::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
+  common::TCodePage* savedCodePage = exchange::DbfCodePageState().reference;
   struct TRestore {
-    ui::TCodePage* saved;
+    common::TCodePage* saved;
     ~TRestore() { exchange::SetDbfCodePageReference(saved); }
   } restore{savedCodePage};
   if (statementData) {

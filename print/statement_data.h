@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::print {
 
@@ -45,9 +45,9 @@ TStatementDataSources& StatementDataSources();
 void ResetStatementDataSources();
 
 // The compilation date of the open statement (day number).
-ui::TDayNumber& StatementCompilationDate();
+common::TDayNumber& StatementCompilationDate();
 // The last day of the current period.
-ui::TDayNumber LastDayOfPeriod();
+common::TDayNumber LastDayOfPeriod();
 
 // Writes the values as one record to the statement data file (through a
 // temporary file renamed over it), the compilation date to the period

@@ -16,11 +16,11 @@
 #include "print/variables_definition.h"
 #include "print/viewer.h"
 #include "shell/startup/folders.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::print {
 
-using ui::TrimText;
+using common::TrimText;
 
 namespace {
 

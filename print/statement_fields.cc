@@ -11,11 +11,11 @@
 #include "print/statement_form.h"
 #include "print/statement_methods.h"
 #include "print/variables_definition.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::print {
 
-using ui::TrimText;
+using common::TrimText;
 
 namespace {
 
@@ -289,7 +289,7 @@ void DescribeStatementKey() {
   c.keyCoefficient = 0;
   int level = s.ledgerLevel;
   bool composite = level == 3 || (level >= 8 && level <= 13);
-  if (!composite) key = ui::RightAlignNumber(TrimText(key), LevelKeyLength(level));
+  if (!composite) key = common::RightAlignNumber(TrimText(key), LevelKeyLength(level));
   enum { kCentre = 1, kPerformance = 2, kOrder = 3, kMachine = 4, kPlot = 5, kPlant = 6, kUnit = 7 };
   struct TPart {
     int list, from, length;

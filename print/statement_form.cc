@@ -12,12 +12,12 @@
 #include "print/statement_fields.h"
 #include "print/variables_definition.h"
 #include "shell/startup/folders.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::print {
 
-using ui::TrimText;
+using common::TrimText;
 
 namespace {
 
@@ -265,7 +265,7 @@ void ApplyColumnLine(std::string_view line) {
   char first = periodField.empty() ? 'S' : periodField[0];
   if (first == 'S') {
   } else if (first == 'M') {
-    c.period = ui::AddMonthsToPeriod(c.period, -12);
+    c.period = common::AddMonthsToPeriod(c.period, -12);
     c.slot = 2;
     c.monthOffset = -12;
   } else if (first == 'O') {
@@ -285,7 +285,7 @@ void ApplyColumnLine(std::string_view line) {
       if (absolute) {
         c.period = (months < 10 ? "0" : "") + std::to_string(months) + current.substr(2);
       } else {
-        c.period = ui::AddMonthsToPeriod(current, months);
+        c.period = common::AddMonthsToPeriod(current, months);
       }
       c.monthOffset = months;
     }
@@ -626,7 +626,7 @@ bool CheckStatementForm(std::string_view name) {
       continue;
     }
     if ((c.type == 1 || c.type == 2) && !c.period.empty()) {
-      if (s.wholeYear) c.period = ui::AddMonthsToPeriod("12" + CurrentPeriod().substr(2), c.monthOffset);
+      if (s.wholeYear) c.period = common::AddMonthsToPeriod("12" + CurrentPeriod().substr(2), c.monthOffset);
       if (s.slotPeriod[c.slot].empty()) {
         s.slotPeriod[c.slot] = c.period;
         s.slotSource[c.slot] = c.type;

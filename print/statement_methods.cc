@@ -8,12 +8,12 @@
 #include "base/kamenicky.h"
 #include "print/account_hooks.h"
 #include "print/statement_errors.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 
 namespace orb::print {
 
-using ui::TrimText;
+using common::TrimText;
 
 namespace {
 
@@ -62,15 +62,15 @@ void FillBuiltIn(bool calculation, TMethodTable& methods) {
 
 void LoadMethods(bool calculation, const std::string& path, TMethodTable& methods) {
   FillBuiltIn(calculation, methods);
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, path);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, path);
   if (!ini.Loaded()) return;
   if (ini.newFile || ini.unreadable) {
-    for (const std::string& line : DefaultMethodsFileLines(calculation)) ui::AppendIniLine(ini.lines, line);
+    for (const std::string& line : DefaultMethodsFileLines(calculation)) common::AppendIniLine(ini.lines, line);
   }
   for (int n = 1; n <= kStatementMethodCount; ++n)
-    methods[n - 1] = ui::ReadIniValue(ini, "Metody", std::to_string(n), methods[n - 1]);
-  ui::SaveIniFile(ini);
+    methods[n - 1] = common::ReadIniValue(ini, "Metody", std::to_string(n), methods[n - 1]);
+  common::SaveIniFile(ini);
 }
 
 }  // namespace

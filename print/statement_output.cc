@@ -14,9 +14,9 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/user_record.h"
 #include "shell/main/menu_tree.h"
-#include "ui/common/amounts.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 
 namespace orb::print {
 
@@ -72,7 +72,7 @@ std::string StatementScreenLine(int bodyLine) {
     if (f.bodyLine != bodyLine) continue;
     if (f.keyword == kCellFieldKeyword && f.column >= 1 && f.column <= kStatementColumns) {
       const std::string& picture = s.columns[static_cast<size_t>(f.column - 1)].picture;
-      WriteOver(line, f.position, ui::FormatNumberPicture(picture, StatementCellValue(c.values, f.row, f.column)));
+      WriteOver(line, f.position, common::FormatNumberPicture(picture, StatementCellValue(c.values, f.row, f.column)));
     } else if (f.keyword == 38) {
       WriteOver(line, f.position, StatementBody().currentKey);
     } else if (f.keyword == 39) {
@@ -95,7 +95,7 @@ std::string ReplaceKeywordsInLine(std::string_view text) {
     line[at] = ' ';
     size_t end = at + 1;
     while (end < line.size() && line[end] != ' ') ++end;
-    std::string word = ui::KamUpCaseText(std::string_view(line).substr(at + 1, end - at - 1));
+    std::string word = common::KamUpCaseText(std::string_view(line).substr(at + 1, end - at - 1));
     for (size_t i = at + 1; i < end; ++i) line[i] = ' ';
     bool found = false;
     std::string value = StatementKeywordValue(word, found);
@@ -105,8 +105,8 @@ std::string ReplaceKeywordsInLine(std::string_view text) {
 }
 
 void CopyFileWithKeywords(std::string_view name, std::ostream& out) {
-  if (ui::TrimText(name).empty()) return;
-  std::optional<std::string> path = FindFormFile(ui::TrimText(name));
+  if (common::TrimText(name).empty()) return;
+  std::optional<std::string> path = FindFormFile(common::TrimText(name));
   if (!path) return;
   std::ifstream in(*path, std::ios::binary);
   std::string line;
@@ -142,15 +142,15 @@ int gDataListPosition = 0;  // cells visited by DATALIST, 0..3750
 std::string StatementPrintVariable(std::string_view name, std::string_view picture, bool& found) {
   const TStatementState& s = StatementState();
   const TStatementValues& v = StatementCompute().values;
-  std::string upper = ui::KamUpCaseText(ui::TrimText(name));
+  std::string upper = common::KamUpCaseText(common::TrimText(name));
   found = true;
   if (upper == "DATALIST") {
     while (gDataListPosition < kStatementRows * kStatementColumns) {
       int index = gDataListPosition++;
       int row = index / kStatementColumns + 1, column = index % kStatementColumns + 1;
       double value = StatementCellValue(v, row, column);
-      if (std::fabs(value) <= ui::kAmountTolerance) continue;
-      return "Data(\"" + CellName(row, column) + "\"," + ui::TrimText(ui::RealToDecimalText(value, 12, 2)) + ");";
+      if (std::fabs(value) <= common::kAmountTolerance) continue;
+      return "Data(\"" + CellName(row, column) + "\"," + common::TrimText(common::RealToDecimalText(value, 12, 2)) + ");";
     }
     found = false;
     return {};
@@ -162,9 +162,9 @@ std::string StatementPrintVariable(std::string_view name, std::string_view pictu
     column = upper[0] - 'A' + 1;
   }
   if (row >= 1 && row <= kStatementRows) {
-    std::string p = ui::TrimText(picture).empty() ? s.columns[static_cast<size_t>(column - 1)].picture : std::string(picture);
+    std::string p = common::TrimText(picture).empty() ? s.columns[static_cast<size_t>(column - 1)].picture : std::string(picture);
     if (p.empty()) p = "###########.##";
-    return ui::FormatNumberPicture(p, StatementCellValue(v, row, column));
+    return common::FormatNumberPicture(p, StatementCellValue(v, row, column));
   }
   return StatementKeywordValue(upper, found);
 }
@@ -174,7 +174,7 @@ int StatementRecordCount() {
   const TStatementValues& v = StatementCompute().values;
   int count = 0;
   for (const TReal48& cell : v.cells)
-    if (std::fabs(cell.ToDouble()) > ui::kAmountTolerance) ++count;
+    if (std::fabs(cell.ToDouble()) > common::kAmountTolerance) ++count;
   return count;
 }
 

@@ -30,9 +30,9 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/folders.h"
 #include "shell/users/access_rights.h"
-#include "ui/common/date_text.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -45,14 +45,14 @@
 
 namespace orb::print {
 
-using ui::TrimText;
+using common::TrimText;
 
 namespace {
 
 std::string Str(std::string_view s) { return std::string(s); }
 
 bool MaskMatches(std::string_view mask, std::string_view name) {
-  std::string m = ui::KamUpCaseText(mask), n = ui::KamUpCaseText(name);
+  std::string m = common::KamUpCaseText(mask), n = common::KamUpCaseText(name);
   if (m.size() != n.size()) return false;
   for (size_t i = 0; i < m.size(); ++i)
     if (m[i] != '?' && m[i] != n[i]) return false;
@@ -109,7 +109,7 @@ void AddBodyFields(ui::TEntryScreen& screen, TWindowTexts& texts, std::vector<co
         break;
       }
       case 7: case 17: case 41:
-        ui::AddDateField(screen, "", 0, 0, ui::LongDatePicture(), row, column, 0, 0, 0,
+        ui::AddDateField(screen, "", 0, 0, common::LongDatePicture(), row, column, 0, 0, 0,
                          f.keyword == 7 ? texts.date : f.keyword == 17 ? texts.dateFrom : StatementCompilationDate());
         break;
       case 15: text(texts.year, 2); break;
@@ -355,7 +355,7 @@ std::vector<TStatementListEntry> ReadStatementList(std::string_view mask) {
     } else if (marker.find("@MASKA") != std::string::npos) {
       entry.type = 3;
       size_t eq = marker.find('=');
-      entry.mask = eq == std::string::npos ? std::string() : ui::KamUpCaseText(TrimText(marker.substr(eq + 1)));
+      entry.mask = eq == std::string::npos ? std::string() : common::KamUpCaseText(TrimText(marker.substr(eq + 1)));
     } else {
       entry.title += Str(" (neplatný)"_kam);
     }
@@ -433,7 +433,7 @@ std::vector<std::string> PrintSectionLines(std::string_view formName) {
 bool HasStatementPrintForms(const std::string& stem) {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(StatementSources().FormsFolder(), ec)) {
-    std::string file = ui::KamUpCaseText(e.path().filename().string());
+    std::string file = common::KamUpCaseText(e.path().filename().string());
     if (file.size() == stem.size() + 5 && file.rfind(stem + ".F", 0) == 0 &&
         std::isdigit(static_cast<unsigned char>(file[stem.size() + 2])))
       return true;
@@ -444,7 +444,7 @@ bool HasStatementPrintForms(const std::string& stem) {
 }  // namespace
 
 void PrintStatement(std::string_view formName) {
-  std::string name = ui::KamUpCaseText(formName);
+  std::string name = common::KamUpCaseText(formName);
   std::string stem = name.substr(0, name.find('.'));
   std::string list = StatementComputeSources().ListFileName(name);
   TStatementPrintModule module;
@@ -481,8 +481,8 @@ bool EditStatementForm(std::string_view formName) {
   std::string period = StatementFormHooks().CurrentPeriod();
   texts.month = v.month.empty() ? period.substr(0, 2) : v.month.str();
   texts.year = v.year.empty() && period.size() >= 5 ? period.substr(3, 2) : v.year.str();
-  texts.date = v.date ? v.date.Get() : ui::WorkingDate();
-  texts.dateFrom = v.dateFrom ? v.dateFrom.Get() : ui::WorkingDate();
+  texts.date = v.date ? v.date.Get() : common::WorkingDate();
+  texts.dateFrom = v.dateFrom ? v.dateFrom.Get() : common::WorkingDate();
   if (!CheckStatementForm(formName)) return false;
   MethodsForStatement(kind, s.methodsFile, s.methods);
   TStatementBodyState& body = StatementBody();
@@ -631,10 +631,10 @@ void RunStatementList(uint8_t kind) {
   {
     // Only the statement sections are rewritten: the print-form settings
     // of the same file stay.
-    ui::TIniFile ini;
-    ui::LoadIniFile(ini, iniName);
-    if (ui::ReadIniValue(ini, "VYKAZY", "VERZE", "") != "1") ui::WriteIniValue(ini, "VYKAZY", "VERZE", "1");
-    ui::SaveIniFile(ini);
+    common::TIniFile ini;
+    common::LoadIniFile(ini, iniName);
+    if (common::ReadIniValue(ini, "VYKAZY", "VERZE", "") != "1") common::WriteIniValue(ini, "VYKAZY", "VERZE", "1");
+    common::SaveIniFile(ini);
   }
   for (;;) {
     std::vector<TStatementListEntry> list = ReadStatementList(mask);
@@ -647,10 +647,10 @@ void RunStatementList(uint8_t kind) {
     }
     std::string last;
     {
-      ui::TIniFile ini;
-      ui::LoadIniFile(ini, iniName);
-      last = ui::ReadIniValue(ini, mask, "Formular", "");
-      ui::SaveIniFile(ini);
+      common::TIniFile ini;
+      common::LoadIniFile(ini, iniName);
+      last = common::ReadIniValue(ini, mask, "Formular", "");
+      common::SaveIniFile(ini);
     }
     size_t longest = 0;
     for (const TStatementListEntry& e : list) longest = std::max(longest, e.title.size());
@@ -681,17 +681,17 @@ void RunStatementList(uint8_t kind) {
     };
     p.choice = 1;
     for (size_t i = 0; i < list.size(); ++i)
-      if (list[i].entryKind == 1 && ui::KamUpCaseText(list[i].fileName) == ui::KamUpCaseText(last))
+      if (list[i].entryKind == 1 && common::KamUpCaseText(list[i].fileName) == common::KamUpCaseText(last))
         p.choice = static_cast<int>(i) + 1;
     if (list[static_cast<size_t>(p.choice - 1)].entryKind != 1 && p.choice < static_cast<int>(list.size())) ++p.choice;
     ui::ShowKeyHints(ExpandHintMarks("^AF4^B-Oprava formuláře ^AEnter^B-Otevření formuláře"_kam));
     if (!ui::RunPickList(p) || p.command == ui::pkQuit) return;
     const TStatementListEntry& e = list[static_cast<size_t>(p.choice - 1)];
     {
-      ui::TIniFile ini;
-      ui::LoadIniFile(ini, iniName);
-      ui::WriteIniValue(ini, mask, "Formular", e.fileName);
-      ui::SaveIniFile(ini);
+      common::TIniFile ini;
+      common::LoadIniFile(ini, iniName);
+      common::WriteIniValue(ini, mask, "Formular", e.fileName);
+      common::SaveIniFile(ini);
     }
     std::string full = StatementSources().FormsFolder() + e.fileName;
     if (p.command == 24 || (p.command == ui::pkSelect && e.type == 2)) {

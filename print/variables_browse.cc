@@ -20,10 +20,10 @@
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/lists/record_form.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/kit/status_line.h"
 
 namespace orb::print {
@@ -97,14 +97,14 @@ void VariableSelectionReset() {
 
 void VariableListPageHeader() {
   recfile::TRecordFile* f = VariablesFiles().Browsed;
-  ui::PrintPageHeaderWide(f != nullptr ? f->Description : std::string(), "", "");
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(VariableColumnHeader(CurrentKeyOf(f)));
-  ui::SetEmphasis(false);
+  common::PrintPageHeaderWide(f != nullptr ? f->Description : std::string(), "", "");
+  common::SetEmphasis(true);
+  common::WriteReportLine(VariableColumnHeader(CurrentKeyOf(f)));
+  common::SetEmphasis(false);
 }
 
 bool VariableListPrintRecord(recfile::TRecordFile* table, const uint8_t* record) {
-  ui::WriteReportLine(VariableListLine(AsRecord(record), CurrentKeyOf(table)));
+  common::WriteReportLine(VariableListLine(AsRecord(record), CurrentKeyOf(table)));
   return true;
 }
 
@@ -136,7 +136,7 @@ void VariablePostEdit(recfile::TRecordFile* table, ui::TEntryScreen& s) {
   const bool keyField = s.current != nullptr && s.current->number == 0;
   StoreVariableForm();
   // A user variable left without a key is taken from the distribution file.
-  if (keyField && IsUserFile(table) && ui::TrimText(gForm.key).empty()) {
+  if (keyField && IsUserFile(table) && common::TrimText(gForm.key).empty()) {
     const TVariableRecord kept = Edited();
     recfile::TRecordFile* browsed = VariablesFiles().Browsed;
     const int chosen = BrowseVariables(VariablesFiles().DistributionVariablesFile, true);
@@ -331,7 +331,7 @@ std::string PickVariableReference(int kind, std::string_view startName) {
   }
   recfile::ResetEngineStatus();
   if (VariablesSources().Browse(file, true) != 0) return {};
-  return std::string(kind == 0 ? "&" : "@&") + ui::TrimText(Edited().KLIC.view()).substr(0, 20);
+  return std::string(kind == 0 ? "&" : "@&") + common::TrimText(Edited().KLIC.view()).substr(0, 20);
 }
 
 std::string EditVariableByKey(int kind, std::string_view name) {
@@ -343,7 +343,7 @@ std::string EditVariableByKey(int kind, std::string_view name) {
   if (!exists) r = MakeVariableRecord(StripVariablePrefix(name));
   const bool saved = VariablesSources().EditRecord(file, r, !exists);
   if (exists || !saved) return {};
-  return std::string(kind == 0 ? "&" : "@&") + ui::TrimText(r.KLIC.view());
+  return std::string(kind == 0 ? "&" : "@&") + common::TrimText(r.KLIC.view());
 }
 
 namespace {

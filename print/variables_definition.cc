@@ -9,9 +9,9 @@
 #include "print/variables_text_io.h"
 #include "shell/main/desk_functions.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::print {
@@ -19,7 +19,7 @@ namespace {
 
 // The words of a list separated by ",", ";" or "|" (none in a blank text).
 std::vector<std::string> ListWords(std::string_view text) {
-  if (ui::TrimText(text).empty()) return {};
+  if (common::TrimText(text).empty()) return {};
   return SplitAtAny(text, ",;|");
 }
 
@@ -156,7 +156,7 @@ bool SubstituteDefinitionVariables(std::string& text, int row, int column, int t
 bool FindUserVariable(TFormVariable& variable) {
   TDefinitionVariablesState& st = DefinitionVariables();
   recfile::TRecordFile* user = VariablesFiles().UserVariablesFile;
-  const std::string name = ui::TrimText(variable.Variable.KLIC.view());
+  const std::string name = common::TrimText(variable.Variable.KLIC.view());
   for (;;) {
     if (ReadVariable(user, name, variable.Variable)) return true;
     switch (NextStep(st.UserImportStep)) {
@@ -176,11 +176,11 @@ bool FindUserVariable(TFormVariable& variable) {
 }
 
 std::string FormVariableFileName(const TVariableRecord& variable) {
-  const std::string value = ui::TrimText(variable.HODNOTA.view());
-  std::string name = ui::TrimText(value.substr(0, value.find('=')));
+  const std::string value = common::TrimText(variable.HODNOTA.view());
+  std::string name = common::TrimText(value.substr(0, value.find('=')));
   if (name.find('.') != std::string::npos) return name;
   WarningHook(HighlightedLineHook("Soubor proměnných"_kam) + std::string("Proměnná : [\x01"_kam) +
-              ui::TrimText(variable.KLIC.view()) + "\x01]\n\n" + std::string("\x03Není definováno jméno souboru.\x03"_kam) +
+              common::TrimText(variable.KLIC.view()) + "\x01]\n\n" + std::string("\x03Není definováno jméno souboru.\x03"_kam) +
               "\n\n\x04????????.???\x04 = " + value);
   return {};
 }
@@ -229,7 +229,7 @@ std::string ChoiceFieldText(const TVariableRecord& variable, int32_t index) {
   if (index > int32_t(choices.size())) index = int32_t(choices.size());
   int32_t width = VariableWidth(variable);
   if (width <= 0) width = 50;
-  std::string word = ui::TrimText(choices[size_t(index) - 1]);
+  std::string word = common::TrimText(choices[size_t(index) - 1]);
   if (word.size() > size_t(width)) word.resize(size_t(width));
   return "[" + word + "]";
 }
@@ -239,14 +239,14 @@ int32_t InitialChoice(const TVariableRecord& variable, std::string_view value) {
   const int32_t n = int32_t(choices.size());
   int32_t index = 1;
   if (variable.TYP == vtVYBER_TEXT) {
-    const std::string wanted = ui::TrimText(value);
+    const std::string wanted = common::TrimText(value);
     for (int32_t i = 0; i < n; ++i)
-      if (ui::TrimText(choices[size_t(i)]) == wanted) {
+      if (common::TrimText(choices[size_t(i)]) == wanted) {
         index = i + 1;
         break;
       }
   } else {
-    index = ui::TextToLongInt(value);
+    index = common::TextToLongInt(value);
   }
   if (index > n) index = n;
   if (index < 1) index = 1;
@@ -274,13 +274,13 @@ int32_t ColumnWidth(const TVariableRecord& column) {
 
 std::string PopisTitle(const TVariableRecord& variable) {
   const std::string_view popis = variable.POPIS.view();
-  return ui::TrimText(popis.substr(0, popis.find(':')));
+  return common::TrimText(popis.substr(0, popis.find(':')));
 }
 
 std::string PopisCaption(const TVariableRecord& variable) {
   const std::string_view popis = variable.POPIS.view();
   const size_t colon = popis.find(':');
-  return colon == std::string_view::npos ? std::string() : ui::TrimText(popis.substr(colon + 1));
+  return colon == std::string_view::npos ? std::string() : common::TrimText(popis.substr(colon + 1));
 }
 
 std::vector<std::string> SplitTableRow(std::string_view row) { return SplitAtAny(row, "|"); }
@@ -304,14 +304,14 @@ std::string ColumnValueText(const TFormVariable& column) {
     case vtVYBER_TEXT: {
       const std::vector<std::string> choices = VariableChoices(v);
       if (index < 1 || index > int32_t(choices.size())) return {};
-      return ui::TrimText(choices[size_t(index) - 1]);
+      return common::TrimText(choices[size_t(index) - 1]);
     }
     case vtVYBER_PORADI:
     case vtANO_NE: return std::to_string(index);
-    case vtDATUM: return ui::DateToTextDefault("dd.mm.rrrr", "dd.mm.rrrr", whole);
+    case vtDATUM: return common::DateToTextDefault("dd.mm.rrrr", "dd.mm.rrrr", whole);
     case vtCISLO: return std::to_string(whole);
-    case vtRCISLO: return ui::RealToDecimalText(column.Real.ToDouble(), ColumnWidth(v), 2);
-    case vtCAS: return ui::TimeToText("hh:mm:ss", whole);
+    case vtRCISLO: return common::RealToDecimalText(column.Real.ToDouble(), ColumnWidth(v), 2);
+    case vtCAS: return common::TimeToText("hh:mm:ss", whole);
     default: return column.Text.str();
   }
 }
@@ -321,14 +321,14 @@ bool LoadTableVariable(const TVariableRecord& variable, TTableEdit& table) {
   table.FileName = FormVariableFileName(variable);
   if (table.FileName.empty()) return false;
   table.Title = PopisTitle(variable);
-  const std::string value = ui::TrimText(variable.HODNOTA.view());
+  const std::string value = common::TrimText(variable.HODNOTA.view());
   const size_t equals = value.find('=');
-  const std::string list = equals == std::string::npos ? std::string() : ui::TrimText(value.substr(equals + 1));
+  const std::string list = equals == std::string::npos ? std::string() : common::TrimText(value.substr(equals + 1));
   std::vector<std::string> words = ListWords(list);
   if (words.size() > size_t(kMaxTableColumns)) words.resize(size_t(kMaxTableColumns));
   for (size_t i = 0; i < words.size(); ++i) {
     TFormVariable column{};
-    const std::string name = ui::TrimText(words[i]);
+    const std::string name = common::TrimText(words[i]);
     column.Variable = MakeVariableRecord(name);
     if (!FindUserVariable(column)) {
       WarningHook(HighlightedLineHook(name) + std::string("Neznámý vlastní idetinfikátor ..."_kam));
@@ -336,7 +336,7 @@ bool LoadTableVariable(const TVariableRecord& variable, TTableEdit& table) {
     }
     if (VariableWidth(column.Variable) == 0) SetVariableWidth(column.Variable, ColumnWidth(column.Variable));
     if (i > 0) table.Header += '|';
-    table.Header += ui::TrimText(column.Variable.POPIS.view());
+    table.Header += common::TrimText(column.Variable.POPIS.view());
     table.Columns.push_back(column);
   }
   const std::string path = JoinFolderAndName(DefinitionSources().UserFormsFolder(), table.FileName);

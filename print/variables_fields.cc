@@ -4,10 +4,10 @@
 
 #include "base/kamenicky.h"
 #include "base/le.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
 #include "ui/entry/dialogs.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::print {
 namespace {
@@ -37,16 +37,16 @@ bool UsesWhole(uint8_t type) { return type == vtDATUM || type == vtCISLO || type
 
 void SetValueFromText(TFormVariable& v, std::string_view text) {
   const TVariableRecord& r = v.Variable;
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   switch (r.TYP) {
     case vtVYBER_TEXT:
     case vtVYBER_PORADI: PutLE32(v.Index, uint32_t(InitialChoice(r, t))); break;
-    case vtANO_NE: PutLE32(v.Index, ui::TextToLongInt(t) != 0 ? 1 : 0); break;
-    case vtDATUM: PutLE32(v.Whole, uint32_t(ui::TextToDateDefault(t))); break;
-    case vtCISLO: PutLE32(v.Whole, uint32_t(ui::TextToLongInt(t))); break;
-    case vtRCISLO: v.Real = TReal48(ui::DecimalTextToReal(t)); break;
+    case vtANO_NE: PutLE32(v.Index, common::TextToLongInt(t) != 0 ? 1 : 0); break;
+    case vtDATUM: PutLE32(v.Whole, uint32_t(common::TextToDateDefault(t))); break;
+    case vtCISLO: PutLE32(v.Whole, uint32_t(common::TextToLongInt(t))); break;
+    case vtRCISLO: v.Real = TReal48(common::DecimalTextToReal(t)); break;
     case vtCAS: {
-      const ui::TTimeOfDay time = ui::TextToTime("hh:mm:ss", t);
+      const common::TTimeOfDay time = common::TextToTime("hh:mm:ss", t);
       PutLE32(v.Whole, uint32_t(time < 0 ? 0 : time));
       break;
     }
@@ -80,7 +80,7 @@ void AddVariableValueField(ui::TEntryScreen& s, TFormVariable& v, TVariableField
                          &v);
       break;
     case vtDATUM:
-      ui::AddDateField(s, prompt, row, promptColumn, ui::LongDatePicture(), row, fieldColumn, 0, 0, 0x7FFFFFFF,
+      ui::AddDateField(s, prompt, row, promptColumn, common::LongDatePicture(), row, fieldColumn, 0, 0, 0x7FFFFFFF,
                        values.wholes.emplace_back(GetLEI32(v.Whole)));
       break;
     case vtCISLO:
@@ -120,7 +120,7 @@ bool AddFormVariableField(ui::TEntryScreen& s, std::string_view name, int line, 
   TDefinitionVariablesState& st = DefinitionVariables();
   if (!AddFormVariable(name, column)) return false;
   TFormVariable& v = st.FormVariables.back();
-  const std::string value = ui::TrimText(v.Variable.HODNOTA.view());
+  const std::string value = common::TrimText(v.Variable.HODNOTA.view());
   if (v.Variable.TYP == vtVYBER_TEXT || v.Variable.TYP == vtVYBER_PORADI || v.Variable.TYP == vtANO_NE ||
       v.Variable.TYP == vtDATUM || v.Variable.TYP == vtCISLO || v.Variable.TYP == vtRCISLO || v.Variable.TYP == vtCAS)
     SetValueFromText(v, value);

@@ -18,8 +18,8 @@
 #include "shell/startup/folders.h"
 #include "shell/main/menu_tree.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/currency.h"
-#include "ui/common/number_text.h"
+#include "common/currency.h"
+#include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::print {
@@ -61,18 +61,18 @@ bool VariableMatchesFilterText(const uint8_t* record) {
   if (record == nullptr) return false;
   const std::string image(reinterpret_cast<const char*>(record), kVariableRecordLength);
   const std::string& search = ui::BrowseRowsState().TextFilterSearch;
-  return ui::KamUpCaseText(image).find(ui::KamUpCaseText(search)) != std::string::npos;
+  return common::KamUpCaseText(image).find(common::KamUpCaseText(search)) != std::string::npos;
 }
 
 bool IsOpen(const recfile::TRecordFile* f) { return f != nullptr && f->Magic == recfile::RecordFileOpenMagic; }
 
 std::string ForeignLanguageName() {
-  return std::string(ui::DocumentLanguageName(shell::Naming().ForeignLanguageCode));
+  return std::string(common::DocumentLanguageName(shell::Naming().ForeignLanguageCode));
 }
 
 // The export's lines of the walk over the marked records.
 std::vector<std::string>* g_exportLines = nullptr;
-ui::TCodePage g_exportCodePage = ui::cpKamenicky;
+common::TCodePage g_exportCodePage = common::cpKamenicky;
 
 bool CollectMarkedRecord(recfile::TRecordFile*, uint8_t* record) {
   TVariableRecord r = AsRecord(record);
@@ -107,7 +107,7 @@ std::string VariableTypeCaption(int number) {
 }
 
 void NormaliseVariableRecord(TVariableRecord& r) {
-  if (ui::TrimText(r.KLIC.view()).empty()) r.KLIC = r.ShortKey.view();
+  if (common::TrimText(r.KLIC.view()).empty()) r.KLIC = r.ShortKey.view();
   r.KLIC = Pad(r.KLIC.view(), kVariableKeyLength);
   r.ShortKey = r.KLIC.view().substr(0, 10);
   r.POPIS = Pad(r.POPIS.view(), 80);
@@ -125,11 +125,11 @@ void VariableKeyBuilder(std::string& result, const uint8_t* record, int keyNumbe
   const TVariableRecord& r = AsRecord(record);
   result.clear();
   if (keyNumber == 1) result = VariableKeyText(r.KLIC.view());
-  else if (keyNumber == 2) result = ui::MakeSortKey(Pad(r.POPIS.view(), 30));
-  else if (keyNumber == 3) result = ui::MakeSortKey(Pad(r.HODNOTA.view(), 30));
+  else if (keyNumber == 2) result = common::MakeSortKey(Pad(r.POPIS.view(), 30));
+  else if (keyNumber == 3) result = common::MakeSortKey(Pad(r.HODNOTA.view(), 30));
 }
 
-std::string VariableKeyText(std::string_view name) { return ui::KamUpCaseText(Pad(name, kVariableKeyLength)); }
+std::string VariableKeyText(std::string_view name) { return common::KamUpCaseText(Pad(name, kVariableKeyLength)); }
 
 std::string StripVariablePrefix(std::string_view name) {
   if (!name.empty() && name[0] == '@') name.remove_prefix(1);
@@ -237,7 +237,7 @@ bool ConvertVariableRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
 
 bool ReadVariable(recfile::TRecordFile* file, std::string_view name, TVariableRecord& r) {
   const std::string key = StripVariablePrefix(name);
-  if (!IsOpen(file) || ui::TrimText(key).empty()) return false;
+  if (!IsOpen(file) || common::TrimText(key).empty()) return false;
   r = MakeVariableRecord(key);
   int32_t number = 0;
   if (recfile::ReadRecordByMainKeyRef(file, Bytes(r), number)) return true;
@@ -275,7 +275,7 @@ std::string TranslateText(std::string_view name, std::string_view defaultText) {
     StoreVariable(file, r);
   }
   std::string value = TrimRight(r.HODNOTA.view());
-  ui::StripQuotes(value);
+  common::StripQuotes(value);
   return value;
 }
 
@@ -292,7 +292,7 @@ void SetVariableValue(std::string& out, std::string_view name, std::string_view 
   } else {
     text = std::string(defaultText);
   }
-  text = ui::TrimText(text);
+  text = common::TrimText(text);
   if (width != 0) {
     if (text.size() > width) text.resize(width);
     const size_t room = width - text.size();
@@ -312,7 +312,7 @@ std::string PjVariableName(int level) {
       "PjStrVykZa", "PjStroj   ", "PjStredStr", "PjStrVyStr", "PjPozemek ", "PjStredPoz", "PjStrPozVy", "PjOj2     "};
   const std::string_view name = level >= 0 && level < 16 ? kNames[level] : std::string_view("??????????");
   std::string caption = VariablesSources().DimensionText(level);
-  if (!caption.empty()) caption[0] = ui::KamUpCase(caption[0]);
+  if (!caption.empty()) caption[0] = common::KamUpCase(caption[0]);
   std::string out;
   SetVariableValue(out, name, caption, 0, 2);
   return out.substr(0, 50);
@@ -322,7 +322,7 @@ THook<void(std::string&, std::string_view, int)> VariableLookupHook{DefaultVaria
 
 void DefaultVariableText(std::string& out, std::string_view name, int mode) {
   out.clear();
-  if (ui::TrimText(name).empty()) return;
+  if (common::TrimText(name).empty()) return;
   recfile::TRecordFile* file = VariablesFiles().UserVariablesFile;
   if (!IsOpen(file)) {
     out = std::string("[!] Soubor proměnných není otevřen ..."_kam);
@@ -338,7 +338,7 @@ void DefaultVariableText(std::string& out, std::string_view name, int mode) {
     return;
   }
   const std::string value(r.HODNOTA.view());
-  out = ui::TrimText(value.substr(0, value.find('=')));
+  out = common::TrimText(value.substr(0, value.find('=')));
 }
 
 void InitVariablesUnit() { VariableLookupHook.Set(DefaultVariableText); }
@@ -357,7 +357,7 @@ bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, s
                         std::string_view folder, int firstLine, int lastLine) {
   if (!IsOpen(file)) return false;
   std::string name, dir;
-  ui::TCodePage codePage = ui::cpKamenicky;
+  common::TCodePage codePage = common::cpKamenicky;
   if (ask) {
     std::string from, to, linesName;
     name = VariablesFileBaseName(file) + ".TXT";
@@ -386,7 +386,7 @@ bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, s
     if (fields == 0) return;
     fields = 0;
     NormaliseVariableRecord(current);
-    if (ui::TrimText(current.KLIC.view()).empty()) return;  // key lines before any section
+    if (common::TrimText(current.KLIC.view()).empty()) return;  // key lines before any section
     TVariableRecord stored = current;
     int32_t number = 0;
     if (recfile::ReadRecordByMainKeyRef(file, Bytes(stored), number)) {
@@ -403,7 +403,7 @@ bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, s
     const int lineNumber = int(i) + 1;
     if (limited && lineNumber < firstLine) continue;
     if (limited && lineNumber > lastLine) break;
-    const std::string line = ui::TrimText(lines[i]);
+    const std::string line = common::TrimText(lines[i]);
     if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
       store();
@@ -416,7 +416,7 @@ bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, s
                      ", maximum: " + std::to_string(kVariableKeyLength) + std::string(" znaků"_kam);
         break;
       }
-      if (ui::KamUpCaseText(sectionName) != ui::KamUpCaseText(section)) {
+      if (common::KamUpCaseText(sectionName) != common::KamUpCaseText(section)) {
         current = TVariableRecord{};
         current.KLIC = sectionName;
       }
@@ -426,14 +426,14 @@ bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, s
     // Split at the first "=": the value is taken whole (a ";" in it is part
     // of the value, as the choices of a description may be separated by it).
     const size_t equals = line.find('=');
-    std::string key = ui::KamUpCaseText(ui::TrimText(line.substr(0, equals)));
-    const std::string value = equals == std::string::npos ? std::string() : ui::TrimText(line.substr(equals + 1));
+    std::string key = common::KamUpCaseText(common::TrimText(line.substr(0, equals)));
+    const std::string value = equals == std::string::npos ? std::string() : common::TrimText(line.substr(equals + 1));
     if (key == "POPIS") {
-      current.POPIS = ui::ConvertForFileOutput(value, codePage, false).substr(0, 80);
+      current.POPIS = common::ConvertForFileOutput(value, codePage, false).substr(0, 80);
     } else if (key == "HODNOTA") {
-      current.HODNOTA = ui::ConvertForFileOutput(value, codePage, false).substr(0, 250);
+      current.HODNOTA = common::ConvertForFileOutput(value, codePage, false).substr(0, 250);
     } else if (key == "DELKA") {
-      int32_t width = ui::TextToLongInt(value);
+      int32_t width = common::TextToLongInt(value);
       if (width > 250) width = 250;
       SetVariableWidth(current, width);
     } else if (key == "TYP") {
@@ -467,17 +467,17 @@ bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, s
   return error.empty();
 }
 
-std::vector<std::string> VariableIniLines(const TVariableRecord& r, ui::TCodePage codePage) {
+std::vector<std::string> VariableIniLines(const TVariableRecord& r, common::TCodePage codePage) {
   return {"[" + TrimRight(r.KLIC.view()) + "]",
           "TYP=" + VariableTypeName(r.TYP),
           "DELKA=" + std::to_string(VariableWidth(r)),
-          "POPIS=" + ui::ConvertForFileOutput(ui::TrimText(r.POPIS.view()), codePage, true),
-          "HODNOTA=" + ui::ConvertForFileOutput(ui::TrimText(r.HODNOTA.view()), codePage, true),
+          "POPIS=" + common::ConvertForFileOutput(common::TrimText(r.POPIS.view()), codePage, true),
+          "HODNOTA=" + common::ConvertForFileOutput(common::TrimText(r.HODNOTA.view()), codePage, true),
           ""};
 }
 
 bool WriteVariablesIni(recfile::TRecordFile* file, std::string_view path, std::string_view from,
-                       std::string_view to, ui::TCodePage codePage) {
+                       std::string_view to, common::TCodePage codePage) {
   if (!IsOpen(file)) return false;
   std::vector<std::string> lines;
   recfile::TSelectionState& marks = recfile::SelectionState;
@@ -492,8 +492,8 @@ bool WriteVariablesIni(recfile::TRecordFile* file, std::string_view path, std::s
                                    CollectMarkedRecord);
     g_exportLines = nullptr;
   } else {
-    const std::string low = ui::TrimText(from).empty() ? std::string() : VariableKeyText(from);
-    const std::string high = ui::TrimText(to).empty() ? std::string() : VariableKeyText(to);
+    const std::string low = common::TrimText(from).empty() ? std::string() : VariableKeyText(from);
+    const std::string high = common::TrimText(to).empty() ? std::string() : VariableKeyText(to);
     recfile::ClearKeyPosition(file, 1);
     TVariableRecord r{};
     std::string key;

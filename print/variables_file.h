@@ -25,7 +25,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 
 namespace orb::print {
 
@@ -163,14 +163,14 @@ void InitVariablesUnit();
 bool ImportVariablesIni(bool keepValues, recfile::TRecordFile* file, bool ask, std::string_view fileName,
                         std::string_view folder, int firstLine, int lastLine);
 // The lines the export writes for one record (in the code page).
-std::vector<std::string> VariableIniLines(const TVariableRecord& r, ui::TCodePage codePage);
+std::vector<std::string> VariableIniLines(const TVariableRecord& r, common::TCodePage codePage);
 // The browse menu's "Export do INI souboru": the marked records in the
 // order of marking, else every record within the key range, by key 1.
 void ExportVariablesIni(recfile::TRecordFile* file);
 // The same without the window: into a file name (DOS form), the key range
 // given as names (empty: no bound). False after a reported write error.
 bool WriteVariablesIni(recfile::TRecordFile* file, std::string_view path, std::string_view from,
-                       std::string_view to, ui::TCodePage codePage);
+                       std::string_view to, common::TCodePage codePage);
 
 // The browse menu's DBF export and import (default file: the base name +
 // ".DBF").

@@ -6,7 +6,7 @@
 #include "print/variables_browse.h"
 #include "print/variables_file.h"
 #include "shell/main/dispatcher.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::print {
 
@@ -19,8 +19,8 @@ void InstallExpressionsAndVariables() {
   shell::RegisterModuleEntry("EditVariablesFile", [](const shell::TCommandCall& call) {
     const std::string args(call.args);
     const size_t comma = args.find(',');
-    const int which = ui::TextToLongInt(args.substr(0, comma));
-    const bool openAndClose = comma == std::string::npos || ui::TextToLongInt(args.substr(comma + 1)) != 0;
+    const int which = common::TextToLongInt(args.substr(0, comma));
+    const bool openAndClose = comma == std::string::npos || common::TextToLongInt(args.substr(comma + 1)) != 0;
     EditVariablesFile(which, openAndClose);
   });
 }

@@ -11,15 +11,15 @@
 #include "platform/keys.h"
 #include "print/variables_fields.h"
 #include "print/variables_text_io.h"
-#include "ui/common/amounts.h"
+#include "common/amounts.h"
 #include "ui/kit/colors.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::print {
 namespace {
@@ -44,7 +44,7 @@ TRowEditEnd EditRow(TTableEdit& table, std::string& row, bool isNew) {
   size_t longest = 0;
   int32_t widest = 0;
   for (const TFormVariable& c : table.Columns) {
-    longest = std::max(longest, ui::TrimText(c.Variable.POPIS.view()).size());
+    longest = std::max(longest, common::TrimText(c.Variable.POPIS.view()).size());
     widest = std::max(widest, std::min<int32_t>(WidthOf(c), 60));
   }
   const int C = platform::ScreenColumns(), R = platform::ScreenRows();
@@ -62,7 +62,7 @@ TRowEditEnd EditRow(TTableEdit& table, std::string& row, bool isNew) {
   ui::SetEntryWindow(s, a.left, a.top, a.right, a.bottom, 0, colours[0], colours[1]);
   ui::SetWrapMode(s, 0);
   for (size_t i = 0; i < table.Columns.size(); ++i) {
-    std::string description = ui::TrimText(table.Columns[i].Variable.POPIS.view()).substr(0, longest);
+    std::string description = common::TrimText(table.Columns[i].Variable.POPIS.view()).substr(0, longest);
     const std::string prompt = std::string(longest - description.size(), ' ') + description + " : ";
     AddVariableValueField(s, e.values[i], e.fields, prompt, int(i) + 2, 2, 2 + int(prompt.size()),
                           std::max<int32_t>(1, WidthOf(e.values[i])), false, uint16_t(i + 1));
@@ -111,7 +111,7 @@ TRowEditEnd EditRow(TTableEdit& table, std::string& row, bool isNew) {
 std::string TableListHeader(const TTableEdit& table) {
   std::string line = " XXX. ";
   for (const TFormVariable& c : table.Columns)
-    line += PadToWidth(ui::TrimText(c.Variable.POPIS.view()), size_t(WidthOf(c))) + " ";
+    line += PadToWidth(common::TrimText(c.Variable.POPIS.view()), size_t(WidthOf(c))) + " ";
   return line;
 }
 
@@ -122,7 +122,7 @@ std::string TableListLine(const TTableEdit& table, size_t row) {
   const std::vector<std::string> values = row < table.Rows.size() ? SplitTableRow(table.Rows[row]) : std::vector<std::string>{};
   for (size_t i = 0; i < table.Columns.size(); ++i) {
     const size_t width = size_t(WidthOf(table.Columns[i]));
-    std::string v = i < values.size() ? ui::TrimText(values[i]) : std::string();
+    std::string v = i < values.size() ? common::TrimText(values[i]) : std::string();
     if (v.size() > width) v.resize(width);
     if (table.Columns[i].Variable.TYP == vtTEXT) line += PadToWidth(v, width);
     else line += std::string(width - v.size(), ' ') + v;
@@ -136,7 +136,7 @@ std::vector<TFormVariable> RowValues(const TTableEdit& table, std::string_view r
   std::vector<TFormVariable> values = table.Columns;
   for (size_t i = 0; i < values.size(); ++i) {
     std::string text = i < texts.size() ? texts[i] : std::string();
-    if (ui::TrimText(text).empty()) text = ui::TrimText(values[i].Variable.HODNOTA.view());
+    if (common::TrimText(text).empty()) text = common::TrimText(values[i].Variable.HODNOTA.view());
     SetValueFromText(values[i], text);
   }
   return values;

@@ -10,11 +10,11 @@
 #include "platform/keys.h"
 #include "print/report_output.h"
 #include "recfile/record_file.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/kit/programs.h"
 #include "ui/entry/small_dialogs.h"
 
@@ -34,7 +34,7 @@ uint8_t Colour(int i) {
   return a != 0 ? a : uint8_t(i == 0 ? 0x07 : 0x70);
 }
 
-std::string UpperKam(const std::string& s) { return ui::KamUpCaseText(s); }
+std::string UpperKam(const std::string& s) { return common::KamUpCaseText(s); }
 
 std::string CleanName(std::string_view name) {
   std::string out;
@@ -99,7 +99,7 @@ void DrawHints(const TViewerState& v) {
   const uint8_t colours[4] = {Colour(7), Colour(8), Colour(9), Colour(10)};
   const int rows = platform::ScreenRows();
   platform::FillRect(1, rows, platform::ScreenColumns(), rows, ' ', Colour(7));
-  platform::FastWriteColors(1, rows, ui::ScreenCodePage(h), colours);
+  platform::FastWriteColors(1, rows, common::ScreenCodePage(h), colours);
 }
 
 void DrawScreen() {
@@ -123,11 +123,11 @@ void DrawScreen() {
     std::string rest = size_t(v.firstColumn - 1 + v.fixedColumns) < shown.size()
                            ? shown.substr(size_t(v.firstColumn - 1 + v.fixedColumns))
                            : std::string();
-    if (!fixedPart.empty()) platform::FastWrite(1, row, ui::ScreenCodePage(fixedPart), Colour(6));
+    if (!fixedPart.empty()) platform::FastWrite(1, row, common::ScreenCodePage(fixedPart), Colour(6));
     const int restCol = 1 + v.fixedColumns;
     if (restCol <= v.windowColumns) {
       rest.resize(std::min<size_t>(rest.size(), size_t(v.windowColumns - v.fixedColumns)));
-      platform::FastWrite(restCol, row, ui::ScreenCodePage(rest), attr);
+      platform::FastWrite(restCol, row, common::ScreenCodePage(rest), attr);
     }
     // The match of the last search.
     if (n == v.lastMatchLine && !v.searchText.empty()) {
@@ -240,13 +240,13 @@ void ShowHelp() {
   platform::SaveRect(14, 2, 70, 24, saved);
   const uint8_t a = Colour(11);
   platform::FillRect(14, 2, 70, 24, ' ', a);
-  platform::FastWrite(16, 2, ui::ScreenCodePage(" Nápověda "_kam), a);
+  platform::FastWrite(16, 2, common::ScreenCodePage(" Nápověda "_kam), a);
   int row = 3;
   for (const auto& it : kItems) {
     std::string line = " " + std::string(it[0]) + " ";
     while (line.size() < 34) line += '.';
     line += " " + std::string(it[1]);
-    platform::FastWrite(15, row++, ui::ScreenCodePage(line), a);
+    platform::FastWrite(15, row++, common::ScreenCodePage(line), a);
   }
   ReadViewerKey();
   platform::RestoreRect(14, 2, saved);

@@ -14,7 +14,7 @@
 #include "print/viewer.h"
 #include "recfile/record_file.h"
 #include "shell/settings/print_helper.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/programs.h"
@@ -354,9 +354,9 @@ void PrintTextFile() {
         line.replace(p, 9, EscapeForTemplate(s.TemplatePath, portExt));
         v->dataHandedOut = true;
       }
-      if (line.find("var Cp895") == std::string::npos) line = ui::ConvertForPrinter(line);
+      if (line.find("var Cp895") == std::string::npos) line = common::ConvertForPrinter(line);
     } else if (!s.WindowsPrinterOutput) {
-      line = ui::ConvertForPrinter(line);
+      line = common::ConvertForPrinter(line);
     }
     write(line);
     write("\r\n");
@@ -411,8 +411,8 @@ void ExportViewerDbf() {
     WarningHook(std::string("Export DBF~") + why);
     return;
   }
-  ui::TCodePage cp = ui::CodePageSettings().printer;
-  ui::TCodePage* saved = exchange::DbfCodePageState().reference;
+  common::TCodePage cp = common::CodePageSettings().printer;
+  common::TCodePage* saved = exchange::DbfCodePageState().reference;
   exchange::SetDbfCodePageReference(&cp);
   auto engineError = [](int32_t e, const exchange::TDbfFile& dbf) {
     WarningHook(std::string("Export DBF") + std::to_string(e) + " : " + dbf.ErrorDetail());

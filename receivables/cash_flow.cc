@@ -20,8 +20,8 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 #include "ui/lists/group_totals.h"
 
@@ -34,7 +34,7 @@ using codelists::Pad;
 
 std::string K(std::string_view text) { return std::string(text); }
 
-bool Filled(std::string_view s) { return !ui::IsBlankOrZero(ui::TrimText(s)); }
+bool Filled(std::string_view s) { return !common::IsBlankOrZero(common::TrimText(s)); }
 
 bool Live(const uint8_t* image) { return image[0] == 0 && image[1] == 0 && image[2] == 0 && image[3] == 0; }
 
@@ -51,7 +51,7 @@ std::string HeaderText(const invoices::TTradeDocumentHeaderImage& image, size_t 
   return reinterpret_cast<const TStr<N>*>(image.data() + offset)->str();
 }
 
-std::string RightAligned(std::string_view text, int width) { return ui::RightAlignNumber(ui::TrimText(text), width); }
+std::string RightAligned(std::string_view text, int width) { return common::RightAlignNumber(common::TrimText(text), width); }
 
 // A record file of the month that exists: opening a missing one would
 // create it in the accounting unit.
@@ -180,7 +180,7 @@ void BookTradeDocumentLines(TCashFlowWork& w, invoices::TOpenTradeDocument& doc,
   BookLinesByMode<invoices::TDocumentLine>(
       w, count,
       [&](int n, invoices::TDocumentLine& l) {
-        l.CISRADKU = ui::MakeCodeWithSuffix(ui::TrimText(h.CISLOFA().view()), n);
+        l.CISRADKU = common::MakeCodeWithSuffix(common::TrimText(h.CISLOFA().view()), n);
         return lines != nullptr && recfile::ReadRecordByKey(lines, reinterpret_cast<uint8_t*>(&l), 1);
       },
       [](const invoices::TDocumentLine& l) { return codelists::IsRevenueAccount(l.SUAU.view()); },
@@ -360,11 +360,11 @@ void CashPass(TCashFlowWork& w) {
 }
 
 void CashSalePass(TCashFlowWork& w) {
-  std::string period = ui::PeriodSettings.ucetniObdobi;
-  ui::SetPeriodMonth(w.FirstMonth, period);
-  w.FirstPeriod = ui::PeriodNumber(period);
-  ui::SetPeriodMonth(w.LastMonth, period);
-  w.LastPeriod = ui::PeriodNumber(period);
+  std::string period = common::PeriodSettings.ucetniObdobi;
+  common::SetPeriodMonth(w.FirstMonth, period);
+  w.FirstPeriod = common::PeriodNumber(period);
+  common::SetPeriodMonth(w.LastMonth, period);
+  w.LastPeriod = common::PeriodNumber(period);
   TIssuedInvoiceBooks& books = CashSaleBooks();
   if (!books.Open()) return;
   ui::OpenProgressWindow(K("Prodejky"_kam));
@@ -372,14 +372,14 @@ void CashSalePass(TCashFlowWork& w) {
   auto doc = std::make_unique<invoices::TOpenTradeDocument>();
   WalkSlots(headers, doc->Header.data(), w, [&] {
     invoices::TTradeDocumentHeaderView h = doc->H();
-    const int16_t number = ui::PeriodNumber(h.OBDOBI().view());
+    const int16_t number = common::PeriodNumber(h.OBDOBI().view());
     if (number < w.FirstPeriod || number > w.LastPeriod) return;
     // The total set to zero books the lines at their full amounts.
     h.FAKTUKCS() = 0.0;
     w.Scratch = TCashFlowScratch{};
     w.Scratch.Line.Text = K("Prodejka "_kam) + h.OBDOBI().str();
     w.Scratch.Line.Date = h.DENODESL().Get();
-    w.CashSaleDocument = Filled(h.DOKLA143().view()) ? h.DOKLA143().str() : ui::TrimText(h.CISLOFA().view());
+    w.CashSaleDocument = Filled(h.DOKLA143().view()) ? h.DOKLA143().str() : common::TrimText(h.CISLOFA().view());
     if (w.CashSaleDocument.size() > 6) w.CashSaleDocument.erase(0, w.CashSaleDocument.size() - 6);
     BookTradeDocumentLines(w, *doc, books.Lines());
     w.CashSaleDocument.clear();
@@ -412,13 +412,13 @@ void ResetCashSaleBooks() {
 }
 
 void NormalizeCashFlowRecord(TCashFlowRecord& r) {
-  r.Period = ui::NormalizeEmptyPeriod(r.Period.view());
+  r.Period = common::NormalizeEmptyPeriod(r.Period.view());
   r.Area = Pad(r.Area.view(), 5);
   r.SuAu = codelists::NormalizeAccount(r.SuAu.view());
   r.Ico = codelists::NormalizeCompanyId(r.Ico.view());
   r.Document = RightAligned(r.Document.view(), 6);
-  r.Dealer = ui::RightAlignNumberOrZero(ui::TrimText(r.Dealer.view()), 6);
-  r.Partner = ui::RightAlignNumberOrZero(ui::TrimText(r.Partner.view()), 6);
+  r.Dealer = common::RightAlignNumberOrZero(common::TrimText(r.Dealer.view()), 6);
+  r.Partner = common::RightAlignNumberOrZero(common::TrimText(r.Partner.view()), 6);
   r.Invoice = RightAligned(r.Invoice.view(), 10);
   for (TStr<20>* t : {&r.HeaderText, &r.LineText, &r.PaymentText}) *t = Pad(t->view(), 20);
 }
@@ -447,7 +447,7 @@ void SetupCashFlowFile(recfile::PRecordFile& file, uint8_t code) {
 bool IsFullCashFlowCode(uint8_t code) { return code == 30 || code == 32 || code == 34; }
 
 void AddCashFlowRecord(TCashFlowWork& w) {
-  w.Row.Period = Cut(ui::PeriodSettings.ucetniObdobi, 5);
+  w.Row.Period = Cut(common::PeriodSettings.ucetniObdobi, 5);
   NormalizeCashFlowRecord(w.Row);
   int32_t number = 0;
   if (w.File == nullptr || !recfile::AddRecordOnly(w.File, reinterpret_cast<const uint8_t*>(&w.Row), number))
@@ -466,10 +466,10 @@ void BookCashFlowLine(TCashFlowWork& w) {
 }
 
 void CollectCashFlow(TCashFlowWork& w) {
-  const std::string kept = ui::PeriodSettings.ucetniObdobi;
+  const std::string kept = common::PeriodSettings.ucetniObdobi;
   for (int month = w.FirstMonth; month <= w.LastMonth && month >= 1; ++month) {
     std::string period = kept;
-    ui::SetPeriodMonth(month, period);
+    common::SetPeriodMonth(month, period);
     shell::TPeriodScope scope(period);
     const std::string bankHeader = shell::GetFileName(kBankHeaderFileCode);
     const std::string bankLines = shell::GetFileName(kBankLineFileCode);
@@ -495,7 +495,7 @@ void CollectCashFlow(TCashFlowWork& w) {
   // collect no cash sale either.
   if (w.FirstMonth >= 1) {
     std::string period = kept;
-    ui::SetPeriodMonth(w.LastMonth, period);
+    common::SetPeriodMonth(w.LastMonth, period);
     shell::TPeriodScope scope(period);
     CashSalePass(w);
   }
@@ -508,7 +508,7 @@ void RunCashFlowAction(std::ostream& protocol, uint8_t code) {
   w.Protocol = &protocol;
   w.Code = code;
   w.Mode = IsFullCashFlowCode(code) ? 1 : 0;
-  if (code == 29 || code == 30) w.FirstMonth = w.LastMonth = uint8_t(ui::MonthOfCurrentPeriod());
+  if (code == 29 || code == 30) w.FirstMonth = w.LastMonth = uint8_t(common::MonthOfCurrentPeriod());
   else if (code == 31 || code == 32) {
     w.FirstMonth = 1;
     w.LastMonth = 12;

@@ -10,11 +10,11 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "shell/startup/folders.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::receivables {
 
@@ -97,8 +97,8 @@ void SetFieldText(TCashFlowRecord& r, TCashFlowColumn c, std::string_view v) {
 // counts as 0, so the open range from "0" takes rows without one.
 std::string Normalised(TCashFlowColumn c, std::string_view v) {
   const size_t w = FieldWidth(c);
-  if (kColumns[c].kind == ckDigits) return ui::RightAlignNumberOrZero(ui::TrimText(v), int(w));
-  if (kColumns[c].kind == ckPeriod) return Cut(ui::TrimText(v), 5);
+  if (kColumns[c].kind == ckDigits) return common::RightAlignNumberOrZero(common::TrimText(v), int(w));
+  if (kColumns[c].kind == ckPeriod) return Cut(common::TrimText(v), 5);
   return Pad(Cut(v, w), w);
 }
 
@@ -109,14 +109,14 @@ TReal48& AmountField(TCashFlowRecord& r, TCashFlowColumn c) { return c == cfRece
 
 TCashFlowRecord& Row() { return CashFlowReportState().Row; }
 
-std::string DateText(int32_t d) { return ui::DateToText(ui::LongDatePicture(), d); }
+std::string DateText(int32_t d) { return common::DateToText(common::LongDatePicture(), d); }
 
 // The value without its closing blank.
 std::string Value(TCashFlowColumn c) {
   switch (kColumns[c].kind) {
     case ckPeriod: return " " + Pad(Row().Period.view(), 5);
     case ckDate: return Pad(DateText(Row().PaymentDate), FieldWidth(c));
-    case ckAmount: return ui::FormatNumberPicture(kAmountPicture, Amount(Row(), c));
+    case ckAmount: return common::FormatNumberPicture(kAmountPicture, Amount(Row(), c));
     default: return Pad(Cut(FieldText(Row(), c), FieldWidth(c)), FieldWidth(c));
   }
 }
@@ -154,8 +154,8 @@ bool Passes(TCashFlowColumn c) {
   switch (kColumns[c].kind) {
     case ckPeriod: {
       // Periods compare year first.
-      const std::string v = ui::PeriodSwapText(Row().Period.view());
-      return ui::PeriodSwapText(Normalised(c, s.From[c])) <= v && v <= ui::PeriodSwapText(Normalised(c, s.To[c]));
+      const std::string v = common::PeriodSwapText(Row().Period.view());
+      return common::PeriodSwapText(Normalised(c, s.From[c])) <= v && v <= common::PeriodSwapText(Normalised(c, s.To[c]));
     }
     case ckDate: return s.DateFrom <= Row().PaymentDate && Row().PaymentDate <= s.DateTo;
     case ckAmount: {
@@ -171,7 +171,7 @@ bool Passes(TCashFlowColumn c) {
 
 std::string SortKey(TCashFlowColumn c) {
   switch (kColumns[c].kind) {
-    case ckPeriod: return ui::PeriodSwapText(Row().Period.view());
+    case ckPeriod: return common::PeriodSwapText(Row().Period.view());
     case ckDate: return recfile::LongKey(Row().PaymentDate);
     case ckAmount: return recfile::RealKey(Amount(Row(), c));
     default: return Value(c);
@@ -190,7 +190,7 @@ std::string SumText(TCashFlowColumn c) {
   if (l.kind == ckAmount) {
     const TCashFlowGroupSum& e = Entry(level);
     const double sum = c == cfReceipt ? e.Receipt.ToDouble() : e.Expense.ToDouble();
-    return print::FormatColumnSum(ui::FormatNumberPicture(kAmountPicture, sum)) + " ";
+    return print::FormatColumnSum(common::FormatNumberPicture(kAmountPicture, sum)) + " ";
   }
   if (level == 0 || level != PositionOf(c)) return std::string(l.heading.size(), print::GetColumnFillChar());
   const std::string key = Entry(level).Key.str();
@@ -228,7 +228,7 @@ void NormaliseBounds(TCashFlowRecord& r) {
   for (TCashFlowColumn c : {cfIco, cfArea, cfSuAu, cfHeaderText, cfLineText, cfPaymentText})
     SetFieldText(r, c, Pad(FieldText(r, c), FieldWidth(c)));
   for (TCashFlowColumn c : {cfPartner, cfDealer, cfDocument, cfInvoice})
-    SetFieldText(r, c, ui::RightAlignNumber(ui::TrimText(FieldText(r, c)), int(FieldWidth(c))));
+    SetFieldText(r, c, common::RightAlignNumber(common::TrimText(FieldText(r, c)), int(FieldWidth(c))));
 }
 
 }  // namespace
@@ -275,8 +275,8 @@ void ResetCashFlowConditions() {
   lo = TCashFlowRecord{};
   hi = TCashFlowRecord{};
   int16_t day = 0, month = 0, year = 0;
-  ui::DateToDMY(ui::WorkingDate(), day, month, year);
-  const std::string yy = ui::IntToText2ZeroPad(year % 100);
+  common::DateToDMY(common::WorkingDate(), day, month, year);
+  const std::string yy = common::IntToText2ZeroPad(year % 100);
   lo.Period = "01-" + yy;
   hi.Period = "12-" + yy;
   for (TCashFlowColumn c : {cfIco, cfArea, cfSuAu, cfHeaderText, cfLineText, cfPaymentText}) {

@@ -7,7 +7,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::receivables {
 
@@ -29,7 +29,7 @@ bool ReplaceSaldo(const std::vector<closing::TDaxoOpenItem>& items) {
     TSaldoRecord r;
     ClearSaldoRecord(r);
     r.Prenos = 1;
-    r.OBDOBI = ui::PeriodSettings.ucetniObdobi;
+    r.OBDOBI = common::PeriodSettings.ucetniObdobi;
     r.SuAu = i.Account;
     r.FAKT = i.Invoice;
     r.DOKLAD = i.Document;

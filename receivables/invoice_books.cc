@@ -7,13 +7,13 @@
 #include "invoices/received_invoice_payment.h"
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
-#include "ui/common/shell_values.h"
+#include "common/shell_values.h"
 #include "ui/lists/group_totals.h"
 
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::receivables {
 
@@ -30,7 +30,7 @@ TReceivedInvoiceBooks::~TReceivedInvoiceBooks() {
 bool ReadReceivedInvoice(std::string_view number, invoices::TReceivedInvoiceHeader& h) {
   if (!invoices::AreReceivedInvoiceFilesOpen()) return false;
   h = invoices::TReceivedInvoiceHeader{};
-  h.CISLOFA = ui::RightAlignNumber(ui::TrimText(number.substr(0, std::min<size_t>(10, number.size()))), 10);
+  h.CISLOFA = common::RightAlignNumber(common::TrimText(number.substr(0, std::min<size_t>(10, number.size()))), 10);
   if (recfile::ReadRecordByKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1))
     return true;
   recfile::ResetEngineStatus();
@@ -38,7 +38,7 @@ bool ReadReceivedInvoice(std::string_view number, invoices::TReceivedInvoiceHead
 }
 
 std::string ReceivedInvoiceText(const invoices::TReceivedInvoiceHeader& h) {
-  std::string text = ui::TrimText(h.NAZEDODA.view()) + "," + ui::TrimText(h.TEXTFAKT.view());
+  std::string text = common::TrimText(h.NAZEDODA.view()) + "," + common::TrimText(h.TEXTFAKT.view());
   if (text.size() > 56) text.resize(56);
   return text;
 }
@@ -74,7 +74,7 @@ std::optional<TSaldoInvoiceData> FindPaymentInvoice(const TSaldoRecord& payment)
   const uint8_t result = FindInvoiceForeignData(payment, data, 0);
   if (result != ilFoundIssued && result != ilFoundReceived) return std::nullopt;
   TSaldoInvoiceData d;
-  d.Currency = ui::TrimText(data.Currency.view());
+  d.Currency = common::TrimText(data.Currency.view());
   d.Rate = double(data.Rate);
   return d;
 }
@@ -84,7 +84,7 @@ uint8_t FindInvoiceBookForeignData(uint8_t kind, const TSaldoRecord& entry, TInv
   const auto h = ReceivedInvoice(entry.FAKT.view());
   if (!h) return ilMissingReceived;
   data.Rate = h->KURZ;
-  data.Currency.Assign(ui::TrimText(h->KODMENY.view()).empty() ? std::string("0") : h->KODMENY.str());
+  data.Currency.Assign(common::TrimText(h->KODMENY.view()).empty() ? std::string("0") : h->KODMENY.str());
   data.Invoiced = invoices::ReceivedInvoicePrescribedAmount(*h);
   data.Invoiced2 = data.Invoiced;
   data.Remaining = invoices::ReceivedInvoiceBalance(*h);
@@ -110,7 +110,7 @@ std::optional<double> FindPennyInvoiceRemainder(char type, std::string_view invo
 
 void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
   const TReceivedInvoiceBooks books;
-  if (ui::InsMSaldoHook()) {
+  if (common::InsMSaldoHook()) {
     TSaldoRecord s{};
     s.SuAu.Assign(e.SUAU);
     s.OBDOBI.Assign(e.OBDOBI);
@@ -138,10 +138,10 @@ void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
     if (cache) ui::CloseStringCache();
     return;
   }
-  const std::string number = ui::RightAlignNumber(ui::TrimText(e.FAKT), 10);
+  const std::string number = common::RightAlignNumber(common::TrimText(e.FAKT), 10);
   if (!invoices::SetReceivedInvoiceExchangeDifference(number, e.SUAU, -difference))
     WriteProgramLogLine(std::string("Kurzový rozdíl faktury k rozvahovému dni - neprovedeno: faktura "_kam) +
-                        ui::TrimText(e.FAKT) + std::string(" není mezi přijatými fakturami, vystavené faktury nejsou k dispozici"_kam));
+                        common::TrimText(e.FAKT) + std::string(" není mezi přijatými fakturami, vystavené faktury nejsou k dispozici"_kam));
 }
 
 void ResetInvoiceExchangeDifference(const TSaldoRecord& entry) {

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
 
 namespace orb::receivables {
 
 inline double RoundedToHundredths(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 inline std::string PadRightWith(std::string s, size_t width, char fill = ' ') {
@@ -25,8 +25,8 @@ inline std::string PadLeftWith(std::string s, size_t width, char fill = ' ') {
   return s;
 }
 // An amount right-aligned in 15 characters through the print format.
-inline std::string ListingAmount(double x) { return PadLeftWith(ui::FormatAmountForPrint(x), 15).substr(0, 15); }
-inline std::string ListingDate(int32_t d) { return ui::DateToText(ui::LongDatePicture(), d); }
+inline std::string ListingAmount(double x) { return PadLeftWith(common::FormatAmountForPrint(x), 15).substr(0, 15); }
+inline std::string ListingDate(int32_t d) { return common::DateToText(common::LongDatePicture(), d); }
 inline std::string RepeatedText(std::string_view piece, int n) {
   std::string s;
   for (int i = 0; i < n; ++i) s += piece;

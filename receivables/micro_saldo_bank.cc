@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "recfile/open_close.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::receivables {
 
@@ -10,7 +10,7 @@ namespace {
 
 void HeaderKey(std::string& result, const uint8_t* record, int keyNumber) {
   const auto& h = *reinterpret_cast<const TBankDocumentHeader*>(record);
-  result = keyNumber == 1 ? ui::RightAlignNumber(h.DOKLAD.view(), 6) : std::string();
+  result = keyNumber == 1 ? common::RightAlignNumber(h.DOKLAD.view(), 6) : std::string();
 }
 
 void LineKey(std::string& result, const uint8_t* record, int keyNumber) {
@@ -39,7 +39,7 @@ void Setup(recfile::PRecordFile& file, std::string_view name, uint16_t length, s
 std::string BankLineKey(std::string_view document, int line) {
   std::string n = std::to_string(line);
   while (n.size() < 3) n.insert(n.begin(), '0');
-  return ui::RightAlignNumber(document, 6) + n;
+  return common::RightAlignNumber(document, 6) + n;
 }
 
 void SetupBankDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name) {

@@ -20,15 +20,15 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/shell_values.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
+#include "common/shell_values.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {
@@ -71,9 +71,9 @@ struct THeader {
   TStr<10>& CISLOFA() const { return Str<10>(b.number); }
 };
 
-std::string Date(int32_t d) { return ui::DateToText(ui::ShortDatePicture(), d); }
+std::string Date(int32_t d) { return common::DateToText(common::ShortDatePicture(), d); }
 double Round2(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 
@@ -85,7 +85,7 @@ std::string EntryListHeader(const TInvoiceBook& b) {
 const TInvoiceBook* gBook = &kReceived;
 
 void WrongPaymentsHeader() {
-  ui::PrintPageHeaderWide("Chybné úhrady"_kam,
+  common::PrintPageHeaderWide("Chybné úhrady"_kam,
                           gBook->received ? std::string("Dodavatelské faktury"_kam)
                                           : std::string("Odběratelské faktury"_kam),
                           "");
@@ -156,7 +156,7 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
     ++c.Errors;
     uint8_t mode = s.Mode;
     if (mode == 3)
-      mode = ui::PeriodNumber(h.OBDOBI().view()) < ui::PeriodNumber(s.Period) ? 2 : 1;
+      mode = common::PeriodNumber(h.OBDOBI().view()) < common::PeriodNumber(s.Period) ? 2 : 1;
     if (mode == 2 && sums.Count != 1) mode = 1;
     const double implied = Round2(invoiced - double(h.SUMPREDPIS()) + double(h.SUM_UHRADA()));
     if (mode == 1) {
@@ -188,7 +188,7 @@ void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicr
       print::WriteReportLineEmphasized(EntryListHeader(b));
       print::WriteReportLine(r.FAKTURA.str() + "  " + r.SuAu.str() + " " + r.DOKLAD.str() + " " + r.TYP + " " + " " +
                           r.OBDOBI.str() + " " + FormatCheckAmount(double(r.MD)) + " " +
-                          FormatCheckAmount(double(r.DAL)) + " " + ui::TrimText(r.TEXT.view()));
+                          FormatCheckAmount(double(r.DAL)) + " " + common::TrimText(r.TEXT.view()));
       TMicroSaldoRecord& now = *MicroSaldo().Record;
       TMicroSaldoRecord& old = *MicroSaldo().Old;
       now = r;
@@ -225,13 +225,13 @@ void RebuildUnpaidIndex(const TInvoiceBook& b, TMicroSaldoRunCounters& c) {
   }
   ui::SetProgressLine3(std::string("Oprava indexu : ") + f->Description);
   std::vector<uint8_t> image(b.length);
-  const bool kept = ui::InsMSaldoHook();
+  const bool kept = common::InsMSaldoHook();
   const auto step = [&c] { return ledger::StepAndAskStop(c.Progress, c.Total); };
   const ledger::TSlotWalkEnd end = ledger::WalkRecordSlots(f, image.data(), step, [&](uint8_t*, int32_t n) {
     THeader h{b, image.data()};
     const double balance = kept ? double(h.SUMPREDPIS()) - double(h.SUM_UHRADA())
                                 : double(h.FAKTKCS()) - double(h.UHRADKCS());
-    if (ui::IsZeroAmount(Round2(balance))) return true;
+    if (common::IsZeroAmount(Round2(balance))) return true;
     if (recfile::AddKeyEntry(f, h.CISLOFA().view(), n, b.unpaidKey)) return true;
     recfile::ResetEngineStatus();
     return false;
@@ -241,7 +241,7 @@ void RebuildUnpaidIndex(const TInvoiceBook& b, TMicroSaldoRunCounters& c) {
 
 }  // namespace
 
-std::string FormatCheckAmount(double x) { return ui::FormatNumberPicture("###.###.###.###,##", x); }
+std::string FormatCheckAmount(double x) { return common::FormatNumberPicture("###.###.###.###,##", x); }
 
 std::string PaymentCheckHeaderLine() {
   std::string tail("POPIS  ...  ROZDÍL "_kam);

@@ -23,17 +23,17 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/shell_values.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/enum_names.h"
+#include "common/ini_file.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
+#include "common/shell_values.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -86,19 +86,19 @@ uint8_t MicroSaldoModeFromText(std::string_view text) {
 }
 
 void LoadMicroSaldoFillSettings(TMicroSaldoFillSettings& s) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, IniName());
-  s.Mode = MicroSaldoModeFromText(ui::ReadIniValue(ini, kSection, ModeKey(), MicroSaldoModeName(0)));
-  s.Period = ui::ReadIniValue(ini, kSection, PeriodKey(), shell::Naming().UcetniObdobi);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, IniName());
+  s.Mode = MicroSaldoModeFromText(common::ReadIniValue(ini, kSection, ModeKey(), MicroSaldoModeName(0)));
+  s.Period = common::ReadIniValue(ini, kSection, PeriodKey(), shell::Naming().UcetniObdobi);
   if (s.Period.size() != 5) s.Period = shell::Naming().UcetniObdobi;
 }
 
 void SaveMicroSaldoFillSettings(const TMicroSaldoFillSettings& s) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, IniName());
-  ui::WriteIniValue(ini, kSection, ModeKey(), MicroSaldoModeName(s.Mode));
-  ui::WriteIniValue(ini, kSection, PeriodKey(), s.Period);
-  ui::SaveIniFile(ini);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, IniName());
+  common::WriteIniValue(ini, kSection, ModeKey(), MicroSaldoModeName(s.Mode));
+  common::WriteIniValue(ini, kSection, PeriodKey(), s.Period);
+  common::SaveIniFile(ini);
 }
 
 bool EditMicroSaldoFillSettings(TMicroSaldoFillSettings& s) {
@@ -195,7 +195,7 @@ std::string PeriodOfPeriodFileName(std::string_view name) {
   for (char c : digits)
     if (c < '0' || c > '9') return {};
   const std::string month(digits.substr(0, 2));
-  if (ui::IsDoubleEntry() ? month > "12" : month < "19") return {};
+  if (common::IsDoubleEntry() ? month > "12" : month < "19") return {};
   return (month > "12" ? std::string("01") : month) + "-" + std::string(digits.substr(2, 2));
 }
 
@@ -238,7 +238,7 @@ void FindPeriodFiles(std::vector<TPeriodFileItem>& items, std::string_view folde
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(native, ec)) {
     if (!e.is_regular_file(ec)) continue;
-    const std::string file = ui::KamUpCaseText(e.path().filename().string());
+    const std::string file = common::KamUpCaseText(e.path().filename().string());
     // Exactly the pattern: three letters, four characters, "H.DAT".
     if (file.size() != 12 || file.compare(0, 3, prefix) != 0 || file.compare(7, 5, "H.DAT") != 0) continue;
     names.push_back(file.substr(0, 8));
@@ -249,7 +249,7 @@ void FindPeriodFiles(std::vector<TPeriodFileItem>& items, std::string_view folde
     if (period.empty()) continue;
     ui::SetProgressLine3(std::string("Hledám soubor : "_kam) + name);
     TPeriodFileItem item{name, base + name, kind, folderNumber,
-                         std::string(1, char(kind)) + ui::PeriodCodeText(period)};
+                         std::string(1, char(kind)) + common::PeriodCodeText(period)};
     recfile::PRecordFile header = nullptr, lines = nullptr;
     SetupPeriodFilePair(kind, item.Path, header, lines);
     if (recfile::OpenRecordFile(header) && recfile::OpenRecordFile(lines)) {
@@ -264,7 +264,7 @@ void FindPeriodFiles(std::vector<TPeriodFileItem>& items, std::string_view folde
 
 namespace {
 
-bool Filled(std::string_view s) { return !ui::IsBlankOrZero(ui::TrimText(s)); }
+bool Filled(std::string_view s) { return !common::IsBlankOrZero(common::TrimText(s)); }
 
 // The built entry's invoice has its own entries (key 1 from invoice + SuAu).
 bool InvoiceHasMicroSaldo(const TMicroSaldoRecord& r) {
@@ -333,7 +333,7 @@ void FillFromReceivedInvoice(uint8_t* image, int32_t number) {
 std::string IssuedLineKey(std::string_view invoice, int line) {
   std::string n = std::to_string(line);
   if (n.size() < 2) n.insert(n.begin(), ' ');
-  return ui::RightAlignNumber(ui::TrimText(invoice), 10) + n;
+  return common::RightAlignNumber(common::TrimText(invoice), 10) + n;
 }
 
 void FillFromIssuedInvoice(uint8_t* image, int32_t number) {

@@ -19,12 +19,12 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
-#include "ui/common/shell_values.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
 #include "platform/file.h"
 #include "ui/entry/progress.h"
 
@@ -80,13 +80,13 @@ bool FindStored(TMicroSaldoRecord& r, int32_t& number) {
 
 bool IsMsAccount(const TMicroSaldoRecord& r) { return codelists::IsMicroSaldoAccount(r.SuAu.view()); }
 
-std::string Trimmed(std::string_view s) { return ui::TrimText(s); }
-bool Filled(std::string_view s) { return !ui::IsBlankOrZero(ui::TrimText(s)); }
+std::string Trimmed(std::string_view s) { return common::TrimText(s); }
+bool Filled(std::string_view s) { return !common::IsBlankOrZero(common::TrimText(s)); }
 
 // The period of a date as "mm-rr".
 std::string PeriodOfDate(int32_t date) {
   int16_t d = 0, m = 0, y = 0;
-  ui::DateToDMY(date, d, m, y);
+  common::DateToDMY(date, d, m, y);
   const auto two = [](int v) {
     std::string t = std::to_string(v % 100);
     return t.size() < 2 ? "0" + t : t;
@@ -95,7 +95,7 @@ std::string PeriodOfDate(int32_t date) {
 }
 
 std::string PaymentPeriod(int32_t date) {
-  return ui::IsDoubleEntry() ? shell::Naming().UcetniObdobi : PeriodOfDate(date);
+  return common::IsDoubleEntry() ? shell::Naming().UcetniObdobi : PeriodOfDate(date);
 }
 
 }  // namespace
@@ -301,7 +301,7 @@ void MakeMicroSaldoFromSaldo(const TSaldoRecord& s, TMicroSaldoRecord& r) {
   r.TEXT.Assign(s.TEXT.view());
   r.DOKLAD.Assign(s.DOKLAD.view());
   r.DATUM = s.DATUM_EVID.Get();
-  r.CAS = ui::CurrentTime();
+  r.CAS = common::CurrentTime();
   r.KLIC.Assign(s.FAKT.view());
   ledger::NormalizeMicroSaldoRecord(r);
 }
@@ -354,7 +354,7 @@ void MicroSaldoHookReceivedInvoice(uint8_t action, const void* newHeader, const 
   const auto& nh = *static_cast<const invoices::TReceivedInvoiceHeader*>(newHeader);
   const TMicroSaldoRecord& now = *MicroSaldo().Record;
   const TMicroSaldoRecord& old = *MicroSaldo().Old;
-  const std::string own = ui::RightAlignNumber(Trimmed(nh.CISLOFA.view()), 10);
+  const std::string own = common::RightAlignNumber(Trimmed(nh.CISLOFA.view()), 10);
   if (lineNumber == 0) {
     invoices::RefreshReceivedInvoicePayment(now.FAKTURA.view(), nh.SUAUDODA.view());
     return;
@@ -381,9 +381,9 @@ void MicroSaldoHookIssuedInvoice(uint8_t action, const void* newHeader, const vo
     GetIssuedInvoiceBalanceHook(now.FAKTURA.view(), nv.SUAUODBE().view());
     return;
   }
-  if (now.FAKTURA.view() != ui::RightAlignNumber(Trimmed(nv.CISLOFA().view()), 10))
+  if (now.FAKTURA.view() != common::RightAlignNumber(Trimmed(nv.CISLOFA().view()), 10))
     GetIssuedInvoiceBalanceHook(now.FAKTURA.view(), now.SuAu.view());
-  if (old.FAKTURA.view() != ui::RightAlignNumber(Trimmed(ov.CISLOFA().view()), 10))
+  if (old.FAKTURA.view() != common::RightAlignNumber(Trimmed(ov.CISLOFA().view()), 10))
     GetIssuedInvoiceBalanceHook(old.FAKTURA.view(), old.SuAu.view());
 }
 
@@ -410,7 +410,7 @@ bool SamePeriodKeyPrefix(std::string_view a, std::string_view b) {
 void ZeroMicroSaldoExchangeDifferences(std::string_view period, bool& stopped) {
   if (stopped || !FileOpen()) return;
   recfile::TRecordFile* f = MicroSaldo().File;
-  std::string start = ui::PeriodCodeText(period);
+  std::string start = common::PeriodCodeText(period);
   start.resize(18, ' ');
   std::string key = start;
   int32_t number = 0;

@@ -24,10 +24,10 @@
 #include "shell/install/user_record.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/currency.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/progress.h"
@@ -48,7 +48,7 @@ std::string Title() { return K("Oznamovací povinnost"_kam); }
 
 void Warn(std::string_view text) { WarningHook(HighlightedLineHook(Title()) + std::string(text)); }
 
-std::string Padded25(std::string_view text) { return Pad(Cut(ui::TrimText(text), 25), 25); }
+std::string Padded25(std::string_view text) { return Pad(Cut(common::TrimText(text), 25), 25); }
 
 bool ZeroAmount(double x) { return std::fabs(x) <= 0.0095; }
 
@@ -179,16 +179,16 @@ void ScanDocumentFiles(TPaymentNoticeWork& w) {
 
 // ---- Printing ----
 
-std::string LongDate(int32_t d) { return ui::DateToText(ui::LongDatePicture(), d); }
+std::string LongDate(int32_t d) { return common::DateToText(common::LongDatePicture(), d); }
 
 std::string CentredIn(std::string_view text, size_t width) {
-  std::string t = Cut(ui::TrimText(text), width);
+  std::string t = Cut(common::TrimText(text), width);
   const size_t left = (width - t.size()) / 2;
   return std::string(left, ' ') + t + std::string(width - t.size() - left, ' ');
 }
 
 void WriteProtocolHeader() {
-  ui::PrintPageHeader("", K("Dodavatelé, kteří nejsou v číselníku,"_kam), K("nemohou být zahrnuti do sestavy."_kam), 80);
+  common::PrintPageHeader("", K("Dodavatelé, kteří nejsou v číselníku,"_kam), K("nemohou být zahrnuti do sestavy."_kam), 80);
   print::WriteReportLineEmphasized("FAKTURA  DODAVATEL");
 }
 
@@ -200,7 +200,7 @@ void PrintNoticeTaxOfficeHeading(TPaymentNoticeWork& w, const TPaymentNoticeItem
   w.LastTaxOffice = office;
   const shell::TUserRecord& firm = shell::UserRecord();
   print::WriteReportLineEmphasized(firm.Nazev1.str() + K("      IČ : "_kam) + firm.Ico.str() + "           Datum : " +
-                                   ui::DateToText(ui::ShortDatePicture(), ui::WorkingDate()));
+                                   common::DateToText(common::ShortDatePicture(), common::WorkingDate()));
   print::WriteReportLineEmphasized(firm.Adresa.str());
   print::WriteReportLineEmphasized(firm.Psc.str() + "  " + firm.Obec.str());
   const std::string indent(45, ' ');
@@ -213,7 +213,7 @@ void PrintNoticeTaxOfficeHeading(TPaymentNoticeWork& w, const TPaymentNoticeItem
   print::WriteReportLineEmphasized(K("Věc : Oznámení uskutečněných úhrad fyzickým osobám."_kam));
   print::WriteReportLine(K("      Za období od : "_kam) + LongDate(c.DateFrom) + " do : " + LongDate(c.DateTo));
   print::WriteReportLine(K("      Celková uhrazená částka větší než "_kam) +
-                         ui::TrimText(ui::FormatAmountForPrint(c.Limit)));
+                         common::TrimText(common::FormatAmountForPrint(c.Limit)));
 }
 
 void PrintNoticeSupplierTotal(TPaymentNoticeWork& w) {
@@ -221,7 +221,7 @@ void PrintNoticeSupplierTotal(TPaymentNoticeWork& w) {
   print::WriteReportLine(std::string(80, '='));
   print::WriteReportLineEmphasized(K("Celkem za dodavatele "_kam) + w.Previous.Name1.str() + "  " +
                                    ListingAmount(w.SupplierTotal) + " " +
-                                   ui::CurrencyPrefix());
+                                   common::CurrencyPrefix());
   print::WriteReportLine("");
   print::WriteReportLine("");
   w.SupplierTotal = 0;
@@ -298,13 +298,13 @@ void DeleteCleanupFiles() {
   std::string stem = shell::GetFileName(kPaymentNoticeCleanupFileCode);
   const size_t slash = stem.find_last_of("/\\");
   if (slash != std::string::npos) stem.erase(0, slash + 1);
-  stem = ui::KamUpCaseText(stem);
+  stem = common::KamUpCaseText(stem);
   std::error_code ec;
   const std::filesystem::path folder(platform::NativeFileName(shell::GetWorkingFolder()));
   std::vector<std::filesystem::path> doomed;
   for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
     if (!e.is_regular_file(ec)) continue;
-    const std::string name = ui::KamUpCaseText(e.path().filename().string());
+    const std::string name = common::KamUpCaseText(e.path().filename().string());
     const size_t dot = name.find('.');
     if (name.substr(0, dot) == stem) doomed.push_back(e.path());
   }
@@ -329,14 +329,14 @@ bool EditPaymentNoticeConditions() {
   TPaymentNoticeConditions& c = PaymentNoticeConditions();
   if (c.DateFrom == 0 && c.DateTo == 0) {
     int16_t day = 0, month = 0, year = 0;
-    ui::DateToDMY(ui::WorkingDate(), day, month, year);
-    c.DateFrom = ui::DMYToDate(1, 1, year);
-    c.DateTo = ui::WorkingDate();
+    common::DateToDMY(common::WorkingDate(), day, month, year);
+    c.DateFrom = common::DMYToDate(1, 1, year);
+    c.DateTo = common::WorkingDate();
   }
   int32_t from = c.DateFrom, to = c.DateTo;
   TReal48 limit = TReal48::FromDouble(c.Limit);
   auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
-    const std::string date = ui::ShortDatePicture();
+    const std::string date = common::ShortDatePicture();
     ui::AddDateField(s, K(" Datum úhrady od : "_kam), 1, 2, date, 1, 21, 0, 0, 0x7FFFFFFF, from);
     ui::AddDateField(s, " do : ", 1, 31, date, 1, 37, 0, 0, 0x7FFFFFFF, to);
     ui::AddRealField(s, K(" Celková úhrada přesáhne částku : "_kam), 2, 2, "99999999", 2, 36, 0, 0, 99999999, 0, limit);
@@ -367,7 +367,7 @@ bool MakeNoticeItemFromReceivedInvoice(TPaymentNoticeWork& w, const invoices::TR
     return false;
   item = TPaymentNoticeItem{};
   item.TaxOffice = Padded25(s.FinUrad.view());
-  item.VarSymbol = ui::RightAlignNumber(ui::TrimText(h.VARSYMB.view()), 10);
+  item.VarSymbol = common::RightAlignNumber(common::TrimText(h.VARSYMB.view()), 10);
   item.Dic = Cut(s.DicDoda.view(), 16);
   item.Ico = Cut(s.IcoDoda.view(), 8);
   item.Name1 = Padded25(s.NazDoda1.view());
@@ -389,7 +389,7 @@ bool MakeNoticeItemFromDocument(const ledger::TAccountingDocumentHeader& h, TPay
   item.TaxOffice = Padded25(h.FINURAD.view());
   item.Name1 = Padded25(h.JMENO.view());
   item.Name2 = std::string(25, ' ');
-  item.VarSymbol = ui::RightAlignNumber(ui::TrimText(h.VARSYMBOL.view()), 10);
+  item.VarSymbol = common::RightAlignNumber(common::TrimText(h.VARSYMBOL.view()), 10);
   item.Ico = Cut(h.ICO.view(), 8);
   item.Address1 = Pad(Cut(h.ADRESA.view(), 25), 25);
   item.Address2 = std::string(25, ' ');

@@ -10,11 +10,11 @@
 #include "receivables/saldo_files.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/report_hooks.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
 #include "ui/entry/progress.h"
 #include "recfile/engine_status.h"
 
@@ -33,10 +33,10 @@ namespace {
 constexpr std::string_view kAmount = "###,###,###.##";
 
 double Round2(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
-std::string Amount(double x) { return ui::FormatNumberPicture(kAmount, x); }
+std::string Amount(double x) { return common::FormatNumberPicture(kAmount, x); }
 
 struct TGroup {
   TSaldoRecord first{};
@@ -105,7 +105,7 @@ class TSettlement {
   }
 
  private:
-  std::string LineKey(int32_t line) const { return document_ + ui::RightAlignNumber(std::to_string(line), 3); }
+  std::string LineKey(int32_t line) const { return document_ + common::RightAlignNumber(std::to_string(line), 3); }
 
   void StartDocument() {
     doc_ = TPennyBankDocument{};
@@ -177,8 +177,8 @@ class TSettlement {
     ++counter_;
     if (counter_ <= s_.MaximumLines) return;
     counter_ = 1;
-    statement_ = ui::TrimText(statement_).empty() ? std::string() : std::to_string(ui::TextToLongInt(statement_) + 1);
-    document_ = ui::RightAlignNumber(std::to_string(ui::TextToLongInt(document_) + 1), 6);
+    statement_ = common::TrimText(statement_).empty() ? std::string() : std::to_string(common::TextToLongInt(statement_) + 1);
+    document_ = common::RightAlignNumber(std::to_string(common::TextToLongInt(document_) + 1), 6);
     StartDocument();
   }
 
@@ -194,7 +194,7 @@ class TSettlement {
 
 TPennyRoundingSettings DefaultPennyRoundingSettings() {
   TPennyRoundingSettings s;
-  s.Date = ui::WorkingDate();
+  s.Date = common::WorkingDate();
   s.DifferenceText = std::string("Haléřové vyrovnání"_kam);
   s.GroupText = std::string("Převod h.vyrovnání"_kam);
   return s;
@@ -202,7 +202,7 @@ TPennyRoundingSettings DefaultPennyRoundingSettings() {
 
 std::vector<std::string> PennyProtocolHeader(const TPennyRoundingSettings& s) {
   return {std::string("Zaúčtování haléřových rozdílů"_kam),
-          std::string("do rozdílu : "_kam) + ui::TrimText(Amount(s.MaximumDeviation)),
+          std::string("do rozdílu : "_kam) + common::TrimText(Amount(s.MaximumDeviation)),
           std::string("SuAu      FAKTURA     MA DÁTI-um         DAL-um       ZÚSTATEK-UM      MA DÁTI-cm         "
                       "DAL-cm    ZÚSTATEK-cm Měna   ZBÝVÁ UHRADIT"_kam)};
 }
@@ -230,11 +230,11 @@ TPennyRoundingRun SettlePennyDifferences(const TPennyRoundingSettings& s, const 
     }
     TGroup& g = *group;
     ++g.count;
-    const std::string currency = ui::TrimText(e.CM_KOD.view());
+    const std::string currency = common::TrimText(e.CM_KOD.view());
     if (!currency.empty() && currency != kHomeCurrency) g.currency = currency;
-    if (!ui::TrimText(e.VARSYMBOL.view()).empty() && ui::TrimText(e.VARSYMBOL.view()) != "0")
+    if (!common::TrimText(e.VARSYMBOL.view()).empty() && common::TrimText(e.VARSYMBOL.view()) != "0")
       g.varSymbol = e.VARSYMBOL.str();
-    if (e.ICO.view() != kNoCompanyId && !ui::TrimText(e.ICO.view()).empty()) g.companyId = e.ICO.str();
+    if (e.ICO.view() != kNoCompanyId && !common::TrimText(e.ICO.view()).empty()) g.companyId = e.ICO.str();
     if (e.TYP == 'D' || e.TYP == 'O') g.type = e.TYP;
   }
   if (group) settlement.Settle(*group);
@@ -264,13 +264,13 @@ TPennyRoundingRun PostSaldoPennyDifferences(const TPennyRoundingSettings& s) {
   ui::CloseProgressWindow();
   if (s.Report) {
     const std::vector<std::string> header = PennyProtocolHeader(s);
-    ui::WriteReportLine(header[0]);
-    ui::WriteReportLine(header[1]);
-    ui::SetEmphasis(true);
-    ui::WriteReportLine(header[2]);
-    ui::SetEmphasis(false);
-    for (const std::string& line : run.Protocol) ui::WriteReportLine(line);
-    ui::WriteReportLine("");
+    common::WriteReportLine(header[0]);
+    common::WriteReportLine(header[1]);
+    common::SetEmphasis(true);
+    common::WriteReportLine(header[2]);
+    common::SetEmphasis(false);
+    for (const std::string& line : run.Protocol) common::WriteReportLine(line);
+    common::WriteReportLine("");
   }
   return run;
 }

@@ -13,8 +13,8 @@
 #include "receivables/penny_rounding.h"
 #include "receivables/saldo_files.h"
 #include "shell/startup/folders.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -23,7 +23,7 @@
 namespace orb::receivables {
 
 THook<std::string(std::string&)> PennyDocumentNumberCheckHook{[](std::string& document) {
-  WriteProgramLogLine(std::string("ChangeNumberSeries - neprovedeno: číslo dokladu "_kam) + ui::TrimText(document) +
+  WriteProgramLogLine(std::string("ChangeNumberSeries - neprovedeno: číslo dokladu "_kam) + common::TrimText(document) +
                       std::string(" nebylo porovnáno s bankovními doklady, nejsou k dispozici"_kam));
   return std::string();
 }};
@@ -37,7 +37,7 @@ const TPennyRoundingSettings* gProtocolSettings = nullptr;
 void PennyProtocolPageHeader() {
   if (gProtocolSettings == nullptr) return;
   const std::vector<std::string> h = PennyProtocolHeader(*gProtocolSettings);
-  ui::PrintPageHeaderWide(h[0], h[1], "");
+  common::PrintPageHeaderWide(h[0], h[1], "");
   print::WriteReportLineEmphasized(h[2]);
 }
 
@@ -60,7 +60,7 @@ bool EditPennyRoundingSettings(TPennyRoundingSettings& s) {
     std::string document;
     TReal48 deviation;
     int32_t lines = 0;
-  } v{ui::TrimText(s.FirstDocument), TReal48(s.MaximumDeviation), s.MaximumLines};
+  } v{common::TrimText(s.FirstDocument), TReal48(s.MaximumDeviation), s.MaximumLines};
   const bool chartWasOpen = codelists::IsChartOpen();
   if (!chartWasOpen) codelists::OpenChartOfAccounts();
   auto setup = [&s, &v](ui::TEntryScreen& screen, void*, int& column, int& row) {
@@ -90,9 +90,9 @@ bool EditPennyRoundingSettings(TPennyRoundingSettings& s) {
     // The number is checked as soon as it was edited.
     ui::SetPostEditProc(screen, [&v](ui::TEntryScreen& sc) {
       if (sc.current == nullptr || sc.current->number != 0 || !ui::CurrentFieldChanged(sc)) return;
-      std::string number = ui::RightAlignNumber(v.document, 6);
+      std::string number = common::RightAlignNumber(v.document, 6);
       const bool accepted = CheckPennyDocumentNumber(number);
-      v.document = ui::TrimText(number);
+      v.document = common::TrimText(number);
       ui::DrawEntryScreen(sc);
       if (!accepted) ui::LastEntryCommand() = 0;
     });
@@ -102,7 +102,7 @@ bool EditPennyRoundingSettings(TPennyRoundingSettings& s) {
   const bool confirmed = ui::RunDialog(nullptr, setup, bar, 66, 19, "SALDO - haléřové vyrovnání"_kam);
   if (!chartWasOpen) codelists::CloseChartOfAccounts();
   if (!confirmed) return false;
-  s.FirstDocument = ui::RightAlignNumber(v.document, 6);
+  s.FirstDocument = common::RightAlignNumber(v.document, 6);
   s.MaximumDeviation = double(v.deviation);
   s.MaximumLines = std::clamp<int32_t>(v.lines, 10, 999);
   return true;

@@ -16,7 +16,7 @@
 #include "recfile/rebuild.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/period_checks.h"
 
@@ -85,7 +85,7 @@ void PeriodCheckOfBooks() {
   if (print::OpenReportOutput(ProtocolPageHeader)) return;
 
   const std::string kept = CurrentPeriod();
-  int first = ui::MonthOfCurrentPeriod(), last = first;
+  int first = common::MonthOfCurrentPeriod(), last = first;
   if (!fromBrowse) {
     first = ui::PeriodCheckState().Mesic_Od;
     last = ui::PeriodCheckState().Mesic_Do;
@@ -97,7 +97,7 @@ void PeriodCheckOfBooks() {
       filesOk = true;
     } else {
       std::string period = kept;
-      ui::SetPeriodMonth(month, period);
+      common::SetPeriodMonth(month, period);
       scope.emplace(period);
       filesOk = BookFileExists(shell::GetPeriodSaldoName()) && OpenSaldo();
     }

@@ -41,8 +41,8 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/startup.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "shell/settings/settings_commands.h"
 #include "ui/lists/group_totals.h"
 
@@ -84,7 +84,7 @@ void ClearBalanceDayDifferences(bool stopped) {
   if (!OpenSaldoFileIn(file, shell::GetSaldoKName(), false)) return;
   const bool section = closing::ExclusiveProcessingAccess();
   if (section) recfile::BeginRecordFileWrite(file);
-  ZeroSaldoExchangeDifferences(file, ui::PeriodSettings.ucetniObdobi, stopped);
+  ZeroSaldoExchangeDifferences(file, common::PeriodSettings.ucetniObdobi, stopped);
   if (section && file->WriteNesting > 0) recfile::EndRecordFileWrite(file);
   CloseSaldoFileIn(file, false);
 }
@@ -105,7 +105,7 @@ void ZeroBalanceDayDifferencesOfPeriod() {
   if (shell::InstallationRecord().InsMSaldo) {
     const bool opened = !ledger::IsMicroSaldoOpen();
     if (opened) ledger::OpenMicroSaldoFile();
-    ZeroMicroSaldoExchangeDifferences(ui::PeriodSettings.ucetniObdobi, stopped);
+    ZeroMicroSaldoExchangeDifferences(common::PeriodSettings.ucetniObdobi, stopped);
     if (opened) ledger::CloseMicroSaldoFile();
   }
   ClearBalanceDayDifferences(stopped);
@@ -171,7 +171,7 @@ void InitSaldoBrowseUnit() {
   });
   // The development and allowances listings of the menu "Saldokonto".
   shell::RegisterModuleEntry("DevelopmentListing", [](const shell::TCommandCall& call) {
-    RunDevelopmentListing(uint8_t(std::min(2, std::max(0, int(ui::TextToWord(call.args))))));
+    RunDevelopmentListing(uint8_t(std::min(2, std::max(0, int(common::TextToWord(call.args))))));
   });
   shell::RegisterModuleEntry("AllowancesListing", [](const shell::TCommandCall&) { RunAllowancesListing(); });
   shell::RegisterModuleEntry("ReceivablesPayablesOverview",

@@ -18,13 +18,13 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/dates.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/dates.h"
+#include "common/enum_names.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
@@ -69,27 +69,27 @@ std::string SectionOf(bool payable) {
 }
 char LetterOf(bool payable) { return payable ? 'Z' : 'P'; }
 
-void ReadSide(ui::TIniFile& ini, bool payable, TDayLimits& limits, uint8_t& count) {
+void ReadSide(common::TIniFile& ini, bool payable, TDayLimits& limits, uint8_t& count) {
   const std::string section = SectionOf(payable);
   for (int k = 0; k < kOverdueLimits; ++k) {
     const std::string text =
-        ui::ReadIniValue(ini, section, std::string(1, LetterOf(payable)) + std::to_string(k + 1),
+        common::ReadIniValue(ini, section, std::string(1, LetterOf(payable)) + std::to_string(k + 1),
                          std::to_string(kDefaultLimits[k]))
             .substr(0, 5);
-    limits[size_t(k)] = uint16_t(std::clamp<int64_t>(ui::TextToLongInt(ui::TrimText(text)), 0, 65535));
+    limits[size_t(k)] = uint16_t(std::clamp<int64_t>(common::TextToLongInt(common::TrimText(text)), 0, 65535));
   }
   count = uint8_t(std::clamp<int64_t>(
-      ui::TextToLongInt(ui::ReadIniValue(ini, section, std::string(1, LetterOf(payable)) + "Max", "10")), 0, 10));
+      common::TextToLongInt(common::ReadIniValue(ini, section, std::string(1, LetterOf(payable)) + "Max", "10")), 0, 10));
   limits[0] = 1;
   NormalizeDayBands(limits, count);
 }
 
-void WriteSide(ui::TIniFile& ini, bool payable, const TDayLimits& limits, uint8_t count) {
+void WriteSide(common::TIniFile& ini, bool payable, const TDayLimits& limits, uint8_t count) {
   const std::string section = SectionOf(payable);
   for (int k = 0; k < kOverdueLimits; ++k)
-    ui::WriteIniValue(ini, section, std::string(1, LetterOf(payable)) + std::to_string(k + 1),
+    common::WriteIniValue(ini, section, std::string(1, LetterOf(payable)) + std::to_string(k + 1),
                       std::to_string(limits[size_t(k)].Get()));
-  ui::WriteIniValue(ini, section, std::string(1, LetterOf(payable)) + "Max", std::to_string(count));
+  common::WriteIniValue(ini, section, std::string(1, LetterOf(payable)) + "Max", std::to_string(count));
 }
 
 bool Interrupted() { return ui::ProgressState().InterruptRequested; }
@@ -99,7 +99,7 @@ bool Interrupted() { return ui::ProgressState().InterruptRequested; }
 template <typename THeader, typename TVisit>
 bool WalkInvoiceHeaders(recfile::TRecordFile* file, uint32_t& progress, uint32_t total, TVisit visit) {
   if (file == nullptr) return true;
-  const std::string current = ui::PeriodCodeText(ui::PeriodSettings.ucetniObdobi);
+  const std::string current = common::PeriodCodeText(common::PeriodSettings.ucetniObdobi);
   const int32_t slots = recfile::FileSizeInRecords(file);
   THeader h{};
   for (int32_t n = 1; n < slots; ++n) {
@@ -109,14 +109,14 @@ bool WalkInvoiceHeaders(recfile::TRecordFile* file, uint32_t& progress, uint32_t
       recfile::ResetEngineStatus();
       continue;
     }
-    if (ui::PeriodCodeText(ui::TrimText(h.OBDOBI.view())) > current) continue;
+    if (common::PeriodCodeText(common::TrimText(h.OBDOBI.view())) > current) continue;
     visit(h);
   }
   return true;
 }
 
 void WriteOverviewHeader() {
-  ui::PrintPageHeader(K("ZÁVAZKY A POHLEDÁVKY"_kam), ui::PeriodWithCentury(ui::PeriodSettings.ucetniObdobi), "", 80);
+  common::PrintPageHeader(K("ZÁVAZKY A POHLEDÁVKY"_kam), common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi), "", 80);
 }
 
 void WriteSideLines(std::string_view caption, double total, double within, double pastDue, const TDayLimits& limits,
@@ -206,20 +206,20 @@ std::array<uint16_t, kOverdueLimits> DayBandUpperLimits(const TDayLimits& limits
 
 TDayBandSettings LoadDayBands() {
   TDayBandSettings s;
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, DayBandsFileName());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, DayBandsFileName());
   ReadSide(ini, false, s.receivableLimits, s.receivableBands);
   ReadSide(ini, true, s.payableLimits, s.payableBands);
-  ui::SaveIniFile(ini);
+  common::SaveIniFile(ini);
   return s;
 }
 
 void SaveDayBands(const TDayBandSettings& s) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, DayBandsFileName());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, DayBandsFileName());
   WriteSide(ini, false, s.receivableLimits, s.receivableBands);
   WriteSide(ini, true, s.payableLimits, s.payableBands);
-  ui::SaveIniFile(ini);
+  common::SaveIniFile(ini);
 }
 
 bool EditDayBands(TDayBandSettings& result) {
@@ -350,15 +350,15 @@ void ReceivablesPayablesOverview() {
         if (h.FORMAUHR.str() == "P" && h.FAKTKCS.ToDouble() > 0 && h.UHRADKCS.IsZero() && h.DATPRIKA != 0)
           t.unrealisedOrders += h.FAKTKCS.ToDouble();
         AddOverviewInvoice(t, s, true, invoices::ReceivedInvoiceBalance(h),
-                           ui::ReceivedInvoiceOverdueDays(reinterpret_cast<const uint8_t*>(&h)));
+                           common::ReceivedInvoiceOverdueDays(reinterpret_cast<const uint8_t*>(&h)));
       });
   if (done) {
     ui::SetProgressLine2(K("Odběratelé ..."_kam));
-    const std::string current = ui::PeriodCodeText(ui::PeriodSettings.ucetniObdobi);
+    const std::string current = common::PeriodCodeText(common::PeriodSettings.ucetniObdobi);
     done = OverviewSources().issuedInvoices([&](const TOverviewInvoice* invoice) {
       ui::StepProgress(progress, total);
       if (Interrupted()) return false;
-      if (invoice != nullptr && ui::PeriodCodeText(ui::TrimText(invoice->period)) <= current)
+      if (invoice != nullptr && common::PeriodCodeText(common::TrimText(invoice->period)) <= current)
         AddOverviewInvoice(t, s, false, invoice->remaining, invoice->days);
       return true;
     });

@@ -15,11 +15,11 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {
@@ -42,7 +42,7 @@ namespace {
 
 // "[" + invoice + "]" left-padded with the fill to 12.
 std::string InvoiceLabel(std::string_view key, char fill) {
-  return PadLeftWith("[" + ui::TrimText(key.substr(0, std::min<size_t>(10, key.size()))) + "]", 12, fill);
+  return PadLeftWith("[" + common::TrimText(key.substr(0, std::min<size_t>(10, key.size()))) + "]", 12, fill);
 }
 
 void WriteCheckBlock(TSaldoListing& l) {
@@ -50,7 +50,7 @@ void WriteCheckBlock(TSaldoListing& l) {
   c.computed = RoundedToHundredths(c.computed);
   c.booked = RoundedToHundredths(c.booked);
   c.balance = RoundedToHundredths(c.balance);
-  const std::string head = std::string("[!]  FAKTURA ["_kam) + ui::TrimText(c.invoice) + std::string("] - chyba účtování"_kam);
+  const std::string head = std::string("[!]  FAKTURA ["_kam) + common::TrimText(c.invoice) + std::string("] - chyba účtování"_kam);
   const std::string rule = "     " + std::string(127, '=');
   if (c.computedSet && c.computed < c.booked) {
     print::WriteReportLine("");
@@ -80,9 +80,9 @@ void WriteCheckBlock(TSaldoListing& l) {
 // The name of the account of key characters 11 to 16.
 std::string KeyAccountName(std::string_view key) {
   if (key.size() <= 10) return {};
-  const std::string code = ui::TrimText(key.substr(10, 6));
+  const std::string code = common::TrimText(key.substr(10, 6));
   if (code.empty()) return {};
-  return " " + ui::TrimText(code.size() >= 6 ? codelists::GetAccountName(code)
+  return " " + common::TrimText(code.size() >= 6 ? codelists::GetAccountName(code)
                                              : codelists::GetAccountNameWidth(code, uint8_t(code.size())));
 }
 
@@ -92,9 +92,9 @@ void PrintAllowanceLevel(TSaldoListing& l, int level, const TSaldoListingLevel& 
   switch (level) {
     case 0: label = PadRightWith("CELKEM za sestavu ", width, '*'); break;
     case 1: label = PadRightWith(std::string("CELKEM za opravné položky "_kam), width, '='); break;
-    case 2: label = PadRightWith(InvoiceLabel(v.key, '-') + "[" + ui::TrimText(v.key.substr(10)) + "]", width, '-'); break;
+    case 2: label = PadRightWith(InvoiceLabel(v.key, '-') + "[" + common::TrimText(v.key.substr(10)) + "]", width, '-'); break;
     case 4:
-      label = PadRightWith(InvoiceLabel(v.key, '=') + "[" + ui::TrimText(v.key.substr(10)) + "]", width, '=');
+      label = PadRightWith(InvoiceLabel(v.key, '=') + "[" + common::TrimText(v.key.substr(10)) + "]", width, '=');
       after = std::string(" CELKEM za opravné položky ..."_kam);
       break;
     case 5: label = PadRightWith(InvoiceLabel(v.key, '.'), width, '.'); break;
@@ -138,7 +138,7 @@ void AccumulateAllowanceTotal(TSaldoListing& l, int level, std::string_view key)
 }
 
 void AddComputedAllowance(const TSaldoRecord& entry, TSaldoListing& l) {
-  const std::string account = ui::TrimText(entry.SuAu.view());
+  const std::string account = common::TrimText(entry.SuAu.view());
   if (account.empty()) return;
   const std::optional<uint8_t> type = AccountLinkTypeHook(account);
   if (!type) return;
@@ -151,7 +151,7 @@ void AddComputedAllowance(const TSaldoRecord& entry, TSaldoListing& l) {
       // Without a first due date the receivable is as old as can be.
       if (c.firstDueDate != 0) {
         int16_t d = 0, m = 0, y = 0;
-        ui::DateDiff(c.firstDueDate, date, d, m, y);
+        common::DateDiff(c.firstDueDate, date, d, m, y);
         months = int32_t(y) * 12 + m;
         days = d;
       }
@@ -182,8 +182,8 @@ void WriteAllowanceListing(TSaldoListing& l) {
     if (!recfile::ReadRecordAt(saldo, SaldoBytes(e), number)) return;
     l.recordText = " " + e.TEXT.str();
     const std::string invoice = e.FAKT.str();
-    if (!ui::TrimText(cond.invoiceNumbers).empty() &&
-        !codelists::AccountInSetExpression(ui::TrimText(invoice), cond.invoiceNumbers))
+    if (!common::TrimText(cond.invoiceNumbers).empty() &&
+        !codelists::AccountInSetExpression(common::TrimText(invoice), cond.invoiceNumbers))
       continue;
     if (!recfile::FindKeyExact(saldo, invoice, at, 3)) {
       recfile::ResetEngineStatus();

@@ -22,13 +22,13 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
@@ -55,11 +55,11 @@ constexpr std::string_view kAmountPicture = "###,###,###.##";
 constexpr uint8_t kHardBlank = 255;
 constexpr uint8_t kCorrectionMark = 254;
 
-std::string Amount(double x) { return ui::FormatNumberPicture(kAmountPicture, x); }
+std::string Amount(double x) { return common::FormatNumberPicture(kAmountPicture, x); }
 
 bool IsHome(const TSaldoRecord& r) {
   const std::string_view c = r.CM_KOD.view();
-  return ui::TrimText(c).empty() || c == kHomeCurrency;
+  return common::TrimText(c).empty() || c == kHomeCurrency;
 }
 
 bool IsForeignAccount(const TSaldoRecord& r) { return codelists::AccountInKindSet(r.SuAu.view(), 32); }
@@ -68,7 +68,7 @@ bool IsZero(double x) { return std::fabs(x) < 0.005; }
 
 void Round2(TReal48& x) {
   double v = double(x);
-  ui::RoundToHundredths(v);
+  common::RoundToHundredths(v);
   x = v;
 }
 
@@ -95,7 +95,7 @@ void CountSaldoMark(const TSaldoRecord& r, bool marked) {
 
 std::string SaldoMarkTotalsText() {
   const TSaldoMarkTotals& t = SaldoMarkTotals();
-  return ui::RightAlignNumber(std::to_string(t.Count), 3) + "x " + Amount(t.Md) + "MD" + Amount(t.Dal) + "DAL ";
+  return common::RightAlignNumber(std::to_string(t.Count), 3) + "x " + Amount(t.Md) + "MD" + Amount(t.Dal) + "DAL ";
 }
 
 // ---- List ----
@@ -114,7 +114,7 @@ std::string SaldoListLine(const TSaldoRecord& r, int key) {
   if (r.Corrected != 0) mark = '*';
   if (r.Correction != 0) mark = char(kCorrectionMark);
   const char type = r.TYP == 0 || r.TYP == ' ' ? '.' : r.TYP;
-  std::string line = prefix + mark + type + " " + ui::DateToText(ui::ShortDatePicture(), r.DATUM.Get()) +
+  std::string line = prefix + mark + type + " " + common::DateToText(common::ShortDatePicture(), r.DATUM.Get()) +
                      Amount(double(r.MD)) + Amount(double(r.DAL)) + " " + r.TEXT.str();
   if (line.size() > 132) line.resize(132);
   return line;
@@ -219,7 +219,7 @@ int CheckSaldoEntry(const TSaldoRecord& r, std::string& message) {
   auto blank = [](std::string_view name) {
     return std::string("Údaj ["_kam) + std::string(name) + std::string("] nesmí být nulový."_kam);
   };
-  const std::string account = ui::TrimText(r.SuAu.view());
+  const std::string account = common::TrimText(r.SuAu.view());
   if (account.empty()) {
     message = blank("SuAu");
     return sffAccount;
@@ -228,11 +228,11 @@ int CheckSaldoEntry(const TSaldoRecord& r, std::string& message) {
     message = std::string("Účet ["_kam) + r.SuAu.str() + std::string("] nusí být saldokontní."_kam);
     return sffAccount;
   }
-  if (ui::TrimText(r.FAKT.view()).empty()) {
+  if (common::TrimText(r.FAKT.view()).empty()) {
     message = blank("Faktura");
     return sffInvoice;
   }
-  if (ui::TrimText(r.DOKLAD.view()).empty()) {
+  if (common::TrimText(r.DOKLAD.view()).empty()) {
     message = blank("Doklad");
     return sffDocument;
   }
@@ -260,8 +260,8 @@ void PrepareNewSaldoEntry(TSaldoRecord& r, uint8_t kind) {
   ClearSaldoRecord(r);
   ClearNewEntryFlags(r, kind);
   r.OBDOBI.Assign(CurrentPeriod());
-  r.DATUM = ui::WorkingDate();
-  r.DATUM_EVID = ui::WorkingDate();
+  r.DATUM = common::WorkingDate();
+  r.DATUM_EVID = common::WorkingDate();
   NormalizeSaldoRecord(r);
 }
 
@@ -355,7 +355,7 @@ int Key(const recfile::TRecordFile* t) { return t != nullptr ? t->CurrentKey : 1
 void LoadForm(const TSaldoRecord& r) {
   TSaldoForm& f = gBrowse.form;
   f.account = r.SuAu.str();
-  f.accountName = ui::TrimText(codelists::GetAccountName(r.SuAu.view())).substr(0, 26);
+  f.accountName = common::TrimText(codelists::GetAccountName(r.SuAu.view())).substr(0, 26);
   f.period = r.OBDOBI.str();
   f.invoice = r.FAKT.str();
   f.varSymbol = r.VARSYMBOL.str();
@@ -386,7 +386,7 @@ void StoreForm(TSaldoRecord& r) {
   r.DATUM_EVID = f.registered;
   r.DATUM = f.due;
   r.TEXT.Assign(f.text);
-  r.CM_KOD.Assign(ui::KamUpCaseText(f.currency));
+  r.CM_KOD.Assign(common::KamUpCaseText(f.currency));
   r.CM_KURZ = f.rate;
   r.CM_MADATI = f.foreignMd;
   r.MD = f.md;
@@ -520,8 +520,8 @@ void BuildForm(recfile::TRecordFile* table, bool create) {
   ui::AddStringField(*s, "  Faktura : "_kam, 3, 3, "9999999999", 3, 15, 10, 0, nullptr, f.invoice);
   ui::AddStringField(*s, "VarSymbol : "_kam, 4, 3, "9999999999", 4, 15, 10, 0, nullptr, f.varSymbol);
   ui::AddStringField(*s, "   Doklad : "_kam, 5, 3, "999999", 5, 15, 6, 0, nullptr, f.document);
-  ui::AddDateField(*s, "Vystaveno : "_kam, 6, 3, ui::LongDatePicture(), 6, 15, 0, 1, 0x7fffffff, f.registered);
-  ui::AddDateField(*s, "  Splatno : "_kam, 7, 3, ui::LongDatePicture(), 7, 15, 0, 1, 0x7fffffff, f.due);
+  ui::AddDateField(*s, "Vystaveno : "_kam, 6, 3, common::LongDatePicture(), 6, 15, 0, 1, 0x7fffffff, f.registered);
+  ui::AddDateField(*s, "  Splatno : "_kam, 7, 3, common::LongDatePicture(), 7, 15, 0, 1, 0x7fffffff, f.due);
   ui::SetDefaultRequired(false);
   ui::AddStringField(*s, "     Text : "_kam, 8, 3, std::string(50, 'X'), 8, 15, 50, 0, nullptr, f.text);
   ui::AddStringField(*s, "Měna : "_kam, 1, 62, "AAA", 1, 70, 3, 0, codelists::ValidateCurrencyCode, f.currency);
@@ -569,19 +569,19 @@ void AfterMark(bool marked) {
 bool RowPasses(const uint8_t* record) {
   const std::string& filter = ui::BrowseRowsState().TextFilterSearch;
   if (filter.empty()) return true;
-  const std::string image = ui::KamUpCaseText(std::string_view(reinterpret_cast<const char*>(record), kSaldoRecordLength));
-  return image.find(ui::KamUpCaseText(filter)) != std::string::npos;
+  const std::string image = common::KamUpCaseText(std::string_view(reinterpret_cast<const char*>(record), kSaldoRecordLength));
+  return image.find(common::KamUpCaseText(filter)) != std::string::npos;
 }
 
 void PageHeader() {
-  ui::PrintPageHeaderWide("SALDOKONTO - POČÁTEČNÍ STAV"_kam, CurrentPeriod(), "");
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(SaldoColumnHeader(Key(SaldoFiles().File)));
-  ui::SetEmphasis(false);
+  common::PrintPageHeaderWide("SALDOKONTO - POČÁTEČNÍ STAV"_kam, CurrentPeriod(), "");
+  common::SetEmphasis(true);
+  common::WriteReportLine(SaldoColumnHeader(Key(SaldoFiles().File)));
+  common::SetEmphasis(false);
 }
 
 bool PrintRecord(recfile::TRecordFile* t, const uint8_t* image) {
-  ui::WriteReportLine(SaldoListLine(AsSaldoRecord(image), Key(t)));
+  common::WriteReportLine(SaldoListLine(AsSaldoRecord(image), Key(t)));
   return true;
 }
 
@@ -648,7 +648,7 @@ void SearchKey(std::string& key, int, recfile::TRecordFile* table) {
   r.SuAu.Assign(v.account);
   r.FAKT.Assign(v.invoice);
   r.ICO.Assign(v.companyId);
-  r.CM_KOD.Assign(ui::KamUpCaseText(v.currency));
+  r.CM_KOD.Assign(common::KamUpCaseText(v.currency));
   NormalizeSaldoRecord(r);
   BuildSaldoKey(key, SaldoBytes(r), Key(table));
 }

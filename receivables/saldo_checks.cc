@@ -18,10 +18,10 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {
@@ -84,7 +84,7 @@ struct TCheckProgress {
 std::string Pair(double md, double dal) { return CheckAmountText(md) + "-Md" + CheckAmountText(dal) + "-Dal"; }
 
 double RoundedIfOn(double x) {
-  ui::RoundToHundredthsIfOn(x);
+  common::RoundToHundredthsIfOn(x);
   return x;
 }
 
@@ -137,16 +137,16 @@ double BookCheckTolerance() {
 }
 
 void SetBookCheckTolerance(double tolerance) {
-  ui::RoundToHundredths(tolerance);
+  common::RoundToHundredths(tolerance);
   const TReal48 stored(std::clamp(tolerance, 0.0, 99.99));
   std::memcpy(reinterpret_cast<uint8_t*>(&shell::InstallationRecord()) + kBookCheckToleranceOffset, &stored,
               sizeof stored);
 }
 
-std::string CheckAmountText(double amount) { return ui::FormatNumberPicture("##########.##", amount); }
+std::string CheckAmountText(double amount) { return common::FormatNumberPicture("##########.##", amount); }
 
 bool IsReportedDifference(double difference, double tolerance) {
-  return !ui::IsZeroAmount(difference) && !ui::AmountsEqualWithin(difference, 0, tolerance);
+  return !common::IsZeroAmount(difference) && !common::AmountsEqualWithin(difference, 0, tolerance);
 }
 
 void SumSaldoForAccount(recfile::TRecordFile* file, std::string_view suAu, std::string_view invoice, double& md,
@@ -159,7 +159,7 @@ void SumSaldoForAccount(recfile::TRecordFile* file, std::string_view suAu, std::
   e.SuAu.Assign(suAu);
   e.FAKT.Assign(invoice);
   NormalizeSaldoRecord(e);
-  const size_t prefix = ui::TrimText(invoice).empty() ? 6 : 16;
+  const size_t prefix = common::TrimText(invoice).empty() ? 6 : 16;
   const std::string wanted = SaldoKey(e, 1).substr(0, prefix);
   std::string key = wanted;
   int32_t number = 0;
@@ -184,7 +184,7 @@ void CompareSaldoToLedger() {
   auto compare = [&](const std::string& account, double saldoMd, double saldoDal) {
     double sMd = 0, sDal = 0, lMd = 0, lDal = 0;
     ledger::SplitBalanceBySide(account, saldoMd, saldoDal, sMd, sDal);
-    if (ui::IsZeroAmount(sMd - sDal)) return;
+    if (common::IsZeroAmount(sMd - sDal)) return;
     if (ledger::FindLedgerAccount(account)) ledger::ComputeAccountBalance(ledger::GeneralLedger().Record, lMd, lDal);
     if (!IsReportedDifference(std::fabs((sMd - sDal) - (lMd - lDal)), tolerance)) return;
     run.Finding({std::string("= SuAu ["_kam) + account + std::string("] rozdíl zůstatků saldo -> hlavní kniha [!]"_kam),
@@ -232,7 +232,7 @@ void CompareLedgerToSaldo() {
     ledger::ComputeAccountBalance(r, lMd, lDal);
     SumSaldoForAccount(SaldoFiles().File, account, "", md, dal);
     ledger::SplitBalanceBySide(account, md, dal, sMd, sDal);
-    if (ui::IsZeroAmount(lMd - lDal)) return;
+    if (common::IsZeroAmount(lMd - lDal)) return;
     if (!IsReportedDifference(std::fabs((sMd - sDal) - (lMd - lDal)), tolerance)) return;
     run.Finding({std::string("= SuAu ["_kam) + account + std::string("] rozdíl zůstatků hlavní kniha  -> saldo [!]"_kam),
                  "  ****  KNIHA : " + Pair(lMd, lDal), "  ****  SALDO : " + Pair(sMd, sDal),
@@ -253,12 +253,12 @@ void CheckLedgerSideBalance() {
     if (!codelists::AccountInKindSet(account, kAccountSetInternalSettlement)) return;
     double md = 0, dal = 0, rawMd = 0, rawDal = 0;
     ledger::ComputeAccountBalance(r, md, dal);
-    const bool onMd = !ui::IsZeroAmount(md);
+    const bool onMd = !common::IsZeroAmount(md);
     const double diffMd = onMd ? md - dal : 0, diffDal = onMd ? 0 : dal - md;
     // The sides split by the account's kind differ by what the raw sums
     // differ; the raw sums keep the scale of the amounts for the comparison.
     LedgerSums(r, rawMd, rawDal);
-    if (ui::AmountsEqualWithin(rawMd, rawDal, tolerance)) return;
+    if (common::AmountsEqualWithin(rawMd, rawDal, tolerance)) return;
     run.Finding({std::string("= SuAu ["_kam) + account + std::string("] rozdíl stran [!]"_kam), "  ****  KNIHA : " + Pair(md, dal),
                  std::string("  ---- Rozdíl : "_kam) + Pair(diffMd, diffDal)});
   });
@@ -266,13 +266,13 @@ void CheckLedgerSideBalance() {
 
 void CheckBalancesAgainstOpeningStates() {
   const std::string period = CurrentPeriod();
-  const int month = ui::PeriodMonth(period);
+  const int month = common::PeriodMonth(period);
   if (month == 13 || month == 14) return;
   TCheckRun run;
   TOpenedFiles files;
   if (!files.Ledger()) return;
-  const std::string next = ui::NextPeriodWithClosing(period);
-  if (ui::PeriodMonth(next) == 13) return;
+  const std::string next = common::NextPeriodWithClosing(period);
+  if (common::PeriodMonth(next) == 13) return;
   recfile::PRecordFile nextLedger = nullptr;
   {
     TCurrentPeriodScope scope(next);
@@ -309,7 +309,7 @@ void CheckBalancesAgainstOpeningStates() {
     const double oMd = RoundedIfOn(double(o.PS_MADATI) + double(o.PSR_MADATI));
     const double oDal = RoundedIfOn(double(o.PS_DAL) + double(o.PSR_DAL));
     // The nets compared as cMd - cDal against oMd - oDal, in the scale of the amounts.
-    if (ui::AmountsEqualWithin(cMd + oDal, oMd + cDal, tolerance)) continue;
+    if (common::AmountsEqualWithin(cMd + oDal, oMd + cDal, tolerance)) continue;
     run.Finding({std::string("= SuAu ["_kam) + account + std::string("] rozdíl [!]"_kam), "  **** [" + period + "] " + Pair(cMd, cDal),
                  "  **** [" + next + "] " + Pair(oMd, oDal), std::string("  ----  Rozdíl:"_kam) + Pair(oMd - cMd, oDal - cDal)});
   }

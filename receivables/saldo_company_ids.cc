@@ -7,8 +7,8 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {
@@ -17,7 +17,7 @@ namespace {
 constexpr int kRuleWidth = 54;
 constexpr int kCompanyIdKey = 4;
 
-bool HasCompanyId(const TSaldoRecord& r) { return !ui::IsBlankOrZero(r.ICO.view()); }
+bool HasCompanyId(const TSaldoRecord& r) { return !common::IsBlankOrZero(r.ICO.view()); }
 
 bool SameMissingGroup(const TSaldoRecord& a, const TSaldoRecord& b) {
   return a.ICO == b.ICO && a.SuAu == b.SuAu && a.FAKT == b.FAKT;
@@ -57,7 +57,7 @@ std::string CompanyIdProtocolLine(const TSaldoRecord& r) {
   std::string line(1, r.TYP);
   line += ' ';
   line.append(r.ICO.view()).append(" ").append(r.SuAu.view()).append(" ").append(r.FAKT.view()).append(" ");
-  line.append(r.DOKLAD.view()).append(" ").append(ui::DateToText(ui::LongDatePicture(), int32_t(r.DATUM)));
+  line.append(r.DOKLAD.view()).append(" ").append(common::DateToText(common::LongDatePicture(), int32_t(r.DATUM)));
   line.append("   ").append(r.OBDOBI.view());
   return line;
 }

@@ -12,7 +12,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
+#include "common/amounts.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {

@@ -4,9 +4,9 @@
 
 #include "base/kamenicky.h"
 #include "exchange/dbf_exchange.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 
 namespace orb::receivables {
 
@@ -27,17 +27,17 @@ constexpr TSaldoDbfField kFields[] = {
 
 constexpr std::string_view kDatePicture = "rrrrmmdd";
 
-std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : ui::DateToText(kDatePicture, day); }
+std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : common::DateToText(kDatePicture, day); }
 
 int32_t DateOfDbf(std::string_view text) {
-  if (ui::TrimText(text).empty()) return 0;
-  return ui::TextToDate(kDatePicture, text);
+  if (common::TrimText(text).empty()) return 0;
+  return common::TextToDate(kDatePicture, text);
 }
 
 std::string Logical(uint8_t flag) { return flag != 0 ? "T" : "F"; }
 
 double NumberOf(const exchange::TDbfFile& dbf, std::string_view name) {
-  return ui::DecimalTextToReal(ui::TrimText(dbf.DbfGetFieldText(name)));
+  return common::DecimalTextToReal(common::TrimText(dbf.DbfGetFieldText(name)));
 }
 
 template <size_t N>
@@ -76,15 +76,15 @@ void WriteSaldoToDbf(exchange::TDbfFile& dbf, const TSaldoRecord& r) {
   dbf.DbfSetFieldText("ICO", r.ICO.view());
   dbf.DbfSetFieldText("DATUM", DbfDate(r.DATUM.Get()));
   dbf.DbfSetFieldText("DATUM_EVID", DbfDate(r.DATUM_EVID.Get()));
-  dbf.DbfSetFieldText("MD", ui::RealToDecimalText(double(r.MD), 13, 2));
-  dbf.DbfSetFieldText("DAL", ui::RealToDecimalText(double(r.DAL), 13, 2));
+  dbf.DbfSetFieldText("MD", common::RealToDecimalText(double(r.MD), 13, 2));
+  dbf.DbfSetFieldText("DAL", common::RealToDecimalText(double(r.DAL), 13, 2));
   dbf.DbfSetFieldText("TYP", std::string(1, r.TYP));
   dbf.DbfSetFieldText("POC_STAV", Logical(r.Prenos));
   dbf.DbfSetFieldText("TEXT", r.TEXT.view());
   dbf.DbfSetFieldText("CM_KOD", r.CM_KOD.view());
-  dbf.DbfSetFieldText("CM_MADATI", ui::RealToDecimalText(double(r.CM_MADATI), 13, 2));
-  dbf.DbfSetFieldText("CM_DAL", ui::RealToDecimalText(double(r.CM_DAL), 13, 2));
-  dbf.DbfSetFieldText("CM_KURZ", ui::RealToDecimalText(double(r.CM_KURZ), 13, 8));
+  dbf.DbfSetFieldText("CM_MADATI", common::RealToDecimalText(double(r.CM_MADATI), 13, 2));
+  dbf.DbfSetFieldText("CM_DAL", common::RealToDecimalText(double(r.CM_DAL), 13, 2));
+  dbf.DbfSetFieldText("CM_KURZ", common::RealToDecimalText(double(r.CM_KURZ), 13, 8));
   dbf.DbfSetFieldText("CM_ZDOKL", Logical(r.CM_ZDOKL));
 }
 

@@ -14,12 +14,12 @@
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
 #include "ui/entry/progress.h"
 #include "ui/entry/small_dialogs.h"
 
@@ -44,7 +44,7 @@ TDevelopmentRun& Run() {
 // lacks (the table gives it a blank) becomes "?" so that it is not lost
 // without a trace.
 std::string Windows(std::string_view kamenicky) {
-  std::string text = ui::ConvertToCodePage(ui::cpWindows, kamenicky);
+  std::string text = common::ConvertToCodePage(common::cpWindows, kamenicky);
   for (size_t i = 0; i < text.size(); ++i)
     if (uint8_t(kamenicky[i]) >= 0x80 && text[i] == ' ') text[i] = '?';
   return text;
@@ -121,7 +121,7 @@ void TDevelopmentChartValues::Note(double value) {
 std::string DevelopmentDataFileName() { return shell::GetSortWorkFileName() + ".DTA"; }
 
 std::string DevelopmentChartFileName(const TSaldoListing& l) {
-  return shell::GetGraphsFolder() + "SA" + shell::PeriodYearLetter() + ui::DigitChar(shell::PeriodMonth()) +
+  return shell::GetGraphsFolder() + "SA" + shell::PeriodYearLetter() + common::DigitChar(shell::PeriodMonth()) +
          std::to_string(l.conditions.listing) + std::to_string(l.conditions.side) + ".SGF";
 }
 
@@ -193,7 +193,7 @@ void WriteDevelopmentChart(TSaldoListing& l) {
   chart.Line("Series_Total=1");
   chart.Line(Windows(std::string("Title.Text1=Pohledávky mínus závazky - vývoj od "_kam) +
                      ListingDate(l.conditions.listingDate)));
-  chart.Line("Foot.Text1=" + Windows(ui::FirmNameLinesHook().line1));
+  chart.Line("Foot.Text1=" + Windows(common::FirmNameLinesHook().line1));
   chart.Line("BottomAxis.LabelsAngle=90");
   chart.Line("LeftAxis.AxisValuesFormat=#\xA0##0, " + Windows("Kč"_kam));
   chart.Line("");

@@ -19,13 +19,13 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/currency.h"
-#include "ui/common/date_text.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
-#include "ui/common/shell_values.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {
@@ -45,7 +45,7 @@ std::string K(std::string_view text) { return std::string(text); }
 
 bool IsForeign(std::string_view code) {
   TStr<3> c(code);
-  return ui::IsForeignCurrency(c);
+  return common::IsForeignCurrency(c);
 }
 
 // One report item: the invoice line emphasised, the item's lines and an
@@ -57,10 +57,10 @@ void ReportItem(const TSaldoRecord& entry, std::initializer_list<std::string> li
   SaldoChecks().ErrorFlag = true;
 }
 
-std::string LongDate(int32_t day) { return ui::DateToText(ui::LongDatePicture(), day); }
+std::string LongDate(int32_t day) { return common::DateToText(common::LongDatePicture(), day); }
 
 double Round2(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 
@@ -120,7 +120,7 @@ bool CurrencyFindings(const TCurrencyGroup& g, const TInvoiceForeignData& invoic
                    K("  --- je třeba zkontrolovat číselníku měn ... "_kam)});
     return true;
   }
-  if (IsForeign(own) && ui::TrimText(effective) != ui::TrimText(group)) {
+  if (IsForeign(own) && common::TrimText(effective) != common::TrimText(group)) {
     ReportItem(a, {K("= měna v saldokontu   ["_kam) + group + "]", K("- měna v knize faktur ["_kam) + effective + "]",
                    mixed});
     if (posting) SaldoChecks().StatusFlags |= kCurrencyCodeStatus;
@@ -145,7 +145,7 @@ void EvaluateSaldoCurrencyGroup(const TCurrencyGroup& g, const TWalkContext& c) 
   } else if (posting) {
     return;
   }
-  if (posting && ui::IsZeroAmount(home)) return;
+  if (posting && common::IsZeroAmount(home)) return;
 
   TInvoiceForeignData invoice{};
   const uint8_t found = a.TYP == 'D' ? FindInvoiceForeignData(a, invoice, 2)
@@ -160,7 +160,7 @@ void EvaluateSaldoCurrencyGroup(const TCurrencyGroup& g, const TWalkContext& c) 
   if ((found == ilFoundIssued || found == ilFoundReceived) && CurrencyFindings(g, invoice, c)) return;
 
   const std::string currency = a.CM_KOD.str();
-  const bool homeZero = ui::IsZeroAmount(home), foreignZero = ui::IsZeroAmount(foreign);
+  const bool homeZero = common::IsZeroAmount(home), foreignZero = common::IsZeroAmount(foreign);
   if (homeZero != foreignZero) {
     ReportItem(a, {K("= zůstatek v účetní měně : "_kam) + CheckAmountText(home) + " " + std::string(kHomeCurrency),
                    K("= zůstatek v cizí měně   : "_kam) + CheckAmountText(foreign) + " " + currency,
@@ -192,12 +192,12 @@ void EvaluateSaldoCurrencyGroup(const TCurrencyGroup& g, const TWalkContext& c) 
     const double ratio = std::fabs(home) / std::fabs(foreign);
     const double lower = rate * (1 - tolerance / 100), upper = rate * (1 + tolerance / 100);
     // Bounds included, allowing for the representation of the reals.
-    if (ratio < lower - ui::kRealTolerance || ratio > upper + ui::kRealTolerance) {
+    if (ratio < lower - common::kRealTolerance || ratio > upper + common::kRealTolerance) {
       ReportItem(a, {K("= Měna {"_kam) + currency + K("} - rozvahový kurz {"_kam) +
-                         ui::FormatNumberPicture("##.########", rate) + "}",
-                     K("= Podíl účetní a cizí měny = "_kam) + ui::FormatNumberPicture("#######.######", ratio) +
-                         K(" je mimo toleranci od ["_kam) + ui::FormatNumberPicture("####.##", lower) + "] do [" +
-                         ui::FormatNumberPicture("####.##", upper) + "].",
+                         common::FormatNumberPicture("##.########", rate) + "}",
+                     K("= Podíl účetní a cizí měny = "_kam) + common::FormatNumberPicture("#######.######", ratio) +
+                         K(" je mimo toleranci od ["_kam) + common::FormatNumberPicture("####.##", lower) + "] do [" +
+                         common::FormatNumberPicture("####.##", upper) + "].",
                      K("  --- prověřte tento účetní případ ... "_kam)});
       return;
     }
@@ -213,18 +213,18 @@ void EvaluateSaldoCurrencyGroup(const TCurrencyGroup& g, const TWalkContext& c) 
   r.Correction = 0;
   r.Corrected = 0;
   r.CM_ZDOKL = 0;
-  if (!ui::IsZeroAmount(difference)) recfile::AddRecordWithKeys(c.Target, SaldoBytes(r));
+  if (!common::IsZeroAmount(difference)) recfile::AddRecordWithKeys(c.Target, SaldoBytes(r));
 }
 
 // The check of one entry by itself: its rate times its foreign net must be
 // its home net within 0.99.
 void CheckEntryRate(const TSaldoRecord& e) {
   const double rate = e.CM_KURZ, foreign = double(e.CM_MADATI) - double(e.CM_DAL);
-  if (rate == 0 || ui::IsZeroAmount(foreign)) return;
+  if (rate == 0 || common::IsZeroAmount(foreign)) return;
   const double home = double(e.MD) - double(e.DAL);
-  if (ui::AmountsEqualWithin(home, rate * foreign, 0.99)) return;
+  if (common::AmountsEqualWithin(home, rate * foreign, 0.99)) return;
   ReportItem(e, {K("= cizí měna * kurz <> účetní měna, rozdíl "_kam) +
-                     ui::FormatNumberPicture("###,###,###.##", home - rate * foreign),
+                     common::FormatNumberPicture("###,###,###.##", home - rate * foreign),
                  K("  --- hodnota účetní měny by měla být násobkem cizí měny a kurzu ..."_kam)});
 }
 
@@ -267,7 +267,7 @@ TExchangePostingParams MakePostingParams() {
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   TExchangePostingParams p{};
   auto aligned = [](int dimension, std::string_view value, int width) {
-    return ui::RightAlignNumber(ui::DimensionSwitchHook(dimension) ? value : std::string_view("0"), width);
+    return common::RightAlignNumber(common::DimensionSwitchHook(dimension) ? value : std::string_view("0"), width);
   };
   p.Document = ins.ClosingAccount928.view();
   p.GainAccount = ins.ClosingAccount935.view();
@@ -329,9 +329,9 @@ uint8_t FindInvoiceForeignData(const TSaldoRecord& entry, TInvoiceForeignData& d
 std::string SaldoAccountInvoiceKey(const TSaldoRecord& entry) { return entry.SuAu.str() + entry.FAKT.str(); }
 
 double SaldoRateTolerance() {
-  const std::string text = ui::TrimText(shell::GlobalText("Ucetnictvi", "Saldo_ToleranceKurzMeny"));
+  const std::string text = common::TrimText(shell::GlobalText("Ucetnictvi", "Saldo_ToleranceKurzMeny"));
   if (text.empty()) return kDefaultRateTolerance;
-  const double t = ui::DecimalTextToReal(text);
+  const double t = common::DecimalTextToReal(text);
   if (t >= 0 && t <= 99.99) return t;
   WriteProgramLogLine(K("Saldo_ToleranceKurzMeny = "_kam) + text + K(" je mimo rozsah 0 až 99.99, použito 50"_kam));
   return kDefaultRateTolerance;
@@ -366,10 +366,10 @@ void WalkSaldoCurrencyGroups(recfile::TRecordFile* saldo, recfile::TRecordFile* 
 }
 
 void PostExchangeDifferences() {
-  ui::TDayNumber marker = 0;
+  common::TDayNumber marker = 0;
   if (!codelists::ReadRateListMarkRecord(marker)) return;
   const std::string period = CurrentPeriod();
-  const int32_t balanceDay = ui::PeriodEndDate(period);
+  const int32_t balanceDay = common::PeriodEndDate(period);
   recfile::PRecordFile differences = nullptr, saldo = nullptr;
   if (!OpenSaldoFileIn(differences, shell::GetSaldoKName(), false)) return;
   if (!OpenSaldoFileIn(saldo, shell::GetPeriodSaldoName(), false)) {
@@ -415,7 +415,7 @@ void PostExchangeDifferences() {
 
 void ZeroSaldoExchangeDifferences(recfile::TRecordFile* file, std::string_view period, bool stopped) {
   if (stopped || file == nullptr) return;
-  const std::string code = ui::PeriodCodeText(period);
+  const std::string code = common::PeriodCodeText(period);
   std::string key = code + "   ";
   int32_t number = 0;
   if (!recfile::SearchKeyAtLeast(file, key, number, 5) || key.compare(0, code.size(), code) != 0) {
@@ -450,7 +450,7 @@ void CheckSaldoForeignCurrency() {
   }
   OpenSaldoProgress("Kontrola cizí měny"_kam);
   print::WriteReportLine("=== Kontrola // saldokonta : cizí měna //"_kam);
-  WalkSaldoCurrencyGroups(SaldoFiles().File, nullptr, ui::PeriodEndDate(CurrentPeriod()));
+  WalkSaldoCurrencyGroups(SaldoFiles().File, nullptr, common::PeriodEndDate(CurrentPeriod()));
   print::WriteReportLine("");
   ui::CloseProgressWindow();
   if (saldoOpened) CloseSaldo();

@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "recfile/open_close.h"
 #include "shell/startup/folders.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {

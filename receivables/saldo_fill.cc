@@ -19,11 +19,11 @@
 #include "shell/install/global_settings.h"
 #include "receivables/invoice_books.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/report_hooks.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {
@@ -55,20 +55,20 @@ std::string Rule80() {
 }
 
 std::string Flag(uint8_t b) { return b != 0 ? "1" : "0"; }
-std::string Date(int32_t d) { return ui::DateToText("dd.mm.rrrr", d); }
-std::string Amount4(double x) { return ui::FormatNumberPicture(kAmount4, x); }
+std::string Date(int32_t d) { return common::DateToText("dd.mm.rrrr", d); }
+std::string Amount4(double x) { return common::FormatNumberPicture(kAmount4, x); }
 
 bool IsHome(const TSaldoRecord& r) {
-  const std::string c = ui::TrimText(r.CM_KOD.view());
+  const std::string c = common::TrimText(r.CM_KOD.view());
   return c.empty() || c == kHomeCurrency;
 }
 bool IsZero(double x) { return std::fabs(x) < 0.005; }
 
 void EntryLine(const TSaldoRecord& r, double oldRate, const std::string& oldCurrency) {
-  ui::WriteReportLine(std::string(1, r.TYP) + " " + r.FAKT.str() + " " + r.SuAu.str() + " " + r.DOKLAD.str() + " " +
-                      ui::DateToText(ui::LongDatePicture(), r.DATUM.Get()) + "   " + r.OBDOBI.str() + " " +
-                      ui::FormatNumberPicture(kRulePicture, oldRate) + " " + oldCurrency + "  " +
-                      ui::FormatNumberPicture(kRulePicture, double(r.CM_KURZ)) + " " + r.CM_KOD.str() + "  ");
+  common::WriteReportLine(std::string(1, r.TYP) + " " + r.FAKT.str() + " " + r.SuAu.str() + " " + r.DOKLAD.str() + " " +
+                      common::DateToText(common::LongDatePicture(), r.DATUM.Get()) + "   " + r.OBDOBI.str() + " " +
+                      common::FormatNumberPicture(kRulePicture, oldRate) + " " + oldCurrency + "  " +
+                      common::FormatNumberPicture(kRulePicture, double(r.CM_KURZ)) + " " + r.CM_KOD.str() + "  ");
 }
 
 // The exchange difference of a payment: K, else Q, of the same account,
@@ -93,8 +93,8 @@ void WriteSaldoChangeProtocol(const TSaldoRecord& o, const TSaldoRecord& n) {
   auto line = [](std::string_view label, const std::string& a, const std::string& b) {
     if (a == b) return;
     std::string l(label);
-    ui::WriteReportLine("         --- " + l + std::string("= původní ["_kam) + a + "]");
-    ui::WriteReportLine(std::string("         ***                 = nový    ["_kam) + b + "]");
+    common::WriteReportLine("         --- " + l + std::string("= původní ["_kam) + a + "]");
+    common::WriteReportLine(std::string("         ***                 = nový    ["_kam) + b + "]");
   };
   line("Počáteční stav  "_kam, Flag(o.Prenos), Flag(n.Prenos));
   line("SuAu            ", o.SuAu.str(), n.SuAu.str());
@@ -123,10 +123,10 @@ void FillSaldoRecordFromInvoice(TSaldoRecord& r) {
     if (const auto inv = FindSaldoInvoiceHook(r.TYP, r.FAKT.view())) {
       found = inv->Text;
       r.VARSYMBOL.Assign(inv->VarSymbol);
-      if (!ui::TrimText(inv->CompanyId).empty()) r.ICO.Assign(inv->CompanyId);
+      if (!common::TrimText(inv->CompanyId).empty()) r.ICO.Assign(inv->CompanyId);
       r.DATUM = inv->DueDate;
       r.DATUM_EVID = inv->OtherDate;
-      const std::string currency = ui::TrimText(inv->Currency);
+      const std::string currency = common::TrimText(inv->Currency);
       if (!currency.empty() && currency != kHomeCurrency && !IsZero(inv->Rate * 1e8) && IsHome(r) &&
           IsZero(double(r.CM_KURZ) * 1e8)) {
         r.CM_KURZ = inv->Rate;
@@ -135,9 +135,9 @@ void FillSaldoRecordFromInvoice(TSaldoRecord& r) {
     }
   } else {
     found = SaldoSourceKindName(r.TYP);
-    if (found.empty()) found = ui::TrimText(codelists::GetAccountName(r.SuAu.view()));
+    if (found.empty()) found = common::TrimText(codelists::GetAccountName(r.SuAu.view()));
   }
-  if (ui::TrimText(r.TEXT.view()).empty()) r.TEXT.Assign(std::string_view(found).substr(0, std::min<size_t>(50, found.size())));
+  if (common::TrimText(r.TEXT.view()).empty()) r.TEXT.Assign(std::string_view(found).substr(0, std::min<size_t>(50, found.size())));
 }
 
 bool FillSaldoRecordsFromInvoices() {
@@ -148,10 +148,10 @@ bool FillSaldoRecordsFromInvoices() {
   const int32_t slots = recfile::FileSizeInRecords(f);
   if (slots <= 1) return true;
   OpenSaldoProgress("Doplnění údajů z knihy faktur"_kam);
-  ui::WriteReportLine("");
-  ui::WriteReportLine("*** [Doplnění údajů z faktur do saldokonta] ***"_kam);
-  ui::WriteReportLine("T    FAKTURA   SUAU DOKLAD      DATUM  OBDOBÍ        KURZ MĚNA   NOVÝ KURZ MĚNA "_kam);
-  ui::WriteReportLine(Rule80());
+  common::WriteReportLine("");
+  common::WriteReportLine("*** [Doplnění údajů z faktur do saldokonta] ***"_kam);
+  common::WriteReportLine("T    FAKTURA   SUAU DOKLAD      DATUM  OBDOBÍ        KURZ MĚNA   NOVÝ KURZ MĚNA "_kam);
+  common::WriteReportLine(Rule80());
   bool ok = true;
   uint32_t counter = 0;
   for (int32_t number = 1; number < slots; ++number) {
@@ -177,9 +177,9 @@ bool FillSaldoRecordsFromInvoices() {
           TSaldoRecord diff;
           if (!FindExchangeDifference(f, r, diff)) {
             EntryLine(r, oldRate, oldCurrency);
-            ui::WriteReportLine("[!] - chybí kurzové rozdíly ..."_kam);
-            ui::WriteReportLine("");
-            ui::WriteReportLine("=== úhrada k faktuře v cizí měně"_kam);
+            common::WriteReportLine("[!] - chybí kurzové rozdíly ..."_kam);
+            common::WriteReportLine("");
+            common::WriteReportLine("=== úhrada k faktuře v cizí měně"_kam);
             continue;
           }
           r.CM_KOD.Assign(inv->Currency);
@@ -201,7 +201,7 @@ bool FillSaldoRecordsFromInvoices() {
             codelists::ConvertCurrencyCode(r.CM_KOD.view(), coefficient, target, CurrentPeriod());
         if (conversion >= codelists::crMissingCurrency) {
           EntryLine(r, oldRate, oldCurrency);
-          ui::WriteReportLine(std::string("[!] - měna ["_kam) + r.CM_KOD.str() + "] : " +
+          common::WriteReportLine(std::string("[!] - měna ["_kam) + r.CM_KOD.str() + "] : " +
                               codelists::CurrencyConversionText(conversion));
           continue;
         }
@@ -235,8 +235,8 @@ bool FillSaldoRecordsFromInvoices() {
       break;
     }
   }
-  ui::WriteReportLine(Rule80());
-  ui::WriteReportLine("");
+  common::WriteReportLine(Rule80());
+  common::WriteReportLine("");
   recfile::FlushRecordFile(f);
   ui::CloseProgressWindow();
   return ok;

@@ -20,8 +20,8 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {
@@ -104,7 +104,7 @@ void MakeOpeningStateEntry(TSaldoRecord& entry) {
 }
 
 void CarryOver(TSaldoPairingState& s, TSaldoRecord entry) {
-  if (ui::IsZeroAmount(double(entry.MD) - double(entry.DAL))) return;
+  if (common::IsZeroAmount(double(entry.MD) - double(entry.DAL))) return;
   if (!codelists::IsSaldokontoAccount(entry.SuAu.view())) return;
   MakeOpeningStateEntry(entry);
   if (recfile::AddRecordWithKeys(s.Target, SaldoBytes(entry))) ++s.Carried;
@@ -112,7 +112,7 @@ void CarryOver(TSaldoPairingState& s, TSaldoRecord entry) {
 
 void CloseGroup(const std::string& closingPeriod, TSaldoPairingState& s) {
   const double balance = s.MdTotal - s.DalTotal;
-  if (std::fabs(balance) <= ui::kAmountTolerance) return;
+  if (std::fabs(balance) <= common::kAmountTolerance) return;
   const bool summary = shell::InstallationRecord().InsOutSumSaldo &&
                        !codelists::IsSaldokontoNoTotalAccount(s.FirstEntry.SuAu.view());
   if (!summary || s.EntryCount == 1) {
@@ -160,7 +160,7 @@ void PairEntry(const std::string& closingPeriod, TSaldoPairingState& s, const TS
 // made anew.
 bool CarryOverToNextPeriod() {
   const std::string period = CurrentPeriod();
-  const std::string next = ui::NextPeriodWithClosing(period);
+  const std::string next = common::NextPeriodWithClosing(period);
   SaldoFiles().Kind = sfkMonthlyData;
   if (!OpenSaldo()) {
     WarningHook(BoxedLineHook("Saldokonto"_kam) + K("Nelze otevřít soubor z období : ["_kam) + period + "]");
@@ -201,7 +201,7 @@ bool SaldoInitialStateExists() {
 
 void ReportMissingSaldoInitialState() {
   const std::string period = CurrentPeriod();
-  const std::string previous = ui::PreviousPeriodWithClosing(period);
+  const std::string previous = common::PreviousPeriodWithClosing(period);
   ReportHook(BoxedLineHook(K("Chybí počáteční stav saldokonta ["_kam) + period + "] ") +
              K("Soubor počátečního stavu saldokonta je vytvářen měsíční uzávěrkou "_kam) +
              K("minulého období."_kam) + "~~" + HighlightedLineHook(K("Uzavřete období ["_kam) + previous + "]") +
@@ -269,7 +269,7 @@ bool CreateNextSaldoInitialState() {
   const bool carried = CarryOverToNextPeriod();
   bool copied = false;
   {
-    TCurrentPeriodScope next(ui::NextPeriodWithClosing(period));
+    TCurrentPeriodScope next(common::NextPeriodWithClosing(period));
     copied = carried && CopyPeriodToInitialState();
     if (copied) ApplySaldoCorrectionsFileHook();
   }
@@ -289,7 +289,7 @@ bool CarrySaldoThroughBridge(const closing::TConversionBridge& list, double& tot
   {
     // Period 13's saldokonto; one that is not there carries nothing (it is
     // not made on the way).
-    TCurrentPeriodScope previous(ui::PreviousPeriodWithClosing(CurrentPeriod()));
+    TCurrentPeriodScope previous(common::PreviousPeriodWithClosing(CurrentPeriod()));
     SaldoFiles().Kind = sfkMonthlyData;
     opened = Exists(shell::GetPeriodSaldoName() + ".DAT") && OpenSaldo();
   }
@@ -337,7 +337,7 @@ void ResetSaldoMonthlyCorrections() {
                            K("Chcete opravdu provést nulování neúčetních oprav saldokonta?"_kam)))
     return;
   ledger::DeleteSecondLinkFile();
-  TCurrentPeriodScope previous(ui::PreviousPeriodToMonth14(CurrentPeriod()));
+  TCurrentPeriodScope previous(common::PreviousPeriodToMonth14(CurrentPeriod()));
   CreateNextSaldoInitialState();
 }
 

@@ -18,20 +18,20 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {
 
 THook<std::optional<TInvoiceBookDetail>(char, std::string_view)> InvoiceBookDetailHook{
     [](char kind, std::string_view invoice) -> std::optional<TInvoiceBookDetail> {
-      WriteProgramLogLine(std::string("InvoiceBookDetail - neprovedeno: faktura "_kam) + ui::TrimText(invoice) + " (" +
+      WriteProgramLogLine(std::string("InvoiceBookDetail - neprovedeno: faktura "_kam) + common::TrimText(invoice) + " (" +
                           kind + std::string(") nebyla hledána, knihy faktur nejsou k dispozici"_kam));
       return std::nullopt;
     }};
@@ -54,7 +54,7 @@ std::string SideChar(int side) { return std::string(1, char(side)); }
 // "MM-YYYY" of an "MM-RR" period; blanks for a damaged one.
 std::string LongPeriod(std::string_view p) {
   if (p.size() != 5) return std::string(7, ' ');
-  return ui::PeriodWithCentury(p);
+  return common::PeriodWithCentury(p);
 }
 
 // The days of an index-2 key of the due-date listing (characters 2..5).
@@ -193,8 +193,8 @@ void FilterSaldoItems(TSaldoListing& l) {
     ui::StepProgress(l.progressCount, l.progressTotal);
     if (Interrupted()) return;
     if (!recfile::ReadRecordAt(saldo, SaldoBytes(r), number)) return;
-    if (!ui::TrimText(l.conditions.invoiceNumbers).empty() &&
-        !codelists::AccountInSetExpression(ui::TrimText(r.FAKT.view()), l.conditions.invoiceNumbers))
+    if (!common::TrimText(l.conditions.invoiceNumbers).empty() &&
+        !codelists::AccountInSetExpression(common::TrimText(r.FAKT.view()), l.conditions.invoiceNumbers))
       continue;
     const int side = SaldoEntrySide(l, r.SuAu.view());
     if (side == -2) {
@@ -222,7 +222,7 @@ bool StoreMergedGroup(TSaldoListing& l) {
   l.debitSum = Round2(l.debitSum);
   l.creditSum = Round2(l.creditSum);
   if (!BalanceSelected(l.conditions.balanceSelection, l.debitSum, l.creditSum)) return true;
-  if (ui::TrimText(l.merged.SuAu.view()).empty()) return true;
+  if (common::TrimText(l.merged.SuAu.view()).empty()) return true;
   TSaldoRecord& m = l.merged;
   m.MD = l.debitSum;
   m.DAL = l.creditSum;
@@ -331,7 +331,7 @@ void ParseDayLimits(TSaldoListing& l) {
   size_t start = 0;
   while (start < list.size() && int(l.limits.size()) <= kMaxDayLimits) {
     const size_t comma = list.find(',', start);
-    l.limits.push_back(ui::TextToLongInt(list.substr(start, comma - start)));
+    l.limits.push_back(common::TextToLongInt(list.substr(start, comma - start)));
     start = comma + 1;
   }
   l.limitCount = int(l.limits.size()) - 1;
@@ -478,7 +478,7 @@ void WriteInvoiceListing(TSaldoListing& l) {
   if (l.failed) return;
   const bool walked = WalkMergedRecords(l, [&l] {
     if (l.conditions.showVariableSymbols &&
-        !codelists::AccountInSetExpression(ui::TrimText(l.merged.VARSYMBOL.view()), l.conditions.variableSymbols))
+        !codelists::AccountInSetExpression(common::TrimText(l.merged.VARSYMBOL.view()), l.conditions.variableSymbols))
       return;
     l.anyItemPrinted = true;
     const char side = l.key[0];
@@ -582,7 +582,7 @@ void SaldoListingPageHeader() {
   TSaldoListing* l = CurrentSaldoListing();
   if (l == nullptr) return;
   SetListingHeaders(*l);
-  ui::PrintPageHeader("Saldokonto " + ui::PeriodWithCentury(CurrentPeriod()),
+  common::PrintPageHeader("Saldokonto " + common::PeriodWithCentury(CurrentPeriod()),
                       l->title + " : " + LongDate(l->conditions.listingDate), l->subtitle, l->conditions.pageWidth);
   if (!l->columnHeader2.empty()) print::WriteReportLineEmphasized(l->columnHeader2);
   if (!l->columnHeader1.empty()) print::WriteReportLineEmphasizedUnderlined(l->columnHeader1);
@@ -630,12 +630,12 @@ void WriteInvoiceBookDetail(const TSaldoRecord& entry, TSaldoListing&) {
   std::string line(14, ' ');
   if (entry.TYP == 'D' || entry.TYP == 'O') {
     const auto d = InvoiceBookDetailHook(entry.TYP, entry.FAKT.view());
-    if (d && !ui::TrimText(d->VarSymbol).empty()) {
+    if (d && !common::TrimText(d->VarSymbol).empty()) {
       line += d->VarSymbol + "* " + d->Text;
       if (entry.TYP == 'O') {
         line += std::string(48, ' ');
-        if (!ui::TrimText(d->Phone).empty())
-          line += "TEL:" + ui::TrimText(d->Phone) + ", " + ui::TrimText(d->OtherPhone);
+        if (!common::TrimText(d->Phone).empty())
+          line += "TEL:" + common::TrimText(d->Phone) + ", " + common::TrimText(d->OtherPhone);
       }
       print::WriteReportLineEmphasized(line);
       return;
@@ -652,7 +652,7 @@ void WriteListingConditions(TSaldoListing& l) {
   auto condition = [&l](std::string_view label, std::string_view value) {
     print::WriteReportLine((PadRight(std::string(label), l.labelWidth, ' ') + ": " + std::string(value)).substr(0, 132));
   };
-  condition("Období"_kam, ui::PeriodWithCentury(CurrentPeriod()));
+  condition("Období"_kam, common::PeriodWithCentury(CurrentPeriod()));
   condition("Datum", LongDate(c.listingDate));
   if (c.showDayLimits) condition("Dny překročení"_kam, c.dayLimits);
   condition("Faktura", c.invoiceNumbers);

@@ -11,11 +11,11 @@
 #include "platform/console.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -45,11 +45,11 @@ std::string Upper(std::string_view s) {
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return r;
 }
-bool YesValue(std::string_view s) { return Upper(ui::TrimText(s)) == "ANO"; }
+bool YesValue(std::string_view s) { return Upper(common::TrimText(s)) == "ANO"; }
 std::string YesText(bool b) { return b ? "ANO" : "NE"; }
 
 double ParseNumber(std::string_view text, bool& valid) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   char* end = nullptr;
   const double v = std::strtod(t.c_str(), &end);
   valid = !t.empty() && end != nullptr && *end == 0;
@@ -57,7 +57,7 @@ double ParseNumber(std::string_view text, bool& valid) {
 }
 
 uint16_t ParseMonths(std::string_view text) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   if (t.empty() || t.size() > 5 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return 0;
   return uint16_t(std::min(std::stoul(t), 65535ul));
@@ -142,9 +142,9 @@ void SetSaldoListingFieldPresence(TSaldoListingConditions& c) {
 
 int32_t LastDayOfCurrentPeriod() {
   const std::string p = shell::Naming().UcetniObdobi;
-  const int16_t month = int16_t(std::clamp(ui::PeriodMonth(p), 1, 12));
-  const int16_t year = int16_t(ui::YearOfPeriod(p));
-  return ui::DMYToDate(ui::DaysInMonth(month, year), month, year);
+  const int16_t month = int16_t(std::clamp(common::PeriodMonth(p), 1, 12));
+  const int16_t year = int16_t(common::YearOfPeriod(p));
+  return common::DMYToDate(common::DaysInMonth(month, year), month, year);
 }
 
 void DefaultSaldoListingConditions(TSaldoListingConditions& c) {
@@ -164,13 +164,13 @@ std::string NormalizedDayLimits(std::string_view list) {
   while (start <= list.size()) {
     size_t comma = list.find(',', start);
     if (comma == std::string_view::npos) comma = list.size();
-    const std::string item = ui::TrimText(list.substr(start, comma - start)).substr(0, 10);
+    const std::string item = common::TrimText(list.substr(start, comma - start)).substr(0, 10);
     start = comma + 1;
     if (item.empty()) {
       if (comma >= list.size()) break;
       continue;
     }
-    const int64_t value = ui::TextToLongInt(item);
+    const int64_t value = common::TextToLongInt(item);
     if (!first && value < previous) break;
     out += std::to_string(value) + ",";
     previous = value;
@@ -188,32 +188,32 @@ std::string SaldoListingSection(const TSaldoListingConditions& c) {
 }
 
 void ReadSaldoAccountSets(TSaldoListingConditions& c) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, SaldoAccountSetsFileName());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, SaldoAccountSetsFileName());
   if (c.side == slsReceivables || c.side == slsBoth || c.side == slsAllowances)
-    c.receivableAccountsDefault = ui::ReadIniValue(ini, kSection, kReceivableSetKey, kReceivableSetDefault);
+    c.receivableAccountsDefault = common::ReadIniValue(ini, kSection, kReceivableSetKey, kReceivableSetDefault);
   if (c.side == slsPayables || c.side == slsBoth)
-    c.payableAccountsDefault = ui::ReadIniValue(ini, kSection, kPayableSetKey, kPayableSetDefault);
-  ui::SaveIniFile(ini);
+    c.payableAccountsDefault = common::ReadIniValue(ini, kSection, kPayableSetKey, kPayableSetDefault);
+  common::SaveIniFile(ini);
 }
 
 void ReadSaldoListingSettings(TSaldoListingConditions& c) {
   DefaultSaldoListingConditions(c);
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, SaldoListingSettingsFileName());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, SaldoListingSettingsFileName());
   const std::string section = SaldoListingSection(c);
-  auto read = [&](std::string_view key, std::string_view def) { return ui::ReadIniValue(ini, section, key, def); };
+  auto read = [&](std::string_view key, std::string_view def) { return common::ReadIniValue(ini, section, key, def); };
   if (c.showDayLimits) c.dayLimits = read("fDnyPrekroceni", kDayLimitsDefault);
   if (c.showInvoiceNumbers) c.invoiceNumbers = read("fFaktura", kInvoiceNumbersDefault);
   if (c.showVariableSymbols) c.variableSymbols = read("fVarSymbol", kVariableSymbolsDefault);
   if (c.showReceivableAccounts) c.receivableAccounts = read("fSuauPohled", c.receivableAccountsDefault);
   if (c.showPayableAccounts) c.payableAccounts = read("fSuauZavaz", c.payableAccountsDefault);
-  if (c.showListingLayout) c.listingLayout = uint8_t(std::min<int64_t>(ui::TextToLongInt(read("TypVypisu", "0")), 1));
+  if (c.showListingLayout) c.listingLayout = uint8_t(std::min<int64_t>(common::TextToLongInt(read("TypVypisu", "0")), 1));
   if (c.showBalanceSelection)
-    c.balanceSelection = uint8_t(std::clamp<int64_t>(ui::TextToLongInt(read("TypSalda", "0")), 0, 4));
+    c.balanceSelection = uint8_t(std::clamp<int64_t>(common::TextToLongInt(read("TypSalda", "0")), 0, 4));
   if (c.showDate) {
-    const std::string text = read("VypisKeDni", ui::DateToText(kDatePicture, LastDayOfCurrentPeriod()));
-    const int32_t date = ui::TextToDate(kDatePicture, text);
+    const std::string text = read("VypisKeDni", common::DateToText(kDatePicture, LastDayOfCurrentPeriod()));
+    const int32_t date = common::TextToDate(kDatePicture, text);
     if (date != 0) c.listingDate = date;
     if (c.side == slsAllowances) c.listingDate = LastDayOfCurrentPeriod();
   }
@@ -244,10 +244,10 @@ void ReadSaldoListingSettings(TSaldoListingConditions& c) {
 }
 
 void WriteSaldoListingSettings(const TSaldoListingConditions& c) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, SaldoListingSettingsFileName());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, SaldoListingSettingsFileName());
   const std::string section = SaldoListingSection(c);
-  auto write = [&](std::string_view key, std::string_view value) { ui::WriteIniValue(ini, section, key, value); };
+  auto write = [&](std::string_view key, std::string_view value) { common::WriteIniValue(ini, section, key, value); };
   if (c.showDayLimits) write("fDnyPrekroceni", c.dayLimits);
   if (c.showInvoiceNumbers) write("fFaktura", c.invoiceNumbers);
   if (c.showVariableSymbols) write("fVarSymbol", c.variableSymbols);
@@ -255,7 +255,7 @@ void WriteSaldoListingSettings(const TSaldoListingConditions& c) {
   if (c.showPayableAccounts) write("fSuauZavaz", c.payableAccounts);
   if (c.showListingLayout) write("TypVypisu", std::to_string(c.listingLayout));
   if (c.showBalanceSelection) write("TypSalda", std::to_string(c.balanceSelection));
-  if (c.showDate) write("VypisKeDni", ui::DateToText(kDatePicture, c.listingDate));
+  if (c.showDate) write("VypisKeDni", common::DateToText(kDatePicture, c.listingDate));
   if (c.showAmountThreshold) write("HodnotaOd", FixedAmount(c.remainingThreshold));
   if (c.showConditionsAtEnd) write("PodmVyp", YesText(c.conditionsAtEnd));
   if (c.showBlankAfterTotal) write("VolnyRadek", YesText(c.blankAfterTotal));
@@ -266,7 +266,7 @@ void WriteSaldoListingSettings(const TSaldoListingConditions& c) {
   if (c.showInvoiceBookDetail) write("DetailFaktury", YesText(c.invoiceBookDetail));
   if (c.showAllMovements) write("VypisVsechPolozek", YesText(c.allMovements));
   if (c.showBarChart) write("SemigrafickyRozbor", YesText(c.barChart));
-  ui::SaveIniFile(ini);
+  common::SaveIniFile(ini);
 }
 
 void SetSaldoListingLineLayout(TSaldoListingConditions& c) {
@@ -295,7 +295,7 @@ bool CheckAccountSetField(ui::TEntryField& field, uint8_t&, std::string& message
 
 ui::TFieldValidateProc NumberSetField(int digits, bool emptyAllowed) {
   return [digits, emptyAllowed](ui::TEntryField& field, uint8_t&, std::string& message) {
-    if (emptyAllowed && ui::TrimText(field.text).empty()) return true;
+    if (emptyAllowed && common::TrimText(field.text).empty()) return true;
     std::string text = field.text;
     return codelists::CheckSetText(text, digits, message);
   };
@@ -400,7 +400,7 @@ bool EditSaldoListingConditions(TSaldoListingConditions& c, std::string_view tit
       AddSetField(s, "Variabilní symbol ..."_kam, row, NumberSetField(10, false), c.variableSymbols);
     if (c.showDate) {
       const std::string_view prompt = c.listing == sllDevelopment ? "Ode dne : " : "Ke dni : ";
-      ui::AddDateField(s, prompt, row, 3, ui::LongDatePicture(), row, 3 + int(prompt.size()), 0, 0, 0x7FFFFFFF,
+      ui::AddDateField(s, prompt, row, 3, common::LongDatePicture(), row, 3 + int(prompt.size()), 0, 0, 0x7FFFFFFF,
                        c.listingDate);
       ++row;
     }

@@ -13,10 +13,10 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {
@@ -79,18 +79,18 @@ TSaldoRecord BuildSaldoEntryFromLink(const ledger::TLinkRecord& r) {
   TSaldoRecord e;
   ClearSaldoRecord(e);
   e.SuAu.Assign(GetLinkRecordField(r, 1));
-  e.OBDOBI.Assign(ui::PeriodNumberToText(uint16_t(r.OBDOBI)));
+  e.OBDOBI.Assign(common::PeriodNumberToText(uint16_t(r.OBDOBI)));
   e.FAKT.Assign(GetLinkRecordField(r, 17));
   e.DOKLAD.Assign(GetLinkRecordField(r, 4));
-  e.DATUM = ui::ShortDateToDayNumber(uint16_t(r.DENSPLAT));
+  e.DATUM = common::ShortDateToDayNumber(uint16_t(r.DENSPLAT));
   e.DATUM_EVID = int32_t(r.DATUM_VYST);
   e.TEXT.Assign(GetLinkRecordField(r, 15));
   e.VARSYMBOL.Assign(GetLinkRecordField(r, 16));
   e.ICO.Assign(r.ICO.view());
-  e.TYP = ui::KamUpCase(GetLinkRecordField(r, 3)[0]);
+  e.TYP = common::KamUpCase(GetLinkRecordField(r, 3)[0]);
   e.MD = r.MD;
   e.DAL = r.DAL;
-  const std::string currency = ui::TrimText(r.CM_KOD.view());
+  const std::string currency = common::TrimText(r.CM_KOD.view());
   const bool foreign = !currency.empty() && currency != kHomeCurrency &&
                        codelists::IsForeignCurrencySaldoAccount(GetLinkRecordField(r, 1));
   if (r.CorrectionKind == 1 || foreign) {
@@ -120,7 +120,7 @@ void MergeIntoPendingEntry(TSaldoRecord& pending, const TSaldoRecord& entry) {
 
 void FlushPendingEntry(TSaldoRecord& entry) {
   NormalizeSaldoRecord(entry);
-  if (ui::IsZeroAmount(entry.MD) && ui::IsZeroAmount(entry.DAL)) return;
+  if (common::IsZeroAmount(entry.MD) && common::IsZeroAmount(entry.DAL)) return;
   std::fill(std::begin(entry.Link), std::end(entry.Link), uint8_t(0));
   entry.EntryCount = 0;
   recfile::AddRecordWithKeys(SaldoFiles().File, SaldoBytes(entry));
@@ -158,7 +158,7 @@ void AddLinkRecordsToSaldo() {
 }
 
 bool ProcessSaldo() {
-  const uint32_t start = uint32_t(ui::CurrentTime());
+  const uint32_t start = uint32_t(common::CurrentTime());
   if (MonthlyProcessing().Stopped) return false;
   if (!RestoreSaldoFromInitialState() || !OpenSaldo()) return false;
   recfile::TRecordFile* saldo = SaldoFiles().File;

@@ -9,9 +9,9 @@
 #include "codelists/normalisers.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_file.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::receivables {
 namespace {
@@ -62,7 +62,7 @@ std::string_view Full(const TStr<N>& field) {
 
 // A numeric text right-aligned in its width; "0" when blank or zero.
 std::string AlignedNumber(std::string_view text, int width) {
-  return ui::RightAlignNumber(ui::IsBlankOrZero(ui::TrimText(text)) ? std::string_view("0") : text, width);
+  return common::RightAlignNumber(common::IsBlankOrZero(common::TrimText(text)) ? std::string_view("0") : text, width);
 }
 
 void ZeroForeignData(TSaldoRecord& r) {
@@ -95,18 +95,18 @@ void RepairSaldoPeriod(TSaldoRecord& r) {
 }
 
 void NormalizeSaldoRecord(TSaldoRecord& r) {
-  const std::string currency = ui::TrimText(r.CM_KOD.view());
+  const std::string currency = common::TrimText(r.CM_KOD.view());
   if (currency.empty() || currency == kHomeCurrency) {
     r.CM_KOD.Assign(kHomeCurrency);
     ZeroForeignData(r);
   }
-  ui::RoundToHundredths(r.CM_MADATI);
-  ui::RoundToHundredths(r.CM_DAL);
+  common::RoundToHundredths(r.CM_MADATI);
+  common::RoundToHundredths(r.CM_DAL);
   if (!FindKind(r.TYP)) r.TYP = 'Q';
 
   // The two invoice numbers agree: the long one is the source unless it is
   // empty (an older record keeps only the short one).
-  const std::string invoice = ui::TrimText(r.FAKT.view());
+  const std::string invoice = common::TrimText(r.FAKT.view());
   if (invoice.empty()) {
     const std::string shortForm = AlignedNumber(r.InvoiceShort.view(), 6);
     r.FAKT.Assign(AlignedNumber(shortForm, 10));
@@ -119,21 +119,21 @@ void NormalizeSaldoRecord(TSaldoRecord& r) {
 
   r.VARSYMBOL.Assign(AlignedNumber(r.VARSYMBOL.view(), 10));
   r.DOKLAD.Assign(AlignedNumber(r.DOKLAD.view(), 6));
-  SetFull(r.TEXT, ui::TrimText(r.TEXT.view()));
+  SetFull(r.TEXT, common::TrimText(r.TEXT.view()));
   r.ICO.Assign(codelists::NormalizeCompanyId(r.ICO.view()));
   SetFull(r.SuAu, codelists::NormalizeAccount(r.SuAu.view()));
-  ui::RoundToHundredths(r.MD);
-  ui::RoundToHundredths(r.DAL);
+  common::RoundToHundredths(r.MD);
+  common::RoundToHundredths(r.DAL);
   if (int32_t(r.DATUM_EVID) == 0) r.DATUM_EVID = int32_t(r.DATUM);
   SetFull(r.OBDOBI, r.OBDOBI.view());
   SetFull(r.CM_KOD, r.CM_KOD.view());
 }
 
-bool IsDebitZero(const TSaldoRecord& r) { return ui::IsZeroAmount(r.MD); }
+bool IsDebitZero(const TSaldoRecord& r) { return common::IsZeroAmount(r.MD); }
 
 void AddRoundedAmount(TReal48& sum, double add) {
   double x = double(sum) + add;
-  ui::RoundToHundredthsIfOn(x);
+  common::RoundToHundredthsIfOn(x);
   sum = x;
 }
 
@@ -165,12 +165,12 @@ std::string SaldoKey(const TSaldoRecord& r, int keyNumber) {
       break;
     case 4: k.append(Full(r.ICO)).append(suau).append(invoice).append(document).append(date); break;
     case 5:
-      if (r.TYP == 'R') k.append(ui::PeriodCodeText(Full(r.OBDOBI))).append(invoice).append(suau);
+      if (r.TYP == 'R') k.append(common::PeriodCodeText(Full(r.OBDOBI))).append(invoice).append(suau);
       break;
     case 6:
       k.append(suau).append(invoice).append(document);
       k += r.TYP;
-      k.append(ui::PeriodCodeText(Full(r.OBDOBI)));
+      k.append(common::PeriodCodeText(Full(r.OBDOBI)));
       break;
     case 7: k.append(Full(r.CM_KOD)).append(suau).append(invoice).append(document).append(date); break;
     default: break;  // key 8 is kept by hand

@@ -25,10 +25,10 @@
 #include "shell/install/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/access_rights.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/period_checks.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/colors.h"
@@ -54,14 +54,14 @@ void RunOtherEntry(std::string_view entry, std::string_view args) {
 }
 
 bool SaldoByCompanyIdKept() {
-  const std::string v = ui::TrimText(shell::GlobalText("Ucetnictvi", "SaldoPodleIco"));
-  return v.empty() || ui::TextToWord(v) != 0;
+  const std::string v = common::TrimText(shell::GlobalText("Ucetnictvi", "SaldoPodleIco"));
+  return v.empty() || common::TextToWord(v) != 0;
 }
 
 std::string PeriodOfDate(int32_t date) {
   int16_t d = 0, m = 0, y = 0;
-  ui::DateToDMY(date, d, m, y);
-  return ui::PeriodFromMonthYear(m, y);
+  common::DateToDMY(date, d, m, y);
+  return common::PeriodFromMonthYear(m, y);
 }
 
 void ShowBalanceDayExchangeDifferences() {
@@ -113,7 +113,7 @@ void RunAllowancePhase(TSaldoListing& l) {
   if (saldo == nullptr || recfile::KeyCount(saldo, 3) <= 0) {
     recfile::ResetEngineStatus();
     print::CloseReportOutput();
-    ReportHook(BoxedLineHook(l.title) + std::string("Období : "_kam) + ui::PeriodWithCentury(CurrentPeriod()) + "~" +
+    ReportHook(BoxedLineHook(l.title) + std::string("Období : "_kam) + common::PeriodWithCentury(CurrentPeriod()) + "~" +
                std::string("Soubor saldokonta neobsahuje žádný záznam s účtem opravných položek."_kam) + "~" +
                "SuAu : " + l.conditions.allowanceAccounts);
     platform::DeleteFile(l.reportFile);
@@ -147,8 +147,8 @@ void RunPreparedSaldoListing(TSaldoListing& l) {
       return;
     }
     if (saldo == nullptr || recfile::UsedRecordCount(saldo) <= 0) {
-      ReportHook(BoxedLineHook("Saldo : " + ui::DateToText(ui::LongDatePicture(), l.conditions.listingDate)) +
-                 std::string("Období : "_kam) + ui::PeriodWithCentury(CurrentPeriod()) + "~" +
+      ReportHook(BoxedLineHook("Saldo : " + common::DateToText(common::LongDatePicture(), l.conditions.listingDate)) +
+                 std::string("Období : "_kam) + common::PeriodWithCentury(CurrentPeriod()) + "~" +
                  std::string("Soubor saldokonta neobsahuje žádný záznam."_kam) + "~" +
                  std::string("Poznámka : Období se nastavuje podle údaje datum."_kam));
       l.failed = true;

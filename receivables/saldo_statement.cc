@@ -32,11 +32,11 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/entry/progress.h"
 
 namespace orb::receivables {
@@ -49,7 +49,7 @@ constexpr uint8_t kStatementFileCode = 48;
 constexpr size_t kLineWidth = 132;
 
 std::string Cut(std::string_view s, size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
-std::string Trim(std::string_view s) { return ui::TrimText(s); }
+std::string Trim(std::string_view s) { return common::TrimText(s); }
 std::string Repeat(char c, size_t n) { return std::string(n, c); }
 std::string PadWith(std::string s, size_t n, char fill) {
   if (s.size() < n) s.append(n - s.size(), fill);
@@ -58,7 +58,7 @@ std::string PadWith(std::string s, size_t n, char fill) {
 
 // An amount in 15 characters, its leading blanks filled.
 std::string Amount15(double x, char fill) {
-  std::string t = ui::RealToDecimalText(x, 15, 2);
+  std::string t = common::RealToDecimalText(x, 15, 2);
   for (char& c : t) {
     if (c != ' ') break;
     c = fill;
@@ -423,7 +423,7 @@ void StartGroup(int level, TLevelTotal& t, const TSaldoRecord& r) {
     case lvPairing: {
       t.suau = suau;
       t.invoice = r.FAKT.str();
-      if (!ui::IsBlankOrZero(r.CM_KOD.view())) t.currency = r.CM_KOD.str();
+      if (!common::IsBlankOrZero(r.CM_KOD.view())) t.currency = r.CM_KOD.str();
       t.foreignMd = r.CM_MADATI.ToDouble();
       t.foreignDal = r.CM_DAL.ToDouble();
       break;
@@ -520,7 +520,7 @@ void ProcessForeignItem(TWork& w, const TSaldoRecord& r) {
   const double foreignMd = r.CM_MADATI.ToDouble(), foreignDal = r.CM_DAL.ToDouble();
   const std::string head = " *** " + currency + " " + l + invoice + " " + document + rb + " ";
   if (o.ForeignOnlyMode()) {
-    if (!ui::IsZeroReal(foreignMd + foreignDal))
+    if (!common::IsZeroReal(foreignMd + foreignDal))
       WriteEmphasized(head + PadWith(SaldoRateText(rate), 11, ' ') + r.VARSYMBOL.str() + Amount15(foreignMd, ' ') +
                       Amount15(foreignDal, ' ') + Repeat(' ', 16) + r.TEXT.str());
   } else {
@@ -557,7 +557,7 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
     PrintGrandTotal(w);
   }
   const int32_t date = r.DATUM;
-  const std::string days = date != 0 ? ui::RightAlignNumber(std::to_string(ui::WorkingDate() - date), 4) : "   -";
+  const std::string days = date != 0 ? common::RightAlignNumber(std::to_string(common::WorkingDate() - date), 4) : "   -";
   RepairSaldoPeriod(r);
   if (w.newPagePending) {
     w.newPagePending = false;
@@ -571,7 +571,7 @@ void PrintSaldoStatementItem(TWork& w, TSaldoRecord r) {
   if (!o.itemLines) return;
   if (o.byIco) WriteLine(r.ICO.str() + " *" + r.VARSYMBOL.str());
   const std::string line = std::string(1, r.TYP) + " " + r.SuAu.str() + "  " + r.FAKT.str() + " " + r.DOKLAD.str() +
-                           "  " + ui::DateToText(ui::ShortDatePicture(), date) + "  " + r.OBDOBI.str() + " " + days +
+                           "  " + common::DateToText(common::ShortDatePicture(), date) + "  " + r.OBDOBI.str() + " " + days +
                            " " + Amount15(r.MD.ToDouble(), ' ') + Amount15(r.DAL.ToDouble(), ' ') + " " + r.TEXT.str();
   if (!o.ForeignOnlyMode()) WriteLine(line);
   if (o.currencyAnalysis) ProcessForeignItem(w, r);
@@ -692,7 +692,7 @@ void PrintSaldoStatementHeader() {
   std::string conditions = std::string("Za účty ["_kam) + Trim(o.accounts) + "], faktury od [" + Trim(o.invoiceFrom) + "] do [" +
                            Trim(o.invoiceTo) + "]";
   if (o.byIco) conditions += Cut(std::string(" ,  IČ od ["_kam) + o.icoFrom + "] do [" + o.icoTo + "].", 40);
-  ui::PrintPageHeaderWide(std::string("*** SALDOKONTO - období ["_kam) + CurrentPeriod() + "] ***", KindText(o.kind) + std::string("položky"_kam),
+  common::PrintPageHeaderWide(std::string("*** SALDOKONTO - období ["_kam) + CurrentPeriod() + "] ***", KindText(o.kind) + std::string("položky"_kam),
                           conditions);
   const std::string heading = std::string(o.byIco ? " IČ/"_kam : std::string_view("    ")) + "SUAU  " + (o.byIco ? "VS/" : "   ") +
                               "FAKTURA DOKLAD " +
@@ -713,7 +713,7 @@ void CreateSaldoReport(uint8_t byIco) {
   // layer's message; the program goes on.
   if (!CreateCurrencyFile(w)) return;
   gWork = &w;
-  const uint32_t started = uint32_t(ui::CurrentTime());
+  const uint32_t started = uint32_t(common::CurrentTime());
   print::TReportOutputState& out = print::ReportOutput();
   const std::string output = shell::GetFileName(kStatementFileCode);
   out.ReportFileName = output;

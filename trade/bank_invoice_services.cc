@@ -9,7 +9,7 @@
 #include "trade/document_header.h"
 #include "trade/document_store.h"
 #include "trade/record_helpers.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::trade {
 
@@ -47,7 +47,7 @@ void InitBankInvoiceServices() {
     if (f == nullptr) return false;
     image.fill(0);
     TTradeDocumentHeader h{};
-    h.CISLOFA = ui::RightAlignNumber(ui::TrimText(number.substr(0, std::min<size_t>(number.size(), 10))), 10);
+    h.CISLOFA = common::RightAlignNumber(common::TrimText(number.substr(0, std::min<size_t>(number.size(), 10))), 10);
     record = 0;
     if (!recfile::ReadRecordByMainKeyRef(f, HeaderBytes(h), record)) {
       recfile::ResetEngineStatus();

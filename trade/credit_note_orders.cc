@@ -16,8 +16,8 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "trade/record_helpers.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 
 namespace orb::trade {
 
@@ -88,7 +88,7 @@ bool MakeOrdersOfMarkedCreditNotes(recfile::TRecordFile* header) {
     });
     if (!printed) continue;
     TTradeDocumentHeader old = doc;
-    doc.DENPRIKA = ui::WorkingDate();
+    doc.DENPRIKA = common::WorkingDate();
     recfile::UpdateRecord(header, HeaderBytes(old), HeaderBytes(doc), number);
   }
   MarkedCreditNotes().clear();

@@ -28,8 +28,8 @@
 #include "trade/document_files.h"
 #include "trade/document_store.h"
 #include "trade/record_helpers.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::trade {
 
@@ -350,7 +350,7 @@ std::string Padded(std::string_view text, size_t width) {
 // "MM-RR" as "YYYY-MM".
 std::string PeriodAsYearMonth(std::string_view period) {
   const std::string p = Padded(period, 5);
-  return std::to_string(ui::YearOfPeriod(p)) + "-" + p.substr(0, 2);
+  return std::to_string(common::YearOfPeriod(p)) + "-" + p.substr(0, 2);
 }
 
 bool CustomerFileOpen() {
@@ -360,9 +360,9 @@ bool CustomerFileOpen() {
 
 // The customer of a document number, read into r; its record number.
 int32_t FindCustomer(std::string_view number, partners::TCustomerRecord& r) {
-  if (ui::IsBlankOrZero(number) || !CustomerFileOpen()) return 0;
+  if (common::IsBlankOrZero(number) || !CustomerFileOpen()) return 0;
   r = partners::TCustomerRecord{};
-  r.CislOdbe = ui::RightAlignNumber(ui::TrimText(number), 6);
+  r.CislOdbe = common::RightAlignNumber(common::TrimText(number), 6);
   int32_t n = 0;
   const bool found = recfile::FindRecordByKey(partners::CustomerFile().File, reinterpret_cast<uint8_t*>(&r), n, 1) &&
                      recfile::ReadRecordAt(partners::CustomerFile().File, reinterpret_cast<uint8_t*>(&r), n);
@@ -438,7 +438,7 @@ void WriteDocumentHeaderDbf(exchange::TDbfFile& dbf, const TTradeDocumentHeader&
   if (g_run.customers != nullptr && customerRecord != 0) g_run.customers->insert(customerRecord);
   WriteDbfFieldTable(dbf, kHeaderFields, HeaderBytes(h));
   // A document without the customer's bank takes it from the customer.
-  if (ui::IsBlankOrZero(h.KODB_ODB.view()) && customerRecord != 0) {
+  if (common::IsBlankOrZero(h.KODB_ODB.view()) && customerRecord != 0) {
     dbf.DbfSetFieldText("KODB_ODB", customer.KodBanky.view());
     dbf.DbfSetFieldText("UCTB_ODB", customer.UcetBa.view());
   }
@@ -469,7 +469,7 @@ void WriteDocumentHeaderDbf(exchange::TDbfFile& dbf, const TTradeDocumentHeader&
 }
 
 void WriteDocumentLineDbf(exchange::TDbfFile& dbf, const TDocumentLine& line) {
-  const std::string store = ui::ZeroPadNumber(ui::TrimText(line.SKLAD.view()), 5);
+  const std::string store = common::ZeroPadNumber(common::TrimText(line.SKLAD.view()), 5);
   if (g_run.customers != nullptr) DocumentExchangeStockHooks().MarkItem(store + line.SKLPOLOZ.str());
   WriteDbfFieldTable(dbf, kLineFields, reinterpret_cast<const uint8_t*>(&line));
   const std::string key = Padded(line.CISRADKU.view(), 12);
@@ -491,9 +491,9 @@ void ReadDocumentHeaderDbf(const exchange::TDbfFile& dbf, TTradeDocumentHeader& 
   h = TTradeDocumentHeader{};
   ReadDbfFieldTable(dbf, kHeaderFields, HeaderBytes(h));
   // "0" is the home currency, kept as "0  " like a new document's.
-  if (ui::TrimText(h.KODMENY.view()) == "0") h.KODMENY = "0  ";
+  if (common::TrimText(h.KODMENY.view()) == "0") h.KODMENY = "0  ";
   // A document without the firm's account takes the default one.
-  if (ui::TrimText(dbf.DbfGetFieldText("UCTBANKY")).empty()) {
+  if (common::TrimText(dbf.DbfGetFieldText("UCTBANKY")).empty()) {
     const shell::TInstallationRecord& ir = shell::InstallationRecord();
     h.KODBANKY = ir.KodBanky.view();
     h.UCTBANKY = ir.UcetDoda.view();
@@ -511,7 +511,7 @@ void ReadDocumentLineDbf(const exchange::TDbfFile& dbf, TDocumentLine& line) {
 int32_t DocumentLineCount(const TTradeDocumentHeader& h) { return h.POCRADK; }
 
 std::string DocumentLineKey(const TTradeDocumentHeader& h, int32_t n) {
-  return Padded(h.CISLOFA.view(), 10) + ui::IntToText2(n);
+  return Padded(h.CISLOFA.view(), 10) + common::IntToText2(n);
 }
 
 std::string DocumentHeaderKeyText(const TTradeDocumentHeader& h) { return Padded(h.CISLOFA.view(), 10); }
@@ -587,8 +587,8 @@ bool ExportDocumentsWithMasterDataDbf(uint8_t moduleCode) {
     // The file names follow the data files; the statement code page.
     std::string headerName = shell::FileNamePart(pair.Header->Name) + ".DBF";
     std::string lineName = shell::FileNamePart(pair.Lines->Name) + ".DBF";
-    ui::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
-    ui::TCodePage* savedPage = exchange::DbfCodePageState().reference;
+    common::TCodePage codePage = shell::GlobalSettings().KodRB_Data;
+    common::TCodePage* savedPage = exchange::DbfCodePageState().reference;
     exchange::SetDbfCodePageReference(&codePage);
     const bool savedMode = exchange::DbfExchange().DbfReportGeneratorMode;
     exchange::DbfExchange().DbfReportGeneratorMode = true;

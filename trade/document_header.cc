@@ -6,9 +6,9 @@
 #include "recfile/key_encoders.h"
 #include "shell/install/install_record.h"
 #include "trade/record_helpers.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::trade {
@@ -35,11 +35,11 @@ std::string Field(const TStr<N>& f) {
 }
 template <size_t N>
 bool Blank(const TStr<N>& f) {
-  return ui::IsBlankOrZero(f.view());
+  return common::IsBlankOrZero(f.view());
 }
 template <size_t N>
 std::string SortKey20(const TStr<N>& f) {
-  return ui::MakeSortKey(Field(f).substr(0, 20));
+  return common::MakeSortKey(Field(f).substr(0, 20));
 }
 bool Unpaid(const TTradeDocumentHeader& h) { return std::fabs(InvoiceRemainingAmount(h)) > 0.0095; }
 
@@ -70,13 +70,13 @@ void TradeDocumentHeaderKey(std::string& r, const uint8_t* record, int n) {
     case 5: r = SortKey20(h.NAZODBE1) + Field(h.VARSYMB); break;
     case 6: r = recfile::LongKey(h.DENSPLAT); break;
     case 7: r = recfile::RealKey(h.FAKTUKCS); break;
-    case 8: r = ui::PeriodCodeText(h.OBDOBI.view()) + number; break;
+    case 8: r = common::PeriodCodeText(h.OBDOBI.view()) + number; break;
     case 9: r = Field(h.DOKLA143); break;
     case 10: r = Field(h.ICOODBER) + number; break;
     case 11: if (Unpaid(h)) r = number; break;
     case 12: r = Field(h.SUAUODBE) + number; break;
     case 13: if (Unpaid(h)) r = Field(h.ICOODBER) + number; break;
-    case 14: if (!Blank(h.CISOBJ)) r = ui::MakeSortKey(Field(h.CISOBJ)); break;
+    case 14: if (!Blank(h.CISOBJ)) r = common::MakeSortKey(Field(h.CISOBJ)); break;
     case 15: if (!Blank(h.CISOBJEDNA)) r = Field(h.CISOBJEDNA); break;
     case 16: r = Field(h.DRUHPOHYBU) + number; break;
     case 17: if (!Blank(h.SKLPOLKALK)) r = Field(h.SKLPOLKALK) + Field(h.SKLADPREVO); break;
@@ -84,7 +84,7 @@ void TradeDocumentHeaderKey(std::string& r, const uint8_t* record, int n) {
     case 19: if (h.DENXPORT == 0) r = SortKey20(h.NAZODBE1) + number; break;
     case 20: r = recfile::LongKey(h.DENODESL) + number; break;
     case 21:
-      if (h.SPLNENO == 0 && !ui::TrimText(h.PRIPOMINKA.view()).empty() && !Unpaid(h)) r = number;
+      if (h.SPLNENO == 0 && !common::TrimText(h.PRIPOMINKA.view()).empty() && !Unpaid(h)) r = number;
       break;
     case 22: if (!Blank(h.CISPOTOMKA)) r = Field(h.CISPOTOMKA) + number; break;
     default: break;
@@ -192,7 +192,7 @@ bool TradeDocumentHeaderContains(const TTradeDocumentHeader& h, std::string_view
       h.POLE4.view(),    h.POLE5.view(),    h.POLE6.view(),     h.CISLOFA.view(),   h.VARSYMB.view(),
       h.OBECKPRIJ.view(), h.PSCK.view(),    h.KONTAKT.view()};
   for (std::string_view f : fields)
-    if (ui::KamUpCaseText(f).find(text) != std::string::npos) return true;
+    if (common::KamUpCaseText(f).find(text) != std::string::npos) return true;
   return false;
 }
 

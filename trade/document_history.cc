@@ -5,14 +5,14 @@
 
 #include "codelists/text_lines.h"
 #include "shell/users/users.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::trade {
 
 namespace {
 
-std::string Trim(std::string_view t) { return ui::TrimText(t); }
-std::string Amount(double v, const char* picture) { return Trim(ui::FormatRealByPicture(picture, picture, v)); }
+std::string Trim(std::string_view t) { return common::TrimText(t); }
+std::string Amount(double v, const char* picture) { return Trim(common::FormatRealByPicture(picture, picture, v)); }
 
 void Write(recfile::TRecordFile* file, const TTradeDocumentHeader& h, uint8_t event, uint8_t field,
            const std::string& text) {

@@ -11,8 +11,8 @@
 #include "trade/document_files.h"
 #include "trade/record_helpers.h"
 #include "trade/stock_services.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/periods.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/lists/browser_rows.h"
 
@@ -59,7 +59,7 @@ std::string TradeDocumentFrameTitle(const TTradeSelectionTotals& totals, int cur
   if (moduleCode == 4)
     title += " " + PadLeft(std::to_string(totals.Bytes), 8) + " Byte ";
   else
-    title += " / " + ui::FormatAmountForPrint(totals.Sum) + std::string(" Kč "_kam);
+    title += " / " + common::FormatAmountForPrint(totals.Sum) + std::string(" Kč "_kam);
   return title.substr(0, kTitleLength);
 }
 
@@ -135,16 +135,16 @@ void CheckSuspiciousPeriod() {
   recfile::ResetEngineStatus();
   if (!found || key.size() < 2) return;
   const std::string latestCode = key.substr(0, 2);
-  const std::string current = ui::PeriodSettings.ucetniObdobi;
-  if (ui::PeriodCodeText(current) >= latestCode) return;
-  const std::string latest = ui::PeriodFromCodeText(latestCode);
+  const std::string current = common::PeriodSettings.ucetniObdobi;
+  if (common::PeriodCodeText(current) >= latestCode) return;
+  const std::string latest = common::PeriodFromCodeText(latestCode);
   const std::string text = BoxedLineHook("Podezřelé účetní období !"_kam) + std::string("Aktuální nastavené období : ["_kam) +
-                           "\x01" + ui::PeriodWithCentury(current) + "\x01" + "].~" +
-                           std::string("Nejvyšší období z dokladů : ["_kam) + "\x01" + ui::PeriodWithCentury(latest) +
+                           "\x01" + common::PeriodWithCentury(current) + "\x01" + "].~" +
+                           std::string("Nejvyšší období z dokladů : ["_kam) + "\x01" + common::PeriodWithCentury(latest) +
                            "\x01" + "].~" + "\x02" + std::string("Nastavit období ["_kam) + "\x01" +
-                           ui::PeriodWithCentury(latest) + "\x01" + std::string("] jako aktuální?"_kam) + "\x02";
+                           common::PeriodWithCentury(latest) + "\x01" + std::string("] jako aktuální?"_kam) + "\x02";
   if (!QuestionHook(text)) return;
-  ui::PeriodSettings.ucetniObdobi = latest;
+  common::PeriodSettings.ucetniObdobi = latest;
   // The stock files of the period follow it.
   if (StockServices().FilesOpen()) StockServices().ReopenFiles();
 }

@@ -11,7 +11,7 @@
 #include "trade/document_header.h"
 #include "trade/document_store.h"
 #include "trade/record_helpers.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::trade {
 
@@ -52,7 +52,7 @@ class TIssuedFilesScope {
   bool opened_;
 };
 
-std::string Number10(std::string_view n) { return ui::RightAlignNumber(ui::TrimText(n), 10); }
+std::string Number10(std::string_view n) { return common::RightAlignNumber(common::TrimText(n), 10); }
 
 int32_t NewDate(int32_t date, const ledger::TInvoicePaymentChange& c) {
   if (c.dateMode == ledger::TInvoicePaymentChange::SetDate) return c.date;
@@ -120,8 +120,8 @@ bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::T
     recfile::ResetEngineStatus();
     if (!found) return false;
     p.name = h.NAZEDODA.str();
-    p.address = Cut(ui::TrimText(h.ADRESA1.view()) + ", " + ui::TrimText(h.ADRESA2.view()) + ", " +
-                        ui::TrimText(h.PSC.view()),
+    p.address = Cut(common::TrimText(h.ADRESA1.view()) + ", " + common::TrimText(h.ADRESA2.view()) + ", " +
+                        common::TrimText(h.PSC.view()),
                     40);
     p.companyNumber = h.ICO.str();
     p.taxNumber = h.DIC_DODA.str();
@@ -135,8 +135,8 @@ bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::T
   recfile::ResetEngineStatus();
   if (!found) return false;
   p.name = h.NAZODBE1.str();
-  p.address = Cut(ui::TrimText(h.ADRESA1.view()) + " " + ui::TrimText(h.ADRESA2.view()) + " " +
-                      ui::TrimText(h.PSCPRIJ.view()),
+  p.address = Cut(common::TrimText(h.ADRESA1.view()) + " " + common::TrimText(h.ADRESA2.view()) + " " +
+                      common::TrimText(h.PSCPRIJ.view()),
                   40);
   p.companyNumber = h.ICOODBER.str();
   p.taxNumber = h.DICODBER.str();
@@ -150,7 +150,7 @@ bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatc
   TIssuedFilesScope issued;
   bank::TBankPaymentItem item;
   bool chosen = false;
-  if (ui::IsBlankOrZero(ui::TrimText(symbol))) {
+  if (common::IsBlankOrZero(common::TrimText(symbol))) {
     // No symbol ("Nabídka faktur"): the lists of the received and the issued
     // invoices are offered.
     const uint8_t list = bank::NoUnpaidDocumentMenu(2);

@@ -16,9 +16,9 @@
 #include "trade/document_files.h"
 #include "trade/record_helpers.h"
 #include "trade/stock_movements.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::trade {
 
@@ -47,7 +47,7 @@ TDocumentLine* BufferLines() {
   TTradeDocumentLineBuffer& b = TradeDocumentLineBuffer();
   return b.Allocated ? b.Lines.get() : nullptr;
 }
-std::string Number(const TTradeDocumentHeader& h) { return ui::TrimText(h.CISLOFA.view()); }
+std::string Number(const TTradeDocumentHeader& h) { return common::TrimText(h.CISLOFA.view()); }
 
 void Fail(TTradeDocumentStoreRequest& r, std::string_view message) { FailTradeStore(r, message); }
 
@@ -84,9 +84,9 @@ void WritePenaltyLink(TTradeDocumentStoreRequest& r, recfile::TRecordFile* f, co
 void PenaltyLinkOfLine(TTradeDocumentStoreRequest& r) {
   if (r.TestOnly || r.Quiet || r.PlainStore) return;
   TDocumentLine& line = r.LineState == 1 ? I().CurrentLine : I().OldLine;
-  if (ui::IsBlankOrZero(line.PENALIFA.view())) return;
+  if (common::IsBlankOrZero(line.PENALIFA.view())) return;
   TTradeDocumentHeader penalised{};
-  penalised.CISLOFA = ui::RightAlignNumber(ui::TrimText(line.PENALIFA.view()), 10);
+  penalised.CISLOFA = common::RightAlignNumber(common::TrimText(line.PENALIFA.view()), 10);
   int32_t number = 0;
   if (!ReadByMainKey(HeaderFile(), HeaderBytes(penalised), number)) {
     line.PENALIFA = "";
@@ -107,13 +107,13 @@ void PenaltyLinkOfLine(TTradeDocumentStoreRequest& r) {
 void PenaltyLinkOfHeader(TTradeDocumentStoreRequest& r) {
   if (r.TestOnly || r.Quiet || r.PlainStore) return;
   const TTradeDocumentHeader& h = r.Operation == 1 ? I().Current : I().Old;
-  if (ui::IsBlankOrZero(h.CISPENFA.view())) return;
+  if (common::IsBlankOrZero(h.CISPENFA.view())) return;
   const std::string penalty(h.CISPENFA.view());
   for (int order = 1; order <= kMaxLines; ++order) {
     TDocumentLine line{};
     int32_t record = 0;
     if (!ReadLineByKey(penalty, order, line, record, false)) return;
-    if (ui::TrimText(line.PENALIFA.view()) != Number(h)) continue;
+    if (common::TrimText(line.PENALIFA.view()) != Number(h)) continue;
     TDocumentLine changed = line;
     changed.PENALIFA = r.Operation == 3 ? std::string() : std::string(I().Current.CISLOFA.view());
     RecomputeTradeDocumentLine(changed);
@@ -126,9 +126,9 @@ void PenaltyLinkOfHeader(TTradeDocumentStoreRequest& r) {
 
 void RefreshAdvanceBalances(const TIssuedMicroSaldoChange& c) {
   if (!c.Changed) return;
-  if (!c.NewInvoice.empty() && ui::TrimText(c.NewInvoice) != Number(I().Current))
+  if (!c.NewInvoice.empty() && common::TrimText(c.NewInvoice) != Number(I().Current))
     GetIssuedInvoiceBalance(c.NewInvoice, c.NewAccount);
-  if (!c.OldInvoice.empty() && ui::TrimText(c.OldInvoice) != Number(I().Old))
+  if (!c.OldInvoice.empty() && common::TrimText(c.OldInvoice) != Number(I().Old))
     GetIssuedInvoiceBalance(c.OldInvoice, c.OldAccount);
 }
 
@@ -278,7 +278,7 @@ void MoveTradeDocumentTextLines(TTradeDocumentStoreRequest& r) {
 void ReadStoredHeader(TTradeDocumentStoreRequest& r) {
   TTradeDocumentHeader& h = I().Current;
   NormalizeTradeDocumentHeader(h);
-  if (ui::IsPeriodMonthZero(h.OBDOBI.view())) {
+  if (common::IsPeriodMonthZero(h.OBDOBI.view())) {
     r.MoveStock = false;
     r.MakeMovementsNow = false;
   }
@@ -343,7 +343,7 @@ void StoreTradeDocumentHeader(TTradeDocumentStoreRequest& r) {
   }
   r.Written = true;
   if (keeps) {
-    const bool reversal = !ui::IsBlankOrZero(h.STORNOFA.view());
+    const bool reversal = !common::IsBlankOrZero(h.STORNOFA.view());
     GetIssuedInvoiceBalance(reversal ? h.STORNOFA.view() : h.CISLOFA.view(), h.SUAUODBE.view());
   }
 }
@@ -363,7 +363,7 @@ void FailTradeStore(TTradeDocumentStoreRequest& r, std::string_view message) {
 // ---- Line keys and reading ----------------------------------------------------
 
 std::string TradeDocumentLineKey(std::string_view documentNumber, int order) {
-  return ui::MakeCodeWithSuffix(ui::TrimText(documentNumber), order);
+  return common::MakeCodeWithSuffix(common::TrimText(documentNumber), order);
 }
 
 bool CheckTradeDocumentLineCount(const TTradeDocumentHeader& h, bool quiet) {
@@ -394,7 +394,7 @@ bool ReadTradeDocumentLines(recfile::TRecordFile* lineFile, const TTradeDocument
 
 int LineIsValid(const TDocumentLine& l) {
   const uint8_t m = Module();
-  if (m != 5 && ui::TrimText(l.TEXRADKU.view()).empty()) return 5;
+  if (m != 5 && common::TrimText(l.TEXRADKU.view()).empty()) return 5;
   if (m != 5 && QuantityZero(l.FAKTMNOZ)) return 3;
   if (m != 5 && QuantityZero(l.UPRJCENA)) return 4;
   if (m != 29 && MoneyZero(l.KCS)) return 6;
@@ -409,13 +409,13 @@ std::string LineMissingText(const TDocumentLine& l) {
   };
   if (QuantityZero(l.FAKTMNOZ)) add("množství"_kam);
   if (MoneyZero(l.UPRJCENA)) add("cena za jednotku"_kam);
-  if (ui::TrimText(l.TEXRADKU.view()).empty()) add("text řádku"_kam);
+  if (common::TrimText(l.TEXRADKU.view()).empty()) add("text řádku"_kam);
   return std::string("Chybí "_kam) + parts + ".";
 }
 
 bool LineIsEmpty(const TDocumentLine& l) {
   return QuantityZero(l.FAKTMNOZ) && MoneyZero(l.UPRJCENA) && MoneyZero(l.KCS) &&
-         ui::TrimText(l.TEXRADKU.view()).empty();
+         common::TrimText(l.TEXRADKU.view()).empty();
 }
 bool LineHasAmount(const TDocumentLine& l) { return !MoneyZero(l.KCS); }
 
@@ -428,7 +428,7 @@ int LastValidLine(const TDocumentLine* lines) {
 bool HasStockLines(const TDocumentLine* lines) {
   if (lines == nullptr) return false;
   for (int i = 0; i < kMaxLines; ++i)
-    if (!ui::IsBlankOrZero(lines[i].SKLPOLOZ.view())) return true;
+    if (!common::IsBlankOrZero(lines[i].SKLPOLOZ.view())) return true;
   return false;
 }
 
@@ -613,7 +613,7 @@ bool FindByAccountKey(std::string_view number, std::string_view account, TTradeD
   recfile::TRecordFile* f = HeaderFile();
   if (f == nullptr) return false;
   TTradeDocumentHeader probe{};
-  probe.CISLOFA = ui::RightAlignNumber(number.substr(0, std::min<size_t>(number.size(), 10)), 10);
+  probe.CISLOFA = common::RightAlignNumber(number.substr(0, std::min<size_t>(number.size(), 10)), 10);
   probe.SUAUODBE = account.substr(0, std::min<size_t>(account.size(), 6));
   NormalizeTradeDocumentHeader(probe);
   std::string key;
@@ -653,7 +653,7 @@ bool SetIssuedInvoiceAmount(std::string_view invoiceNumber, std::string_view acc
   if (!FindByAccountKey(invoiceNumber, account, old, record)) return false;
   TTradeDocumentHeader h = old;
   double rounded = amount;
-  ui::RoundToHundredths(rounded);
+  common::RoundToHundredths(rounded);
   h.SUMKROZDIL = rounded;
   NormalizeTradeDocumentHeader(h);
   UpdateWhenChanged(old, h, record);
@@ -664,16 +664,16 @@ void SetIssuedInvoiceSettledMark(double amount, std::string_view invoiceNumber, 
   recfile::TRecordFile* f = HeaderFile();
   if (f == nullptr) return;
   TTradeDocumentHeader old{};
-  old.CISLOFA = ui::RightAlignNumber(invoiceNumber.substr(0, std::min<size_t>(invoiceNumber.size(), 10)), 10);
+  old.CISLOFA = common::RightAlignNumber(invoiceNumber.substr(0, std::min<size_t>(invoiceNumber.size(), 10)), 10);
   int32_t record = 0;
   const bool found = recfile::ReadRecordByMainKeyRef(f, HeaderBytes(old), record);
   recfile::ResetEngineStatus();
   if (!found) return;
   TTradeDocumentHeader h = old;
   if (set) {
-    if (!ui::IsPeriodMonthZero(h.OBDOBI.view()) || std::fabs(double(h.FAKTUKCS) - amount) >= 0.00001) return;
+    if (!common::IsPeriodMonthZero(h.OBDOBI.view()) || std::fabs(double(h.FAKTUKCS) - amount) >= 0.00001) return;
     h.DATUSKUT2 = date;
-    h.OBDOBI = ui::PeriodSettings.ucetniObdobi;
+    h.OBDOBI = common::PeriodSettings.ucetniObdobi;
     h.AKTZALOHA = 1;
   } else {
     if (h.AKTZALOHA == 0) return;

@@ -9,10 +9,10 @@
 #include "recfile/record_ops.h"
 #include "trade/document_files.h"
 #include "trade/record_helpers.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_pick.h"
 #include "platform/console.h"
@@ -26,7 +26,7 @@ using codelists::Pad;
 
 constexpr int kIcoKey = 10, kUnpaidIcoKey = 13;
 
-std::string Amount(double v) { return ui::FormatNumberPicture("###.###.###,##", v); }
+std::string Amount(double v) { return common::FormatNumberPicture("###.###.###,##", v); }
 
 // A pick list of the rows under their heading (the heading cannot be
 // chosen); the index of the chosen row, -1 when left with Esc.
@@ -58,7 +58,7 @@ int PickRow(const std::string& title, const std::string& heading, const std::vec
 void MakeInvoiceOffsetLine(invoices::TDocumentLine& l, const TTradeDocumentHeader& chosen) {
   const double remaining = InvoiceRemainingAmount(chosen);
   const std::string number = chosen.CISLOFA.str();
-  l.TEXRADKU = Cut(std::string("Zápočet faktury : "_kam) + ui::TrimText(number), 35);
+  l.TEXRADKU = Cut(std::string("Zápočet faktury : "_kam) + common::TrimText(number), 35);
   l.DOPLUDAJ = "";
   l.JEDNOTKA = "x";
   l.JEDNCENA = remaining;
@@ -116,12 +116,12 @@ std::string OffsetInvoiceRow(const TTradeDocumentHeader& h) {
   const bool settled = std::fabs(InvoiceRemainingAmount(h)) < 0.005;
   return std::string(1, settled ? '\xFF' : ' ') + h.CISLOFA.str() + " " + Pad(h.CISOBJ.view(), 18) + " " +
          Pad(h.CISOBJEDNA.view(), 10) + " " + Amount(double(h.FAKTUKCS)) + " " +
-         ui::DifferenceTag(InvoicedAmount(h), InvoicePaidAmount(h));
+         common::DifferenceTag(InvoicedAmount(h), InvoicePaidAmount(h));
 }
 
 std::string UnpaidInvoiceRow(const TTradeDocumentHeader& h) {
   return " " + h.CISLOFA.str() + " " + Pad(Cut(h.TEXTFAKT.view(), 20), 20) + " " + Pad(Cut(h.NAZODBE1.view(), 20), 20) +
-         " " + Amount(InvoiceRemainingAmount(h)) + " " + ui::DateToText("dd.mm.rrrr", h.DENSPLAT);
+         " " + Amount(InvoiceRemainingAmount(h)) + " " + common::DateToText("dd.mm.rrrr", h.DENSPLAT);
 }
 
 bool PickInvoiceForOffset(invoices::TOpenTradeDocument& doc, int line, std::string& invoiceNumber) {
@@ -130,7 +130,7 @@ bool PickInvoiceForOffset(invoices::TOpenTradeDocument& doc, int line, std::stri
   const std::vector<TTradeDocumentHeader> invoices = InvoicesOfIco(h.ICOODBER.view(), false);
   std::vector<std::string> rows;
   for (const TTradeDocumentHeader& i : invoices) rows.push_back(OffsetInvoiceRow(i));
-  const int chosen = PickRow(std::string(" IČ : "_kam) + h.ICOODBER.str() + " " + ui::TrimText(h.NAZODBE1.view()),
+  const int chosen = PickRow(std::string(" IČ : "_kam) + h.ICOODBER.str() + " " + common::TrimText(h.NAZODBE1.view()),
                              std::string("    FAKTURA POPIS FAKTURY   OBJEDNÁVKA SMLOUVA                HODNOTA "_kam), rows,
                              std::string("Enter-Převezmi fakturu ESC-Únik "_kam));
   doc.Header = saved;

@@ -18,9 +18,9 @@
 #include "trade/document_files.h"
 #include "trade/document_header.h"
 #include "trade/document_store.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::trade {
@@ -46,7 +46,7 @@ std::string SqlNumber(std::string_view number, std::string_view column, std::str
 }
 
 void WriteInvoice(std::ostream& out, const TTradeDocumentHeader& h, recfile::TRecordFile* lines) {
-  const std::string invoice = ui::TrimText(h.CISLOFA.view());
+  const std::string invoice = common::TrimText(h.CISLOFA.view());
   out << "INSERT INTO" << kCrLf
       << "  FAKTURY_H (SUAU, CISLO_FAKTURY, CISLO_DOKLADU, TEXT_FAKTURY, HODNOTA_UM, JMENO_SUBJEKTU)" << kCrLf
       << "  VALUES (" << SqlQuotedText(h.SUAUODBE.view()) << "," << SqlNumber(h.CISLOFA.view(), "CISLO_FAKTURY", invoice)
@@ -74,10 +74,10 @@ std::string SqlQuotedText(std::string_view text) {
   std::string kept;
   for (char c : text)
     if (c != '\'') kept += c;
-  return "'" + ui::TrimText(ui::ConvertForFileOutput(kept, ui::cpWindows, true)) + "'";
+  return "'" + common::TrimText(common::ConvertForFileOutput(kept, common::cpWindows, true)) + "'";
 }
 
-std::string SqlAmount(double value) { return ui::RealToDecimalText(value, 10, 2); }
+std::string SqlAmount(double value) { return common::RealToDecimalText(value, 10, 2); }
 
 int ExportInvoicesSql(bool& stop) {
   if (stop) return 0;

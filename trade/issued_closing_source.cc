@@ -13,8 +13,8 @@
 #include "shell/startup/file_names.h"
 #include "trade/document_files.h"
 #include "trade/document_header.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::trade {
 
@@ -50,7 +50,7 @@ closing::TClosingItem ItemOf(const TTradeDocumentHeader& h, const invoices::TDoc
 std::string Joined(std::initializer_list<std::string_view> parts) {
   std::string out;
   for (std::string_view p : parts) {
-    const std::string t = ui::TrimText(p);
+    const std::string t = common::TrimText(p);
     if (t.empty()) continue;
     if (!out.empty()) out += ", ";
     out += t;
@@ -64,11 +64,11 @@ std::string IssuedInvoiceText(std::string_view account, std::string_view invoice
   const bool opened = CurrentTradeFiles().Header == nullptr;
   if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kHeaderCode), shell::GetFileName(kLineCode));
   TTradeDocumentHeader h{};
-  h.CISLOFA = ui::RightAlignNumber(invoice, 10);
+  h.CISLOFA = common::RightAlignNumber(invoice, 10);
   std::string text;
   if (CurrentTradeFiles().Header != nullptr &&
       recfile::ReadRecordByMainKey(CurrentTradeFiles().Header, reinterpret_cast<uint8_t*>(&h)) &&
-      ui::TrimText(h.SUAUODBE.view()) == ui::TrimText(account))
+      common::TrimText(h.SUAUODBE.view()) == common::TrimText(account))
     text = Joined({h.NAZODBE1.view(), h.ADRESA1.view(), h.ADRESA2.view(), h.TEXTFAKT.view()});
   recfile::ResetEngineStatus();
   if (opened) CloseIssuedInvoiceFiles();
@@ -99,7 +99,7 @@ void InstallIssuedClosingSource() {
       std::vector<closing::TClosingItem> out;
       for (int j = 1; j <= int(h.POCRADK); ++j) {
         invoices::TDocumentLine l{};
-        l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), j);
+        l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), j);
         if (closing::ReadClosingLine(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l)))
           out.push_back(ItemOf(h, l));
       }
@@ -109,11 +109,11 @@ void InstallIssuedClosingSource() {
       std::memcpy(open.Header.data(), image, open.Header.size());
       invoices::TDocumentLine work{};
       for (int kind = 0; kind < 2; ++kind) {
-        if (ui::IsZeroAmount((kind == 0 ? h.DPH_05PR : h.DPH_23PR).ToDouble())) continue;
+        if (common::IsZeroAmount((kind == 0 ? h.DPH_05PR : h.DPH_23PR).ToDouble())) continue;
         invoices::AddVatLine(open, kind, work);
         out.push_back(ItemOf(h, work));
       }
-      if (!ui::IsZeroAmount(open.H().ZAOKROUH().ToDouble())) {
+      if (!common::IsZeroAmount(open.H().ZAOKROUH().ToDouble())) {
         invoices::AddRoundingLine(open, work);
         out.push_back(ItemOf(h, work));
       }

@@ -23,7 +23,7 @@
 #include "trade/invoice_offset.h"
 #include "trade/revenue_posting_checks.h"
 #include "trade/record_helpers.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -37,7 +37,7 @@ namespace {
 using invoices::TDocumentLine;
 
 const shell::TInstallationRecord& Ir() { return shell::InstallationRecord(); }
-bool Blank(std::string_view t) { return ui::IsBlankOrZero(ui::TrimText(t)); }
+bool Blank(std::string_view t) { return common::IsBlankOrZero(common::TrimText(t)); }
 bool ChecksOn() { return Ir().ZakazKontrolyUctovani == 0; }
 bool LinksOn() { return ChecksOn() && Ir().ZakazVazbyMeziCisel == 0; }
 
@@ -78,12 +78,12 @@ TDocumentLine& Line(TPriceScreen& p) { return p.doc->Lines[size_t(p.line - 1)]; 
 
 void LoadTexts(TPriceScreen& p) {
   const TDocumentLine& l = Line(p);
-  for (int f = psPlot; f <= psPerformance; ++f) p.codes[f - psPlot] = ui::TrimText(DimensionCode(l, f));
-  p.invoice = ui::TrimText(l.RCISLOFA.view());
-  p.account = ui::TrimText(l.SUAU.view());
-  p.stock = ui::TrimText(l.SKLPOLOZ.view());
-  p.quality = ui::TrimText(l.JAKOST.view());
-  p.route = ui::TrimText(l.ODBCESTA.view());
+  for (int f = psPlot; f <= psPerformance; ++f) p.codes[f - psPlot] = common::TrimText(DimensionCode(l, f));
+  p.invoice = common::TrimText(l.RCISLOFA.view());
+  p.account = common::TrimText(l.SUAU.view());
+  p.stock = common::TrimText(l.SKLPOLOZ.view());
+  p.quality = common::TrimText(l.JAKOST.view());
+  p.route = common::TrimText(l.ODBCESTA.view());
   p.notInCoefficient = l.NEZADOKOEF != 0;
   p.marginBase = l.TYPZAKLDPH != 0;
   p.sumDiscount = l.SOUCTOVASL != 0;
@@ -154,7 +154,7 @@ void PricePostEdit(ui::TEntryScreen& s) {
   StoreTexts(p);
   if (field == psInvoice && Blank(p.invoice) && cmd == ui::ecEnter) {
     std::string number;
-    if (PickInvoiceForOffset(*p.doc, p.line, number)) p.invoice = ui::TrimText(number);
+    if (PickInvoiceForOffset(*p.doc, p.line, number)) p.invoice = common::TrimText(number);
   }
   if (field >= psPlot && field <= psMachine && LinksOn() && DimensionKept(field)) {
     // A filled plot, order or machine locks the other kept dimensions of the
@@ -284,8 +284,8 @@ void PriceFieldDone(invoices::TOpenTradeDocument& doc, int line, int field, bool
       if (DimensionKept(field) && ChecksOn() && !Blank(DimensionCode(l, field))) {
         std::string centre, performance;
         FindLinkedDimensions(l, field - psPlot, centre, performance);
-        if (!Blank(centre) && ir.PovinyStred != 0) l.ZAVSTRED = ui::TrimText(centre);
-        if (!Blank(performance) && ir.PovinyVykon != 0 && Blank(l.VYKON.view())) l.VYKON = ui::TrimText(performance);
+        if (!Blank(centre) && ir.PovinyStred != 0) l.ZAVSTRED = common::TrimText(centre);
+        if (!Blank(performance) && ir.PovinyVykon != 0 && Blank(l.VYKON.view())) l.VYKON = common::TrimText(performance);
       }
       break;
     case psStockItem: l.SKLPOLOZ = NormalizeStockItemNumber(l.SKLPOLOZ.view()); break;

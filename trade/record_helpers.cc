@@ -14,11 +14,11 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "trade/document_files.h"
-#include "ui/common/amounts.h"
-#include "ui/common/currency.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::trade {
 
@@ -36,7 +36,7 @@ THelperState& S() {
 }
 
 double Round2(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 bool MoneyZero(double x) { return std::fabs(x) <= 0.0095; }
@@ -54,17 +54,17 @@ void Pad(TStr<N>& f, size_t width = N) {
 }
 template <size_t N>
 void RightAlign(TStr<N>& f, int width = int(N)) {
-  f = ui::RightAlignNumber(f.view(), width);
+  f = common::RightAlignNumber(f.view(), width);
 }
 // A blank-or-zero value becomes "0" first, then the value is right-aligned.
 template <size_t N>
 void ZeroIfBlankRightAlign(TStr<N>& f, int width = int(N)) {
-  if (ui::IsBlankOrZero(f.view())) f = "0";
+  if (common::IsBlankOrZero(f.view())) f = "0";
   RightAlign(f, width);
 }
 template <size_t N>
 void TrimPad(TStr<N>& f, size_t width = N) {
-  f = Padded(ui::TrimText(f.view()), width);
+  f = Padded(common::TrimText(f.view()), width);
 }
 template <size_t L, size_t S6>
 void CompletePair(TStr<L>& longForm, TStr<S6>& shortForm) {
@@ -154,16 +154,16 @@ double InvoiceBalanceAfterPayments(const TTradeDocumentHeader& h) {
 int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h, int32_t today) {
   return InvoiceRemainingAmount(h) > 0 ? today - h.DENSPLAT : h.DATUHRAD - h.DENSPLAT;
 }
-int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h) { return InvoiceOverdueDays(h, ui::WorkingDate()); }
+int32_t InvoiceOverdueDays(const TTradeDocumentHeader& h) { return InvoiceOverdueDays(h, common::WorkingDate()); }
 
 std::string InvoiceOverdueDaysText(const TTradeDocumentHeader& h, int32_t today) {
   const int32_t d = InvoiceOverdueDays(h, today);
   if (d > 9999 || d < -999) return " ****";
-  return " " + ui::RightAlignNumber(std::to_string(d), 4);
+  return " " + common::RightAlignNumber(std::to_string(d), 4);
 }
 
 int32_t TaxableSupplyDate(const TTradeDocumentHeader& h) {
-  if (ui::IsPeriodMonthZero(h.OBDOBI.view())) return 0;
+  if (common::IsPeriodMonthZero(h.OBDOBI.view())) return 0;
   return h.DATUSKUT2 > 0 ? h.DATUSKUT2 : h.DENPOVIN;
 }
 
@@ -177,33 +177,33 @@ char TextLinesMarker(const TTradeDocumentHeader& h) {
 
 std::string FormatPeriodMMRR(int32_t date) {
   int16_t d = 0, m = 0, y = 0;
-  ui::DateToDMY(date, d, m, y);
+  common::DateToDMY(date, d, m, y);
   return invoices::FormatPeriodMMRR(m, y);
 }
 
 // ---- Normal forms -------------------------------------------------------------
 
 void NormalizeTradeDocumentHeader(TTradeDocumentHeader& h) {
-  ui::TwoLetterCodeOrZero(h.STAT_URCEN);
+  common::TwoLetterCodeOrZero(h.STAT_URCEN);
   for (TStr<2>* f : {&h.KRAJ_PUVOD, &h.TRANSAKCE}) {
-    if (ui::TrimText(f->view()).empty()) *f = " 0";
+    if (common::TrimText(f->view()).empty()) *f = " 0";
     else RightAlign(*f, 2);
   }
-  if (ui::TrimText(h.DODACIPODM.view()).empty()) h.DODACIPODM = "000"; else Pad(h.DODACIPODM);
-  if (ui::TrimText(h.DRUHDOPRAV.view()).empty()) h.DRUHDOPRAV = "0"; else Pad(h.DRUHDOPRAV);
-  if (ui::TrimText(h.ZVLAPOHYB.view()).empty()) h.ZVLAPOHYB = "00"; else Pad(h.ZVLAPOHYB);
+  if (common::TrimText(h.DODACIPODM.view()).empty()) h.DODACIPODM = "000"; else Pad(h.DODACIPODM);
+  if (common::TrimText(h.DRUHDOPRAV.view()).empty()) h.DRUHDOPRAV = "0"; else Pad(h.DRUHDOPRAV);
+  if (common::TrimText(h.ZVLAPOHYB.view()).empty()) h.ZVLAPOHYB = "00"; else Pad(h.ZVLAPOHYB);
   for (TReal48* a : {&h.ZAKL00PR, &h.ZAKL05PR, &h.ZAKL23PR, &h.DPH_05PR, &h.DPH_23PR, &h.SUMATRZEB})
-    ui::RoundToHundredthsIfOn(*a);
+    common::RoundToHundredthsIfOn(*a);
   Pad(h.PRIPOMINKA);
   h.PLATPODM = h.VYVOZ == 0 ? 1 : 0;
-  ui::CountryCodeOrDefault(h.ZEME_KOD);
-  if (ui::IsPeriodMonthZero(h.OBDOBI.view())) {
+  common::CountryCodeOrDefault(h.ZEME_KOD);
+  if (common::IsPeriodMonthZero(h.OBDOBI.view())) {
     int16_t d = 0, m = 0, y = 0;
-    ui::DateToDMY(h.DENODESL, d, m, y);
+    common::DateToDMY(h.DENODESL, d, m, y);
     h.ROK = uint16_t(y);
     h.ODKAZFA = "0";
   } else {
-    h.ROK = uint16_t(ui::YearOfPeriod(h.OBDOBI.view()));
+    h.ROK = uint16_t(common::YearOfPeriod(h.OBDOBI.view()));
   }
   if (!Mikrosaldo()) {
     h.SUMPREDPIS = double(h.FAKTUKCS) + double(h.SUMKROZDIL);
@@ -214,7 +214,7 @@ void NormalizeTradeDocumentHeader(TTradeDocumentHeader& h) {
   if (h.DATVZNIKU == 0) h.DATVZNIKU = h.DENODESL;
   for (TStr<10>* f : {&h.CISNABIDKY, &h.CISOBJEDNA, &h.CISDODLIST, &h.CISPOTOMKA}) ZeroIfBlankRightAlign(*f);
   Pad(h.KONTAKT);
-  if (ui::TrimText(h.OBDOBI.view()).empty()) h.OBDOBI = FormatPeriodMMRR(h.DENODESL);
+  if (common::TrimText(h.OBDOBI.view()).empty()) h.OBDOBI = FormatPeriodMMRR(h.DENODESL);
   CompletePair(h.CISLOFA, h.CISLOFA6);
   CompletePair(h.VARSYMB, h.VARSYMB6);
   CompletePair(h.PENFACIS, h.PENFACIS6);
@@ -239,7 +239,7 @@ void NormalizeTradeDocumentHeader(TTradeDocumentHeader& h) {
   Pad(h.DUVODZKR);
   Pad(h.JEDVYSKL);
   TrimPad(h.OBLAST);
-  if (ui::TrimText(h.KODMENY.view()).empty()) h.KODMENY = "0  ";
+  if (common::TrimText(h.KODMENY.view()).empty()) h.KODMENY = "0  ";
   h.KODBANKY = codelists::NormalizeBankCode(h.KODBANKY.view());
   h.UCTBANKY = codelists::FormatBankAccountNumber(h.UCTBANKY.view());
   ZeroIfBlankRightAlign(h.DOKLA143);
@@ -270,7 +270,7 @@ void NormalizeTradeDocumentHeader(TTradeDocumentHeader& h) {
 
 void RecomputeTradeDocumentLine(TDocumentLine& l) {
   LineMargin(l);
-  if (ui::TrimText(l.KOD_ZEMEP.view()).empty()) ui::CountryCodeOrDefault(l.KOD_ZEMEP);
+  if (common::TrimText(l.KOD_ZEMEP.view()).empty()) common::CountryCodeOrDefault(l.KOD_ZEMEP);
   Pad(l.KOD_ZEMEP);
   l.ICO = codelists::NormalizeCompanyId(l.ICO.view());
   ZeroIfBlankRightAlign(l.CISPARTNER);
@@ -290,7 +290,7 @@ void RecomputeTradeDocumentLine(TDocumentLine& l) {
   }
   Pad(l.TEXRADKU);
   Pad(l.DOPLUDAJ);
-  if (ui::TrimText(l.JEDNOTKA.view()).empty()) l.JEDNOTKA = "x";
+  if (common::TrimText(l.JEDNOTKA.view()).empty()) l.JEDNOTKA = "x";
   Pad(l.JEDNOTKA);
   ZeroIfBlankRightAlign(l.ZAKAZKA);
   ZeroIfBlankRightAlign(l.STROJ);
@@ -357,7 +357,7 @@ std::string NormalizeStockItemNumber(std::string_view text) {
 
 std::string ZeroFillStockItemNumber(std::string_view text) {
   std::string t(text.substr(0, std::min<size_t>(text.size(), 15)));
-  if (ui::IsBlankOrZero(t)) return Padded("0", 15);
+  if (common::IsBlankOrZero(t)) return Padded("0", 15);
   for (char& c : t)
     if (c == ' ') c = '0';
   t.resize(15, '0');
@@ -368,7 +368,7 @@ std::string FormatStockItemNumberByMask(std::string_view text) {
   const auto& st = S().stock;
   const size_t L = size_t(std::clamp(st.Length, 1, 15));
   std::string t(text.substr(0, std::min<size_t>({text.size(), 15, L})));
-  if (ui::TrimText(t).empty()) {
+  if (common::TrimText(t).empty()) {
     std::string fill(L - 1, st.Fill);
     return st.LeftAligned ? "0" + fill : fill + "0";
   }
@@ -379,7 +379,7 @@ std::string FormatStockItemNumberByMask(std::string_view text) {
     t.resize(L, st.Fill);
     return t;
   }
-  return st.Fill == ' ' ? ui::RightAlignNumber(t, int(L)) : ui::ZeroPadNumber(t, int(L));
+  return st.Fill == ' ' ? common::RightAlignNumber(t, int(L)) : common::ZeroPadNumber(t, int(L));
 }
 
 std::string ZeroFillItemCode15(std::string_view text) {
@@ -417,7 +417,7 @@ int EanMeasureClass(std::string_view code) {
 }
 
 std::string EanLookupCode(std::string_view code) {
-  std::string t = ui::TrimText(code.substr(0, std::min<size_t>(code.size(), 12)));
+  std::string t = common::TrimText(code.substr(0, std::min<size_t>(code.size(), 12)));
   t.resize(12, '0');
   const int c = EanMeasureClass(t);
   if (c >= 1 && c <= 3) t.replace(6, 6, "000000");
@@ -427,12 +427,12 @@ std::string EanLookupCode(std::string_view code) {
 double EanEmbeddedQuantity(std::string_view code) {
   const int c = EanMeasureClass(code);
   if (c == 0 || c == 4 || code.size() < 12) return 0;
-  const double n = ui::TextToReal(code.substr(7, 5));
+  const double n = common::TextToReal(code.substr(7, 5));
   return c == 1 ? n / 10 : c == 3 ? n / 1000 : n;
 }
 
 std::string ZeroPadEan13(std::string_view code) {
-  std::string t = ui::TrimText(code);
+  std::string t = common::TrimText(code);
   t.resize(13, '0');
   return t.substr(0, 13);
 }

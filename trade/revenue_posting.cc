@@ -36,11 +36,11 @@
 #include "closing/monthly_processing.h"
 #include "trade/revenue_posting_transfer.h"
 #include "closing/document_transfer.h"
-#include "ui/common/date_text.h"
-#include "ui/common/currency.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/num_picture.h"
+#include "common/date_text.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/num_picture.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -61,7 +61,7 @@ constexpr uint8_t kCmdSave = 38, kCmdEnd = 63, kCmdEsc = 64, kCmdAbandon = 66, k
 
 std::unique_ptr<TRevenuePostingForm> gForm;
 
-bool Blank(std::string_view t) { return ui::IsBlankOrZero(ui::TrimText(t)); }
+bool Blank(std::string_view t) { return common::IsBlankOrZero(common::TrimText(t)); }
 const shell::TInstallationRecord& Ir() { return shell::InstallationRecord(); }
 TTradeDocumentHeader& H(TRevenuePostingForm& f) { return HeaderOf(f.Doc.Header); }
 recfile::TRecordFile* HeaderFile() { return CurrentTradeFiles().Header; }
@@ -93,7 +93,7 @@ void SetCode(TDocumentLine& l, int c, std::string_view v) {
     case rpStockItem: *StockField(l) = t; break;
     case rpQuality: l.JAKOST = t; break;
     case rpRoute: l.ODBCESTA = t; break;
-    default: l.SUAU = Blank(t) ? ui::TrimText(t) : codelists::NormalizeAccount(ui::TrimText(t)); break;
+    default: l.SUAU = Blank(t) ? common::TrimText(t) : codelists::NormalizeAccount(common::TrimText(t)); break;
   }
 }
 // The code-list level of a dimension column (plot 7, order 5, machine 6,
@@ -165,7 +165,7 @@ void DrawAll(TRevenuePostingForm& f) {
   DrawTexts(f);
 }
 
-void RightAlignText(std::string& t, int width) { t = ui::RightAlignNumber(ui::TrimText(t), width); }
+void RightAlignText(std::string& t, int width) { t = common::RightAlignNumber(common::TrimText(t), width); }
 
 // The number fields of the header must not be empty or zero; the invoice
 // number must also be free as the key of a new record (or stay the number
@@ -178,7 +178,7 @@ bool NumberGiven(ui::TEntryField& field, uint8_t& code, std::string& message) {
 }
 bool InvoiceNumberFree(ui::TEntryField& field, uint8_t& code, std::string& message) {
   if (!NumberGiven(field, code, message)) return false;
-  const std::string number = ui::RightAlignNumber(ui::TrimText(field.text), 10);
+  const std::string number = common::RightAlignNumber(common::TrimText(field.text), 10);
   if (HeaderFile() == nullptr || (gForm->Existing && number == gForm->Old.CISLOFA.str())) return true;
   TTradeDocumentHeader probe{};
   probe.CISLOFA = number;
@@ -264,8 +264,8 @@ void BuildHeaderScreen(TRevenuePostingForm& f) {
   ui::AddStringField(s, "Text faktury", 1, 22, std::string(20, 'X'), 1, 35, 20, 0, nullptr, t.Text); // 6
   ui::AddStringField(s, "SuAuA", 2, 22, account, 2, 28, 6, 0, codelists::ValidateAccountCode, t.Customer);  // 7
   ui::AddStringField(s, "", 2, 35, std::string(25, 'X'), 2, 35, 20, 0, nullptr, t.CustomerName);     // 8
-  ui::AddDateField(s, "Vystavená"_kam, 1, 58, ui::LongDatePicture(), 1, 68, 0, 0, 0x7FFFFFFF, t.Issued);  // 9
-  ui::AddDateField(s, "  Splatná"_kam, 2, 58, ui::LongDatePicture(), 2, 68, 0, 0, 0x7FFFFFFF, t.Due);     // 10
+  ui::AddDateField(s, "Vystavená"_kam, 1, 58, common::LongDatePicture(), 1, 68, 0, 0, 0x7FFFFFFF, t.Issued);  // 9
+  ui::AddDateField(s, "  Splatná"_kam, 2, 58, common::LongDatePicture(), 2, 68, 0, 0, 0x7FFFFFFF, t.Due);     // 10
   ui::AddRealField(s, "Základ daně"_kam, 4, 29, amount, 4, 41, 0, -1e10, 1e10, 2, h.ZAKL05PR);          // 11
   ui::AddRealField(s, "        daň"_kam, 5, 29, amount, 5, 41, 0, -1e10, 1e10, 2, h.DPH_05PR);          // 12
   ui::AddStringField(s, "  účet daně"_kam, 6, 29, "999999", 6, 41, 6, 0, nullptr, t.ReducedAccount);    // 13
@@ -347,7 +347,7 @@ TRevenuePostingForm* RevenuePostingForm() { return gForm.get(); }
 void LoadPostingTexts(TRevenuePostingForm& f) {
   const TTradeDocumentHeader& h = H(f);
   TPostingHeaderTexts& t = f.H;
-  auto shown = [](std::string_view v) { return Blank(v) ? std::string() : ui::TrimText(v); };
+  auto shown = [](std::string_view v) { return Blank(v) ? std::string() : common::TrimText(v); };
   t.Number = shown(h.CISLOFA.view());
   t.VarSymbol = shown(h.VARSYMB.view());
   t.Document = shown(h.DOKLA143.view());
@@ -360,7 +360,7 @@ void LoadPostingTexts(TRevenuePostingForm& f) {
   t.Issued = h.DENODESL;
   t.Due = h.DENSPLAT;
   for (int i = 0; i < kMaxDocumentLines; ++i)
-    for (int c = 0; c < 9; ++c) f.L[i].Codes[c] = ui::TrimText(CodeOf(f.Doc.Lines[size_t(i)], c));
+    for (int c = 0; c < 9; ++c) f.L[i].Codes[c] = common::TrimText(CodeOf(f.Doc.Lines[size_t(i)], c));
 }
 
 void StorePostingTexts(TRevenuePostingForm& f) {
@@ -370,7 +370,7 @@ void StorePostingTexts(TRevenuePostingForm& f) {
   h.VARSYMB = codelists::Cut(t.VarSymbol, 10);
   h.DOKLA143 = codelists::Cut(t.Document, 6);
   h.TEXTFAKT = codelists::Cut(t.Text, 20);
-  h.SUAUODBE = Blank(t.Customer) ? ui::TrimText(t.Customer) : codelists::NormalizeAccount(ui::TrimText(t.Customer));
+  h.SUAUODBE = Blank(t.Customer) ? common::TrimText(t.Customer) : codelists::NormalizeAccount(common::TrimText(t.Customer));
   h.NAZODBE1 = codelists::Cut(t.CustomerName, 25);
   h.DENODESL = t.Issued;
   h.DENSPLAT = t.Due;
@@ -382,7 +382,7 @@ void ShowPostingDifference(TRevenuePostingForm& f) {
   const ui::TEntryScreen& s = f.Header;
   const double d = invoices::InvoiceHeaderLineDifference(f.Doc);
   if (d != 0)
-    platform::FastWrite(s.windowLeft + 68, s.windowTop + 8, ui::FormatNumberPicture("########.##", d),
+    platform::FastWrite(s.windowLeft + 68, s.windowTop + 8, common::FormatNumberPicture("########.##", d),
                         s.highlightColor);
   else
     platform::FastWrite(s.windowLeft + 68, s.windowTop + 8, std::string(9, ' ') + std::string("Kč"_kam),
@@ -415,11 +415,11 @@ void PostingHeaderFieldDone(TRevenuePostingForm& f, int field, bool changed) {
     case 6: t.Text = codelists::Pad(t.Text, 20); break;
     case 7:
       if (!f.Existing && changed && !Blank(t.Customer))
-        t.CustomerName = codelists::Pad(codelists::Cut(codelists::GetAccountName(codelists::NormalizeAccount(ui::TrimText(t.Customer))), 25), 25);
+        t.CustomerName = codelists::Pad(codelists::Cut(codelists::GetAccountName(codelists::NormalizeAccount(common::TrimText(t.Customer))), 25), 25);
       break;
     case 8: t.CustomerName = codelists::Pad(t.CustomerName, 25); break;
     case 9:
-      if (changed && t.Issued != 0) t.Due = ui::IncDate(t.Issued, int16_t(Ir().PocetDniSplatnostiFakt), 0, 0);
+      if (changed && t.Issued != 0) t.Due = common::IncDate(t.Issued, int16_t(Ir().PocetDniSplatnostiFakt), 0, 0);
       break;
     case 11:
       if (changed) h.DPH_05PR = invoices::ComputeVatForRateKind(double(h.ZAKL05PR), 0);
@@ -454,11 +454,11 @@ void PostingLineFieldDone(TRevenuePostingForm& f, int line, int column, bool cha
   auto link = [&](std::string_view centre, std::string_view performance, bool overFilled) {
     bool centreSet = false, performanceSet = false;
     if (!Blank(centre) && ColumnKept(rpCentre)) {
-      l.ZAVSTRED = ui::TrimText(centre);
+      l.ZAVSTRED = common::TrimText(centre);
       centreSet = true;
     }
     if (!Blank(performance) && ColumnKept(rpPerformance) && (overFilled || Blank(l.VYKON.view()))) {
-      l.VYKON = ui::TrimText(performance);
+      l.VYKON = common::TrimText(performance);
       performanceSet = true;
     }
     return std::pair{centreSet, performanceSet};
@@ -466,9 +466,9 @@ void PostingLineFieldDone(TRevenuePostingForm& f, int line, int column, bool cha
   if (column <= rpMachine && checks && ColumnKept(column)) {
     std::pair<bool, bool> set{false, false};
     const bool filled = !Blank(t.Codes[column]);
-    if (column == rpPlot) l.POZSTAJ = ui::RightAlignNumber(ui::TrimText(l.POZSTAJ.view()), 5);
-    if (column == rpOrder) l.ZAKAZKA = ui::RightAlignNumber(ui::TrimText(l.ZAKAZKA.view()), 4);
-    if (column == rpMachine) l.STROJ = ui::RightAlignNumber(ui::TrimText(l.STROJ.view()), 4);
+    if (column == rpPlot) l.POZSTAJ = common::RightAlignNumber(common::TrimText(l.POZSTAJ.view()), 5);
+    if (column == rpOrder) l.ZAKAZKA = common::RightAlignNumber(common::TrimText(l.ZAKAZKA.view()), 4);
+    if (column == rpMachine) l.STROJ = common::RightAlignNumber(common::TrimText(l.STROJ.view()), 4);
     std::string centre, performance;
     // A plot's performance goes only into an empty one; an order's and a
     // machine's replace it.
@@ -480,7 +480,7 @@ void PostingLineFieldDone(TRevenuePostingForm& f, int line, int column, bool cha
   } else if (column == rpStockItem) {
     l.SKLPOLOZ = NormalizeStockItemNumber(l.SKLPOLOZ.view());
   }
-  for (int c = 0; c < 9; ++c) t.Codes[c] = ui::TrimText(CodeOf(l, c));
+  for (int c = 0; c < 9; ++c) t.Codes[c] = common::TrimText(CodeOf(l, c));
   if (column == rpAmount) ShowPostingDifference(f);
 }
 
@@ -495,7 +495,7 @@ void PostingFillKey(TRevenuePostingForm& f, int line, int column) {
     }
   } else if (line > 1 && (column <= rpPerformance || column == rpAccount)) {
     const int c = column == rpAccount ? 8 : column;
-    const std::string above = ui::TrimText(f.L[line - 2].Codes[c]);
+    const std::string above = common::TrimText(f.L[line - 2].Codes[c]);
     if (above != "0") {
       f.L[line - 1].Codes[c] = above;
       StorePostingTexts(f);
@@ -510,18 +510,18 @@ void ReloadDocumentLines(invoices::TOpenTradeDocument& doc, recfile::TRecordFile
 void PrepareIssuedInvoiceForStore(TTradeDocumentHeader& h, bool existing) {
   const shell::TInstallationRecord& ir = Ir();
   if (existing) {
-    h.DATOPRAVY = ui::TodayDate();
-    h.CASOPRAVY = ui::CurrentTime();
+    h.DATOPRAVY = common::TodayDate();
+    h.CASOPRAVY = common::CurrentTime();
   } else {
-    h.DATVZNIKU = ui::TodayDate();
-    h.CASVZNIKU = ui::CurrentTime();
+    h.DATVZNIKU = common::TodayDate();
+    h.CASVZNIKU = common::CurrentTime();
     if (ir.AutUctovatVystFakt != 0) {
       h.LIKVI143 = 1;
-      h.DATVY143 = ui::WorkingDate();
+      h.DATVY143 = common::WorkingDate();
     }
   }
   if (ir.RozdilneCislovaniFF == 0) {
-    const std::string number = ui::RightAlignNumber(ui::TrimText(h.CISLOFA.view()), 10);
+    const std::string number = common::RightAlignNumber(common::TrimText(h.CISLOFA.view()), 10);
     h.DOKLA143 = number.substr(4, 6);
   }
 }
@@ -542,7 +542,7 @@ bool SaveIssuedInvoicePosting(invoices::TOpenTradeDocument& doc, bool existing, 
   CurrentTradeModuleCode() = keptModule;
   if (stored) {
     h = TradeStoreImages().Current;
-    if (existing && ui::TrimText(old.SUAUODBE.view()) != ui::TrimText(h.SUAUODBE.view()) &&
+    if (existing && common::TrimText(old.SUAUODBE.view()) != common::TrimText(h.SUAUODBE.view()) &&
         InvoicePaidAmount(old) != 0)
       WarningHook(BoxedLineHook(std::string("Změna Suau odběratele"_kam)) +
                   std::string("Nezapomeňte opravit související doklady úhrad."_kam));
@@ -580,7 +580,7 @@ void InternalInvoiceLines(TRevenuePostingForm& f) {
                          return Blank(fld.text) || codelists::ValidateAccountCode(fld, code, m);
                        },
                        f.L[i].Codes[rpAccount]);
-    ui::AddRealField(s, ui::CurrencyPrefix() + " Dal", row, 14, "########.##", row, 22, 0, -1e10, 1e10, 2, l.KCS);
+    ui::AddRealField(s, common::CurrencyPrefix() + " Dal", row, 14, "########.##", row, 22, 0, -1e10, 1e10, 2, l.KCS);
     ui::AddLongIntField(s, "Pracoviště"_kam, row, 35, "#########", row, 46, 0, 0, 0, workplace[size_t(i)]);
     ui::AddLongIntField(s, "Akce", row, 57, "#########", row, 62, 0, 0, 0, action[size_t(i)]);
   }

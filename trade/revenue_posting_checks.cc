@@ -16,18 +16,18 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "trade/document_header.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
 
 namespace orb::trade {
 
 namespace {
 
-bool Blank(std::string_view t) { return ui::IsBlankOrZero(ui::TrimText(t)); }
+bool Blank(std::string_view t) { return common::IsBlankOrZero(common::TrimText(t)); }
 
 template <size_t N>
 void RightAlign(TStr<N>& field) {
-  field = ui::RightAlignNumber(ui::TrimText(field.view()), int(N));
+  field = common::RightAlignNumber(common::TrimText(field.view()), int(N));
 }
 
 template <typename R>
@@ -44,19 +44,19 @@ bool FindLinkedDimensions(const invoices::TDocumentLine& l, int column, std::str
                           std::string& performance) {
   if (column == rpPlot) {
     codelists::TPlotRecord r{};
-    r.CisPozem = ui::RightAlignNumber(ui::TrimText(l.POZSTAJ.view()), 5);
+    r.CisPozem = common::RightAlignNumber(common::TrimText(l.POZSTAJ.view()), 5);
     if (!FindListRecord(codelists::PlotList().File, r)) return false;
     centre = r.CisStred.str();
     performance = r.Vykon[0].str();
   } else if (column == rpOrder) {
     codelists::TOrderRecord r{};
-    r.CisZakaz = ui::RightAlignNumber(ui::TrimText(l.ZAKAZKA.view()), 4);
+    r.CisZakaz = common::RightAlignNumber(common::TrimText(l.ZAKAZKA.view()), 4);
     if (!FindListRecord(codelists::OrderList().File, r)) return false;
     centre = r.CisStred.str();
     performance = r.CisVykon.str();
   } else {
     codelists::TMachineRecord r{};
-    r.CisStroj = ui::RightAlignNumber(ui::TrimText(l.STROJ.view()), 4);
+    r.CisStroj = common::RightAlignNumber(common::TrimText(l.STROJ.view()), 4);
     if (!FindListRecord(codelists::MachineList().File, r)) return false;
     centre = r.CisStred.str();
     performance = r.CisVykon.str();
@@ -116,7 +116,7 @@ TRevenuePostingCheck CheckIssuedInvoicePosting(invoices::TOpenTradeDocument& doc
     return fail(0, rpAmount,
                 std::string("Částka není správně zaúčtována"_kam) + ". " +
                     std::string("Rozdíl mezi součtem za řádky a hlavičkou dokladu je ["_kam) + "\x01" +
-                    ui::TrimText(ui::FormatNumberPicture("##########.##", difference)) + "\x01" + "].");
+                    common::TrimText(common::FormatNumberPicture("##########.##", difference)) + "\x01" + "].");
   }
   return c;
 }

@@ -24,12 +24,12 @@
 #include "trade/document_header.h"
 #include "trade/document_store.h"
 #include "trade/record_helpers.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/date_text.h"
-#include "ui/common/num_picture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/shell_values.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/shell_values.h"
 #include "ui/entry/progress.h"
 #include "ui/entry/small_dialogs.h"
 
@@ -48,7 +48,7 @@ constexpr int kIssuedInvoiceFooterKind = 1;
 
 std::string Emphasised(std::string_view t) { return std::string(1, kEmphasisOn) + std::string(t) + kEmphasisOff; }
 std::string Rule(std::string_view ch, int n) { return std::string(size_t(n), ch[0]); }
-std::string Date4(int32_t d) { return d == 0 ? std::string(10, ' ') : ui::DateToText("dd.mm.rrrr", d); }
+std::string Date4(int32_t d) { return d == 0 ? std::string(10, ' ') : common::DateToText("dd.mm.rrrr", d); }
 
 bool QualityUsed() { return shell::InstallationRecord().PovinyJaTri != 0; }
 bool RoutesUsed() { return shell::InstallationRecord().PovinyOdCes != 0; }
@@ -80,7 +80,7 @@ std::string LineTail() { return std::string(" KUSY ") + std::string("  MNOŽSTV�
 std::string InvoiceLine(const TTradeDocumentHeader& h, bool withDocument) {
   std::string t = withDocument ? h.DOKLA143.str() + " " : std::string();
   return t + h.CISLOFA.str() + " " + h.TEXTFAKT.str() + " " + Date4(h.DENSPLAT) + " " + h.NAZODBE1.str() + " " +
-         h.SUAUODBE.str() + " " + ui::FormatAmountForPrint(double(h.FAKTUKCS));
+         h.SUAUODBE.str() + " " + common::FormatAmountForPrint(double(h.FAKTUKCS));
 }
 
 }  // namespace
@@ -90,15 +90,15 @@ std::string FormatRevenueLine(TDocumentLine& l, bool nameFirst) {
   std::string fields;
   for (int level : kLevels)
     if (codelists::IsDimensionUsed(level)) fields += LineCode(l, level) + " ";
-  fields += ui::ZeroFillRight(ui::TrimText(l.SKLPOLOZ.view()), 15) + " ";
+  fields += common::ZeroFillRight(common::TrimText(l.SKLPOLOZ.view()), 15) + " ";
   if (QualityUsed()) fields += l.JAKOST.str() + " ";
   if (RoutesUsed()) fields += l.ODBCESTA.str() + " ";
-  fields += ui::FormatNumberPicture("#####", std::round(double(l.KUSY))) + " ";
-  fields += ui::FormatNumberPicture(ui::QuantityPrintPicture(10), double(l.MNOZSTVI)) + " ";
+  fields += common::FormatNumberPicture("#####", std::round(double(l.KUSY))) + " ";
+  fields += common::FormatNumberPicture(common::QuantityPrintPicture(10), double(l.MNOZSTVI)) + " ";
   fields += l.SUAU.str() + " ";
-  fields += ui::FormatAmountForPrint(double(l.KCS)) + " ";
+  fields += common::FormatAmountForPrint(double(l.KCS)) + " ";
   const int width = std::max(0, 75 - int(DimensionHeadings().size()) - (QualityUsed() ? 3 : 0) - (RoutesUsed() ? 2 : 0));
-  const std::string name = Pad(Cut(ui::TrimText(l.SUAU.view()).empty() ? std::string()
+  const std::string name = Pad(Cut(common::TrimText(l.SUAU.view()).empty() ? std::string()
                                                                          : codelists::GetAccountName(l.SUAU.view()) +
                                                                                std::string(14, ' '),
                                    size_t(width)),
@@ -153,7 +153,7 @@ std::vector<std::string> RevenuePostingDocumentLines(invoices::TOpenTradeDocumen
   out.push_back("");
   out.push_back(std::string(size_t((132 - int(title.size())) / 2), ' ') + Emphasised(title));
   out.push_back("");
-  out.push_back("Podnik : " + ui::FirmNameLinesHook().line1 + std::string(76, ' ') + " Doklad : " + h.DOKLA143.str());
+  out.push_back("Podnik : " + common::FirmNameLinesHook().line1 + std::string(76, ' ') + " Doklad : " + h.DOKLA143.str());
   out.push_back(rule);
   out.push_back(Emphasised(std::string("   FAKTURA POPIS                DAT.SPLATN ") +
                            std::string("ODBĚRATEL                   SUAU              MD"_kam)));
@@ -198,7 +198,7 @@ void PrintOne(const TTradeDocumentHeader& h) {
   ++gRun.printed;
 }
 
-void RevenuePageHeader() { ui::PrintPageHeaderWide(std::string("TRŽBY A OSTATNÍ VÝNOSY "_kam), "", ""); }
+void RevenuePageHeader() { common::PrintPageHeaderWide(std::string("TRŽBY A OSTATNÍ VÝNOSY "_kam), "", ""); }
 
 }  // namespace
 
@@ -234,7 +234,7 @@ void PrintIssuedInvoiceDocuments(recfile::TRecordFile* header, recfile::TRecordF
     while (recfile::ReadNextByKey(header, HeaderBytes(h), 9, number, key)) {
       ui::ShowProgress(++done, total);
       if (ui::AskInterruptOnKey()) break;
-      const std::string doc = ui::RightAlignNumber(ui::TrimText(h.DOKLA143.view()), 6);
+      const std::string doc = common::RightAlignNumber(common::TrimText(h.DOKLA143.view()), 6);
       if (doc < c.NumberFrom || doc > c.NumberTo) continue;
       if (d.From != 0 && d.To != 0 && (h.DATVY143 < d.From || h.DATVY143 > d.To)) continue;
       PrintOne(h);

@@ -22,11 +22,11 @@
 #include "trade/document_files.h"
 #include "trade/document_store.h"
 #include "trade/record_helpers.h"
-#include "ui/common/amounts.h"
-#include "ui/common/currency.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/progress.h"
 
 namespace orb::trade {
@@ -43,9 +43,9 @@ void Put(char (&field)[N], std::string_view text) {
   closing::PutLinkText(field, text);
 }
 
-std::string Trim(std::string_view t) { return ui::TrimText(t); }
+std::string Trim(std::string_view t) { return common::TrimText(t); }
 double Round2(double x) {
-  ui::RoundToHundredths(x);
+  common::RoundToHundredths(x);
   return x;
 }
 uint8_t NumberOf(std::string_view text) {
@@ -82,22 +82,22 @@ void WritePiece(const TTradeDocumentHeader& h, const TDocumentLine& l, TCurrency
   TLinkRecord& r = ledger::LinkFiles().Record;
   ledger::ClearLinkRecord(r);
   const shell::TInstallationRecord& ir = shell::InstallationRecord();
-  r.OBDOBI = uint16_t(ui::PeriodNumber(ui::PeriodSettings.ucetniObdobi));
+  r.OBDOBI = uint16_t(common::PeriodNumber(common::PeriodSettings.ucetniObdobi));
   Put(r.TYP, std::string{ir.DocKindLetters[1], ir.PlaceOfEntryCode, '+'});
   Put(r.DOKLAD, h.DOKLA143.view());
-  Put(r.FAKTURA, Trim(h.STORNOFA.view()).empty() || ui::IsBlankOrZero(Trim(h.STORNOFA.view())) ? h.CISLOFA.view()
+  Put(r.FAKTURA, Trim(h.STORNOFA.view()).empty() || common::IsBlankOrZero(Trim(h.STORNOFA.view())) ? h.CISLOFA.view()
                                                                                               : h.STORNOFA.view());
   Put(r.SUAU_R, h.SUAUODBE.view());
   Put(r.SUAU_S, l.SUAU.view());
   closing::PutLinkDimensions(r, l.ZAVSTRED.view(), l.VYKON.view(), l.STROJ.view(), l.POZSTAJ.view(), l.ZAKAZKA.view());
-  Put(r.OJ2, ui::RightAlignNumber(Trim(l.OJ2.view()), 6));
+  Put(r.OJ2, common::RightAlignNumber(Trim(l.OJ2.view()), 6));
   Put(r.SKLAD, "    0");
-  Put(r.TECHNOL, ui::RightAlignWithFill(Trim(l.SKLPOLOZ.view()), '0', 15));
+  Put(r.TECHNOL, common::RightAlignWithFill(Trim(l.SKLPOLOZ.view()), '0', 15));
   r.QualityClass = NumberOf(l.JAKOST.view());
   r.SalesChannel = NumberOf(l.ODBCESTA.view());
   r.DATUM = h.DENODESL;
   r.DATUM_VYST = h.DENODESL;
-  r.DENSPLAT = ui::DayNumberToShortDate(h.DENSPLAT);
+  r.DENSPLAT = common::DayNumberToShortDate(h.DENSPLAT);
   r.MD = double(l.KCS);
   r.DAL = 0.0;
   r.MNOZSTVI = l.MNOZSTVI;
@@ -127,7 +127,7 @@ void WritePiece(const TTradeDocumentHeader& h, const TDocumentLine& l, TCurrency
 bool MarkProcessed(recfile::TRecordFile* file, const TTradeDocumentHeader& h, int32_t number) {
   if (!shell::InstallationRecord().InsUlozPriznakZprac || closing::ProcessingRun().ProcessingErrors) return true;
   TTradeDocumentHeader stamped = h;
-  stamped.DATUZ143 = ui::WorkingDate();
+  stamped.DATUZ143 = common::WorkingDate();
   stamped.CISUZ143 = 255;
   NormalizeTradeDocumentHeader(stamped);
   if (recfile::UpdateRecord(file, HeaderBytes(h), HeaderBytes(stamped), number)) return true;
@@ -140,7 +140,7 @@ bool TransferInvoice(const TTradeDocumentHeader& h, int32_t number) {
     InvoiceError(h, std::string(" není zaúčtována !"_kam));
     return true;
   }
-  if (ui::IsBlankOrZero(Trim(h.SUAUODBE.view()))) {
+  if (common::IsBlankOrZero(Trim(h.SUAUODBE.view()))) {
     InvoiceError(h, std::string(" - chybí SuAu !"_kam));
     return true;
   }
@@ -148,7 +148,7 @@ bool TransferInvoice(const TTradeDocumentHeader& h, int32_t number) {
   HeaderOf(doc.Header) = h;
   TCurrencyRun cm;
   TStr<3> code = h.KODMENY;
-  if (ui::IsForeignCurrency(code) && double(h.KURZ) != 0 &&
+  if (common::IsForeignCurrency(code) && double(h.KURZ) != 0 &&
       !codelists::IsEuroLegacyCurrency(Trim(code.view()))) {
     cm.On = true;
     cm.Rate = double(h.KURZ);
@@ -198,7 +198,7 @@ bool FindTransferInvoiceCurrency(std::string_view invoiceNumber, uint8_t kind, s
   const bool opened = CurrentTradeFiles().Header == nullptr;
   if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
   TTradeDocumentHeader h{};
-  h.CISLOFA = ui::RightAlignNumber(Trim(invoiceNumber), 10);
+  h.CISLOFA = common::RightAlignNumber(Trim(invoiceNumber), 10);
   const bool found = recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1);
   recfile::ResetEngineStatus();
   if (found) {
@@ -221,7 +221,7 @@ bool TransferIssuedInvoices() {
   closing::BeginSourceSection(Title());
   const bool opened = CurrentTradeFiles().Header == nullptr;
   if (opened) OpenIssuedInvoiceFiles(shell::GetFileName(kFileFakturyH), shell::GetFileName(kFileFakturyR));
-  const std::string period = ui::PeriodSettings.ucetniObdobi;
+  const std::string period = common::PeriodSettings.ucetniObdobi;
   TTradeDocumentHeader h{};
   int32_t count = 0;
   const bool ok = closing::WalkSourceHeaders(

@@ -9,9 +9,9 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/command_line.h"
 #include "trade/record_helpers.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::trade {
 
@@ -27,8 +27,8 @@ TTradeStoreImages& I() { return TradeStoreImages(); }
 TStockWorkImages& W() { return StockWorkImages(); }
 TStockServices& S() { return StockServices(); }
 bool MoneyZero(double x) { return std::fabs(x) <= 0.0095; }
-std::string Trimmed(std::string_view t) { return ui::TrimText(t); }
-std::string Quantity(double q) { return ui::TrimText(ui::FormatQuantity(q)); }
+std::string Trimmed(std::string_view t) { return common::TrimText(t); }
+std::string Quantity(double q) { return common::TrimText(common::FormatQuantity(q)); }
 
 void Fail(TTradeDocumentStoreRequest& r, std::string_view message) { FailTradeStore(r, message); }
 
@@ -248,7 +248,7 @@ bool SameStockItem(const TDocumentLine& l, std::string_view store, std::string_v
 }
 
 std::string PeriodLines() {
-  return std::string("Aktuální období : \x01"_kam) + ui::PeriodSettings.ucetniObdobi + "\x01~" +
+  return std::string("Aktuální období : \x01"_kam) + common::PeriodSettings.ucetniObdobi + "\x01~" +
          std::string(" Období dokladu : \x01"_kam) + I().Current.OBDOBI.str() + "\x01~~";
 }
 
@@ -319,7 +319,7 @@ uint8_t StockSourceType() {
 
 bool IsGoodsLine() {
   const TDocumentLine& l = I().CurrentLine;
-  return !ui::IsBlankOrZero(l.SKLPOLOZ.view()) && ui::IsBlankOrZero(l.CISLOPOL.view());
+  return !common::IsBlankOrZero(l.SKLPOLOZ.view()) && common::IsBlankOrZero(l.CISLOPOL.view());
 }
 
 // ---- Chain steps --------------------------------------------------------------
@@ -335,7 +335,7 @@ void PrepareStockMovementDocument(TTradeDocumentStoreRequest& r) {
                           std::string(" uložen bez pohybů zásob: soubory zásob nejsou otevřeny"_kam));
     return;
   }
-  if (ui::IsPeriodMonthZero(I().Current.OBDOBI.view())) {
+  if (common::IsPeriodMonthZero(I().Current.OBDOBI.view())) {
     r.MoveStock = false;
     r.MakeMovementsNow = false;
     return;
@@ -484,11 +484,11 @@ void StoreStockMovementHeader(TTradeDocumentStoreRequest& r) {
 
 void CheckStockPeriodCollision(TTradeDocumentStoreRequest& r) {
   if (!r.FromEditor) return;
-  const std::string current = ui::PeriodSettings.ucetniObdobi;
+  const std::string current = common::PeriodSettings.ucetniObdobi;
   const std::string period = I().Current.OBDOBI.str();
   if (period == current) return;
   r.ResultCode = 1;
-  if (ui::YearOfPeriod(period) != ui::YearOfPeriod(current)) {
+  if (common::YearOfPeriod(period) != common::YearOfPeriod(current)) {
     WarningHook(BoxedLineHook("Kolize období"_kam) + PeriodLines() +
                 std::string("\x02Soubory zásob jsou roční. Právě teď jsou otevřeny pro rok ["_kam) +
                 current.substr(3, 2) + "].\x02~~" + std::string("Akci nelze provést, doklad zásob patří "_kam) +
@@ -557,14 +557,14 @@ void ReportStockRefusal(TTradeDocumentStoreRequest& r) {
 void FillMovementHeaderFromDocument(TTradeDocumentHeader& h, TStockMovementHeader& m) {
   const shell::TInstallationRecord& s = shell::InstallationRecord();
   m.OBDOBI = h.OBDOBI;
-  m.SKLAD = int32_t(ui::TextToReal(ui::TrimText(h.SKLADPREVO.view())));
+  m.SKLAD = int32_t(common::TextToReal(common::TrimText(h.SKLADPREVO.view())));
   h.TYP_PREVOD = 0;
-  if (S().MovementKindsOpen() && !ui::TrimText(h.DRUHPOHYBU.view()).empty()) {
+  if (S().MovementKindsOpen() && !common::TrimText(h.DRUHPOHYBU.view()).empty()) {
     m.CISDRPOH = h.DRUHPOHYBU;
     const TMovementKind kind = S().GetMovementKind(h.DRUHPOHYBU.view());
     if (kind.Found) {
       m.TYPPOHYBU = kind.MovementType;
-      if (!ui::TrimText(kind.MirrorKind).empty()) h.TYP_PREVOD = kind.TransferFiles ? 1 : 2;
+      if (!common::TrimText(kind.MirrorKind).empty()) h.TYP_PREVOD = kind.TransferFiles ? 1 : 2;
     } else {
       m.TYPPOHYBU = 2;
     }
@@ -575,7 +575,7 @@ void FillMovementHeaderFromDocument(TTradeDocumentHeader& h, TStockMovementHeade
   m.DATPOHYB = h.DENPOVIN;
   m.FAKTURA = h.CISLOFA;
   m.PARTNER = h.CISLODBE;
-  m.DODAVKA = ui::TrimText(W().DeliveryText).empty() ? std::string("Automat. pohyb ") : W().DeliveryText;
+  m.DODAVKA = common::TrimText(W().DeliveryText).empty() ? std::string("Automat. pohyb ") : W().DeliveryText;
   m.Station = s.InsStanice;
   m.TYP_EXTDOK = StockSourceType();
   m.ZPRACOVANO = 1;
@@ -586,7 +586,7 @@ void NewMovementLineFromDocumentLine(const TDocumentLine& line, int order, const
                                      TStockMovementLine& ml) {
   ml = TStockMovementLine{};
   ml.ZPRACOVANO = 1;
-  ml.CISVETY = m.DOKLAD.str() + ui::IntToText2ZeroPad(order);
+  ml.CISVETY = m.DOKLAD.str() + common::IntToText2ZeroPad(order);
   ml.TYPPOHYBU = m.TYPPOHYBU;
   ml.DATPOHYB = m.DATPOHYB;
   ml.CISDRPOH = m.CISDRPOH;
@@ -616,7 +616,7 @@ void FillMovementLineFromDocumentLine(const TDocumentLine& line, TStockMovementL
 }
 
 bool DuplicateStockItemInLines(std::string_view store, std::string_view item, int currentSlot, int lineCount) {
-  if ((ui::IsBlankOrZero(store) && ui::IsBlankOrZero(item)) || !StockItemNumberSettings().StockKept) return false;
+  if ((common::IsBlankOrZero(store) && common::IsBlankOrZero(item)) || !StockItemNumberSettings().StockKept) return false;
   if (shell::StartOptions().DuplicateStockItemAllowed) return false;
   const TTradeDocumentLineBuffer& b = TradeDocumentLineBuffer();
   if (!b.Allocated) return false;
@@ -630,7 +630,7 @@ bool DuplicateStockItemInLines(std::string_view store, std::string_view item, in
 }
 
 bool HeaderStockItemInLines(std::string_view store, std::string_view item, int lineCount) {
-  if ((ui::IsBlankOrZero(store) && ui::IsBlankOrZero(item)) || !StockItemNumberSettings().StockKept) return false;
+  if ((common::IsBlankOrZero(store) && common::IsBlankOrZero(item)) || !StockItemNumberSettings().StockKept) return false;
   const TTradeDocumentLineBuffer& b = TradeDocumentLineBuffer();
   if (!b.Allocated) return false;
   for (int slot = 1; slot <= std::min(lineCount, invoices::kMaxDocumentLines); ++slot) {

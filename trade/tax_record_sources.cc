@@ -9,7 +9,7 @@
 #include "ledger/tax_records.h"
 #include "shell/startup/file_names.h"
 #include "trade/document_files.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::trade {
 

@@ -9,14 +9,14 @@
 #include "shell/install/install_record.h"
 #include "shell/install/print_forms.h"
 #include "shell/startup/services.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
-#include "ui/common/shared_texts.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/shared_texts.h"
 
 namespace orb::shell {
 
@@ -26,7 +26,7 @@ THook<void()> OpenGlobalRegisterHook(
     [] { LogStandIn("Globální registr (platí výchozí hodnoty, nic se nezapisuje)"_kam); });
 THook<std::string(uint8_t, std::string_view, std::string_view, std::string_view, std::string_view)>
     WriteGlobalRegisterEntryHook([](uint8_t, std::string_view, std::string_view, std::string_view def,
-                                    std::string_view) { return ui::TrimText(def); });
+                                    std::string_view) { return common::TrimText(def); });
 THook<void(std::string_view, std::string_view, std::string_view)> WriteGlobalRegisterValueHook(
     [](std::string_view, std::string_view, std::string_view) {});
 THook<void()> CloseGlobalRegisterHook([] {});
@@ -245,7 +245,7 @@ std::string Unquote(std::string_view v) {
 // An account: empty stays empty, otherwise trimmed and padded on the left
 // with "0" to six characters.
 std::string AccountText(std::string_view v) {
-  std::string t = ui::TrimText(v);
+  std::string t = common::TrimText(v);
   if (t.empty()) return t;
   if (t.size() < 6) t.insert(0, 6 - t.size(), '0');
   return t.substr(0, 6);
@@ -298,7 +298,7 @@ void WriteBack(std::string_view section, std::string_view key, std::string_view 
   GlobalSettings().Values[Slot(section, key)] = std::string(value);
 }
 
-bool IsOn(std::string_view v) { return ui::TextToWord(v) == 1; }
+bool IsOn(std::string_view v) { return common::TextToWord(v) == 1; }
 
 // The balance month: 01..12, and 13 for a thirteen-period year; anything
 // else is reported and becomes 12.
@@ -333,7 +333,7 @@ void VersionRule(uint16_t version) {
     InstallationRecord().InsAktualniPoziceMenu = 451;
     InstallationRecord().InsLastMenuCommand = 0;
   }
-  WriteBack("FGlobal", "CisloVerze", std::to_string(ui::ProgramVersionNumber() / 10));
+  WriteBack("FGlobal", "CisloVerze", std::to_string(common::ProgramVersionNumber() / 10));
 }
 
 uint8_t Limited(std::string_view section, std::string_view key, uint16_t v, uint16_t max, bool writeBack) {
@@ -345,7 +345,7 @@ uint8_t Limited(std::string_view section, std::string_view key, uint16_t v, uint
 // The conversions of the values that the program uses in another form.
 void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, TGlobalSettings& g) {
   const std::string_view key = k.key, sec = k.section;
-  const uint16_t n = ui::TextToWord(v);
+  const uint16_t n = common::TextToWord(v);
   if (key == "CisloVerze") {
     g.CisloVerze = n;
     VersionRule(n);
@@ -383,7 +383,7 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
   } else if (key == "SuAuZalohaPrijataNetto") {
     g.SuAuZalohaPrijataNetto = AccountText(v);
   } else if (key == "PlatnostZmen_OD") {
-    g.PlatnostZmen_OD = ui::TextToDate("dd.mm.rrrr", v);
+    g.PlatnostZmen_OD = common::TextToDate("dd.mm.rrrr", v);
   } else if (sec == "Registrace" || sec == "Firma") {
     TFirmRegisterTexts& f = g.Firm;
     if (key == "Misto") f.Misto = Cut(v, 50);
@@ -395,12 +395,12 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
   } else if (key == "AdresarRB_Data") {
     g.AdresarRB_Data = Cut(v, 64);
   } else if (key == "KodRB_Data") {
-    ui::TCodePage cp = ui::CodePageByName(v);
-    g.KodRB_Data = cp == ui::cpNone ? ui::cpWindows : cp;
+    common::TCodePage cp = common::CodePageByName(v);
+    g.KodRB_Data = cp == common::cpNone ? common::cpWindows : cp;
   } else if (key == "Saldo_KurzoveRozdily_DatumOd") {
-    g.Saldo_KurzoveRozdily_DatumOd = ui::TextToDate("dd.mm.rrrr", v);
+    g.Saldo_KurzoveRozdily_DatumOd = common::TextToDate("dd.mm.rrrr", v);
   } else if (key == "Saldo_ToleranceKurzMeny") {
-    double t = ui::TextToReal(v);
+    double t = common::TextToReal(v);
     g.Saldo_ToleranceKurzMeny = (t < 0 || t > 99.99) ? 40.0 : t;
   } else if (sec == "HlidatKopirovaniZaznamu") {
     g.HlidatKopie = IsOn(v);
@@ -416,7 +416,7 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
   } else if (key == "Maska_CenaZaJednotku_UM") {
     g.Maska_CenaZaJednotku_UM = Cut(v, 20);
   } else if (key == "Typ_ExportImport") {
-    std::string u = ui::KamUpCaseText(v);
+    std::string u = common::KamUpCaseText(v);
     g.Typ_ExportImport = u == "EXPORT" ? 1 : u == "IMPORT" ? 2 : 0;
   } else if (key == "VariabilniSymbol") {
     g.VariabilniSymbol = Limited(sec, key, n, 2, false);
@@ -432,9 +432,9 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
   } else if (key == "AdresarProExportRealizace") {
     g.AdresarProExportRealizace = Cut(v, 64);
   } else if (key == "TestToleranceCeny") {
-    g.TestToleranceCeny = ui::TextToReal(v);
+    g.TestToleranceCeny = common::TextToReal(v);
   } else if (key == "TestTolerance") {
-    g.TestTolerance = ui::TextToReal(v);
+    g.TestTolerance = common::TextToReal(v);
   } else if (key == "TestDrPohNakup") {
     g.TestDrPohNakup = v.empty() ? "00" : Cut(v, 2);
   } else if (key == "TestDrPohProdej") {
@@ -444,13 +444,13 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
   } else if (key == "CenSkMaska") {
     g.CenSkMaska = Cut(v, 12);
   } else if (key == "ToleranceUhradBanka") {
-    g.ToleranceUhradBanka = ui::TextToReal(v);
+    g.ToleranceUhradBanka = common::TextToReal(v);
   } else if (key == "ImportSuAu" || key == "ImportSuAuX") {
     std::string a = AccountText(Unquote(v));
     if (a.empty()) a = "      ";
     (key == "ImportSuAu" ? g.ImportSuAu : g.ImportSuAuX) = a;
   } else if (key == "ImportFakt") {
-    g.ImportFakt = v.empty() ? v : ui::RightAlignNumber(v, 10);
+    g.ImportFakt = v.empty() ? v : common::RightAlignNumber(v, 10);
   } else if (key == "ExtPrgSestav") {
     g.ExtPrgSestav = Cut(v, 255);
   } else if (key == "MaxPocetCenSklKarty") {
@@ -472,7 +472,7 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
   } else if (key == "KodyZemi_EU") {
     g.KodyZemi_EU = Cut(v, 150);
   } else if (key == "DatumVstupu_EU") {
-    g.DatumVstupu_EU = ui::TextToDate("dd.mm.rrrr", v);
+    g.DatumVstupu_EU = common::TextToDate("dd.mm.rrrr", v);
   } else if (key == "DIC_Maska") {
     g.DIC_Maska = Cut(v, 16);
   } else if (key == "DIC_Firma") {
@@ -519,7 +519,7 @@ void Convert(const TRegisterKey& k, const std::string& keyUsed, std::string& v, 
 
 bool GlobalSwitch(std::string_view section, std::string_view key) { return IsOn(GlobalText(section, key)); }
 uint16_t GlobalNumber(std::string_view section, std::string_view key) {
-  return ui::TextToWord(GlobalText(section, key));
+  return common::TextToWord(GlobalText(section, key));
 }
 std::string GlobalText(std::string_view section, std::string_view key) {
   const auto& values = GlobalSettings().Values;
@@ -538,16 +538,16 @@ void PublishGlobalRegisterSettings() {
   n.KalendarPodleUzivatelu = GlobalSwitch("FGlobal", "KalendarPodleUzivatelu");
   n.Folders.AdresarRB_Data = g.AdresarRB_Data;
   n.Folders.AdresarPlusCisloStanice = GlobalSwitch("GsExt", "AdresarPlusCisloStanice");
-  ui::PeriodSettings.rozvahovyMesic = g.RozvahovyMesic;
-  ui::PeriodSettings.euEntryDate = g.DatumVstupu_EU;
-  ui::PeriodSettings.dph2001 = g.Dph2001;
-  ui::PeriodSettings.dph2001StartRok = int16_t(g.Dph2001_StartRok);
-  ui::PeriodSettings.homeCurrency = g.UcetniMena_Kod3;
+  common::PeriodSettings.rozvahovyMesic = g.RozvahovyMesic;
+  common::PeriodSettings.euEntryDate = g.DatumVstupu_EU;
+  common::PeriodSettings.dph2001 = g.Dph2001;
+  common::PeriodSettings.dph2001StartRok = int16_t(g.Dph2001_StartRok);
+  common::PeriodSettings.homeCurrency = g.UcetniMena_Kod3;
   // Computed amounts are rounded to hundredths before they are stored while
   // the switch is on; the invoice browser shows that many characters of a
   // variable symbol.
-  ui::AmountSettings.normalizaceDat = GlobalSwitch("FGlobal", "NormalizaceDat");
-  ui::AmountPictureSettings.delkaFaVs = g.Delka_FaVs;
+  common::AmountSettings.normalizaceDat = GlobalSwitch("FGlobal", "NormalizaceDat");
+  common::AmountPictureSettings.delkaFaVs = g.Delka_FaVs;
 }
 
 void LoadGlobalRegisterSettings() {
@@ -564,7 +564,7 @@ void LoadGlobalRegisterSettings() {
     g.Values[Slot(k.section, keyUsed)] = v;
     Convert(k, keyUsed, v, g);
     g.Values[Slot(k.section, keyUsed)] = v;
-    if (k.key == "Dph2001_StartRok") g.Dph2001_StartRok = ui::TextToWord(v);
+    if (k.key == "Dph2001_StartRok") g.Dph2001_StartRok = common::TextToWord(v);
   }
   CloseGlobalRegisterHook();
   PublishGlobalRegisterSettings();
@@ -586,15 +586,15 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 void LoadTreeDrawingSettings() {
   TTreeDrawingSettings& t = TreeDrawingSettings();
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, GetWorkingFolder() + "F_GLDRUH.INI");
+  common::TIniFile ini;
+  common::LoadIniFile(ini, GetWorkingFolder() + "F_GLDRUH.INI");
   if (!ini.Loaded()) return;
   const std::string_view sec = "Globalni_Druh";
   auto text = [&](std::string_view key, std::string_view def) {
-    return Cut(Unquote(ui::ReadIniValue(ini, sec, key, Quoted(def))), 6);
+    return Cut(Unquote(common::ReadIniValue(ini, sec, key, Quoted(def))), 6);
   };
   auto flag = [&](std::string_view key, std::string_view def) {
-    return IsOn(ui::ReadIniValue(ini, sec, key, def));
+    return IsOn(common::ReadIniValue(ini, sec, key, def));
   };
   const std::string expanded = std::string("(-)") + char(254);
   t.SpecZnakO = text("DruhXSpecZnakO", expanded);
@@ -604,15 +604,15 @@ void LoadTreeDrawingSettings() {
   t.VlozZnak = flag("DruhXVlozZnak", "0");
   t.RozpadZleva = flag("DruhXRozpadZleva", "1");
   t.PrvniUroven = flag("DruhXPrvniUroven", "1");
-  uint16_t blanks = ui::TextToWord(ui::ReadIniValue(ini, sec, "DruhXPocetMezerZleva", "1"));
+  uint16_t blanks = common::TextToWord(common::ReadIniValue(ini, sec, "DruhXPocetMezerZleva", "1"));
   t.PocetMezerZleva = uint8_t(blanks);
   if (blanks >= 245) t.PocetMezerZleva = 1;
   t.SpecZnakL = text("DruhXSpecZnakL", "(");
   t.SpecZnakP = text("DruhXSpecZnakP", ")-");
   t.SpecZnakZ = text("DruhXSpecZnakZ", std::string("(+)") + char(254));
   t.SpecZnakX = text("DruhXSpecZnakX", std::string(1, char(16)));
-  t.KodBarvyP = uint16_t(ui::ShortTextToInt(ui::ReadIniValue(ini, sec, "DruhXKodBarvyP", "1")));
-  ui::SaveIniFile(ini);
+  t.KodBarvyP = uint16_t(common::ShortTextToInt(common::ReadIniValue(ini, sec, "DruhXKodBarvyP", "1")));
+  common::SaveIniFile(ini);
 }
 
 // ---- F_HOUSEN.INI ----
@@ -650,34 +650,34 @@ std::string DefaultProgressLabels() { return "  0%       25%       50%       75%
 
 void LoadProgressScale() {
   TProgressScale& p = ProgressScale();
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, GetWorkingFolder() + "F_HOUSEN.INI");
+  common::TIniFile ini;
+  common::LoadIniFile(ini, GetWorkingFolder() + "F_HOUSEN.INI");
   if (!ini.Loaded()) return;
   const std::string_view sec = "Housenka";
-  uint16_t chosen = ui::TextToWord(ui::ReadIniValue(ini, sec, "Stupnice", "1"));
+  uint16_t chosen = common::TextToWord(common::ReadIniValue(ini, sec, "Stupnice", "1"));
   if (chosen > 5) chosen = 1;
   p.Stupnice = uint8_t(chosen);
   std::string scales[6];
   for (int i = 0; i < 6; ++i) {
     const std::string key = "Stupnice" + std::to_string(i);
-    scales[i] = Unquote(ui::ReadIniValue(ini, sec, key, Quoted(DefaultProgressScale(i))));
+    scales[i] = Unquote(common::ReadIniValue(ini, sec, key, Quoted(DefaultProgressScale(i))));
     if (scales[i].size() > 55) {
       scales[i] = DefaultProgressScale(i);
-      ui::WriteIniValue(ini, sec, key, Quoted(scales[i]));
+      common::WriteIniValue(ini, sec, key, Quoted(scales[i]));
     }
   }
   p.Scale = Cut(scales[p.Stupnice], 56);
-  std::string labels = Unquote(ui::ReadIniValue(ini, sec, "Procenta", Quoted(DefaultProgressLabels())));
+  std::string labels = Unquote(common::ReadIniValue(ini, sec, "Procenta", Quoted(DefaultProgressLabels())));
   if (labels.size() >= 56) {
     labels = DefaultProgressLabels();
-    ui::WriteIniValue(ini, sec, "Procenta", Quoted(labels));
+    common::WriteIniValue(ini, sec, "Procenta", Quoted(labels));
   }
   p.Labels = labels;
   if (p.Scale.size() < 4 || p.Scale.size() > 55) {
     p.Scale = DefaultProgressScale(1);
     p.Labels = DefaultProgressLabels();
   }
-  ui::SaveIniFile(ini);
+  common::SaveIniFile(ini);
 }
 
 }  // namespace orb::shell

@@ -21,7 +21,7 @@
 #include "base/hooks.h"
 #include "base/kamenicky.h"
 #include "shell/install/user_record.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::shell {
 
@@ -67,11 +67,11 @@ struct TGlobalSettings {
   std::string RozvahovyMesic = "12";
   uint8_t Delka_FaVs = 10;
   std::string SuAuZalohaPrijataBrutto, SuAuZalohaPrijataNetto;
-  ui::TDayNumber PlatnostZmen_OD = 0;
+  common::TDayNumber PlatnostZmen_OD = 0;
   TFirmRegisterTexts Firm;
   std::string AdresarRB_Data;
   uint8_t KodRB_Data = 0;  // code page of DBF files for outside report tools
-  ui::TDayNumber Saldo_KurzoveRozdily_DatumOd = 0;
+  common::TDayNumber Saldo_KurzoveRozdily_DatumOd = 0;
   double Saldo_ToleranceKurzMeny = 50.0;
   bool HlidatKopie = true;  // HlidatKopiePro_<station>
   std::string TextKurzu[6];
@@ -93,7 +93,7 @@ struct TGlobalSettings {
   std::string MaskaDruhuSklKarty = "X.X.X.XXX";
   std::string AdresarProDocasneSoubory, SouborProSeznamZarizeni;
   std::string KodyZemi_EU_Intrastat, KodyZemi_EU;
-  ui::TDayNumber DatumVstupu_EU = 0;
+  common::TDayNumber DatumVstupu_EU = 0;
   std::string DIC_Maska, DIC_Firma;
   bool EngineLocalCacheGuard = false;  // the opposite of Net_LokalniVyrovnavaciPamet
   uint16_t System_PeriodaProcesu = 1000;

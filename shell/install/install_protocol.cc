@@ -8,9 +8,9 @@
 #include "shell/settings/settings_commands.h"
 #include "shell/settings/settings_render.h"
 #include "ui/lists/browse_commands.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 
 namespace orb::shell {
 
@@ -26,7 +26,7 @@ std::string TrimRight(std::string s) {
 // The item as the protocol renders it: cut to 50, trimmed, without a
 // hot-key prefix, padded to 50 columns, with its setting's value.
 std::string ProtocolItemText(const ui::TMenuItem& item) {
-  std::string t = ui::TrimText(std::string_view(item.text).substr(0, kItemWidth));
+  std::string t = common::TrimText(std::string_view(item.text).substr(0, kItemWidth));
   if (t.size() >= 3 && t[2] == '.') t.erase(0, 2);
   t.resize(kItemWidth, ' ');
   return SettingValueText(t, item.command);
@@ -38,7 +38,7 @@ void WalkSubMenu(const ui::TSubMenu& s, std::vector<std::string>& lines) {
     std::string rendered = ProtocolItemText(item);
     if (rendered.find('[') != std::string::npos) {
       if (!titled) {
-        std::string title = ui::TrimText(s.title);
+        std::string title = common::TrimText(s.title);
         if (!title.empty()) lines.push_back(title);
         titled = true;
       }
@@ -48,7 +48,7 @@ void WalkSubMenu(const ui::TSubMenu& s, std::vector<std::string>& lines) {
   }
 }
 
-void ProtocolPageHeader() { ui::PrintPageHeaderNarrow("Instalace programu Orbanex", "", ""); }
+void ProtocolPageHeader() { common::PrintPageHeaderNarrow("Instalace programu Orbanex", "", ""); }
 
 }  // namespace
 
@@ -69,8 +69,8 @@ void PrintInstallProtocol() {
     orb::WriteProgramLogLine(std::string("Instalační protokol - neprovedeno: výstup sestavy nelze otevřít"_kam));
     return;
   }
-  for (const std::string& line : InstallProtocolLines(MainMenu())) ui::WriteReportLine(line);
-  const bool failed = ui::PrintFailed();
+  for (const std::string& line : InstallProtocolLines(MainMenu())) common::WriteReportLine(line);
+  const bool failed = common::PrintFailed();
   ui::ListReportHooks.Close();
   if (failed)
     platform::DeleteFile(file);

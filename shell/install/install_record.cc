@@ -19,15 +19,15 @@
 #include "shell/startup/startup.h"
 #include "shell/install/user_record.h"
 #include "shell/users/users.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
-#include "ui/common/ini_file.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/ini_file.h"
 #include "ui/entry/period_checks.h"
 #include "ui/kit/main_panels.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
-#include "ui/common/shared_texts.h"
-#include "ui/common/shell_values.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "common/shared_texts.h"
+#include "common/shell_values.h"
 
 namespace orb::shell {
 
@@ -66,7 +66,7 @@ void ResetInstallationState() {
 THook<void(TInstallationRecord&)> ApplyStockItemNumberMaskHook([](TInstallationRecord&) {});
 THook<uint16_t()> HelpChoiceHook([] { return InstallationRecord().InsHelpChoice.Get(); });
 THook<bool(const std::string&)> EditFileAttributesHook(
-    [](const std::string& name) { return ui::ClearReadOnlyAttributeStandIn(name); });
+    [](const std::string& name) { return common::ClearReadOnlyAttributeStandIn(name); });
 THook<TDosError(const std::string&, bool, TFileHandle&)> SettingsFileOpenHook(
     [](const std::string& name, bool write, TFileHandle& h) { return platform::OpenFile(name, !write, true, h); });
 
@@ -108,7 +108,7 @@ std::string TwoDigits(int v) {
   return b;
 }
 
-int WorkingYear4() { return ui::WorkingYear(); }
+int WorkingYear4() { return common::WorkingYear(); }
 std::string WorkingYear2() { return TwoDigits(WorkingYear4() % 100); }
 
 // The same month one year earlier ("03-00" -> "03-99").
@@ -326,7 +326,7 @@ void NewRecordDefaults(TInstallationRecord& r) {
   r.VyskaT = 2100;
   r.DelkaT = 10;
   r.DiskReserveMB = 5000;
-  r.UcetniObdobi = ui::DateToText("mm-rr", ui::WorkingDate());
+  r.UcetniObdobi = common::DateToText("mm-rr", common::WorkingDate());
   r.TimeData385 = 0;
   r.TimeData389 = 0;
   r.ExtClosing518 = 1;
@@ -390,7 +390,7 @@ void VatRateHistory(TInstallationRecord& r) {
                                            {"010504", 5, 19, 1, 1, 0}};
   for (int i = 0; i < 4; ++i) {
     TVatRateEntry& e = r.VatHistory[i];
-    e.ValidFrom = ui::TextToDate("DDMMRR", kEntries[i].from);
+    e.ValidFrom = common::TextToDate("DDMMRR", kEntries[i].from);
     e.ReducedRate = kEntries[i].reduced;
     e.StandardRate = kEntries[i].standard;
     e.Flags[0] = kEntries[i].f0;
@@ -421,8 +421,8 @@ void S719(TInstallationRecord& r) {
   r.ZakazVazbyMeziCisel = 0;
 }
 void S722(TInstallationRecord& r) {
-  r.PaymentDateFrom = ui::DMYToDate(1, 1, int16_t(WorkingYear4()));
-  r.PaymentDateTo = ui::DMYToDate(31, 12, int16_t(WorkingYear4()));
+  r.PaymentDateFrom = common::DMYToDate(1, 1, int16_t(WorkingYear4()));
+  r.PaymentDateTo = common::DMYToDate(31, 12, int16_t(WorkingYear4()));
   r.PaymentLimit1199 = 999999999.99;
   r.PaymentLimit1205 = 999999999.99;
   r.SelectArc[0] = kArchiveMask1;
@@ -436,8 +436,8 @@ void S724(TInstallationRecord& r) {
   r.InsKarty_Total = 1;
 }
 void S726(TInstallationRecord& r) {
-  r.ReportDateFrom = ui::DMYToDate(1, 1, int16_t(WorkingYear4()));
-  r.ReportDateTo = ui::DMYToDate(31, 12, int16_t(WorkingYear4()));
+  r.ReportDateFrom = common::DMYToDate(1, 1, int16_t(WorkingYear4()));
+  r.ReportDateTo = common::DMYToDate(31, 12, int16_t(WorkingYear4()));
 }
 void S727(TInstallationRecord& r) { r.InsMinuleObdobi = SamePeriodYearBefore(r.UcetniObdobi.view()); }
 void S728(TInstallationRecord& r) {
@@ -541,7 +541,7 @@ void S851(TInstallationRecord& r) {
   r.FillCharCrt = char(250);
   r.FillCharOther = ' ';
 }
-void S9008(TInstallationRecord& r) { r.TradeDocDate = ui::WorkingDate(); }
+void S9008(TInstallationRecord& r) { r.TradeDocDate = common::WorkingDate(); }
 void S9009(TInstallationRecord& r) {
   r.PosledniDoklad_ZA = "     0";
   r.PosledniEvDoklad_ZA = "     0";
@@ -693,7 +693,7 @@ void S13220(TInstallationRecord& r) {
 void S14010(TInstallationRecord& r) {
   r.dbx_Message = 1;
   r.TradeBankPeriod = r.UcetniObdobi.view();
-  r.TradeBankDate = ui::WorkingDate();
+  r.TradeBankDate = common::WorkingDate();
 }
 void S14050(TInstallationRecord& r) {
   r.VatAccount245 = "343905";
@@ -742,7 +742,7 @@ void FinalChecks(TInstallationRecord& r) {
   if (r.RateTolerance.IsZero()) r.RateTolerance = 10.0;
   const double interval = r.NetCheckInterval.ToDouble();
   if (interval < 0.01 || interval > 100) r.NetCheckInterval = 5.0;
-  r.FormatNumber = ui::ProgramVersionNumber();
+  r.FormatNumber = common::ProgramVersionNumber();
   r.InsExterniStmivacOK = 0;
 }
 
@@ -873,10 +873,10 @@ void PublishInstallationSettings() {
   f.InsPathIni = r.InsPathIni.str();
   f.InsPathSmeti = r.InsPathSmeti.str();
   f.InsPathArchiv = r.InsPathArchiv.str();
-  ui::DateTextSettings.formatDatumu = r.FormatDatumu;
-  ui::DateTextSettings.formatCasu = r.FormatCasu;
-  ui::PeriodSettings.ucetniObdobi = r.UcetniObdobi.str();
-  ui::PeriodSettings.ctvrtletniZO = r.CtvrtletniZO != 0;
+  common::DateTextSettings.formatDatumu = r.FormatDatumu;
+  common::DateTextSettings.formatCasu = r.FormatCasu;
+  common::PeriodSettings.ucetniObdobi = r.UcetniObdobi.str();
+  common::PeriodSettings.ctvrtletniZO = r.CtvrtletniZO != 0;
 }
 
 void InstallSettingsServices() {
@@ -886,9 +886,9 @@ void InstallSettingsServices() {
   // The time-data dialog's period, working date and time belong to the
   // installation record: kept there and saved at once, so that the next
   // applying of the settings and the next start keep them.
-  ui::PeriodCheckHooks().StoreTimeData.Set([](ui::TDayNumber workingDate, ui::TTimeOfDay time) {
+  ui::PeriodCheckHooks().StoreTimeData.Set([](common::TDayNumber workingDate, common::TTimeOfDay time) {
     TInstallationRecord& r = InstallationRecord();
-    r.UcetniObdobi = ui::PeriodSettings.ucetniObdobi;
+    r.UcetniObdobi = common::PeriodSettings.ucetniObdobi;
     r.TimeData385 = workingDate;
     r.TimeData389 = time;
     SaveInstallationFiles();
@@ -897,14 +897,14 @@ void InstallSettingsServices() {
   SaveDesktopThemesHook.Set([] { SaveDesktopThemes(DesktopFileName()); });
   LoadGlobalRegisterSettingsHook.Set(LoadGlobalRegisterSettings);
   DeleteListFilesAtExitHook.Set([] { return InstallationRecord().InsMazatSestavy != 0; });
-  ui::AccountingModeFlagHook.Set([] { return UserRecord().DanovaEvidence != 0; });
-  ui::InsMSaldoHook.Set([] { return InstallationRecord().InsMSaldo != 0; });
-  ui::FirmIdentificationNumberHook.Set([] {
+  common::AccountingModeFlagHook.Set([] { return UserRecord().DanovaEvidence != 0; });
+  common::InsMSaldoHook.Set([] { return InstallationRecord().InsMSaldo != 0; });
+  common::FirmIdentificationNumberHook.Set([] {
     std::string ico = UserRecord().Ico.str();
     ico.resize(8, ' ');
     return ico;
   });
-  ui::FirmNameLinesHook.Set([] { return ui::TFirmNameLines{UserRecord().Nazev1.str(), UserRecord().Nazev2.str()}; });
+  common::FirmNameLinesHook.Set([] { return common::TFirmNameLines{UserRecord().Nazev1.str(), UserRecord().Nazev2.str()}; });
   ui::TMainScreenSources& m = ui::MainScreenSources();
   m.desktopFillChar.Set([] { return uint8_t(GetDesktopFillChar()); });
   m.desktopFillColor.Set(GetDesktopFillColor);
@@ -914,9 +914,9 @@ void InstallSettingsServices() {
   // logged-in operator's name (never the code, which is the password).
   m.userPanel.Set([] {
     const TUserRecord& u = UserRecord();
-    return ui::TUserPanelData{u.Nazev1.str(), ui::TrimText(u.UzivDaxo.str()), LoginValues().CurrentUserName};
+    return ui::TUserPanelData{u.Nazev1.str(), common::TrimText(u.UzivDaxo.str()), LoginValues().CurrentUserName};
   });
-  m.operatorLoggedIn.Set([] { return !ui::TrimText(LoginValues().CurrentUserName).empty(); });
+  m.operatorLoggedIn.Set([] { return !common::TrimText(LoginValues().CurrentUserName).empty(); });
 }
 
 void SaveInstallationRecord() {

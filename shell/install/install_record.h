@@ -1300,7 +1300,7 @@ void ResetInstallationState();
 // Fills defaults and runs the upgrade steps whose number is above the
 // record's format number (see install_record.cc for the order), then sets
 // the format number to the current program version. Uses the working date
-// (ui/common/dates.h) and the standard folder names (shell/startup/folders.h).
+// (common/dates.h) and the standard folder names (shell/startup/folders.h).
 void FillInstallationDefaults(TInstallationRecord& rec);
 
 // The start-up loader: zeros both records, reads the user record and the
@@ -1325,7 +1325,7 @@ void PublishInstallationSettings();
 // Stores the routines of the records, the applied settings, the desktop
 // themes and the global register into the start-up's service hooks
 // (shell/startup/services.h) and the common utilities' value hooks
-// (ui/common/shell_values.h). A module initialisation of the program calls it.
+// (common/shell_values.h). A module initialisation of the program calls it.
 void InstallSettingsServices();
 
 // ---- Services of other subsystems used by the records ----
@@ -1335,7 +1335,7 @@ extern THook<void(TInstallationRecord&)> ApplyStockItemNumberMaskHook;
 extern THook<uint16_t()> HelpChoiceHook;
 // Clears the read-only attributes of the folder's files before the second
 // try of an open refused for access; true when no error occurred. The
-// default clears the attribute of the one file (ui/common/ini_file.h stand-in).
+// default clears the attribute of the one file (common/ini_file.h stand-in).
 extern THook<bool(const std::string& fileName)> EditFileAttributesHook;
 
 // The open of both record files (name, for writing, handle) -> DOS error;

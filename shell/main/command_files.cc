@@ -8,7 +8,7 @@
 #include "shell/startup/program_log.h"
 #include "ui/lists/group_totals.h"
 #include "ui/tools/number_series.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::shell {
 
@@ -69,10 +69,10 @@ bool EnsureCommonSets() {
 
 TFileSetList ParseFileSets(std::string_view files) {
   TFileSetList list;
-  std::string text = ui::TrimText(files);
+  std::string text = common::TrimText(files);
   if (text.size() >= 2 && text.compare(text.size() - 2, 2, " W") == 0) {
     list.wait = true;
-    text = ui::TrimText(std::string_view(text).substr(0, text.size() - 2));
+    text = common::TrimText(std::string_view(text).substr(0, text.size() - 2));
   } else if (text == "W") {
     list.wait = true;
     text.clear();
@@ -81,14 +81,14 @@ TFileSetList ParseFileSets(std::string_view files) {
   while (pos < text.size()) {
     size_t comma = text.find(',', pos);
     if (comma == std::string::npos) comma = text.size();
-    std::string token = ui::TrimText(std::string_view(text).substr(pos, comma - pos));
+    std::string token = common::TrimText(std::string_view(text).substr(pos, comma - pos));
     pos = comma + 1;
     if (token.empty()) continue;
     TFileSetRef ref;
     size_t blank = token.find(' ');
     ref.tag = token.substr(0, blank);
     if (blank != std::string::npos) {
-      std::string codes = ui::TrimText(std::string_view(token).substr(blank + 1));
+      std::string codes = common::TrimText(std::string_view(token).substr(blank + 1));
       size_t slash = codes.find('/');
       ref.codeA = std::stoi(codes.substr(0, slash));
       if (slash != std::string::npos) ref.codeB = std::stoi(codes.substr(slash + 1));

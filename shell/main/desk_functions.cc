@@ -22,14 +22,14 @@
 #include "shell/users/station_file.h"
 #include "ui/tools/calculators.h"
 #include "ui/tools/calendar.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_editor.h"
 #include "ui/kit/kit_window.h"
 #include "ui/entry/period_checks.h"
 #include "ui/kit/programs.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/small_helpers.h"
 #include "platform/file.h"
 
@@ -91,7 +91,7 @@ THook<bool()> ClearSelectionLimitsHook([] {
 std::string DumpRowText(int left, int right, int row) {
   std::string line;
   for (int c = left; c <= right; ++c) line += BoxToAscii(platform::GetCell(c, row).ch);
-  return ui::ScreenTextToPlain(line);
+  return common::ScreenTextToPlain(line);
 }
 
 int DumpScreenArea(std::string file, int left, int top, int right, int bottom, bool rewrite) {
@@ -141,7 +141,7 @@ void CaptureScreen() {
 void OpenDeskTextFile(std::string file, std::string title) {
   if (file.size() > 67) file.resize(67);
   if (title.size() > 50) title.resize(50);
-  const std::string editor = ui::TrimText(InstallationRecord().PathExterniEditor.str());
+  const std::string editor = common::TrimText(InstallationRecord().PathExterniEditor.str());
   if (!editor.empty()) {
     std::vector<std::string> argv = ui::SplitCommandWords(editor);
     if (!argv.empty() && !ui::FindProgram(argv[0]).empty()) {

@@ -23,7 +23,7 @@
 #include "ui/lists/group_totals.h"
 #include "ui/tools/number_series.h"
 #include "ui/entry/period_checks.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/entry/pickers.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/lists/table_passes.h"
@@ -686,7 +686,7 @@ void ListFolderCommand(uint16_t command) {
   std::string args;
   switch (command) {
     case 377:
-      args = folder + "_P000???.L" + ui::PeriodYearLetter(ui::PeriodSettings.ucetniObdobi) + "?|" +
+      args = folder + "_P000???.L" + common::PeriodYearLetter(common::PeriodSettings.ucetniObdobi) + "?|" +
              std::string("Roční protokoly zpracování"_kam) + "|8";
       break;
     case 386: args = folder + "_P??????" + GetPeriodListExt() + "|" + std::string("Protokoly zpracování"_kam) + "|8"; break;

@@ -35,9 +35,9 @@
 #include "shell/users/users.h"
 #include "ui/tools/calculators.h"
 #include "ui/tools/calendar.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
@@ -47,8 +47,8 @@
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/main_panels.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/pickers.h"
 #include "ui/kit/programs.h"
 #include "ui/entry/small_helpers.h"
@@ -163,7 +163,7 @@ bool ScreenBox(std::string_view text, bool question, bool defaultYes, uint8_t at
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string l = lines[i].substr(0, size_t(width - 4));
     int col = (width - 2 - int(l.size())) / 2 + 1;
-    ui::WriteInWindow(col, int(i) + 1, ui::ScreenCodePage(l), attr);
+    ui::WriteInWindow(col, int(i) + 1, common::ScreenCodePage(l), attr);
   }
   bool choice = defaultYes;
   const int buttonRow = int(lines.size()) + 2;
@@ -173,7 +173,7 @@ bool ScreenBox(std::string_view text, bool question, bool defaultYes, uint8_t at
       ui::WriteInWindow(col, buttonRow, yes, choice ? 0x2F : attr);
       ui::WriteInWindow(col + int(yes.size()) + 3, buttonRow, no, choice ? attr : 0x2F);
     } else {
-      ui::WriteInWindow((width - 2 - int(ok.size())) / 2 + 1, buttonRow, ui::ScreenCodePage(ok), 0x2F);
+      ui::WriteInWindow((width - 2 - int(ok.size())) / 2 + 1, buttonRow, common::ScreenCodePage(ok), 0x2F);
     }
     uint16_t k = platform::ReadKeyWord();
     uint8_t ch = uint8_t(k & 0xFF);
@@ -198,7 +198,7 @@ THook<void(const std::string&)> RunBatchFileHook([](const std::string& file) {
 THook<bool()> DotazPredUkoncenimHook([] {
   const auto& v = GlobalSettings().Values;
   auto it = v.find("Alt_X/DotazPredUkoncenim");
-  return it == v.end() || ui::TrimText(it->second) == "1";
+  return it == v.end() || common::TrimText(it->second) == "1";
 });
 THook<void()> AfterMenuCommandHook([] {});
 THook<bool()> DataBackupHook([] {
@@ -220,7 +220,7 @@ void ShowStatusLine() {
   if (MacroBusy()) {
     std::string row = MacroStatusText();
     row.resize(size_t(cols), ' ');
-    platform::FastWrite(1, 1, ui::ScreenCodePage(row), 11);
+    platform::FastWrite(1, 1, common::ScreenCodePage(row), 11);
     platform::ChangeAttribute(12, 1, 1, 14);
     return;
   }
@@ -230,7 +230,7 @@ void ShowStatusLine() {
   char date[40], clock[40];
   // The working date (the system's date until one is set).
   int16_t day = int16_t(tm.tm_mday), month = int16_t(tm.tm_mon + 1), year = int16_t(tm.tm_year + 1900);
-  if (ui::WorkingDate() != 0) ui::DateToDMY(ui::WorkingDate(), day, month, year);
+  if (common::WorkingDate() != 0) common::DateToDMY(common::WorkingDate(), day, month, year);
   std::snprintf(date, sizeof date, "%02d.%02d.%04d", day, month, year);
   std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
   std::string row(size_t(cols), ' ');
@@ -238,7 +238,7 @@ void ShowStatusLine() {
     for (size_t i = 0; i < s.size() && col - 1 + int(i) < cols; ++i)
       if (col - 1 + int(i) >= 0) row[size_t(col - 1) + i] = s[i];
   };
-  const std::string& p = ui::PeriodSettings.ucetniObdobi;
+  const std::string& p = common::PeriodSettings.ucetniObdobi;
   std::string period = p;
   if (p.size() == 5 && std::isdigit(uint8_t(p[3])) && std::isdigit(uint8_t(p[4])))
     period = p.substr(0, 3) + ((p[3] - '0') * 10 + (p[4] - '0') < 50 ? "20" : "19") + p.substr(3, 2);
@@ -247,13 +247,13 @@ void ShowStatusLine() {
   put(pc, std::string("Období ["_kam) + period + "]");
   int tc = cols - 13;
   put(tc, std::string("Čas ["_kam) + clock + "]");
-  platform::FastWrite(1, 1, ui::ScreenCodePage(row), 0x03);
+  platform::FastWrite(1, 1, common::ScreenCodePage(row), 0x03);
   platform::ChangeAttribute(10, 8, 1, 0x0F);
   platform::ChangeAttribute(7, pc + 8, 1, 0x0F);
   platform::ChangeAttribute(8, tc + 5, 1, 0x0F);
 }
 
-std::string ProgramTitleText() { return ui::TrimText(StartOptions().ProgramTitle); }
+std::string ProgramTitleText() { return common::TrimText(StartOptions().ProgramTitle); }
 
 std::string HostNamesText() {
   auto env = [](const char* name) {
@@ -277,7 +277,7 @@ void ShowHostNames() {
   std::string t = HostNamesText();
   if (t.empty()) return;
   t.resize(size_t(platform::ScreenColumns()), ' ');
-  platform::FastWrite(1, 1, ui::ScreenCodePage(t), 0x03);
+  platform::FastWrite(1, 1, common::ScreenCodePage(t), 0x03);
   S().statusDrawn = true;
   S().lastStatusMs = platform::ConsoleMillis();
 }
@@ -372,7 +372,7 @@ bool RunOwnDeskKey(uint16_t key) {
     case kAltT: {  // the current printer's definition file
       const TInstallationRecord& r = InstallationRecord();
       const int slot = std::clamp(int(r.VystupSestavy), 1, 4) - 1;
-      const std::string name = ui::TrimText(r.PrinterSlots[slot].LptDefSoubor.str()) + ".DFP";
+      const std::string name = common::TrimText(r.PrinterSlots[slot].LptDefSoubor.str()) + ".DFP";
       OpenDeskTextFile(GetPrinterDefFolder() + name, name);
       return true;
     }
@@ -407,10 +407,10 @@ bool RunOwnDeskKey(uint16_t key) {
 }  // namespace
 
 void TypePickedDate() {
-  const ui::TDayNumber d = ui::PickDate();
+  const common::TDayNumber d = ui::PickDate();
   if (d == 0) return;
   int16_t day, month, year;
-  ui::DateToDMY(d, day, month, year);
+  common::DateToDMY(d, day, month, year);
   char text[24];
   std::snprintf(text, sizeof text, "%02d%02d%02d", day % 100, month % 100, year % 100);
   for (const char* c = text; *c; ++c) platform::StuffKey(uint8_t(*c));
@@ -542,7 +542,7 @@ uint16_t EndRequestCountdown() {
         RememberCurrentCommand();
         Halt(0);
       }
-      platform::FastWrite(15, 9, ui::ScreenCodePage(EndCountdownText(left)), 126);
+      platform::FastWrite(15, 9, common::ScreenCodePage(EndCountdownText(left)), 126);
     }
     platform::WaitForInput(100);
   }
@@ -595,7 +595,7 @@ uint16_t MainIdleLoop() {
       if (MacroBusy()) {
         std::string text = MacroStatusText();
         text.resize(size_t(platform::ScreenColumns()), ' ');
-        platform::FastWrite(1, 1, ui::ScreenCodePage(text), 0xF4);
+        platform::FastWrite(1, 1, common::ScreenCodePage(text), 0xF4);
         S().statusDrawn = false;  // the status line comes back when the macro ends
       } else if (InstallationRecord().VypisVolnouPamet) {
         ui::ShowMemoryLine();
@@ -817,7 +817,7 @@ void InstallMainLoop() {
   // remembered command.
   MainMenuPositionHook.Set([](uint16_t command) { ui::SetMenuPosition(MainMenu(), command); });
   ui::CalendarFileNameHook.Set(GetCalendarFileName);  // the panel of F12 and the calendar commands
-  ui::ExternalScreenSaverSettingHook.Set([] { return ui::TrimText(InstallationRecord().InsExterniStmivacFN.str()); });
+  ui::ExternalScreenSaverSettingHook.Set([] { return common::TrimText(InstallationRecord().InsExterniStmivacFN.str()); });
   ui::AltHelpSources().accessRight.Set([](int16_t command) { return uint8_t(GetAccessRight(command)); });
   ui::AltHelpSources().printerPort.Set([] { return int(InstallationRecord().VystupSestavy); });
   LoginDialogHook.Set([dialog = LoginDialogHook.Get()](std::string& typed) {

@@ -8,10 +8,10 @@
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
 #include "ui/kit/colors.h"
-#include "ui/common/date_text.h"
-#include "ui/common/memory.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/date_text.h"
+#include "common/memory.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::shell {
 
@@ -55,18 +55,18 @@ TMenuTreeState& S() {
 
 bool TakeMenuBlock(size_t size) {
   void* p = nullptr;
-  if (!ui::TryGetMem(p, uint32_t(size))) return false;
+  if (!common::TryGetMem(p, uint32_t(size))) return false;
   S().blocks.push_back({p, uint32_t(size)});
   return true;
 }
 
 void FreeMenuBlocks() {
-  for (TMenuBlock& b : S().blocks) ui::DisposeBlock(b.p, b.size);
+  for (TMenuBlock& b : S().blocks) common::DisposeBlock(b.p, b.size);
   S().blocks.clear();
 }
 
 std::string CapitalizeFirst(std::string s) {
-  if (!s.empty()) s[0] = ui::KamUpCase(s[0]);
+  if (!s.empty()) s[0] = common::KamUpCase(s[0]);
   return s;
 }
 
@@ -77,12 +77,12 @@ std::string DefaultFrameTitle(const std::string& itemText) {
   if (t.size() > 3 && t[1] == '.' && t[2] == ' ') t.erase(0, 3);
   size_t dot = t.find(char(0xFA));
   if (dot != std::string::npos) t.resize(dot);
-  return ui::TrimText(t);
+  return common::TrimText(t);
 }
 
 bool PeriodBeforeEuEntry() {
-  const std::string& p = ui::PeriodSettings.ucetniObdobi;
-  return ui::PeriodStartDate(p) < ui::PeriodSettings.euEntryDate;
+  const std::string& p = common::PeriodSettings.ucetniObdobi;
+  return common::PeriodStartDate(p) < common::PeriodSettings.euEntryDate;
 }
 
 // The settings, miscellaneous and program menus cascade to the left.
@@ -102,7 +102,7 @@ void ComposeItem(const TMenuEntry& e, std::string& text, std::string& hint, bool
       hint.clear();
       disabled = true;
     } else {
-      text = std::string("3. Sestavy k přiznání za "_kam) + ui::PeriodQuarterText(ui::PeriodSettings.ucetniObdobi);
+      text = std::string("3. Sestavy k přiznání za "_kam) + common::PeriodQuarterText(common::PeriodSettings.ucetniObdobi);
       hint = "Data pro sestavy jsou vytvářeny uzávěrkou DPH pro aktuální období"_kam;
       disabled = VatReportCountHook() == 0;
     }
@@ -150,7 +150,7 @@ void BuildTree(const std::vector<TMenuEntry>& tree) {
     for (size_t j = i + 1; j < tree.size() && tree[j].depth > e.depth; ++j) {
       if (tree[j].depth != e.depth + 1) continue;
       std::string t = ComposeMenuText(tree[j]);
-      if (tree[j].command == 295) t = std::string("3. Sestavy k přiznání za "_kam) + ui::PeriodQuarterText(ui::PeriodSettings.ucetniObdobi);
+      if (tree[j].command == 295) t = std::string("3. Sestavy k přiznání za "_kam) + common::PeriodQuarterText(common::PeriodSettings.ucetniObdobi);
       longest = std::max(longest, int(t.size()));
       lastRow = std::max(lastRow, int(tree[j].row));
     }
@@ -240,8 +240,8 @@ std::string ComposeMenuText(const TMenuEntry& e) {
     case ckDimension: t += CapitalizeFirst(DimensionTextHook(e.composeArg)); break;
     case ckDimensionStored: t += DimensionTextHook(e.composeArg); break;
     case ckPlural: t += CapitalizeFirst(DimensionPluralHook(e.composeArg)); break;
-    case ckVatPeriod: t += ui::PeriodQuarterText(ui::PeriodSettings.ucetniObdobi); break;
-    case ckEuDate: t += ui::DateToText(ui::LongDatePicture(), ui::PeriodSettings.euEntryDate); break;
+    case ckVatPeriod: t += common::PeriodQuarterText(common::PeriodSettings.ucetniObdobi); break;
+    case ckEuDate: t += common::DateToText(common::LongDatePicture(), common::PeriodSettings.euEntryDate); break;
   }
   return t;
 }
@@ -270,7 +270,7 @@ void EnableMenuCommands() {
     for (uint32_t c : cmds) ShowOrHideMenuCommand(c, on);
   };
   auto on = [](uint8_t v) { return v != 0; };
-  const bool ordinary = ui::IsOrdinaryPeriod();
+  const bool ordinary = common::IsOrdinaryPeriod();
   const bool tax = TaxRecordsModeHook();
 
   FixedAssetsMenuStateHook();

@@ -18,7 +18,7 @@
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -26,10 +26,10 @@
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/lists/record_form.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/kit/status_line.h"
 #include "ui/lists/table_passes.h"
 
@@ -75,20 +75,20 @@ void PhraseSelectionReset() {
 bool PhraseMatchesFilterText(const uint8_t* record) {
   const TPhraseBookState& s = PhraseBook();
   if (s.File == nullptr || s.File->Magic != recfile::RecordFileOpenMagic || record == nullptr) return false;
-  const std::string image = ui::KamUpCaseText(std::string(reinterpret_cast<const char*>(record), kPhraseRecordLength));
-  return image.find(ui::KamUpCaseText(ui::BrowseRowsState().TextFilterSearch)) != std::string::npos;
+  const std::string image = common::KamUpCaseText(std::string(reinterpret_cast<const char*>(record), kPhraseRecordLength));
+  return image.find(common::KamUpCaseText(ui::BrowseRowsState().TextFilterSearch)) != std::string::npos;
 }
 
 void PhraseListPageHeader() {
-  ui::PrintPageHeaderNarrow("Fráze"_kam, "", "");
+  common::PrintPageHeaderNarrow("Fráze"_kam, "", "");
   const int key = CurrentKeyOf(PhraseBook().File);
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(PhraseColumnHeader(key));
-  ui::SetEmphasis(false);
+  common::SetEmphasis(true);
+  common::WriteReportLine(PhraseColumnHeader(key));
+  common::SetEmphasis(false);
 }
 
 bool PhraseListPrintRecord(recfile::TRecordFile* table, const uint8_t* record) {
-  ui::WriteReportLine(PhraseListLine(*reinterpret_cast<const TPhraseRecord*>(record), CurrentKeyOf(table)));
+  common::WriteReportLine(PhraseListLine(*reinterpret_cast<const TPhraseRecord*>(record), CurrentKeyOf(table)));
   return true;
 }
 
@@ -108,7 +108,7 @@ void PhraseKeyBuilder(std::string& result, const uint8_t* record, int keyNumber)
   const auto& r = *reinterpret_cast<const TPhraseRecord*>(record);
   result.clear();
   if (keyNumber == 1) result = r.Code.str();
-  else if (keyNumber == 2) result = ui::MakeSortKey(Cut(r.Text.view(), 30));
+  else if (keyNumber == 2) result = common::MakeSortKey(Cut(r.Text.view(), 30));
 }
 
 void InitPhraseFile(recfile::PRecordFile& table) {
@@ -131,7 +131,7 @@ void InitPhraseFile(recfile::PRecordFile& table) {
 }
 
 void NormalisePhrase(TPhraseRecord& r) {
-  r.Code = ui::RightAlignNumber(r.Code.view(), 6);
+  r.Code = common::RightAlignNumber(r.Code.view(), 6);
   r.Text = Pad(r.Text.view(), 80);
 }
 
@@ -153,7 +153,7 @@ std::string PhraseSelectionText(int32_t count) {
   return std::string(" Vybráno : "_kam) + n + std::string(" vět"_kam) + ending;
 }
 
-std::string PhraseTextToType(const TPhraseRecord& r) { return ui::TrimText(r.Text.view()); }
+std::string PhraseTextToType(const TPhraseRecord& r) { return common::TrimText(r.Text.view()); }
 
 bool OpenPhraseBook() {
   TPhraseBookState& s = PhraseBook();
@@ -195,7 +195,7 @@ bool AddPhrase(std::string_view code, std::string_view text) {
   r.Code = code;
   r.Text = text;
   NormalisePhrase(r);
-  if (ui::TrimText(r.Code.view()).empty() || ui::TrimText(r.Text.view()).empty()) return false;
+  if (common::TrimText(r.Code.view()).empty() || common::TrimText(r.Text.view()).empty()) return false;
   return recfile::AddRecordWithKeys(s.File, reinterpret_cast<const uint8_t*>(&r));
 }
 
@@ -221,14 +221,14 @@ bool RequiredBlank(uint8_t& code, std::string& message) {
 // screens check a required field only when it is left by moving, so a save
 // key in the code field checks the text too.
 bool CheckPhraseCode(ui::TEntryField& f, uint8_t& code, std::string& message) {
-  if (ui::TrimText(f.text).empty()) return RequiredBlank(code, message);
+  if (common::TrimText(f.text).empty()) return RequiredBlank(code, message);
   const bool save = gLastEntryKey == platform::KeyF(2) || gLastEntryKey == platform::KeyCtrlF(2);
-  if (save && ui::TrimText(gForm.text).empty()) return RequiredBlank(code, message);
+  if (save && common::TrimText(gForm.text).empty()) return RequiredBlank(code, message);
   return true;
 }
 
 bool CheckPhraseText(ui::TEntryField& f, uint8_t& code, std::string& message) {
-  if (ui::TrimText(f.text).empty()) return RequiredBlank(code, message);
+  if (common::TrimText(f.text).empty()) return RequiredBlank(code, message);
   return true;
 }
 

@@ -8,13 +8,13 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/folders.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
 #include "ui/kit/colors.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/ini_file.h"
+#include "common/enum_names.h"
+#include "common/ini_file.h"
 #include "ui/kit/keyboard.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::shell {
 
@@ -84,8 +84,8 @@ std::string KeyValueText(const TColourTheme& t, const TThemeKey& k) {
   const uint8_t* b = reinterpret_cast<const uint8_t*>(&t) + k.offset;
   switch (k.form) {
     case kfText: return t.NazevMotivu.str();
-    case kfBool: return ui::YesNoText(*b != 0);
-    case kfHex: return ui::HexByteText(*b);
+    case kfBool: return common::YesNoText(*b != 0);
+    case kfHex: return common::HexByteText(*b);
     case kfNumber: return std::to_string(*b);
   }
   return {};
@@ -93,7 +93,7 @@ std::string KeyValueText(const TColourTheme& t, const TThemeKey& k) {
 
 // Decimal digits (at most three); anything else reads as 0.
 uint8_t DecimalByte(std::string_view v) {
-  std::string t = ui::TrimText(v);
+  std::string t = common::TrimText(v);
   if (t.empty() || t.size() > 3) return 0;
   int n = 0;
   for (char c : t) {
@@ -105,12 +105,12 @@ uint8_t DecimalByte(std::string_view v) {
 
 // "$hh" (the "$" may be missing); anything else reads as 0.
 uint8_t HexColour(std::string_view v) {
-  std::string t = ui::TrimText(v);
+  std::string t = common::TrimText(v);
   if (!t.empty() && t[0] == '$') t.erase(0, 1);
   if (t.empty() || t.size() > 2) return 0;
   int n = 0;
   for (char c : t) {
-    int d = ui::HexDigitValue(c);
+    int d = common::HexDigitValue(c);
     if (d < 0) return 0;
     n = n * 16 + d;
   }
@@ -121,7 +121,7 @@ void SetKeyValue(TColourTheme& t, const TThemeKey& k, std::string_view v) {
   uint8_t* b = reinterpret_cast<uint8_t*>(&t) + k.offset;
   switch (k.form) {
     case kfText: t.NazevMotivu = v; break;
-    case kfBool: *b = ui::IsYesText(ui::TrimText(v)) ? 1 : 0; break;
+    case kfBool: *b = common::IsYesText(common::TrimText(v)) ? 1 : 0; break;
     case kfHex: *b = HexColour(v); break;
     case kfNumber: *b = DecimalByte(v); break;
   }
@@ -170,29 +170,29 @@ void ResetDesktopThemes() {
 }
 
 void LoadDesktopThemes(const std::string& fileName) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, fileName);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, fileName);
   ResetDesktopThemes();
   if (!ini.Loaded()) return;
   TDesktopThemes& d = DesktopThemes();
   for (int i = 0; i < kThemeCount; ++i) {
     for (const TThemeKey& k : kThemeKeys) {
-      std::string v = ui::ReadIniValue(ini, SectionOf(i), k.key, KeyValueText(d.themes[i], k));
+      std::string v = common::ReadIniValue(ini, SectionOf(i), k.key, KeyValueText(d.themes[i], k));
       SetKeyValue(d.themes[i], k, v);
     }
   }
-  ui::SaveIniFile(ini);
+  common::SaveIniFile(ini);
 }
 
 void SaveDesktopThemes(const std::string& fileName) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, fileName);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, fileName);
   if (!ini.Loaded()) return;
-  ui::WriteIniValue(ini, "START", "NactiInstal", "NE");
+  common::WriteIniValue(ini, "START", "NactiInstal", "NE");
   const TDesktopThemes& d = DesktopThemes();
   for (int i = 0; i < kThemeCount; ++i)
-    for (const TThemeKey& k : kThemeKeys) ui::WriteIniValue(ini, SectionOf(i), k.key, KeyValueText(d.themes[i], k));
-  ui::SaveIniFile(ini);
+    for (const TThemeKey& k : kThemeKeys) common::WriteIniValue(ini, SectionOf(i), k.key, KeyValueText(d.themes[i], k));
+  common::SaveIniFile(ini);
 }
 
 std::string DesktopFileName() { return GetDeskSettingsName(); }
@@ -291,9 +291,9 @@ void ApplyInputFillChar() {
 
 namespace {
 void ApplyNumberFormats(const TInstallationRecord& r) {
-  ui::AmountPictureSettings.insTypMasky = r.InsTypMasky;
-  ui::AmountPictureSettings.pocetMistMnozstvi = r.PocetMistMnozstvi;
-  ui::AmountSettings.insTypMarze = r.InsTypMarze;
+  common::AmountPictureSettings.insTypMasky = r.InsTypMasky;
+  common::AmountPictureSettings.pocetMistMnozstvi = r.PocetMistMnozstvi;
+  common::AmountSettings.insTypMarze = r.InsTypMarze;
 }
 }  // namespace
 
@@ -344,7 +344,7 @@ void ApplyInstallationRecord(TInstallationRecord& r) {
   recfile::Engine.LockWaitTime = a.lockTimeOut;
   recfile::Engine.RecoveryDelay = a.lockWait;
   ApplyPrinterSettings();
-  a.userLevelName = std::string(ui::UserLevelName(r.UserLevel)).substr(0, 30);
+  a.userLevelName = std::string(common::UserLevelName(r.UserLevel)).substr(0, 30);
 }
 
 void ApplyInstallationRecord() { ApplyInstallationRecord(InstallationRecord()); }

@@ -8,7 +8,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/startup/services.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/keyboard.h"
 #include "ui/kit/programs.h"
@@ -214,7 +214,7 @@ void ApplyQuickWindowsSettings() {
   if (q[4]) {
     r.CrtVystKod = 2;
     r.InsUseSpecChar = 0;
-    ui::CodePageSettings().screen = ui::cpLatin2;
+    common::CodePageSettings().screen = common::cpLatin2;
   }
   if (q[5]) {
     r.KeyRepeatRate = 5;

@@ -20,12 +20,12 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/ini_file.h"
+#include "common/codepage.h"
+#include "common/ini_file.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/key_tables.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/kit/programs.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -72,7 +72,7 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
 }
 
 bool ParseInt(std::string_view s, int& value) {
-  const std::string t = ui::TrimText(s);
+  const std::string t = common::TrimText(s);
   if (t.empty()) return false;
   char* end = nullptr;
   errno = 0;
@@ -140,7 +140,7 @@ int DefaultPrinterMenu(const std::vector<std::string>& items, int start) {
 // The answer file of the helper, in the Windows code page.
 void WriteAnswer(const std::string& nativePath, const std::vector<std::string>& kamLines) {
   std::string out;
-  for (const std::string& l : kamLines) out += ui::ConvertCodePage(l, kTableKamToWin) + "\r\n";
+  for (const std::string& l : kamLines) out += common::ConvertCodePage(l, kTableKamToWin) + "\r\n";
   WriteAll(nativePath, out);
 }
 
@@ -176,7 +176,7 @@ namespace {
 // of the station's own exchange lies in the user's cache folder (one per
 // station number: two stations of one user never share it).
 bool IsDefaultExchangeFolder(std::string_view f) {
-  std::string u = ui::KamUpCaseText(f);
+  std::string u = common::KamUpCaseText(f);
   std::replace(u.begin(), u.end(), '/', '\\');
   while (!u.empty() && u.back() == '\\') u.pop_back();
   return u == "C:\\!ORB\\TMP";
@@ -193,7 +193,7 @@ std::string LocalExchangeFolder() {
 }  // namespace
 
 std::string ExtprintFolder() {
-  std::string f = ui::TrimText(GlobalSettings().AdresarProDocasneSoubory);
+  std::string f = common::TrimText(GlobalSettings().AdresarProDocasneSoubory);
   if (f.empty() || IsDefaultExchangeFolder(f)) f = LocalExchangeFolder();
   if (f.empty()) f = ProgramDirectory();
   if (f.back() != '\\' && f.back() != '/') f += '\\';
@@ -222,7 +222,7 @@ TPrintAnswer ParsePrintAnswer(std::string_view bytes) {
   int code = 0;
   if (lines.empty() || !ParseInt(lines[0], code)) return a;
   a.code = code;
-  if (lines.size() > 1) a.text = ui::ConvertCodePage(lines[1], kTableWinToKam);
+  if (lines.size() > 1) a.text = common::ConvertCodePage(lines[1], kTableWinToKam);
   return a;
 }
 
@@ -251,7 +251,7 @@ std::vector<std::pair<int, std::string>> ParsePrinterList(std::string_view bytes
     const size_t at = size_t(i) + 1;
     if (at >= lines.size()) break;
     if (lines[at].empty()) continue;
-    std::string name = ui::ConvertCodePage(lines[at].substr(0, 50), kTableWinToKam);
+    std::string name = common::ConvertCodePage(lines[at].substr(0, 50), kTableWinToKam);
     out.emplace_back(i, CutPrinterPort(name));
   }
   return out;
@@ -322,21 +322,21 @@ void ChooseWindowsPrinter(std::string& name) {
 std::string GetWindowsPrinterIniName() { return "F_WIN_" + StationSuffix() + ".INI"; }
 
 void LoadWindowsPrinterNames() {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, GetWindowsPrinterIniName());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, GetWindowsPrinterIniName());
   for (int i = 0; i < 3; ++i)
     PrintHelper().WindowsPrinterNames[size_t(i)] =
-        ui::ReadIniValue(ini, "Tiskarny_Windows", "Jmeno_Tiskarny_" + std::to_string(i + 1), "").substr(0, 31);
-  ui::SaveIniFile(ini);
+        common::ReadIniValue(ini, "Tiskarny_Windows", "Jmeno_Tiskarny_" + std::to_string(i + 1), "").substr(0, 31);
+  common::SaveIniFile(ini);
 }
 
 void SaveWindowsPrinterNames() {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, GetWindowsPrinterIniName());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, GetWindowsPrinterIniName());
   for (int i = 0; i < 3; ++i)
-    ui::WriteIniValue(ini, "Tiskarny_Windows", "Jmeno_Tiskarny_" + std::to_string(i + 1),
+    common::WriteIniValue(ini, "Tiskarny_Windows", "Jmeno_Tiskarny_" + std::to_string(i + 1),
                       PrintHelper().WindowsPrinterNames[size_t(i)]);
-  ui::SaveIniFile(ini);
+  common::SaveIniFile(ini);
 }
 
 std::vector<std::string> TextJobWidthOptions(std::string_view report) {
@@ -375,7 +375,7 @@ int RunPrintHelper(const std::string& commandFile) {
     if (!lpstat.empty() && SpawnWait({lpstat, "-e"}, scratch) == 0) {
       bool read = false;
       for (const std::string& l : SplitLines(ReadAll(scratch, read)))
-        if (!ui::TrimText(l).empty()) names.push_back(Utf8ToKamenicky(ui::TrimText(l)));
+        if (!common::TrimText(l).empty()) names.push_back(Utf8ToKamenicky(common::TrimText(l)));
     }
     std::error_code ec;
     fs::remove(scratch, ec);

@@ -18,9 +18,9 @@
 #include "shell/settings/settings_dialogs.h"
 #include "shell/settings/settings_render.h"
 #include "ui/kit/colors.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shell_values.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
 
 namespace orb::shell {
 namespace {
@@ -76,13 +76,13 @@ void EditReportProgram() {
   if (!MayChangeOutsideProgramSetting()) return;
   std::string name = GlobalSettings().ExtPrgSestav;
   if (EditProgramNameDialogHook(name, K("Jméno externího programu"_kam), std::string(45, '!'))) {
-    name = ui::TrimText(name);
+    name = common::TrimText(name);
     OpenGlobalRegisterHook();
     WriteGlobalRegisterValueHook("Tisk", "ExtPrgSestav", name);
     CloseGlobalRegisterHook();
     GlobalSettings().ExtPrgSestav = name;
   }
-  R().OutPrgOn = ui::TrimText(GlobalSettings().ExtPrgSestav).empty() ? 0 : 1;
+  R().OutPrgOn = common::TrimText(GlobalSettings().ExtPrgSestav).empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -268,7 +268,7 @@ void OutputSettingsDialog() {
 }
 
 void RegisterPrintOutputSettings() {
-  ui::WindowsPrinterHook.Set([](int printer) { return SlotUsesPrintProgram(printer); });
+  common::WindowsPrinterHook.Set([](int printer) { return SlotUsesPrintProgram(printer); });
 }
 
 }  // namespace orb::shell

@@ -22,14 +22,14 @@
 #include "shell/users/users.h"
 #include "recfile/user_env.h"
 #include "ui/kit/colors.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
 #include "ui/entry/period_checks.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::shell {
 namespace {
@@ -343,8 +343,8 @@ bool RunEdit(const TEditCommand& e) {
     std::string v = TextAt(e.offset);
     switch (e.textAfter) {
       case taPad: v.resize(edit.length, ' '); break;
-      case taRightAlign: v = ui::RightAlignNumber(v, edit.length); break;
-      case taTrim: v = ui::TrimText(v); break;
+      case taRightAlign: v = common::RightAlignNumber(v, edit.length); break;
+      case taTrim: v = common::TrimText(v); break;
       case taNone: break;
     }
     SetTextAt(e.offset, edit.length, v);
@@ -367,7 +367,7 @@ bool RunFolderEdit(const TFolderCommand& f) {
   const bool confirmed = EditSettingHook(edit);
   MessageLineHook("");
   if (confirmed) {
-    std::string v = ui::TrimText(TextAt(f.offset));
+    std::string v = common::TrimText(TextAt(f.offset));
     if (v.empty()) GetDefaultFolderName(f.folderCode, v);
     SetTextAt(f.offset, 25, NormalizeFolderSetting(v, 25));
     ApplyInstallationRecordHook();
@@ -397,7 +397,7 @@ void ChangeCurrentUser() {
   recfile::CloseStationDiskFile();
   recfile::OpenStationDiskFile();
   const TLoginValues& v = LoginValues();
-  if (!v.IsAdministrator && !ui::TrimText(v.CurrentUserName).empty())
+  if (!v.IsAdministrator && !common::TrimText(v.CurrentUserName).empty())
     InstallationRecord().Vystavil = v.CurrentUserName.substr(0, 20);
 }
 
@@ -420,7 +420,7 @@ bool EntryLineEditor(ui::TMenu* menu, const TSettingEdit& e) {
   if (e.kind == sekCharacter) return EditCharacterSettingHook(e) != ceLeft;
   uint8_t* p = RecordBytes() + e.offset;
   std::string picture = e.picture;
-  if (e.kind == sekDate) picture = ui::LongDatePicture();
+  if (e.kind == sekDate) picture = common::LongDatePicture();
   int width = std::max<int>(int(std::min<size_t>(picture.size(), 60)), 1);
   const ui::TDialogColors colours = ui::ColorSets().DialogColors;
   // The field stands on the chosen item's line, right-aligned to the menu's

@@ -18,20 +18,20 @@
 #include "shell/main/menu_tree.h"
 #include "shell/startup/services.h"
 #include "shell/settings/settings_commands.h"
-#include "ui/common/amount_pictures.h"
+#include "common/amount_pictures.h"
 #include "ui/kit/character_table.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/common/enum_names.h"
+#include "common/enum_names.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/keyboard.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/page_header.h"
-#include "ui/common/codepage.h"
+#include "common/page_header.h"
+#include "common/codepage.h"
 
 namespace orb::shell {
 namespace {
@@ -149,7 +149,7 @@ TChoiceMenu HeaderCharsMenu() {
   m.column = 31;
   m.row = 8;
   for (int t = 1; t <= 6; ++t)
-    m.items.push_back(Item(std::to_string(t) + ".  " + std::string(10, ui::SeparatorCharOfType(uint8_t(t))), t));
+    m.items.push_back(Item(std::to_string(t) + ".  " + std::string(10, common::SeparatorCharOfType(uint8_t(t))), t));
   return m;
 }
 
@@ -194,14 +194,14 @@ TChoiceMenu NumberFormatMenu() {
   const char* ends[] = {" [1.000,--]", " [1.000,00]", " [ 1000,--]", " [ 1000,00]"};
   // Each sample is printed in its own format: the amount pictures read the
   // format the settings gave them, so it is set for the sample and put back.
-  const uint8_t applied = ui::AmountPictureSettings.insTypMasky;
+  const uint8_t applied = common::AmountPictureSettings.insTypMasky;
   for (int i = 0; i < 4; ++i) {
-    ui::AmountPictureSettings.insTypMasky = uint8_t(i);
-    TChoiceItem it = Item(std::to_string(i + 1) + ". " + ui::FormatAmountForPrint(1000.0), i);
+    common::AmountPictureSettings.insTypMasky = uint8_t(i);
+    TChoiceItem it = Item(std::to_string(i + 1) + ". " + common::FormatAmountForPrint(1000.0), i);
     it.hint = K("Vzor výpisu čísla : [1000] ──"_kam) + "\x10" + ends[i];
     m.items.push_back(it);
   }
-  ui::AmountPictureSettings.insTypMasky = applied;
+  common::AmountPictureSettings.insTypMasky = applied;
   return m;
 }
 
@@ -231,7 +231,7 @@ const std::string& UserLevelText() { return S().userLevelText; }
 
 bool UserLevelDialog() {
   const bool taken = Choose(UserLevelMenu(), R().UserLevel);
-  S().userLevelText = std::string(ui::UserLevelName(R().UserLevel).substr(0, 30));
+  S().userLevelText = std::string(common::UserLevelName(R().UserLevel).substr(0, 30));
   return taken;
 }
 
@@ -394,7 +394,7 @@ bool OpenMenuLine(ui::TMenu& m, uint32_t command, TMenuLine& place) {
   platform::SaveRect(left, row, right, row, place.under);
   std::string line = MenuItemText(m, item);
   line.resize(size_t(right - left + 1), ' ');
-  platform::FastWrite(left, row, ui::ScreenCodePage(line), m.colors[4]);
+  platform::FastWrite(left, row, common::ScreenCodePage(line), m.colors[4]);
   // An item that shows its value as "[...]" at its end keeps the brackets:
   // the field takes the value's place between them.
   place.fieldRight = right;

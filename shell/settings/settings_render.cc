@@ -11,16 +11,16 @@
 #include "shell/main/menu_tree.h"
 #include "shell/settings/print_helper.h"
 #include "shell/settings/print_output_settings.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
+#include "common/amount_pictures.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
+#include "common/dates.h"
 #include "ui/entry/dialogs.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/paths.h"
-#include "ui/common/periods.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/paths.h"
+#include "common/periods.h"
 #include "ui/kit/text_modes.h"
 
 namespace orb::shell {
@@ -215,7 +215,7 @@ std::string FileNamePart(std::string_view path) {
   size_t p = path.find_last_of("\\/:");
   return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
 }
-std::string SlotOutputKind(int slot) { return ui::CodePageName(ByteAt(uint16_t(kSlot(slot) + 9))); }
+std::string SlotOutputKind(int slot) { return common::CodePageName(ByteAt(uint16_t(kSlot(slot) + 9))); }
 
 TSettingValue Lookup(uint32_t command) {
   const TInstallationRecord& r = InstallationRecord();
@@ -237,21 +237,21 @@ TSettingValue Lookup(uint32_t command) {
   for (const TTextItem& t : kTexts)
     if (t.command == command) {
       std::string s = TextAt(t.offset, t.length);
-      return Bracket(t.trimmed ? ui::TrimText(s) : s);
+      return Bracket(t.trimmed ? common::TrimText(s) : s);
     }
   for (const TNumberItem& n : kNumbers)
     if (n.command == command) return Bracket(Number(n.size == 1 ? ByteAt(n.offset) : WordAt(n.offset)));
 
   switch (command) {
     // Bracket values with texts of their own.
-    case 850: return Bracket(ui::IntToText2ZeroPad(r.PrinterSlots[0].LptReakce));
-    case 861: return Bracket(ui::IntToText2ZeroPad(r.PrinterSlots[1].LptReakce));
-    case 872: return Bracket(ui::IntToText2ZeroPad(r.PrinterSlots[2].LptReakce));
+    case 850: return Bracket(common::IntToText2ZeroPad(r.PrinterSlots[0].LptReakce));
+    case 861: return Bracket(common::IntToText2ZeroPad(r.PrinterSlots[1].LptReakce));
+    case 872: return Bracket(common::IntToText2ZeroPad(r.PrinterSlots[2].LptReakce));
     case 520: return Bracket(Number(r.InsFonty + 1));
     case 390:
-    case 391: return Bracket(ui::PeriodWithCentury(r.UcetniObdobi.str()));
+    case 391: return Bracket(common::PeriodWithCentury(r.UcetniObdobi.str()));
     case 502: return Bracket(PrintOutputName(r.VystupSestavy));
-    case 512: return Bracket(ui::CodePageName(r.CrtVystKod));
+    case 512: return Bracket(common::CodePageName(r.CrtVystKod));
     case 515: {
       static constexpr char kHex[] = "0123456789ABCDEF";
       return Bracket(std::string("$") + kHex[r.AttrProZhasnuti >> 4] + kHex[r.AttrProZhasnuti & 15]);
@@ -261,21 +261,21 @@ TSettingValue Lookup(uint32_t command) {
     case 526: return Bracket(std::string(1, r.CopyDataDrive));
     case 736: return Bracket(std::string(1, r.PlaceOfEntryCode));
     case 530: return Bracket(r.CisFaDoLikvidace ? K("doklad = faktura") : K("samostatná řada"_kam));
-    case 534: return Bracket(ui::RealToText2(r.PaymentSplitAmount));
+    case 534: return Bracket(common::RealToText2(r.PaymentSplitAmount));
     case 562: return Bracket(r.VypisPodleFaktury ? K("podle čísla faktury"_kam) : K("podle var. symbolu"));
     case 563: return Bracket(r.RozdilneCislovaniFF ? K("samostatná řada"_kam) : K("doklad = faktura"));
     case 570: return Bracket(r.PriceCorrectionBasis ? K("upravená cena"_kam) : K("základní cena"_kam));
-    case 576: return Bracket(ui::FormatRealByPicture(ui::AmountPrintPicture(), "", r.OverdueTotal));
-    case 581: return Bracket(ui::FormatRealByPicture("##.### %", "", r.PenaltyRatePerDay));
+    case 576: return Bracket(common::FormatRealByPicture(common::AmountPrintPicture(), "", r.OverdueTotal));
+    case 581: return Bracket(common::FormatRealByPicture("##.### %", "", r.PenaltyRatePerDay));
     case 671: return Bracket("S?_?????.DAT");
     case 688: return Bracket(r.InsMazatSestavy ? "vymazat" : "ponechat");
     case 705: return Bracket(r.InsEraseEmptyFile ? "vymazat" : "ponechat");
-    case 689: return Bracket(std::string(1, ui::SeparatorChar()));
+    case 689: return Bracket(std::string(1, common::SeparatorChar()));
     case 694:
       return Bracket(r.SumBankaStrana ? K("strany MD-DAL řádku dokladu   "_kam) : K("znaménka částky řádku dokladu "_kam));
-    case 698: return Bracket(ui::FormatRealByPicture(std::string(1, char(241)) + "##.##%", "", r.RateTolerance));
+    case 698: return Bracket(common::FormatRealByPicture(std::string(1, char(241)) + "##.##%", "", r.RateTolerance));
     case 704: return Bracket(r.InsExtDrive ? K("rozšířené"_kam) : K("na diskety"));
-    case 706: return Bracket(ui::AmountPrintPicture());
+    case 706: return Bracket(common::AmountPrintPicture());
     case 707: return Bracket(std::string(1, r.CrtVystKod == 1 ? r.FillCharCrt : r.FillCharOther));
     case 708: return Bracket(r.InsPrepEuroKoef ? K("koeficientem") : K("poměrem"_kam));
     case 731: return Bracket(std::string(1, r.DocKindLetters[0]));
@@ -283,11 +283,11 @@ TSettingValue Lookup(uint32_t command) {
     case 733: return Bracket(std::string(1, r.DocKindLetters[2]));
     case 734: return Bracket(std::string(1, r.DocKindLetters[4]));
     case 735: return Bracket(std::string(1, r.DocKindLetters[3]));
-    case 738: return Bracket(ui::ProgramDirectory());
-    case 773: return Bracket(std::string(ui::UserLevelName(r.UserLevel)));
-    case 780: return Bracket(ui::FormatRealByPicture("#.#", "", r.NetCheckInterval));
-    case 790: return Bracket(ui::DateToText(ui::ShortDatePicture(), ui::kNoDate));
-    case 791: return Bracket(ui::DateToText(ui::ShortDatePicture(), ui::DMYToDate(31, 12, 3999)));
+    case 738: return Bracket(common::ProgramDirectory());
+    case 773: return Bracket(std::string(common::UserLevelName(r.UserLevel)));
+    case 780: return Bracket(common::FormatRealByPicture("#.#", "", r.NetCheckInterval));
+    case 790: return Bracket(common::DateToText(common::ShortDatePicture(), common::kNoDate));
+    case 791: return Bracket(common::DateToText(common::ShortDatePicture(), common::DMYToDate(31, 12, 3999)));
     case 853:
     case 864:
     case 875: {
@@ -356,7 +356,7 @@ TSettingValue Lookup(uint32_t command) {
   const bool smallAsset = command >= 247 && command <= 261;
   if (fixedAsset || smallAsset) {
     const int held = fixedAsset ? FixedAssetsPeriodNumberHook() : SmallAssetsPeriodNumberHook();
-    if (held < ui::PeriodNumber(r.UcetniObdobi.str())) return Mark(2, '#');
+    if (held < common::PeriodNumber(r.UcetniObdobi.str())) return Mark(2, '#');
   }
   return {};
 }
@@ -449,7 +449,7 @@ std::string SettingValueSuffix(uint32_t command, std::string_view itemText) {
 }
 
 void ShowProgramTitleMark() {
-  const std::string title = ui::ScreenCodePage(ui::TrimText(StartOptions().ProgramTitle) + "p ");
+  const std::string title = common::ScreenCodePage(common::TrimText(StartOptions().ProgramTitle) + "p ");
   const uint8_t attr = MainMenuBuilt() ? MainMenu().colors[2] : ui::ColorSets().MenuColors[2];
   platform::FastWrite(1, 2, title, attr);
 }

@@ -11,10 +11,10 @@
 #include "base/program_hooks.h"
 #include "shell/startup/command_line.h"
 #include "shell/users/users.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/paths.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::shell {
 namespace {
@@ -108,13 +108,13 @@ int PeriodMonth() {
 }
 
 TPeriodScope::TPeriodScope(std::string_view period)
-    : savedStation_(ui::PeriodSettings.ucetniObdobi), savedNaming_(Naming().UcetniObdobi) {
-  ui::PeriodSettings.ucetniObdobi = std::string(period);
+    : savedStation_(common::PeriodSettings.ucetniObdobi), savedNaming_(Naming().UcetniObdobi) {
+  common::PeriodSettings.ucetniObdobi = std::string(period);
   Naming().UcetniObdobi = std::string(period);
 }
 
 TPeriodScope::~TPeriodScope() {
-  ui::PeriodSettings.ucetniObdobi = savedStation_;
+  common::PeriodSettings.ucetniObdobi = savedStation_;
   Naming().UcetniObdobi = savedNaming_;
 }
 
@@ -135,11 +135,11 @@ std::string GetPeriodFileSuffix() {
   return p.size() >= 5 ? p.substr(0, 2) + p.substr(3, 2) : "0000";
 }
 
-char PeriodYearLetter() { return ui::DigitChar(PeriodYear4() - 1990); }
+char PeriodYearLetter() { return common::DigitChar(PeriodYear4() - 1990); }
 
-std::string GetPeriodListExt() { return std::string(".L") + PeriodYearLetter() + ui::DigitChar(PeriodMonth()); }
-std::string GetPeriodCheckExt() { return std::string(".C") + PeriodYearLetter() + ui::DigitChar(PeriodMonth()); }
-std::string GetPeriodDataExt() { return std::string(".D") + PeriodYearLetter() + ui::DigitChar(PeriodMonth()); }
+std::string GetPeriodListExt() { return std::string(".L") + PeriodYearLetter() + common::DigitChar(PeriodMonth()); }
+std::string GetPeriodCheckExt() { return std::string(".C") + PeriodYearLetter() + common::DigitChar(PeriodMonth()); }
+std::string GetPeriodDataExt() { return std::string(".D") + PeriodYearLetter() + common::DigitChar(PeriodMonth()); }
 
 std::string LanguagePart() {
   if (!State().ForeignLanguageMode) return {};
@@ -378,7 +378,7 @@ std::string GetDocumentFileName(std::string_view documentNumber, int kind) {
     std::snprintf(b, sizeof b, "%06u", unsigned(value));
     return std::string(kTwo[kind]) + b + ".TXT";
   }
-  return std::string(1, kOne[kind]) + "_" + ui::NumberToBase47Text(value) + ".TXT";
+  return std::string(1, kOne[kind]) + "_" + common::NumberToBase47Text(value) + ".TXT";
 }
 
 bool IsArchiveFolder(std::string_view folder) {

@@ -67,7 +67,7 @@ std::string GetPeriodFileSuffix(); // "MMRR", the four-digit year in tax-records
 std::string GetPeriodListExt();    // ".L" + year letter + month letter
 std::string GetPeriodCheckExt();   // ".C.."
 std::string GetPeriodDataExt();    // ".D.."
-// The letters of the period (ui::DigitChar of the four-digit year minus 1990).
+// The letters of the period (common::DigitChar of the four-digit year minus 1990).
 char PeriodYearLetter();
 // "!" + language code while the foreign-language mode is on and a language
 // is chosen, else empty.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "ui/common/paths.h"
+#include "common/paths.h"
 
 namespace orb::shell {
 namespace {
@@ -35,16 +35,16 @@ std::string StripTrailingSep(std::string s) {
 void SetProgramDirectoryOverride(std::string_view folder) {
   State().override_folder = StripTrailingSep(std::string(folder));
   if (State().override_folder.empty())
-    ui::ProgramDirectoryOptionHook.Reset();
+    common::ProgramDirectoryOptionHook.Reset();
   else
-    ui::ProgramDirectoryOptionHook.Set([] { return State().override_folder; });
+    common::ProgramDirectoryOptionHook.Set([] { return State().override_folder; });
 }
 
-std::string CurrentFolderText() { return ui::CurrentDirectory(); }
+std::string CurrentFolderText() { return common::CurrentDirectory(); }
 
-std::string ProgramDirectory() { return StripTrailingSep(ui::ProgramDirectory()); }
+std::string ProgramDirectory() { return StripTrailingSep(common::ProgramDirectory()); }
 
-std::string ExpandPath(std::string_view path) { return ui::ExpandPath(path); }
+std::string ExpandPath(std::string_view path) { return common::ExpandPath(path); }
 
 std::string NativePath(std::string_view name) { return platform::NativeFileName(name); }
 
@@ -54,14 +54,14 @@ bool FileExists(std::string_view name) {
   return stat(NativePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool FolderExists(std::string_view name) { return ui::DirectoryExists(name); }
+bool FolderExists(std::string_view name) { return common::DirectoryExists(name); }
 
 std::string FileNamePart(std::string_view name) {
   size_t p = name.find_last_of("\\/:");
   return std::string(p == std::string_view::npos ? name : name.substr(p + 1));
 }
 
-bool CreateDirectoryPath(std::string_view path) { return ui::CreateDirectoryPath(path); }
+bool CreateDirectoryPath(std::string_view path) { return common::CreateDirectoryPath(path); }
 
 std::string UpperAscii(std::string_view text) {
   std::string out(text);

@@ -9,7 +9,7 @@
 // The working folder (ProgramDirectory) is held without a trailing separator:
 // the folder given by the start switch /B= when one was given, else the
 // current folder. The folder rules themselves are the common utilities'
-// (ui/common/paths.h); the override reaches them through ui::ProgramDirectoryOptionHook.
+// (common/paths.h); the override reaches them through common::ProgramDirectoryOptionHook.
 #pragma once
 #include <string>
 #include <string_view>

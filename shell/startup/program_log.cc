@@ -11,8 +11,8 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/dates.h"
+#include "common/codepage.h"
+#include "common/dates.h"
 #include "platform/dos_error.h"
 #include "recfile/error_texts.h"
 
@@ -63,7 +63,7 @@ std::string GetProgramLogName() {
 }
 
 std::string ScreenTextForFile(std::string_view text) {
-  const bool latin2 = ui::CodePageSettings().screen == ui::cpLatin2;
+  const bool latin2 = common::CodePageSettings().screen == common::cpLatin2;
   std::string out;
   out.reserve(text.size());
   for (char ch : text) {
@@ -80,14 +80,14 @@ std::string ScreenTextForFile(std::string_view text) {
       case 251: out += '/'; break;
       default:
         // A Latin 2 screen gives its letters back in the program's code.
-        out += latin2 ? ui::ConvertCodePage(std::string_view(&ch, 1), 4) : std::string(1, ch);
+        out += latin2 ? common::ConvertCodePage(std::string_view(&ch, 1), 4) : std::string(1, ch);
     }
   }
   return out;
 }
 
 std::string FormatLogLine(std::string_view text) {
-  ui::TClockReading t = ui::SystemClockHook();
+  common::TClockReading t = common::SystemClockHook();
   char head[40];
   std::snprintf(head, sizeof head, "%2d/%2d/%4d %2d:%2d:%2d ", t.day, t.month, t.year, t.hours, t.minutes,
                 t.seconds);

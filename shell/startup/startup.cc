@@ -27,12 +27,12 @@
 #include "recfile/user_env.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/paths.h"
+#include "common/ini_file.h"
+#include "common/paths.h"
 #include "ui/kit/programs.h"
 #include "ui/lists/record_browser.h"
-#include "ui/common/serial_ports.h"
-#include "ui/common/dates.h"
+#include "common/serial_ports.h"
+#include "common/dates.h"
 #include "ui/kit/main_panels.h"
 
 namespace orb::shell {
@@ -124,7 +124,7 @@ void ResetStartupState() {
   ResetWorkdirGuard();
   ProgramLogNameHook.Reset();
   ui::OutsideProgramFolderHook.Reset();
-  ui::IniProgramDirectoryHook.Reset();
+  common::IniProgramDirectoryHook.Reset();
   ExternalPrintHook.Reset();
   recfile::ResetUserEnvHooks();
   recfile::SelectionFileHook.Reset();
@@ -193,7 +193,7 @@ void SetUpEnvironment() {
   ProgramLogNameHook.Set(GetProgramLogName);
   ui::OutsideProgramFolderHook.Set(GetProgramExtFolder);
   ProgramLogHook.Set([](std::string_view text) { shell::WriteProgramLogLine(text); });
-  ui::IniProgramDirectoryHook.Set(ProgramDirectory);
+  common::IniProgramDirectoryHook.Set(ProgramDirectory);
 
   // The guard comes before the records: while a backup or a restore runs the
   // records may be half written, and the user must see why the start stops.
@@ -212,7 +212,7 @@ void SetUpEnvironment() {
   recfile::SaveUnitSettings().JournalFolder = platform::NativeFileName(ProgramDirectory());
   recfile::UserEnvironmentFileHook.Set(GetUserEnvironmentFileName);
   recfile::SelectionFileHook.Set(GetSelectionFileName);
-  recfile::DiskIdentityHook.Set([] { return ui::DiskIdentity(0); });
+  recfile::DiskIdentityHook.Set([] { return common::DiskIdentity(0); });
 
   s.phase = 1;
   ApplyInstallationRecordHook();
@@ -274,13 +274,13 @@ int RunProgram(int argc, char** argv) {
   // The working date starts as today, before the records take their period
   // from it; one set before the start by the caller stays.
   inits.push_back({isPlatform, "working date", [] {
-                     if (ui::WorkingDate() == 0) ui::InitDates();
+                     if (common::WorkingDate() == 0) common::InitDates();
                    }});
   inits.push_back({isPlatform, "entry screens", ui::InitPictureCharSets});
   inits.push_back({isPlatform, "record browser", ui::ResetBrowseHooks});
   // The serial-port interface before any driver: every slot answers 8905, and
   // the ports still open at the end are closed in the exit chain.
-  inits.push_back({isPlatform, "serial ports", ui::InitPortInterface});
+  inits.push_back({isPlatform, "serial ports", common::InitPortInterface});
   inits.push_back({isRecordFiles, "engine", recfile::LinkEngineExitProc});
   inits.push_back({isServices, "shell-out", [] { AddExitProc(ShellOutExitProc); }});
   inits.push_back({isMainScreen, "exit", ChainExitHandler});

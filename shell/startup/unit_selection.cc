@@ -29,7 +29,7 @@
 #include "ui/kit/kit_editor.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/kit/programs.h"
 #include "platform/file.h"
 #include "recfile/error_texts.h"
@@ -45,7 +45,7 @@ const std::string& Title() {
   return t;
 }
 
-std::string Trim(std::string_view s) { return ui::TrimText(s); }
+std::string Trim(std::string_view s) { return common::TrimText(s); }
 
 void FileError(const std::string& name, int err) {
   WarningHook(BoxedLineHook(Title()) + name + "~" + std::strerror(err));

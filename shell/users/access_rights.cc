@@ -221,7 +221,7 @@ std::vector<std::string> AccessTypeChoiceTexts() {
 #include "ui/lists/browse_commands.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_pick.h"
 
@@ -262,7 +262,7 @@ void PrintRightsTree(std::string_view title, const TRightsTree& tree, std::strin
   const bool open = ui::ListReportHooks.Open(printFile, nullptr);
   if (open) {
     for (const std::string& line : RightsPrintLines(title, tree)) {
-      ui::WriteReportLine(line);
+      common::WriteReportLine(line);
       recfile::ProgressHooks.Step();
     }
     ui::ListReportHooks.Close();

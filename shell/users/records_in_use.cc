@@ -13,7 +13,7 @@
 #include "shell/users/station_file.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::shell {
 namespace {
@@ -26,7 +26,7 @@ bool Active() { return StationFileOpen() && RecordProtectionOn(); }
 int32_t OwnNumber() { return int32_t(StationNumber()); }
 
 std::string StationText(int32_t number) {
-  return ui::ZeroPadNumber(std::to_string(std::max<int32_t>(number, 0)), 2);
+  return common::ZeroPadNumber(std::to_string(std::max<int32_t>(number, 0)), 2);
 }
 
 uint64_t Hash64(std::string_view s) {
@@ -49,9 +49,9 @@ THook<bool()> RecordProtectionSettingHook{[] { return StartOptions().RecordProte
 bool RecordProtectionOn() { return RecordProtectionSettingHook(); }
 
 std::string InUseTablePath(std::string_view tableName) {
-  std::string p = ui::KamUpCaseText(tableName);
+  std::string p = common::KamUpCaseText(tableName);
   std::replace(p.begin(), p.end(), '/', '\\');
-  std::string dir = ui::KamUpCaseText(ProgramDirectory());
+  std::string dir = common::KamUpCaseText(ProgramDirectory());
   std::replace(dir.begin(), dir.end(), '/', '\\');
   if (!dir.empty() && p.size() > dir.size() && p.compare(0, dir.size(), dir) == 0 && p[dir.size()] == '\\')
     p.erase(0, dir.size());
@@ -124,7 +124,7 @@ bool CheckRecordInUse(rf::TRecordFile* table) {
   // the list.
   MessageGlobals.MessageBoxHeightStep = 1;
   WarningHook(BoxedLineHook(table->Description) + K("Záznam používá (upravuje) jiný uživatel :~~"_kam) + "\x02" +
-              station + ":" + ui::TrimText(holder.Workplace.view()) + "; " + ui::TrimText(holder.Operator.view()) +
+              station + ":" + common::TrimText(holder.Workplace.view()) + "; " + common::TrimText(holder.Operator.view()) +
               K("\x02~~\x01Přístup zamítnut.\x01"_kam));
   const std::string question = BoxedLineHook(K("Zakázaný přístup k záznamu"_kam)) + K("Soubor :\x02"_kam) +
                                table->Description + "\x02~~" +

@@ -19,11 +19,11 @@
 #include "shell/startup/services.h"
 #include "shell/install/user_record.h"
 #include "shell/startup/workdir_guard.h"
-#include "ui/common/codepage.h"
-#include "ui/common/dates.h"
+#include "common/codepage.h"
+#include "common/dates.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shared_texts.h"
+#include "common/number_text.h"
+#include "common/shared_texts.h"
 #include "ui/entry/small_helpers.h"
 
 namespace orb::shell {
@@ -57,7 +57,7 @@ TStationIdentity DefaultIdentity() {
   id.Workplace = u.NazevStanice.str();
   id.Operator = OperatorNameHook();
   id.InstallOrder = u.CisloInstalace;
-  id.Version = ui::ProgramVersionNumber();
+  id.Version = common::ProgramVersionNumber();
   return id;
 }
 
@@ -74,7 +74,7 @@ bool DefaultStationAlive(std::string_view station) {
 
 int32_t Today() {
   const platform::TLocalTime t = platform::Clock().Now();
-  return int32_t(ui::DMYToDate(int16_t(t.day), int16_t(t.month), int16_t(t.year)));
+  return int32_t(common::DMYToDate(int16_t(t.day), int16_t(t.month), int16_t(t.year)));
 }
 
 int32_t NowSeconds() {
@@ -189,7 +189,7 @@ std::string VersionText(uint16_t version) {
 std::string StationFileName() { return ProgramDirectory() + "\\AAA__NET"; }
 
 void NormaliseStationRecord(TStationRecord& r) {
-  r.Station = ui::ZeroPadNumber(r.Station.view(), 2);
+  r.Station = common::ZeroPadNumber(r.Station.view(), 2);
   r.Workplace = PaddedText(r.Workplace.view(), 30);
   r.Operator = PaddedText(r.Operator.view(), 25);
 }
@@ -212,7 +212,7 @@ void StationKeyBuilder(std::string& result, const uint8_t* record, int keyNumber
       break;
     case kStationKeyName:
       if (r->LoggedIn) {
-        result = PaddedText(ui::MakeSortKey(r->Workplace.view()), 30) + rf::WordKey(r->ActivityCommand);
+        result = PaddedText(common::MakeSortKey(r->Workplace.view()), 30) + rf::WordKey(r->ActivityCommand);
       }
       break;
     case kStationKeyAll:
@@ -388,8 +388,8 @@ bool LoginStation() {
     }
     if (ui::IsExclusiveCommand(r.ActivityCommand)) {
       WarningHook(BoxedLineHook(K("Zakázaný přístup k programu !"_kam)) + K("Stanice : \x01"_kam) + r.Station.str() +
-                  " - " + ui::TrimText(r.Workplace.view()) + "\x01 ~" + K("Akce : \x02"_kam) +
-                  ui::TrimText(r.Activity.view()) + "\x02 " + K("~Program bude ukončen."_kam));
+                  " - " + common::TrimText(r.Workplace.view()) + "\x01 ~" + K("Akce : \x02"_kam) +
+                  common::TrimText(r.Activity.view()) + "\x02 " + K("~Program bude ukončen."_kam));
       return false;
     }
   }
@@ -537,7 +537,7 @@ void SendStationMessage(std::string_view text, const std::vector<std::string>& m
 }
 
 bool IsEndCommand(std::string_view text) {
-  const std::string t = ui::KamUpCaseText(ui::TrimText(text));
+  const std::string t = common::KamUpCaseText(common::TrimText(text));
   return t == "KONEC" || t == "HALT";
 }
 
@@ -566,7 +566,7 @@ bool HandleStationMessage() {
     if (!session.ok()) return false;
     const int32_t n = UpdateOwnStationRecord(false);
     if (!s.Current.MessagePending) return false;
-    text = ui::TrimText(s.Current.Message.view());
+    text = common::TrimText(s.Current.Message.view());
     s.Current.MessagePending = 0;
     RewriteOwn(n);
     rf::FlushRecordFile(s.File);
@@ -574,7 +574,7 @@ bool HandleStationMessage() {
     TStationRecord from{};
     if (ReadStationRecord(sender, kStationKeyLoggedIn, from)) {
       senderStation = from.Station.str();
-      senderName = ui::TrimText(from.Workplace.view());
+      senderName = common::TrimText(from.Workplace.view());
       accepted = from.Version == StationIdentityHook().Version;
       s.Current = from;
     } else {

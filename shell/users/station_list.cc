@@ -15,17 +15,17 @@
 #include "shell/startup/services.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/dialogs.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 
 namespace orb::shell {
 namespace {
@@ -33,7 +33,7 @@ std::string K(std::string_view kam) { return std::string(kam); }
 uint8_t* B(TStationRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 
 std::string NameColumn(const TStationRecord& r) {
-  std::string t = PaddedText(ui::TrimText(r.Workplace.view()) + ": " + ui::TrimText(r.Operator.view()), 30);
+  std::string t = PaddedText(common::TrimText(r.Workplace.view()) + ": " + common::TrimText(r.Operator.view()), 30);
   return t.substr(0, 29);
 }
 
@@ -77,16 +77,16 @@ bool StationMarkTest(const uint8_t* record) {
 }
 
 void StationPageHeader() {
-  ui::PrintPageHeader("", "", "", 70);
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(StationListHeader(ListKey()));
-  ui::SetEmphasis(false);
+  common::PrintPageHeader("", "", "", 70);
+  common::SetEmphasis(true);
+  common::WriteReportLine(StationListHeader(ListKey()));
+  common::SetEmphasis(false);
 }
 
 bool StationPrintRecord(recfile::TRecordFile* t, const uint8_t* record) {
   TStationRecord r;
   std::memcpy(&r, record, sizeof r);
-  ui::WriteReportLine(StationRowText(r, t != nullptr ? t->CurrentKey : 1));
+  common::WriteReportLine(StationRowText(r, t != nullptr ? t->CurrentKey : 1));
   return true;
 }
 
@@ -107,7 +107,7 @@ void DrawDetail(recfile::TRecordFile* table, TStationRecord r) {
   if (w == nullptr) return;
   NormaliseStationRecord(r);
   int16_t d = 0, m = 0, y = 0;
-  ui::DateToDMY(r.Date, d, m, y);
+  common::DateToDMY(r.Date, d, m, y);
   const int32_t secs = r.Time;
   const std::string date = r.Date > 0 ? TwoDigits(d) + "." + TwoDigits(m) + "." + std::to_string(y) : std::string(10, ' ');
   const std::string time = TwoDigits(secs / 3600) + ":" + TwoDigits(secs / 60 % 60) + ":" + TwoDigits(secs % 60);
@@ -115,9 +115,9 @@ void DrawDetail(recfile::TRecordFile* table, TStationRecord r) {
   const ui::TWindowArea keep = ui::CurrentWindow();
   ui::SetCurrentWindow(w->Inner());
   ui::ClearWindowArea();
-  ui::WriteInWindow(1, 1, ui::ScreenCodePage(K(" Stanice  : "_kam) + r.Station.str() + " " + r.Workplace.str()), attr);
-  ui::WriteInWindow(1, 2, ui::ScreenCodePage(K(" Uživatel : "_kam) + r.Operator.str()), attr);
-  ui::WriteInWindow(1, 3, ui::ScreenCodePage(" Datum    : " + date + K(" Čas : "_kam) + time), attr);
+  ui::WriteInWindow(1, 1, common::ScreenCodePage(K(" Stanice  : "_kam) + r.Station.str() + " " + r.Workplace.str()), attr);
+  ui::WriteInWindow(1, 2, common::ScreenCodePage(K(" Uživatel : "_kam) + r.Operator.str()), attr);
+  ui::WriteInWindow(1, 3, common::ScreenCodePage(" Datum    : " + date + K(" Čas : "_kam) + time), attr);
   ui::SetCurrentWindow(keep);
 }
 
@@ -178,8 +178,8 @@ bool StationRowsFilter(const TStationRecord& r, std::string_view filter, bool ig
   std::string bytes(reinterpret_cast<const char*>(&r), sizeof r);
   std::string f(filter);
   if (ignoreCase) {
-    bytes = ui::KamUpCaseText(bytes);
-    f = ui::KamUpCaseText(f);
+    bytes = common::KamUpCaseText(bytes);
+    f = common::KamUpCaseText(f);
   }
   return bytes.find(f) != std::string::npos;
 }
@@ -270,9 +270,9 @@ int StationBrowser(int mode) {
       },
       [](std::string& key, int, recfile::TRecordFile* table) {
         if (table->CurrentKey == 2) {
-          key = PaddedText(ui::MakeSortKey(PaddedText(gList.searchName, 30)), 30);
+          key = PaddedText(common::MakeSortKey(PaddedText(gList.searchName, 30)), 30);
         } else {
-          key = ui::ZeroPadNumber(ui::TrimText(gList.searchNumber), 2);
+          key = common::ZeroPadNumber(common::TrimText(gList.searchNumber), 2);
         }
       },
       nullptr, [] { gList.work = TStationRecord{}; }, StationSort, B(gList.saved), B(gList.work));
@@ -311,7 +311,7 @@ bool AskMessageText(std::string& text) {
       },
       bar, 76, 6, K("Text zprávy"_kam));
   ui::DialogState().DialogStartField = savedStart;
-  return accepted && !ui::TrimText(text).empty() && CheckEndCommandRight(text);
+  return accepted && !common::TrimText(text).empty() && CheckEndCommandRight(text);
 }
 
 // The station numbers of the marked records.
@@ -327,7 +327,7 @@ bool CollectMarked(recfile::TRecordFile*, uint8_t* record) {
 void MessageToAllStations() {
   if (!StationFileOpen()) return;
   std::string text;
-  if (AskMessageText(text)) NotifyStations(ui::TrimText(text));
+  if (AskMessageText(text)) NotifyStations(common::TrimText(text));
 }
 
 void MessageToMarkedStations() {
@@ -341,7 +341,7 @@ void MessageToMarkedStations() {
     TStationRecord buffer{};
     recfile::ForEachSelectedRecord(selection, K("Odesílám zprávu"_kam), t, B(buffer), CollectMarked);
   }
-  SendStationMessage(ui::TrimText(text), gMarkedStations, gList.work.Station.view());
+  SendStationMessage(common::TrimText(text), gMarkedStations, gList.work.Station.view());
   gMarkedStations.clear();
 }
 

@@ -21,14 +21,14 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "shell/startup/services.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::shell {
 namespace {
@@ -274,7 +274,7 @@ bool AccessCodeKey(std::string& key) {
 std::string AccessCodeHash(std::string_view code) {
   std::string key;
   if (!AccessCodeKey(key)) return {};
-  const TSha256Digest mac = HmacSha256(key, ui::RightAlignNumber(code, 6));
+  const TSha256Digest mac = HmacSha256(key, common::RightAlignNumber(code, 6));
   return HexText(mac.data(), kAccessCodeHashLength / 2);
 }
 
@@ -293,7 +293,7 @@ void AccessKeyBuilder(std::string& result, const uint8_t* record, int keyNumber)
   result.clear();
   if (keyNumber == 1) result = u->CodeHash.str();
   if (keyNumber == 2) {
-    result = ui::MakeSortKey(u->Name.view());
+    result = common::MakeSortKey(u->Name.view());
     if (result.size() > 37) result.resize(37);
   }
 }
@@ -340,11 +340,11 @@ void InsertRightsSlot(uint8_t* rights, uint16_t command) {
 }
 
 void NormaliseAccessUser(TAccessUser& user) {
-  if (!ui::TrimText(user.Code.view()).empty()) SetAccessUserCode(user, user.Code.view());
+  if (!common::TrimText(user.Code.view()).empty()) SetAccessUserCode(user, user.Code.view());
   user.Code = TStr<6>{};
   user.Name = Padded(user.Name.view(), 25);
   std::string set = user.Warehouses.str();
-  if (ui::IsBlankOrZero(set)) set = "1..99999";
+  if (common::IsBlankOrZero(set)) set = "1..99999";
   user.Warehouses = Padded(set, 50);
 }
 
@@ -373,7 +373,7 @@ bool FindAccessUser(std::string_view code) {
   TAccessUser probe{};
   // The lookup is by the hash of the code; no key, no user.
   probe.CodeHash = AccessCodeHash(code);
-  const bool found = f.AccessFile && !ui::TrimText(probe.CodeHash.view()).empty() &&
+  const bool found = f.AccessFile && !common::TrimText(probe.CodeHash.view()).empty() &&
                      recfile::ReadRecordByKey(f.AccessFile, reinterpret_cast<uint8_t*>(&probe), 1);
   if (found) {
     f.Current = probe;
@@ -403,7 +403,7 @@ uint32_t FailedLoginDelayMs(uint32_t failures) {
 bool LoginWithCode(std::string_view typed) {
   TLoginValues& v = Values();
   const TLoginValues before = v;
-  const std::string text = ui::RightAlignNumber(typed, 6);
+  const std::string text = common::RightAlignNumber(typed, 6);
   // The password is compared as typed, as the administrator's own box does:
   // the right-aligned number drops leading zeros, and "000000" would never match.
   v.IsAdministrator = IsAdminPassword(typed);
@@ -425,7 +425,7 @@ bool LoginWithCode(std::string_view typed) {
     return false;
   }
   const TAccessUser& u = FileState().Current;
-  v.CurrentUserCode = uint32_t(ui::TextToLongInt(text));
+  v.CurrentUserCode = uint32_t(common::TextToLongInt(text));
   v.CurrentUserName = u.Name.str();
   v.AllowedWarehouses = u.Warehouses.str();
   LoadRightsTable(u.Rights);
@@ -435,12 +435,12 @@ bool LoginWithCode(std::string_view typed) {
 
 bool BatchUserLogin() {
   std::string code;
-  if (!EnvironmentHook(kBatchUserVariable, code) || ui::TrimText(code).empty()) {
+  if (!EnvironmentHook(kBatchUserVariable, code) || common::TrimText(code).empty()) {
     WriteProgramLogLine(K("Dávkové zpracování: není zadán kód uživatele (proměnná prostředí "_kam) +
                         kBatchUserVariable + ")");
     return false;
   }
-  const std::string trimmed = ui::TrimText(code);
+  const std::string trimmed = common::TrimText(code);
   if (trimmed.size() > 6 || trimmed.find_first_not_of("0123456789") != std::string::npos) {
     NoteFailedLogin(K("Přihlášení uživatele (dávka)"_kam));
     return false;
@@ -579,8 +579,8 @@ bool UsersListRowsFilter(const TAccessUser& user, std::string_view filter, bool 
   std::string bytes(reinterpret_cast<const char*>(&shown), sizeof shown);
   std::string f(filter);
   if (ignoreCase) {
-    bytes = ui::KamUpCaseText(bytes);
-    f = ui::KamUpCaseText(f);
+    bytes = common::KamUpCaseText(bytes);
+    f = common::KamUpCaseText(f);
   }
   return bytes.find(f) != std::string::npos;
 }
@@ -592,7 +592,7 @@ std::vector<std::string> AccessUsersPrintLines(const std::vector<TAccessUser>& u
 }
 
 std::string AccessRightsTitle(const TAccessUser& user) {
-  return "\x10 [" + MaskedCode() + "] " + ui::TrimText(user.Name.view()) + K(" - přístupová práva "_kam) + "\x11";
+  return "\x10 [" + MaskedCode() + "] " + common::TrimText(user.Name.view()) + K(" - přístupová práva "_kam) + "\x11";
 }
 
 std::string RightsPrintFileName(int32_t recordNumber) {
@@ -604,8 +604,8 @@ std::string RightsPrintFileName(int32_t recordNumber) {
 }
 
 bool CheckAccessUserCode(std::string_view code) {
-  const std::string text = ui::RightAlignNumber(code, 6);
-  if (ui::IsBlankOrZero(text)) return false;
+  const std::string text = common::RightAlignNumber(code, 6);
+  if (common::IsBlankOrZero(text)) return false;
   // Both spellings log in: the code as typed (the administrator's) and right-aligned.
   if (!IsAdminPassword(code) && !IsAdminPassword(text)) return true;
   WarningHook(BoxedLineHook(K("Přístup"_kam)) + K("Tento kód nelze použít.~~"_kam) +
@@ -663,7 +663,7 @@ void InstallUserAndStationServices() {
   FreeAccessRightsTableHook.Set(FreeRightsTable);
   OperatorNameHook.Set([] {
     const std::string& name = LoginValues().CurrentUserName;
-    return ui::TrimText(name).empty() ? std::string("Anonym") : name.substr(0, 25);
+    return common::TrimText(name).empty() ? std::string("Anonym") : name.substr(0, 25);
   });
   InstallStationServices();
   ClearInUseMarksHook.Set(ClearInUseMarksAtExit);

@@ -19,10 +19,10 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
 #include "ui/lists/record_form.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/kit/status_line.h"
 #include "ui/lists/table_passes.h"
 
@@ -80,22 +80,22 @@ bool UsersMarkTest(const uint8_t* record) {
 }
 
 void UsersPageHeader() {
-  ui::PrintPageHeader(K("PŘÍSTUPOVÁ PRÁVA"_kam), "", "", 70);
-  ui::SetEmphasis(true);
-  ui::WriteReportLine(AccessUserListHeader(Order(AccessFileState().AccessFile)));
-  ui::SetEmphasis(false);
+  common::PrintPageHeader(K("PŘÍSTUPOVÁ PRÁVA"_kam), "", "", 70);
+  common::SetEmphasis(true);
+  common::WriteReportLine(AccessUserListHeader(Order(AccessFileState().AccessFile)));
+  common::SetEmphasis(false);
 }
 
 bool UsersPrintRecord(recfile::TRecordFile* t, const uint8_t* record) {
   TAccessUser u;
   std::memcpy(&u, record, sizeof u);
-  ui::WriteReportLine(AccessUserRowText(u, Order(t)));
+  common::WriteReportLine(AccessUserRowText(u, Order(t)));
   return true;
 }
 
 // True when the user has a code already: the file keeps only its hash, so
 // the form's code field starts empty and, left empty, keeps the code.
-bool HasStoredCode(const TAccessUser& u) { return !ui::TrimText(u.CodeHash.view()).empty(); }
+bool HasStoredCode(const TAccessUser& u) { return !common::TrimText(u.CodeHash.view()).empty(); }
 
 void LoadForm(void*, uint8_t* record) {
   TAccessUser u;
@@ -137,9 +137,9 @@ void EditRightsOfCurrent(recfile::TRecordFile* t) {
 }
 
 bool CheckCodeField(ui::TEntryField& f, uint8_t& code, std::string& message) {
-  const std::string t = ui::TrimText(f.text);
+  const std::string t = common::TrimText(f.text);
   if (t.empty() && HasStoredCode(AccessFileState().Current)) return true;
-  if (t.empty() || ui::IsBlankOrZero(t) || t.find_first_not_of("0123456789") != std::string::npos) {
+  if (t.empty() || common::IsBlankOrZero(t) || t.find_first_not_of("0123456789") != std::string::npos) {
     code = 9;
     message = K("Číselný kód 1..999999"_kam);
     return false;
@@ -211,7 +211,7 @@ void UsersSort(recfile::TRecordFile* t) {
 }  // namespace
 
 bool CheckWarehouseSetText(std::string_view text, std::string& normalised) {
-  const std::string t = ui::TrimText(text);
+  const std::string t = common::TrimText(text);
   if (t.empty()) {
     normalised = "0..99999";
     return true;
@@ -221,7 +221,7 @@ bool CheckWarehouseSetText(std::string_view text, std::string& normalised) {
   while (at <= t.size()) {
     size_t end = t.find(',', at);
     if (end == std::string::npos) end = t.size();
-    const std::string item = ui::TrimText(std::string_view(t).substr(at, end - at));
+    const std::string item = common::TrimText(std::string_view(t).substr(at, end - at));
     const size_t dots = item.find("..");
     auto number = [](const std::string& s, long& v) {
       if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -232,7 +232,7 @@ bool CheckWarehouseSetText(std::string_view text, std::string& normalised) {
     if (dots == std::string::npos) {
       if (!number(item, from)) return false;
     } else {
-      if (!number(ui::TrimText(item.substr(0, dots)), from) || !number(ui::TrimText(item.substr(dots + 2)), to) ||
+      if (!number(common::TrimText(item.substr(0, dots)), from) || !number(common::TrimText(item.substr(dots + 2)), to) ||
           from > to)
         return false;
     }

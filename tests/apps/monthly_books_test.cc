@@ -33,16 +33,16 @@
 #include "shell/main/menu_tree.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb {
 namespace {
 
 using ::testing::ElementsAre;
 
-int32_t D(int d) { return ui::DMYToDate(int16_t(d), 3, 2024); }
+int32_t D(int d) { return common::DMYToDate(int16_t(d), 3, 2024); }
 
 // The live records of an open record file in record order.
 template <typename R>
@@ -176,7 +176,7 @@ std::map<std::string, std::string> MonthTurnovers() {
   EXPECT_TRUE(ledger::OpenGeneralLedger());
   for (const ledger::TLedgerRecord& r : LiveRecords<ledger::TLedgerRecord>(ledger::GeneralLedger().File)) {
     if (r.TYPMATSOUB != 1 || (double(r.MO_MADATI) == 0 && double(r.MO_DAL) == 0)) continue;
-    out[ui::TrimText(r.PS_UCET.view())] =
+    out[common::TrimText(r.PS_UCET.view())] =
         std::to_string(Cents(r.MO_MADATI)) + "/" + std::to_string(Cents(r.MO_DAL));
   }
   ledger::CloseGeneralLedger();
@@ -205,7 +205,7 @@ TEST_F(MonthlyBooksTest, TheMonthsRunPostsEverySourceIntoTheGeneralLedger) {
   const int code = Run([&] {
     ran = true;
     shell::TInstallationRecord& ins = shell::InstallationRecord();
-    ui::PeriodSettings.ucetniObdobi = shell::Naming().UcetniObdobi = "03-24";
+    common::PeriodSettings.ucetniObdobi = shell::Naming().UcetniObdobi = "03-24";
     ins.UcetniObdobi = "03-24";
     ins.PlatceSpotDane = 1;
     ins.UctovatDofa = ins.UctovatBanka = ins.UctovatUcetDokl = 1;
@@ -264,7 +264,7 @@ TEST_F(MonthlyBooksTest, TheMonthsRunPostsEverySourceIntoTheGeneralLedger) {
     invoiceBalance = 0;
     for (const receivables::TSaldoRecord& s :
          LiveRecords<receivables::TSaldoRecord>(receivables::SaldoFiles().File)) {
-      if (ui::TrimText(s.SuAu.view()) != "321000" || ui::TrimText(s.FAKT.view()) != "2024001") continue;
+      if (common::TrimText(s.SuAu.view()) != "321000" || common::TrimText(s.FAKT.view()) != "2024001") continue;
       invoiceEntries.push_back(std::string(1, s.TYP) + " " + std::to_string(Cents(s.MD)) + "/" +
                                std::to_string(Cents(s.DAL)));
       invoiceBalance += Cents(s.MD) - Cents(s.DAL);

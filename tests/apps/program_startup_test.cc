@@ -86,7 +86,7 @@
 #include "ui/tools/calendar.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/serial_ports.h"
+#include "common/serial_ports.h"
 
 namespace orb {
 namespace {
@@ -182,11 +182,11 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
     real("shell::OpenDeskTextFileHook", !AtDefault(shell::OpenDeskTextFileHook));
     real("ui::CalendarFileNameHook", PointsAt(ui::CalendarFileNameHook, &shell::GetCalendarFileName));
     real("shell::ExternalPrintHook", PointsAt(shell::ExternalPrintHook, &shell::ExtprintPrintFile));
-    real("ui::InitPortInterface (exit procedure chained)", ui::SerialState().exitChained);
-    ui::LastDeviceError() = 0;
-    ui::TSerialPort port;
-    ui::PortInterface().PortCharReady(&port);
-    real("ui::PortInterface (8905 without a driver)", ui::LastDeviceError() == ui::kNoSerialDriverError);
+    real("common::InitPortInterface (exit procedure chained)", common::SerialState().exitChained);
+    common::LastDeviceError() = 0;
+    common::TSerialPort port;
+    common::PortInterface().PortCharReady(&port);
+    real("common::PortInterface (8905 without a driver)", common::LastDeviceError() == common::kNoSerialDriverError);
 
     // The sources of the monthly run's linking file.
     {

@@ -108,7 +108,7 @@ TEST_F(AccountNumberTest, AnEmptyIbanIsBuiltFromTheCodeAndTheNumber) {
     r.CisloUctu = c.account;
     NormalizeBankAccountRecord(r);
     EXPECT_EQ(r.Iban.str(), codelists::Pad(c.iban, 34)) << c.code << " " << c.account;
-    if (std::string(c.iban).size() > 1) input += ui::TrimText(r.Iban.view()) + "\n";
+    if (std::string(c.iban).size() > 1) input += common::TrimText(r.Iban.view()) + "\n";
   }
   // ISO 7064: the country and check digits moved to the end, letters as
   // 10..35, the number mod 97 is 1.

@@ -28,7 +28,7 @@ class BankClosingSourcesTest : public TBankTest {
  protected:
   void SetUp() override {
     TBankTest::SetUp();
-    closing::test::SetUpExternalClosing(dir.path(), "EXPORT.TXT", ui::DMYToDate(31, 3, 2024));
+    closing::test::SetUpExternalClosing(dir.path(), "EXPORT.TXT", common::DMYToDate(31, 3, 2024));
     InstallBankClosingSources();
   }
   void TearDown() override {
@@ -38,7 +38,7 @@ class BankClosingSourcesTest : public TBankTest {
   uint8_t StoredMark(std::string_view doklad) {
     EXPECT_TRUE(OpenBankDocumentFiles());
     TBankDocumentHeader h{};
-    h.DOKLAD = ui::RightAlignNumber(doklad, 6);
+    h.DOKLAD = common::RightAlignNumber(doklad, 6);
     EXPECT_TRUE(recfile::ReadRecordByMainKey(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h)));
     CloseBankDocumentFiles();
     return h.CISUZA;
@@ -50,17 +50,17 @@ TEST_F(BankClosingSourcesTest, StatementLinesBecomeBankItemsAndTheStatementIsMar
   TBankContext& c = GetBankContext();
   TBankDocumentHeader h{};
   h.DOKLAD = "4";
-  h.DATZUST = ui::DMYToDate(7, 3, 2024);
+  h.DATZUST = common::DMYToDate(7, 3, 2024);
   h.SUAU = "221000";
   h.POCETVET = 2;
   NormalizeBankDocumentHeader(h);
   AddTo(c.HeaderFile, h);
   for (int n = 1; n <= 2; ++n) {
     TBankDocumentLine l{};
-    l.DOKLADPORADI = ui::RightAlignNumber("4", 6) + ui::RightAlignNumber(std::to_string(n), 3);
+    l.DOKLADPORADI = common::RightAlignNumber("4", 6) + common::RightAlignNumber(std::to_string(n), 3);
     l.SUAU = n == 1 ? "321000" : "311000";
     l.FAKTURA = "  20240042";
-    l.DATUHRADY = ui::DMYToDate(6, 3, 2024);
+    l.DATUHRADY = common::DMYToDate(6, 3, 2024);
     l.CASTKA = n == 1 ? -100.0 : 250.0;
     l.STRANA = n == 1 ? 1 : 0;
     l.TYPDAT = 1;
@@ -96,14 +96,14 @@ TEST_F(BankClosingSourcesTest, TheClosingLocksThePeriodsStatementsUntilItIsCance
   TBankDocumentHeader h{};
   h.DOKLAD = "4";
   h.OBDOBI = "03-24";
-  h.DATZUST = ui::DMYToDate(7, 3, 2024);
+  h.DATZUST = common::DMYToDate(7, 3, 2024);
   NormalizeBankDocumentHeader(h);
   AddTo(GetBankContext().HeaderFile, h);
   CloseBankDocumentFiles();
   auto stored = [&] {
     EXPECT_TRUE(OpenBankDocumentFiles());
     TBankDocumentHeader r{};
-    r.DOKLAD = ui::RightAlignNumber("4", 6);
+    r.DOKLAD = common::RightAlignNumber("4", 6);
     EXPECT_TRUE(recfile::ReadRecordByMainKey(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&r)));
     CloseBankDocumentFiles();
     return r;
@@ -112,7 +112,7 @@ TEST_F(BankClosingSourcesTest, TheClosingLocksThePeriodsStatementsUntilItIsCance
   ASSERT_TRUE(closing::UpdateClosingMarks(false, true));
   TBankDocumentHeader locked = stored();
   EXPECT_EQ(locked.CISUZA, 255);
-  EXPECT_EQ(locked.DATUZA.Get(), ui::DMYToDate(31, 3, 2024));
+  EXPECT_EQ(locked.DATUZA.Get(), common::DMYToDate(31, 3, 2024));
   EXPECT_FALSE(CheckBankDocumentDeletion(reinterpret_cast<const uint8_t*>(&locked)));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Doklad je blokován účetní uzávěrkou."_kam), std::string::npos);

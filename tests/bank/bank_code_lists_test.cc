@@ -10,7 +10,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
 #include "exchange/dbf_settings.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 
 namespace orb::bank::test {
 namespace {
@@ -55,7 +55,7 @@ TEST_F(BankCodeListsTest, KsymbDbfHoldsTheTwoFieldsAndComesBack) {
   OpenConstantSymbolFile();
   AddTo(ConstantSymbols().File, Symbol("8", "Bezhotovostní"_kam));
   AddTo(ConstantSymbols().File, Symbol("1148", "Záloha daně"_kam));
-  exchange::ExchangeCodePage() = ui::cpWindows;  // the code page the dump reads
+  exchange::ExchangeCodePage() = common::cpWindows;  // the code page the dump reads
   ExportConstantSymbolsDbf(ConstantSymbols().File);
   const std::string dump = DbfDump(dir / "KSYMB.DBF");
   EXPECT_THAT(dump, HasSubstr("F CISKSYMB N 4 0\nF NAZKSYMB C 20 0\n"));

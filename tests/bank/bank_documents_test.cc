@@ -28,7 +28,7 @@ TBankDocumentHeader Header(std::string_view doklad, int32_t date) {
 
 TBankDocumentLine Line(std::string_view doklad, int n, double amount) {
   TBankDocumentLine l{};
-  l.DOKLADPORADI = ui::RightAlignNumber(doklad, 6) + ui::RightAlignNumber(std::to_string(n), 3);
+  l.DOKLADPORADI = common::RightAlignNumber(doklad, 6) + common::RightAlignNumber(std::to_string(n), 3);
   l.CASTKA = amount;
   l.TYPDAT = 1;
   NormalizeBankDocumentLine(l);
@@ -54,7 +54,7 @@ TEST_F(BankDocumentsTest, HeaderNormalisationTakesTheHomeCurrencyAndThePeriodOfT
     TBankDocumentHeader h{};
     h.KODMENY = c.currency;
     h.KURZMENY = c.rate;
-    h.DATZUST = ui::DMYToDate(14, 3, 2024);
+    h.DATZUST = common::DMYToDate(14, 3, 2024);
     NormalizeBankDocumentHeader(h);
     EXPECT_EQ(h.KODMENY.str(), c.storedCurrency) << c.currency;
     EXPECT_EQ(h.CIZIMENA, c.foreign) << c.currency;
@@ -63,7 +63,7 @@ TEST_F(BankDocumentsTest, HeaderNormalisationTakesTheHomeCurrencyAndThePeriodOfT
   }
   TBankDocumentHeader h{};
   h.OBDOBI = "02-24";
-  h.DATZUST = ui::DMYToDate(14, 3, 2024);
+  h.DATZUST = common::DMYToDate(14, 3, 2024);
   h.DOKLAD = "12";
   h.ICOZAPOCET = "  ";
   h.SUAU = "221";
@@ -132,7 +132,7 @@ std::string PreviousLine(double amount, double rate1, double rate2, double invoi
   put(54, suau.data(), 7);
   const std::string shortNumber = std::string("\x02") + "77";
   put(61, shortNumber.data(), 3);
-  const int32_t date = ui::DMYToDate(5, 3, 2024);
+  const int32_t date = common::DMYToDate(5, 3, 2024);
   put(68, &date, 4);
   const TReal48 a(amount), r1(rate1), r2(rate2), v(invoiceValue);
   put(72, &a, 6);
@@ -166,7 +166,7 @@ TEST_F(BankDocumentsTest, APreviousLayoutLineIsConvertedFieldByField) {
     EXPECT_EQ(l.DRUHUHRADY, 1);
     EXPECT_EQ(l.SUAU.str(), "321000");
     EXPECT_EQ(l.FAKTURA.str(), "        77");
-    EXPECT_EQ(l.DATUHRADY.Get(), ui::DMYToDate(5, 3, 2024));
+    EXPECT_EQ(l.DATUHRADY.Get(), common::DMYToDate(5, 3, 2024));
     EXPECT_EQ(double(l.CASTKA), c.amount);
     EXPECT_EQ(l.STRANA, 1);
     EXPECT_NEAR(double(l.HODNMENY1), c.hodn1, 1e-9) << c.rate1;
@@ -200,8 +200,8 @@ TEST_F(BankDocumentsTest, ThePeriodFilesOpenUnderTheirCodesAndKeyTheStatementsBy
   EXPECT_EQ(c.HeaderFile->Description, std::string("Doklady banky - hlavičky"_kam));
   EXPECT_EQ(c.LineFile->Master, c.HeaderFile);
   // Key 2 orders one account's statements by date, then number.
-  const TBankDocumentHeader later = Header("1", ui::DMYToDate(20, 3, 2024));
-  const TBankDocumentHeader earlier = Header("2", ui::DMYToDate(5, 3, 2024));
+  const TBankDocumentHeader later = Header("1", common::DMYToDate(20, 3, 2024));
+  const TBankDocumentHeader earlier = Header("2", common::DMYToDate(5, 3, 2024));
   AddTo(c.HeaderFile, later);
   AddTo(c.HeaderFile, earlier);
   const std::vector<TBankDocumentHeader> byAccount = InKeyOrder<TBankDocumentHeader>(c.HeaderFile, 2);
@@ -209,7 +209,7 @@ TEST_F(BankDocumentsTest, ThePeriodFilesOpenUnderTheirCodesAndKeyTheStatementsBy
   EXPECT_EQ(byAccount[0].DOKLAD.str(), "     2");
   std::string key;
   BuildBankHeaderKey(key, reinterpret_cast<const uint8_t*>(&earlier), 2);
-  EXPECT_EQ(key, "0100" + std::string("   19-2000145399") + recfile::LongKey(ui::DMYToDate(5, 3, 2024)) + "     2");
+  EXPECT_EQ(key, "0100" + std::string("   19-2000145399") + recfile::LongKey(common::DMYToDate(5, 3, 2024)) + "     2");
   // Key 2 of the lines allows the same invoice twice.
   TBankDocumentLine a = Line("1", 1, 10), b = Line("1", 2, 20);
   a.FAKTURA = b.FAKTURA = "        55";
@@ -223,10 +223,10 @@ TEST_F(BankDocumentsTest, ThePeriodFilesOpenUnderTheirCodesAndKeyTheStatementsBy
 TEST_F(BankDocumentsTest, ALockedStatementIsNotDeletedAndAnOpenOneTakesItsLinesAlong) {
   ASSERT_TRUE(OpenBankDocumentFiles());
   TBankContext& c = GetBankContext();
-  TBankDocumentHeader locked = Header("1", ui::DMYToDate(5, 3, 2024));
-  locked.DATUZA = ui::DMYToDate(31, 3, 2024);
+  TBankDocumentHeader locked = Header("1", common::DMYToDate(5, 3, 2024));
+  locked.DATUZA = common::DMYToDate(31, 3, 2024);
   locked.CISUZA = 255;
-  const TBankDocumentHeader open = Header("2", ui::DMYToDate(6, 3, 2024));
+  const TBankDocumentHeader open = Header("2", common::DMYToDate(6, 3, 2024));
   AddTo(c.HeaderFile, locked);
   AddTo(c.HeaderFile, open);
   for (const char* doc : {"1", "2"})

@@ -150,7 +150,7 @@ TEST_F(BankExchangeTest, AStatementWithAMissingLineIsNotCopiedToTheOtherStation)
   EXPECT_TRUE(AppendBankDocumentToExchange(copy, record, otherHeaders, otherLines));
   EXPECT_EQ(recfile::FileSizeInRecords(otherHeaders), 2);
   EXPECT_EQ(recfile::FileSizeInRecords(otherLines), 8);
-  EXPECT_EQ(StoredHeader("1234").DATUMEXPOR.Get(), ui::WorkingDate());
+  EXPECT_EQ(StoredHeader("1234").DATUMEXPOR.Get(), common::WorkingDate());
   BankModuleMode() = 2;
   EXPECT_FALSE(BankDocumentExportFilter(StoredHeader("1234")));  // "+" in mode 2 passes it by
   BankModuleMode() = 1;

@@ -10,8 +10,8 @@
 #include "bank_fixture.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/date_text.h"
+#include "common/codepage.h"
+#include "common/date_text.h"
 
 namespace orb::bank::test {
 namespace {
@@ -67,7 +67,7 @@ class BankExportTest : public TBankTest {
  protected:
   void SetUp() override {
     TBankTest::SetUp();
-    ui::SetWorkingDate(ui::DMYToDate(5, 3, 2024));
+    common::SetWorkingDate(common::DMYToDate(5, 3, 2024));
     std::filesystem::create_directories(shell::NativePath(shell::GetFormsFolder()));
     WriteForm("BANKY_EI.F01", kForm);
     OpenBankAccountFile();
@@ -75,10 +75,10 @@ class BankExportTest : public TBankTest {
     account.NazevUctu = "Běžný"_kam;
     account.NazevBanky = "Banka";
     account.NazevKlienta = "ABCDEFG";
-    account.Kodovani = ui::cpKamenicky;
+    account.Kodovani = common::cpKamenicky;
   }
   void TearDown() override {
-    ui::SetWorkingDate(0);
+    common::SetWorkingDate(0);
     TBankTest::TearDown();
   }
   void WriteForm(const std::string& name, const std::string& bytes) {
@@ -94,7 +94,7 @@ class BankExportTest : public TBankTest {
     return r;
   }
   static TExportRow Row(double amount, std::string_view recipient, int32_t number) {
-    TExportRow e{OrderRow(amount, ui::DMYToDate(20, 3, 2024)), number};
+    TExportRow e{OrderRow(amount, common::DMYToDate(20, 3, 2024)), number};
     e.Row.SUBJPLATBY = recipient;
     return e;
   }
@@ -102,7 +102,7 @@ class BankExportTest : public TBankTest {
     return {Row(1234.50, "Žluťoučký kůň"_kam, 1), Row(200, "Novák, Dlouhá 5, Praha"_kam, 2), Row(1, "Firma", 3)};
   }
   bool Export(const std::vector<TExportRow>& rows, std::string& name) {
-    return ExportPaymentOrderRows(rows, rows.back().Row, ui::DMYToDate(5, 3, 2024), name);
+    return ExportPaymentOrderRows(rows, rows.back().Row, common::DMYToDate(5, 3, 2024), name);
   }
   std::string Read(const std::string& name) {
     std::ifstream in(shell::NativePath(name), std::ios::binary);
@@ -155,7 +155,7 @@ TEST_F(BankExportTest, EachLineFormatsItsValueByKindWidthAndSet) {
   TBankExportRun run;
   run.Account = &a;
   run.Parameters = &parameters;
-  run.IssueDate = ui::DMYToDate(5, 3, 2024);
+  run.IssueDate = common::DMYToDate(5, 3, 2024);
   TPaymentOrderRecord r = Row(1234.50, "Novák, Dlouhá 5, Praha"_kam, 1).Row;
   struct TCase {
     const char* line;
@@ -219,10 +219,10 @@ TEST_F(BankExportTest, DiacriticsFollowTheCodingOfTheAccount) {
   struct TCase {
     uint8_t coding;
     const char* iconv;
-  } cases[] = {{ui::cpLatin2, "CP852"}, {ui::cpWindows, "CP1250"}};
+  } cases[] = {{common::cpLatin2, "CP852"}, {common::cpWindows, "CP1250"}};
   for (const TCase& c : cases) {
     account.Kodovani = c.coding;
-    account.CisloUctu = c.coding == ui::cpLatin2 ? "19-2000145399" : "1000";
+    account.CisloUctu = c.coding == common::cpLatin2 ? "19-2000145399" : "1000";
     SaveAccount();
     std::vector<TExportRow> rows = {Row(10, "Žluťoučký kůň"_kam, 1)};
     rows[0].Row.CISUCTUV = account.CisloUctu;
@@ -232,7 +232,7 @@ TEST_F(BankExportTest, DiacriticsFollowTheCodingOfTheAccount) {
         orb::testing::RunTool({"/usr/bin/iconv", "-f", c.iconv, "-t", "UTF-8"}, Read(name));
     EXPECT_EQ(r.out, "Žluťoučký kůň\r\n") << c.iconv;
   }
-  account.Kodovani = ui::cpAscii;
+  account.Kodovani = common::cpAscii;
   account.CisloUctu = "2000";
   SaveAccount();
   std::vector<TExportRow> rows = {Row(10, "Žluťoučký kůň"_kam, 1)};
@@ -259,7 +259,7 @@ TEST_F(BankExportTest, FilesAreNamedByTheIssueDateAtMostNineADay) {
 TEST_F(BankExportTest, TheCounterStartsEachDayAtOneAndTheIntervalShiftsTheNumber) {
   WriteForm("BANKY_EI.F01", std::string("[Exp_HlavickaSouboru]\r\n@CISS=N,3\r\n!KonecRadku\r\n"));
   account.CislovaniDavky = 1;
-  account.DatumExportu = ui::DMYToDate(4, 3, 2024);
+  account.DatumExportu = common::DMYToDate(4, 3, 2024);
   account.CisloDavky = 5;
   account.IntervalOd = 3;
   SaveAccount();
@@ -268,7 +268,7 @@ TEST_F(BankExportTest, TheCounterStartsEachDayAtOneAndTheIntervalShiftsTheNumber
   EXPECT_EQ(shell::FileNamePart(name), "PR05031.TXT");
   EXPECT_EQ(Read(name), "003\r\n");
   EXPECT_EQ(Stored().CisloDavky, 1);
-  EXPECT_EQ(Stored().DatumExportu.Get(), ui::DMYToDate(5, 3, 2024));
+  EXPECT_EQ(Stored().DatumExportu.Get(), common::DMYToDate(5, 3, 2024));
   ASSERT_TRUE(Export(ThreeRows(), name));
   EXPECT_EQ(Read(name), "004\r\n");
   EXPECT_EQ(Stored().CisloDavky, 2);
@@ -310,7 +310,7 @@ TEST_F(BankExportTest, RefusalsComeBeforeAnyFileIsMade) {
     AddTo(BankAccounts().File, a);
     warnings.clear();
     std::string name;
-    EXPECT_FALSE(ExportPaymentOrderRows(rows, ThreeRows().back().Row, ui::DMYToDate(5, 3, 2024), name)) << c.what;
+    EXPECT_FALSE(ExportPaymentOrderRows(rows, ThreeRows().back().Row, common::DMYToDate(5, 3, 2024), name)) << c.what;
     ASSERT_FALSE(warnings.empty()) << c.what;
     EXPECT_THAT(warnings.back(), HasSubstr(c.message)) << c.what;
     EXPECT_TRUE(ExportFiles().empty()) << c.what;
@@ -321,10 +321,10 @@ TEST_F(BankExportTest, TheDayCodeIsReadFromTheBanksTable) {
   std::ofstream(shell::NativePath(shell::ProgramDirectory() + "\\KODY.TXT"))
       << "JAN001JAN002\nFEB001\nMAR001MAR002MAR003MAR004MAR005MAR006\n";
   account.TabulkaKodu = "\\KODY.TXT";
-  EXPECT_EQ(ReadBankDayCode(account, ui::DMYToDate(5, 3, 2024)), "MAR005");
-  EXPECT_EQ(ReadBankDayCode(account, ui::DMYToDate(2, 1, 2024)), "JAN002");
+  EXPECT_EQ(ReadBankDayCode(account, common::DMYToDate(5, 3, 2024)), "MAR005");
+  EXPECT_EQ(ReadBankDayCode(account, common::DMYToDate(2, 1, 2024)), "JAN002");
   account.TabulkaKodu = "";
-  EXPECT_EQ(ReadBankDayCode(account, ui::DMYToDate(5, 3, 2024)), "");
+  EXPECT_EQ(ReadBankDayCode(account, common::DMYToDate(5, 3, 2024)), "");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@
 #include "codelists/dimension_lists_fixture.h"
 #include "ledger/account_links.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/dates.h"
-#include "ui/common/periods.h"
+#include "common/dates.h"
+#include "common/periods.h"
 
 namespace orb::bank::test {
 
@@ -38,13 +38,13 @@ class TBankTest : public codelists::test::TCodeListTest {
  protected:
   void SetUp() override {
     TCodeListTest::SetUp();
-    ui::PeriodSettings.ucetniObdobi = "03-24";
+    common::PeriodSettings.ucetniObdobi = "03-24";
     shell::Naming().UcetniObdobi = "03-24";
     CloseAll();
   }
   void TearDown() override {
     CloseAll();
-    ui::PeriodSettings = ui::TPeriodSettings{};
+    common::PeriodSettings = common::TPeriodSettings{};
     TCodeListTest::TearDown();
   }
   static void CloseAll() {

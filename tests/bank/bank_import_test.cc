@@ -43,7 +43,7 @@ TEST_F(BankImportTest, AFileBecomesAStatementAndItsRecordsAreProcessedBySaving) 
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].Kind, 1);  // the received invoice
   EXPECT_EQ(items[0].Side, 1);
-  EXPECT_EQ(items[0].InvoiceNumber, ui::RightAlignNumber("2024001", 10));
+  EXPECT_EQ(items[0].InvoiceNumber, common::RightAlignNumber("2024001", 10));
   EXPECT_EQ(items[0].Account, "321000");
   EXPECT_DOUBLE_EQ(items[0].Amount, -1000.0);
   EXPECT_EQ(items[0].PaymentDate, kDate);
@@ -52,7 +52,7 @@ TEST_F(BankImportTest, AFileBecomesAStatementAndItsRecordsAreProcessedBySaving) 
   EXPECT_EQ(items[1].Side, 0);
   EXPECT_EQ(items[1].Account, "311000");
   EXPECT_DOUBLE_EQ(items[1].Amount, 300.0);
-  EXPECT_EQ(ui::TrimText(items[1].Text), "Prijem");
+  EXPECT_EQ(common::TrimText(items[1].Text), "Prijem");
   EXPECT_EQ(items[1].ImportRecord, 3);
   // The backup of the load, and the name of the bank's file in it.
   EXPECT_TRUE(fs::exists(shell::NativePath(shell::GetBankBackupFolder() + "BANKY_IM.SRC")));
@@ -187,7 +187,7 @@ TEST_F(BankImportTest, AnOldBalanceDateOtherThanTheAccountsIsWarnedAbout) {
   EXPECT_THAT(warnings.front(), HasSubstr("13.03.2024"));
   EXPECT_THAT(warnings.front(), HasSubstr("Porušení návaznosti pořadí zaúčtování !"));
   EXPECT_TRUE(questions.empty());  // the balance continues: no question
-  EXPECT_EQ(GetBankContext().Header.SDATZUST.Get(), ui::DMYToDate(13, 3, 2024));
+  EXPECT_EQ(GetBankContext().Header.SDATZUST.Get(), common::DMYToDate(13, 3, 2024));
 }
 
 TEST_F(BankImportTest, AZeroOldBalanceIsDerivedFromTheFirstMovement) {
@@ -361,13 +361,13 @@ TEST_F(BankImportTest, MovementsAreMatchedToInvoicesWithinTheTolerance) {
     ASSERT_TRUE(Import()) << ::testing::PrintToString(warnings);
     const std::vector<TBankPaymentItem>& items = StatementEntry().Items;
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].InvoiceNumber, ui::RightAlignNumber("200", 10));
+    EXPECT_EQ(items[0].InvoiceNumber, common::RightAlignNumber("200", 10));
     EXPECT_EQ(items[1].Kind, 0);
     EXPECT_EQ(items[2].Kind, c.matched ? 2 : 0);
     if (c.matched) {
-      EXPECT_EQ(items[2].InvoiceNumber, ui::RightAlignNumber("500", 10));
+      EXPECT_EQ(items[2].InvoiceNumber, common::RightAlignNumber("500", 10));
       EXPECT_EQ(items[2].Account, "311000");
-      EXPECT_EQ(ui::TrimText(items[2].Text), "Odberatel a.s.");
+      EXPECT_EQ(common::TrimText(items[2].Text), "Odberatel a.s.");
     }
     EndStatementImport();  // the load undone: the file is back
   }
@@ -429,12 +429,12 @@ TEST_F(BankImportTest, UnmatchedMovementsTakeAPaymentOrderOrABankPostingCode) {
   OpenPaymentOrderFiles();
   TPaymentOrderRecord order{};
   order.INTDOKLAD = 12;
-  order.VARSYMB = ui::RightAlignNumber("4711", 10);
+  order.VARSYMB = common::RightAlignNumber("4711", 10);
   order.DATSPLAT = kDate;
   order.CASTKA = 250.0;
-  order.DATZPRAC = ui::DMYToDate(10, 3, 2024);
+  order.DATZPRAC = common::DMYToDate(10, 3, 2024);
   order.SUAU = "321000";
-  order.CISFAKT = ui::RightAlignNumber("88", 10);
+  order.CISFAKT = common::RightAlignNumber("88", 10);
   order.SUBJPLATBY = "Dodavatel s.r.o.";
   NormalizePaymentOrderRecord(order);
   AddTo(GetPaymentOrderFile(), order);
@@ -455,7 +455,7 @@ TEST_F(BankImportTest, UnmatchedMovementsTakeAPaymentOrderOrABankPostingCode) {
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].Kind, 4);
   EXPECT_EQ(items[0].OrderNumber, 12);
-  EXPECT_EQ(items[0].InvoiceNumber, ui::RightAlignNumber("88", 10));
+  EXPECT_EQ(items[0].InvoiceNumber, common::RightAlignNumber("88", 10));
   EXPECT_EQ(items[0].Account, "321000");
   EXPECT_DOUBLE_EQ(items[0].Amount, -250.0);
   EXPECT_EQ(items[1].Kind, 0);
@@ -559,9 +559,9 @@ TEST_F(DelimitedImportTest, ItemTextsAreConvertedFromTheAccountsCodePage) {
   struct TCase {
     std::vector<std::string> converter;
     uint8_t codePage;
-  } cases[] = {{Iconv("CP852"), ui::cpLatin2},
-               {Iconv("CP1250"), ui::cpWindows},
-               {{"/usr/bin/recode", "UTF-8..KEYBCS2"}, ui::cpKamenicky}};
+  } cases[] = {{Iconv("CP852"), common::cpLatin2},
+               {Iconv("CP1250"), common::cpWindows},
+               {{"/usr/bin/recode", "UTF-8..KEYBCS2"}, common::cpKamenicky}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.converter.back());
     fs::remove(StackPath());

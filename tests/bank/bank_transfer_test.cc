@@ -24,8 +24,8 @@ using closing::test::SetField;
 using ledger::TLinkRecord;
 using ::testing::ElementsAre;
 
-const int32_t kStatement = ui::DMYToDate(20, 3, 2024);
-const int32_t kPaid = ui::DMYToDate(19, 3, 2024);
+const int32_t kStatement = common::DMYToDate(20, 3, 2024);
+const int32_t kPaid = common::DMYToDate(19, 3, 2024);
 
 class TBankTransferTest : public closing::test::TTransferTest {
  protected:
@@ -39,7 +39,7 @@ class TBankTransferTest : public closing::test::TTransferTest {
   }
   static TBankDocumentHeader Statement(std::string_view number) {
     TBankDocumentHeader h{};
-    h.DOKLAD = ui::RightAlignNumber(number, 6);
+    h.DOKLAD = common::RightAlignNumber(number, 6);
     h.DATZUST = kStatement;
     h.SUAU = "221000";
     h.NAZEVUCTU = Utf8ToKamenicky("Běžný účet");
@@ -79,7 +79,7 @@ class TBankTransferTest : public closing::test::TTransferTest {
   }
   TBankDocumentHeader Stored(std::string_view number) {
     TBankDocumentHeader h{};
-    h.DOKLAD = ui::RightAlignNumber(number, 6);
+    h.DOKLAD = common::RightAlignNumber(number, 6);
     EXPECT_TRUE(recfile::ReadRecordByKey(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h), 1));
     return h;
   }
@@ -94,7 +94,7 @@ class TBankTransferTest : public closing::test::TTransferTest {
 
 TEST_F(TBankTransferTest, LinesGivePairsOnTheSideOfTheirDirection) {
   shell::InstallationRecord().InsUlozPriznakZprac = 1;
-  ui::SetWorkingDate(ui::DMYToDate(2, 4, 2024));
+  common::SetWorkingDate(common::DMYToDate(2, 4, 2024));
   TBankDocumentLine in = Line("311000", 0, 1210, "2024001");
   in.CISSTRED = "10";
   in.OJ2 = "5";
@@ -106,7 +106,7 @@ TEST_F(TBankTransferTest, LinesGivePairsOnTheSideOfTheirDirection) {
   // The first line's record as the pair table has it.
   TLinkRecord want;
   ledger::ClearLinkRecord(want);
-  want.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+  want.OBDOBI = uint16_t(common::PeriodNumber("03-24"));
   SetField(want.TYP, "BA+");
   SetField(want.DOKLAD, "     1");
   SetField(want.SUAU_R, "221000");
@@ -117,7 +117,7 @@ TEST_F(TBankTransferTest, LinesGivePairsOnTheSideOfTheirDirection) {
   SetField(want.STREDISKO, "10");
   SetField(want.OJ2, "5");
   want.DATUM = kPaid;
-  want.DENSPLAT = ui::DayNumberToShortDate(kPaid);
+  want.DENSPLAT = common::DayNumberToShortDate(kPaid);
   want.DATUM_VYST = kStatement;
   want.MD = 1210.0;
   ledger::NormalizeLinkRecord(want);
@@ -131,7 +131,7 @@ TEST_F(TBankTransferTest, LinesGivePairsOnTheSideOfTheirDirection) {
   EXPECT_EQ(Posting(got[2]), "221000/321000 0.00 500.00");
   EXPECT_EQ(Posting(got[3]), "321000/221000 500.00 0.00");
   EXPECT_EQ(Stored("1").CISUZA, 255);
-  EXPECT_EQ(int32_t(Stored("1").DATUZA.Get()), ui::DMYToDate(2, 4, 2024));
+  EXPECT_EQ(int32_t(Stored("1").DATUZA.Get()), common::DMYToDate(2, 4, 2024));
   EXPECT_THAT(Protocol(), ElementsAre("", "^28[Bankovní doklady]^29", " = celkem zpracováno : 1 záznamů ..."));
 }
 
@@ -176,7 +176,7 @@ TEST_F(TBankTransferTest, ExchangeDifferenceOfALinePayingAForeignCurrencyInvoice
   EXPECT_EQ(Posting(got[4]), "221000/321000 0.00 26000.00");
   EXPECT_EQ(Posting(got[6]), "321000/563000 0.00 1000.00");
   EXPECT_EQ(FieldText(got[6].TEXT), "Kurzová ztráta - zaúčtováno programem.            ");
-  EXPECT_EQ(ui::TrimText(FieldText(got[6].FAKTURA)), "2024007");
+  EXPECT_EQ(common::TrimText(FieldText(got[6].FAKTURA)), "2024007");
 }
 
 // A statement in EUR at 25: 100 EUR in, 40 EUR and 60 EUR out.

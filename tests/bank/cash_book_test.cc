@@ -15,7 +15,7 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "statement_fixture.h"
-#include "ui/common/amount_pictures.h"
+#include "common/amount_pictures.h"
 #include "ui/entry/progress.h"
 
 namespace orb::bank::test {
@@ -27,7 +27,7 @@ class CashBookTest : public TStatementTest {
  protected:
   void SetUp() override {
     TStatementTest::SetUp();
-    ui::AmountPictureSettings.insTypMasky = 2;  // "############,&&": whole amounts end ",--"
+    common::AmountPictureSettings.insTypMasky = 2;  // "############,&&": whole amounts end ",--"
     print::InitReportOutput();
     recfile::ViewReportHook.Set([this](std::string_view name) { viewed.emplace_back(name); });
     CashBookConditionsHook.Set([this](TCashBookConditions& c) {
@@ -40,7 +40,7 @@ class CashBookTest : public TStatementTest {
   void TearDown() override {
     CashBookConditionsHook.Reset();
     recfile::ViewReportHook.Reset();
-    ui::AmountPictureSettings = ui::TAmountPictureSettings{};
+    common::AmountPictureSettings = common::TAmountPictureSettings{};
     ledger::CloseAccountingDocumentFiles();
     if (ledger::GeneralLedger().File != nullptr) ledger::CloseGeneralLedger();
     TStatementTest::TearDown();
@@ -50,7 +50,7 @@ class CashBookTest : public TStatementTest {
     TAccountingDocumentHeader h{};
     h.CISLOVETY = doklad;
     h.DOKLAD = doklad;
-    h.DATVYST = ui::DMYToDate(day, 3, 2024);
+    h.DATVYST = common::DMYToDate(day, 3, 2024);
     h.SUAUR = suaur;
     h.TEXTPLATBY = "Pokladna";
     h.JMENO = "Novak";
@@ -152,12 +152,12 @@ TEST_F(CashBookTest, TheLeftOutNoticeOnlyForARangeOfMoreThanOneDay) {
   AddLedger("211000", 1000, 0);
   AddDocument("1", 4, 100, 0);  // before the range: in the balances, left out
   AddDocument("2", 5, 10, 0);
-  from = ui::DMYToDate(5, 3, 2024);
+  from = common::DMYToDate(5, 3, 2024);
   to = from;
   Run();
   EXPECT_TRUE(warnings.empty()) << warnings.front();
   EXPECT_EQ(Report()[0], "Počáteční stav :         1100,-- CZK");  // the earlier document counts
-  to = ui::DMYToDate(6, 3, 2024);
+  to = common::DMYToDate(6, 3, 2024);
   viewed.clear();
   Run();
   ASSERT_EQ(warnings.size(), 1u);

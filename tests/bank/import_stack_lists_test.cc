@@ -64,7 +64,7 @@ TEST_F(ImportStackListsTest, TheAccountListCountsTheDocumentsOfEachAccount) {
   EXPECT_EQ(accounts[0].Mark, "*");
   EXPECT_EQ(accounts[0].Documents, 2);
   EXPECT_EQ(accounts[0].Processed, 2);
-  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(accounts[0].Name)), "Běžný");
+  EXPECT_EQ(KamenickyToUtf8(common::TrimText(accounts[0].Name)), "Běžný");
   EXPECT_EQ(accounts[1].Mark, " ");
   EXPECT_FALSE(accounts[1].Known);
   EXPECT_EQ(KamenickyToUtf8(accounts[1].Name), "Není v číselníku ...");

@@ -124,13 +124,13 @@ TEST_F(ImportStackTest, AHeaderLineFillsEveryPositionOfTheHeaderRecord) {
   const TStackHeader h = ParseStackHeaderRecord(r);
   EXPECT_EQ(h.Kind, srHeader);
   EXPECT_EQ(h.Account, "00019-2000145399");
-  EXPECT_EQ(h.OldBalanceDate, ui::DMYToDate(13, 3, 2024));
+  EXPECT_EQ(h.OldBalanceDate, common::DMYToDate(13, 3, 2024));
   EXPECT_DOUBLE_EQ(h.OldBalance, -5.0);
   EXPECT_DOUBLE_EQ(h.NewBalance, 4000.0);
   EXPECT_DOUBLE_EQ(h.DebitTurnover, 1500.0);
   EXPECT_DOUBLE_EQ(h.CreditTurnover, 1000.0);
   EXPECT_EQ(h.StatementNumber, 7);
-  EXPECT_EQ(h.StatementDate, ui::DMYToDate(14, 3, 2024));
+  EXPECT_EQ(h.StatementDate, common::DMYToDate(14, 3, 2024));
   EXPECT_EQ(h.BankCode, "0100");
 }
 
@@ -165,7 +165,7 @@ TEST_F(ImportStackTest, AnItemLineFillsEveryPositionOfTheItemRecord) {
   EXPECT_EQ(i.CounterAccount, "0000000001234567");
   EXPECT_EQ(i.Text, "Platba              ");
   EXPECT_EQ(i.BankCode, "0800");
-  EXPECT_EQ(i.DueDate, ui::DMYToDate(16, 3, 2024));
+  EXPECT_EQ(i.DueDate, common::DMYToDate(16, 3, 2024));
   EXPECT_EQ(i.Operation, 1);
 }
 

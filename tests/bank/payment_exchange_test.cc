@@ -32,19 +32,19 @@ struct TStationInvoices {
   void Add(std::string_view number, std::string_view symbol, double total, double paid, int32_t date) {
     TIssuedInvoiceImage image{};
     invoices::TTradeDocumentHeaderView f(image);
-    f.CISLOFA() = ui::RightAlignNumber(number, 10);
-    f.VARSYMB() = ui::RightAlignNumber(symbol, 10);
+    f.CISLOFA() = common::RightAlignNumber(number, 10);
+    f.VARSYMB() = common::RightAlignNumber(symbol, 10);
     f.FAKTUKCS() = total;
     f.UHRADKCS() = paid;
     f.DATUHRAD() = date;
     byNumber[f.CISLOFA().str()] = image;
   }
   double Paid(std::string_view number) {
-    invoices::TTradeDocumentHeaderView f(byNumber.at(ui::RightAlignNumber(number, 10)));
+    invoices::TTradeDocumentHeaderView f(byNumber.at(common::RightAlignNumber(number, 10)));
     return f.UHRADKCS();
   }
   int32_t Date(std::string_view number) {
-    invoices::TTradeDocumentHeaderView f(byNumber.at(ui::RightAlignNumber(number, 10)));
+    invoices::TTradeDocumentHeaderView f(byNumber.at(common::RightAlignNumber(number, 10)));
     return f.DATUHRAD().Get();
   }
 };
@@ -87,7 +87,7 @@ class PaymentExchangeTest : public TStatementTest {
           for (const auto& [number, image] : s.byNumber) visit(image);
         });
     h.Find.Set([&s](std::string_view number, TIssuedInvoiceImage& image, int32_t& record) {
-      const auto it = s.byNumber.find(ui::RightAlignNumber(number, 10));
+      const auto it = s.byNumber.find(common::RightAlignNumber(number, 10));
       if (it == s.byNumber.end()) return false;
       image = it->second;
       record = 1;
@@ -107,7 +107,7 @@ class PaymentExchangeTest : public TStatementTest {
   }
   TStationInvoices here, there;
   std::vector<std::string> viewed, boxes;
-  const int32_t kFirst = ui::DMYToDate(10, 3, 2024), kSecond = ui::DMYToDate(20, 3, 2024);
+  const int32_t kFirst = common::DMYToDate(10, 3, 2024), kSecond = common::DMYToDate(20, 3, 2024);
 };
 
 TEST_F(PaymentExchangeTest, TheRecordAndItsKeys) {

@@ -69,11 +69,11 @@ TEST_F(PaymentMatchingTest, AnOrderOfAListedInvoiceMarksItsRowWithTheOrdersAmoun
     TPaymentOrderRecord r{};
     r.INTDOKLAD = internal;
     r.SOUBOR = source;
-    r.VARSYMB = ui::RightAlignNumber("777", 10);
-    r.CISFAKT = ui::RightAlignNumber(invoice, 10);
+    r.VARSYMB = common::RightAlignNumber("777", 10);
+    r.CISFAKT = common::RightAlignNumber(invoice, 10);
     r.SUAU = "321000";
     r.CASTKA = amount;
-    r.DATZPRAC = ui::DMYToDate(10, 3, 2024);
+    r.DATZPRAC = common::DMYToDate(10, 3, 2024);
     r.SUBJPLATBY = "Dodavatel s.r.o.";
     NormalizePaymentOrderRecord(r);
     return r;
@@ -134,14 +134,14 @@ TEST_F(PaymentMatchingTest, TheInventoryByPeriodTakesThePeriodsLastDay) {
   c.IcoFrom = "5";
   c.IcoTo = "";
   ApplyInventoryConditionRules(c);
-  EXPECT_EQ(c.StateDate, ui::DMYToDate(30, 6, 2024));
+  EXPECT_EQ(c.StateDate, common::DMYToDate(30, 6, 2024));
   EXPECT_EQ(c.IcoFrom, "00000005");
   EXPECT_EQ(c.IcoTo, "99999999");
   EXPECT_EQ(c.DocumentDate, kDate);  // empty: the working date
   EXPECT_EQ(c.HandledBy.size(), 20u);
   c.SelectByPeriod = false;
-  c.StateDate = ui::DMYToDate(15, 2, 2024);
-  c.DocumentDate = ui::DMYToDate(1, 2, 2024);
+  c.StateDate = common::DMYToDate(15, 2, 2024);
+  c.DocumentDate = common::DMYToDate(1, 2, 2024);
   c.IcoFrom = "9";
   c.IcoTo = "2";
   ApplyInventoryConditionRules(c);

@@ -19,8 +19,8 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/date_text.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/lists/record_browser.h"
 
@@ -32,13 +32,13 @@ using platform::kKeyDown;
 using platform::kKeyEnter;
 using platform::kKeyEsc;
 
-int32_t Day(int d, int m) { return ui::DMYToDate(int16_t(d), int16_t(m), 2024); }
+int32_t Day(int d, int m) { return common::DMYToDate(int16_t(d), int16_t(m), 2024); }
 
 class PaymentOrderDialogsTest : public TBankTest {
  protected:
   void SetUp() override {
     TBankTest::SetUp();
-    ui::SetWorkingDate(Day(5, 3));
+    common::SetWorkingDate(Day(5, 3));
     shell::InstallationRecord().InsEditacePrikazu = 1;
     ForgetPaymentOrderParameters();
     PaymentOrderArchiveLimit() = 0;
@@ -46,7 +46,7 @@ class PaymentOrderDialogsTest : public TBankTest {
     OpenPaymentOrderFiles();
   }
   void TearDown() override {
-    ui::SetWorkingDate(0);
+    common::SetWorkingDate(0);
     ForgetPaymentOrderParameters();
     TBankTest::TearDown();
   }
@@ -60,7 +60,7 @@ class PaymentOrderDialogsTest : public TBankTest {
     r.SOUBOR = kind;
     r.DATUHR = paid ? Day(1, 3) : 0;
     r.DATZPRAC = processed ? Day(1, 3) : 0;
-    r.SUBJPLATBY = "Novak " + ui::TrimText(document);
+    r.SUBJPLATBY = "Novak " + common::TrimText(document);
     NormalizePaymentOrderRecord(r);
     AddTo(File(), r);
     return r.INTDOKLAD.Get();
@@ -184,7 +184,7 @@ TEST_F(PaymentOrderDialogsTest, RowsAndHeadingsOfTheOrders) {
   r.SUBJPLATBY = "Novak";
   r.TEXTPLATBY = "Sluzby";
   NormalizePaymentOrderRecord(r);
-  const std::string amount = ui::FormatRealByPicture(ui::AmountPrintPictureWidth(14), "", 1234.5);
+  const std::string amount = common::FormatRealByPicture(common::AmountPrintPictureWidth(14), "", 1234.5);
   const std::string due = PaymentOrderListRow(r, 1).substr(1);
   struct TCase {
     int order;
@@ -255,10 +255,10 @@ TEST_F(PaymentOrderDialogsTest, ListingsOfTheMarkedRowsAsText) {
   r.TEXTPLATBY = "Sluzby";
   r.SUAU = "221000";
   NormalizePaymentOrderRecord(r);
-  const std::string a = ui::FormatRealByPicture(ui::AmountPrintPictureWidth(14), "", 1234.5);
-  const std::string f = ui::FormatRealByPicture(ui::AmountPrintPictureWidth(14), "", 2000);
-  const std::string n = ui::FormatRealByPicture(ui::AmountPrintPictureWidth(14), "", 1500);
-  const std::string date = ui::DateToText(ui::ShortDatePicture() + "rr", Day(6, 3));
+  const std::string a = common::FormatRealByPicture(common::AmountPrintPictureWidth(14), "", 1234.5);
+  const std::string f = common::FormatRealByPicture(common::AmountPrintPictureWidth(14), "", 2000);
+  const std::string n = common::FormatRealByPicture(common::AmountPrintPictureWidth(14), "", 1500);
+  const std::string date = common::DateToText(common::ShortDatePicture() + "rr", Day(6, 3));
   ASSERT_EQ(date, "06.03.2024");
   std::vector<TListingLine> proposal = PaymentOrderListingRow(r, plProposal);
   ASSERT_EQ(proposal.size(), 4u);
@@ -296,7 +296,7 @@ TEST_F(PaymentOrderDialogsTest, ThePrintMenuWritesTheProposalOfTheMarkedRows) {
   const std::string text = KamenickyToUtf8(bytes.str());
   EXPECT_THAT(text, HasSubstr("NÁVRH PŘÍKAZU K ÚHRADĚ"));
   EXPECT_THAT(text, HasSubstr("celková částka : " +
-                              ui::TrimText(ui::FormatRealByPicture(ui::AmountPrintPicture(), "", 350))));
+                              common::TrimText(common::FormatRealByPicture(common::AmountPrintPicture(), "", 350))));
   EXPECT_THAT(text, HasSubstr("Novak 1"));
   EXPECT_THAT(text, HasSubstr("Novak 2"));
   EXPECT_THAT(text, Not(HasSubstr("Novak 3")));

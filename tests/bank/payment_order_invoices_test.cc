@@ -7,8 +7,8 @@
 #include "bank_fixture.h"
 #include "shell/install/install_record.h"
 #include "recfile/record_ops.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 
 namespace orb::bank::test {
 namespace {
@@ -17,12 +17,12 @@ class PaymentOrderInvoicesTest : public TBankTest {
  protected:
   void SetUp() override {
     TBankTest::SetUp();
-    ui::SetWorkingDate(ui::DMYToDate(5, 3, 2024));
+    common::SetWorkingDate(common::DMYToDate(5, 3, 2024));
     shell::InstallationRecord().InsEditacePrikazu = 1;
     OpenPaymentOrderFiles();
   }
   void TearDown() override {
-    ui::SetWorkingDate(0);
+    common::SetWorkingDate(0);
     TBankTest::TearDown();
   }
   static TPaymentOrderRecord Issued(double remaining, const char* number = "2024001") {
@@ -83,7 +83,7 @@ TEST_F(PaymentOrderInvoicesTest, AnInvoiceWithAnUnprocessedRowBringsTheQuestion)
 
   // Once the row went to the bank the invoice is free again.
   TPaymentOrderRecord sent = existing;
-  sent.DATZPRAC = ui::DMYToDate(4, 3, 2024);
+  sent.DATZPRAC = common::DMYToDate(4, 3, 2024);
   int32_t number = 0;
   ASSERT_TRUE(FindPaymentOrderByInternalNumber(1, number, existing));
   ASSERT_TRUE(recfile::UpdateRecord(PaymentOrderContext().File, reinterpret_cast<const uint8_t*>(&existing),
@@ -109,8 +109,8 @@ TEST_F(PaymentOrderInvoicesTest, AReceivedInvoicePaysItsRemainingAmount) {
   EXPECT_EQ(r.SOUBOR, 1);
   EXPECT_EQ(double(r.CASTKA), 1000);
   EXPECT_EQ(double(r.CASTKAF), 1210);
-  EXPECT_EQ(ui::TrimText(r.SPECSYMB.view()), "55");
-  EXPECT_EQ(ui::TrimText(r.SUBJPLATBY.view()), "Dodavatel");
+  EXPECT_EQ(common::TrimText(r.SPECSYMB.view()), "55");
+  EXPECT_EQ(common::TrimText(r.SUBJPLATBY.view()), "Dodavatel");
 }
 
 }  // namespace

@@ -19,9 +19,9 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/amount_pictures.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 
 namespace orb::bank::test {
 namespace {
@@ -34,7 +34,7 @@ class PaymentOrderListTest : public TBankTest {
  protected:
   void SetUp() override {
     TBankTest::SetUp();
-    ui::SetWorkingDate(ui::DMYToDate(5, 3, 2024));
+    common::SetWorkingDate(common::DMYToDate(5, 3, 2024));
     shell::InstallationRecord().InsEditacePrikazu = 1;
     ForgetPaymentOrderParameters();
     // The account and the constant symbol the rows typed here use.
@@ -48,7 +48,7 @@ class PaymentOrderListTest : public TBankTest {
     CloseConstantSymbolFile();
   }
   void TearDown() override {
-    ui::SetWorkingDate(0);
+    common::SetWorkingDate(0);
     codelists::CloseChartOfAccounts();
     TBankTest::TearDown();
   }
@@ -58,14 +58,14 @@ TEST_F(PaymentOrderListTest, TheRowStartsWithItsMarkAndKind) {
   TPaymentOrderRecord r{};
   r.SOUBOR = 1;
   r.CASTKA = 1234.5;
-  r.DATSPLAT = ui::DMYToDate(4, 3, 2024);
+  r.DATSPLAT = common::DMYToDate(4, 3, 2024);
   r.SUBJPLATBY = "Dodavatel";
   NormalizePaymentOrderRecord(r);
   const std::string overdue = PaymentOrderListRow(r);
   EXPECT_EQ(overdue.substr(0, 13), "!f 04.03.2024");
   EXPECT_THAT(KamenickyToUtf8(overdue), HasSubstr("· Dodavatel"));
-  r.DATZPRAC = ui::DMYToDate(5, 3, 2024);
-  r.DATUHR = ui::DMYToDate(6, 3, 2024);
+  r.DATZPRAC = common::DMYToDate(5, 3, 2024);
+  r.DATUHR = common::DMYToDate(6, 3, 2024);
   const std::string settled = PaymentOrderListRow(r);
   EXPECT_EQ(uint8_t(settled[0]), 255);
   EXPECT_EQ(uint8_t(settled[13]), 251);
@@ -81,7 +81,7 @@ TEST_F(PaymentOrderListTest, ARowTypedInTheEditorIsSavedAndExported) {
   // A settled row already there, so that the list opens on its rows.
   TPaymentOrderRecord old{};
   InitNewPaymentOrder(old);
-  old.DATSPLAT = ui::DMYToDate(1, 2, 2024);
+  old.DATSPLAT = common::DMYToDate(1, 2, 2024);
   old.KODBANKYV = "0300";
   old.CASTKA = 5;
   NormalizePaymentOrderRecord(old);
@@ -112,7 +112,7 @@ TEST_F(PaymentOrderListTest, ARowTypedInTheEditorIsSavedAndExported) {
   std::string key;
   ASSERT_TRUE(recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&rows[0].Row), 1, rows[0].Number, key));
   ASSERT_TRUE(recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&rows[0].Row), 1, rows[0].Number, key));
-  EXPECT_EQ(rows[0].Row.DATSPLAT.Get(), ui::DMYToDate(6, 3, 2024));
+  EXPECT_EQ(rows[0].Row.DATSPLAT.Get(), common::DMYToDate(6, 3, 2024));
 
   std::filesystem::create_directories(shell::NativePath(shell::GetFormsFolder()));
   std::ofstream(shell::NativePath(shell::GetFormsFolder() + "BANKY_EI.F01"), std::ios::binary)
@@ -120,7 +120,7 @@ TEST_F(PaymentOrderListTest, ARowTypedInTheEditorIsSavedAndExported) {
   OpenBankAccountFile();
   AddTo(BankAccounts().File, ExportAccount());
   std::string name;
-  ASSERT_TRUE(ExportPaymentOrderRows(rows, rows[0].Row, ui::DMYToDate(5, 3, 2024), name));
+  ASSERT_TRUE(ExportPaymentOrderRows(rows, rows[0].Row, common::DMYToDate(5, 3, 2024), name));
   std::ifstream in(shell::NativePath(name), std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
@@ -144,12 +144,12 @@ class PaymentOrderActionsTest : public PaymentOrderListTest {
     TPaymentOrderRecord r{};
     InitNewPaymentOrder(r);
     const int32_t internal = r.INTDOKLAD.Get();
-    r = OrderRow(amount, ui::DMYToDate(int16_t(day), 2, 2024));
+    r = OrderRow(amount, common::DMYToDate(int16_t(day), 2, 2024));
     r.INTDOKLAD = internal;
-    r.DATUHR = paid ? ui::DMYToDate(1, 3, 2024) : 0;
+    r.DATUHR = paid ? common::DMYToDate(1, 3, 2024) : 0;
     // Normalising fills an empty issue date from the list's parameters;
     // a row read from an exchange file may still have none.
-    r.DATVYST = issued ? ui::DMYToDate(1, 2, 2024) : 0;
+    r.DATVYST = issued ? common::DMYToDate(1, 2, 2024) : 0;
     AddTo(PaymentOrderContext().File, r);
     return r.INTDOKLAD.Get();
   }
@@ -190,9 +190,9 @@ TEST_F(PaymentOrderActionsTest, AMoveWithNothingMarkedTakesPaidIssuedRowsDueByTh
   const int32_t late = Add(25, true, true);  // due after the limit
   answer = true;
   recfile::TRecordFile* file = PaymentOrderContext().File;
-  EXPECT_EQ(MovePaymentOrdersBetweenFiles(file, false, ui::DMYToDate(20, 2, 2024)), 1);
+  EXPECT_EQ(MovePaymentOrdersBetweenFiles(file, false, common::DMYToDate(20, 2, 2024)), 1);
   EXPECT_EQ(Archived(), std::vector<int32_t>{due});
-  EXPECT_EQ(MovePaymentOrdersBetweenFiles(file, false, ui::DMYToDate(28, 2, 2024)), 1);
+  EXPECT_EQ(MovePaymentOrdersBetweenFiles(file, false, common::DMYToDate(28, 2, 2024)), 1);
   EXPECT_EQ(Archived(), (std::vector<int32_t>{due, late}));
 
   // Back from the archive: only the last batch.
@@ -216,11 +216,11 @@ TEST_F(PaymentOrderActionsTest, OnlyRowsThatWentOutAreStampedProcessed) {
   const std::vector<TExportRow> marked = MarkedPaymentOrders(file);
   ASSERT_EQ(marked.size(), 2u);
   EXPECT_EQ(double(marked[0].Row.CASTKA), 200);  // amounts descending within a payer and day
-  PaymentOrderContext().IssueDate = ui::DMYToDate(4, 3, 2024);
+  PaymentOrderContext().IssueDate = common::DMYToDate(4, 3, 2024);
   EXPECT_TRUE(ExportMarkedPaymentOrders(file, false, listFile));
   for (const TExportRow& r : MarkedPaymentOrders(file)) {
-    EXPECT_EQ(r.Row.DATZPRAC.Get(), ui::DMYToDate(5, 3, 2024));
-    EXPECT_EQ(r.Row.DATVYST.Get(), ui::DMYToDate(4, 3, 2024));
+    EXPECT_EQ(r.Row.DATZPRAC.Get(), common::DMYToDate(5, 3, 2024));
+    EXPECT_EQ(r.Row.DATVYST.Get(), common::DMYToDate(4, 3, 2024));
   }
 }
 
@@ -257,9 +257,9 @@ class PaymentOrderCommandTest : public PaymentOrderListTest {
     CloseBankAccountFile();
     // A settled row already there, so that the list opens on its rows.
     OpenPaymentOrderFiles();
-    TPaymentOrderRecord old = OrderRow(5, ui::DMYToDate(1, 2, 2024));
+    TPaymentOrderRecord old = OrderRow(5, common::DMYToDate(1, 2, 2024));
     old.INTDOKLAD = 1;
-    old.DATZPRAC = old.DATUHR = ui::DMYToDate(2, 2, 2024);
+    old.DATZPRAC = old.DATUHR = common::DMYToDate(2, 2, 2024);
     AddTo(PaymentOrderContext().File, old);
     ClosePaymentOrderFiles();
   }
@@ -313,14 +313,14 @@ TEST_F(PaymentOrderCommandTest, ARowTypedInTheListOfCommand123IsExportedToTheBan
   TPaymentOrderRecord r{};
   int32_t number = 0;
   ASSERT_TRUE(FindPaymentOrderByInternalNumber(2, number, r));
-  EXPECT_EQ(r.DATZPRAC.Get(), ui::DMYToDate(5, 3, 2024));
+  EXPECT_EQ(r.DATZPRAC.Get(), common::DMYToDate(5, 3, 2024));
 }
 
 TEST_F(PaymentOrderCommandTest, F6SwitchesToTheArchiveWhereNewRowsAreRefused) {
   // An archived row, so that the archive opens on its rows.
   recfile::PRecordFile archive = nullptr;
   OpenPaymentOrderFile(archive, true);
-  TPaymentOrderRecord old = OrderRow(7, ui::DMYToDate(1, 1, 2024));
+  TPaymentOrderRecord old = OrderRow(7, common::DMYToDate(1, 1, 2024));
   old.INTDOKLAD = 9;
   old.ARCDOKLAD = 1;
   AddTo(archive, old);
@@ -336,7 +336,7 @@ TEST_F(PaymentOrderCommandTest, F6SwitchesToTheArchiveWhereNewRowsAreRefused) {
 
 TEST(PaymentOrderFrameTest, TheFrameCountsAndSumsTheMarkedRows) {
   EXPECT_EQ(PaymentOrderSelectionText(2, 1234.5), std::string(" Vybráno :    2 za "_kam) +
-                                                      ui::FormatRealByPicture(ui::AmountPrintPicture(), "", 1234.5) +
+                                                      common::FormatRealByPicture(common::AmountPrintPicture(), "", 1234.5) +
                                                       std::string(" Kč "_kam));
 }
 

@@ -9,9 +9,9 @@
 #include "bank_fixture.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
-#include "ui/common/shared_texts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/shared_texts.h"
 #include "shell/install/user_record.h"
 
 namespace orb::bank::test {
@@ -21,7 +21,7 @@ class PaymentOrderPrintTest : public TBankTest {
  protected:
   void SetUp() override {
     TBankTest::SetUp();
-    ui::SetWorkingDate(ui::DMYToDate(5, 3, 2024));
+    common::SetWorkingDate(common::DMYToDate(5, 3, 2024));
     const std::string forms = shell::NativePath(shell::GetFormsFolder());
     std::filesystem::create_directories(forms);
     std::ofstream(forms + "/PRIKAZ.F01", std::ios::binary) << std::string(
@@ -59,11 +59,11 @@ class PaymentOrderPrintTest : public TBankTest {
   }
   void TearDown() override {
     shell::ResetUserRecord();
-    ui::SetWorkingDate(0);
+    common::SetWorkingDate(0);
     TBankTest::TearDown();
   }
   static TExportRow Row(double amount, int day, int32_t number) {
-    return TExportRow{OrderRow(amount, ui::DMYToDate(int16_t(day), 3, 2024)), number};
+    return TExportRow{OrderRow(amount, common::DMYToDate(int16_t(day), 3, 2024)), number};
   }
   static std::string Text(const std::vector<std::string>& lines) {
     std::string s;
@@ -74,7 +74,7 @@ class PaymentOrderPrintTest : public TBankTest {
 
 TEST_F(PaymentOrderPrintTest, ThreeRowsOfOnePayerGiveACollectiveOrderOfTwoAndASingleOne) {
   TPaymentOrderPrintRun run;
-  run.IssueDate = ui::DMYToDate(5, 3, 2024);
+  run.IssueDate = common::DMYToDate(5, 3, 2024);
   run.GroupRows = 2;
   const std::vector<TExportRow> rows = {Row(1000, 20, 1), Row(250.5, 20, 2), Row(99, 20, 3)};
   EXPECT_EQ(Text(PaymentOrderPrintLines(rows, run)),
@@ -94,17 +94,17 @@ TEST_F(PaymentOrderPrintTest, ThreeRowsOfOnePayerGiveACollectiveOrderOfTwoAndASi
 
 TEST_F(PaymentOrderPrintTest, OnlyAPrintWithAnExportCarriesTheExportNote) {
   TPaymentOrderPrintRun run;
-  run.IssueDate = ui::DMYToDate(5, 3, 2024);
+  run.IssueDate = common::DMYToDate(5, 3, 2024);
   const TPaymentOrderRecord row = Row(10, 20, 1).Row;
   EXPECT_THAT(Text(SinglePaymentOrderLines(row, run)), Not(HasSubstr("Export")));
   run.WithExport = true;
   run.ExportFileName = "C:\\EXPORT\\PR05031.TXT";
   const std::vector<std::string> lines = SinglePaymentOrderLines(row, run);
   ASSERT_GE(lines.size(), 6u);
-  EXPECT_EQ(lines[0], ui::HorizontalLine(80));
+  EXPECT_EQ(lines[0], common::HorizontalLine(80));
   EXPECT_EQ(KamenickyToUtf8(lines[1]), "Export příkazu do souboru -> C:\\EXPORT\\PR05031.TXT");
-  EXPECT_EQ(lines[3], ui::SharedText(52));
-  EXPECT_EQ(lines[4], ui::SharedText(53));
+  EXPECT_EQ(lines[3], common::SharedText(52));
+  EXPECT_EQ(lines[4], common::SharedText(53));
   EXPECT_THAT(KamenickyToUtf8(lines[3]), HasSubstr("Upozornění : Údaje z tohoto příkazu"));
 }
 

@@ -8,7 +8,7 @@
 #include "codelists/dimension_texts.h"
 #include "exchange/dbf_file.h"
 #include "exchange/dbf_settings.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "recfile/key_encoders.h"
 #include "ui/lists/group_totals.h"
 #include "codelists/account_services.h"
@@ -25,13 +25,13 @@ class PaymentOrdersTest : public TBankTest {
   void SetUp() override {
     TBankTest::SetUp();
     shell::InstallationRecord().InsEditacePrikazu = 1;
-    ui::SetWorkingDate(ui::DMYToDate(15, 3, 2024));
+    common::SetWorkingDate(common::DMYToDate(15, 3, 2024));
   }
   void TearDown() override {
     codelists::ResetAccountSets();
     ui::ResetStringCache();
     codelists::FreeDimensionTexts();
-    ui::SetWorkingDate(0);
+    common::SetWorkingDate(0);
     TBankTest::TearDown();
   }
   // A row ready to be saved.
@@ -47,7 +47,7 @@ class PaymentOrdersTest : public TBankTest {
     r.KONSTSYMB = "308";
     r.CASTKA = 1210.0;
     r.CASTKAN = 1210.0;
-    r.DATSPLAT = ui::DMYToDate(20, 3, 2024);
+    r.DATSPLAT = common::DMYToDate(20, 3, 2024);
     r.TEXTPLATBY = "Faktura za služby"_kam;
     r.SUBJPLATBY = "Dodavatel s.r.o.";
     r.SUAU = "321";
@@ -89,8 +89,8 @@ TEST_F(PaymentOrdersTest, NormalisationCompletesTheRowAsItIsStored) {
   EXPECT_EQ(r.SUAU.str(), "000000");
   EXPECT_EQ(r.ZAVSTRED.str(), "    0");
   EXPECT_EQ(r.OJ2.str(), "     0");
-  EXPECT_EQ(r.DATSPLAT.Get(), ui::DMYToDate(15, 3, 2024));  // the payment-date parameter
-  EXPECT_EQ(r.DATVYST.Get(), ui::DMYToDate(15, 3, 2024));
+  EXPECT_EQ(r.DATSPLAT.Get(), common::DMYToDate(15, 3, 2024));  // the payment-date parameter
+  EXPECT_EQ(r.DATVYST.Get(), common::DMYToDate(15, 3, 2024));
   EXPECT_EQ(double(r.CASTKAF), 0.0);  // typed in: no source invoice
   struct TCase {
     const char* invoice;
@@ -125,7 +125,7 @@ TEST_F(PaymentOrdersTest, NormalisationCompletesTheRowAsItIsStored) {
 TEST_F(PaymentOrdersTest, APlannedRowLeavesTheUnpaidIndexesOncePaid) {
   TPaymentOrderRecord planned = Row(0, 1);
   EXPECT_EQ(IndexesHolding(planned), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13}));
-  planned.DATUHR = ui::DMYToDate(21, 3, 2024);
+  planned.DATUHR = common::DMYToDate(21, 3, 2024);
   EXPECT_EQ(IndexesHolding(planned), (std::vector<int>{1, 3, 5, 6, 7, 8, 10, 11, 12, 13}));
   TPaymentOrderRecord invoice = Row(1, 2);
   EXPECT_EQ(IndexesHolding(invoice), (std::vector<int>{1, 2, 5, 6, 7, 8, 10, 11, 12, 13}));
@@ -133,7 +133,7 @@ TEST_F(PaymentOrdersTest, APlannedRowLeavesTheUnpaidIndexesOncePaid) {
   EXPECT_EQ(IndexesHolding(invoice), (std::vector<int>{1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
   std::string key;
   BuildPaymentOrderKey(key, reinterpret_cast<const uint8_t*>(&invoice), 1);
-  EXPECT_EQ(key, recfile::LongKey(ui::DMYToDate(20, 3, 2024)) + "0100" + "0000192000145399" + recfile::LongKey(2));
+  EXPECT_EQ(key, recfile::LongKey(common::DMYToDate(20, 3, 2024)) + "0100" + "0000192000145399" + recfile::LongKey(2));
   BuildPaymentOrderKey(key, reinterpret_cast<const uint8_t*>(&invoice), 7);
   EXPECT_EQ(key, std::string("      4711") + '\x01' + '\x01' + '\x01');
 }
@@ -201,19 +201,19 @@ TEST_F(PaymentOrdersTest, RowsAreFoundAndMarkedPaidThroughTheirIndexes) {
   EXPECT_EQ(NextPaymentOrderDocumentNumber(file), "     8");
   TPaymentOrderRecord search{};
   search.VARSYMB = "2024001";
-  search.DATSPLAT = ui::DMYToDate(20, 3, 2024);
+  search.DATSPLAT = common::DMYToDate(20, 3, 2024);
   search.CASTKA = 1210.0;
   NormalizePaymentOrderRecord(search);
   EXPECT_TRUE(FindPaymentOrder(search));
   search.CASTKA = 1211.0;
   EXPECT_FALSE(FindPaymentOrder(search));
-  SetPaymentOrderPaidDate(2, ui::DMYToDate(22, 3, 2024));
-  SetPaymentOrderPaidDate(9, ui::DMYToDate(22, 3, 2024));  // none such: nothing
-  SetPaymentOrderPaidDate(0, ui::DMYToDate(22, 3, 2024));
+  SetPaymentOrderPaidDate(2, common::DMYToDate(22, 3, 2024));
+  SetPaymentOrderPaidDate(9, common::DMYToDate(22, 3, 2024));  // none such: nothing
+  SetPaymentOrderPaidDate(0, common::DMYToDate(22, 3, 2024));
   int32_t number = 0;
   TPaymentOrderRecord found{};
   ASSERT_TRUE(FindPaymentOrderByInternalNumber(2, number, found));
-  EXPECT_EQ(found.DATUHR.Get(), ui::DMYToDate(22, 3, 2024));
+  EXPECT_EQ(found.DATUHR.Get(), common::DMYToDate(22, 3, 2024));
   EXPECT_EQ(InKeyOrder<TPaymentOrderRecord>(file, 2).size(), 1u);  // only the unpaid one
   EXPECT_EQ(InKeyOrder<TPaymentOrderRecord>(file, 9).size(), 0u);
   EXPECT_FALSE(FindPaymentOrderByInternalNumber(5, number, found));
@@ -239,9 +239,9 @@ TEST_F(PaymentOrdersTest, PrikazyDbfHoldsThirtyFieldsAndAnImportedNonDateIsZero)
   TPaymentOrderRecord r = Row(1, 42);
   r.DOKLAD = "     5";
   r.EXPORTDAT = 1;
-  r.DATZPRAC = ui::DMYToDate(21, 3, 2024);
+  r.DATZPRAC = common::DMYToDate(21, 3, 2024);
   AddTo(GetPaymentOrderFile(), r);
-  exchange::ExchangeCodePage() = ui::cpWindows;
+  exchange::ExchangeCodePage() = common::cpWindows;
   ExportPaymentOrdersDbf(GetPaymentOrderFile());
   const std::string dump = DbfDump(dir / "PRIKAZY.DBF");
   std::vector<std::string> fields;
@@ -279,7 +279,7 @@ TEST_F(PaymentOrdersTest, PrikazyDbfHoldsThirtyFieldsAndAnImportedNonDateIsZero)
   const std::vector<TPaymentOrderRecord> rows = InKeyOrder<TPaymentOrderRecord>(GetPaymentOrderFile(), 1);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].DATZPRAC.Get(), 0);
-  EXPECT_EQ(rows[0].DATSPLAT.Get(), ui::DMYToDate(20, 3, 2024));
+  EXPECT_EQ(rows[0].DATSPLAT.Get(), common::DMYToDate(20, 3, 2024));
   EXPECT_EQ(rows[0].INTDOKLAD.Get(), 42);
   EXPECT_EQ(rows[0].EXPORTDAT, 1);
   EXPECT_EQ(rows[0].SUBJPLATBY.str(), r.SUBJPLATBY.str());

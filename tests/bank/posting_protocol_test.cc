@@ -24,7 +24,7 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "statement_fixture.h"
-#include "ui/common/amount_pictures.h"
+#include "common/amount_pictures.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::bank::test {
@@ -34,7 +34,7 @@ class PostingProtocolTest : public TStatementTest {
  protected:
   void SetUp() override {
     TStatementTest::SetUp();
-    ui::AmountPictureSettings.insTypMasky = 2;  // "############,&&": whole amounts end ",--"
+    common::AmountPictureSettings.insTypMasky = 2;  // "############,&&": whole amounts end ",--"
     shell::InstallationRecord().SuAuKurzovniPrevod = "395000";
     print::InitReportOutput();
     recfile::ViewReportHook.Set([this](std::string_view name) { viewed.emplace_back(name); });
@@ -77,7 +77,7 @@ class PostingProtocolTest : public TStatementTest {
   void TearDown() override {
     ui::SmallDialogSources().formsFolder.Reset();
     recfile::ViewReportHook.Reset();
-    ui::AmountPictureSettings = ui::TAmountPictureSettings{};
+    common::AmountPictureSettings = common::TAmountPictureSettings{};
     TStatementTest::TearDown();
   }
   void Store() {
@@ -233,7 +233,7 @@ TEST_F(PostingProtocolTest, OffsettingPartnerComesFromTheCustomerRegister) {
       {"@PSCS", "46001"},
   };
   for (const auto& [variable, value] : cases)
-    EXPECT_EQ(ui::TrimText(KamenickyToUtf8(BankPrintVariable(variable, "", 0))), value) << variable;
+    EXPECT_EQ(common::TrimText(KamenickyToUtf8(BankPrintVariable(variable, "", 0))), value) << variable;
   GetBankContext().Header.ICOZAPOCET = "99999999";
   EXPECT_EQ(BankPrintVariable("@NAZ1SUBJ", "", 0), "???");
   partners::CloseCustomerFile();

@@ -29,7 +29,7 @@ class ReceivedInvoiceBankTest : public TBankTest {
  protected:
   void SetUp() override {
     TBankTest::SetUp();
-    ui::SetWorkingDate(ui::DMYToDate(5, 3, 2024));
+    common::SetWorkingDate(common::DMYToDate(5, 3, 2024));
     InitBankModule();
     OpenConstantSymbolFile();
     TConstantSymbolRecord k{};
@@ -54,7 +54,7 @@ class ReceivedInvoiceBankTest : public TBankTest {
     invoices::ReceivedFormBankHooks() = invoices::TReceivedFormBankHooks{};
     shell::ClearModuleEntries();
     shell::ResetFileSets();
-    ui::SetWorkingDate(0);
+    common::SetWorkingDate(0);
     TBankTest::TearDown();
   }
   // The check of field 4 of the form on a symbol typed into it.
@@ -71,8 +71,8 @@ class ReceivedInvoiceBankTest : public TBankTest {
 };
 
 TEST_F(ReceivedInvoiceBankTest, TheConstantSymbolIsCheckedAndNamed) {
-  EXPECT_EQ(ui::TrimText(invoices::ReceivedFormBankHooks().ConstantSymbolName(" 308")), std::string("Služby"_kam));
-  EXPECT_EQ(ui::TrimText(invoices::ReceivedFormBankHooks().ConstantSymbolName("9999")), "");
+  EXPECT_EQ(common::TrimText(invoices::ReceivedFormBankHooks().ConstantSymbolName(" 308")), std::string("Služby"_kam));
+  EXPECT_EQ(common::TrimText(invoices::ReceivedFormBankHooks().ConstantSymbolName("9999")), "");
   EXPECT_TRUE(CheckSymbol("308"));
   // A symbol the list does not hold: the question "list or new code",
   // answered with neither, refuses it.
@@ -95,20 +95,20 @@ TEST_F(ReceivedInvoiceBankTest, TheOwnBankAccountIsLookedUpOrOfferedFromTheList)
   invoices::NormalizeReceivedInvoiceHeader(h);
   std::string name;
   EXPECT_TRUE(invoices::LookUpOwnBankAccount(h, name));
-  EXPECT_EQ(ui::TrimText(name), std::string("Běžný"_kam));
+  EXPECT_EQ(common::TrimText(name), std::string("Běžný"_kam));
   // Not among the accounts: the list is offered; Enter takes its account.
   h.UCETVRUB = "111";
   invoices::NormalizeReceivedInvoiceHeader(h);
   L(kKeyEnter);
   EXPECT_TRUE(invoices::LookUpOwnBankAccount(h, name)) << Screen();
-  EXPECT_EQ(ui::TrimText(h.UCETVRUB.view()), "19-2000145399");
-  EXPECT_EQ(ui::TrimText(name), std::string("Běžný"_kam));
+  EXPECT_EQ(common::TrimText(h.UCETVRUB.view()), "19-2000145399");
+  EXPECT_EQ(common::TrimText(name), std::string("Běžný"_kam));
   // Esc in the list: not found, the account stays as typed.
   h.UCETVRUB = "111";
   invoices::NormalizeReceivedInvoiceHeader(h);
   L(kKeyEsc);
   EXPECT_FALSE(invoices::LookUpOwnBankAccount(h, name)) << Screen();
-  EXPECT_EQ(ui::TrimText(h.UCETVRUB.view()), "111");
+  EXPECT_EQ(common::TrimText(h.UCETVRUB.view()), "111");
   EXPECT_FALSE(IsBankAccountFileOpen());
 }
 
@@ -145,7 +145,7 @@ TEST_F(ReceivedInvoiceBankTest, F9MakesPaymentOrdersOfTheMarkedInvoicesAndStamps
   int32_t n = 0;
   recfile::ClearKeyPosition(GetPaymentOrderFile(), 1);
   while (recfile::ReadNextByKey(GetPaymentOrderFile(), reinterpret_cast<uint8_t*>(&r), 1, n, key)) {
-    invoices.push_back(ui::TrimText(r.CISFAKT.view()));
+    invoices.push_back(common::TrimText(r.CISFAKT.view()));
     EXPECT_EQ(r.SOUBOR, 1);
     EXPECT_DOUBLE_EQ(double(r.CASTKA), 1210.0);
   }
@@ -154,9 +154,9 @@ TEST_F(ReceivedInvoiceBankTest, F9MakesPaymentOrdersOfTheMarkedInvoicesAndStamps
   EXPECT_EQ(invoices, std::vector<std::string>{"2024001"}) << Screen();
   for (const char* number : {"2024001", "2024002"}) {
     invoices::TReceivedInvoiceHeader back{};
-    back.CISLOFA = ui::RightAlignNumber(number, 10);
+    back.CISLOFA = common::RightAlignNumber(number, 10);
     ASSERT_TRUE(recfile::ReadRecordByMainKey(table, reinterpret_cast<uint8_t*>(&back)));
-    EXPECT_EQ(int32_t(back.DATPRIKA), std::string(number) == "2024001" ? ui::DMYToDate(5, 3, 2024) : 0) << number;
+    EXPECT_EQ(int32_t(back.DATPRIKA), std::string(number) == "2024001" ? common::DMYToDate(5, 3, 2024) : 0) << number;
   }
   recfile::ResetSelection(recfile::SelectionState.Selection, table);
 }

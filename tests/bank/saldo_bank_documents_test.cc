@@ -20,7 +20,7 @@ receivables::TPennyBankDocument PennyDocument() {
   d.BankCode = "0100";
   d.BankAccount = "19-2000145399";
   d.Account = "395000";
-  d.Date = ui::DMYToDate(31, 3, 2024);
+  d.Date = common::DMYToDate(31, 3, 2024);
   d.LineCount = 2;
   d.Debet = -0.30;
   d.Kredit = 0.30;
@@ -54,7 +54,7 @@ TEST_F(SaldoBankDocumentsTest, AGeneratedDocumentIsStoredWholeAndItsNumberMovesO
   EXPECT_EQ(h.POCETVET.Get(), 2);
   EXPECT_EQ(h.SUAU.str(), "395000");
   EXPECT_EQ(h.OBDOBI.str(), "03-24");
-  EXPECT_EQ(h.DATZUST.Get(), ui::DMYToDate(31, 3, 2024));
+  EXPECT_EQ(h.DATZUST.Get(), common::DMYToDate(31, 3, 2024));
   EXPECT_NEAR(double(h.DEBET), -0.30, 1e-9);
   EXPECT_NEAR(double(h.KREDIT), 0.30, 1e-9);
   TBankDocumentLine l{};

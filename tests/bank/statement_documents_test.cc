@@ -33,7 +33,7 @@ class StatementDocumentsTest : public TStatementTest {
     i.VariableSymbol = "880011";
     i.InvoiceNumber = "0";
     i.Account = "548000";
-    i.PaymentDate = ui::DMYToDate(14, 3, 2024);
+    i.PaymentDate = common::DMYToDate(14, 3, 2024);
     i.Amount = -150.0;
     i.SecondAmount = -6.0;
     i.Text = "Poplatek za vedení";
@@ -78,7 +78,7 @@ TEST_F(StatementDocumentsTest, AProfitAndLossLineAsksItsMandatoryDimensions) {
 TEST_F(StatementDocumentsTest, TheNewDocumentOfALineIsFilledFromTheStatement) {
   TBankDocumentHeader h{};
   h.DOKLAD = "    17";
-  h.DATZUST = ui::DMYToDate(15, 3, 2024);
+  h.DATZUST = common::DMYToDate(15, 3, 2024);
   ledger::TDocumentWorkArea w;
   ledger::TDocumentLines lines{};
   w.Lines = &lines;
@@ -87,15 +87,15 @@ TEST_F(StatementDocumentsTest, TheNewDocumentOfALineIsFilledFromTheStatement) {
   item.InvoiceNumber = "2024007";
   FillDocumentFromBankLine(w, h, item);
   EXPECT_EQ(w.Header.DOKLAD.str(), "    17");
-  EXPECT_EQ(int32_t(w.Header.DATVYST), ui::DMYToDate(15, 3, 2024));
+  EXPECT_EQ(int32_t(w.Header.DATVYST), common::DMYToDate(15, 3, 2024));
   EXPECT_EQ(w.Header.CISLOFA.str(), "   2024007");
-  EXPECT_EQ(int32_t(w.Header.DATSPLAT), ui::DMYToDate(14, 3, 2024));
-  EXPECT_EQ(ui::TrimText(w.Header.TEXTPLATBY.view()), "Banka");
+  EXPECT_EQ(int32_t(w.Header.DATSPLAT), common::DMYToDate(14, 3, 2024));
+  EXPECT_EQ(common::TrimText(w.Header.TEXTPLATBY.view()), "Banka");
   EXPECT_EQ(w.Header.SUAUR.str(), "311000");
   // Side 1 (paid out) goes to DAL, positive.
   EXPECT_DOUBLE_EQ(double(w.Header.KC_DAL), 150.0);
   EXPECT_DOUBLE_EQ(double(w.Header.KC_MADATI), 0.0);
-  EXPECT_EQ(ui::TrimText(lines[0].TEXTRADKU.view()), "Poplatek za vedení");
+  EXPECT_EQ(common::TrimText(lines[0].TEXTRADKU.view()), "Poplatek za vedení");
   // A foreign statement's line gives its home-currency (second) amount;
   // side 0 goes to MD.
   h.CIZIMENA = 1;
@@ -117,9 +117,9 @@ TEST_F(StatementDocumentsTest, ALineOfAnImportedStatementBecomesANewPostingCode)
   CloseBankPostingCodeFile();
   ASSERT_EQ(codes.size(), 1u);
   const TBankPostingCodeRecord& c = codes[0];
-  EXPECT_EQ(ui::TrimText(c.Nazev.view()), "Poplatek za vedení");
-  EXPECT_EQ(ui::TrimText(c.TextUhrady.view()), "Poplatek za vedení");
-  EXPECT_EQ(ui::TrimText(c.VarSymbol.view()), "880011");
+  EXPECT_EQ(common::TrimText(c.Nazev.view()), "Poplatek za vedení");
+  EXPECT_EQ(common::TrimText(c.TextUhrady.view()), "Poplatek za vedení");
+  EXPECT_EQ(common::TrimText(c.VarSymbol.view()), "880011");
   EXPECT_EQ(c.SuAu.str(), "548000");
   EXPECT_DOUBLE_EQ(double(c.Castka), -150.0);
 }

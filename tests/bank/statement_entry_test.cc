@@ -76,7 +76,7 @@ TEST_F(StatementEntryTest, TheLineChecksNameTheFieldToGoTo) {
     int field;
     const char* message;
   };
-  const int32_t d = ui::DMYToDate(14, 3, 2024);
+  const int32_t d = common::DMYToDate(14, 3, 2024);
   // A profit-and-loss account needs no invoice number.
   const TCase cases[] = {
       {"0", "548000", 0, 10, 3, "Datum úhrady nesmí být nulové !"},
@@ -215,7 +215,7 @@ TEST_F(StatementEntryTest, AStatementInACurrencyTakesTheRateOfItsDate) {
   codelists::OpenExchangeRateList(codelists::kMainRateList);
   codelists::TExchangeRateRecord r{};
   r.Kod = "EUR";
-  r.Datum = ui::DMYToDate(1, 3, 2024);
+  r.Datum = common::DMYToDate(1, 3, 2024);
   r.Kurz = 25.25;
   codelists::NormalizeExchangeRateRecord(r);
   AddTo(codelists::ExchangeRates().Files[codelists::kMainRateList], r);
@@ -230,7 +230,7 @@ TEST_F(StatementEntryTest, AStatementInACurrencyTakesTheRateOfItsDate) {
   DefaultStatementRate(h);
   EXPECT_DOUBLE_EQ(double(h.KURZMENY), 24.0);
   h.KURZMENY = 0;
-  h.DATZUST = ui::DMYToDate(28, 2, 2024);  // before the first rate: none
+  h.DATZUST = common::DMYToDate(28, 2, 2024);  // before the first rate: none
   DefaultStatementRate(h);
   EXPECT_DOUBLE_EQ(double(h.KURZMENY), 0.0);
 }
@@ -247,7 +247,7 @@ TEST_F(StatementEntryTest, AStatementDatedOutsideItsPeriodIsAskedAbout) {
   });
   TBankDocumentHeader& h = GetBankContext().Header;
   h.OBDOBI = "03-24";
-  h.DATZUST = ui::DMYToDate(2, 4, 2024);
+  h.DATZUST = common::DMYToDate(2, 4, 2024);
   SetInstallation(&shell::TInstallationRecord::InsKontrBankyDatumObdobi, 0);
   EXPECT_TRUE(CheckStatementDate());
   EXPECT_TRUE(asked.empty());
@@ -257,7 +257,7 @@ TEST_F(StatementEntryTest, AStatementDatedOutsideItsPeriodIsAskedAbout) {
   EXPECT_EQ(asked[0], "Období : [03-24]  Datum : [02.04.2024]|Datum vystavení dokladu je mimo účetní období !~\x02Je to v pořádku ?\x02");
   answer = true;
   EXPECT_TRUE(CheckStatementDate());
-  h.DATZUST = ui::DMYToDate(31, 3, 2024);
+  h.DATZUST = common::DMYToDate(31, 3, 2024);
   asked.clear();
   EXPECT_TRUE(CheckStatementDate());
   EXPECT_TRUE(asked.empty());

@@ -15,7 +15,7 @@
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "shell/install/install_record.h"
-#include "ui/common/shell_values.h"
+#include "common/shell_values.h"
 
 namespace orb::bank::test {
 
@@ -45,8 +45,8 @@ struct TTestIssuedInvoices {
   void Add(std::string_view number, std::string_view symbol, double amount) {
     TIssuedInvoiceImage image{};
     invoices::TTradeDocumentHeaderView h(image);
-    h.CISLOFA() = ui::RightAlignNumber(number, 10);
-    h.VARSYMB() = ui::RightAlignNumber(symbol, 10);
+    h.CISLOFA() = common::RightAlignNumber(number, 10);
+    h.VARSYMB() = common::RightAlignNumber(symbol, 10);
     h.SUAUODBE() = "311000";
     h.ICOODBER() = "87654321";
     h.NAZODBE1() = "Odberatel a.s.";
@@ -79,8 +79,8 @@ class TStatementTest : public TBankTest {
   void SetUp() override {
     TBankTest::SetUp();
     ResetStatementEntry();
-    ui::InsMSaldoHook.Set([this] { return microSaldo; });
-    ui::SetWorkingDate(ui::DMYToDate(14, 3, 2024));
+    common::InsMSaldoHook.Set([this] { return microSaldo; });
+    common::SetWorkingDate(common::DMYToDate(14, 3, 2024));
     codelists::OpenChartOfAccounts();
     for (const auto& [suau, name] : {std::pair{"221000", "Bankovní účty"}, std::pair{"321000", "Dodavatelé"},
                                      std::pair{"311000", "Odběratelé"}, std::pair{"548000", "Ostatní náklady"}}) {
@@ -111,7 +111,7 @@ class TStatementTest : public TBankTest {
     if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();
     codelists::CloseChartOfAccounts();
     ResetStatementEntry();
-    ui::InsMSaldoHook.Reset();
+    common::InsMSaldoHook.Reset();
     TBankTest::TearDown();
   }
   static invoices::TReceivedInvoiceHeader ReceivedInvoice(std::string_view number, std::string_view symbol,
@@ -133,7 +133,7 @@ class TStatementTest : public TBankTest {
   }
   invoices::TReceivedInvoiceHeader StoredInvoice(std::string_view number) {
     invoices::TReceivedInvoiceHeader h{};
-    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
     EXPECT_TRUE(recfile::ReadRecordByKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h), 1))
         << number;
     return h;
@@ -171,7 +171,7 @@ class TStatementTest : public TBankTest {
   }
   TBankDocumentHeader StoredHeader(std::string_view doklad) {
     TBankDocumentHeader h{};
-    h.DOKLAD = ui::RightAlignNumber(doklad, 6);
+    h.DOKLAD = common::RightAlignNumber(doklad, 6);
     EXPECT_TRUE(recfile::ReadRecordByKey(GetBankContext().HeaderFile, reinterpret_cast<uint8_t*>(&h), 1));
     return h;
   }
@@ -197,7 +197,7 @@ class TStatementTest : public TBankTest {
     EXPECT_EQ(l.TYPDAT, 1);
     EXPECT_DOUBLE_EQ(double(l.CASTKA), -amount);
     EXPECT_EQ(l.DATUHRADY.Get(), kDate);
-    EXPECT_EQ(l.FAKTURA.str(), ui::RightAlignNumber(invoice, 10));
+    EXPECT_EQ(l.FAKTURA.str(), common::RightAlignNumber(invoice, 10));
     const invoices::TReceivedInvoiceHeader inv = StoredInvoice(invoice);
     EXPECT_DOUBLE_EQ(double(inv.UHRADKCS), amount);
     EXPECT_EQ(int32_t(inv.DATUHRAD), kDate);
@@ -210,7 +210,7 @@ class TStatementTest : public TBankTest {
     shell::InstallationRecord().*field = value;
   }
   bool microSaldo = false;
-  const int32_t kDate = ui::DMYToDate(14, 3, 2024);
+  const int32_t kDate = common::DMYToDate(14, 3, 2024);
 };
 
 }  // namespace orb::bank::test

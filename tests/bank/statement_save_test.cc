@@ -164,11 +164,11 @@ TEST_F(StatementMicroSaldoTest, EachLineWritesItsEntriesAndTheAdvancesAndDeletin
   EXPECT_DOUBLE_EQ(double(own.MD), 300.0);
   EXPECT_DOUBLE_EQ(double(own.DAL), 0.0);
   EXPECT_EQ(own.DATUM.Get(), kDate);
-  EXPECT_EQ(ui::TrimText(own.TEXT.view()), "Běžný KB Praha"_kam);
+  EXPECT_EQ(common::TrimText(own.TEXT.view()), "Běžný KB Praha"_kam);
   EXPECT_EQ(advance.TYP, 'b');
   EXPECT_EQ(advance.FAKTURA.str(), "       499");
   EXPECT_DOUBLE_EQ(double(advance.MD), 300.0);
-  EXPECT_EQ(ui::TrimText(advance.TEXT.view()), "Úhrada zálohy:499"_kam);
+  EXPECT_EQ(common::TrimText(advance.TEXT.view()), "Úhrada zálohy:499"_kam);
   // Both invoices are refreshed from the mikrosaldo.
   EXPECT_DOUBLE_EQ(double(StoredInvoice("500").SUM_UHRADA), 300.0);
   EXPECT_DOUBLE_EQ(double(StoredInvoice("499").SUM_UHRADA), 300.0);
@@ -212,7 +212,7 @@ TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndT
     ledger::TAccountingDocumentHeader d{};
     // Entered for statement 1, except 126, entered for statement 99.
     d.DOKLAD = std::string_view(number) == "126" ? "    99" : "     1";
-    d.CISLOVETY = ui::RightAlignNumber(number, 6);
+    d.CISLOVETY = common::RightAlignNumber(number, 6);
     d.SUAUR = "221000";
     d.DATVYST = kDate;
     d.KC_DAL = 250.0;

@@ -50,7 +50,7 @@ class AutomaticPostingRunTest : public MonthlyProcessingTest {
       if (!recfile::ReadRecordAt(f, ledger::LinkBytes(r), n) || r.Link[0] != 0 || r.TYP[0] != 'G') continue;
       char b[120];
       std::snprintf(b, sizeof b, "%.3s %.6s>%.6s %s %.2f %.2f", r.TYP, r.SUAU_R, r.SUAU_S,
-                    ui::TrimText(ledger::FieldView(r.STREDISKO)).c_str(), double(r.MD), double(r.DAL));
+                    common::TrimText(ledger::FieldView(r.STREDISKO)).c_str(), double(r.MD), double(r.DAL));
       out.push_back(b);
     }
     ledger::CloseLinkFile(f);

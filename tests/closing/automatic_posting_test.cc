@@ -14,7 +14,7 @@
 #include "ledger/general_ledger.h"
 #include "ledger/link_files.h"
 #include "posting_form_fixture.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::closing::test {
 namespace {
@@ -129,7 +129,7 @@ class AutomaticPostingTest : public TPostingFormTest {
       ledger::TLedgerRecord r;
       if (!recfile::ReadRecordAt(f, ledger::LedgerBytes(r), n) || r.Link[0] != 0 || r.TYPMATSOUB != 17) continue;
       const double v = double(r.MO_MADATI) - double(r.MO_DAL);
-      out[r.PS_UCET.str() + "/" + ui::TrimText(r.XZAVSTRED.view())] += std::round(v * 100) / 100;
+      out[r.PS_UCET.str() + "/" + common::TrimText(r.XZAVSTRED.view())] += std::round(v * 100) / 100;
     }
     return out;
   }
@@ -141,7 +141,7 @@ class AutomaticPostingTest : public TPostingFormTest {
       if (!recfile::ReadRecordAt(f, ledger::LinkBytes(r), n) || r.Link[0] != 0) continue;
       char b[120];
       std::snprintf(b, sizeof b, "%.6s>%.6s %s %.2f %.2f", r.SUAU_R, r.SUAU_S,
-                    ui::TrimText(ledger::FieldView(r.STREDISKO)).c_str(), double(r.MD), double(r.DAL));
+                    common::TrimText(ledger::FieldView(r.STREDISKO)).c_str(), double(r.MD), double(r.DAL));
       out.push_back(b);
     }
     return out;
@@ -307,8 +307,8 @@ TEST_F(AutomaticPostingTest, AClosingInputWritesNextYearsOpeningState) {
   const std::vector<std::string> lines = ProtocolLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Pro provedení uzávěrky byl spojovací soubor založen nový."),
             lines.end());
-  const std::string current = ui::PeriodSettings.ucetniObdobi;
-  SetCurrentPeriod(ui::NextFiscalYearFirstPeriod(current));
+  const std::string current = common::PeriodSettings.ucetniObdobi;
+  SetCurrentPeriod(common::NextFiscalYearFirstPeriod(current));
   recfile::PRecordFile psms = nullptr;
   ASSERT_TRUE(ledger::OpenLinkFile(psms, ledger::lfOpeningState));
   SetCurrentPeriod(current);

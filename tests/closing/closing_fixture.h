@@ -23,7 +23,7 @@
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
 #include "transfer_fixture.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/entry/period_checks.h"
 #include "ui/entry/progress.h"
 #include "shell/main/dispatcher.h"
@@ -64,8 +64,8 @@ class TClosingTest : public TTransferTest {
     CarrySaldoThroughBridgeHook.Reset();
     SelectMergePeriodsHook.Reset();
     platform::SetClock(&clock_);
-    ui::SystemClockHook.Set([] { return ui::TClockReading{2025, 1, 31, 4, 10, 0}; });
-    ui::SetWorkingDate(ui::DMYToDate(31, 1, 2025));
+    common::SystemClockHook.Set([] { return common::TClockReading{2025, 1, 31, 4, 10, 0}; });
+    common::SetWorkingDate(common::DMYToDate(31, 1, 2025));
     StoreAccountSets();
     shell::TInstallationRecord& ins = shell::InstallationRecord();
     ins.InsHlavKniha = 1;
@@ -78,7 +78,7 @@ class TClosingTest : public TTransferTest {
     ins.VystupniSoubor = 1;
     InitClosingUnit();
     MonthlyProcessingHooks.SecondsSinceMidnight.Set([this] { return seconds_++; });
-    ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
+    common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
   }
   void TearDown() override {
     ledger::CloseGeneralLedger();
@@ -91,9 +91,9 @@ class TClosingTest : public TTransferTest {
     SelectMergePeriodsHook.Reset();
     ui::ResetPeriodChecks();
     ResetMonthlyRun();
-    ui::WriteReportLineHook.Reset();
+    common::WriteReportLineHook.Reset();
     platform::SetClock(nullptr);
-    ui::SystemClockHook.Reset();
+    common::SystemClockHook.Reset();
     TTransferTest::TearDown();
   }
 

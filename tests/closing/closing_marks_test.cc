@@ -93,7 +93,7 @@ TEST_F(ClosingMarksTest, CloseEntryRefusedOrAskedThenCancelTheClosing) {
   MakePeriodFiles("04-24", true);  // a closing protocol left in the next period
   ScriptAnswers({true});
   shell::CommandDispatcher(390);
-  ASSERT_EQ(ui::PeriodSettings.ucetniObdobi, "04-24");
+  ASSERT_EQ(common::PeriodSettings.ucetniObdobi, "04-24");
   ASSERT_THAT(AskedQuestions(), ElementsAre(HasSubstr("03-2024")));
   EXPECT_THAT(PlainMessageText(AskedQuestions()[0]),
               HasSubstr("pro období [04-2024].\n\nÚčetní soubory pro období [05-2024] a následující budou zrušeny"));
@@ -107,7 +107,7 @@ TEST_F(ClosingMarksTest, CloseEntryRefusedOrAskedThenCancelTheClosing) {
               "31.01.25  04:10:00\r\n03-24\r\n\r\nTento soubor blokuje pořizování dat do již uzavřeného období.\r\n");
   }
   EXPECT_FALSE(Closed("04-24"));
-  const int32_t workingDay = int32_t(ui::WorkingDate());
+  const int32_t workingDay = int32_t(common::WorkingDate());
   EXPECT_THAT(Marks("03-24"), ElementsAre(std::pair{workingDay, 255}, std::pair{workingDay, 255}));
 
   // Entry into 03: refused while closed periods are protected, asked
@@ -134,7 +134,7 @@ TEST_F(ClosingMarksTest, CloseEntryRefusedOrAskedThenCancelTheClosing) {
   EXPECT_THAT(rangeTitles, ElementsAre("Zrušení uzávěrky"));
   EXPECT_THAT(PlainMessageText(AskedQuestions().back()),
               HasSubstr("obnovení počátečního stavu účetních souborů za [03-24]"));
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_FALSE(Closed("03-24"));
   EXPECT_FALSE(ui::CheckPeriodOpen("03-24"));
   EXPECT_THAT(Marks("03-24"), ElementsAre(std::pair{0, 0}, std::pair{0, 0}));
@@ -150,7 +150,7 @@ TEST_F(ClosingMarksTest, CancellingARangeDeletesExactlyItsFilesAndThoseOfLaterMo
   std::vector<std::string> bankPeriods;
   std::vector<TClosingMarksWork> invoiceWork;
   ClosingMarkHooks.MarkBankDocuments.Set([&](TClosingMarksWork& w) {
-    bankPeriods.push_back(ui::PeriodSettings.ucetniObdobi);
+    bankPeriods.push_back(common::PeriodSettings.ucetniObdobi);
     ++w.Changed;
   });
   ClosingMarkHooks.MarkReceivedInvoices.Set([&](TClosingMarksWork& w) {
@@ -200,15 +200,15 @@ TEST_F(ClosingMarksTest, CancellingARangeDeletesExactlyItsFilesAndThoseOfLaterMo
   for (size_t i = 0; i < 4; ++i) {
     const TClosingMarksWork& w = invoiceWork[i];
     const char* p = i < 2 ? "03-24" : "02-24";
-    EXPECT_EQ(w.First, ui::PeriodNumber(p));
-    EXPECT_EQ(w.Last, ui::PeriodNumber(i < 2 ? "05-24" : "02-24"));
-    EXPECT_EQ(w.Date, i < 2 ? 0 : ui::WorkingDate());
+    EXPECT_EQ(w.First, common::PeriodNumber(p));
+    EXPECT_EQ(w.Last, common::PeriodNumber(i < 2 ? "05-24" : "02-24"));
+    EXPECT_EQ(w.Date, i < 2 ? 0 : common::WorkingDate());
     EXPECT_EQ(w.Flag, i < 2 ? 0 : 255);
   }
   for (const char* p : {"03-24", "04-24", "05-24"}) EXPECT_THAT(Marks(p), ElementsAre(std::pair{0, 0})) << p;
-  EXPECT_THAT(Marks("02-24"), ElementsAre(std::pair{int32_t(ui::WorkingDate()), 255}));
+  EXPECT_THAT(Marks("02-24"), ElementsAre(std::pair{int32_t(common::WorkingDate()), 255}));
   EXPECT_THAT(reports.back(), HasSubstr("provedeno pro [8] vět."));
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
 }
 
 TEST_F(ClosingMarksTest, WithoutDeletingLaterMonthsOrFrom14OnlyTheFirstPeriodGoesAndNothingIsAsked) {
@@ -259,7 +259,7 @@ TEST_F(ClosingMarksTest, EscapeOrNoEndsTheCancellingWithoutChanges) {
   ScriptAnswers({false});
   EXPECT_FALSE(UpdateClosingMarks(true, false));
   EXPECT_EQ(Listing(), before);
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_THAT(Marks("03-24"), ElementsAre(std::pair{0, 0}));
 }
 

@@ -17,7 +17,7 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/kit/kit_snapshot.h"
 
 namespace orb::closing {
@@ -51,8 +51,8 @@ class DataMergeTest : public ledger::test::TLinkTest {
     ASSERT_TRUE(recfile::CreateAndOpenRecordFile(l));
     for (const TDoc& d : docs) {
       TAccountingDocumentHeader r{};
-      r.DOKLAD = ui::RightAlignNumber(d.number, 6);
-      r.CISLOVETY = ui::RightAlignNumber(d.internal, 6);
+      r.DOKLAD = common::RightAlignNumber(d.number, 6);
+      r.CISLOVETY = common::RightAlignNumber(d.internal, 6);
       r.POCETRADKU = uint8_t(d.lines);
       r.UCETOBDOBI = "00-00";
       ASSERT_TRUE(recfile::AddRecordWithKeys(h, ledger::Bytes(r)));
@@ -82,13 +82,13 @@ class DataMergeTest : public ledger::test::TLinkTest {
     for (int32_t n = 1; n < recfile::FileSizeInRecords(h); ++n) {
       TAccountingDocumentHeader r;
       if (recfile::ReadRecordAt(h, ledger::Bytes(r), n) && !recfile::IsPointerSet(&r))
-        heads[ui::TrimText(r.DOKLAD.view()) + "#" + std::to_string(n)] = {ui::TrimText(r.CISLOVETY.view()),
+        heads[common::TrimText(r.DOKLAD.view()) + "#" + std::to_string(n)] = {common::TrimText(r.CISLOVETY.view()),
                                                                            r.UCETOBDOBI.str()};
     }
     for (int32_t n = 1; n < recfile::FileSizeInRecords(l); ++n) {
       TAccountingDocumentLine r;
       if (recfile::ReadRecordAt(l, ledger::Bytes(r), n) && !recfile::IsPointerSet(&r))
-        lines[r.RADEKCISLO.str()] = ui::TrimText(r.TEXTRADKU.view());
+        lines[r.RADEKCISLO.str()] = common::TrimText(r.TEXTRADKU.view());
     }
     recfile::CloseRecordFile(h);
     recfile::CloseRecordFile(l);
@@ -124,7 +124,7 @@ TEST_F(DataMergeTest, AccountingDocumentsAreRenumberedWithTheirLines) {
   // No work files are left, and the month files are as they were.
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(e.path().filename().string().find("_N"), std::string::npos) << e.path();
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "05-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "05-24");
   EXPECT_FALSE(shell::Naming().TaxRecordsMode);
 }
 

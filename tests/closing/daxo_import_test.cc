@@ -17,8 +17,8 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/kit/kit_snapshot.h"
 
 namespace orb::closing {
@@ -107,8 +107,8 @@ class DaxoImportTest : public ledger::test::TLinkTest {
 TEST_F(DaxoImportTest, KeysUnpackAndOpenItemsTakeTheirDates) {
   const uint8_t packed[] = {3, 0x01, 0x23, 0x4F};
   EXPECT_EQ(UnpackDaxoKey(packed, 17), " ()+-9");
-  const uint16_t d1 = ui::DayNumberToShortDate(ui::DMYToDate(5, 3, 2024));
-  const uint16_t d2 = ui::DayNumberToShortDate(ui::DMYToDate(20, 3, 2024));
+  const uint16_t d1 = common::DayNumberToShortDate(common::DMYToDate(5, 3, 2024));
+  const uint16_t d2 = common::DayNumberToShortDate(common::DMYToDate(20, 3, 2024));
   TMatrix m;
   const std::string key = "01120000000311000000000471100001";
   m.Add(1, key + "7", {100, 0, 20, 5, 1, 0}, d1, 0);
@@ -122,13 +122,13 @@ TEST_F(DaxoImportTest, KeysUnpackAndOpenItemsTakeTheirDates) {
   EXPECT_EQ(saldo[0].Invoice, "0000004711");
   EXPECT_EQ(saldo[0].Document, "    17");
   EXPECT_EQ(saldo[0].Type, 'O');
-  EXPECT_EQ(ui::TrimText(saldo[0].Text), "311000/0000004711");
-  EXPECT_EQ(saldo[0].Date, ui::DMYToDate(5, 3, 2024));
+  EXPECT_EQ(common::TrimText(saldo[0].Text), "311000/0000004711");
+  EXPECT_EQ(saldo[0].Date, common::DMYToDate(5, 3, 2024));
   EXPECT_EQ(saldo[0].EvidenceDate, 0);
   EXPECT_DOUBLE_EQ(saldo[0].Md, 121);
   EXPECT_DOUBLE_EQ(saldo[0].Dal, 5);
-  EXPECT_EQ(saldo[1].Date, ui::DMYToDate(20, 3, 2024));
-  EXPECT_EQ(saldo[1].EvidenceDate, ui::DMYToDate(20, 3, 2024));
+  EXPECT_EQ(saldo[1].Date, common::DMYToDate(20, 3, 2024));
+  EXPECT_EQ(saldo[1].EvidenceDate, common::DMYToDate(20, 3, 2024));
   EXPECT_EQ(saldo[2].Date, 0);
   EXPECT_EQ(saldo[2].EvidenceDate, 0);
   EXPECT_NE(::testing::PrintToString(reports).find("Hotovo."), std::string::npos);
@@ -157,7 +157,7 @@ TEST_F(DaxoImportTest, ViewsAndSumsOfTheLedger) {
   EXPECT_DOUBLE_EQ(v1.CO_MADATI.ToDouble(), 8);
   EXPECT_DOUBLE_EQ(v1.CO_DAL.ToDouble(), 12);
   const ledger::TLedgerRecord& v2 = ledger.at({2, "501000"});
-  EXPECT_NE(ui::TrimText(v2.XZAVSTRED.view()).find("1120"), std::string::npos);
+  EXPECT_NE(common::TrimText(v2.XZAVSTRED.view()).find("1120"), std::string::npos);
   EXPECT_DOUBLE_EQ(v2.MO_MADATI.ToDouble(), 2);
   EXPECT_DOUBLE_EQ(ledger.at({1, "211000"}).PSR_MADATI.ToDouble(), 7);
   EXPECT_EQ(ledger.size(), 3u);

@@ -19,7 +19,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const int32_t kDate = ui::DMYToDate(15, 3, 2024);
+const int32_t kDate = common::DMYToDate(15, 3, 2024);
 
 // An expected record as the pair tables describe it.
 struct TWant {
@@ -33,7 +33,7 @@ struct TWant {
 TLinkRecord Expected(const TWant& w, void (*more)(TLinkRecord&) = nullptr) {
   TLinkRecord r;
   ledger::ClearLinkRecord(r);
-  r.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+  r.OBDOBI = uint16_t(common::PeriodNumber("03-24"));
   SetField(r.TYP, w.typ);
   SetField(r.SUAU_R, w.r);
   SetField(r.SUAU_S, w.s);
@@ -43,7 +43,7 @@ TLinkRecord Expected(const TWant& w, void (*more)(TLinkRecord&) = nullptr) {
   SetField(r.TEXT, Utf8ToKamenicky(w.text));
   r.DATUM = kDate;
   r.DATUM_VYST = kDate;
-  r.DENSPLAT = ui::DayNumberToShortDate(ui::DMYToDate(29, 3, 2024));
+  r.DENSPLAT = common::DayNumberToShortDate(common::DMYToDate(29, 3, 2024));
   r.MD = w.md;
   r.DAL = w.dal;
   if (!w.cmKod.empty()) {
@@ -173,7 +173,7 @@ TEST_F(DocumentTransferTest, MissingLinesAndUnbalancedDocumentsAreProtocolLinesA
 
 TEST_F(DocumentTransferTest, ProcessedMarkOnlyWhileTheRunHasNoErrors) {
   shell::InstallationRecord().InsUlozPriznakZprac = 1;
-  ui::SetWorkingDate(ui::DMYToDate(2, 4, 2024));
+  common::SetWorkingDate(common::DMYToDate(2, 4, 2024));
   TAccountingDocumentHeader a = Doc(1, "301", "221000", 100, 0);
   Store(a, {DocLine(a, 1, "518000", 100)});
   TAccountingDocumentHeader b = Doc(2, "302", "221000", 100, 0);
@@ -184,7 +184,7 @@ TEST_F(DocumentTransferTest, ProcessedMarkOnlyWhileTheRunHasNoErrors) {
   const std::vector<TAccountingDocumentHeader> h = Headers();
   ASSERT_EQ(h.size(), 3u);
   EXPECT_EQ(h[0].CISUZA, 255);
-  EXPECT_EQ(int32_t(h[0].DATUZA), ui::DMYToDate(2, 4, 2024));
+  EXPECT_EQ(int32_t(h[0].DATUZA), common::DMYToDate(2, 4, 2024));
   EXPECT_EQ(h[1].CISUZA, 0);
   EXPECT_EQ(h[2].CISUZA, 0);  // after the first error no mark
 }
@@ -210,7 +210,7 @@ TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
       {psCredit, dkLoss, {{"KA+", "311000", "563000", "", 0, 10, loss}}},
   };
   TransferHooks.DocumentExchangeDifference.Set([&](const TAccountingDocumentHeader& h, const TAccountingDocumentLine&) {
-    const TDifferenceCase& c = cases[size_t(std::stoi(ui::TrimText(h.DOKLAD.view())) - 401)];
+    const TDifferenceCase& c = cases[size_t(std::stoi(common::TrimText(h.DOKLAD.view())) - 401)];
     return TExchangeDifference{c.kind, c.side, 10};
   });
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -238,8 +238,8 @@ TEST_F(DocumentTransferTest, ExchangeDifferencePairsOfTheFourPaymentCases) {
       EXPECT_DOUBLE_EQ(double(r.DAL), w.dal);
       EXPECT_DOUBLE_EQ(double(m.MD), w.dal);
       EXPECT_DOUBLE_EQ(double(m.DAL), w.md);
-      EXPECT_EQ(ui::TrimText(FieldText(r.TEXT)), w.text);
-      EXPECT_EQ(ui::TrimText(FieldText(r.DOKLAD)), std::to_string(401 + k));
+      EXPECT_EQ(common::TrimText(FieldText(r.TEXT)), w.text);
+      EXPECT_EQ(common::TrimText(FieldText(r.DOKLAD)), std::to_string(401 + k));
     }
   }
   EXPECT_EQ(at, got.size());
@@ -287,7 +287,7 @@ TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConver
   // The invoice of the document is in a withdrawn currency; the currency
   // list is not open.
   TransferHooks.FindInvoiceCurrency.Set([](std::string_view number, uint8_t kind, std::string& code, std::string& period) {
-    EXPECT_EQ(ui::TrimText(number), "2024009");
+    EXPECT_EQ(common::TrimText(number), "2024009");
     EXPECT_EQ(kind, 1);
     code = "DEM";
     period = "03-24";

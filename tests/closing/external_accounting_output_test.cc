@@ -14,7 +14,7 @@
 #include "dbfread_dump.h"
 #include "exchange/dbf_file.h"
 #include "shell/startup/shell_util.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::closing {
 namespace {
@@ -31,8 +31,8 @@ class ExternalOutputTest : public ::testing::Test {
     s.Monthly = true;
     s.IdPodniku = 12;
     s.IdOkresu = 34;
-    s.WorkingDate = ui::DMYToDate(15, 1, 2000);
-    exchange::ExchangeCodePage() = ui::cpLatin2;
+    s.WorkingDate = common::DMYToDate(15, 1, 2000);
+    exchange::ExchangeCodePage() = common::cpLatin2;
   }
   void TearDown() override {
     exchange::ResetDbfCodePageState();
@@ -42,8 +42,8 @@ class ExternalOutputTest : public ::testing::Test {
     TClosingItem i;
     i.Type = kReceivedItem;
     i.Document = "    17";
-    i.IssueDate = ui::DMYToDate(5, 12, 1999);
-    i.DueDate = ui::DMYToDate(20, 12, 1999);
+    i.IssueDate = common::DMYToDate(5, 12, 1999);
+    i.DueDate = common::DMYToDate(20, 12, 1999);
     i.PartnerAccount = "321000";
     i.Invoice = "  19990042";
     i.Account = "501000";
@@ -72,11 +72,11 @@ class ExternalOutputTest : public ::testing::Test {
     TClosingItem i;
     i.Type = kBankItem;
     i.Document = "     4";
-    i.IssueDate = ui::DMYToDate(7, 12, 1999);
+    i.IssueDate = common::DMYToDate(7, 12, 1999);
     i.PartnerAccount = "221000";
     i.Account = "321000";
     i.Invoice = "  19990042";
-    i.PaymentDate = ui::DMYToDate(6, 12, 1999);
+    i.PaymentDate = common::DMYToDate(6, 12, 1999);
     i.Amount = 100;
     i.Side = 1;
     return i;
@@ -127,7 +127,7 @@ TEST_F(ExternalOutputTest, AmountTextsNamesAndSlots) {
   EXPECT_EQ(TextFileName(s), "EXPORT.TXT");
   s.TextTemplate = "UI2.TXT";  // too short for the marks: used as it is
   EXPECT_EQ(TextFileName(s), "UI2.TXT");
-  s.WorkingDate = ui::DMYToDate(15, 3, 2000);
+  s.WorkingDate = common::DMYToDate(15, 3, 2000);
   EXPECT_EQ(DbfOneFileName("UC1", s), "UC115CA1.DBF");
 }
 

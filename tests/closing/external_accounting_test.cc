@@ -20,7 +20,7 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/field_pictures.h"
@@ -57,7 +57,7 @@ TClosingItem Item(uint16_t type, std::string_view document, double amount) {
   TClosingItem i;
   i.Type = type;
   i.Document = std::string(document);
-  i.IssueDate = ui::DMYToDate(3, 12, 2024);
+  i.IssueDate = common::DMYToDate(3, 12, 2024);
   i.PartnerAccount = type == kBankItem ? "221000" : "321000";
   i.Account = "501000";
   i.Amount = amount;
@@ -93,7 +93,7 @@ class ExternalClosingTest : public ledger::test::TLinkTest {
     ins.ExtClosing520 = 1;
     ins.InsHlavKniha = 0;
     ins.InsSaldo = 0;
-    ui::SetWorkingDate(ui::DMYToDate(31, 12, 2024));
+    common::SetWorkingDate(common::DMYToDate(31, 12, 2024));
     ExternalClosingHooks.IdOkresu.Set([] { return int32_t(5); });
     ExternalClosingHooks.IdPodniku.Set([] { return int32_t(7); });
     ExternalClosingHooks.WorkplaceSwitch.Set([] { return false; });
@@ -181,7 +181,7 @@ TEST_F(ExternalClosingTest, ExtraordinaryClosingsWriteOnlyWhatIsNotClosedAndTheM
   ASSERT_TRUE(Run(ecmExtraordinary));
   EXPECT_EQ(shell::InstallationRecord().Uzaverka, 1);
   EXPECT_EQ(received[0].doc.Mark, 1);
-  EXPECT_EQ(received[0].doc.MarkDate, ui::DMYToDate(31, 12, 2024));
+  EXPECT_EQ(received[0].doc.MarkDate, common::DMYToDate(31, 12, 2024));
   EXPECT_EQ(fs::path(LastExternalClosing().TextFile).filename(), "UI2ORB1M.AYC");
   std::string text = TextFile();
   EXPECT_EQ(Lines(text, "141,"), 2);
@@ -216,7 +216,7 @@ TEST_F(ExternalClosingTest, ExtraordinaryClosingsWriteOnlyWhatIsNotClosedAndTheM
   EXPECT_NE(protocol.find("Přijatá FA číslo : [R3]"), std::string::npos) << protocol;
   EXPECT_NE(protocol.find("Vety 141 : 1"), std::string::npos) << protocol;
   // The monthly closing moved to the next period.
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "13-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "13-24");
   EXPECT_EQ(shell::InstallationRecord().PoslUzaObdobi.str(), "12-24");
 }
 

@@ -17,11 +17,11 @@
 #include "print/viewer.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::closing::test {
 
-inline void SetUpExternalClosing(const std::string& folder, std::string_view textName, ui::TDayNumber workingDate,
+inline void SetUpExternalClosing(const std::string& folder, std::string_view textName, common::TDayNumber workingDate,
                                  bool workplaceSwitch = false) {
   ResetExternalClosingSources();
   ResetExternalClosingHooks();
@@ -34,7 +34,7 @@ inline void SetUpExternalClosing(const std::string& folder, std::string_view tex
   ins.Uzaverka = 0;
   ins.InsHlavKniha = 0;
   ins.InsSaldo = 0;
-  ui::SetWorkingDate(workingDate);
+  common::SetWorkingDate(workingDate);
   ExternalClosingHooks.IdPodniku.Set([] { return int32_t(7); });
   ExternalClosingHooks.IdOkresu.Set([] { return int32_t(5); });
   ExternalClosingHooks.WorkplaceSwitch.Set([workplaceSwitch] { return workplaceSwitch; });

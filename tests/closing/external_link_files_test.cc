@@ -24,7 +24,7 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_snapshot.h"
@@ -120,7 +120,7 @@ struct TDaxo {
     Str(slot, 8, "20", 3);
     Str(slot, 43, "77", 6);
     Str(slot, 50, "2024005", 10);
-    const uint16_t date = uint16_t(ui::DayNumberToShortDate(ui::DMYToDate(15, 3, 2024)));
+    const uint16_t date = uint16_t(common::DayNumberToShortDate(common::DMYToDate(15, 3, 2024)));
     std::memcpy(&slot[61], &date, 2);
     Str(slot, 63, "MATERIAL", 15);
     const double quantity = 2.5;
@@ -194,11 +194,11 @@ TEST_F(ExternalLinkFilesTest, EveryKindReachesTheLinkingFileWithItsSumsInTheProt
   EXPECT_EQ(std::string(records[2].SUAU_R, 6), "501000");
   EXPECT_EQ(std::string(records[2].TYP, 3), "DB+");
   EXPECT_EQ(records[2].ICO.str(), "12345678");
-  EXPECT_EQ(int32_t(records[2].DATUM), ui::DMYToDate(15, 3, 2024));
+  EXPECT_EQ(int32_t(records[2].DATUM), common::DMYToDate(15, 3, 2024));
   EXPECT_EQ(std::string(records[3].TYP, 3), "AGR");
   EXPECT_EQ(std::string(records[3].STREDISKO, 5), "   12");
   EXPECT_EQ(std::string(records[3].FAKTURA, 10), "      4711");
-  EXPECT_EQ(int32_t(records[3].DATUM), ui::DMYToDate(15, 3, 2024));
+  EXPECT_EQ(int32_t(records[3].DATUM), common::DMYToDate(15, 3, 2024));
   EXPECT_EQ(std::string(records[4].TYP, 1), "E");
   EXPECT_EQ(std::string(records[4].TYP + 2, 1), "+");
   EXPECT_EQ(std::string(records[5].TYP + 2, 1), "-");

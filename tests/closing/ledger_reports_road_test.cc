@@ -25,7 +25,7 @@
 #include "shell/startup/file_names.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "transfer_fixture.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing::test {
@@ -45,9 +45,9 @@ class LedgerRoadTest : public TTransferTest {
     shell::TInstallationRecord& ins = shell::InstallationRecord();
     ins.UctovatUcetDokl = 1;
     ins.InsHlavKniha = 1;
-    ui::AmountSettings.normalizaceDat = true;
+    common::AmountSettings.normalizaceDat = true;
     ledger::test::LoadDefaultAccountSetCache();
-    ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
+    common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
 
     // D1, D2 on the cash account, D3, D4 on the bank account.
     TAccountingDocumentHeader d1 = Doc(1, "1", "211000", 1210, 0);
@@ -79,7 +79,7 @@ class LedgerRoadTest : public TTransferTest {
     EXPECT_EQ(ledger::LinkFiles().File, nullptr) << "the run leaves its linking file open";
     print::ResetReportOutput();
     print::InitReportOutput();
-    ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
+    common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
     ledger::InitLedgerModule();
     // The viewer shows the report; its first screen is kept and Esc leaves.
     print::ViewerHooks().ViewerKey.Set([this] {
@@ -95,7 +95,7 @@ class LedgerRoadTest : public TTransferTest {
     print::ResetViewer();
     ResetMonthlyProcessingHooks();
     ResetMonthlyRun();
-    ui::WriteReportLineHook.Reset();
+    common::WriteReportLineHook.Reset();
     shell::ClearModuleEntries();
     TTransferTest::TearDown();
   }

@@ -22,7 +22,7 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/kit/kit_snapshot.h"
 
 namespace orb::closing {
@@ -82,8 +82,8 @@ class LinkExportTest : public ledger::test::TLinkTest {
   static TLinkRecord Posting(std::string_view account, std::string_view counter, double md, double dal) {
     TLinkRecord r = ledger::test::Posting(account, counter, md);
     r.DAL = dal;
-    r.OBDOBI = uint16_t(ui::PeriodNumber("12-24"));
-    r.DATUM = ui::DMYToDate(10, 12, 2024);
+    r.OBDOBI = uint16_t(common::PeriodNumber("12-24"));
+    r.DATUM = common::DMYToDate(10, 12, 2024);
     Set(r.DOKLAD, "    17");
     return r;
   }
@@ -241,7 +241,7 @@ TEST_F(LinkExportTest, PerformanceOfThousandStopsTheDaxoExportAndCopiesNothing) 
 
 TEST_F(LinkExportTest, DbfFormReadsInDbfreadAndBackWithTheSameSums) {
   WriteLinkFile(ledger::lfPeriod, Sample());
-  exchange::ExchangeCodePage() = ui::cpLatin2;
+  exchange::ExchangeCodePage() = common::cpLatin2;
   exchange::TBatchDbfParams batch;
   batch.Folder = dir.path();
   batch.ShowSummary = false;

@@ -25,7 +25,7 @@ class MergedLinkFilesTest : public TClosingTest {
       ledger::SetLinkRecordField(r, 2, "395000");
       ledger::SetLinkRecordField(r, 3, "UA+");
       ledger::SetLinkRecordField(r, 15, std::string(period));
-      r.OBDOBI = ui::PeriodNumber(period);
+      r.OBDOBI = common::PeriodNumber(period);
       r.MD = 100;
       ASSERT_TRUE(ledger::AppendLinkRecordPair(f, r));
     }
@@ -67,7 +67,7 @@ TEST_F(MergedLinkFilesTest, TheChosenMonthsWithDataMakeTheYearlyFile) {
   EXPECT_THAT(offered, ElementsAre(true, true, true, false, false, false, false, false, false, false, false, false,
                                    false, false));
   ASSERT_THAT(questions, ElementsAre(HasSubstr("do ročního souboru za vybraná období ?")));
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_THAT(IndexOrder(ledger::lfYear), ElementsAre("211000 03-24", "311000 01-24", "395000 03-24", "395000 01-24"));
   ASSERT_FALSE(reports.empty());
   EXPECT_THAT(reports.back(), HasSubstr("Načtení dat : 01-2024"));
@@ -98,7 +98,7 @@ TEST_F(MergedLinkFilesTest, ARangeAcrossTheYearsEndMakesTheMultiYearFileWithOneL
   });
   MergeLinkFilesMultiYear();
   ASSERT_THAT(questions, ElementsAre(HasSubstr("do souboru za více let?")));
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_THAT(IndexOrder(ledger::lfAllYears),
               ElementsAre("211000 14-23", "311000 12-23", "395000 14-23", "395000 12-23", "395000 02-24",
                           "501000 02-24"));

@@ -30,7 +30,7 @@
 #include "codelists/currencies.h"
 #include "run_fixture.h"
 #include "transfer_fixture.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing::test {
@@ -283,7 +283,7 @@ TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPerio
   shell::InstallationRecord().InsSaldo = 1;
   shell::InstallationRecord().UctovatDofa = 1;
   shell::GlobalSettings().Values["Ucetnictvi/Saldo_KurzoveRozdily"] = "1";
-  shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd = ui::DMYToDate(1, 1, 2002);
+  shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd = common::DMYToDate(1, 1, 2002);
   struct TCase {
     const char* period;
     int saldo, balanceDay, sources;
@@ -296,7 +296,7 @@ TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPerio
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.period);
-    ui::PeriodSettings.ucetniObdobi = c.period;
+    common::PeriodSettings.ucetniObdobi = c.period;
     shell::Naming().UcetniObdobi = c.period;
     int saldo = 0, balanceDay = 0, sources = 0;
     bool ledgerBefore = false;
@@ -318,7 +318,7 @@ TEST_F(MonthlyProcessingTest, TheSaldokontoStepRunsOnceAtItsPlaceAndClosingPerio
     EXPECT_EQ(ledgerBefore, c.ledgerPostedBeforeSaldo);
   }
   shell::GlobalSettings().Values.erase("Ucetnictvi/Saldo_KurzoveRozdily");
-  ui::PeriodSettings.ucetniObdobi = "03-24";
+  common::PeriodSettings.ucetniObdobi = "03-24";
   shell::Naming().UcetniObdobi = "03-24";
 }
 
@@ -337,24 +337,24 @@ TEST_F(MonthlyProcessingTest, ProcessPeriodsRunsExactlyTheChosenPeriodsAndStopsA
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.start + std::string(" x") + std::to_string(c.count));
-    ui::PeriodSettings.ucetniObdobi = c.start;
+    common::PeriodSettings.ucetniObdobi = c.start;
     shell::Naming().UcetniObdobi = c.start;
     int closings = 0;
     MonthlyProcessingHooks.ClosePeriodStep.Set([&] {
       if (closings >= c.closingsAllowed) return false;
       ++closings;
-      const std::string next = ui::NextPeriodWithClosing(ui::PeriodSettings.ucetniObdobi);
-      ui::PeriodSettings.ucetniObdobi = next;
+      const std::string next = common::NextPeriodWithClosing(common::PeriodSettings.ucetniObdobi);
+      common::PeriodSettings.ucetniObdobi = next;
       shell::Naming().UcetniObdobi = next;
       return true;
     });
     TPeriodErrors errors;
     EXPECT_EQ(ProcessPeriods(table, c.count, errors), c.wantDone);
     EXPECT_EQ(closings, c.wantClosings);
-    EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, c.endPeriod);
+    EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.endPeriod);
     EXPECT_FALSE(MonthlyRun().MultiPeriod);
   }
-  ui::PeriodSettings.ucetniObdobi = "03-24";
+  common::PeriodSettings.ucetniObdobi = "03-24";
   shell::Naming().UcetniObdobi = "03-24";
 }
 

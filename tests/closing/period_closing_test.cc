@@ -16,11 +16,11 @@ class PeriodClosingTest : public TClosingTest {
   void SetUp() override {
     TClosingTest::SetUp();
     PeriodClosingHooks.CreateNextSaldoInitialState.Set([this] {
-      steps.push_back("saldo " + ui::PeriodSettings.ucetniObdobi);
+      steps.push_back("saldo " + common::PeriodSettings.ucetniObdobi);
       return true;
     });
-    PeriodClosingHooks.CloseAssetPeriod.Set([this] { steps.push_back("assets " + ui::PeriodSettings.ucetniObdobi); });
-    PeriodClosingHooks.CloseSmallAssetPeriod.Set([this] { steps.push_back("small " + ui::PeriodSettings.ucetniObdobi); });
+    PeriodClosingHooks.CloseAssetPeriod.Set([this] { steps.push_back("assets " + common::PeriodSettings.ucetniObdobi); });
+    PeriodClosingHooks.CloseSmallAssetPeriod.Set([this] { steps.push_back("small " + common::PeriodSettings.ucetniObdobi); });
   }
   // A file of the period folder with a few bytes.
   static void Touch(std::string_view period, const std::string& name) {
@@ -49,7 +49,7 @@ TEST_F(PeriodClosingTest, ALedgerThatCannotBeCarriedStopsTheClosingBeforeAnythin
   }
   SetCurrentPeriod("12-24");
   EXPECT_FALSE(ClosePeriodStep(false));
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "12-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "12-24");
   EXPECT_THAT(steps, IsEmpty());
   EXPECT_FALSE(Has("12-24", "UZA_1224.TXT"));
   EXPECT_EQ(ins.PoslUzaObdobi.str(), "11-24");
@@ -76,7 +76,7 @@ TEST_F(PeriodClosingTest, EachClosingMovesOnCarriesTheLedgerWhenItShouldAndClear
     for (const std::string& f : c.made) Touch(c.to, f);
     SetCurrentPeriod(c.from);
     ASSERT_TRUE(ClosePeriodStep(false));
-    EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, c.to);
+    EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.to);
     EXPECT_THAT(steps, ElementsAre("saldo " + c.from, "assets " + c.from, "small " + c.from));
     for (const std::string& f : c.made) {
       const bool gone = std::find(c.gone.begin(), c.gone.end(), f) != c.gone.end();
@@ -112,7 +112,7 @@ TEST_F(PeriodClosingTest, Closing14FillsTheOpeningStatementsThroughTheBridgeReco
   }
   SetCurrentPeriod("14-24");
   ASSERT_TRUE(ClosePeriodStep(false));
-  ASSERT_EQ(ui::PeriodSettings.ucetniObdobi, "01-25");
+  ASSERT_EQ(common::PeriodSettings.ucetniObdobi, "01-25");
 
   std::vector<std::tuple<std::string, double, double>> level1;
   for (const auto& [account, r] : LedgerOf("01-25"))

@@ -41,7 +41,7 @@ class ProcessingOverviewTest : public MonthlyProcessingTest {
   void MovePeriodOnClosing() {
     MonthlyProcessingHooks.ClosePeriodStep.Set([this] {
       ++closings;
-      SetCurrentPeriod(ui::NextPeriodWithClosing(ui::PeriodSettings.ucetniObdobi));
+      SetCurrentPeriod(common::NextPeriodWithClosing(common::PeriodSettings.ucetniObdobi));
       return true;
     });
   }
@@ -87,7 +87,7 @@ TEST_F(ProcessingOverviewTest, AWholeYearRunsThroughTheClosingsAndOffersTheProto
   shell::InstallationRecord().InsSaldo = 1;
   MovePeriodOnClosing();
   // The saldokonto step fails in February only: an error, no stop.
-  MonthlyProcessingHooks.ProcessSaldo.Set([] { return ui::PeriodSettings.ucetniObdobi != "02-24"; });
+  MonthlyProcessingHooks.ProcessSaldo.Set([] { return common::PeriodSettings.ucetniObdobi != "02-24"; });
   // Yes to the year, no to the protocols.
   std::vector<bool> answers = {true, false};
   std::vector<std::string> asked;
@@ -102,7 +102,7 @@ TEST_F(ProcessingOverviewTest, AWholeYearRunsThroughTheClosingsAndOffersTheProto
   shell::CommandDispatcher(314);
   EXPECT_EQ(Keys().Pending(), 0u);
   EXPECT_EQ(closings, 13);
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "14-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "14-24");
   ASSERT_EQ(asked.size(), 2u);
   const std::string confirm = asked[0];
   EXPECT_THAT(confirm, HasSubstr("za období [\x01" "01-24\x01] až [\x01" "14-24\x01]?"));
@@ -128,7 +128,7 @@ TEST_F(ProcessingOverviewTest, ARangeReportsDoneOnlyWhenEveryPeriodRan) {
     MonthlyProcessingHooks.ClosePeriodStep.Set([&] {
       if (closings >= c.closingsAllowed) return false;
       ++closings;
-      SetCurrentPeriod(ui::NextPeriodWithClosing(ui::PeriodSettings.ucetniObdobi));
+      SetCurrentPeriod(common::NextPeriodWithClosing(common::PeriodSettings.ucetniObdobi));
       return true;
     });
     reports.clear();
@@ -136,7 +136,7 @@ TEST_F(ProcessingOverviewTest, ARangeReportsDoneOnlyWhenEveryPeriodRan) {
     ledger::TPeriodTable table;
     ledger::ListPeriodsForMerge(table);
     ProcessPeriodRange(table, 3);
-    EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, c.end);
+    EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.end);
     EXPECT_TRUE(questions.empty());
     ASSERT_EQ(reports.size(), c.done ? 1u : 0u);
     if (c.done) EXPECT_THAT(reports[0], HasSubstr("Zpracování proběhlo bez chyb."));

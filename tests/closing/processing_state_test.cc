@@ -10,7 +10,7 @@
 #include "closing/closing_module.h"
 #include "platform/keys.h"
 #include "shell/main/dispatcher.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/kit/kit_pick.h"
 
 namespace orb::closing::test {
@@ -37,7 +37,7 @@ class ProcessingStateTest : public TTransferTest {
 };
 
 TEST_F(ProcessingStateTest, ErrorFlagHasFourLinesAndClearingRemovesIt) {
-  ui::SetWorkingDate(ui::DMYToDate(2, 4, 2024));
+  common::SetWorkingDate(common::DMYToDate(2, 4, 2024));
   ASSERT_TRUE(SetProcessingErrorFlag(false));
   const std::string text = ReadFile(shell::GetPeriodErrorsName());
   EXPECT_TRUE(std::regex_match(text, std::regex("02\\.04\\.24  \\d\\d:\\d\\d:\\d\\d\r\n03-24\r\n\r\n"
@@ -57,7 +57,7 @@ TEST_F(ProcessingStateTest, TwentyYearsOfPeriodsAroundTheCurrentOne) {
   EXPECT_EQ(ProcessingStateInitialRow(), 10 * 14 + 3);
   EXPECT_EQ(ProcessingStatePeriod(ProcessingStateInitialRow()), "03-24");
   // A year of the 1990s: the rows cross the century.
-  ui::PeriodSettings.ucetniObdobi = "05-98";
+  common::PeriodSettings.ucetniObdobi = "05-98";
   EXPECT_EQ(ProcessingStatePeriod(1), "01-88");
   EXPECT_EQ(ProcessingStatePeriod(280), "14-07");
 }
@@ -82,16 +82,16 @@ TEST_F(ProcessingStateTest, RowColumnsFollowTheFilesOfThePeriod) {
   EXPECT_EQ(Row(RowOf("03-24"), errors), " \x01 03-2024  " + stamp + " \x01│\x01 " + placeholder + " Chyby ");
   EXPECT_TRUE(errors);
   // 02-24 never processed but closed: the closing protocol's first line.
-  ui::PeriodSettings.ucetniObdobi = "02-24";
+  common::PeriodSettings.ucetniObdobi = "02-24";
   shell::Naming().UcetniObdobi = "02-24";
   WriteFile(shell::GetPeriodClosingProtocolName(), "05.03.24  10:15:00\r\nUzávěrka\r\n");
-  ui::PeriodSettings.ucetniObdobi = "03-24";
+  common::PeriodSettings.ucetniObdobi = "03-24";
   shell::Naming().UcetniObdobi = "03-24";
   EXPECT_EQ(Row(RowOf("02-24"), errors), " \x01 02-2024  " + placeholder + " \x01│\x01 05.03.24  10:15:00");
   EXPECT_FALSE(errors);
   // Untouched, and the current period is back after each row.
   EXPECT_EQ(Row(1, errors), " \x01 01-2014  " + placeholder + " \x01│\x01 " + placeholder);
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_EQ(GetFileDateTimeText("\\NIKDE\\NIC.DAT", io), "");
   EXPECT_NE(io, 0);
 }

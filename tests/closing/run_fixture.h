@@ -13,7 +13,7 @@
 #include "ledger/ledger_posting.h"
 #include "shell/startup/folders.h"
 #include "transfer_fixture.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing::test {
@@ -28,7 +28,7 @@ class MonthlyProcessingTest : public TTransferTest {
     ins.UctovatUcetDokl = 1;
     ins.InsHlavKniha = 1;
     ins.InsVyslStred = 1;
-    ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
+    common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
     MonthlyProcessingHooks.SecondsSinceMidnight.Set([this] { return clock_++; });
     // Three documents in the pair; the run opens the files itself.
     TAccountingDocumentHeader d1 = Doc(1, "101", "221000", 1000, 0);
@@ -49,7 +49,7 @@ class MonthlyProcessingTest : public TTransferTest {
     ui::ProgressState().InterruptRequested = false;
     ResetMonthlyProcessingHooks();
     ResetMonthlyRun();
-    ui::WriteReportLineHook.Reset();
+    common::WriteReportLineHook.Reset();
     TTransferTest::TearDown();
   }
   std::vector<std::string> RunProtocol() {

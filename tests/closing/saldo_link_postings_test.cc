@@ -4,7 +4,7 @@
 #include "closing/saldo_link_postings.h"
 
 #include "transfer_fixture.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::closing::test {
 namespace {
@@ -25,8 +25,8 @@ class SaldoLinkPostingsTest : public TTransferTest {
     e.TYP = 'O';
     e.OBDOBI = "12-24";
     e.DOKLAD = "   501";
-    e.DATUM = ui::DMYToDate(31, 12, 2024);
-    e.DATUM_EVID = ui::DMYToDate(15, 11, 2024);
+    e.DATUM = common::DMYToDate(31, 12, 2024);
+    e.DATUM_EVID = common::DMYToDate(15, 11, 2024);
     e.MD = md;
     e.DAL = dal;
     e.TEXT = "Faktura EUR";
@@ -93,9 +93,9 @@ TEST_F(SaldoLinkPostingsTest, BalanceDayDifferencesTakeTheirPairsBySideAndKind) 
       EXPECT_EQ(r.CM_KOD.str(), "EUR");
       EXPECT_DOUBLE_EQ(r.CM_KURZ.ToDouble(), 25.5);
       EXPECT_DOUBLE_EQ(r.CM_MADATI.ToDouble(), 0);
-      EXPECT_EQ(int32_t(r.DATUM), ui::DMYToDate(15, 11, 2024));
-      EXPECT_EQ(int32_t(r.DATUM_VYST), ui::DMYToDate(15, 11, 2024));
-      EXPECT_EQ(ui::ShortDateToDayNumber(r.DENSPLAT), ui::DMYToDate(31, 12, 2024));
+      EXPECT_EQ(int32_t(r.DATUM), common::DMYToDate(15, 11, 2024));
+      EXPECT_EQ(int32_t(r.DATUM_VYST), common::DMYToDate(15, 11, 2024));
+      EXPECT_EQ(common::ShortDateToDayNumber(r.DENSPLAT), common::DMYToDate(31, 12, 2024));
     }
   }
 }
@@ -132,7 +132,7 @@ TEST_F(SaldoLinkPostingsTest, CorrectionsAreNumberedAdditionsAndReplacements) {
       EXPECT_EQ(FieldText(got[i].SUAU_R), "311100");
       EXPECT_EQ(FieldText(got[i].SUAU_S), "395999");
       EXPECT_EQ(std::string(got[i].TYP, 3), "OA+");
-      EXPECT_EQ(got[i].OBDOBI, ui::PeriodNumber("12-24"));
+      EXPECT_EQ(got[i].OBDOBI, common::PeriodNumber("12-24"));
     }
   }
   EXPECT_FALSE(ledger::LinkFiles().Numbering);

@@ -25,8 +25,8 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "transfer_fixture.h"
-#include "ui/common/dates.h"
-#include "ui/common/num_picture.h"
+#include "common/dates.h"
+#include "common/num_picture.h"
 
 namespace orb::closing::test {
 namespace {
@@ -114,7 +114,7 @@ struct TFakeStock {
     h.CISDRPOH = kind;
     h.DOKLAD = doklad;
     h.FAKTURA = "2024000017";
-    h.DATPOHYB = ui::DMYToDate(12, 3, 2024);
+    h.DATPOHYB = common::DMYToDate(12, 3, 2024);
     h.LineCount = uint8_t(lineCount < 0 ? int(docLines.size()) : lineCount);
     headers.push_back({record, h});
     for (size_t i = 0; i < docLines.size(); ++i) {
@@ -170,7 +170,7 @@ class StockPostingTest : public TTransferTest {
   }
   static TLinkRow Row(const TLinkRecord& r) {
     return {FieldText(r.SUAU_R), FieldText(r.SUAU_S), FieldText(r.TYP), FieldText(r.DOKLAD),
-            r.MD.ToDouble(),     r.DAL.ToDouble(),    ui::TrimText(FieldText(r.TEXT))};
+            r.MD.ToDouble(),     r.DAL.ToDouble(),    common::TrimText(FieldText(r.TEXT))};
   }
   std::vector<TLinkRow> Rows() {
     std::vector<TLinkRow> out;
@@ -193,9 +193,9 @@ TEST_F(StockPostingTest, RulesPostInTheirOrderAndARuleOutOfOrderIsReportedWithIt
   EXPECT_EQ(FieldText(r.TECHNOL), "000000000012345");
   EXPECT_EQ(FieldText(r.STREDISKO), "  120");
   EXPECT_EQ(FieldText(r.FAKTURA), "2024000017");
-  EXPECT_EQ(r.DATUM.Get(), ui::DMYToDate(12, 3, 2024));
-  EXPECT_EQ(r.DENSPLAT.Get(), ui::DayNumberToShortDate(ui::DMYToDate(12, 3, 2024)));
-  EXPECT_EQ(r.OBDOBI.Get(), ui::PeriodNumber("03-24"));
+  EXPECT_EQ(r.DATUM.Get(), common::DMYToDate(12, 3, 2024));
+  EXPECT_EQ(r.DENSPLAT.Get(), common::DayNumberToShortDate(common::DMYToDate(12, 3, 2024)));
+  EXPECT_EQ(r.OBDOBI.Get(), common::PeriodNumber("03-24"));
   EXPECT_DOUBLE_EQ(r.MNOZSTVI.ToDouble(), 4);
   const auto block = std::find(p.begin(), p.end(), "Chybné pořadí účtování ...");
   ASSERT_NE(block, p.end());
@@ -261,7 +261,7 @@ TEST_F(StockPostingTest, FindingsAreReportedAndTheNextLinesAndDocumentsStillPost
 
 TEST_F(StockPostingTest, TheStockLinkFileMarksDocumentsOnlyUntilTheFirstError) {
   shell::InstallationRecord().InsOznacVetyUcetUza = 1;
-  ui::SetWorkingDate(ui::DMYToDate(31, 3, 2024));
+  common::SetWorkingDate(common::DMYToDate(31, 3, 2024));
   stock.rules = {Rule("01", "112100", "131000", 1, 1)};
   stock.Document(1, "   701", "01", {MoveLine("12345", 1, 10)});
   stock.Document(2, "   702", "01", {}, 0);  // no lines: posts nothing, still marked
@@ -269,7 +269,7 @@ TEST_F(StockPostingTest, TheStockLinkFileMarksDocumentsOnlyUntilTheFirstError) {
   stock.Document(4, "   704", "01", {MoveLine("12345", 1, 10)});
   print::ResetReportOutput();
   EXPECT_FALSE(ProcessStockLinkFile(true));
-  EXPECT_EQ(stock.marked, (std::map<int32_t, int32_t>{{1, ui::DMYToDate(31, 3, 2024)}, {2, ui::DMYToDate(31, 3, 2024)}}));
+  EXPECT_EQ(stock.marked, (std::map<int32_t, int32_t>{{1, common::DMYToDate(31, 3, 2024)}, {2, common::DMYToDate(31, 3, 2024)}}));
   EXPECT_EQ(views, 1);  // the error protocol was shown
   // The stock linking file holds the two clean documents.
   recfile::PRecordFile file = nullptr;
@@ -319,7 +319,7 @@ TEST_F(StockPostingTest, TheReportSumsAccountPairsAndAccounts) {
   ASSERT_TRUE(ledger::CreateAndOpenLinkFile(file, ledger::lfStock));
   ledger::CloseLinkFile(file);
   const std::string rule(48, '=');
-  auto amount = [](double v) { return KamenickyToUtf8(ui::FormatNumberPicture("#########,##", v)); };
+  auto amount = [](double v) { return KamenickyToUtf8(common::FormatNumberPicture("#########,##", v)); };
   EXPECT_THAT(report(), ElementsAre("^28" + rule + " " + amount(0) + " " + amount(0) + " =====^29"));
 
   ASSERT_TRUE(ledger::CreateAndOpenLinkFile(file, ledger::lfStock));

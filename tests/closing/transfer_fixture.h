@@ -91,7 +91,7 @@ class TTransferTest : public ledger::test::TDocumentsTest {
                                        double dal) {
     TAccountingDocumentHeader h = Header(internal, doklad, md, dal, 0);
     h.SUAUR = account;
-    h.DATSPLAT = ui::DMYToDate(29, 3, 2024);
+    h.DATSPLAT = common::DMYToDate(29, 3, 2024);
     h.VARSYMBOL = "2024015";
     ledger::NormalizeDocumentHeader(h);
     return h;

@@ -45,7 +45,7 @@ class YearEndTest : public TClosingTest {
     ScriptAnswers({true});
     shell::CommandDispatcher(390);
     StoreAccountSets();  // the command leaves the account-set cache closed
-    ASSERT_EQ(ui::PeriodSettings.ucetniObdobi, expectedNext);
+    ASSERT_EQ(common::PeriodSettings.ucetniObdobi, expectedNext);
   }
   static TLinkRow R(std::string a, std::string c, std::string type, std::string doc, double md, double dal,
                     const std::string& text) {

@@ -26,8 +26,8 @@
 #include "shell/startup/paths.h"
 #include "shell/startup/shell_util.h"
 #include "shell/users/users.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::codelists::test {
@@ -64,11 +64,11 @@ class TAccountSetsTest : public ::testing::Test {
     recfile::ResetEngineState();
     recfile::ResetRecordLayer();
     shell::SetProgramDirectoryOverride("");
-    ui::PeriodSettings.ucetniObdobi = "00-00";
+    common::PeriodSettings.ucetniObdobi = "00-00";
     ResetProgramHooks();
   }
   static void SetPeriod(const std::string& p) {
-    ui::PeriodSettings.ucetniObdobi = p;
+    common::PeriodSettings.ucetniObdobi = p;
     shell::Naming().UcetniObdobi = p;
   }
   // The stored record of set n, read by its number.

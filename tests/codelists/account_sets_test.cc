@@ -308,7 +308,7 @@ TEST_F(AccountSets_, DbfExportReadByDbfreadAndImportedBack) {
   OpenAccountSets();
   LoadAccountSets(true);
   // The exchange files in Windows-1250, as python3-dbfread reads them.
-  exchange::ExchangeCodePage() = ui::cpWindows;
+  exchange::ExchangeCodePage() = common::cpWindows;
   exchange::TBatchDbfParams batch;
   batch.Folder = dir.path();
   batch.ShowSummary = false;
@@ -337,7 +337,7 @@ TEST_F(AccountSets_, DbfExportReadByDbfreadAndImportedBack) {
   EXPECT_EQ(recfile::UsedRecordCount(AccountSets().File), 32);
   // The imported parts carry their blanks: the empty ones count as parts.
   EXPECT_EQ(JoinAccountSetDefinition(Stored(28)), "599, 699,");
-  EXPECT_EQ(ui::TrimText(Stored(28).Name.view()), std::string("Vnitropodnikové účetnictví"_kam));
+  EXPECT_EQ(common::TrimText(Stored(28).Name.view()), std::string("Vnitropodnikové účetnictví"_kam));
   exchange::ResetDbfCodePageState();
 }
 

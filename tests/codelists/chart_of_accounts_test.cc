@@ -18,8 +18,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/shell_values.h"
+#include "common/report_hooks.h"
+#include "common/shell_values.h"
 #include "ui/lists/code_lookup.h"
 #include "ui/lists/group_totals.h"
 
@@ -80,7 +80,7 @@ class ChartTest : public TCodeListTest {
     CloseSyntheticAccounts();
     ui::ResetStringCache();
     ui::ResetAccountSetHooks();
-    ui::DocumentLanguageHook.Reset();
+    common::DocumentLanguageHook.Reset();
     shell::Naming().ForeignLanguageMode = false;
     TCodeListTest::TearDown();
   }
@@ -129,7 +129,7 @@ TEST_F(ChartTest, RecordsAreStoredNormalisedInTheirFilesByTheYearSwitch) {
   EXPECT_EQ(synthetic[0].Name.size(), 60u);
   // The name is looked up as passed: 311 is not 311000.
   EXPECT_EQ(GetAccountName("311"), std::string(120, ' '));
-  EXPECT_EQ(ui::TrimText(GetAccountName("311000")), std::string("Odběratelé"_kam));
+  EXPECT_EQ(common::TrimText(GetAccountName("311000")), std::string("Odběratelé"_kam));
   CloseChartOfAccounts();
   CloseSyntheticAccounts();
   EXPECT_EQ(GetAccountName("311000"), std::string(120, ' '));  // not allocated
@@ -156,7 +156,7 @@ TEST_F(ChartTest, NamesByWidthAndTheTreeLabelsOfTheSyntheticList) {
   const std::vector<std::pair<int, std::string>> widths = {
       {0, std::string("Náklady"_kam)}, {1, std::string("Náklady"_kam)}, {2, std::string("Spotřebované nákupy"_kam)}, {3, std::string("Spotřeba materiálu"_kam)},
       {4, std::string("Dílna"_kam)},   {5, ""},            {6, std::string("Materiál dílna"_kam)},     {9, std::string("Materiál dílna"_kam)}};
-  for (const auto& [d, name] : widths) EXPECT_EQ(ui::TrimText(GetAccountNameWidth("501100", uint8_t(d))), name) << d;
+  for (const auto& [d, name] : widths) EXPECT_EQ(common::TrimText(GetAccountNameWidth("501100", uint8_t(d))), name) << d;
 
   const std::string tee = "\xC3\xC4", corner = "\xC0\xC4", bar = "\xB3";
   const std::vector<std::pair<std::string, std::string>> labels = {
@@ -270,7 +270,7 @@ TEST_F(ChartTest, TextImportsAddOrReplaceAndTheExportWritesAccountBlankName) {
   Add(Account("501000", "Stará"));
   Write("UCET.TXT", std::string("311    Pokladna\r\n501000 Materiál\r\n\r\n602\r\n900000 Mimo rozsah\r\n"_kam));
   ExchangeFile("UCET.TXT", "000000", "899999");
-  exchange::ExchangeCodePage() = ui::cpKamenicky;
+  exchange::ExchangeCodePage() = common::cpKamenicky;
   std::vector<std::string> echoed;
   MessageLineHook.Set([&](std::string_view t) { echoed.push_back(KamenickyToUtf8(t)); });
   ImportAccountsText(Chart().File);
@@ -280,15 +280,15 @@ TEST_F(ChartTest, TextImportsAddOrReplaceAndTheExportWritesAccountBlankName) {
   auto accounts = InKeyOrder<TAccountRecord>(Chart().File);
   ASSERT_EQ(accounts.size(), 3u);
   EXPECT_EQ(accounts[0].SuAu.str(), "000311");
-  EXPECT_EQ(ui::TrimText(accounts[0].Name.view()), "Pokladna");
+  EXPECT_EQ(common::TrimText(accounts[0].Name.view()), "Pokladna");
   EXPECT_EQ(accounts[1].SuAu.str(), "000602");
   EXPECT_EQ(accounts[1].Name.str(), std::string(120, ' '));
   EXPECT_EQ(accounts[2].SuAu.str(), "501000");
-  EXPECT_EQ(ui::TrimText(accounts[2].Name.view()), std::string("Materiál"_kam));
+  EXPECT_EQ(common::TrimText(accounts[2].Name.view()), std::string("Materiál"_kam));
 
   // The export in Windows-1250, within its range.
   ExchangeFile("OUT.TXT", "500000", "599999");
-  exchange::ExchangeCodePage() = ui::cpWindows;
+  exchange::ExchangeCodePage() = common::cpWindows;
   CloseChartOfAccounts();
   OpenChartOfAccounts();
   ExportAccountsText(Chart().File);
@@ -298,14 +298,14 @@ TEST_F(ChartTest, TextImportsAddOrReplaceAndTheExportWritesAccountBlankName) {
   // Free format: "501 name" and a line of "501" alone.
   Write("UCETX.TXT", "  501 Spotreba\r\n501\r\n");
   ExchangeFile("UCETX.TXT");
-  exchange::ExchangeCodePage() = ui::cpKamenicky;
+  exchange::ExchangeCodePage() = common::cpKamenicky;
   ImportSyntheticAccountsText(SyntheticList().File);
   const auto synthetic = InKeyOrder<TSyntheticAccountRecord>(SyntheticList().File);
   ASSERT_EQ(synthetic.size(), 2u);
   EXPECT_EQ(synthetic[0].Code.str(), "50    ");
-  EXPECT_EQ(ui::TrimText(synthetic[0].Name.view()), "1");
+  EXPECT_EQ(common::TrimText(synthetic[0].Name.view()), "1");
   EXPECT_EQ(synthetic[1].Code.str(), "501   ");
-  EXPECT_EQ(ui::TrimText(synthetic[1].Name.view()), "Spotreba");
+  EXPECT_EQ(common::TrimText(synthetic[1].Name.view()), "Spotreba");
   ExchangeFile("X.TXT");
   ExportSyntheticAccountsText(SyntheticList().File);
   EXPECT_EQ(ReadFile(dir / "X.TXT"), "50     1" + std::string(59, ' ') + "\r\n501    Spotreba" + std::string(52, ' ') + "\r\n");
@@ -421,7 +421,7 @@ TEST_F(ChartTest, TheListAddsAnAccountNamedByItsSyntheticPartAndPrintsIt) {
     return true;
   });
   ui::ListReportHooks.View.Set([&](std::string_view name) { viewed.emplace_back(name); });
-  ui::WriteReportLineHook.Set([&](std::string_view t) { printed.push_back(KamenickyToUtf8(t)); });
+  common::WriteReportLineHook.Set([&](std::string_view t) { printed.push_back(KamenickyToUtf8(t)); });
   ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
     screens.push_back(Screen());
     return true;
@@ -440,7 +440,7 @@ TEST_F(ChartTest, TheListAddsAnAccountNamedByItsSyntheticPartAndPrintsIt) {
   const auto accounts = InKeyOrder<TAccountRecord>(Chart().File);
   ASSERT_EQ(accounts.size(), 2u);
   EXPECT_EQ(accounts[1].SuAu.str(), "311000");
-  EXPECT_EQ(ui::TrimText(accounts[1].Name.view()), std::string("Odběratelé"_kam));
+  EXPECT_EQ(common::TrimText(accounts[1].Name.view()), std::string("Odběratelé"_kam));
   bool line = false;
   for (const std::string& l : printed) line = line || l.find("311000 Odběratelé") != std::string::npos;
   EXPECT_TRUE(line) << ::testing::PrintToString(printed);
@@ -452,7 +452,7 @@ TEST_F(ChartTest, WithADocumentLanguageEachSavedRecordIsMirroredIntoTheForeignCh
   OpenBoth();
   Add(Account("211000", "Pokladna"));
   Add(Synthetic("604", "Trzby za zbozi"));
-  ui::DocumentLanguageHook.Set([] { return uint8_t(1); });
+  common::DocumentLanguageHook.Set([] { return uint8_t(1); });
   L(KeyF(3));
   Keys().Type("604").Key(kKeyEnter);
   Keys().Key(kKeyEnter);  // the name proposed from 604
@@ -475,8 +475,8 @@ TEST_F(ChartTest, WithADocumentLanguageEachSavedRecordIsMirroredIntoTheForeignCh
   shell::Naming().ForeignLanguageMode = false;
   ASSERT_EQ(mirrored.size(), 1u);  // only the saved account
   EXPECT_EQ(mirrored[0].SuAu.str(), "604000");
-  EXPECT_EQ(ui::TrimText(mirrored[0].Name.view()), "Warenerloese");
-  EXPECT_EQ(ui::TrimText(GetAccountName("604000")), std::string("Trzby za zbozi"));
+  EXPECT_EQ(common::TrimText(mirrored[0].Name.view()), "Warenerloese");
+  EXPECT_EQ(common::TrimText(GetAccountName("604000")), std::string("Trzby za zbozi"));
 }
 
 }  // namespace

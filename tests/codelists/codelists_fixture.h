@@ -26,7 +26,7 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/users/list_screen_fixture.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 
 namespace orb::codelists::test {
 
@@ -40,7 +40,7 @@ class TCodeListTest : public shell::test::TListScreenTest {
     shell::ResetInstallationState();
     shell::ResetGlobalSettings();
     ResetCodeLists();
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     exchange::InitDbfExchange();
     exchange::ResetDbfSettings();
     exchange::ResetDbfCodePageState();
@@ -55,7 +55,7 @@ class TCodeListTest : public shell::test::TListScreenTest {
     ResetCodeLists();
     exchange::InitDbfExchange();
     exchange::ResetDbfSettings();
-    ui::IniProgramDirectoryHook.Reset();
+    common::IniProgramDirectoryHook.Reset();
     shell::ResetInstallationState();
     shell::ResetGlobalSettings();
     TListScreenTest::TearDown();

@@ -15,20 +15,20 @@
 #include "recfile/record_ops.h"
 #include "shell/users/admin_password.h"
 #include "shell/users/users.h"
-#include "ui/common/currency.h"
-#include "ui/common/periods.h"
+#include "common/currency.h"
+#include "common/periods.h"
 
 namespace orb::codelists::test {
 namespace {
 
-ui::TDayNumber D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+common::TDayNumber D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
 
 class CurrenciesTest : public TCodeListTest {
  protected:
   void SetUp() override {
     TCodeListTest::SetUp();
-    ui::InitCurrencyHelpers();
-    ui::PeriodSettings.ucetniObdobi = "03-05";
+    common::InitCurrencyHelpers();
+    common::PeriodSettings.ucetniObdobi = "03-05";
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
   }
   void TearDown() override {
@@ -38,10 +38,10 @@ class CurrenciesTest : public TCodeListTest {
     SaldokontoProcessingHook.Reset();
     shell::AdminPasswordDialogHook.Reset();
     WarningHook.Reset();
-    ui::PeriodSettings = ui::TPeriodSettings{};
+    common::PeriodSettings = common::TPeriodSettings{};
     TCodeListTest::TearDown();
   }
-  void AddCurrency(std::string_view code, std::string_view target, ui::TDayNumber validTo, double coefficient) {
+  void AddCurrency(std::string_view code, std::string_view target, common::TDayNumber validTo, double coefficient) {
     TCurrencyRecord r{};
     r.Kod = code;
     r.CiselnyKod = std::to_string(++numericCode);
@@ -52,7 +52,7 @@ class CurrenciesTest : public TCodeListTest {
     NormalizeCurrencyRecord(r);
     ASSERT_TRUE(recfile::AddRecordWithKeys(CurrencyList().File, reinterpret_cast<uint8_t*>(&r)));
   }
-  void AddRate(TRateListKind kind, std::string_view code, ui::TDayNumber date, double rate, ui::TDayNumber stop = 0) {
+  void AddRate(TRateListKind kind, std::string_view code, common::TDayNumber date, double rate, common::TDayNumber stop = 0) {
     TExchangeRateRecord r{};
     r.Kod = code;
     r.Datum = date;
@@ -180,7 +180,7 @@ TEST_F(CurrenciesTest, RateLookupTakesTheLatestRateOnOrBeforeTheDay) {
   struct {
     TRateListKind list;
     const char* code;
-    ui::TDayNumber date;
+    common::TDayNumber date;
     double rate;
   } cases[] = {
       {0, "USD", D(14, 3, 2005), 24.5},  {0, "usd", D(15, 3, 2005), 23.75}, {0, "USD", D(28, 2, 2005), 0},
@@ -284,10 +284,10 @@ TEST_F(CurrenciesTest, ConvertCurrencyAmountMatchesTheDecimalOracle) {
 }
 
 TEST_F(CurrenciesTest, BalanceDayMarkerAndClosingLockDates) {
-  ui::TDayNumber marker = 1;
+  common::TDayNumber marker = 1;
   EXPECT_FALSE(ReadRateListMarkRecord(marker));  // 03-05 is no balance-day period
   EXPECT_EQ(marker, 0);
-  ui::PeriodSettings.ucetniObdobi = "12-04";
+  common::PeriodSettings.ucetniObdobi = "12-04";
   EXPECT_TRUE(IsBalanceDayPeriod("12-04"));
   EXPECT_FALSE(IsBalanceDayPeriod("12-01"));  // before Saldo_KurzoveRozdily_DatumOd
   EXPECT_FALSE(IsBalanceDayProcessing());     // the processing's saldokonto switch is off
@@ -357,7 +357,7 @@ TEST_F(CurrenciesTest, RateDbfRoundTripsAndLockedRecordsStay) {
   CloseExchangeRateList(kMainRateList);
 
   // Into list 6 only with the administrator password.
-  ui::PeriodSettings.ucetniObdobi = "12-04";
+  common::PeriodSettings.ucetniObdobi = "12-04";
   ASSERT_TRUE(std::rename((dir / "KURZLIST.DBF").c_str(), (dir / "KURZLI_X.DBF").c_str()) == 0);
   OpenExchangeRateList(kBalanceDayRateList);
   shell::AdminPasswordDialogHook.Set([](std::string& typed) {

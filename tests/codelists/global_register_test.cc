@@ -19,7 +19,7 @@
 #include "shell/main/menu_tree.h"
 #include "ui/lists/group_totals.h"
 #include "shell/startup/folders.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -82,20 +82,20 @@ TEST_F(GlobalRegisterTest, AnEntryKeepsItsValueAndGetsTheTypeAndDescriptionOfThe
   EXPECT_EQ(Entry("Tisk", "Okraj", "9", "Levý okraj stránky", 1), "5");
   TGlobalRegisterRecord r = Stored("Tisk", "Okraj");
   EXPECT_EQ(r.Typ, 1);
-  EXPECT_EQ(ui::TrimText(r.Popis.view()), "Levý okraj stránky");
-  EXPECT_EQ(ui::TrimText(r.Hodnota.view()), "5");
+  EXPECT_EQ(common::TrimText(r.Popis.view()), "Levý okraj stránky");
+  EXPECT_EQ(common::TrimText(r.Hodnota.view()), "5");
 
   // A value replaced keeps type and description; a new one has neither.
   WriteGlobalRegisterValue(File(), "Tisk", "Okraj", "7");
   r = Stored("Tisk", "Okraj");
-  EXPECT_EQ(ui::TrimText(r.Hodnota.view()), "7");
+  EXPECT_EQ(common::TrimText(r.Hodnota.view()), "7");
   EXPECT_EQ(r.Typ, 1);
-  EXPECT_EQ(ui::TrimText(r.Popis.view()), "Levý okraj stránky");
+  EXPECT_EQ(common::TrimText(r.Popis.view()), "Levý okraj stránky");
   WriteGlobalRegisterValue(File(), "Tisk", "Nove", std::string(120, 'x'));
   r = Stored("Tisk", "Nove");
   EXPECT_EQ(r.Typ, 0);
   EXPECT_EQ(r.Hodnota.size(), 100u);  // cut to the field
-  EXPECT_EQ(ui::TrimText(r.Popis.view()), "");
+  EXPECT_EQ(common::TrimText(r.Popis.view()), "");
 }
 
 TEST_F(GlobalRegisterTest, AnEmptyRegisterImportsTheIniFileBesideItOnceAndMovesItToTheArchive) {
@@ -116,12 +116,12 @@ TEST_F(GlobalRegisterTest, AnEmptyRegisterImportsTheIniFileBesideItOnceAndMovesI
         "bez rovnitka\r\n");
   OpenGlobalRegister();
   EXPECT_EQ(recfile::UsedRecordCount(File()), 3);
-  EXPECT_EQ(ui::TrimText(Stored("FGlobal", "RocniUcty").Hodnota.view()), "1");
-  EXPECT_EQ(ui::TrimText(Stored("FGlobal", "Hodnota").Hodnota.view()), "s mezerami");
-  EXPECT_EQ(ui::TrimText(Stored("ATxt6_Stroj", "PlnyText").Hodnota.view()), "traktor");
+  EXPECT_EQ(common::TrimText(Stored("FGlobal", "RocniUcty").Hodnota.view()), "1");
+  EXPECT_EQ(common::TrimText(Stored("FGlobal", "Hodnota").Hodnota.view()), "s mezerami");
+  EXPECT_EQ(common::TrimText(Stored("ATxt6_Stroj", "PlnyText").Hodnota.view()), "traktor");
   EXPECT_EQ(Stored("Housenka", "Stupnice").Typ, 0);
-  EXPECT_TRUE(ui::TrimText(Stored("Housenka", "Stupnice").Sekce.view()).empty());
-  EXPECT_TRUE(ui::TrimText(Stored("Globalni_Druh", "DruhXVlozZnak").Sekce.view()).empty());
+  EXPECT_TRUE(common::TrimText(Stored("Housenka", "Stupnice").Sekce.view()).empty());
+  EXPECT_TRUE(common::TrimText(Stored("Globalni_Druh", "DruhXVlozZnak").Sekce.view()).empty());
   EXPECT_FALSE(Has("F_GLOBAL.INI"));
   EXPECT_TRUE(shell::test::Exists(dir / "!_ARCHIV/F_GLOBAL.INI"));
   EXPECT_TRUE(LogHas("import z")) << ::testing::PrintToString(log);
@@ -131,11 +131,11 @@ TEST_F(GlobalRegisterTest, AnEmptyRegisterImportsTheIniFileBesideItOnceAndMovesI
   // A register that holds entries does not import a new INI file.
   Write("F_GLOBAL.INI", "[FGlobal]\r\nRocniUcty=0\r\n");
   OpenGlobalRegister();
-  EXPECT_EQ(ui::TrimText(Stored("FGlobal", "RocniUcty").Hodnota.view()), "1");
+  EXPECT_EQ(common::TrimText(Stored("FGlobal", "RocniUcty").Hodnota.view()), "1");
   EXPECT_TRUE(Has("F_GLOBAL.INI"));
   // The sections outside From..To are left out.
   ImportGlobalRegisterIni(File(), dir / "F_GLOBAL.INI", "A", "Cz");
-  EXPECT_EQ(ui::TrimText(Stored("FGlobal", "RocniUcty").Hodnota.view()), "1");
+  EXPECT_EQ(common::TrimText(Stored("FGlobal", "RocniUcty").Hodnota.view()), "1");
   // A file that cannot be read is reported and changes nothing.
   EXPECT_FALSE(ImportGlobalRegisterIni(File(), dir / "CHYBI.INI", "", "\xFF"));
   EXPECT_FALSE(warnings.empty());
@@ -145,7 +145,7 @@ TEST_F(GlobalRegisterTest, FGlobalDbfCarriesTheKeyInHodnotaAndTheValueInKlicBoth
   OpenGlobalRegister();
   Entry("FGlobal", "RocniUcty", "1", "Roční účty"_kam, 1);
   Entry("Tisk", "Okraj", "5", "Okraj");
-  exchange::ExchangeCodePage() = ui::cpWindows;
+  exchange::ExchangeCodePage() = common::cpWindows;
   ExportGlobalRegisterDbf(File());
   ASSERT_TRUE(Has("F_GLOBAL.DBF"));
   const orb::testing::TToolResult r = orb::testing::RunTool(
@@ -167,9 +167,9 @@ TEST_F(GlobalRegisterTest, FGlobalDbfCarriesTheKeyInHodnotaAndTheValueInKlicBoth
   ImportGlobalRegisterDbf(File());
   EXPECT_EQ(recfile::UsedRecordCount(File()), 2);
   const TGlobalRegisterRecord back = Stored("FGlobal", "RocniUcty");
-  EXPECT_EQ(ui::TrimText(back.Hodnota.view()), "1");
+  EXPECT_EQ(common::TrimText(back.Hodnota.view()), "1");
   EXPECT_EQ(back.Typ, 1);
-  EXPECT_EQ(ui::TrimText(back.Popis.view()), "Roční účty"_kam);
+  EXPECT_EQ(common::TrimText(back.Popis.view()), "Roční účty"_kam);
 }
 
 TEST_F(GlobalRegisterTest, TheShellReadsItsSettingsThroughTheRegister) {
@@ -232,8 +232,8 @@ TEST_F(GlobalRegisterTest, TheBrowseShowsTheEntriesInEachOrderAndEditsOnlyTheVal
   EXPECT_THAT(screens[0], HasSubstr(" Globální registr programu Orbanex "));
   EXPECT_THAT(screens[0], HasSubstr(" SEKCE                KLÍČ                      HODNOTA"));
   EXPECT_THAT(screens[0], HasSubstr("FGlobal              RocniUcty                 1"));
-  EXPECT_EQ(ui::TrimText(Stored("FGlobal", "RocniUcty").Hodnota.view()), "0");
-  EXPECT_EQ(ui::TrimText(Stored("FGlobal", "RocniUcty").Popis.view()), "Roční účty"_kam);
+  EXPECT_EQ(common::TrimText(Stored("FGlobal", "RocniUcty").Hodnota.view()), "0");
+  EXPECT_EQ(common::TrimText(Stored("FGlobal", "RocniUcty").Popis.view()), "Roční účty"_kam);
   EXPECT_EQ(GlobalRegisterListLine(Stored("Tisk", "Okraj"), 3),
             " " + Pad("5", 30) + " " + Pad("Tisk", 20) + " " + Pad("Okraj", 25));
   EXPECT_EQ(GlobalRegisterListLine(Stored("FGlobal", "RocniUcty"), 2)[0], '\xFF');  // owner's mark

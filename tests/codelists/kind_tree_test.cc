@@ -17,7 +17,7 @@
 #include "shell/main/command_files.h"
 #include "shell/users/access_rights.h"
 #include "shell/main/dispatcher.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 #include "ui/lists/code_lookup.h"
 
 namespace orb::codelists::test {
@@ -49,7 +49,7 @@ std::vector<TKindTreeRecord> InKeyOrder(int index) {
 
 std::vector<std::string> Codes(int index) {
   std::vector<std::string> out;
-  for (const TKindTreeRecord& r : InKeyOrder(index)) out.push_back(ui::TrimText(r.Code.view()));
+  for (const TKindTreeRecord& r : InKeyOrder(index)) out.push_back(common::TrimText(r.Code.view()));
   return out;
 }
 
@@ -154,7 +154,7 @@ class KindTreeTest : public TCodeListTest {
     int32_t n = 0;
     std::string key;
     while (recfile::ReadNextByKey(gHost, reinterpret_cast<uint8_t*>(&r), 1, n, key))
-      out[r.Id] = ui::TrimText(r.Kind.view());
+      out[r.Id] = common::TrimText(r.Kind.view());
     recfile::ResetEngineStatus();
     return out;
   }
@@ -194,7 +194,7 @@ TEST_F(KindTreeTest, TheRecordKeepsItsLayoutAndEachNodeStandsInTheIndexesOfItsLe
   BuildKindTreeKey(key, reinterpret_cast<const uint8_t*>(&top), 19);
   EXPECT_EQ(key, "");
   BuildKindTreeKey(key, reinterpret_cast<const uint8_t*>(&r), 18);
-  EXPECT_EQ(key.size(), ui::MakeSortKey(r.Description.view().substr(0, 40)).size());
+  EXPECT_EQ(key.size(), common::MakeSortKey(r.Description.view().substr(0, 40)).size());
   BuildKindTreeKey(key, reinterpret_cast<const uint8_t*>(&r), 20);
   EXPECT_EQ(key, "");
   recfile::TKeyDescriptors keys{};
@@ -296,7 +296,7 @@ TEST_F(KindTreeTest, AnOldFileOfEightyThreeByteRecordsIsConvertedOnOpening) {
   EXPECT_EQ(got[1].Description.str(), Pad(std::string(60, 'D'), 100));
   EXPECT_EQ(got[1].Hierarchy, 1);
   EXPECT_EQ(int32_t(got[1].WebId), 0);
-  EXPECT_EQ(int32_t(got[1].DateAdded), ui::TodayDate());
+  EXPECT_EQ(int32_t(got[1].DateAdded), common::TodayDate());
   EXPECT_NE(int32_t(got[1].TimeAdded), 0);
   EXPECT_EQ(recfile::StoredRecordLength(KindTree().File), 266);
   EXPECT_EQ(Codes(17), (std::vector<std::string>{"1", "12"}));  // level 1 and the opened node
@@ -364,7 +364,7 @@ TEST_F(KindTreeOutlineTest, OpeningShowsTheChildrenAndClosingHidesEveryDescendan
   EXPECT_EQ(Codes(17), (std::vector<std::string>{"1", "2"}));
   ToggleNodeChildren();
   EXPECT_EQ(Codes(17), (std::vector<std::string>{"1", "11", "12", "2"}));  // the children only
-  EXPECT_EQ(ui::TrimText(KindTree().Record.Code.view()), "1");            // the current node again
+  EXPECT_EQ(common::TrimText(KindTree().Record.Code.view()), "1");            // the current node again
   // The hierarchy flags are kept in the shared file.
   CloseKindTree();
   Open(tkCategories);
@@ -455,7 +455,7 @@ TEST_F(ChildCorrectionTest, RecodingANodeRewritesEveryDescendantAndHostKindOnce)
   EXPECT_EQ(Codes(1), (std::vector<std::string>{"13", "15", "151", "1511"}));
   EXPECT_EQ(HostKinds(), (std::map<int32_t, std::string>{{1, "15"}, {2, "151"}, {3, "1511"}, {4, "13"}}));
   EXPECT_EQ(gHostOpens, 2);  // opened for the correction (closed after it) and for the look here
-  EXPECT_EQ(ui::TrimText(KindTree().Record.Code.view()), "15");  // the current node read again
+  EXPECT_EQ(common::TrimText(KindTree().Record.Code.view()), "15");  // the current node read again
 }
 
 TEST_F(ChildCorrectionTest, ANewCodeThatBeginsWithTheOldOneIsAppliedOnce) {
@@ -556,7 +556,7 @@ TEST_F(KindTreeTest, TheDbfCarriesTheWebFieldsAndTheOwnExportComesBackWithItsIds
   a.WebId = 5;
   a.WebParentId = 0;
   a.WebSortOrder = 1;
-  a.DateAdded = ui::TextToDate("dd.mm.rrrr", "03.02.2024");
+  a.DateAdded = common::TextToDate("dd.mm.rrrr", "03.02.2024");
   a.TimeAdded = 3600 + 60 + 1;
   a.Image = "vrtak.jpg";
   a.WebText[0] = "Naradi";
@@ -564,7 +564,7 @@ TEST_F(KindTreeTest, TheDbfCarriesTheWebFieldsAndTheOwnExportComesBackWithItsIds
   b.WebId = 6;
   b.WebParentId = 5;
   b.WebSortOrder = 2;
-  b.DateChanged = ui::TextToDate("dd.mm.rrrr", "31.12.2025");
+  b.DateChanged = common::TextToDate("dd.mm.rrrr", "31.12.2025");
   b.TimeChanged = 86399;
   b.OnWeb = 0;
   Add(a);
@@ -646,9 +646,9 @@ TEST_F(KindTreeTest, FromTheMenuCommandThroughTheBrowseAndTheFormToASavedNode) {
   OpenKindTree();
   const std::vector<TKindTreeRecord> got = InKeyOrder(1);
   ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(ui::TrimText(got[2].Code.view()), "2");
-  EXPECT_EQ(ui::TrimText(got[2].Description.view()), "Zboží"_kam);
-  EXPECT_EQ(int32_t(got[2].DateAdded), ui::TodayDate());
+  EXPECT_EQ(common::TrimText(got[2].Code.view()), "2");
+  EXPECT_EQ(common::TrimText(got[2].Description.view()), "Zboží"_kam);
+  EXPECT_EQ(int32_t(got[2].DateAdded), common::TodayDate());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 #include "ui/lists/code_lookup.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -193,7 +193,7 @@ TEST_F(MachinesTest, AMissingCodeIsAddedInADialogThatKeepsTheTypedNumber) {
   uint8_t code = 0;
   std::string message;
   EXPECT_TRUE(ValidateMachineCode(field, code, message));
-  EXPECT_EQ(ui::TrimText(field.text), "77");
+  EXPECT_EQ(common::TrimText(field.text), "77");
   EXPECT_EQ(GetMachineName("77"), "Pila" + std::string(16, ' '));
 }
 
@@ -238,7 +238,7 @@ TEST_F(MachinesTest, TheListShowsBothOrdersAddsAMachineInItsFormAndPrintsIt) {
     return true;
   });
   ui::ListReportHooks.View.Set([&](std::string_view name) { viewed.emplace_back(name); });
-  ui::WriteReportLineHook.Set([&](std::string_view t) { printed.push_back(KamenickyToUtf8(t)); });
+  common::WriteReportLineHook.Set([&](std::string_view t) { printed.push_back(KamenickyToUtf8(t)); });
   std::vector<std::string> screens;
   ui::BrowseCommandHook.Set([&](recfile::TRecordFile*) {
     screens.push_back(Screen());

@@ -50,7 +50,7 @@ TEST_F(MovementKindsTest, RecordsAreNormalisedWithTheirTwoKeys) {
   BuildMovementKindKey(key, reinterpret_cast<const uint8_t*>(&r), 1);
   EXPECT_EQ(key, " 5");
   BuildMovementKindKey(key, reinterpret_cast<const uint8_t*>(&r), 2);
-  EXPECT_EQ(key, ui::MakeSortKey(r.NazDrPoh.view()));
+  EXPECT_EQ(key, common::MakeSortKey(r.NazDrPoh.view()));
   EXPECT_EQ(FormatMovementKindListLine(r, 1), "      5  Prodej" + std::string(24, ' '));
   EXPECT_EQ(FormatMovementKindListLine(r, 2), "  Prodej" + std::string(24, ' ') + "      5");
 

@@ -5,7 +5,7 @@
 // new order in its form, the description search and the print in the
 // viewer.
 #include "dimension_lists_fixture.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/code_lookup.h"
 
@@ -61,13 +61,13 @@ TEST_F(OrdersTest, RecordsKeysAndLookupsOfOrdersAndOj2Units) {
   AddTo(Oj2List().File, unit);
   AddTo(Oj2List().File, Oj2("3", "alfa"));
   AddTo(Oj2List().File, Oj2("4", "Beta"));
-  for (std::string_view typed : {"12", "000012"}) EXPECT_EQ(ui::TrimText(GetOj2Name(typed)), "Pobočka"_kam) << typed;
+  for (std::string_view typed : {"12", "000012"}) EXPECT_EQ(common::TrimText(GetOj2Name(typed)), "Pobočka"_kam) << typed;
   EXPECT_EQ(GetOj2Name("99"), std::string(30, ' '));
   // The name index holds the upper-cased text: character-code order.
   const std::vector<TOj2Record> byName = InKeyOrder<TOj2Record>(Oj2List().File, 2);
   ASSERT_EQ(byName.size(), 3u);
-  EXPECT_EQ(ui::TrimText(byName[0].NazOj2.view()), "alfa");
-  EXPECT_EQ(ui::TrimText(byName[2].NazOj2.view()), "Pobočka"_kam);
+  EXPECT_EQ(common::TrimText(byName[0].NazOj2.view()), "alfa");
+  EXPECT_EQ(common::TrimText(byName[2].NazOj2.view()), "Pobočka"_kam);
   std::string key;
   BuildOj2Key(key, reinterpret_cast<const uint8_t*>(&byName[0]), 2);
   EXPECT_EQ(key, "ALFA" + std::string(26, ' '));
@@ -77,8 +77,8 @@ TEST_F(OrdersTest, RecordsKeysAndLookupsOfOrdersAndOj2Units) {
   AddTo(OrderList().File, Order("2", "Silnice", same + "B"));
   AddTo(OrderList().File, Order("3", "Dům"_kam));
   EXPECT_EQ(InKeyOrder<TOrderRecord>(OrderList().File, 3).size(), 3u);  // equal beginnings both kept
-  EXPECT_EQ(ui::TrimText(GetOrderName("0001")), "Most");
-  EXPECT_EQ(ui::TrimText(GetOrderDescription("2")), same + "B");
+  EXPECT_EQ(common::TrimText(GetOrderName("0001")), "Most");
+  EXPECT_EQ(common::TrimText(GetOrderDescription("2")), same + "B");
   EXPECT_EQ(GetOrderDescription("77"), std::string(80, ' '));
   EXPECT_EQ(FormatOrderRow(Order("1", "Most", "Popis"), 3),
             " " + Pad("Popis", 45) + "     1 " + Pad("Most", 20));
@@ -149,8 +149,8 @@ TEST_F(OrdersTest, TheListAddsAnOrderFindsItByItsDescriptionAndPrintsItIntoTheVi
     return true;
   });
   ui::ListReportHooks.View.Set([&](std::string_view name) { viewed.emplace_back(name); });
-  ui::SetEmphasisHook.Set([&](bool on) { emphasis = on; });
-  ui::WriteReportLineHook.Set([&](std::string_view t) {
+  common::SetEmphasisHook.Set([&](bool on) { emphasis = on; });
+  common::WriteReportLineHook.Set([&](std::string_view t) {
     printed.push_back(KamenickyToUtf8(t));
     emphasised.push_back(emphasis);
   });
@@ -176,7 +176,7 @@ TEST_F(OrdersTest, TheListAddsAnOrderFindsItByItsDescriptionAndPrintsItIntoTheVi
   const std::vector<TOrderRecord> got = InKeyOrder<TOrderRecord>(OrderList().File, 1);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1].CisZakaz.str(), "   7");
-  EXPECT_EQ(ui::TrimText(got[1].PopZakaz.view()), "Stavba mostu");
+  EXPECT_EQ(common::TrimText(got[1].PopZakaz.view()), "Stavba mostu");
   // Found by the description index.
   const std::vector<TOrderRecord> byDescription = InKeyOrder<TOrderRecord>(OrderList().File, 3);
   ASSERT_EQ(byDescription.size(), 2u);

@@ -4,7 +4,7 @@
 // python3-dbfread and imported back, the list of a new plot on the screen,
 // and the shared code lists opened in their order.
 #include "dimension_lists_fixture.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/lists/browse_loop.h"
 #include "codelists/cost_centres_module.h"
 #include "ui/lists/group_totals.h"
@@ -48,7 +48,7 @@ TEST_F(PlotsTest, ThePrintListsTheSlotsUpToTheFirstFreeOne) {
   EXPECT_EQ(r.Vykon[2].str(), "   0");
   EXPECT_EQ(r.CisStred.str(), "    0");
   std::vector<std::string> printed;
-  ui::WriteReportLineHook.Set([&](std::string_view t) { printed.emplace_back(t); });
+  common::WriteReportLineHook.Set([&](std::string_view t) { printed.emplace_back(t); });
   PrintPlotListLine(PlotList().File, reinterpret_cast<const uint8_t*>(&r));
   ASSERT_EQ(printed.size(), 2u) << ::testing::PrintToString(printed);
   EXPECT_EQ(printed[0], "Pole" + std::string(16, ' ') + "     1" + "        3 - " + Pad("Orba", 20));

@@ -54,7 +54,7 @@ class StockListScreensTest : public TCodeListTest {
       return true;
     });
     ui::ListReportHooks.View.Set([this](std::string_view name) { viewed.emplace_back(name); });
-    ui::WriteReportLineHook.Set([this](std::string_view t) { printed.push_back(KamenickyToUtf8(t)); });
+    common::WriteReportLineHook.Set([this](std::string_view t) { printed.push_back(KamenickyToUtf8(t)); });
   }
   bool Printed(std::string_view text) const {
     for (const std::string& l : printed)
@@ -287,11 +287,11 @@ TEST_F(StockListScreensTest, MoreStockGroupsSaveTheFileAndTheDialogComesBackWith
   EditPriceGroupCorrections();
   ui::DialogState().DialogStartField = -1;
   shell::WriteGlobalRegisterValueHook.Reset();
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, "CEN_SKUP.INI");
-  EXPECT_EQ(ui::ReadIniValue(ini, "CenoveSkupiny", "MaxCenSkZas", "?"), "8");
-  EXPECT_EQ(ui::ReadIniValue(ini, "CenSkOdb_4", "CenSkZas_8", "?"), "0.00");
-  EXPECT_EQ(ui::ReadIniValue(ini, "CenSkZas_Txt", "Txt8", "?"), "Skupina zásob"_kam);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, "CEN_SKUP.INI");
+  EXPECT_EQ(common::ReadIniValue(ini, "CenoveSkupiny", "MaxCenSkZas", "?"), "8");
+  EXPECT_EQ(common::ReadIniValue(ini, "CenSkOdb_4", "CenSkZas_8", "?"), "0.00");
+  EXPECT_EQ(common::ReadIniValue(ini, "CenSkZas_Txt", "Txt8", "?"), "Skupina zásob"_kam);
   EXPECT_THAT(written, ::testing::Contains("CenoveSkupiny.CenSkSoubor=CEN_SKUP.INI"));
   EXPECT_THAT(written, ::testing::Contains("CenoveSkupiny.CenSkZapnuto=0"));
 }

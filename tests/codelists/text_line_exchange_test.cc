@@ -31,9 +31,9 @@ void WriteHead(exchange::TDbfFile& d, const uint8_t* r) {
   d.DbfSetFieldText("TEXTU", std::to_string(r[14]));
 }
 void ReadHead(exchange::TDbfFile& d, uint8_t* r) {
-  const std::string n = ui::RightAlignNumber(d.DbfGetFieldText("CISLOFA"), 10);
+  const std::string n = common::RightAlignNumber(d.DbfGetFieldText("CISLOFA"), 10);
   std::memcpy(r + 4, n.data(), 10);
-  r[14] = uint8_t(ui::TextToLongInt(ui::TrimText(d.DbfGetFieldText("TEXTU"))));
+  r[14] = uint8_t(common::TextToLongInt(common::TrimText(d.DbfGetFieldText("TEXTU"))));
 }
 
 class TextLineExchangeTest : public TCodeListTest {
@@ -42,7 +42,7 @@ class TextLineExchangeTest : public TCodeListTest {
     TCodeListTest::SetUp();
     InstallTextLineExchange();
     SetTextLineKind(1);
-    exchange::ExchangeCodePage() = ui::cpWindows;
+    exchange::ExchangeCodePage() = common::cpWindows;
     try {
       OpenTables();
     } catch (const ProgramHalt& h) {
@@ -77,7 +77,7 @@ class TextLineExchangeTest : public TCodeListTest {
   }
   void AddDocument(std::string_view number, const std::vector<std::string>& lines) {
     std::vector<uint8_t> r(kHeadLength, 0);
-    const std::string n = ui::RightAlignNumber(number, 10);
+    const std::string n = common::RightAlignNumber(number, 10);
     std::memcpy(r.data() + 4, n.data(), 10);
     r[14] = uint8_t(lines.size());
     ASSERT_TRUE(recfile::AddRecordWithKeys(head, r.data()));

@@ -10,8 +10,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
+#include "common/date_text.h"
+#include "common/dates.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -110,7 +110,7 @@ TEST_F(TextLinesTest, HistoryLinesHaveTheirOwnIndexAndOutliveTheTextLines) {
   WriteHistoryEntry(file, e, "       123");
   const std::string line = FormatHistoryEntry(e);
   ASSERT_EQ(line.size(), 150u);
-  EXPECT_EQ(line.substr(0, 8), ui::DateToText("rrrrmmdd", e.Date));
+  EXPECT_EQ(line.substr(0, 8), common::DateToText("rrrrmmdd", e.Date));
   EXPECT_EQ(line.substr(14, 12), "  47113 12 7");  // "######", "#", "###", "##"
   EXPECT_EQ(line.substr(26, 11), "Vytištěno  "_kam);
   EXPECT_EQ(KeyCountOf(2), 1);

@@ -10,7 +10,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -36,7 +36,7 @@ class WebCategoryTest : public TCodeListTest {
     g.ShopLanguageRows[2] = "1;3;Deutsch;de";
     KindTree().CurrentTreeKind = tkCategories;
     OpenKindTree();
-    const int32_t added = ui::TextToDate("dd.mm.rrrr", "03.02.2024");
+    const int32_t added = common::TextToDate("dd.mm.rrrr", "03.02.2024");
     auto add = [&](std::string_view code, std::string_view text, int32_t id, bool onWeb, std::string_view image,
                    std::string_view first = "", std::string_view third = "") {
       TKindTreeRecord r{};
@@ -52,7 +52,7 @@ class WebCategoryTest : public TCodeListTest {
       r.WebText[0] = first;
       r.WebText[2] = third;
       if (code == "11") {
-        r.DateChanged = ui::TextToDate("dd.mm.rrrr", "31.12.2025");
+        r.DateChanged = common::TextToDate("dd.mm.rrrr", "31.12.2025");
         r.TimeChanged = 86399;
       }
       NormalizeKindTreeRecord(r);
@@ -123,7 +123,7 @@ TEST_F(WebCategoryTest, SortingByNameWritesEveryOrderAsZero) {
 TEST_F(WebCategoryTest, QuotingAndTheDatabaseNameKeepTheStatementsWhole) {
   EXPECT_EQ(SqlQuote("  it's\\  "), "'it\"s\\\\'");
   EXPECT_EQ(SqlQuote(std::string("a\r\nb\x1A") + '\0' + "c"), "'abc'");
-  EXPECT_EQ(SqlQuote("Žluťoučký"_kam), ui::ConvertForFileOutput("'Žluťoučký'"_kam, ui::cpWindows, true));
+  EXPECT_EQ(SqlQuote("Žluťoučký"_kam), common::ConvertForFileOutput("'Žluťoučký'"_kam, common::cpWindows, true));
   struct TNameCase {
     std::string_view name;
     bool valid;

@@ -18,7 +18,7 @@
 #include "recfile/record_ops.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
@@ -32,6 +32,7 @@ using namespace orb;
 using namespace orb::platform;
 using namespace orb::recfile;
 using namespace orb::ui;
+using namespace orb::common;
 
 namespace {
 

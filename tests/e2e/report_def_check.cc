@@ -18,7 +18,7 @@
 #include "recfile/engine_status.h"
 #include "shell/install/install_record.h"
 #include "shell/settings/settings_commands.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/message_boxes.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   platform::InitConsole(&term, 80, 25);
   ui::InitScreenKit();
   ui::SetTextMode(1);
-  ui::CodePageSettings().screen = ui::TCodePage(1);
+  common::CodePageSettings().screen = common::TCodePage(1);
   platform::SetCurrentDisplay(3);
   ui::InitColorSchemes();
   ui::InitPictureCharSets();

@@ -18,7 +18,7 @@
 #include "base/kamenicky.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
@@ -30,6 +30,7 @@
 using namespace orb;
 using namespace orb::platform;
 using namespace orb::ui;
+using namespace orb::common;
 
 namespace {
 

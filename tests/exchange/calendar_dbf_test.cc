@@ -15,7 +15,7 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/paths.h"
 #include "ui/tools/calendar.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 
 namespace orb::exchange {
 namespace {
@@ -36,8 +36,8 @@ class CalendarDbfTest : public ::testing::Test {
     InitDbfExchange();
     ResetDbfSettings();
     ResetDbfCodePageState();
-    ExchangeCodePage() = ui::cpWindows;
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    ExchangeCodePage() = common::cpWindows;
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     shell::SetProgramDirectoryOverride(dir.path());
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     ReportHook.Set([](std::string_view) {});
@@ -54,7 +54,7 @@ class CalendarDbfTest : public ::testing::Test {
     InitDbfExchange();
     ResetDbfSettings();
     ResetDbfCodePageState();
-    ui::IniProgramDirectoryHook.Reset();
+    common::IniProgramDirectoryHook.Reset();
     shell::SetProgramDirectoryOverride("");
     ResetProgramHooks();
     SetHaltThrows(false);

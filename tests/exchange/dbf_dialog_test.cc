@@ -7,7 +7,7 @@
 #include "exchange/exchange_util.h"
 #include "shell/startup/paths.h"
 #include "ui/entry/entry_fixture.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 
 namespace orb::exchange {
 namespace {
@@ -22,22 +22,22 @@ class DbfDialogTest : public ui::testing::EntryTest {
     ASSERT_TRUE(dir.ok());
     ResetDbfSettings();
     ResetDbfCodePageState();
-    ExchangeCodePage() = ui::cpWindows;
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    ExchangeCodePage() = common::cpWindows;
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     shell::SetProgramDirectoryOverride(dir.path());
     DbfExchangeDialogHook.Set(RunDbfExchangeDialog);
   }
   void TearDown() override {
-    ui::IniProgramDirectoryHook.Reset();
+    common::IniProgramDirectoryHook.Reset();
     shell::SetProgramDirectoryOverride("");
     ResetDbfSettings();
     ResetDbfCodePageState();
     EntryTest::TearDown();
   }
   std::string Ini(std::string_view section, std::string_view key) {
-    ui::TIniFile ini;
-    ui::LoadIniFile(ini, dir.path() + "/DBF_EXIM.INI");
-    return ui::ReadIniValue(ini, section, key, "<none>");
+    common::TIniFile ini;
+    common::LoadIniFile(ini, dir.path() + "/DBF_EXIM.INI");
+    return common::ReadIniValue(ini, section, key, "<none>");
   }
   bool Run(bool isExport, bool allOnly = false) {
     return EditDbfExchangeSettings(title, caption, from, to, "999999", file, lines, folder, mode, isExport, allOnly);
@@ -86,7 +86,7 @@ TEST_F(DbfDialogTest, SpaceStepsTheCodePageAndTheImportMode) {
   Keys().Key(kKeyTab).Key(kKeyTab).Key(kKeyEnter);
   ASSERT_TRUE(Run(false));
   EXPECT_EQ(mode, imAddNew);
-  EXPECT_EQ(ExchangeCodePage(), ui::cpAscii);
+  EXPECT_EQ(ExchangeCodePage(), common::cpAscii);
   EXPECT_EQ(Ini(title + "-Import", "Import"), "Přidávat"_kam);
   EXPECT_EQ(Ini(title + "-Import", "Kód"_kam), "ASCII");
 }

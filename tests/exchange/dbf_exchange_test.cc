@@ -15,8 +15,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/paths.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 
 namespace orb::exchange {
 namespace {
@@ -31,7 +31,7 @@ void Put(uint8_t* r, size_t at, size_t len, std::string_view v) {
   std::memset(r + at, ' ', len);
   std::memcpy(r + at, v.data(), std::min(len, v.size()));
 }
-std::string Num(long n, int width) { return ui::RightAlignNumber(std::to_string(n), width); }
+std::string Num(long n, int width) { return common::RightAlignNumber(std::to_string(n), width); }
 
 // ---- A code list: number (key 1, 6), name (30), amount (10) --------------
 constexpr uint16_t kCodeLength = 4 + 6 + 30 + 10;
@@ -138,8 +138,8 @@ class DbfExchangeTest : public ::testing::Test {
     InitDbfExchange();
     ResetDbfSettings();
     ResetDbfCodePageState();
-    ExchangeCodePage() = ui::cpWindows;
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    ExchangeCodePage() = common::cpWindows;
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     shell::SetProgramDirectoryOverride(dir.path());
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     ReportHook.Set([this](std::string_view t) { reports.push_back(PlainMessageText(t)); });
@@ -155,7 +155,7 @@ class DbfExchangeTest : public ::testing::Test {
     InitDbfExchange();
     ResetDbfSettings();
     ResetDbfCodePageState();
-    ui::IniProgramDirectoryHook.Reset();
+    common::IniProgramDirectoryHook.Reset();
     shell::SetProgramDirectoryOverride("");
     ResetProgramHooks();
     SetHaltThrows(false);

@@ -7,7 +7,7 @@
 #include "exchange/dbf_settings.h"
 #include "exchange/exchange_util.h"
 #include "shell/startup/paths.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 
 namespace orb::exchange {
 namespace {
@@ -31,7 +31,7 @@ TEST(DbfFileNames, TheSettingsKeepTheCallersNameForARefusedOne) {
   ASSERT_TRUE(dir.ok());
   ResetProgramHooks();
   ResetDbfSettings();
-  ui::IniProgramDirectoryHook.Set([&] { return dir.path(); });
+  common::IniProgramDirectoryHook.Set([&] { return dir.path(); });
   shell::SetProgramDirectoryOverride(dir.path());
   WriteWholeFile(dir.path() + "/DBF_EXIM.INI",
                  "[Stroje-Export]\r\nSoubor=..\\..\\X.DBF\r\n[Doklady-Import]\r\n" +
@@ -45,7 +45,7 @@ TEST(DbfFileNames, TheSettingsKeepTheCallersNameForARefusedOne) {
   ReadDbfExchangeSettings("Doklady-Import", d, "DOKH.DBF", "DOKR.DBF", "", "", "");
   EXPECT_EQ(d.fileName, "DOKH.DBF");
   EXPECT_EQ(d.linesFileName, "RADKY.DBF");
-  ui::IniProgramDirectoryHook.Reset();
+  common::IniProgramDirectoryHook.Reset();
   shell::SetProgramDirectoryOverride("");
   ResetDbfSettings();
   ResetProgramHooks();

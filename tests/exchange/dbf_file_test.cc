@@ -131,14 +131,14 @@ TEST_F(DbfFileTest, FilesWrittenAreReadByDbfreadInEveryExchangeCodePage) {
   const std::string fieldLines =
       "F NAZEV C 20 0\nF CASTKA N 10 2\nF DATUM D 8 0\nF PLATNY L 1 0\nV 3 5 3 7\n";
   struct Case {
-    ui::TCodePage codePage;
+    common::TCodePage codePage;
     const char* codec;
     std::string name1, name2;  // as dbfread decodes them (UTF-8)
   };
   const Case cases[] = {
-      {ui::cpWindows, "cp1250", "Žluťoučký kůň", "Příliš dlouhý název,"},
-      {ui::cpLatin2, "cp852", "Žluťoučký kůň", "Příliš dlouhý název,"},
-      {ui::cpAscii, "ascii", "Zlutoucky kun", "Prilis dlouhy nazev,"},
+      {common::cpWindows, "cp1250", "Žluťoučký kůň", "Příliš dlouhý název,"},
+      {common::cpLatin2, "cp852", "Žluťoučký kůň", "Příliš dlouhý název,"},
+      {common::cpAscii, "ascii", "Zlutoucky kun", "Prilis dlouhy nazev,"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.codec);
@@ -156,11 +156,11 @@ TEST_F(DbfFileTest, FilesWrittenAreReadByDbfreadInEveryExchangeCodePage) {
     ASSERT_EQ(r.DbfTakeError(), 0);
     ASSERT_EQ(r.DbfRecordCount(), 2u);
     r.DbfReadNext();
-    std::string expected1 = c.codePage == ui::cpAscii ? "Zlutoucky kun" : std::string(kName1);
+    std::string expected1 = c.codePage == common::cpAscii ? "Zlutoucky kun" : std::string(kName1);
     EXPECT_EQ(r.DbfGetFieldText("Nazev"), Padded(expected1, 20));
     EXPECT_EQ(r.DbfGetFieldText("CASTKA"), "   1234.50");
     r.DbfReadNext();
-    std::string expected2 = c.codePage == ui::cpAscii ? "Prilis dlouhy nazev," : std::string(kName2.substr(0, 20));
+    std::string expected2 = c.codePage == common::cpAscii ? "Prilis dlouhy nazev," : std::string(kName2.substr(0, 20));
     EXPECT_EQ(r.DbfGetFieldText("NAZEV"), expected2);
     EXPECT_EQ(r.DbfGetFieldText("DATUM"), "19991231");
     EXPECT_TRUE(r.DbfAtEnd());
@@ -168,7 +168,7 @@ TEST_F(DbfFileTest, FilesWrittenAreReadByDbfreadInEveryExchangeCodePage) {
 
   // Kamenický: no converter exists outside the program, so the bytes as
   // dbfread returns them raw are compared with the program's own text.
-  ExchangeCodePage() = ui::cpKamenicky;
+  ExchangeCodePage() = common::cpKamenicky;
   std::string path = Path("VZOREK.DBF");
   WriteSample(path);
   std::string out = RunOracle("dbfread_dump.py", {path, "raw"});
@@ -181,10 +181,10 @@ TEST_F(DbfFileTest, FilesWrittenAreReadByDbfreadInEveryExchangeCodePage) {
 TEST_F(DbfFileTest, FilesWrittenByPythonDbfAreReadWithTheirValues) {
   struct Case {
     const char* codec;
-    ui::TCodePage codePage;
+    common::TCodePage codePage;
     bool memo;  // a memo field makes python3-dbf write version 0x83
   };
-  for (Case c : {Case{"cp852", ui::cpLatin2, false}, Case{"cp1250", ui::cpWindows, true}}) {
+  for (Case c : {Case{"cp852", common::cpLatin2, false}, Case{"cp1250", common::cpWindows, true}}) {
     SCOPED_TRACE(c.codec);
     std::string path = Path(c.memo ? "CIZIM.DBF" : "CIZI.DBF");
     std::vector<std::string> args{path, c.codec};
@@ -272,7 +272,7 @@ TEST_F(DbfFileTest, Version83IsAcceptedAndWrittenBackAs3AfterAWrite) {
 }
 
 TEST_F(DbfFileTest, FieldTextsByNameInAnyCaseCutAndPadded) {
-  ExchangeCodePage() = ui::cpWindows;
+  ExchangeCodePage() = common::cpWindows;
   TDbfFile f(Path("POLE.DBF"));
   f.DbfAddField("nazev", 'C', 5, 0);  // stored as given, found in any case
   f.DbfAddField("Cislo", 'N', 4, 0);

@@ -9,7 +9,7 @@
 #include "exchange/dbf_file.h"
 #include "exchange/exchange_util.h"
 #include "shell/startup/paths.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 
 namespace orb::exchange {
 namespace {
@@ -23,11 +23,11 @@ class DbfSettingsTest : public ::testing::Test {
     ResetProgramHooks();
     ResetDbfSettings();
     ResetDbfCodePageState();
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     shell::SetProgramDirectoryOverride(dir.path());
   }
   void TearDown() override {
-    ui::IniProgramDirectoryHook.Reset();
+    common::IniProgramDirectoryHook.Reset();
     shell::SetProgramDirectoryOverride("");
     ResetProgramHooks();
     ResetDbfSettings();
@@ -35,15 +35,15 @@ class DbfSettingsTest : public ::testing::Test {
   }
   std::string IniPath() const { return dir.path() + "/DBF_EXIM.INI"; }
   std::string Ini(std::string_view section, std::string_view key) {
-    ui::TIniFile ini;
-    ui::LoadIniFile(ini, IniPath());
-    return ui::ReadIniValue(ini, section, key, "<none>");
+    common::TIniFile ini;
+    common::LoadIniFile(ini, IniPath());
+    return common::ReadIniValue(ini, section, key, "<none>");
   }
   void SetIni(std::string_view section, std::string_view key, std::string_view value) {
-    ui::TIniFile ini;
-    ui::LoadIniFile(ini, IniPath());
-    ui::WriteIniValue(ini, section, key, value);
-    ui::SaveIniFile(ini);
+    common::TIniFile ini;
+    common::LoadIniFile(ini, IniPath());
+    common::WriteIniValue(ini, section, key, value);
+    common::SaveIniFile(ini);
   }
 
   TTempDir dir;
@@ -110,7 +110,7 @@ TEST(DbfSettingsRange, DefaultsAndNormalisationByKeyKind) {
 }
 
 TEST_F(DbfSettingsTest, FirstExportWritesItsSectionWithTheCallersDefaults) {
-  ExchangeCodePage() = ui::cpWindows;
+  ExchangeCodePage() = common::cpWindows;
   ScriptAnswers({true});
   std::string from, to, file = "ODBERATE.DBF", lines, folder;
   TImportMode mode = imUpdate;
@@ -155,7 +155,7 @@ TEST_F(DbfSettingsTest, RememberedChoicesAreProposedNextTime) {
   EXPECT_EQ(to, "999999");
   EXPECT_EQ(mode, imAddNew);
   EXPECT_EQ(folder, other + "\\");
-  EXPECT_EQ(ExchangeCodePage(), ui::cpKamenicky);
+  EXPECT_EQ(ExchangeCodePage(), common::cpKamenicky);
 
   // An unknown code-page name selects Latin 2.
   SetIni(section, "Kód"_kam, "EBCDIC");
@@ -163,7 +163,7 @@ TEST_F(DbfSettingsTest, RememberedChoicesAreProposedNextTime) {
   s.isExport = false;
   s.keyCaption = caption;
   ReadDbfExchangeSettings(section, s, "X.DBF", "", "", "", "");
-  EXPECT_EQ(ExchangeCodePage(), ui::cpLatin2);
+  EXPECT_EQ(ExchangeCodePage(), common::cpLatin2);
 }
 
 TEST_F(DbfSettingsTest, AllRecordsOnlyForcesAddAllWhichIsNotReadBack) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/tool_run.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::exchange::testing {
 
@@ -47,8 +47,8 @@ inline std::string RunOracle(const std::string& script, const std::vector<std::s
 class TFixedClock {
  public:
   TFixedClock(int year, int month, int day) {
-    ui::SystemClockHook.Set([=] {
-      ui::TClockReading c;
+    common::SystemClockHook.Set([=] {
+      common::TClockReading c;
       c.year = year;
       c.month = month;
       c.day = day;
@@ -56,7 +56,7 @@ class TFixedClock {
       return c;
     });
   }
-  ~TFixedClock() { ui::SystemClockHook.Reset(); }
+  ~TFixedClock() { common::SystemClockHook.Reset(); }
 };
 
 inline std::string Hex(const std::string& bytes) {

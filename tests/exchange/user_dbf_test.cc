@@ -52,7 +52,7 @@ class UserDbfTest : public ::testing::Test {
     shell::InstallationRecord().UcetniObdobi = "03-07";
     shell::GlobalSettings().Firm.EMail = "info@druzstvo.cz";
     shell::GlobalSettings().Firm.TxtPole[0] = "Banka"_kam;
-    shell::GlobalSettings().KodRB_Data = ui::cpWindows;
+    shell::GlobalSettings().KodRB_Data = common::cpWindows;
   }
   void TearDown() override {
     shell::UserRecordSavedHook.Reset();
@@ -102,7 +102,7 @@ TEST_F(UserDbfTest, EverySaveOfTheUserRecordWritesUzivatelDbf) {
 TEST_F(UserDbfTest, FullStructureAndAFileThatCannotBeCreated) {
   std::string folder = dir.path() + "/export";
   std::filesystem::create_directory(folder);
-  ASSERT_TRUE(WriteUserRecordDbf(folder, "UZIV.DBF", false, ui::cpLatin2));
+  ASSERT_TRUE(WriteUserRecordDbf(folder, "UZIV.DBF", false, common::cpLatin2));
   std::string out = RunOracle("dbfread_dump.py", {folder + "/UZIV.DBF", "cp852"});
   for (const char* line : {"F TYPUZIV N 3 0\n", "F UZIVDAXO C 11 0\n", "F IDOKRESU N 5 0\n", "F VZKAZ C 40 0\n",
                            "R 0 TYPUZIV 2\n", "R 0 IDOKRESU 3702\n", "R 0 POZNAMKA poznámka\n"}) {

@@ -8,8 +8,8 @@
 
 #include "invoices_fixture.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/periods.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -103,10 +103,10 @@ TEST_F(TDocumentCurrencyTest, MarginPercent) {
   } cases[] = {{1, 125, 100, 20.00}, {2, 125, 100, 25.00}, {1, 0, 100, 0},
                {2, 125, 0, 0},       {3, 125, 100, 0},     {1, 3, 1, 66.67}};
   for (const Case& c : cases) {
-    ui::AmountSettings.insTypMarze = c.type;
+    common::AmountSettings.insTypMarze = c.type;
     EXPECT_NEAR(ComputeMarginPercent(c.price, c.cost), c.want, 1e-9) << int(c.type) << " " << c.price;
   }
-  ui::ResetAmountSettings();
+  common::ResetAmountSettings();
 }
 
 TEST_F(TDocumentCurrencyTest, NewDocumentDefaults) {
@@ -117,8 +117,8 @@ TEST_F(TDocumentCurrencyTest, NewDocumentDefaults) {
   r.UcetDoda = "123456789";
   r.KodBanky = "800";
   r.ZavStred = "S01";
-  ui::SetWorkingDate(D(20, 3, 2026));
-  ui::PeriodSettings.ucetniObdobi = "03-26";
+  common::SetWorkingDate(D(20, 3, 2026));
+  common::PeriodSettings.ucetniObdobi = "03-26";
   NewDocumentPaymentFormHook.Set([](int kind) { return uint8_t(kind == 4 ? 4 : 0); });
   doc.Header.fill(0xAA);
   InitNewDocumentHeader(doc, 4);

@@ -48,7 +48,7 @@ TEST_F(TDocumentDatesTest, TheQuestionsAndTheirTexts) {
   const std::string ok = K("~\x02" "Je to v pořádku ?\x02"_kam);
   struct Case {
     const char* period;
-    ui::TDayNumber issue, duzp;
+    common::TDayNumber issue, duzp;
     bool check;
     int kind;
     std::string heading, question;

@@ -10,7 +10,7 @@
 
 #include "base/kamenicky.h"
 #include "invoices_fixture.h"
-#include "ui/common/shell_values.h"
+#include "common/shell_values.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -24,8 +24,8 @@ class TReversalTest : public TInvoicesTest {
  protected:
   void SetUp() override {
     TInvoicesTest::SetUp();
-    ui::SetWorkingDate(D(15, 3, 2026));
-    ui::PeriodSettings.ucetniObdobi = "03-26";
+    common::SetWorkingDate(D(15, 3, 2026));
+    common::PeriodSettings.ucetniObdobi = "03-26";
     Prepare({Setting("CZ", D(1, 1, 2013), 15, 21), Setting("CZ", D(1, 1, 2024), 12, 21)});
     TTradeDocumentStoreHooks& s = TradeDocumentStoreHooks();
     s.InitHeader.Set([this](TTradeDocumentHeaderImage& h) {
@@ -49,11 +49,11 @@ class TReversalTest : public TInvoicesTest {
   }
   void TearDown() override {
     TradeDocumentStoreHooks() = TTradeDocumentStoreHooks{};
-    ui::InsMSaldoHook.Reset();
+    common::InsMSaldoHook.Reset();
     TInvoicesTest::TearDown();
   }
   // A document of three lines, the middle one without purchase price.
-  TTradeDocumentHeaderImage Source(const std::string& number, ui::TDayNumber duzp) {
+  TTradeDocumentHeaderImage Source(const std::string& number, common::TDayNumber duzp) {
     TStoredDocument d;
     TTradeDocumentHeaderView h(d.header);
     h.CISLOFA() = number;

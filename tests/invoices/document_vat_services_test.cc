@@ -21,7 +21,7 @@
 #include "ledger/document_services.h"
 #include "platform/keys.h"
 #include "shell/install/install_record.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 
 namespace orb::invoices::test {
@@ -82,9 +82,9 @@ class DocumentVatServicesTest : public TInvoicesTest {
 TEST_F(DocumentVatServicesTest, ADocumentTakesTheRatesValidOnItsDate) {
   PrepareCzechRates();
   struct Case {
-    ui::TDayNumber date;
+    common::TDayNumber date;
     double reduced, basic;
-    ui::TDayNumber validFrom;
+    common::TDayNumber validFrom;
     double taxReduced, taxBasic;  // of a base of 1000.00
   } cases[] = {
       {D(15, 3, 2024), 12, 21, D(1, 1, 2024), 120.00, 210.00},
@@ -92,7 +92,7 @@ TEST_F(DocumentVatServicesTest, ADocumentTakesTheRatesValidOnItsDate) {
       {D(15, 6, 2012), 5, 19, D(1, 5, 2004), 50.00, 190.00},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(ui::DateToText("dd.mm.rrrr", c.date));
+    SCOPED_TRACE(common::DateToText("dd.mm.rrrr", c.date));
     const ledger::TVatRateSelection r = ledger::InvoiceServices.SelectVatRatesForDate(c.date);
     EXPECT_EQ(r.reduced, c.reduced);
     EXPECT_EQ(r.basic, c.basic);

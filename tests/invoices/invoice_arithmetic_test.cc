@@ -13,7 +13,7 @@
 #include "partners/customers.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
+#include "common/amounts.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -24,7 +24,7 @@ class TArithmeticTest : public TInvoicesTest {
     TInvoicesTest::SetUp();
     ResetInvoiceArithmeticSettings();
     InvoiceArithmeticHooks().Warning.Set([this](std::string_view t) { warnings.emplace_back(t); });
-    SetVat(ui::rmHalfUp, 0);
+    SetVat(common::rmHalfUp, 0);
   }
   void TearDown() override {
     InvoiceArithmeticHooks().Warning.Reset();
@@ -54,10 +54,10 @@ TEST_F(TArithmeticTest, VatComesFromTheSumOfTheBasesRoundedByTheSetting) {
     std::vector<double> prices;
     double vat, total;
   } cases[] = {
-      {ui::rmUp, 1, {100.00}, 19.00, 119.00},
-      {ui::rmUp, 1, {100.03}, 19.10, 119.13},
+      {common::rmUp, 1, {100.00}, 19.00, 119.00},
+      {common::rmUp, 1, {100.03}, 19.10, 119.13},
       // 0.06 + 0.06 line by line would be 0.12.
-      {ui::rmHalfUp, 0, {0.33, 0.33}, 0.13, 0.79},
+      {common::rmHalfUp, 0, {0.33, 0.33}, 0.13, 0.79},
   };
   for (const Case& c : cases) {
     doc = TOpenTradeDocument{};

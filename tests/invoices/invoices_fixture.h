@@ -12,12 +12,12 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
-#include "ui/common/dates.h"
-#include "ui/common/periods.h"
+#include "common/dates.h"
+#include "common/periods.h"
 
 namespace orb::invoices::test {
 
-inline ui::TDayNumber D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+inline common::TDayNumber D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
 
 class TInvoicesTest : public codelists::test::TCodeListTest {
  protected:
@@ -25,13 +25,13 @@ class TInvoicesTest : public codelists::test::TCodeListTest {
     TCodeListTest::SetUp();
     ResetVatSettings();
     ResetZeroVatState();
-    ui::PeriodSettings = ui::TPeriodSettings{};
-    ui::PeriodSettings.euEntryDate = D(1, 5, 2004);
+    common::PeriodSettings = common::TPeriodSettings{};
+    common::PeriodSettings.euEntryDate = D(1, 5, 2004);
   }
   void TearDown() override {
     ResetZeroVatState();
     ResetVatSettings();
-    ui::PeriodSettings = ui::TPeriodSettings{};
+    common::PeriodSettings = common::TPeriodSettings{};
     TCodeListTest::TearDown();
   }
   // The records of DPH_NAST in key order (the file opened for it).
@@ -47,7 +47,7 @@ class TInvoicesTest : public codelists::test::TCodeListTest {
     recfile::ResetEngineStatus();
     return out;
   }
-  static TVatSettingsRecord Setting(std::string_view country, ui::TDayNumber from, double reduced, double basic) {
+  static TVatSettingsRecord Setting(std::string_view country, common::TDayNumber from, double reduced, double basic) {
     TVatSettingsRecord r{};
     r.Country = country;
     r.ValidFrom = from;

@@ -32,11 +32,11 @@ TEST_F(InvoicesInitTest, TheDeskToolsShowTheRatesOfThePeriodSelectedAfterAComman
   InitInvoicesModule();
   EXPECT_TRUE(shell::ModuleEntryRegistered("EditVatSettings"));
   // After a command of the main menu: the first day of the current period.
-  ui::PeriodSettings.ucetniObdobi = "04-04";
+  common::PeriodSettings.ucetniObdobi = "04-04";
   shell::AfterMenuCommandHook();
   EXPECT_EQ(GetBasicVatRate(), 22);
   EXPECT_FALSE(IsVatSettingsFileOpen());
-  ui::PeriodSettings.ucetniObdobi = "05-04";
+  common::PeriodSettings.ucetniObdobi = "05-04";
   shell::AfterMenuCommandHook();
   EXPECT_EQ(GetBasicVatRate(), 19);
   EXPECT_NE(VatSettings().SettingInUse, 0);

@@ -11,7 +11,7 @@
 #include "invoices/received_module.h"
 #include "invoices/received_invoice_payment.h"
 #include "partners/suppliers.h"
-#include "ui/common/shell_values.h"
+#include "common/shell_values.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -101,9 +101,9 @@ TEST_F(TReceivedChangesTest, SupplierDataComeOnlyFromSuppliersInTheRegister) {
   EXPECT_EQ(FillSupplierData(ReceivedInvoiceFiles().Header, false), 1);
   TReceivedInvoiceHeader h;
   ASSERT_TRUE(ReadStored("1", h));
-  EXPECT_EQ(ui::TrimText(h.NAZEDODA.view()), "Novy nazev");
+  EXPECT_EQ(common::TrimText(h.NAZEDODA.view()), "Novy nazev");
   EXPECT_EQ(h.ICO.str(), "87654321");
-  EXPECT_EQ(ui::TrimText(h.ADRESA2.view()), "Brno");
+  EXPECT_EQ(common::TrimText(h.ADRESA2.view()), "Brno");
   TReceivedInvoiceHeader u;
   ASSERT_TRUE(ReadStored("2", u));
   EXPECT_EQ(std::memcmp(&u, &unknown, sizeof u), 0);
@@ -147,7 +147,7 @@ TEST_F(TReceivedChangesTest, AnUnpaidOrderWithNothingUnpaidFallsBackToTheNumberO
 // and of every line; a missing line is reported and passed over.
 TEST_F(TReceivedChangesTest, APeriodChangeMovesTheMikrosaldoOfTheHeaderAndEveryLine) {
   OpenTables();
-  ui::InsMSaldoHook.Set([] { return true; });
+  common::InsMSaldoHook.Set([] { return true; });
   std::vector<std::string> moved;
   UpdateReceivedInvoiceMicroSaldoHook.Set([&](uint8_t action, const TReceivedInvoiceHeader* oldHeader,
                                               const TReceivedInvoiceHeader* newHeader,
@@ -172,7 +172,7 @@ TEST_F(TReceivedChangesTest, APeriodChangeMovesTheMikrosaldoOfTheHeaderAndEveryL
   EXPECT_THAT(moved, ElementsAre("2 0 03-06>04-06", "2 1 03-06>04-06 line", "2 2 03-06>04-06 line"));
   EXPECT_THAT(said, ElementsAre("Záznam nebyl nalezen !"));
   UpdateReceivedInvoiceMicroSaldoHook.Reset();
-  ui::InsMSaldoHook.Reset();
+  common::InsMSaldoHook.Reset();
 }
 
 }  // namespace

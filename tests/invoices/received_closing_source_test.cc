@@ -24,8 +24,8 @@
 #include "received_fixture.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -34,7 +34,7 @@ class ReceivedClosingSourceTest : public TReceivedTest {
  protected:
   void SetUp() override {
     TReceivedTest::SetUp();
-    ui::PeriodSettings.ucetniObdobi = "03-06";
+    common::PeriodSettings.ucetniObdobi = "03-06";
     shell::Naming().UcetniObdobi = "03-06";
     closing::test::SetUpExternalClosing(dir.path(), "UI2ORB??.???", D(31, 3, 2006), true);
     InstallReceivedClosingSource();
@@ -56,7 +56,7 @@ TEST_F(ReceivedClosingSourceTest, PostingLinesBecomeItemsAndTheInvoiceIsMarked) 
   paid.DATUHRAD = D(10, 3, 2006);
   StoreHeader(paid);
   TReceivedInvoiceLine l{};
-  l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), 1);
+  l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), 1);
   l.SUAUB = "501000";
   l.KCS = 150.0;
   l.PRACOVISTE = 42;
@@ -174,7 +174,7 @@ class ReceivedArchiveMergeTest : public ReceivedClosingSourceTest {
       ASSERT_TRUE(recfile::AddRecordWithKeys(h, Bytes(r)));
       for (int j = 1; j <= std::min(lines, linesStored); ++j) {
         TReceivedInvoiceLine line{};
-        line.CISRADKU = ui::MakeCodeWithSuffix(r.CISLOFA.view(), j);
+        line.CISRADKU = common::MakeCodeWithSuffix(r.CISLOFA.view(), j);
         line.KCS = 10.0;
         ASSERT_TRUE(recfile::AddRecordWithKeys(l, reinterpret_cast<uint8_t*>(&line)));
       }

@@ -12,7 +12,7 @@
 #include "invoices/received_dbf.h"
 #include "invoices/received_fixture.h"
 #include "ledger/micro_saldo.h"
-#include "ui/common/shell_values.h"
+#include "common/shell_values.h"
 #include "platform/console.h"
 #include "shell/install/install_record.h"
 #include "shell/main/command_files.h"
@@ -21,7 +21,7 @@
 #include "shell/main/menu_tree.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/paths.h"
-#include "ui/common/amounts.h"
+#include "common/amounts.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -89,7 +89,7 @@ class ReceivedDbfTest : public TReceivedTest {
  protected:
   void SetUp() override {
     TReceivedTest::SetUp();
-    exchange::ExchangeCodePage() = ui::cpLatin2;
+    exchange::ExchangeCodePage() = common::cpLatin2;
     exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings& s) {
       s.importMode = exchange::imUpdate;
       return true;
@@ -180,7 +180,7 @@ TEST_F(ReceivedDbfTest, ExportWritesTheLayoutAndAnInvoiceWithItsFiveLines) {
                           std::to_string(RecordLength(kLineLayout)));
   for (int i = 1; i <= 5; ++i)
     EXPECT_EQ(lines[size_t(i) + 1], "   2006017| " + std::to_string(i) + "|   2006017 " + std::to_string(i) + "|" +
-                                        ui::RealToDecimalText(100.0 * i, 11, 2));
+                                        common::RealToDecimalText(100.0 * i, 11, 2));
   EXPECT_EQ(lines[7].substr(0, 14), "   2006018| 1|");
 }
 
@@ -303,14 +303,14 @@ TEST_F(ReceivedDbfTest, ImportReportsEveryStoredRecordToTheMikrosaldo) {
     calls.push_back(std::to_string(action) + (oldHeader ? "o" : "-") + (newHeader ? "n" : "-") +
                     (newLine ? "l" : "-") + std::to_string(line));
   });
-  ui::InsMSaldoHook.Set([] { return true; });
+  common::InsMSaldoHook.Set([] { return true; });
   CloseReceivedInvoiceFiles();
   std::filesystem::create_directory(dir.path() + "/m");
   OpenReceivedInvoiceFiles(dir.path() + "/m/DOFAKTUH", dir.path() + "/m/DOFAKTUR");
   ImportReceivedInvoicesDbf();
   ImportReceivedInvoicesDbf();
   EXPECT_FALSE(ledger::IsMicroSaldoOpen()) << "the file the import opened is closed again";
-  ui::InsMSaldoHook.Reset();
+  common::InsMSaldoHook.Reset();
   UpdateReceivedInvoiceMicroSaldoHook.Reset();
   EXPECT_EQ(calls, (std::vector<std::string>{"1-n-0", "1-nl1", "1-nl2", "2on-0", "2onl1", "2onl2"}));
 }

@@ -30,7 +30,7 @@ class TReceivedTest : public TInvoicesTest {
  protected:
   void SetUp() override {
     TInvoicesTest::SetUp();
-    ui::SystemClockHook.Set([] { return ui::TClockReading{2006, 3, 20, 10, 0, 0}; });
+    common::SystemClockHook.Set([] { return common::TClockReading{2006, 3, 20, 10, 0, 0}; });
     shell::TInstallationRecord& ir = shell::InstallationRecord();
     ir.PlatceSpotDane = 1;
     ir.UcDPH_Tuz5in = "343005";
@@ -58,7 +58,7 @@ class TReceivedTest : public TInvoicesTest {
     ReceivedInvoiceHeaderBuffer() = TReceivedInvoiceHeader{};
     CurrentReceivedInvoiceKind() = TReceivedInvoiceKind{};
     ReceivedSuppliesState() = TReceivedSuppliesState{};
-    ui::SystemClockHook.Reset();
+    common::SystemClockHook.Reset();
     TInvoicesTest::TearDown();
   }
   void OpenTables() {
@@ -128,7 +128,7 @@ class TReceivedScreenTest : public TReceivedTest {
  protected:
   void SetUp() override {
     TReceivedTest::SetUp();
-    ui::PeriodSettings.ucetniObdobi = "03-06";
+    common::PeriodSettings.ucetniObdobi = "03-06";
     WarningHook.Set([this](std::string_view t) { said.push_back(PlainMessageText(t)); });
     QuestionHook.Set([this](std::string_view t) {
       said.push_back(PlainMessageText(t));

@@ -12,8 +12,8 @@
 #include "ledger/micro_saldo.h"
 #include "platform/keys.h"
 #include "recfile/marks.h"
-#include "ui/common/periods.h"
-#include "ui/common/shell_values.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -45,7 +45,7 @@ class TReceivedHistoryTest : public TReceivedScreenTest {
     SumMicroSaldoForInvoice.Reset();
     MakeReceivedInvoiceMicroSaldoEntryHook.Reset();
     PickPayingBankAccountHook.Reset();
-    ui::InsMSaldoHook.Reset();
+    common::InsMSaldoHook.Reset();
     shell::InstallationRecord().KontrolaMSaldo = 0;
     if (ledger::IsMicroSaldoOpen()) ledger::CloseMicroSaldoFile();
     ledger::ResetMicroSaldoState();
@@ -64,7 +64,7 @@ class TReceivedHistoryTest : public TReceivedScreenTest {
 };
 
 TEST_F(TReceivedHistoryTest, TheHistoryPaneListsTheEntriesOfTheInvoice) {
-  ui::InsMSaldoHook.Set([] { return true; });
+  common::InsMSaldoHook.Set([] { return true; });
   const std::vector<ledger::TMicroSaldoRecord> entries = {
       Entry('D', D(15, 3, 2006), "401", 0, 1190, "Faktura 7 - oprava střechy a okapu"_kam),
       Entry('B', D(25, 3, 2006), "12", 500, 0, "Úhrada"_kam),
@@ -74,7 +74,7 @@ TEST_F(TReceivedHistoryTest, TheHistoryPaneListsTheEntriesOfTheInvoice) {
   for (const std::string& row : pane) EXPECT_EQ(row.size(), 80u);
   // The first six rows are those of the lines view.
   EXPECT_THAT(U(pane[4]), HasSubstr("Předpis celkem  :       1.190,00 █"));
-  auto shown = [&pane](int row) { return ui::TrimText(U(pane[size_t(row)])); };
+  auto shown = [&pane](int row) { return common::TrimText(U(pane[size_t(row)])); };
   EXPECT_EQ(shown(6), "Datum│Doklad│T│Období│     Předpis│      Úhrada│   Zbývá :         690,00");
   EXPECT_EQ(shown(7), "█ 15.03.06│   401│D│ 03-06│     1190.00│        0.00│Faktura 7 - oprava střechy█");
   EXPECT_EQ(shown(8), "█ 25.03.06│    12│B│ 03-06│        0.00│      500.00│Úhrada                    █");
@@ -83,7 +83,7 @@ TEST_F(TReceivedHistoryTest, TheHistoryPaneListsTheEntriesOfTheInvoice) {
 }
 
 TEST_F(TReceivedHistoryTest, TheMikrosaldoCheckMarksAnInvoiceWhoseSumsDiffer) {
-  ui::InsMSaldoHook.Set([] { return true; });
+  common::InsMSaldoHook.Set([] { return true; });
   double prescribed = 0, paid = 0;
   SumMicroSaldoForInvoice.Set([&](std::string_view, std::string_view, TMicroSaldoTotals& t) {
     t.Prescribed = prescribed;
@@ -120,7 +120,7 @@ TEST_F(TReceivedHistoryTest, TheMikrosaldoCheckMarksAnInvoiceWhoseSumsDiffer) {
   } when[] = {{true, rvHistory, 1, true}, {false, rvHistory, 1, false}, {true, rvLines, 1, false},
               {true, rvHistory, 0, false}};
   for (const auto& w : when) {
-    ui::InsMSaldoHook.Set([&w] { return w.kept; });
+    common::InsMSaldoHook.Set([&w] { return w.kept; });
     table.PlaceWord = w.view;
     shell::InstallationRecord().KontrolaMSaldo = w.check;
     EXPECT_EQ(ReceivedInvoiceMicroSaldoCheckOn(&table), w.on) << w.kept << w.view << int(w.check);
@@ -139,30 +139,30 @@ TEST_F(TReceivedHistoryTest, ANewHistoryEntryIsTheInvoicesOwnEntryWithoutAmounts
   });
   ledger::TMicroSaldoRecord r;
   PrepareMicroSaldoEntry(h, r);
-  EXPECT_EQ(ui::TrimText(r.FAKTURA.view()), "7");
+  EXPECT_EQ(common::TrimText(r.FAKTURA.view()), "7");
   EXPECT_EQ(r.SuAu.str(), "321000");
   EXPECT_EQ(r.ICO.str(), "12345678");
   EXPECT_EQ(r.DOKLAD.str(), "   401");
   EXPECT_EQ(r.OBDOBI.str(), "03-06");
-  EXPECT_EQ(r.DATUM.Get(), ui::WorkingDate());
+  EXPECT_EQ(r.DATUM.Get(), common::WorkingDate());
   EXPECT_EQ(double(r.MD), 0.0);
   EXPECT_EQ(double(r.DAL), 0.0);
-  EXPECT_EQ(ui::TrimText(r.TEXT.view()), "Oprava");
+  EXPECT_EQ(common::TrimText(r.TEXT.view()), "Oprava");
   EXPECT_EQ(r.DRUH.Get(), 0);
   EXPECT_EQ(r.TYP, 'X');
 
   // Without the builder the entry still names the invoice and its account.
   MakeReceivedInvoiceMicroSaldoEntryHook.Reset();
   PrepareMicroSaldoEntry(h, r);
-  EXPECT_EQ(ui::TrimText(r.FAKTURA.view()), "7");
+  EXPECT_EQ(common::TrimText(r.FAKTURA.view()), "7");
   EXPECT_EQ(r.SuAu.str(), "321000");
   EXPECT_EQ(r.TYP, 'X');
-  EXPECT_EQ(ui::TrimText(r.TEXT.view()), "Oprava");
+  EXPECT_EQ(common::TrimText(r.TEXT.view()), "Oprava");
 }
 
 TEST_F(TReceivedHistoryTest, TheViewChosenOnTheListShowsTheHistoryOfTheCurrentInvoice) {
   using namespace platform;
-  ui::InsMSaldoHook.Set([] { return true; });
+  common::InsMSaldoHook.Set([] { return true; });
   OpenTables();
   StoreHeader(Kept());
   ledger::OpenMicroSaldoFile();
@@ -190,7 +190,7 @@ TEST_F(TReceivedHistoryTest, TheViewChosenOnTheListShowsTheHistoryOfTheCurrentIn
 
 TEST_F(TReceivedHistoryTest, TheHistoryOfTheCurrentInvoiceTakesANewEntryPreparedFromIt) {
   using namespace platform;
-  ui::InsMSaldoHook.Set([] { return true; });
+  common::InsMSaldoHook.Set([] { return true; });
   OpenTables();
   StoreHeader(Kept());
   ledger::OpenMicroSaldoFile();
@@ -212,7 +212,7 @@ TEST_F(TReceivedHistoryTest, TheHistoryOfTheCurrentInvoiceTakesANewEntryPrepared
   ASSERT_EQ(stored.size(), 2u) << all << Screen();
   const ledger::TMicroSaldoRecord& added = stored[0].TYP == 'X' ? stored[0] : stored[1];
   EXPECT_EQ(added.TYP, 'X');
-  EXPECT_EQ(ui::TrimText(added.TEXT.view()), "Oprava");
+  EXPECT_EQ(common::TrimText(added.TEXT.view()), "Oprava");
   EXPECT_EQ(added.OBDOBI.str(), "03-06");
   EXPECT_EQ(double(added.MD), 0.0);
   EXPECT_EQ(double(added.DAL), 0.0);
@@ -245,7 +245,7 @@ TEST_F(TReceivedHistoryTest, TheChosenBankAccountGoesIntoEachMarkedInvoice) {
   EXPECT_TRUE(recfile::IsRecordMarked(recfile::SelectionState.Selection, first));
   TReceivedInvoiceHeader h;
   ASSERT_TRUE(ReadStored("7", h));
-  EXPECT_EQ(ui::TrimText(h.UCETVRUB.view()), "0");
+  EXPECT_EQ(common::TrimText(h.UCETVRUB.view()), "0");
 
   PickPayingBankAccountHook.Set([](std::string& code, std::string& account) {
     code = "0300";
@@ -255,12 +255,12 @@ TEST_F(TReceivedHistoryTest, TheChosenBankAccountGoesIntoEachMarkedInvoice) {
   ChangeMarkedInvoicesPayingAccount(table);
   for (const char* number : {"7", "8"}) {
     ASSERT_TRUE(ReadStored(number, h));
-    EXPECT_EQ(ui::TrimText(h.UCETVRUB.view()), "123456789") << number;
+    EXPECT_EQ(common::TrimText(h.UCETVRUB.view()), "123456789") << number;
     EXPECT_EQ(h.KODVRUB.str(), "0300") << number;
   }
   // The unmarked invoice keeps its own account.
   ASSERT_TRUE(ReadStored("9", h));
-  EXPECT_EQ(ui::TrimText(h.UCETVRUB.view()), "0");
+  EXPECT_EQ(common::TrimText(h.UCETVRUB.view()), "0");
   recfile::ResetSelection(recfile::SelectionState.Selection, table);
 }
 

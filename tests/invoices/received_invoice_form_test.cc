@@ -13,7 +13,7 @@
 #include "invoices/received_invoice_vat.h"
 #include "partners/suppliers.h"
 #include "platform/keys.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/tools/number_series.h"
 
 namespace orb::invoices::test {
@@ -25,7 +25,7 @@ class TReceivedFormTest : public TReceivedTest {
  protected:
   void SetUp() override {
     TReceivedTest::SetUp();
-    ui::PeriodSettings.ucetniObdobi = "03-06";
+    common::PeriodSettings.ucetniObdobi = "03-06";
   }
   void TearDown() override {
     ui::ResetNumberSeriesState();

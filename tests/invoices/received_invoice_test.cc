@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "invoices/invoices_fixture.h"
 #include "invoices/received_invoice_payment.h"
-#include "ui/common/shell_values.h"
+#include "common/shell_values.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -16,11 +16,11 @@ class TReceivedInvoiceTest : public TInvoicesTest {
  protected:
   void SetUp() override {
     TInvoicesTest::SetUp();
-    ui::InsMSaldoHook.Set([this] { return microSaldo; });
+    common::InsMSaldoHook.Set([this] { return microSaldo; });
   }
   void TearDown() override {
     if (ReceivedInvoiceFiles().Header != nullptr) CloseReceivedInvoiceFiles();
-    ui::InsMSaldoHook.Reset();
+    common::InsMSaldoHook.Reset();
     SumMicroSaldoForInvoice.Reset();
     ReceivedInvoiceHeaderBuffer() = TReceivedInvoiceHeader{};
     ReceivedInvoicePaymentOrderStep() = false;

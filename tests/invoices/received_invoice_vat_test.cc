@@ -20,7 +20,7 @@ class TReceivedVatTest : public TReceivedTest {};
 
 TEST_F(TReceivedVatTest, VatOfABaseFollowsTheRatesOfTheSupplyDate) {
   struct Case {
-    ui::TDayNumber supply;
+    common::TDayNumber supply;
     double base, reduced, basic;
   };
   const Case cases[] = {

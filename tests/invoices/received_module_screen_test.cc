@@ -9,7 +9,7 @@
 #include "invoices/received_browse.h"
 #include "invoices/received_module.h"
 #include "platform/keys.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/tools/number_series.h"
 
 namespace orb::invoices::test {

@@ -42,7 +42,7 @@ class TReceivedModuleTest : public TReceivedTest {
     TReceivedInvoiceHeader h{};
     recfile::ForEachSelectedRecord(recfile::SelectionState.Selection, "", ReceivedInvoiceFiles().Header, Bytes(h),
                                    [](recfile::TRecordFile*, uint8_t* r) {
-                                     gSeen.push_back(ui::TrimText(reinterpret_cast<TReceivedInvoiceHeader*>(r)->CISLOFA.view()));
+                                     gSeen.push_back(common::TrimText(reinterpret_cast<TReceivedInvoiceHeader*>(r)->CISLOFA.view()));
                                      return true;
                                    });
     out = gSeen;

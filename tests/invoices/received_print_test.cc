@@ -18,7 +18,7 @@
 #include "print/print_choice.h"
 #include "shell/startup/folders.h"
 #include "shell/install/user_record.h"
-#include "ui/common/amount_words.h"
+#include "common/amount_words.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -70,14 +70,14 @@ TEST_F(TReceivedPrintTest, TheVariablesOfOneInvoice) {
   EXPECT_EQ(V(p, "@H"), "56");
   EXPECT_THAT(V(p, "@CCASTKA"), EndsWith("1234"));
   EXPECT_EQ(V(p, "@CCASTKA").find(','), std::string::npos);
-  EXPECT_EQ(V(p, "@SLOVY"), KamenickyToUtf8(ui::AmountInWords(1234.56)));
+  EXPECT_EQ(V(p, "@SLOVY"), KamenickyToUtf8(common::AmountInWords(1234.56)));
   EXPECT_FALSE(V(p, "@SLOVY").empty());
   // No supply date: the rates of the working date.
   EXPECT_EQ(V(p, "@SS"), " 5%");
   EXPECT_EQ(V(p, "@HS"), "19%");
   // No supplier in the register: its values are empty.
   for (const char* name : {"@PSC", "@ULICE", "@OBEC", "@NAZBANKY", "@OBECBANKY"})
-    EXPECT_EQ(ui::TrimText(V(p, name)), "") << name;
+    EXPECT_EQ(common::TrimText(V(p, name)), "") << name;
   // The lines by their number; a missing one answers false.
   EXPECT_EQ(V(p, "@SUAUMD", 1), "518100");
   EXPECT_EQ(V(p, "@MD", 1), "      1.000,00");
@@ -112,8 +112,8 @@ TEST_F(TReceivedPrintTest, TheFirmAsTheCustomerComesFromTheUnitAndItsBankAccount
   EXPECT_EQ(V(p, "@OBECODBE"), "Praha 1");
   // The account's name cut to 20; 20 blanks when the register lacks it.
   EXPECT_EQ(V(p, "@BANKODBE"), "Provozni ucet u Cesk");
-  EXPECT_EQ(ui::TrimText(askedAccount), "19-2000145399");
-  EXPECT_EQ(ui::TrimText(askedCode), "0800");
+  EXPECT_EQ(common::TrimText(askedAccount), "19-2000145399");
+  EXPECT_EQ(common::TrimText(askedCode), "0800");
   FindOwnBankAccountNameHook.Reset();
   EXPECT_EQ(V(p, "@BANKODBE"), std::string(20, ' '));
   shell::ResetUserRecord();

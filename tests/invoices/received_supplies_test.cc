@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "invoices/invoices_fixture.h"
-#include "ui/common/currency.h"
-#include "ui/common/enum_names.h"
+#include "common/currency.h"
+#include "common/enum_names.h"
 
 namespace orb::invoices::test {
 namespace {
@@ -15,13 +15,13 @@ class TReceivedSuppliesTest : public TInvoicesTest {
   void SetUp() override {
     TInvoicesTest::SetUp();
     ReceivedSuppliesState() = TReceivedSuppliesState{};
-    ui::ResetEnumNamesState();
+    common::ResetEnumNamesState();
     InitReceivedSuppliesUnit();
     UseRates(12, 21);
   }
   void TearDown() override {
     ReceivedSuppliesState() = TReceivedSuppliesState{};
-    ui::ResetEnumNamesState();
+    common::ResetEnumNamesState();
     TInvoicesTest::TearDown();
   }
   static std::string Allowed() {
@@ -33,7 +33,7 @@ class TReceivedSuppliesTest : public TInvoicesTest {
   static std::string AllowedKinds() {
     std::string s;
     for (size_t c = 0; c <= 6; ++c)
-      if (ui::EnumNamesState().allowedVatPayerKinds.test(c)) s += std::to_string(c);
+      if (common::EnumNamesState().allowedVatPayerKinds.test(c)) s += std::to_string(c);
     return s;
   }
 };

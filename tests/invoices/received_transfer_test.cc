@@ -26,9 +26,9 @@ using closing::test::SetField;
 using ledger::TLinkRecord;
 using ::testing::ElementsAre;
 
-const int32_t kIssued = ui::DMYToDate(4, 3, 2024);
-const int32_t kPosted = ui::DMYToDate(6, 3, 2024);
-const int32_t kDue = ui::DMYToDate(18, 3, 2024);
+const int32_t kIssued = common::DMYToDate(4, 3, 2024);
+const int32_t kPosted = common::DMYToDate(6, 3, 2024);
+const int32_t kDue = common::DMYToDate(18, 3, 2024);
 
 class TReceivedTransferTest : public closing::test::TTransferTest {
  protected:
@@ -48,7 +48,7 @@ class TReceivedTransferTest : public closing::test::TTransferTest {
   }
   static TReceivedInvoiceHeader Invoice(std::string_view number, std::string_view supplier) {
     TReceivedInvoiceHeader h{};
-    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
     h.DOKLA141 = "9" + std::string(number);
     h.VARSYMB = "77" + std::string(number);
     h.OBDOBI = "03-24";
@@ -85,7 +85,7 @@ class TReceivedTransferTest : public closing::test::TTransferTest {
   }
   TReceivedInvoiceHeader Stored(std::string_view number) {
     TReceivedInvoiceHeader h{};
-    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
     EXPECT_TRUE(recfile::ReadRecordByMainKey(ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h)));
     return h;
   }
@@ -104,7 +104,7 @@ struct TWant {
 TLinkRecord Expected(const TWant& w) {
   TLinkRecord r;
   ledger::ClearLinkRecord(r);
-  r.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+  r.OBDOBI = uint16_t(common::PeriodNumber("03-24"));
   SetField(r.TYP, w.typ);
   SetField(r.SUAU_R, w.r);
   SetField(r.SUAU_S, w.s);
@@ -119,7 +119,7 @@ TLinkRecord Expected(const TWant& w) {
   }
   r.DATUM = kPosted;
   r.DATUM_VYST = kIssued;
-  r.DENSPLAT = ui::DayNumberToShortDate(kDue);
+  r.DENSPLAT = common::DayNumberToShortDate(kDue);
   r.MD = w.md;
   r.DAL = w.dal;
   r.ICO = w.ico;
@@ -145,7 +145,7 @@ TEST_F(TReceivedTransferTest, InvoicesOfThePeriodGivePairsAsThePairTableSays) {
   eur.KODMENY = "EUR";
   eur.KURZ = 25.125;
   eur.HODMENY = 100.0;
-  eur.STORNOFA = ui::RightAlignNumber("900", 10);
+  eur.STORNOFA = common::RightAlignNumber("900", 10);
   Store(eur, {{"504000", 837.5}, {"504000", 837.5}, {"504000", 837.5}});
   // 1003: another period, not looked at.
   TReceivedInvoiceHeader other = Invoice("1003", "321000");
@@ -198,7 +198,7 @@ TEST_F(TReceivedTransferTest, InvoicesOfThePeriodGivePairsAsThePairTableSays) {
 
 TEST_F(TReceivedTransferTest, ProblemsAreProtocolLinesAndTheMarksStopAtTheFirst) {
   shell::InstallationRecord().InsUlozPriznakZprac = 1;
-  ui::SetWorkingDate(ui::DMYToDate(2, 4, 2024));
+  common::SetWorkingDate(common::DMYToDate(2, 4, 2024));
   Store(Invoice("2001", "321000"), {{"518000", 100}});
   Store(Invoice("2002", "321000"), {});                     // no lines
   Store(Invoice("2003", ""), {{"518000", 40}});             // no supplier account
@@ -214,7 +214,7 @@ TEST_F(TReceivedTransferTest, ProblemsAreProtocolLinesAndTheMarksStopAtTheFirst)
   EXPECT_EQ(FieldText(got[2].SUAU_R), "000000");
   EXPECT_DOUBLE_EQ(double(got[2].DAL), 40.0);
   EXPECT_EQ(Stored("2001").CISUZ141, 255);
-  EXPECT_EQ(int32_t(Stored("2001").DATUZ141), ui::DMYToDate(2, 4, 2024));
+  EXPECT_EQ(int32_t(Stored("2001").DATUZ141), common::DMYToDate(2, 4, 2024));
   for (const char* n : {"2002", "2003", "2004"}) EXPECT_EQ(Stored(n).CISUZ141, 0) << n;
 }
 
@@ -223,7 +223,7 @@ TEST_F(TReceivedTransferTest, ReverseChargeMemoPairOnTheAccountOfThePeriodsVatSe
   OpenVatSettingsFile();
   TVatSettingsRecord s{};
   s.Country = "CZ";
-  s.ValidFrom = ui::DMYToDate(1, 1, 2024);
+  s.ValidFrom = common::DMYToDate(1, 1, 2024);
   s.ReducedRate = 12.0;
   s.BasicRate = 21.0;
   s.BuyerReduced = "343412";
@@ -242,8 +242,8 @@ TEST_F(TReceivedTransferTest, ReverseChargeMemoPairOnTheAccountOfThePeriodsVatSe
   const TLinkRecord& memo = got[2];
   EXPECT_EQ(FieldText(memo.TYP), "DA+");
   EXPECT_EQ(FieldText(memo.SUAU_R) + "/" + FieldText(memo.SUAU_S), "343421/343421");
-  EXPECT_EQ(ui::TrimText(FieldText(memo.DOKLAD)) + " " + ui::TrimText(FieldText(memo.FAKTURA)) + " " +
-                ui::TrimText(FieldText(memo.VARSYMBOL)),
+  EXPECT_EQ(common::TrimText(FieldText(memo.DOKLAD)) + " " + common::TrimText(FieldText(memo.FAKTURA)) + " " +
+                common::TrimText(FieldText(memo.VARSYMBOL)),
             "93001 3001 773001");
   EXPECT_EQ(FieldText(memo.TEXT), "DPH-povinnost přiznat daň na vstupu - zaúčtováno p");
   EXPECT_DOUBLE_EQ(double(memo.MD), 210.0);

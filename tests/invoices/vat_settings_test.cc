@@ -9,9 +9,9 @@
 #include "invoices_fixture.h"
 #include "recfile/key_encoders.h"
 #include "shell/install/install_record.h"
-#include "ui/common/amounts.h"
-#include "ui/common/date_text.h"
-#include "ui/common/enum_names.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/enum_names.h"
 #include "ui/entry/small_helpers.h"
 
 namespace orb::invoices::test {
@@ -49,7 +49,7 @@ TEST_F(VatSettingsTest, AnEmptyFileGetsTheFiveDefaultRecords) {
   const std::vector<TVatSettingsRecord> rs = Records();
   EXPECT_EQ(recfile::StoredRecordLength(VatSettings().File), 82);
   struct TRow {
-    ui::TDayNumber from;
+    common::TDayNumber from;
     double reduced, basic;
     uint8_t unit, direction;
     const char *in5, *in23, *imp5, *imp23, *buy5, *buy23, *out5, *out23;
@@ -106,11 +106,11 @@ TEST_F(VatSettingsTest, AFileWithAnyRecordGetsNoDefaults) {
 
 TEST_F(VatSettingsTest, TheDefaultsNameTheirAccountsInTheChart) {
   codelists::OpenChartOfAccounts();
-  ASSERT_TRUE(ui::IsDoubleEntry());
+  ASSERT_TRUE(common::IsDoubleEntry());
   Records();
-  EXPECT_EQ(ui::TrimText(codelists::GetAccountName("343419")),
+  EXPECT_EQ(common::TrimText(codelists::GetAccountName("343419")),
             std::string("Daň z přidané hodnoty - 19 % - přiznaná na vstupu - běžný měsíc"_kam));
-  EXPECT_EQ(ui::TrimText(codelists::GetAccountName("343119")),
+  EXPECT_EQ(common::TrimText(codelists::GetAccountName("343119")),
             std::string("Daň z přidané hodnoty - 19 % - z dovozu - běžný měsíc"_kam));
   codelists::CloseChartOfAccounts();
 }
@@ -122,10 +122,10 @@ TEST_F(VatSettingsTest, SelectionByDate) {
            Setting("CZ", D(1, 5, 2004), 5, 19), Setting("CZ", D(1, 1, 2013), 15, 21),
            Setting("SK", D(1, 1, 2015), 10, 20)});
   struct TCase {
-    ui::TDayNumber date;
+    common::TDayNumber date;
     bool found;
     double reduced, basic;  // in force afterwards
-    ui::TDayNumber validFrom;
+    common::TDayNumber validFrom;
     bool afterEu;
   };
   const TCase cases[] = {
@@ -140,7 +140,7 @@ TEST_F(VatSettingsTest, SelectionByDate) {
       {0, false, 5, 19, D(1, 5, 2004), true},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(ui::DateToText("dd.mm.rrrr", c.date));
+    SCOPED_TRACE(common::DateToText("dd.mm.rrrr", c.date));
     const int32_t n = SelectVatRatesForDate(c.date);
     EXPECT_EQ(n != 0, c.found);
     if (n != 0) {
@@ -178,7 +178,7 @@ TEST_F(VatSettingsTest, TheSelectedRecordSetsTheInstallationAccounts) {
 
 TEST_F(VatSettingsTest, TheCurrentPeriodAndADocumentSelectTheirSettings) {
   Prepare({Setting("CZ", D(1, 1, 2013), 15, 21), Setting("CZ", D(1, 1, 2015), 10, 21)});
-  ui::PeriodSettings.ucetniObdobi = "13-14";  // a closing period: December
+  common::PeriodSettings.ucetniObdobi = "13-14";  // a closing period: December
   SelectVatRatesForCurrentPeriod();
   EXPECT_EQ(GetReducedVatRate(), 15);
   EXPECT_NE(VatSettings().SettingInUse, 0);
@@ -244,7 +244,7 @@ TEST_F(VatSettingsTest, TheHintLineNamesTheAccountUnderTheCursor) {
   codelists::OpenChartOfAccounts();
   OpenVatSettingsFile();  // the defaults name their accounts in the chart
   std::vector<std::string> hints;
-  MessageLineHook.Set([&](std::string_view t) { hints.push_back(ui::TrimText(KamenickyToUtf8(t))); });
+  MessageLineHook.Set([&](std::string_view t) { hints.push_back(common::TrimText(KamenickyToUtf8(t))); });
   // The setting of 01.05.2004 (the fourth row), edited: through the key,
   // the rates and the first account to the second one (343019).
   L(kKeyDown).L(kKeyDown).L(kKeyDown);

@@ -77,10 +77,10 @@ TEST_F(ZeroVatTest, TextsByType) {
     SCOPED_TRACE(c.type);
     const std::string t52 = GetNotSubjectToVatText(c.type);
     EXPECT_EQ(t52.size(), 52u);
-    EXPECT_EQ(ui::TrimText(KamenickyToUtf8(t52)), c.text52);
+    EXPECT_EQ(common::TrimText(KamenickyToUtf8(t52)), c.text52);
     const std::string t41 = ZeroVatTypeShortText(c.type);
-    EXPECT_EQ(ui::TrimText(KamenickyToUtf8(t41)), c.text41);
-    EXPECT_EQ(ui::TrimText(KamenickyToUtf8(GetZeroVatReasonText(c.type, 0))), c.text22);
+    EXPECT_EQ(common::TrimText(KamenickyToUtf8(t41)), c.text41);
+    EXPECT_EQ(common::TrimText(KamenickyToUtf8(GetZeroVatReasonText(c.type, 0))), c.text22);
     EXPECT_EQ(KamenickyToUtf8(ZeroVatTypeText20(c.type)), c.text20);
     EXPECT_EQ(KamenickyToUtf8(ZeroVatTypeLabelText(c.type)), c.label);
   }
@@ -125,7 +125,7 @@ TEST_F(ZeroVatTest, TheDescriptionWindowFollowsTheField) {
 TEST_F(ZeroVatTest, TheDescriptionFormOrTheTypesOwnText) {
   ShowZeroVatTypeDescription(8);
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(ui::TrimText(reports[0]), "dodání zboží do jiného členského státu");
+  EXPECT_EQ(common::TrimText(reports[0]), "dodání zboží do jiného členského státu");
   const std::string forms = shell::GetFormsFolder();
   std::ofstream(shell::NativePath(forms + "DPH_TEXT.F08"), std::ios::binary) << "Dodani zbozi\r\nosobe s DIC\r\n";
   ShowZeroVatTypeDescription(8);

@@ -15,10 +15,14 @@ import sys
 
 # Lowest first. The rooms of shell/ make one level (they call one another).
 ORDER = [
-    'base', 'platform', 'recfile',
-    'ui/common', 'ui/kit', 'ui/entry', 'ui/lists', 'ui/tools',
+    'base', 'platform', 'recfile', 'common',
+    'ui/kit', 'ui/entry', 'ui/lists', 'ui/tools',
     'shell',
-    'exchange', 'print', 'codelists',
+    'exchange', 'print',
+    # the records floor: one room per subsystem, under every module
+    'records/codelists', 'records/ledger', 'records/closing', 'records/partners',
+    'records/invoices', 'records/receivables', 'records/bank', 'records/trade',
+    'codelists',
     # the module folders still to come, in the order of their subsystems
     'ledger', 'closing', 'partners', 'invoices', 'receivables', 'bank', 'vat', 'trade',
     'stock', 'assets', 'smallassets', 'catalogues', 'internet', 'setup', 'deduvuv',
@@ -26,7 +30,14 @@ ORDER = [
 ]
 TOP = len(ORDER)
 ON_TOP = ['bench', 'tests/e2e', 'tests/layout']
-SPLIT = {'ui'}  # folders whose files must lie in a room of ORDER
+SPLIT = {'ui', 'records'}  # folders whose files must lie in a room of ORDER
+# Floors that may include only the folders named here (and their own rooms):
+# the records floor stands on the engine and common/ alone, common/ on nothing
+# that draws.
+ONLY = {
+    'records': ('base', 'platform', 'recfile', 'common', 'records'),
+    'common': ('base', 'platform', 'recfile', 'common'),
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -76,6 +87,14 @@ def main():
                     if target is None:
                         continue
                     their = level(target)
+                    bare = rel[len('tests/'):] if rel.startswith('tests/') else rel
+                    floor = bare.split('/', 1)[0]
+                    if floor in ONLY and not target.startswith('tests/') \
+                            and target.split('/', 1)[0] not in ONLY[floor]:
+                        line = text.count('\n', 0, m.start()) + 1
+                        faults.append(f'{rel}:{line}: includes "{m.group(1)}"; {floor}/ may include '
+                                      f'only {", ".join(ONLY[floor])}')
+                        continue
                     if their is not None and their > own:
                         line = text.count('\n', 0, m.start()) + 1
                         faults.append(f'{rel}:{line}: includes "{m.group(1)}" of '

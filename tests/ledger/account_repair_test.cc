@@ -42,8 +42,8 @@ TEST_F(AccountRepairRunTest, TheSecondRunFindsNothingTheFirstRepaired) {
   // account, a document line, a chart account and two settings.
   AddReceived("7001", "321.00", 300, {{"501.00", 100}, {"501000", 100}, {"5.1000", 100}});
   AddIssued("2401", "311000", 100, {{"602000", 100}});
-  AddStatement("1", "221.00", ui::DMYToDate(10, 1, 2024), {{0, "", "518000", -10, "x"}});
-  AddCashDocument(2, "2", ui::DMYToDate(10, 1, 2024), 0, 5, {{"518.00", 5}}, "y");
+  AddStatement("1", "221.00", common::DMYToDate(10, 1, 2024), {{0, "", "518000", -10, "x"}});
+  AddCashDocument(2, "2", common::DMYToDate(10, 1, 2024), 0, 5, {{"518.00", 5}}, "y");
   codelists::TAccountRecord a{};
   a.SuAu = "604.00";
   a.Name = "Tržby";
@@ -70,7 +70,7 @@ TEST_F(AccountRepairRunTest, TheSecondRunFindsNothingTheFirstRepaired) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 3; ++i) {
     std::vector<uint8_t> l(136);
-    ASSERT_TRUE(recfile::FindKeyExact(recvL, ui::MakeCodeWithSuffix("7001", i), n, 1));
+    ASSERT_TRUE(recfile::FindKeyExact(recvL, common::MakeCodeWithSuffix("7001", i), n, 1));
     ASSERT_TRUE(recfile::ReadRecordAt(recvL, l.data(), n));
     lines.push_back(ImageText(l.data(), 48, 6));
   }

@@ -33,7 +33,7 @@ class AnnualPlanTest : public TResultStatementTest {
   void SetUp() override {
     TResultStatementTest::SetUp();
     ResetAnnualPlan();
-    exchange::ExchangeCodePage() = ui::cpLatin2;
+    exchange::ExchangeCodePage() = common::cpLatin2;
     exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings&) { return true; });
     ReportHook.Set([this](std::string_view t) { reports.push_back(KamenickyToUtf8(std::string(t))); });
     shell::TInstallationRecord& ins = shell::InstallationRecord();
@@ -127,8 +127,8 @@ TEST(AnnualPlanRecord, ValorisationRoundsEachMonthAndSumsTheRoundedMonths) {
       "    v = [(D(m) * f).quantize(D('0.01'), H) for m in ms]\n"
       "    print(' '.join(str(x) for x in v + [sum(v)]))\n";
   std::string ms, ps;
-  for (double m : months) ms += ui::TrimText(ui::RealToDecimalText(m, 12, 2)) + " ";
-  for (double p : percents) ps += ui::TrimText(ui::RealToDecimalText(p, 12, 2)) + " ";
+  for (double m : months) ms += common::TrimText(common::RealToDecimalText(m, 12, 2)) + " ";
+  for (double p : percents) ps += common::TrimText(common::RealToDecimalText(p, 12, 2)) + " ";
   const orb::testing::TToolResult py = orb::testing::RunTool({"/usr/bin/python3", "-c", script, ms, ps}, "");
   ASSERT_TRUE(py.started) << "/usr/bin/python3 is missing";
   ASSERT_EQ(py.status, 0) << py.err;
@@ -144,7 +144,7 @@ TEST(AnnualPlanRecord, ValorisationRoundsEachMonthAndSumsTheRoundedMonths) {
     }
     ValoriseAnnualPlanRecord(r, p);
     std::string got;
-    for (int m = 1; m <= 13; ++m) got += ui::TrimText(ui::RealToDecimalText(r.Slot[m].MD.ToDouble(), 15, 2)) + " ";
+    for (int m = 1; m <= 13; ++m) got += common::TrimText(common::RealToDecimalText(r.Slot[m].MD.ToDouble(), 15, 2)) + " ";
     const size_t end = py.out.find('\n', at);
     EXPECT_EQ(got, py.out.substr(at, end - at) + " ") << p << " %";
     at = end + 1;
@@ -155,7 +155,7 @@ TEST(AnnualPlanRecord, ValorisationRoundsEachMonthAndSumsTheRoundedMonths) {
   ClearAnnualLedgerRecord(r);
   r.Slot[1].MD = 10.01;
   ValoriseAnnualPlanRecord(r, 10);
-  EXPECT_EQ(ui::RealToDecimalText(r.Slot[1].MD.ToDouble(), 6, 2), " 11.01");
+  EXPECT_EQ(common::RealToDecimalText(r.Slot[1].MD.ToDouble(), 6, 2), " 11.01");
 }
 
 TEST_F(AnnualPlanTest, TheRebuildSumsTheSwitchedOnLevelsAndDistributesTheMonths) {
@@ -268,10 +268,10 @@ TEST_F(AnnualPlanTest, ImportFromAnotherYearIsValorisedAndTheCurrentYearRefused)
   OpenAnnualPlan();
   WarningQuestionHook.Set([](std::string_view) { return true; });
   EXPECT_TRUE(ImportAnnualPlanFromYear(2, 2023, 10));
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   const std::vector<TAnnualLedgerRecord> imported = Level(17);
   ASSERT_EQ(imported.size(), 1u);
-  EXPECT_EQ(ui::RealToDecimalText(imported[0].Slot[1].MD.ToDouble(), 6, 2), " 11.01");
+  EXPECT_EQ(common::RealToDecimalText(imported[0].Slot[1].MD.ToDouble(), 6, 2), " 11.01");
   EXPECT_EQ(Level(1).size(), 1u) << "the import rebuilds the plan";
 }
 

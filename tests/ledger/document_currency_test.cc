@@ -36,8 +36,8 @@ class DocumentCurrencyTest : public TDocumentsTest {
     for (TAccountLink r : {Link(0, "221100", "EUR"), Link(2, "391000", "USD")})
       ASSERT_TRUE(recfile::AddRecordWithKeys(GetAccountLinks().File, reinterpret_cast<uint8_t*>(&r)));
     codelists::OpenExchangeRateList(codelists::kMainRateList);
-    AddRate("EUR", ui::DMYToDate(1, 3, 2024), 25.35);
-    AddRate("EUR", ui::DMYToDate(20, 3, 2024), 24.90);
+    AddRate("EUR", common::DMYToDate(1, 3, 2024), 25.35);
+    AddRate("EUR", common::DMYToDate(20, 3, 2024), 24.90);
     codelists::CloseExchangeRateList(codelists::kMainRateList);
   }
   void TearDown() override {
@@ -46,7 +46,7 @@ class DocumentCurrencyTest : public TDocumentsTest {
     ComputeExchangeDifferenceCore.Reset();
     TDocumentsTest::TearDown();
   }
-  static void AddRate(std::string_view code, ui::TDayNumber date, double rate) {
+  static void AddRate(std::string_view code, common::TDayNumber date, double rate) {
     codelists::TExchangeRateRecord r{};
     r.Kod = code;
     r.Datum = date;

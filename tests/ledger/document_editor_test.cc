@@ -34,9 +34,9 @@
 #include "shell/install/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/users.h"
-#include "ui/common/date_text.h"
-#include "ui/common/enum_names.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/enum_names.h"
+#include "common/number_text.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/group_totals.h"
 
@@ -53,13 +53,13 @@ class DocumentEditor_ : public TDocumentEntryTest {
     TDocumentEntryTest::SetUp();
     ResetDocumentServices();
     shell::InstallationRecord().ZakazKontrolyUctovani = 0;
-    workingDate = ui::WorkingDate();
-    ui::SetWorkingDate(ui::DMYToDate(15, 3, 2024));
+    workingDate = common::WorkingDate();
+    common::SetWorkingDate(common::DMYToDate(15, 3, 2024));
   }
   void TearDown() override {
     FreeDocumentEditor();
     ResetDocumentServices();
-    ui::SetWorkingDate(workingDate);
+    common::SetWorkingDate(workingDate);
     TDocumentEntryTest::TearDown();
   }
   // The chart of accounts with the accounts the documents use.
@@ -210,7 +210,7 @@ TEST_F(DocumentEditor_, Command116NewDocumentTypedAndSavedWithF2) {
     EXPECT_EQ(std::memcmp(&ls[i], &l, sizeof l), 0) << i << " " << Text(ls[i].SUAUS) << " " << double(ls[i].CASTKA);
   }
   EXPECT_EQ(markedSize, 510 + 2 * 223);
-  EXPECT_THAT(listScreen, HasSubstr("     1 " + KamenickyToUtf8(ui::DateToText("dd.mm", h.DATVYST)) + " Trzby"));
+  EXPECT_THAT(listScreen, HasSubstr("     1 " + KamenickyToUtf8(common::DateToText("dd.mm", h.DATVYST)) + " Trzby"));
   EXPECT_EQ(Text(shell::InstallationRecord().PosledniDoklad_UD), "     1");
   EXPECT_THAT(next, HasSubstr("Doklad : [     2]")) << next;
 }
@@ -252,7 +252,7 @@ TEST_F(DocumentEditor_, NewDocumentsFollowTheRememberedNumberAndEditingKeepsTheI
   EXPECT_EQ(hs[0].POCETRADKU, 2);
   // After the save the editor holds the next new document.
   EXPECT_EQ(Text(DocumentWorkArea().Header.DOKLAD), "    42");
-  EXPECT_TRUE(ui::IsBlankOrZero(DocumentWorkArea().Header.CISLOVETY.view()));
+  EXPECT_TRUE(common::IsBlankOrZero(DocumentWorkArea().Header.CISLOVETY.view()));
 }
 
 TEST_F(DocumentEditor_, VatFieldsBindTheGroupOfTheSideAndSplitAGrossTax) {
@@ -277,13 +277,13 @@ TEST_F(DocumentEditor_, VatFieldsBindTheGroupOfTheSideAndSplitAGrossTax) {
   for (const Case& c : cases) {
     TAccountingDocumentHeader d{};
     d.KC_MADATI = 1210;
-    d.DATUSKUTZP = ui::DMYToDate(15, 3, 2024);
+    d.DATUSKUTZP = common::DMYToDate(15, 3, 2024);
     const TVatFieldBinding b = SelectVatAmountFields(d, 0);
     *b.field[0] = c.base;
     *b.field[1] = c.tax;
     InvoiceServices.ComputeVatForRateKind.Set([](double base, int) {
       double t = base * 0.21;
-      ui::RoundToHundredths(t);
+      common::RoundToHundredths(t);
       return t;
     });
     ApplyVatFieldEdit(d, b, c.field, 21, 21);
@@ -293,7 +293,7 @@ TEST_F(DocumentEditor_, VatFieldsBindTheGroupOfTheSideAndSplitAGrossTax) {
   // The grey + takes the difference: a base its share, a tax all of it.
   TAccountingDocumentHeader d{};
   d.KC_MADATI = 1210;
-  d.DATUSKUTZP = ui::DMYToDate(15, 3, 2024);
+  d.DATUSKUTZP = common::DMYToDate(15, 3, 2024);
   const TVatFieldBinding b = SelectVatAmountFields(d, 0);
   ASSERT_TRUE(TakeVatDifference(d, b, 17, 12, 21));
   EXPECT_DOUBLE_EQ(double(d.ZAKL_DPH_2), 1000);
@@ -356,7 +356,7 @@ TEST_F(DocumentEditor_, GreyPlusCopiesFromTheLineAboveAndTakesTheRemainingAmount
   CopyFromLine(ls, h, kLineColumns + 4);  // the machine above is blank
   EXPECT_EQ(Text(ls[1].SUAUS), "518000");
   EXPECT_EQ(Text(ls[1].ZAVSTRED), "12");
-  EXPECT_TRUE(ui::IsBlankOrZero(ls[1].STROJ.view()));
+  EXPECT_TRUE(common::IsBlankOrZero(ls[1].STROJ.view()));
   CopyFromLine(ls, h, kLineColumns + 1);
   EXPECT_DOUBLE_EQ(double(ls[1].CASTKA), 200);
   ls[1].CASTKA = 150.0;
@@ -477,7 +477,7 @@ TEST_F(DocumentStations_, TwoStationsSavingAtOnceKeepTheirDocumentsApart) {
   EXPECT_NE(Text(hs[0].CISLOVETY), Text(hs[1].CISLOVETY));
   for (const TAccountingDocumentHeader& h : hs) {
     ASSERT_EQ(h.POCETRADKU, 3);
-    const double base = ui::TrimText(h.DOKLAD.view()) == "1" ? 100 : 200;
+    const double base = common::TrimText(h.DOKLAD.view()) == "1" ? 100 : 200;
     for (int n = 1; n <= 3; ++n) {
       TAccountingDocumentLine l{};
       l.RADEKCISLO = DocumentLineKey(h.CISLOVETY.view(), n);
@@ -607,8 +607,8 @@ TEST_F(DocumentEditor_, DimensionCodesFillTheCostCentreAndPerformanceFromTheirLi
     ClearDocumentLine(l);
     l.ZAKAZKA = c.order, l.STROJ = c.machine, l.VYKON = c.performance;
     ApplyLineEdit(l, c.column);
-    EXPECT_EQ(ui::TrimText(l.ZAVSTRED.view()), c.wantCentre) << c.order << c.machine;
-    EXPECT_EQ(ui::TrimText(l.VYKON.view()), c.wantPerformance) << c.order << c.machine;
+    EXPECT_EQ(common::TrimText(l.ZAVSTRED.view()), c.wantCentre) << c.order << c.machine;
+    EXPECT_EQ(common::TrimText(l.VYKON.view()), c.wantPerformance) << c.order << c.machine;
   }
   codelists::CloseOrderList();
   codelists::CloseMachineList();
@@ -680,7 +680,7 @@ TEST_F(DocumentTakeBack_, ASaveOfADocumentChangedElsewhereIsRefused) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("[8101] - Nezdařený pokus o modifikaci záznamu"), std::string::npos) << warnings[0];
   ASSERT_EQ(Headers().size(), 1u);
-  EXPECT_EQ(ui::TrimText(Headers()[0].TEXTPLATBY.view()), "Jinde");
+  EXPECT_EQ(common::TrimText(Headers()[0].TEXTPLATBY.view()), "Jinde");
   EXPECT_EQ(Lines().size(), 1u);
   EXPECT_EQ(Text(w.Header.TEXTPLATBY), "Opraveno");
 }

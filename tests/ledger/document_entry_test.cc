@@ -20,7 +20,7 @@
 #include "ledger/documents_fixture.h"
 #include "shell/install/install_record.h"
 #include "print/account_hooks.h"
-#include "ui/common/enum_names.h"
+#include "common/enum_names.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::ledger::test {
@@ -46,7 +46,7 @@ TEST_F(DocumentEntry_, GrossTaxSplitAndTheVatDifferenceTheSaveCheckSees) {
   for (const Case& c : cases) {
     TAccountingDocumentHeader h{};
     h.KC_MADATI = 1000;
-    h.DATUSKUTZP = ui::DMYToDate(15, 3, 2024);
+    h.DATUSKUTZP = common::DMYToDate(15, 3, 2024);
     h.TYPUNIVDOK = c.type;
     h.ZAKL_DPH_2 = c.base;
     EXPECT_NEAR(VatCheckDifference(h), c.expected, 1e-9) << int(c.type) << " " << c.base;
@@ -66,7 +66,7 @@ TEST_F(DocumentEntry_, ChecksBeforeSavingInTheirOrderWithTheFieldTheyLeadTo) {
     h.KC_MADATI = 1210;
     h.SUAUR = "211000";
     h.CISLOFA = "0";
-    h.DATVYST = ui::DMYToDate(15, 3, 2024);
+    h.DATVYST = common::DMYToDate(15, 3, 2024);
     return h;
   };
   auto line = [](TDocumentLines& ls, int n, std::string_view account, double amount) {

@@ -57,12 +57,12 @@ TEST_F(DocumentPaymentFillTest, HeaderWithAnAdvanceAndACurrencyDocument) {
   EXPECT_EQ(Text(lines[0].RCISLOFA), "   2024007");
   EXPECT_EQ(Text(lines[0].RCISLOFAZA), "   2024001");
   EXPECT_EQ(Text(lines[0].RVARSYMBOL), "   2024007");
-  EXPECT_TRUE(ui::IsBlankOrZero(h.CISLOFA.view()));
-  EXPECT_TRUE(ui::IsBlankOrZero(h.CISLOFAZAL.view()));
+  EXPECT_TRUE(common::IsBlankOrZero(h.CISLOFA.view()));
+  EXPECT_TRUE(common::IsBlankOrZero(h.CISLOFAZAL.view()));
   EXPECT_EQ(h.DRUHFAKTURY, 2);
   EXPECT_EQ(h.DATUSKUTZP, 0);  // no VAT data in a payment
   EXPECT_DOUBLE_EQ(double(h.ZAKL_DPH_5), 0.0);
-  EXPECT_EQ(ui::TrimText(h.JMENO.view()), "Odberatel");  // no invoice book: the matcher's name
+  EXPECT_EQ(common::TrimText(h.JMENO.view()), "Odberatel");  // no invoice book: the matcher's name
 
   // A currency document: the amounts wait for the rate; the invoice's
   // currency amount of a received invoice is negated.
@@ -89,7 +89,7 @@ TEST_F(DocumentPaymentFillTest, LineRefusesAForeignInvoiceAndTakesAHomeOne) {
   EXPECT_DOUBLE_EQ(double(l.CASTKA), 300.0);
   EXPECT_EQ(l.RDRUHFAKTURY, 1);
   EXPECT_EQ(Text(l.SUAUS), "311000");
-  EXPECT_EQ(ui::TrimText(l.TEXTRADKU.view()), "Odberatel");
+  EXPECT_EQ(common::TrimText(l.TEXTRADKU.view()), "Odberatel");
 
   // The paid amount of a header: the home side, or the paid currency
   // amount at the invoice's rate.
@@ -119,7 +119,7 @@ TEST_F(DocumentPaymentFillTest, MikrosaldoEntriesAreAddedOnSaveAndRemovedOnDelet
     return true;
   });
   DocumentInvoices.RefreshInvoiceBalance.Set([&](std::string_view account, std::string_view number) {
-    calls.push_back("refresh " + ui::TrimText(account) + " " + ui::TrimText(number));
+    calls.push_back("refresh " + common::TrimText(account) + " " + common::TrimText(number));
     return true;
   });
   OpenPair();

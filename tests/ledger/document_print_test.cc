@@ -12,12 +12,12 @@
 #include "print/print_form.h"
 #include "shell/install/global_settings.h"
 #include "print/print_util.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::ledger::test {
 namespace {
 
-std::string Amount(double v) { return ui::FormatRealByPicture("", "###.###.###,##", v); }
+std::string Amount(double v) { return common::FormatRealByPicture("", "###.###.###,##", v); }
 
 class DocumentPrintTest : public TDocumentsTest {
  protected:
@@ -89,7 +89,7 @@ TEST_F(DocumentPrintTest, VariablesOfAnIncomeAndAnExpenseDocument) {
   }
   EXPECT_EQ(Var("@TYPDOKL", 0, "Prijem,Vydej"), "Prijem");
   // The lines: the second one is read by its key, a missing one is empty.
-  EXPECT_EQ(ui::TrimText(Var("@CASTKAS", 2)), ui::TrimText(Amount(234.05)));
+  EXPECT_EQ(common::TrimText(Var("@CASTKAS", 2)), common::TrimText(Amount(234.05)));
   std::string v = "x";
   EXPECT_FALSE(GetDocumentPrintVariable("@RTXT", 3, "", v));
   EXPECT_EQ(v, "");

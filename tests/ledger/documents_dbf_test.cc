@@ -12,7 +12,7 @@
 namespace orb::ledger::test {
 namespace {
 
-ui::TDayNumber D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+common::TDayNumber D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
 
 class DocumentsDbfTest : public TDocumentsTest {
  protected:
@@ -253,7 +253,7 @@ class DocumentsDbfInputTest : public DocumentsDbfTest {
     d.header = {{"CISLOVETY", internal}, {"DOKLAD", doklad}, {"SUAUR", "211"}, {"KC_DAL", dal},
                 {"POCETRADKU", std::to_string(amounts.size())}, {"DATVYST", "20240315"}};
     for (size_t i = 0; i < amounts.size(); ++i)
-      d.lines.push_back({{"RADEKCISLO", ui::RightAlignNumber(internal, 6) + ui::IntToText2(int(i + 1))},
+      d.lines.push_back({{"RADEKCISLO", common::RightAlignNumber(internal, 6) + common::IntToText2(int(i + 1))},
                          {"SUAUS", "518"},
                          {"CASTKA", amounts[i]}});
     return d;
@@ -277,7 +277,7 @@ class DocumentsDbfInputTest : public DocumentsDbfTest {
   }
   std::vector<std::string> Numbers(int key = 3) {
     std::vector<std::string> out;
-    for (const auto& h : Headers(key)) out.push_back(ui::TrimText(h.CISLOVETY.view()) + "/" + ui::TrimText(h.DOKLAD.view()));
+    for (const auto& h : Headers(key)) out.push_back(common::TrimText(h.CISLOVETY.view()) + "/" + common::TrimText(h.DOKLAD.view()));
     return out;
   }
 };

@@ -11,7 +11,7 @@
 #include "shell/install/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -20,7 +20,7 @@ class DocumentsExchangeTest : public TDocumentsTest {
  protected:
   void SetUp() override {
     TDocumentsTest::SetUp();
-    ui::SetWorkingDate(ui::DMYToDate(20, 3, 2024));
+    common::SetWorkingDate(common::DMYToDate(20, 3, 2024));
   }
   void TearDown() override {
     shell::ClearModuleEntries();
@@ -56,7 +56,7 @@ TEST_F(DocumentsExchangeTest, ExportOfOneDocumentFillsTheExchangeFilesAndStampsI
   EXPECT_EQ(xh->Name, shell::GetExportImportFolder() + "DOK0324H");
   EXPECT_EQ(recfile::UsedRecordCount(xh), 2);
   EXPECT_EQ(recfile::UsedRecordCount(xl), 2);
-  for (const auto& h : Headers()) EXPECT_EQ(h.DATUMEXPOR, ui::DMYToDate(20, 3, 2024));
+  for (const auto& h : Headers()) EXPECT_EQ(h.DATUMEXPOR, common::DMYToDate(20, 3, 2024));
 
   // A line missing from the period's file ends that document's export
   // unstamped.

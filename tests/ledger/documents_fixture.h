@@ -30,8 +30,8 @@
 #include "shell/main/command_files.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/periods.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::ledger::test {
@@ -42,10 +42,10 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
  protected:
   void SetUp() override {
     TCodeListTest::SetUp();
-    ui::ResetAmountSettings();
+    common::ResetAmountSettings();
     // The unit is a VAT payer unless a test says otherwise.
     shell::InstallationRecord().PlatceSpotDane = 1;
-    ui::PeriodSettings.ucetniObdobi = "03-24";
+    common::PeriodSettings.ucetniObdobi = "03-24";
     shell::Naming().UcetniObdobi = "03-24";
     ResetDocumentWorkArea();
     ResetInvoiceServices();
@@ -57,7 +57,7 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
     ResetDocumentWorkArea();
     ResetInvoiceServices();
     ResetDocumentExchangeEngine();
-    ui::PeriodSettings = ui::TPeriodSettings{};
+    common::PeriodSettings = common::TPeriodSettings{};
     TCodeListTest::TearDown();
   }
 
@@ -72,7 +72,7 @@ class TDocumentsTest : public codelists::test::TCodeListTest {
     h.KC_MADATI = md;
     h.KC_DAL = dal;
     h.POCETRADKU = uint8_t(lines);
-    h.DATVYST = ui::DMYToDate(15, 3, 2024);
+    h.DATVYST = common::DMYToDate(15, 3, 2024);
     h.TEXTPLATBY = "Nákup kancelářských potřeb"_kam;
     h.JMENO = "Papírnictví U Lípy"_kam;
     NormalizeDocumentHeader(h);

@@ -29,7 +29,7 @@ class LedgerDbfTest : public TLedgerReportsTest {
  protected:
   void SetUp() override {
     TLedgerReportsTest::SetUp();
-    exchange::ExchangeCodePage() = ui::cpLatin2;
+    exchange::ExchangeCodePage() = common::cpLatin2;
     ReportHook.Set([](std::string_view) {});
     // The dialog confirms; on an export it chooses the structure.
     exchange::DbfExchangeDialogHook.Set([this](exchange::TDbfExchangeSettings& s) {
@@ -135,7 +135,7 @@ TEST_F(LedgerDbfTest, TheReportToolsExportNamesMissingAccountsOnlyInTheFile) {
   AddLedger("518000", 0, 0, 3000, 0);
   AddLedger("602000", 0, 0, 0, 6000);  // outside the report's accounts
   CloseGeneralLedger();
-  shell::GlobalSettings().KodRB_Data = ui::cpWindows;  // the code page of the report tools
+  shell::GlobalSettings().KodRB_Data = common::cpWindows;  // the code page of the report tools
   ASSERT_TRUE(ExportLedgerForReports());
   const std::string dump =
       DbfRead(platform::NativeFileName(shell::GetStatementDataFolder() + std::string(kLedgerDbfName)), "cp1250");

@@ -235,7 +235,7 @@ class LedgerCarryTest : public LedgerPostingTest {
     CloseGeneralLedger();
   }
   std::map<std::string, TLedgerRecord> RecordsOf(const std::string& period) {
-    const std::string saved = ui::PeriodSettings.ucetniObdobi;
+    const std::string saved = common::PeriodSettings.ucetniObdobi;
     SetPeriod(period);
     std::map<std::string, TLedgerRecord> out;
     if (OpenGeneralLedger()) out = Records();
@@ -265,7 +265,7 @@ TEST_F(LedgerCarryTest, AnOrdinaryMonthAddsItsTurnoversToTheOpeningStateOfTheNex
   LedgerOf("03-24", {r});
   const std::string march = FileBytes(shell::GetPeriodLedgerName() + ".DAT");
   ASSERT_TRUE(CarryLedgerToNextPeriod());
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_EQ(shell::Naming().UcetniObdobi, "03-24");
   EXPECT_EQ(FileBytes(shell::GetPeriodLedgerName() + ".DAT"), march) << "the closed period is not changed";
 
@@ -330,7 +330,7 @@ TEST_F(LedgerCarryTest, ANextLedgerHeldByAnotherStationIsNotReplacedAndTheCarryF
   ASSERT_TRUE(OpenGeneralLedgerIn(other, shell::GetPeriodLedgerName()));
   SetPeriod("03-24");
   EXPECT_FALSE(CarryLedgerToNextPeriod());
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   recfile::CloseRecordFile(other);
   recfile::DisposeRecordFile(other);
   recfile::ResetEngineStatus();

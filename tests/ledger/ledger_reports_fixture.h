@@ -18,7 +18,7 @@
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::ledger::test {
@@ -75,7 +75,7 @@ class TLedgerReportsTest : public TDocumentsTest {
     CloseLinkFile(link);
     print::ResetReportOutput();
     print::ResetViewer();
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     ui::ResetStringCache();
     ProcessingStopped() = false;
     SetCurrentMonthType(1);
@@ -113,13 +113,13 @@ class TLedgerReportsTest : public TDocumentsTest {
     SetLinkRecordField(r, 1, account);
     SetLinkRecordField(r, 2, counter);
     SetLinkRecordField(r, 3, "DA+");
-    SetLinkRecordField(r, 4, ui::RightAlignNumber(doklad, 6));
+    SetLinkRecordField(r, 4, common::RightAlignNumber(doklad, 6));
     SetLinkRecordField(r, 15, text);
-    if (!centre.empty()) SetLinkRecordField(r, 10, ui::RightAlignNumber(centre, 5));
+    if (!centre.empty()) SetLinkRecordField(r, 10, common::RightAlignNumber(centre, 5));
     r.MD = md;
     r.DAL = dal;
-    r.DATUM = ui::DMYToDate(15, 3, 2024);
-    r.OBDOBI = uint16_t(ui::PeriodNumber(period));
+    r.DATUM = common::DMYToDate(15, 3, 2024);
+    r.OBDOBI = uint16_t(common::PeriodNumber(period));
     ASSERT_TRUE(AppendLinkRecord(link, r));
   }
   // The linking file sorted for a report's month type.

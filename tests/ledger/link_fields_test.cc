@@ -5,7 +5,7 @@
 #include "ledger/link_fields.h"
 
 #include "link_fixture.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -14,12 +14,12 @@ class LinkFieldsTest : public TLinkTest {
  protected:
   void SetUp() override {
     TLinkTest::SetUp();
-    ui::ResetReportHooks();
-    ui::WriteReportLineHook.Set([this](std::string_view t) { lines.emplace_back(t); });
-    ui::WriteReportTitleLineHook.Set([this](std::string_view t) { lines.emplace_back(t); });
+    common::ResetReportHooks();
+    common::WriteReportLineHook.Set([this](std::string_view t) { lines.emplace_back(t); });
+    common::WriteReportTitleLineHook.Set([this](std::string_view t) { lines.emplace_back(t); });
   }
   void TearDown() override {
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     TLinkTest::TearDown();
   }
   std::vector<std::string> lines;

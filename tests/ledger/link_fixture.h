@@ -25,8 +25,8 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "shell/startup/shell_util.h"
-#include "ui/common/amounts.h"
-#include "ui/common/periods.h"
+#include "common/amounts.h"
+#include "common/periods.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::ledger::test {
@@ -52,7 +52,7 @@ inline TLinkRecord Posting(std::string_view account, std::string_view counter, d
   Set(r.TYP, "NM+");
   r.MD = md;
   r.DATUM = 45000;
-  r.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+  r.OBDOBI = uint16_t(common::PeriodNumber("03-24"));
   return r;
 }
 
@@ -64,7 +64,7 @@ class TLinkTest : public ::testing::Test {
     shell::ResetNaming();
     shell::ResetInstallationState();
     shell::ResetGlobalSettings();
-    ui::ResetAmountSettings();
+    common::ResetAmountSettings();
     recfile::ResetEngineState();
     ASSERT_GE(recfile::EngineInit(0, 64), 8);
     recfile::ResetRecordLayer();
@@ -92,11 +92,11 @@ class TLinkTest : public ::testing::Test {
     shell::ResetNaming();
     shell::ResetInstallationState();
     shell::ResetGlobalSettings();
-    ui::PeriodSettings.ucetniObdobi = "00-00";
+    common::PeriodSettings.ucetniObdobi = "00-00";
     ResetProgramHooks();
   }
   static void SetPeriod(const std::string& p) {
-    ui::PeriodSettings.ucetniObdobi = p;
+    common::PeriodSettings.ucetniObdobi = p;
     shell::Naming().UcetniObdobi = p;
   }
   // The keys of index 1 in index order, with their record numbers.

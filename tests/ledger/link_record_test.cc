@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "link_fixture.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -42,7 +42,7 @@ TEST_F(LinkRecordTest, TheClearedRecordHasItsDefaultTextsAtTheirOffsets) {
   EXPECT_EQ(Bytes(r), want);
 
   // OBDOBI of 03-24 is the word (24 + 100) x 100 + 3, little-endian.
-  r.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+  r.OBDOBI = uint16_t(common::PeriodNumber("03-24"));
   EXPECT_EQ(uint8_t(Bytes(r)[8]) | uint8_t(Bytes(r)[9]) << 8, 12403);
 }
 
@@ -224,7 +224,7 @@ TEST_F(LinkRecordTest, TheNormaliserBringsEveryFieldToItsStoredForm) {
 }
 
 TEST_F(LinkRecordTest, RoundingFollowsTheRegistersSwitch) {
-  ui::AmountSettings.normalizaceDat = false;
+  common::AmountSettings.normalizaceDat = false;
   TLinkRecord r;
   ClearLinkRecord(r);
   r.MD = 10.125;

@@ -12,8 +12,8 @@
 #include "shell/install/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "ui/common/codepage.h"
-#include "ui/common/shell_values.h"
+#include "common/codepage.h"
+#include "common/shell_values.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
@@ -36,7 +36,7 @@ class MicroSaldoBrowseTest : public TMicroSaldoTest {
     TMicroSaldoTest::SetUp();
     ui::ResetColorSets();
     ui::InitColorSchemes();
-    ui::ResetCodePageSettings();
+    common::ResetCodePageSettings();
     ui::ResetEntryState();
     ui::ResetPictureState();
     ui::ResetDialogState();
@@ -60,7 +60,7 @@ class MicroSaldoBrowseTest : public TMicroSaldoTest {
         "CA", [](const shell::TFileSetRef&) { codelists::OpenChartOfAccounts(); return codelists::IsChartOpen(); },
         [](const shell::TFileSetRef&) { codelists::CloseChartOfAccounts(); });
     shell::InstallationRecord().InsMSaldo = 1;
-    ui::InsMSaldoHook.Set([] { return true; });
+    common::InsMSaldoHook.Set([] { return true; });
     InitMicroSaldoUnit();
   }
   void TearDown() override {
@@ -71,7 +71,7 @@ class MicroSaldoBrowseTest : public TMicroSaldoTest {
     ui::ResetBrowseCommands();
     ui::ResetRecordForm();
     ui::ResetEntryState();
-    ui::InsMSaldoHook.Reset();
+    common::InsMSaldoHook.Reset();
     TMicroSaldoTest::TearDown();
   }
   std::string ScreenText() {
@@ -82,8 +82,8 @@ class MicroSaldoBrowseTest : public TMicroSaldoTest {
 };
 
 TEST_F(MicroSaldoBrowseTest, Command400ShowsTheEntries) {
-  AddEntries({MsEntry("2024001", "321000", 'D', ui::DMYToDate(1, 3, 2024), 0, 1000, "41"),
-              MsEntry("2024001", "321000", 'B', ui::DMYToDate(16, 3, 2024), 400, 0, "7")});
+  AddEntries({MsEntry("2024001", "321000", 'D', common::DMYToDate(1, 3, 2024), 0, 1000, "41"),
+              MsEntry("2024001", "321000", 'B', common::DMYToDate(16, 3, 2024), 400, 0, "7")});
   CloseMicroSaldoFile();
   // F11 asks the zeroing question over the list: the screen is read there
   // and the question answered no; Esc leaves the browse.
@@ -102,7 +102,7 @@ TEST_F(MicroSaldoBrowseTest, Command400ShowsTheEntries) {
 }
 
 TEST_F(MicroSaldoBrowseTest, ListLinesByOrder) {
-  TMicroSaldoRecord r = MsEntry("2024001", "321000", 'B', ui::DMYToDate(16, 3, 2024), 400, 0, "7");
+  TMicroSaldoRecord r = MsEntry("2024001", "321000", 'B', common::DMYToDate(16, 3, 2024), 400, 0, "7");
   NormalizeMicroSaldoRecord(r);
   const std::string tail = "        400.00           0.00 " + r.TEXT.str();
   EXPECT_EQ(MicroSaldoListLine(r, 1), "    2024001 321000 16.03.24      7 B " + tail);

@@ -12,15 +12,15 @@
 #include "ledger/micro_saldo_fixture.h"
 #include "recfile/key_encoders.h"
 #include "shell/startup/folders.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/report_hooks.h"
+#include "common/ini_file.h"
+#include "common/report_hooks.h"
 
 namespace orb::ledger {
 namespace {
 
 using namespace orb::ledger::test;
 
-int32_t Day(int d, int m) { return ui::DMYToDate(d, m, 2024); }
+int32_t Day(int d, int m) { return common::DMYToDate(d, m, 2024); }
 
 TEST_F(TMicroSaldoTest, NormalisedRecordAndItsKeys) {
   TMicroSaldoRecord r = MsEntry("2024017", "311", 'B', Day(10, 4), 0, 250, "77");
@@ -44,16 +44,16 @@ TEST_F(TMicroSaldoTest, NormalisedRecordAndItsKeys) {
   EXPECT_EQ(MicroSaldoKey(r, 1).size(), 27u);
   const std::string k3 = MicroSaldoKey(r, 3);
   EXPECT_EQ(k3.size(), 25u);
-  EXPECT_EQ(k3, "B" + recfile::WordKey(1) + "   2024017" + recfile::LongKey(3) + ui::PeriodCodeText("03-24") + "    77");
+  EXPECT_EQ(k3, "B" + recfile::WordKey(1) + "   2024017" + recfile::LongKey(3) + common::PeriodCodeText("03-24") + "    77");
   EXPECT_EQ(MicroSaldoKey(r, 2).size(), 34u);
   EXPECT_EQ(MicroSaldoKey(r, 4), "    77   2024017");
   EXPECT_EQ(MicroSaldoKey(r, 5), "");
   r.TYP = 'R';
-  EXPECT_EQ(MicroSaldoKey(r, 5), ui::PeriodCodeText("03-24") + "   2024017311000");
+  EXPECT_EQ(MicroSaldoKey(r, 5), common::PeriodCodeText("03-24") + "   2024017311000");
 }
 
 TEST_F(TMicroSaldoTest, DefaultsOfANewEntry) {
-  ui::SetWorkingDate(Day(5, 3));
+  common::SetWorkingDate(Day(5, 3));
   TMicroSaldoRecord r;
   InitMicroSaldoRecord(r);
   EXPECT_EQ(r.TYP, 'X');
@@ -149,11 +149,11 @@ TEST_F(TMicroSaldoTest, ZeroingKeepsTheOpeningEntries) {
 
 TEST_F(TMicroSaldoTest, PaymentDocumentListing) {
   std::vector<std::string> lines;
-  ui::WriteReportLineHook.Set([&](std::string_view t) { lines.emplace_back(t); });
+  common::WriteReportLineHook.Set([&](std::string_view t) { lines.emplace_back(t); });
   AddEntries({MsEntry("4", "321000", 'B', Day(3, 4), 1234.5, 0, "12")});
   CheckInvoicePaymentDocuments("4", "321000", MicroSaldo().File, 1, 1);
   CheckInvoicePaymentDocuments("5", "321000", MicroSaldo().File, 1, 1);
-  ui::WriteReportLineHook.Reset();
+  common::WriteReportLineHook.Reset();
   ASSERT_EQ(lines.size(), 2u);
   // Side 1: DAL first, then MD.
   EXPECT_EQ(lines[0], "*" + std::string(14, ' ') + "    12 B  03-24" + "               0,00" + "           1.234,50 ");
@@ -195,8 +195,8 @@ class MicroSaldoDbfTest : public TMicroSaldoTest {
     exchange::InitDbfExchange();
     exchange::ResetDbfSettings();
     exchange::ResetDbfCodePageState();
-    exchange::ExchangeCodePage() = ui::cpLatin2;
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    exchange::ExchangeCodePage() = common::cpLatin2;
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     ReportHook.Set([](std::string_view) {});
     exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings& s) {
       if (!s.isExport) s.importMode = exchange::imUpdate;
@@ -207,7 +207,7 @@ class MicroSaldoDbfTest : public TMicroSaldoTest {
     exchange::InitDbfExchange();
     exchange::ResetDbfSettings();
     exchange::ResetDbfCodePageState();
-    ui::IniProgramDirectoryHook.Reset();
+    common::IniProgramDirectoryHook.Reset();
     TMicroSaldoTest::TearDown();
   }
   std::string DbfPath() const { return dir.path() + "/" + std::string(kMicroSaldoDbfName); }

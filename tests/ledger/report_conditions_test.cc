@@ -94,14 +94,14 @@ TEST_F(ReportConditionsTest, SectionsRoundTripThroughTheFileAndStaySeparate) {
   sets.invoices = "0..999999";
   sets.pageBreakOnCostCentre = true;
   {
-    ui::TIniFile ini;
-    ui::LoadIniFile(ini, IniPath());
+    common::TIniFile ini;
+    common::LoadIniFile(ini, IniPath());
     SaveKeyConditions(ini, "KartyUctu022", from, to, 0, flags, sets);
     TKeyConditionSets other;
     other.documents = "7";
     other.invoices = "8";
     SaveKeyConditions(ini, "Denik22", LowestKeyRange(), HighestKeyRange(), 0, flags, other);
-    ui::SaveIniFile(ini);
+    common::SaveIniFile(ini);
   }
   const std::string text = ReadIni();
   EXPECT_THAT(text, HasSubstr("[KartyUctu022]\r\nStred_Od=120\r\nStred_Do=130\r\nfZavStred=\r\nZakaz_Od=0\r\n"));
@@ -109,8 +109,8 @@ TEST_F(ReportConditionsTest, SectionsRoundTripThroughTheFileAndStaySeparate) {
 
   TKeyRange f2, t2;
   TKeyConditionSets s2, s3;
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, IniPath());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, IniPath());
   LoadKeyConditions(ini, "KartyUctu022", f2, t2, 0, flags, s2);
   EXPECT_EQ(f2.part[kpCostCentre], "120");
   EXPECT_EQ(t2.part[kpCostCentre], "130");
@@ -130,8 +130,8 @@ TEST_F(ReportConditionsTest, ABadSetInAChangedFileFallsBackToTheDefaultWithALogL
   flags[kpCostCentre] = true;
   TKeyRange from, to;
   TKeyConditionSets sets;
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, IniPath());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, IniPath());
   LoadKeyConditions(ini, "KartyUctu022", from, to, 0, flags, sets);
   EXPECT_EQ(sets.part[kpCostCentre], "0..99999");
   EXPECT_EQ(sets.documents, "0..999999");

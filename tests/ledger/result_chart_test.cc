@@ -11,8 +11,8 @@
 #include "ledger/result_statement_fixture.h"
 #include "platform/file.h"
 #include "shell/startup/folders.h"
-#include "ui/common/periods.h"
-#include "ui/common/shell_values.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -21,13 +21,13 @@ class ResultChartTest : public TResultStatementTest {
  protected:
   void SetUp() override {
     TResultStatementTest::SetUp();
-    ui::FirmNameLinesHook.Set([] { return ui::TFirmNameLines{"Firma s.r.o.", ""}; });
+    common::FirmNameLinesHook.Set([] { return common::TFirmNameLines{"Firma s.r.o.", ""}; });
     ApplyDefinitionDefaults(def);
     def.Level = 2;
     def.Heading1 = "VÝSLEDEK"_kam;
   }
   void TearDown() override {
-    ui::FirmNameLinesHook.Reset();
+    common::FirmNameLinesHook.Reset();
     TResultStatementTest::TearDown();
   }
   // A group whose result (DAL - MD) per month is given.
@@ -122,7 +122,7 @@ TEST_F(ResultChartTest, AStatementWithoutGroupsLeavesOnlyTheEnd) {
 }
 
 TEST_F(ResultChartTest, GroupRecordsGoThroughTheWorkFileIntoTheChartFile) {
-  EXPECT_EQ(ResultChartFileName(2, 3), shell::GetGraphsFolder() + "VY" + ui::PeriodYearLetter("03-24") + "_23.SGF");
+  EXPECT_EQ(ResultChartFileName(2, 3), shell::GetGraphsFolder() + "VY" + common::PeriodYearLetter("03-24") + "_23.SGF");
   def.Kind = 10;
   def.Month = 1;
   ASSERT_TRUE(CreateChartWorkFile());

@@ -77,7 +77,7 @@ TEST_F(ResultCheckTest, CommandWritesABlockPerPeriodWithALedgerAndRestoresThePer
   CheckResultStatementFiles();
   ChooseCheckPeriodsHook.Reset();
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_THAT(ReportFileLines(shell::GetErrorProtocolName(), true),
               ElementsAreArray({std::string("================="), std::string("  Období [03-24]"), std::string("================="),
                                 "Výsledek za podnik ................." + std::string("       100.00 ****"), Dashes(),

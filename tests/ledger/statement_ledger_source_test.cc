@@ -80,7 +80,7 @@ TEST_F(StatementLedgerSourceTest, WalksOneLevelOfTheNamedPeriodInKeyOrder) {
   }
   EXPECT_EQ(accounts, (std::vector<std::string>{"211000", "311000", "602000"}));
   source->Close();
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
 
   // Level 2 holds only the cost-centre record, its key led by the centre.
   ASSERT_TRUE(source->Open("02-24", 1, 2));

@@ -11,8 +11,8 @@
 
 #include "ledger/tax_records_fixture.h"
 #include "shell/startup/paths.h"
-#include "ui/common/codepage.h"
-#include "ui/common/ini_file.h"
+#include "common/codepage.h"
+#include "common/ini_file.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -200,11 +200,11 @@ class TaxScriptTest : public TaxCardsTest {
     w.script.Close();
     return orb::testing::ReadWholeFile(platform::NativeFileName(w.scriptName));
   }
-  static std::string Windows(std::string_view utf8) { return ui::ConvertCodePage(Utf8ToKamenicky(utf8), 6); }
+  static std::string Windows(std::string_view utf8) { return common::ConvertCodePage(Utf8ToKamenicky(utf8), 6); }
 };
 
 TEST_F(TaxScriptTest, TheScriptOfOrdinaryValues) {
-  ui::SetWorkingDate(ui::DMYToDate(15, 3, 2024));
+  common::SetWorkingDate(common::DMYToDate(15, 3, 2024));
   const std::string script = WriteScript("Výnosy", false);
   const TTaxJournalWork& w = TaxWork();
   EXPECT_EQ(w.scriptName, shell::ProgramDirectory() + "\\!_EXCEL\\DANE2024.JS");

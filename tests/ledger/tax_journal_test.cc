@@ -174,7 +174,7 @@ TEST_F(TaxJournalTest, TheSimplifiedLayoutOfAYear) {
 }
 
 TEST_F(TaxJournalTest, AJournalNotFromTheFirstOfJanuaryHasNoStatesNoMonthsNoBalances) {
-  shell::InstallationRecord().ReportDateFrom = ui::DMYToDate(2, 1, 2024);
+  shell::InstallationRecord().ReportDateFrom = common::DMYToDate(2, 1, 2024);
   FixtureYear(true);
   Run(tmCashJournal);
   const std::vector<std::string> lines = Journal();
@@ -187,7 +187,7 @@ TEST_F(TaxJournalTest, AJournalNotFromTheFirstOfJanuaryHasNoStatesNoMonthsNoBala
 TEST_F(TaxJournalTest, DifferentTotalsAreReportedAndAnInterruptedJournalIsDeleted) {
   // A cash expense on an account outside every set: the expense total and
   // the classified expenses differ.
-  AddCashDocument(2, "2", ui::DMYToDate(10, 1, 2024), 0, 75, {{"311000", 75}}, "Záloha");
+  AddCashDocument(2, "2", common::DMYToDate(10, 1, 2024), 0, 75, {{"311000", 75}}, "Záloha");
   Run(tmCashJournal);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_THAT(reports[0], HasSubstr("Výdaje celkem jsou jiné než součet výdajů zahrnovaných a nezahrnovaných do "

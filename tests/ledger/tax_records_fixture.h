@@ -69,8 +69,8 @@ class TTaxRecordsTest : public TLedgerReportsTest {
     ResetTaxRecordSources();
     TaxSessionSettings() = {};
     shell::TInstallationRecord& ins = shell::InstallationRecord();
-    ins.ReportDateFrom = ui::DMYToDate(1, 1, 2024);
-    ins.ReportDateTo = ui::DMYToDate(31, 12, 2024);
+    ins.ReportDateFrom = common::DMYToDate(1, 1, 2024);
+    ins.ReportDateTo = common::DMYToDate(31, 12, 2024);
     ins.InsMSaldo = 1;
     ins.JU_Special = 0;
     ins.InsUctyJU = "0..9";
@@ -152,7 +152,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
   // A received invoice (supplier's account, total, lines).
   void AddReceived(std::string_view number, std::string_view supplier, double total,
                    const std::vector<TFixtureLine>& lines, std::string_view doklad = "     9",
-                   int32_t date = ui::DMYToDate(5, 1, 2024), std::string_view text = "Nákup") {
+                   int32_t date = common::DMYToDate(5, 1, 2024), std::string_view text = "Nákup") {
     std::vector<uint8_t> h(647);
     h[8] = uint8_t(lines.size());
     PutText(h, 22, 6, doklad);
@@ -167,7 +167,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
       std::vector<uint8_t> l(136);
       PutText(l, 48, 6, lines[i].account);
       PutReal(l, 55, lines[i].amount);
-      PutText(l, 112, 12, ui::MakeCodeWithSuffix(number, int(i + 1)));
+      PutText(l, 112, 12, common::MakeCodeWithSuffix(number, int(i + 1)));
       Add(recvL, l);
     }
   }
@@ -175,7 +175,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
   // taxes and the rounding.
   void AddIssued(std::string_view number, std::string_view customer, double total,
                  const std::vector<TFixtureLine>& lines, double baseBasic = 0, double vatBasic = 0,
-                 double rounding = 0, std::string_view doklad = "     8", int32_t date = ui::DMYToDate(5, 1, 2024)) {
+                 double rounding = 0, std::string_view doklad = "     8", int32_t date = common::DMYToDate(5, 1, 2024)) {
     std::vector<uint8_t> h(1307);
     h[19] = uint8_t(lines.size());
     PutReal(h, 20, total);
@@ -194,7 +194,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
       PutText(l, 33, 35, Utf8ToKamenicky(lines[i].text));
       PutText(l, 221, 6, lines[i].account);
       PutReal(l, 240, lines[i].amount);
-      PutText(l, 358, 12, ui::MakeCodeWithSuffix(number, int(i + 1)));
+      PutText(l, 358, 12, common::MakeCodeWithSuffix(number, int(i + 1)));
       Add(tradeL, l);
     }
   }
@@ -237,7 +237,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
       ASSERT_EQ(OpenAccountingDocumentFiles(), 0);
     }
     TAccountingDocumentHeader h{};
-    h.CISLOVETY = ui::RightAlignNumber(std::to_string(internal), 6);
+    h.CISLOVETY = common::RightAlignNumber(std::to_string(internal), 6);
     h.DOKLAD = Right(doklad, 6);
     h.SUAUR = "211000";
     h.TEXTSUAUR = "Pokladna";
@@ -260,7 +260,7 @@ class TTaxRecordsTest : public TLedgerReportsTest {
   // of 500 from the bank to the cash on 5 February (transit account 395);
   // with ledgerStates the cash and bank accounts start at 1000 and 5000.
   void FixtureYear(bool ledgerStates) {
-    const int32_t jan10 = ui::DMYToDate(10, 1, 2024), feb5 = ui::DMYToDate(5, 2, 2024);
+    const int32_t jan10 = common::DMYToDate(10, 1, 2024), feb5 = common::DMYToDate(5, 2, 2024);
     if (ledgerStates) {
       AddLedger("211000", 0, 0, 0, 0, 1000, 0);
       AddLedger("221000", 0, 0, 0, 0, 5000, 0);

@@ -50,7 +50,7 @@ class TaxRecordsPathTest : public TTaxRecordsTest {
 
 TEST_F(TaxRecordsPathTest, Command394AsksTheConditionsAndShowsTheJournal) {
   AddLedger("221000", 0, 0, 0, 0, 5000, 0);
-  AddStatement("1", "221000", ui::DMYToDate(10, 1, 2024), {{0, "", "518000", -300, "Poplatky"}});
+  AddStatement("1", "221000", common::DMYToDate(10, 1, 2024), {{0, "", "518000", -300, "Poplatky"}});
   CloseWrittenFiles();
   codelists::CloseChartOfAccounts();
   CloseMicroSaldoFile();

@@ -49,7 +49,7 @@ class TaxRecordsTest : public TTaxRecordsTest {
 };
 
 TEST_F(TaxRecordsTest, EntriesCopyAStatementLineWholeAndMapACashDocumentOntoItsFields) {
-  const int32_t jan10 = ui::DMYToDate(10, 1, 2024);
+  const int32_t jan10 = common::DMYToDate(10, 1, 2024);
   AddStatement("1", "221000", jan10, {{2, "2401", "311000", 1000, "Úhrada FA 2401"}});
   AddCashDocument(7, "2", jan10, 0, 250, {{"501000", 250}}, "Nákup materiálu v prodejně");
   const auto entries = Collect();
@@ -92,10 +92,10 @@ TEST_F(TaxRecordsTest, EntriesCopyAStatementLineWholeAndMapACashDocumentOntoItsF
 }
 
 TEST_F(TaxRecordsTest, OnlySourcesInTheRangesAndOnTheirAccountSetsBecomeEntries) {
-  const int32_t jan10 = ui::DMYToDate(10, 1, 2024);
+  const int32_t jan10 = common::DMYToDate(10, 1, 2024);
   // A statement on an account outside the bank set, one outside the dates.
   AddStatement("1", "311000", jan10, {{2, "2401", "311000", 1000, "mimo banku"}});
-  AddStatement("2", "221000", ui::DMYToDate(31, 12, 2023), {{0, "", "518000", -10, "loni"}});
+  AddStatement("2", "221000", common::DMYToDate(31, 12, 2023), {{0, "", "518000", -10, "loni"}});
   AddStatement("3", "221000", jan10, {{0, "", "518000", -20, "ano"}});
   // An MD-side cash document whose line names its own paid invoice.
   AddCashDocument(4, "4", jan10, 300, 0, {{"311000", 300}}, "Příjem");
@@ -165,11 +165,11 @@ class TaxSplitTest : public TaxRecordsTest {
     AddIssued("2401", "311000", 1500, {{"602000", 1000, "Služby"}, {"654000", 500, "Prodej stroje"}});
     int day = 2;
     for (double e : earlier) {
-      TMicroSaldoRecord r = MsEntry("      2401", "311000", 'B', ui::DMYToDate(int16_t(day++), 1, 2024), 0, e, "99");
+      TMicroSaldoRecord r = MsEntry("      2401", "311000", 'B', common::DMYToDate(int16_t(day++), 1, 2024), 0, e, "99");
       NormalizeMicroSaldoRecord(r);
       ASSERT_TRUE(recfile::AddRecordWithKeys(MicroSaldo().File, MicroSaldoBytes(r)));
     }
-    AddStatement("1", "221000", ui::DMYToDate(10, 1, 2024), {{2, "2401", "311000", amount, "Úhrada"}});
+    AddStatement("1", "221000", common::DMYToDate(10, 1, 2024), {{2, "2401", "311000", amount, "Úhrada"}});
     Run(tmCashJournal);
   }
   std::vector<std::string> Journal() { return ListLines(shell::GetTaxRecordsExportName(1)); }
@@ -212,7 +212,7 @@ TEST_F(TaxSplitTest, AnOverpaymentGoesToTheOverpaymentAccountOfItsKind) {
 
 TEST_F(TaxSplitTest, AReceivedInvoiceOverpaidLandsOnTheCostOverpaymentAccount) {
   AddReceived("7001", "321000", 1500, {{"501000", 1000}, {"513000", 500}});
-  AddStatement("1", "221000", ui::DMYToDate(10, 1, 2024), {{1, "7001", "321000", -1800, "Platba"}});
+  AddStatement("1", "221000", common::DMYToDate(10, 1, 2024), {{1, "7001", "321000", -1800, "Platba"}});
   Run(tmCashJournal);
   EXPECT_DOUBLE_EQ(Totals()(tcVZ), 1300);
   EXPECT_DOUBLE_EQ(Totals()(tcVN), 500);
@@ -227,7 +227,7 @@ TEST_F(TaxSplitTest, WithoutTheMikrosaldoEveryLineGetsItsProportionalPart) {
 
 TEST_F(TaxSplitTest, ACreditNoteIsSplitWithItsSignsTurnedAndTurnedBack) {
   AddIssued("2409", "311000", -1500, {{"602000", -1000}, {"654000", -500}});
-  AddStatement("1", "221000", ui::DMYToDate(10, 1, 2024), {{2, "2409", "311000", -1000, "Vratka"}});
+  AddStatement("1", "221000", common::DMYToDate(10, 1, 2024), {{2, "2409", "311000", -1000, "Vratka"}});
   Run(tmCashJournal);
   EXPECT_DOUBLE_EQ(Totals()(tcPZ), -1000);
   EXPECT_DOUBLE_EQ(Totals()(tcPN), 0);
@@ -235,7 +235,7 @@ TEST_F(TaxSplitTest, ACreditNoteIsSplitWithItsSignsTurnedAndTurnedBack) {
 
 TEST_F(TaxSplitTest, AnInvoiceWithoutMoneyClassifiesEachLineWhole) {
   AddIssued("2410", "311000", 0, {{"602000", 1000}, {"654000", -1000}}, 0, 0, 0, "    11",
-            ui::DMYToDate(12, 1, 2024));
+            common::DMYToDate(12, 1, 2024));
   Run(tmCashJournal);
   EXPECT_DOUBLE_EQ(Totals()(tcPZ), 1000);
   EXPECT_DOUBLE_EQ(Totals()(tcPN), -1000);
@@ -252,7 +252,7 @@ TEST_F(TaxSplitTest, AnIssuedInvoicesVatPartComesFirstAndTheRoundingAsItsSignSay
   // Base 1000, VAT 210, rounding 0.40: a payment of 300 covers the VAT part
   // (transit, 210) and 90 of the line.
   AddIssued("2411", "311000", 1210.40, {{"602000", 1000}}, 1000, 210, 0.40);
-  AddStatement("1", "221000", ui::DMYToDate(10, 1, 2024), {{2, "2411", "311000", 300, "Záloha"}});
+  AddStatement("1", "221000", common::DMYToDate(10, 1, 2024), {{2, "2411", "311000", 300, "Záloha"}});
   Run(tmCashJournal);
   EXPECT_DOUBLE_EQ(Totals()(tcPP), 210);
   EXPECT_NEAR(Totals()(tcPZ), 90, 1e-9);
@@ -260,14 +260,14 @@ TEST_F(TaxSplitTest, AnIssuedInvoicesVatPartComesFirstAndTheRoundingAsItsSignSay
 
 TEST_F(TaxSplitTest, APaymentOfAnotherPartnersInvoiceIsAPlainMovement) {
   AddReceived("7002", "321000", 500, {{"501000", 500}});
-  AddStatement("1", "221000", ui::DMYToDate(10, 1, 2024), {{1, "7002", "518000", -500, "Jiný dodavatel"}});
+  AddStatement("1", "221000", common::DMYToDate(10, 1, 2024), {{1, "7002", "518000", -500, "Jiný dodavatel"}});
   Run(tmCashJournal);
   EXPECT_DOUBLE_EQ(Totals()(tcVZ), 500);
   EXPECT_THAT(Journal(), Contains(HasSubstr(" " + Caption("Ostatní služby", "+", "518000"))));
 }
 
 TEST_F(TaxSplitTest, AMissingInvoiceIsLoggedAndShowsItsWholeAmountAsADifference) {
-  AddStatement("1", "221000", ui::DMYToDate(10, 1, 2024), {{1, "7999", "321000", -640.5, "Neznámá"}});
+  AddStatement("1", "221000", common::DMYToDate(10, 1, 2024), {{1, "7999", "321000", -640.5, "Neznámá"}});
   Run(tmCashJournal);
   EXPECT_THAT(ProtocolLines(),
               ElementsAre("Přijatá faktura :       7999 nenalezena , doklad banky :      1  1"));

@@ -22,7 +22,7 @@ class YearlyLedgerTest : public TLedgerReportsTest {
  protected:
   void SetUp() override {
     TLedgerReportsTest::SetUp();
-    exchange::ExchangeCodePage() = ui::cpLatin2;
+    exchange::ExchangeCodePage() = common::cpLatin2;
     ReportHook.Set([](std::string_view) {});
     exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings&) { return true; });
   }
@@ -120,7 +120,7 @@ TEST_F(YearlyLedgerTest, MergeRebuildsTheYearFromTheMonthlyLedgersOnly) {
   MergeMonthlyLedgers();
   StatusLineHook.Reset();
   EXPECT_EQ(AskedQuestions().size(), 1u);
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "03-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   const std::vector<TAnnualLedgerRecord> all = Records();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].SuAu.str(), "501000");

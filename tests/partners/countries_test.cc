@@ -32,7 +32,7 @@ class CountriesTest : public TPartnersTest {
     shell::ClearModuleEntries();
     shell::ResetFileSets();
     codelists::CloseCurrencies();
-    ui::SetWorkingDate(0);
+    common::SetWorkingDate(0);
     TPartnersTest::TearDown();
   }
   // The list opened with every question answered.
@@ -81,7 +81,7 @@ TEST_F(CountriesTest, ANormalisedRecordIsStoredAsTheLayoutSays) {
 }
 
 TEST_F(CountriesTest, Command417AsksWithNoPreselectedAndFillsTheMemberStates) {
-  ui::SetWorkingDate(ui::DMYToDate(30, 6, 2005));
+  common::SetWorkingDate(common::DMYToDate(30, 6, 2005));
   ui::InstallMessageHooks();
   std::vector<std::string> asked;
   WarningQuestionHook.Set([&asked](std::string_view t) {
@@ -120,7 +120,7 @@ TEST_F(CountriesTest, Command417AsksWithNoPreselectedAndFillsTheMemberStates) {
 }
 
 TEST_F(CountriesTest, ASecondFillRewritesTheRowsWithTheNumbersOfItsDate) {
-  ui::SetWorkingDate(ui::DMYToDate(30, 6, 2005));
+  common::SetWorkingDate(common::DMYToDate(30, 6, 2005));
   OpenAnswering(true);
   TCountryRecord other{};
   other.Kod = "US";
@@ -128,7 +128,7 @@ TEST_F(CountriesTest, ASecondFillRewritesTheRowsWithTheNumbersOfItsDate) {
   other.Nazev1 = "USA";
   NormalizeCountryRecord(other);
   AddTo(CountryFile().File, other);
-  ui::SetWorkingDate(ui::DMYToDate(1, 7, 2005));
+  common::SetWorkingDate(common::DMYToDate(1, 7, 2005));
   FillEuCountries(CountryFile().File);
   const std::vector<TCountryRecord> rows = ByCode();
   EXPECT_EQ(rows.size(), size_t(kEuCountryRows) + 1);
@@ -140,7 +140,7 @@ TEST_F(CountriesTest, ASecondFillRewritesTheRowsWithTheNumbersOfItsDate) {
 }
 
 TEST_F(CountriesTest, TheTextImportChangesOnlyNameAndNumberOfAKnownCode) {
-  ui::SetWorkingDate(ui::DMYToDate(1, 7, 2005));
+  common::SetWorkingDate(common::DMYToDate(1, 7, 2005));
   OpenAnswering(true);
   const std::string path = shell::NativePath(shell::GetIntrastatFolder() + "CIS_ZEME.TXT");
   {

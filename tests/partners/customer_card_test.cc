@@ -86,8 +86,8 @@ class CustomerCardTest : public TPartnersTest {
 };
 
 TEST_F(CustomerCardTest, EveryTagHasItsOwnKeywordFoundInAnyCase) {
-  ui::TStringHashTable table;
-  ui::HashTableInit(table, 101, 0, 2);
+  common::TStringHashTable table;
+  common::HashTableInit(table, 101, 0, 2);
   CustomerFormKeywords(table);
   std::set<std::string> seen;
   for (int tag = 1; tag <= 95; ++tag) {
@@ -100,10 +100,10 @@ TEST_F(CustomerCardTest, EveryTagHasItsOwnKeywordFoundInAnyCase) {
       {"nazev1", 8}, {"SuAuZ", 7}, {"k", 4}, {"DALSI", 54}, {"hdodlzbyv", 94}, {"PNDL", 95}, {"v9", 85}};
   for (const auto& c : cases) {
     uint32_t tag = 0;
-    EXPECT_TRUE(ui::HashTableFind(table, c.text, tag)) << c.text;
+    EXPECT_TRUE(common::HashTableFind(table, c.text, tag)) << c.text;
     EXPECT_EQ(tag, c.tag) << c.text;
   }
-  ui::HashTableFree(table);
+  common::HashTableFree(table);
 }
 
 TEST_F(CustomerCardTest, AUserFormInTheFormsFolderPlacesTheCardAndItsSets) {
@@ -158,7 +158,7 @@ TEST_F(CustomerCardTest, TheBulkChangeFormGivesItsFieldsButNeverTheNumber) {
   Keys().Type("Pobocka").Key(kKeyEnter).Type("77").Key(kKeyEnter).Key(kKeyEnter);
   const std::vector<int> chosen = ChooseCustomerBulkChange(t);
   EXPECT_EQ(chosen, (std::vector<int>{10, 50}));
-  EXPECT_EQ(ui::TrimText(t.NazOdbe2.view()), "Pobocka");
+  EXPECT_EQ(common::TrimText(t.NazOdbe2.view()), "Pobocka");
   EXPECT_EQ(t.Trasa, 77);
   ASSERT_FALSE(warnings.empty());
   EXPECT_THAT(warnings[0], HasSubstr("Použití proměnné je zakázáno"));
@@ -182,12 +182,12 @@ TEST_F(CustomerCardTest, TheSettingsDialogKeepsDefaultsForBlankCaptions) {
   const bool ok = EditCustomerSettings(s);
   ui::ResetDialogState();
   ASSERT_TRUE(ok);
-  EXPECT_EQ(ui::TrimText(s.selectionCaptions[0]), "Velkoobchod");
+  EXPECT_EQ(common::TrimText(s.selectionCaptions[0]), "Velkoobchod");
   EXPECT_EQ(s.selectionCaptions[1], std::string("Výběr.1"_kam));
   EXPECT_EQ(s.selectionCaption, std::string("Vlastní výběr"_kam));
   TPartnerAnalysisSettings reread;
   ResetPartnerAnalysis(reread);
-  EXPECT_EQ(ui::TrimText(reread.selectionCaptions[0]), "Velkoobchod");
+  EXPECT_EQ(common::TrimText(reread.selectionCaptions[0]), "Velkoobchod");
   CloseCustomerFile();
   codelists::CloseChartOfAccounts();
 }
@@ -235,7 +235,7 @@ TEST_F(CustomerCardTest, Command412KeepsANewCustomerTypedIntoTheCard) {
   const auto rows = InKeyOrder<TCustomerRecord>(CustomerFile().File, 1);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1].CislOdbe.str(), "     2");
-  EXPECT_EQ(ui::TrimText(rows[1].NazOdbe1.view()), "Alfa s.r.o.");
+  EXPECT_EQ(common::TrimText(rows[1].NazOdbe1.view()), "Alfa s.r.o.");
   EXPECT_EQ(rows[1].KodMeny.str(), "CZK");
   EXPECT_EQ(rows[1].Psc.str(), "11000");
   EXPECT_EQ(rows[1].SuAuOdbe.str(), "311000");
@@ -276,7 +276,7 @@ TEST_F(CustomerCardTest, PickByNumberAndByIcoAcceptOrRefuse) {
     EXPECT_EQ(ok, c.accepted) << c.typed;
     EXPECT_EQ(asked.size(), c.accepted ? 0u : 1u) << c.typed;
     if (c.accepted && c.byNumber) {
-      EXPECT_EQ(ui::TrimText(CustomerFile().Record.NazOdbe1.view()), "Alfa") << c.typed;
+      EXPECT_EQ(common::TrimText(CustomerFile().Record.NazOdbe1.view()), "Alfa") << c.typed;
     }
     // The pick by IČ leaves the file as it found it: closed.
     EXPECT_EQ(IsCustomerFileOpen(), c.byNumber) << c.typed;

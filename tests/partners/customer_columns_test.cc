@@ -20,9 +20,9 @@
 #include "print/viewer.h"
 #include "recfile/key_encoders.h"
 #include "shell/startup/folders.h"
-#include "ui/common/dates.h"
-#include "ui/common/codepage.h"
-#include "ui/common/enum_names.h"
+#include "common/dates.h"
+#include "common/codepage.h"
+#include "common/enum_names.h"
 
 namespace orb::partners::test {
 namespace {
@@ -106,7 +106,7 @@ TEST_F(CustomerColumnsTest, ColumnsAnswerByTheirKind) {
   r.Typ = 0;
   r.Trasa = 15;
   r.FormaUhr = 4;
-  r.DatumOtev = ui::DMYToDate(5, 3, 2024);
+  r.DatumOtev = common::DMYToDate(5, 3, 2024);
   r.Abc = 'B';
   r.ADnyCelkm = 365;
   r.AFaktura = 1000.0;
@@ -132,12 +132,12 @@ TEST_F(CustomerColumnsTest, ColumnsAnswerByTheirKind) {
       {26, print::crText, " 1234 "},
       {40, print::crText, "0 "},
       {40, print::crSortKey, recfile::ByteKey(0)},
-      {41, print::crText, std::string(ui::VatPayerKindName(0)) + " "},
+      {41, print::crText, std::string(common::VatPayerKindName(0)) + " "},
       {41, print::crTestCondition, "A"},
       {42, print::crText, "   15 "},
       {44, print::crSortKey, recfile::ByteKey(4)},
       {46, print::crText, "05.03.2024 "},
-      {46, print::crSortKey, recfile::LongKey(ui::DMYToDate(5, 3, 2024))},
+      {46, print::crSortKey, recfile::LongKey(common::DMYToDate(5, 3, 2024))},
       {47, print::crText, "  .  .     "},  // no date: a blank date
       {47, print::crSortKey, recfile::LongKey(0)},
       {48, print::crText, "B "},
@@ -180,7 +180,7 @@ TEST_F(CustomerColumnsTest, ResetBoundsAreTheExtremesAndAcceptEveryCustomer) {
   EXPECT_EQ(a.Upper.Email.str(), std::string(40, char(254)));
   EXPECT_EQ(a.Lower.NazOdbe1.str(), "");
   EXPECT_EQ(+a.Upper.DatumOtev, 876581);
-  EXPECT_EQ(ui::DMYToDate(31, 12, 3999), 876581);
+  EXPECT_EQ(common::DMYToDate(31, 12, 3999), 876581);
   EXPECT_EQ(a.Upper.AFaktura.ToDouble(), 999999999);
   EXPECT_EQ(+a.Upper.APocetFa, 999999999);
   EXPECT_EQ(+a.Upper.ADnyCelkm, 999999999);

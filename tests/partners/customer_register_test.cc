@@ -8,7 +8,7 @@
 #include "partners/customer_register.h"
 #include "partners_fixture.h"
 #include "recfile/record_ops.h"
-#include "ui/common/currency.h"
+#include "common/currency.h"
 
 namespace orb::partners::test {
 namespace {
@@ -99,7 +99,7 @@ TEST_F(CustomerRegisterTest, MarkingAndUnmarkingRestoresTheSums) {
   EXPECT_DOUBLE_EQ(after.uninvoicedSum, before.uninvoicedSum);
   EXPECT_DOUBLE_EQ(after.invoicedSum, before.invoicedSum);
   EXPECT_EQ(CustomerListInfo(18, TPartnerAnalysisSettings{}).text,
-            std::string("Faktury celkem = "_kam) + ui::FormatRealByPicture("####.###.###,&&", "", 200.0));
+            std::string("Faktury celkem = "_kam) + common::FormatRealByPicture("####.###.###,&&", "", 200.0));
 }
 
 TEST_F(CustomerRegisterTest, MenuBShowsTheSelectionsWhoseFlagIsOnRenumbered) {
@@ -145,13 +145,13 @@ TEST_F(CustomerRegisterTest, TheIcoIsCopiedIntoABlankDicOnlyWhenChangedOutsideTh
     r.IcoOdber = "12345678";
     r.DicOdber = c.dic;
     CopyIcoToDic(r, c.command, c.changed);
-    EXPECT_EQ(ui::TrimText(r.DicOdber.view()), c.expected == std::string("") ? ui::TrimText(c.dic) : c.expected)
+    EXPECT_EQ(common::TrimText(r.DicOdber.view()), c.expected == std::string("") ? common::TrimText(c.dic) : c.expected)
         << c.dic << " " << int(c.command);
   }
 }
 
 TEST_F(CustomerRegisterTest, AnEuPrefixGivesTheCountryAndLocksItsField) {
-  ui::CurrencyState().intrastatCodes = "EL=GR,";
+  common::CurrencyState().intrastatCodes = "EL=GR,";
   EXPECT_EQ(CountryOfVatId("EL123456789"), "GR");
   EXPECT_EQ(CountryOfVatId("SK2020123456"), "SK");
   EXPECT_EQ(CountryOfVatId("12345678"), "");
@@ -226,7 +226,7 @@ TEST_F(CustomerRegisterTest, TheSaveChecksRunInTheirOrder) {
   IssuedInvoicesIcoHook.Set([&](std::string_view ico, std::string_view number) {
     ++walks;
     EXPECT_EQ(ico, "33333333");
-    EXPECT_EQ(ui::TrimText(number), "1");
+    EXPECT_EQ(common::TrimText(number), "1");
     return int32_t(4);
   });
   questions.clear();
@@ -263,10 +263,10 @@ TEST_F(CustomerRegisterTest, TheBulkChangeCopiesOnlyTheChosenTagsAndNeverTheNumb
   EXPECT_EQ(ApplyCustomerBulkChange(tmpl, {1, 24, 96}), 1);
   const std::vector<TCustomerRecord> all = InKeyOrder<TCustomerRecord>(file, 1);
   ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(ui::TrimText(all[0].Oblast.view()), "");
-  EXPECT_EQ(ui::TrimText(all[1].CislOdbe.view()), "2");
-  EXPECT_EQ(ui::TrimText(all[1].Oblast.view()), "JIH");
-  EXPECT_EQ(ui::TrimText(all[1].NazOdbe1.view()), "Beta");
+  EXPECT_EQ(common::TrimText(all[0].Oblast.view()), "");
+  EXPECT_EQ(common::TrimText(all[1].CislOdbe.view()), "2");
+  EXPECT_EQ(common::TrimText(all[1].Oblast.view()), "JIH");
+  EXPECT_EQ(common::TrimText(all[1].NazOdbe1.view()), "Beta");
   EXPECT_EQ(ApplyCustomerBulkChange(tmpl, {1, 96}), 0);
 }
 

@@ -13,8 +13,8 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/common/codepage.h"
-#include "ui/common/ini_file.h"
+#include "common/codepage.h"
+#include "common/ini_file.h"
 
 namespace orb::partners::test {
 namespace {
@@ -169,7 +169,7 @@ TEST_F(CustomersTest, TheFileOrdersAndFindsCustomers) {
     AddTo(s.File, *r);
   }
   std::vector<std::string> names;
-  for (const auto& r : InKeyOrder<TCustomerRecord>(s.File, 18)) names.push_back(ui::TrimText(r.NazOdbe1.view()));
+  for (const auto& r : InKeyOrder<TCustomerRecord>(s.File, 18)) names.push_back(common::TrimText(r.NazOdbe1.view()));
   EXPECT_EQ(names, (std::vector<std::string>{"Delta", "Alfa", "Beta"}));
   ASSERT_EQ(InKeyOrder<TCustomerRecord>(s.File, 9).size(), 1u);
   EXPECT_EQ(InKeyOrder<TCustomerRecord>(s.File, 2).size(), 3u);
@@ -215,7 +215,7 @@ TEST_F(CustomersTest, CopyFieldMovesOneTaggedField) {
   CopyCustomerField(96, from, to);
   EXPECT_EQ(to.Email.str(), "a@b.cz");
   EXPECT_EQ(to.Vyber[3], 1);
-  EXPECT_EQ(ui::TrimText(to.NazOdbe1.view()), "Cil");
+  EXPECT_EQ(common::TrimText(to.NazOdbe1.view()), "Cil");
   EXPECT_EQ(to.CislOdbe.str(), "     6");
 }
 

@@ -62,8 +62,8 @@ TEST_F(DocumentPlantNameTest, ThePlantNameComesFromThePlantList) {
   InstallDocumentPartnerPick();
   const std::string name = ledger::DocumentServices.GetPlantName("1");
   EXPECT_EQ(name.size(), 35u);
-  EXPECT_EQ(ui::TrimText(name), "Zavod Sever");
-  EXPECT_EQ(ui::TrimText(ledger::DocumentServices.GetPlantName("7")), "");
+  EXPECT_EQ(common::TrimText(name), "Zavod Sever");
+  EXPECT_EQ(common::TrimText(ledger::DocumentServices.GetPlantName("7")), "");
   EXPECT_FALSE(IsPlantFileOpen());
 }
 

@@ -12,8 +12,8 @@
 #include "platform/keys.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::partners::test {
 namespace {
@@ -93,7 +93,7 @@ TEST_F(PackagingTest, QuantitiesSplitIntoPackagesLargestFirst) {
   for (const TSplitCase& c : cases) {
     const std::string number = std::to_string(++item);
     for (double size : c.sizes) {
-      std::string name = "P" + ui::TrimText(ui::RealToDecimalText(size, 1, size == std::floor(size) ? 0 : 1));
+      std::string name = "P" + common::TrimText(common::RealToDecimalText(size, 1, size == std::floor(size) ? 0 : 1));
       Add(number, size, name);
     }
     Add(number, -3, "negative");  // sorts before the search key: never loaded

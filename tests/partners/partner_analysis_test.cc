@@ -26,9 +26,9 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "ui/common/amounts.h"
-#include "ui/common/codepage.h"
-#include "ui/common/dates.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/dates.h"
 
 namespace orb::partners::test {
 namespace {
@@ -40,7 +40,7 @@ std::string Long(int32_t v) {
   return b;
 }
 
-const int32_t kDay = ui::DMYToDate(1, 3, 2024);
+const int32_t kDay = common::DMYToDate(1, 3, 2024);
 
 struct TDoc {
   std::string number;    // document number
@@ -122,14 +122,14 @@ class PartnerAnalysisTest : public TPartnersTest {
  protected:
   void SetUp() override {
     TPartnersTest::SetUp();
-    ui::SetWorkingDate(ui::DMYToDate(15, 6, 2024));
+    common::SetWorkingDate(common::DMYToDate(15, 6, 2024));
     ::mkdir(platform::NativeFileName(shell::GetListFolder()).c_str(), 0777);
     PartnerAnalysisSourceHook.Set([this]() -> TPartnerAnalysisSource& { return source; });
     TPartnerAnalysisUi& u = PartnerAnalysisUi();
     u.Dialog.Set([this](TPartnerAnalysisSettings& s) {
       ResetPartnerAnalysis(s);
-      s.from = ui::DMYToDate(1, 1, 2024);
-      s.to = ui::DMYToDate(31, 12, 2024);
+      s.from = common::DMYToDate(1, 1, 2024);
+      s.to = common::DMYToDate(31, 12, 2024);
       s.interestRate = 10;
       for (bool& b : s.sources) b = true;
       s.abcDivision = abc;
@@ -173,7 +173,7 @@ class PartnerAnalysisTest : public TPartnersTest {
   }
   TCustomerRecord Customer(std::string_view number) {
     TCustomerRecord r{};
-    r.CislOdbe = ui::RightAlignNumber(number, 6);
+    r.CislOdbe = common::RightAlignNumber(number, 6);
     EXPECT_TRUE(recfile::ReadRecordByKey(CustomerFile().File, RecordBytes(r), 1)) << number;
     return r;
   }
@@ -210,7 +210,7 @@ TEST_F(PartnerAnalysisTest, LatePaymentsAndDaysToPayment) {
   EXPECT_EQ(+c.APocetFa, 3);
   EXPECT_EQ(+c.DatPoprve, kDay);
   EXPECT_EQ(+c.DatNaposle, kDay + 5);
-  EXPECT_EQ(+c.ADnyCelkm, ui::DMYToDate(31, 12, 2024) - ui::DMYToDate(1, 1, 2024));
+  EXPECT_EQ(+c.ADnyCelkm, common::DMYToDate(31, 12, 2024) - common::DMYToDate(1, 1, 2024));
   EXPECT_EQ(c.Abc, ' ');  // no ABC division asked
   // The processed date is the working date; the user is asked about the report.
   EXPECT_THAT(Settings(), HasSubstr("Datum_Zprac=15-06-2024\r\n"));
@@ -278,8 +278,8 @@ TEST_F(PartnerAnalysisTest, SkippedCustomersAndDocuments) {
       {.number = "1", .customer = "1", .total = 100},
       {.number = "2", .customer = "2", .total = 100},
       {.number = "3", .customer = "3", .total = 100},
-      {.number = "4", .customer = "1", .taxDate = ui::DMYToDate(31, 12, 2023), .total = 100},  // before the period
-      {.number = "5", .customer = "1", .taxDate = ui::DMYToDate(1, 1, 2025), .total = 100},    // after it
+      {.number = "4", .customer = "1", .taxDate = common::DMYToDate(31, 12, 2023), .total = 100},  // before the period
+      {.number = "5", .customer = "1", .taxDate = common::DMYToDate(1, 1, 2025), .total = 100},    // after it
       {.number = "6", .customer = "1", .total = 100, .deleted = true},
       {.number = "7", .customer = "0", .total = 100},
       {.number = "8", .customer = "77", .total = 100},  // not in the file, restoring off
@@ -329,7 +329,7 @@ TEST_F(PartnerAnalysisTest, LinesAndDeliveryNotes) {
   EXPECT_DOUBLE_EQ(c.AProdejH.ToDouble(), 150);
   EXPECT_DOUBLE_EQ(c.AProdejH0.ToDouble(), 50);  // zero purchase price and the foreign-currency line
   EXPECT_DOUBLE_EQ(c.AMarzeH.ToDouble(), 50);
-  EXPECT_DOUBLE_EQ(c.AMarzeP.ToDouble(), ui::PercentOfChange(100, 150));
+  EXPECT_DOUBLE_EQ(c.AMarzeP.ToDouble(), common::PercentOfChange(100, 150));
   EXPECT_DOUBLE_EQ(c.ADlVysta.ToDouble(), 100);
   EXPECT_DOUBLE_EQ(c.ADlFaktu.ToDouble(), 70);
   EXPECT_EQ(+c.ADlNFakt, 1);
@@ -393,8 +393,8 @@ TEST_F(PartnerAnalysisTest, NoDocumentsAndTheStandIn) {
 TEST_F(PartnerAnalysisTest, TheDialogSettingsAreWrittenAndReadBack) {
   TPartnerAnalysisSettings s;
   ResetPartnerAnalysis(s);
-  s.from = ui::DMYToDate(2, 1, 2024);
-  s.to = ui::DMYToDate(30, 11, 2024);
+  s.from = common::DMYToDate(2, 1, 2024);
+  s.to = common::DMYToDate(30, 11, 2024);
   s.interestRate = 7.5;
   s.classLimit[0] = 0;  // zero falls back on 70 when read
   s.classLimit[1] = 0;  // and on 20
@@ -436,7 +436,7 @@ TEST_F(PartnerAnalysisTest, TheDialogSettingsAreWrittenAndReadBack) {
   EXPECT_EQ(total, 60);
   EXPECT_DOUBLE_EQ(t.classShare[0], 25);
   EXPECT_DOUBLE_EQ(t.classShare[1], 75);
-  EXPECT_EQ(t.from, ui::WorkingDate());
+  EXPECT_EQ(t.from, common::WorkingDate());
   EXPECT_EQ(t.to, s.to);
 }
 
@@ -474,7 +474,7 @@ TEST_F(PartnerAnalysisTest, TheDialogSavesOnlyWhenConfirmed) {
   EXPECT_THAT(shown, HasSubstr("Celkem : 5"));
   EXPECT_THAT(shown, HasSubstr("├─ A:     70.00%"));
   EXPECT_THAT(Settings(), HasSubstr("Datum_Od=15-06-2024\r\n"));
-  EXPECT_EQ(s.from, ui::WorkingDate());
+  EXPECT_EQ(s.from, common::WorkingDate());
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "partners/customers.h"
 #include "partners/small_lists.h"
 #include "partners/suppliers.h"
-#include "ui/common/currency.h"
-#include "ui/common/dates.h"
+#include "common/currency.h"
+#include "common/dates.h"
 
 namespace orb::partners::test {
 
@@ -31,12 +31,12 @@ class TPartnersTest : public codelists::test::TCodeListTest {
   void SetUp() override {
     TCodeListTest::SetUp();
     CloseAll();
-    ui::CurrencyState() = ui::TCurrencyState{};
+    common::CurrencyState() = common::TCurrencyState{};
     UnattendedCountryImportHook.Reset();
   }
   void TearDown() override {
     CloseAll();
-    ui::CurrencyState() = ui::TCurrencyState{};
+    common::CurrencyState() = common::TCurrencyState{};
     UnattendedCountryImportHook.Reset();
     TCodeListTest::TearDown();
   }

@@ -17,8 +17,8 @@
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::partners::test {
 namespace {
@@ -255,7 +255,7 @@ TEST_F(PriceCorrectionsTest, CeniksmlDbfIsReadByDbfreadAndComesBack) {
   NormalizePriceCorrectionRecord(r);
   AddTo(PriceCorrections().File, r);
   AddTo(PriceCorrections().File, Correction("16", "0", "0", "0", 12, 3, 0, false));
-  exchange::ExchangeCodePage() = ui::cpWindows;
+  exchange::ExchangeCodePage() = common::cpWindows;
   ExportPriceCorrectionsDbf(PriceCorrections().File);
   const std::string dump = DbfDump(dir / "CENIKSML.DBF");
   EXPECT_THAT(dump, HasSubstr("F CISODBER N 6 0\nF CISPOL N 6 0\nF CKOREKCE N 11 4\nF SKLAD N 5 0\n"
@@ -327,7 +327,7 @@ TEST_F(PriceCorrectionsTest, F2RefusesACorrectionWithoutItsCustomer) {
   ASSERT_TRUE(recfile::ClearKeyPosition(PriceCorrections().File, 1));
   TPriceCorrectionRecord stored{};
   ASSERT_TRUE(recfile::ReadNextByKey(PriceCorrections().File, reinterpret_cast<uint8_t*>(&stored), 1, number, key));
-  EXPECT_EQ(ui::TrimText(stored.CisOdber.view()), "15");
+  EXPECT_EQ(common::TrimText(stored.CisOdber.view()), "15");
   ClosePriceCorrectionFile();
 }
 

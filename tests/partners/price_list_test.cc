@@ -21,8 +21,8 @@
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/amounts.h"
-#include "ui/common/number_text.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
 
 namespace orb::partners::test {
 namespace {
@@ -148,7 +148,7 @@ TEST_F(PriceListTest, PricesAgreeWithDecimalArithmetic) {
     const TPriceListRecord r = Item("1", "X", std::stod(c[0]), std::stod(c[1]), std::stod(c[2]), std::stod(c[3]));
     std::string sell, total, withVat, vat;
     want >> sell >> total >> withVat >> vat;
-    const auto text = [](double x) { return ui::TrimText(ui::RealToDecimalText(x, 1, 2)); };
+    const auto text = [](double x) { return common::TrimText(common::RealToDecimalText(x, 1, 2)); };
     EXPECT_EQ(text(PriceListSellingPrice(r)), sell) << c[0] << " " << c[1] << " " << c[2];
     EXPECT_EQ(text(PriceListTotalSurcharge(r)), total) << c[0];
     EXPECT_EQ(text(PriceListPriceWithVat(r)), withVat) << c[0];
@@ -205,7 +205,7 @@ TEST_F(PriceListTest, CenikDbfIsReadByDbfreadAndComesBack) {
   r.ProcentoDa = 0;
   NormalizePriceListRecord(r);
   AddTo(PriceList().File, r);
-  exchange::ExchangeCodePage() = ui::cpWindows;
+  exchange::ExchangeCodePage() = common::cpWindows;
   ExportPriceListDbf(PriceList().File);
   const std::string dump = DbfDump(dir / "CENIK.DBF");
   EXPECT_THAT(dump, HasSubstr("F CISCENIK N 6 0\nF NAZCENIK C 35 0\nF SKLPOLOZKA C 15 0\nF CELNISAZEB C 10 0\n"

@@ -155,7 +155,7 @@ TEST_F(SmallListsTest, DbfFilesAreReadByDbfreadAndComeBack) {
   NormalizePlantRecord(z);
   AddTo(PlantList().File, z);
 
-  exchange::ExchangeCodePage() = ui::cpWindows;  // the code page the dump reads
+  exchange::ExchangeCodePage() = common::cpWindows;  // the code page the dump reads
   ExportWorkerDbf(WorkerList().File);
   ExportPostalCodeDbf(PostalCodeList().File);
   ExportPlantDbf(PlantList().File);

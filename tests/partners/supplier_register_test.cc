@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "partners/supplier_register.h"
 #include "partners_fixture.h"
-#include "ui/common/enum_names.h"
+#include "common/enum_names.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
 
@@ -179,7 +179,7 @@ TEST_F(SupplierRegisterTest, TheStandInOfTheInvoiceWalkChangesNothingAndSaysSo) 
 TEST_F(SupplierRegisterTest, TheSubjectTypesFollowTheCountryOnlyWithTheSetting) {
   const auto allowed = [] {
     std::string s;
-    for (int k = 0; k <= 6; ++k) s += ui::EnumNamesState().allowedVatPayerKinds.test(size_t(k)) ? char('0' + k) : '.';
+    for (int k = 0; k <= 6; ++k) s += common::EnumNamesState().allowedVatPayerKinds.test(size_t(k)) ? char('0' + k) : '.';
     return s;
   };
   SetAllowedSubjectTypes("CZ");
@@ -194,7 +194,7 @@ TEST_F(SupplierRegisterTest, TheSubjectTypesFollowTheCountryOnlyWithTheSetting) 
     EXPECT_EQ(allowed(), c.kinds) << c.country;
   }
   SubjectTypesByCountryHook.Reset();
-  ui::ResetEnumNamesState();
+  common::ResetEnumNamesState();
 }
 
 TEST_F(SupplierRegisterTest, AnIcoFieldLooksUpByKey4AndLetsNinesThrough) {

@@ -19,7 +19,7 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/settings/print_helper.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 
 extern char** environ;
 
@@ -177,7 +177,7 @@ TEST_F(CupsTest, SlotBoundToARawQueueSpoolsTheExpandedReport) {
   ReportOutput().PrinterDefFileName = WriteDfp("EPSON.DFP", {"27,64", "", "", "", "", "", "", "", "", "", "", "",
                                                              "12", "", "12", "", "", "", "", "", "", "", "", "",
                                                              "", "", "", "27,69", "27,70"});
-  ui::CodePageSettings().printer = ui::cpLatin2;
+  common::CodePageSettings().printer = common::cpLatin2;
   ReportOutput().ReportFileName = Path("FAKTURY.LST");
   ReportOutput().PageLength = 3;
   ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
@@ -193,10 +193,10 @@ TEST_F(CupsTest, SlotBoundToARawQueueSpoolsTheExpandedReport) {
   EXPECT_TRUE(warnings.empty()) << warnings[0];
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("Tiskárna už převzala"_kam), std::string::npos);
-  const std::string expected = std::string("\x1b@\x1b" "E") + ui::ConvertToCodePage(ui::cpLatin2, "Přehled faktur"_kam) +
-                               "\x1b" "F\r\n" + ui::ConvertToCodePage(ui::cpLatin2, "F2026001  1 250,00 Kč"_kam) +
-                               "\r\n" + ui::ConvertToCodePage(ui::cpLatin2, "F2026002    990,00 Kč"_kam) + "\r\n\x0C" +
-                               ui::ConvertToCodePage(ui::cpLatin2, "Celkem    2 240,00 Kč"_kam) + "\r\nKonec\r\n\x0C";
+  const std::string expected = std::string("\x1b@\x1b" "E") + common::ConvertToCodePage(common::cpLatin2, "Přehled faktur"_kam) +
+                               "\x1b" "F\r\n" + common::ConvertToCodePage(common::cpLatin2, "F2026001  1 250,00 Kč"_kam) +
+                               "\r\n" + common::ConvertToCodePage(common::cpLatin2, "F2026002    990,00 Kč"_kam) + "\r\n\x0C" +
+                               common::ConvertToCodePage(common::cpLatin2, "Celkem    2 240,00 Kč"_kam) + "\r\nKonec\r\n\x0C";
   const auto jobs = SpooledJobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(ReadWholeFile(jobs[0]), expected);

@@ -10,7 +10,7 @@
 #include "base/program_hooks.h"
 #include "base/real48.h"
 #include "print/expr_evaluator.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::print {
 namespace {
@@ -27,7 +27,7 @@ class FormulaTest : public ::testing::Test {
   void SetUp() override {
     ResetProgramHooks();
     ResetFormulaSources();
-    ui::InitPeriodSettings();
+    common::InitPeriodSettings();
     cells[{1, 1}] = 1;   // A1
     cells[{2, 2}] = 2;   // B2
     cells[{2, 3}] = 3;   // C2
@@ -49,7 +49,7 @@ class FormulaTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetFormulaSources();
-    ui::InitPeriodSettings();
+    common::InitPeriodSettings();
     ResetProgramHooks();
   }
   std::map<std::pair<int, int>, double> cells;
@@ -60,7 +60,7 @@ class FormulaTest : public ::testing::Test {
 
 TEST_F(FormulaTest, ReferencesRangesAndWordsAreReplaced) {
   FormulaSources().KeyCoefficient.Set([] { return 1.5; });
-  ui::PeriodSettings.ucetniObdobi = "03-26";
+  common::PeriodSettings.ucetniObdobi = "03-26";
   const std::pair<const char*, const char*> cases[] = {
       {"A1+B2..C3", "1+14"},
       {"1-B1", "1-(-5)"},
@@ -107,7 +107,7 @@ TEST_F(FormulaTest, CoefficientAndMonth) {
   std::string f = "1-KLCKOEF";
   ASSERT_TRUE(PrepareFormula(f, 1, 1, 0, false));
   EXPECT_EQ(f, "1-(-2)");
-  ui::PeriodSettings.ucetniObdobi = "12-25";
+  common::PeriodSettings.ucetniObdobi = "12-25";
   f = "MESIC";
   ASSERT_TRUE(PrepareFormula(f, 1, 1, 0, false));
   EXPECT_EQ(f, "12");

@@ -14,7 +14,7 @@
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 #include "ui/entry/entry_fixture.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/kit/kit_editor.h"
@@ -66,9 +66,9 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
   std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
   void Edit(const std::string& name) { EditTextFile(Path(name), 1, 2, 80, 25, "", false); }
   std::string Memo(const std::string& section, const std::string& key) {
-    ui::TIniFile ini;
-    ui::LoadIniFile(ini, Path("MEMO.INI"));
-    return ui::ReadIniValue(ini, section, key, "?");
+    common::TIniFile ini;
+    common::LoadIniFile(ini, Path("MEMO.INI"));
+    return common::ReadIniValue(ini, section, key, "?");
   }
 
   TTempDir dir;

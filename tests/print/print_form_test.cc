@@ -14,7 +14,7 @@
 #include "print_util.h"
 #include "recfile/record_file.h"
 #include "shell/install/print_forms.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 
 namespace orb::print {
 namespace {
@@ -75,7 +75,7 @@ class PrintFormTest : public testing::PrintFixture {
     PrintFixture::SetUp();
     ResetPrintFormFiles();
     ResetPrintChoice();
-    ui::ResetCodePageSettings();
+    common::ResetCodePageSettings();
     std::filesystem::create_directories(Path("forms"));
     std::filesystem::create_directories(Path("out"));
     FormFolders().Forms.Set([this] { return Path("forms"); });
@@ -157,7 +157,7 @@ TEST_F(PrintFormTest, EachControlSectionGivesItsKindAndRoute) {
   }
   EXPECT_EQ(ProgramReportName(), "Saldokonto podle partnera");
   ASSERT_NE(ExchangeParameterBlock(), nullptr);
-  EXPECT_EQ(ExchangeParameterBlock()->codePage, ui::cpWindows);
+  EXPECT_EQ(ExchangeParameterBlock()->codePage, common::cpWindows);
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -503,7 +503,7 @@ TEST_F(PrintFormTest, PrinterKeysSetTheOutputAndRefuseWhatLeavesItsFolder) {
                              "XNAZEVSOUB=DATA.XML", "[RADEK]", "r"})));
   EXPECT_EQ(st.lpt, 2);
   EXPECT_EQ(ReportOutput().PageLength, 30);
-  EXPECT_EQ(ui::CodePageSettings().printer, ui::cpWindows);
+  EXPECT_EQ(common::CodePageSettings().printer, common::cpWindows);
   EXPECT_EQ(FormOutputSettings().portText, "VYSTUP.TXT");
   EXPECT_EQ(ReportOutput().PrinterNumber, 4);
   EXPECT_EQ(FormOutputSettings().outputFolder, Path("out/sub/dir"));

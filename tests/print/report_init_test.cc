@@ -6,8 +6,8 @@
 #include "recfile/rebuild.h"
 #include "shell/settings/apply_settings.h"
 #include "ui/lists/browse_commands.h"
-#include "ui/common/codepage.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/report_hooks.h"
 
 namespace orb::print {
 namespace {
@@ -23,7 +23,7 @@ class ReportInitTest : public PrintFixture {
     PrintFixture::SetUp();  // the fixture's own hooks over the start-up ones
   }
   void TearDown() override {
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     ui::ListReportHooks.Open.Reset();
     ui::ListReportHooks.Close.Reset();
     ui::ListReportHooks.View.Reset();
@@ -38,17 +38,17 @@ class ReportInitTest : public PrintFixture {
 TEST_F(ReportInitTest, ListReportsWriteThroughTheReportOutput) {
   const std::string name = Path("LIST.LST");
   ASSERT_TRUE(ui::ListReportHooks.Open(name, nullptr));
-  EXPECT_FALSE(ui::PrintFailed());
-  ui::SetCondenseCode(true);
-  ui::WriteReportLine("Kód ^ 1"_kam);
-  ui::WriteReportTitleLine("Součet"_kam);
-  EXPECT_EQ(ui::ReportPageNumber(), 1);
-  EXPECT_EQ(ui::CurrentReportName(), name);
+  EXPECT_FALSE(common::PrintFailed());
+  common::SetCondenseCode(true);
+  common::WriteReportLine("Kód ^ 1"_kam);
+  common::WriteReportTitleLine("Součet"_kam);
+  EXPECT_EQ(common::ReportPageNumber(), 1);
+  EXPECT_EQ(common::CurrentReportName(), name);
   ui::ListReportHooks.Close();
   EXPECT_EQ(ReadWholeFile(name), std::string("^18Kód ^^ 1\r\n^28Součet^29\r\n"_kam));
   // An output that cannot be opened answers no, and the list stops.
   EXPECT_FALSE(ui::ListReportHooks.Open(Path("no/such/LIST.LST"), nullptr));
-  EXPECT_TRUE(ui::PrintFailed());
+  EXPECT_TRUE(common::PrintFailed());
   EXPECT_EQ(fileErrors.size(), 1u);
 }
 
@@ -58,13 +58,13 @@ TEST_F(ReportInitTest, PrinterSlotReachesTheOutputAndTheViewer) {
   p.slot = 2;
   p.slotOption = 1;  // through the outside print program
   p.definitionFile = "C:\\ORB\\DFP\\PN_EPSON.DFP";
-  p.outputKind = ui::cpWindows;
+  p.outputKind = common::cpWindows;
   p.externalOutput = true;
   shell::PrinterSettingsHook(p);
   EXPECT_EQ(ReportOutput().PageLength, 72);
   EXPECT_EQ(ReportOutput().PrinterNumber, 2);
   EXPECT_EQ(ReportOutput().PrinterDefFileName, p.definitionFile);
-  EXPECT_EQ(ui::CodePageSettings().printer, ui::cpWindows);
+  EXPECT_EQ(common::CodePageSettings().printer, common::cpWindows);
   EXPECT_TRUE(ViewerSettings().WindowsPrinterOutput);
   EXPECT_TRUE(ViewerSettings().RunOutputProgram);
   // Slot 4 never prints through the outside print program.

@@ -47,7 +47,7 @@ class VariablesBrowseTest : public shell::test::TListScreenTest {
     int32_t n = 0;
     std::string k;
     while (recfile::ReadNextByKey(f, reinterpret_cast<uint8_t*>(&r), 1, n, k))
-      out.push_back(ui::TrimText(r.KLIC.view()) + "=" + ui::TrimText(r.HODNOTA.view()));
+      out.push_back(common::TrimText(r.KLIC.view()) + "=" + common::TrimText(r.HODNOTA.view()));
     CloseVariablesFiles();
     return out;
   }

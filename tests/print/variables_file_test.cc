@@ -16,7 +16,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/currency.h"
+#include "common/currency.h"
 
 namespace orb::print {
 namespace {
@@ -45,9 +45,9 @@ TEST_F(VariablesFileTest, RecordAndKeys) {
   VariableKeyBuilder(key, reinterpret_cast<const uint8_t*>(&r), 1);
   EXPECT_EQ(key, "ABC" + std::string(17, ' '));
   VariableKeyBuilder(key, reinterpret_cast<const uint8_t*>(&r), 2);
-  EXPECT_EQ(key, ui::MakeSortKey("Popis" + std::string(25, ' ')));
+  EXPECT_EQ(key, common::MakeSortKey("Popis" + std::string(25, ' ')));
   VariableKeyBuilder(key, reinterpret_cast<const uint8_t*>(&r), 3);
-  EXPECT_EQ(key, ui::MakeSortKey("Hodnota" + std::string(23, ' ')));
+  EXPECT_EQ(key, common::MakeSortKey("Hodnota" + std::string(23, ' ')));
   EXPECT_EQ(r.ShortKey.view(), "abc       ");
   EXPECT_EQ(r.POPIS.size(), 80u);
   EXPECT_EQ(r.HODNOTA.size(), 250u);
@@ -143,10 +143,10 @@ TEST_F(VariablesFileTest, ForeignLanguageTextsAreTranslatedAndAdded) {
   EXPECT_FALSE(VariablesFilesOpen());  // opened and closed again
   OpenVariablesFiles();
   EXPECT_EQ(Distribution()->Description, std::string("Definice textů "_kam) +
-                                             std::string(ui::DocumentLanguageName(1)));
+                                             std::string(common::DocumentLanguageName(1)));
   TVariableRecord r{};
   ASSERT_TRUE(ReadVariable(Distribution(), "ROZVAHA", r));
-  EXPECT_EQ(ui::TrimText(r.POPIS.view()), "Rozvaha");
+  EXPECT_EQ(common::TrimText(r.POPIS.view()), "Rozvaha");
   r.HODNOTA = "'Bilanz'";
   ASSERT_TRUE(StoreVariable(Distribution(), r));
   SetVariableValue(out, "Rozvaha", "Rozvaha", 10, 2);
@@ -174,7 +174,7 @@ TEST_F(VariablesFileTest, IniExportThenImportGivesTheSameRecords) {
   };
   for (const TVariableRecord& r : records) ASSERT_TRUE(StoreVariable(User(), r));
   const std::string path = dir.path() + "/EXPORT.INI";
-  ASSERT_TRUE(WriteVariablesIni(User(), path, "", "", ui::cpWindows));
+  ASSERT_TRUE(WriteVariablesIni(User(), path, "", "", common::cpWindows));
 
   // The file as written: one section per variable in key order, in the
   // Windows code page.
@@ -186,7 +186,7 @@ TEST_F(VariablesFileTest, IniExportThenImportGivesTheSameRecords) {
       << text;
 
   // Into the distribution file, read back in the same code page.
-  exchange::ExchangeCodePage() = ui::cpWindows;
+  exchange::ExchangeCodePage() = common::cpWindows;
   DbfDialogAnswers(dir.path() + "/", "EXPORT.INI");
   ASSERT_TRUE(ImportVariablesIni(false, Distribution(), true, "", "", 0, 0)) << LastWarning();
   for (const TVariableRecord& r : records) {
@@ -199,7 +199,7 @@ TEST_F(VariablesFileTest, IniExportThenImportGivesTheSameRecords) {
   EXPECT_EQ(recfile::UsedRecordCount(Distribution()), int32_t(records.size()));
 
   // A key range limits the export.
-  ASSERT_TRUE(WriteVariablesIni(User(), path, "CENA", "DATUM_UZ", ui::cpKamenicky));
+  ASSERT_TRUE(WriteVariablesIni(User(), path, "CENA", "DATUM_UZ", common::cpKamenicky));
   std::vector<std::string> lines;
   ASSERT_EQ(ReadTextFileLines(path, lines), 0);
   std::vector<std::string> sections;
@@ -265,21 +265,21 @@ TEST_F(VariablesFileTest, IniSectionsKeysAndKeptValues) {
   ASSERT_TRUE(ImportVariablesIni(true, User(), false, "V.INI", dir.path() + "/", 0, 0)) << LastWarning();
   TVariableRecord r{};
   ASSERT_TRUE(ReadVariable(User(), "ABC", r));  // lower case in the file, found in upper case
-  EXPECT_EQ(ui::TrimText(r.KLIC.view()), "abc");
-  EXPECT_EQ(ui::TrimText(r.POPIS.view()), Kam("první"));
-  EXPECT_EQ(ui::TrimText(r.HODNOTA.view()), Kam("pokračuje"));
+  EXPECT_EQ(common::TrimText(r.KLIC.view()), "abc");
+  EXPECT_EQ(common::TrimText(r.POPIS.view()), Kam("první"));
+  EXPECT_EQ(common::TrimText(r.HODNOTA.view()), Kam("pokračuje"));
   EXPECT_FALSE(ReadVariable(User(), "PRAZDNA", r));
   ASSERT_TRUE(ReadVariable(User(), "STARA", r));
   EXPECT_EQ(r.TYP, vtTEXT);
   EXPECT_EQ(VariableWidth(r), 30);
-  EXPECT_EQ(ui::TrimText(r.POPIS.view()), Kam("nový popis"));
-  EXPECT_EQ(ui::TrimText(r.HODNOTA.view()), Kam("stará hodnota"));  // kept
+  EXPECT_EQ(common::TrimText(r.POPIS.view()), Kam("nový popis"));
+  EXPECT_EQ(common::TrimText(r.HODNOTA.view()), Kam("stará hodnota"));  // kept
   EXPECT_EQ(recfile::UsedRecordCount(User()), 2);
 
   // Without keep values the value is replaced; a line range limits the read.
   ASSERT_TRUE(ImportVariablesIni(false, User(), false, "V.INI", dir.path() + "/", 7, 11));
   ASSERT_TRUE(ReadVariable(User(), "STARA", r));
-  EXPECT_EQ(ui::TrimText(r.HODNOTA.view()), Kam("nová hodnota"));
+  EXPECT_EQ(common::TrimText(r.HODNOTA.view()), Kam("nová hodnota"));
   // A range of one line is a range: only that line is read.
   WriteWholeFile(dir.path() + "/R.INI", "KLIC=1\n[JEDNA]\nTYP=TEXT\nNEZNAMY=1\n");
   EXPECT_TRUE(ImportVariablesIni(false, User(), false, "R.INI", dir.path() + "/", 2, 2));
@@ -296,7 +296,7 @@ TEST_F(VariablesFileTest, IniSectionsKeysAndKeptValues) {
 TEST_F(VariablesFileTest, DbfExportReadsBackInDbfread) {
   ASSERT_TRUE(StoreVariable(User(), Var("FIRMA", vtTEXT, "Název firmy"_kam, "Žluťoučký kůň"_kam)));
   ASSERT_TRUE(StoreVariable(User(), Var("ADRESA", vtTEXT, "Adresa", std::string(250, 'x'))));
-  exchange::ExchangeCodePage() = ui::cpWindows;
+  exchange::ExchangeCodePage() = common::cpWindows;
   User()->Procedure49(User());
   ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << LastWarning();
   const std::string file = dir.path() + "/DEFINUSR.DBF";
@@ -312,7 +312,7 @@ TEST_F(VariablesFileTest, DbfExportReadsBackInDbfread) {
   Distribution()->Procedure48(Distribution());
   TVariableRecord r{};
   ASSERT_TRUE(ReadVariable(Distribution(), "FIRMA", r)) << LastWarning();
-  EXPECT_EQ(ui::TrimText(r.HODNOTA.view()), Kam("Žluťoučký kůň"));
+  EXPECT_EQ(common::TrimText(r.HODNOTA.view()), Kam("Žluťoučký kůň"));
   ASSERT_TRUE(ReadVariable(Distribution(), "ADRESA", r));
   EXPECT_EQ(r.HODNOTA.view(), std::string(250, 'x'));
 }
@@ -334,7 +334,7 @@ TEST_F(VariablesFileTest, RecordConversionDropsDeletedRecords) {
   shortOld[0] = 0;
   ASSERT_TRUE(ConvertVariableRecord(shortOld.data(), converted.data(), length));
   const TVariableRecord& c = *reinterpret_cast<const TVariableRecord*>(converted.data());
-  EXPECT_EQ(ui::TrimText(c.KLIC.view()), "K");  // from the short key
+  EXPECT_EQ(common::TrimText(c.KLIC.view()), "K");  // from the short key
   EXPECT_EQ(c.HODNOTA.size(), 250u);
 }
 

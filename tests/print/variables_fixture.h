@@ -21,8 +21,8 @@
 #include "recfile/record_file.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::print::testing {
@@ -54,8 +54,8 @@ class VariablesFixture : public ::testing::Test {
     exchange::InitDbfExchange();
     exchange::ResetDbfSettings();
     exchange::ResetDbfCodePageState();
-    exchange::ExchangeCodePage() = ui::cpKamenicky;
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    exchange::ExchangeCodePage() = common::cpKamenicky;
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     shell::SetProgramDirectoryOverride(dir.path());
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
     ReportHook.Set([](std::string_view) {});
@@ -78,7 +78,7 @@ class VariablesFixture : public ::testing::Test {
     exchange::InitDbfExchange();
     exchange::ResetDbfSettings();
     exchange::ResetDbfCodePageState();
-    ui::IniProgramDirectoryHook.Reset();
+    common::IniProgramDirectoryHook.Reset();
     ui::SmallDialogSources().reportFileError.Reset();
     shell::SetProgramDirectoryOverride("");
     shell::ResetNaming();

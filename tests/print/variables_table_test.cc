@@ -12,7 +12,7 @@
 #include "print/variables_file.h"
 #include "print/variables_fixture.h"
 #include "ui/entry/entry_loop.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "shell/users/list_screen_fixture.h"
 
 namespace orb::print {
@@ -125,7 +125,7 @@ class FormVariableFieldsTest : public shell::test::TListScreenTest {
   std::string Value(std::string_view key) {
     TVariableRecord r{};
     EXPECT_TRUE(ReadVariable(VariablesFiles().UserVariablesFile, key, r));
-    return ui::TrimText(r.HODNOTA.view());
+    return common::TrimText(r.HODNOTA.view());
   }
 };
 

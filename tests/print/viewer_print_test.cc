@@ -9,7 +9,7 @@
 
 #include "exchange/dbf_file.h"
 #include "print_util.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/programs.h"
 
 namespace orb::print {
@@ -43,7 +43,7 @@ class ViewerPrintTest : public PrintFixture {
 TEST_F(ViewerPrintTest, JobCodesFirstAndLastAndTheFileOfStarPort) {
   UseLetterDefinition();
   WriteWholeFile(Path("REP.LST"), "one\r\ntwo^28x^29\r\n");
-  ui::CodePageSettings().printer = ui::cpKamenicky;
+  common::CodePageSettings().printer = common::cpKamenicky;
   PrintToFile("REP.LST", "*.TXT");
   EXPECT_TRUE(fileErrors.empty());
   EXPECT_EQ(ReadWholeFile(Path("REP.TXT")), "A<b>\r\nCDEFGHIJKL" "one\r\ntwox\r\nM");
@@ -103,7 +103,7 @@ TEST_F(ViewerPrintTest, MalformedDefinitionRefusesThePrint) {
 
 TEST_F(ViewerPrintTest, HtmlDefinitionEscapesDataAndXmllintAcceptsIt) {
   ReportOutput().PrinterDefFileName = SourcePath("print/definitions/HTML.DFP");
-  ui::CodePageSettings().printer = ui::cpWindows;
+  common::CodePageSettings().printer = common::cpWindows;
   ReportOutput().ReportFileName = Path("SESTAVA.LST");
   ReportOutput().PageLength = 3;
   ASSERT_FALSE(OpenReportOutput(EmptyProcedure));
@@ -121,7 +121,7 @@ TEST_F(ViewerPrintTest, HtmlDefinitionEscapesDataAndXmllintAcceptsIt) {
   EXPECT_NE(html.find("page-break-before"), std::string::npos) << html;
   EXPECT_EQ(html.substr(html.size() - 20), "</pre></body></html>");
   // Czech letters in the Windows code page, as the document says.
-  EXPECT_NE(html.find(ui::ConvertToCodePage(ui::cpWindows, "Žluťoučký"_kam)), std::string::npos);
+  EXPECT_NE(html.find(common::ConvertToCodePage(common::cpWindows, "Žluťoučký"_kam)), std::string::npos);
   auto r = orb::testing::RunTool({"xmllint", "--html", "--noout", Path("SESTAVA.HTM")}, "");
   ASSERT_TRUE(r.started) << "xmllint (libxml2-utils) is missing";
   EXPECT_EQ(r.status, 0) << r.err;
@@ -245,7 +245,7 @@ TEST_F(ViewerPrintTest, DbfExportReadsBackInDbfread) {
   ViewerSettings().DbfExportDefinition = std::make_unique<TDbfExportDefinition>();
   ViewerSettings().DbfExportDefinition->fields = {
       {"CISLO", 'C', 4, 0, 1}, {"NAZEV", 'C', 12, 0, 6}, {"CASTKA", 'N', 8, 2, 17}};
-  ui::CodePageSettings().printer = ui::cpLatin2;
+  common::CodePageSettings().printer = common::cpLatin2;
   PrintToFile("R.LST", "EXPORT.TXT");
   ASSERT_TRUE(std::filesystem::exists(Path("EXPORT.DBF"))) << (warnings.empty() ? "" : warnings[0]);
   ASSERT_EQ(reports.size(), 1u);

@@ -33,7 +33,7 @@ TCashFlowRecord Row(std::string_view period, std::string_view suau, double recei
   r.Receipt = receipt;
   r.Expense = expense;
   r.PaymentText = text;
-  r.PaymentDate = ui::DMYToDate(14, 3, 2024);
+  r.PaymentDate = common::DMYToDate(14, 3, 2024);
   NormalizeCashFlowRecord(r);
   return r;
 }
@@ -42,7 +42,7 @@ class CashFlowReportTest : public TSaldoTest {
  protected:
   void SetUp() override {
     TSaldoTest::SetUp();
-    ui::SetWorkingDate(ui::DMYToDate(31, 3, 2024));
+    common::SetWorkingDate(common::DMYToDate(31, 3, 2024));
     print::ResetReportGenerator();
     CashFlowReportState() = TCashFlowReportState{};
   }

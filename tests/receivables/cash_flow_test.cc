@@ -20,7 +20,7 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::receivables {
 namespace {
@@ -100,7 +100,7 @@ class TTradeTables {
     for (const TTradeDocument& d : documents) {
       invoices::TOpenTradeDocument doc;
       invoices::TTradeDocumentHeaderView h = doc.H();
-      h.CISLOFA() = ui::RightAlignNumber(d.number, 10);
+      h.CISLOFA() = common::RightAlignNumber(d.number, 10);
       h.OBDOBI() = d.period;
       h.TEXTFAKT() = d.text;
       h.FAKTUKCS() = d.total;
@@ -116,7 +116,7 @@ class TTradeTables {
       int n = 0;
       for (const auto& [suau, amount] : d.lines) {
         invoices::TDocumentLine l{};
-        l.CISRADKU = ui::MakeCodeWithSuffix(d.number, ++n);
+        l.CISRADKU = common::MakeCodeWithSuffix(d.number, ++n);
         l.SUAU = suau;
         l.KCS = amount;
         l.TEXRADKU = "zbozi " + std::to_string(n);
@@ -178,7 +178,7 @@ class CashFlowTest : public TMicroSaldoUpdateTest {
  protected:
   void SetUp() override {
     TMicroSaldoUpdateTest::SetUp();
-    ui::InsMSaldoHook.Set([] { return false; });
+    common::InsMSaldoHook.Set([] { return false; });
     ui::StringCacheState.loading = true;
     ui::StoreCachedString(16, "221???");
     ui::StoreCachedString(15, "211???");
@@ -282,7 +282,7 @@ class CashFlowTest : public TMicroSaldoUpdateTest {
       TCashFlowRecord r{};
       if (!recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&r), n)) continue;
       rows.push_back({RoundedToHundredths(r.Receipt.ToDouble()), RoundedToHundredths(r.Expense.ToDouble()), r.SuAu.str(),
-                      ui::TrimText(r.Document.view()), ui::TrimText(r.Invoice.view()), ui::TrimText(r.LineText.view())});
+                      common::TrimText(r.Document.view()), common::TrimText(r.Invoice.view()), common::TrimText(r.LineText.view())});
       last = r;
     }
     recfile::ResetEngineStatus();

@@ -8,7 +8,7 @@
 
 #include "closing/daxo_import.h"
 #include "saldo_fixture.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::receivables::test {
 namespace {
@@ -38,7 +38,7 @@ TEST_F(DaxoSaldoTest, OpenItemsReplaceThePeriodSaldokonto) {
   items[0].Document = "    17";
   items[0].Type = 'O';
   items[0].Text = "Odberatel";
-  items[0].Date = ui::DMYToDate(5, 3, 2024);
+  items[0].Date = common::DMYToDate(5, 3, 2024);
   items[0].Md = 121;
   items[0].Dal = 5;
   ASSERT_TRUE(closing::DaxoImportHooks.ReplaceSaldo(items));
@@ -48,10 +48,10 @@ TEST_F(DaxoSaldoTest, OpenItemsReplaceThePeriodSaldokonto) {
   EXPECT_EQ(saldo[0].SuAu.str(), "321000");
   EXPECT_EQ(saldo[0].OBDOBI.str(), "03-24");
   EXPECT_EQ(saldo[0].TYP, 'O');
-  EXPECT_EQ(int32_t(saldo[0].DATUM), ui::DMYToDate(5, 3, 2024));
+  EXPECT_EQ(int32_t(saldo[0].DATUM), common::DMYToDate(5, 3, 2024));
   EXPECT_DOUBLE_EQ(saldo[0].MD.ToDouble(), 121);
   EXPECT_DOUBLE_EQ(saldo[0].DAL.ToDouble(), 5);
-  EXPECT_EQ(ui::TrimText(saldo[0].TEXT.view()), "Odberatel");
+  EXPECT_EQ(common::TrimText(saldo[0].TEXT.view()), "Odberatel");
 }
 
 }  // namespace

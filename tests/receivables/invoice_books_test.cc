@@ -12,7 +12,7 @@
 #include "receivables/micro_saldo_fixture.h"
 #include "receivables/penny_rounding.h"
 #include "receivables/saldo_browse.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::receivables {
@@ -52,7 +52,7 @@ class InvoiceBooksTest : public TMicroSaldoUpdateTest {
 TEST_F(InvoiceBooksTest, TheReceivedBookAnswersForItsInvoicesAndTheIssuedOnesGoToTheirStandIn) {
   const auto d = FindSaldoInvoiceHook('D', "2024005");
   ASSERT_TRUE(d.has_value());
-  EXPECT_EQ(ui::TrimText(d->VarSymbol), "5550001");
+  EXPECT_EQ(common::TrimText(d->VarSymbol), "5550001");
   EXPECT_EQ(d->CompanyId, "12345678");
   EXPECT_EQ(d->Currency, "USD");
   EXPECT_DOUBLE_EQ(d->Rate, 25.0);
@@ -66,8 +66,8 @@ TEST_F(InvoiceBooksTest, TheReceivedBookAnswersForItsInvoicesAndTheIssuedOnesGoT
 
   const auto detail = InvoiceBookDetailHook('D', "2024005");
   ASSERT_TRUE(detail.has_value());
-  EXPECT_EQ(ui::TrimText(detail->VarSymbol), "5550001");
-  EXPECT_EQ(ui::TrimText(detail->Text), "material");
+  EXPECT_EQ(common::TrimText(detail->VarSymbol), "5550001");
+  EXPECT_EQ(common::TrimText(detail->Text), "material");
   EXPECT_FALSE(InvoiceBookDetailHook('O', "2024005").has_value());
 
   const auto rest = PennyInvoiceRemainderHook('D', "2024005");
@@ -98,7 +98,7 @@ TEST_F(InvoiceBooksTest, TheReceivedBookAnswersForItsInvoicesAndTheIssuedOnesGoT
 // The fill from the invoice books with the stored routine: a carried-over
 // D entry takes the received invoice's symbol, IČ, dates and text.
 TEST_F(InvoiceBooksTest, TheFillCompletesACarriedOverEntryFromItsReceivedInvoice) {
-  THookScope<void(std::string_view)> protocol(ui::WriteReportLineHook, [](std::string_view) {});
+  THookScope<void(std::string_view)> protocol(common::WriteReportLineHook, [](std::string_view) {});
   THookScope<void(const TSaldoRecord&, const TSaldoRecord&, uint8_t)> corrections(
       TransferSaldoCorrectionHook, [](const TSaldoRecord&, const TSaldoRecord&, uint8_t) {});
   TSaldoRecord carried = Entry("321000", "2024005", "41", 'D', 0, 2500);
@@ -109,11 +109,11 @@ TEST_F(InvoiceBooksTest, TheFillCompletesACarriedOverEntryFromItsReceivedInvoice
   CloseSaldo();
   const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(ui::TrimText(got[0].VARSYMBOL.view()), "5550001");
+  EXPECT_EQ(common::TrimText(got[0].VARSYMBOL.view()), "5550001");
   EXPECT_EQ(got[0].ICO.str(), "12345678");
   EXPECT_EQ(got[0].DATUM.Get(), Day(31, 3));
   EXPECT_EQ(got[0].DATUM_EVID.Get(), Day(2, 3));
-  EXPECT_EQ(ui::TrimText(got[0].TEXT.view()), "Dodavatel s.r.o.,material");
+  EXPECT_EQ(common::TrimText(got[0].TEXT.view()), "Dodavatel s.r.o.,material");
   EXPECT_EQ(got[0].Corrected, 1);
   EXPECT_FALSE(invoices::AreReceivedInvoiceFilesOpen());
 }
@@ -140,7 +140,7 @@ TEST_F(InvoiceBooksTest, ABalanceDayDifferenceIsKeptInTheReceivedInvoice) {
   EXPECT_DOUBLE_EQ(double(ReceivedInvoices()[0].SUMPREDPIS), 120.0);
   ledger::CloseMicroSaldoFile();
   // Without it: the exchange difference of the invoice, sign turned.
-  ui::InsMSaldoHook.Set([] { return false; });
+  common::InsMSaldoHook.Set([] { return false; });
   closing::BalanceDayInvoiceHook(e, e.MD - e.DAL);
   EXPECT_DOUBLE_EQ(double(ReceivedInvoices()[0].KURZROZD), 120.0);
   // The R entry removed again: the invoice's difference goes back to 0.

@@ -11,8 +11,8 @@
 #include "receivables/saldo_fixture.h"
 #include "receivables/saldo_listing.h"
 #include "shell/startup/folders.h"
-#include "ui/common/dates.h"
-#include "ui/common/report_hooks.h"
+#include "common/dates.h"
+#include "common/report_hooks.h"
 
 namespace orb::receivables::test {
 
@@ -27,11 +27,11 @@ class TListingReportTest : public TSaldoTest {
   }
   void TearDown() override {
     print::ResetReportOutput();
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     CurrentSaldoListing() = nullptr;
     TSaldoTest::TearDown();
   }
-  static int32_t D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+  static int32_t D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
 };
 
 inline void BeginListingReport(TSaldoListing& l, const std::string& fileName) {

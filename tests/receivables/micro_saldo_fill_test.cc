@@ -14,12 +14,12 @@
 #include "receivables/micro_saldo_bank.h"
 #include "receivables/micro_saldo_fixture.h"
 #include "shell/startup/folders.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 #include "platform/keys.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 
 namespace orb::receivables {
 namespace {
@@ -31,13 +31,13 @@ class MicroSaldoFillTest : public TMicroSaldoUpdateTest {
   void SetUp() override {
     TMicroSaldoUpdateTest::SetUp();
     print::ResetReportOutput();
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
-    ui::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    common::WriteReportLineHook.Set([](std::string_view t) { print::WriteReportLine(t); });
   }
   void TearDown() override {
     print::ResetReportOutput();
-    ui::IniProgramDirectoryHook.Reset();
-    ui::WriteReportLineHook.Reset();
+    common::IniProgramDirectoryHook.Reset();
+    common::WriteReportLineHook.Reset();
     TMicroSaldoUpdateTest::TearDown();
   }
   // A bank-document pair of one document "7" with the lines at folder\name.
@@ -195,7 +195,7 @@ TEST_F(MicroSaldoFillTest, CheckModesOnAnInvoiceWhosePaidAmountDisagrees) {
       ASSERT_NE(g, nullptr);
       EXPECT_EQ(g->DOKLAD.str(), "999999");
       EXPECT_DOUBLE_EQ(double(g->MD), 100);
-      EXPECT_EQ(ui::TrimText(g->TEXT.view()), std::string("Automaticky generováno programem"_kam));
+      EXPECT_EQ(common::TrimText(g->TEXT.view()), std::string("Automaticky generováno programem"_kam));
       EXPECT_DOUBLE_EQ(double(h[0].SUM_UHRADA), 100);
     }
   }
@@ -243,10 +243,10 @@ TEST_F(MicroSaldoFillTest, SettingsRoundTripThroughTheIniFile) {
   EXPECT_EQ(back.Mode, 2);
   EXPECT_EQ(back.Period, "05-24");
   // A text no mode has gives mode 3.
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, shell::GetIniFolder() + "ORB.INI");
-  ui::WriteIniValue(ini, "Mikrosaldo", std::string("Režim naplnění"_kam), "bez oprav");
-  ui::SaveIniFile(ini);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, shell::GetIniFolder() + "ORB.INI");
+  common::WriteIniValue(ini, "Mikrosaldo", std::string("Režim naplnění"_kam), "bez oprav");
+  common::SaveIniFile(ini);
   LoadMicroSaldoFillSettings(back);
   EXPECT_EQ(back.Mode, 3);
 }
@@ -284,9 +284,9 @@ TEST_F(MicroSaldoFillTest, TheSettingsDialogWritesItsKeysBackAlsoWhenCancelled) 
   LoadMicroSaldoFillSettings(back);
   EXPECT_EQ(back.Mode, s.Mode);
   EXPECT_EQ(back.Period, "03-24");
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, shell::GetIniFolder() + "ORB.INI");
-  EXPECT_EQ(ui::ReadIniValue(ini, "Mikrosaldo", std::string("Režim naplnění"_kam), "?"), MicroSaldoModeName(s.Mode));
+  common::TIniFile ini;
+  common::LoadIniFile(ini, shell::GetIniFolder() + "ORB.INI");
+  EXPECT_EQ(common::ReadIniValue(ini, "Mikrosaldo", std::string("Režim naplnění"_kam), "?"), MicroSaldoModeName(s.Mode));
   ui::ResetEntryState();
 }
 

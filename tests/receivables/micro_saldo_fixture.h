@@ -15,13 +15,13 @@
 #include "receivables/micro_saldo_update.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/startup/file_names.h"
-#include "ui/common/shell_values.h"
+#include "common/shell_values.h"
 
 namespace orb::receivables::test {
 
 using ledger::TMicroSaldoRecord;
 
-inline int32_t Day(int d, int m) { return ui::DMYToDate(d, m, 2024); }
+inline int32_t Day(int d, int m) { return common::DMYToDate(d, m, 2024); }
 
 inline invoices::TReceivedInvoiceHeader ReceivedInvoice(std::string_view number, std::string_view suau,
                                                         double amount, double paid = 0) {
@@ -59,7 +59,7 @@ class TMicroSaldoUpdateTest : public TSaldoTest {
     ui::StoreCachedString(21, "311???,321???");
     ui::StoreCachedString(15, "211???");
     ui::StringCacheState.loading = false;
-    ui::InsMSaldoHook.Set([] { return true; });
+    common::InsMSaldoHook.Set([] { return true; });
     InstallMicroSaldoUpdateHooks();
     GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
     BankLineExchangeDifferenceHook.Set(
@@ -75,7 +75,7 @@ class TMicroSaldoUpdateTest : public TSaldoTest {
     ledger::ResetMicroSaldoState();
     ResetMicroSaldoUpdateHooks();
     ResetIssuedInvoiceBooks();
-    ui::InsMSaldoHook.Reset();
+    common::InsMSaldoHook.Reset();
     TSaldoTest::TearDown();
   }
   // The received-invoice files of the period made anew with the records.

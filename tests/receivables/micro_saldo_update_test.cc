@@ -124,7 +124,7 @@ TEST_F(TMicroSaldoUpdateTest, BuildersOfTheSources) {
   EXPECT_EQ(r.TYP, 'B');
   EXPECT_EQ(r.KLIC.str(), "         7");
   EXPECT_EQ(r.OBDOBI.str(), "03-24");
-  EXPECT_EQ(ui::TrimText(r.TEXT.view()), std::string("Běžný Banka"_kam));
+  EXPECT_EQ(common::TrimText(r.TEXT.view()), std::string("Běžný Banka"_kam));
   bl.STRANA = 0;
   bl.CASTKA = 300;
   ASSERT_TRUE(MakeMicroSaldoFromBankLine(bh, bl, 2, r));

@@ -19,8 +19,8 @@
 #include "receivables/receivables_init.h"
 #include "recfile/record_ops.h"
 #include "print/report_output.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/report_hooks.h"
+#include "common/ini_file.h"
+#include "common/report_hooks.h"
 #include "shell/install/user_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
@@ -61,16 +61,16 @@ class PaymentNoticeTest : public TMicroSaldoUpdateTest {
  protected:
   void SetUp() override {
     TMicroSaldoUpdateTest::SetUp();
-    ui::InsMSaldoHook.Set([] { return false; });
+    common::InsMSaldoHook.Set([] { return false; });
     ResetEntryScreens();
     print::ResetReportOutput();
     print::InitReportOutput();
     shell::ResetFileSets();
     shell::ClearModuleEntries();
     InitSaldoBrowseUnit();
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     ResetPaymentNoticeConditions();
-    ui::SetWorkingDate(Day(31, 3));
+    common::SetWorkingDate(Day(31, 3));
     shell::TUserRecord& firm = shell::UserRecord();
     firm.Nazev1 = "Stavby Novák s.r.o."_kam;
     firm.Ico = "12345678";
@@ -94,8 +94,8 @@ class PaymentNoticeTest : public TMicroSaldoUpdateTest {
     shell::ResetFileSets();
     shell::ClearModuleEntries();
     print::ResetReportOutput();
-    ui::ResetReportHooks();
-    ui::IniProgramDirectoryHook.Reset();
+    common::ResetReportHooks();
+    common::IniProgramDirectoryHook.Reset();
     TMicroSaldoUpdateTest::TearDown();
   }
 

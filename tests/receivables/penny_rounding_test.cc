@@ -7,7 +7,7 @@
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "receivables/saldo_fixture.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 
 namespace orb::receivables {
 namespace {
@@ -25,7 +25,7 @@ class PennyRoundingTest : public TSaldoTest {
     ui::StringCacheState.loading = false;
     settings = DefaultPennyRoundingSettings();
     settings.Generate = true;
-    settings.Date = ui::DMYToDate(31, 3, 2024);
+    settings.Date = common::DMYToDate(31, 3, 2024);
     StorePennyBankDocumentHook.Set([this](const TPennyBankDocument& d) {
       stored.push_back(d);
       return true;
@@ -72,7 +72,7 @@ TEST_F(PennyRoundingTest, SettledGroupsAndTheirBalancingLine) {
     for (size_t i = 0; i < c.amounts.size(); ++i) {
       EXPECT_NEAR(d.Lines[i].Amount, c.amounts[i], 1e-9) << c.name << " line " << i;
       EXPECT_EQ(d.Lines[i].Side, c.sides[i]) << c.name << " line " << i;
-      EXPECT_EQ(d.Lines[i].Key, "     1" + ui::RightAlignNumber(std::to_string(i + 1), 3)) << c.name;
+      EXPECT_EQ(d.Lines[i].Key, "     1" + common::RightAlignNumber(std::to_string(i + 1), 3)) << c.name;
     }
     EXPECT_EQ(d.Lines.back().Account, c.balancingAccount) << c.name;
     EXPECT_EQ(d.LineCount, int32_t(c.amounts.size())) << c.name;
@@ -138,7 +138,7 @@ TEST_F(PennyRoundingTest, ProtocolPageHeader) {
 
 TEST_F(PennyRoundingTest, RunOverThePeriodSaldokontoAddsTheEntriesAndHonoursTheReportSwitch) {
   std::string protocol;
-  ui::WriteReportLineHook.Set([&](std::string_view t) { protocol += PlainMessageText(t) + "\n"; });
+  common::WriteReportLineHook.Set([&](std::string_view t) { protocol += PlainMessageText(t) + "\n"; });
   WriteSaldoFile(PeriodSaldo(), {Entry("311000", "1", "1", 'O', 1000, 0), Entry("311000", "1", "2", 'B', 0, 999.70),
                                  Entry("311000", "2", "1", 'O', 50, 0)});
   ASSERT_TRUE(OpenSaldo());
@@ -146,12 +146,12 @@ TEST_F(PennyRoundingTest, RunOverThePeriodSaldokontoAddsTheEntriesAndHonoursTheR
   EXPECT_EQ(PostSaldoPennyDifferences(settings).SettledGroups, 1);
   CloseSaldo();
   EXPECT_TRUE(protocol.empty()) << protocol;
-  ui::WriteReportLineHook.Reset();
+  common::WriteReportLineHook.Reset();
   const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
   ASSERT_EQ(got.size(), 4u);
   double md = 0, dal = 0;
   for (const TSaldoRecord& r : got)
-    if (Account(r) == "311000" && ui::TrimText(r.FAKT.view()) == "1") {
+    if (Account(r) == "311000" && common::TrimText(r.FAKT.view()) == "1") {
       md += Md(r);
       dal += Dal(r);
     }
@@ -162,7 +162,7 @@ TEST_F(PennyRoundingTest, DocumentNumberRefusedByTheNumberingStaysInTheField) {
   std::vector<std::string> shown;
   WarningHook.Set([&](std::string_view t) { shown.push_back(PlainMessageText(t)); });
   PennyDocumentNumberCheckHook.Set([](std::string& number) {
-    return ui::TrimText(number) == "7" ? std::string("Doklad [7] již existuje."_kam) : std::string();
+    return common::TrimText(number) == "7" ? std::string("Doklad [7] již existuje."_kam) : std::string();
   });
   std::string taken = "     7", free = "     8";
   EXPECT_FALSE(CheckPennyDocumentNumber(taken));
@@ -209,7 +209,7 @@ TEST_F(PennyRoundingTest, CommandWritesTheProtocolFileAndStoresNothingWithGenera
   ReportHook.Reset();
   print::ViewerHooks().ViewerKey.Reset();
   print::ResetReportOutput();
-  ui::ResetReportHooks();
+  common::ResetReportHooks();
   ui::ResetEntryState();
 }
 

@@ -23,8 +23,8 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/report_hooks.h"
+#include "common/ini_file.h"
+#include "common/report_hooks.h"
 
 namespace orb::receivables {
 namespace {
@@ -99,23 +99,23 @@ class ReceivablesOverviewTest : public TSaldoTest {
     shell::ResetFileSets();
     shell::ClearModuleEntries();
     InitSaldoBrowseUnit();
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     ui::StringCacheState.loading = true;
     ui::StoreCachedString(15, "211???");
     ui::StringCacheState.loading = false;
-    ui::SetWorkingDate(D(31, 3, 2024));
+    common::SetWorkingDate(D(31, 3, 2024));
   }
   void TearDown() override {
     OverviewSources() = TOverviewSources{};
     shell::ResetFileSets();
     shell::ClearModuleEntries();
     print::ResetReportOutput();
-    ui::ResetReportHooks();
-    ui::IniProgramDirectoryHook.Reset();
+    common::ResetReportHooks();
+    common::IniProgramDirectoryHook.Reset();
     ProgramLogHook.Reset();
     TSaldoTest::TearDown();
   }
-  static int32_t D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+  static int32_t D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
   static invoices::TReceivedInvoiceHeader Received(std::string_view number, std::string_view period, double amount,
                                                    int32_t due) {
     invoices::TReceivedInvoiceHeader h{};
@@ -220,11 +220,11 @@ TEST_F(ReceivablesOverviewTest, Command299PrintsTheOverview) {
 }
 
 TEST_F(ReceivablesOverviewTest, StoredLimitsAreNormalisedAndTheFirstIsAlwaysOne) {
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, DayBandsFileName());
+  common::TIniFile ini;
+  common::LoadIniFile(ini, DayBandsFileName());
   for (const auto& [key, value] : {std::pair{"P1", "5"}, {"P2", "30"}, {"P3", "10"}, {"PMax", "3"}})
-    ui::WriteIniValue(ini, "Výpis faktur, pohledávky"_kam, key, value);
-  ui::SaveIniFile(ini);
+    common::WriteIniValue(ini, "Výpis faktur, pohledávky"_kam, key, value);
+  common::SaveIniFile(ini);
   const TDayBandSettings s = LoadDayBands();
   EXPECT_EQ(s.receivableLimits[0].Get(), 1);
   EXPECT_EQ(s.receivableLimits[1].Get(), 30);

@@ -12,7 +12,7 @@
 #include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/startup/folders.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 
 namespace orb::receivables {
 namespace {

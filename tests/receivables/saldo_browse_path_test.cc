@@ -12,7 +12,7 @@
 #include "recfile/marks.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"

@@ -151,7 +151,7 @@ TEST_F(SaldoBrowseTest, RunningTotalsOfTheMarkedEntries) {
 }
 
 TEST_F(SaldoBrowseTest, ListLineByKeyAndMark) {
-  TSaldoRecord r = Entry("311000", "2024001", "77", 'O', 1500, 0, ui::DMYToDate(15, 3, 2024));
+  TSaldoRecord r = Entry("311000", "2024001", "77", 'O', 1500, 0, common::DMYToDate(15, 3, 2024));
   r.TEXT.Assign("dodavka");
   r.ICO.Assign("12345678");
   NormalizeSaldoRecord(r);

@@ -4,7 +4,7 @@
 // periods and the December check against opening states, and a check whose
 // files are missing.
 #include "book_check_fixture.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::receivables::test {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(SaldoChecksTest, DifferencesAreReportedBeyondTheTolerance) {
       {cSides, 0, 0.009, false},           {cSides, 0, 0.0095, true},
       {cOpening, 0, 0.009, false},         {cOpening, 0, 0.0095, true},
   };
-  ui::AmountSettings.normalizaceDat = false;  // the fractions of a cent reach the ledger
+  common::AmountSettings.normalizaceDat = false;  // the fractions of a cent reach the ledger
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.check) << " tolerance " << c.tolerance << " difference " << c.difference);
     ResetSaldoChecks();

@@ -4,7 +4,7 @@
 // used as sources.
 #include "receivables/saldo_company_ids.h"
 #include "saldo_fixture.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 
 namespace orb::receivables::test {
 namespace {
@@ -14,7 +14,7 @@ class SaldoCompanyIdsTest : public TSaldoTest {
   void SetUp() override {
     TSaldoTest::SetUp();
     shell::EnsurePeriodDataFolder();
-    ui::ResetDateTextSettings();
+    common::ResetDateTextSettings();
   }
   static TSaldoRecord WithId(TSaldoRecord r, std::string_view id) {
     r.ICO.Assign(id);
@@ -23,7 +23,7 @@ class SaldoCompanyIdsTest : public TSaldoTest {
 };
 
 TEST_F(SaldoCompanyIdsTest, PaymentsTakeTheInvoicesIdWithProtocolLines) {
-  const int32_t date = ui::DMYToDate(15, 3, 2024);
+  const int32_t date = common::DMYToDate(15, 3, 2024);
   WriteSaldoFile(PeriodSaldo(), {
                                     WithId(Entry("321", "77", "1", 'D', 0, 500, date), "12345678"),
                                     Entry("321", "77", "2", 'B', 300, 0, date),

@@ -8,7 +8,7 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_settings.h"
 #include "receivables/saldo_fixture.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 
 namespace orb::receivables {
 namespace {
@@ -36,8 +36,8 @@ class SaldoDbfTest : public TSaldoTest {
     exchange::InitDbfExchange();
     exchange::ResetDbfSettings();
     exchange::ResetDbfCodePageState();
-    exchange::ExchangeCodePage() = ui::cpLatin2;
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    exchange::ExchangeCodePage() = common::cpLatin2;
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     ReportHook.Set([](std::string_view) {});
     exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings& s) {
       if (!s.isExport) s.importMode = exchange::imUpdate;
@@ -48,7 +48,7 @@ class SaldoDbfTest : public TSaldoTest {
     exchange::InitDbfExchange();
     exchange::ResetDbfSettings();
     exchange::ResetDbfCodePageState();
-    ui::IniProgramDirectoryHook.Reset();
+    common::IniProgramDirectoryHook.Reset();
     TSaldoTest::TearDown();
   }
   std::string DbfPath() const { return dir.path() + "/" + std::string(kSaldoDbfName); }
@@ -57,7 +57,7 @@ class SaldoDbfTest : public TSaldoTest {
 TEST_F(SaldoDbfTest, ExportReadsInDbfreadWithTheFieldsOfTheForm) {
   TSaldoRecord carried = Entry("315000", "2024002", "78", 'O', 0, 2550, 0);
   carried.Prenos = 1;
-  carried.DATUM = ui::DMYToDate(20, 3, 2024);
+  carried.DATUM = common::DMYToDate(20, 3, 2024);
   carried.TEXT.Assign("faktura");
   carried.CM_KOD.Assign("USD");
   carried.CM_DAL = 100;
@@ -106,7 +106,7 @@ TEST_F(SaldoDbfTest, ImportOfAFileWrittenByAnotherProgramNormalisesItsRecords) {
   EXPECT_EQ(a.TYP, 'Q');    // "x" is no known letter
   EXPECT_EQ(a.Prenos, 0);   // "t" is not "T"
   EXPECT_DOUBLE_EQ(Md(a), 1500.5);
-  EXPECT_EQ(a.DATUM.Get(), ui::DMYToDate(15, 3, 2024));
+  EXPECT_EQ(a.DATUM.Get(), common::DMYToDate(15, 3, 2024));
   EXPECT_EQ(a.DATUM_EVID.Get(), a.DATUM.Get());  // an empty registration date takes the date
   EXPECT_EQ(a.Correction, 0);
   EXPECT_EQ(a.Corrected, 0);
@@ -119,7 +119,7 @@ TEST_F(SaldoDbfTest, ImportOfAFileWrittenByAnotherProgramNormalisesItsRecords) {
   EXPECT_EQ(b.TYP, 'O');
   EXPECT_EQ(b.Prenos, 1);
   EXPECT_EQ(b.CM_ZDOKL, 1);
-  EXPECT_EQ(b.DATUM_EVID.Get(), ui::DMYToDate(1, 3, 2024));
+  EXPECT_EQ(b.DATUM_EVID.Get(), common::DMYToDate(1, 3, 2024));
   EXPECT_EQ(Text(b), "USD faktura");
 }
 

@@ -16,15 +16,15 @@
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/install/install_record.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 #include "ui/kit/kit_menu.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/startup/folders.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/shell_values.h"
+#include "common/report_hooks.h"
+#include "common/shell_values.h"
 
 namespace orb::receivables {
 namespace {
@@ -52,10 +52,10 @@ class SaldoDevelopmentTest : public TListingReportTest {
   void SetUp() override {
     TListingReportTest::SetUp();
     // "α" has no place in Windows-1250.
-    ui::FirmNameLinesHook.Set([] { return ui::TFirmNameLines{std::string("Účetní firma α s.r.o."_kam), ""}; });
+    common::FirmNameLinesHook.Set([] { return common::TFirmNameLines{std::string("Účetní firma α s.r.o."_kam), ""}; });
   }
   void TearDown() override {
-    ui::FirmNameLinesHook.Reset();
+    common::FirmNameLinesHook.Reset();
     TListingReportTest::TearDown();
   }
 
@@ -166,13 +166,13 @@ TEST_F(SaldoDevelopmentTest, ReceivablesDevelopmentFromMenu342) {
   shell::ClearModuleEntries();
   InitSaldoBrowseUnit();
   shell::InstallationRecord().KeySLD = 0;
-  ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+  common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
   WriteSaldoFile(PeriodSaldo(), Entries());
-  ui::TIniFile ini;
-  ui::LoadIniFile(ini, SaldoListingSettingsFileName());
-  ui::WriteIniValue(ini, "Saldokonto10", "VypisKeDni", "01-03-2024");
-  ui::WriteIniValue(ini, "Saldokonto10", "fSuauPohled", "311");
-  ui::SaveIniFile(ini);
+  common::TIniFile ini;
+  common::LoadIniFile(ini, SaldoListingSettingsFileName());
+  common::WriteIniValue(ini, "Saldokonto10", "VypisKeDni", "01-03-2024");
+  common::WriteIniValue(ini, "Saldokonto10", "fSuauPohled", "311");
+  common::SaveIniFile(ini);
   std::deque<uint16_t> menuKeys = {platform::kKeyDown, platform::kKeyEnter, platform::kKeyDown, platform::kKeyEnter,
                                    platform::kKeyEnter};
   ui::SetMenuKeyReader([&menuKeys]() -> uint16_t {
@@ -192,7 +192,7 @@ TEST_F(SaldoDevelopmentTest, ReceivablesDevelopmentFromMenu342) {
   }
   ui::SetMenuKeyReader(nullptr);
   print::ViewerHooks().ViewerKey.Reset();
-  ui::IniProgramDirectoryHook.Reset();
+  common::IniProgramDirectoryHook.Reset();
   const std::vector<std::string> lines =
       ReportFileLines(shell::GetListFolder() + "$SALD100" + shell::GetPeriodListExt());
   const std::string all = JoinedLines(lines);

@@ -13,11 +13,11 @@
 #include "receivables/micro_saldo_update.h"
 #include "receivables/receivables_init.h"
 #include "shell/install/global_settings.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "codelists/currencies.h"
 #include "codelists/exchange_rates.h"
 #include "receivables/saldo_exchange_differences.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::receivables::test {
 namespace {
@@ -79,7 +79,7 @@ class SaldoExchangeDifferencesTest : public TBookCheckTest {
     }
     codelists::CloseExchangeRateList(codelists::kBalanceDayRateList);
   }
-  static int32_t BalanceDay() { return ui::DMYToDate(31, 12, 2024); }
+  static int32_t BalanceDay() { return common::DMYToDate(31, 12, 2024); }
   static std::string Differences() { return shell::GetSaldoKName(); }
   static std::vector<TSaldoRecord> OfType(const std::vector<TSaldoRecord>& all, char type) {
     std::vector<TSaldoRecord> out;
@@ -216,7 +216,7 @@ TEST_F(SaldoExchangeDifferencesTest, TheCurrenciesOfAFoundInvoiceAreChecked) {
   // Every invoice is a received one at 25; invoice 22 is kept in EUR.
   InvoiceForeignDataHook.Set([](uint8_t kind, const TSaldoRecord& e, TInvoiceForeignData& data) {
     data.Rate = 25;
-    data.Currency = ui::TrimText(e.FAKT.view()) == "22" ? "EUR" : "USD";
+    data.Currency = common::TrimText(e.FAKT.view()) == "22" ? "EUR" : "USD";
     return uint8_t(kind == 2 ? ilFoundReceived : ilMissingIssued);
   });
   TSaldoRecord homePayment = Entry("315", "21", "2", 'B', 0, 1000);
@@ -307,15 +307,15 @@ std::vector<std::string> MicroSaldoImages() {
 TEST_F(SaldoExchangeDifferencesTest, CancellingTheClosingTakesTheDifferencesOutSoTheyAreHeldOnce) {
   // The mikrosaldo entries carry the time they are made: the clock stands
   // still, so the two processings make the same bytes.
-  const ui::TClockReading now = ui::SystemClockHook();
-  THookScope<ui::TClockReading()> clock(ui::SystemClockHook, [now] { return now; });
+  const common::TClockReading now = common::SystemClockHook();
+  THookScope<common::TClockReading()> clock(common::SystemClockHook, [now] { return now; });
   closing::ClosingMarkHooks.ZeroBalanceDayDifferences.Set(ZeroBalanceDayDifferencesOfPeriod);
   shell::TInstallationRecord& ins = shell::InstallationRecord();
   ins.InsSaldo = 1;
   ins.InsMSaldo = 1;
   shell::GlobalSettings().Values["Ucetnictvi/Saldo_KurzoveRozdily"] = "1";
   shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "0";
-  shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd = ui::DMYToDate(1, 12, 2024);
+  shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd = common::DMYToDate(1, 12, 2024);
   closing::SetCurrentPeriod("12-24");
   closing::ClosingMarkHooks.AskRange.Set([](std::string_view, ui::TPeriodRange& r) {
     r.first = r.last = "12-24";

@@ -9,7 +9,7 @@
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/install/global_settings.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 
 namespace orb::receivables {
 namespace {
@@ -20,13 +20,13 @@ class SaldoFillTest : public TSaldoTest {
  protected:
   void SetUp() override {
     TSaldoTest::SetUp();
-    ui::WriteReportLineHook.Set([this](std::string_view t) { protocol += PlainMessageText(t) + "\n"; });
+    common::WriteReportLineHook.Set([this](std::string_view t) { protocol += PlainMessageText(t) + "\n"; });
     TransferSaldoCorrectionHook.Set(
         [this](const TSaldoRecord&, const TSaldoRecord& now, uint8_t mode) { transfers.push_back({now, mode}); });
     shell::GlobalSettings().Values["Ucetnictvi/Saldo_Doplnit_CM_BankaPokladna"] = "1";
   }
   void TearDown() override {
-    ui::WriteReportLineHook.Reset();
+    common::WriteReportLineHook.Reset();
     TransferSaldoCorrectionHook.Reset();
     FindSaldoInvoiceHook.Reset();
     FindPaymentInvoiceHook.Reset();
@@ -61,12 +61,12 @@ TSaldoRecord CarriedOver(TSaldoRecord r) {
 
 TEST_F(SaldoFillTest, CarriedOverIssuedInvoiceEntryTakesTheInvoiceData) {
   FindSaldoInvoiceHook.Set([](char kind, std::string_view invoice) -> std::optional<TSaldoInvoiceData> {
-    if (kind != 'O' || ui::TrimText(invoice) != "2024001") return std::nullopt;
+    if (kind != 'O' || common::TrimText(invoice) != "2024001") return std::nullopt;
     TSaldoInvoiceData d;
     d.VarSymbol = "777";
     d.CompanyId = "12345678";
-    d.DueDate = ui::DMYToDate(30, 3, 2024);
-    d.OtherDate = ui::DMYToDate(1, 3, 2024);
+    d.DueDate = common::DMYToDate(30, 3, 2024);
+    d.OtherDate = common::DMYToDate(1, 3, 2024);
     d.Text = "Odběratel s.r.o."_kam;
     return d;
   });
@@ -77,15 +77,15 @@ TEST_F(SaldoFillTest, CarriedOverIssuedInvoiceEntryTakesTheInvoiceData) {
   const std::vector<TSaldoRecord> got = ReadSaldoFile(PeriodSaldo());
   ASSERT_EQ(got.size(), 3u);
   const TSaldoRecord& filled = got[0];
-  EXPECT_EQ(ui::TrimText(filled.VARSYMBOL.view()), "777");
+  EXPECT_EQ(common::TrimText(filled.VARSYMBOL.view()), "777");
   EXPECT_EQ(filled.ICO.str(), "12345678");
-  EXPECT_EQ(filled.DATUM.Get(), ui::DMYToDate(30, 3, 2024));
-  EXPECT_EQ(filled.DATUM_EVID.Get(), ui::DMYToDate(1, 3, 2024));
+  EXPECT_EQ(filled.DATUM.Get(), common::DMYToDate(30, 3, 2024));
+  EXPECT_EQ(filled.DATUM_EVID.Get(), common::DMYToDate(1, 3, 2024));
   EXPECT_EQ(Text(filled), "Odběratel s.r.o."_kam);
   EXPECT_EQ(filled.Corrected, 1);
   // The turnover of the month is never changed.
   EXPECT_EQ(got[1].Corrected, 0);
-  EXPECT_EQ(ui::TrimText(got[1].VARSYMBOL.view()), "0");
+  EXPECT_EQ(common::TrimText(got[1].VARSYMBOL.view()), "0");
   // A filled text stays.
   EXPECT_EQ(Text(got[2]), "vlastní text"_kam);
 
@@ -134,7 +134,7 @@ TEST_F(SaldoFillTest, LegacyCurrenciesAreConvertedOrReported) {
     c.Kod = code;
     c.CiselnyKod = code == "DEM" ? "276" : "040";
     c.PrevestNa = "EUR";
-    c.PlatiDo = ui::DMYToDate(31, 12, 2001);
+    c.PlatiDo = common::DMYToDate(31, 12, 2001);
     c.Koeficient = coefficient;
     codelists::NormalizeCurrencyRecord(c);
     ASSERT_TRUE(recfile::AddRecordWithKeys(codelists::CurrencyList().File, reinterpret_cast<uint8_t*>(&c)));

@@ -20,14 +20,14 @@
 #include "receivables/saldo_record.h"
 #include "platform/file.h"
 #include "print/report_output.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/mouse.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
+#include "common/dates.h"
+#include "common/number_text.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_snapshot.h"
@@ -68,9 +68,9 @@ inline TLinkRecord Link(std::string_view account, std::string_view invoice, std:
   r.MD = md;
   r.DAL = dal;
   r.DATUM = 150000;
-  r.DENSPLAT = uint16_t(ui::DayNumberToShortDate(150010));
+  r.DENSPLAT = uint16_t(common::DayNumberToShortDate(150010));
   r.DATUM_VYST = 150000;
-  r.OBDOBI = uint16_t(ui::PeriodNumber("03-24"));
+  r.OBDOBI = uint16_t(common::PeriodNumber("03-24"));
   return r;
 }
 
@@ -176,7 +176,7 @@ inline std::string JoinedLines(const std::vector<std::string>& lines) {
 // The entry screens and dialogs of the headless console in their initial
 // state.
 inline void ResetEntryScreens() {
-  ui::ResetCodePageSettings();
+  common::ResetCodePageSettings();
   ui::ResetEntryState();
   ui::ResetPictureState();
   ui::ResetDialogState();
@@ -187,7 +187,7 @@ inline void ResetEntryScreens() {
 
 inline double Md(const TSaldoRecord& r) { return double(r.MD); }
 inline double Dal(const TSaldoRecord& r) { return double(r.DAL); }
-inline std::string Text(const TSaldoRecord& r) { return ui::TrimText(r.TEXT.view()); }
+inline std::string Text(const TSaldoRecord& r) { return common::TrimText(r.TEXT.view()); }
 inline std::string Account(const TSaldoRecord& r) { return r.SuAu.str(); }
 
 }  // namespace orb::receivables::test

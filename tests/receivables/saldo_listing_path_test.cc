@@ -25,8 +25,8 @@
 #include "shell/install/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/report_hooks.h"
+#include "common/ini_file.h"
+#include "common/report_hooks.h"
 #include "ui/kit/kit_menu.h"
 
 namespace orb::receivables {
@@ -52,13 +52,13 @@ class SaldoListingPathTest : public TSaldoTest {
     shell::ResetFileSets();
     shell::ClearModuleEntries();
     print::ResetReportOutput();
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     ui::ResetEntryState();
     shell::GlobalSettings().Values.erase("Ucetnictvi/SaldoPodleIco");
     TSaldoTest::TearDown();
   }
   platform::THeadlessConsole& Keys() { return screen.console; }
-  static int32_t D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+  static int32_t D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
   static TSaldoRecord Item(std::string_view invoice, char type, double md, double dal, int32_t date,
                            std::string_view text = "") {
     TSaldoRecord r = Entry("311000", invoice, "10", type, md, dal, date);
@@ -66,10 +66,10 @@ class SaldoListingPathTest : public TSaldoTest {
     return r;
   }
   static void Remember(std::string_view key, std::string_view value) {
-    ui::TIniFile ini;
-    ui::LoadIniFile(ini, SaldoListingSettingsFileName());
-    ui::WriteIniValue(ini, "Saldokonto00", key, value);
-    ui::SaveIniFile(ini);
+    common::TIniFile ini;
+    common::LoadIniFile(ini, SaldoListingSettingsFileName());
+    common::WriteIniValue(ini, "Saldokonto00", key, value);
+    common::SaveIniFile(ini);
   }
   // Menu 342: "2. Výpis podle doby splatnosti", "1. Podle splatnosti - stav
   // ke dni", "1. Stav pohledávek"; "Tisk" in the conditions; Esc in the
@@ -129,8 +129,8 @@ TEST_F(SaldoListingPathTest, ReceivablesAtTheEndOfThePeriodFromMenu342) {
   exchange::InitDbfExchange();
   exchange::ResetDbfSettings();
   exchange::ResetDbfCodePageState();
-  exchange::ExchangeCodePage() = ui::cpLatin2;
-  ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+  exchange::ExchangeCodePage() = common::cpLatin2;
+  common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
   exchange::DbfExchangeDialogHook.Set([](exchange::TDbfExchangeSettings& s) {
     if (!s.isExport) s.importMode = exchange::imUpdate;
     return true;
@@ -144,7 +144,7 @@ TEST_F(SaldoListingPathTest, ReceivablesAtTheEndOfThePeriodFromMenu342) {
   ASSERT_EQ(ReadSaldoFile(PeriodSaldo()).size(), 5u);
   exchange::InitDbfExchange();
   exchange::ResetDbfSettings();
-  ui::IniProgramDirectoryHook.Reset();
+  common::IniProgramDirectoryHook.Reset();
 
   Remember("PodmVyp", "ANO");
   RunReceivablesPath();

@@ -15,9 +15,9 @@
 #include "print/viewer.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/startup/folders.h"
-#include "ui/common/date_text.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/report_hooks.h"
+#include "common/date_text.h"
+#include "common/ini_file.h"
+#include "common/report_hooks.h"
 
 namespace orb::receivables {
 namespace {
@@ -78,12 +78,12 @@ class SaldoListingTest : public TSaldoTest {
   }
   void TearDown() override {
     print::ResetReportOutput();
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     CurrentSaldoListing() = nullptr;
     ui::ProgressState().InterruptRequested = false;
     TSaldoTest::TearDown();
   }
-  static int32_t D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+  static int32_t D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
   static TSaldoRecord Item(std::string_view account, std::string_view invoice, char type, double md, double dal,
                            int32_t date, std::string_view text = "") {
     TSaldoRecord r = Entry(account, invoice, "10", type, md, dal, date);
@@ -368,7 +368,7 @@ TEST_F(SaldoListingTest, AStoppedListingDeletesItsReport) {
 TEST_F(SaldoListingTest, InvoiceBookDetailUnderTheItem) {
   WriteSaldoFile(PeriodSaldo(), ThreeInvoices());
   InvoiceBookDetailHook.Set([](char kind, std::string_view invoice) -> std::optional<TInvoiceBookDetail> {
-    if (kind != 'O' || ui::TrimText(invoice) != "1002") return std::nullopt;
+    if (kind != 'O' || common::TrimText(invoice) != "1002") return std::nullopt;
     return TInvoiceBookDetail{"    771002", std::string("Dodávka"_kam), " 222333444 ", "555"};
   });
   TSaldoListing l(slsReceivables, sllDueDate);

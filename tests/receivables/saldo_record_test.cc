@@ -109,7 +109,7 @@ TEST(SaldoRecordTest, KeyOneIsAccountInvoiceDocumentDateAndTypeWeight) {
   const std::string key = SaldoKey(r, 1);
   EXPECT_EQ(key, "311000" "       123" "    45" + recfile::LongKey(150123) + std::string(1, char(19)));
   EXPECT_EQ(key.size(), 27u);
-  EXPECT_EQ(SaldoKey(r, 6), "311000" "       123" "    45" "U" + ui::PeriodCodeText("03-24"));
+  EXPECT_EQ(SaldoKey(r, 6), "311000" "       123" "    45" "U" + common::PeriodCodeText("03-24"));
   EXPECT_EQ(SaldoKey(r, 8), "");
 }
 

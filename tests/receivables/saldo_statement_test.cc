@@ -18,7 +18,7 @@
 #include "shell/startup/file_names.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "platform/file.h"
 #include "platform/keys.h"
 
@@ -57,7 +57,7 @@ class SaldoStatementTest : public TSaldoTest {
     recfile::ViewReportHook.Set([this](std::string_view name) { viewed.emplace_back(name); });
     SaldoStatementInterruptedHook.Set([] { return false; });
     FindSaldoInvoiceHook.Set([this](char kind, std::string_view invoice) -> std::optional<TSaldoInvoiceData> {
-      if (kind == 'D' && ui::TrimText(invoice) == "21" && !missingInvoice) {
+      if (kind == 'D' && common::TrimText(invoice) == "21" && !missingInvoice) {
         TSaldoInvoiceData d;
         d.Currency = "EUR";
         d.Rate = 25.5;
@@ -67,7 +67,7 @@ class SaldoStatementTest : public TSaldoTest {
     });
   }
   void TearDown() override {
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     recfile::ViewReportHook.Reset();
     SaldoStatementInterruptedHook.Reset();
     FindSaldoInvoiceHook.Reset();
@@ -105,7 +105,7 @@ std::vector<std::string> ItemInvoices(const std::vector<std::string>& body) {
   std::vector<std::string> out;
   for (const std::string& l : body)
     if (l.size() > 20 && l[1] == ' ' && l.substr(2, 6).find_first_not_of("0123456789") == std::string::npos)
-      out.push_back(ui::TrimText(l.substr(10, 10)));
+      out.push_back(common::TrimText(l.substr(10, 10)));
   return out;
 }
 
@@ -137,7 +137,7 @@ void WriteCurrencyList() {
 TEST_F(SaldoStatementTest, TheStatementOfTwoAccountsAndThreeInvoices) {
   WriteCurrencyList();
   FindSaldoInvoiceHook.Set([](char kind, std::string_view invoice) -> std::optional<TSaldoInvoiceData> {
-    if (kind != 'O' || ui::TrimText(invoice) != "21") return std::nullopt;
+    if (kind != 'O' || common::TrimText(invoice) != "21") return std::nullopt;
     TSaldoInvoiceData d;
     d.Currency = "EUR";
     d.Rate = 25.5;

@@ -13,7 +13,7 @@
 #include "shell/startup/file_names.h"
 #include "trade/bank_invoice_services.h"
 #include "trade_fixture.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::trade::test {
 namespace {
@@ -22,9 +22,9 @@ class BankStatementPaymentTest : public TTradeTest {
  protected:
   void SetUp() override {
     TTradeTest::SetUp();
-    ui::PeriodSettings.ucetniObdobi = "03-24";
+    common::PeriodSettings.ucetniObdobi = "03-24";
     shell::Naming().UcetniObdobi = "03-24";
-    ui::SetWorkingDate(kDate);
+    common::SetWorkingDate(kDate);
     InitBankInvoiceServices();
     bank::ResetStatementEntry();
     ASSERT_TRUE(bank::OpenBankDocumentFilesIn(dir.path()));
@@ -48,7 +48,7 @@ class BankStatementPaymentTest : public TTradeTest {
     bank::ResetStatementEntry();
     bank::CloseBankDocumentFiles();
     bank::CloseBankAccountFile();
-    ui::PeriodSettings = ui::TPeriodSettings{};
+    common::PeriodSettings = common::TPeriodSettings{};
     TTradeTest::TearDown();
   }
   TTradeDocumentHeader StoredInvoice() {

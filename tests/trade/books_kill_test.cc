@@ -44,7 +44,7 @@ constexpr int kInvoices = 6;
 
 std::string InvoiceNumber(int i) { return std::to_string(2024100 + i); }
 
-std::string Number10(std::string_view n) { return ui::RightAlignNumber(ui::TrimText(n), 10); }
+std::string Number10(std::string_view n) { return common::RightAlignNumber(common::TrimText(n), 10); }
 
 bool Near(double a, double b) { return std::fabs(a - b) < 0.005; }
 
@@ -174,7 +174,7 @@ class BooksKillTest : public TStatementTest {
     for (const auto& [number, h] : headers) {
       double sum = 0;
       for (int n = 1; n <= h.POCETVET.Get(); ++n) {
-        const std::string key = number + ui::RightAlignNumber(std::to_string(n), 3);
+        const std::string key = number + common::RightAlignNumber(std::to_string(n), 3);
         auto it = lineByKey.find(key);
         if (it == lineByKey.end()) {
           why += "statement " + number + " lacks line " + std::to_string(n) + "; ";
@@ -194,7 +194,7 @@ class BooksKillTest : public TStatementTest {
     for (const auto& [key, l] : lineByKey)
       if (owned.count(key) == 0) why += "line " + key + " belongs to no statement; ";
     const TBankAccountRecord a = StoredAccount();
-    if (accountFollows && (!Near(double(a.Zustatek), last) || ui::TrimText(a.PosledniDoklad.view()) != ui::TrimText(lastNumber)))
+    if (accountFollows && (!Near(double(a.Zustatek), last) || common::TrimText(a.PosledniDoklad.view()) != common::TrimText(lastNumber)))
       why += "account at " + Fmt(double(a.Zustatek)) + " after " + a.PosledniDoklad.str() + ", statements end at " +
              Fmt(last) + " after " + lastNumber + "; ";
     // Accounting documents: the lines of each header, and what they pay.

@@ -21,7 +21,7 @@
 #include "trade/document_dbf.h"
 #include "trade/document_store.h"
 #include "trade_fixture.h"
-#include "ui/common/shell_values.h"
+#include "common/shell_values.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::trade::test {
@@ -120,7 +120,7 @@ class DocumentDbfTest : public TTradeTest {
  protected:
   void SetUp() override {
     TTradeTest::SetUp();
-    exchange::ExchangeCodePage() = ui::cpLatin2;
+    exchange::ExchangeCodePage() = common::cpLatin2;
     exchange::DbfExchangeDialogHook.Set([this](exchange::TDbfExchangeSettings& s) {
       if (s.isExport) exchange::DbfSettings().DbfExtendedStructure = computed;
       s.importMode = exchange::imUpdate;
@@ -263,7 +263,7 @@ TEST_F(DocumentDbfTest, ImportFormsOfRoundingNumbersAndOldLineKeys) {
     ImportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, dkFaktura);
     ASSERT_EQ(exchange::DbfExchangeStatus(), exchange::kExchangeDone) << (warnings.empty() ? "" : warnings.back());
     TTradeDocumentHeader h{};
-    h.CISLOFA = ui::RightAlignNumber(std::to_string(number), 10);
+    h.CISLOFA = common::RightAlignNumber(std::to_string(number), 10);
     ASSERT_TRUE(recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1)) << number;
     EXPECT_EQ(h.CISLOFA.str(), "       " + std::to_string(number));
     EXPECT_EQ(std::llround(double(h.ROZDILFAKT) * 100), c.cents) << c.halerove << "/" << c.rozdilfakt;
@@ -329,7 +329,7 @@ TEST_F(DocumentDbfTest, RoundTripIntoEmptyFilesAndFilesOfAnOutsideWriter) {
   const auto outside = Records<TTradeDocumentHeader>(CurrentTradeFiles().Header);
   ASSERT_EQ(outside.size(), 1u);
   EXPECT_EQ(outside[0].CISLOFA.str(), "      4711");
-  EXPECT_EQ(ui::TrimText(outside[0].NAZODBE1.view()), std::string("Žluťoučký kůň"_kam));
+  EXPECT_EQ(common::TrimText(outside[0].NAZODBE1.view()), std::string("Žluťoučký kůň"_kam));
   EXPECT_EQ(std::llround(double(outside[0].FAKTUKCS) * 100), 121050);
   EXPECT_EQ(std::llround(double(outside[0].ROZDILFAKT) * 100), 150);
   EXPECT_EQ(int32_t(outside[0].CASVZNIKU), 10 * 3600 + 5 * 60 + 30);
@@ -365,7 +365,7 @@ TEST_F(DocumentDbfTest, ImportOfIssuedInvoicesKeepsTheMikrosaldoWhileItIsKept) {
     OpenIssuedInvoiceFiles(target + "/FAKTURYH", target + "/FAKTURYR");
     shell::InstallationRecord().InsMSaldo = kept ? 1 : 0;
     if (kept) {
-      ui::InsMSaldoHook.Set([] { return true; });
+      common::InsMSaldoHook.Set([] { return true; });
       ui::StringCacheState.loading = true;
       ui::StoreCachedString(21, "311???,321???");
       ui::StringCacheState.loading = false;
@@ -383,7 +383,7 @@ TEST_F(DocumentDbfTest, ImportOfIssuedInvoicesKeepsTheMikrosaldoWhileItIsKept) {
       ledger::CloseMicroSaldoFile();
       ledger::ResetMicroSaldoState();
       receivables::ResetMicroSaldoUpdateHooks();
-      ui::InsMSaldoHook.Reset();
+      common::InsMSaldoHook.Reset();
     }
     CloseIssuedInvoiceFiles();
   }
@@ -454,7 +454,7 @@ TEST_F(DocumentDbfTest, MasterDataOfAListWithoutStockItems) {
   EXPECT_EQ(head[2].substr(0, 16), "        77|0800|");
   const std::vector<std::string> customers = Split(DbfLayout(shell::NativePath(folder + "ODBERATE.DBF"), "CISLODBE"), '\n');
   ASSERT_EQ(customers.size(), 3u);
-  EXPECT_EQ(ui::TrimText(customers[2]), "321");
+  EXPECT_EQ(common::TrimText(customers[2]), "321");
   EXPECT_FALSE(FullDbfExport());
   EXPECT_FALSE(exchange::DbfExchange().DbfReportGeneratorMode);
 }

@@ -20,9 +20,9 @@
 #include "trade/document_list.h"
 #include "trade/stock_services.h"
 #include "trade_fixture.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/codepage.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/codepage.h"
+#include "common/periods.h"
 #include "ui/kit/kit_menu.h"
 
 namespace orb::trade::test {
@@ -46,7 +46,7 @@ TEST_F(TTradeTest, FrameTitleShowsUnpaidListOrTheSelectionTotals) {
   const TCase cases[] = {
       {&none, 11, 0, K("<<<  Výpis neuhrazených faktur  >>>"_kam)},
       {&none, 13, 4, K("<<<  Výpis neuhrazených faktur  >>>"_kam)},
-      {&some, 11, 0, K(" Výběr :    2 / "_kam) + ui::FormatAmountForPrint(1234.5) + K(" Kč "_kam)},
+      {&some, 11, 0, K(" Výběr :    2 / "_kam) + common::FormatAmountForPrint(1234.5) + K(" Kč "_kam)},
       {&some, 1, 4, K(" Výběr :    2     2858 Byte "_kam)},
       {&none, 1, 4, K(" Výběr :    0        0 Byte "_kam)},
   };
@@ -125,7 +125,7 @@ class TSuspiciousPeriodTest : public TTradeTest {
  protected:
   void SetUp() override {
     TTradeTest::SetUp();
-    saved = ui::PeriodSettings.ucetniObdobi;
+    saved = common::PeriodSettings.ucetniObdobi;
     recfile::TRecordFile* f = OpenPair();
     for (auto [number, period] : {std::pair{"1", "03-24"}, std::pair{"2", "05-24"}, std::pair{"3", "04-24"}}) {
       TTradeDocumentHeader h = Invoice(number, 100, 0);
@@ -135,7 +135,7 @@ class TSuspiciousPeriodTest : public TTradeTest {
     }
   }
   void TearDown() override {
-    ui::PeriodSettings.ucetniObdobi = saved;
+    common::PeriodSettings.ucetniObdobi = saved;
     ResetStockServices();
     TTradeTest::TearDown();
   }
@@ -146,7 +146,7 @@ TEST_F(TSuspiciousPeriodTest, OffersTheLatestDocumentPeriodAndMovesOnYes) {
   int reopened = 0;
   StockServices().FilesOpen.Set([] { return true; });
   StockServices().ReopenFiles.Set([&] { ++reopened; });
-  ui::PeriodSettings.ucetniObdobi = "04-24";
+  common::PeriodSettings.ucetniObdobi = "04-24";
   answer = false;
   CheckSuspiciousPeriod();
   ASSERT_EQ(questions.size(), 1u);
@@ -154,27 +154,27 @@ TEST_F(TSuspiciousPeriodTest, OffersTheLatestDocumentPeriodAndMovesOnYes) {
   EXPECT_NE(questions[0].find("Aktuální nastavené období : [04-2024]."), std::string::npos);
   EXPECT_NE(questions[0].find("Nejvyšší období z dokladů : [05-2024]."), std::string::npos);
   EXPECT_NE(questions[0].find("Nastavit období [05-2024] jako aktuální?"), std::string::npos);
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "04-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "04-24");
   EXPECT_EQ(reopened, 0);
   answer = true;
   CheckSuspiciousPeriod();
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "05-24");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "05-24");
   EXPECT_EQ(reopened, 1);
   // Now current: no further question, nor for a later current period.
   CheckSuspiciousPeriod();
-  ui::PeriodSettings.ucetniObdobi = "01-25";
+  common::PeriodSettings.ucetniObdobi = "01-25";
   CheckSuspiciousPeriod();
   EXPECT_EQ(questions.size(), 2u);
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "01-25");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "01-25");
 }
 
 TEST_F(TTradeTest, AnEmptyHeaderFileAsksNothing) {
   OpenPair();
-  const std::string saved = ui::PeriodSettings.ucetniObdobi;
-  ui::PeriodSettings.ucetniObdobi = "01-24";
+  const std::string saved = common::PeriodSettings.ucetniObdobi;
+  common::PeriodSettings.ucetniObdobi = "01-24";
   CheckSuspiciousPeriod();
   EXPECT_TRUE(questions.empty());
-  ui::PeriodSettings.ucetniObdobi = saved;
+  common::PeriodSettings.ucetniObdobi = saved;
 }
 
 class TTextTakeOverTest : public TTradeTest {

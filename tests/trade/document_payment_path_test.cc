@@ -17,7 +17,7 @@
 #include "platform/keys.h"
 #include "shell/main/dispatcher.h"
 #include "trade/document_payment_services.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -35,8 +35,8 @@ class CashPaymentPath : public TDocumentEntryTest {
     shell::InstallationRecord().ZakazKontrolyUctovani = 0;
     shell::InstallationRecord().InsMSaldo = 0;
     shell::InstallationRecord().SuAuR_UD_P = "211000";
-    workingDate = ui::WorkingDate();
-    ui::SetWorkingDate(ui::DMYToDate(15, 3, 2024));
+    workingDate = common::WorkingDate();
+    common::SetWorkingDate(common::DMYToDate(15, 3, 2024));
     invoices::OpenReceivedInvoiceFiles(dir.path() + "/FAKTPRIH", dir.path() + "/FAKTPRIR");
   }
   void TearDown() override {
@@ -44,7 +44,7 @@ class CashPaymentPath : public TDocumentEntryTest {
     FreeDocumentEditor();
     ResetDocumentServices();
     ResetDocumentInvoices();
-    ui::SetWorkingDate(workingDate);
+    common::SetWorkingDate(workingDate);
     TDocumentEntryTest::TearDown();
   }
   // Accounts 211000 and 321000 and the received invoice 2024001 of
@@ -90,17 +90,17 @@ TEST_F(CashPaymentPath, ALineSymbolFindsTheReceivedInvoiceThroughTheBankMatcher)
   if (w.Lines == nullptr) w.Lines = new TDocumentLines{};
   TDocumentLines& lines = *w.Lines;
   w.Header = TAccountingDocumentHeader{};
-  w.Header.DATVYST = ui::DMYToDate(15, 3, 2024);
+  w.Header.DATVYST = common::DMYToDate(15, 3, 2024);
   w.Header.KC_DAL = 1000.0;
   lines[0].RVARSYMBOL = "2024001";
   Keys().Pause(1).Key(kEnter);
   PayDocumentInvoiceFromLine(1, false);
   const TAccountingDocumentLine& l = lines[0];
-  EXPECT_EQ(ui::TrimText(l.RCISLOFA.view()), "2024001") << Screen();
+  EXPECT_EQ(common::TrimText(l.RCISLOFA.view()), "2024001") << Screen();
   EXPECT_EQ(l.RDRUHFAKTURY, 1);
   EXPECT_EQ(l.SUAUS.view(), "321000");
   EXPECT_DOUBLE_EQ(double(l.CASTKA), 1000.0);
-  EXPECT_EQ(ui::TrimText(l.TEXTRADKU.view()), "Dodavatel");
+  EXPECT_EQ(common::TrimText(l.TEXTRADKU.view()), "Dodavatel");
   ApplyDocumentLinePayment(w.Header, l, 1, true);
   invoices::TReceivedInvoiceHeader paid = Invoice();
   EXPECT_DOUBLE_EQ(double(paid.UHRADKCS), 1000.0);
@@ -109,7 +109,7 @@ TEST_F(CashPaymentPath, ALineSymbolFindsTheReceivedInvoiceThroughTheBankMatcher)
   lines[1].RVARSYMBOL = "2024001";
   Keys().Pause(1).Key(platform::kKeyEsc);
   PayDocumentInvoiceFromLine(2, false);
-  EXPECT_TRUE(ui::IsBlankOrZero(lines[1].RCISLOFA.view())) << Screen();
+  EXPECT_TRUE(common::IsBlankOrZero(lines[1].RCISLOFA.view())) << Screen();
   ApplyDocumentLinePayment(w.Header, l, 1, false);
   EXPECT_DOUBLE_EQ(double(Invoice().UHRADKCS), 0.0);
   // No symbol ("Nabídka faktur"): the menu of the invoice lists; the list of
@@ -120,7 +120,7 @@ TEST_F(CashPaymentPath, ALineSymbolFindsTheReceivedInvoiceThroughTheBankMatcher)
   });
   Keys().Pause(1).Key(kEnter);
   PayDocumentInvoiceFromLine(3, false);
-  EXPECT_EQ(ui::TrimText(lines[2].RCISLOFA.view()), "2024001") << Screen();
+  EXPECT_EQ(common::TrimText(lines[2].RCISLOFA.view()), "2024001") << Screen();
   EXPECT_DOUBLE_EQ(double(lines[2].CASTKA), 1000.0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(CashPaymentPath, Command96NewCashDocumentPaysAReceivedInvoice) {
   EXPECT_DOUBLE_EQ(double(hs[0].KC_DAL), 1000.0);
   EXPECT_EQ(hs[0].DRUHFAKTURY, 1);
   EXPECT_EQ(int32_t(back.DATUHRAD), int32_t(hs[0].DATSPLAT));
-  EXPECT_EQ(ui::TrimText(hs[0].TEXTPLATBY.view()), std::string("Úhrada faktury 2024001."_kam));
+  EXPECT_EQ(common::TrimText(hs[0].TEXTPLATBY.view()), std::string("Úhrada faktury 2024001."_kam));
 }
 
 }  // namespace

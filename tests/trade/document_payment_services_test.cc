@@ -17,7 +17,7 @@
 #include "shell/startup/folders.h"
 #include "trade/document_payment_services.h"
 #include "trade/trade_fixture.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::trade::test {
 namespace {
@@ -29,7 +29,7 @@ class DocumentPaymentsTest : public TTradeTest {
  protected:
   void SetUp() override {
     TTradeTest::SetUp();
-    ui::PeriodSettings.ucetniObdobi = "03-24";
+    common::PeriodSettings.ucetniObdobi = "03-24";
     shell::Naming().UcetniObdobi = "03-24";
     ledger::ResetDocumentWorkArea();
     ledger::ResetDocumentServices();
@@ -46,7 +46,7 @@ class DocumentPaymentsTest : public TTradeTest {
     ledger::ResetDocumentServices();
     ledger::ResetDocumentInvoices();
     invoices::CloseReceivedInvoiceFiles();
-    ui::PeriodSettings = ui::TPeriodSettings{};
+    common::PeriodSettings = common::TPeriodSettings{};
     TTradeTest::TearDown();
   }
 
@@ -123,11 +123,11 @@ TEST_F(DocumentPaymentsTest, HeaderPaysAReceivedInvoiceEditingAndDeletingTakeItB
   EXPECT_EQ(w.Header.DRUHFAKTURY, 1);
   EXPECT_DOUBLE_EQ(double((*w.Lines)[0].CASTKA), 1000.0);
   EXPECT_EQ((*w.Lines)[0].SUAUS.str(), "321000");
-  EXPECT_EQ(ui::TrimText(w.Header.TEXTPLATBY.view()), std::string("Úhrada faktury 2024001."_kam));
+  EXPECT_EQ(common::TrimText(w.Header.TEXTPLATBY.view()), std::string("Úhrada faktury 2024001."_kam));
   // The partner comes from the received invoice itself.
-  EXPECT_EQ(ui::TrimText(w.Header.JMENO.view()), "Dodavatel s.r.o.");
-  EXPECT_EQ(ui::TrimText(w.Header.ADRESA.view()), std::string("Dlouhá 5, Brno, 60200"_kam));
-  EXPECT_EQ(ui::TrimText(w.Header.SUBJEKT.view()), "0");
+  EXPECT_EQ(common::TrimText(w.Header.JMENO.view()), "Dodavatel s.r.o.");
+  EXPECT_EQ(common::TrimText(w.Header.ADRESA.view()), std::string("Dlouhá 5, Brno, 60200"_kam));
+  EXPECT_EQ(common::TrimText(w.Header.SUBJEKT.view()), "0");
   EXPECT_EQ(w.Header.DATSPLAT, D(10, 4, 2024));
 
   ASSERT_TRUE(ledger::WriteDocument(w, 1, false));
@@ -172,7 +172,7 @@ TEST_F(DocumentPaymentsTest, LinePaysAnIssuedInvoiceAndItsTakeBackClearsTheDate)
   const TAccountingDocumentLine& l = (*w.Lines)[0];
   EXPECT_EQ(l.RDRUHFAKTURY, 2);
   EXPECT_DOUBLE_EQ(double(l.CASTKA), 500.0);
-  EXPECT_EQ(ui::TrimText(l.TEXTRADKU.view()), "Odberatel");
+  EXPECT_EQ(common::TrimText(l.TEXTRADKU.view()), "Odberatel");
 
   ASSERT_TRUE(ledger::WriteDocument(w, 1, false));
   EXPECT_DOUBLE_EQ(double(Issued("   2024050").UHRADKCS), 500.0);

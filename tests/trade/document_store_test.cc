@@ -25,9 +25,9 @@
 #include "trade/document_store.h"
 #include "trade/record_helpers.h"
 #include "trade/stock_movements.h"
-#include "ui/common/dates.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/dates.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::trade {
 namespace {
@@ -35,7 +35,7 @@ namespace {
 using ::testing::HasSubstr;
 
 using test::D;
-std::string T(std::string_view s) { return ui::TrimText(s); }
+std::string T(std::string_view s) { return common::TrimText(s); }
 
 // A stock engine over a few items in memory: issues lower the quantity and
 // are refused below zero with the balance they would have left.
@@ -67,7 +67,7 @@ struct TFakeStock {
     TStockServices& s = StockServices();
     s.FilesOpen.Set([] { return true; });
     s.AssignStockDocumentNumber.Set(
-        [this](TStockMovementHeader& h) { h.DOKLAD = ui::RightAlignNumber(std::to_string(next++), 6); });
+        [this](TStockMovementHeader& h) { h.DOKLAD = common::RightAlignNumber(std::to_string(next++), 6); });
     s.FindHeader.Set([this](std::string_view doklad, TStockMovementHeader& h) {
       auto it = headers.find(std::string(doklad));
       if (it == headers.end()) return false;
@@ -160,7 +160,7 @@ class TStoreTest : public test::TTradeTest {
     TTradeTest::SetUp();
     ResetStockServices();
     CurrentTradeModuleCode() = 0;
-    ui::PeriodSettings.ucetniObdobi = "03-24";
+    common::PeriodSettings.ucetniObdobi = "03-24";
     TradeDocumentStoreInit();
     AllocateTradeDocumentLines();
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
@@ -234,7 +234,7 @@ class TStoreTest : public test::TTradeTest {
   }
   TTradeDocumentHeader Stored(std::string_view number, bool* found = nullptr) {
     TTradeDocumentHeader h{};
-    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
     const bool ok = recfile::ReadRecordByMainKey(CurrentTradeFiles().Header, HeaderBytes(h));
     recfile::ResetEngineStatus();
     if (found != nullptr) *found = ok;
@@ -755,7 +755,7 @@ class TCreditNoteTest : public TStoreTest {
     recfile::TRecordFile* f = CurrentTradeFiles().Header;
     for (const std::string n : {"1", "2", "3", "4"}) {
       int32_t record = 0;
-      if (recfile::FindKeyExact(f, ui::RightAlignNumber(n, 10), record, 1) &&
+      if (recfile::FindKeyExact(f, common::RightAlignNumber(n, 10), record, 1) &&
           recfile::IsRecordMarked(recfile::SelectionState.Selection, record))
         numbers.push_back(n);
       recfile::ResetEngineStatus();
@@ -802,7 +802,7 @@ TEST_F(TCreditNoteTest, MarkingByHandAndClearingThePrintDate) {
   recfile::TRecordFile* f = CurrentTradeFiles().Header;
   const auto read = [&](std::string_view n, int32_t& record) {
     TTradeDocumentHeader h{};
-    recfile::FindKeyExact(f, ui::RightAlignNumber(n, 10), record, 1);
+    recfile::FindKeyExact(f, common::RightAlignNumber(n, 10), record, 1);
     recfile::ReadRecordAt(f, HeaderBytes(h), record);
     return h;
   };

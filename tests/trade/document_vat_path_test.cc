@@ -10,7 +10,7 @@
 #include "ledger/document_editor.h"
 #include "ledger/documents_fixture.h"
 #include "recfile/open_close.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::ledger::test {
@@ -21,9 +21,9 @@ class CashDocumentVatPath : public TDocumentEntryTest {
   void SetUp() override {
     TDocumentEntryTest::SetUp();
     invoices::ResetVatSettings();
-    ui::PeriodSettings.euEntryDate = ui::DMYToDate(1, 5, 2004);
+    common::PeriodSettings.euEntryDate = common::DMYToDate(1, 5, 2004);
     invoices::InstallDocumentVatServices();
-    workingDate = ui::WorkingDate();
+    workingDate = common::WorkingDate();
     // DPH_NAST with the Czech rates of 2004, 2013 and 2024.
     recfile::PRecordFile f = nullptr;
     invoices::InitVatSettingsFile(f);
@@ -35,7 +35,7 @@ class CashDocumentVatPath : public TDocumentEntryTest {
     for (const TRates& r : {TRates{2004, 5, 5, 19}, TRates{2013, 1, 15, 21}, TRates{2024, 1, 12, 21}}) {
       invoices::TVatSettingsRecord s{};
       s.Country = "CZ";
-      s.ValidFrom = ui::DMYToDate(1, int16_t(r.month), int16_t(r.year));
+      s.ValidFrom = common::DMYToDate(1, int16_t(r.month), int16_t(r.year));
       s.ReducedRate = r.reduced;
       s.BasicRate = r.basic;
       s.RoundingOn = 1;
@@ -50,12 +50,12 @@ class CashDocumentVatPath : public TDocumentEntryTest {
     ResetInvoiceServices();
     invoices::ResetVatSettings();
     invoices::CurrentVatSetting() = invoices::TCurrentVatSetting{};
-    ui::SetWorkingDate(workingDate);
+    common::SetWorkingDate(workingDate);
     TDocumentEntryTest::TearDown();
   }
   // The prompts of the four VAT fields of a new document of that date.
-  std::vector<std::string> VatPrompts(ui::TDayNumber date) {
-    ui::SetWorkingDate(date);
+  std::vector<std::string> VatPrompts(common::TDayNumber date) {
+    common::SetWorkingDate(date);
     FreeDocumentEditor();
     AllocDocumentEditor();
     std::vector<std::string> out;
@@ -70,10 +70,10 @@ class CashDocumentVatPath : public TDocumentEntryTest {
 
 TEST_F(CashDocumentVatPath, TheVatFieldsCarryTheRatesOfTheDocumentsDate) {
   OpenPair();
-  EXPECT_EQ(VatPrompts(ui::DMYToDate(15, 3, 2024)),
+  EXPECT_EQ(VatPrompts(common::DMYToDate(15, 3, 2024)),
             (std::vector<std::string>{"  Základ daně 12% : ", "          Dph 12% : ", "  Základ daně 21% : ",
                                       "          Dph 21% : "}));
-  EXPECT_EQ(VatPrompts(ui::DMYToDate(15, 6, 2012)),
+  EXPECT_EQ(VatPrompts(common::DMYToDate(15, 6, 2012)),
             (std::vector<std::string>{"  Základ daně  5% : ", "          Dph  5% : ", "  Základ daně 19% : ",
                                       "          Dph 19% : "}));
   // The tax of a base at the rate of the date last selected.

@@ -18,8 +18,8 @@
 #include "shell/install/install_record.h"
 #include "trade_fixture.h"
 #include "codelists/dimension_lists_fixture.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 
 namespace orb::trade::test {
 namespace {
@@ -30,7 +30,7 @@ class IssuedClosingSourceTest : public TTradeTest {
  protected:
   void SetUp() override {
     TTradeTest::SetUp();
-    ui::PeriodSettings.ucetniObdobi = "03-24";
+    common::PeriodSettings.ucetniObdobi = "03-24";
     shell::Naming().UcetniObdobi = "03-24";
     closing::test::SetUpExternalClosing(dir.path(), "EXPORT.TXT", D(31, 3, 2024));
     InstallIssuedClosingSource();
@@ -47,7 +47,7 @@ class IssuedClosingSourceTest : public TTradeTest {
     AddTo(f, h);
     for (int j = 1; j <= lines; ++j) {
       invoices::TDocumentLine l{};
-      l.CISRADKU = ui::MakeCodeWithSuffix(h.CISLOFA.view(), j);
+      l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), j);
       l.SUAU = "604000";
       l.KCS = 100.0 * j;
       l.KUSY = 1.0;

@@ -9,8 +9,8 @@
 #include "trade/issued_micro_saldo.h"
 #include "trade_fixture.h"
 #include "ui/lists/group_totals.h"
-#include "ui/common/periods.h"
-#include "ui/common/shell_values.h"
+#include "common/periods.h"
+#include "common/shell_values.h"
 
 namespace orb::trade::test {
 namespace {
@@ -19,12 +19,12 @@ class IssuedMicroSaldoTest : public TTradeTest {
  protected:
   void SetUp() override {
     TTradeTest::SetUp();
-    ui::PeriodSettings.ucetniObdobi = "03-24";
+    common::PeriodSettings.ucetniObdobi = "03-24";
     ledger::ResetMicroSaldoState();
     ui::StringCacheState.loading = true;
     ui::StoreCachedString(21, "311???");
     ui::StringCacheState.loading = false;
-    ui::InsMSaldoHook.Set([] { return true; });
+    common::InsMSaldoHook.Set([] { return true; });
     InstallIssuedInvoiceMicroSaldo();
     receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
     ledger::OpenMicroSaldoFile();
@@ -34,7 +34,7 @@ class IssuedMicroSaldoTest : public TTradeTest {
     ledger::ResetMicroSaldoState();
     UpdateIssuedInvoiceMicroSaldo.Reset();
     receivables::GetIssuedInvoiceBalanceHook.Reset();
-    ui::InsMSaldoHook.Reset();
+    common::InsMSaldoHook.Reset();
     TTradeTest::TearDown();
   }
   static std::vector<ledger::TMicroSaldoRecord> Entries() {

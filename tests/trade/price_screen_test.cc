@@ -81,7 +81,7 @@ TEST_F(TPriceScreenTest, OffsetLineOfAnInvoiceWithOneThousandRemaining) {
   l.PROCDANE = 21.0;
   l.ZAVSTRED = "12";
   MakeInvoiceOffsetLine(l, chosen);
-  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(l.TEXRADKU.view())), "Zápočet faktury : 4711");
+  EXPECT_EQ(KamenickyToUtf8(common::TrimText(l.TEXRADKU.view())), "Zápočet faktury : 4711");
   EXPECT_DOUBLE_EQ(double(l.FAKTMNOZ), -1.0);
   EXPECT_DOUBLE_EQ(double(l.JEDNCENA), 1000.0);
   EXPECT_DOUBLE_EQ(double(l.KCS), -1000.0);
@@ -108,11 +108,11 @@ TEST_F(TPriceScreenTest, InvoicesOfTheCustomerByIco) {
   }
   const auto all = InvoicesOfIco("12345678", false);
   ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(ui::TrimText(all[0].CISLOFA.view()), "1");
-  EXPECT_EQ(ui::TrimText(all[1].CISLOFA.view()), "3");
+  EXPECT_EQ(common::TrimText(all[0].CISLOFA.view()), "1");
+  EXPECT_EQ(common::TrimText(all[1].CISLOFA.view()), "3");
   const auto unpaid = InvoicesOfIco("12345678", true);
   ASSERT_EQ(unpaid.size(), 1u);
-  EXPECT_EQ(ui::TrimText(unpaid[0].CISLOFA.view()), "1");
+  EXPECT_EQ(common::TrimText(unpaid[0].CISLOFA.view()), "1");
   // A settled invoice is marked with the character 255 in the offer.
   EXPECT_EQ(OffsetInvoiceRow(all[1])[0], '\xFF');
   EXPECT_EQ(OffsetInvoiceRow(all[0])[0], ' ');
@@ -122,7 +122,7 @@ TEST_F(TPriceScreenTest, InvoicesOfTheCustomerByIco) {
   Keys().Key(kKeyEnter);
   std::string number;
   ASSERT_TRUE(PickInvoiceForOffset(d, 2, number));
-  EXPECT_EQ(ui::TrimText(number), "1");
+  EXPECT_EQ(common::TrimText(number), "1");
   EXPECT_DOUBLE_EQ(double(d.Lines[1].KCS), -100.0);
 }
 

@@ -25,10 +25,10 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "trade/revenue_posting_documents.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "trade_fixture.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/periods.h"
+#include "common/amount_pictures.h"
+#include "common/periods.h"
 #include "ui/lists/group_totals.h"
 
 namespace orb::trade::test {
@@ -44,10 +44,10 @@ class TRevenueTest : public TTradeTest {
     ir.SuAuZaokrVynosy = "648000";
     ir.PocetDniSplatnostiFakt = 14;
     invoices::LoadRoundingLineSettings();
-    ui::SetWorkingDate(D(1, 3, 2024));
-    ui::PeriodSettings.ucetniObdobi = "03-24";
-    ui::AmountPictureSettings.insTypMasky = 3;
-    ui::AmountPictureSettings.pocetMistMnozstvi = 2;
+    common::SetWorkingDate(D(1, 3, 2024));
+    common::PeriodSettings.ucetniObdobi = "03-24";
+    common::AmountPictureSettings.insTypMasky = 3;
+    common::AmountPictureSettings.pocetMistMnozstvi = 2;
     codelists::ResetAccountSets();
     ui::ResetStringCache();
     codelists::InitAccountSetServices();
@@ -62,7 +62,7 @@ class TRevenueTest : public TTradeTest {
     codelists::ResetAccountSets();
     ui::ResetStringCache();
     ui::ResetAccountSetHooks();
-    ui::ResetAmountPictureSettings();
+    common::ResetAmountPictureSettings();
     TTradeTest::TearDown();
   }
   // The chart open with these accounts and names (UTF-8).
@@ -92,7 +92,7 @@ class TRevenueTest : public TTradeTest {
   }
   TTradeDocumentHeader Stored(std::string_view number) {
     TTradeDocumentHeader h{};
-    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
     EXPECT_TRUE(recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1));
     return h;
   }

@@ -11,7 +11,7 @@
 #include "shell/startup/folders.h"
 #include "trade/document_store.h"
 #include "trade/revenue_posting_documents.h"
-#include "ui/common/shell_values.h"
+#include "common/shell_values.h"
 
 namespace orb::trade {
 namespace {
@@ -113,7 +113,7 @@ TEST_F(TRevenueDocumentsTest, VatAndRoundingLinesFollowTheBasesAndTheRounding) {
 }
 
 TEST_F(TRevenueDocumentsTest, SeparateDocumentOfOneInvoice) {
-  ui::FirmNameLinesHook.Set([] { return ui::TFirmNameLines{"Firma", ""}; });
+  common::FirmNameLinesHook.Set([] { return common::TFirmNameLines{"Firma", ""}; });
   invoices::TOpenTradeDocument d = Doc();
   const std::vector<std::string> lines = U(RevenuePostingDocumentLines(d));
   const std::string rule = U(std::string(132, '\xC4'));
@@ -124,7 +124,7 @@ TEST_F(TRevenueDocumentsTest, SeparateDocumentOfOneInvoice) {
   EXPECT_EQ(lines[8], "   2401001 Sluzby               15.03.2024 Odberatel                 311000         1210,00");
   EXPECT_EQ(lines[11].rfind("Tržby z prodeje služeb", 0), 0u);
   EXPECT_EQ(lines.back(), " Datum zaúčtování : 01.03.2024");
-  ui::FirmNameLinesHook.Reset();
+  common::FirmNameLinesHook.Reset();
   // An invoice without lines prints nothing.
   HeaderOf(d.Header).POCRADK = 0;
   EXPECT_TRUE(RevenuePostingDocumentLines(d).empty());
@@ -135,8 +135,8 @@ TEST_F(TRevenueDocumentsTest, MarkedInvoicesArePrintedWhateverTheRanges) {
   invoices::TOpenTradeDocument d = Doc();
   for (const char* number : {"2401001", "2401002", "2401003"}) {
     TTradeDocumentHeader h = HeaderOf(d.Header);
-    h.CISLOFA = ui::RightAlignNumber(number, 10);
-    h.DOKLA143 = ui::RightAlignNumber(std::string(number).substr(1), 6);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
+    h.DOKLA143 = common::RightAlignNumber(std::string(number).substr(1), 6);
     h.POCRADK = 0;
     NormalizeTradeDocumentHeader(h);
     codelists::test::AddTo(CurrentTradeFiles().Header, h);

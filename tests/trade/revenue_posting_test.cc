@@ -17,7 +17,7 @@
 #include "trade/document_store.h"
 #include "trade/revenue_posting.h"
 #include "trade/revenue_posting_documents.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/entry_loop.h"
 
 namespace orb::trade {
@@ -87,7 +87,7 @@ TEST_F(TRevenuePostingTest, NewInvoiceThroughBothScreensIsStoredPostedAndPrinted
   EXPECT_EQ(h.POCRADK, 3);
   EXPECT_EQ(h.DOKLA143.str(), "401001");  // characters 5 to 10 of the number
   EXPECT_EQ(h.SUAUODBE.str(), "311000");
-  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(h.NAZODBE1.view())), "Odběratelé");
+  EXPECT_EQ(KamenickyToUtf8(common::TrimText(h.NAZODBE1.view())), "Odběratelé");
   EXPECT_DOUBLE_EQ(double(h.FAKTUKCS), 1210.0);
   EXPECT_DOUBLE_EQ(double(h.ZAKL23PR), 1000.0);
   EXPECT_DOUBLE_EQ(double(h.DPH_23PR), 210.0);
@@ -148,7 +148,7 @@ TEST_F(TRevenuePostingTest, HeaderFieldActions) {
   EXPECT_GT(double(h.DPH_05PR), 0.0);
   f.H.Customer = "311000";
   PostingHeaderFieldDone(f, 7, true);
-  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(h.NAZODBE1.view())), "Odběratelé");
+  EXPECT_EQ(KamenickyToUtf8(common::TrimText(h.NAZODBE1.view())), "Odběratelé");
   f.H.Number = "77";
   PostingHeaderFieldDone(f, 0, true);
   EXPECT_EQ(h.CISLOFA.str(), "        77");
@@ -174,7 +174,7 @@ TEST_F(TRevenuePostingTest, PlotFillsAndLocksTheCostCentreUntilItIsCleared) {
   f.L[0].Codes[rpPlot] = "5";
   PostingLineFieldDone(f, 1, rpPlot, true);
   EXPECT_EQ(f.Doc.Lines[0].POZSTAJ.str(), "    5");
-  EXPECT_EQ(ui::TrimText(f.Doc.Lines[0].ZAVSTRED.view()), "12");
+  EXPECT_EQ(common::TrimText(f.Doc.Lines[0].ZAVSTRED.view()), "12");
   EXPECT_TRUE(centreProtected());
   f.L[0].Codes[rpPlot] = "";
   PostingLineFieldDone(f, 1, rpPlot, true);
@@ -238,7 +238,7 @@ TEST_F(TRevenuePostingTest, CorrectionOfAStoredInvoiceEndsAfterItsSave) {
   EXPECT_EQ(stored.LIKVI143, 1);
   EXPECT_EQ(stored.TYPFAKT, 0);  // a correction keeps the type
   EXPECT_EQ(stored.DOKLA143.str(), "     9");
-  EXPECT_EQ(int32_t(stored.DATOPRAVY), int32_t(ui::TodayDate()));
+  EXPECT_EQ(int32_t(stored.DATOPRAVY), int32_t(common::TodayDate()));
   EXPECT_EQ(stored.POCRADK, 1);
 }
 

@@ -39,12 +39,12 @@ class TIssuedTransferTest : public closing::test::TTransferTest {
   // the basic-rate VAT 210 and a rounding of 0.40.
   void AddInvoice(std::string_view number, std::string_view period, bool posted, std::string_view customer) {
     TTradeDocumentHeader h{};
-    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
     h.VARSYMB = number;
     h.DOKLA143 = number;
     h.OBDOBI = period;
-    h.DENODESL = ui::DMYToDate(15, 3, 2024);
-    h.DENSPLAT = ui::DMYToDate(29, 3, 2024);
+    h.DENODESL = common::DMYToDate(15, 3, 2024);
+    h.DENSPLAT = common::DMYToDate(29, 3, 2024);
     h.FAKTUKCS = 1210.4;
     h.ZAKL23PR = 1000.0;
     h.DPH_23PR = 210.0;
@@ -68,7 +68,7 @@ class TIssuedTransferTest : public closing::test::TTransferTest {
   }
   TTradeDocumentHeader Stored(std::string_view number) {
     TTradeDocumentHeader h{};
-    h.CISLOFA = ui::RightAlignNumber(number, 10);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
     EXPECT_TRUE(recfile::ReadRecordByKey(CurrentTradeFiles().Header, HeaderBytes(h), 1));
     return h;
   }
@@ -102,15 +102,15 @@ TEST_F(TIssuedTransferTest, PostedInvoiceGivesPairsOfItsLinesVatAndRounding) {
     EXPECT_EQ(closing::test::FieldText(a.SUAU_R), "311000");
     EXPECT_EQ(closing::test::FieldText(a.SUAU_S), want[i].s);
     EXPECT_EQ(closing::test::FieldText(a.DOKLAD), "     1");
-    EXPECT_EQ(ui::TrimText(closing::test::FieldText(a.FAKTURA)), "1");
+    EXPECT_EQ(common::TrimText(closing::test::FieldText(a.FAKTURA)), "1");
     EXPECT_NEAR(double(a.MD), want[i].md, 1e-9);
     EXPECT_DOUBLE_EQ(double(a.DAL), 0.0);
-    EXPECT_EQ(ui::TrimText(closing::test::FieldText(a.TEXT)), "Odberatel, , , Sluzby");
+    EXPECT_EQ(common::TrimText(closing::test::FieldText(a.TEXT)), "Odberatel, , , Sluzby");
     // The mirror: the other account debited... credited.
     EXPECT_EQ(closing::test::FieldText(m.SUAU_R), want[i].s);
     EXPECT_NEAR(double(m.DAL), want[i].md, 1e-9);
   }
-  EXPECT_EQ(ui::TrimText(closing::test::FieldText(r[0].STREDISKO)), "10");
+  EXPECT_EQ(common::TrimText(closing::test::FieldText(r[0].STREDISKO)), "10");
   const std::vector<std::string> protocol = Protocol();
   EXPECT_THAT(protocol, Contains(" - faktura : 2 není zaúčtována !"));
   EXPECT_THAT(protocol, Contains(" - faktura : 3 - chybí SuAu !"));
@@ -124,7 +124,7 @@ TEST_F(TIssuedTransferTest, ProcessedMarkAfterARunWithoutErrors) {
   EXPECT_FALSE(closing::ProcessingRun().ProcessingErrors);
   const TTradeDocumentHeader h = Stored("1");
   EXPECT_EQ(h.CISUZ143, 255);
-  EXPECT_EQ(int32_t(h.DATUZ143), int32_t(ui::WorkingDate()));
+  EXPECT_EQ(int32_t(h.DATUZ143), int32_t(common::WorkingDate()));
 }
 
 TEST_F(TIssuedTransferTest, LookUpsOfTheIssuedInvoicesForTheRun) {

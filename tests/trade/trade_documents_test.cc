@@ -20,7 +20,7 @@
 #include "trade/document_header.h"
 #include "trade/document_history.h"
 #include "trade/record_helpers.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::trade {
 namespace {

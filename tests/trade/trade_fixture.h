@@ -13,11 +13,11 @@
 #include "trade/document_files.h"
 #include "trade/document_header.h"
 #include "trade/record_helpers.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::trade::test {
 
-inline ui::TDayNumber D(int d, int m, int y) { return ui::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
+inline common::TDayNumber D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
 
 class TTradeTest : public codelists::test::TCodeListTest {
  protected:

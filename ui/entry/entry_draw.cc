@@ -4,13 +4,14 @@
 
 #include "base/kamenicky.h"
 #include "platform/console.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/mouse.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 namespace {
 

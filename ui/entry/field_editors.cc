@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "platform/console.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/entry/text_editor_field.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 // Number editor ------------------------------------------------------------------
 

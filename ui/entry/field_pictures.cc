@@ -7,10 +7,11 @@
 
 #include "base/kamenicky.h"
 #include "base/real48.h"
-#include "ui/common/date_text.h"
-#include "ui/common/number_text.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 namespace {
 

@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using TCharSet = std::bitset<256>;
 

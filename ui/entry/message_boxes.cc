@@ -3,9 +3,9 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/dialogs.h"
-#include "ui/common/enum_names.h"
+#include "common/enum_names.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/mouse.h"
@@ -14,6 +14,7 @@
 #include "ui/kit/tunes.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 TMessageBoxState gState;

@@ -9,18 +9,19 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "ui/kit/colors.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_pick.h"
-#include "ui/common/number_text.h"
-#include "ui/common/periods.h"
+#include "common/number_text.h"
+#include "common/periods.h"
 #include "ui/entry/pickers.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 namespace {
 

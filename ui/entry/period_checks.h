@@ -13,10 +13,11 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 // What the checks read of the installation record and of the modules that
 // close periods. Defaults: no protection, no marker file (no period is

@@ -5,11 +5,12 @@
 #include "base/kamenicky.h"
 #include "platform/keys.h"
 #include "ui/kit/colors.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_pick.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 THook<TDayNumber()> DatePickerFirstDate{[] { return TextToDate("dd.mm.rrrr", "01.01.2004"); }};
 THook<TDayNumber()> DatePickerLastDate{[] { return TextToDate("dd.mm.rrrr", "30.12.2010"); }};

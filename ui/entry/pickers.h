@@ -6,9 +6,10 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 // Hooks that set the pickers' ranges and marks (the shell installs the
 // start-up routines named beside them).

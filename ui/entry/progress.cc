@@ -9,13 +9,14 @@
 #include "recfile/engine_status.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_file.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/kit/mouse.h"
 #include "ui/kit/status_line.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 TProgressState gProgress;

@@ -9,21 +9,22 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "recfile/marks.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
-#include "ui/common/currency.h"
-#include "ui/common/device_output.h"
+#include "common/currency.h"
+#include "common/device_output.h"
 #include "ui/entry/dialogs.h"
-#include "ui/common/enum_names.h"
+#include "common/enum_names.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
 #include "ui/entry/period_checks.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/shell_values.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
+#include "common/shell_values.h"
 #include "ui/kit/status_line.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 namespace {
 

@@ -12,9 +12,10 @@
 
 #include "base/hooks.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/common/serial_ports.h"
+#include "common/serial_ports.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 // Document lock flags of CheckDocumentLock.
 enum : uint8_t { dlVatClosing = 1, dlAccountingClosing = 2, dlImport = 4, dlExport = 8 };

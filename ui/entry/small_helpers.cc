@@ -5,13 +5,14 @@
 #include "base/kamenicky.h"
 #include "base/real48.h"
 #include "platform/console.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/memory.h"
+#include "common/memory.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 namespace {
 TSmallHelperState g_state;

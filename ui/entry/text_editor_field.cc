@@ -4,12 +4,13 @@
 
 #include "base/kamenicky.h"
 #include "platform/console.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 // Shared editor rules ----------------------------------------------------------
 

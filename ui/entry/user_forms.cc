@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -15,6 +15,7 @@
 #include "ui/kit/status_line.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 namespace {
 

@@ -14,9 +14,10 @@
 #include "base/hooks.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/common/string_hash.h"
+#include "common/string_hash.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using TVariableSet = std::bitset<256>;
 

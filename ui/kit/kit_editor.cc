@@ -5,11 +5,12 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/keyboard.h"
 #include "ui/kit/mouse.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using namespace orb::platform;
 

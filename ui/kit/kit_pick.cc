@@ -4,13 +4,14 @@
 
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/mouse.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using namespace orb::platform;
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using namespace orb::platform;
 

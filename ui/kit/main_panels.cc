@@ -6,15 +6,16 @@
 #include "base/program_hooks.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/paths.h"
-#include "ui/common/periods.h"
-#include "ui/common/shared_texts.h"
+#include "common/paths.h"
+#include "common/periods.h"
+#include "common/shared_texts.h"
 #include "ui/kit/status_line.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 namespace {
 

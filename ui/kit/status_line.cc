@@ -7,10 +7,11 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/mouse.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using namespace orb::platform;
 

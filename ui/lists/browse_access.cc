@@ -8,9 +8,10 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "recfile/user_env.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using recfile::PRecordFile;
 using recfile::TRecordFile;

@@ -13,7 +13,7 @@
 #include "recfile/record_ops.h"
 #include "ui/lists/browse_access.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -23,11 +23,12 @@
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/number_text.h"
+#include "common/report_hooks.h"
+#include "common/number_text.h"
 #include "ui/kit/status_line.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using recfile::TRecordFile;
 

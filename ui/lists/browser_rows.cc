@@ -10,10 +10,11 @@
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/kit_window.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 struct TRowsGlobals {

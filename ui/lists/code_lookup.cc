@@ -8,10 +8,11 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/entry/message_boxes.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using recfile::TRecordFile;
 

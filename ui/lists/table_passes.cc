@@ -23,10 +23,11 @@
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_pick.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/kit/status_line.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using recfile::TRecordFile;
 

@@ -9,18 +9,19 @@
 #include "base/program_hooks.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "ui/common/amounts.h"
+#include "common/amounts.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/memory.h"
+#include "common/memory.h"
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/status_line.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 namespace {
 

@@ -16,11 +16,12 @@
 #include "base/le.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/record_browser.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 #pragma pack(push, 1)
 struct TCalendarEntry {

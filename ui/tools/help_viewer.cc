@@ -7,12 +7,13 @@
 #include "base/le.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/kit_pick.h"
-#include "ui/common/memory.h"
+#include "common/memory.h"
 #include "ui/kit/mouse.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 namespace {
 

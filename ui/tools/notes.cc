@@ -12,16 +12,17 @@
 #include "recfile/record_ops.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_editor.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/number_text.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using recfile::PRecordFile;
 using recfile::TRecordFile;

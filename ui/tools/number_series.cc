@@ -11,12 +11,12 @@
 #include "recfile/record_ops.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/hint_lines.h"
-#include "ui/common/page_header.h"
-#include "ui/common/report_hooks.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
@@ -26,10 +26,11 @@
 #include "ui/lists/browse_access.h"
 #include "recfile/marks.h"
 #include "ui/kit/kit_menu.h"
-#include "ui/common/number_text.h"
-#include "ui/common/paths.h"
+#include "common/number_text.h"
+#include "common/paths.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using namespace orb::recfile;
 

@@ -8,10 +8,10 @@
 
 #include "shell/settings/settings_fixture.h"
 #include "shell/startup/program_log.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
-#include "ui/common/ini_file.h"
-#include "ui/common/number_text.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
+#include "common/ini_file.h"
+#include "common/number_text.h"
 
 namespace orb::shell::test {
 namespace {
@@ -28,7 +28,7 @@ class GlobalSettingsTest : public TSettingsTest {
  protected:
   void SetUp() override {
     TSettingsTest::SetUp();
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     InstallationRecord().InsAktualniPoziceMenu = 7;
     InstallationRecord().InsLastMenuCommand = 3;
   }
@@ -38,7 +38,7 @@ class GlobalSettingsTest : public TSettingsTest {
     WriteGlobalRegisterEntryHook.Reset();
     WriteGlobalRegisterValueHook.Reset();
     WriteDefaultPrintFormsHook.Reset();
-    ui::IniProgramDirectoryHook.Reset();
+    common::IniProgramDirectoryHook.Reset();
     TSettingsTest::TearDown();
   }
   // A register in memory behind the four services.
@@ -50,7 +50,7 @@ class GlobalSettingsTest : public TSettingsTest {
                                          TEntry{type, std::string(def), std::string(desc)});
       it->second.type = type;
       it->second.description = std::string(desc);
-      return ui::TrimText(it->second.value);
+      return common::TrimText(it->second.value);
     });
     WriteGlobalRegisterValueHook.Set([this](std::string_view s, std::string_view k, std::string_view v) {
       reg[std::string(s) + "/" + std::string(k)].value = std::string(v);
@@ -91,7 +91,7 @@ TEST_F(GlobalSettingsTest, NewRegisterFillsItselfWithEveryKey) {
   EXPECT_EQ(g.ImportSuAu, "      ");
   EXPECT_EQ(g.ImportFakt, "         9");
   EXPECT_EQ(g.Dph2001_StartRok, 2001);
-  EXPECT_EQ(g.DatumVstupu_EU, ui::DMYToDate(1, 5, 2004));
+  EXPECT_EQ(g.DatumVstupu_EU, common::DMYToDate(1, 5, 2004));
   EXPECT_TRUE(GlobalSwitch("FGlobal", "NormalizaceDat"));
   EXPECT_FALSE(GlobalSwitch("FGlobal", "StaryVyberTisku"));
 
@@ -166,20 +166,20 @@ TEST_F(GlobalSettingsTest, RoundingSwitchAndVariableSymbolLengthReachTheAmountSe
   UseRegister();
   Set("FGlobal/NormalizaceDat", "0");
   Set("FGlobal/Delka_FaVs", "6");
-  ui::AmountSettings.normalizaceDat = true;
-  ui::AmountPictureSettings.delkaFaVs = 10;
+  common::AmountSettings.normalizaceDat = true;
+  common::AmountPictureSettings.delkaFaVs = 10;
   LoadGlobalRegisterSettings();
-  EXPECT_FALSE(ui::AmountSettings.normalizaceDat);
-  EXPECT_EQ(ui::AmountPictureSettings.delkaFaVs, 6);
-  EXPECT_EQ(ui::ShortVariableSymbol("    123456"), "123456");
-  EXPECT_EQ(ui::ShortVariableSymbol("   1234567"), "******");
+  EXPECT_FALSE(common::AmountSettings.normalizaceDat);
+  EXPECT_EQ(common::AmountPictureSettings.delkaFaVs, 6);
+  EXPECT_EQ(common::ShortVariableSymbol("    123456"), "123456");
+  EXPECT_EQ(common::ShortVariableSymbol("   1234567"), "******");
 
   Set("FGlobal/Delka_FaVs", "247");  // kept in one byte: 245..249 read as 10
   reg.erase("FGlobal/NormalizaceDat");
   LoadGlobalRegisterSettings();
-  EXPECT_TRUE(ui::AmountSettings.normalizaceDat);
+  EXPECT_TRUE(common::AmountSettings.normalizaceDat);
   EXPECT_EQ(reg["FGlobal/NormalizaceDat"].value, "1");
-  EXPECT_EQ(ui::AmountPictureSettings.delkaFaVs, 10);
+  EXPECT_EQ(common::AmountPictureSettings.delkaFaVs, 10);
 }
 
 TEST_F(GlobalSettingsTest, StandInRegisterGivesDefaultsAndSkipsTheVersionRule) {

@@ -14,11 +14,11 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/services.h"
 #include "ui/kit/main_panels.h"
-#include "ui/common/shell_values.h"
+#include "common/shell_values.h"
 #include "shell/users/users.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/period_checks.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::shell::test {
 namespace {
@@ -90,7 +90,7 @@ TEST_F(InstallRecordTest, FieldsLieAtTheirOffsets) {
     EXPECT_EQ(v, c.value) << c.name;
   }
   const TVatRateEntry& e = InstallationRecord().VatHistory[3];
-  EXPECT_EQ(e.ValidFrom.Get(), ui::DMYToDate(1, 5, 2004));
+  EXPECT_EQ(e.ValidFrom.Get(), common::DMYToDate(1, 5, 2004));
   EXPECT_EQ(e.ReducedRate.ToDouble(), 5.0);
   EXPECT_EQ(e.StandardRate.ToDouble(), 19.0);
   EXPECT_EQ(InstallationRecord().VatHistory[4].ValidFrom.Get(), 0);
@@ -325,9 +325,9 @@ TEST_F(InstallRecordRunTest, ServicesAnswerFromTheRecords) {
   ResetDesktopThemes();  // the nine default themes, as a start without F_DESK.INI has them
   InstallationRecord().ColourThemeNumber = 5;
   InstallationRecord().InsMazatSestavy = 1;
-  EXPECT_EQ(ui::FirmIdentificationNumberHook(), "4711    ");
-  EXPECT_EQ(ui::FirmNameLinesHook().line1, "Firma");
-  EXPECT_TRUE(ui::AccountingModeFlagHook());
+  EXPECT_EQ(common::FirmIdentificationNumberHook(), "4711    ");
+  EXPECT_EQ(common::FirmNameLinesHook().line1, "Firma");
+  EXPECT_TRUE(common::AccountingModeFlagHook());
   EXPECT_TRUE(Naming().TaxRecordsMode);
   EXPECT_TRUE(DeleteListFilesAtExitHook());
   EXPECT_EQ(ui::MainScreenSources().desktopFillColor(), 49);
@@ -339,7 +339,7 @@ TEST_F(InstallRecordRunTest, ServicesAnswerFromTheRecords) {
   EXPECT_EQ(ui::MainScreenSources().userPanel().unitName, "Firma");
   EXPECT_EQ(ui::MainScreenSources().userPanel().userName, "Novák"_kam);
   LoginValues() = TLoginValues{};
-  ui::ResetShellValueHooks();
+  common::ResetShellValueHooks();
   ui::ResetMainScreen();
 }
 
@@ -349,23 +349,23 @@ TEST_F(InstallRecordRunTest, PeriodOfTheTimeDataDialogSurvivesASettingsChangeAnd
   WriteUserFile();
   InstallSettingsServices();
   LoadInstallationFilesHook();
-  ASSERT_EQ(ui::PeriodSettings.ucetniObdobi, "03-26");
+  ASSERT_EQ(common::PeriodSettings.ucetniObdobi, "03-26");
   // What the dialog does when it is accepted with the period 07-26.
-  ui::PeriodSettings.ucetniObdobi = "07-26";
-  const ui::TDayNumber date = ui::DMYToDate(20, 7, 2026);
-  ui::PeriodCheckHooks().StoreTimeData(date, ui::HMSToTime(10, 0, 0));
+  common::PeriodSettings.ucetniObdobi = "07-26";
+  const common::TDayNumber date = common::DMYToDate(20, 7, 2026);
+  ui::PeriodCheckHooks().StoreTimeData(date, common::HMSToTime(10, 0, 0));
   EXPECT_EQ(ReadFile(InstallFile()).substr(380, 5), "07-26");
   EXPECT_EQ(GetLE32(ReadFile(InstallFile()).data() + 385), uint32_t(date));
   // A settings change: the record is applied and saved again.
   InstallationRecord().Zvuk = 0;
   ApplyInstallationRecordHook();
   SaveInstallationFilesHook();
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "07-26");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "07-26");
   EXPECT_EQ(Naming().UcetniObdobi, "07-26");
   // The next start reads it back.
-  ui::PeriodSettings.ucetniObdobi.clear();
+  common::PeriodSettings.ucetniObdobi.clear();
   LoadInstallationFilesHook();
-  EXPECT_EQ(ui::PeriodSettings.ucetniObdobi, "07-26");
+  EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "07-26");
   ui::PeriodCheckHooks().StoreTimeData.Reset();
 }
 
@@ -373,12 +373,12 @@ TEST_F(InstallRecordRunTest, PeriodOfTheTimeDataDialogSurvivesASettingsChangeAnd
 // new unit's period is the current month, never "  -  ".
 TEST_F(InstallRecordRunTest, FirstStartTakesThePeriodFromTodaysDate) {
   WriteUserFile();
-  ui::SetWorkingDate(0);
-  ui::SystemClockHook.Set([] { return ui::TClockReading{2026, 11, 9, 8, 0, 0}; });
+  common::SetWorkingDate(0);
+  common::SystemClockHook.Set([] { return common::TClockReading{2026, 11, 9, 8, 0, 0}; });
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(ReadFile(InstallFile()).substr(380, 5), "11-26");
-  EXPECT_EQ(ui::WorkingDate(), ui::DMYToDate(9, 11, 2026));
-  ui::SystemClockHook.Reset();
+  EXPECT_EQ(common::WorkingDate(), common::DMYToDate(9, 11, 2026));
+  common::SystemClockHook.Reset();
 }
 
 TEST_F(InstallRecordRunTest, StartWithoutUserFileEndsWith605AndSavesNothing) {

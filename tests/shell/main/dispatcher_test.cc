@@ -19,11 +19,11 @@
 #include "shell/startup/program_log.h"
 #include "shell/settings/settings_commands.h"
 #include "shell/startup/shell_util.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/tools/number_series.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/kit/kit_snapshot.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -730,14 +730,14 @@ TEST_F(CommandFilesTest, ProtocolListsNameTheirMasksInTheListFolder) {
   test::TTempFolder unit;
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(unit.path());
-  ui::PeriodSettings.ucetniObdobi = "03-07";
+  common::PeriodSettings.ucetniObdobi = "03-07";
   Entry("ShowFileList");
   Entry("ShowTextViewer");
   for (uint16_t n : {377, 386, 833, 471}) CommandDispatcher(n);
   const std::string folder = GetListFolder();
   std::filesystem::current_path(before);
   ASSERT_EQ(trace.size(), 4u);
-  const char year = ui::PeriodYearLetter("03-07");
+  const char year = common::PeriodYearLetter("03-07");
   EXPECT_EQ(trace[0], "ShowFileList " + folder + "_P000???.L" + year + std::string("?|Roční protokoly zpracování|8"_kam));
   EXPECT_EQ(trace[1], "ShowFileList " + folder + "_P??????" + GetPeriodListExt() + std::string("|Protokoly zpracování|8"_kam));
   EXPECT_EQ(trace[2], "ShowFileList " + folder + std::string("AKCE*.*|Protokoly zpracování|8"_kam));

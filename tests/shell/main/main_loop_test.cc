@@ -24,15 +24,15 @@
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_window.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 #include "ui/tools/calendar.h"
 #include "ui/kit/programs.h"
 #include "ui/kit/text_modes.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "ui/entry/pickers.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/kit_editor.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "shell/startup/file_names.h"
 #include "shell/main/desk_functions.h"
 #include "shell/startup/folders.h"
@@ -70,8 +70,8 @@ class MainLoopTest : public ::testing::Test {
     ResetInstallationState();
     ResetUserRecord();
     ResetRightsTable();
-    ui::InitPeriodSettings();
-    ui::PeriodSettings.ucetniObdobi = "03-07";
+    common::InitPeriodSettings();
+    common::PeriodSettings.ucetniObdobi = "03-07";
     InstallationRecord().FrmBankyOK = 1;  // the bank forms were checked at an earlier start
     dir = std::filesystem::temp_directory_path() / ("orb_mainloop_unit_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
@@ -578,7 +578,7 @@ TEST_F(MainLoopTest, MacroRecordedBetweenAltHomeAndAltEndPlaysBackAsTypedKeys) {
   EXPECT_EQ(MainIdleLoop(), 'b');
   // While it records, row 1 shows the macro's status.
   ShowStatusLine();
-  EXPECT_NE(PlainMessageText(ui::ScreenTextToPlain(platform::ReadScreenText(1, 1, 30))).find("Záznam makra 0"),
+  EXPECT_NE(PlainMessageText(common::ScreenTextToPlain(platform::ReadScreenText(1, 1, 30))).find("Záznam makra 0"),
             std::string::npos);
   EXPECT_EQ(platform::GetCell(1, 1).attr, 14);
   EXPECT_EQ(platform::GetCell(20, 1).attr, 11);
@@ -650,11 +650,11 @@ TEST_F(MainLoopTest, CtrlAndAltHintLinesAndTheAltHelpWindowFollowTheHeldKeys) {
 
   platform::SetKeyboardFlagsWord(0x08);
   HintIdleStep();
-  EXPECT_EQ(PlainMessageText(ui::ScreenTextToPlain(platform::ReadScreenText(1, 25, 40))),
+  EXPECT_EQ(PlainMessageText(common::ScreenTextToPlain(platform::ReadScreenText(1, 25, 40))),
             "Alt: X-Ukončení programu K-Kalkulačka   ");
   bool titled = false;
   for (int row = 2; row < 25; ++row)
-    if (PlainMessageText(ui::ScreenTextToPlain(platform::ReadScreenText(1, row, 80))).find(" Alt + klávesa ") !=
+    if (PlainMessageText(common::ScreenTextToPlain(platform::ReadScreenText(1, row, 80))).find(" Alt + klávesa ") !=
         std::string::npos)
       titled = true;
   EXPECT_TRUE(titled);
@@ -719,7 +719,7 @@ TRowSnap SnapRow2(int width) {
     const platform::TCell cell = platform::GetCell(c, 2);
     r.attrs.push_back(cell.attr);
   }
-  r.text = ui::ScreenTextToKamenicky(platform::ReadScreenText(1, 2, width));
+  r.text = common::ScreenTextToKamenicky(platform::ReadScreenText(1, 2, width));
   return r;
 }
 
@@ -812,7 +812,7 @@ TEST_F(MainLoopTest, HostNamesForTheLoginStatusLine) {
   setenv("USERNAME", "novak", 1);
   EXPECT_EQ(HostNamesText(), "Název počítače : [STANICE1]  Uživatel [novak]."_kam);
   ShowHostNames();
-  EXPECT_EQ(PlainMessageText(ui::ScreenTextToPlain(platform::ReadScreenText(1, 1, 27))), "Název počítače : [STANICE1]");
+  EXPECT_EQ(PlainMessageText(common::ScreenTextToPlain(platform::ReadScreenText(1, 1, 27))), "Název počítače : [STANICE1]");
   unsetenv("USERDOMAIN");
   unsetenv("USERNAME");
 }
@@ -926,12 +926,12 @@ TEST_F(MainLoopTest, DeskKeysOfTheirOwnFunctions) {
 
   // Alt+C: the date picked in the calendar (Enter on the working date) is
   // typed as ddmmrr.
-  ui::SetWorkingDate(ui::DMYToDate(15, 3, 2007));
+  common::SetWorkingDate(common::DMYToDate(15, 3, 2007));
   con.Keys({0x2E00, kEnter});
   std::string typed;
   for (int i = 0; i < 6; ++i) typed += char(MainIdleLoop());
   EXPECT_EQ(typed, "150307");
-  ui::SetWorkingDate(0);
+  common::SetWorkingDate(0);
 }
 
 

@@ -11,8 +11,8 @@
 #include "recfile/record_file.h"
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
-#include "ui/common/memory.h"
-#include "ui/common/periods.h"
+#include "common/memory.h"
+#include "common/periods.h"
 
 namespace orb::shell {
 namespace {
@@ -37,7 +37,7 @@ class MenuTreeTest : public ::testing::Test {
     platform::ResetConsole();
     ResetInstallationState();
     ResetUserRecord();
-    ui::InitPeriodSettings();
+    common::InitPeriodSettings();
   }
   void Start(int cols, int rows) {
     con_ = std::make_unique<platform::THeadlessConsole>(cols, rows);
@@ -45,8 +45,8 @@ class MenuTreeTest : public ::testing::Test {
     ResetMenuTree();
     ResetInstallationState();
     ResetUserRecord();
-    ui::InitPeriodSettings();
-    ui::PeriodSettings.ucetniObdobi = "03-07";
+    common::InitPeriodSettings();
+    common::PeriodSettings.ucetniObdobi = "03-07";
   }
   void Build() {
     BuildMainMenu();
@@ -139,7 +139,7 @@ TEST_F(MenuTreeTest, ComposedTextsComeFromTheDimensionsAndThePeriod) {
   EXPECT_EQ(Trimmed(Item(710).text), "1. Středisko"_kam);
   EXPECT_EQ(Trimmed(Item(633).text), "2. ├─> závod"_kam);
   EXPECT_EQ(Trimmed(Item(432).text), "1. Závod"_kam);
-  EXPECT_EQ(Trimmed(Item(290).text), std::string("1. Uzávěrka za "_kam) + ui::PeriodQuarterText("03-07"));
+  EXPECT_EQ(Trimmed(Item(290).text), std::string("1. Uzávěrka za "_kam) + common::PeriodQuarterText("03-07"));
   EXPECT_EQ(Item(504).sub->title, "Obrazovka [25x80]");
   DimensionTextHook.Set([](int level) { return level == 3 ? std::string("dílna"_kam) : std::string("x"); });
   Build();
@@ -147,15 +147,15 @@ TEST_F(MenuTreeTest, ComposedTextsComeFromTheDimensionsAndThePeriod) {
 }
 
 TEST_F(MenuTreeTest, VatReportItemDependsOnThePeriodAndTheReportData) {
-  ui::PeriodSettings.ucetniObdobi = "03-04";  // before 1 May 2004
+  common::PeriodSettings.ucetniObdobi = "03-04";  // before 1 May 2004
   Build();
   EXPECT_EQ(Trimmed(Item(295).text), "3. Sestavy od 01.05.2004"_kam);
   EXPECT_FALSE(Item(295).enabled);
   EXPECT_TRUE(Item(295).hint.empty());
 
-  ui::PeriodSettings.ucetniObdobi = "06-07";
+  common::PeriodSettings.ucetniObdobi = "06-07";
   Build();
-  EXPECT_EQ(Trimmed(Item(295).text), std::string("3. Sestavy k přiznání za "_kam) + ui::PeriodQuarterText("06-07"));
+  EXPECT_EQ(Trimmed(Item(295).text), std::string("3. Sestavy k přiznání za "_kam) + common::PeriodQuarterText("06-07"));
   EXPECT_FALSE(Item(295).enabled);  // no report data yet
   VatReportCountHook.Set([] { return 3; });
   Build();
@@ -172,10 +172,10 @@ TEST_F(MenuTreeTest, EnablingFollowsTheSettings) {
   const TCase cases[] = {
       {"ordinary period", [] {}, {1, 289, 408, 313, 423, 535}, {123, 393, 708, 724, 738, 778, 318, 354, 72, 398}},
       {"closing period 13",
-       [] { ui::PeriodSettings.ucetniObdobi = "13-07"; InstallationRecord().InsHlavKniha = 1; },
+       [] { common::PeriodSettings.ucetniObdobi = "13-07"; InstallationRecord().InsHlavKniha = 1; },
        {355, 317},
        {1, 289, 408, 318, 354}},
-      {"closing period 14", [] { ui::PeriodSettings.ucetniObdobi = "14-07"; }, {}, {1, 289, 408}},
+      {"closing period 14", [] { common::PeriodSettings.ucetniObdobi = "14-07"; }, {}, {1, 289, 408}},
       {"tax records", [] { UserRecord().DanovaEvidence = 1; }, {393}, {313, 423}},
       {"payment order edited",
        [] { InstallationRecord().InsEditacePrikazu = 1; },
@@ -275,12 +275,12 @@ TEST_F(MenuTreeTest, BuildingStopsWhereTheHeapRunsOut) {
     Walk(MainMenu().root, [&](const ui::TMenuItem& it, const ui::TSubMenu&) { out.push_back(it.command); });
     return out;
   };
-  const size_t base = ui::HeapBytesInUse();
+  const size_t base = common::HeapBytesInUse();
   Build();
-  const size_t tree = ui::HeapBytesInUse() - base;
+  const size_t tree = common::HeapBytesInUse() - base;
   ASSERT_GT(tree, 0u);
   for (size_t room : {tree / 3, tree / 2, size_t(0)}) {
-    ui::SetHeapLimit(base + room);
+    common::SetHeapLimit(base + room);
     Build();  // the old tree's blocks are given back first
     const std::vector<uint32_t> got = commands();
     // What was built is the tree's beginning in pre-order, nothing after.
@@ -288,14 +288,14 @@ TEST_F(MenuTreeTest, BuildingStopsWhereTheHeapRunsOut) {
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], i + 1) << room;
     if (room == 0) EXPECT_TRUE(got.empty());
     else EXPECT_GT(got.size(), 100u);
-    EXPECT_LE(ui::HeapBytesInUse(), base + room);
+    EXPECT_LE(common::HeapBytesInUse(), base + room);
   }
-  ui::ResetMemoryState();
+  common::ResetMemoryState();
   Build();
   EXPECT_EQ(commands().size(), 837u);
-  EXPECT_EQ(ui::HeapBytesInUse() - base, tree);
+  EXPECT_EQ(common::HeapBytesInUse() - base, tree);
   ResetMenuTree();
-  EXPECT_EQ(ui::HeapBytesInUse(), base);
+  EXPECT_EQ(common::HeapBytesInUse(), base);
 }
 
 }  // namespace

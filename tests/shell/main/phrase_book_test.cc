@@ -9,8 +9,8 @@
 #include "shell/main/dispatcher.h"
 #include "shell/users/station_fixture.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/codepage.h"
-#include "ui/common/report_hooks.h"
+#include "common/codepage.h"
+#include "common/report_hooks.h"
 
 namespace orb::shell::test {
 namespace {
@@ -144,7 +144,7 @@ TEST_F(PhraseBookTest, ListLinesHeadersAndSelectionText) {
   PhraseKeyBuilder(key, reinterpret_cast<const uint8_t*>(&r), 3);
   EXPECT_TRUE(key.empty());
   PhraseKeyBuilder(key, reinterpret_cast<const uint8_t*>(&r), 2);
-  EXPECT_EQ(key, ui::MakeSortKey(std::string(30, 'a')));
+  EXPECT_EQ(key, common::MakeSortKey(std::string(30, 'a')));
 }
 
 TEST_F(PhraseBookTest, PrintedListAndTextFilter) {
@@ -152,8 +152,8 @@ TEST_F(PhraseBookTest, PrintedListAndTextFilter) {
   ASSERT_TRUE(AddPhrase("3", "Zboží převzal"_kam));
   recfile::TRecordFile* f = PhraseBook().File;
   std::vector<std::string> out;
-  ui::WriteReportLineHook.Set([&](std::string_view t) { out.push_back(KamenickyToUtf8(t)); });
-  ui::SetEmphasisHook.Set([&](bool on) { out.push_back(on ? "<b>" : "</b>"); });
+  common::WriteReportLineHook.Set([&](std::string_view t) { out.push_back(KamenickyToUtf8(t)); });
+  common::SetEmphasisHook.Set([&](bool on) { out.push_back(on ? "<b>" : "</b>"); });
   const TPhraseRecord r = InKeyOrder(1).at(0);
   for (int key : {1, 2}) {
     SCOPED_TRACE(key);
@@ -168,7 +168,7 @@ TEST_F(PhraseBookTest, PrintedListAndTextFilter) {
     EXPECT_EQ(out[out.size() - 2], "</b>");
     EXPECT_EQ(out.back(), KamenickyToUtf8(PhraseListLine(r, key)));
   }
-  ui::ResetReportHooks();
+  common::ResetReportHooks();
   // The text filter: anywhere in the record, letter case ignored.
   ui::BrowseRowsState().TextFilterSearch = "PŘEVZAL"_kam;
   EXPECT_TRUE(f->MarkTest(reinterpret_cast<const uint8_t*>(&r)));
@@ -329,7 +329,7 @@ TEST_F(PhraseListTest, ChosenPhraseIsTypedTrimmedIntoTheNextField) {
   std::string text;
   ui::EditSingleField("", 2, 2, 30, std::string(30, 'X'), 0, cancelled, text);
   EXPECT_FALSE(cancelled);
-  EXPECT_EQ(ui::TrimText(text), "Na shledanou");
+  EXPECT_EQ(common::TrimText(text), "Na shledanou");
 
   // Esc in the list: nothing typed.
   ListKey(platform::kKeyEsc);
@@ -337,7 +337,7 @@ TEST_F(PhraseListTest, ChosenPhraseIsTypedTrimmedIntoTheNextField) {
   console.Key(platform::kKeyEnter);
   text.clear();
   ui::EditSingleField("", 2, 2, 30, std::string(30, 'X'), 0, cancelled, text);
-  EXPECT_EQ(ui::TrimText(text), "");
+  EXPECT_EQ(common::TrimText(text), "");
 }
 
 TEST_F(PhraseListTest, SortMenuAndSearchFollowTheKey) {

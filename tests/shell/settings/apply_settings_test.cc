@@ -5,10 +5,10 @@
 
 #include "recfile/engine_status.h"
 #include "shell/settings/settings_fixture.h"
-#include "ui/common/amount_pictures.h"
-#include "ui/common/amounts.h"
+#include "common/amount_pictures.h"
+#include "common/amounts.h"
 #include "ui/kit/colors.h"
-#include "ui/common/ini_file.h"
+#include "common/ini_file.h"
 
 namespace orb::shell::test {
 namespace {
@@ -20,7 +20,7 @@ class ApplySettingsTest : public TSettingsTest {
  protected:
   void SetUp() override {
     TSettingsTest::SetUp();
-    ui::IniProgramDirectoryHook.Set([this] { return dir.path(); });
+    common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     ApplyColourChoiceHook.Reset();
     PrinterSettingsHook.Reset();
     ResetDesktopThemes();
@@ -28,9 +28,9 @@ class ApplySettingsTest : public TSettingsTest {
     LoadInstallationFiles();
   }
   void TearDown() override {
-    ui::ResetAmountPictureSettings();
-    ui::ResetAmountSettings();
-    ui::IniProgramDirectoryHook.Reset();
+    common::ResetAmountPictureSettings();
+    common::ResetAmountSettings();
+    common::IniProgramDirectoryHook.Reset();
     TSettingsTest::TearDown();
   }
   std::string Desk() const { return dir / "F_DESK00.INI"; }
@@ -82,19 +82,19 @@ TEST_F(ApplySettingsTest, NumberFormatsOfTheRecordReachTheAmountAndQuantityPictu
   for (const auto& c : cases) {
     r.InsTypMasky = c.typMasky;
     ApplyInstallationRecord();
-    EXPECT_EQ(ui::AmountPrintPicture(), c.picture) << int(c.typMasky);
+    EXPECT_EQ(common::AmountPrintPicture(), c.picture) << int(c.typMasky);
   }
   r.PocetMistMnozstvi = 4;
   r.InsTypMarze = 2;
   ApplyInstallationRecord();
-  EXPECT_EQ(ui::QuantityPictureWidth(10), ui::NumberPicture(10, 4));
-  EXPECT_EQ(ui::AmountSettings.insTypMarze, 2);
+  EXPECT_EQ(common::QuantityPictureWidth(10), common::NumberPicture(10, 4));
+  EXPECT_EQ(common::AmountSettings.insTypMarze, 2);
   // Loaded from the file: the record's values, not the user interface's defaults.
   r.InsTypMasky = 2;
   SaveInstallationRecord();
-  ui::ResetAmountPictureSettings();
+  common::ResetAmountPictureSettings();
   LoadInstallationFiles();
-  EXPECT_EQ(ui::AmountPrintPicture(), "############,&&");
+  EXPECT_EQ(common::AmountPrintPicture(), "############,&&");
 }
 
 TEST_F(ApplySettingsTest, DefaultThemesAndTheSelectedOne) {

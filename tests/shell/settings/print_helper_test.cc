@@ -13,8 +13,8 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/paths.h"
 #include "shell/startup/shell_util.h"
-#include "ui/common/codepage.h"
-#include "ui/common/ini_file.h"
+#include "common/codepage.h"
+#include "common/ini_file.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_snapshot.h"
 #include "platform/keys.h"
@@ -72,7 +72,7 @@ TEST_F(PrintHelperTest, CommandFileLinesOfBothServices) {
 }
 
 TEST_F(PrintHelperTest, AnswersAndTheirMessages) {
-  const std::string win = ui::ConvertCodePage("Tiskárna v kanceláři"_kam, 6);
+  const std::string win = common::ConvertCodePage("Tiskárna v kanceláři"_kam, 6);
   struct {
     std::string bytes;
     int code;
@@ -211,7 +211,7 @@ TEST_F(PrintHelperTest, ChoosingAPrinterFromTheList) {
 
 TEST_F(PrintHelperTest, PrinterNamesFilePersists) {
   StartOptions().StationSuffix = "05";
-  THookScope<std::string()> folder(ui::IniProgramDirectoryHook, [] { return ProgramDirectory(); });
+  THookScope<std::string()> folder(common::IniProgramDirectoryHook, [] { return ProgramDirectory(); });
   LoadWindowsPrinterNames();
   EXPECT_TRUE(Exists(dir / "F_WIN_05.INI"));  // written back at once
   PrintHelper().WindowsPrinterNames = {"A", "", "C"};

@@ -17,7 +17,7 @@
 #include "platform/keys.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_menu.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/kit/kit_snapshot.h"
 
 #include <functional>
@@ -167,7 +167,7 @@ TEST_F(PrintOutputSettingsTest, ValuesStandBehindTheItemTextsInsideTheirBoxes) {
     EXPECT_LE(s.left + s.width + 1, 80) << s.title;
     for (const ui::TMenuItem& it : s.items) {
       ++items;
-      const std::string label = ui::TrimText(it.text);
+      const std::string label = common::TrimText(it.text);
       const std::string value = SettingValueSuffix(it.command, it.text);
       const std::string shown = m.itemValue(it.command, it.text);
       EXPECT_EQ(int(it.text.size()), it.sub ? s.width - 1 : s.width) << it.command;

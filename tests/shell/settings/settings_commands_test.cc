@@ -24,14 +24,14 @@
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "platform/keys.h"
-#include "ui/common/amount_pictures.h"
+#include "common/amount_pictures.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/field_pictures.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "ui/kit/kit_snapshot.h"
 
 namespace orb::shell {
@@ -378,12 +378,12 @@ namespace {
 TEST_F(SettingsCommandsTest, NumberFormatAndQuantityDecimalsTakeEffectAtOnce) {
   SettingsDialogHook.Set([](uint16_t c) { return c == 706 && (InstallationRecord().InsTypMasky = 3, true); });
   ASSERT_TRUE(SettingsCommand(706));
-  EXPECT_EQ(ui::AmountPrintPicture(), "############,##");
+  EXPECT_EQ(common::AmountPrintPicture(), "############,##");
   EXPECT_NE(SettingValueText(std::string(50, ' '), 706).find("[############,##]"), std::string::npos);
   EditSettingHook.Set([](const TSettingEdit& e) { return e.command == 564 && (InstallationRecord().PocetMistMnozstvi = 3, true); });
   ASSERT_TRUE(SettingsCommand(564));
-  EXPECT_EQ(ui::QuantityPictureWidth(10), ui::NumberPicture(10, 3));
-  ui::ResetAmountPictureSettings();
+  EXPECT_EQ(common::QuantityPictureWidth(10), common::NumberPicture(10, 3));
+  common::ResetAmountPictureSettings();
 }
 
 TEST_F(SettingsCommandsTest, PageLengthEditorKeepsToTheValidationRangeAndApplies) {
@@ -445,7 +445,7 @@ TEST_F(ChangeUserTest, NamedUserBecomesTheIssuerAndAWrongCodeChangesNothing) {
   EXPECT_NE(warnings.back().find("Zadané heslo nebylo v souboru oprávnění nalezeno !"), std::string::npos);
   Type("12");
   EXPECT_TRUE(SettingsCommand(759));
-  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(InstallationRecord().Vystavil.view())), "Novák");
+  EXPECT_EQ(KamenickyToUtf8(common::TrimText(InstallationRecord().Vystavil.view())), "Novák");
 }
 
 }  // namespace
@@ -507,7 +507,7 @@ TEST_F(EntryLineEditorTest, WordAndTextFieldsAreEditedInTheRecordAndEscKeepsThem
   text.picture = std::string(12, '!');
   Script(Typed("data.txt", platform::kKeyEnter));
   ASSERT_TRUE(EntryLineEditor(text));
-  EXPECT_EQ(ui::TrimText(InstallationRecord().FnDelimit.view()), "DATA.TXT");
+  EXPECT_EQ(common::TrimText(InstallationRecord().FnDelimit.view()), "DATA.TXT");
 }
 
 }  // namespace

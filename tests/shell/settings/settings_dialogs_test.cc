@@ -437,7 +437,7 @@ TEST_F(CharacterEntryTest, AMenuWithoutTheItemChangesNothing) {
 
 // ---- The number format menu on the screen ---------------------------------
 
-#include "ui/common/amount_pictures.h"
+#include "common/amount_pictures.h"
 
 namespace orb::shell {
 namespace {
@@ -446,13 +446,13 @@ TEST(NumberFormatMenuTest, EachSampleShowsItsOwnFormatAndTheFormatInUseStays) {
   SetHaltThrows(true);
   ResetProgramHooks();
   ResetInstallationState();
-  ui::ResetAmountPictureSettings();
+  common::ResetAmountPictureSettings();
   platform::THeadlessConsole console{80, 25};
   platform::InitConsole(&console, 80, 25);
   ui::ResetWindows();
   ui::ResetColorSets();
   InstallationRecord().InsTypMasky = 2;
-  ui::AmountPictureSettings.insTypMasky = 1;  // the format applied so far
+  common::AmountPictureSettings.insTypMasky = 1;  // the format applied so far
   // The menu stands at column 25, row 13: its items on rows 14..17 from
   // column 26, up to the frame. The screen is looked at when the menu waits for its key.
   std::vector<std::string> rows;
@@ -471,7 +471,7 @@ TEST(NumberFormatMenuTest, EachSampleShowsItsOwnFormatAndTheFormatInUseStays) {
       "4.         1000,00│",
   };
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4), expected);
-  EXPECT_EQ(ui::AmountPictureSettings.insTypMasky, 1);
+  EXPECT_EQ(common::AmountPictureSettings.insTypMasky, 1);
   EXPECT_EQ(InstallationRecord().InsTypMasky, 2);
   ui::ResetWindows();
   platform::ResetConsole();

@@ -20,7 +20,7 @@
 #include "shell/startup/startup.h"
 #include "shell/install/user_record.h"
 #include "shell/startup/shell_util.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 #include "shell/settings/settings_commands.h"
 
 namespace orb::shell::test {
@@ -41,7 +41,7 @@ class TSettingsTest : public ::testing::Test {
     EditFileAttributesHook.Reset();
     HelpChoiceHook.Reset();
     UserRecordSavedHook.Reset();
-    ui::SetWorkingDate(ui::DMYToDate(15, 3, 2026));
+    common::SetWorkingDate(common::DMYToDate(15, 3, 2026));
     ProgramLogHook.Set([this](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
     PlainWriteHook.Set([this](uint8_t, std::string_view t) { screen += KamenickyToUtf8(t); });

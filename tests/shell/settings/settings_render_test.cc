@@ -22,15 +22,15 @@
 #include "shell/settings/print_helper.h"
 #include "shell/settings/settings_commands.h"
 #include "shell/startup/shell_util.h"
-#include "ui/common/amount_pictures.h"
+#include "common/amount_pictures.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/kit/colors.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 #include "ui/entry/dialogs.h"
-#include "ui/common/paths.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/shell_values.h"
+#include "common/paths.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
+#include "common/shell_values.h"
 
 namespace orb::shell {
 namespace {
@@ -73,22 +73,22 @@ class SettingsRenderTest : public ::testing::Test {
     ResetSettingsRender();
     ResetMenuTree();
     ResetStartOptions();
-    ui::ResetAmountPictureSettings();
-    ui::ResetDateTextSettings();
-    ui::ResetReportHooks();
+    common::ResetAmountPictureSettings();
+    common::ResetDateTextSettings();
+    common::ResetReportHooks();
     ui::ResetBrowseCommands();
     ui::ResetColorSets();
     ui::DialogState().GraphicMarks = false;
-    ui::ProgramDirectoryOptionHook.Set([] { return std::string("C:\\UCTO"); });
+    common::ProgramDirectoryOptionHook.Set([] { return std::string("C:\\UCTO"); });
     ProgramLogHook.Set([this](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
   }
   void TearDown() override {
-    ui::ProgramDirectoryOptionHook.Reset();
+    common::ProgramDirectoryOptionHook.Reset();
     ResetProgramHooks();
     ResetInstallationState();
     ResetSettingsRender();
     ResetMenuTree();
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     ui::ResetBrowseCommands();
     platform::ResetConsole();
   }
@@ -99,7 +99,7 @@ class SettingsRenderTest : public ::testing::Test {
     ASSERT_EQ(bytes.size(), kInstallationRecordSize);
     std::memcpy(&InstallationRecord(), bytes.data(), bytes.size());
     // The number format as the applied record gives it to the common utilities.
-    ui::AmountPictureSettings.insTypMasky = InstallationRecord().InsTypMasky;
+    common::AmountPictureSettings.insTypMasky = InstallationRecord().InsTypMasky;
   }
 
   platform::THeadlessConsole con{80, 25};
@@ -203,12 +203,12 @@ TEST_F(SettingsRenderTest, MarksOfSubmenusAndOfAssetPeriodsNotClosed) {
   EXPECT_EQ(SettingValueText(item, 191), item);
   EXPECT_EQ(SettingValueText(item, 250), item);
   // A module behind the current period marks its items in the second-last position.
-  const int before = ui::PeriodNumber("02-26");
+  const int before = common::PeriodNumber("02-26");
   FixedAssetsPeriodNumberHook.Set([before] { return before; });
   for (uint32_t c : {191u, 217u, 219u, 242u, 243u}) EXPECT_EQ(SettingValueText(item, c)[28], '#') << c;
   EXPECT_EQ(SettingValueText(item, 218), item);
   EXPECT_EQ(SettingValueText(item, 250), item);
-  SmallAssetsPeriodNumberHook.Set([] { return int(ui::PeriodNumber("03-26")); });
+  SmallAssetsPeriodNumberHook.Set([] { return int(common::PeriodNumber("03-26")); });
   EXPECT_EQ(SettingValueText(item, 250), item);  // the same period is not behind
   SmallAssetsPeriodNumberHook.Set([before] { return before; });
   EXPECT_EQ(SettingValueText(item, 261)[28], '#');
@@ -260,10 +260,10 @@ TEST_F(SettingsRenderTest, ProtocolGoesThroughTheReportOutputAndTheViewer) {
     return true;
   });
   ui::ListReportHooks.View.Set([&](std::string_view name) { viewed = std::string(name); });
-  ui::WriteReportLineHook.Set([&](std::string_view t) { written.push_back(std::string(t)); });
+  common::WriteReportLineHook.Set([&](std::string_view t) { written.push_back(std::string(t)); });
   std::vector<std::string> titles;
-  ui::WriteReportTitleLineHook.Set([&](std::string_view t) { titles.push_back(KamenickyToUtf8(t)); });
-  ui::PrintFailedHook.Set([] { return false; });
+  common::WriteReportTitleLineHook.Set([&](std::string_view t) { titles.push_back(KamenickyToUtf8(t)); });
+  common::PrintFailedHook.Set([] { return false; });
   PrintInstallProtocol();
   EXPECT_EQ(opened, GetInstallProtocolName().substr(0, 67));
   EXPECT_EQ(viewed, opened);
@@ -288,7 +288,7 @@ TEST_F(SettingsRenderTest, ProtocolCancelledOrWithoutOutput) {
 
   // A failed or cancelled output: the file it left is deleted, not shown.
   test::TTempFolder dir;
-  ui::ProgramDirectoryOptionHook.Set([&] { return dir.path(); });
+  common::ProgramDirectoryOptionHook.Set([&] { return dir.path(); });
   const std::string file = GetInstallProtocolName();
   platform::TFileHandle h;
   ASSERT_EQ(platform::CreateFile(file, h), platform::TDosError(0));
@@ -298,7 +298,7 @@ TEST_F(SettingsRenderTest, ProtocolCancelledOrWithoutOutput) {
     opened = std::string(name);
     return true;
   });
-  ui::PrintFailedHook.Set([] { return true; });
+  common::PrintFailedHook.Set([] { return true; });
   PrintInstallProtocol();
   EXPECT_EQ(opened, file);
   EXPECT_FALSE(viewed);

@@ -15,7 +15,7 @@
 #include "shell/startup/paths.h"
 #include "shell/startup/plain_console.h"
 #include "shell/startup/shell_util.h"
-#include "ui/common/paths.h"
+#include "common/paths.h"
 
 namespace orb::shell {
 namespace {
@@ -227,11 +227,11 @@ TEST_F(ParseCommandLineTest, WorkingFolderSwitchReachesTheCommonPathRules) {
   TTempFolder dir;
   ASSERT_EQ(Parse({"/B=" + dir.path() + "/"}), 0) << out_;
   EXPECT_EQ(ProgramDirectory(), dir.path());
-  EXPECT_EQ(ui::ProgramDirectory(), dir.path());
-  EXPECT_EQ(ui::ExpandPath("\\FRM\\"), dir.path() + "\\FRM");
-  EXPECT_EQ(ExpandPath("\\FRM\\"), ui::ExpandPath("\\FRM\\"));
+  EXPECT_EQ(common::ProgramDirectory(), dir.path());
+  EXPECT_EQ(common::ExpandPath("\\FRM\\"), dir.path() + "\\FRM");
+  EXPECT_EQ(ExpandPath("\\FRM\\"), common::ExpandPath("\\FRM\\"));
   ASSERT_EQ(Parse({}), 0);
-  EXPECT_EQ(ui::ProgramDirectory(), ui::CurrentDirectory());
+  EXPECT_EQ(common::ProgramDirectory(), common::CurrentDirectory());
 }
 
 TEST_F(ParseCommandLineTest, NothingSurvivesFromAnEarlierParse) {

@@ -17,8 +17,8 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/paths.h"
 #include "shell/startup/shell_util.h"
-#include "ui/common/codepage.h"
-#include "ui/common/dates.h"
+#include "common/codepage.h"
+#include "common/dates.h"
 
 namespace orb::shell {
 namespace {
@@ -34,13 +34,13 @@ class ProgramLogTest : public ::testing::Test {
   void TearDown() override {
     ProgramLogNameHook.Reset();
     ProgramLogOpenHook.Reset();
-    ui::SystemClockHook.Reset();
+    common::SystemClockHook.Reset();
     ResetProgramHooks();
     ResetStartOptions();
-    ui::ResetCodePageSettings();
+    common::ResetCodePageSettings();
   }
   void At(int y, int mo, int d, int h, int mi, int s) {
-    ui::SystemClockHook.Set([=] { return ui::TClockReading{y, mo, d, h, mi, s}; });
+    common::SystemClockHook.Set([=] { return common::TClockReading{y, mo, d, h, mi, s}; });
   }
   std::string Log() const { return test::ReadFile(dir_ / "ORB.LOG"); }
   test::TTempFolder dir_;
@@ -150,7 +150,7 @@ TEST_F(ProgramLogTest, ManyLinesThroughOneOpenAndAnExistingLogKeepsItsHeadingOnc
 TEST_F(ProgramLogTest, ScreenCharactersBecomePlainOnesInTheLog) {
   const std::string screen = std::string("\x10\x11\x7f\xb0\xb1\xb2\xb5\xc6\xd0\xfb") + std::string("Účet"_kam);
   EXPECT_EQ(ScreenTextForFile(screen), "><*   ][X/" + std::string("Účet"_kam));
-  ui::CodePageSettings().screen = ui::cpLatin2;
+  common::CodePageSettings().screen = common::cpLatin2;
   // "č" in Latin 2 is 0x9F; the log keeps the program's own code.
   EXPECT_EQ(ScreenTextForFile("\x9f"), std::string("č"_kam));
 }

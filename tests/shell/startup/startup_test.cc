@@ -21,7 +21,7 @@
 #include "shell/startup/program_log.h"
 #include "shell/startup/services.h"
 #include "shell/startup/shell_util.h"
-#include "ui/common/serial_ports.h"
+#include "common/serial_ports.h"
 
 namespace orb::shell {
 namespace {
@@ -308,19 +308,19 @@ TEST_F(StartupTest, SessionFilesOfTheRecordLayerAreOpenWhileTheUserWorks) {
 TEST_F(StartupTest, SerialPortsAnswerWithoutADriverAndCloseAtTheEnd) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    ui::TSerialPort port;
+    common::TSerialPort port;
     int closes = 0;
-    port.close = [&](ui::TSerialPort*& p) {
+    port.close = [&](common::TSerialPort*& p) {
       ++closes;
-      for (auto& e : ui::SerialState().OpenPorts)
+      for (auto& e : common::SerialState().OpenPorts)
         if (e == p) e = nullptr;
     };
     bool ready = true;
     MainLoopHook.Set([&] {
-      ui::LastDeviceError() = 0;
-      ready = ui::PortInterface().PortCharReady(&port);
-      EXPECT_EQ(ui::LastDeviceError(), ui::kNoSerialDriverError);
-      ui::RegisterOpenPort(&port);
+      common::LastDeviceError() = 0;
+      ready = common::PortInterface().PortCharReady(&port);
+      EXPECT_EQ(common::LastDeviceError(), common::kNoSerialDriverError);
+      common::RegisterOpenPort(&port);
     });
     EXPECT_EQ(Run({}), 0);
     EXPECT_FALSE(ready);

@@ -108,7 +108,7 @@ TEST_F(UnitSelectionTest, SearchStaysInsideTheRootsAndNeedsBothFiles) {
   std::filesystem::create_directory_symlink(outside.path(), root / "link");
   std::vector<TUnitRow> found = SearchUnitFolders({root.path()});
   std::vector<std::string> names;
-  for (auto& r : found) names.push_back(ui::TrimText(r.name));
+  for (auto& r : found) names.push_back(common::TrimText(r.name));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Alfa", "Beta"}));
   EXPECT_EQ(found[0].name.size(), 35u);

@@ -15,7 +15,7 @@
 #include "shell/users/access_rights.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/kit/key_tables.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_window.h"
 
@@ -191,7 +191,7 @@ class RightsTreeWindowTest : public AccessRightsTest {
   void TearDown() override {
     ui::ResetWindows();
     ui::ResetBrowseCommands();
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     ResetProgramHooks();
     platform::ResetConsole();
     AccessRightsTest::TearDown();
@@ -268,7 +268,7 @@ TEST_F(RightsTreeWindowTest, F9PrintsTheTitleAndRowsThroughTheReportOutputAndSho
     return true;
   });
   ui::ListReportHooks.View.Set([&](std::string_view name) { viewed = std::string(name); });
-  ui::WriteReportLineHook.Set([&](std::string_view t) { lines.emplace_back(t); });
+  common::WriteReportLineHook.Set([&](std::string_view t) { lines.emplace_back(t); });
   std::array<uint8_t, kUserRightsBytes> rights{};
   rights[8 - 1] = atDenied;
   uint16_t position = 0;

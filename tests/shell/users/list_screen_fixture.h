@@ -15,7 +15,7 @@
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
@@ -26,7 +26,7 @@
 #include "ui/kit/mouse.h"
 #include "ui/lists/record_browser.h"
 #include "ui/lists/record_form.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 
 namespace orb::shell::test {
 
@@ -42,7 +42,7 @@ class TListScreenTest : public TUsersTest {
     }
     ui::ResetWindows();
     ui::ResetColorSets();
-    ui::ResetCodePageSettings();
+    common::ResetCodePageSettings();
     ui::ResetEntryState();
     ui::ResetPictureState();
     ui::ResetDialogState();
@@ -60,7 +60,7 @@ class TListScreenTest : public TUsersTest {
     ui::SetStandardBrowseHooks();
     ui::ResetBrowseLoop();
     ui::ResetBrowseCommands();
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     ASSERT_TRUE(ui::SetBrowseKeyCommands());
     recfile::ResetSelectionState();
     recfile::ResetSelectionHooks();
@@ -77,7 +77,7 @@ class TListScreenTest : public TUsersTest {
     ui::ResetRecordForm();
     ui::ResetBrowseLoop();
     ui::ResetBrowseCommands();
-    ui::ResetReportHooks();
+    common::ResetReportHooks();
     ui::ResetBrowseHooks();
     TUsersTest::TearDown();
   }

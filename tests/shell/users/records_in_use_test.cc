@@ -64,7 +64,7 @@ TEST_F(RecordsInUseTest, MarkIdentityIsTheFullPathAndTheFullRecordNumber) {
     EXPECT_TRUE(keys.insert(key).second) << name << " " << record;
   }
   // The same table however its path is spelled: case, separators, the folder.
-  EXPECT_EQ(InUseKeyOf(path, 5), InUseKeyOf(ui::KamUpCaseText(dir.path()) + "/fakturyh", 5));
+  EXPECT_EQ(InUseKeyOf(path, 5), InUseKeyOf(common::KamUpCaseText(dir.path()) + "/fakturyh", 5));
   EXPECT_EQ(InUseTablePath(path), "\\FAKTURYH");
 }
 

@@ -256,7 +256,7 @@ TEST_F(StationFileTest, FirstStationCreatesTheFileAndRecordLayoutIs390Bytes) {
   EXPECT_EQ(r.Version, 1700);
   EXPECT_EQ(r.LoggedIn, 1);
   EXPECT_EQ(r.Activity.view(), PaddedText("Přihlášení ..."_kam, 40));
-  EXPECT_EQ(r.Date, ui::DMYToDate(15, 3, 2026));
+  EXPECT_EQ(r.Date, common::DMYToDate(15, 3, 2026));
   EXPECT_EQ(r.Time, 23 * 3600 + 59 * 60);
   StationIdle();
   ASSERT_TRUE(ReadStationRecord("01", kStationKeyAll, r));

@@ -25,7 +25,7 @@
 #include "shell/users/station_file.h"
 #include "shell/users/users.h"
 #include "shell/startup/shell_util.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::shell::test {
 

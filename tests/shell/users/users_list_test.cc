@@ -59,8 +59,8 @@ TEST_F(UsersListTest, ListShowsMaskedCodesInBothOrdersMarksOnTheFrameAndPrintsMa
     if (header) header();
     return true;
   });
-  ui::WriteReportLineHook.Set([&](std::string_view t) { printed.push_back(KamenickyToUtf8(t)); });
-  ui::WriteReportTitleLineHook.Set([&](std::string_view t) { printed.push_back(KamenickyToUtf8(t)); });
+  common::WriteReportLineHook.Set([&](std::string_view t) { printed.push_back(KamenickyToUtf8(t)); });
+  common::WriteReportTitleLineHook.Set([&](std::string_view t) { printed.push_back(KamenickyToUtf8(t)); });
   KeepScreens();
   L(platform::kKeyEnter);  // marks the first row
   L(platform::KeyF(7));    // the code order
@@ -136,13 +136,13 @@ TEST_F(UsersListTest, NewUserTypedInTheFormWithRightsFromTheTreeAndTheAdministra
                                                  "<ENTER> - seznam přístupových práv uživatele"}));
   EXPECT_THAT(warnings[0], HasSubstr("Uživatel nesmí mít stejné heslo jako správce systému!"));
   const TAccessUser u = Stored("77");
-  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(u.Name.view())), "Horák");
-  EXPECT_EQ(ui::TrimText(u.Warehouses.view()), "1..5");
+  EXPECT_EQ(KamenickyToUtf8(common::TrimText(u.Name.view())), "Horák");
+  EXPECT_EQ(common::TrimText(u.Warehouses.view()), "1..5");
   EXPECT_EQ(u.Rights[3 - 1], atDenied);
   EXPECT_EQ(u.Rights[2 - 1], 0);
   EXPECT_EQ(u.Rights[1 - 1], 0);
   EXPECT_EQ(u.Version, kAccessUserVersion);
-  EXPECT_TRUE(ui::TrimText(Stored("5000").Name.view()).empty());
+  EXPECT_TRUE(common::TrimText(Stored("5000").Name.view()).empty());
   EXPECT_EQ(Keys().Pending(), 0u);
 }
 
@@ -162,8 +162,8 @@ TEST_F(UsersListTest, SavingTheLoggedInUserChangesHisNameAtOnce) {
   Keys().Key(KeyF(2));
   L(kKeyEsc);
   EditAccessUsers();
-  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(LoginValues().CurrentUserName)), "Pan Novák");
-  EXPECT_EQ(KamenickyToUtf8(ui::TrimText(Stored("12").Name.view())), "Pan Novák");
+  EXPECT_EQ(KamenickyToUtf8(common::TrimText(LoginValues().CurrentUserName)), "Pan Novák");
+  EXPECT_EQ(KamenickyToUtf8(common::TrimText(Stored("12").Name.view())), "Pan Novák");
 }
 
 TEST(WarehouseSetText, NumbersAndRangesSeparatedByCommas) {

@@ -93,8 +93,8 @@ TEST_F(UsersTest, TypedTwelveLogsInTheUserStoredRightAlignedWithHisRights) {
   ASSERT_TRUE(UserLogin());
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
-  EXPECT_EQ(ui::TrimText(LoginValues().CurrentUserName), "Novák"_kam);
-  EXPECT_EQ(ui::TrimText(LoginValues().AllowedWarehouses), "1..5");
+  EXPECT_EQ(common::TrimText(LoginValues().CurrentUserName), "Novák"_kam);
+  EXPECT_EQ(common::TrimText(LoginValues().AllowedWarehouses), "1..5");
   EXPECT_FALSE(LoginValues().IsAdministrator);
   EXPECT_EQ(Naming().CurrentUserNumber, 12u);
   EXPECT_EQ(GetAccessRight(758), atDenied);
@@ -124,7 +124,7 @@ TEST_F(UsersTest, WrongCodeIsRefusedLoggedSlowedAndLeavesThePreviousLogin) {
   EXPECT_TRUE(LogHas("neplatné heslo"));
   for (const auto& l : log) EXPECT_THAT(l, Not(HasSubstr("999")));
   EXPECT_EQ(LoginValues().CurrentUserCode, 12u);
-  EXPECT_EQ(ui::TrimText(LoginValues().CurrentUserName), "Novák"_kam);
+  EXPECT_EQ(common::TrimText(LoginValues().CurrentUserName), "Novák"_kam);
   // Esc leaves the dialog without a login and without a wait.
   clock.ClearSleeps();
   LoginDialogHook.Set([](std::string&) { return false; });
@@ -362,11 +362,11 @@ TEST_F(UsersTest, SavedRecordOfTheLoggedInUserChangesNameAndWarehousesNotRights)
   u.Warehouses = PaddedText("7", 50);
   u.Rights[4] = atDenied;
   AccessUserSaved(u);
-  EXPECT_EQ(ui::TrimText(LoginValues().CurrentUserName), "Nováková"_kam);
-  EXPECT_EQ(ui::TrimText(LoginValues().AllowedWarehouses), "7");
+  EXPECT_EQ(common::TrimText(LoginValues().CurrentUserName), "Nováková"_kam);
+  EXPECT_EQ(common::TrimText(LoginValues().AllowedWarehouses), "7");
   EXPECT_EQ(GetAccessRight(5), atFullAccess);
   AccessUserSaved(User("34", "Jiný"_kam));
-  EXPECT_EQ(ui::TrimText(LoginValues().CurrentUserName), "Nováková"_kam);
+  EXPECT_EQ(common::TrimText(LoginValues().CurrentUserName), "Nováková"_kam);
 }
 
 TEST_F(UsersTest, BatchModeNeedsTheUserCodeFromTheEnvironmentAndGetsHisRights) {
@@ -424,7 +424,7 @@ TEST_F(UsersTest, OlderRecordVersionIsUpgradedByInsertingRightsSlots) {
   EXPECT_EQ(up.Code.view(), "");
   EXPECT_EQ(up.CodeHash.view(), AccessCodeHash("12"));
   EXPECT_EQ(up.Name.view(), PaddedText("Starý"_kam, 25));
-  EXPECT_EQ(ui::TrimText(up.Warehouses.view()), "1..99999");
+  EXPECT_EQ(common::TrimText(up.Warehouses.view()), "1..99999");
   // A deleted record is skipped.
   PutLE32(image, 5);
   EXPECT_FALSE(UpgradeAccessUser(image, converted, length));
@@ -444,7 +444,7 @@ TEST_F(UsersTest, AnOlderFileIsConvertedAtOpenAndKeepsCodesOnlyAsKeyedHashes) {
   std::vector<TAccessUser> users;
   for (const char* code : {"480913", "7", "550021"}) {
     TAccessUser u{};
-    u.Code = ui::RightAlignNumber(code, 6);
+    u.Code = common::RightAlignNumber(code, 6);
     u.Name = PaddedText(std::string("Uživatel "_kam) + char('A' + users.size()), 25);
     u.Warehouses = PaddedText("1..9", 50);
     u.Version = 12;
@@ -459,7 +459,7 @@ TEST_F(UsersTest, AnOlderFileIsConvertedAtOpenAndKeepsCodesOnlyAsKeyedHashes) {
     ASSERT_TRUE(UserLogin()) << code;
     ASSERT_EQ(AskedQuestions().size(), 1u);
     EXPECT_THAT(KamenickyToUtf8(AskedQuestions()[0]), HasSubstr("Provést automatickou konverzi dat"));
-    EXPECT_EQ(ui::TrimText(LoginValues().CurrentUserName), std::string("Uživatel "_kam) + name++);
+    EXPECT_EQ(common::TrimText(LoginValues().CurrentUserName), std::string("Uživatel "_kam) + name++);
     EXPECT_EQ(LoginValues().CurrentUserCode, uint32_t(std::stoul(code)));
   }
   Type("480914");
@@ -707,7 +707,7 @@ TEST_F(UsersTest, InstalledServicesTakeTheStartUpHooks) {
   AddUsers({u});
   Type("12");
   EXPECT_TRUE(UserLoginHook());
-  EXPECT_EQ(ui::TrimText(OperatorNameHook()), "Novák"_kam);
+  EXPECT_EQ(common::TrimText(OperatorNameHook()), "Novák"_kam);
   EXPECT_FALSE(StationFileOpenHook());
   EXPECT_TRUE(recfile::RecordLayer.RecordInUseChecks);
   // The browse layer asks the user's rights by the command a table carries.

@@ -11,7 +11,7 @@
 #include "base/program_hooks.h"
 #include "ui/kit/kit_snapshot.h"
 #include "platform/keys.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -23,6 +23,7 @@
 #include "ui/kit/status_line.h"
 
 namespace orb::ui::testing {
+using namespace orb::common;
 
 struct TFieldError {
   uint8_t code;

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ui/entry/entry_fixture.h"
-#include "ui/common/dates.h"
+#include "common/dates.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using namespace platform;

@@ -4,11 +4,12 @@
 
 #include "base/kamenicky.h"
 #include "base/real48.h"
-#include "ui/common/date_text.h"
-#include "ui/common/dates.h"
+#include "common/date_text.h"
+#include "common/dates.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 class FieldPicturesTest : public ::testing::Test {

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ui/entry/entry_fixture.h"
-#include "ui/common/enum_names.h"
+#include "common/enum_names.h"
 #include "ui/entry/progress.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using namespace platform;

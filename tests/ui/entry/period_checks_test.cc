@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include "ui/entry/entry_fixture.h"
-#include "ui/common/periods.h"
+#include "common/periods.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using platform::KeyF;

@@ -4,13 +4,14 @@
 
 #include "base/kamenicky.h"
 #include "platform/keys.h"
-#include "ui/common/date_text.h"
+#include "common/date_text.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_snapshot.h"
 #include "ui/kit/kit_window.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using platform::kKeyEnd;

@@ -12,17 +12,18 @@
 #include "base/program_hooks.h"
 #include "base/real48.h"
 #include "platform/keys.h"
-#include "ui/common/device_output.h"
+#include "common/device_output.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/kit/kit_snapshot.h"
 #include "ui/kit/kit_window.h"
 #include "ui/entry/period_checks.h"
-#include "ui/common/periods.h"
-#include "ui/common/report_hooks.h"
-#include "ui/common/shell_values.h"
+#include "common/periods.h"
+#include "common/report_hooks.h"
+#include "common/shell_values.h"
 #include "ui/kit/status_line.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using platform::kKeyEnter;

@@ -5,11 +5,12 @@
 #include "base/kamenicky.h"
 #include "ui/kit/kit_snapshot.h"
 #include "platform/keys.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/text_modes.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using namespace orb::platform;

@@ -5,9 +5,10 @@
 #include "base/kamenicky.h"
 #include "ui/kit/kit_snapshot.h"
 #include "platform/keys.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 class KeyboardTest : public ::testing::Test {

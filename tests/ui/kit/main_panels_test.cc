@@ -10,10 +10,11 @@
 #include "base/program_hooks.h"
 #include "ui/kit/kit_snapshot.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/paths.h"
-#include "ui/common/shared_texts.h"
+#include "common/paths.h"
+#include "common/shared_texts.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 class MainPanelsTest : public ::testing::Test {

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "ui/lists/browse_module_fixture.h"
-#include "ui/common/report_hooks.h"
+#include "common/report_hooks.h"
 
 namespace orb::ui::testing {
+using namespace orb::common;
 namespace {
 
 class BrowseCommandsTest : public BrowseModuleTest {

@@ -14,7 +14,7 @@
 #include "recfile/record_layer_fixture.h"
 #include "ui/lists/browse_access.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/codepage.h"
+#include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -27,6 +27,7 @@
 #include "ui/lists/record_form.h"
 
 namespace orb::ui::testing {
+using namespace orb::common;
 
 using namespace orb::recfile;
 using namespace orb::recfile::testing;

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "ui/lists/browse_module_fixture.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::ui::testing {
+using namespace orb::common;
 namespace {
 
 class CodeLookupTest : public BrowseModuleTest {

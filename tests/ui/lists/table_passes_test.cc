@@ -15,9 +15,10 @@
 #include "platform/keys.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_window.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using namespace orb::recfile;

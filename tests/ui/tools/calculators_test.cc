@@ -8,10 +8,11 @@
 #include <unistd.h>
 
 #include "ui/entry/entry_fixture.h"
-#include "ui/common/memory.h"
+#include "common/memory.h"
 #include "ui/entry/small_helpers.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using platform::KeyF;

@@ -13,10 +13,11 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/common/codepage.h"
-#include "ui/common/dates.h"
+#include "common/codepage.h"
+#include "common/dates.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using platform::KeyF;

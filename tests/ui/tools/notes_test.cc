@@ -14,7 +14,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 #include "base/program_hooks.h"
 #include "platform/file_system.h"
 #include "platform/keys.h"
@@ -25,6 +25,7 @@
 #include "ui/kit/kit_window.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 std::vector<size_t> Full25ThenEmpty() {

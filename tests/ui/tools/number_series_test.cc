@@ -6,12 +6,13 @@
 
 #include "base/kamenicky.h"
 #include "recfile/record_layer_fixture.h"
-#include "ui/common/paths.h"
-#include "ui/common/report_hooks.h"
+#include "common/paths.h"
+#include "common/report_hooks.h"
 #include "ui/lists/browser_rows.h"
-#include "ui/common/number_text.h"
+#include "common/number_text.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using namespace orb::recfile;

@@ -1,0 +1,122 @@
+#include "common/amount_pictures.h"
+
+#include <algorithm>
+
+#include "common/num_picture.h"
+#include "common/number_text.h"
+
+namespace orb::common {
+
+TAmountPictureSettings AmountPictureSettings;
+
+void ResetAmountPictureSettings() { AmountPictureSettings = TAmountPictureSettings{}; }
+
+THook<uint8_t()> CurrentTradeDocumentModuleHook{[] { return uint8_t(0); }};
+
+namespace {
+
+std::string Chars(std::string_view s, size_t from, size_t to) {
+  if (s.size() < from) return std::string();
+  return std::string(s.substr(from - 1, std::min(s.size(), to) - from + 1));
+}
+
+int QuantityDecimals() { return AmountPictureSettings.pocetMistMnozstvi; }
+
+}  // namespace
+
+std::string AmountEntryPicture() {
+  switch (AmountPictureSettings.insTypMasky) {
+    case 0: case 1: return "####,###,###.##";
+    case 2: case 3: return "############.##";
+    default: return "???????????????";
+  }
+}
+
+std::string AmountPrintPicture() {
+  switch (AmountPictureSettings.insTypMasky) {
+    case 0: return "####.###.###,&&";
+    case 1: return "####.###.###,##";
+    case 2: return "############,&&";
+    case 3: return "############,##";
+    default: return "????????????.??";
+  }
+}
+
+std::string FormatAmountForPrint(double amount) { return FormatNumberPicture(AmountPrintPicture(), amount); }
+
+std::string AmountPrintPictureWidth(int width) {
+  int w = std::clamp(width, 4, 15);
+  std::string p = AmountPrintPicture().substr(size_t(15 - w));
+  if (p[0] != '#') p[0] = '#';
+  return p;
+}
+
+std::string NumberPicture(int width, int decimals) {
+  int w = std::max(width, 1);
+  std::string p(size_t(w - 1), '#');
+  int d = std::clamp(decimals, 0, w - 1);
+  p.insert(p.size() - size_t(d), ".");
+  return p;
+}
+
+std::string QuantityPicture() {
+  int d = CurrentTradeDocumentModuleHook() == kCostingDocumentsModule ? 4 : QuantityDecimals();
+  return NumberPicture(10, d);
+}
+
+std::string QuantityPictureWidth(int width) { return NumberPicture(width, QuantityDecimals()); }
+
+std::string QuantityPictureComma(int width) {
+  std::string p = QuantityPictureWidth(width);
+  std::replace(p.begin(), p.end(), '.', ',');
+  return p;
+}
+
+std::string QuantityPrintPicture(int width) {
+  int d = QuantityDecimals();
+  uint8_t t = AmountPictureSettings.insTypMasky;
+  char digit = (t == 1 || t == 3) ? '#' : '&';
+  int w = std::max(width, d + 1);
+  std::string p = std::string(size_t(w - d - 1), '#') + "," + std::string(size_t(d), digit);
+  for (int pos = w - d - 4; pos >= 1; pos -= 4) p[size_t(pos - 1)] = '.';
+  if (p[0] == '.') p[0] = '#';
+  return p;
+}
+
+std::string FormatQuantity(double quantity) { return FormatNumberPicture(QuantityPicture(), quantity) + "  "; }
+
+std::string ShortVariableSymbol(std::string_view symbol10) {
+  int l = std::clamp<int>(AmountPictureSettings.delkaFaVs, 1, 10);
+  int k = 11 - l;
+  if (k > 1) {
+    std::string_view head = symbol10.substr(0, std::min<size_t>(symbol10.size(), size_t(k - 1)));
+    if (head.find_first_not_of(' ') != std::string_view::npos) return std::string(size_t(l), '*');
+  }
+  return Chars(symbol10, size_t(k), size_t(k + l - 1));
+}
+
+std::string NormalizeCodeTail6(std::string_view longForm) { return RightAlignNumber(Chars(longForm, 5, 10), 6); }
+
+void CompleteLongShortNumber(std::string& longForm, std::string& shortForm) {
+  bool wasEmpty = longForm.empty();
+  longForm = RightAlignNumberOrZero(longForm, 10);
+  if (wasEmpty) {
+    shortForm = RightAlignNumberOrZero(shortForm, 6);
+    longForm = RightAlignNumberOrZero(shortForm, 10);
+  } else {
+    shortForm = NormalizeCodeTail6(longForm);
+  }
+}
+
+std::string ExpandNumberWithSuffix(std::string_view form8) {
+  return RightAlignNumber(Chars(form8, 1, 6), 10) + Chars(form8, 7, 8);
+}
+
+std::string ShrinkNumberWithSuffix(std::string_view form12) { return Chars(form12, 5, 10) + Chars(form12, 11, 12); }
+
+void ConvertNumberWithSuffix(std::string& form12, std::string& form8) {
+  if (IsBlankOrZero(form12)) form12 = ExpandNumberWithSuffix(form8);
+  else form8 = ShrinkNumberWithSuffix(form12);
+}
+
+}  // namespace orb::common

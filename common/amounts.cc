@@ -1,0 +1,300 @@
+#include "common/amounts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/kamenicky.h"
+
+namespace orb::common {
+
+TAmountSettings AmountSettings;
+
+void ResetAmountSettings() { AmountSettings = TAmountSettings{}; }
+
+namespace {
+
+// Relative error a value may carry after passing through the 6-byte real
+// (39-bit mantissa): one unit of its last place covers the rounding of both
+// sides of a comparison.
+constexpr double kReal48Epsilon = 1.0 / 549755813888.0;  // 2^-39
+
+bool AtMost(double diff, double tol, double magnitude) {
+  return diff <= tol + (magnitude + tol) * kReal48Epsilon;
+}
+
+bool StrictlyBelow(double diff, double tol, double magnitude) {
+  return diff < tol - (magnitude + tol) * kReal48Epsilon;
+}
+
+}  // namespace
+
+std::string RealToDecimalText(double x, int width, int decimals) {
+  if (!std::isfinite(x)) x = 0;
+  if (decimals < 0) decimals = 0;
+  if (decimals > 30) decimals = 30;
+  bool neg = std::signbit(x);
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.60f", std::fabs(x));
+  std::string s(buf);
+  size_t point = s.find('.');
+  std::string intPart = s.substr(0, point);
+  std::string frac = s.substr(point + 1);
+  bool up = frac[size_t(decimals)] >= '5';
+  std::string digits = intPart + frac.substr(0, size_t(decimals));
+  if (up) {
+    int i = int(digits.size()) - 1;
+    for (; i >= 0; --i) {
+      if (digits[size_t(i)] == '9') {
+        digits[size_t(i)] = '0';
+      } else {
+        ++digits[size_t(i)];
+        break;
+      }
+    }
+    if (i < 0) digits.insert(0, "1");
+  }
+  std::string ip = digits.substr(0, digits.size() - size_t(decimals));
+  std::string fp = digits.substr(digits.size() - size_t(decimals));
+  size_t nz = ip.find_first_not_of('0');
+  ip = nz == std::string::npos ? "0" : ip.substr(nz);
+  bool allZero = ip == "0" && fp.find_first_not_of('0') == std::string::npos;
+  std::string r = (neg && !allZero ? "-" : "") + ip;
+  if (decimals > 0) r += "." + fp;
+  if (int(r.size()) < width) r.insert(0, size_t(width) - r.size(), ' ');
+  return r;
+}
+
+double DecimalTextToReal(std::string_view text, bool* ok) {
+  if (ok) *ok = false;
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  std::string_view s = text.substr(i);
+  if (s.empty()) return 0;
+  size_t p = 0;
+  if (s[p] == '+' || s[p] == '-') ++p;
+  size_t digitsBefore = 0, digitsAfter = 0;
+  while (p < s.size() && s[p] >= '0' && s[p] <= '9') ++p, ++digitsBefore;
+  if (p < s.size() && s[p] == '.') {
+    ++p;
+    while (p < s.size() && s[p] >= '0' && s[p] <= '9') ++p, ++digitsAfter;
+  }
+  if (digitsBefore + digitsAfter == 0) return 0;
+  if (p < s.size() && (s[p] == 'e' || s[p] == 'E')) {
+    size_t q = p + 1;
+    if (q < s.size() && (s[q] == '+' || s[q] == '-')) ++q;
+    size_t expDigits = 0;
+    while (q < s.size() && s[q] >= '0' && s[q] <= '9') ++q, ++expDigits;
+    if (expDigits == 0) return 0;
+    p = q;
+  }
+  if (p != s.size()) return 0;
+  std::string copy(s);
+  double v = std::strtod(copy.c_str(), nullptr);
+  if (!std::isfinite(v)) return 0;
+  if (ok) *ok = true;
+  return v;
+}
+
+bool IsZeroAmount(TAmount x) { return AtMost(std::fabs(x), kAmountTolerance, std::fabs(x)); }
+
+bool AmountsEqual(TAmount a, TAmount b) {
+  return AtMost(std::fabs(a - b), kAmountTolerance, std::fmax(std::fabs(a), std::fabs(b)));
+}
+
+bool AmountsEqualWithin(TAmount a, TAmount b, TAmount tolerance) {
+  if (tolerance == 0) tolerance = kAmountsEqualWithinDefault;
+  return AtMost(std::fabs(a - b), std::fabs(tolerance), std::fmax(std::fabs(a), std::fabs(b)));
+}
+
+bool IsZeroReal(double x) { return StrictlyBelow(std::fabs(x), kRealTolerance, std::fabs(x)); }
+bool IsZeroRealAlt(double x) { return IsZeroReal(x); }
+
+bool RealsEqual(double a, double b) {
+  return StrictlyBelow(std::fabs(a - b), kRealTolerance, std::fmax(std::fabs(a), std::fabs(b)));
+}
+
+std::string DifferenceTag(TAmount invoiced, TAmount paid) {
+  if (invoiced < 0) {
+    invoiced = -invoiced;
+    paid = -paid;
+  }
+  if (AmountsEqual(invoiced, paid)) return "U ";
+  if (IsZeroAmount(paid)) return ". ";
+  if (invoiced > paid) return "u-";
+  return "u+";
+}
+
+void IncrementDigitText(std::string& text, int position) {
+  int p = position;
+  if (p < 1 || p > int(text.size())) return;
+  if (text[size_t(p - 1)] == ' ') {
+    text[size_t(p - 1)] = '1';
+    return;
+  }
+  for (;;) {
+    char& c = text[size_t(p - 1)];
+    if (c != '9') {
+      if (c >= '0' && c <= '8') ++c;
+      return;
+    }
+    c = '0';
+    if (p == 1) return;
+    if (text[size_t(p - 2)] == ' ') {
+      text[size_t(p - 2)] = '1';
+      return;
+    }
+    --p;
+  }
+}
+
+namespace {
+
+__extension__ typedef unsigned __int128 TUInt128;
+
+constexpr uint64_t kPowersOfTen[] = {1,           10,           100,           1000,          10000,
+                                     100000,      1000000,      10000000,      100000000,     1000000000,
+                                     10000000000, 100000000000, 1000000000000, 10000000000000};
+
+// |x| x 10^d rounded to the nearest whole number, a half up, computed on the
+// exact binary value: the digits the decimal text of x with d decimals shows.
+// Only for |x| < 2^35 and d <= 7, where the result stays below 2^63.
+uint64_t ScaledHalfUp(double x, int d) {
+  int e = 0;
+  const double m = std::frexp(std::fabs(x), &e);  // |x| = m x 2^e, 0.5 <= m < 1
+  if (m == 0) return 0;
+  const uint64_t mantissa = uint64_t(std::ldexp(m, 53));  // |x| = mantissa x 2^(e - 53)
+  const int shift = 53 - e;
+  const TUInt128 scaled = TUInt128(mantissa) * kPowersOfTen[d];
+  if (shift <= 0) return uint64_t(scaled << -shift);
+  if (shift >= 127) return 0;
+  const TUInt128 half = TUInt128(1) << (shift - 1);
+  return uint64_t((scaled + half) >> shift);
+}
+
+// The rounding of RoundReal done on whole numbers; false where the value is
+// out of the range it covers (the decimal text does those).
+bool RoundRealDigits(TAmount& x, int8_t code, uint8_t mode) {
+  if (!std::isfinite(x)) return false;
+  // The rounding writes |x| with d decimals, zeroes every place after the
+  // kept one's follower and lets that follower decide.
+  const int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
+  const int kept = 2 - code;  // decimals of the rounded place (-1: tens)
+  if (!(std::fabs(x) < 34359738368.0)) return false;  // 2^35: every scaled value fits
+  const uint64_t n = ScaledHalfUp(x, d);
+  const uint64_t beyond = n / kPowersOfTen[d - kept - 1];
+  const int decision = int(beyond % 10);
+  uint64_t q = beyond / 10;
+  if ((mode == rmUp && decision > 0) || (mode == rmHalfUp && decision >= 5)) ++q;
+  // The text read back is q at the kept place: q < 2^53, so one division by
+  // an exact power of ten gives the nearest double as reading the text does.
+  double v = kept >= 0 ? double(q) / double(kPowersOfTen[kept]) : double(q) * 10.0;
+  // The minus of the text (and so the sign) is there unless every written digit is 0.
+  const bool negative = std::signbit(x) && n != 0;
+  x = negative ? -v : v;
+  return true;
+}
+
+// The rounding on the decimal text itself, for the values beyond the range of
+// the whole numbers above (a code of -3..3).
+void RoundRealByText(TAmount& x, int8_t code, uint8_t mode) {
+  int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
+  // The integer part is right-aligned in 12 positions (13 here: one more
+  // blank in front keeps room for a carry); wider values shift the positions.
+  std::string t = RealToDecimalText(x, d + 14, d);
+  int shift = int(t.size()) - (d + 14) + 1;  // positions added in front of 12
+  bool negative = false;
+  size_t minus = t.find('-');
+  if (minus != std::string::npos) {
+    negative = true;
+    t[minus] = ' ';
+  }
+  int point = 13 + shift;  // 1-based position of the point
+  t.erase(size_t(point - 1), 1);
+  int k = 16 - code + shift;
+  for (int p = k; p <= int(t.size()); ++p) t[size_t(p - 1)] = '0';
+  k -= 1;
+  char decision = t[size_t(k - 1)];
+  int dv = decision == ' ' ? 0 : decision - '0';
+  if ((mode == rmUp && dv > 0) || (mode == rmHalfUp && dv >= 5)) IncrementDigitText(t, k - 1);
+  t[size_t(k - 1)] = '0';
+  t.insert(size_t(point - 1), ".");
+  double v = DecimalTextToReal(t);
+  x = negative ? -v : v;
+}
+
+}  // namespace
+
+void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
+  if (!on) return;
+  if (code == 15) {
+    RoundToHalves(x);
+    return;
+  }
+  if (code > 3 || code < -3) return;  // no such rounding place
+  if (!RoundRealDigits(x, code, mode)) RoundRealByText(x, code, mode);
+}
+
+void RoundToHundredths(TAmount& x) { RoundReal(x, true, 0, rmHalfUp); }
+void RoundToTenths(TAmount& x) { RoundReal(x, true, 1, rmHalfUp); }
+void RoundToUnits(TAmount& x) { RoundReal(x, true, 2, rmHalfUp); }
+
+void RoundToHundredthsIfOn(TAmount& x) {
+  if (AmountSettings.normalizaceDat) RoundToHundredths(x);
+}
+
+void RoundReal(TReal48& x, bool on, int8_t code, uint8_t mode) {
+  if (!on) return;
+  double v = x.ToDouble();
+  RoundReal(v, on, code, mode);
+  x = TReal48::FromDouble(v);
+}
+
+void RoundToHundredths(TReal48& x) { RoundReal(x, true, 0, rmHalfUp); }
+
+void RoundToHundredthsIfOn(TReal48& x) {
+  if (AmountSettings.normalizaceDat) RoundToHundredths(x);
+}
+
+void RoundToHalves(TAmount& x) {
+  bool negative = x < 0;
+  double a = std::fabs(x);
+  double i = std::trunc(a);
+  double f = a - i;
+  double r = f < 0.25 ? i : (f < 0.75 ? i + 0.5 : i + 1);
+  x = negative ? -r : r;
+}
+
+std::string RoundingModeText(bool on, int8_t code, uint8_t mode) {
+  if (!on) return std::string("Vypnuto"_kam);
+  std::string r;
+  switch (code) {
+    case 0: r = "Na haléře"_kam; break;
+    case 1: r = "Na desetihaléře"_kam; break;
+    case 2: r = "Na koruny"_kam; break;
+    case 3: r = "Na desetikoruny"_kam; break;
+    case 15: r = "Na padesátihaléře"_kam; break;
+    case -1: r = "Na tři desetinná místa"_kam; break;
+    case -2: r = "Na čtyři desetinná místa"_kam; break;
+    case -3: r = "Na pět desetinných míst"_kam; break;
+    default: break;
+  }
+  switch (mode) {
+    case 0: r += ", nahoru."; break;
+    case 1: r += ", matematicky."; break;
+    case 2: r += ", dolů."_kam; break;
+    default: break;
+  }
+  if (r.size() > 40) r.resize(40);
+  return r;
+}
+
+TAmount PercentOfChange(TAmount cost, TAmount price) {
+  double r = 0;
+  if (AmountSettings.insTypMarze == 1 && cost != 0) r = (price - cost) / cost * 100;
+  else if (AmountSettings.insTypMarze == 2 && price != 0) r = 100 - cost / price * 100;
+  RoundToHundredths(r);
+  return r;
+}
+
+}  // namespace orb::common

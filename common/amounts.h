@@ -1,0 +1,86 @@
+// Amounts and rounding.
+//
+// Amounts are 6-byte reals in records (orb::TReal48) and doubles in
+// arithmetic. Two amounts are equal, or an amount is zero, within 0.0095;
+// other reals within 0.00001. The comparisons allow for the representation
+// error of a value that went through the 6-byte form, so 0.0095 read back
+// from a record is still zero and 0.0096 still is not.
+//
+// A rounding rule (TRoundingRule) is on/off, a code (to which place) and a
+// mode (0 up, away from zero; 1 half up; 2 down, towards zero). Codes:
+// 0 hundredths, 1 tenths, 2 units, 3 tens, 15 halves, -1/-2/-3 three, four
+// and five decimals (stored as 255, 254, 253).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/real48.h"
+
+namespace orb::common {
+
+using TAmount = double;
+
+inline constexpr double kAmountTolerance = 0.0095;
+inline constexpr double kAmountsEqualWithinDefault = 0.009;
+inline constexpr double kRealTolerance = 0.00001;
+
+struct TRoundingRule {
+  bool on = false;
+  int8_t code = 0;
+  uint8_t mode = 1;
+};
+
+enum : uint8_t { rmUp = 0, rmHalfUp = 1, rmDown = 2 };
+
+// Settings of the global register and the installation record that the
+// program shell copies here at start-up: NormalizaceDat (round computed
+// amounts to hundredths before they are written) and InsTypMarze (1 margin
+// over cost, 2 margin in the price).
+struct TAmountSettings {
+  bool normalizaceDat = true;
+  uint8_t insTypMarze = 1;
+};
+extern TAmountSettings AmountSettings;
+void ResetAmountSettings();
+
+// Decimal text of a real: rounded to the nearest at the given decimal (a
+// half away from zero), a "-" before a negative value, "." as the decimal
+// point (none for 0 decimals), at least one digit before it, right-aligned
+// in width (longer when it does not fit).
+std::string RealToDecimalText(double x, int width, int decimals);
+// Reads a decimal number after leading blanks; 0 when the rest is not a
+// well-formed number (a trailing blank makes it ill-formed). ok tells which.
+double DecimalTextToReal(std::string_view text, bool* ok = nullptr);
+
+bool IsZeroAmount(TAmount x);
+bool AmountsEqual(TAmount a, TAmount b);
+bool AmountsEqualWithin(TAmount a, TAmount b, TAmount tolerance);
+bool IsZeroReal(double x);
+bool IsZeroRealAlt(double x);
+bool RealsEqual(double a, double b);
+
+// "U " paid, ". " nothing paid, "u-" partly paid, "u+" overpaid.
+std::string DifferenceTag(TAmount invoiced, TAmount paid);
+
+void RoundReal(TAmount& x, bool on, int8_t code, uint8_t mode);
+inline void RoundReal(TAmount& x, const TRoundingRule& r) { RoundReal(x, r.on, r.code, r.mode); }
+void RoundToHundredths(TAmount& x);
+void RoundToTenths(TAmount& x);
+void RoundToUnits(TAmount& x);
+void RoundToHundredthsIfOn(TAmount& x);
+void RoundToHalves(TAmount& x);
+// The same on a stored amount: rounded in double, narrowed back to 6 bytes.
+void RoundReal(TReal48& x, bool on, int8_t code, uint8_t mode);
+void RoundToHundredths(TReal48& x);
+void RoundToHundredthsIfOn(TReal48& x);
+// Adds one at a 1-based digit position of a decimal text, carrying left; a
+// blank in front of the number becomes "1".
+void IncrementDigitText(std::string& text, int position);
+// Description of a rounding rule for the settings dialogs (at most 40).
+std::string RoundingModeText(bool on, int8_t code, uint8_t mode);
+// Margin percentage of a price over a cost by the margin type setting,
+// rounded to hundredths; 0 when the divisor is 0 or the type is unknown.
+TAmount PercentOfChange(TAmount cost, TAmount price);
+
+}  // namespace orb::common

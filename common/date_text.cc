@@ -1,0 +1,277 @@
+#include "common/date_text.h"
+
+#include <cctype>
+
+#include "common/number_text.h"
+
+namespace orb::common {
+
+TDateTextSettings DateTextSettings;
+
+void ResetDateTextSettings() { DateTextSettings = TDateTextSettings{}; }
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+std::string CutPicture(std::string_view picture) {
+  return std::string(picture.substr(0, std::min(picture.size(), kMaxPicture)));
+}
+
+// Field run of a letter for formatting: the first lower-case occurrence, or
+// the first upper-case one when there is none, and the following positions
+// that hold the letter in either case. Returns [start, end) or start = npos.
+void FormatRun(std::string_view pic, char letter, size_t& start, size_t& end) {
+  char lo = Lower(letter), up = Upper(letter);
+  start = pic.find(lo);
+  if (start == std::string_view::npos) start = pic.find(up);
+  end = start;
+  if (start == std::string_view::npos) return;
+  while (end < pic.size() && (pic[end] == lo || pic[end] == up)) ++end;
+}
+
+// Field run of a letter for reading: from the earlier of the two cases.
+void ReadRun(std::string_view pic, char letter, size_t& start, size_t& end) {
+  char lo = Lower(letter), up = Upper(letter);
+  size_t a = pic.find(lo), b = pic.find(up);
+  start = std::min(a, b);
+  end = start;
+  if (start == std::string_view::npos) return;
+  while (end < pic.size() && (pic[end] == lo || pic[end] == up)) ++end;
+}
+
+// A well-formed integer: an optional sign and at least one digit, within
+// the 16-bit range.
+bool ReadInteger16(std::string_view s, int16_t& out) {
+  size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    neg = s[i] == '-';
+    ++i;
+  }
+  if (i >= s.size()) return false;
+  int32_t v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+    if (v > 32768) return false;
+  }
+  if (neg) v = -v;
+  if (v > 32767 || v < -32768) return false;
+  out = int16_t(v);
+  return true;
+}
+
+void FillNumber(std::string_view pic, std::string& buf, char letter, int value) {
+  size_t start, end;
+  FormatRun(pic, letter, start, end);
+  if (start == std::string_view::npos) return;
+  std::string text = std::to_string(value);
+  if (text.size() < kMaxPicture) text.insert(0, kMaxPicture - text.size(), ' ');
+  size_t k = text.size();
+  for (size_t p = end; p > start && k > 0;) {
+    --p;
+    char c = text[--k];
+    if (c == ' ' && pic[p] == Lower(letter)) c = '0';
+    buf[p] = c;
+  }
+}
+
+void FillName(std::string_view pic, std::string& buf, char letter, std::string name) {
+  size_t start, end;
+  FormatRun(pic, letter, start, end);
+  if (start == std::string_view::npos) return;
+  size_t width = end - start;
+  if (name.size() > width) name.resize(width);
+  else name.append(width - name.size(), ' ');
+  for (size_t p = end, k = name.size(); p > start && k > 0;) {
+    --p;
+    char c = name[--k];
+    if (pic[p] == Upper(letter)) c = KamUpCase(c);
+    buf[p] = c;
+  }
+}
+
+std::string WeekdayName(int dayOfWeek) {
+  if (dayOfWeek < 0 || dayOfWeek > 6) return std::string();
+  return DayName(dayOfWeek == 0 ? 7 : dayOfWeek);
+}
+
+std::string Overlay(std::string pic, const std::string& buf) {
+  for (size_t i = 0; i < pic.size(); ++i)
+    if (buf[i] != '\0') pic[i] = buf[i];
+  return pic;
+}
+
+void ReplaceAll(std::string& s, char from, char to) {
+  for (char& c : s)
+    if (c == from) c = to;
+}
+
+}  // namespace
+
+void FillPictureField(std::string_view picture, std::string& buffer, char letter, int value) {
+  std::string pic = CutPicture(picture);
+  if (buffer.size() < pic.size()) buffer.resize(pic.size(), '\0');
+  char lo = Lower(letter);
+  if (lo == 'n') FillName(pic, buffer, letter, value >= 1 && value <= 12 ? MonthName(value) : std::string());
+  else if (lo == 'w') FillName(pic, buffer, letter, WeekdayName(value));
+  else FillNumber(pic, buffer, letter, value);
+}
+
+std::string ReplacePictureLetter(std::string_view picture, char letter, char ch) {
+  std::string pic(picture);
+  for (char& c : pic)
+    if (c == Lower(letter) || c == Upper(letter)) c = ch;
+  return pic;
+}
+
+int16_t PictureFieldValue(std::string_view picture, std::string_view text, char letter, int16_t errorValue,
+                          int16_t defaultValue) {
+  std::string pic = CutPicture(picture);
+  size_t start, end;
+  ReadRun(pic, letter, start, end);
+  if (start == std::string_view::npos || text.size() != pic.size()) return defaultValue;
+  std::string digits;
+  for (size_t p = start; p < end; ++p)
+    if (text[p] != ' ') digits += text[p];
+  if (digits.empty()) return defaultValue;
+  int16_t v;
+  return ReadInteger16(digits, v) ? v : errorValue;
+}
+
+std::string DMYToText(std::string_view picture, int16_t day, int16_t month, int16_t year) {
+  std::string pic = CutPicture(picture);
+  int16_t y = int16_t(ExpandTwoDigitYear(year));
+  std::string buf(pic.size(), '\0');
+  FillPictureField(pic, buf, 'm', month);
+  FillPictureField(pic, buf, 'd', day);
+  FillPictureField(pic, buf, 'r', y);
+  FillPictureField(pic, buf, 'n', month);
+  TDayNumber date = DMYToDate(day, month, y);
+  FillPictureField(pic, buf, 'w', date == 0 ? 7 : DayOfWeek(date));
+  ReplaceAll(pic, '/', kDateSeparator);
+  return Overlay(pic, buf);
+}
+
+std::string DateToText(std::string_view picture, TDayNumber date) {
+  if (date == 0) {
+    std::string pic = CutPicture(picture);
+    for (char l : {'d', 'm', 'r', 'n', 'w'}) pic = ReplacePictureLetter(pic, l, ' ');
+    ReplaceAll(pic, '/', kDateSeparator);
+    return pic;
+  }
+  int16_t d, m, y;
+  DateToDMY(date, d, m, y);
+  return DMYToText(picture, d, m, y);
+}
+
+std::string DateToTextWorking(std::string_view picture) { return DateToText(picture, WorkingDate()); }
+
+bool ParseDateText(std::string_view picture, std::string_view text, int16_t& day, int16_t& month,
+                   int16_t& year) {
+  day = PictureFieldValue(picture, text, 'd', 0, 0);
+  month = PictureFieldValue(picture, text, 'm', 0, WorkingMonth());
+  year = PictureFieldValue(picture, text, 'r', 0, WorkingYear());
+  return ValidDate(day, month, year);
+}
+
+TDayNumber TextToDate(std::string_view picture, std::string_view text) {
+  int16_t d, m, y;
+  if (!ParseDateText(picture, text, d, m, y)) return 0;
+  return DMYToDate(d, m, y);
+}
+
+bool IsDateTextBlank(std::string_view picture, std::string_view text) {
+  return PictureFieldValue(picture, text, 'd', 0, 0) == 0 && PictureFieldValue(picture, text, 'm', 0, 0) == 0 &&
+         PictureFieldValue(picture, text, 'r', 0, 0) == 0;
+}
+
+std::string TimeToText(std::string_view picture, TTimeOfDay time) {
+  std::string pic = CutPicture(picture);
+  std::string buf(pic.size(), '\0');
+  uint8_t h8, m8, s8;
+  TimeToHMS(time, h8, m8, s8);
+  int h = h8;
+  size_t tpos = pic.find('t');
+  size_t epos = std::string::npos;
+  if (tpos != std::string::npos) {
+    buf[tpos] = h < 12 ? 'a' : 'p';
+    epos = pic.find('e');
+    if (h == 0) h = 12;
+    else if (h > 12) h -= 12;
+  }
+  if (time == kNoTime) {
+    for (char l : {'h', 'm', 's'}) pic = ReplacePictureLetter(pic, l, ' ');
+  } else {
+    FillPictureField(pic, buf, 'h', h);
+    FillPictureField(pic, buf, 'm', m8);
+    FillPictureField(pic, buf, 's', s8);
+  }
+  ReplaceAll(pic, ':', kTimeSeparator);
+  if (epos != std::string::npos) buf[epos] = 'm';
+  return Overlay(pic, buf);
+}
+
+bool ParseTimeText(std::string_view picture, std::string_view text, int16_t& hours, int16_t& minutes,
+                   int16_t& seconds) {
+  std::string pic = CutPicture(picture);
+  hours = PictureFieldValue(pic, text, 'h', -1, 0);
+  minutes = PictureFieldValue(pic, text, 'm', -1, 0);
+  seconds = PictureFieldValue(pic, text, 's', -1, 0);
+  if (hours == -1 || minutes == -1 || seconds == -1) return false;
+  size_t tpos = pic.find('t');
+  if (tpos != std::string::npos) {
+    char c = tpos < text.size() ? Upper(text[tpos]) : ' ';
+    if (c == 'P') {
+      if (hours > 12) return false;
+      if (hours < 12) hours = int16_t(hours + 12);
+    } else if (c == 'A' || c == ' ') {
+      if (hours == 0 || hours > 12) return false;
+      if (hours == 12) hours = 0;
+    } else {
+      return false;
+    }
+  }
+  size_t epos = pic.find('e');
+  if (epos != std::string::npos) {
+    char c = epos < text.size() ? text[epos] : ' ';
+    if (c != 'M' && c != 'm' && c != ' ') return false;
+  }
+  return ValidTime(hours, minutes, seconds);
+}
+
+TTimeOfDay TextToTime(std::string_view picture, std::string_view text) {
+  int16_t h, m, s;
+  if (!ParseTimeText(picture, text, h, m, s)) return kNoTime;
+  return HMSToTime(uint8_t(h), uint8_t(m), uint8_t(s));
+}
+
+std::string CurrentTimeText(std::string_view picture) { return TimeToText(picture, CurrentTime()); }
+
+std::string LongDatePicture() {
+  switch (DateTextSettings.formatDatumu) {
+    case 2: return "dd-mm-rrrr";
+    case 3: return "dd/mm/rrrr";
+    default: return "dd.mm.rrrr";
+  }
+}
+
+std::string ShortDatePicture() {
+  switch (DateTextSettings.formatDatumu) {
+    case 2: return "dd-mm-rr";
+    case 3: return "dd/mm/rr";
+    default: return "dd.mm.rr";
+  }
+}
+
+std::string TimePicture() {
+  switch (DateTextSettings.formatCasu) {
+    case 2: return "hh:mmhod";
+    case 3: return "        ";
+    default: return "hh:mm:ss";
+  }
+}
+
+}  // namespace orb::common

@@ -1,0 +1,93 @@
+#include "common/num_picture.h"
+
+#include <cmath>
+
+#include "common/amounts.h"
+
+namespace orb::common {
+
+namespace {
+
+bool IsDigitPos(char c) { return c == '#' || c == '&'; }
+
+// pic: the picture; decimalPos: index of the decimal separator or npos.
+std::string Format(std::string_view pic, size_t decimalPos, double value) {
+  std::string out(pic);
+  int decimals = 0;
+  bool dashes = false;
+  if (decimalPos != std::string_view::npos) {
+    for (size_t i = decimalPos + 1; i < pic.size(); ++i) {
+      if (IsDigitPos(pic[i])) ++decimals;
+      if (pic[i] == '&') dashes = true;
+    }
+  }
+  std::string text = RealToDecimalText(value, 0, decimals);
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.erase(0, 1);
+  std::string intDigits = text.substr(0, text.find('.'));
+  std::string fracDigits = decimals > 0 ? text.substr(text.find('.') + 1) : std::string();
+  size_t intEnd = decimalPos == std::string_view::npos ? pic.size() : decimalPos;
+
+  size_t intPositions = 0;
+  for (size_t i = 0; i < intEnd; ++i)
+    if (IsDigitPos(pic[i])) ++intPositions;
+  if (intDigits == "0" && !negative && intPositions == 0) intDigits.clear();
+
+  // Decimal part, left to right.
+  if (decimalPos != std::string_view::npos) {
+    bool allZero = fracDigits.find_first_not_of('0') == std::string::npos;
+    size_t k = 0;
+    for (size_t i = decimalPos + 1; i < pic.size(); ++i) {
+      if (!IsDigitPos(pic[i])) continue;
+      out[i] = (dashes && allZero) ? '-' : fracDigits[k];
+      ++k;
+    }
+  }
+
+  // Integer part, right to left.
+  size_t k = intDigits.size();
+  bool signPending = negative;
+  for (size_t i = intEnd; i-- > 0;) {
+    char p = pic[i];
+    if (IsDigitPos(p)) {
+      if (k > 0) {
+        out[i] = intDigits[--k];
+      } else if (signPending) {
+        out[i] = '-';
+        signPending = false;
+      } else {
+        out[i] = ' ';
+      }
+    } else if (p == ',' || p == '.') {
+      // A thousands separator shows only with a digit on its left; in front
+      // of the number it takes the sign or a blank.
+      if (k > 0) {
+        out[i] = p;
+      } else if (signPending) {
+        out[i] = '-';
+        signPending = false;
+      } else {
+        out[i] = ' ';
+      }
+    }
+  }
+  if (k > 0 || signPending) {  // does not fit
+    out = std::string(pic);
+    for (char& c : out)
+      if (IsDigitPos(c)) c = '*';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FormatNumberPicture(std::string_view picture, double value) {
+  size_t decimalPos = picture.find_last_of(",.");
+  return Format(picture, decimalPos, value);
+}
+
+std::string FormatIntegerPicture(std::string_view picture, int32_t value) {
+  return Format(picture, std::string_view::npos, double(value));
+}
+
+}  // namespace orb::common

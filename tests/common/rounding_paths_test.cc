@@ -1,0 +1,233 @@
+// RoundReal and RightAlignNumber work on whole numbers and in one pass; the
+// forms they replaced went through decimal texts and erased characters one
+// by one. The old forms are kept here, word for word, as the oracle: both
+// must give bit for bit the same result on the rounding table's edge values
+// and on random values of every magnitude, rounding code and mode.
+//
+// ORB_ROUNDING_VALUES sets the number of random values; the default is
+// 10,000,000 in an optimised build and 1,000,000 under the sanitizers,
+// where the text oracle alone would take minutes for ten million.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/real48.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+
+namespace orb::common {
+namespace {
+
+// ---- The old forms ----
+
+void OldRoundReal(TAmount& x, bool on, int8_t code, uint8_t mode) {
+  if (!on) return;
+  if (code == 15) {
+    RoundToHalves(x);
+    return;
+  }
+  if (code > 3 || code < -3) return;  // no such rounding place
+  int d = (code >= 1) ? 2 : std::abs(int(code)) + 4;
+  std::string t = RealToDecimalText(x, d + 14, d);
+  int shift = int(t.size()) - (d + 14) + 1;
+  bool negative = false;
+  size_t minus = t.find('-');
+  if (minus != std::string::npos) {
+    negative = true;
+    t[minus] = ' ';
+  }
+  int point = 13 + shift;
+  t.erase(size_t(point - 1), 1);
+  int k = 16 - code + shift;
+  for (int p = k; p <= int(t.size()); ++p) t[size_t(p - 1)] = '0';
+  k -= 1;
+  char decision = t[size_t(k - 1)];
+  int dv = decision == ' ' ? 0 : decision - '0';
+  if ((mode == rmUp && dv > 0) || (mode == rmHalfUp && dv >= 5)) IncrementDigitText(t, k - 1);
+  t[size_t(k - 1)] = '0';
+  t.insert(size_t(point - 1), ".");
+  double v = DecimalTextToReal(t);
+  x = negative ? -v : v;
+}
+
+std::string OldRightAlignNumber(std::string_view text, int width) {
+  std::string t(text.substr(0, std::min<size_t>(text.size(), 50)));
+  size_t w = size_t(width < 0 ? 0 : (width > 50 ? 50 : width));
+  if (t.size() > w) t.erase(0, t.size() - w);
+  if (t.size() > 1) {
+    bool notBegun = true;
+    size_t i = 0;
+    while (i < t.size()) {
+      char c = t[i];
+      if (c == '-' || (c >= '1' && c <= '9')) {
+        notBegun = false;
+        ++i;
+      } else if (c == '0' && !notBegun) {
+        ++i;
+      } else {
+        t.erase(i, 1);
+        if (t == "0") break;
+      }
+    }
+  }
+  if (t.size() < w) t.insert(0, w - t.size(), ' ');
+  return t;
+}
+
+// ---- Helpers ----
+
+uint64_t Bits(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+constexpr int8_t kCodes[] = {-3, -2, -1, 0, 1, 2, 3, 15, 4, -4, 127, -128};
+constexpr uint8_t kModes[] = {rmUp, rmHalfUp, rmDown, 3};
+
+int64_t RandomCount() {
+  if (const char* n = std::getenv("ORB_ROUNDING_VALUES")) return std::atoll(n);
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+  return 1000000;
+#else
+  return 10000000;
+#endif
+}
+
+// Compares both forms on one value, code and mode; a message on a difference.
+bool Same(double in, int8_t code, uint8_t mode, std::string& why) {
+  double fast = in, old = in;
+  RoundReal(fast, true, code, mode);
+  OldRoundReal(old, true, code, mode);
+  if (Bits(fast) == Bits(old)) return true;
+  char b[200];
+  std::snprintf(b, sizeof b, "%.17g code %d mode %d: %.17g, the text form %.17g", in, int(code), int(mode), fast,
+                old);
+  why = b;
+  return false;
+}
+
+// ---- Rounding ----
+
+TEST(RoundingPaths, EdgeValuesOfTheRoundingTable) {
+  // The table's examples, the halves and carries of every place, zero and
+  // its sign, tiny and huge values and what is not a number, each with its
+  // neighbours one unit of the last place away and after the 6-byte form.
+  std::vector<double> values = {
+      2.345,     -2.345,    2.3449,     9.995,       1.0001,       1.001,         -1.001,         1.0004,
+      1.999,     -1.999,    0.149,      2.5,         2.49,         0.6,           14.99,          15,
+      6,         95,        1.23449,    1.234499,    1.24,         1.25,          1.74,           1.75,
+      -1.25,     1.00499,   0.0,        -0.0,        0.004,        -0.004,        0.005,          -0.005,
+      0.0049999, 0.05,      0.5,        -0.5,        5,            -5,            0.00005,        0.000005,
+      1e-300,    -1e-300,   5e-324,     99.995,      999999999.995, 9999999999.995, 34359738367.99, 34359738368.0,
+      -34359738368.0, 99999999999.5, -99999999999.5, 999999999999.995, 9999999999999.5, 1e15, -1e15, 1e300,
+      -1e300,    INFINITY,  -INFINITY,  NAN,         0.125,        -0.125,        1.0005,         1.00005,
+  };
+  for (int p = -1; p <= 6; ++p)
+    for (double q : {0.5, 1.5, 9.5, 99.5, 999.5, 12345.5, 99999999.5})
+      for (double sign : {1.0, -1.0}) values.push_back(sign * q * std::pow(10.0, -p));
+  std::vector<double> all;
+  for (double v : values) {
+    all.push_back(v);
+    all.push_back(std::nextafter(v, INFINITY));
+    all.push_back(std::nextafter(v, -INFINITY));
+    if (std::isfinite(v) && std::fabs(v) < 1e37) all.push_back(TReal48(v).ToDouble());
+  }
+  std::string why;
+  int failures = 0;
+  for (double v : all)
+    for (int8_t code : kCodes)
+      for (uint8_t mode : kModes)
+        if (!Same(v, code, mode, why) && ++failures <= 20) ADD_FAILURE() << why;
+  EXPECT_EQ(failures, 0);
+  // Switched off, nothing changes either way.
+  double off = 2.345;
+  RoundReal(off, false, 0, rmHalfUp);
+  EXPECT_EQ(Bits(off), Bits(2.345));
+}
+
+TEST(RoundingPaths, RandomValuesOfEveryMagnitudeCodeAndMode) {
+  const int64_t count = RandomCount();
+  std::mt19937_64 rng(20261227);
+  std::uniform_int_distribution<int> kind(0, 9), exponent(-9, 14), codeIndex(0, 7), modeIndex(0, 3), place(-1, 7);
+  std::uniform_real_distribution<double> unit(1.0, 10.0);
+  std::uniform_int_distribution<int64_t> whole(0, 99999999999LL), ulps(-3, 3);
+  std::string why;
+  int failures = 0;
+  for (int64_t i = 0; i < count; ++i) {
+    double v = 0;
+    switch (kind(rng)) {
+      case 0: {  // any bit pattern: tiny, huge, not a number
+        const uint64_t b = rng();
+        std::memcpy(&v, &b, sizeof v);
+        break;
+      }
+      case 1:
+      case 2: {  // on or beside a half of some place
+        const int p = place(rng);
+        v = (double(whole(rng) % 100000000) + 0.5) / std::pow(10.0, p);
+        for (int64_t k = ulps(rng); k != 0; k += k > 0 ? -1 : 1) v = std::nextafter(v, k > 0 ? INFINITY : -INFINITY);
+        break;
+      }
+      case 3: {  // whole amounts of cents, as records hold them
+        v = double(whole(rng) % 10000000000LL) / 100;
+        break;
+      }
+      case 4: {  // through the 6-byte form
+        v = TReal48(unit(rng) * std::pow(10.0, exponent(rng))).ToDouble();
+        break;
+      }
+      default:  // spread over the magnitudes
+        v = unit(rng) * std::pow(10.0, exponent(rng));
+        break;
+    }
+    if (rng() & 1) v = -v;
+    if (!Same(v, kCodes[codeIndex(rng)], kModes[modeIndex(rng)], why) && ++failures <= 20) ADD_FAILURE() << why;
+  }
+  EXPECT_EQ(failures, 0) << "of " << count;
+}
+
+TEST(RoundingPaths, StoredAmountsRoundAlike) {
+  // The 6-byte overload rounds in double and narrows back: the same on both.
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> value(-1e9, 1e9);
+  for (int i = 0; i < 100000; ++i) {
+    const double v = value(rng);
+    for (int8_t code : {int8_t(0), int8_t(2), int8_t(-2)}) {
+      TReal48 fast(v);
+      RoundReal(fast, true, code, rmHalfUp);
+      double old = TReal48(v).ToDouble();
+      OldRoundReal(old, true, code, rmHalfUp);
+      ASSERT_EQ(fast, TReal48::FromDouble(old)) << v << " code " << int(code);
+    }
+  }
+}
+
+// ---- Right-aligned numbers ----
+
+TEST(RoundingPaths, RightAlignNumberAgreesWithTheErasingForm) {
+  const std::vector<std::string> texts = {"",    "0",     "00",   "000",  " 0",   "0 ",   "0 0",   "a0",  "0a",
+                                          "-0",  "0-5",   " 05",  "1 2",  "-",    "--",   "  -12", "12-",  "007",
+                                          "   ", "1.50",  "x",    "9",    " 9 ",  "0000000000000000000000000000000000000000000000000000001"};
+  for (const std::string& t : texts)
+    for (int w = -2; w <= 55; ++w) ASSERT_EQ(RightAlignNumber(t, w), OldRightAlignNumber(t, w)) << "[" << t << "] " << w;
+
+  std::mt19937 rng(97);
+  const char alphabet[] = " 0000123456789--.aZ\t";
+  std::uniform_int_distribution<int> length(0, 60), letter(0, int(sizeof alphabet) - 2), width(-1, 52);
+  for (int i = 0; i < 300000; ++i) {
+    std::string t(size_t(length(rng)), ' ');
+    for (char& c : t) c = alphabet[letter(rng)];
+    const int w = width(rng);
+    ASSERT_EQ(RightAlignNumber(t, w), OldRightAlignNumber(t, w)) << "[" << t << "] " << w;
+  }
+}
+
+}  // namespace
+}  // namespace orb::common
