@@ -34,7 +34,7 @@ std::string TwoDigits(int v) {
 std::string LongDate(common::TDayNumber date) {
   int16_t d = 0, m = 0, y = 0;
   common::DateToDMY(date, d, m, y);
-  char b[16];
+  char b[24];
   std::snprintf(b, sizeof b, "%02d.%02d.%04d", d, m, y);
   return b;
 }

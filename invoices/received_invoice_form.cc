@@ -514,7 +514,7 @@ void DrawVatLabels(ui::TEntryScreen& s) {
   ComputeReceivedInvoiceVatFromBase(Header());
 }
 
-void LookUpSupplierByBank(ui::TEntryScreen& s) {
+void LookUpSupplierByBank(ui::TEntryScreen&) {
   TReceivedInvoiceHeader& h = Header();
   gForm->lookUpSupplier = false;
   NormalizeReceivedInvoiceHeader(h);

@@ -71,10 +71,6 @@ std::string Cut(std::string_view s, size_t n) { return std::string(s.substr(0, s
 // Where the heading of a column starts (its field's screen column).
 const int kColumnAt[kLineColumns] = {1, 7, 21, 27, 32, 37, 43, 48, 59, 62, 64, 71, 25, 42};
 
-int CurrentColumn() {
-  ui::TEntryScreen* s = Screen();
-  return s != nullptr && s->current != nullptr ? s->current->number % kLineColumns : 0;
-}
 
 // What a hidden field shows: blanks, so that a field lying over it stays
 // readable; the field's own prompt and conversion come back when shown.

@@ -417,7 +417,6 @@ bool DeleteTestLogged(const uint8_t* record) {
 }
 
 // Command 69 over one marked document: false ends the walk.
-recfile::TRecordFile* gDeductionFile = nullptr;
 bool ChangeDeductionOfRecord(recfile::TRecordFile* file, uint8_t* record) {
   TAccountingDocumentHeader h{};
   std::memcpy(Bytes(h), record, sizeof h);

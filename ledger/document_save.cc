@@ -40,7 +40,6 @@ bool TakeBack(TDocumentWorkArea& w, TAccountingDocumentHeader old, const std::ve
   recfile::ResetEngineStatus();
   if (!recfile::DeleteRecordByKey(w.HeaderFile, Bytes(old), kInternalNumberKey)) return false;
   for (size_t i = 0; i < lines.size(); ++i) {
-    TAccountingDocumentLine l = lines[i];
     if (DeleteLine(w.LineFile, old.CISLOVETY.view(), int(i + 1))) continue;
     for (size_t j = 0; j < i; ++j) {
       TAccountingDocumentLine back = lines[j];

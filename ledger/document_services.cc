@@ -235,7 +235,6 @@ uint8_t ShowCashBalance() {
 }
 
 void UpdateCashDocumentSeries(const TDocumentWorkArea& w) {
-  const TAccountingDocumentHeader& h = w.Header;
   ui::OpenNumberSeriesFile(kCashSeriesKind);
   ui::NewNumberSeriesRecord();
   ui::TNumberSeries rec = *ui::NumberSeriesState.Work;

@@ -394,7 +394,6 @@ void CollectBankStatementLines() {
 }
 
 void CollectCashDocuments() {
-  TTaxJournalWork& w = TaxWork();
   ui::SetProgressLine3("Pokladna");
   TDocumentWorkArea& area = DocumentWorkArea();
   TAccountingDocumentHeader h{};

@@ -45,7 +45,7 @@ std::string InvoiceLabel(std::string_view key, char fill) {
   return PadLeftWith("[" + common::TrimText(key.substr(0, std::min<size_t>(10, key.size()))) + "]", 12, fill);
 }
 
-void WriteCheckBlock(TSaldoListing& l) {
+void WriteCheckBlock(TSaldoListing&) {
   TAllowanceCheck& c = AllowanceCheck();
   c.computed = RoundedToHundredths(c.computed);
   c.booked = RoundedToHundredths(c.booked);

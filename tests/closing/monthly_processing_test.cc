@@ -223,7 +223,7 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
     const std::vector<std::string> p = RunProtocol();
     EXPECT_THAT(p, Contains("[!] Zpracování zastaveno [!]"));
     EXPECT_THAT(p, Contains("=== důvod : " + std::string(c.reason)));
-    if (c.warning) EXPECT_THAT(warnings, Contains(HasSubstr(c.warning)));
+    if (c.warning) { EXPECT_THAT(warnings, Contains(HasSubstr(c.warning))); }
     EXPECT_TRUE(ErrorMarkExists());
     platform::TDosError e{};
     EXPECT_FALSE(platform::FileExists(ProcessedStampName(), e));

@@ -130,7 +130,7 @@ TEST_F(PostingFormLoaderTest, SectionKeywordsDecideWhatIsStored) {
     EXPECT_EQ(Definitions<TInputDefinition>(1, true).size(), c.inputs);
     const std::vector<TOutputDefinition> out = Definitions<TOutputDefinition>(1, false);
     ASSERT_EQ(out.size(), c.outputs);
-    if (!out.empty()) EXPECT_EQ(out[0].InputOrdinal, c.firstOrdinal);
+    if (!out.empty()) { EXPECT_EQ(out[0].InputOrdinal, c.firstOrdinal); }
   }
 }
 

@@ -139,7 +139,7 @@ TEST_F(ProcessingOverviewTest, ARangeReportsDoneOnlyWhenEveryPeriodRan) {
     EXPECT_EQ(common::PeriodSettings.ucetniObdobi, c.end);
     EXPECT_TRUE(questions.empty());
     ASSERT_EQ(reports.size(), c.done ? 1u : 0u);
-    if (c.done) EXPECT_THAT(reports[0], HasSubstr("Zpracování proběhlo bez chyb."));
+    if (c.done) { EXPECT_THAT(reports[0], HasSubstr("Zpracování proběhlo bez chyb.")); }
   }
 }
 

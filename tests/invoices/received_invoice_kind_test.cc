@@ -43,8 +43,9 @@ TEST(ReceivedInvoiceKind, DefaultsAndAccessPresets) {
     EXPECT_EQ(k.VatClass, c.expClass);
     EXPECT_EQ(KindAccess(k, 325), c.exp325);
     EXPECT_EQ(KindAccess(k, 326), c.exp326);
-    if (!c.payer)
+    if (!c.payer) {
       for (size_t o = 327; o <= 330; ++o) EXPECT_EQ(KindAccess(k, o), 2) << o;
+    }
   }
 }
 

@@ -170,7 +170,7 @@ TEST_F(TReceivedVatTest, SaveChecksInTheirOrder) {
     const std::vector<std::string>& shown = c.question ? warningQuestions : warnings;
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_THAT(shown[0], HasSubstr(c.message));
-    if (!c.question) EXPECT_THAT(shown[0], HasSubstr("Fakturu nelze uložit"));
+    if (!c.question) { EXPECT_THAT(shown[0], HasSubstr("Fakturu nelze uložit")); }
   }
 }
 

@@ -83,7 +83,7 @@ TEST_F(SupplierColumnsTest, OpenRangesLetEverySupplierThroughButTheCheckBoxDecid
   for (const char* name : {"Zeman", "žába", "Ďábel", "abc"}) {
     SupplierFile().Record = Supplier("1", Utf8ToKamenicky(name), "", 0);
     for (int slot = 1; slot <= kSupplierColumnCount; ++slot)
-      if (slot != 11) EXPECT_EQ(SupplierColumn(slot, crTestCondition), "A") << name << " " << slot;
+      if (slot != 11) { EXPECT_EQ(SupplierColumn(slot, crTestCondition), "A") << name << " " << slot; }
   }
   const struct {
     uint8_t person;

@@ -94,8 +94,8 @@ TEST_F(ExpressionTest, LetterModeTableOfValuesAndCodes) {
     const uint8_t code = EvaluateExpressionWith(c.text, v, r);
     EXPECT_EQ(code, c.code) << c.text;
     EXPECT_TRUE(SameAmount(r, c.value)) << c.text << " gives " << r;
-    if (c.position != 0) EXPECT_EQ(ExpressionErrorPosition(), c.position) << c.text;
-    if (c.code == 0) EXPECT_EQ(ExpressionErrorPosition(), 0) << c.text;
+    if (c.position != 0) { EXPECT_EQ(ExpressionErrorPosition(), c.position) << c.text; }
+    if (c.code == 0) { EXPECT_EQ(ExpressionErrorPosition(), 0) << c.text; }
   }
 }
 

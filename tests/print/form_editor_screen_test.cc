@@ -175,7 +175,7 @@ TEST_F(FormEditorScreenTest, AProgramFormIsSavedUnderItsUNameAndTheOriginalStays
 }
 
 TEST_F(FormEditorScreenTest, TheFormListNamesTheVariablesFileAndF3InsertsTheChosenOne) {
-  WriteWholeFile(Path("__SEZNAM.FRM"), "seznam\r\nFAK.F??=SHORT.VAR\r\nFAKTURA.F??= FAKT.VAR ;poznamka\r\n");
+  WriteWholeFile(Path("__SEZNAM.FRM"), "seznam\r\nFAK.F?\?=SHORT.VAR\r\nFAKTURA.F?\?= FAKT.VAR ;poznamka\r\n");
   struct Case {
     const char* form;
     const char* vars;

@@ -144,7 +144,7 @@ TEST_F(PrintFormTest, EachControlSectionGivesItsKindAndRoute) {
     TPrintFormState st;
     ASSERT_TRUE(Read(st, text));
     EXPECT_EQ(CurrentPrintForm().kind, c.kind);
-    if (c.kind != okForm) EXPECT_TRUE(st.lines.empty());
+    if (c.kind != okForm) { EXPECT_TRUE(st.lines.empty()); }
     TRecordingRoutes routes;
     std::string generator;
     ReportGeneratorHook.Set([&](TOutputKind k, std::string_view) {
@@ -257,7 +257,7 @@ TEST_F(PrintFormTest, GeometryChecksRejectWhatCannotBePaged) {
     ASSERT_TRUE(Read(st, text));
     const TGeometryCheck g = CheckFormGeometry(st);
     EXPECT_EQ(g.failed, c.failed);
-    if (c.failed >= 2 && c.failed <= 5) EXPECT_EQ(g.remainder, c.remainder);
+    if (c.failed >= 2 && c.failed <= 5) { EXPECT_EQ(g.remainder, c.remainder); }
     warnings.clear();
     reports.clear();
     EXPECT_EQ(CheckPrintForm(st), c.failed == 0);
@@ -291,7 +291,7 @@ TEST_F(PrintFormTest, AnEmptyFormAndAnUnknownSectionAreRejected) {
   TPrintFormState st;
   ASSERT_TRUE(Read(st, Form({"Title", "; nothing"})));
   EXPECT_EQ(CheckFormGeometry(st).failed, 1);
-  for (const std::string bad : std::vector<std::string>{"[NEZNAMA]", "[ZAHLAVI", "[ZAHLAVIZAHLAVIZAHLAV]"}) {
+  for (const std::string& bad : std::vector<std::string>{"[NEZNAMA]", "[ZAHLAVI", "[ZAHLAVIZAHLAVIZAHLAV]"}) {
     SCOPED_TRACE(bad);
     warnings.clear();
     TPrintFormState s2;
@@ -519,7 +519,7 @@ TEST_F(PrintFormTest, PrinterKeysSetTheOutputAndRefuseWhatLeavesItsFolder) {
   TPrintFormState s2;
   ASSERT_TRUE(Read(s2, Form({"Title", "[TISKARNA]", "EXPROGRAM=/usr/bin/lpr-helper"})));
   EXPECT_TRUE(ViewerSettings().RunOutputProgram);
-  for (const std::string bad : std::vector<std::string>{"LPT=4", "DELKA_STRANKY=1", "VYSTUPKOD=EBCDIC", "NAZEVSOUB=../x", "NAZEVSOUB=/etc/x",
+  for (const std::string& bad : std::vector<std::string>{"LPT=4", "DELKA_STRANKY=1", "VYSTUPKOD=EBCDIC", "NAZEVSOUB=../x", "NAZEVSOUB=/etc/x",
                                 "ADRESAR=../up", "ADRESAR=/tmp", "XADRESAR=a/../../b", "XSABLONA=../T.JS",
                                 "DEFINSOUB=..\\x.DFP", "NEZNAMY=1"}) {
     SCOPED_TRACE(bad);

@@ -330,7 +330,7 @@ TEST_F(BooksKillTest, AKillAtAnyWriteOfAStatementSaveLeavesTheBooksBeforeOrAfter
     SCOPED_TRACE(c.name);
     const bool again = c.op != opNew;  // the books hold statement 1 before
     ASSERT_TRUE(OpenBooks());
-    if (again) ASSERT_TRUE(SaveNewStatement({{1, 400.0}, {2, 250.0}, {3, 100.0}}));
+    if (again) { ASSERT_TRUE(SaveNewStatement({{1, 400.0}, {2, 250.0}, {3, 100.0}})); }
     auto save = [&] {
       switch (c.op) {
         case opAgain: return SaveAgain("1", {300.0, 700.0, 50.0});
@@ -446,7 +446,7 @@ void BooksKillTest::KillWritersAtRandom(int rounds, uint32_t seed) {
   EXPECT_NE(books[0].empty(), !microSaldo) << "statements";
   EXPECT_FALSE(books[4].empty()) << "invoice lines";
   EXPECT_FALSE(books[5].empty()) << "accounting documents";
-  if (microSaldo) EXPECT_FALSE(Records(ledger::MicroSaldo().File).empty());
+  if (microSaldo) { EXPECT_FALSE(Records(ledger::MicroSaldo().File).empty()); }
   CloseBooks();
 }
 

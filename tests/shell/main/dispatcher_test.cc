@@ -153,7 +153,7 @@ TEST_F(DispatcherTest, ANumberNoHandlerTakesGetsTheNoticeOfItsRangeOrTheReserved
     reports.clear();
     CommandDispatcher(c.command);
     ASSERT_EQ(reports.size(), c.text ? 1u : 0u) << c.command;
-    if (c.text) EXPECT_NE(reports[0].find(c.text), std::string::npos) << reports[0];
+    if (c.text) { EXPECT_NE(reports[0].find(c.text), std::string::npos) << reports[0]; }
   }
   EXPECT_EQ(printer, (std::vector<uint16_t>{502, 501, 600, 220, 270, 836}));
 }
@@ -367,7 +367,7 @@ TEST_F(CommandFilesTest, FollowingStepsRunInOrderAndStopAtTheFirstThatCannot) {
     CommandDispatcher(c.command);
     EXPECT_EQ(trace, c.want) << c.command;
     ASSERT_EQ(reports.size(), c.notice ? 1u : 0u) << c.command;
-    if (c.notice) EXPECT_NE(reports[0].find(std::string("Modul ") + c.notice), std::string::npos) << reports[0];
+    if (c.notice) { EXPECT_NE(reports[0].find(std::string("Modul ") + c.notice), std::string::npos) << reports[0]; }
   }
 }
 
