@@ -263,7 +263,7 @@ uint8_t PickInvoiceByVariableSymbol(std::string_view symbol, TBankPaymentItem& w
   WaitBoxHook(std::string("Hledám variabilní symbol : ["_kam) + shown + "]");
   const std::vector<TPaymentCandidate> candidates = CollectPaymentCandidates(symbol, date, mode);
   CloseWindowHook();
-  if (candidates.empty()) return 2;
+  if (candidates.empty()) return ppNothingUnpaid;
   std::vector<ui::TPickItem> rows;
   const std::string separator(72, '-');
   for (const TPaymentCandidate& c : candidates) rows.push_back({FormatCandidateRow(c)});
@@ -271,17 +271,17 @@ uint8_t PickInvoiceByVariableSymbol(std::string_view symbol, TBankPaymentItem& w
   // Below the candidates the menu of the caller: a statement line also
   // offers the posting codes; other callers end with the continue row as
   // their menu does.
-  std::vector<uint8_t> results(rows.size(), 2);
+  std::vector<uint8_t> results(rows.size(), ppNothingUnpaid);
   auto menuRow = [&](std::string_view text, uint8_t result) {
     rows.push_back({std::string(text)});
     results.push_back(result);
   };
-  menuRow(" 1. Seznam přijatých faktur"_kam, 3);
-  menuRow(" 2. Seznam vystavených faktur"_kam, 4);
-  if (mode == 1) menuRow(" 3. Seznam účtovacích předpisů"_kam, 5);
+  menuRow(" 1. Seznam přijatých faktur"_kam, ppReceivedList);
+  menuRow(" 2. Seznam vystavených faktur"_kam, ppIssuedList);
+  if (mode == 1) menuRow(" 3. Seznam účtovacích předpisů"_kam, ppPostingCodes);
   rows.push_back({separator, false, false, false});
-  results.push_back(2);
-  menuRow(mode == 1 ? " 4. Pokračovat v pořízení"_kam : " 3. Pokračovat v pořízení"_kam, 6);
+  results.push_back(ppNothingUnpaid);
+  menuRow(mode == 1 ? " 4. Pokračovat v pořízení"_kam : " 3. Pokračovat v pořízení"_kam, ppContinue);
   ui::TPickList p;
   p.left = 3, p.top = 4, p.right = 78, p.bottom = std::min<int>(22, 5 + int(rows.size()));
   p.title = std::string(" Variabilní symbol : ["_kam) + shown + "] ";
@@ -289,26 +289,26 @@ uint8_t PickInvoiceByVariableSymbol(std::string_view symbol, TBankPaymentItem& w
   p.items = int(rows.size());
   p.line = [&rows](int i) { return rows[size_t(i - 1)]; };
   BottomLineHook(std::string("   Faktura  Partner              SuAu            Částka Typ"_kam));
-  if (!ui::RunPickList(p)) return 2;
-  if (p.command == ui::pkQuit) return 1;
-  if (p.command != ui::pkSelect) return 2;
+  if (!ui::RunPickList(p)) return ppNothingUnpaid;
+  if (p.command == ui::pkQuit) return ppCancelled;
+  if (p.command != ui::pkSelect) return ppNothingUnpaid;
   const size_t chosen = size_t(p.choice - 1);
   if (chosen < candidates.size()) {
     work = candidates[chosen].Item;
     work.PaymentDate = date;
-    return 0;
+    return ppChosen;
   }
-  return chosen < results.size() ? results[chosen] : 2;
+  return chosen < results.size() ? results[chosen] : uint8_t(ppNothingUnpaid);
 }
 
 uint8_t NoUnpaidDocumentMenu(uint8_t mode) {
   std::vector<std::pair<std::string, uint8_t>> rows = {
-      {std::string("Pro variabilní symbol nebyl nalezen žádný neuhrazený doklad."_kam), 0},
-      {std::string(" 1. Seznam přijatých faktur"_kam), 3},
-      {std::string(" 2. Seznam vystavených faktur"_kam), 4},
+      {std::string("Pro variabilní symbol nebyl nalezen žádný neuhrazený doklad."_kam), ppChosen},
+      {std::string(" 1. Seznam přijatých faktur"_kam), ppReceivedList},
+      {std::string(" 2. Seznam vystavených faktur"_kam), ppIssuedList},
   };
-  if (mode == 1) rows.push_back({std::string(" 3. Seznam účtovacích předpisů"_kam), 5});
-  rows.push_back({std::string(mode == 1 ? " 4" : " 3") + std::string(". Pokračovat v pořízení"_kam), 6});
+  if (mode == 1) rows.push_back({std::string(" 3. Seznam účtovacích předpisů"_kam), ppPostingCodes});
+  rows.push_back({std::string(mode == 1 ? " 4" : " 3") + std::string(". Pokračovat v pořízení"_kam), ppContinue});
   ui::TPickList p;
   p.left = 9, p.top = 8, p.right = 72, p.bottom = 9 + int(rows.size());
   p.colors = ui::ColorSets().PickColors;
@@ -316,11 +316,11 @@ uint8_t NoUnpaidDocumentMenu(uint8_t mode) {
   p.line = [&rows](int i) {
     ui::TPickItem item;
     item.text = rows[size_t(i - 1)].first;
-    item.selectable = rows[size_t(i - 1)].second != 0;
+    item.selectable = rows[size_t(i - 1)].second != ppChosen;
     return item;
   };
   p.choice = 2;
-  if (!ui::RunPickList(p) || p.command != ui::pkSelect) return 1;
+  if (!ui::RunPickList(p) || p.command != ui::pkSelect) return ppCancelled;
   return rows[size_t(p.choice - 1)].second;
 }
 
@@ -355,19 +355,19 @@ bool MatchPaymentToInvoice(std::string_view variableSymbol, TBankPaymentItem& it
   if (symbol.empty() || common::IsBlankOrZero(symbol)) return false;
   TBankPaymentItem work = keepAmount ? item : TBankPaymentItem{};
   uint8_t result = PickInvoiceByVariableSymbol(symbol, work, date, mode);
-  if (result == 2) result = NoUnpaidDocumentMenu(mode);
+  if (result == ppNothingUnpaid) result = NoUnpaidDocumentMenu(mode);
   bool matched = false;
   switch (result) {
-    case 0: matched = true; break;
-    case 3:
+    case ppChosen: matched = true; break;
+    case ppReceivedList:
       if (PayReceivedInvoiceFromList(item, keepAmount, date, mode) || BrowseOther(true, item, keepAmount, date, mode))
         return true;
       return false;
-    case 4:
+    case ppIssuedList:
       if (PayIssuedInvoiceFromList(item, keepAmount, date, mode) || BrowseOther(false, item, keepAmount, date, mode))
         return true;
       return false;
-    case 5:
+    case ppPostingCodes:
       if (!PickPostingCodeForItem(work, date)) return false;
       work.PaymentDate = date;
       matched = true;

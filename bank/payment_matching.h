@@ -39,7 +39,19 @@ std::string PaymentKindName(uint8_t kind);
 // The open statement already has the candidate (mode 1, InsNoControlVS).
 bool IsItemInDocument(const TBankPaymentItem& candidate, uint8_t mode);
 
-// 0 chosen, 1 cancelled, 2 nothing unpaid, 3 to 6 the menu rows.
+// What the variable-symbol pick and the no-unpaid-document menu answer: an
+// invoice chosen, the pick cancelled, nothing unpaid found, or one of the menu
+// rows below the candidates.
+enum TPaymentPick : uint8_t {
+  ppChosen = 0,
+  ppCancelled = 1,
+  ppNothingUnpaid = 2,
+  ppReceivedList = 3,  // " 1. Seznam přijatých faktur"
+  ppIssuedList = 4,    // " 2. Seznam vystavených faktur"
+  ppPostingCodes = 5,  // " 3. Seznam účtovacích předpisů" (statement lines only)
+  ppContinue = 6,      // "Pokračovat v pořízení"
+};
+
 uint8_t PickInvoiceByVariableSymbol(std::string_view symbol, TBankPaymentItem& work, int32_t date, uint8_t mode);
 uint8_t NoUnpaidDocumentMenu(uint8_t mode);
 

@@ -63,10 +63,18 @@ struct TLineForm {
   TReal48 amount;
 };
 
+// Which part of the statement the editor is in: the header, the line
+// editor, or the list of the statement's lines.
+enum TEditorPart : uint8_t { epHeader = 1, epLineEditor = 2, epLineList = 3 };
+
+// The fields of the line form that a refused line sends the cursor back to.
+constexpr int kLineAccountField = 4;
+constexpr int kLineAmountField = 7;
+
 struct TEditorState {
   THeaderForm h;
   TLineForm l;
-  uint8_t state = 1;
+  uint8_t state = epHeader;
   uint8_t startKind = 0;
   bool exit = false;
   bool linesEditable = true;
@@ -170,7 +178,7 @@ void DrawLineList() {
     const TBankPaymentItem* item = n < items.size() ? &items[n] : nullptr;
     std::string row = n <= items.size() ? FormatPaymentItemRow(item) : std::string(78, ' ');
     row = Pad(Cut(row, 78), 78);
-    ui::WriteInWindow(1, kListTop + r, row, gEd->state == 3 && n == gEd->cursor ? current : normal);
+    ui::WriteInWindow(1, kListTop + r, row, gEd->state == epLineList && n == gEd->cursor ? current : normal);
   }
 }
 
@@ -428,22 +436,22 @@ bool AcceptLine(TBankPaymentItem& item, int& field, bool existing) {
   NormalizePaymentItem(item);
   if (!CheckPaymentItem(field, item)) return false;
   if (!EditLinePostingKey(item, c.Header, existing)) {
-    field = 4;
+    field = kLineAccountField;
     return false;
   }
   if (!EditItemExchangeDifference(item, c.Header)) {
-    field = 7;
+    field = kLineAmountField;
     return false;
   }
   return true;
 }
 
 void ReturnToHeaderOrList() {
-  gEd->state = StatementEntry().Items.empty() ? 1 : 3;
+  gEd->state = StatementEntry().Items.empty() ? epHeader : epLineList;
   NewPaymentItem();
 }
 
-// The line editor until it leaves state 2.
+// The line editor until the editor leaves it.
 void RunLineEditor(const ui::TWindowArea& area) {
   TBankContext& c = GetBankContext();
   TStatementEntry& e = StatementEntry();
@@ -452,7 +460,7 @@ void RunLineEditor(const ui::TWindowArea& area) {
   if (existing) e.Current = e.Items[gEd->cursor];
   else NewPaymentItem();
   int start = 0;
-  while (gEd->state == 2 && !gEd->exit) {
+  while (gEd->state == epLineEditor && !gEd->exit) {
     ui::TEntryScreen s;
     BuildLineScreen(s, area);
     LoadLineForm(e.Current);
@@ -509,13 +517,13 @@ void RunLineEditor(const ui::TWindowArea& area) {
       NewPaymentItem();
       if (cmd == kCmdSave || cmd == kCmdSaveContinue) {
         gEd->pending = cmd;
-        gEd->state = 3;
+        gEd->state = epLineList;
       }
     } else {
       e.Items[gEd->cursor] = e.Current;
       RecomputeStatementTotals(c.Header);
       gEd->cursor = std::min(gEd->cursor + 1, e.Items.size());
-      gEd->state = 3;
+      gEd->state = epLineList;
       if (cmd == kCmdSave || cmd == kCmdSaveContinue) gEd->pending = cmd;
     }
   }
@@ -538,13 +546,13 @@ void RunLineList() {
     DrawLineList();
     const uint16_t key = ui::ReadKeyOrMouse();
     if (key == kKeyEsc) {
-      gEd->state = 1;
+      gEd->state = epHeader;
       return;
     }
     if (key == kKeyUp && gEd->cursor > 0) --gEd->cursor;
     else if (key == kKeyDown && gEd->cursor < e.Items.size() - (gEd->linesEditable ? 0 : 1)) ++gEd->cursor;
     else if (key == kKeyEnter && gEd->linesEditable) {
-      gEd->state = 2;
+      gEd->state = epLineEditor;
       return;
     } else if (key == KeyF(2)) {
       gEd->pending = kCmdSave;
@@ -568,7 +576,7 @@ void RunLineList() {
       if (e.Items.empty()) {
         gEd->cursor = 0;
         NewPaymentItem();
-        gEd->state = 1;
+        gEd->state = epHeader;
         return;
       }
       gEd->cursor = std::min(gEd->cursor, e.Items.size() - 1);
@@ -582,11 +590,11 @@ void SaveAndContinue(ui::TEntryScreen& header, int& headerStart) {
   const TStatementCheck check = CheckStatementBeforeSave();
   if (check.Result != 0) {
     if (check.Result == 1) {
-      gEd->state = 1;
+      gEd->state = epHeader;
       headerStart = check.Field;
     } else if (check.Result == 2) {
       gEd->cursor = check.Line - 1;
-      gEd->state = 3;
+      gEd->state = epLineList;
     }
     return;
   }
@@ -599,7 +607,7 @@ void SaveAndContinue(ui::TEntryScreen& header, int& headerStart) {
   }
   StartStatement(0);
   gEd->cursor = 0;
-  gEd->state = 1;
+  gEd->state = epHeader;
   headerStart = 9;
   TBankAccountRecord account{};
   if (IsBankAccountFileOpen() && FindBankAccount(c.Header.KODBANKY.view(), c.Header.UCETBANKY.view(), account)) {
@@ -675,7 +683,7 @@ void BankStatementEditor(uint8_t startKind) {
   ui::DrawEntryScreen(header);
   int headerStart = 0;
   while (!ed.exit) {
-    if (ed.state == 1) {
+    if (ed.state == epHeader) {
       ShowStatementKeyHints();
       ApplyHeaderVisibility(header);
       LoadHeaderForm(c.Header);
@@ -715,7 +723,7 @@ void BankStatementEditor(uint8_t startKind) {
         continue;
       } else if (cmd == kCmdImport) {
         if (ImportStatement()) {
-          ed.state = 3;
+          ed.state = epLineList;
           ed.cursor = 0;
           ed.linesEditable = !IsImportedStatement(c.Header) || Ins().InsOpravImpBanky;
         } else {
@@ -725,11 +733,11 @@ void BankStatementEditor(uint8_t startKind) {
       } else if (cmd == ui::ecPageUp) {
         continue;
       } else {
-        ed.state = StatementEntry().Items.empty() ? 2 : 3;
+        ed.state = StatementEntry().Items.empty() ? epLineEditor : epLineList;
         ed.cursor = StatementEntry().Items.size();
-        if (locked) ed.state = 3;
+        if (locked) ed.state = epLineList;
       }
-    } else if (ed.state == 2) {
+    } else if (ed.state == epLineEditor) {
       RunLineEditor(area);
     } else {
       RunLineList();

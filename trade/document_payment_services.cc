@@ -154,8 +154,8 @@ bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatc
     // No symbol ("Nabídka faktur"): the lists of the received and the issued
     // invoices are offered.
     const uint8_t list = bank::NoUnpaidDocumentMenu(2);
-    if (list == 3) chosen = bank::PayReceivedInvoiceFromList(item, byAmount, date, 2);
-    else if (list == 4) chosen = bank::PayIssuedInvoiceFromList(item, byAmount, date, 2);
+    if (list == bank::ppReceivedList) chosen = bank::PayReceivedInvoiceFromList(item, byAmount, date, 2);
+    else if (list == bank::ppIssuedList) chosen = bank::PayIssuedInvoiceFromList(item, byAmount, date, 2);
   } else {
     chosen = bank::MatchPaymentToInvoice(symbol, item, byAmount, date, 2);
   }
