@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""The include checker itself: on a small tree of its own it passes what the
+house allows and names each include that breaks a rule (docs/layout.md)."""
+import os
+import subprocess
+import sys
+import tempfile
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'check_includes.py')
+
+# (file, its includes, the fault the checker must report or None)
+CASES = [
+    ('common/amounts.h', ['base/real48.h'], None),
+    ('common/bad.h', ['ui/kit/kit_window.h'], 'common/bad.h:1: includes "ui/kit/kit_window.h"'),
+    ('ui/kit/kit_window.h', ['common/amounts.h'], None),
+    ('records/ledger/general_ledger.h', ['common/amounts.h', 'records/codelists/chart.h'], None),
+    ('records/ledger/bad.h', ['shell/startup/x.h'], 'records/ledger/bad.h:1: includes "shell/startup/x.h"'),
+    ('records/codelists/chart.h', ['recfile/engine.h'], None),
+    ('records/codelists/up.h', ['records/ledger/general_ledger.h'],
+     'records/codelists/up.h:1: includes "records/ledger/general_ledger.h"'),
+    ('ledger/posting.cc', ['records/bank/doc.h', 'ui/kit/kit_window.h'], None),
+    ('bank/doc_user.cc', ['records/bank/doc.h'], None),
+    ('records/bank/doc.h', [], None),
+    ('codelists/up.cc', ['bank/doc_user.h'], 'codelists/up.cc:1: includes "bank/doc_user.h"'),
+    ('bank/doc_user.h', [], None),
+    ('records/stray.h', [], 'records/stray.h: lies in no known folder or room'),
+]
+# Targets that only have to exist.
+TARGETS = ['base/real48.h', 'shell/startup/x.h', 'recfile/engine.h']
+
+
+def main():
+    with tempfile.TemporaryDirectory() as root:
+        for rel in TARGETS + [c[0] for c in CASES]:
+            os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
+            open(os.path.join(root, rel), 'a').close()
+        for rel, includes, _ in CASES:
+            with open(os.path.join(root, rel), 'w') as f:
+                f.write(''.join(f'#include "{i}"\n' for i in includes))
+        run = subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
+        out = run.stdout
+        failed = False
+        for rel, _, fault in CASES:
+            reported = [l for l in out.splitlines() if l.startswith(rel + ':')]
+            if fault is None and reported:
+                print(f'{rel}: reported though allowed: {reported}')
+                failed = True
+            if fault is not None and not any(l.startswith(fault) for l in reported):
+                print(f'{rel}: not reported as "{fault}"; the checker said:\n{out}')
+                failed = True
+        want = sum(1 for c in CASES if c[2])
+        if run.returncode != 1 or len(out.splitlines()) != want:
+            print(f'exit {run.returncode}, {len(out.splitlines())} faults, {want} expected:\n{out}')
+            failed = True
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
