@@ -156,14 +156,14 @@ class StoredBooksBytesTest : public testing::TProgramTest {
       r.seconds = 30;
       return r;
     });
-    ui::TickCounterHook.Set([] { return int32_t((10 * 3600 + 15 * 60 + 30) * 1675LL / 92); });
+    common::TickCounterHook.Set([] { return int32_t((10 * 3600 + 15 * 60 + 30) * 1675LL / 92); });
     TProgramTest::SetUp();
   }
   void TearDown() override {
     shell::ResetMenuTree();  // the main menu each command's end built again
     TProgramTest::TearDown();
     common::SystemClockHook.Reset();
-    ui::TickCounterHook.Reset();
+    common::TickCounterHook.Reset();
     platform::SetClock(nullptr);
   }
   platform::TManualClock clock;
