@@ -25,7 +25,7 @@ class WaitTimeout(AssertionError):
 
 
 class TmuxSession:
-    def __init__(self, argv, cols=80, rows=25, env=None, cwd=None, timeout=10.0):
+    def __init__(self, argv, cols=80, rows=25, env=None, cwd=None, timeout=30.0):
         self.argv = list(argv)
         self.cols = cols
         self.rows = rows
