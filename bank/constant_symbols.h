@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "partners/list_state.h"
+#include "records/partners/list_state.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
 

@@ -6,7 +6,7 @@
 #include "bank/exchange_differences.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/chart_of_accounts.h"
+#include "records/codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
 #include "shell/install/install_record.h"

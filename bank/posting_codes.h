@@ -9,7 +9,7 @@
 
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "partners/list_state.h"
+#include "records/partners/list_state.h"
 #include "recfile/record_file.h"
 
 namespace orb::bank {

@@ -14,25 +14,11 @@
 #include "base/le.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "records/codelists/account_sets.h"
 
 namespace orb::codelists {
 
-inline constexpr int kAccountSetCount = 32;
 inline constexpr int kAccountSetsHalt = 501;  // the file cannot be opened
-
-#pragma pack(push, 1)
-struct TAccountSetRecord {
-  uint8_t Link[4];            // 0: record-file link word, 0 for a live record
-  uint8_t Reserved;           // 4
-  lei16 Number;               // 5: 1 ... 32
-  TStr<50> Name;              // 7
-  TStr<50> Definition[4];     // 58, 109, 160, 211
-};
-#pragma pack(pop)
-static_assert(sizeof(TAccountSetRecord) == 262);
-static_assert(offsetof(TAccountSetRecord, Number) == 5);
-static_assert(offsetof(TAccountSetRecord, Name) == 7);
-static_assert(offsetof(TAccountSetRecord, Definition) == 58);
 
 // The program-wide state of the account sets.
 struct TAccountSetsState {

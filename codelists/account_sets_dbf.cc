@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/kamenicky.h"
-#include "codelists/account_sets.h"
+#include "records/codelists/account_sets.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "common/number_text.h"

@@ -13,25 +13,11 @@
 
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "records/codelists/chart_of_accounts.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/record_browser.h"
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TAccountRecord {
-  uint8_t Link[4];   // 0
-  uint8_t Reserved;  // 4
-  TStr<6> SuAu;      // 5: normalised, "0" on the right
-  TStr<120> Name;    // 12: blank-padded to 120
-};
-#pragma pack(pop)
-static_assert(sizeof(TAccountRecord) == 133);
-static_assert(offsetof(TAccountRecord, SuAu) == 5);
-static_assert(offsetof(TAccountRecord, Name) == 12);
-
-inline constexpr uint16_t kAccountRecordLength = 133;
-inline constexpr uint16_t kChartAccessCommand = 425;
 
 struct TChartState {
   recfile::PRecordFile File = nullptr;

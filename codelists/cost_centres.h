@@ -13,6 +13,7 @@
 #include "base/pstring.h"
 #include "codelists/cost_centres_lists.h"
 #include "recfile/record_file.h"
+#include "records/codelists/cost_centres.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -20,26 +21,6 @@ class TDbfFile;
 }
 
 namespace orb::codelists {
-
-inline constexpr int kAllowedPerformanceSlots = 126;
-
-#pragma pack(push, 1)
-struct TCostCentreRecord {
-  uint8_t Link[4];                                // 0
-  uint8_t Reserved;                               // 4
-  TStr<5> CisStred;                               // 5: right-aligned, "0" last when empty
-  TStr<35> NazStred;                              // 11: blank-padded
-  TStr<4> Vykon[kAllowedPerformanceSlots];        // 47 + 5 (i - 1): "   0" a free slot
-};
-#pragma pack(pop)
-static_assert(sizeof(TCostCentreRecord) == 677);
-static_assert(offsetof(TCostCentreRecord, CisStred) == 5);
-static_assert(offsetof(TCostCentreRecord, NazStred) == 11);
-static_assert(offsetof(TCostCentreRecord, Vykon) == 47);
-
-inline constexpr uint16_t kCostCentreRecordLength = 677;
-inline constexpr uint16_t kCostCentreAccessCommand = 433;
-inline constexpr uint8_t kCostCentreFileCode = 101;
 
 using TCostCentreListState = TDimensionListState<TCostCentreRecord>;
 TCostCentreListState& CostCentreList();

@@ -11,29 +11,9 @@
 #include <string_view>
 
 #include "base/pstring.h"
+#include "records/codelists/dimension_texts.h"
 
 namespace orb::codelists {
-
-using TDimensionLevel = uint8_t;  // 0 .. 8
-inline constexpr int kDimensionLevels = 9;
-inline constexpr int kDimensionCombinations = 17;  // codes 0 .. 16
-
-#pragma pack(push, 1)
-struct TDimensionText {
-  uint8_t Used;
-  TStr<14> Section;
-  TStr<20> DefaultText;
-  TStr<30> Caption;
-  TStr<30> Plural;
-  uint8_t ShortWidth;
-  uint8_t FullWidth;
-  TStr<10> FullHeading;
-  TStr<10> ShortHeading;
-};
-#pragma pack(pop)
-static_assert(sizeof(TDimensionText) == 123);
-using TDimensionTexts = std::array<TDimensionText, kDimensionLevels>;
-static_assert(sizeof(TDimensionTexts) == 1107);
 
 // The table, loaded on first use (run-time error 502 when it cannot be).
 TDimensionTexts& GetDimensionTexts();

@@ -18,31 +18,13 @@
 #include "base/real48.h"
 #include "recfile/record_file.h"
 #include "common/dates.h"
+#include "records/codelists/exchange_rates.h"
 
 namespace orb::exchange {
 class TDbfFile;
 }
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TExchangeRateRecord {
-  uint8_t Link[4];  // 0
-  int32_t Datum;    // 4: the day from which the rate is valid
-  TStr<3> Kod;      // 8: upper case, blank-padded; "---" in a balance-day marker
-  TReal48 Kurz;     // 12: home-currency units per unit of the currency
-  int32_t Stop;     // 18: lock date; 0 = not locked
-};
-#pragma pack(pop)
-static_assert(sizeof(TExchangeRateRecord) == 22);
-static_assert(offsetof(TExchangeRateRecord, Datum) == 4);
-static_assert(offsetof(TExchangeRateRecord, Kod) == 8);
-static_assert(offsetof(TExchangeRateRecord, Kurz) == 12);
-static_assert(offsetof(TExchangeRateRecord, Stop) == 18);
-
-inline constexpr uint16_t kExchangeRateRecordLength = 22;
-inline constexpr uint16_t kExchangeRateAccessCommand = 416;
-inline constexpr int16_t kViewOnlyAccessCommand = -3;
 
 // The number of a rate list.
 using TRateListKind = uint8_t;

@@ -14,26 +14,9 @@
 
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "records/codelists/global_register.h"
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TGlobalRegisterRecord {
-  uint8_t Link[4];      // 0: record-file link word
-  uint8_t Typ;          // 4: 0 ordinary, 1 marked by its owner
-  TStr<30> Sekce;       // 5
-  TStr<35> Klic;        // 36
-  TStr<100> Hodnota;    // 72: trimmed, blanks behind
-  TStr<100> Popis;      // 173
-};
-#pragma pack(pop)
-static_assert(sizeof(TGlobalRegisterRecord) == 274);
-static_assert(offsetof(TGlobalRegisterRecord, Sekce) == 5);
-static_assert(offsetof(TGlobalRegisterRecord, Klic) == 36);
-static_assert(offsetof(TGlobalRegisterRecord, Hodnota) == 72);
-static_assert(offsetof(TGlobalRegisterRecord, Popis) == 173);
-
-inline constexpr uint16_t kGlobalRegisterRecordLength = 274;
 
 // The register's one control record and its two buffers (allocated by the
 // open, freed by the close).

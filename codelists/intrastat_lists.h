@@ -11,37 +11,10 @@
 
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "records/codelists/intrastat_lists.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TIntrastatUnitRecord {
-  uint8_t Link[4];     // 0
-  uint8_t Reserved;    // 4
-  TStr<3> Kod;         // 5: blank-padded to 3
-  TStr<50> Nazev;      // 9: blank-padded to 50
-};
-struct TRegionRecord {
-  uint8_t Link[4];     // 0
-  uint8_t Reserved;    // 4
-  TStr<2> Kod;         // 5: right-aligned digits
-  TStr<40> Nazev;      // 8: blank-padded to 40
-};
-#pragma pack(pop)
-static_assert(sizeof(TIntrastatUnitRecord) == 60);
-static_assert(offsetof(TIntrastatUnitRecord, Kod) == 5);
-static_assert(offsetof(TIntrastatUnitRecord, Nazev) == 9);
-static_assert(sizeof(TRegionRecord) == 49);
-static_assert(offsetof(TRegionRecord, Kod) == 5);
-static_assert(offsetof(TRegionRecord, Nazev) == 8);
-
-inline constexpr uint16_t kIntrastatUnitRecordLength = 60;
-inline constexpr uint16_t kRegionRecordLength = 49;
-// The menu commands of the Intrastat code-list submenu, also the lists'
-// access commands.
-inline constexpr uint16_t kRegionListCommand = 942;
-inline constexpr uint16_t kIntrastatUnitListCommand = 943;
 
 // On only while the on-line update of the code lists runs its imports:
 // the text import then reads the work-file folder in the Windows code page

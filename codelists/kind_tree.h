@@ -22,6 +22,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "records/codelists/kind_tree.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -29,46 +30,6 @@ class TDbfFile;
 }
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TKindTreeRecord {
-  uint8_t Link[4];          // 0: the record file's link word, 0 for a live record
-  uint8_t Hierarchy;        // 4: shown in the hierarchy view
-  uint8_t Selected;         // 5
-  TStr<15> Code;            // 6: NormalizeTreeCode
-  TStr<100> Description;    // 22: blank-padded to 100
-  uint8_t OnWeb;            // 123
-  int32_t WebId;            // 124
-  int32_t WebParentId;      // 128
-  int32_t WebSortOrder;     // 132
-  int32_t DateAdded;        // 136: day number
-  int32_t TimeAdded;        // 140: seconds
-  int32_t DateChanged;      // 144
-  int32_t TimeChanged;      // 148
-  TStr<20> Image;           // 152
-  TStr<30> WebText[3];      // 173, 204, 235
-};
-#pragma pack(pop)
-static_assert(sizeof(TKindTreeRecord) == 266);
-static_assert(offsetof(TKindTreeRecord, Code) == 6);
-static_assert(offsetof(TKindTreeRecord, Description) == 22);
-static_assert(offsetof(TKindTreeRecord, OnWeb) == 123);
-static_assert(offsetof(TKindTreeRecord, WebId) == 124);
-static_assert(offsetof(TKindTreeRecord, DateChanged) == 144);
-static_assert(offsetof(TKindTreeRecord, Image) == 152);
-static_assert(offsetof(TKindTreeRecord, WebText) == 173);
-
-inline constexpr uint16_t kKindTreeRecordLength = 266;
-inline constexpr uint16_t kKindTreeOldRecordLength = 83;
-inline constexpr int kKindTreeKeyCount = 19;
-inline constexpr int kTreeCodeIndex = 1;
-inline constexpr int kTreeAllNodesIndex = 16;  // every node, code order
-inline constexpr int kTreeHierarchyIndex = 17;
-inline constexpr int kTreeDescriptionIndex = 18;
-inline constexpr int kTreeWebIdIndex = 19;
-inline constexpr size_t kTreeCodeWidth = 15;
-
-enum : uint8_t { tkNone = 0, tkStockKinds = 1, tkCategories = 2, tkAccountKinds = 3, tkPartnerKinds = 4 };
 
 // ---- The host files of the child correction ----------------------------------
 // What the correction needs of a host file: its control record (null inside

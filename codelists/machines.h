@@ -13,6 +13,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "records/codelists/machines.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -21,26 +22,6 @@ class TDbfFile;
 
 namespace orb::codelists {
 
-#pragma pack(push, 1)
-struct TMachineRecord {
-  uint8_t Link[4];     // 0
-  uint8_t Reserved;    // 4
-  TStr<4> CisStroj;    // 5: right-aligned digits, "0" last when empty
-  TStr<20> NazStroj;   // 10: blank-padded to 20
-  TStr<5> CisStred;    // 31: cost centre
-  TStr<4> CisVykon;    // 37: performance
-};
-#pragma pack(pop)
-static_assert(sizeof(TMachineRecord) == 42);
-static_assert(offsetof(TMachineRecord, CisStroj) == 5);
-static_assert(offsetof(TMachineRecord, NazStroj) == 10);
-static_assert(offsetof(TMachineRecord, CisStred) == 31);
-static_assert(offsetof(TMachineRecord, CisVykon) == 37);
-
-inline constexpr uint16_t kMachineRecordLength = 42;
-inline constexpr uint16_t kMachineAccessCommand = 435;
-inline constexpr uint8_t kMachineFileCode = 103;
-
 struct TMachineListState {
   recfile::PRecordFile File = nullptr;
   TMachineRecord Record{};  // the browse's and the form's record; the lookups' target
@@ -48,7 +29,6 @@ struct TMachineListState {
   int32_t MarkCount = 0;
 };
 TMachineListState& MachineList();
-
 
 void NormalizeMachineRecord(TMachineRecord& r);
 bool ConvertMachineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);

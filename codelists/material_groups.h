@@ -9,6 +9,7 @@
 
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "records/codelists/material_groups.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -16,21 +17,6 @@ class TDbfFile;
 }
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TMaterialGroupRecord {
-  uint8_t Link[4];     // 0
-  TStr<2> CisMaSku;    // 4: right-aligned digits
-  TStr<30> NazMaSku;   // 7: blank-padded to 30
-  TStr<6> SuAu;        // 38: the account, zeros added on the right to 6
-};
-#pragma pack(pop)
-static_assert(sizeof(TMaterialGroupRecord) == 45);
-static_assert(offsetof(TMaterialGroupRecord, NazMaSku) == 7);
-static_assert(offsetof(TMaterialGroupRecord, SuAu) == 38);
-
-inline constexpr uint16_t kMaterialGroupRecordLength = 45;
-inline constexpr uint16_t kMaterialGroupAccessCommand = 157;
 
 struct TMaterialGroupListState {
   recfile::PRecordFile File = nullptr;

@@ -63,11 +63,6 @@ constexpr TDbfFlag kDbfFlags[] = {
 
 }  // namespace
 
-uint8_t& MovementKindFlag(TMovementKindRecord& r, TMovementKindFlag flag) { return Bytes(r)[flag]; }
-uint8_t MovementKindFlag(const TMovementKindRecord& r, TMovementKindFlag flag) {
-  return reinterpret_cast<const uint8_t*>(&r)[flag];
-}
-
 TMovementKindListState& MovementKindList() {
   static TMovementKindListState s;
   return s;

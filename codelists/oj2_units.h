@@ -11,6 +11,7 @@
 #include "base/pstring.h"
 #include "codelists/cost_centres_lists.h"
 #include "recfile/record_file.h"
+#include "records/codelists/oj2_units.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -18,26 +19,6 @@ class TDbfFile;
 }
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TOj2Record {
-  uint8_t Link[4];   // 0
-  uint8_t Reserved;  // 4
-  TStr<6> CisOj2;    // 5: right-aligned, "0" last when empty
-  TStr<30> NazOj2;   // 12: blank-padded
-  TStr<5> CisStred;  // 43: cost centre
-  TStr<4> CisVykon;  // 49: performance
-};
-#pragma pack(pop)
-static_assert(sizeof(TOj2Record) == 54);
-static_assert(offsetof(TOj2Record, CisOj2) == 5);
-static_assert(offsetof(TOj2Record, NazOj2) == 12);
-static_assert(offsetof(TOj2Record, CisStred) == 43);
-static_assert(offsetof(TOj2Record, CisVykon) == 49);
-
-inline constexpr uint16_t kOj2RecordLength = 54;
-inline constexpr uint16_t kOj2AccessCommand = 438;
-inline constexpr uint8_t kOj2FileCode = 106;
 
 using TOj2ListState = TDimensionListState<TOj2Record>;
 TOj2ListState& Oj2List();

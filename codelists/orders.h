@@ -13,6 +13,7 @@
 #include "base/pstring.h"
 #include "codelists/cost_centres_lists.h"
 #include "recfile/record_file.h"
+#include "records/codelists/orders.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -20,29 +21,6 @@ class TDbfFile;
 }
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TOrderRecord {
-  uint8_t Link[4];     // 0
-  uint8_t Reserved;    // 4
-  TStr<4> CisZakaz;    // 5: right-aligned, "0" last when empty
-  TStr<20> NazZakaz;   // 10: blank-padded
-  TStr<5> CisStred;    // 31: cost centre
-  TStr<4> CisVykon;    // 37: performance
-  TStr<80> PopZakaz;   // 42: description, blank-padded
-};
-#pragma pack(pop)
-static_assert(sizeof(TOrderRecord) == 123);
-static_assert(offsetof(TOrderRecord, CisZakaz) == 5);
-static_assert(offsetof(TOrderRecord, NazZakaz) == 10);
-static_assert(offsetof(TOrderRecord, CisStred) == 31);
-static_assert(offsetof(TOrderRecord, CisVykon) == 37);
-static_assert(offsetof(TOrderRecord, PopZakaz) == 42);
-
-inline constexpr uint16_t kOrderRecordLength = 123;
-inline constexpr uint16_t kOrderAccessCommand = 437;
-inline constexpr uint8_t kOrderFileCode = 105;
-inline constexpr size_t kOrderDescriptionKeyLength = 45;
 
 using TOrderListState = TDimensionListState<TOrderRecord>;
 TOrderListState& OrderList();

@@ -13,6 +13,7 @@
 #include "base/real48.h"
 #include "codelists/cost_centres_lists.h"
 #include "recfile/record_file.h"
+#include "records/codelists/performances.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -20,24 +21,6 @@ class TDbfFile;
 }
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TPerformanceRecord {
-  uint8_t Link[4];    // 0
-  uint8_t Reserved;   // 4
-  TStr<4> CisVykon;   // 5: right-aligned (blanks when empty)
-  TStr<20> NazVykon;  // 10: blank-padded
-  TReal48 Koef;       // 31: the coefficient
-};
-#pragma pack(pop)
-static_assert(sizeof(TPerformanceRecord) == 37);
-static_assert(offsetof(TPerformanceRecord, CisVykon) == 5);
-static_assert(offsetof(TPerformanceRecord, NazVykon) == 10);
-static_assert(offsetof(TPerformanceRecord, Koef) == 31);
-
-inline constexpr uint16_t kPerformanceRecordLength = 37;
-inline constexpr uint16_t kPerformanceAccessCommand = 434;
-inline constexpr uint8_t kPerformanceFileCode = 100;
 
 using TPerformanceListState = TDimensionListState<TPerformanceRecord>;
 TPerformanceListState& PerformanceList();

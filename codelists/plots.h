@@ -13,6 +13,7 @@
 #include "base/pstring.h"
 #include "codelists/cost_centres_lists.h"
 #include "recfile/record_file.h"
+#include "records/codelists/plots.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -20,28 +21,6 @@ class TDbfFile;
 }
 
 namespace orb::codelists {
-
-inline constexpr int kPlotPerformanceSlots = 20;
-
-#pragma pack(push, 1)
-struct TPlotRecord {
-  uint8_t Link[4];                         // 0
-  uint8_t Reserved;                        // 4
-  TStr<5> CisPozem;                        // 5: right-aligned, "0" last when empty
-  TStr<20> NazPozem;                       // 11: blank-padded
-  TStr<5> CisStred;                        // 32: cost centre
-  TStr<4> Vykon[kPlotPerformanceSlots];    // 38 + 5 (i - 1): "   0" when empty
-};
-#pragma pack(pop)
-static_assert(sizeof(TPlotRecord) == 138);
-static_assert(offsetof(TPlotRecord, CisPozem) == 5);
-static_assert(offsetof(TPlotRecord, NazPozem) == 11);
-static_assert(offsetof(TPlotRecord, CisStred) == 32);
-static_assert(offsetof(TPlotRecord, Vykon) == 38);
-
-inline constexpr uint16_t kPlotRecordLength = 138;
-inline constexpr uint16_t kPlotAccessCommand = 436;
-inline constexpr uint8_t kPlotFileCode = 104;
 
 struct TPlotListState : TDimensionListState<TPlotRecord> {
   // The names of the plot's performances 1 .. 20 (20 characters each).

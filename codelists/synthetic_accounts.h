@@ -12,6 +12,7 @@
 
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "records/codelists/synthetic_accounts.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -19,22 +20,6 @@ class TDbfFile;
 }
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TSyntheticAccountRecord {
-  uint8_t Link[4];       // 0
-  uint8_t Reserved;      // 4
-  TStr<6> Code;          // 5: left-aligned, blank-padded to 6
-  TStr<60> Name;         // 12: blank-padded to 60
-  uint8_t Reserved2[10]; // 73
-};
-#pragma pack(pop)
-static_assert(sizeof(TSyntheticAccountRecord) == 83);
-static_assert(offsetof(TSyntheticAccountRecord, Code) == 5);
-static_assert(offsetof(TSyntheticAccountRecord, Name) == 12);
-static_assert(offsetof(TSyntheticAccountRecord, Reserved2) == 73);
-
-inline constexpr uint16_t kSyntheticRecordLength = 83;
 
 struct TSyntheticListState {
   recfile::PRecordFile File = nullptr;

@@ -9,6 +9,7 @@
 
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "records/codelists/units.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -16,22 +17,6 @@ class TDbfFile;
 }
 
 namespace orb::codelists {
-
-#pragma pack(push, 1)
-struct TUnitRecord {
-  uint8_t Link[4];      // 0
-  TStr<2> CisMerJed;    // 4: right-aligned digits
-  TStr<10> NazMerJed;   // 7: blank-padded to 10
-  TStr<3> ICisMerJed;   // 18: Intrastat unit code
-};
-#pragma pack(pop)
-static_assert(sizeof(TUnitRecord) == 22);
-static_assert(offsetof(TUnitRecord, NazMerJed) == 7);
-static_assert(offsetof(TUnitRecord, ICisMerJed) == 18);
-
-inline constexpr uint16_t kUnitRecordLength = 22;
-inline constexpr uint16_t kUnitAccessCommand = 158;
-inline constexpr uint8_t kUnitFileCode = 38;
 
 struct TUnitListState {
   recfile::PRecordFile File = nullptr;

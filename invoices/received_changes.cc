@@ -6,7 +6,7 @@
 #include "invoices/received_invoice_payment.h"
 #include "invoices/received_marks.h"
 #include "ledger/micro_saldo_browse.h"
-#include "partners/suppliers.h"
+#include "records/partners/suppliers.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"

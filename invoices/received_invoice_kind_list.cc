@@ -9,7 +9,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
 #include "codelists/cost_centres_lists.h"
-#include "codelists/currencies.h"
+#include "records/codelists/currencies.h"
 #include "codelists/dimension_texts.h"
 #include "invoices/received_invoice_form.h"
 #include "invoices/invoice_arithmetic.h"

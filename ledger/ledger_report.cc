@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "codelists/account_set_expr.h"
-#include "codelists/chart_of_accounts.h"
+#include "records/codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
 #include "ledger/account_cards.h"
 #include "ledger/ledger_dbf.h"

@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "codelists/account_kinds.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/dimension_texts.h"
+#include "records/codelists/chart_of_accounts.h"
+#include "records/codelists/dimension_texts.h"
 #include "codelists/synthetic_accounts.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_report.h"

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/account_kinds.h"
-#include "codelists/chart_of_accounts.h"
+#include "records/codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
 #include "exchange/dbf_exchange.h"
 #include "ledger/ledger_dbf.h"

@@ -12,30 +12,11 @@
 
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "partners/list_state.h"
+#include "records/partners/list_state.h"
 #include "recfile/record_file.h"
+#include "records/partners/packaging.h"
 
 namespace orb::partners {
-
-#pragma pack(push, 1)
-struct TPackagingRecord {
-  uint8_t Link[4];    // 0
-  TStr<6> CisCenik;   // 4: price-list item, "0" for a stock item's row
-  TReal48 Mnozstvi;   // 11: quantity in one package
-  TStr<30> NazObalu;  // 17
-  TStr<15> Sklad;     // 48: store, right-aligned in 5
-  TStr<15> SklPol;    // 64: stock item
-};
-#pragma pack(pop)
-static_assert(sizeof(TPackagingRecord) == 80);
-static_assert(offsetof(TPackagingRecord, Mnozstvi) == 11);
-static_assert(offsetof(TPackagingRecord, NazObalu) == 17);
-static_assert(offsetof(TPackagingRecord, Sklad) == 48);
-static_assert(offsetof(TPackagingRecord, SklPol) == 64);
-
-inline constexpr uint16_t kPackagingRecordLength = 80;
-inline constexpr uint16_t kPackagingAccessCommand = 420;
-inline constexpr int kMaxPackagingRows = 25;
 
 struct TPackagingRow {
   int32_t Slot = 0;

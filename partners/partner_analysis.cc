@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
-#include "partners/list_state.h"
+#include "records/partners/list_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file.h"

@@ -11,8 +11,9 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "partners/list_state.h"
+#include "records/partners/list_state.h"
 #include "recfile/record_file.h"
+#include "records/partners/small_lists.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::exchange {
@@ -20,38 +21,6 @@ class TDbfFile;
 }
 
 namespace orb::partners {
-
-#pragma pack(push, 1)
-struct TWorkerRecord {
-  uint8_t Link[4];   // 0
-  uint8_t Reserved;  // 4
-  TStr<6> Cislo;     // 5: right-aligned
-  TStr<20> Nazev;    // 12: "Příjmení , jméno, titul"
-};
-struct TPostalCodeRecord {
-  uint8_t Link[4];  // 0
-  TStr<5> Psc;      // 4: five digits, leading zeros
-  TStr<30> Obec;    // 10
-};
-struct TPlantRecord {
-  uint8_t Link[4];  // 0
-  TStr<2> Cislo;    // 4: right-aligned, "0" when empty
-  TStr<30> Nazev;   // 7
-};
-#pragma pack(pop)
-static_assert(sizeof(TWorkerRecord) == 33);
-static_assert(offsetof(TWorkerRecord, Cislo) == 5);
-static_assert(offsetof(TWorkerRecord, Nazev) == 12);
-static_assert(sizeof(TPostalCodeRecord) == 41);
-static_assert(offsetof(TPostalCodeRecord, Obec) == 10);
-static_assert(sizeof(TPlantRecord) == 38);
-static_assert(offsetof(TPlantRecord, Nazev) == 7);
-
-inline constexpr uint8_t kWorkerFileCode = 96;
-inline constexpr uint8_t kPlantFileCode = 102;
-inline constexpr uint16_t kWorkerAccessCommand = 439;
-inline constexpr uint16_t kPostalCodeAccessCommand = 413;
-inline constexpr uint16_t kPlantAccessCommand = 432;
 
 TListState<TWorkerRecord>& WorkerList();
 TListState<TPostalCodeRecord>& PostalCodeList();

@@ -8,26 +8,13 @@
 
 #include "partners/suppliers.h"
 #include "print/report_gen.h"
+#include "records/partners/supplier_columns.h"
 
 namespace orb::partners {
 
 inline constexpr int kSupplierColumnCount = 26;
 inline constexpr uint16_t kSupplierReportCommand = 411;
 inline constexpr uint8_t kSupplierReportSource = 2;
-inline constexpr uint16_t kSupplierGroupRecordSize = 121;
-
-// The group record of a column slot: three counters (the count column shows
-// and raises the second), the group's key and its sort key.
-#pragma pack(push, 1)
-struct TSupplierGroupRecord {
-  int32_t First;
-  int32_t Second;
-  int32_t Third;
-  TStr<35> Key;
-  TStr<68> SortKey;
-};
-#pragma pack(pop)
-static_assert(sizeof(TSupplierGroupRecord) <= kSupplierGroupRecordSize);
 
 // The catalogue's work area for one run of the generator: the column map
 // and the lower and upper bounds of the conditions, each in the field the

@@ -55,7 +55,7 @@
 #include "recfile/record_file.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/demo_unit.h"
-#include "codelists/global_register.h"
+#include "records/codelists/global_register.h"
 #include "invoices/document_vat_services.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice_form.h"

@@ -13,11 +13,11 @@
 #include <map>
 
 #include "codelists/account_services.h"
-#include "codelists/account_sets.h"
+#include "records/codelists/account_sets.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/machines.h"
 #include "codelists/orders.h"
-#include "codelists/synthetic_accounts.h"
+#include "records/codelists/synthetic_accounts.h"
 #include "ledger/accounting_documents_init.h"
 #include "ledger/document_editor.h"
 #include "ledger/document_lines.h"

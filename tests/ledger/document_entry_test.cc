@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "codelists/account_services.h"
-#include "codelists/account_sets.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/synthetic_accounts.h"
+#include "records/codelists/account_sets.h"
+#include "records/codelists/chart_of_accounts.h"
+#include "records/codelists/synthetic_accounts.h"
 #include "ledger/accounting_documents_init.h"
 #include "ledger/document_checks.h"
 #include "shell/main/command_files.h"

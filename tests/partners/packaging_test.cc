@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "partners/packaging.h"
-#include "partners/price_corrections.h"
+#include "records/partners/price_corrections.h"
 #include "partners/price_list.h"
 #include "partners_fixture.h"
 #include "platform/keys.h"

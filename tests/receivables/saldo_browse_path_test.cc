@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "codelists/chart_of_accounts.h"
-#include "codelists/synthetic_accounts.h"
+#include "records/codelists/synthetic_accounts.h"
 #include "platform/keys.h"
 #include "receivables/receivables_init.h"
 #include "receivables/saldo_browse.h"
