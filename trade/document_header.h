@@ -12,13 +12,6 @@
 
 namespace orb::trade {
 
-static_assert(kTradeDocumentHeaderLength == invoices::kTradeDocumentHeaderLength);
-
-// The header over the image the invoice arithmetic works on (same bytes).
-inline TTradeDocumentHeader& HeaderOf(invoices::TTradeDocumentHeaderImage& image) {
-  return *reinterpret_cast<TTradeDocumentHeader*>(image.data());
-}
-
 // The document kind, derived from the module code of the current command.
 enum TTradeDocumentKind : uint8_t {
   dkFaktura = 0,

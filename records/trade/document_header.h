@@ -2,6 +2,7 @@
 // received and issued orders, delivery notes, cash sales, offers, costing):
 // one 1307-byte layout in the header file of each kind.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -342,5 +343,14 @@ inline constexpr int kLineRecordLength = 517;
 
 inline uint8_t* HeaderBytes(TTradeDocumentHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
 inline const uint8_t* HeaderBytes(const TTradeDocumentHeader& h) { return reinterpret_cast<const uint8_t*>(&h); }
+
+// A header as the bytes of its record, and the header over such bytes.
+using TTradeDocumentHeaderImage = std::array<uint8_t, kTradeDocumentHeaderLength>;
+inline TTradeDocumentHeader& HeaderOf(uint8_t* image) { return *reinterpret_cast<TTradeDocumentHeader*>(image); }
+inline const TTradeDocumentHeader& HeaderOf(const uint8_t* image) {
+  return *reinterpret_cast<const TTradeDocumentHeader*>(image);
+}
+inline TTradeDocumentHeader& HeaderOf(TTradeDocumentHeaderImage& image) { return HeaderOf(image.data()); }
+inline const TTradeDocumentHeader& HeaderOf(const TTradeDocumentHeaderImage& image) { return HeaderOf(image.data()); }
 
 }  // namespace orb::trade
