@@ -295,16 +295,16 @@ bool MatchIssuedInvoice(TBankPaymentItem& item) {
   TIssuedInvoiceImage first{};
   s.ForEachWithVariableSymbol(prefix, [&](const TIssuedInvoiceImage& image) {
     TIssuedInvoiceImage copy = image;
-    if (!SameSymbol(invoices::TTradeDocumentHeaderView(copy).VARSYMB().view(), prefix)) return;
+    if (!SameSymbol(trade::HeaderOf(copy).VARSYMB.view(), prefix)) return;
     if (count++ == 0) first = image;
   });
   if (count != 1 || !WithinPaymentTolerance(s.Remaining(first), item.Amount)) return false;
-  invoices::TTradeDocumentHeaderView h(first);
+  trade::TTradeDocumentHeader& h = trade::HeaderOf(first);
   item.Kind = 2;
-  item.InvoiceNumber = h.CISLOFA().str();
-  item.VariableSymbol = h.VARSYMB().str();
-  item.Account = h.SUAUODBE().str();
-  item.Text = Cut(h.NAZODBE1().view(), 20);
+  item.InvoiceNumber = h.CISLOFA.str();
+  item.VariableSymbol = h.VARSYMB.str();
+  item.Account = h.SUAUODBE.str();
+  item.Text = Cut(h.NAZODBE1.view(), 20);
   return true;
 }
 

@@ -100,13 +100,13 @@ bool RunArchiver(std::string_view title, std::string_view switches, const std::v
 
 TPaymentRecord PaymentOfInvoice(const TIssuedInvoiceImage& image) {
   TIssuedInvoiceImage copy = image;
-  invoices::TTradeDocumentHeaderView f(copy);
+  trade::TTradeDocumentHeader& f = trade::HeaderOf(copy);
   TPaymentRecord r{};
-  r.CISLOFA = f.CISLOFA().view();
-  r.VARSYMB = f.VARSYMB().view();
-  r.FAKTKCS = double(f.FAKTUKCS());
-  r.UHRADKCS = double(f.UHRADKCS());
-  r.DATUHRAD = f.DATUHRAD().Get();
+  r.CISLOFA = f.CISLOFA.view();
+  r.VARSYMB = f.VARSYMB.view();
+  r.FAKTKCS = double(f.FAKTUKCS);
+  r.UHRADKCS = double(f.UHRADKCS);
+  r.DATUHRAD = f.DATUHRAD;
   return r;
 }
 
@@ -277,9 +277,9 @@ void ImportInvoicePayments() {
         int32_t record = 0;
         if (!IssuedInvoiceServices().Find(local.CISLOFA.view(), old, record)) return;
         TIssuedInvoiceImage now = old;
-        invoices::TTradeDocumentHeaderView f(now);
-        f.UHRADKCS() = double(sent.UHRADKCS);
-        f.DATUHRAD() = sent.DATUHRAD.Get();
+        trade::TTradeDocumentHeader& f = trade::HeaderOf(now);
+        f.UHRADKCS = double(sent.UHRADKCS);
+        f.DATUHRAD = sent.DATUHRAD.Get();
         if (IssuedInvoiceServices().Update(old, now, record)) ++changed;
       } else {
         TPaymentRecord other = local;

@@ -70,24 +70,24 @@ void FillReceived(const invoices::TReceivedInvoiceHeader& h, uint8_t mode, TBank
 
 void FillIssued(const TIssuedInvoiceImage& image, uint8_t mode, TBankPaymentItem& i) {
   TIssuedInvoiceImage copy = image;
-  invoices::TTradeDocumentHeaderView h(copy);
+  trade::TTradeDocumentHeader& h = trade::HeaderOf(copy);
   i = TBankPaymentItem{};
   i.Kind = 2;
   i.Side = 0;
-  i.InvoiceNumber = h.CISLOFA().str();
-  i.VariableSymbol = h.VARSYMB().str();
-  i.Account = h.SUAUODBE().str();
-  i.PartnerIco = h.ICOODBER().str();
-  i.Text = Cut(h.NAZODBE1().view(), 20);
-  i.SecondText = mode == 1 ? i.Text : h.TEXTFAKT().str();
+  i.InvoiceNumber = h.CISLOFA.str();
+  i.VariableSymbol = h.VARSYMB.str();
+  i.Account = h.SUAUODBE.str();
+  i.PartnerIco = h.ICOODBER.str();
+  i.Text = Cut(h.NAZODBE1.view(), 20);
+  i.SecondText = mode == 1 ? i.Text : h.TEXTFAKT.str();
   const double unpaid = RoundedAmount(IssuedInvoiceServices().Remaining(image));
   i.Amount = unpaid;
-  const double rate = double(h.KURZ());
+  const double rate = double(h.KURZ);
   i.Rate1 = rate;
   i.Rate2 = rate;
   if (!common::IsZeroReal(rate)) i.InvoiceForeign = RoundedAmount(unpaid / rate);
   i.SecondAmount = i.InvoiceForeign;
-  i.InvoiceCurrency = h.KODMENY().str();
+  i.InvoiceCurrency = h.KODMENY.str();
   NormalizePaymentItem(i);
 }
 

@@ -238,10 +238,10 @@ TLineInvoice InvoiceOfLine(const TBankDocumentLine& l) {
   } else if (l.DRUHUHRADY == 2) {
     TIssuedInvoiceImage image{};
     if (!IssuedInvoiceServices().Find(l.FAKTURA.view(), image, record)) return v;
-    invoices::TTradeDocumentHeaderView f(image);
+    trade::TTradeDocumentHeader& f = trade::HeaderOf(image);
     v.found = true;
-    v.total = f.FAKTUKCS(), v.paid = f.UHRADKCS(), v.rate = f.KURZ(), v.text = f.TEXTFAKT().str();
-    v.ico = f.ICOODBER().str(), v.due = f.DENSPLAT().Get();
+    v.total = f.FAKTUKCS, v.paid = f.UHRADKCS, v.rate = f.KURZ, v.text = f.TEXTFAKT.str();
+    v.ico = f.ICOODBER.str(), v.due = f.DENSPLAT;
   }
   return v;
 }

@@ -250,13 +250,13 @@ bool ApplyIssuedInvoicePayment(TPaymentMode mode, std::string_view number, const
   int32_t record = 0;
   if (!s.Find(number, stored, record)) return false;
   TIssuedInvoiceImage image = stored;
-  invoices::TTradeDocumentHeaderView h(image);
+  trade::TTradeDocumentHeader& h = trade::HeaderOf(image);
   const double amount = LinePaymentAmount(line);
-  double paid = double(h.UHRADKCS()) + (mode == pmApply ? amount : -amount);
+  double paid = double(h.UHRADKCS) + (mode == pmApply ? amount : -amount);
   common::RoundToHundredths(paid);
-  h.UHRADKCS() = paid;
-  if (mode == pmApply) h.DATUHRAD() = line.DATUHRADY.Get();
-  else if (common::IsZeroAmount(paid)) h.DATUHRAD() = 0;
+  h.UHRADKCS = paid;
+  if (mode == pmApply) h.DATUHRAD = line.DATUHRADY.Get();
+  else if (common::IsZeroAmount(paid)) h.DATUHRAD = 0;
   return s.Update(stored, image, record);
 }
 

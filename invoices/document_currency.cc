@@ -15,8 +15,8 @@
 namespace orb::invoices {
 
 void SwapDocumentHeaderCurrencyAmounts(TOpenTradeDocument& doc) {
-  TTradeDocumentHeaderView h = doc.H();
-  for (const THeaderCurrencyPair& p : kHeaderCurrencyPairs) std::swap((h.*p.amount)(), (h.*p.parallel)());
+  trade::TTradeDocumentHeader& h = doc.H();
+  for (const THeaderCurrencyPair& p : kHeaderCurrencyPairs) std::swap((h.*p.amount), (h.*p.parallel));
 }
 
 void SwapDocumentLineCurrencyAmounts(TDocumentLine& line) {
@@ -26,10 +26,10 @@ void SwapDocumentLineCurrencyAmounts(TDocumentLine& line) {
 namespace {
 
 void ConvertDocument(TOpenTradeDocument& doc, bool toAccounting) {
-  TTradeDocumentHeaderView h = doc.H();
-  double rate = h.KURZ().ToDouble();
+  trade::TTradeDocumentHeader& h = doc.H();
+  double rate = h.KURZ.ToDouble();
   if (common::IsZeroReal(rate) || common::RealsEqual(rate, 1) || !doc.LinesAllocated) return;
-  bool exchange = h.VYPOCET_CM() != 0;
+  bool exchange = h.VYPOCET_CM != 0;
   if (exchange) SwapDocumentHeaderCurrencyAmounts(doc);
   for (TDocumentLine& l : doc.Lines) {
     if (l.KCS.IsZero()) continue;
@@ -47,39 +47,39 @@ THook<uint8_t(int)> NewDocumentPaymentFormHook{[](int) { return uint8_t(0); }};
 
 void InitNewDocumentHeader(TOpenTradeDocument& doc, int kind) {
   doc.Header.fill(0);
-  TTradeDocumentHeaderView h = doc.H();
+  trade::TTradeDocumentHeader& h = doc.H();
   const shell::TInstallationRecord& r = shell::InstallationRecord();
   std::string method = shell::GlobalText("VystaveneFaktury", "MetodaVypoctuFaktury_CM");
-  h.VYPOCET_CM() = method.empty() || shell::GlobalSwitch("VystaveneFaktury", "MetodaVypoctuFaktury_CM") ? 1 : 0;
-  h.DATVZNIKU() = common::TodayDate();
-  h.CASVZNIKU() = common::CurrentTime();
-  h.CISLODBE() = "0";
-  h.DICODBER() = "0";
-  h.ICOODBER() = "0";
-  h.STRED() = "0";
+  h.VYPOCET_CM = method.empty() || shell::GlobalSwitch("VystaveneFaktury", "MetodaVypoctuFaktury_CM") ? 1 : 0;
+  h.DATVZNIKU = common::TodayDate();
+  h.CASVZNIKU = common::CurrentTime();
+  h.CISLODBE = "0";
+  h.DICODBER = "0";
+  h.ICOODBER = "0";
+  h.STRED = "0";
   std::string period = common::PeriodSettings.ucetniObdobi;
-  h.OBDOBI() = period;
-  h.ROK() = uint16_t(std::atoi(common::PeriodYearText(period).c_str()));
+  h.OBDOBI = period;
+  h.ROK = uint16_t(std::atoi(common::PeriodYearText(period).c_str()));
   common::TDayNumber today = common::WorkingDate();
-  h.DENODESL() = today;
-  h.DENPOVIN() = today;
-  h.DENSPLAT() = common::IncDate(today, int16_t(r.PocetDniSplatnostiFakt), 0, 0);
-  h.ZPUSDOPR() = r.ZpusobDopr.view();
-  h.JEDVYSKL() = r.JednotkaVyskl.view();
-  h.VYSTAVIL() = r.Vystavil.view();
-  h.DRUHDODA() = r.DruhDoda.view();
-  h.DUVODZKR() = r.DuvodZkrSplat.view();
-  h.KONSTSYM() = r.KonstSymb.view();
-  h.FORMAUHR() = NewDocumentPaymentFormHook(kind);
-  h.PLATPODM() = r.InsPlatebPodm;
-  h.PENALEPR() = r.PenaltyRatePerDay;
-  if (!common::TrimText(r.ZavStred.view()).empty()) h.STRED() = r.ZavStred.view();
+  h.DENODESL = today;
+  h.DENPOVIN = today;
+  h.DENSPLAT = common::IncDate(today, int16_t(r.PocetDniSplatnostiFakt), 0, 0);
+  h.ZPUSDOPR = r.ZpusobDopr.view();
+  h.JEDVYSKL = r.JednotkaVyskl.view();
+  h.VYSTAVIL = r.Vystavil.view();
+  h.DRUHDODA = r.DruhDoda.view();
+  h.DUVODZKR = r.DuvodZkrSplat.view();
+  h.KONSTSYM = r.KonstSymb.view();
+  h.FORMAUHR = NewDocumentPaymentFormHook(kind);
+  h.PLATPODM = r.InsPlatebPodm;
+  h.PENALEPR = r.PenaltyRatePerDay;
+  if (!common::TrimText(r.ZavStred.view()).empty()) h.STRED = r.ZavStred.view();
   std::string account = common::TrimText(r.UcetDoda.view());
   account.resize(16, ' ');
-  h.UCTBANKY() = account;
+  h.UCTBANKY = account;
   std::string bank(r.KodBanky.view());
   bank.resize(4, ' ');
-  h.KODBANKY() = bank;
+  h.KODBANKY = bank;
   TradeDocumentStoreHooks().NormalizeHeader(doc.Header);
 }
 
@@ -111,9 +111,9 @@ double ComputeMarginPercent(double price, double cost) {
 }
 
 std::string CustomerShortLabel(TOpenTradeDocument& doc) {
-  TTradeDocumentHeaderView h = doc.H();
-  std::string address = common::TrimText(h.ADRESA2().view());
-  std::string name(h.NAZODBE1().view());
+  trade::TTradeDocumentHeader& h = doc.H();
+  std::string address = common::TrimText(h.ADRESA2.view());
+  std::string name(h.NAZODBE1.view());
   if (address.empty()) return name.substr(0, 25);
   size_t start = name.find_first_not_of(' ');
   std::string word;

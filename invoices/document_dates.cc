@@ -81,9 +81,9 @@ bool CheckDocumentDates(std::string_view period, common::TDayNumber issueDate, c
   return DocumentDatesQuestionHook(q.heading, q.question);
 }
 
-bool AskTaxableSupplyDate(TTradeDocumentHeaderView header) {
-  int32_t printed = header.DATUSKUT2().Get();
-  int32_t forVat = header.DENPOVIN().Get();
+bool AskTaxableSupplyDate(trade::TTradeDocumentHeader& header) {
+  int32_t printed = header.DATUSKUT2;
+  int32_t forVat = header.DENPOVIN;
   ui::TButtonBar bar;
   ui::ButtonsOkSettingsBack(bar);
   const std::string picture = common::LongDatePicture();
@@ -93,23 +93,23 @@ bool AskTaxableSupplyDate(TTradeDocumentHeaderView header) {
     ui::SetFieldProtection(s, 1, true);
     // The header is normalised after each edit and the form drawn anew.
     s.postEdit = [&](ui::TEntryScreen& sc) {
-      header.DATUSKUT2() = printed;
-      TradeDocumentStoreHooks().NormalizeHeader(*reinterpret_cast<TTradeDocumentHeaderImage*>(header.data()));
-      printed = header.DATUSKUT2().Get();
-      forVat = header.DENPOVIN().Get();
+      header.DATUSKUT2 = printed;
+      TradeDocumentStoreHooks().NormalizeHeader(*reinterpret_cast<TTradeDocumentHeaderImage*>(trade::HeaderBytes(header)));
+      printed = header.DATUSKUT2;
+      forVat = header.DENPOVIN;
       ui::RedrawField(sc, 0);
       ui::RedrawField(sc, 1);
     };
     column = 3;
     row = 5;
   };
-  const int32_t before = header.DATUSKUT2().Get();
+  const int32_t before = header.DATUSKUT2;
   // The cursor starts on the printed DUZP, the one date that can change.
   const int16_t savedStart = ui::DialogState().DialogStartField;
   ui::DialogState().DialogStartField = 0;
   const bool accepted = ui::RunDialog(nullptr, setup, bar, 58, 8, "Datum uskutečnění - DUZP"_kam);
   ui::DialogState().DialogStartField = savedStart;
-  header.DATUSKUT2() = accepted ? printed : before;
+  header.DATUSKUT2 = accepted ? printed : before;
   return accepted;
 }
 

@@ -27,13 +27,13 @@ std::string Padded(std::string text, size_t width) {
 }
 
 // The reminder, penalty and mikrosaldo payment state of a header.
-void ClearPaymentState(TTradeDocumentHeaderView h) {
-  h.DATUPOMI() = 0;
-  h.DENPENAL() = 0;
-  h.CISPENFA() = "";
-  h.PENFACIS() = "";
-  h.SUMPREDPIS() = 0.0;
-  h.SUM_UHRADA() = 0.0;
+void ClearPaymentState(trade::TTradeDocumentHeader& h) {
+  h.DATUPOMI = 0;
+  h.DENPENAL = 0;
+  h.CISPENFA = "";
+  h.PENFACIS = "";
+  h.SUMPREDPIS = 0.0;
+  h.SUM_UHRADA = 0.0;
 }
 
 }  // namespace
@@ -71,14 +71,14 @@ void NegateDocumentLines(TOpenTradeDocument& doc) {
 }
 
 void GetVatLineAccount(TOpenTradeDocument& doc, int kind, std::string& account, double& amount) {
-  TTradeDocumentHeaderView h = doc.H();
-  if (h.VYVOZ()) return;
-  if (kind == 0 && !common::IsZeroAmount(h.DPH_05PR().ToDouble())) {
+  trade::TTradeDocumentHeader& h = doc.H();
+  if (h.VYVOZ) return;
+  if (kind == 0 && !common::IsZeroAmount(h.DPH_05PR.ToDouble())) {
     account = CurrentVatSetting().OutputReduced;
-    amount = h.DPH_05PR().ToDouble();
-  } else if (kind == 1 && !common::IsZeroAmount(h.DPH_23PR().ToDouble())) {
+    amount = h.DPH_05PR.ToDouble();
+  } else if (kind == 1 && !common::IsZeroAmount(h.DPH_23PR.ToDouble())) {
     account = CurrentVatSetting().OutputBasic;
-    amount = h.DPH_23PR().ToDouble();
+    amount = h.DPH_23PR.ToDouble();
   }
 }
 
@@ -96,13 +96,13 @@ void AddRoundingLine(TOpenTradeDocument& doc, TDocumentLine& work) {
   work = TDocumentLine{};
   const TRoundingLineSettings& s = RoundingLineSettings();
   work.SUAU = s.SuAuZaokrVynosy;
-  work.KCS = doc.H().ZAOKROUH();
+  work.KCS = doc.H().ROZDILFAKT;
   work.VYKON = s.VykonZaokr;
   work.ZAVSTRED = s.StredZaokr;
   work.FAKTMNOZ = 1.0;
   work.MNOZSTVI = 1.0;
   work.JEDNOTKA = "x";
-  work.UPRJCENA = doc.H().ZAOKROUH();
+  work.UPRJCENA = doc.H().ROZDILFAKT;
   work.TEXRADKU = std::string("Zaokrouhlení"_kam) + std::string(7, ' ');
   DocumentLineHooks().Normalize(work);
 }
@@ -126,18 +126,18 @@ bool ReverseOneDocument(TOpenTradeDocument& doc, const TTradeDocumentHeaderImage
   TTradeDocumentStoreHooks& store = TradeDocumentStoreHooks();
   TTradeDocumentHeaderImage sourceCopy = sourceImage;
   TTradeDocumentHeaderImage prepared = preparedImage;
-  TTradeDocumentHeaderView p(prepared);
-  std::string reversalNumber = common::TrimText(p.CISLOFA().view());
+  trade::TTradeDocumentHeader& p = trade::HeaderOf(prepared);
+  std::string reversalNumber = common::TrimText(p.CISLOFA.view());
   common::TDayNumber today = common::WorkingDate();
 
   // The source counts as reversed (and, without the mikrosaldo, settled).
   doc.Header = sourceCopy;
-  TTradeDocumentHeaderView h = doc.H();
-  std::string sourceNumber(h.CISLOFA().view());
-  h.TEXTFAKT() = Padded("Storno+" + reversalNumber, 20);
+  trade::TTradeDocumentHeader& h = doc.H();
+  std::string sourceNumber(h.CISLOFA.view());
+  h.TEXTFAKT = Padded("Storno+" + reversalNumber, 20);
   if (!common::InsMSaldoHook()) {
-    h.UHRADKCS() = h.UHRADKCS().ToDouble() + h.FAKTUKCS().ToDouble();
-    h.DATUHRAD() = today;
+    h.UHRADKCS = h.UHRADKCS.ToDouble() + h.FAKTUKCS.ToDouble();
+    h.DATUHRAD = today;
   }
   store.NormalizeHeader(doc.Header);
   if (!store.UpdateHeader(doc.Header)) return false;
@@ -147,42 +147,42 @@ bool ReverseOneDocument(TOpenTradeDocument& doc, const TTradeDocumentHeaderImage
   NegateDocumentLines(doc);
 
   doc.Header = sourceCopy;
-  for (THeaderAmount a : {&TTradeDocumentHeaderView::FAKTUKCS, &TTradeDocumentHeaderView::ZAKL05PR,
-                          &TTradeDocumentHeaderView::ZAKL23PR, &TTradeDocumentHeaderView::ZAOKROUH,
-                          &TTradeDocumentHeaderView::SUMATRZEB, &TTradeDocumentHeaderView::ZAKL00PR,
-                          &TTradeDocumentHeaderView::DPH_05PR, &TTradeDocumentHeaderView::DPH_23PR})
-    NegateUnlessZero((h.*a)());
-  h.TEXTFAKT() = Padded("Storno-" + common::TrimText(sourceNumber), 20);
-  h.STORNOFA() = sourceNumber;
-  h.CISLOFA() = p.CISLOFA();
-  h.VARSYMB() = p.CISLOFA();
-  h.DOKLA143() = p.DOKLA143();
-  h.UHRADKCS() = h.FAKTUKCS();
-  h.DATUHRAD() = today;
-  h.DENODESL() = today;
+  for (THeaderAmount a : {&trade::TTradeDocumentHeader::FAKTUKCS, &trade::TTradeDocumentHeader::ZAKL05PR,
+                          &trade::TTradeDocumentHeader::ZAKL23PR, &trade::TTradeDocumentHeader::ROZDILFAKT,
+                          &trade::TTradeDocumentHeader::SUMATRZEB, &trade::TTradeDocumentHeader::ZAKL00PR,
+                          &trade::TTradeDocumentHeader::DPH_05PR, &trade::TTradeDocumentHeader::DPH_23PR})
+    NegateUnlessZero(h.*a);
+  h.TEXTFAKT = Padded("Storno-" + common::TrimText(sourceNumber), 20);
+  h.STORNOFA = sourceNumber;
+  h.CISLOFA = p.CISLOFA;
+  h.VARSYMB = p.CISLOFA;
+  h.DOKLA143 = p.DOKLA143;
+  h.UHRADKCS = h.FAKTUKCS;
+  h.DATUHRAD = today;
+  h.DENODESL = today;
 
   // The reversal is taxed at the source's rates: when the rates of the
   // working date differ, the DUZP stays and the printed DUZP is today.
-  int32_t sourceDuzp = h.DENPOVIN().Get();
+  int32_t sourceDuzp = h.DENPOVIN;
   SelectVatRatesForDate(sourceDuzp);
   double reduced = CurrentVatSetting().ReducedRate, basic = CurrentVatSetting().BasicRate;
   SelectVatRatesForDate(today);
   bool sameRates = int(reduced) == int(CurrentVatSetting().ReducedRate) && int(basic) == int(CurrentVatSetting().BasicRate);
   if (sameRates) {
-    h.DENPOVIN() = today;
-    h.DATUSKUT2() = 0;
+    h.DENPOVIN = today;
+    h.DATUSKUT2 = 0;
   } else {
-    h.DATUSKUT2() = today;
+    h.DATUSKUT2 = today;
   }
-  h.DENSPLAT() = today;
-  h.OBDOBI() = common::PeriodSettings.ucetniObdobi;
+  h.DENSPLAT = today;
+  h.OBDOBI = common::PeriodSettings.ucetniObdobi;
   ClearPaymentState(h);
 
   store.NormalizeHeader(doc.Header);
   store.UpdateCustomerAccount(doc.Header);
   if (!store.StoreNew(doc)) return false;
-  if (common::InsMSaldoHook() && !common::TrimText(h.STORNOFA().view()).empty())
-    store.RefreshInvoiceBalance(h.STORNOFA().view(), h.SUAUODBE().view());
+  if (common::InsMSaldoHook() && !common::TrimText(h.STORNOFA.view()).empty())
+    store.RefreshInvoiceBalance(h.STORNOFA.view(), h.SUAUODBE.view());
   return true;
 }
 

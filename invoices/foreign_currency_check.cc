@@ -59,18 +59,18 @@ struct TMethodResult {
 TMethodResult ComputeByMethod(TOpenTradeDocument& doc, const TOpenTradeDocument& generated, int method) {
   TInvoiceArithmeticSettings& s = InvoiceArithmeticSettings();
   doc = generated;
-  doc.H().VYPOCET_CM() = 0;
+  doc.H().VYPOCET_CM = 0;
   doc.NewCurrencyComputation = false;
   s.InsNovyVypocetCiziMeny = false;
   TMethodResult r;
   if (method == 3) {
-    doc.H().VYPOCET_CM() = 1;
+    doc.H().VYPOCET_CM = 1;
     RecalculateDocumentVat(doc);
     ConvertDocumentToAccountingCurrency(doc);
     r.headerLines = InvoiceHeaderLineDifference(doc);
-    r.rounding = doc.H().ZAOKROUH().ToDouble();
-    r.accounting = doc.H().FAKTUKCS().ToDouble();
-    r.document = doc.H().CM_FAKTUKCS().ToDouble();
+    r.rounding = doc.H().ROZDILFAKT.ToDouble();
+    r.accounting = doc.H().FAKTUKCS.ToDouble();
+    r.document = doc.H().CMCELKCAST.ToDouble();
   } else {
     s.InsNovyVypocetCiziMeny = method == 2;
     RecalculateDocumentVat(doc);
@@ -78,14 +78,14 @@ TMethodResult ComputeByMethod(TOpenTradeDocument& doc, const TOpenTradeDocument&
     doc.NewCurrencyComputation = method == 2;
     RecalculateDocumentVat(doc);
     r.headerLines = InvoiceHeaderLineDifference(doc);
-    r.rounding = doc.H().ZAOKROUH().ToDouble();
-    r.accounting = doc.H().FAKTUKCS().ToDouble();
+    r.rounding = doc.H().ROZDILFAKT.ToDouble();
+    r.accounting = doc.H().FAKTUKCS.ToDouble();
     // The document-currency total from the prices in that currency.
     doc.NewCurrencyComputation = false;
     s.InsNovyVypocetCiziMeny = false;
     ConvertDocumentToDocumentCurrency(doc);
     RecalculateDocumentVat(doc);
-    r.document = doc.H().FAKTUKCS().ToDouble();
+    r.document = doc.H().FAKTUKCS.ToDouble();
   }
   return r;
 }
@@ -93,13 +93,13 @@ TMethodResult ComputeByMethod(TOpenTradeDocument& doc, const TOpenTradeDocument&
 void Generate(TCheckRandom& random, TOpenTradeDocument& doc, bool& withVat, bool& exportDoc) {
   doc = TOpenTradeDocument{};
   InitNewDocumentHeader(doc, 0);
-  TTradeDocumentHeaderView h = doc.H();
-  h.KODMENY() = "EUR";
-  h.KURZ() = random.RandomAmount(10, 50, 1, 999);
+  trade::TTradeDocumentHeader& h = doc.H();
+  h.KODMENY = "EUR";
+  h.KURZ = random.RandomAmount(10, 50, 1, 999);
   int lines = random.RandomInRange(1, 50);
   exportDoc = random.RandomInRange(0, 1) == 1;
   withVat = !exportDoc && random.RandomInRange(0, 1) == 1;
-  h.VYVOZ() = exportDoc ? 1 : 0;
+  h.VYVOZ = exportDoc ? 1 : 0;
   static constexpr double kRates[] = {0, 5, 22};
   for (int i = 0; i < lines; ++i) {
     TDocumentLine& l = doc.Lines[size_t(i)];
@@ -169,7 +169,7 @@ int32_t CheckForeignCurrencyInvoices(const TForeignCurrencyCheckRun& run) {
     if (recfile::ProgressHooks.Interrupted()) break;
     bool withVat = false, exportDoc = false;
     Generate(random, generated, withVat, exportDoc);
-    double rate = generated.H().KURZ().ToDouble();
+    double rate = generated.H().KURZ.ToDouble();
     int v = withVat ? 1 : 0, e = exportDoc ? 1 : 0;
     for (int method = 3; method >= 1; --method) {
       TMethodResult r = ComputeByMethod(doc, generated, method);

@@ -129,8 +129,8 @@ TZbytek LineRateClass(double rate) {
   return Zb_XX;
 }
 
-double GetDocumentRevenueTotal(TOpenTradeDocument& doc) { return R(doc.H().SUMATRZEB()); }
-double GetDocumentVatTotal(TOpenTradeDocument& doc) { return R(doc.H().DPH_05PR()) + R(doc.H().DPH_23PR()); }
+double GetDocumentRevenueTotal(TOpenTradeDocument& doc) { return R(doc.H().SUMATRZEB); }
+double GetDocumentVatTotal(TOpenTradeDocument& doc) { return R(doc.H().DPH_05PR) + R(doc.H().DPH_23PR); }
 
 bool HasSumDiscountLines(const TOpenTradeDocument& doc) {
   if (!InvoiceArithmeticSettings().SumDiscountLines) return false;
@@ -142,8 +142,8 @@ bool HasSumDiscountLines(const TOpenTradeDocument& doc) {
 double InvoiceHeaderLineDifference(TOpenTradeDocument& doc) {
   double lines = 0;
   for (const TDocumentLine& l : doc.Lines) lines += R(l.KCS);
-  TTradeDocumentHeaderView h = doc.H();
-  return Hundredths(R(h.FAKTUKCS()) - Hundredths(lines) - R(h.DPH_05PR()) - R(h.DPH_23PR()) - R(h.ZAOKROUH()));
+  trade::TTradeDocumentHeader& h = doc.H();
+  return Hundredths(R(h.FAKTUKCS) - Hundredths(lines) - R(h.DPH_05PR) - R(h.DPH_23PR) - R(h.ROZDILFAKT));
 }
 
 double LineVatBase(const TDocumentLine& line) {
@@ -175,7 +175,7 @@ void WithoutVat(TDocumentLine& l) {
 
 struct TTaxRun {
   TOpenTradeDocument& doc;
-  TTradeDocumentHeaderView h;
+  trade::TTradeDocumentHeader& h;
   double rate = 0;
   bool accounting = true;
   bool inDocumentCurrency = false;
@@ -200,12 +200,12 @@ struct TTaxRun {
     if (l.ZAKAZSLEVY) nonDiscountable[c] += R(l.KCS);
   }
   TZbytek LineClass(const TDocumentLine& l) const {
-    return h.VYVOZ() ? Zb_NS : LineRateClass(R(l.PROCDANE));
+    return h.VYVOZ ? Zb_NS : LineRateClass(R(l.PROCDANE));
   }
 
   void Line(TDocumentLine& l, TLineWork& w) {
     const TInvoiceArithmeticSettings& s = InvoiceArithmeticSettings();
-    double documentCorrection = R(h.PRIRAZKA());
+    double documentCorrection = R(h.PRIRAZKA);
     bool applyCorrection = !sumDiscount && !l.ZAKAZSLEVY;
     double own = R(l.JEDNCENA) * (1 + R(l.OPRIRAZKA) / 100) + R(l.KCPRIRAZKY);
     double adjusted = own;
@@ -234,14 +234,14 @@ struct TTaxRun {
     }
     l.KCS = kcs;
     l.SPOTRDAN_R = Hundredths(quantity * R(l.SPOTRDAN));
-    Add(h.SPOTRDAN_H(), R(l.SPOTRDAN_R));
-    Add(h.SUMATRZEB(), R(l.KCS));
+    Add(h.SPOTRDAN_H, R(l.SPOTRDAN_R));
+    Add(h.SUMATRZEB, R(l.KCS));
     // An export line carries no VAT in either currency.
-    if (h.VYVOZ()) l.PROCDANE = 0.0;
+    if (h.VYVOZ) l.PROCDANE = 0.0;
     if (inDocumentCurrency) ComputeLineCurrencyAmounts(l, w, rate);
-    if (h.VYVOZ()) WithoutVat(l);
+    if (h.VYVOZ) WithoutVat(l);
     else if (!inDocumentCurrency) ComputeLineVat(l, w);
-    AddToClass(l, h.VYVOZ() ? R(l.KCS) : LineVatBase(l));
+    AddToClass(l, h.VYVOZ ? R(l.KCS) : LineVatBase(l));
   }
 
   // One sum-discount line carries the document correction of its class.
@@ -253,11 +253,11 @@ struct TTaxRun {
     l.JEDNCENA = discountable;
     l.UPRJCENA = discountable;
     l.NAKUPCEN = discountable;
-    l.FAKTMNOZ = R(h.PRIRAZKA()) / 100;
+    l.FAKTMNOZ = R(h.PRIRAZKA) / 100;
     l.KCS = Hundredths(R(l.UPRJCENA) * R(l.FAKTMNOZ));
-    Add(h.SUMATRZEB(), R(l.KCS));
+    Add(h.SUMATRZEB, R(l.KCS));
     base[c] += R(l.KCS);
-    if (h.VYVOZ()) WithoutVat(l);
+    if (h.VYVOZ) WithoutVat(l);
     else ComputeLineVat(l, w);
   }
 
@@ -265,15 +265,15 @@ struct TTaxRun {
     if (!doc.PartnerRules) return;
     double correction = 0;
     bool noDiscounts = false;
-    bool found = InvoiceArithmeticHooks().Customer(h.CISLODBE().view(), correction, noDiscounts);
+    bool found = InvoiceArithmeticHooks().Customer(h.CISLODBE.view(), correction, noDiscounts);
     bool applied = false;
     if (found && correction != 0) {
-      h.PRIRAZKA() = correction;
+      h.PRIRAZKA = correction;
       applied = true;
       doc.DiscountFromAmountRule = false;
     }
     if (found && noDiscounts) {
-      h.PRIRAZKA() = 0.0;
+      h.PRIRAZKA = 0.0;
       applied = true;
       doc.DiscountFromAmountRule = false;
     }
@@ -283,19 +283,19 @@ struct TTaxRun {
       if (!l.SOUCTOVASL) amount += (R(l.JEDNCENA) * (1 + R(l.OPRIRAZKA) / 100) + R(l.KCPRIRAZKY)) * R(l.FAKTMNOZ);
     double discount = DiscountForAmount(InvoiceArithmeticSettings().DiscountTable, amount);
     if (discount > 0) {
-      h.PRIRAZKA() = -discount;
+      h.PRIRAZKA = -discount;
       doc.DiscountFromAmountRule = true;
     } else if (doc.DiscountFromAmountRule) {
-      h.PRIRAZKA() = 0.0;
+      h.PRIRAZKA = 0.0;
       doc.DiscountFromAmountRule = false;
     }
   }
 };
 
-void ClearTaxSums(TTradeDocumentHeaderView h) {
+void ClearTaxSums(trade::TTradeDocumentHeader& h) {
   for (const THeaderCurrencyPair& p : kHeaderCurrencyPairs) {
-    (h.*p.amount)() = 0.0;
-    (h.*p.parallel)() = 0.0;
+    (h.*p.amount) = 0.0;
+    (h.*p.parallel) = 0.0;
   }
 }
 
@@ -315,14 +315,14 @@ double RoundTotal(double total, uint8_t setting) {
 
 void RecalculateTaxDocument(TOpenTradeDocument& doc) {
   TTaxRun run{doc, doc.H()};
-  TTradeDocumentHeaderView h = run.h;
+  trade::TTradeDocumentHeader& h = run.h;
   ClearTaxSums(h);
-  run.rate = R(h.KURZ());
+  run.rate = R(h.KURZ);
   run.accounting = AccountingCurrency(run.rate);
   // A document in the accounting currency (rate 0 or 1) has one set of
   // amounts whatever its flag says: a new document gets the flag from the
   // register, and a rate of 0 would turn every parallel amount into 0.
-  run.inDocumentCurrency = h.VYPOCET_CM() != 0 && !run.accounting;
+  run.inDocumentCurrency = h.VYPOCET_CM != 0 && !run.accounting;
   run.newComputation = !run.inDocumentCurrency && !run.accounting &&
                        InvoiceArithmeticSettings().InsNovyVypocetCiziMeny && doc.NewCurrencyComputation;
   run.costing = doc.ModuleCode == kCostingModuleCode;
@@ -346,83 +346,83 @@ void RecalculateTaxDocument(TOpenTradeDocument& doc) {
   for (int i = 0; i < kMaxDocumentLines; ++i)
     if (!Zero(R(doc.Lines[size_t(i)].KCS))) lastNonZero = i;
 
-  h.ZAKL00PR() = run.base[0];
-  h.ZAKL05PR() = run.base[1];
-  h.ZAKL23PR() = run.base[2];
-  h.SUMATRZEB() = Hundredths(R(h.SUMATRZEB()));
-  if (h.VYVOZ()) {
-    h.DPH_05PR() = 0.0;
-    h.DPH_23PR() = 0.0;
-    h.FAKTUKCS() = h.SUMATRZEB();
+  h.ZAKL00PR = run.base[0];
+  h.ZAKL05PR = run.base[1];
+  h.ZAKL23PR = run.base[2];
+  h.SUMATRZEB = Hundredths(R(h.SUMATRZEB));
+  if (h.VYVOZ) {
+    h.DPH_05PR = 0.0;
+    h.DPH_23PR = 0.0;
+    h.FAKTUKCS = h.SUMATRZEB;
     if (run.inDocumentCurrency) {
       double sum = Hundredths(run.parallelSum);
-      h.CM_SUMATRZEB() = sum;
-      h.CM_ZAKL00PR() = sum;
-      h.CM_FAKTUKCS() = sum;
+      h.HODMENY = sum;
+      h.CM_ZADPH_N = sum;
+      h.CMCELKCAST = sum;
     }
     if (run.newComputation) {
-      h.FAKTUKCS() = Hundredths(run.documentCurrencyTotal * run.rate);
-      double rest = R(h.FAKTUKCS()) - R(h.SUMATRZEB());
+      h.FAKTUKCS = Hundredths(run.documentCurrencyTotal * run.rate);
+      double rest = R(h.FAKTUKCS) - R(h.SUMATRZEB);
       if (lastNonZero >= 0) Add(doc.Lines[size_t(lastNonZero)].KCS, rest);
-      h.SUMATRZEB() = h.FAKTUKCS();
+      h.SUMATRZEB = h.FAKTUKCS;
     }
   } else if (run.inDocumentCurrency) {
     // The parallel sums hold the accounting-currency bases; the document's
     // own amounts follow from them at the rate.
-    h.CM_SUMATRZEB() = Hundredths(run.parallelSum);
-    h.CM_ZAKL00PR() = run.parallelBase[0];
-    h.CM_ZAKL05PR() = run.parallelBase[1];
-    h.CM_ZAKL23PR() = run.parallelBase[2];
-    h.CM_DPH_23PR() = ComputeVatForRateKind(R(h.CM_ZAKL23PR()), 1);
-    h.CM_DPH_05PR() = ComputeVatForRateKind(R(h.CM_ZAKL05PR()), 0);
-    h.ZAKL00PR() = Hundredths(DivideOrZero(R(h.CM_ZAKL00PR()), run.rate));
-    h.ZAKL05PR() = Hundredths(DivideOrZero(R(h.CM_ZAKL05PR()), run.rate));
-    h.ZAKL23PR() = Hundredths(DivideOrZero(R(h.CM_ZAKL23PR()), run.rate));
-    h.DPH_05PR() = Hundredths(DivideOrZero(R(h.CM_DPH_05PR()), run.rate));
-    h.DPH_23PR() = Hundredths(DivideOrZero(R(h.CM_DPH_23PR()), run.rate));
-    h.CM_FAKTUKCS() = R(h.CM_SUMATRZEB()) + R(h.CM_DPH_05PR()) + R(h.CM_DPH_23PR());
-    h.FAKTUKCS() = R(h.ZAKL00PR()) + R(h.ZAKL05PR()) + R(h.ZAKL23PR()) + R(h.DPH_05PR()) + R(h.DPH_23PR());
+    h.HODMENY = Hundredths(run.parallelSum);
+    h.CM_ZADPH_N = run.parallelBase[0];
+    h.CM_ZADPH_S = run.parallelBase[1];
+    h.CM_ZADPH_Z = run.parallelBase[2];
+    h.CM_DPH_ZS = ComputeVatForRateKind(R(h.CM_ZADPH_Z), 1);
+    h.CM_DPH_SS = ComputeVatForRateKind(R(h.CM_ZADPH_S), 0);
+    h.ZAKL00PR = Hundredths(DivideOrZero(R(h.CM_ZADPH_N), run.rate));
+    h.ZAKL05PR = Hundredths(DivideOrZero(R(h.CM_ZADPH_S), run.rate));
+    h.ZAKL23PR = Hundredths(DivideOrZero(R(h.CM_ZADPH_Z), run.rate));
+    h.DPH_05PR = Hundredths(DivideOrZero(R(h.CM_DPH_SS), run.rate));
+    h.DPH_23PR = Hundredths(DivideOrZero(R(h.CM_DPH_ZS), run.rate));
+    h.CMCELKCAST = R(h.HODMENY) + R(h.CM_DPH_SS) + R(h.CM_DPH_ZS);
+    h.FAKTUKCS = R(h.ZAKL00PR) + R(h.ZAKL05PR) + R(h.ZAKL23PR) + R(h.DPH_05PR) + R(h.DPH_23PR);
   } else {
     // The VAT of each rate from the sum of its bases, not from the lines.
-    h.DPH_23PR() = ComputeVatForRateKind(R(h.ZAKL23PR()), 1);
-    h.DPH_05PR() = ComputeVatForRateKind(R(h.ZAKL05PR()), 0);
-    h.FAKTUKCS() = R(h.SUMATRZEB()) + R(h.DPH_05PR()) + R(h.DPH_23PR());
+    h.DPH_23PR = ComputeVatForRateKind(R(h.ZAKL23PR), 1);
+    h.DPH_05PR = ComputeVatForRateKind(R(h.ZAKL05PR), 0);
+    h.FAKTUKCS = R(h.SUMATRZEB) + R(h.DPH_05PR) + R(h.DPH_23PR);
   }
 
   const TInvoiceArithmeticSettings& s = InvoiceArithmeticSettings();
   if (run.accounting && (s.ZaokrouhleniHS != 0 || s.ZaokrouhleniPP != 0)) {
-    double unrounded = R(h.FAKTUKCS());
-    double rounded = RoundTotal(unrounded, TotalRoundingSetting(h.FORMAUHR()));
-    h.FAKTUKCS() = rounded;
-    h.ZAOKROUH() = Hundredths(rounded - unrounded);
+    double unrounded = R(h.FAKTUKCS);
+    double rounded = RoundTotal(unrounded, TotalRoundingSetting(h.FORMAUHR));
+    h.FAKTUKCS = rounded;
+    h.ROZDILFAKT = Hundredths(rounded - unrounded);
     double difference = InvoiceHeaderLineDifference(doc);
     if (!Zero(difference))
       InvoiceArithmeticHooks().Warning(std::string("Rozdíl mezi hlavičkou a řádky faktury"_kam) + " " +
                                        common::FormatNumberPicture("###.###.###,##", difference));
   }
   if (run.inDocumentCurrency) {
-    h.ZAOKROUH() = InvoiceHeaderLineDifference(doc);
-    double rounding = Hundredths(Hundredths(R(h.FAKTUKCS()) * run.rate) - R(h.CM_FAKTUKCS()));
-    h.CM_ZAOKROUH() = rounding;
-    Add(h.CM_FAKTUKCS(), rounding);
+    h.ROZDILFAKT = InvoiceHeaderLineDifference(doc);
+    double rounding = Hundredths(Hundredths(R(h.FAKTUKCS) * run.rate) - R(h.CMCELKCAST));
+    h.CMROZDILFA = rounding;
+    Add(h.CMCELKCAST, rounding);
   }
 }
 
 void RecalculateSimplifiedTaxDocument(TOpenTradeDocument& doc) {
-  TTradeDocumentHeaderView h = doc.H();
+  trade::TTradeDocumentHeader& h = doc.H();
   const TInvoiceArithmeticSettings& s = InvoiceArithmeticSettings();
-  int32_t duzp = h.DENPOVIN().Get();
+  int32_t duzp = h.DENPOVIN;
   SelectVatRatesForDate(duzp);
-  h.FAKTUKCS() = 0.0;
-  h.ZAKL05PR() = 0.0;
-  h.ZAKL23PR() = 0.0;
-  h.KURZ() = 0.0;
-  h.KODMENY() = "  0";
-  h.ZAOKROUH() = 0.0;
-  h.SUMATRZEB() = 0.0;
-  h.ZAKL00PR() = 0.0;
-  h.DPH_05PR() = 0.0;
-  h.DPH_23PR() = 0.0;
+  h.FAKTUKCS = 0.0;
+  h.ZAKL05PR = 0.0;
+  h.ZAKL23PR = 0.0;
+  h.KURZ = 0.0;
+  h.KODMENY = "  0";
+  h.ROZDILFAKT = 0.0;
+  h.SUMATRZEB = 0.0;
+  h.ZAKL00PR = 0.0;
+  h.DPH_05PR = 0.0;
+  h.DPH_23PR = 0.0;
   bool before = duzp < s.PlatnostZmen_OD;
   double zeroBase = 0, gross[2] = {0, 0};
   int remembered = -1;
@@ -440,7 +440,7 @@ void RecalculateSimplifiedTaxDocument(TOpenTradeDocument& doc) {
     if (before) common::RoundToTenths(value);
     else common::RoundToHundredths(value);
     l.HODN_S_DPH = value;
-    Add(h.FAKTUKCS(), value);
+    Add(h.FAKTUKCS, value);
     TZbytek c = LineRateClass(R(l.PROCDANE));
     if (c == Zb_NS) {
       l.KCSDANE = 0.0;
@@ -455,7 +455,7 @@ void RecalculateSimplifiedTaxDocument(TOpenTradeDocument& doc) {
       l.KCSDANE = vat;
     }
     if (!Zero(R(l.FAKTMNOZ))) l.UPRJCENA = Hundredths(R(l.KCS) / R(l.FAKTMNOZ));
-    Add(h.SUMATRZEB(), R(l.KCS));
+    Add(h.SUMATRZEB, R(l.KCS));
     if (R(l.KCS) > largest) {
       largest = R(l.KCS);
       remembered = i;
@@ -465,23 +465,23 @@ void RecalculateSimplifiedTaxDocument(TOpenTradeDocument& doc) {
   auto split = [&] {
     double b = 0, v = 0;
     SplitGrossByCoefficient(0, gross[0], b, v);
-    h.ZAKL05PR() = b;
-    h.DPH_05PR() = v;
+    h.ZAKL05PR = b;
+    h.DPH_05PR = v;
     SplitGrossByCoefficient(1, gross[1], b, v);
-    h.ZAKL23PR() = b;
-    h.DPH_23PR() = v;
-    h.ZAKL00PR() = zeroBase;
+    h.ZAKL23PR = b;
+    h.DPH_23PR = v;
+    h.ZAKL00PR = zeroBase;
   };
   split();
   if (before) return;
-  double unrounded = R(h.FAKTUKCS());
+  double unrounded = R(h.FAKTUKCS);
   double rounded = unrounded;
   common::RoundToHalves(rounded);
-  h.FAKTUKCS() = rounded;
+  h.FAKTUKCS = rounded;
   double d = Hundredths(rounded - unrounded);
   if (Zero(d)) return;
   if (!s.RozpoustetRozdilPoZaokrouhleni) {
-    h.ZAOKROUH() = d;
+    h.ROZDILFAKT = d;
     return;
   }
   // The difference is spread over the classes by their share of the total.
@@ -505,22 +505,22 @@ void RecalculateSimplifiedTaxDocument(TOpenTradeDocument& doc) {
   gross[0] += share[1];
   gross[1] += share[2];
   split();
-  double rest = Hundredths(R(h.SUMATRZEB()) - R(h.ZAKL00PR()) - R(h.ZAKL05PR()) - R(h.ZAKL23PR()));
+  double rest = Hundredths(R(h.SUMATRZEB) - R(h.ZAKL00PR) - R(h.ZAKL05PR) - R(h.ZAKL23PR));
   if (!Zero(rest)) {
     Add(doc.Lines[size_t(remembered)].KCS, -rest);
-    Add(h.SUMATRZEB(), -rest);
+    Add(h.SUMATRZEB, -rest);
   }
 }
 
 void RecalculateDocumentVat(TOpenTradeDocument& doc) {
   for (TDocumentLine& l : doc.Lines)
     if (!IsEmptyLineSlot(l)) NormalizeLineVatRate(l.PROCDANE);
-  if (doc.H().TYPDOKLDPH() == 1) RecalculateSimplifiedTaxDocument(doc);
+  if (doc.H().TYPDOKLDPH == 1) RecalculateSimplifiedTaxDocument(doc);
   else RecalculateTaxDocument(doc);
 }
 
 void RecoverUnitPriceFromAdjusted(const TOpenTradeDocument& doc, TDocumentLine& line, TLineWork& work) {
-  double correction = R(const_cast<TOpenTradeDocument&>(doc).H().PRIRAZKA());
+  double correction = R(const_cast<TOpenTradeDocument&>(doc).H().PRIRAZKA);
   double price = R(line.UPRJCENA);
   if (InvoiceArithmeticSettings().CorrectionOnAdjustedPrice && !HasSumDiscountLines(doc) && !line.ZAKAZSLEVY)
     price = DivideOrZero(price, 1 + correction / 100);

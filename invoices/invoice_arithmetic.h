@@ -5,9 +5,9 @@
 // and the check of the header against its lines. A full tax document is
 // computed from prices without VAT, a simplified one from prices with VAT.
 //
-// The trade documents keep the 1307-byte document header; the arithmetic
-// works on a typed view of its image with the offsets of the fields it
-// reads and writes.
+// The trade documents keep the 1307-byte document header
+// (records/trade/document_header.h); the arithmetic reads and writes its
+// fields by name.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -16,115 +16,33 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "base/le.h"
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "invoices/document_line.h"
+#include "records/invoices/document_line.h"
+#include "records/trade/document_header.h"
 
 namespace orb::invoices {
 
-inline constexpr size_t kTradeDocumentHeaderLength = 1307;
-using TTradeDocumentHeaderImage = std::array<uint8_t, kTradeDocumentHeaderLength>;
-
-// Typed access to the fields of a header image (the exchange names).
-class TTradeDocumentHeaderView {
- public:
-  explicit TTradeDocumentHeaderView(uint8_t* image) : p_(image) {}
-  explicit TTradeDocumentHeaderView(TTradeDocumentHeaderImage& image) : p_(image.data()) {}
-
-  uint8_t& POCRADK() const { return p_[19]; }
-  TReal48& FAKTUKCS() const { return Real(20); }
-  TStr<6>& DRUHDODA() const { return Str<6>(26); }
-  TStr<4>& KONSTSYM() const { return Str<4>(33); }
-  TStr<20>& TEXTFAKT() const { return Str<20>(57); }
-  TStr<20>& VYSTAVIL() const { return Str<20>(78); }
-  TStr<16>& DICODBER() const { return Str<16>(101); }
-  TStr<6>& SUAUODBE() const { return Str<6>(122); }
-  TStr<6>& CISLODBE() const { return Str<6>(129); }
-  TStr<25>& NAZODBE1() const { return Str<25>(136); }
-  TStr<25>& ADRESA2() const { return Str<25>(214); }
-  TStr<8>& ICOODBER() const { return Str<8>(240); }
-  TStr<25>& ZPUSDOPR() const { return Str<25>(339); }
-  TStr<17>& DUVODZKR() const { return Str<17>(365); }
-  TStr<25>& JEDVYSKL() const { return Str<25>(383); }
-  uint8_t& PLATPODM() const { return p_[409]; }
-  uint8_t& FORMAUHR() const { return p_[410]; }
-  TLE<int32_t>& DENSPLAT() const { return Date(411); }
-  TLE<int32_t>& DENODESL() const { return Date(415); }
-  TLE<int32_t>& DENPOVIN() const { return Date(419); }
-  TReal48& KURZ() const { return Real(439); }
-  TReal48& ZAKL05PR() const { return Real(451); }
-  TReal48& ZAKL23PR() const { return Real(457); }
-  TStr<3>& KODMENY() const { return Str<3>(463); }
-  TStr<4>& KODBANKY() const { return Str<4>(472); }
-  TStr<16>& UCTBANKY() const { return Str<16>(477); }
-  TLE<int32_t>& DATUHRAD() const { return Date(494); }
-  TReal48& UHRADKCS() const { return Real(499); }
-  TStr<6>& DOKLA143() const { return Str<6>(505); }
-  TLE<int32_t>& DATUPOMI() const { return Date(512); }
-  TStr<5>& OBDOBI() const { return Str<5>(516); }
-  TReal48& PRIRAZKA() const { return Real(523); }
-  TReal48& PENALEPR() const { return Real(530); }
-  TReal48& SUMATRZEB() const { return Real(537); }
-  TStr<5>& STRED() const { return Str<5>(566); }
-  TReal48& ZAKL00PR() const { return Real(543); }
-  TReal48& DPH_05PR() const { return Real(549); }
-  TReal48& DPH_23PR() const { return Real(555); }
-  TLE<int32_t>& DENPENAL() const { return Date(587); }
-  TReal48& SUMPREDPIS() const { return Real(645); }
-  TStr<10>& CISLOFA() const { return Str<10>(838); }
-  TStr<10>& VARSYMB() const { return Str<10>(849); }
-  TReal48& SUM_UHRADA() const { return Real(860); }
-  uint8_t& TYPDOKLDPH() const { return p_[933]; }
-  TStr<10>& PENFACIS() const { return Str<10>(934); }
-  TStr<10>& CISPENFA() const { return Str<10>(945); }
-  TStr<10>& STORNOFA() const { return Str<10>(967); }
-  uint8_t& VYVOZ() const { return p_[984]; }
-  TReal48& SPOTRDAN_H() const { return Real(985); }
-  // The amounts are entered in the document currency.
-  uint8_t& VYPOCET_CM() const { return p_[1154]; }
-  // The parallel amounts in the other currency.
-  TReal48& CM_SUMATRZEB() const { return Real(883); }
-  TReal48& CM_ZAKL00PR() const { return Real(1155); }
-  TReal48& CM_ZAKL05PR() const { return Real(1161); }
-  TReal48& CM_ZAKL23PR() const { return Real(1167); }
-  TReal48& CM_DPH_05PR() const { return Real(1173); }
-  TReal48& CM_DPH_23PR() const { return Real(1179); }
-  TReal48& CM_FAKTUKCS() const { return Real(1185); }
-  TReal48& CM_SPOTRDAN_H() const { return Real(1191); }
-  TReal48& CM_ZAOKROUH() const { return Real(1197); }
-  TLE<int32_t>& DATVZNIKU() const { return Date(1047); }
-  TLE<int32_t>& CASVZNIKU() const { return Date(1051); }
-  TReal48& ZAOKROUH() const { return Real(1203); }
-  TLE<uint16_t>& ROK() const { return *reinterpret_cast<TLE<uint16_t>*>(p_ + 1213); }
-  // The DUZP printed on the document.
-  TLE<int32_t>& DATUSKUT2() const { return Date(1229); }
-
-  uint8_t* data() const { return p_; }
-
- private:
-  TReal48& Real(size_t off) const { return *reinterpret_cast<TReal48*>(p_ + off); }
-  TLE<int32_t>& Date(size_t off) const { return *reinterpret_cast<TLE<int32_t>*>(p_ + off); }
-  template <size_t N>
-  TStr<N>& Str(size_t off) const { return *reinterpret_cast<TStr<N>*>(p_ + off); }
-  uint8_t* p_;
-};
+using trade::HeaderOf;
+using trade::kTradeDocumentHeaderLength;
+using trade::TTradeDocumentHeader;
+using trade::TTradeDocumentHeaderImage;
 
 // The header's nine amounts and their parallels in the other currency.
-using THeaderAmount = TReal48& (TTradeDocumentHeaderView::*)() const;
+using THeaderAmount = TReal48 TTradeDocumentHeader::*;
 struct THeaderCurrencyPair {
   THeaderAmount amount, parallel;
 };
 inline constexpr THeaderCurrencyPair kHeaderCurrencyPairs[9] = {
-    {&TTradeDocumentHeaderView::SUMATRZEB, &TTradeDocumentHeaderView::CM_SUMATRZEB},
-    {&TTradeDocumentHeaderView::ZAKL00PR, &TTradeDocumentHeaderView::CM_ZAKL00PR},
-    {&TTradeDocumentHeaderView::ZAKL05PR, &TTradeDocumentHeaderView::CM_ZAKL05PR},
-    {&TTradeDocumentHeaderView::ZAKL23PR, &TTradeDocumentHeaderView::CM_ZAKL23PR},
-    {&TTradeDocumentHeaderView::DPH_05PR, &TTradeDocumentHeaderView::CM_DPH_05PR},
-    {&TTradeDocumentHeaderView::DPH_23PR, &TTradeDocumentHeaderView::CM_DPH_23PR},
-    {&TTradeDocumentHeaderView::FAKTUKCS, &TTradeDocumentHeaderView::CM_FAKTUKCS},
-    {&TTradeDocumentHeaderView::SPOTRDAN_H, &TTradeDocumentHeaderView::CM_SPOTRDAN_H},
-    {&TTradeDocumentHeaderView::ZAOKROUH, &TTradeDocumentHeaderView::CM_ZAOKROUH},
+    {&TTradeDocumentHeader::SUMATRZEB, &TTradeDocumentHeader::HODMENY},
+    {&TTradeDocumentHeader::ZAKL00PR, &TTradeDocumentHeader::CM_ZADPH_N},
+    {&TTradeDocumentHeader::ZAKL05PR, &TTradeDocumentHeader::CM_ZADPH_S},
+    {&TTradeDocumentHeader::ZAKL23PR, &TTradeDocumentHeader::CM_ZADPH_Z},
+    {&TTradeDocumentHeader::DPH_05PR, &TTradeDocumentHeader::CM_DPH_SS},
+    {&TTradeDocumentHeader::DPH_23PR, &TTradeDocumentHeader::CM_DPH_ZS},
+    {&TTradeDocumentHeader::FAKTUKCS, &TTradeDocumentHeader::CMCELKCAST},
+    {&TTradeDocumentHeader::SPOTRDAN_H, &TTradeDocumentHeader::CMSUMASPDA},
+    {&TTradeDocumentHeader::ROZDILFAKT, &TTradeDocumentHeader::CMROZDILFA},
 };
 
 // The per-line work record: what the arithmetic keeps beside each line.
@@ -150,7 +68,7 @@ struct TOpenTradeDocument {
   bool NewCurrencyComputation = false;
   // The discount now in PRIRAZKA was set by the amount-discount rule.
   bool DiscountFromAmountRule = false;
-  TTradeDocumentHeaderView H() { return TTradeDocumentHeaderView(Header); }
+  TTradeDocumentHeader& H() { return HeaderOf(Header); }
 };
 
 // Rate classes of a line.

@@ -87,18 +87,6 @@ void AdjustKindItemAccess(TReceivedInvoiceKind& k) {
   AdjustKindItemAccess(k, shell::UnitIsVatPayer());
 }
 
-void BuildReceivedInvoiceKindKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const auto& k = *reinterpret_cast<const TReceivedInvoiceKind*>(record);
-  result.clear();
-  if (keyNumber == 1) result = k.Code.str();
-  else if (keyNumber == 2) result = common::MakeSortKey(Pad(k.Name.view(), 30));
-}
-
-void DescribeReceivedInvoiceKindKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {6, 0, 1, 0};
-  keys[2] = {30, 1, 1, 0};
-}
-
 bool ConvertReceivedInvoiceKind(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
   if (!codelists::CopyListRecord(oldImage, newImage, length, kReceivedInvoiceKindLength)) return false;
   NormalizeReceivedInvoiceKind(*reinterpret_cast<TReceivedInvoiceKind*>(newImage));

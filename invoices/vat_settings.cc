@@ -37,7 +37,6 @@ using codelists::Cut;
 using codelists::Pad;
 
 uint8_t* Bytes(TVatSettingsRecord* r) { return reinterpret_cast<uint8_t*>(r); }
-const TVatSettingsRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TVatSettingsRecord*>(p); }
 
 common::TDayNumber D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
 
@@ -167,22 +166,6 @@ std::string HomeCountryCode() {
   std::string c = Cut(shell::GlobalSettings().KodZemePuvodu_2, 2);
   while (!c.empty() && c.back() == ' ') c.pop_back();
   return c.empty() ? std::string("CZ") : Pad(c, 2);
-}
-
-void BuildVatSettingsKey(std::string& result, const uint8_t* record, int keyNumber) {
-  result.clear();
-  if (keyNumber != 1) return;
-  const TVatSettingsRecord& r = Rec(record);
-  result = Pad(r.Country.view(), 2) + recfile::LongKey(r.ValidFrom);
-}
-
-void DescribeVatSettingsKeys(recfile::TKeyDescriptors& keys) { keys[1] = {6, 0, 1, 0}; }
-
-bool ConvertVatSettingsRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
-  std::memset(newImage, 0, kVatSettingsRecordLength);
-  std::memcpy(newImage, oldImage, std::min<size_t>(length, kVatSettingsRecordLength));
-  length = kVatSettingsRecordLength;
-  return true;
 }
 
 void InitVatSettingsFile(recfile::PRecordFile& file) {

@@ -25,6 +25,9 @@
 #include "base/real48.h"
 #include "platform/file.h"
 #include "recfile/record_file.h"
+#include "records/invoices/document_line.h"
+#include "records/invoices/received_invoice.h"
+#include "records/trade/document_header.h"
 
 namespace orb::ledger {
 
@@ -73,17 +76,30 @@ void ResetTaxRecordSources();
 
 // Offsets of the fields the run reads in the higher modules' records.
 namespace taxsrc {
-// Received-invoice header (647) and line (136).
-inline constexpr size_t kRecvHeaderLength = 647, kRecvLineLength = 136;
-inline constexpr size_t kRecvLines = 8, kRecvDoklad = 22, kRecvVarSymb = 29, kRecvText = 73, kRecvTotal = 94,
-                        kRecvSupplier = 186, kRecvDate = 282, kRecvNumber = 516;
-inline constexpr size_t kRecvLineAccount = 48, kRecvLineAmount = 55, kRecvLineKey = 112, kRecvLineInvoice = 125;
-// Trade-document header (1307) and line (517).
-inline constexpr size_t kTradeHeaderLength = 1307, kTradeLineLength = 517;
-inline constexpr size_t kTradeLines = 19, kTradeTotal = 20, kTradeText = 57, kTradeCustomer = 122, kTradeDate = 415,
-                        kTradeBaseReduced = 451, kTradeBaseBasic = 457, kTradeDoklad = 505, kTradeVatReduced = 549,
-                        kTradeVatBasic = 555, kTradeNumber = 838, kTradeVarSymb = 849, kTradeRounding = 1203;
-inline constexpr size_t kTradeLineText = 33, kTradeLineAccount = 221, kTradeLineAmount = 240, kTradeLineKey = 358;
+// Received-invoice header and line (records/invoices).
+using RecvHeader = invoices::TReceivedInvoiceHeader;
+using RecvLine = invoices::TReceivedInvoiceLine;
+inline constexpr size_t kRecvHeaderLength = sizeof(RecvHeader), kRecvLineLength = sizeof(RecvLine);
+inline constexpr size_t kRecvLines = offsetof(RecvHeader, VETYB141), kRecvDoklad = offsetof(RecvHeader, DOKLA141),
+                        kRecvVarSymb = offsetof(RecvHeader, VARSYMB), kRecvText = offsetof(RecvHeader, TEXTFAKT),
+                        kRecvTotal = offsetof(RecvHeader, FAKTKCS), kRecvSupplier = offsetof(RecvHeader, SUAUDODA),
+                        kRecvDate = offsetof(RecvHeader, DENVYSTA), kRecvNumber = offsetof(RecvHeader, CISLOFA);
+inline constexpr size_t kRecvLineAccount = offsetof(RecvLine, SUAUB), kRecvLineAmount = offsetof(RecvLine, KCS),
+                        kRecvLineKey = offsetof(RecvLine, CISRADKU), kRecvLineInvoice = offsetof(RecvLine, RCISLOFA);
+// Trade-document header (records/trade) and line (records/invoices).
+using TradeHeader = trade::TTradeDocumentHeader;
+using TradeLine = invoices::TDocumentLine;
+inline constexpr size_t kTradeHeaderLength = sizeof(TradeHeader), kTradeLineLength = sizeof(TradeLine);
+inline constexpr size_t kTradeLines = offsetof(TradeHeader, POCRADK), kTradeTotal = offsetof(TradeHeader, FAKTUKCS),
+                        kTradeText = offsetof(TradeHeader, TEXTFAKT), kTradeCustomer = offsetof(TradeHeader, SUAUODBE),
+                        kTradeDate = offsetof(TradeHeader, DENODESL),
+                        kTradeBaseReduced = offsetof(TradeHeader, ZAKL05PR),
+                        kTradeBaseBasic = offsetof(TradeHeader, ZAKL23PR), kTradeDoklad = offsetof(TradeHeader, DOKLA143),
+                        kTradeVatReduced = offsetof(TradeHeader, DPH_05PR),
+                        kTradeVatBasic = offsetof(TradeHeader, DPH_23PR), kTradeNumber = offsetof(TradeHeader, CISLOFA),
+                        kTradeVarSymb = offsetof(TradeHeader, VARSYMB), kTradeRounding = offsetof(TradeHeader, ROZDILFAKT);
+inline constexpr size_t kTradeLineText = offsetof(TradeLine, TEXRADKU), kTradeLineAccount = offsetof(TradeLine, SUAU),
+                        kTradeLineAmount = offsetof(TradeLine, KCS), kTradeLineKey = offsetof(TradeLine, CISRADKU);
 // Bank-statement header (304) and line (188).
 inline constexpr size_t kBankHeaderLength = 304, kBankLineLength = 188;
 inline constexpr size_t kBankHeaderAccount = 167, kBankLineAccount = 47;

@@ -6,6 +6,7 @@
 // delivery notes, the share of the total sales and, on request, the ABC
 // class. Missing document lines go to the error protocol "!CHYBY!".
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "partners/analysis_settings.h"
 #include "partners/customers.h"
 #include "recfile/record_file.h"
+#include "records/invoices/document_line.h"
+#include "records/trade/document_header.h"
 
 namespace orb::partners {
 
@@ -22,24 +25,27 @@ enum TAnalysisSourceKind : uint8_t {
   askInvoices, askInvoiceArchive, askDeliveryNotes, askDeliveryArchive, askCashSales, askCashArchive,
 };
 inline constexpr int kAnalysisSources = 6;
-inline constexpr size_t kTradeHeaderLength = 1307;
-inline constexpr size_t kTradeLineLength = 517;
+inline constexpr size_t kTradeHeaderLength = sizeof(trade::TTradeDocumentHeader);
+inline constexpr size_t kTradeLineLength = sizeof(invoices::TDocumentLine);
 
-// Where the analysis reads the trade-document header and line images.
+// Where the analysis reads the trade-document header and line images
+// (records/trade, records/invoices).
 namespace trade_layout {
-inline constexpr uint16_t kLineCount = 19;       // byte
-inline constexpr uint16_t kTotal = 20;           // real, with VAT
-inline constexpr uint16_t kCustomerNumber = 129; // string[6]
-inline constexpr uint16_t kCustomerName = 136;   // string[25]
-inline constexpr uint16_t kDueDate = 411;
-inline constexpr uint16_t kIssueDate = 415;
-inline constexpr uint16_t kTaxDate = 419;        // date of the taxable supply
-inline constexpr uint16_t kExchangeRate = 439;   // real
-inline constexpr uint16_t kPaymentDate = 494;
-inline constexpr uint16_t kDocumentNumber = 838; // string[10], key 1
-inline constexpr uint16_t kLineInvoicedQuantity = 234;  // real
-inline constexpr uint16_t kLineSaleValue = 240;         // real, without VAT
-inline constexpr uint16_t kLinePurchasePrice = 252;     // real, per invoicing unit
+using Header = trade::TTradeDocumentHeader;
+using Line = invoices::TDocumentLine;
+inline constexpr uint16_t kLineCount = offsetof(Header, POCRADK);
+inline constexpr uint16_t kTotal = offsetof(Header, FAKTUKCS);          // with VAT
+inline constexpr uint16_t kCustomerNumber = offsetof(Header, CISLODBE);
+inline constexpr uint16_t kCustomerName = offsetof(Header, NAZODBE1);
+inline constexpr uint16_t kDueDate = offsetof(Header, DENSPLAT);
+inline constexpr uint16_t kIssueDate = offsetof(Header, DENODESL);
+inline constexpr uint16_t kTaxDate = offsetof(Header, DENPOVIN);        // date of the taxable supply
+inline constexpr uint16_t kExchangeRate = offsetof(Header, KURZ);
+inline constexpr uint16_t kPaymentDate = offsetof(Header, DATUHRAD);
+inline constexpr uint16_t kDocumentNumber = offsetof(Header, CISLOFA);  // key 1
+inline constexpr uint16_t kLineInvoicedQuantity = offsetof(Line, FAKTMNOZ);
+inline constexpr uint16_t kLineSaleValue = offsetof(Line, KCS);         // without VAT
+inline constexpr uint16_t kLinePurchasePrice = offsetof(Line, NAKUPCEN);  // per invoicing unit
 }  // namespace trade_layout
 
 // The trade documents of one source as the analysis reads them: header

@@ -38,18 +38,9 @@ bool Filled(std::string_view s) { return !common::IsBlankOrZero(common::TrimText
 
 bool Live(const uint8_t* image) { return image[0] == 0 && image[1] == 0 && image[2] == 0 && image[3] == 0; }
 
-// Fields of the trade-document header outside the typed view.
-constexpr size_t kPostedMarkOffset = 429;
-constexpr size_t kAreaOffset = 445;
-constexpr size_t kDealerOffset = 638;
 // Data-file codes of the month's bank documents: lines 63, headers 64.
 constexpr uint8_t kBankLineFileCode = 63;
 constexpr uint8_t kBankHeaderFileCode = 64;
-
-template <size_t N>
-std::string HeaderText(const invoices::TTradeDocumentHeaderImage& image, size_t offset) {
-  return reinterpret_cast<const TStr<N>*>(image.data() + offset)->str();
-}
 
 std::string RightAligned(std::string_view text, int width) { return common::RightAlignNumber(common::TrimText(text), width); }
 
@@ -155,32 +146,32 @@ void MatchReceivedInvoicePayment(TCashFlowWork& w) {
 void BookIssuedLine(TCashFlowWork& w, invoices::TOpenTradeDocument& doc, const invoices::TDocumentLine& l,
                     double lineAmount) {
   const TCashFlowBankLine& b = w.Scratch.Line;
-  invoices::TTradeDocumentHeaderView h = doc.H();
+  trade::TTradeDocumentHeader& h = doc.H();
   ClearRow(w);
-  const double total = h.FAKTUKCS().ToDouble();
+  const double total = h.FAKTUKCS.ToDouble();
   const double share = total == 0 ? lineAmount : b.Amount / total * lineAmount;
   w.Row.SuAu = l.SUAU;
   w.Row.PaymentDate = b.Date;
   w.Row.Document = Cut(w.CashSaleDocument.empty() ? w.Scratch.Document : w.CashSaleDocument, 6);
-  w.Row.Invoice = h.CISLOFA();
-  w.Row.HeaderText = h.TEXTFAKT();
+  w.Row.Invoice = h.CISLOFA;
+  w.Row.HeaderText = h.TEXTFAKT;
   w.Row.LineText = Cut(l.TEXRADKU.view(), 20);
   w.Row.PaymentText = Cut(b.Text, 20);
-  w.Row.Area = Cut(HeaderText<5>(doc.Header, kAreaOffset), 5);
-  w.Row.Dealer = Cut(HeaderText<6>(doc.Header, kDealerOffset), 6);
-  w.Row.Partner = h.CISLODBE();
+  w.Row.Area = Cut(h.OBLAST.view(), 5);
+  w.Row.Dealer = Cut(h.CISDEALER.view(), 6);
+  w.Row.Partner = h.CISLODBE;
   Book(w, share, false);
 }
 
 // The lines of the trade document read into doc (its header already there)
 // from the line file, booked by the mode.
 void BookTradeDocumentLines(TCashFlowWork& w, invoices::TOpenTradeDocument& doc, recfile::TRecordFile* lines) {
-  invoices::TTradeDocumentHeaderView h = doc.H();
-  const int count = std::min<int>(h.POCRADK(), invoices::kMaxDocumentLines);
+  trade::TTradeDocumentHeader& h = doc.H();
+  const int count = std::min<int>(h.POCRADK, invoices::kMaxDocumentLines);
   BookLinesByMode<invoices::TDocumentLine>(
       w, count,
       [&](int n, invoices::TDocumentLine& l) {
-        l.CISRADKU = common::MakeCodeWithSuffix(common::TrimText(h.CISLOFA().view()), n);
+        l.CISRADKU = common::MakeCodeWithSuffix(common::TrimText(h.CISLOFA.view()), n);
         return lines != nullptr && recfile::ReadRecordByKey(lines, reinterpret_cast<uint8_t*>(&l), 1);
       },
       [](const invoices::TDocumentLine& l) { return codelists::IsRevenueAccount(l.SUAU.view()); },
@@ -188,15 +179,15 @@ void BookTradeDocumentLines(TCashFlowWork& w, invoices::TOpenTradeDocument& doc,
   if (w.Mode == 0) return;
   // The VAT of both rates and the rounding as lines of their own.
   invoices::TDocumentLine extra{};
-  if (!h.DPH_05PR().IsZero()) {
+  if (!h.DPH_05PR.IsZero()) {
     invoices::AddVatLine(doc, 0, extra);
     BookIssuedLine(w, doc, extra, extra.KCS.ToDouble());
   }
-  if (!h.DPH_23PR().IsZero()) {
+  if (!h.DPH_23PR.IsZero()) {
     invoices::AddVatLine(doc, 1, extra);
     BookIssuedLine(w, doc, extra, extra.KCS.ToDouble());
   }
-  if (!h.ZAOKROUH().IsZero()) {
+  if (!h.ROZDILFAKT.IsZero()) {
     invoices::AddRoundingLine(doc, extra);
     BookIssuedLine(w, doc, extra, extra.KCS.ToDouble());
   }
@@ -206,13 +197,13 @@ void MatchIssuedInvoicePayment(TCashFlowWork& w) {
   const TCashFlowBankLine& b = w.Scratch.Line;
   recfile::TRecordFile* headers = IssuedInvoiceBooks().Header();
   auto doc = std::make_unique<invoices::TOpenTradeDocument>();
-  doc->H().CISLOFA() = RightAligned(b.Reference, 10);
+  doc->H().CISLOFA = RightAligned(b.Reference, 10);
   if (headers == nullptr || !recfile::ReadRecordByKey(headers, doc->Header.data(), 1)) {
     recfile::ResetEngineStatus();
     WriteProtocol(w, K("*** Vystavená faktura : "_kam) + b.Reference + "      nenalezena , doklad banky : " + b.Key);
     return;
   }
-  if (doc->Header[kPostedMarkOffset] == 0)
+  if (doc->H().LIKVI143 == 0)
     WriteProtocol(w, K("--- Vystavená faktura : "_kam) + b.Reference + K(" není zaúčtována , doklad banky : "_kam) +
                          b.Key);
   BookTradeDocumentLines(w, *doc, IssuedInvoiceBooks().Lines());
@@ -371,15 +362,15 @@ void CashSalePass(TCashFlowWork& w) {
   recfile::TRecordFile* headers = books.Header();
   auto doc = std::make_unique<invoices::TOpenTradeDocument>();
   WalkSlots(headers, doc->Header.data(), w, [&] {
-    invoices::TTradeDocumentHeaderView h = doc->H();
-    const int16_t number = common::PeriodNumber(h.OBDOBI().view());
+    trade::TTradeDocumentHeader& h = doc->H();
+    const int16_t number = common::PeriodNumber(h.OBDOBI.view());
     if (number < w.FirstPeriod || number > w.LastPeriod) return;
     // The total set to zero books the lines at their full amounts.
-    h.FAKTUKCS() = 0.0;
+    h.FAKTUKCS = 0.0;
     w.Scratch = TCashFlowScratch{};
-    w.Scratch.Line.Text = K("Prodejka "_kam) + h.OBDOBI().str();
-    w.Scratch.Line.Date = h.DENODESL().Get();
-    w.CashSaleDocument = Filled(h.DOKLA143().view()) ? h.DOKLA143().str() : common::TrimText(h.CISLOFA().view());
+    w.Scratch.Line.Text = K("Prodejka "_kam) + h.OBDOBI.str();
+    w.Scratch.Line.Date = h.DENODESL;
+    w.CashSaleDocument = Filled(h.DOKLA143.view()) ? h.DOKLA143.str() : common::TrimText(h.CISLOFA.view());
     if (w.CashSaleDocument.size() > 6) w.CashSaleDocument.erase(0, w.CashSaleDocument.size() - 6);
     BookTradeDocumentLines(w, *doc, books.Lines());
     w.CashSaleDocument.clear();

@@ -5,6 +5,7 @@
 // the book's.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -44,10 +45,35 @@ struct TInvoiceBook {
   uint16_t obdobi, doklad, invoiced, paid, suau, ico, paymentDate, prescribedTotal, paidTotal, number;
   int unpaidKey;
 };
-constexpr TInvoiceBook kReceived{true, invoices::kReceivedInvoiceHeaderLength, 9, 22, 94, 100, 186, 193, 310, 465,
-                                 483, 516, 12};
-constexpr TInvoiceBook kIssued{false, invoices::kTradeDocumentHeaderLength, 516, 505, 20, 499, 122, 240, 494, 645,
-                               860, 838, 11};
+// The two books read the same fields of their own header records.
+using invoices::TReceivedInvoiceHeader;
+using trade::TTradeDocumentHeader;
+constexpr TInvoiceBook kReceived{true,
+                                 sizeof(TReceivedInvoiceHeader),
+                                 offsetof(TReceivedInvoiceHeader, OBDOBI),
+                                 offsetof(TReceivedInvoiceHeader, DOKLA141),
+                                 offsetof(TReceivedInvoiceHeader, FAKTKCS),
+                                 offsetof(TReceivedInvoiceHeader, UHRADKCS),
+                                 offsetof(TReceivedInvoiceHeader, SUAUDODA),
+                                 offsetof(TReceivedInvoiceHeader, ICO),
+                                 offsetof(TReceivedInvoiceHeader, DATUHRAD),
+                                 offsetof(TReceivedInvoiceHeader, SUMPREDPIS),
+                                 offsetof(TReceivedInvoiceHeader, SUM_UHRADA),
+                                 offsetof(TReceivedInvoiceHeader, CISLOFA),
+                                 12};
+constexpr TInvoiceBook kIssued{false,
+                               sizeof(TTradeDocumentHeader),
+                               offsetof(TTradeDocumentHeader, OBDOBI),
+                               offsetof(TTradeDocumentHeader, DOKLA143),
+                               offsetof(TTradeDocumentHeader, FAKTUKCS),
+                               offsetof(TTradeDocumentHeader, UHRADKCS),
+                               offsetof(TTradeDocumentHeader, SUAUODBE),
+                               offsetof(TTradeDocumentHeader, ICOODBER),
+                               offsetof(TTradeDocumentHeader, DATUHRAD),
+                               offsetof(TTradeDocumentHeader, SUMPREDPIS),
+                               offsetof(TTradeDocumentHeader, SUM_UHRADA),
+                               offsetof(TTradeDocumentHeader, CISLOFA),
+                               11};
 
 // Typed access to the fields of one header image.
 struct THeader {

@@ -337,7 +337,7 @@ std::string IssuedLineKey(std::string_view invoice, int line) {
 }
 
 void FillFromIssuedInvoice(uint8_t* image, int32_t number) {
-  invoices::TTradeDocumentHeaderView h(image);
+  trade::TTradeDocumentHeader& h = trade::HeaderOf(image);
   TMicroSaldoRecord r;
   MakeMicroSaldoFromIssuedInvoice(image, nullptr, 0, r);
   Insert(r);
@@ -345,10 +345,10 @@ void FillFromIssuedInvoice(uint8_t* image, int32_t number) {
   recfile::TRecordFile* lines = IssuedInvoiceBooks().Lines();
   if (lines == nullptr) return;
   bool changed = false;
-  for (int line = 1; line <= std::min<int>(h.POCRADK(), 99); ++line) {
+  for (int line = 1; line <= std::min<int>(h.POCRADK, 99); ++line) {
     invoices::TDocumentLine l;
     int32_t at = 0;
-    if (!recfile::FindKeyExact(lines, IssuedLineKey(h.CISLOFA().view(), line), at, 1) ||
+    if (!recfile::FindKeyExact(lines, IssuedLineKey(h.CISLOFA.view(), line), at, 1) ||
         !recfile::ReadRecordAt(lines, reinterpret_cast<uint8_t*>(&l), at)) {
       recfile::ResetEngineStatus();
       continue;

@@ -181,15 +181,15 @@ void MakeMicroSaldoFromReceivedInvoice(const invoices::TReceivedInvoiceHeader& h
 
 void MakeMicroSaldoFromIssuedInvoice(const uint8_t* header, const invoices::TDocumentLine* line, int lineNumber,
                                      TMicroSaldoRecord& r) {
-  invoices::TTradeDocumentHeaderView h(const_cast<uint8_t*>(header));
+  trade::TTradeDocumentHeader& h = trade::HeaderOf(const_cast<uint8_t*>(header));
   ledger::InitMicroSaldoRecord(r);
   r.DRUH = ledger::mskSaldo;
-  const std::string own = Filled(h.STORNOFA().view()) ? Trimmed(h.STORNOFA().view()) : Trimmed(h.CISLOFA().view());
+  const std::string own = Filled(h.STORNOFA.view()) ? Trimmed(h.STORNOFA.view()) : Trimmed(h.CISLOFA.view());
   if (lineNumber == 0 || line == nullptr) {
     r.FAKTURA.Assign(own);
-    r.SuAu.Assign(h.SUAUODBE().view());
-    r.MD = double(h.FAKTUKCS());
-    r.TEXT.Assign(h.TEXTFAKT().view());
+    r.SuAu.Assign(h.SUAUODBE.view());
+    r.MD = double(h.FAKTUKCS);
+    r.TEXT.Assign(h.TEXTFAKT.view());
     lineNumber = 0;
   } else {
     r.FAKTURA.Assign(Filled(line->RCISLOFA.view()) ? Trimmed(line->RCISLOFA.view()) : own);
@@ -197,11 +197,11 @@ void MakeMicroSaldoFromIssuedInvoice(const uint8_t* header, const invoices::TDoc
     r.DAL = double(line->KCS);
     r.TEXT.Assign(line->TEXRADKU.view());
   }
-  r.OBDOBI.Assign(h.OBDOBI().view());
-  r.ICO.Assign(h.ICOODBER().view());
-  r.DOKLAD.Assign(h.DOKLA143().view());
-  r.DATUM = h.DENODESL().Get();
-  r.KLIC.Assign(Trimmed(h.CISLOFA().view()));
+  r.OBDOBI.Assign(h.OBDOBI.view());
+  r.ICO.Assign(h.ICOODBER.view());
+  r.DOKLAD.Assign(h.DOKLA143.view());
+  r.DATUM = h.DENODESL;
+  r.KLIC.Assign(Trimmed(h.CISLOFA.view()));
   r.TYP = 'O';
   r.RADEK = lineNumber;
   ledger::NormalizeMicroSaldoRecord(r);
@@ -376,14 +376,15 @@ void MicroSaldoHookIssuedInvoice(uint8_t action, const void* newHeader, const vo
   const auto* oh = oldHeader != nullptr ? static_cast<const uint8_t*>(oldHeader) : nh;
   const TMicroSaldoRecord& now = *MicroSaldo().Record;
   const TMicroSaldoRecord& old = *MicroSaldo().Old;
-  invoices::TTradeDocumentHeaderView nv(const_cast<uint8_t*>(nh)), ov(const_cast<uint8_t*>(oh));
+  trade::TTradeDocumentHeader& nv = trade::HeaderOf(const_cast<uint8_t*>(nh));
+  trade::TTradeDocumentHeader& ov = trade::HeaderOf(const_cast<uint8_t*>(oh));
   if (lineNumber == 0) {
-    GetIssuedInvoiceBalanceHook(now.FAKTURA.view(), nv.SUAUODBE().view());
+    GetIssuedInvoiceBalanceHook(now.FAKTURA.view(), nv.SUAUODBE.view());
     return;
   }
-  if (now.FAKTURA.view() != common::RightAlignNumber(Trimmed(nv.CISLOFA().view()), 10))
+  if (now.FAKTURA.view() != common::RightAlignNumber(Trimmed(nv.CISLOFA.view()), 10))
     GetIssuedInvoiceBalanceHook(now.FAKTURA.view(), now.SuAu.view());
-  if (old.FAKTURA.view() != common::RightAlignNumber(Trimmed(ov.CISLOFA().view()), 10))
+  if (old.FAKTURA.view() != common::RightAlignNumber(Trimmed(ov.CISLOFA.view()), 10))
     GetIssuedInvoiceBalanceHook(old.FAKTURA.view(), old.SuAu.view());
 }
 

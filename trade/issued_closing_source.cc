@@ -113,7 +113,7 @@ void InstallIssuedClosingSource() {
         invoices::AddVatLine(open, kind, work);
         out.push_back(ItemOf(h, work));
       }
-      if (!common::IsZeroAmount(open.H().ZAOKROUH().ToDouble())) {
+      if (!common::IsZeroAmount(open.H().ROZDILFAKT.ToDouble())) {
         invoices::AddRoundingLine(open, work);
         out.push_back(ItemOf(h, work));
       }

@@ -340,8 +340,8 @@ void FillLineCurrencyAmountsFromHome(const TTradeDocumentHeader& h, TDocumentLin
 }
 
 void SwapHeaderCurrencyAmounts(TTradeDocumentHeader& h) {
-  invoices::TTradeDocumentHeaderView v(HeaderBytes(h));
-  for (const auto& p : invoices::kHeaderCurrencyPairs) std::swap((v.*p.amount)(), (v.*p.parallel)());
+  trade::TTradeDocumentHeader& v = trade::HeaderOf(HeaderBytes(h));
+  for (const auto& p : invoices::kHeaderCurrencyPairs) std::swap((v.*p.amount), (v.*p.parallel));
 }
 void SwapLineCurrencyAmounts(TDocumentLine& l) {
   for (const auto& p : invoices::kLineCurrencyPairs) std::swap(l.*p.amount, l.*p.parallel);

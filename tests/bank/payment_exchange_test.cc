@@ -31,21 +31,21 @@ struct TStationInvoices {
   std::map<std::string, TIssuedInvoiceImage> byNumber;
   void Add(std::string_view number, std::string_view symbol, double total, double paid, int32_t date) {
     TIssuedInvoiceImage image{};
-    invoices::TTradeDocumentHeaderView f(image);
-    f.CISLOFA() = common::RightAlignNumber(number, 10);
-    f.VARSYMB() = common::RightAlignNumber(symbol, 10);
-    f.FAKTUKCS() = total;
-    f.UHRADKCS() = paid;
-    f.DATUHRAD() = date;
-    byNumber[f.CISLOFA().str()] = image;
+    trade::TTradeDocumentHeader& f = trade::HeaderOf(image);
+    f.CISLOFA = common::RightAlignNumber(number, 10);
+    f.VARSYMB = common::RightAlignNumber(symbol, 10);
+    f.FAKTUKCS = total;
+    f.UHRADKCS = paid;
+    f.DATUHRAD = date;
+    byNumber[f.CISLOFA.str()] = image;
   }
   double Paid(std::string_view number) {
-    invoices::TTradeDocumentHeaderView f(byNumber.at(common::RightAlignNumber(number, 10)));
-    return f.UHRADKCS();
+    trade::TTradeDocumentHeader& f = trade::HeaderOf(byNumber.at(common::RightAlignNumber(number, 10)));
+    return f.UHRADKCS;
   }
   int32_t Date(std::string_view number) {
-    invoices::TTradeDocumentHeaderView f(byNumber.at(common::RightAlignNumber(number, 10)));
-    return f.DATUHRAD().Get();
+    trade::TTradeDocumentHeader& f = trade::HeaderOf(byNumber.at(common::RightAlignNumber(number, 10)));
+    return f.DATUHRAD;
   }
 };
 
@@ -94,8 +94,8 @@ class PaymentExchangeTest : public TStatementTest {
       return true;
     });
     h.Update.Set([&s](const TIssuedInvoiceImage&, TIssuedInvoiceImage& now, int32_t) {
-      invoices::TTradeDocumentHeaderView f(now);
-      s.byNumber[f.CISLOFA().str()] = now;
+      trade::TTradeDocumentHeader& f = trade::HeaderOf(now);
+      s.byNumber[f.CISLOFA.str()] = now;
       return true;
     });
   }

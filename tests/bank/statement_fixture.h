@@ -31,27 +31,27 @@ struct TTestIssuedInvoices {
         [this](std::string_view symbol, const std::function<void(const TIssuedInvoiceImage&)>& visit) {
           for (const auto& [number, image] : images) {
             TIssuedInvoiceImage copy = image;
-            if (invoices::TTradeDocumentHeaderView(copy).VARSYMB().view().substr(0, symbol.size()) == symbol)
+            if (trade::HeaderOf(copy).VARSYMB.view().substr(0, symbol.size()) == symbol)
               visit(image);
           }
         });
     s.Remaining.Set([](const TIssuedInvoiceImage& image) {
       TIssuedInvoiceImage copy = image;
-      invoices::TTradeDocumentHeaderView h(copy);
-      return double(h.FAKTUKCS()) - double(h.UHRADKCS());
+      trade::TTradeDocumentHeader& h = trade::HeaderOf(copy);
+      return double(h.FAKTUKCS) - double(h.UHRADKCS);
     });
   }
   static void Stop() { IssuedInvoiceServices() = TIssuedInvoiceServices{}; }
   void Add(std::string_view number, std::string_view symbol, double amount) {
     TIssuedInvoiceImage image{};
-    invoices::TTradeDocumentHeaderView h(image);
-    h.CISLOFA() = common::RightAlignNumber(number, 10);
-    h.VARSYMB() = common::RightAlignNumber(symbol, 10);
-    h.SUAUODBE() = "311000";
-    h.ICOODBER() = "87654321";
-    h.NAZODBE1() = "Odberatel a.s.";
-    h.FAKTUKCS() = amount;
-    h.KODMENY() = "CZK";
+    trade::TTradeDocumentHeader& h = trade::HeaderOf(image);
+    h.CISLOFA = common::RightAlignNumber(number, 10);
+    h.VARSYMB = common::RightAlignNumber(symbol, 10);
+    h.SUAUODBE = "311000";
+    h.ICOODBER = "87654321";
+    h.NAZODBE1 = "Odberatel a.s.";
+    h.FAKTUKCS = amount;
+    h.KODMENY = "CZK";
     images[std::string(number)] = image;
   }
 };

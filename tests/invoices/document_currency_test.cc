@@ -26,7 +26,7 @@ class TDocumentCurrencyTest : public TInvoicesTest {
     TInvoicesTest::TearDown();
   }
   void Fill() {
-    doc.H().KURZ() = 25.0;
+    doc.H().KURZ = 25.0;
     const double prices[] = {12.34, 0.07, 999.99};
     for (int i = 0; i < 3; ++i) {
       TDocumentLine& l = doc.Lines[size_t(i)];
@@ -53,21 +53,21 @@ TEST_F(TDocumentCurrencyTest, UnitPricesThereAndBack) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(doc.Lines[size_t(i)].JEDNCENA.ToDouble(), prices[i], 1e-9) << i;
   EXPECT_DOUBLE_EQ(doc.Lines[3].JEDNCENA.ToDouble(), TReal48(5.55).ToDouble());
   // Rate 1 and an unallocated buffer change nothing.
-  doc.H().KURZ() = 1.0;
+  doc.H().KURZ = 1.0;
   ConvertDocumentToAccountingCurrency(doc);
   EXPECT_NEAR(doc.Lines[0].JEDNCENA.ToDouble(), 12.34, 1e-9);
-  doc.H().KURZ() = 25.0;
+  doc.H().KURZ = 25.0;
   doc.LinesAllocated = false;
   ConvertDocumentToAccountingCurrency(doc);
   EXPECT_NEAR(doc.Lines[0].JEDNCENA.ToDouble(), 12.34, 1e-9);
 }
 
 TEST_F(TDocumentCurrencyTest, AmountSetsExchangedTwiceLeaveTheDocument) {
-  doc.H().VYPOCET_CM() = 1;
+  doc.H().VYPOCET_CM = 1;
   Fill();
   TOpenTradeDocument before = doc;
   ConvertDocumentToAccountingCurrency(doc);
-  EXPECT_NEAR(doc.H().FAKTUKCS().ToDouble(), before.H().CM_FAKTUKCS().ToDouble(), 1e-9);
+  EXPECT_NEAR(doc.H().FAKTUKCS.ToDouble(), before.H().CMCELKCAST.ToDouble(), 1e-9);
   EXPECT_NEAR(doc.Lines[0].KCS.ToDouble(), before.Lines[0].CMTRZBY.ToDouble(), 1e-9);
   ConvertDocumentToDocumentCurrency(doc);
   EXPECT_EQ(std::memcmp(doc.Header.data(), before.Header.data(), doc.Header.size()), 0);
@@ -122,28 +122,28 @@ TEST_F(TDocumentCurrencyTest, NewDocumentDefaults) {
   NewDocumentPaymentFormHook.Set([](int kind) { return uint8_t(kind == 4 ? 4 : 0); });
   doc.Header.fill(0xAA);
   InitNewDocumentHeader(doc, 4);
-  TTradeDocumentHeaderView h = doc.H();
-  EXPECT_EQ(h.VYPOCET_CM(), 1);
-  EXPECT_EQ(h.DENODESL().Get(), D(20, 3, 2026));
-  EXPECT_EQ(h.DENPOVIN().Get(), D(20, 3, 2026));
-  EXPECT_EQ(h.DENSPLAT().Get(), D(3, 4, 2026));
-  EXPECT_EQ(h.OBDOBI().view(), "03-26");
-  EXPECT_EQ(h.ROK().Get(), 2026);
-  EXPECT_EQ(h.CISLODBE().view(), "0");
-  EXPECT_EQ(h.VYSTAVIL().view(), "Jana");
-  EXPECT_EQ(h.KONSTSYM().view(), "0308");
-  EXPECT_EQ(h.FORMAUHR(), 4);
-  EXPECT_EQ(h.STRED().view(), "S01");
-  EXPECT_EQ(h.UCTBANKY().view(), "123456789       ");
-  EXPECT_EQ(h.KODBANKY().view(), "800 ");
-  EXPECT_TRUE(h.FAKTUKCS().IsZero());
+  trade::TTradeDocumentHeader& h = doc.H();
+  EXPECT_EQ(h.VYPOCET_CM, 1);
+  EXPECT_EQ(int32_t(h.DENODESL), D(20, 3, 2026));
+  EXPECT_EQ(int32_t(h.DENPOVIN), D(20, 3, 2026));
+  EXPECT_EQ(int32_t(h.DENSPLAT), D(3, 4, 2026));
+  EXPECT_EQ(h.OBDOBI.view(), "03-26");
+  EXPECT_EQ(int(h.ROK), 2026);
+  EXPECT_EQ(h.CISLODBE.view(), "0");
+  EXPECT_EQ(h.VYSTAVIL.view(), "Jana");
+  EXPECT_EQ(h.KONSTSYM.view(), "0308");
+  EXPECT_EQ(h.FORMAUHR, 4);
+  EXPECT_EQ(h.STRED.view(), "S01");
+  EXPECT_EQ(h.UCTBANKY.view(), "123456789       ");
+  EXPECT_EQ(h.KODBANKY.view(), "800 ");
+  EXPECT_TRUE(h.FAKTUKCS.IsZero());
   NewDocumentPaymentFormHook.Reset();
 }
 
 TEST_F(TDocumentCurrencyTest, CustomerShortLabel) {
-  doc.H().NAZODBE1() = "Novak a syn s.r.o.";
+  doc.H().NAZODBE1 = "Novak a syn s.r.o.";
   EXPECT_EQ(CustomerShortLabel(doc), "Novak a syn s.r.o.");
-  doc.H().ADRESA2() = "  Horni Dolni u Velke Lhoty ";
+  doc.H().ADRESA2 = "  Horni Dolni u Velke Lhoty ";
   EXPECT_EQ(CustomerShortLabel(doc), "Novak Horni Dolni u Velke");
 }
 

@@ -84,19 +84,19 @@ TEST_F(TDocumentDatesTest, TheQuestionsAndTheirTexts) {
 
 TEST_F(TDocumentDatesTest, SupplyDatesDialog) {
   TTradeDocumentHeaderImage image{};
-  TTradeDocumentHeaderView h(image);
-  h.DENPOVIN() = D(10, 3, 2026);
+  trade::TTradeDocumentHeader& h = trade::HeaderOf(image);
+  h.DENPOVIN = D(10, 3, 2026);
   int normalised = 0;
   TradeDocumentStoreHooks().NormalizeHeader.Set([&](TTradeDocumentHeaderImage&) { ++normalised; });
   Keys().Type("15032026").Key(platform::kKeyEnter).Key(platform::KeyF(2));
   ASSERT_TRUE(AskTaxableSupplyDate(h));
-  EXPECT_EQ(h.DATUSKUT2().Get(), D(15, 3, 2026));
-  EXPECT_EQ(h.DENPOVIN().Get(), D(10, 3, 2026));
+  EXPECT_EQ(int32_t(h.DATUSKUT2), D(15, 3, 2026));
+  EXPECT_EQ(int32_t(h.DENPOVIN), D(10, 3, 2026));
   EXPECT_GE(normalised, 1);
   // Esc keeps the stored date.
   Keys().Type("01012026").Key(platform::kKeyEsc);
   EXPECT_FALSE(AskTaxableSupplyDate(h));
-  EXPECT_EQ(h.DATUSKUT2().Get(), D(15, 3, 2026));
+  EXPECT_EQ(int32_t(h.DATUSKUT2), D(15, 3, 2026));
   TradeDocumentStoreHooks().NormalizeHeader.Reset();
 }
 

@@ -30,7 +30,7 @@ class TReversalTest : public TInvoicesTest {
     TTradeDocumentStoreHooks& s = TradeDocumentStoreHooks();
     s.InitHeader.Set([this](TTradeDocumentHeaderImage& h) {
       h = {};
-      TTradeDocumentHeaderView(h).CISLOFA() = "  " + std::to_string(nextNumber++);
+      trade::HeaderOf(h).CISLOFA = "  " + std::to_string(nextNumber++);
       return true;
     });
     s.ReadLines.Set([this](TOpenTradeDocument& doc, std::string_view number) {
@@ -39,7 +39,7 @@ class TReversalTest : public TInvoicesTest {
       return true;
     });
     s.UpdateHeader.Set([this](const TTradeDocumentHeaderImage& h) {
-      store[std::string(TTradeDocumentHeaderView(const_cast<uint8_t*>(h.data())).CISLOFA().view())].header = h;
+      store[std::string(HeaderOf(h).CISLOFA.view())].header = h;
       return true;
     });
     s.StoreNew.Set([this](TOpenTradeDocument& doc) {
@@ -55,14 +55,14 @@ class TReversalTest : public TInvoicesTest {
   // A document of three lines, the middle one without purchase price.
   TTradeDocumentHeaderImage Source(const std::string& number, common::TDayNumber duzp) {
     TStoredDocument d;
-    TTradeDocumentHeaderView h(d.header);
-    h.CISLOFA() = number;
-    h.FAKTUKCS() = 121.0;
-    h.SUMATRZEB() = 100.0;
-    h.ZAKL23PR() = 100.0;
-    h.DPH_23PR() = 21.0;
-    h.DENPOVIN() = duzp;
-    h.DENODESL() = duzp;
+    trade::TTradeDocumentHeader& h = trade::HeaderOf(d.header);
+    h.CISLOFA = number;
+    h.FAKTUKCS = 121.0;
+    h.SUMATRZEB = 100.0;
+    h.ZAKL23PR = 100.0;
+    h.DPH_23PR = 21.0;
+    h.DENPOVIN = duzp;
+    h.DENODESL = duzp;
     for (int i = 0; i < 3; ++i) {
       TDocumentLine l{};
       l.CISRADKU = number + " " + std::to_string(i + 1);
@@ -77,8 +77,8 @@ class TReversalTest : public TInvoicesTest {
   }
   TTradeDocumentHeaderImage Prepared(const std::string& number) {
     TTradeDocumentHeaderImage p{};
-    TTradeDocumentHeaderView(p).CISLOFA() = number;
-    TTradeDocumentHeaderView(p).DOKLA143() = "000777";
+    trade::HeaderOf(p).CISLOFA = number;
+    trade::HeaderOf(p).DOKLA143 = "000777";
     return p;
   }
   std::map<std::string, TStoredDocument> store;
@@ -100,23 +100,23 @@ TEST_F(TReversalTest, ThreeLinesNegatedAndBothHeadersMarked) {
   // A zero stays a plain zero, never a negative one.
   EXPECT_TRUE(r.Lines[1].NAKUPCEN == TReal48(0.0));
   EXPECT_TRUE(r.Lines[1].KUSY == TReal48(0.0));
-  TTradeDocumentHeaderView h = r.H();
-  EXPECT_EQ(h.TEXTFAKT().view(), "Storno-25000010     ");
-  EXPECT_EQ(h.STORNOFA().view(), "  25000010");
-  EXPECT_EQ(h.CISLOFA().view(), "  26000001");
-  EXPECT_EQ(h.VARSYMB().view(), "  26000001");
-  EXPECT_EQ(h.DOKLA143().view(), "000777");
-  EXPECT_DOUBLE_EQ(V(h.FAKTUKCS()), -121);
-  EXPECT_DOUBLE_EQ(V(h.DPH_23PR()), -21);
-  EXPECT_TRUE(h.ZAKL05PR() == TReal48(0.0));
-  EXPECT_DOUBLE_EQ(V(h.UHRADKCS()), -121);
-  EXPECT_EQ(h.DENODESL().Get(), D(15, 3, 2026));
-  EXPECT_EQ(h.OBDOBI().view(), "03-26");
+  trade::TTradeDocumentHeader& h = r.H();
+  EXPECT_EQ(h.TEXTFAKT.view(), "Storno-25000010     ");
+  EXPECT_EQ(h.STORNOFA.view(), "  25000010");
+  EXPECT_EQ(h.CISLOFA.view(), "  26000001");
+  EXPECT_EQ(h.VARSYMB.view(), "  26000001");
+  EXPECT_EQ(h.DOKLA143.view(), "000777");
+  EXPECT_DOUBLE_EQ(V(h.FAKTUKCS), -121);
+  EXPECT_DOUBLE_EQ(V(h.DPH_23PR), -21);
+  EXPECT_TRUE(h.ZAKL05PR == TReal48(0.0));
+  EXPECT_DOUBLE_EQ(V(h.UHRADKCS), -121);
+  EXPECT_EQ(int32_t(h.DENODESL), D(15, 3, 2026));
+  EXPECT_EQ(h.OBDOBI.view(), "03-26");
   // The source is settled without the mikrosaldo and names its reversal.
-  TTradeDocumentHeaderView s(store["  25000010"].header);
-  EXPECT_EQ(s.TEXTFAKT().view(), "Storno+26000001     ");
-  EXPECT_DOUBLE_EQ(V(s.UHRADKCS()), 121);
-  EXPECT_EQ(s.DATUHRAD().Get(), D(15, 3, 2026));
+  trade::TTradeDocumentHeader& s = trade::HeaderOf(store["  25000010"].header);
+  EXPECT_EQ(s.TEXTFAKT.view(), "Storno+26000001     ");
+  EXPECT_DOUBLE_EQ(V(s.UHRADKCS), 121);
+  EXPECT_EQ(int32_t(s.DATUHRAD), D(15, 3, 2026));
 }
 
 TEST_F(TReversalTest, TwoMarkedDocumentsGetConsecutiveNumbers) {
@@ -124,21 +124,21 @@ TEST_F(TReversalTest, TwoMarkedDocumentsGetConsecutiveNumbers) {
                                                    Source("  25000011", D(2, 3, 2026))};
   EXPECT_EQ(ReverseSelectedDocuments(doc, marked, Prepared("  26000001")), 2);
   ASSERT_EQ(stored.size(), 2u);
-  EXPECT_EQ(stored[0].H().CISLOFA().view(), "  26000001");
-  EXPECT_EQ(stored[0].H().TEXTFAKT().view(), "Storno-25000010     ");
-  EXPECT_EQ(stored[1].H().CISLOFA().view(), "  26000002");
-  EXPECT_EQ(stored[1].H().TEXTFAKT().view(), "Storno-25000011     ");
+  EXPECT_EQ(stored[0].H().CISLOFA.view(), "  26000001");
+  EXPECT_EQ(stored[0].H().TEXTFAKT.view(), "Storno-25000010     ");
+  EXPECT_EQ(stored[1].H().CISLOFA.view(), "  26000002");
+  EXPECT_EQ(stored[1].H().TEXTFAKT.view(), "Storno-25000011     ");
 }
 
 TEST_F(TReversalTest, SupplyDateAfterAChangeOfRates) {
   // Same rates: the DUZP is today and no printed DUZP.
   ASSERT_TRUE(ReverseOneDocument(doc, Source("  25000010", D(10, 2, 2026)), Prepared("  26000001")));
-  EXPECT_EQ(stored[0].H().DENPOVIN().Get(), D(15, 3, 2026));
-  EXPECT_EQ(stored[0].H().DATUSKUT2().Get(), 0);
+  EXPECT_EQ(int32_t(stored[0].H().DENPOVIN), D(15, 3, 2026));
+  EXPECT_EQ(int32_t(stored[0].H().DATUSKUT2), 0);
   // The source was taxed at 15 %: it keeps its DUZP, today is printed.
   ASSERT_TRUE(ReverseOneDocument(doc, Source("  23000010", D(20, 12, 2023)), Prepared("  26000002")));
-  EXPECT_EQ(stored[1].H().DENPOVIN().Get(), D(20, 12, 2023));
-  EXPECT_EQ(stored[1].H().DATUSKUT2().Get(), D(15, 3, 2026));
+  EXPECT_EQ(int32_t(stored[1].H().DENPOVIN), D(20, 12, 2023));
+  EXPECT_EQ(int32_t(stored[1].H().DATUSKUT2), D(15, 3, 2026));
 }
 
 TEST_F(TReversalTest, WithoutTheTradeDocumentsNothingIsStored) {
@@ -148,8 +148,8 @@ TEST_F(TReversalTest, WithoutTheTradeDocumentsNothingIsStored) {
 
 TEST_F(TReversalTest, RoundingAndVatLines) {
   RoundingLineSettings() = {"548100", "S1", "V1"};
-  doc.H().ZAOKROUH() = -0.4;
-  doc.H().DPH_23PR() = 21.0;
+  doc.H().ROZDILFAKT = -0.4;
+  doc.H().DPH_23PR = 21.0;
   CurrentVatSetting().OutputBasic = "343021";
   TDocumentLine w{};
   AddRoundingLine(doc, w);
@@ -166,7 +166,7 @@ TEST_F(TReversalTest, RoundingAndVatLines) {
   EXPECT_TRUE(w.SUAU.empty());
   EXPECT_TRUE(w.KCS.IsZero());
   EXPECT_EQ(w.TEXRADKU.view().substr(0, 18), std::string("DPH-snížená sazba "_kam));
-  doc.H().VYVOZ() = 1;
+  doc.H().VYVOZ = 1;
   AddVatLine(doc, 1, w);
   EXPECT_TRUE(w.SUAU.empty());
   EXPECT_TRUE(w.KCS.IsZero());

@@ -40,7 +40,7 @@ class TArithmeticTest : public TInvoicesTest {
     l.PROCDANE = rate;
     return l;
   }
-  TTradeDocumentHeaderView H() { return doc.H(); }
+  TTradeDocumentHeader& H() { return doc.H(); }
   TOpenTradeDocument doc;
   int used = 0;
   std::vector<std::string> warnings;
@@ -65,9 +65,9 @@ TEST_F(TArithmeticTest, VatComesFromTheSumOfTheBasesRoundedByTheSetting) {
     SetVat(c.direction, c.unit);
     for (double p : c.prices) AddLine(1, p, 19);
     RecalculateDocumentVat(doc);
-    EXPECT_NEAR(V(H().DPH_23PR()), c.vat, 1e-6) << c.prices[0];
-    EXPECT_NEAR(V(H().FAKTUKCS()), c.total, 1e-9) << c.prices[0];
-    EXPECT_DOUBLE_EQ(V(H().DPH_05PR()), 0);
+    EXPECT_NEAR(V(H().DPH_23PR), c.vat, 1e-6) << c.prices[0];
+    EXPECT_NEAR(V(H().FAKTUKCS), c.total, 1e-9) << c.prices[0];
+    EXPECT_DOUBLE_EQ(V(H().DPH_05PR), 0);
   }
 }
 
@@ -83,14 +83,14 @@ TEST_F(TArithmeticTest, DocumentCorrectionOnTheBasicOrTheAdjustedPrice) {
     doc = TOpenTradeDocument{};
     used = 0;
     InvoiceArithmeticSettings().CorrectionOnAdjustedPrice = c.adjusted;
-    H().PRIRAZKA() = -5.0;
+    H().PRIRAZKA = -5.0;
     AddLine(3, 123.45, 19).OPRIRAZKA = 10.0;
     RecalculateDocumentVat(doc);
     const TDocumentLine& l = doc.Lines[0];
     EXPECT_NEAR(V(l.UPRJCENA), c.price, 1e-9);
     EXPECT_NEAR(V(l.KCS), c.kcs, 1e-9);
     EXPECT_NEAR(V(l.KCSDANE), c.vat, 1e-9);
-    EXPECT_NEAR(V(H().FAKTUKCS()), c.total, 1e-9);
+    EXPECT_NEAR(V(H().FAKTUKCS), c.total, 1e-9);
     EXPECT_NEAR(doc.Work[0].UnitPrice, c.workPrice, 1e-6);
   }
 }
@@ -103,15 +103,15 @@ TEST_F(TArithmeticTest, AmountDiscountFromTheTableAndItsRelease) {
   AddLine(2, 1500, 19);
   AddLine(1, 2500.50, 19);
   RecalculateDocumentVat(doc);
-  EXPECT_DOUBLE_EQ(V(H().PRIRAZKA()), -5);
+  EXPECT_DOUBLE_EQ(V(H().PRIRAZKA), -5);
   EXPECT_NEAR(V(doc.Lines[0].KCS), 2850.00, 1e-9);
   EXPECT_NEAR(V(doc.Lines[1].KCS), 2375.48, 1e-9);
-  EXPECT_NEAR(V(H().DPH_23PR()), 992.84, 1e-9);
+  EXPECT_NEAR(V(H().DPH_23PR), 992.84, 1e-9);
   // Below the first threshold the discount set by the rule goes.
   doc.Lines[1] = TDocumentLine{};
   doc.Lines[0].FAKTMNOZ = 0.5;
   RecalculateDocumentVat(doc);
-  EXPECT_DOUBLE_EQ(V(H().PRIRAZKA()), 0);
+  EXPECT_DOUBLE_EQ(V(H().PRIRAZKA), 0);
   EXPECT_NEAR(V(doc.Lines[0].KCS), 750.00, 1e-9);
   // A customer who forbids discounts wins over the table.
   doc.Lines[0].FAKTMNOZ = 4.0;
@@ -120,7 +120,7 @@ TEST_F(TArithmeticTest, AmountDiscountFromTheTableAndItsRelease) {
     return true;
   });
   RecalculateDocumentVat(doc);
-  EXPECT_DOUBLE_EQ(V(H().PRIRAZKA()), 0);
+  EXPECT_DOUBLE_EQ(V(H().PRIRAZKA), 0);
   EXPECT_EQ(DiscountForAmount(InvoiceArithmeticSettings().DiscountTable, 999.99), 0);
 }
 
@@ -133,12 +133,12 @@ TEST_F(TArithmeticTest, CashTotalRoundedByThePaymentForm) {
   for (const Case& c : cases) {
     doc = TOpenTradeDocument{};
     used = 0;
-    H().FORMAUHR() = c.form;
+    H().FORMAUHR = c.form;
     AddLine(1, 100.34, 19);
     RecalculateDocumentVat(doc);
-    EXPECT_NEAR(V(H().DPH_23PR()), 19.06, 1e-9);
-    EXPECT_NEAR(V(H().FAKTUKCS()), c.total, 1e-9) << int(c.form);
-    EXPECT_NEAR(V(H().ZAOKROUH()), c.rounding, 1e-9) << int(c.form);
+    EXPECT_NEAR(V(H().DPH_23PR), 19.06, 1e-9);
+    EXPECT_NEAR(V(H().FAKTUKCS), c.total, 1e-9) << int(c.form);
+    EXPECT_NEAR(V(H().ROZDILFAKT), c.rounding, 1e-9) << int(c.form);
     EXPECT_NEAR(InvoiceHeaderLineDifference(doc), 0, 1e-9);
   }
   EXPECT_TRUE(warnings.empty());
@@ -149,7 +149,7 @@ TEST_F(TArithmeticTest, HeaderLinesDifferenceWarns) {
   // the last one of the class carries the discount.
   InvoiceArithmeticSettings().SumDiscountLines = true;
   InvoiceArithmeticSettings().ZaokrouhleniPP = 2;
-  H().PRIRAZKA() = -10.0;
+  H().PRIRAZKA = -10.0;
   AddLine(1, 200, 19);
   TDocumentLine& stale = AddLine(1, 0, 19);
   stale.SOUCTOVASL = 1;
@@ -157,7 +157,7 @@ TEST_F(TArithmeticTest, HeaderLinesDifferenceWarns) {
   AddLine(1, 0, 19).SOUCTOVASL = 1;
   RecalculateDocumentVat(doc);
   EXPECT_NEAR(V(doc.Lines[2].KCS), -20.00, 1e-9);
-  EXPECT_NEAR(V(H().SUMATRZEB()), 180.00, 1e-9);
+  EXPECT_NEAR(V(H().SUMATRZEB), 180.00, 1e-9);
   EXPECT_NEAR(InvoiceHeaderLineDifference(doc), 7.00, 1e-9);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].rfind(std::string("Rozdíl mezi hlavičkou a řádky faktury"_kam), 0), 0u);
@@ -165,54 +165,54 @@ TEST_F(TArithmeticTest, HeaderLinesDifferenceWarns) {
 }
 
 TEST_F(TArithmeticTest, ExportDocumentCarriesNoVat) {
-  H().VYVOZ() = 1;
+  H().VYVOZ = 1;
   AddLine(2, 50, 19);
   AddLine(1, 10, 5);
   RecalculateDocumentVat(doc);
-  EXPECT_EQ(V(H().DPH_05PR()) + V(H().DPH_23PR()), 0);
-  EXPECT_NEAR(V(H().ZAKL00PR()), 110, 1e-9);
-  EXPECT_NEAR(V(H().FAKTUKCS()), 110, 1e-9);
+  EXPECT_EQ(V(H().DPH_05PR) + V(H().DPH_23PR), 0);
+  EXPECT_NEAR(V(H().ZAKL00PR), 110, 1e-9);
+  EXPECT_NEAR(V(H().FAKTUKCS), 110, 1e-9);
   EXPECT_EQ(V(doc.Lines[0].PROCDANE), 0);
   EXPECT_EQ(V(doc.Lines[0].KCSDANE), 0);
   EXPECT_NEAR(V(doc.Lines[0].HODN_S_DPH), 100, 1e-9);
 }
 
 TEST_F(TArithmeticTest, SimplifiedDocumentFromPricesWithVat) {
-  H().TYPDOKLDPH() = 1;
+  H().TYPDOKLDPH = 1;
   AddLine(1, 0, 19).JEDCENADPH = 100.0;
   RecalculateDocumentVat(doc);
-  EXPECT_NEAR(V(H().DPH_23PR()), 15.97, 1e-9);
-  EXPECT_NEAR(V(H().ZAKL23PR()), 84.03, 1e-9);
+  EXPECT_NEAR(V(H().DPH_23PR), 15.97, 1e-9);
+  EXPECT_NEAR(V(H().ZAKL23PR), 84.03, 1e-9);
   EXPECT_NEAR(V(doc.Lines[0].KCS), 84.03, 1e-9);
-  EXPECT_EQ(H().KODMENY().view(), "  0");
+  EXPECT_EQ(H().KODMENY.view(), "  0");
 }
 
 TEST_F(TArithmeticTest, SimplifiedDocumentSpreadsTheHalvesRounding) {
-  H().TYPDOKLDPH() = 1;
+  H().TYPDOKLDPH = 1;
   AddLine(3, 0, 5).JEDCENADPH = 10.33;
   AddLine(2, 0, 19).JEDCENADPH = 20.11;
   AddLine(1, 0, 0).JEDCENADPH = 7.07;
   RecalculateDocumentVat(doc);
-  EXPECT_NEAR(V(H().FAKTUKCS()), 78.50, 1e-9);
-  EXPECT_NEAR(V(H().ZAKL00PR()), 7.09, 1e-9);
-  EXPECT_NEAR(V(H().ZAKL05PR()), 29.60, 1e-9);
-  EXPECT_NEAR(V(H().DPH_05PR()), 1.48, 1e-9);
-  EXPECT_NEAR(V(H().ZAKL23PR()), 33.89, 1e-9);
-  EXPECT_NEAR(V(H().DPH_23PR()), 6.44, 1e-9);
-  EXPECT_EQ(V(H().ZAOKROUH()), 0);
+  EXPECT_NEAR(V(H().FAKTUKCS), 78.50, 1e-9);
+  EXPECT_NEAR(V(H().ZAKL00PR), 7.09, 1e-9);
+  EXPECT_NEAR(V(H().ZAKL05PR), 29.60, 1e-9);
+  EXPECT_NEAR(V(H().DPH_05PR), 1.48, 1e-9);
+  EXPECT_NEAR(V(H().ZAKL23PR), 33.89, 1e-9);
+  EXPECT_NEAR(V(H().DPH_23PR), 6.44, 1e-9);
+  EXPECT_EQ(V(H().ROZDILFAKT), 0);
   // The line of the largest base takes what the bases leave.
   EXPECT_NEAR(V(doc.Lines[1].KCS), 34.00, 1e-9);
-  EXPECT_NEAR(V(H().SUMATRZEB()), 70.58, 1e-9);
+  EXPECT_NEAR(V(H().SUMATRZEB), 70.58, 1e-9);
   // Without spreading the difference is the document's rounding.
   InvoiceArithmeticSettings().RozpoustetRozdilPoZaokrouhleni = false;
   RecalculateDocumentVat(doc);
-  EXPECT_NEAR(V(H().ZAOKROUH()), 0.22, 1e-9);
-  EXPECT_NEAR(V(H().ZAKL23PR()), 33.80, 1e-9);
+  EXPECT_NEAR(V(H().ROZDILFAKT), 0.22, 1e-9);
+  EXPECT_NEAR(V(H().ZAKL23PR), 33.80, 1e-9);
 }
 
 TEST_F(TArithmeticTest, AmountsEnteredInTheDocumentCurrency) {
-  H().KURZ() = 25.0;
-  H().VYPOCET_CM() = 1;
+  H().KURZ = 25.0;
+  H().VYPOCET_CM = 1;
   AddLine(3, 12.34, 19);
   RecalculateDocumentVat(doc);
   const TDocumentLine& l = doc.Lines[0];
@@ -226,9 +226,9 @@ TEST_F(TArithmeticTest, AmountsEnteredInTheDocumentCurrency) {
       {"JEDCENADPH", V(l.JEDCENADPH), 14.68},  {"CMHODN_S_D", V(l.CMHODN_S_D), 1101.35},
       {"HODN_S_DPH", V(l.HODN_S_DPH), 44.05},  {"CMJEDNCENA", V(l.CMJEDNCENA), 308.50},
       {"unit VAT", doc.Work[0].UnitVat, 2.34}, {"unit VAT other", doc.Work[0].UnitVatOther, 58.62},
-      {"CM_DPH_23PR", V(H().CM_DPH_23PR()), 175.85}, {"ZAKL23PR", V(H().ZAKL23PR()), 37.02},
-      {"DPH_23PR", V(H().DPH_23PR()), 7.03},   {"FAKTUKCS", V(H().FAKTUKCS()), 44.05},
-      {"CM_FAKTUKCS", V(H().CM_FAKTUKCS()), 1101.25},
+      {"CM_DPH_23PR", V(H().CM_DPH_ZS), 175.85}, {"ZAKL23PR", V(H().ZAKL23PR), 37.02},
+      {"DPH_23PR", V(H().DPH_23PR), 7.03},   {"FAKTUKCS", V(H().FAKTUKCS), 44.05},
+      {"CM_FAKTUKCS", V(H().CMCELKCAST), 1101.25},
   };
   for (const Field& f : fields) EXPECT_NEAR(f.got, f.want, 1e-6) << f.name;
 }
@@ -236,24 +236,24 @@ TEST_F(TArithmeticTest, AmountsEnteredInTheDocumentCurrency) {
 TEST_F(TArithmeticTest, TheDocumentCurrencyFlagWithoutARate) {
   // A new document carries the flag from the register; in the accounting
   // currency it computes like any other.
-  H().VYPOCET_CM() = 1;
+  H().VYPOCET_CM = 1;
   AddLine(2, 50, 19);
   RecalculateDocumentVat(doc);
-  EXPECT_NEAR(V(H().DPH_23PR()), 19.00, 1e-9);
-  EXPECT_NEAR(V(H().FAKTUKCS()), 119.00, 1e-9);
+  EXPECT_NEAR(V(H().DPH_23PR), 19.00, 1e-9);
+  EXPECT_NEAR(V(H().FAKTUKCS), 119.00, 1e-9);
   EXPECT_TRUE(doc.Lines[0].CMTRZBY.IsZero());
 }
 
 TEST_F(TArithmeticTest, ExportInTheDocumentCurrencyHasNoParallelVat) {
-  H().KURZ() = 25.0;
-  H().VYPOCET_CM() = 1;
-  H().VYVOZ() = 1;
+  H().KURZ = 25.0;
+  H().VYPOCET_CM = 1;
+  H().VYVOZ = 1;
   AddLine(3, 12.34, 19);
   RecalculateDocumentVat(doc);
   EXPECT_TRUE(doc.Lines[0].CMDPHRADEK.IsZero());
   EXPECT_NEAR(V(doc.Lines[0].CMHODN_S_D), 925.50, 1e-9);
-  EXPECT_NEAR(V(H().CM_FAKTUKCS()), 925.50, 1e-9);
-  EXPECT_NEAR(V(H().FAKTUKCS()), 37.02, 1e-9);
+  EXPECT_NEAR(V(H().CMCELKCAST), 925.50, 1e-9);
+  EXPECT_NEAR(V(H().FAKTUKCS), 37.02, 1e-9);
 }
 
 TEST_F(TArithmeticTest, SmallHelpers) {
@@ -287,7 +287,7 @@ TEST_F(TArithmeticTest, ZeroQuantityAndRateGiveZeroInsteadOfADivision) {
   l = TDocumentLine{};
   l.UPRJCENA = 50.0;
   l.OPRIRAZKA = -100.0;
-  doc.H().PRIRAZKA() = -100.0;
+  doc.H().PRIRAZKA = -100.0;
   RecoverUnitPriceFromAdjusted(doc, l, w);
   EXPECT_EQ(w.UnitPrice, 0);
   EXPECT_EQ(V(l.OPRIRAZKA), 0);

@@ -99,16 +99,16 @@ class TTradeTables {
     Open();
     for (const TTradeDocument& d : documents) {
       invoices::TOpenTradeDocument doc;
-      invoices::TTradeDocumentHeaderView h = doc.H();
-      h.CISLOFA() = common::RightAlignNumber(d.number, 10);
-      h.OBDOBI() = d.period;
-      h.TEXTFAKT() = d.text;
-      h.FAKTUKCS() = d.total;
-      h.POCRADK() = uint8_t(d.lines.size());
-      h.DPH_23PR() = d.basicVat;
-      h.CISLODBE() = "    42";
-      h.DENODESL() = d.date;
-      h.DOKLA143() = d.accountingDocument;
+      trade::TTradeDocumentHeader& h = doc.H();
+      h.CISLOFA = common::RightAlignNumber(d.number, 10);
+      h.OBDOBI = d.period;
+      h.TEXTFAKT = d.text;
+      h.FAKTUKCS = d.total;
+      h.POCRADK = uint8_t(d.lines.size());
+      h.DPH_23PR = d.basicVat;
+      h.CISLODBE = "    42";
+      h.DENODESL = d.date;
+      h.DOKLA143 = d.accountingDocument;
       doc.Header[429] = 1;  // posted
       *reinterpret_cast<TStr<5>*>(doc.Header.data() + 445) = "JIH";
       *reinterpret_cast<TStr<6>*>(doc.Header.data() + 638) = "7";
