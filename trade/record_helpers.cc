@@ -167,7 +167,9 @@ int32_t TaxableSupplyDate(const TTradeDocumentHeader& h) {
   return h.DATUSKUT2 > 0 ? h.DATUSKUT2 : h.DENPOVIN;
 }
 
-int32_t TradeDocumentSizeInBytes(int lineCount) { return 1307 + 517 * int32_t(lineCount); }
+int32_t TradeDocumentSizeInBytes(int lineCount) {
+  return int32_t(kTradeDocumentHeaderLength) + int32_t(invoices::kDocumentLineLength) * int32_t(lineCount);
+}
 
 char TextLinesMarker(const TTradeDocumentHeader& h) {
   for (uint16_t c : h.POCRADTX)

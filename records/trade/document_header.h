@@ -339,7 +339,6 @@ static_assert(offsetof(TTradeDocumentHeader, KRAJ_PUVOD) == 1304);
 
 inline constexpr uint16_t kTradeDocumentHeaderLength = 1307;
 inline constexpr int kTradeDocumentKeyCount = 22;
-inline constexpr int kLineRecordLength = 517;
 
 inline uint8_t* HeaderBytes(TTradeDocumentHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
 inline const uint8_t* HeaderBytes(const TTradeDocumentHeader& h) { return reinterpret_cast<const uint8_t*>(&h); }
