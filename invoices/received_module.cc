@@ -7,6 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
+#include "codelists/synthetic_accounts.h"
 #include "invoices/received_book.h"
 #include "invoices/received_browse.h"
 #include "invoices/received_changes.h"
@@ -327,6 +328,9 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
   ReceivedInvoicePaymentOrderStep() = mode == rmPaymentOrders;
   ui::ResetDataProtectionState();
   const bool chartWasOpen = codelists::IsChartOpen();
+  // The synthetic accounts check a new account made from the form's
+  // account fields (the chart's own form).
+  const bool syntheticWasOpen = codelists::IsSyntheticListOpen();
   const bool kindsWereOpen = ReceivedInvoiceKindFile().File != nullptr &&
                              ReceivedInvoiceKindFile().File->Magic == recfile::RecordFileOpenMagic;
   // The mikrosaldo, while it is kept: the history view, the check and the
@@ -335,6 +339,7 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
   if (openMicroSaldo) ledger::OpenMicroSaldoFile();
   if (mode != rmBankPick) {
     if (!chartWasOpen) codelists::OpenChartOfAccounts();
+    if (!syntheticWasOpen) codelists::OpenSyntheticAccounts();
     if (!kindsWereOpen) OpenReceivedInvoiceKindFile();
   }
   if (mode != rmEntry && mode != rmArchive && !recfile::HasRecords(file)) {
@@ -395,6 +400,7 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
   }
   if (mode != rmBankPick) {
     if (!kindsWereOpen) CloseReceivedInvoiceKindFile();
+    if (!syntheticWasOpen) codelists::CloseSyntheticAccounts();
     if (!chartWasOpen) codelists::CloseChartOfAccounts();
   }
   if (openMicroSaldo) ledger::CloseMicroSaldoFile();

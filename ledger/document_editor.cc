@@ -610,8 +610,11 @@ void NewDocument() {
   w.HeaderFile->UpdateMode = 0;
   h = TAccountingDocumentHeader{};
   if (mode == 1 || mode == 2) {
-    if (recfile::HasRecords(w.HeaderFile)) {
-      std::string number = common::TrimText(mode == 1 ? ins.PosledniDoklad_UD_P.view() : ins.PosledniDoklad_UD.view());
+    // The cash and the accounting documents share the header file: a file
+    // that holds only the other mode's documents has no remembered number
+    // of this mode, which starts at 1 as an empty file does.
+    std::string number = common::TrimText(mode == 1 ? ins.PosledniDoklad_UD_P.view() : ins.PosledniDoklad_UD.view());
+    if (recfile::HasRecords(w.HeaderFile) && !number.empty()) {
       common::IncrementNumberText(number);
       h.DOKLAD = common::TrimText(number);
     } else {

@@ -195,24 +195,24 @@ void PayDocumentInvoiceFromLine(int n, bool ask) {
     ui::AddButton(bar, count, "Hledej VS", 12);
     ui::AddButton(bar, count, "Nabídka faktur"_kam, 13);
     ui::AddButton(bar, count, "Zpět"_kam, 3);
-    const auto keptHook = ui::DialogState().DialogButtonHook;
-    ui::DialogState().DialogButtonHook = [&](ui::TEntryScreen&, uint8_t tag, int&) {
-      if (tag == 11) {
-        ui::LastEntryCommand() = 25;
-        EditLineExchangeDifference(h, *w.Lines, n, w.HeaderFile != nullptr ? w.HeaderFile->UpdateMode : 0);
-        ui::LastEntryCommand() = 0;
-        return;
-      }
-      choice = tag == 12 ? kSearch : kOffer;
-      ui::LastEntryCommand() = 63;
-    };
-    auto setup = [&symbol](ui::TEntryScreen& s, void*, int& column, int& row) {
+    // The dialog puts an empty button procedure in place before its set-up:
+    // the buttons' own is installed there.
+    auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
       ui::AddStringField(s, "Variabilní symbol : "_kam, 1, 2, "##########", 1, 22, 10, 0, nullptr, symbol);
       row = 3;
       column = 3;
+      ui::DialogState().DialogButtonHook = [&](ui::TEntryScreen&, uint8_t tag, int&) {
+        if (tag == 11) {
+          ui::LastEntryCommand() = 25;
+          EditLineExchangeDifference(h, *w.Lines, n, w.HeaderFile != nullptr ? w.HeaderFile->UpdateMode : 0);
+          ui::LastEntryCommand() = 0;
+          return;
+        }
+        choice = tag == 12 ? kSearch : kOffer;
+        ui::LastEntryCommand() = 63;
+      };
     };
     ui::RunDialog(nullptr, setup, bar, 66, 6, std::string("Řádek číslo : "_kam) + std::to_string(n));
-    ui::DialogState().DialogButtonHook = keptHook;
     if (choice == kNone) return;
     if (choice == kOffer) symbol.clear();
   }

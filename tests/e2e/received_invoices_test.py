@@ -68,6 +68,25 @@ def type_first_invoice(t):
     return t.wait_for(ROW)
 
 
+def switch_on_vat_payer(t):
+    """From the open pull-down Nastavení: 2. Konfigurace, 2. Programové
+    vybavení, 3. Daň z přidané hodnoty (command 613), the dialog "Nastavení
+    DPH" with its check box "Plátce DPH" switched on, saved with F2."""
+    t.send_keys("2")
+    t.wait_for("2. Programové vybavení")
+    t.send_keys("2")
+    t.wait_for("3. Daň z přidané hodnoty")
+    t.send_keys("3")
+    # The dialog starts on its first button; the payer's check box is the
+    # third field back from it.
+    t.wait_until(lambda ls: any("Účtování a sazby" in l and "Zpět" in l for l in ls)
+                 and any("[ ] Plátce DPH" in l for l in ls), "the dialog")
+    t.send_keys("BTab", "BTab", "BTab", "Space")
+    t.wait_for("[X] Plátce DPH")
+    t.send_keys("F2")
+    t.wait_until(lambda ls: not any("Plátce DPH" in l for l in ls), "the dialog closed")
+
+
 class ReceivedInvoices(unittest.TestCase):
     def setUp(self):
         self.unit = tempfile.mkdtemp(prefix="orb_e2e_received_")
@@ -152,19 +171,7 @@ class ReceivedInvoices(unittest.TestCase):
             for key in ("Right", "Right", "Right", "Right"):
                 t.send_keys(key)
             t.wait_for("2. Konfigurace")
-            t.send_keys("2")
-            t.wait_for("2. Programové vybavení")
-            t.send_keys("2")
-            t.wait_for("3. Daň z přidané hodnoty")
-            t.send_keys("3")
-            # The dialog starts on its first button; the payer's check box is
-            # the third field back from it.
-            t.wait_until(lambda ls: any("Účtování a sazby" in l and "Zpět" in l for l in ls)
-                         and any("[ ] Plátce DPH" in l for l in ls), "the dialog")
-            t.send_keys("BTab", "BTab", "BTab", "Space")
-            t.wait_for("[X] Plátce DPH")
-            t.send_keys("F2")
-            t.wait_until(lambda ls: not any("Plátce DPH" in l for l in ls), "the dialog closed")
+            switch_on_vat_payer(t)
             # Back to the inputs, where the next start opens the menu: Left
             # closes the open pull-downs one by one, then moves along the bar.
             for _ in range(10):

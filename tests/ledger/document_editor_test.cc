@@ -222,6 +222,11 @@ TEST_F(DocumentEditor_, NewDocumentsFollowTheRememberedNumberAndEditingKeepsTheI
   NewDocument();
   EXPECT_EQ(Text(DocumentWorkArea().Header.DOKLAD), "     1");  // an empty file
   AddDocument(Header(7, "41", 50, 0, 0), {50});
+  // A file holding documents of the other mode only (no accounting
+  // document saved yet): the first number is 1, as in an empty file.
+  shell::InstallationRecord().PosledniDoklad_UD = "";
+  NewDocument();
+  EXPECT_EQ(Text(DocumentWorkArea().Header.DOKLAD), "     1");
   shell::InstallationRecord().PosledniDoklad_UD = "41";
   shell::InstallationRecord().SuAuR_UD = "518000";
   NewDocument();

@@ -77,6 +77,18 @@ class CashPaymentPath : public TDocumentEntryTest {
         recfile::ReadRecordByMainKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&back)));
     return back;
   }
+  // The accounts and the invoice; a new document of 15.3.2024 paying out
+  // 1000.00 in the work area. Returns its lines.
+  TDocumentLines& PayingDocument() {
+    AddAccountsAndInvoice();
+    OpenPair();
+    TDocumentWorkArea& w = DocumentWorkArea();
+    if (w.Lines == nullptr) w.Lines = new TDocumentLines{};
+    w.Header = TAccountingDocumentHeader{};
+    w.Header.DATVYST = common::DMYToDate(15, 3, 2024);
+    w.Header.KC_DAL = 1000.0;
+    return *w.Lines;
+  }
   int32_t workingDate = 0;
 };
 
@@ -84,14 +96,8 @@ class CashPaymentPath : public TDocumentEntryTest {
 // takes it into the line, and the stored line's payment is added to the
 // invoice's paid amount (the mikrosaldo off) and taken back on deletion.
 TEST_F(CashPaymentPath, ALineSymbolFindsTheReceivedInvoiceThroughTheBankMatcher) {
-  AddAccountsAndInvoice();
-  OpenPair();
+  TDocumentLines& lines = PayingDocument();
   TDocumentWorkArea& w = DocumentWorkArea();
-  if (w.Lines == nullptr) w.Lines = new TDocumentLines{};
-  TDocumentLines& lines = *w.Lines;
-  w.Header = TAccountingDocumentHeader{};
-  w.Header.DATVYST = common::DMYToDate(15, 3, 2024);
-  w.Header.KC_DAL = 1000.0;
   lines[0].RVARSYMBOL = "2024001";
   Keys().Pause(1).Key(kEnter);
   PayDocumentInvoiceFromLine(1, false);
@@ -122,6 +128,21 @@ TEST_F(CashPaymentPath, ALineSymbolFindsTheReceivedInvoiceThroughTheBankMatcher)
   PayDocumentInvoiceFromLine(3, false);
   EXPECT_EQ(common::TrimText(lines[2].RCISLOFA.view()), "2024001") << Screen();
   EXPECT_DOUBLE_EQ(double(lines[2].CASTKA), 1000.0);
+}
+
+// F7 in a line: the dialog "Řádek číslo" takes the symbol typed, and its
+// button "Hledej VS" finds the invoice of that symbol (the offer taken with
+// Enter) and fills the line.
+TEST_F(CashPaymentPath, TheLineDialogsSearchButtonFindsTheInvoiceOfTheSymbolTyped) {
+  TDocumentLines& lines = PayingDocument();
+  // The dialog starts on its first button ("Hledej VS", the line having no
+  // symbol yet): Shift+Tab to the symbol, typed, Tab back to the button.
+  Keys().Key(platform::kKeyShiftTab).Key(kClear).Type("2024001").Key(platform::kKeyTab).Key(kEnter);
+  Keys().Pause(1).Key(kEnter);
+  PayDocumentInvoiceFromLine(1, true);
+  EXPECT_EQ(common::TrimText(lines[0].RCISLOFA.view()), "2024001") << Screen();
+  EXPECT_EQ(lines[0].SUAUS.view(), "321000");
+  EXPECT_DOUBLE_EQ(double(lines[0].CASTKA), 1000.0);
 }
 
 TEST_F(CashPaymentPath, Command96NewCashDocumentPaysAReceivedInvoice) {
