@@ -30,7 +30,6 @@ std::unique_ptr<TBankContext>& ContextPtr() {
 }
 
 const TBankDocumentHeader& AsHeader(const uint8_t* p) { return *reinterpret_cast<const TBankDocumentHeader*>(p); }
-const TBankDocumentLine& AsLine(const uint8_t* p) { return *reinterpret_cast<const TBankDocumentLine*>(p); }
 
 std::string WithSeparator(std::string_view folder) {
   std::string f(folder);
@@ -133,33 +132,6 @@ void NormalizeBankDocumentLine(TBankDocumentLine& l) {
   RightAlignField(l.OJ2);
 }
 
-// ---- Keys -----------------------------------------------------------------------
-
-void BuildBankHeaderKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TBankDocumentHeader& h = AsHeader(record);
-  if (keyNumber == 1) result = h.DOKLAD.str();
-  else if (keyNumber == 2)
-    result = h.KODBANKY.str() + h.UCETBANKY.str() + recfile::LongKey(h.DATZUST.Get()) + h.DOKLAD.str();
-  else result.clear();
-}
-
-void BuildBankLineKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TBankDocumentLine& l = AsLine(record);
-  if (keyNumber == 1) result = l.DOKLADPORADI.str();
-  else if (keyNumber == 2) result = l.FAKTURA.str();
-  else result.clear();
-}
-
-void DescribeBankHeaderKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {6, 0, 1, 0};
-  keys[2] = {30, 0, 1, 0};
-}
-
-void DescribeBankLineKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {9, 0, 0, 0};
-  keys[2] = {10, 1, 0, 0};
-}
-
 // ---- Conversion -----------------------------------------------------------------
 
 bool ConvertBankHeaderRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
@@ -245,11 +217,6 @@ std::string BankSelectionText(int32_t count) {
   if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
   const std::string letter = count == 1 ? " " : count < 5 ? "y" : std::string("ů"_kam);
   return std::string(" Výběr : "_kam) + n + " doklad" + letter;
-}
-
-double BankLinePostingAmount(const TBankDocumentLine& line) {
-  const double a = double(line.CASTKA);
-  return line.STRANA == 1 && a != 0 ? -a : a;
 }
 
 // ---- Files and context ------------------------------------------------------------

@@ -177,13 +177,6 @@ uint8_t& BankModuleMode() {
   return mode;
 }
 
-std::string BankLineKey(std::string_view doklad, int n) {
-  std::string key = common::RightAlignNumber(doklad, 6);
-  std::string number = std::to_string(n);
-  if (number.size() < 3) number = std::string(3 - number.size(), ' ') + number;
-  return key + number.substr(number.size() - 3);
-}
-
 bool ReadBankLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line) {
   line = TBankDocumentLine{};
   line.DOKLADPORADI = BankLineKey(h.DOKLAD.view(), n);

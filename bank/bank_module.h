@@ -18,8 +18,6 @@ namespace orb::bank {
 // another station.
 uint8_t& BankModuleMode();
 
-// The key of line n of a statement: DOKLAD followed by n right-aligned in 3.
-std::string BankLineKey(std::string_view doklad, int n);
 // Line n of the statement read by key 1 from the open line table.
 bool ReadBankLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line);
 
