@@ -33,8 +33,8 @@ namespace orb::receivables {
 using ledger::MicroSaldo;
 using ledger::MicroSaldoBytes;
 
-THook<TMicroSaldoExchangeDifference(const TBankDocumentHeader&, const TBankDocumentLine&)>
-    BankLineExchangeDifferenceHook{[](const TBankDocumentHeader& h, const TBankDocumentLine&) {
+THook<TMicroSaldoExchangeDifference(const bank::TBankDocumentHeader&, const bank::TBankDocumentLine&)>
+    BankLineExchangeDifferenceHook{[](const bank::TBankDocumentHeader& h, const bank::TBankDocumentLine&) {
       WriteProgramLogLine(std::string("ComputeExchangeRateDifference - neprovedeno: doklad "_kam) + h.DOKLAD.str() +
                           std::string(", kurzový rozdíl bankovní položky nebyl spočten"_kam));
       return TMicroSaldoExchangeDifference{};
@@ -222,7 +222,7 @@ void ApplyMicroSaldoExchangeDifference(const TMicroSaldoExchangeDifference& d, T
   else r.DAL = double(r.DAL) + (d.Result == 1 ? -d.Amount : d.Amount);
 }
 
-bool MakeMicroSaldoFromBankLine(const TBankDocumentHeader& h, const TBankDocumentLine& line, int lineNumber,
+bool MakeMicroSaldoFromBankLine(const bank::TBankDocumentHeader& h, const bank::TBankDocumentLine& line, int lineNumber,
                                 TMicroSaldoRecord& r) {
   if (!FileOpen()) return false;
   ledger::InitMicroSaldoRecord(r);

@@ -1,5 +1,8 @@
 #include "records/bank/bank_documents.h"
 
+#include <utility>
+
+#include "base/kamenicky.h"
 #include "common/number_text.h"
 #include "recfile/key_encoders.h"
 
@@ -35,6 +38,31 @@ std::string BankLineKey(std::string_view doklad, int n) {
   std::string number = std::to_string(n);
   if (number.size() < 3) number = std::string(3 - number.size(), ' ') + number;
   return key + number.substr(number.size() - 3);
+}
+
+namespace {
+
+void SetupTable(recfile::PRecordFile& file, std::string_view name, uint16_t length, std::string description) {
+  recfile::InitRecordFile(file);
+  file->Description = std::move(description);
+  file->Name = std::string(name.substr(0, 79));
+  file->CurrentKey = 1;
+  file->IndexCount = 2;
+  file->RecordLength = length;
+}
+
+}  // namespace
+
+void SetupBankDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name) {
+  SetupTable(file, name, kBankHeaderLength, std::string("Doklady banky - hlavičky"_kam));
+  file->KeyBuilder = BuildBankHeaderKey;
+  file->DescribeKeys = DescribeBankHeaderKeys;
+}
+
+void SetupBankDocumentLineFile(recfile::PRecordFile& file, std::string_view name) {
+  SetupTable(file, name, kBankLineLength, std::string("Doklady banky - řádky"_kam));
+  file->KeyBuilder = BuildBankLineKey;
+  file->DescribeKeys = DescribeBankLineKeys;
 }
 
 double BankLinePostingAmount(const TBankDocumentLine& line) {

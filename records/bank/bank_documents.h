@@ -134,6 +134,14 @@ void DescribeBankLineKeys(recfile::TKeyDescriptors& keys);
 // The key of line n of a statement: DOKLAD followed by n right-aligned in 3.
 std::string BankLineKey(std::string_view doklad, int n);
 
+// The engine's set-up of the header and the line table at a path without
+// extension: description, name, both keys and the record length. Modules
+// that read a period's bank documents open them through these; the bank's
+// own InitBankDocumentHeaderFile and InitBankDocumentLineFile add the table
+// procedures of its lists.
+void SetupBankDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name);
+void SetupBankDocumentLineFile(recfile::PRecordFile& file, std::string_view name);
+
 // CASTKA, negated when STRANA is 1.
 double BankLinePostingAmount(const TBankDocumentLine& line);
 
