@@ -40,14 +40,6 @@ THook<TMicroSaldoExchangeDifference(const bank::TBankDocumentHeader&, const bank
       return TMicroSaldoExchangeDifference{};
     }};
 
-THook<TMicroSaldoExchangeDifference(const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&)>
-    DocumentLineExchangeDifferenceHook{
-        [](const ledger::TAccountingDocumentHeader& row, const ledger::TAccountingDocumentLine&) {
-          WriteProgramLogLine(std::string("ComputeDocumentLineExchangeDifference - neprovedeno: doklad "_kam) +
-                              row.DOKLAD.str() + std::string(", kurzový rozdíl řádku nebyl spočten"_kam));
-          return TMicroSaldoExchangeDifference{};
-        }};
-
 THook<bool(std::string_view, std::string_view)> GetIssuedInvoiceBalanceHook{
     [](std::string_view invoice, std::string_view) {
       WriteProgramLogLine(std::string("GetIssuedInvoiceBalance - neprovedeno: faktura "_kam) + std::string(invoice) +
@@ -277,7 +269,7 @@ bool MakeMicroSaldoFromDocumentLine(const ledger::TAccountingDocumentHeader& row
     // A sub-row books on the side opposite to its row.
     r.DAL = double(row.KC_MADATI) != 0.0 ? double(subRow->CASTKA) : 0.0;
     r.MD = double(row.KC_DAL) != 0.0 ? double(subRow->CASTKA) : 0.0;
-    if (subRowNumber == 1) ApplyMicroSaldoExchangeDifference(DocumentLineExchangeDifferenceHook(row, *subRow), r);
+    if (subRowNumber == 1) ApplyMicroSaldoExchangeDifference(DocumentLineMicroSaldoDifference(row, *subRow), r);
   }
   r.TEXT.Assign(row.TEXTPLATBY.view());
   r.TYP = codelists::IsCashAccount(row.SUAUR.view()) ? 'P' : 'U';
@@ -544,7 +536,6 @@ void ResetMicroSaldoUpdateHooks() {
   invoices::UpdateReceivedInvoiceMicroSaldoHook.Reset();
   invoices::MakeReceivedInvoiceMicroSaldoEntryHook.Reset();
   BankLineExchangeDifferenceHook.Reset();
-  DocumentLineExchangeDifferenceHook.Reset();
   GetIssuedInvoiceBalanceHook.Reset();
   LastMicroSaldoAction() = kMsNone;
 }

@@ -62,12 +62,8 @@ struct TMicroSaldoExchangeDifference {
 // logged.
 extern THook<TMicroSaldoExchangeDifference(const bank::TBankDocumentHeader& h, const bank::TBankDocumentLine& line)>
     BankLineExchangeDifferenceHook;
-extern THook<TMicroSaldoExchangeDifference(const ledger::TAccountingDocumentHeader& row,
-                                           const ledger::TAccountingDocumentLine& subRow)>
-    DocumentLineExchangeDifferenceHook;
 // The accounting documents' exchange record of a row and its sub-row
-// (ledger::BuildDocumentExchangeRecord), which the start-up stores in
-// DocumentLineExchangeDifferenceHook.
+// (ledger::BuildDocumentExchangeRecord).
 TMicroSaldoExchangeDifference DocumentLineMicroSaldoDifference(const ledger::TAccountingDocumentHeader& row,
                                                                const ledger::TAccountingDocumentLine& subRow);
 // Side 1: result 1 adds the difference to MD, 2 subtracts it; side 0:

@@ -64,10 +64,6 @@ class TMicroSaldoUpdateTest : public TSaldoTest {
     GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
     BankLineExchangeDifferenceHook.Set(
         [](const bank::TBankDocumentHeader&, const bank::TBankDocumentLine&) { return TMicroSaldoExchangeDifference{}; });
-    DocumentLineExchangeDifferenceHook.Set(
-        [](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
-          return TMicroSaldoExchangeDifference{};
-        });
   }
   void TearDown() override {
     if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();

@@ -130,12 +130,17 @@ TEST_F(TMicroSaldoUpdateTest, BuildersOfTheSources) {
   ASSERT_TRUE(MakeMicroSaldoFromBankLine(bh, bl, 2, r));
   EXPECT_DOUBLE_EQ(double(r.DAL), 300);
 
-  // Only sub-row 1 of an accounting row takes the exchange difference.
-  DocumentLineExchangeDifferenceHook.Set(
-      [](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
-        return TMicroSaldoExchangeDifference{1, 1, 12.50};
-      });
+  // Only sub-row 1 of an accounting row takes the exchange difference (a
+  // gain of 12.50 on a DAL row of a foreign invoice books on MD).
+  THookScope<void(ledger::TExchangeDifferenceRecord&)> core(ledger::ComputeExchangeDifferenceCore,
+                                                            [](ledger::TExchangeDifferenceRecord& d) {
+                                                              d.DifferenceKind = 1;
+                                                              d.Difference = 12.5;
+                                                            });
   ledger::TAccountingDocumentHeader row{};
+  row.KURZMENY1 = 25.0;
+  row.KURZMENY2 = 25.5;
+  row.MENADAL = 40.0;
   row.DOKLAD.Assign("9");
   row.CISLOVETY.Assign("    31");
   row.DATVYST = Day(20, 3);
