@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bank/record_text.h"
+#include "bank/statement_save.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -56,7 +57,9 @@ void OnBankSelectionCleared() {
 }
 
 bool DeleteBankDocument(recfile::TRecordFile* table, uint8_t* record, int32_t number) {
-  if (!ReverseBankDocumentLinesHook(AsHeader(record))) return false;
+  // The lines' effects on invoices, accounting documents, the mikrosaldo
+  // and payment orders are undone and the line records deleted first.
+  if (!ReverseBankDocumentLines(AsHeader(record), rmAutomatic)) return false;
   return recfile::DeleteRecordWithKeys(table, record, number);
 }
 
@@ -74,8 +77,6 @@ void CopyOld(const uint8_t* image, uint16_t length, size_t from, void* to, size_
 }
 
 }  // namespace
-
-THook<bool(const TBankDocumentHeader&)> ReverseBankDocumentLinesHook{DeleteBankDocumentLines};
 
 // ---- Normalisation ---------------------------------------------------------------
 
@@ -188,28 +189,6 @@ bool CheckBankDocumentDeletion(const uint8_t* record) {
   if (AsHeader(record).DATUZA.Get() == 0) return true;
   WarningHook(BoxedLineHook("Doklad nelze zrušit"_kam) + std::string("Doklad je blokován účetní uzávěrkou."_kam));
   return false;
-}
-
-bool DeleteBankDocumentLines(const TBankDocumentHeader& header) {
-  if (!ContextPtr() || ContextPtr()->LineFile == nullptr) return true;
-  recfile::TRecordFile* lines = ContextPtr()->LineFile;
-  const std::string prefix = header.DOKLAD.str();
-  bool ok = true;
-  for (;;) {
-    std::string key = prefix;
-    int32_t number = 0;
-    if (!recfile::SearchKeyAtLeast(lines, key, number, 1) || key.compare(0, prefix.size(), prefix) != 0) break;
-    TBankDocumentLine line{};
-    if (!recfile::ReadRecordAt(lines, reinterpret_cast<uint8_t*>(&line), number) ||
-        !recfile::DeleteRecordWithKeys(lines, reinterpret_cast<uint8_t*>(&line), number)) {
-      ok = false;
-      break;
-    }
-  }
-  recfile::ResetEngineStatus();
-  WriteProgramLogLine(std::string("Doklad banky "_kam) + common::TrimText(prefix) +
-                      std::string(" - řádky zrušeny, jejich úhrady faktur, mikrosaldo a příkazy nevráceny"_kam));
-  return ok;
 }
 
 std::string BankSelectionText(int32_t count) {

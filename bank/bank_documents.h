@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/hooks.h"
 #include "recfile/record_file.h"
 #include "records/bank/bank_documents.h"
 
@@ -63,14 +62,6 @@ bool ConvertBankLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t&
 // A header locked by an accounting closing (DATUZA set) is refused with the
 // warning "Doklad nelze zrušit".
 bool CheckBankDocumentDeletion(const uint8_t* record);
-
-// Undoing a statement's lines before its header is deleted: their effects on
-// invoices, accounting documents, the mikrosaldo and payment orders, then
-// the line records. Default (until the statement save is built): the line
-// records are deleted, a log line says the effects were not undone.
-extern THook<bool(const TBankDocumentHeader& header)> ReverseBankDocumentLinesHook;
-// The line records of a statement deleted (the default of the hook above).
-bool DeleteBankDocumentLines(const TBankDocumentHeader& header);
 
 // The frame text of the selection: " Výběr : " + count + " doklad" + letter.
 std::string BankSelectionText(int32_t count);

@@ -430,8 +430,6 @@ bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDo
 }
 
 void InitStatementSave() {
-  ReverseBankDocumentLinesHook.Set(
-      [](const TBankDocumentHeader& h) { return ReverseBankDocumentLines(h, rmAutomatic); });
   UndoDocumentLinePaymentHook.Set(DeleteLineAccountingDocument);
 }
 
