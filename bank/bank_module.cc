@@ -142,7 +142,7 @@ bool BankListCommand(recfile::TRecordFile* file) {
       else ui::EntryBeep();
       return false;
     case 38:
-      if (work) ViewImportStackHook();
+      if (work) ViewImportStackFromModule();
       else ExportBankDocumentsToStation();
       return false;
     case 39:
@@ -169,8 +169,6 @@ bool BankListCommand(recfile::TRecordFile* file) {
 }
 
 }  // namespace
-
-THook<void()> ViewImportStackHook{ViewImportStackFromModule};
 
 uint8_t& BankModuleMode() {
   static uint8_t mode = 1;

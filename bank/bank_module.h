@@ -39,10 +39,6 @@ void RecomputeBankDocumentBalances(int32_t record);
 // Every statement by key 2 (account, date, number), after the question.
 void RepairBankBalanceContinuity();
 
-// F6 of the list: the import stack of the bank-transaction import, which
-// that import stores here. Stand-in: a warning, a log line.
-extern THook<void()> ViewImportStackHook;
-
 // The module itself; the bank-document tables are open.
 void BankDocumentsModule();
 
