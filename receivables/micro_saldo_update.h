@@ -58,7 +58,8 @@ struct TMicroSaldoExchangeDifference {
   uint8_t Result = 0;  // 0 no difference, 1 or 2
   double Amount = 0;   // positive, rounded to hundredths
 };
-// Until the bank and the document currencies compute it: no difference,
+// The bank's computation of a bank line's difference, which the bank stores
+// at start-up (it lies above the saldokonto); until it does: no difference,
 // logged.
 extern THook<TMicroSaldoExchangeDifference(const bank::TBankDocumentHeader& h, const bank::TBankDocumentLine& line)>
     BankLineExchangeDifferenceHook;
