@@ -3,7 +3,7 @@
 // data-link dialog, and menu command 441.
 #include <cstring>
 
-#include "bank/account_number.h"
+#include "records/bank/account_number.h"
 #include "bank/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

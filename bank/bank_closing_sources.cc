@@ -11,16 +11,6 @@
 
 namespace orb::bank {
 
-namespace {
-
-// The line key: the statement's document number and the line number
-// right-aligned in 3.
-std::string LineKey(std::string_view document, int j) {
-  return common::RightAlignNumber(document, 6) + common::RightAlignNumber(std::to_string(j), 3);
-}
-
-}  // namespace
-
 // The closing marks of the current period's statements: every header gets
 // the closing date and flag (both 0 when a closing is cancelled). A period
 // without statement files has nothing to mark.
@@ -61,7 +51,7 @@ void InstallBankClosingSources() {
       std::vector<closing::TClosingItem> out;
       for (int j = 1; j <= int(h.POCETVET); ++j) {
         TBankDocumentLine l{};
-        l.DOKLADPORADI = LineKey(h.DOKLAD.view(), j);
+        l.DOKLADPORADI = BankLineKey(h.DOKLAD.view(), j);
         if (!closing::ReadClosingLine(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&l))) continue;
         closing::TClosingItem i;
         i.Type = closing::kBankItem;
@@ -93,7 +83,7 @@ void InstallBankClosingSources() {
     k.LineCount = [](const uint8_t* h) { return int(reinterpret_cast<const TBankDocumentHeader*>(h)->POCETVET); };
     k.SetPeriod = [](uint8_t* h, std::string_view p) { reinterpret_cast<TBankDocumentHeader*>(h)->OBDOBI = p; };
     k.SetLineKey = [](uint8_t* l, std::string_view owner, int j) {
-      reinterpret_cast<TBankDocumentLine*>(l)->DOKLADPORADI = LineKey(owner, j);
+      reinterpret_cast<TBankDocumentLine*>(l)->DOKLADPORADI = BankLineKey(owner, j);
     };
     return true;
   });

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bank/record_text.h"
+#include "bank/statement_save.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -30,7 +31,6 @@ std::unique_ptr<TBankContext>& ContextPtr() {
 }
 
 const TBankDocumentHeader& AsHeader(const uint8_t* p) { return *reinterpret_cast<const TBankDocumentHeader*>(p); }
-const TBankDocumentLine& AsLine(const uint8_t* p) { return *reinterpret_cast<const TBankDocumentLine*>(p); }
 
 std::string WithSeparator(std::string_view folder) {
   std::string f(folder);
@@ -57,7 +57,9 @@ void OnBankSelectionCleared() {
 }
 
 bool DeleteBankDocument(recfile::TRecordFile* table, uint8_t* record, int32_t number) {
-  if (!ReverseBankDocumentLinesHook(AsHeader(record))) return false;
+  // The lines' effects on invoices, accounting documents, the mikrosaldo
+  // and payment orders are undone and the line records deleted first.
+  if (!ReverseBankDocumentLines(AsHeader(record), rmAutomatic)) return false;
   return recfile::DeleteRecordWithKeys(table, record, number);
 }
 
@@ -75,8 +77,6 @@ void CopyOld(const uint8_t* image, uint16_t length, size_t from, void* to, size_
 }
 
 }  // namespace
-
-THook<bool(const TBankDocumentHeader&)> ReverseBankDocumentLinesHook{DeleteBankDocumentLines};
 
 // ---- Normalisation ---------------------------------------------------------------
 
@@ -131,33 +131,6 @@ void NormalizeBankDocumentLine(TBankDocumentLine& l) {
   NumberOrZeroField(l.CISSTROJ);
   RightAlignField(l.CISPOZEM);
   RightAlignField(l.OJ2);
-}
-
-// ---- Keys -----------------------------------------------------------------------
-
-void BuildBankHeaderKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TBankDocumentHeader& h = AsHeader(record);
-  if (keyNumber == 1) result = h.DOKLAD.str();
-  else if (keyNumber == 2)
-    result = h.KODBANKY.str() + h.UCETBANKY.str() + recfile::LongKey(h.DATZUST.Get()) + h.DOKLAD.str();
-  else result.clear();
-}
-
-void BuildBankLineKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TBankDocumentLine& l = AsLine(record);
-  if (keyNumber == 1) result = l.DOKLADPORADI.str();
-  else if (keyNumber == 2) result = l.FAKTURA.str();
-  else result.clear();
-}
-
-void DescribeBankHeaderKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {6, 0, 1, 0};
-  keys[2] = {30, 0, 1, 0};
-}
-
-void DescribeBankLineKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {9, 0, 0, 0};
-  keys[2] = {10, 1, 0, 0};
 }
 
 // ---- Conversion -----------------------------------------------------------------
@@ -218,38 +191,11 @@ bool CheckBankDocumentDeletion(const uint8_t* record) {
   return false;
 }
 
-bool DeleteBankDocumentLines(const TBankDocumentHeader& header) {
-  if (!ContextPtr() || ContextPtr()->LineFile == nullptr) return true;
-  recfile::TRecordFile* lines = ContextPtr()->LineFile;
-  const std::string prefix = header.DOKLAD.str();
-  bool ok = true;
-  for (;;) {
-    std::string key = prefix;
-    int32_t number = 0;
-    if (!recfile::SearchKeyAtLeast(lines, key, number, 1) || key.compare(0, prefix.size(), prefix) != 0) break;
-    TBankDocumentLine line{};
-    if (!recfile::ReadRecordAt(lines, reinterpret_cast<uint8_t*>(&line), number) ||
-        !recfile::DeleteRecordWithKeys(lines, reinterpret_cast<uint8_t*>(&line), number)) {
-      ok = false;
-      break;
-    }
-  }
-  recfile::ResetEngineStatus();
-  WriteProgramLogLine(std::string("Doklad banky "_kam) + common::TrimText(prefix) +
-                      std::string(" - řádky zrušeny, jejich úhrady faktur, mikrosaldo a příkazy nevráceny"_kam));
-  return ok;
-}
-
 std::string BankSelectionText(int32_t count) {
   std::string n = std::to_string(count);
   if (n.size() < 4) n.insert(0, 4 - n.size(), ' ');
   const std::string letter = count == 1 ? " " : count < 5 ? "y" : std::string("ů"_kam);
   return std::string(" Výběr : "_kam) + n + " doklad" + letter;
-}
-
-double BankLinePostingAmount(const TBankDocumentLine& line) {
-  const double a = double(line.CASTKA);
-  return line.STRANA == 1 && a != 0 ? -a : a;
 }
 
 // ---- Files and context ------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "bank/account_number.h"
+#include "records/bank/account_number.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/normalisers.h"

@@ -142,7 +142,7 @@ bool BankListCommand(recfile::TRecordFile* file) {
       else ui::EntryBeep();
       return false;
     case 38:
-      if (work) ViewImportStackHook();
+      if (work) ViewImportStackFromModule();
       else ExportBankDocumentsToStation();
       return false;
     case 39:
@@ -170,18 +170,9 @@ bool BankListCommand(recfile::TRecordFile* file) {
 
 }  // namespace
 
-THook<void()> ViewImportStackHook{ViewImportStackFromModule};
-
 uint8_t& BankModuleMode() {
   static uint8_t mode = 1;
   return mode;
-}
-
-std::string BankLineKey(std::string_view doklad, int n) {
-  std::string key = common::RightAlignNumber(doklad, 6);
-  std::string number = std::to_string(n);
-  if (number.size() < 3) number = std::string(3 - number.size(), ' ') + number;
-  return key + number.substr(number.size() - 3);
 }
 
 bool ReadBankLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line) {

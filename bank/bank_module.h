@@ -18,8 +18,6 @@ namespace orb::bank {
 // another station.
 uint8_t& BankModuleMode();
 
-// The key of line n of a statement: DOKLAD followed by n right-aligned in 3.
-std::string BankLineKey(std::string_view doklad, int n);
 // Line n of the statement read by key 1 from the open line table.
 bool ReadBankLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line);
 
@@ -40,10 +38,6 @@ bool BankDocumentExportFilter(const TBankDocumentHeader& h);
 void RecomputeBankDocumentBalances(int32_t record);
 // Every statement by key 2 (account, date, number), after the question.
 void RepairBankBalanceContinuity();
-
-// F6 of the list: the import stack of the bank-transaction import, which
-// that import stores here. Stand-in: a warning, a log line.
-extern THook<void()> ViewImportStackHook;
 
 // The module itself; the bank-document tables are open.
 void BankDocumentsModule();

@@ -99,15 +99,10 @@ void ComputeExchangeRateDifference(TExchangeDifferenceRecord& r, const TBankDocu
   ComputeExchangeDifferenceCore(r);
 }
 
-receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const receivables::TBankDocumentHeader& header,
-                                                                         const receivables::TBankDocumentLine& line) {
-  static_assert(sizeof(TBankDocumentHeader) == sizeof header && sizeof(TBankDocumentLine) == sizeof line);
-  TBankDocumentHeader h;
-  TBankDocumentLine l;
-  std::memcpy(&h, &header, sizeof h);
-  std::memcpy(&l, &line, sizeof l);
+receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const TBankDocumentHeader& header,
+                                                                         const TBankDocumentLine& line) {
   TExchangeDifferenceRecord r;
-  ComputeExchangeRateDifference(r, h, l);
+  ComputeExchangeRateDifference(r, header, line);
   return {r.Side, r.Result, r.KR};
 }
 

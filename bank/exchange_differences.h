@@ -10,7 +10,6 @@
 
 #include "base/hooks.h"
 #include "bank/bank_documents.h"
-#include "receivables/micro_saldo_bank.h"
 #include "receivables/micro_saldo_update.h"
 
 namespace orb::bank {
@@ -46,11 +45,10 @@ void ComputeExchangeRateDifference(TExchangeDifferenceRecord& r, const TBankDocu
                                    const TBankDocumentLine& line);
 
 // The difference of a stored line as the mikrosaldo entry of the line
-// takes it (the saldokonto reads the line in its own copy of the layout):
-// side and result of the record, the difference KR. The start-up stores it
-// in the saldokonto's BankLineExchangeDifferenceHook.
-receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const receivables::TBankDocumentHeader& header,
-                                                                         const receivables::TBankDocumentLine& line);
+// takes it: side and result of the record, the difference KR. The start-up
+// stores it in the saldokonto's BankLineExchangeDifferenceHook.
+receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const TBankDocumentHeader& header,
+                                                                         const TBankDocumentLine& line);
 
 // The payment rate K2 against the issue rate K1 with a tolerance of p
 // percent: inside the open band (or K1 zero) it passes.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "bank/account_number.h"
+#include "records/bank/account_number.h"
 #include "bank/bank_settings.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "bank/account_number.h"
+#include "records/bank/account_number.h"
 #include "bank/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

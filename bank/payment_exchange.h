@@ -18,28 +18,9 @@
 #include "base/pstring.h"
 #include "base/real48.h"
 #include "recfile/record_file.h"
+#include "records/bank/payment_exchange.h"
 
 namespace orb::bank {
-
-inline constexpr uint16_t kPaymentRecordLength = 43;
-
-#pragma pack(push, 1)
-struct TPaymentRecord {
-  uint8_t Link[4];     // 0: engine
-  uint8_t Unused;      // 4: 0
-  TStr<10> CISLOFA;    // 5: invoice number
-  TStr<10> VARSYMB;    // 16: variable symbol
-  TReal48 FAKTKCS;     // 27: invoiced amount
-  TReal48 UHRADKCS;    // 33: paid amount
-  lei32 DATUHRAD;      // 39: date of payment
-};
-#pragma pack(pop)
-static_assert(sizeof(TPaymentRecord) == kPaymentRecordLength);
-static_assert(offsetof(TPaymentRecord, CISLOFA) == 5);
-static_assert(offsetof(TPaymentRecord, VARSYMB) == 16);
-static_assert(offsetof(TPaymentRecord, FAKTKCS) == 27);
-static_assert(offsetof(TPaymentRecord, UHRADKCS) == 33);
-static_assert(offsetof(TPaymentRecord, DATUHRAD) == 39);
 
 // Key 1: the variable symbol (10) and the total as RealKey (6), 16 in all;
 // key 2: the invoice number (10); both with duplicates.

@@ -111,8 +111,10 @@ bool BrowseOther(bool issued, TBankPaymentItem& item, bool keepAmount, int32_t d
                 : PayReceivedInvoiceFromList(item, keepAmount, date, mode);
 }
 
+}  // namespace
+
 // The bank posting codes in selection mode; a chosen code fills the item.
-bool PickPostingCode(TBankPaymentItem& item, int32_t date) {
+bool PickPostingCodeForItem(TBankPaymentItem& item, int32_t date) {
   if (!IsBankPostingCodeFileOpen()) return false;
   TPostingCodeState& codes = PostingCodes();
   // The list answers false when a code was chosen (true: left with Esc).
@@ -127,10 +129,6 @@ bool PickPostingCode(TBankPaymentItem& item, int32_t date) {
   NormalizePaymentItem(item);
   return true;
 }
-
-}  // namespace
-
-THook<bool(TBankPaymentItem&, int32_t)> PickPostingCodeForItem{PickPostingCode};
 
 std::string PaymentKindName(uint8_t kind) {
   switch (kind) {

@@ -64,7 +64,7 @@ bool ReceivedInvoiceCandidate(std::string_view number, uint8_t mode, TBankPaymen
 bool IssuedInvoiceCandidate(std::string_view number, uint8_t mode, TBankPaymentItem& item);
 // A bank posting code chosen from its list fills the item (false when
 // none was chosen or the codes are not open).
-extern THook<bool(TBankPaymentItem& item, int32_t date)> PickPostingCodeForItem;
+bool PickPostingCodeForItem(TBankPaymentItem& item, int32_t date);
 
 // The condition variables of the three dialogs, kept between calls.
 struct TInvoiceConditions {

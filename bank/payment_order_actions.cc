@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "bank/account_number.h"
+#include "records/bank/account_number.h"
 #include "bank/bank_export.h"
 #include "bank/payment_order_dialogs.h"
 #include "bank/payment_order_listing.h"

@@ -14,7 +14,7 @@
 #include "base/program_hooks.h"
 #include <cmath>
 
-#include "bank/account_number.h"
+#include "records/bank/account_number.h"
 #include "codelists/code_list.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"

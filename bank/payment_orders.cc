@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "bank/account_number.h"
+#include "records/bank/account_number.h"
 #include "bank/record_text.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"

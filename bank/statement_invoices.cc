@@ -8,7 +8,6 @@
 #include "invoices/received_invoice_payment.h"
 #include "invoices/received_module.h"
 #include "ledger/micro_saldo.h"
-#include "receivables/micro_saldo_bank.h"
 #include "receivables/micro_saldo_update.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -64,24 +63,15 @@ bool PickReceivedInvoice(std::string& number) {
 THook<bool(std::string&)> SelectReceivedInvoiceHook{PickReceivedInvoice};
 THook<bool(std::string&)> SelectIssuedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); }};
 
-// The saldokonto reads the period's bank files in its own copy of their
-// layout; the two must stay byte for byte the same.
-static_assert(sizeof(TBankDocumentHeader) == sizeof(receivables::TBankDocumentHeader));
-static_assert(sizeof(TBankDocumentLine) == sizeof(receivables::TBankDocumentLine));
-static_assert(offsetof(TBankDocumentLine, FAKTURA) == offsetof(receivables::TBankDocumentLine, FAKTURA));
-static_assert(offsetof(TBankDocumentLine, CISLOFAZAL) == offsetof(receivables::TBankDocumentLine, CISLOFAZAL));
 static_assert(sizeof(ledger::TMicroSaldoRecord) == ledger::kMicroSaldoRecordLength);
 
 bool MakeMicroSaldoFromBankLine(const TBankDocumentHeader& header, const TBankDocumentLine& line, int lineNumber,
                                 bool advance, uint8_t* microSaldo) {
-  receivables::TBankDocumentHeader h;
-  receivables::TBankDocumentLine l;
-  std::memcpy(&h, &header, sizeof h);
-  std::memcpy(&l, &line, sizeof l);
+  TBankDocumentLine l = line;
   // The advance invoice's entry books against the advance.
   if (advance) l.FAKTURA = l.CISLOFAZAL;
   ledger::TMicroSaldoRecord r;
-  if (!receivables::MakeMicroSaldoFromBankLine(h, l, lineNumber, r)) return false;
+  if (!receivables::MakeMicroSaldoFromBankLine(header, l, lineNumber, r)) return false;
   if (advance) {
     r.TYP = 'b';
     r.TEXT.Assign(std::string("Úhrada zálohy:"_kam) + common::TrimText(line.CISLOFAZAL.view()));

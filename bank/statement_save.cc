@@ -38,13 +38,9 @@ uint8_t* Bytes(TBankDocumentHeader& h) { return reinterpret_cast<uint8_t*>(&h); 
 
 const shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 
-std::string LineKey(const TBankDocumentHeader& h, int n) {
-  return common::RightAlignNumber(common::TrimText(h.DOKLAD.view()), 6) + common::RightAlignNumber(std::to_string(n), 3);
-}
-
 bool ReadLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line, int32_t& record) {
   line = TBankDocumentLine{};
-  line.DOKLADPORADI = LineKey(h, n);
+  line.DOKLADPORADI = BankLineKey(h.DOKLAD.view(), n);
   record = 0;
   if (recfile::ReadRecordByKeyRef(GetBankContext().LineFile, Bytes(line), 1, record)) return true;
   recfile::ResetEngineStatus();
@@ -165,7 +161,7 @@ void PaymentItemToLine(int n, const TBankDocumentHeader& h, TBankDocumentLine& l
   if (Ins().InsBankaTxtStrany) FlipPaymentItemSigns(i);
   l = TBankDocumentLine{};
   l.TYPDAT = 1;
-  l.DOKLADPORADI = LineKey(h, n);
+  l.DOKLADPORADI = BankLineKey(h.DOKLAD.view(), n);
   l.INTDOKLAD = i.OrderNumber;
   l.DRUHUHRADY = i.Kind;
   l.STRANA = i.Side;
@@ -203,7 +199,7 @@ void LoadStatement() {
     TBankDocumentLine line{};
     int32_t record = 0;
     if (!ReadLine(c.Header, n, line, record)) {
-      ProgramLogHook(std::string("Nahrávám banku z disku: řádek ["_kam) + LineKey(c.Header, n) + "] nenalezen");
+      ProgramLogHook(std::string("Nahrávám banku z disku: řádek ["_kam) + BankLineKey(c.Header.DOKLAD.view(), n) + "] nenalezen");
       continue;
     }
     TBankPaymentItem item = LineToPaymentItem(c.Header, line);
@@ -434,8 +430,6 @@ bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDo
 }
 
 void InitStatementSave() {
-  ReverseBankDocumentLinesHook.Set(
-      [](const TBankDocumentHeader& h) { return ReverseBankDocumentLines(h, rmAutomatic); });
   UndoDocumentLinePaymentHook.Set(DeleteLineAccountingDocument);
 }
 

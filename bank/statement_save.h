@@ -49,8 +49,8 @@ extern THook<bool(std::string_view documentNumber, const TBankDocumentLine& line
 // it when it is not open. False when nothing was deleted.
 bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDocumentLine& line);
 
-// The statement module's start-up part: the header table's line reversal
-// and the undo of a kind-3 line's document.
+// The statement module's start-up part: the undo of a kind-3 line's
+// document.
 void InitStatementSave();
 
 }  // namespace orb::bank

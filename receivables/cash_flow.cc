@@ -14,7 +14,7 @@
 #include "invoices/received_invoice.h"
 #include "ledger/accounting_documents.h"
 #include "platform/file.h"
-#include "receivables/micro_saldo_bank.h"
+#include "records/bank/bank_documents.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -38,9 +38,6 @@ bool Filled(std::string_view s) { return !common::IsBlankOrZero(common::TrimText
 
 bool Live(const uint8_t* image) { return image[0] == 0 && image[1] == 0 && image[2] == 0 && image[3] == 0; }
 
-// Data-file codes of the month's bank documents: lines 63, headers 64.
-constexpr uint8_t kBankLineFileCode = 63;
-constexpr uint8_t kBankHeaderFileCode = 64;
 
 std::string RightAligned(std::string_view text, int width) { return common::RightAlignNumber(common::TrimText(text), width); }
 
@@ -274,15 +271,15 @@ void WalkSlots(recfile::TRecordFile* file, uint8_t* buffer, TCashFlowWork& w, TV
 
 void BankPass(TCashFlowWork& w, recfile::TRecordFile* headers, recfile::TRecordFile* lines) {
   ui::OpenProgressWindow("Banka");
-  TBankDocumentHeader h{};
+  bank::TBankDocumentHeader h{};
   WalkSlots(headers, reinterpret_cast<uint8_t*>(&h), w, [&] {
     if (!codelists::IsBankAccount(h.SUAU.view())) return;
     for (int n = 1; n <= int(h.POCETVET.Get()); ++n) {
       w.Scratch = TCashFlowScratch{};
-      TBankDocumentLine l{};
-      l.DokladPoradi = BankLineKey(h.DOKLAD.view(), n);
+      bank::TBankDocumentLine l{};
+      l.DOKLADPORADI = bank::BankLineKey(h.DOKLAD.view(), n);
       if (!recfile::ReadRecordByKey(lines, reinterpret_cast<uint8_t*>(&l), 1)) {
-        ReportMissingLine(lines, l.DokladPoradi.str());
+        ReportMissingLine(lines, l.DOKLADPORADI.str());
         continue;
       }
       TCashFlowScratch& s = w.Scratch;
@@ -292,7 +289,7 @@ void BankPass(TCashFlowWork& w, recfile::TRecordFile* headers, recfile::TRecordF
       s.SuAu = h.SUAU.str();
       s.Text1 = h.NAZEVUCTU.str();
       s.Text2 = h.NAZEVBANKY.str();
-      s.Line = TCashFlowBankLine{l.DokladPoradi.str(), l.DRUH,         l.FAKTURA.str(),      l.VARSYMBOL.str(),
+      s.Line = TCashFlowBankLine{l.DOKLADPORADI.str(), l.DRUHUHRADY,         l.FAKTURA.str(),      l.VARSYMBOL.str(),
                                  l.TEXTUHR.str(),      l.SUAU.str(),   l.DATUHRADY.Get(),    l.CASTKA.ToDouble(),
                                  l.STRANA};
       s.Copied = true;
@@ -323,7 +320,7 @@ void CashPass(TCashFlowWork& w) {
       s.SuAu = h.SUAUR.str();
       s.Text2 = h.TEXTPLATBY.str();
       TCashFlowBankLine& b = s.Line;
-      b.Key = BankLineKey(h.DOKLAD.view(), n);
+      b.Key = bank::BankLineKey(h.DOKLAD.view(), n);
       b.Kind = h.DRUHFAKTURY;
       b.Reference = h.CISLOFA.str();
       b.VarSymbol = h.VARSYMBOL.str();
@@ -462,12 +459,12 @@ void CollectCashFlow(TCashFlowWork& w) {
     std::string period = kept;
     common::SetPeriodMonth(month, period);
     shell::TPeriodScope scope(period);
-    const std::string bankHeader = shell::GetFileName(kBankHeaderFileCode);
-    const std::string bankLines = shell::GetFileName(kBankLineFileCode);
+    const std::string bankHeader = shell::GetFileName(bank::kBankHeaderFileCode);
+    const std::string bankLines = shell::GetFileName(bank::kBankLineFileCode);
     if (!DataFileExists(bankHeader) || !DataFileExists(shell::GetFileName(ledger::kDocumentHeaderFileCode))) continue;
     recfile::PRecordFile headers = nullptr, lines = nullptr;
-    SetupBankDocumentHeaderFile(headers, bankHeader);
-    SetupBankDocumentLineFile(lines, bankLines);
+    bank::SetupBankDocumentHeaderFile(headers, bankHeader);
+    bank::SetupBankDocumentLineFile(lines, bankLines);
     if (recfile::OpenRecordFile(headers) && recfile::OpenRecordFile(lines) && !ledger::IsDocumentWorkAreaAllocated()) {
       if (ledger::OpenAccountingDocumentFiles() == 0) {
         BankPass(w, headers, lines);

@@ -14,7 +14,7 @@
 #include "ledger/micro_saldo.h"
 #include "platform/file.h"
 #include "print/report_output.h"
-#include "receivables/micro_saldo_bank.h"
+#include "records/bank/bank_documents.h"
 #include "receivables/micro_saldo_update.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"
@@ -217,8 +217,8 @@ void SetupPeriodFilePair(uint8_t kind, const std::string& path, recfile::PRecord
   std::string linePath = path;
   if (!linePath.empty()) linePath.back() = 'R';
   if (kind == kPeriodFileBank) {
-    SetupBankDocumentHeaderFile(header, path);
-    SetupBankDocumentLineFile(lines, linePath);
+    bank::SetupBankDocumentHeaderFile(header, path);
+    bank::SetupBankDocumentLineFile(lines, linePath);
   } else {
     ledger::SetupDocumentHeaderFile(header, path);
     ledger::SetupDocumentLineFile(lines, linePath);
@@ -373,12 +373,12 @@ void FillFromBankFile(const TPeriodFileItem& item, TMicroSaldoRunCounters& c) {
   SetupPeriodFilePair(item.Kind, item.Path, header, lines);
   if (recfile::OpenRecordFile(header) && recfile::OpenRecordFile(lines)) {
     ui::SetProgressLine3(header->Description + " : " + shell::Naming().UcetniObdobi);
-    WalkSlots(header, sizeof(TBankDocumentHeader), c, false, [&](uint8_t* image, int32_t) {
-      const auto& h = *reinterpret_cast<const TBankDocumentHeader*>(image);
+    WalkSlots(header, sizeof(bank::TBankDocumentHeader), c, false, [&](uint8_t* image, int32_t) {
+      const auto& h = *reinterpret_cast<const bank::TBankDocumentHeader*>(image);
       for (int n = 1; n <= int(h.POCETVET.Get()); ++n) {
-        TBankDocumentLine l;
+        bank::TBankDocumentLine l;
         int32_t at = 0;
-        if (!recfile::FindKeyExact(lines, BankLineKey(h.DOKLAD.view(), n), at, 1) ||
+        if (!recfile::FindKeyExact(lines, bank::BankLineKey(h.DOKLAD.view(), n), at, 1) ||
             !recfile::ReadRecordAt(lines, reinterpret_cast<uint8_t*>(&l), at)) {
           recfile::ResetEngineStatus();
           continue;

@@ -33,20 +33,12 @@ namespace orb::receivables {
 using ledger::MicroSaldo;
 using ledger::MicroSaldoBytes;
 
-THook<TMicroSaldoExchangeDifference(const TBankDocumentHeader&, const TBankDocumentLine&)>
-    BankLineExchangeDifferenceHook{[](const TBankDocumentHeader& h, const TBankDocumentLine&) {
+THook<TMicroSaldoExchangeDifference(const bank::TBankDocumentHeader&, const bank::TBankDocumentLine&)>
+    BankLineExchangeDifferenceHook{[](const bank::TBankDocumentHeader& h, const bank::TBankDocumentLine&) {
       WriteProgramLogLine(std::string("ComputeExchangeRateDifference - neprovedeno: doklad "_kam) + h.DOKLAD.str() +
                           std::string(", kurzový rozdíl bankovní položky nebyl spočten"_kam));
       return TMicroSaldoExchangeDifference{};
     }};
-
-THook<TMicroSaldoExchangeDifference(const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&)>
-    DocumentLineExchangeDifferenceHook{
-        [](const ledger::TAccountingDocumentHeader& row, const ledger::TAccountingDocumentLine&) {
-          WriteProgramLogLine(std::string("ComputeDocumentLineExchangeDifference - neprovedeno: doklad "_kam) +
-                              row.DOKLAD.str() + std::string(", kurzový rozdíl řádku nebyl spočten"_kam));
-          return TMicroSaldoExchangeDifference{};
-        }};
 
 THook<bool(std::string_view, std::string_view)> GetIssuedInvoiceBalanceHook{
     [](std::string_view invoice, std::string_view) {
@@ -222,7 +214,7 @@ void ApplyMicroSaldoExchangeDifference(const TMicroSaldoExchangeDifference& d, T
   else r.DAL = double(r.DAL) + (d.Result == 1 ? -d.Amount : d.Amount);
 }
 
-bool MakeMicroSaldoFromBankLine(const TBankDocumentHeader& h, const TBankDocumentLine& line, int lineNumber,
+bool MakeMicroSaldoFromBankLine(const bank::TBankDocumentHeader& h, const bank::TBankDocumentLine& line, int lineNumber,
                                 TMicroSaldoRecord& r) {
   if (!FileOpen()) return false;
   ledger::InitMicroSaldoRecord(r);
@@ -277,7 +269,7 @@ bool MakeMicroSaldoFromDocumentLine(const ledger::TAccountingDocumentHeader& row
     // A sub-row books on the side opposite to its row.
     r.DAL = double(row.KC_MADATI) != 0.0 ? double(subRow->CASTKA) : 0.0;
     r.MD = double(row.KC_DAL) != 0.0 ? double(subRow->CASTKA) : 0.0;
-    if (subRowNumber == 1) ApplyMicroSaldoExchangeDifference(DocumentLineExchangeDifferenceHook(row, *subRow), r);
+    if (subRowNumber == 1) ApplyMicroSaldoExchangeDifference(DocumentLineMicroSaldoDifference(row, *subRow), r);
   }
   r.TEXT.Assign(row.TEXTPLATBY.view());
   r.TYP = codelists::IsCashAccount(row.SUAUR.view()) ? 'P' : 'U';
@@ -545,7 +537,6 @@ void ResetMicroSaldoUpdateHooks() {
   invoices::UpdateReceivedInvoiceMicroSaldoHook.Reset();
   invoices::MakeReceivedInvoiceMicroSaldoEntryHook.Reset();
   BankLineExchangeDifferenceHook.Reset();
-  DocumentLineExchangeDifferenceHook.Reset();
   GetIssuedInvoiceBalanceHook.Reset();
   LastMicroSaldoAction() = kMsNone;
 }

@@ -15,7 +15,7 @@
 #include "invoices/received_invoice.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/micro_saldo.h"
-#include "receivables/micro_saldo_bank.h"
+#include "records/bank/bank_documents.h"
 #include "receivables/saldo_record.h"
 
 namespace orb::receivables {
@@ -42,7 +42,7 @@ void MakeMicroSaldoFromReceivedInvoice(const invoices::TReceivedInvoiceHeader& h
 void MakeMicroSaldoFromIssuedInvoice(const uint8_t* header, const invoices::TDocumentLine* line, int lineNumber,
                                      TMicroSaldoRecord& out);
 // Nothing while the mikrosaldo file is not open (false).
-bool MakeMicroSaldoFromBankLine(const TBankDocumentHeader& h, const TBankDocumentLine& line, int lineNumber,
+bool MakeMicroSaldoFromBankLine(const bank::TBankDocumentHeader& h, const bank::TBankDocumentLine& line, int lineNumber,
                                 TMicroSaldoRecord& out);
 // subRow may be null for sub-row number 0 (the row itself).
 bool MakeMicroSaldoFromDocumentLine(const ledger::TAccountingDocumentHeader& row,
@@ -58,16 +58,13 @@ struct TMicroSaldoExchangeDifference {
   uint8_t Result = 0;  // 0 no difference, 1 or 2
   double Amount = 0;   // positive, rounded to hundredths
 };
-// Until the bank and the document currencies compute it: no difference,
+// The bank's computation of a bank line's difference, which the bank stores
+// at start-up (it lies above the saldokonto); until it does: no difference,
 // logged.
-extern THook<TMicroSaldoExchangeDifference(const TBankDocumentHeader& h, const TBankDocumentLine& line)>
+extern THook<TMicroSaldoExchangeDifference(const bank::TBankDocumentHeader& h, const bank::TBankDocumentLine& line)>
     BankLineExchangeDifferenceHook;
-extern THook<TMicroSaldoExchangeDifference(const ledger::TAccountingDocumentHeader& row,
-                                           const ledger::TAccountingDocumentLine& subRow)>
-    DocumentLineExchangeDifferenceHook;
 // The accounting documents' exchange record of a row and its sub-row
-// (ledger::BuildDocumentExchangeRecord), which the start-up stores in
-// DocumentLineExchangeDifferenceHook.
+// (ledger::BuildDocumentExchangeRecord).
 TMicroSaldoExchangeDifference DocumentLineMicroSaldoDifference(const ledger::TAccountingDocumentHeader& row,
                                                                const ledger::TAccountingDocumentLine& subRow);
 // Side 1: result 1 adds the difference to MD, 2 subtracts it; side 0:

@@ -8,6 +8,7 @@
 #include "codelists/account_set_expr.h"
 #include "receivables/invoice_books.h"
 #include "receivables/saldo_files.h"
+#include "records/bank/bank_documents.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "common/amounts.h"
@@ -105,7 +106,7 @@ class TSettlement {
   }
 
  private:
-  std::string LineKey(int32_t line) const { return document_ + common::RightAlignNumber(std::to_string(line), 3); }
+  std::string LineKey(int32_t line) const { return bank::BankLineKey(document_, line); }
 
   void StartDocument() {
     doc_ = TPennyBankDocument{};

@@ -186,7 +186,6 @@ void InitSaldoBrowseUnit() {
 // commands 401 (the fill) and 402 (the check) around the open file.
 void InitMicroSaldoUpdateUnit() {
   InstallMicroSaldoUpdateHooks();
-  DocumentLineExchangeDifferenceHook.Set(DocumentLineMicroSaldoDifference);
   auto previous = shell::SettingsDialogHook.Get();
   shell::SettingsDialogHook.Set([previous](uint16_t command) {
     if (command != 401 && command != 402) return previous(command);

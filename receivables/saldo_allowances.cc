@@ -24,18 +24,17 @@
 
 namespace orb::receivables {
 
-THook<std::optional<uint8_t>(std::string_view)> AccountLinkTypeHook{
-    [](std::string_view account) -> std::optional<uint8_t> {
-      if (!ledger::AccountLinksOpen()) return std::nullopt;
-      ledger::TAccountLinksContext& c = ledger::GetAccountLinks();
-      c.Record = ledger::TAccountLink{};
-      c.Record.SUAU = codelists::NormalizeAccount(account);
-      if (!recfile::ReadRecordByMainKey(c.File, reinterpret_cast<uint8_t*>(&c.Record))) {
-        recfile::ResetEngineStatus();
-        return std::nullopt;
-      }
-      return c.Record.TYP_SUAU;
-    }};
+std::optional<uint8_t> AccountLinkType(std::string_view account) {
+  if (!ledger::AccountLinksOpen()) return std::nullopt;
+  ledger::TAccountLinksContext& c = ledger::GetAccountLinks();
+  c.Record = ledger::TAccountLink{};
+  c.Record.SUAU = codelists::NormalizeAccount(account);
+  if (!recfile::ReadRecordByMainKey(c.File, reinterpret_cast<uint8_t*>(&c.Record))) {
+    recfile::ResetEngineStatus();
+    return std::nullopt;
+  }
+  return c.Record.TYP_SUAU;
+}
 
 namespace {
 
@@ -140,7 +139,7 @@ void AccumulateAllowanceTotal(TSaldoListing& l, int level, std::string_view key)
 void AddComputedAllowance(const TSaldoRecord& entry, TSaldoListing& l) {
   const std::string account = common::TrimText(entry.SuAu.view());
   if (account.empty()) return;
-  const std::optional<uint8_t> type = AccountLinkTypeHook(account);
+  const std::optional<uint8_t> type = AccountLinkType(account);
   if (!type) return;
   TAllowanceCheck& c = AllowanceCheck();
   if (*type == 2) {

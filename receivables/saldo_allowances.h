@@ -28,9 +28,9 @@ struct TAllowanceCheck {
 };
 TAllowanceCheck& AllowanceCheck();
 
-// The link type of an account ("Typ" of its account link), none when the
-// account has no link.
-extern THook<std::optional<uint8_t>(std::string_view account)> AccountLinkTypeHook;
+// The link type of an account ("Typ" of its account link, read from the
+// ledger's open account links), none when the account has no link.
+std::optional<uint8_t> AccountLinkType(std::string_view account);
 
 // The band (1..6) whose percentage applies to an age of whole months and
 // remaining days; 0 when none.

@@ -1,10 +1,8 @@
 #include "receivables/saldo_record.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
-#include "base/kamenicky.h"
 #include "codelists/account_kinds.h"
 #include "codelists/normalisers.h"
 #include "recfile/key_encoders.h"
@@ -15,36 +13,6 @@
 
 namespace orb::receivables {
 namespace {
-
-struct TSourceKind {
-  char letter;
-  std::string_view name;
-  uint8_t weight;
-};
-
-// In the order of the type pick list (item 1 first).
-constexpr std::array<TSourceKind, 14> kSourceKinds{{
-    {'M', "mzdy"_kam, 11},
-    {'S', "zásoby"_kam, 12},
-    {'E', "majetek"_kam, 13},
-    {'Z', "zvířata"_kam, 14},
-    {'D', "přijaté FA"_kam, 15},
-    {'O', "vystavené FA"_kam, 16},
-    {'B', "banka"_kam, 17},
-    {'P', "pokladna"_kam, 18},
-    {'U', "účetní doklady"_kam, 19},
-    {'X', "počáteční stav"_kam, 20},
-    {'G', "generováno programem"_kam, 10},
-    {'K', "kurzové rozdíly v průběhu roku"_kam, 0},
-    {'R', "kurzové rozdíly - rozvahový den"_kam, 99},
-    {'Q', "jiný zdroj"_kam, 8},
-}};
-
-const TSourceKind* FindKind(char letter) {
-  for (const TSourceKind& k : kSourceKinds)
-    if (k.letter == letter) return &k;
-  return nullptr;
-}
 
 // A string field with its length byte at the full width, blank-padded.
 template <size_t N>
@@ -72,28 +40,6 @@ void ZeroForeignData(TSaldoRecord& r) {
 
 }  // namespace
 
-std::string SaldoSourceKindName(char letter) {
-  const TSourceKind* k = FindKind(letter);
-  return k ? std::string(k->name) : std::string();
-}
-
-char SaldoSourceKindOfMenuItem(int item) {
-  return item >= 1 && item <= int(kSourceKinds.size()) ? kSourceKinds[size_t(item - 1)].letter : ' ';
-}
-
-uint8_t SaldoTypeSortWeight(char letter) {
-  const TSourceKind* k = FindKind(letter);
-  return k ? k->weight : 1;
-}
-
-void ClearSaldoRecord(TSaldoRecord& r) { std::memset(SaldoBytes(r), 0, sizeof r); }
-
-void RepairSaldoPeriod(TSaldoRecord& r) {
-  if (r.OBDOBI.len == 5) return;
-  r.OBDOBI.Assign("  -  ");
-  r.TYP = ' ';
-}
-
 void NormalizeSaldoRecord(TSaldoRecord& r) {
   const std::string currency = common::TrimText(r.CM_KOD.view());
   if (currency.empty() || currency == kHomeCurrency) {
@@ -102,7 +48,7 @@ void NormalizeSaldoRecord(TSaldoRecord& r) {
   }
   common::RoundToHundredths(r.CM_MADATI);
   common::RoundToHundredths(r.CM_DAL);
-  if (!FindKind(r.TYP)) r.TYP = 'Q';
+  if (!IsSaldoSourceKind(r.TYP)) r.TYP = 'Q';
 
   // The two invoice numbers agree: the long one is the source unless it is
   // empty (an older record keeps only the short one).
@@ -127,14 +73,6 @@ void NormalizeSaldoRecord(TSaldoRecord& r) {
   if (int32_t(r.DATUM_EVID) == 0) r.DATUM_EVID = int32_t(r.DATUM);
   SetFull(r.OBDOBI, r.OBDOBI.view());
   SetFull(r.CM_KOD, r.CM_KOD.view());
-}
-
-bool IsDebitZero(const TSaldoRecord& r) { return common::IsZeroAmount(r.MD); }
-
-void AddRoundedAmount(TReal48& sum, double add) {
-  double x = double(sum) + add;
-  common::RoundToHundredthsIfOn(x);
-  sum = x;
 }
 
 bool ConvertOldSaldoRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
@@ -181,15 +119,6 @@ std::string SaldoKey(const TSaldoRecord& r, int keyNumber) {
 
 void BuildSaldoKey(std::string& result, const uint8_t* record, int keyNumber) {
   result = SaldoKey(AsSaldoRecord(record), keyNumber);
-}
-
-void DescribeSaldoKeys(recfile::TKeyDescriptors& keys) {
-  constexpr uint8_t lengths[kSaldoKeyCount + 1] = {0, 27, 30, 10, 34, 18, 25, 29, 30};
-  for (int i = 1; i <= kSaldoKeyCount; ++i) {
-    keys[size_t(i)].length = lengths[i];
-    keys[size_t(i)].duplicates = 1;
-    keys[size_t(i)].complete = i == 2 ? 1 : 0;
-  }
 }
 
 }  // namespace orb::receivables

@@ -307,8 +307,6 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(bank::UndoDocumentLinePaymentHook, &bank::DeleteLineAccountingDocument));
     real("receivables::BankLineExchangeDifferenceHook",
          PointsAt(receivables::BankLineExchangeDifferenceHook, &bank::MicroSaldoBankLineDifference));
-    real("receivables::DocumentLineExchangeDifferenceHook",
-         PointsAt(receivables::DocumentLineExchangeDifferenceHook, &receivables::DocumentLineMicroSaldoDifference));
     real("receivables::StorePennyBankDocumentHook",
          PointsAt(receivables::StorePennyBankDocumentHook, &bank::StorePennyBankDocument));
     real("receivables::PennyDocumentNumberCheckHook",

@@ -2,7 +2,7 @@
 // prefix and the basic number, against a Python oracle of the two weighted
 // sums; the warning question and its answers; and the IBAN of a domestic
 // account, checked by ISO 7064 MOD 97-10 in Python.
-#include "bank/account_number.h"
+#include "records/bank/account_number.h"
 #include "bank_fixture.h"
 
 namespace orb::bank::test {

@@ -226,7 +226,9 @@ TEST_F(BankDocumentsTest, ALockedStatementIsNotDeletedAndAnOpenOneTakesItsLinesA
   TBankDocumentHeader locked = Header("1", common::DMYToDate(5, 3, 2024));
   locked.DATUZA = common::DMYToDate(31, 3, 2024);
   locked.CISUZA = 255;
-  const TBankDocumentHeader open = Header("2", common::DMYToDate(6, 3, 2024));
+  TBankDocumentHeader open = Header("2", common::DMYToDate(6, 3, 2024));
+  locked.POCETVET = 2;
+  open.POCETVET = 2;
   AddTo(c.HeaderFile, locked);
   AddTo(c.HeaderFile, open);
   for (const char* doc : {"1", "2"})
@@ -250,7 +252,6 @@ TEST_F(BankDocumentsTest, ALockedStatementIsNotDeletedAndAnOpenOneTakesItsLinesA
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].DOKLADPORADI.str(), "     1  1");
   EXPECT_EQ(left[1].DOKLADPORADI.str(), "     1  2");
-  EXPECT_TRUE(LogHas("nevráceny"));
 }
 
 TEST_F(BankDocumentsTest, APostingAmountIsNegatedOnTheDebitSide) {

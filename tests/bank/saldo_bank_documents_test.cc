@@ -99,17 +99,12 @@ TEST_F(SaldoBankDocumentsTest, TheMikrosaldoEntryOfAForeignLineTakesItsExchangeD
   l.HODNMENY2 = 100.0;
   l.CASTKACM = 100.0;
   l.CASTKA = 2600.0;
-  receivables::TBankDocumentHeader rh;
-  receivables::TBankDocumentLine rl;
-  std::memcpy(&rh, &h, sizeof rh);
-  std::memcpy(&rl, &l, sizeof rl);
-  const receivables::TMicroSaldoExchangeDifference d = MicroSaldoBankLineDifference(rh, rl);
+  const receivables::TMicroSaldoExchangeDifference d = MicroSaldoBankLineDifference(h, l);
   EXPECT_EQ(d.Side, 0);
   EXPECT_EQ(d.Result, 1);
   EXPECT_DOUBLE_EQ(d.Amount, 100.0);
   // A home line without rates has none.
-  std::memset(&rl, 0, sizeof rl);
-  EXPECT_EQ(MicroSaldoBankLineDifference(rh, rl).Result, 0);
+  EXPECT_EQ(MicroSaldoBankLineDifference(h, TBankDocumentLine{}).Result, 0);
 }
 
 }  // namespace

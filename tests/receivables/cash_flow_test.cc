@@ -12,7 +12,7 @@
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice.h"
 #include "ledger/accounting_documents.h"
-#include "receivables/micro_saldo_bank.h"
+#include "records/bank/bank_documents.h"
 #include "receivables/listing_text.h"
 #include "receivables/micro_saldo_fixture.h"
 #include "recfile/engine_status.h"
@@ -196,11 +196,11 @@ class CashFlowTest : public TMicroSaldoUpdateTest {
   // One bank statement of the current month on the bank account 221000.
   static void WriteBank(const std::vector<TBankPayment>& payments) {
     recfile::PRecordFile h = nullptr, l = nullptr;
-    SetupBankDocumentHeaderFile(h, shell::GetFileName(64));
-    SetupBankDocumentLineFile(l, shell::GetFileName(63));
+    bank::SetupBankDocumentHeaderFile(h, shell::GetFileName(64));
+    bank::SetupBankDocumentLineFile(l, shell::GetFileName(63));
     ASSERT_TRUE(recfile::CreateAndOpenRecordFile(h));
     ASSERT_TRUE(recfile::CreateAndOpenRecordFile(l));
-    TBankDocumentHeader header{};
+    bank::TBankDocumentHeader header{};
     header.DOKLAD = "     7";
     header.DATZUST = Day(15, 3);
     header.POCETVET = uint16_t(payments.size());
@@ -210,9 +210,9 @@ class CashFlowTest : public TMicroSaldoUpdateTest {
     ASSERT_TRUE(recfile::AddRecordWithKeys(h, reinterpret_cast<uint8_t*>(&header)));
     int n = 0;
     for (const TBankPayment& p : payments) {
-      TBankDocumentLine line{};
-      line.DokladPoradi = BankLineKey("7", ++n);
-      line.DRUH = p.kind;
+      bank::TBankDocumentLine line{};
+      line.DOKLADPORADI = bank::BankLineKey("7", ++n);
+      line.DRUHUHRADY = p.kind;
       line.FAKTURA = p.reference;
       line.TEXTUHR = "platba " + std::to_string(n);
       line.SUAU = p.suau;
@@ -346,7 +346,7 @@ TEST_F(CashFlowTest, ReceivedInvoicePaymentsSplitOverTheInvoiceLines) {
                        {0, 200, "042000", "7", "2024000002", ""},
                        {0, 800, "042000", "7", "2024000004", ""},
                        {5000, 0, "311000", "7", "", ""}});
-  EXPECT_NE(protocol.str().find("--- Přijatá faktura   : 2024000003      nenalezena, doklad banky :      7005"_kam),
+  EXPECT_NE(protocol.str().find("--- Přijatá faktura   : 2024000003      nenalezena, doklad banky :      7  5"_kam),
             std::string::npos)
       << protocol.str();
   EXPECT_EQ(last.Period.str(), "03-24");
@@ -367,7 +367,7 @@ TEST_F(CashFlowTest, CashLineNamingItsOwnInvoiceIsMatchedToIt) {
   WriteCash({{"321000", 300, 1, "2024000003"}, {"518000", 40}}, true, 1, "2024000099");
   ExpectRows(Run(30), {{0, 300, "501000", "90", "2024000003", ""}});
   EXPECT_EQ(protocol.str().find("2024000003"), std::string::npos) << protocol.str();
-  EXPECT_NE(protocol.str().find("2024000099      nenalezena, doklad banky :     90002"), std::string::npos)
+  EXPECT_NE(protocol.str().find("2024000099      nenalezena, doklad banky :     90  2"), std::string::npos)
       << protocol.str();
 }
 
@@ -377,7 +377,7 @@ TEST_F(CashFlowTest, PaymentSettledByAnAccountingDocumentTakesItsLines) {
   // only the bank line books it. Its MD total makes the rows receipts.
   WriteCash({{"602000", 300}, {"311000", 200}}, false, 0, "2024000777", "55", "395000");
   ExpectRows(Run(30), {{300, 0, "602000", "7", "2024000777", ""}, {200, 0, "311000", "7", "2024000777", ""}});
-  EXPECT_NE(protocol.str().find("=== Účetní doklad     :         56 nenalezen , doklad banky :      7002"_kam),
+  EXPECT_NE(protocol.str().find("=== Účetní doklad     :         56 nenalezen , doklad banky :      7  2"_kam),
             std::string::npos)
       << protocol.str();
   // Short: only the revenue and cost lines.

@@ -11,7 +11,7 @@
 #include "base/kamenicky.h"
 #include "platform/file.h"
 #include "print/report_output.h"
-#include "receivables/micro_saldo_bank.h"
+#include "records/bank/bank_documents.h"
 #include "receivables/micro_saldo_fixture.h"
 #include "shell/startup/folders.h"
 #include "common/ini_file.h"
@@ -42,22 +42,24 @@ class MicroSaldoFillTest : public TMicroSaldoUpdateTest {
   }
   // A bank-document pair of one document "7" with the lines at folder\name.
   static void WriteBankFile(const std::string& folder, const std::string& name,
-                            const std::vector<TBankDocumentLine>& lines) {
+                            const std::vector<bank::TBankDocumentLine>& lines) {
     std::filesystem::create_directories(platform::NativeFileName(folder));
     recfile::PRecordFile h = nullptr, l = nullptr;
-    SetupBankDocumentHeaderFile(h, folder + name);
-    SetupBankDocumentLineFile(l, BankLineFileName(folder + name));
+    std::string lineName = folder + name;
+    lineName.back() = 'R';
+    bank::SetupBankDocumentHeaderFile(h, folder + name);
+    bank::SetupBankDocumentLineFile(l, lineName);
     ASSERT_TRUE(recfile::CreateAndOpenRecordFile(h));
     ASSERT_TRUE(recfile::CreateAndOpenRecordFile(l));
-    TBankDocumentHeader header{};
+    bank::TBankDocumentHeader header{};
     header.DOKLAD.Assign("     7");
     header.DATZUST = Day(15, 3);
     header.POCETVET = uint16_t(lines.size());
     header.NAZEVUCTU.Assign("Účet"_kam);
     ASSERT_TRUE(recfile::AddRecordWithKeys(h, reinterpret_cast<uint8_t*>(&header)));
     int n = 0;
-    for (TBankDocumentLine line : lines) {
-      line.DokladPoradi.Assign(BankLineKey("7", ++n));
+    for (bank::TBankDocumentLine line : lines) {
+      line.DOKLADPORADI.Assign(bank::BankLineKey("7", ++n));
       ASSERT_TRUE(recfile::AddRecordWithKeys(l, reinterpret_cast<uint8_t*>(&line)));
     }
     for (recfile::PRecordFile* f : {&h, &l}) {
@@ -65,8 +67,8 @@ class MicroSaldoFillTest : public TMicroSaldoUpdateTest {
       recfile::DisposeRecordFile(*f);
     }
   }
-  static TBankDocumentLine Payment(std::string_view invoice, double amount) {
-    TBankDocumentLine l{};
+  static bank::TBankDocumentLine Payment(std::string_view invoice, double amount) {
+    bank::TBankDocumentLine l{};
     l.SUAU.Assign("321000");
     l.FAKTURA.Assign(invoice);
     l.DATUHRADY = Day(16, 3);

@@ -63,11 +63,7 @@ class TMicroSaldoUpdateTest : public TSaldoTest {
     InstallMicroSaldoUpdateHooks();
     GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
     BankLineExchangeDifferenceHook.Set(
-        [](const TBankDocumentHeader&, const TBankDocumentLine&) { return TMicroSaldoExchangeDifference{}; });
-    DocumentLineExchangeDifferenceHook.Set(
-        [](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
-          return TMicroSaldoExchangeDifference{};
-        });
+        [](const bank::TBankDocumentHeader&, const bank::TBankDocumentLine&) { return TMicroSaldoExchangeDifference{}; });
   }
   void TearDown() override {
     if (invoices::AreReceivedInvoiceFilesOpen()) invoices::CloseReceivedInvoiceFiles();

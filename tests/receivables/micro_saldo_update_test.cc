@@ -66,8 +66,8 @@ TEST_F(TMicroSaldoUpdateTest, NothingHappensWhileTheFileIsNotOpen) {
   TMicroSaldoRecord old = Ms("1", "311000", 'B', 1, 0), now = old;
   UpdateMicroSaldo(kMsInsert, old, now);
   EXPECT_EQ(LastMicroSaldoAction(), kMsUpdate);
-  TBankDocumentHeader h{};
-  TBankDocumentLine l{};
+  bank::TBankDocumentHeader h{};
+  bank::TBankDocumentLine l{};
   EXPECT_FALSE(MakeMicroSaldoFromBankLine(h, l, 1, now));
 }
 
@@ -107,12 +107,12 @@ TEST_F(TMicroSaldoUpdateTest, BuildersOfTheSources) {
   EXPECT_EQ(key3.substr(0, 13), std::string("D") + std::string(2, '\0') + "   2024001");
 
   // A debit bank line stored with a negative amount gives a positive MD.
-  TBankDocumentHeader bh{};
+  bank::TBankDocumentHeader bh{};
   bh.DOKLAD.Assign("7");
   bh.DATZUST = Day(15, 3);
   bh.NAZEVUCTU.Assign(" Běžný "_kam);
   bh.NAZEVBANKY.Assign("Banka");
-  TBankDocumentLine bl{};
+  bank::TBankDocumentLine bl{};
   bl.SUAU.Assign("321000");
   bl.FAKTURA.Assign("2024001");
   bl.DATUHRADY = Day(16, 3);
@@ -130,12 +130,17 @@ TEST_F(TMicroSaldoUpdateTest, BuildersOfTheSources) {
   ASSERT_TRUE(MakeMicroSaldoFromBankLine(bh, bl, 2, r));
   EXPECT_DOUBLE_EQ(double(r.DAL), 300);
 
-  // Only sub-row 1 of an accounting row takes the exchange difference.
-  DocumentLineExchangeDifferenceHook.Set(
-      [](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
-        return TMicroSaldoExchangeDifference{1, 1, 12.50};
-      });
+  // Only sub-row 1 of an accounting row takes the exchange difference (a
+  // gain of 12.50 on a DAL row of a foreign invoice books on MD).
+  THookScope<void(ledger::TExchangeDifferenceRecord&)> core(ledger::ComputeExchangeDifferenceCore,
+                                                            [](ledger::TExchangeDifferenceRecord& d) {
+                                                              d.DifferenceKind = 1;
+                                                              d.Difference = 12.5;
+                                                            });
   ledger::TAccountingDocumentHeader row{};
+  row.KURZMENY1 = 25.0;
+  row.KURZMENY2 = 25.5;
+  row.MENADAL = 40.0;
   row.DOKLAD.Assign("9");
   row.CISLOVETY.Assign("    31");
   row.DATVYST = Day(20, 3);

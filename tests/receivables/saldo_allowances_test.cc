@@ -7,10 +7,12 @@
 
 #include <map>
 
+#include "ledger/account_links.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"
+#include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 #include "common/report_hooks.h"
 
@@ -40,17 +42,21 @@ class SaldoAllowancesTest : public TListingReportTest {
  protected:
   void SetUp() override {
     TListingReportTest::SetUp();
-    AccountLinkTypeHook.Set([this](std::string_view account) -> std::optional<uint8_t> {
-      const auto it = links.find(std::string(account));
-      if (it == links.end()) return std::nullopt;
-      return it->second;
-    });
+    ledger::OpenAccountLinks();
   }
   void TearDown() override {
-    AccountLinkTypeHook.Reset();
+    ledger::CloseAccountLinks();
     TListingReportTest::TearDown();
   }
   std::vector<std::string> Run(std::vector<TSaldoRecord> entries) {
+    // The account links of the listed accounts, with their types.
+    for (const auto& [account, type] : links) {
+      ledger::TAccountLink link{};
+      link.SUAU = account;
+      link.TYP_SUAU = type;
+      ledger::NormalizeAccountLink(link);
+      EXPECT_TRUE(recfile::AddRecordWithKeys(ledger::GetAccountLinks().File, reinterpret_cast<uint8_t*>(&link)));
+    }
     WriteSaldoFile(PeriodSaldo(), std::move(entries));
     TSaldoListing l(slsAllowances, sllAllowances);
     l.conditions.receivableAccounts = "311";

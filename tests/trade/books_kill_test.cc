@@ -99,17 +99,12 @@ class BooksKillTest : public TStatementTest {
     ui::StringCacheState.loading = false;
     receivables::InstallMicroSaldoUpdateHooks();
     receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
-    receivables::DocumentLineExchangeDifferenceHook.Set(
-        [](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
-          return receivables::TMicroSaldoExchangeDifference{};
-        });
   }
   void TearDown() override {
     ledger::CloseMicroSaldoFile();
     ledger::ResetMicroSaldoState();
     receivables::ResetMicroSaldoUpdateHooks();
     receivables::GetIssuedInvoiceBalanceHook.Reset();
-    receivables::DocumentLineExchangeDifferenceHook.Reset();
     ledger::CloseAccountingDocumentFiles();
     ledger::ResetDocumentWorkArea();
     ledger::ResetDocumentInvoices();

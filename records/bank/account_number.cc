@@ -1,4 +1,4 @@
-#include "bank/account_number.h"
+#include "records/bank/account_number.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
