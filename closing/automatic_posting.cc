@@ -9,7 +9,7 @@
 #include "closing/posting_bases.h"
 #include "closing/posting_conditions.h"
 #include "closing/posting_distribution.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/link_files.h"
 #include "platform/file.h"

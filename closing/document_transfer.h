@@ -21,7 +21,7 @@
 
 #include "base/hooks.h"
 #include "ledger/accounting_documents.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::closing {

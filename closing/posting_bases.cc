@@ -6,7 +6,7 @@
 #include "closing/posting_conditions.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/normalisers.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "print/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

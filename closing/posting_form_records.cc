@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/normalisers.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "recfile/open_close.h"
 #include "shell/startup/folders.h"
 

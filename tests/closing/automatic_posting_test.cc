@@ -11,7 +11,7 @@
 #include "closing/period_closing.h"
 #include "closing/posting_bases.h"
 #include "closing/posting_distribution.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/link_files.h"
 #include "posting_form_fixture.h"
 #include "common/periods.h"

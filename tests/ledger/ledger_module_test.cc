@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/ledger_saldo_services.h"
 #include "link_fixture.h"
 #include "shell/main/command_files.h"
