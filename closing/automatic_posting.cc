@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/kamenicky.h"
+#include "closing/base_item_file.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
 #include "closing/posting_bases.h"

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
+#include "closing/base_item_file.h"
 #include "closing/document_transfer.h"
 #include "closing/posting_conditions.h"
 #include "codelists/account_set_expr.h"

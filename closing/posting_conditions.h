@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "closing/posting_form_loader.h"
-#include "closing/posting_form_records.h"
+#include "records/closing/posting_form_records.h"
 #include "records/ledger/general_ledger.h"
 #include "print/expr_evaluator.h"
 

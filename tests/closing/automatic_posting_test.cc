@@ -7,6 +7,7 @@
 #include <map>
 
 #include "closing/automatic_posting.h"
+#include "closing/base_item_file.h"
 #include "closing/monthly_processing.h"
 #include "closing/period_closing.h"
 #include "closing/posting_bases.h"
