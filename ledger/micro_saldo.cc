@@ -5,6 +5,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "codelists/account_kinds.h"
 #include "codelists/normalisers.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
@@ -141,6 +142,36 @@ void OpenMicroSaldoNamed(const std::string& name) {
 
 void OpenMicroSaldoFile() { OpenMicroSaldoNamed(GetMikrosaldoFileName()); }
 void OpenMicroSaldoOpeningFile() { OpenMicroSaldoNamed(GetMikrosaldoOpeningName()); }
+
+// ---- Updating one entry ----
+
+void UpdateMicroSaldo(uint8_t action, TMicroSaldoRecord& old, TMicroSaldoRecord& now) {
+  if (!IsMicroSaldoOpen()) return;
+  LastMicroSaldoAction() = kMsNone;
+  if (action == kMsNone) return;
+  NormalizeMicroSaldoRecord(old);
+  NormalizeMicroSaldoRecord(now);
+  const auto isMs = [](const TMicroSaldoRecord& r) { return codelists::IsMicroSaldoAccount(r.SuAu.view()); };
+  const bool newIs = (action == kMsInsert || action == kMsUpdate) && isMs(now);
+  const bool oldIs = (action == kMsUpdate || action == kMsDelete) && isMs(old);
+  int32_t number = 0;
+  if (action == kMsInsert) {
+    if (!newIs) return;
+    old = now;
+    if (FindStoredMicroSaldoEntry(old, number)) action = kMsUpdate;
+  } else if (action == kMsUpdate) {
+    action = ResolveMicroSaldoAction(oldIs, newIs);
+    if (action == kMsUpdate || action == kMsDelete) {
+      if (!FindStoredMicroSaldoEntry(old, number)) {
+        if (action == kMsDelete) return;
+        action = kMsInsert;
+      }
+    }
+  } else if (action == kMsDelete) {
+    if (!oldIs || !FindStoredMicroSaldoEntry(old, number)) return;
+  }
+  WriteMicroSaldoChange(action, old, now, number);
+}
 
 // ---- Walks over one invoice's entries ----
 

@@ -35,6 +35,16 @@ void SetupMicroSaldoFile(recfile::PRecordFile& file, std::string_view name);
 void OpenMicroSaldoFile();
 void OpenMicroSaldoOpeningFile();
 
+// ---- Updating one entry ----
+// Applies the difference between the entry of the stored source (old) and
+// that of the edited one (now): an insert, update or delete (kMsInsert,
+// kMsUpdate, kMsDelete) resolved by whether each belongs to a mikrosaldo
+// account (set 21) and whether key 3 finds it stored. Both records are
+// normalised in place; old ends up with the stored image that key 3 finds.
+// LastMicroSaldoAction says what was written. Nothing while the file is not
+// open.
+void UpdateMicroSaldo(uint8_t action, TMicroSaldoRecord& old, TMicroSaldoRecord& now);
+
 // ---- Sums over the entries of one invoice and account (key 1) ----
 // The start of key 1 shared by every entry of one invoice and account.
 std::string MicroSaldoInvoiceKeyPrefix(std::string_view invoice, std::string_view suAu);

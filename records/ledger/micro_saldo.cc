@@ -102,6 +102,51 @@ int32_t MicroSaldoRecordCount() {
   return IsMicroSaldoOpen() ? std::max<int32_t>(recfile::UsedRecordCount(MicroSaldo().File), 0) : 0;
 }
 
+// ---- Writing one entry ----
+
+uint8_t& LastMicroSaldoAction() {
+  static uint8_t action = 0;
+  return action;
+}
+
+uint8_t ResolveMicroSaldoAction(bool oldIs, bool newIs) {
+  if (oldIs && newIs) return kMsUpdate;
+  if (newIs) return kMsInsert;
+  if (oldIs) return kMsDelete;
+  return kMsNone;
+}
+
+bool FindStoredMicroSaldoEntry(TMicroSaldoRecord& r, int32_t& number) {
+  recfile::TRecordFile* f = MicroSaldo().File;
+  const std::string key = MicroSaldoKey(r, 3);
+  TMicroSaldoRecord stored;
+  if (recfile::FindKeyExact(f, key, number, 3) && recfile::ReadRecordAt(f, MicroSaldoBytes(stored), number)) {
+    r = stored;
+    return true;
+  }
+  recfile::ResetEngineStatus();
+  return false;
+}
+
+void WriteMicroSaldoChange(uint8_t action, TMicroSaldoRecord& old, TMicroSaldoRecord& now, int32_t number) {
+  recfile::TRecordFile* f = MicroSaldo().File;
+  switch (action) {
+    case kMsInsert:
+      if (recfile::AddRecordWithKeys(f, MicroSaldoBytes(now))) LastMicroSaldoAction() = kMsInsert;
+      break;
+    case kMsUpdate:
+      if (std::memcmp(&old, &now, sizeof now) == 0) break;
+      if (recfile::UpdateRecord(f, MicroSaldoBytes(old), MicroSaldoBytes(now), number))
+        LastMicroSaldoAction() = kMsUpdate;
+      break;
+    case kMsDelete:
+      if (recfile::DeleteRecordWithKeys(f, MicroSaldoBytes(old), number)) LastMicroSaldoAction() = kMsDelete;
+      break;
+    default: break;
+  }
+  recfile::ResetEngineStatus();
+}
+
 bool ReadSlot(recfile::TRecordFile* file, uint8_t* image, int32_t number) {
   if (recfile::ReadRecordAt(file, image, number)) return true;
   recfile::ResetEngineStatus();

@@ -102,6 +102,22 @@ bool IsMicroSaldoOpen();
 // The live records of the open file (0 when none is open).
 int32_t MicroSaldoRecordCount();
 
+// ---- Writing one entry ----
+// The actions of an entry's update and the outcome the last one left.
+enum : uint8_t { kMsNone = 0, kMsInsert = 1, kMsUpdate = 2, kMsDelete = 3 };
+uint8_t& LastMicroSaldoAction();
+// The update action from whether the old and the new entry belong to a
+// mikrosaldo account: both 2, only new 1, only old 3, neither 0.
+uint8_t ResolveMicroSaldoAction(bool oldIsMicroSaldo, bool newIsMicroSaldo);
+// Looks the entry up by key 3 in the open file; its stored image replaces r
+// and number is its record. False when there is none.
+bool FindStoredMicroSaldoEntry(TMicroSaldoRecord& r, int32_t& number);
+// A resolved change written to the open file: an insert adds now, an update
+// rewrites the stored old (record number) as now unless both are the same
+// bytes, a delete removes old. LastMicroSaldoAction says what was written;
+// the engine status is reset.
+void WriteMicroSaldoChange(uint8_t action, TMicroSaldoRecord& old, TMicroSaldoRecord& now, int32_t number);
+
 // Walks the record slots 1 ... last of a file: before each slot the
 // progress step, whose answer true (Esc) ends the walk; the slot read into
 // image (an unreadable one ends the walk); deleted slots passed over; visit
