@@ -48,24 +48,22 @@ void InstallBankClosingSources() {
     };
     layout.Items = [](const uint8_t* image) {
       const TBankDocumentHeader& h = *reinterpret_cast<const TBankDocumentHeader*>(image);
-      std::vector<closing::TClosingItem> out;
-      for (int j = 1; j <= int(h.POCETVET); ++j) {
-        TBankDocumentLine l{};
-        l.DOKLADPORADI = BankLineKey(h.DOKLAD.view(), j);
-        if (!closing::ReadClosingLine(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&l))) continue;
-        closing::TClosingItem i;
-        i.Type = closing::kBankItem;
-        i.Document = h.DOKLAD.str();
-        i.IssueDate = h.DATZUST;
-        i.PartnerAccount = h.SUAU.str();
-        i.Account = l.SUAU.str();
-        i.Invoice = l.FAKTURA.str();
-        i.PaymentDate = l.DATUHRADY;
-        i.Side = l.STRANA == 1 ? 1 : 0;
-        i.Amount = l.CASTKA.ToDouble();
-        out.push_back(std::move(i));
-      }
-      return out;
+      return closing::ReadClosingItems<TBankDocumentLine>(
+          GetBankContext().LineFile, int(h.POCETVET),
+          [&](TBankDocumentLine& l, int j) { l.DOKLADPORADI = BankLineKey(h.DOKLAD.view(), j); },
+          [&](const TBankDocumentLine& l) {
+            closing::TClosingItem i;
+            i.Type = closing::kBankItem;
+            i.Document = h.DOKLAD.str();
+            i.IssueDate = h.DATZUST;
+            i.PartnerAccount = h.SUAU.str();
+            i.Account = l.SUAU.str();
+            i.Invoice = l.FAKTURA.str();
+            i.PaymentDate = l.DATUHRADY;
+            i.Side = l.STRANA == 1 ? 1 : 0;
+            i.Amount = l.CASTKA.ToDouble();
+            return i;
+          });
     };
     layout.Write = [](const closing::TClosingDocument& doc, uint8_t* image) {
       TBankDocumentHeader& h = *reinterpret_cast<TBankDocumentHeader*>(image);

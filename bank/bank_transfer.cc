@@ -10,7 +10,7 @@
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
 #include "ledger/link_files.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -91,8 +91,10 @@ void ApplyMicroSaldo(const TBankDocumentHeader& h, const TBankDocumentLine& line
     if (advance && common::IsBlankOrZero(line.CISLOFAZAL.view())) break;
     record.fill(0);
     if (!MakeMicroSaldoFromBankLine(h, line, n, advance, record.data())) continue;
-    if (add) ledger::UpdateMicroSaldo(nullptr, record.data(), ledger::kMicroSaldoAdd);
-    else ledger::UpdateMicroSaldo(record.data(), nullptr, ledger::kMicroSaldoRemove);
+    ledger::TMicroSaldoRecord none, entry = ledger::AsMicroSaldoRecord(record.data());
+    ledger::ClearMicroSaldoRecord(none);
+    if (add) ledger::UpdateMicroSaldo(ledger::kMsInsert, none, entry);
+    else ledger::UpdateMicroSaldo(ledger::kMsDelete, entry, none);
     RefreshInvoice(advance ? line.CISLOFAZAL.view() : line.FAKTURA.view(), line.SUAU.view());
   }
 }

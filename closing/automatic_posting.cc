@@ -4,12 +4,13 @@
 #include <cctype>
 
 #include "base/kamenicky.h"
+#include "closing/base_item_file.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
 #include "closing/posting_bases.h"
 #include "closing/posting_conditions.h"
 #include "closing/posting_distribution.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/link_files.h"
 #include "platform/file.h"

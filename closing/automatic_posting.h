@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "closing/posting_form_loader.h"
-#include "closing/posting_form_records.h"
+#include "records/closing/posting_form_records.h"
 #include "recfile/record_file.h"
 
 namespace orb::closing {

@@ -12,7 +12,7 @@
 #include "closing/posting_conditions.h"
 #include "codelists/account_kinds.h"
 #include "codelists/normalisers.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/link_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

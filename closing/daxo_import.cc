@@ -10,7 +10,7 @@
 #include "closing/link_export_paths.h"
 #include "closing/monthly_processing.h"
 #include "codelists/account_kinds.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

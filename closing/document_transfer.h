@@ -21,7 +21,7 @@
 
 #include "base/hooks.h"
 #include "ledger/accounting_documents.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::closing {
@@ -47,11 +47,7 @@ struct TExchangeDifference {
 };
 
 // A text field of a linking record, cut or filled with blanks.
-template <size_t N>
-void PutLinkText(char (&field)[N], std::string_view text) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, text.data(), std::min(N, text.size()));
-}
+using ledger::PutLinkText;
 
 // The title of the protocol listing of exchange-rate differences.
 std::string ExchangeDifferenceTitle();

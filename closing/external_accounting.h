@@ -88,9 +88,45 @@ void StoreInvoicePaymentMark(const TClosingDocument& doc, THeader& h) {
   h.CISUZ147 = doc.PaymentMark;
   h.DATUZ147 = doc.PaymentMarkDate;
 }
+// The Write of an invoice source: setMark stores the closing mark and date
+// in the header's own fields, the payment mark follows.
+template <class THeader, class SetMark>
+std::function<void(const TClosingDocument& doc, uint8_t* header)> InvoiceMarkWriter(SetMark setMark) {
+  return [setMark](const TClosingDocument& doc, uint8_t* image) {
+    THeader& h = *reinterpret_cast<THeader*>(image);
+    setMark(h, doc.Mark, doc.MarkDate);
+    StoreInvoicePaymentMark(doc, h);
+  };
+}
+// The dimensions and workplace of an invoice line (both invoice line
+// layouts name them ZAVSTRED, ZAKAZKA, STROJ, VYKON, POZSTAJ, PRACOVISTE).
+template <class TLine>
+void PutClosingItemDimensions(TClosingItem& i, const TLine& l) {
+  i.CostCentre = l.ZAVSTRED.str();
+  i.Order = l.ZAKAZKA.str();
+  i.Machine = l.STROJ.str();
+  i.Performance = l.VYKON.str();
+  i.Plot = l.POZSTAJ.str();
+  i.HasWorkplace = true;
+  i.Workplace = l.PRACOVISTE;
+}
 // A line read by the main key its image holds; a missing one is shown as
 // "Záznam nebyl nalezen !" and answers false.
 bool ReadClosingLine(recfile::TRecordFile* lines, uint8_t* image);
+// The items of a header's lines 1 ... count: each line's image gets its key
+// from setKey(line, j), is read by it and handed to itemOf; a missing line
+// is shown and passed over.
+template <class TLine, class SetKey, class ItemOf>
+std::vector<TClosingItem> ReadClosingItems(recfile::TRecordFile* lines, int count, SetKey setKey, ItemOf itemOf) {
+  std::vector<TClosingItem> out;
+  for (int j = 1; j <= count; ++j) {
+    TLine l{};
+    setKey(l, j);
+    if (!ReadClosingLine(lines, reinterpret_cast<uint8_t*>(&l))) continue;
+    out.push_back(itemOf(l));
+  }
+  return out;
+}
 void ResetExternalClosingSources();
 
 // The dialogs of the commands (hooks so tests answer them).

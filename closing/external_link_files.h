@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 
 namespace orb::closing {
 

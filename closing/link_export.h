@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 
 namespace orb::exchange {
 class TDbfFile;

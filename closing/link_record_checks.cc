@@ -16,7 +16,7 @@
 #include "codelists/plots.h"
 #include "closing/monthly_processing.h"
 #include "ledger/account_cards.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "print/report_output.h"
 #include "print/variables_text_io.h"
 #include "recfile/open_close.h"

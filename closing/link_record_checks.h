@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "common/string_hash.h"
 
 namespace orb::closing {

@@ -9,7 +9,7 @@
 #include "closing/period_closing.h"
 #include "closing/year_end.h"
 #include "ledger/link_files.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"

@@ -2,11 +2,12 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
+#include "closing/base_item_file.h"
 #include "closing/document_transfer.h"
 #include "closing/posting_conditions.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/normalisers.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "print/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -5,7 +5,8 @@
 // account that the base no longer covers, so that their postings reverse.
 #pragma once
 #include "closing/automatic_posting.h"
-#include "closing/posting_form_records.h"
+#include "records/closing/posting_form_records.h"
+#include "records/ledger/general_ledger.h"
 
 namespace orb::closing {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/kamenicky.h"
+#include "closing/base_item_file.h"
 #include "closing/document_transfer.h"
 #include "codelists/account_set_expr.h"
 #include "print/report_output.h"

@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "closing/posting_form_loader.h"
-#include "closing/posting_form_records.h"
-#include "ledger/general_ledger.h"
+#include "records/closing/posting_form_records.h"
+#include "records/ledger/general_ledger.h"
 #include "print/expr_evaluator.h"
 
 namespace orb::closing {

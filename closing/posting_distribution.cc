@@ -7,7 +7,7 @@
 #include "closing/document_transfer.h"
 #include "closing/posting_conditions.h"
 #include "codelists/normalisers.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/link_files.h"
 #include "print/report_output.h"
 #include "recfile/engine_status.h"

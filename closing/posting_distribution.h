@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "closing/automatic_posting.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 
 namespace orb::closing {
 

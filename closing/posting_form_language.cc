@@ -5,7 +5,7 @@
 #include <map>
 
 #include "base/kamenicky.h"
-#include "closing/posting_form_records.h"
+#include "records/closing/posting_form_records.h"
 #include "codelists/account_set_expr.h"
 #include "print/expr_evaluator.h"
 

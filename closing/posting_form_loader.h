@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "closing/posting_form_language.h"
-#include "closing/posting_form_records.h"
+#include "records/closing/posting_form_records.h"
 #include "recfile/record_file.h"
 
 namespace orb::closing {

@@ -6,7 +6,7 @@
 #include "closing/monthly_processing.h"
 #include "ledger/link_fields.h"
 #include "ledger/link_files.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"

@@ -11,7 +11,7 @@
 #include "ledger/ledger_report_run.h"
 #include "ledger/link_fields.h"
 #include "ledger/link_files.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"

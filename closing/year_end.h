@@ -9,8 +9,8 @@
 #pragma once
 #include <string_view>
 
-#include "ledger/general_ledger.h"
-#include "ledger/link_record.h"
+#include "records/ledger/general_ledger.h"
+#include "records/ledger/link_record.h"
 
 namespace orb::closing {
 

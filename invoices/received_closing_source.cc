@@ -93,38 +93,29 @@ void InstallReceivedClosingSource() {
     };
     layout.Items = [](const uint8_t* image) {
       const TReceivedInvoiceHeader& h = *reinterpret_cast<const TReceivedInvoiceHeader*>(image);
-      std::vector<closing::TClosingItem> out;
-      for (int j = 1; j <= int(h.VETYB141); ++j) {
-        TReceivedInvoiceLine l{};
-        l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), j);
-        if (!closing::ReadClosingLine(ReceivedInvoiceFiles().Lines, reinterpret_cast<uint8_t*>(&l))) continue;
-        closing::TClosingItem i;
-        i.Type = closing::kReceivedItem;
-        i.Document = h.DOKLA141.str();
-        i.IssueDate = h.DENVYSTA;
-        i.DueDate = h.DENSPLAT;
-        i.PartnerAccount = h.SUAUDODA.str();
-        i.Invoice = h.CISLOFA.str();
-        i.Account = l.SUAUB.str();
-        i.Amount = l.KCS.ToDouble();
-        i.CostCentre = l.ZAVSTRED.str();
-        i.Order = l.ZAKAZKA.str();
-        i.Machine = l.STROJ.str();
-        i.Performance = l.VYKON.str();
-        i.Plot = l.POZSTAJ.str();
-        i.HasWorkplace = true;
-        i.Workplace = l.PRACOVISTE;
-        i.Text = l.TEXTRADKU.str();
-        out.push_back(std::move(i));
-      }
-      return out;
+      return closing::ReadClosingItems<TReceivedInvoiceLine>(
+          ReceivedInvoiceFiles().Lines, int(h.VETYB141),
+          [&](TReceivedInvoiceLine& l, int j) { l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), j); },
+          [&](const TReceivedInvoiceLine& l) {
+            closing::TClosingItem i;
+            i.Type = closing::kReceivedItem;
+            i.Document = h.DOKLA141.str();
+            i.IssueDate = h.DENVYSTA;
+            i.DueDate = h.DENSPLAT;
+            i.PartnerAccount = h.SUAUDODA.str();
+            i.Invoice = h.CISLOFA.str();
+            i.Account = l.SUAUB.str();
+            i.Amount = l.KCS.ToDouble();
+            closing::PutClosingItemDimensions(i, l);
+            i.Text = l.TEXTRADKU.str();
+            return i;
+          });
     };
-    layout.Write = [](const closing::TClosingDocument& doc, uint8_t* image) {
-      TReceivedInvoiceHeader& h = *reinterpret_cast<TReceivedInvoiceHeader*>(image);
-      h.CISUZ141 = doc.Mark;
-      h.DATUZ141 = doc.MarkDate;
-      closing::StoreInvoicePaymentMark(doc, h);
-    };
+    layout.Write =
+        closing::InvoiceMarkWriter<TReceivedInvoiceHeader>([](TReceivedInvoiceHeader& h, uint8_t mark, int32_t date) {
+      h.CISUZ141 = mark;
+      h.DATUZ141 = date;
+    });
     closing::WalkClosingSource(ReceivedInvoiceFiles().Header, visit, layout);
   };
 }

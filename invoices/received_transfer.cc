@@ -10,7 +10,7 @@
 #include "invoices/received_invoice_vat.h"
 #include "invoices/vat_settings.h"
 #include "ledger/link_files.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "ledger/report_conditions.h"
 #include "recfile/record_file.h"
 

@@ -113,11 +113,6 @@ void BuildAccountLinkKey(std::string& result, const uint8_t* record, int keyNumb
   else result.clear();
 }
 
-void DescribeAccountLinkKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {6, 0, 1, 0};
-  keys[2] = {40, 1, 0, 0};
-}
-
 std::string AccountLinksFileName() { return shell::ProgramDirectory() + "\\UCET_VAZ"; }
 
 void SetupAccountLinkFile(recfile::PRecordFile& file) {

@@ -12,34 +12,13 @@
 #include <string_view>
 
 #include "base/pstring.h"
+#include "records/ledger/account_links.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::ledger {
 
-inline constexpr uint16_t kAccountLinkLength = 92;
-inline constexpr uint16_t kAccountLinkAccessCommand = 425;
 inline constexpr uint16_t kAccountLinksCommand = 429;
-
-#pragma pack(push, 1)
-struct TAccountLink {
-  uint8_t Link[4];    // 0: record link of the engine
-  uint8_t Reserved;   // 4: 0
-  TStr<6> SUAU;       // 5: the account
-  TStr<60> POPIS;     // 12: description, blank-padded
-  TStr<3> KODMENY;    // 73: currency; "0" for types 1 to 3
-  TStr<6> SUAU1;      // 77: controlling account
-  TStr<6> SAUA2;      // 84: contra account
-  uint8_t TYP_SUAU;   // 91: type 0..3
-};
-#pragma pack(pop)
-static_assert(sizeof(TAccountLink) == kAccountLinkLength);
-static_assert(offsetof(TAccountLink, SUAU) == 5);
-static_assert(offsetof(TAccountLink, POPIS) == 12);
-static_assert(offsetof(TAccountLink, KODMENY) == 73);
-static_assert(offsetof(TAccountLink, SUAU1) == 77);
-static_assert(offsetof(TAccountLink, SAUA2) == 84);
-static_assert(offsetof(TAccountLink, TYP_SUAU) == 91);
 
 // The list's block while it is open.
 struct TAccountLinksContext {
@@ -60,7 +39,6 @@ std::string AccountLinkTypeText(uint8_t type);  // padded to 60, "???" for other
 void NormalizeAccountLink(TAccountLink& r);
 bool ConvertAccountLinkRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
 void BuildAccountLinkKey(std::string& result, const uint8_t* record, int keyNumber);
-void DescribeAccountLinkKeys(recfile::TKeyDescriptors& keys);
 std::string AccountLinksFileName();
 void SetupAccountLinkFile(recfile::PRecordFile& file);
 

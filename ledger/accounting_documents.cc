@@ -98,19 +98,8 @@ void BuildDocumentHeaderKey(std::string& result, const uint8_t* record, int keyN
   }
 }
 
-void DescribeDocumentHeaderKeys(recfile::TKeyDescriptors& keys) {
-  constexpr uint8_t lengths[kDocumentHeaderKeys] = {6, 12, 6, 10, 20, 26, 12, 16};
-  for (int k = 1; k <= kDocumentHeaderKeys; ++k) keys[k] = {lengths[k - 1], uint8_t(k == 3 ? 0 : 1), 0, 0};
-}
-
 void BuildDocumentLineKey(std::string& result, const uint8_t* record, int) {
   result = Padded(AsDocumentLine(record).RADEKCISLO);
-}
-
-void DescribeDocumentLineKeys(recfile::TKeyDescriptors& keys) { keys[1] = {8, 0, 1, 0}; }
-
-std::string DocumentLineKey(std::string_view internalNumber, int line) {
-  return common::MakeCodeWithSuffix6(internalNumber, line);
 }
 
 // ---- Set-up, open and close ----------------------------------------------------
@@ -252,16 +241,6 @@ bool ConvertDocumentLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint1
 
 // ---- Normalisation ----------------------------------------------------------------
 
-void CompleteInvoiceNumbers(TStr<10>& number, TStr<6>& shortNumber) {
-  if (common::TrimText(number.view()).empty()) {
-    shortNumber = common::RightAlignNumber(common::TrimText(shortNumber.view()), 6);
-    number = common::RightAlignNumber(common::TrimText(shortNumber.view()), 10);
-  } else {
-    number = common::RightAlignNumber(common::TrimText(number.view()), 10);
-    shortNumber = common::RightAlignNumber(common::TrimText(number.view().substr(4)), 6);
-  }
-}
-
 void NormalizeDocumentHeader(TAccountingDocumentHeader& h) {
   if (h.DATUSKUTZP == 0) h.TYPVSTDPH = 0;
   else if (h.TYPVSTDPH == 0) h.TYPVSTDPH = 1;
@@ -335,89 +314,13 @@ void NormalizeDocumentLine(TAccountingDocumentLine& l) {
 
 // ---- Small routines ---------------------------------------------------------------
 
-uint8_t DocumentSide(const TAccountingDocumentHeader& h) {
-  if (!common::IsZeroAmount(h.KC_MADATI)) return 0;
-  if (!common::IsZeroAmount(h.KC_DAL)) return 1;
-  return 2;
-}
-
-bool HasDocumentCurrency(const TAccountingDocumentHeader& h) { return h.CIZIMENA != 0; }
-
-bool IsForeignCurrencyDocument(const TAccountingDocumentHeader& h) {
-  return h.CIZIMENA != 0 && !(h.KURZMENY3 == TReal48(1.0));
-}
-
 std::string GetDocumentCurrencyCode(const TAccountingDocumentHeader& h) {
   return h.CIZIMENA ? codelists::Pad(h.KODMENY.view(), 3) : std::string("Kč "_kam);
-}
-
-double GetDocumentForeignAmountMd(const TAccountingDocumentHeader& h) {
-  return IsForeignCurrencyDocument(h) ? double(h.MENAMD) : 0.0;
-}
-double GetDocumentForeignAmountDal(const TAccountingDocumentHeader& h) {
-  return IsForeignCurrencyDocument(h) ? double(h.MENADAL) : 0.0;
-}
-
-double GetDocumentAmount(const TAccountingDocumentHeader& h) {
-  return common::IsZeroAmount(h.KC_MADATI) ? double(h.KC_DAL) : double(h.KC_MADATI);
-}
-
-void StoreDocumentAmount(double amount, TAccountingDocumentHeader& h) {
-  const uint8_t side = DocumentSide(h);
-  if (side == 1) h.KC_DAL = amount;
-  else if (side == 0) h.KC_MADATI = amount;
-}
-
-double GetDocumentForeignAmount(const TAccountingDocumentHeader& h) {
-  return common::IsZeroAmount(h.MENAMD) ? double(h.MENADAL) : double(h.MENAMD);
-}
-
-void StoreDocumentForeignAmount(double amount, TAccountingDocumentHeader& h) {
-  const uint8_t side = DocumentSide(h);
-  if (side == 1) h.MENADAL = amount;
-  else if (side == 0) h.MENAMD = amount;
 }
 
 void StampDocumentOrigin(TAccountingDocumentHeader& h) {
   h.PUVOD = shell::StationNumber();
   h.OPERATOR = int32_t(shell::LoginValues().CurrentUserCode);
-}
-
-void SwapDocumentCurrencyAmounts(TAccountingDocumentHeader& h, TDocumentLines& lines) {
-  if (!h.CIZIMENA) return;
-  std::swap(h.KC_MADATI, h.MENAMD);
-  std::swap(h.KC_DAL, h.MENADAL);
-  for (TAccountingDocumentLine& l : lines) std::swap(l.CASTKA, l.HODNMENY);
-}
-
-void ComputeDocumentHomeAmounts(TAccountingDocumentHeader& h, TDocumentLines& lines) {
-  if (!h.CIZIMENA) return;
-  const double rate = h.KURZMENY3;
-  h.TRETIKURZ = double(h.KURZMENY3) - double(h.KURZMENY2) != 0.0 ? 1 : 0;
-  auto times = [rate](const TReal48& x) {
-    double v = rate * double(x);
-    common::RoundToHundredths(v);
-    return v;
-  };
-  const double md = times(h.KC_MADATI);
-  const double dal = times(h.KC_DAL);
-  h.MENAMD = md;
-  h.MENADAL = dal;
-  double sum = 0;
-  int last = -1;
-  for (int i = 0; i < kMaxDocumentLines; ++i) {
-    const double v = times(lines[size_t(i)].CASTKA);
-    lines[size_t(i)].HODNMENY = v;
-    sum += v;
-    if (!common::IsZeroAmount(lines[size_t(i)].CASTKA)) last = i;
-  }
-  double difference = (common::IsZeroAmount(md) ? dal : md) - sum;
-  common::RoundToHundredths(difference);
-  if (!common::IsZeroAmount(difference) && last >= 0) {
-    double v = double(lines[size_t(last)].HODNMENY) + difference;
-    common::RoundToHundredths(v);
-    lines[size_t(last)].HODNMENY = v;
-  }
 }
 
 }  // namespace orb::ledger

@@ -10,6 +10,7 @@
 #include "ledger/document_lines.h"
 #include "ledger/document_lines_screen.h"
 #include "ledger/ledger_saldo_services.h"
+#include "ledger/micro_saldo.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
@@ -58,8 +59,10 @@ void MicroSaldoEntry(const TAccountingDocumentHeader& h, const TAccountingDocume
   TAccountingDocumentLine lc = l != nullptr ? *l : TAccountingDocumentLine{};
   // The header's entry (line 0) is built with an empty line image.
   if (!MakeMicroSaldoFromDocumentLine(Bytes(hc), Bytes(lc), n, record.data())) return;
-  if (add) UpdateMicroSaldo(nullptr, record.data(), kMicroSaldoAdd);
-  else UpdateMicroSaldo(record.data(), nullptr, kMicroSaldoRemove);
+  TMicroSaldoRecord none, entry = AsMicroSaldoRecord(record.data());
+  ClearMicroSaldoRecord(none);
+  if (add) UpdateMicroSaldo(kMsInsert, none, entry);
+  else UpdateMicroSaldo(kMsDelete, entry, none);
   DocumentInvoices.RefreshInvoiceBalance(account, invoice);
 }
 

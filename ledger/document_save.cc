@@ -5,7 +5,8 @@
 
 #include "ledger/account_links.h"
 #include "ledger/document_payments.h"
-#include "ledger/general_ledger.h"
+#include "ledger/ledger_balances.h"
+#include "records/ledger/general_ledger.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

@@ -9,6 +9,7 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_settings.h"
 #include "exchange/user_dbf.h"
+#include "ledger/ledger_balances.h"
 #include "ledger/ledger_report_run.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "exchange/dbf_file.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "common/number_text.h"
 
 namespace orb::ledger {

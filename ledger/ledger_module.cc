@@ -4,7 +4,8 @@
 
 #include "ledger/account_cards.h"
 #include "ledger/annual_plan.h"
-#include "ledger/general_ledger.h"
+#include "ledger/ledger_balances.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/journal.h"
 #include "ledger/ledger_report.h"
 #include "ledger/opening_states.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "print/report_output.h"
 #include "recfile/record_file.h"
 

@@ -25,13 +25,6 @@ THook<bool(recfile::PRecordFile&, std::string_view, bool)> OpenSaldoFileIn(
 
 THook<void(recfile::PRecordFile&, bool)> CloseSaldoFileIn([](recfile::PRecordFile&, bool) {});
 
-THook<bool(const uint8_t*, const uint8_t*, uint8_t)> UpdateMicroSaldo(
-    [](const uint8_t*, const uint8_t*, uint8_t mode) {
-      shell::LogStandIn(K(mode == kMicroSaldoRemove ? "Odebrání záznamu z mikrosalda"_kam
-                                                    : "Přidání záznamu do mikrosalda"_kam));
-      return false;
-    });
-
 THook<bool(const uint8_t*, const uint8_t*)> AccountingDocumentImportHook([](const uint8_t*, const uint8_t*) {
   shell::LogStandIn(K("Úhrady importovaného řádku dokladu v mikrosaldu"_kam));
   return false;
@@ -67,7 +60,6 @@ void ResetSaldoServices() {
   MakeMicroSaldoFromDocumentLine.Reset();
   OpenSaldoFileIn.Reset();
   CloseSaldoFileIn.Reset();
-  UpdateMicroSaldo.Reset();
   AccountingDocumentImportHook.Reset();
   PickSaldoSourceKind.Reset();
 }

@@ -25,10 +25,6 @@ extern THook<bool(const uint8_t* header, const uint8_t* line, int lineNumber, ui
 // Opens a saldokonto file of that name; true when open.
 extern THook<bool(recfile::PRecordFile& file, std::string_view name, bool withWorkBuffer)> OpenSaldoFileIn;
 extern THook<void(recfile::PRecordFile& file, bool withWorkBuffer)> CloseSaldoFileIn;
-// Mode 1 adds the record to the mikrosaldo, mode 3 removes it; true when done.
-inline constexpr uint8_t kMicroSaldoAdd = 1;
-inline constexpr uint8_t kMicroSaldoRemove = 3;
-extern THook<bool(const uint8_t* oldRecord, const uint8_t* newRecord, uint8_t mode)> UpdateMicroSaldo;
 // The record hook of the document import: records the payments of an
 // imported accounting-document line in the payment history.
 extern THook<bool(const uint8_t* header, const uint8_t* line)> AccountingDocumentImportHook;

@@ -8,6 +8,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "codelists/normalisers.h"
+#include "common/amount_pictures.h"
 #include "ledger/link_sort_key.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
@@ -17,10 +19,44 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
+#include "common/amounts.h"
 #include "common/number_text.h"
 #include "ui/entry/progress.h"
 
 namespace orb::ledger {
+
+void NormalizeLinkRecord(TLinkRecord& r) {
+  if (r.DATUM_VYST == 0) r.DATUM_VYST = int32_t(r.DATUM);
+  common::RoundToHundredthsIfOn(r.MD);
+  common::RoundToHundredthsIfOn(r.DAL);
+  RightAlignLinkText(r.DOKLAD);
+  // The invoice number and its short form: a blank or zero long form is
+  // rebuilt from the short one, otherwise the short one is its tail.
+  PutLinkText(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.FAKTURA), 10));
+  if (common::IsBlankOrZero(FieldView(r.FAKTURA))) {
+    RightAlignLinkText(r.InvoiceShort);
+    PutLinkText(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.InvoiceShort), 10));
+  } else {
+    PutLinkText(r.InvoiceShort, common::NormalizeCodeTail6(FieldView(r.FAKTURA)));
+  }
+  RightAlignLinkText(r.ZAKAZKA);
+  RightAlignLinkText(r.STROJ);
+  RightAlignLinkText(r.VYKON);
+  RightAlignLinkText(r.POZEMEK);
+  RightAlignLinkText(r.STREDISKO);
+  RightAlignLinkText(r.OJ2);
+  RightAlignLinkText(r.SKLAD);
+  RightAlignLinkText(r.VARSYMBOL);
+  // TEXT is a fixed run: from the first byte 0 a writer left on, blanks.
+  if (char* end = static_cast<char*>(std::memchr(r.TEXT, 0, sizeof r.TEXT)))
+    std::memset(end, ' ', size_t(r.TEXT + sizeof r.TEXT - end));
+  r.ICO = codelists::NormalizeCompanyId(r.ICO.view());
+  const std::string code = common::TrimText(r.CM_KOD.view());
+  if (code.empty())
+    r.CM_KOD = "CZK";
+  else
+    r.CM_KOD = code + std::string(3 - std::min<size_t>(3, code.size()), ' ');
+}
 
 THook<bool()> FixedAssetYearFolderExistsHook([] { return false; });
 THook<bool()> SmallAssetYearFolderExistsHook([] { return false; });

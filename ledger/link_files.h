@@ -8,10 +8,14 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {
+
+// Brings the fields of a linking record into their stored form (every
+// append and conversion).
+void NormalizeLinkRecord(TLinkRecord& r);
 
 enum TLinkFileKind : uint8_t {
   lfPeriod = 0,          // period folder \SPOJ<MMRR>

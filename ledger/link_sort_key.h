@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 
 namespace orb::ledger {
 

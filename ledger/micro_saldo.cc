@@ -5,6 +5,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "codelists/account_kinds.h"
 #include "codelists/normalisers.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
@@ -56,18 +57,6 @@ void Complete(TStr<10>& longForm, TStr<6>& shortForm) {
 
 }  // namespace
 
-std::string MicroSaldoKindName(int32_t kind) {
-  switch (kind) {
-    case mskSaldo: return std::string("Saldokonto");
-    case mskNote: return std::string("Poznámka"_kam);
-    case mskReminder: return std::string("Upomínka"_kam);
-    case mskPenalty: return std::string("Penalizace");
-    default: return {};
-  }
-}
-
-void ClearMicroSaldoRecord(TMicroSaldoRecord& r) { std::memset(MicroSaldoBytes(r), 0, sizeof r); }
-
 void InitMicroSaldoRecord(TMicroSaldoRecord& r) {
   ClearMicroSaldoRecord(r);
   r.SuAu.Assign("0");
@@ -94,45 +83,6 @@ void NormalizeMicroSaldoRecord(TMicroSaldoRecord& r) {
   SetPadded(r.OBDOBI, r.OBDOBI.view());
 }
 
-std::string MicroSaldoKey(const TMicroSaldoRecord& r, int keyNumber) {
-  std::string k;
-  const std::string date = recfile::LongKey(r.DATUM.Get());
-  switch (keyNumber) {
-    case 1:
-      k.append(Full(r.FAKTURA)).append(Full(r.SuAu)).append(date);
-      k += r.TYP;
-      k.append(Full(r.DOKLAD));
-      break;
-    case 2:
-      k.append(Full(r.ICO)).append(Full(r.SuAu)).append(Full(r.FAKTURA)).append(date).append(Full(r.DOKLAD));
-      break;
-    case 3:
-      k += r.TYP;
-      k.append(recfile::WordKey(uint16_t(r.ZDROJ.Get()))).append(Full(r.KLIC));
-      k.append(recfile::LongKey(r.RADEK.Get())).append(common::PeriodCodeText(Full(r.OBDOBI))).append(Full(r.DOKLAD));
-      break;
-    case 4: k.append(Full(r.DOKLAD)).append(Full(r.FAKTURA)); break;
-    case 5:
-      if (r.TYP == 'R') k.append(common::PeriodCodeText(Full(r.OBDOBI))).append(Full(r.FAKTURA)).append(Full(r.SuAu));
-      break;
-    default: break;
-  }
-  return k;
-}
-
-void BuildMicroSaldoKey(std::string& result, const uint8_t* record, int keyNumber) {
-  result = MicroSaldoKey(AsMicroSaldoRecord(record), keyNumber);
-}
-
-void DescribeMicroSaldoKeys(recfile::TKeyDescriptors& keys) {
-  constexpr uint8_t lengths[kMicroSaldoKeyCount + 1] = {0, 27, 34, 25, 16, 18};
-  for (int i = 1; i <= kMicroSaldoKeyCount; ++i) {
-    keys[size_t(i)].length = lengths[i];
-    keys[size_t(i)].duplicates = 1;
-    keys[size_t(i)].complete = i == 5 ? 0 : 1;
-  }
-}
-
 bool ConvertOldMicroSaldoRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
   if (recfile::IsPointerSet(oldImage)) return false;
   std::memset(newImage, 0, kMicroSaldoRecordLength);
@@ -148,18 +98,6 @@ bool ConvertOldMicroSaldoRecord(const uint8_t* oldImage, uint8_t* newImage, uint
 }
 
 // ---- The file ----
-
-TMicroSaldoState& MicroSaldo() {
-  static TMicroSaldoState s;
-  return s;
-}
-
-void ResetMicroSaldoState() {
-  TMicroSaldoState& s = MicroSaldo();
-  s.File = nullptr;
-  s.Record.reset();
-  s.Old.reset();
-}
 
 std::string GetMikrosaldoFileName() { return shell::GetMikrosaldoFolder() + "_MSALDO"; }
 std::string GetMikrosaldoOpeningName() { return shell::GetMikrosaldoFolder() + "PSMSALDO"; }
@@ -205,20 +143,34 @@ void OpenMicroSaldoNamed(const std::string& name) {
 void OpenMicroSaldoFile() { OpenMicroSaldoNamed(GetMikrosaldoFileName()); }
 void OpenMicroSaldoOpeningFile() { OpenMicroSaldoNamed(GetMikrosaldoOpeningName()); }
 
-void CloseMicroSaldoFile() {
-  TMicroSaldoState& s = MicroSaldo();
-  if (s.File == nullptr) return;
-  s.Record.reset();
-  s.Old.reset();
-  recfile::CloseRecordFile(s.File);
-  recfile::DisposeRecordFile(s.File);
-  s.File = nullptr;
-}
+// ---- Updating one entry ----
 
-bool IsMicroSaldoOpen() { return MicroSaldo().File != nullptr; }
-
-int32_t MicroSaldoRecordCount() {
-  return IsMicroSaldoOpen() ? std::max<int32_t>(recfile::UsedRecordCount(MicroSaldo().File), 0) : 0;
+void UpdateMicroSaldo(uint8_t action, TMicroSaldoRecord& old, TMicroSaldoRecord& now) {
+  if (!IsMicroSaldoOpen()) return;
+  LastMicroSaldoAction() = kMsNone;
+  if (action == kMsNone) return;
+  NormalizeMicroSaldoRecord(old);
+  NormalizeMicroSaldoRecord(now);
+  const auto isMs = [](const TMicroSaldoRecord& r) { return codelists::IsMicroSaldoAccount(r.SuAu.view()); };
+  const bool newIs = (action == kMsInsert || action == kMsUpdate) && isMs(now);
+  const bool oldIs = (action == kMsUpdate || action == kMsDelete) && isMs(old);
+  int32_t number = 0;
+  if (action == kMsInsert) {
+    if (!newIs) return;
+    old = now;
+    if (FindStoredMicroSaldoEntry(old, number)) action = kMsUpdate;
+  } else if (action == kMsUpdate) {
+    action = ResolveMicroSaldoAction(oldIs, newIs);
+    if (action == kMsUpdate || action == kMsDelete) {
+      if (!FindStoredMicroSaldoEntry(old, number)) {
+        if (action == kMsDelete) return;
+        action = kMsInsert;
+      }
+    }
+  } else if (action == kMsDelete) {
+    if (!oldIs || !FindStoredMicroSaldoEntry(old, number)) return;
+  }
+  WriteMicroSaldoChange(action, old, now, number);
 }
 
 // ---- Walks over one invoice's entries ----
@@ -349,16 +301,6 @@ void CheckInvoicePaymentDocuments(std::string_view invoice, std::string_view suA
   });
   if (count == 0) common::WriteReportLine("Chybí doklad o úhradě faktury"_kam);
 }
-
-bool ReadSlot(recfile::TRecordFile* file, uint8_t* image, int32_t number) {
-  if (recfile::ReadRecordAt(file, image, number)) return true;
-  recfile::ResetEngineStatus();
-  return false;
-}
-
-bool IsDeletedSlotImage(const uint8_t* image) { return recfile::IsPointerSet(image); }
-
-int32_t SlotCount(recfile::TRecordFile* file) { return file == nullptr ? 0 : recfile::FileSizeInRecords(file); }
 
 bool StepAndAskStop(uint32_t& counter, uint32_t total) {
   ui::StepProgress(counter, std::max<uint32_t>(total, 1));

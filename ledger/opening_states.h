@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 
 namespace orb::ledger {
 

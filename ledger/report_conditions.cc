@@ -4,7 +4,7 @@
 #include "base/program_hooks.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/dimension_texts.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"
 #include "common/number_text.h"

@@ -4,7 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "codelists/account_kinds.h"
-#include "ledger/general_ledger.h"
+#include "ledger/ledger_balances.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_report_run.h"
 #include "ledger/result_statement_levels.h"

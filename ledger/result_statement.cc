@@ -7,6 +7,7 @@
 #include "records/codelists/chart_of_accounts.h"
 #include "records/codelists/dimension_texts.h"
 #include "codelists/synthetic_accounts.h"
+#include "ledger/ledger_balances.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_report.h"
 #include "ledger/ledger_report_run.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/report_conditions.h"
 #include "recfile/record_file.h"
 

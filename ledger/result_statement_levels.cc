@@ -15,7 +15,7 @@
 #include "codelists/plots.h"
 #include "ledger/document_services.h"
 #include "ledger/ledger_posting.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "print/variables_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
@@ -60,27 +60,6 @@ constexpr TLevelParts kParts[kLedgerLevels + 1] = {
     {1, {{kpOj2, 6}}},
     {1, {{kpGroup, 1}}},
     {0, {}},  // the complete key has no heading
-};
-
-constexpr uint8_t kSets[kLedgerLevels + 1] = {
-    idZavStred,
-    0,
-    idZavStred,
-    idZavStred | idVykon,
-    idVykon,
-    idZakaz,
-    idStroj,
-    idPozem,
-    idZavStred | idStroj,
-    idZavStred | idVykon | idStroj,
-    idZavStred | idZakaz,
-    idZavStred | idVykon | idZakaz,
-    idZavStred | idPozem,
-    idZavStred | idVykon | idPozem,
-    idZavStred,
-    idOJ2,
-    idZavStred,
-    idZavStred | idVykon | idStroj | idZakaz | idPozem | idOJ2,
 };
 
 bool ValidLevel(int level) { return level >= 1 && level <= kLedgerLevels; }
@@ -191,8 +170,6 @@ void NormalizeEightCharRange() {
   ins.InsIcoOd = from;
   ins.InsIcoDo = to;
 }
-
-uint8_t LevelDimensionSet(int level) { return ValidLevel(level) ? kSets[level] : uint8_t(idZavStred); }
 
 int LevelKeyLength(int level) { return LedgerKeyLength(level); }
 

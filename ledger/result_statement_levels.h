@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/report_conditions.h"
 
 namespace orb::ledger {
@@ -30,17 +30,6 @@ void NormalizeEightCharRange();
 // month and keeps the year. For the passes over several months.
 void SetStationPeriod(std::string_view period);
 void SetCurrentPeriodMonth(int month);
-
-// The dimensions a level carries.
-enum TIdSet : uint8_t {
-  idZavStred = 1,
-  idVykon = 2,
-  idStroj = 4,
-  idZakaz = 8,
-  idPozem = 16,
-  idOJ2 = 32,
-};
-uint8_t LevelDimensionSet(int level);
 
 // The ledger key length of the level (0 outside 1..17).
 int LevelKeyLength(int level);

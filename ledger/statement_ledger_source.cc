@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"

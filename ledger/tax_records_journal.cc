@@ -12,7 +12,7 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "codelists/chart_of_accounts.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/ledger_report_run.h"
 #include "ledger/tax_records.h"
 #include "print/report_output.h"

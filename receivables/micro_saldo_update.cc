@@ -47,30 +47,9 @@ THook<bool(std::string_view, std::string_view)> GetIssuedInvoiceBalanceHook{
       return false;
     }};
 
-uint8_t& LastMicroSaldoAction() {
-  static uint8_t action = 0;
-  return action;
-}
-
 namespace {
 
 bool FileOpen() { return MicroSaldo().File != nullptr; }
-
-// Looks the entry up by key 3; its stored image replaces r. False when
-// there is none.
-bool FindStored(TMicroSaldoRecord& r, int32_t& number) {
-  recfile::TRecordFile* f = MicroSaldo().File;
-  const std::string key = ledger::MicroSaldoKey(r, 3);
-  TMicroSaldoRecord stored;
-  if (recfile::FindKeyExact(f, key, number, 3) && recfile::ReadRecordAt(f, MicroSaldoBytes(stored), number)) {
-    r = stored;
-    return true;
-  }
-  recfile::ResetEngineStatus();
-  return false;
-}
-
-bool IsMsAccount(const TMicroSaldoRecord& r) { return codelists::IsMicroSaldoAccount(r.SuAu.view()); }
 
 std::string Trimmed(std::string_view s) { return common::TrimText(s); }
 bool Filled(std::string_view s) { return !common::IsBlankOrZero(common::TrimText(s)); }
@@ -91,55 +70,6 @@ std::string PaymentPeriod(int32_t date) {
 }
 
 }  // namespace
-
-uint8_t ResolveMicroSaldoAction(bool oldIs, bool newIs) {
-  if (oldIs && newIs) return kMsUpdate;
-  if (newIs) return kMsInsert;
-  if (oldIs) return kMsDelete;
-  return kMsNone;
-}
-
-void UpdateMicroSaldo(uint8_t action, TMicroSaldoRecord& old, TMicroSaldoRecord& now) {
-  if (!FileOpen()) return;
-  LastMicroSaldoAction() = kMsNone;
-  if (action == kMsNone) return;
-  ledger::NormalizeMicroSaldoRecord(old);
-  ledger::NormalizeMicroSaldoRecord(now);
-  const bool newIs = (action == kMsInsert || action == kMsUpdate) && IsMsAccount(now);
-  const bool oldIs = (action == kMsUpdate || action == kMsDelete) && IsMsAccount(old);
-  int32_t number = 0;
-  if (action == kMsInsert) {
-    if (!newIs) return;
-    old = now;
-    if (FindStored(old, number)) action = kMsUpdate;
-  } else if (action == kMsUpdate) {
-    action = ResolveMicroSaldoAction(oldIs, newIs);
-    if (action == kMsUpdate || action == kMsDelete) {
-      if (!FindStored(old, number)) {
-        if (action == kMsDelete) return;
-        action = kMsInsert;
-      }
-    }
-  } else if (action == kMsDelete) {
-    if (!oldIs || !FindStored(old, number)) return;
-  }
-  recfile::TRecordFile* f = MicroSaldo().File;
-  switch (action) {
-    case kMsInsert:
-      if (recfile::AddRecordWithKeys(f, MicroSaldoBytes(now))) LastMicroSaldoAction() = kMsInsert;
-      break;
-    case kMsUpdate:
-      if (std::memcmp(&old, &now, sizeof now) == 0) break;
-      if (recfile::UpdateRecord(f, MicroSaldoBytes(old), MicroSaldoBytes(now), number))
-        LastMicroSaldoAction() = kMsUpdate;
-      break;
-    case kMsDelete:
-      if (recfile::DeleteRecordWithKeys(f, MicroSaldoBytes(old), number)) LastMicroSaldoAction() = kMsDelete;
-      break;
-    default: break;
-  }
-  recfile::ResetEngineStatus();
-}
 
 // ---- Builders ----
 
@@ -486,15 +416,6 @@ void TransferMicroSaldoExchangeDifferences(bool& abort) {
 // ---- Start-up ----
 
 void InstallMicroSaldoUpdateHooks() {
-  ledger::UpdateMicroSaldo.Set([](const uint8_t* oldRecord, const uint8_t* newRecord, uint8_t mode) {
-    TMicroSaldoRecord old, now;
-    ledger::ClearMicroSaldoRecord(old);
-    ledger::ClearMicroSaldoRecord(now);
-    if (oldRecord != nullptr) std::memcpy(&old, oldRecord, sizeof old);
-    if (newRecord != nullptr) std::memcpy(&now, newRecord, sizeof now);
-    UpdateMicroSaldo(mode, old, now);
-    return LastMicroSaldoAction() != kMsNone;
-  });
   ledger::MakeMicroSaldoFromDocumentLine.Set(
       [](const uint8_t* header, const uint8_t* line, int lineNumber, uint8_t* out) {
         if (header == nullptr || out == nullptr) return false;
@@ -531,7 +452,6 @@ void InstallMicroSaldoUpdateHooks() {
 }
 
 void ResetMicroSaldoUpdateHooks() {
-  ledger::UpdateMicroSaldo.Reset();
   ledger::MakeMicroSaldoFromDocumentLine.Reset();
   invoices::SumMicroSaldoForInvoice.Reset();
   invoices::UpdateReceivedInvoiceMicroSaldoHook.Reset();

@@ -1,10 +1,10 @@
 // The write side of the mikrosaldo: the builders that turn a source record
 // (a received or issued invoice header or line, a bank-statement line, an
 // accounting-document row or sub-row, a saldokonto exchange difference)
-// into a mikrosaldo entry, UpdateMicroSaldo that applies the difference
-// between the entry of the stored source and that of the edited one, the
-// ready-made hooks of the document importers, the refresh of the invoice an
-// entry names and the removal of a period's exchange-difference entries.
+// into a mikrosaldo entry, the ready-made hooks of the document importers,
+// the refresh of the invoice an entry names and the removal of a period's
+// exchange-difference entries. The entries are written by the mikrosaldo's
+// own update (ledger::UpdateMicroSaldo).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,17 +21,14 @@
 namespace orb::receivables {
 
 using ledger::TMicroSaldoRecord;
-
-// The actions of UpdateMicroSaldo and the outcome it leaves.
-enum : uint8_t { kMsNone = 0, kMsInsert = 1, kMsUpdate = 2, kMsDelete = 3 };
-uint8_t& LastMicroSaldoAction();
-
-// Both records are normalised in place; old ends up with the stored image
-// of the entry that key 3 finds. Nothing while the file is not open.
-void UpdateMicroSaldo(uint8_t action, TMicroSaldoRecord& old, TMicroSaldoRecord& now);
-// The update action from whether the old and the new entry belong to a
-// mikrosaldo account: both 2, only new 1, only old 3, neither 0.
-uint8_t ResolveMicroSaldoAction(bool oldIsMicroSaldo, bool newIsMicroSaldo);
+// The update of one entry is the mikrosaldo's own (ledger/micro_saldo.h).
+using ledger::kMsDelete;
+using ledger::kMsInsert;
+using ledger::kMsNone;
+using ledger::kMsUpdate;
+using ledger::LastMicroSaldoAction;
+using ledger::ResolveMicroSaldoAction;
+using ledger::UpdateMicroSaldo;
 
 // ---- Builders ----
 // lineNumber 0 builds the header entry (the line is not read).

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "receivables/saldo_record.h"
 
 namespace orb::receivables {

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "receivables/saldo_record.h"
 
 namespace orb::receivables {

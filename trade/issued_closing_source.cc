@@ -37,13 +37,7 @@ closing::TClosingItem ItemOf(const TTradeDocumentHeader& h, const invoices::TDoc
   i.StockItem = l.SKLPOLOZ.str();
   i.Quality = l.JAKOST.str();
   i.SalesChannel = l.ODBCESTA.str();
-  i.CostCentre = l.ZAVSTRED.str();
-  i.Order = l.ZAKAZKA.str();
-  i.Machine = l.STROJ.str();
-  i.Performance = l.VYKON.str();
-  i.Plot = l.POZSTAJ.str();
-  i.HasWorkplace = true;
-  i.Workplace = l.PRACOVISTE;
+  closing::PutClosingItemDimensions(i, l);
   return i;
 }
 
@@ -96,13 +90,10 @@ void InstallIssuedClosingSource() {
     };
     layout.Items = [](const uint8_t* image) {
       const TTradeDocumentHeader& h = *reinterpret_cast<const TTradeDocumentHeader*>(image);
-      std::vector<closing::TClosingItem> out;
-      for (int j = 1; j <= int(h.POCRADK); ++j) {
-        invoices::TDocumentLine l{};
-        l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), j);
-        if (closing::ReadClosingLine(CurrentTradeFiles().Lines, reinterpret_cast<uint8_t*>(&l)))
-          out.push_back(ItemOf(h, l));
-      }
+      std::vector<closing::TClosingItem> out = closing::ReadClosingItems<invoices::TDocumentLine>(
+          CurrentTradeFiles().Lines, int(h.POCRADK),
+          [&](invoices::TDocumentLine& l, int j) { l.CISRADKU = common::MakeCodeWithSuffix(h.CISLOFA.view(), j); },
+          [&](const invoices::TDocumentLine& l) { return ItemOf(h, l); });
       // The VAT at the two rates and the rounding, each as the line the
       // posting builds for it, when its amount is not zero.
       invoices::TOpenTradeDocument open;
@@ -119,12 +110,11 @@ void InstallIssuedClosingSource() {
       }
       return out;
     };
-    layout.Write = [](const closing::TClosingDocument& doc, uint8_t* image) {
-      TTradeDocumentHeader& h = *reinterpret_cast<TTradeDocumentHeader*>(image);
-      h.CISUZ143 = doc.Mark;
-      h.DATUZ143 = doc.MarkDate;
-      closing::StoreInvoicePaymentMark(doc, h);
-    };
+    layout.Write =
+        closing::InvoiceMarkWriter<TTradeDocumentHeader>([](TTradeDocumentHeader& h, uint8_t mark, int32_t date) {
+      h.CISUZ143 = mark;
+      h.DATUZ143 = date;
+    });
     closing::WalkClosingSource(CurrentTradeFiles().Header, visit, layout);
   };
 }

@@ -12,7 +12,7 @@
 #include "invoices/received_transfer.h"
 #include "invoices/vat_settings.h"
 #include "ledger/link_files.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "print/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -6,7 +6,8 @@
 
 #include "base/tool_run.h"
 #include "ledger/accounting_documents.h"
-#include "ledger/general_ledger.h"
+#include "ledger/ledger_balances.h"
+#include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/report_output.h"

@@ -7,11 +7,12 @@
 #include <map>
 
 #include "closing/automatic_posting.h"
+#include "closing/base_item_file.h"
 #include "closing/monthly_processing.h"
 #include "closing/period_closing.h"
 #include "closing/posting_bases.h"
 #include "closing/posting_distribution.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/link_files.h"
 #include "posting_form_fixture.h"
 #include "common/periods.h"

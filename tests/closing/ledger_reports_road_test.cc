@@ -15,7 +15,8 @@
 
 #include "base/tool_run.h"
 #include "closing/monthly_processing.h"
-#include "ledger/general_ledger.h"
+#include "ledger/ledger_balances.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_posting.h"
 #include "platform/console.h"

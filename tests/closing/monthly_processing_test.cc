@@ -23,7 +23,7 @@
 #include "platform/file_system.h"
 #include "closing/document_transfer.h"
 #include "closing/processing_state.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"

@@ -12,7 +12,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "ledger/general_ledger.h"
+#include "ledger/ledger_balances.h"
+#include "records/ledger/general_ledger.h"
 #include "base/tool_run.h"
 #include "posting_form_fixture.h"
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "closing/monthly_processing.h"
-#include "ledger/general_ledger.h"
+#include "ledger/ledger_balances.h"
+#include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
 #include "shell/startup/folders.h"
 #include "transfer_fixture.h"

@@ -16,7 +16,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/link_files.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "recfile/open_close.h"

@@ -5,7 +5,11 @@
 #include "ledger/document_payments.h"
 #include "ledger/document_save.h"
 #include "ledger/ledger_saldo_services.h"
+#include "ledger/micro_saldo.h"
 #include "ledger/documents_fixture.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace orb::ledger::test {
 namespace {
@@ -103,23 +107,35 @@ TEST_F(DocumentPaymentFillTest, LineRefusesAForeignInvoiceAndTakesAHomeOne) {
 }
 
 // With the mikrosaldo kept, saving adds the entries of the paying line and
-// of the header (line 0) and refreshes the invoice; deleting removes them.
+// of the header (line 0) to the mikrosaldo file and refreshes the invoice;
+// deleting removes them.
 TEST_F(DocumentPaymentFillTest, MikrosaldoEntriesAreAddedOnSaveAndRemovedOnDelete) {
   const shell::TInstallationRecord kept = shell::InstallationRecord();
   shell::InstallationRecord().InsMSaldo = 1;
+  ui::StringCacheState.loading = true;
+  ui::StoreCachedString(21, "311???");
+  ui::StringCacheState.loading = false;
+  ResetMicroSaldoState();
+  OpenMicroSaldoFile();
   std::vector<std::string> calls;
-  MakeMicroSaldoFromDocumentLine.Set([](const uint8_t*, const uint8_t* line, int n, uint8_t* record) {
-    record[0] = uint8_t(n);
-    record[1] = AsDocumentLine(line).RDRUHFAKTURY;
-    return true;
-  });
-  UpdateMicroSaldo.Set([&](const uint8_t* oldRecord, const uint8_t* newRecord, uint8_t mode) {
-    const uint8_t* r = newRecord != nullptr ? newRecord : oldRecord;
-    calls.push_back(std::to_string(mode) + ":" + std::to_string(r[0]) + "/" + std::to_string(r[1]));
+  // The saldokonto's builder in small: the entry of line n on the invoice's
+  // account, its kind of invoice as the amount.
+  MakeMicroSaldoFromDocumentLine.Set([](const uint8_t* header, const uint8_t* line, int n, uint8_t* record) {
+    TMicroSaldoRecord r;
+    InitMicroSaldoRecord(r);
+    r.DRUH = mskSaldo;
+    r.TYP = 'U';
+    r.SuAu.Assign("311000");
+    r.FAKTURA.Assign("2024007");
+    r.KLIC.Assign(AsDocumentHeader(header).CISLOVETY.view());
+    r.RADEK = n;
+    r.MD = double(AsDocumentLine(line).RDRUHFAKTURY);
+    std::memcpy(record, MicroSaldoBytes(r), sizeof r);
     return true;
   });
   DocumentInvoices.RefreshInvoiceBalance.Set([&](std::string_view account, std::string_view number) {
-    calls.push_back("refresh " + common::TrimText(account) + " " + common::TrimText(number));
+    calls.push_back("refresh " + common::TrimText(account) + " " + common::TrimText(number) + " " +
+                    std::to_string(MicroSaldoRecordCount()));
     return true;
   });
   OpenPair();
@@ -130,14 +146,23 @@ TEST_F(DocumentPaymentFillTest, MikrosaldoEntriesAreAddedOnSaveAndRemovedOnDelet
   (*w.Lines)[0].RDRUHFAKTURY = 2;
   (*w.Lines)[0].RCISLOFA = "   2024007";
   ASSERT_TRUE(WriteDocument(w, 1, false));
-  EXPECT_EQ(calls, (std::vector<std::string>{"1:1/2", "refresh 311000 2024007", "1:0/0", "refresh 311000 2024007"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"refresh 311000 2024007 1", "refresh 311000 2024007 2"}));
+  const std::vector<TMicroSaldoRecord> entries =
+      MicroSaldoEntriesOfInvoice("2024007", "311000", MicroSaldo().File, 10);
+  ASSERT_EQ(entries.size(), 2u);
+  std::vector<std::pair<int32_t, double>> lines;
+  for (const TMicroSaldoRecord& e : entries) lines.emplace_back(e.RADEK.Get(), double(e.MD));
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::pair<int32_t, double>>{{0, 0.0}, {1, 2.0}}));
   calls.clear();
   TAccountingDocumentHeader stored = Headers().at(0);
   int32_t number = 0;
   ASSERT_TRUE(recfile::ReadRecordByKeyRef(w.HeaderFile, Bytes(stored), 3, number));
   ASSERT_TRUE(DeleteAccountingDocument(w.HeaderFile, Bytes(stored), number));
-  EXPECT_EQ(calls, (std::vector<std::string>{"3:0/0", "refresh 311000 2024007", "3:1/2", "refresh 311000 2024007"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"refresh 311000 2024007 1", "refresh 311000 2024007 0"}));
+  EXPECT_EQ(MicroSaldoRecordCount(), 0);
   EXPECT_TRUE(Headers().empty());
+  CloseMicroSaldoFile();
   ResetSaldoServices();
   shell::InstallationRecord() = kept;
 }

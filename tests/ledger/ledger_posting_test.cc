@@ -5,6 +5,7 @@
 // opening period 14, nothing to carry, a next ledger held by another
 // station), and the zeroing's write section against a second station in
 // another process.
+#include "ledger/ledger_balances.h"
 #include "ledger/ledger_posting.h"
 
 #include <poll.h>
@@ -16,7 +17,7 @@
 #include <map>
 #include <sstream>
 
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "link_fixture.h"
 #include "ui/entry/progress.h"
 #include "ui/kit/colors.h"

@@ -14,7 +14,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "ledger/link_files.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "ledger/link_sort_key.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

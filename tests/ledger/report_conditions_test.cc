@@ -12,7 +12,7 @@
 #include "codelists/global_register.h"
 #include "shell/install/global_settings.h"
 #include "ledger/documents_fixture.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "ledger/report_conditions_dialogs.h"
 #include "platform/file.h"
 #include "platform/keys.h"

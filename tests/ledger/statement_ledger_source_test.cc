@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "link_fixture.h"
 #include "print/statement_methods.h"
 #include "shell/startup/folders.h"

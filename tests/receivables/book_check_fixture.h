@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "print/report_output.h"
 #include "receivables/saldo_checks.h"
 #include "saldo_fixture.h"

@@ -174,10 +174,12 @@ TEST_F(TMicroSaldoUpdateTest, ReceivedInvoiceSaveKeepsTheHistoryAndTheHeaderInSt
   invoices::NormalizeReceivedInvoiceHeader(h);
   invoices::UpdateReceivedInvoiceMicroSaldo(kMsInsert, nullptr, &h, nullptr, nullptr, 0);
   EXPECT_EQ(LastMicroSaldoAction(), kMsInsert);
-  // A payment through the ledger's hook, as the documents make it.
+  // A payment through the mikrosaldo's update, as the documents make it.
   TMicroSaldoRecord pay = Ms("2024001", "321000", 'U', 400, 0, "31", Day(12, 3));
-  ledger::NormalizeMicroSaldoRecord(pay);
-  ASSERT_TRUE(ledger::UpdateMicroSaldo(nullptr, ledger::MicroSaldoBytes(pay), kMsInsert));
+  TMicroSaldoRecord none;
+  ledger::ClearMicroSaldoRecord(none);
+  ledger::UpdateMicroSaldo(kMsInsert, none, pay);
+  ASSERT_EQ(LastMicroSaldoAction(), kMsInsert);
   ASSERT_TRUE(invoices::RefreshReceivedInvoicePayment("2024001", "321000"));
   invoices::CloseReceivedInvoiceFiles();
   const auto stored = ReceivedInvoices();

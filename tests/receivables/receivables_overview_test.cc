@@ -1,6 +1,7 @@
 // The overview by days past due: the day limits and their bands, ORB.INI,
 // and command 299 run on the headless console over a small set of books
 // against a golden text.
+#include "ledger/ledger_balances.h"
 #include "receivables/receivables_overview.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 
 #include "codelists/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 #include "platform/keys.h"
 #include "print/report_output.h"
 #include "print/viewer.h"

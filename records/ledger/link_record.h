@@ -9,7 +9,9 @@
 // file shares (the current month type that selects the index key, the
 // numbering switch, the global linking file and its record buffer).
 #pragma once
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "base/le.h"
 #include "base/pstring.h"
 #include "base/real48.h"
+#include "common/number_text.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {
@@ -109,8 +112,6 @@ void SetLinkRecordField(TLinkRecord& r, int n, std::string_view text);
 void SetLinkRecordDefaults(TLinkRecord& r);
 // All 225 bytes zero, then the default texts.
 void ClearLinkRecord(TLinkRecord& r);
-// Brings the fields into their stored form (every append and conversion).
-void NormalizeLinkRecord(TLinkRecord& r);
 // Turns a record into its mirror: accounts, home and foreign amounts
 // swapped, "-" as the third character of TYP.
 void SwapLinkRecordSides(TLinkRecord& r);
@@ -121,6 +122,19 @@ std::string GetLinkRecordSourceCode(const TLinkRecord& r);
 template <size_t N>
 std::string_view FieldView(const char (&field)[N]) {
   return {field, N};
+}
+
+// The text into a fixed-width field, blank-padded or cut.
+template <size_t N>
+void PutLinkText(char (&f)[N], std::string_view text) {
+  std::memset(f, ' ', N);
+  std::memcpy(f, text.data(), std::min(N, text.size()));
+}
+
+// A number field right-aligned in its width, "0" when blank or zero.
+template <size_t N>
+void RightAlignLinkText(char (&f)[N]) {
+  PutLinkText(f, common::RightAlignNumberOrZero(FieldView(f), int(N)));
 }
 
 inline uint8_t* LinkBytes(TLinkRecord& r) { return reinterpret_cast<uint8_t*>(&r); }

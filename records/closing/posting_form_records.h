@@ -5,7 +5,8 @@
 // The definition files live in the period data folder and the global
 // block in the temporary folder only while the form is loaded and
 // processed; their layouts are fixed because the processing reads them back
-// by offset (docs/formats.md).
+// by offset (docs/formats.md). The key of a base item (the ledger's
+// level-17 key) and the base-item file are in closing/base_item_file.h.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -17,10 +18,6 @@
 #include "base/pstring.h"
 #include "base/real48.h"
 #include "recfile/record_file.h"
-
-namespace orb::ledger {
-struct TLedgerRecord;
-}
 
 namespace orb::closing {
 
@@ -260,26 +257,6 @@ const uint8_t* RecordBytes(const T& r) { return reinterpret_cast<const uint8_t*>
 
 // The dimension value of a base item in the order of TFormDimension.
 std::string BaseItemDimension(const TBaseItem& item, int dimension);
-// The 35-character key of an item in the form of the ledger's level-17 key:
-// cost centre (5), performance (4), order (4), machine (4), plot (5), OJ2
-// (6), account (6) and the level 17 as one byte; parts normalised (a blank
-// or zero part "0", right-aligned; the account padded with "0" to 6).
-std::string BaseItemKeyText(const TBaseItem& item);
-// The level-17 ledger record (amounts zero) of the item's dimensions with
-// another account, normalised as the ledger keys it.
-ledger::TLedgerRecord BaseItemLedgerKeyRecord(const TBaseItem& item, std::string_view account);
-
-// The base items of form n: "Relace hlavní knihy", period data folder +
-// "\A" + n + "R" + suffix, 5 keys of 35 without duplicates (1 every item,
-// 2 input items, 3 output items by their key text; 4 and 5 filled by
-// hand with the ledger records taken into the input and output bases).
-void SetupBaseItemFile(recfile::PRecordFile& file, int n);
-// Opens it (created empty with create); false, the control record freed,
-// on failure.
-bool OpenBaseItemFile(recfile::PRecordFile& file, int n, bool create);
-// Closes and deletes it.
-void CloseBaseItemFile(recfile::PRecordFile& file);
-
 // A work file of automatic posting set up in file: opened (created empty
 // with create); on failure the control record is freed. Closing disposes
 // of the control record and, with erase, deletes the files.

@@ -1,8 +1,7 @@
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 
 #include <cstring>
 
-#include "codelists/normalisers.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
@@ -21,17 +20,6 @@ constexpr size_t kFieldBase = 35;
 char* FieldAt(TLinkRecord& r, int n) { return reinterpret_cast<char*>(&r) + kFieldBase + kFields[n].Position; }
 const char* FieldAt(const TLinkRecord& r, int n) {
   return reinterpret_cast<const char*>(&r) + kFieldBase + kFields[n].Position;
-}
-
-template <size_t N>
-void Put(char (&f)[N], std::string_view text) {
-  std::memset(f, ' ', N);
-  std::memcpy(f, text.data(), std::min(N, text.size()));
-}
-
-template <size_t N>
-void RightAlign(char (&f)[N]) {
-  Put(f, common::RightAlignNumberOrZero(FieldView(f), int(N)));
 }
 
 }  // namespace
@@ -61,23 +49,23 @@ void SetLinkRecordField(TLinkRecord& r, int n, std::string_view text) {
 }
 
 void SetLinkRecordDefaults(TLinkRecord& r) {
-  Put(r.SUAU_R, "000000");
-  Put(r.SUAU_S, "000000");
-  Put(r.TYP, "???");
-  Put(r.DOKLAD, "     0");
-  Put(r.InvoiceShort, "     0");
-  Put(r.ZAKAZKA, "   0");
-  Put(r.STROJ, "   0");
-  Put(r.VYKON, "   0");
-  Put(r.POZEMEK, "    0");
-  Put(r.STREDISKO, "    0");
-  Put(r.OJ2, "     0");
-  Put(r.SKLAD, "    0");
+  PutLinkText(r.SUAU_R, "000000");
+  PutLinkText(r.SUAU_S, "000000");
+  PutLinkText(r.TYP, "???");
+  PutLinkText(r.DOKLAD, "     0");
+  PutLinkText(r.InvoiceShort, "     0");
+  PutLinkText(r.ZAKAZKA, "   0");
+  PutLinkText(r.STROJ, "   0");
+  PutLinkText(r.VYKON, "   0");
+  PutLinkText(r.POZEMEK, "    0");
+  PutLinkText(r.STREDISKO, "    0");
+  PutLinkText(r.OJ2, "     0");
+  PutLinkText(r.SKLAD, "    0");
   r.POHYB = 0;
   std::memset(r.TECHNOL, '0', sizeof r.TECHNOL);
-  Put(r.TEXT, "");
-  Put(r.VARSYMBOL, "         0");
-  Put(r.FAKTURA, "         0");
+  PutLinkText(r.TEXT, "");
+  PutLinkText(r.VARSYMBOL, "         0");
+  PutLinkText(r.FAKTURA, "         0");
   r.QualityClass = 0;
   r.SalesChannel = 0;
   r.ICO = "00000000";
@@ -86,39 +74,6 @@ void SetLinkRecordDefaults(TLinkRecord& r) {
 void ClearLinkRecord(TLinkRecord& r) {
   std::memset(static_cast<void*>(&r), 0, sizeof r);
   SetLinkRecordDefaults(r);
-}
-
-void NormalizeLinkRecord(TLinkRecord& r) {
-  if (r.DATUM_VYST == 0) r.DATUM_VYST = int32_t(r.DATUM);
-  common::RoundToHundredthsIfOn(r.MD);
-  common::RoundToHundredthsIfOn(r.DAL);
-  RightAlign(r.DOKLAD);
-  // The invoice number and its short form: a blank or zero long form is
-  // rebuilt from the short one, otherwise the short one is its tail.
-  Put(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.FAKTURA), 10));
-  if (common::IsBlankOrZero(FieldView(r.FAKTURA))) {
-    RightAlign(r.InvoiceShort);
-    Put(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.InvoiceShort), 10));
-  } else {
-    Put(r.InvoiceShort, common::NormalizeCodeTail6(FieldView(r.FAKTURA)));
-  }
-  RightAlign(r.ZAKAZKA);
-  RightAlign(r.STROJ);
-  RightAlign(r.VYKON);
-  RightAlign(r.POZEMEK);
-  RightAlign(r.STREDISKO);
-  RightAlign(r.OJ2);
-  RightAlign(r.SKLAD);
-  RightAlign(r.VARSYMBOL);
-  // TEXT is a fixed run: from the first byte 0 a writer left on, blanks.
-  if (char* end = static_cast<char*>(std::memchr(r.TEXT, 0, sizeof r.TEXT)))
-    std::memset(end, ' ', size_t(r.TEXT + sizeof r.TEXT - end));
-  r.ICO = codelists::NormalizeCompanyId(r.ICO.view());
-  const std::string code = common::TrimText(r.CM_KOD.view());
-  if (code.empty())
-    r.CM_KOD = "CZK";
-  else
-    r.CM_KOD = code + std::string(3 - std::min<size_t>(3, code.size()), ' ');
 }
 
 void SwapLinkRecordSides(TLinkRecord& r) {

@@ -1,24 +1,11 @@
-#include "closing/posting_form_records.h"
+#include "closing/base_item_file.h"
 
 #include "base/kamenicky.h"
 #include "codelists/normalisers.h"
-#include "ledger/general_ledger.h"
 #include "recfile/open_close.h"
 #include "shell/startup/folders.h"
 
 namespace orb::closing {
-
-std::string BaseItemDimension(const TBaseItem& item, int dimension) {
-  switch (dimension) {
-    case fdStred: return item.Stred.str();
-    case fdVykon: return item.Vykon.str();
-    case fdZakaz: return item.Zakaz.str();
-    case fdStroj: return item.Stroj.str();
-    case fdPozem: return item.Pozem.str();
-    case fdOj2: return item.Oj2.str();
-    default: return {};
-  }
-}
 
 ledger::TLedgerRecord BaseItemLedgerKeyRecord(const TBaseItem& item, std::string_view account) {
   ledger::TLedgerRecord r{};
@@ -64,24 +51,6 @@ void SetupBaseItemFile(recfile::PRecordFile& file, int n) {
   file->RecordLength = kBaseItemLength;
   file->KeyBuilder = BuildBaseItemKey;
   file->DescribeKeys = DescribeBaseItemKeys;
-}
-
-bool OpenPostingWorkFile(recfile::PRecordFile& file, bool create) {
-  bool ok = !file->Name.empty();
-  if (ok && create) ok = recfile::CreateRecordFile(file);
-  if (ok) ok = recfile::OpenRecordFile(file);
-  if (!ok) recfile::DisposeRecordFile(file);
-  return ok;
-}
-
-void ClosePostingWorkFile(recfile::PRecordFile& file, bool erase) {
-  if (file == nullptr) return;
-  if (erase) {
-    recfile::CloseAndEraseRecordFile(file);
-    return;
-  }
-  if (!recfile::IsRecordFileClosed(file)) recfile::CloseRecordFile(file);
-  recfile::DisposeRecordFile(file);
 }
 
 bool OpenBaseItemFile(recfile::PRecordFile& file, int n, bool create) {

@@ -9,8 +9,9 @@
 // its month type; index k lists exactly the records of level k.
 //
 // Also here: the unit's one open ledger with its record and previous-image
-// buffers, and the balance computations the checks and statements of other
-// modules share.
+// buffers, and the balance reads the checks and statements of other modules
+// share. Opening it under the current period's name and the balance by
+// account kind are in ledger/ledger_balances.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -91,6 +92,17 @@ void InitGeneralLedgerUnit();
 
 // The key length of a level (0 outside 1..17).
 int LedgerKeyLength(int monthType);
+
+// The dimensions a level carries.
+enum TIdSet : uint8_t {
+  idZavStred = 1,
+  idVykon = 2,
+  idStroj = 4,
+  idZakaz = 8,
+  idPozem = 16,
+  idOJ2 = 32,
+};
+uint8_t LevelDimensionSet(int level);
 // The column of a level in the dimension texts, 1..16; 0 for 1 and any
 // value outside 2..17. ColumnToMonthType: the inverse, 1 for any other.
 int MonthTypeToColumn(int monthType);
@@ -110,9 +122,6 @@ bool ConvertLedgerRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& l
 void SetupGeneralLedgerFile(recfile::PRecordFile& file, std::string_view name);
 // Opens (creating a missing file); on failure the control record is freed.
 bool OpenGeneralLedgerIn(recfile::PRecordFile& file, std::string_view name);
-// The unit's file under the current period's name; the buffers are reset to
-// the current month type.
-bool OpenGeneralLedger();
 void CloseGeneralLedger();
 void ResetLedgerRecord();
 
@@ -123,11 +132,6 @@ bool FindLedgerAccount(std::string_view account);
 // month); 0 and 0 when there is none.
 void GetLedgerOpeningBalance(std::string_view account, double& md, double& dal);
 bool HasLedgerOpeningState(const TLedgerRecord& r);
-// The closing balance PSR + PS + MO of the record, split by side.
-void ComputeAccountBalance(const TLedgerRecord& r, double& md, double& dal);
-// An asset or cost account keeps its balance on MD, a liability or revenue
-// account on DAL (both even when negative); any other is netted.
-void SplitBalanceBySide(std::string_view account, double md, double dal, double& balanceMd, double& balanceDal);
 void NetBalance(double& md, double& dal);
 
 }  // namespace orb::ledger

@@ -1,16 +1,14 @@
-#include "ledger/general_ledger.h"
+#include "records/ledger/general_ledger.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "codelists/account_kinds.h"
-#include "ledger/link_record.h"
+#include "records/ledger/link_record.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 
@@ -47,6 +45,27 @@ constexpr TLevel kLevels[kLedgerLevels + 1] = {
     {15, 13, 1, {pOj2}},
     {2, 8, 1, {pGroup}},
     {16, 35, 6, {pStred, pVykon, pZakaz, pStroj, pPozem, pOj2}},
+};
+
+constexpr uint8_t kSets[kLedgerLevels + 1] = {
+    idZavStred,
+    0,
+    idZavStred,
+    idZavStred | idVykon,
+    idVykon,
+    idZakaz,
+    idStroj,
+    idPozem,
+    idZavStred | idStroj,
+    idZavStred | idVykon | idStroj,
+    idZavStred | idZakaz,
+    idZavStred | idVykon | idZakaz,
+    idZavStred | idPozem,
+    idZavStred | idVykon | idPozem,
+    idZavStred,
+    idOJ2,
+    idZavStred,
+    idZavStred | idVykon | idStroj | idZakaz | idPozem | idOJ2,
 };
 
 bool ValidLevel(int k) { return k >= 1 && k <= kLedgerLevels; }
@@ -103,6 +122,8 @@ TGeneralLedgerUnit& GeneralLedger() {
 void InitGeneralLedgerUnit() { GeneralLedger() = TGeneralLedgerUnit{}; }
 
 int LedgerKeyLength(int monthType) { return ValidLevel(monthType) ? kLevels[monthType].keyLength : 0; }
+
+uint8_t LevelDimensionSet(int level) { return ValidLevel(level) ? kSets[level] : uint8_t(idZavStred); }
 
 int MonthTypeToColumn(int monthType) {
   return monthType >= 2 && monthType <= kLedgerLevels ? kLevels[monthType].column : 0;
@@ -176,13 +197,6 @@ bool OpenGeneralLedgerIn(recfile::PRecordFile& file, std::string_view name) {
   return ok;
 }
 
-bool OpenGeneralLedger() {
-  TGeneralLedgerUnit& u = GeneralLedger();
-  if (!OpenGeneralLedgerIn(u.File, shell::GetPeriodLedgerName())) return false;
-  ResetLedgerRecord();
-  return true;
-}
-
 void CloseGeneralLedger() {
   TGeneralLedgerUnit& u = GeneralLedger();
   if (u.File == nullptr) return;
@@ -223,28 +237,6 @@ void GetLedgerOpeningBalance(std::string_view account, double& md, double& dal) 
 bool HasLedgerOpeningState(const TLedgerRecord& r) {
   return !(common::IsZeroAmount(r.PSR_MADATI) && common::IsZeroAmount(r.PSR_DAL) && common::IsZeroAmount(r.PS_MADATI) &&
            common::IsZeroAmount(r.PS_DAL));
-}
-
-void ComputeAccountBalance(const TLedgerRecord& r, double& md, double& dal) {
-  const double sumMd = Rounded(double(r.PSR_MADATI) + double(r.PS_MADATI) + double(r.MO_MADATI));
-  const double sumDal = Rounded(double(r.PSR_DAL) + double(r.PS_DAL) + double(r.MO_DAL));
-  SplitBalanceBySide(r.PS_UCET.view(), sumMd, sumDal, md, dal);
-  md = Rounded(md);
-  dal = Rounded(dal);
-}
-
-void SplitBalanceBySide(std::string_view account, double md, double dal, double& balanceMd, double& balanceDal) {
-  if (codelists::IsAssetAccount(account)) {
-    balanceMd = md - dal;
-    balanceDal = 0;
-  } else if (codelists::IsLiabilityAccount(account)) {
-    balanceMd = 0;
-    balanceDal = dal - md;
-  } else {
-    balanceMd = md;
-    balanceDal = dal;
-    NetBalance(balanceMd, balanceDal);
-  }
 }
 
 void NetBalance(double& md, double& dal) {
