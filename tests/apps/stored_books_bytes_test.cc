@@ -130,7 +130,9 @@ void AddMicroSaldoEntries() {
   for (const bank::TBankDocumentLine& l : lines) {
     std::array<uint8_t, ledger::kMicroSaldoRecordLength> record{};
     ASSERT_TRUE(bank::MakeMicroSaldoFromBankLine(headers[0], l, ++n, false, record.data()));
-    ledger::UpdateMicroSaldo(nullptr, record.data(), ledger::kMicroSaldoAdd);
+    ledger::TMicroSaldoRecord none, entry = ledger::AsMicroSaldoRecord(record.data());
+    ledger::ClearMicroSaldoRecord(none);
+    ledger::UpdateMicroSaldo(ledger::kMsInsert, none, entry);
     RefreshReceivedInvoicePayment(l.FAKTURA.view(), l.SUAU.view());
   }
   bank::CloseBankDocumentFiles();
