@@ -13,8 +13,6 @@
 #include "closing/link_export.h"
 #include "closing/link_import.h"
 #include "closing/monthly_processing.h"
-#include "codelists/exchange_rates.h"
-#include "shell/install/install_record.h"
 #include "closing/processing_overview.h"
 #include "closing/processing_state.h"
 #include "closing/report_link_files.h"
@@ -69,8 +67,6 @@ void InitClosingModule() {
   TransferHooks.DocumentExchangeDifference.Set(DocumentPaymentDifference);
   MonthlyProcessingHooks.ShowProtocol.Set([](const std::string& protocol) { print::ViewReport(protocol); });
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
-  // The run keeps the saldokonto ("J. Saldokonto") while InsSaldo is on.
-  codelists::SaldokontoProcessingHook.Set([] { return shell::InstallationRecord().InsSaldo != 0; });
 }
 
 void RegisterClosingModule() { shell::AddModuleInit(shell::isModules, "period processing", InitClosingModule); }

@@ -72,23 +72,6 @@ TChartState& Chart() {
 std::string MaxAccount() { return "999999"; }
 std::string ChartTitle() { return std::string("Účtová osnova"_kam) + shell::GetLanguageSuffix(); }
 
-void NormalizeAccountRecord(TAccountRecord& r) {
-  r.Name = Pad(r.Name.view(), 120);
-  r.SuAu = NormalizeAccount(r.SuAu.view());
-}
-
-bool ConvertAccountRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
-  if (!CopyListRecord(oldImage, newImage, length, kAccountRecordLength)) return false;
-  NormalizeAccountRecord(*reinterpret_cast<TAccountRecord*>(newImage));
-  return true;
-}
-
-void BuildAccountKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TAccountRecord& r = Rec(record);
-  if (keyNumber == 1) result = Pad(r.SuAu.view(), 6);
-  else if (keyNumber == 2) result = common::MakeSortKey(Cut(r.Name.view(), 40));
-}
-
 void SetupAccountFile(recfile::PRecordFile& file) {
   TCodeListSetup c;
   c.title = ChartTitle();

@@ -38,9 +38,6 @@ std::string MaxAccount();  // "999999"
 // "Účtová osnova" and the language suffix.
 std::string ChartTitle();
 
-void NormalizeAccountRecord(TAccountRecord& r);
-bool ConvertAccountRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void BuildAccountKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupAccountFile(recfile::PRecordFile& file);
 // Run-time error 501 when the chart cannot be opened.
 void OpenChartOfAccounts();

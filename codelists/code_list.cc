@@ -22,33 +22,10 @@
 
 namespace orb::codelists {
 
-std::string Cut(std::string_view s, size_t n) { return std::string(s.substr(0, n)); }
-
-std::string Pad(std::string_view s, size_t n) {
-  std::string r(s.substr(0, n));
-  r.resize(n, ' ');
-  return r;
-}
-
-std::string Centre(std::string_view s, size_t n) {
-  if (s.size() >= n) return std::string(s.substr(0, n));
-  const size_t left = (n - s.size()) / 2;
-  std::string r(left, ' ');
-  r += s;
-  r.resize(n, ' ');
-  return r;
-}
-
 std::string MarkCountText(int32_t count) { return Centre(std::to_string(count), 4); }
 
 void ShowMarkCount(recfile::TRecordFile* file, int32_t count) {
   if (file != nullptr && file->BrowseWindow != nullptr) ui::DrawBrowseFrameInfo(file, MarkCountText(count), count > 0);
-}
-
-bool IsDeletedSlot(const uint8_t* record) {
-  uint32_t link = 0;
-  std::memcpy(&link, record, 4);
-  return link != 0;
 }
 
 void SetupCodeListFile(recfile::PRecordFile& file, const TCodeListSetup& c) {
@@ -75,14 +52,6 @@ void SetupCodeListFile(recfile::PRecordFile& file, const TCodeListSetup& c) {
     file->Colours = ui::ColorSets().BrowseColors;
     file->KeepPlace = 1;
   }
-}
-
-bool CopyListRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length, uint16_t recordLength) {
-  if (IsDeletedSlot(oldImage)) return false;
-  std::memset(newImage, 0, recordLength);
-  std::memcpy(newImage, oldImage, std::min(length, recordLength));
-  length = recordLength;
-  return true;
 }
 
 bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrowse& b, uint8_t* saved,

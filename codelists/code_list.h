@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "recfile/record_file.h"
+#include "records/codelists/code_list.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/record_browser.h"
 
 namespace orb::codelists {
-
-// The text cut to n characters.
-std::string Cut(std::string_view s, size_t n);
-// The text cut to n characters and right-padded with blanks to n.
-std::string Pad(std::string_view s, size_t n);
-// The text centred in n characters (cut when longer).
-std::string Centre(std::string_view s, size_t n);
 
 // The mark counter's text on the list frame: the count centred in 4.
 std::string MarkCountText(int32_t count);
@@ -60,13 +54,6 @@ using TListSetupProc = void (*)(recfile::PRecordFile& file);
 // previous year's file ("Soubor dat pro rok [...] je prázdný.") and copies
 // the live ones on yes, with a report of their count.
 void ImportFromPreviousYear(recfile::TRecordFile* file, TListSetupProc setup);
-
-// The record's first four bytes are not zero: a deleted slot.
-bool IsDeletedSlot(const uint8_t* record);
-// The family's record conversion before the list normalises the result:
-// false for a deleted slot; otherwise the old record (at most recordLength
-// of its bytes) over a zero-filled one, and length becomes recordLength.
-bool CopyListRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length, uint16_t recordLength);
 
 // The family browse: the list window, its rows and heading by the current
 // order (the control record's current key), the mark counter on the frame

@@ -31,10 +31,6 @@ struct TCostCentreLimit {
 };
 TCostCentreLimit& CostCentreLimit();
 
-void NormalizeCostCentreRecord(TCostCentreRecord& r);
-bool ConvertCostCentreRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribeCostCentreKeys(recfile::TKeyDescriptors& keys);
-void BuildCostCentreKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupCostCentreFile(recfile::PRecordFile& file);
 
 void OpenCostCentres();

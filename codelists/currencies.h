@@ -38,10 +38,6 @@ struct TCurrencyListState {
 };
 TCurrencyListState& CurrencyList();
 
-void NormalizeCurrencyRecord(TCurrencyRecord& r);
-bool ConvertCurrencyRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribeCurrencyKeys(recfile::TKeyDescriptors& keys);
-void BuildCurrencyKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupCurrencyFile(recfile::PRecordFile& file);
 // The program folder's CIS_MENY.
 std::string CurrencyFileName();

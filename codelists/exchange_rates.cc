@@ -15,6 +15,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
 #include "shell/startup/paths.h"
 #include "shell/users/access_rights.h"
 #include "shell/users/users.h"
@@ -86,8 +87,6 @@ TExchangeRateState& ExchangeRates() {
   static TExchangeRateState s;
   return s;
 }
-
-THook<bool()> SaldokontoProcessingHook{[] { return false; }};
 
 std::string RateListFileStem(int kind) {
   if (kind >= 1 && kind <= 5) return "KURZLI_" + std::to_string(kind);
@@ -335,7 +334,7 @@ bool IsBalanceDayProcessing() {
   const auto& values = shell::GlobalSettings().Values;
   const bool on = values.count("Ucetnictvi/Saldo_KurzoveRozdily") == 0 ||
                   shell::GlobalSwitch("Ucetnictvi", "Saldo_KurzoveRozdily");
-  return SaldokontoProcessingHook() && on && IsBalanceDayPeriod(common::PeriodSettings.ucetniObdobi);
+  return shell::InstallationRecord().InsSaldo != 0 && on && IsBalanceDayPeriod(common::PeriodSettings.ucetniObdobi);
 }
 
 bool ReadRateListMarkRecord(common::TDayNumber& markerDate) {

@@ -53,11 +53,6 @@ struct TExchangeRateState {
 };
 TExchangeRateState& ExchangeRates();
 
-// The monthly processing's switch "J. Saldokonto" (the processing updates
-// the saldokonto). The period processing is not part of this build: by
-// default the switch reads off.
-extern THook<bool()> SaldokontoProcessingHook;
-
 std::string RateListFileStem(int kind);  // KURZLIST, KURZLI_1, ..., KURZLI_X, KURZLI_I
 std::string RateListFileName(int kind);  // in the program folder
 std::string RateListName(int kind);
@@ -90,6 +85,9 @@ void ConvertCurrencyAmount(std::string& code, double& rate, double& foreignAmoun
 bool AskAddExchangeRate(std::string_view code, common::TDayNumber date, double rate);
 
 bool IsBalanceDayPeriod(std::string_view period);
+// The balance-day rates apply: the processing keeps the saldokonto
+// (InsSaldo, "J. Saldokonto"), the balance-day switch is on and the
+// current period is a balance-day period.
 bool IsBalanceDayProcessing();
 bool ReadRateListMarkRecord(common::TDayNumber& markerDate);
 void WriteClosingToRateLists(common::TDayNumber date, common::TDayNumber lockDate);

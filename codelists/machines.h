@@ -30,10 +30,6 @@ struct TMachineListState {
 };
 TMachineListState& MachineList();
 
-void NormalizeMachineRecord(TMachineRecord& r);
-bool ConvertMachineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribeMachineKeys(recfile::TKeyDescriptors& keys);
-void BuildMachineKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupMachineFile(recfile::PRecordFile& file);
 
 // Opens the list (run-time error 501 when it cannot); a yearly list offers

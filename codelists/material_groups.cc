@@ -36,29 +36,6 @@ TMaterialGroupListState& MaterialGroupList() {
   return s;
 }
 
-void NormalizeMaterialGroupRecord(TMaterialGroupRecord& r) {
-  r.CisMaSku = common::RightAlignNumber(r.CisMaSku.view(), 2);
-  r.NazMaSku = Pad(r.NazMaSku.view(), 30);
-  r.SuAu = NormalizeAccount(r.SuAu.view());
-}
-
-bool ConvertMaterialGroupRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
-  if (!CopyListRecord(oldImage, newImage, length, kMaterialGroupRecordLength)) return false;
-  NormalizeMaterialGroupRecord(*reinterpret_cast<TMaterialGroupRecord*>(newImage));
-  return true;
-}
-
-void DescribeMaterialGroupKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {2, 0, 1, 0};
-  keys[2] = {30, 1, 1, 0};
-}
-
-void BuildMaterialGroupKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TMaterialGroupRecord& r = Rec(record);
-  if (keyNumber == 1) result = r.CisMaSku.str();
-  else if (keyNumber == 2) result = common::MakeSortKey(r.NazMaSku.view());
-}
-
 std::string MaterialGroupMarkFrameText(int32_t count) {
   const char* ending = count == 1 ? "a" : count >= 2 && count <= 4 ? "y" : " ";
   return std::string(" Vybráno : "_kam) + Pad(std::to_string(count), 4) + std::string(" vět"_kam) + ending;

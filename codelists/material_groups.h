@@ -26,10 +26,6 @@ struct TMaterialGroupListState {
 };
 TMaterialGroupListState& MaterialGroupList();
 
-void NormalizeMaterialGroupRecord(TMaterialGroupRecord& r);
-bool ConvertMaterialGroupRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribeMaterialGroupKeys(recfile::TKeyDescriptors& keys);
-void BuildMaterialGroupKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupMaterialGroupFile(recfile::PRecordFile& file);
 // " Vybráno : " + the count padded to 4 + " věta" / " věty" / " vět ".
 std::string MaterialGroupMarkFrameText(int32_t count);

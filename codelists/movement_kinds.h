@@ -30,13 +30,9 @@ TMovementKindListState& MovementKindList();
 
 // R_NSKLAD or R_NSKLPOL allowed: the mirror kind and the warehouses apply.
 bool IsTransferKind(const TMovementKindRecord& r);
-void NormalizeMovementKindRecord(TMovementKindRecord& r);
 // The access flags of a new kind of the type (types 0 and 4 set only the
 // flags every type shares and leave the rest).
 void SetDefaultFieldAccess(TMovementKindRecord& r, uint8_t type);
-bool ConvertMovementKindRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribeMovementKindKeys(recfile::TKeyDescriptors& keys);
-void BuildMovementKindKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupMovementKindFile(recfile::PRecordFile& file);
 
 // Opens the list (run-time error 501 when it cannot).

@@ -23,10 +23,6 @@ namespace orb::codelists {
 using TOj2ListState = TDimensionListState<TOj2Record>;
 TOj2ListState& Oj2List();
 
-void NormalizeOj2Record(TOj2Record& r);
-bool ConvertOj2Record(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribeOj2Keys(recfile::TKeyDescriptors& keys);
-void BuildOj2Key(std::string& result, const uint8_t* record, int keyNumber);
 void SetupOj2File(recfile::PRecordFile& file);
 
 void OpenOj2List();

@@ -25,10 +25,6 @@ namespace orb::codelists {
 using TOrderListState = TDimensionListState<TOrderRecord>;
 TOrderListState& OrderList();
 
-void NormalizeOrderRecord(TOrderRecord& r);
-bool ConvertOrderRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribeOrderKeys(recfile::TKeyDescriptors& keys);
-void BuildOrderKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupOrderFile(recfile::PRecordFile& file);
 
 void OpenOrderList();

@@ -43,28 +43,6 @@ TPerformanceListState& PerformanceList() {
   return s;
 }
 
-void NormalizePerformanceRecord(TPerformanceRecord& r) {
-  r.CisVykon = common::RightAlignNumber(r.CisVykon.view(), 4);  // an empty code stays four blanks
-  r.NazVykon = Pad(r.NazVykon.view(), 20);
-}
-
-bool ConvertPerformanceRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
-  if (!CopyListRecord(oldImage, newImage, length, kPerformanceRecordLength)) return false;
-  NormalizePerformanceRecord(*reinterpret_cast<TPerformanceRecord*>(newImage));
-  return true;
-}
-
-void DescribePerformanceKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {4, 0, 1, 0};
-  keys[2] = {20, 1, 1, 0};
-}
-
-void BuildPerformanceKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TPerformanceRecord& r = Rec(record);
-  if (keyNumber == 1) result = r.CisVykon.str();
-  else if (keyNumber == 2) result = common::MakeSortKey(r.NazVykon.view());
-}
-
 void SetupPerformanceFile(recfile::PRecordFile& file) {
   TCodeListSetup c;
   c.title = CapitalizeFirst(GetDimensionPlural(4));

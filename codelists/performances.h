@@ -25,10 +25,6 @@ namespace orb::codelists {
 using TPerformanceListState = TDimensionListState<TPerformanceRecord>;
 TPerformanceListState& PerformanceList();
 
-void NormalizePerformanceRecord(TPerformanceRecord& r);
-bool ConvertPerformanceRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribePerformanceKeys(recfile::TKeyDescriptors& keys);
-void BuildPerformanceKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupPerformanceFile(recfile::PRecordFile& file);
 
 void OpenPerformanceList();

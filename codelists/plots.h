@@ -29,10 +29,6 @@ struct TPlotListState : TDimensionListState<TPlotRecord> {
 static_assert(sizeof(std::array<TStr<20>, kPlotPerformanceSlots>) == 420);
 TPlotListState& PlotList();
 
-void NormalizePlotRecord(TPlotRecord& r);
-bool ConvertPlotRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribePlotKeys(recfile::TKeyDescriptors& keys);
-void BuildPlotKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupPlotFile(recfile::PRecordFile& file);
 
 void OpenPlotList();

@@ -57,17 +57,6 @@ TSyntheticListState& SyntheticList() {
   return s;
 }
 
-void NormalizeSyntheticRecord(TSyntheticAccountRecord& r) {
-  r.Code = Pad(common::TrimText(r.Code.view()), 6);
-  r.Name = Pad(r.Name.view(), 60);
-}
-
-void BuildSyntheticKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TSyntheticAccountRecord& r = Rec(record);
-  if (keyNumber == 1) result = Pad(r.Code.view(), 6);
-  else if (keyNumber == 2) result = common::MakeSortKey(Cut(r.Name.view(), 40));
-}
-
 void SetupSyntheticFile(recfile::PRecordFile& file) {
   TCodeListSetup c;
   c.title = Title();

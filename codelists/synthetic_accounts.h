@@ -29,8 +29,6 @@ struct TSyntheticListState {
 };
 TSyntheticListState& SyntheticList();
 
-void NormalizeSyntheticRecord(TSyntheticAccountRecord& r);
-void BuildSyntheticKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupSyntheticFile(recfile::PRecordFile& file);
 // Opens the list (run-time error 501 when it cannot); a yearly list offers
 // the previous year's records when its file is empty.

@@ -35,29 +35,6 @@ TUnitListState& UnitList() {
   return s;
 }
 
-void NormalizeUnitRecord(TUnitRecord& r) {
-  r.CisMerJed = common::RightAlignNumber(r.CisMerJed.view(), 2);
-  if (common::IsBlankOrZero(r.ICisMerJed.view())) r.ICisMerJed = "ZZZ";
-  r.NazMerJed = Pad(r.NazMerJed.view(), 10);
-}
-
-bool ConvertUnitRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
-  if (!CopyListRecord(oldImage, newImage, length, kUnitRecordLength)) return false;
-  NormalizeUnitRecord(*reinterpret_cast<TUnitRecord*>(newImage));
-  return true;
-}
-
-void DescribeUnitKeys(recfile::TKeyDescriptors& keys) {
-  keys[1] = {2, 0, 1, 0};
-  keys[2] = {10, 1, 1, 0};
-}
-
-void BuildUnitKey(std::string& result, const uint8_t* record, int keyNumber) {
-  const TUnitRecord& r = Rec(record);
-  if (keyNumber == 1) result = r.CisMerJed.str();
-  else if (keyNumber == 2) result = common::MakeSortKey(r.NazMerJed.view());
-}
-
 std::string UnitMarkFrameText(int32_t count) { return "[" + std::to_string(count) + "]"; }
 
 void SetupUnitFile(recfile::PRecordFile& file) {

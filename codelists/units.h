@@ -26,10 +26,6 @@ struct TUnitListState {
 };
 TUnitListState& UnitList();
 
-void NormalizeUnitRecord(TUnitRecord& r);
-bool ConvertUnitRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribeUnitKeys(recfile::TKeyDescriptors& keys);
-void BuildUnitKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupUnitFile(recfile::PRecordFile& file);
 // "[" + the count + "]".
 std::string UnitMarkFrameText(int32_t count);

@@ -27,12 +27,6 @@ struct TWarehouseListState {
 };
 TWarehouseListState& WarehouseList();
 
-void NormalizeWarehouseRecord(TWarehouseRecord& r);
-bool ConvertWarehouseRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
-void DescribeWarehouseKeys(recfile::TKeyDescriptors& keys);
-// Index 3 holds only the stores that allow importing; index 4 is filled by
-// its callers alone.
-void BuildWarehouseKey(std::string& result, const uint8_t* record, int keyNumber);
 void SetupWarehouseFile(recfile::PRecordFile& file);
 // " Vybráno : " + the count padded to 4 + " vět " / " věty" / " větů".
 std::string WarehouseMarkFrameText(int32_t count);

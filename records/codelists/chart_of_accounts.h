@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/pstring.h"
 
@@ -27,5 +28,9 @@ static_assert(offsetof(TAccountRecord, Name) == 12);
 
 inline constexpr uint16_t kAccountRecordLength = 133;
 inline constexpr uint16_t kChartAccessCommand = 425;
+
+void NormalizeAccountRecord(TAccountRecord& r);
+bool ConvertAccountRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void BuildAccountKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

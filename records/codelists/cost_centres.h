@@ -7,7 +7,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 
 namespace orb::codelists {
@@ -30,5 +32,10 @@ static_assert(offsetof(TCostCentreRecord, Vykon) == 47);
 inline constexpr uint16_t kCostCentreRecordLength = 677;
 inline constexpr uint16_t kCostCentreAccessCommand = 433;
 inline constexpr uint8_t kCostCentreFileCode = 101;
+
+void NormalizeCostCentreRecord(TCostCentreRecord& r);
+bool ConvertCostCentreRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeCostCentreKeys(recfile::TKeyDescriptors& keys);
+void BuildCostCentreKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

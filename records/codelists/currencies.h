@@ -7,8 +7,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 #include "base/real48.h"
 
@@ -46,5 +48,10 @@ inline constexpr uint8_t kCurrencyFileCode = 93;
 
 // The twelve legacy currencies of the euro area, as the legacy test reads them.
 inline constexpr std::string_view kEuroLegacyCurrencies = "BEF,FIM,FRF,IEP,ITL,LUF,DEM,NLG,PTE,ATS,GRD,ESP";
+
+void NormalizeCurrencyRecord(TCurrencyRecord& r);
+bool ConvertCurrencyRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeCurrencyKeys(recfile::TKeyDescriptors& keys);
+void BuildCurrencyKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

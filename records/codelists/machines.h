@@ -7,7 +7,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 
 namespace orb::codelists {
@@ -31,5 +33,10 @@ static_assert(offsetof(TMachineRecord, CisVykon) == 37);
 inline constexpr uint16_t kMachineRecordLength = 42;
 inline constexpr uint16_t kMachineAccessCommand = 435;
 inline constexpr uint8_t kMachineFileCode = 103;
+
+void NormalizeMachineRecord(TMachineRecord& r);
+bool ConvertMachineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeMachineKeys(recfile::TKeyDescriptors& keys);
+void BuildMachineKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

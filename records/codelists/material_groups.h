@@ -4,7 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 
 namespace orb::codelists {
@@ -23,5 +25,10 @@ static_assert(offsetof(TMaterialGroupRecord, SuAu) == 38);
 
 inline constexpr uint16_t kMaterialGroupRecordLength = 45;
 inline constexpr uint16_t kMaterialGroupAccessCommand = 157;
+
+void NormalizeMaterialGroupRecord(TMaterialGroupRecord& r);
+bool ConvertMaterialGroupRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeMaterialGroupKeys(recfile::TKeyDescriptors& keys);
+void BuildMaterialGroupKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

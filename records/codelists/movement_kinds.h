@@ -6,7 +6,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 
 namespace orb::codelists {
@@ -50,5 +52,10 @@ enum TMovementKindFlag : uint8_t {
 // The flag at a byte offset of the record (mkHObdobi .. mkROj2X).
 uint8_t& MovementKindFlag(TMovementKindRecord& r, TMovementKindFlag flag);
 uint8_t MovementKindFlag(const TMovementKindRecord& r, TMovementKindFlag flag);
+
+void NormalizeMovementKindRecord(TMovementKindRecord& r);
+bool ConvertMovementKindRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeMovementKindKeys(recfile::TKeyDescriptors& keys);
+void BuildMovementKindKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

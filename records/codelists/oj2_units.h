@@ -5,7 +5,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 
 namespace orb::codelists {
@@ -29,5 +31,10 @@ static_assert(offsetof(TOj2Record, CisVykon) == 49);
 inline constexpr uint16_t kOj2RecordLength = 54;
 inline constexpr uint16_t kOj2AccessCommand = 438;
 inline constexpr uint8_t kOj2FileCode = 106;
+
+void NormalizeOj2Record(TOj2Record& r);
+bool ConvertOj2Record(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeOj2Keys(recfile::TKeyDescriptors& keys);
+void BuildOj2Key(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

@@ -7,7 +7,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 
 namespace orb::codelists {
@@ -34,5 +36,10 @@ inline constexpr uint16_t kOrderRecordLength = 123;
 inline constexpr uint16_t kOrderAccessCommand = 437;
 inline constexpr uint8_t kOrderFileCode = 105;
 inline constexpr size_t kOrderDescriptionKeyLength = 45;
+
+void NormalizeOrderRecord(TOrderRecord& r);
+bool ConvertOrderRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeOrderKeys(recfile::TKeyDescriptors& keys);
+void BuildOrderKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

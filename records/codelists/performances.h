@@ -6,7 +6,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 #include "base/real48.h"
 
@@ -29,5 +31,10 @@ static_assert(offsetof(TPerformanceRecord, Koef) == 31);
 inline constexpr uint16_t kPerformanceRecordLength = 37;
 inline constexpr uint16_t kPerformanceAccessCommand = 434;
 inline constexpr uint8_t kPerformanceFileCode = 100;
+
+void NormalizePerformanceRecord(TPerformanceRecord& r);
+bool ConvertPerformanceRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribePerformanceKeys(recfile::TKeyDescriptors& keys);
+void BuildPerformanceKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

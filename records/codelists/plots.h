@@ -6,7 +6,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 
 namespace orb::codelists {
@@ -31,5 +33,10 @@ static_assert(offsetof(TPlotRecord, Vykon) == 38);
 inline constexpr uint16_t kPlotRecordLength = 138;
 inline constexpr uint16_t kPlotAccessCommand = 436;
 inline constexpr uint8_t kPlotFileCode = 104;
+
+void NormalizePlotRecord(TPlotRecord& r);
+bool ConvertPlotRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribePlotKeys(recfile::TKeyDescriptors& keys);
+void BuildPlotKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

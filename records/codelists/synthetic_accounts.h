@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "base/pstring.h"
 
@@ -27,5 +28,8 @@ static_assert(offsetof(TSyntheticAccountRecord, Name) == 12);
 static_assert(offsetof(TSyntheticAccountRecord, Reserved2) == 73);
 
 inline constexpr uint16_t kSyntheticRecordLength = 83;
+
+void NormalizeSyntheticRecord(TSyntheticAccountRecord& r);
+void BuildSyntheticKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

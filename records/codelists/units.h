@@ -4,7 +4,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 
 namespace orb::codelists {
@@ -24,5 +26,10 @@ static_assert(offsetof(TUnitRecord, ICisMerJed) == 18);
 inline constexpr uint16_t kUnitRecordLength = 22;
 inline constexpr uint16_t kUnitAccessCommand = 158;
 inline constexpr uint8_t kUnitFileCode = 38;
+
+void NormalizeUnitRecord(TUnitRecord& r);
+bool ConvertUnitRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeUnitKeys(recfile::TKeyDescriptors& keys);
+void BuildUnitKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

@@ -5,7 +5,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "recfile/record_file.h"
 #include "base/pstring.h"
 
 namespace orb::codelists {
@@ -30,5 +32,12 @@ static_assert(offsetof(TWarehouseRecord, ImportSkl) == 68);
 inline constexpr uint16_t kWarehouseRecordLength = 70;
 inline constexpr uint16_t kWarehouseAccessCommand = 156;
 inline constexpr uint8_t kWarehouseFileCode = 37;
+
+void NormalizeWarehouseRecord(TWarehouseRecord& r);
+bool ConvertWarehouseRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length);
+void DescribeWarehouseKeys(recfile::TKeyDescriptors& keys);
+// Index 3 holds only the stores that allow importing; index 4 is filled by
+// its callers alone.
+void BuildWarehouseKey(std::string& result, const uint8_t* record, int keyNumber);
 
 }  // namespace orb::codelists

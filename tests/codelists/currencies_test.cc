@@ -13,6 +13,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
 #include "shell/users/admin_password.h"
 #include "shell/users/users.h"
 #include "common/currency.h"
@@ -35,7 +36,7 @@ class CurrenciesTest : public TCodeListTest {
     CloseAllRateLists();
     CloseCurrencies();
     ExchangeRates().ReadOnly = false;
-    SaldokontoProcessingHook.Reset();
+    shell::InstallationRecord().InsSaldo = 0;
     shell::AdminPasswordDialogHook.Reset();
     WarningHook.Reset();
     common::PeriodSettings = common::TPeriodSettings{};
@@ -291,7 +292,7 @@ TEST_F(CurrenciesTest, BalanceDayMarkerAndClosingLockDates) {
   EXPECT_TRUE(IsBalanceDayPeriod("12-04"));
   EXPECT_FALSE(IsBalanceDayPeriod("12-01"));  // before Saldo_KurzoveRozdily_DatumOd
   EXPECT_FALSE(IsBalanceDayProcessing());     // the processing's saldokonto switch is off
-  SaldokontoProcessingHook.Set([] { return true; });
+  shell::InstallationRecord().InsSaldo = 1;
   EXPECT_TRUE(IsBalanceDayProcessing());
   EXPECT_TRUE(ReadRateListMarkRecord(marker));
   EXPECT_EQ(marker, D(31, 12, 2004));

@@ -8,7 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
-#include "codelists/normalisers.h"
+#include "records/codelists/normalisers.h"
 
 namespace orb::codelists {
 namespace {
