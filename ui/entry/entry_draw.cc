@@ -42,12 +42,14 @@ int EntryScreenColumn(const TEntryScreen& s, int column) {
 }
 int EntryScreenRow(const TEntryScreen& s, int row) {
   if (OutputIsVirtual(s)) return row;
+  if (row <= s.frozenRows) return s.windowTop + row;
   return s.windowTop + row - s.viewRow;
 }
 
 bool FitsInWindow(const TEntryScreen& s, int row, int column, int length) {
-  int r = row - s.viewRow, c = column - s.viewColumn;
-  return r >= 1 && r <= WindowRows(s) && c >= 1 && c + length - 1 <= WindowColumns(s);
+  const bool frozen = row <= s.frozenRows;
+  int r = frozen ? row : row - s.viewRow, c = column - s.viewColumn;
+  return r >= (frozen ? 1 : s.frozenRows + 1) && r <= WindowRows(s) && c >= 1 && c + length - 1 <= WindowColumns(s);
 }
 
 void DrawFieldText(std::string_view text, int row, int column, int width, int offset, uint8_t color,
@@ -190,8 +192,12 @@ bool ComputeEntryWindow(TEntryScreen& s) {
 
 void ShowVirtualScreen(TEntryScreen& s) {
   if (s.virtualState != 1) return;
-  CopyVirtualToScreen(s.virtualScreen, s.viewColumn + 1, s.viewRow + 1, s.windowLeft + 1,
-                                s.windowTop + 1, WindowColumns(s), WindowRows(s));
+  const int frozen = std::clamp<int>(s.frozenRows, 0, WindowRows(s));
+  if (frozen > 0)
+    CopyVirtualToScreen(s.virtualScreen, s.viewColumn + 1, 1, s.windowLeft + 1, s.windowTop + 1, WindowColumns(s),
+                        frozen);
+  CopyVirtualToScreen(s.virtualScreen, s.viewColumn + 1, s.viewRow + frozen + 1, s.windowLeft + 1,
+                      s.windowTop + frozen + 1, WindowColumns(s), WindowRows(s) - frozen);
 }
 
 void DrawEntryScreen(TEntryScreen& s) {
@@ -236,6 +242,16 @@ void ScrollToCurrentField(TEntryScreen& s, bool redraw) {
   vr = std::clamp(vr, 0, std::max(0, vrows - rows));
   if (f.fieldRow - 1 < vr) vr = f.fieldRow - 1;
   if (f.fieldRow > vr + rows) vr = f.fieldRow - rows;
+  if (s.frozenRows > 0) {
+    // A field of the frozen rows is always in view; below them the
+    // scrolled rows start after the frozen ones.
+    vr = oldRow;
+    if (f.fieldRow > s.frozenRows) {
+      if (f.fieldRow - s.frozenRows - 1 < vr) vr = f.fieldRow - s.frozenRows - 1;
+      if (f.fieldRow > vr + rows) vr = f.fieldRow - rows;
+    }
+    vr = std::clamp(vr, 0, std::max(0, vrows - rows));
+  }
   s.viewRow = int16_t(vr);
   int vc = s.viewColumn;
   const int firstCol = s.first ? s.first->fieldColumn : 1;
@@ -307,7 +323,7 @@ uint8_t MouseHitTest(TEntryScreen& s) {
     return 67;
   }
   const int fcol = scol - s.windowLeft + s.viewColumn;
-  const int frow = srow - s.windowTop + s.viewRow;
+  const int frow = srow - s.windowTop <= s.frozenRows ? srow - s.windowTop : srow - s.windowTop + s.viewRow;
   if (scol < s.windowLeft + 1 || scol > s.windowRight + 1 || srow < s.windowTop + 1 || srow > s.windowBottom + 1)
     return 0;
   const bool delim = Delimited(s);

@@ -142,6 +142,9 @@ struct TEntryScreen {
   int16_t highlightedTag = -1;
   uint8_t forceVirtual = 0;
   int16_t minVirtualRows = 0, minVirtualColumns = 0;
+  // Form rows at the top of the window that stay in place while the rows
+  // below them scroll (a header over a long list of lines).
+  int16_t frozenRows = 0;
   void* userData = nullptr;
 
   TEntryScreen() = default;
