@@ -73,6 +73,7 @@ struct TEditorState {
   size_t cursor = 0;  // 0-based line under the cursor; == size past the end
   uint8_t pending = 0;
   std::string accountOnEntry, codeOnEntry, symbolOnEntry, accountFieldOnEntry;
+  ui::TEntryScreen* header = nullptr;  // the header screen, shown while the lines are edited
 };
 TEditorState* gEd = nullptr;
 
@@ -444,6 +445,14 @@ void ReturnToHeaderOrList() {
 }
 
 // The line editor until it leaves state 2.
+// The header shown over the lines with its present values (the line
+// screen is laid over the whole window, and pick lists cover the header).
+void ShowHeaderOverLines() {
+  if (gEd->header == nullptr) return;
+  ApplyHeaderVisibility(*gEd->header);
+  RedrawHeader(*gEd->header);
+}
+
 void RunLineEditor(const ui::TWindowArea& area) {
   TBankContext& c = GetBankContext();
   TStatementEntry& e = StatementEntry();
@@ -455,6 +464,7 @@ void RunLineEditor(const ui::TWindowArea& area) {
   while (gEd->state == 2 && !gEd->exit) {
     ui::TEntryScreen s;
     BuildLineScreen(s, area);
+    ShowHeaderOverLines();
     LoadLineForm(e.Current);
     ui::DrawEntryScreen(s);
     const uint8_t cmd = ui::EditEntryScreen(s, start, !gEd->linesEditable);
@@ -529,6 +539,7 @@ void RunLineList() {
   TBankContext& c = GetBankContext();
   TStatementEntry& e = StatementEntry();
   using namespace platform;
+  ShowHeaderOverLines();
   for (;;) {
     StatusLineHook((IsImportedStatement(c.Header) ? std::string(" F10-Ulož vzor"_kam) : std::string()) +
                    (gEd->cursor >= e.Items.size() ? kEnter + std::string("-Nový řádek "_kam)
@@ -554,6 +565,7 @@ void RunLineList() {
       return;
     } else if (key == KeyF(3)) {
       RunStatementAccountingDocuments();
+      ShowHeaderOverLines();
     } else if (key == KeyF(10) && IsImportedStatement(c.Header) && gEd->cursor < e.Items.size()) {
       SaveLinePostingPattern(e.Items[gEd->cursor]);
     } else if ((key == KeyF(4) || key == KeyF(5)) && gEd->cursor < e.Items.size()) {
@@ -650,7 +662,8 @@ void BankStatementEditor(uint8_t startKind) {
   ed.startKind = startKind;
   TBankContext& c = GetBankContext();
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
-  ui::TWindow* w = ui::MakeWindow(1, 1, 80, 24, true, true, true, colours[0], colours[1], colours[2],
+  // Across the screen between the top status line and the hint lines.
+  ui::TWindow* w = ui::MakeWindow(1, 2, 80, 23, true, true, true, colours[0], colours[1], colours[2],
                                   " Výpis banky "_kam);
   if (w == nullptr) {
     gEd = nullptr;
@@ -671,6 +684,7 @@ void BankStatementEditor(uint8_t startKind) {
   const bool locked = startKind == 1 && c.StoredHeader.DATUZA.Get() != 0;
   ui::TEntryScreen header;
   BuildHeaderScreen(header, area);
+  ed.header = &header;
   LoadHeaderForm(c.Header);
   ui::DrawEntryScreen(header);
   int headerStart = 0;

@@ -113,6 +113,12 @@ void DrawFieldValue(TEntryScreen& s, TEntryField& f, bool reload) {
   }
   if (reload && f.convert) f.convert(f, false);
   const int row = EntryScreenRow(s, f.fieldRow), col = EntryScreenColumn(s, f.fieldColumn);
+  if (f.flags & effHidden) {
+    // Blanks in the hidden colour where the value and its delimiters go.
+    const int from = delim && f.fieldColumn > 1 ? col - 1 : col;
+    FastWrite(from, row, std::string(size_t(f.width + (col - from) + (delim ? 1 : 0)), ' '), f.fieldColor);
+    return;
+  }
   if (delim) {
     uint8_t dc = (s.currentNumber == f.number && s.current == &f) ? s.currentDelimiterColor : s.delimiterColor;
     if (IsProtected(f) && (f.protectedFieldColor >> 4) == (f.protectedFieldColor & 0x0F)) dc = f.protectedFieldColor;
@@ -147,8 +153,12 @@ void DrawField(TEntryScreen& s, TEntryField& f) {
     }
   } else if (!(f.flags & effFlatButton) && !f.prompt.empty()) {
     if (virt || FitsInWindow(s, f.promptRow, f.promptColumn, int(f.prompt.size()))) {
-      FastWrite(EntryScreenColumn(s, f.promptColumn), EntryScreenRow(s, f.promptRow), ScreenCodePage(f.prompt),
-                IsProtected(f) ? f.protectedPromptColor : f.promptColor);
+      if (f.flags & effHidden)
+        FastWrite(EntryScreenColumn(s, f.promptColumn), EntryScreenRow(s, f.promptRow),
+                  std::string(f.prompt.size(), ' '), f.promptColor);
+      else
+        FastWrite(EntryScreenColumn(s, f.promptColumn), EntryScreenRow(s, f.promptRow), ScreenCodePage(f.prompt),
+                  IsProtected(f) ? f.protectedPromptColor : f.promptColor);
     }
   }
   DrawFieldValue(s, f, true);

@@ -73,6 +73,7 @@ enum : uint16_t {
   effFlatButton = 0x0200,
   effShadowButton = 0x0400,
   effValueDiffers = 0x0800,
+  effHidden = 0x1000,  // drawn as blanks: prompt, value and delimiters
   effHighlighted = 0x2000,
 };
 
