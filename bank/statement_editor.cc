@@ -61,6 +61,15 @@ struct TLineForm {
   std::string symbol, invoice, kind, account, side, text;
   int32_t date = 0;
   TReal48 amount;
+  // The same values as shown (a blank and a zero text count as one).
+  bool SameAs(const TLineForm& o) const {
+    auto same = [](const std::string& a, const std::string& b) {
+      const std::string ta = ui::TrimText(a), tb = ui::TrimText(b);
+      return ta == tb || (ui::IsBlankOrZero(ta) && ui::IsBlankOrZero(tb));
+    };
+    return same(symbol, o.symbol) && same(invoice, o.invoice) && same(kind, o.kind) && same(account, o.account) &&
+           same(side, o.side) && same(text, o.text) && date == o.date && double(amount) == double(o.amount);
+  }
 };
 
 struct TEditorState {
@@ -461,17 +470,36 @@ void RunLineEditor(const ui::TWindowArea& area) {
   if (existing) e.Current = e.Items[gEd->cursor];
   else NewPaymentItem();
   int start = 0;
+  // The new line as offered; it stays "offered" until a pick or a key of
+  // the editor changes the item behind the form.
+  TBankPaymentItem blank = e.Current;
   while (gEd->state == 2 && !gEd->exit) {
+    const bool blankOffered = !existing && e.Current.Kind == blank.Kind && e.Current.InvoiceNumber == blank.InvoiceNumber &&
+                              e.Current.VariableSymbol == blank.VariableSymbol && e.Current.Amount == blank.Amount;
     ui::TEntryScreen s;
     BuildLineScreen(s, area);
     ShowHeaderOverLines();
     LoadLineForm(e.Current);
+    const TLineForm shown = gEd->l;
     ui::DrawEntryScreen(s);
     const uint8_t cmd = ui::EditEntryScreen(s, start, !gEd->linesEditable);
     const int current = s.currentNumber;
+    const bool untouched = !existing && gEd->l.SameAs(shown) && e.Current.Kind == 0 && blank.Kind == 0;
     StoreLineForm(e.Current);
     ui::DisposeEntryScreen(s);
     start = 0;
+    // A save from a new line left as it was offered: the line is no line
+    // of the statement; the statement is saved with the lines it has.
+    if (untouched && blankOffered && (cmd == kCmdSave || cmd == kCmdSaveContinue)) {
+      NewPaymentItem();
+      if (e.Items.empty()) {
+        gEd->state = 1;  // nothing to save: back to the header
+      } else {
+        gEd->pending = cmd;
+        gEd->state = 3;
+      }
+      break;
+    }
     if (cmd == ui::kPlusKeyExitCommand) {
       CopyFieldFromPreviousLine(current, e.Current, gEd->cursor);
       start = std::min(current == 1 ? 3 : current + 1, 7);
@@ -517,6 +545,7 @@ void RunLineEditor(const ui::TWindowArea& area) {
       RecomputeStatementTotals(c.Header);
       gEd->cursor = e.Items.size();
       NewPaymentItem();
+      blank = e.Current;
       if (cmd == kCmdSave || cmd == kCmdSaveContinue) {
         gEd->pending = cmd;
         gEd->state = 3;

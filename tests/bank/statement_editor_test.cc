@@ -207,5 +207,27 @@ TEST_F(StatementEditorTest, TheHeaderStaysFramedAndFilledWhileTheLinesAreEdited)
   EXPECT_THAT(shot("Nový řádek"), HasSubstr("Konečný zůstatek   :[      4,000.00]"));
 }
 
+// F2 on the new line offered after the last one, left as it came: that
+// line is no line of the statement, no line check warns, the statement is
+// saved with its one line.
+TEST_F(StatementEditorTest, F2OnTheUntouchedNewLineSavesTheLinesBeforeIt) {
+  AddReceivedInvoice("2024001", "2024001", 1000.0);
+  Keys().Type("19-2000145399").Key(kKeyEnter);
+  Keys().Type("0100");
+  L(kKeyEnter);
+  Keys().Key(kKeyEnter);
+  Keys().Type("2024001").Key(kKeyEnter);
+  L(kKeyEnter);
+  for (int i = 0; i < 6; ++i) Keys().Key(kKeyEnter);  // the line accepted
+  L(KeyF(2));                                          // on the next, empty line
+  Keys().Key(kKeyEsc);                                 // leave: yes
+  std::vector<std::string> warnings;
+  THookScope<void(std::string_view)> warning(WarningHook, [&](std::string_view t) { warnings.push_back(KamenickyToUtf8(t)); });
+  BankStatementEditor(0);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
+  ExpectFirstStatementPaying("2024001", 1000.0);
+}
+
 }  // namespace
 }  // namespace orb::bank::test
