@@ -232,7 +232,7 @@ bool EditCashBookConditions(TCashBookConditions& c) {
   ui::ButtonsPrintConditionsBack(buttons);
   return ui::RunDialog(
       &c,
-      [&name](ui::TEntryScreen& s, void* data, int&, int&) {
+      [&name](ui::TEntryScreen& s, void* data, int&, int& row) {
         auto& d = *static_cast<TCashBookConditions*>(data);
         ui::AddStringField(s, "Účet pokladny  :"_kam, 2, 3, "999999", 2, 20, 6, 0, codelists::ValidateAccountCode,
                            d.account);
@@ -241,6 +241,7 @@ bool EditCashBookConditions(TCashBookConditions& c) {
         ui::AddDateField(s, "až"_kam, 3, 32, common::LongDatePicture(), 3, 35, 0, 0, 0, d.to);
         ui::AddStringField(s, "Číslo dokladu  :"_kam, 4, 3, "999999", 4, 20, 6, 0, nullptr, d.numberFrom);
         ui::AddStringField(s, "až"_kam, 4, 32, "999999", 4, 35, 6, 0, nullptr, d.numberTo);
+        row = 5;  // the buttons below the document numbers
       },
       buttons, 60, 8, "Pokladní deník"_kam);
 }

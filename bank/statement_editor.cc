@@ -61,6 +61,15 @@ struct TLineForm {
   std::string symbol, invoice, kind, account, side, text;
   int32_t date = 0;
   TReal48 amount;
+  // The same values as shown (a blank and a zero text count as one).
+  bool SameAs(const TLineForm& o) const {
+    auto same = [](const std::string& a, const std::string& b) {
+      const std::string ta = common::TrimText(a), tb = common::TrimText(b);
+      return ta == tb || (common::IsBlankOrZero(ta) && common::IsBlankOrZero(tb));
+    };
+    return same(symbol, o.symbol) && same(invoice, o.invoice) && same(kind, o.kind) && same(account, o.account) &&
+           same(side, o.side) && same(text, o.text) && date == o.date && double(amount) == double(o.amount);
+  }
 };
 
 // Which part of the statement the editor is in: the header, the line
@@ -81,6 +90,7 @@ struct TEditorState {
   size_t cursor = 0;  // 0-based line under the cursor; == size past the end
   uint8_t pending = 0;
   std::string accountOnEntry, codeOnEntry, symbolOnEntry, accountFieldOnEntry;
+  ui::TEntryScreen* header = nullptr;  // the header screen, shown while the lines are edited
 };
 TEditorState* gEd = nullptr;
 
@@ -451,6 +461,14 @@ void ReturnToHeaderOrList() {
   NewPaymentItem();
 }
 
+// The header shown over the lines with its present values (the line
+// screen is laid over the whole window, and pick lists cover the header).
+void ShowHeaderOverLines() {
+  if (gEd->header == nullptr) return;
+  ApplyHeaderVisibility(*gEd->header);
+  RedrawHeader(*gEd->header);
+}
+
 // The line editor until the editor leaves it.
 void RunLineEditor(const ui::TWindowArea& area) {
   TBankContext& c = GetBankContext();
@@ -460,16 +478,36 @@ void RunLineEditor(const ui::TWindowArea& area) {
   if (existing) e.Current = e.Items[gEd->cursor];
   else NewPaymentItem();
   int start = 0;
+  // The new line as offered; it stays "offered" until a pick or a key of
+  // the editor changes the item behind the form.
+  TBankPaymentItem blank = e.Current;
   while (gEd->state == epLineEditor && !gEd->exit) {
+    const bool blankOffered = !existing && e.Current.Kind == blank.Kind && e.Current.InvoiceNumber == blank.InvoiceNumber &&
+                              e.Current.VariableSymbol == blank.VariableSymbol && e.Current.Amount == blank.Amount;
     ui::TEntryScreen s;
     BuildLineScreen(s, area);
+    ShowHeaderOverLines();
     LoadLineForm(e.Current);
+    const TLineForm shown = gEd->l;
     ui::DrawEntryScreen(s);
     const uint8_t cmd = ui::EditEntryScreen(s, start, !gEd->linesEditable);
     const int current = s.currentNumber;
+    const bool untouched = !existing && gEd->l.SameAs(shown) && e.Current.Kind == 0 && blank.Kind == 0;
     StoreLineForm(e.Current);
     ui::DisposeEntryScreen(s);
     start = 0;
+    // A save from a new line left as it was offered: the line is no line
+    // of the statement; the statement is saved with the lines it has.
+    if (untouched && blankOffered && (cmd == kCmdSave || cmd == kCmdSaveContinue)) {
+      NewPaymentItem();
+      if (e.Items.empty()) {
+        gEd->state = epHeader;  // nothing to save: back to the header
+      } else {
+        gEd->pending = cmd;
+        gEd->state = epLineList;
+      }
+      break;
+    }
     if (cmd == ui::kPlusKeyExitCommand) {
       CopyFieldFromPreviousLine(current, e.Current, gEd->cursor);
       start = std::min(current == 1 ? 3 : current + 1, 7);
@@ -515,6 +553,7 @@ void RunLineEditor(const ui::TWindowArea& area) {
       RecomputeStatementTotals(c.Header);
       gEd->cursor = e.Items.size();
       NewPaymentItem();
+      blank = e.Current;
       if (cmd == kCmdSave || cmd == kCmdSaveContinue) {
         gEd->pending = cmd;
         gEd->state = epLineList;
@@ -537,6 +576,7 @@ void RunLineList() {
   TBankContext& c = GetBankContext();
   TStatementEntry& e = StatementEntry();
   using namespace platform;
+  ShowHeaderOverLines();
   for (;;) {
     StatusLineHook((IsImportedStatement(c.Header) ? std::string(" F10-Ulož vzor"_kam) : std::string()) +
                    (gEd->cursor >= e.Items.size() ? kEnter + std::string("-Nový řádek "_kam)
@@ -562,6 +602,7 @@ void RunLineList() {
       return;
     } else if (key == KeyF(3)) {
       RunStatementAccountingDocuments();
+      ShowHeaderOverLines();
     } else if (key == KeyF(10) && IsImportedStatement(c.Header) && gEd->cursor < e.Items.size()) {
       SaveLinePostingPattern(e.Items[gEd->cursor]);
     } else if ((key == KeyF(4) || key == KeyF(5)) && gEd->cursor < e.Items.size()) {
@@ -658,7 +699,8 @@ void BankStatementEditor(uint8_t startKind) {
   ed.startKind = startKind;
   TBankContext& c = GetBankContext();
   const ui::TDialogColors& colours = ui::ColorSets().DialogColors;
-  ui::TWindow* w = ui::MakeWindow(1, 1, 80, 24, true, true, true, colours[0], colours[1], colours[2],
+  // Across the screen between the top status line and the hint lines.
+  ui::TWindow* w = ui::MakeWindow(1, 2, 80, 23, true, true, true, colours[0], colours[1], colours[2],
                                   " Výpis banky "_kam);
   if (w == nullptr) {
     gEd = nullptr;
@@ -679,6 +721,7 @@ void BankStatementEditor(uint8_t startKind) {
   const bool locked = startKind == 1 && c.StoredHeader.DATUZA.Get() != 0;
   ui::TEntryScreen header;
   BuildHeaderScreen(header, area);
+  ed.header = &header;
   LoadHeaderForm(c.Header);
   ui::DrawEntryScreen(header);
   int headerStart = 0;

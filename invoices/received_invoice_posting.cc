@@ -168,6 +168,7 @@ void StartNewCostPosting(TReceivedInvoiceHeader& h) {
 namespace {
 
 constexpr int kHeaderFields = 3;  // document, date, SuAu
+constexpr int kHeaderRows = 4;    // three header rows and the column heading
 constexpr int kLineColumns = 8;
 
 struct TPostingWork {
@@ -213,19 +214,28 @@ int LineOfField(int field) { return field < kHeaderFields ? 0 : (field - kHeader
 int ColumnOfField(int field) { return field < kHeaderFields ? -1 : (field - kHeaderFields) % kLineColumns; }
 int FieldOf(int line, int column) { return kHeaderFields + (line - 1) * kLineColumns + column; }
 
+// The shown-only texts of the header rows and the column heading of the
+// lines: the rows that stay in place over the scrolling lines. Drawn with
+// the fields (into the form's own screen while it scrolls) and after each
+// field (onto the window).
 void DrawPostingHeader(const ui::TEntryScreen& s, const TPostingWork& w) {
   const uint8_t a = s.promptColor;
-  auto text = [&](int col, int row, const std::string& t) {
-    platform::FastWrite(s.windowLeft + col, s.windowTop + row, t, a);
+  const bool inForm = platform::VirtualScreenActive();
+  const int width = s.windowRight - s.windowLeft + 1;
+  auto text = [&](int col, int row, const std::string& whole) {
+    const std::string t = whole.substr(0, size_t(std::max(0, width - col + 1)));
+    if (inForm) platform::FastWrite(col, row, t, a);
+    else platform::FastWrite(s.windowLeft + col, s.windowTop + row, t, a);
   };
-  text(1, 0, std::string("  Faktura : "_kam) + w.h->CISLOFA.str() + std::string("  Var.sym :"_kam) + w.h->VARSYMB.str());
-  text(1, 1, std::string("    Text FA : "_kam) + w.h->TEXTFAKT.str());
-  text(36, 2, std::string(" DAL : "_kam) + common::FormatNumberPicture("###,###,###.##", double(w.h->FAKTKCS)));
+  text(1, 1, std::string("  Faktura : "_kam) + w.h->CISLOFA.str() + std::string("  Var.sym :"_kam) + w.h->VARSYMB.str());
+  text(1, 2, std::string("    Text FA : "_kam) + w.h->TEXTFAKT.str());
+  text(23, 3, std::string(w.h->NAZEDODA.str()));
+  text(50, 3, std::string(" DAL : "_kam) + common::FormatNumberPicture("###,###,###.##", double(w.h->FAKTKCS)));
   const double r = InvoiceCostRemainder(*w.a, *w.h);
-  text(60, 1, r != 0 ? common::FormatNumberPicture("###,###,###.##", r) : std::string(14, ' '));
+  text(60, 2, r != 0 ? common::FormatNumberPicture("###,###,###.##", r) : std::string(14, ' '));
   std::string heading;
   for (int level : {7, 5, 6, 3, 4}) heading += codelists::GetDimensionShortHeading(level) + " ";
-  text(0, 3, heading + std::string("   SUAU    FAKTURA             MD"_kam) + std::string(" Text účtu         "_kam));
+  text(1, 4, heading + std::string("   SUAU    FAKTURA             MD"_kam) + std::string(" Text účtu         "_kam));
 }
 
 }  // namespace
@@ -247,16 +257,19 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
     ui::ClearButtonBar(bar, count);
     auto setup = [&w](ui::TEntryScreen& s, void*, int& column, int& row) {
       const shell::TInstallationRecord& ir = shell::InstallationRecord();
-      ui::AddStringField(s, "   Doklad : ", 0, 40, "999999", 0, 52, 6, 0, nullptr, w.document);
-      ui::AddDateField(s, "Datum", 0, 60, common::LongDatePicture(), 0, 66, 0, 0, 0x7fffffff, w.date);
-      ui::AddStringField(s, "       SuAu : ", 2, 1, codelists::MaxAccount(), 2, 15, 6, 0, ValidateAccountIfGiven,
+      ui::AddStringField(s, "   Doklad : ", 1, 44, "999999", 1, 56, 6, 0, nullptr, w.document);
+      ui::AddDateField(s, "Datum", 2, 40, common::LongDatePicture(), 2, 46, 0, 0, 0x7fffffff, w.date);
+      ui::AddStringField(s, "       SuAu : ", 3, 1, codelists::MaxAccount(), 3, 15, 6, 0, ValidateAccountIfGiven,
                          w.suau);
+      // The three header rows and the column heading stay over the lines.
+      s.frozenRows = kHeaderRows;
+      s.afterDraw = [&w](ui::TEntryScreen& sc) { DrawPostingHeader(sc, w); };
       if (double(w.h->UHRADKCS) != 0) ui::SetFieldProtection(s, 2, true);
       const bool on[5] = {ir.PovinyPozem != 0, ir.PovinyZakaz != 0, ir.PovinyStroj != 0, ir.PovinyStred != 0,
                           ir.PovinyVykon != 0};
       for (int i = 0; i < kMaxReceivedInvoiceLines; ++i) {
         auto& t = w.lines[i];
-        const int r = 4 + i;
+        const int r = kHeaderRows + 1 + i;
         // The plot, order, machine and cost centre are checked against
         // their registers, the account against the chart.
         struct {
@@ -264,13 +277,13 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
           const char* picture;
           int column, width;
           ui::TFieldValidateProc check;
-        } cols[7] = {{&t.plot, "99999", 0, 5, codelists::ValidatePlotCode},
-                     {&t.order, "9999", 6, 4, codelists::ValidateOrderCode},
-                     {&t.machine, "9999", 11, 4, codelists::ValidateMachineCode},
-                     {&t.centre, "99999", 16, 5, codelists::ValidateCostCentreCode},
-                     {&t.performance, "9999", 22, 4, nullptr},
-                     {&t.account, "999999", 27, 6, ValidateAccountIfGiven},
-                     {&t.invoice, "9999999999", 34, 10, nullptr}};
+        } cols[7] = {{&t.plot, "99999", 1, 5, codelists::ValidatePlotCode},
+                     {&t.order, "9999", 7, 4, codelists::ValidateOrderCode},
+                     {&t.machine, "9999", 12, 4, codelists::ValidateMachineCode},
+                     {&t.centre, "99999", 17, 5, codelists::ValidateCostCentreCode},
+                     {&t.performance, "9999", 23, 4, nullptr},
+                     {&t.account, "999999", 28, 6, ValidateAccountIfGiven},
+                     {&t.invoice, "9999999999", 35, 10, nullptr}};
         for (int c = 0; c < 7; ++c) {
           ui::AddStringField(s, "", r, cols[c].column, cols[c].picture, r, cols[c].column, cols[c].width, 0,
                              c < 5 && !on[c] ? nullptr : cols[c].check, *cols[c].v);
@@ -278,7 +291,7 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
           if (c == pcInvoice && !codelists::IsSaldokontoAccount(Account(t.account)))
             ui::SetFieldProtection(s, s.last->number, true);
         }
-        ui::AddRealField(s, "", r, 45, "###,###,###.##", r, 45, 0, -1e10, 1e10, 2, w.a->Slots[size_t(i)].KCS);
+        ui::AddRealField(s, "", r, 46, "###,###,###.##", r, 46, 0, -1e10, 1e10, 2, w.a->Slots[size_t(i)].KCS);
       }
       s.preEdit = [&w](ui::TEntryScreen& sc) {
         const int n = sc.current != nullptr ? sc.current->number : -1;
@@ -326,10 +339,9 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
         }
         LoadWork(w);
         ui::DrawEntryScreen(sc);
-        DrawPostingHeader(sc, w);
       };
       column = 70;
-      row = 3;
+      row = kHeaderRows;
     };
     const TFillKeyScope fillKey;
     ui::DialogState().DialogStartField = int16_t(start);

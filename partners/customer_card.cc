@@ -16,6 +16,7 @@
 #include "partners/customer_register.h"
 #include "partners/small_lists.h"
 #include "partners/supplier_register.h"
+#include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
@@ -30,6 +31,7 @@
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
+#include "ui/lists/browse_access.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 
@@ -801,14 +803,18 @@ void BuildCustomerCard(recfile::TRecordFile* table, int x1, int y1, int x2, int 
   }
   CustomerCardSets().readOnly.insert({0, 86, 87, 96});
   for (int t = 58; t <= 73; ++t) CustomerCardSets().readOnly.insert(t);
-  if (!loaded) BuildFixedCard(*s);
+  if (!loaded) {
+    BuildFixedCard(*s);
+    // Drawn with every field, into the form's own screen when it scrolls in
+    // the window, so a redraw or a scroll keeps the section titles.
+    s->afterDraw = DrawFixedCardFrame;
+  }
   s->preEdit = CardPreEdit;
   s->postEdit = CardPostEdit;
   table->Form = s;
   LoadValues(CustomerFile().Record);
   LockCountryByVatId(*s);
   ui::DrawEntryScreen(*s);
-  if (!loaded) DrawFixedCardFrame(*s);
 }
 
 }  // namespace
@@ -862,8 +868,18 @@ void LoadCustomerCard(ui::TEntryScreen&) { LoadValues(CustomerFile().Record); }
 void OpenCustomerCard(recfile::TRecordFile* table, bool create) {
   if (table == nullptr || table->Form != nullptr) return;
   table->PrepareForm = PrepareCardForm;
-  if (create) BuildCustomerCard(table, 5, 5, 76, 22, ui::ColorSets().FormColors);
-  else BuildCustomerCard(table, 5, 5, 76, 22, ui::ColorSets().DialogColors);
+  if (!create) {
+    BuildCustomerCard(table, 5, 5, 76, 22, ui::ColorSets().DialogColors);
+    return;
+  }
+  // Beside the list the card takes the rows the list can give up for its
+  // 18 rows; where the list cannot, no card is built now and every edit
+  // opens it as a dialog over the list.
+  constexpr int kCardRows = 18, kCardBottom = 22;
+  table->WindowHeight = kCardRows;
+  int listBottom = 0, lastRow = 0;
+  if (ui::FitBrowseToScreen(table, kCardBottom, listBottom, lastRow, platform::ScreenRows()) == 0) return;
+  BuildCustomerCard(table, 5, listBottom + 1, 76, kCardBottom, ui::ColorSets().FormColors);
 }
 
 void ChooseCustomerCardForm(recfile::TRecordFile* table) {

@@ -279,6 +279,8 @@ bool EditDayBands(TDayBandSettings& result) {
       ui::AddCustomField(sc, std::string_view(K("až"_kam)), r, 32, "9999", r, 35, 0, 0, shown, &payableUpper[size_t(k)]);
       ui::SetFieldProtection(sc, sc.last->number, true);
     }
+    // The buttons on the row after the last band.
+    row = kOverdueLimits + 2;
     protect(sc);
     ui::SetPostEditProc(sc, [&](ui::TEntryScreen& screen) {
       normalise();

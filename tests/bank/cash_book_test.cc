@@ -18,6 +18,8 @@
 #include "statement_fixture.h"
 #include "common/amount_pictures.h"
 #include "ui/entry/progress.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/kit/kit_snapshot.h"
 
 namespace orb::bank::test {
 namespace {
@@ -174,6 +176,32 @@ TEST_F(CashBookTest, AMissingLedgerRecordGivesNoReport) {
   EXPECT_THAT(warnings[0], HasSubstr("Pro účet [211000] doplňte počáteční stav."));
   EXPECT_TRUE(viewed.empty());
   EXPECT_FALSE(ReportExists());
+}
+
+// The condition dialog as it waits for its first key: the buttons below
+// the document numbers, none over a field.
+TEST_F(CashBookTest, TheConditionDialogPutsItsButtonsBelowTheFields) {
+  TCashBookConditions c;
+  std::vector<std::string> rows;
+  // The first key the dialog waits for: the screen, then Esc.
+  ui::SetEntryKeyReader([&rows] {
+    if (rows.empty()) rows = ui::testing::SnapText(0, 0, 79, 24);
+    return uint16_t(platform::kKeyEsc);
+  });
+  EditCashBookConditions(c);
+  ui::SetEntryKeyReader(nullptr);
+  ASSERT_FALSE(rows.empty()) << "the dialog waits for a key";
+  std::string all;
+  for (const std::string& l : rows) all += l + "\n";
+  int numbers = -1, buttons = -1;
+  for (int r = 0; r < int(rows.size()); ++r) {
+    if (rows[size_t(r)].find("Číslo dokladu  :") != std::string::npos) numbers = r;
+    if (rows[size_t(r)].find("Tisk") != std::string::npos) buttons = r;
+  }
+  ASSERT_GE(numbers, 0) << all;
+  EXPECT_GT(buttons, numbers) << all;
+  EXPECT_NE(all.find("Účet pokladny  :"), std::string::npos) << all;
+  EXPECT_NE(all.find("Datum pořízení :"), std::string::npos) << all;
 }
 
 }  // namespace

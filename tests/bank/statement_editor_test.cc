@@ -12,6 +12,7 @@ namespace {
 using platform::KeyF;
 using platform::kKeyEnter;
 using platform::kKeyEsc;
+using ::testing::Not;
 
 class StatementEditorTest : public TStatementTest {};
 
@@ -161,6 +162,70 @@ TEST_F(StoredStatementEditorTest, AStatementLockedByTheClosingIsShownButNotSaved
   EXPECT_EQ(Keys().Pending(), 0u) << Screen();
   ASSERT_FALSE(warnings.empty());
   EXPECT_EQ(warnings.back(), "Doklad je blokován účetní uzávěrkou.");
+  ExpectFirstStatementPaying("2024001", 1000.0);
+}
+
+// The screen as the hints change: the window framed and titled below the
+// top status line; a CZK account shows neither the rate nor the IČ of an
+// offsetting statement; the header keeps its values while the lines are
+// edited after the invoice was picked, and in the line list.
+TEST_F(StatementEditorTest, TheHeaderStaysFramedAndFilledWhileTheLinesAreEdited) {
+  AddReceivedInvoice("2024001", "2024001", 1000.0);
+  Keys().Type("19-2000145399").Key(kKeyEnter);
+  Keys().Type("0100");
+  L(kKeyEnter);
+  Keys().Key(kKeyEnter);
+  Keys().Type("2024001").Key(kKeyEnter);
+  L(kKeyEnter);
+  for (int i = 0; i < 6; ++i) Keys().Key(kKeyEnter);
+  Keys().Key(kKeyEsc);  // the line list
+  Keys().Key(kKeyEsc);  // the header
+  Keys().Key(kKeyEsc);  // leave: yes
+  std::vector<std::pair<std::string, std::string>> shots;
+  THookScope<void(std::string_view)> hint(StatusLineHook, [&](std::string_view t) {
+    shots.emplace_back(KamenickyToUtf8(t), Screen());
+  });
+  BankStatementEditor(0);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  auto shot = [&](std::string_view hintText) {
+    for (const auto& [h, screen] : shots)
+      if (h.find(hintText) != std::string::npos) return screen;
+    return std::string();
+  };
+  const std::string header = shot("F6-Import");
+  EXPECT_THAT(header, HasSubstr("\n╔════════════════════════════════ Výpis banky ══════"));
+  EXPECT_EQ(header.substr(0, 1), " ") << "row 1 is left to the status line";
+  EXPECT_THAT(header, Not(HasSubstr("Kurz")));
+  EXPECT_THAT(header, Not(HasSubstr("IČ")));
+  const std::string lines = shot("F4-Přijaté FA");
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& screen : {lines, shot("Nový řádek")}) {
+    EXPECT_THAT(screen, HasSubstr("║ Účet   :[   19-2000145399][0100[CZK]")) << screen;
+    EXPECT_THAT(screen, HasSubstr("║ Název  :[KB Praha")) << screen;
+    EXPECT_THAT(screen, Not(HasSubstr("Kurz")));
+  }
+  EXPECT_THAT(shot("Nový řádek"), HasSubstr("Konečný zůstatek   :[      4,000.00]"));
+}
+
+// F2 on the new line offered after the last one, left as it came: that
+// line is no line of the statement, no line check warns, the statement is
+// saved with its one line.
+TEST_F(StatementEditorTest, F2OnTheUntouchedNewLineSavesTheLinesBeforeIt) {
+  AddReceivedInvoice("2024001", "2024001", 1000.0);
+  Keys().Type("19-2000145399").Key(kKeyEnter);
+  Keys().Type("0100");
+  L(kKeyEnter);
+  Keys().Key(kKeyEnter);
+  Keys().Type("2024001").Key(kKeyEnter);
+  L(kKeyEnter);
+  for (int i = 0; i < 6; ++i) Keys().Key(kKeyEnter);  // the line accepted
+  L(KeyF(2));                                          // on the next, empty line
+  Keys().Key(kKeyEsc);                                 // leave: yes
+  std::vector<std::string> warnings;
+  THookScope<void(std::string_view)> warning(WarningHook, [&](std::string_view t) { warnings.push_back(KamenickyToUtf8(t)); });
+  BankStatementEditor(0);
+  EXPECT_EQ(Keys().Pending(), 0u) << Screen();
+  EXPECT_TRUE(warnings.empty()) << warnings.front();
   ExpectFirstStatementPaying("2024001", 1000.0);
 }
 

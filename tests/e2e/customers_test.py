@@ -108,9 +108,9 @@ class Customers(DemoUnitTest):
             for _ in range(3):  # name 2, name 3, street
                 t.send_keys("Enter")
             t.send_text("110 00")
+            # The card is a dialog over the list (25 rows leave it no room
+            # beside the list): saved, it closes on the list.
             t.send_keys("F2")
-            t.wait_for(" Číslo : [     2]")  # the next new customer
-            t.send_keys("Escape")
             t.wait_for("F10-Menu")
             t.wait_for("Alfa s.r.o.")
             lines = print_new_list(t, "Číslo odběratele  od :  0       do :  999999", "F10-Nastav ODBERATE.L")

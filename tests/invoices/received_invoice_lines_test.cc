@@ -18,6 +18,7 @@ namespace orb::invoices::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class TReceivedLinesTest : public TReceivedTest {
  protected:
@@ -267,6 +268,52 @@ TEST_F(TReceivedLinesTest, PostingAStoredInvoiceOnTheScreen) {
   EXPECT_EQ(lines[0].SUAUB.str(), "518100");
   EXPECT_EQ(Cents(lines[0].KCS), 25000);
   EXPECT_EQ(ReadReceivedInvoiceSeries().LastPosting, "8");
+}
+
+// The header rows and the column heading stay in place while the lines
+// scroll below them; "+" typed on an amount fills the remainder.
+TEST_F(TReceivedLinesTest, TheLinesScrollBelowAFixedHeader) {
+  using namespace platform;
+  OpenTables();
+  WriteReceivedInvoiceSeries({"", "7", "", 0});
+  TReceivedInvoiceHeader h = Invoice("12", 250.0);
+  ClearReceivedInvoiceLines(A());
+  ASSERT_TRUE(SaveReceivedInvoice(A(), h, h, ReceivedInvoiceFiles().Lines, ReceivedInvoiceFiles().Header));
+  TReceivedInvoiceHeader stored;
+  ASSERT_TRUE(ReadStored("12", stored));
+  std::string atAmount, down;
+  MessageLineHook.Set([&](std::string_view hint) {
+    if (hint.find("Částka pro zaúčtování"_kam) != std::string_view::npos) (atAmount.empty() ? atAmount : down) = Screen();
+  });
+  Keys().Key(kKeyEnter).Key(kKeyEnter).Key(kKeyEnter);
+  Keys().Type("518100");  // to the amount of line 1
+  Keys().Type("+");
+  // Down the amount column to line 30, far below the window's last row.
+  for (int i = 0; i < 29; ++i) Keys().Key(kKeyDown);
+  Keys().Key(KeyF(2));
+  ASSERT_TRUE(PostMarkedInvoiceCosts(stored)) << Screen();
+  MessageLineHook.Reset();
+  EXPECT_THAT(atAmount, HasSubstr("│  Faktura :         12  Var.sym :   2006001   Doklad :      8"));
+  EXPECT_THAT(atAmount, HasSubstr("250.00  │")) << "the remainder before the fill";
+  EXPECT_THAT(atAmount, HasSubstr("│0     0    0    0     0    518100 0                    0.00"));
+  // The last view of the amount column: line 30 at the bottom, the header
+  // and the heading over it, line 1 scrolled away.
+  const std::vector<std::string> rows = [&] {
+    std::vector<std::string> r;
+    size_t from = 0;
+    for (size_t to; (to = down.find('\n', from)) != std::string::npos; from = to + 1) r.push_back(down.substr(from, to - from));
+    return r;
+  }();
+  ASSERT_GE(rows.size(), 23u);
+  EXPECT_THAT(rows[2], HasSubstr("│  Faktura :         12  Var.sym :   2006001   Doklad :      8"));
+  EXPECT_THAT(rows[3], HasSubstr("│    Text FA :"));
+  EXPECT_THAT(rows[4], HasSubstr("│       SuAu : 321000"));
+  EXPECT_THAT(rows[5], HasSubstr("│POZEM ZAKZ STRJ STŘED VÝKN    SUAU    FAKTURA             MD Text účtu"));
+  EXPECT_THAT(down, Not(HasSubstr("518100 0"))) << down;
+  EXPECT_THAT(rows[5], Not(HasSubstr("0.00")));
+  const std::vector<TReceivedInvoiceLine> lines = StoredLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Cents(lines[0].KCS), 25000);
 }
 
 }  // namespace

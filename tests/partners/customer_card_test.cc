@@ -21,6 +21,7 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
 #include "ui/entry/user_forms.h"
 #include "ui/lists/code_lookup.h"
 #include "ui/lists/group_totals.h"
@@ -61,7 +62,7 @@ class CustomerCardTest : public TPartnersTest {
   }
   // The card built on the open file, its tags in field order.
   std::vector<int> CardTags() {
-    OpenCustomerCard(CustomerFile().File, true);
+    OpenCustomerCard(CustomerFile().File, false);
     std::vector<int> tags;
     for (ui::TEntryField* f = static_cast<ui::TEntryScreen*>(CustomerFile().File->Form)->first; f != nullptr; f = f->next) tags.push_back(f->tag);
     ui::CloseRecordFormWindow(CustomerFile().File);
@@ -133,15 +134,14 @@ TEST_F(CustomerCardTest, TheChosenCardFormReplacesTheCard) {
     name = "SCR_ODBK.F02";
     return true;
   });
-  OpenCustomerCard(CustomerFile().File, true);
+  OpenCustomerCard(CustomerFile().File, false);
   ChooseCustomerCardForm(CustomerFile().File);
   EXPECT_THAT(offered, HasSubstr("SCR_ODBK.F??"));
   EXPECT_EQ(CustomerCardFormName(), "SCR_ODBK.F02");
-  std::vector<int> tags;
-  for (ui::TEntryField* f = static_cast<ui::TEntryScreen*>(CustomerFile().File->Form)->first; f != nullptr; f = f->next) tags.push_back(f->tag);
-  EXPECT_EQ(tags, (std::vector<int>{8, 12}));
-  ui::CloseRecordFormWindow(CustomerFile().File);
-  ui::DisposeRecordForm(CustomerFile().File);
+  // Reopened beside the list, where 25 rows leave it no room: the next
+  // edit builds it from the chosen form.
+  EXPECT_EQ(CustomerFile().File->Form, nullptr);
+  EXPECT_EQ(CardTags(), (std::vector<int>{8, 12}));
   CloseCustomerFile();
 }
 
@@ -228,7 +228,7 @@ TEST_F(CustomerCardTest, Command412KeepsANewCustomerTypedIntoTheCard) {
   for (int i = 0; i < 3; ++i) Keys().Key(kKeyEnter);  // name 2, name 3, street
   Keys().Type("110 00");
   Keys().Key(KeyF(2));
-  Keys().Key(kKeyEsc);  // the next new customer, left unchanged
+  // Saved, the card (a dialog over the list) closes on the list.
   L(kKeyEsc);
   EXPECT_FALSE(shell::CommandDispatcher(412));
   OpenCustomerFile();
@@ -283,6 +283,40 @@ TEST_F(CustomerCardTest, PickByNumberAndByIcoAcceptOrRefuse) {
     if (c.byNumber) CloseCustomerFile();
   }
   ui::ListOrNewCodeHook.Reset();
+}
+
+
+// The fixed card in its window of rows 5 to 22, over the list: it scrolls
+// inside the window, and the section lines and titles move with the fields.
+// Beside the list (the browse's start) 25 rows leave no room for its 18
+// rows, so no card stands over the list then.
+TEST_F(CustomerCardTest, TheFixedCardScrollsInItsWindowWithItsSectionTitles) {
+  OpenCustomerFile();
+  OpenCustomerCard(CustomerFile().File, true);
+  EXPECT_EQ(CustomerFile().File->Form, nullptr);
+  EXPECT_EQ(CustomerFile().File->FormWindow, nullptr);
+  OpenCustomerCard(CustomerFile().File, false);
+  auto* s = static_cast<ui::TEntryScreen*>(CustomerFile().File->Form);
+  ASSERT_NE(s, nullptr);
+  EXPECT_THAT(Row(5), HasSubstr("╔═════════════════════════════ Odběratel ══"));
+  EXPECT_THAT(Row(6), HasSubstr("║ Číslo : [      ]  SuAu : [      ]"));
+  EXPECT_THAT(Row(10), HasSubstr("║────────── Adresa odběratele ────────────────── Adresa příjemce ───── ║"));
+  EXPECT_THAT(Row(16), HasSubstr("║────────── Statutární zástupce ───────────── Bankovní spojení ─────── ║"));
+  EXPECT_THAT(Row(19), HasSubstr("║────────── Zmocněnec pro jednání ─────────── Doplňující údaje ─────── ║"));
+  EXPECT_THAT(Row(22), HasSubstr("╚══════"));
+  EXPECT_EQ(Row(23).substr(0, 4), "    ") << "nothing drawn below the window";
+  // At the e-mail field (row 20 of the card) the view has moved down.
+  for (ui::TEntryField* f = s->first; f != nullptr; f = f->next)
+    if (f->tag == 44) s->current = f;
+  ui::DrawEntryScreen(*s);
+  EXPECT_THAT(Row(6), HasSubstr("║────────── Adresa odběratele ────────────────── Adresa příjemce ───── ║"));
+  EXPECT_THAT(Row(18), HasSubstr("║────────────────────────────────────────────────────────────────────"));
+  EXPECT_THAT(Row(19), HasSubstr("║Poznámka ["));
+  EXPECT_THAT(Row(21), HasSubstr("║ EMail : ["));
+  EXPECT_THAT(Row(22), HasSubstr("╚══════"));
+  ui::CloseRecordFormWindow(CustomerFile().File);
+  ui::DisposeRecordForm(CustomerFile().File);
+  CloseCustomerFile();
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "shell/startup/folders.h"
 #include "common/ini_file.h"
 #include "common/report_hooks.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/kit/kit_snapshot.h"
 
 namespace orb::receivables {
 namespace {
@@ -232,6 +234,31 @@ TEST_F(ReceivablesOverviewTest, StoredLimitsAreNormalisedAndTheFirstIsAlwaysOne)
   EXPECT_EQ(s.receivableLimits[2].Get(), 0);
   EXPECT_EQ(s.receivableBands, 2);
   EXPECT_EQ(s.payableBands, 10);
+}
+
+// The band dialog as it waits for its first key: the ten rows of bands,
+// then the buttons on a row of their own below them.
+TEST_F(ReceivablesOverviewTest, TheBandDialogPutsItsButtonsBelowTheBands) {
+  TDayBandSettings s;
+  std::vector<std::string> rows;
+  // The first key the dialog waits for: the screen, then Esc.
+  ui::SetEntryKeyReader([&rows] {
+    if (rows.empty()) rows = ui::testing::SnapText(0, 0, 79, 24);
+    return uint16_t(platform::kKeyEsc);
+  });
+  EditDayBands(s);
+  ui::SetEntryKeyReader(nullptr);
+  ASSERT_FALSE(rows.empty()) << "the dialog waits for a key";
+  int last = -1, buttons = -1;
+  for (int r = 0; r < int(rows.size()); ++r) {
+    if (rows[size_t(r)].find(" 10 ") != std::string::npos) last = r;
+    if (rows[size_t(r)].find("Tisk") != std::string::npos) buttons = r;
+  }
+  std::string all;
+  for (const std::string& l : rows) all += l + "\n";
+  ASSERT_GE(last, 0) << all;
+  EXPECT_GT(buttons, last) << all;
+  EXPECT_NE(rows[size_t(buttons)].find("Podmínky"), std::string::npos) << all;
 }
 
 }  // namespace

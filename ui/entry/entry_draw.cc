@@ -43,12 +43,14 @@ int EntryScreenColumn(const TEntryScreen& s, int column) {
 }
 int EntryScreenRow(const TEntryScreen& s, int row) {
   if (OutputIsVirtual(s)) return row;
+  if (row <= s.frozenRows) return s.windowTop + row;
   return s.windowTop + row - s.viewRow;
 }
 
 bool FitsInWindow(const TEntryScreen& s, int row, int column, int length) {
-  int r = row - s.viewRow, c = column - s.viewColumn;
-  return r >= 1 && r <= WindowRows(s) && c >= 1 && c + length - 1 <= WindowColumns(s);
+  const bool frozen = row <= s.frozenRows;
+  int r = frozen ? row : row - s.viewRow, c = column - s.viewColumn;
+  return r >= (frozen ? 1 : s.frozenRows + 1) && r <= WindowRows(s) && c >= 1 && c + length - 1 <= WindowColumns(s);
 }
 
 void DrawFieldText(std::string_view text, int row, int column, int width, int offset, uint8_t color,
@@ -112,6 +114,12 @@ void DrawFieldValue(TEntryScreen& s, TEntryField& f, bool reload) {
   }
   if (reload && f.convert) f.convert(f, false);
   const int row = EntryScreenRow(s, f.fieldRow), col = EntryScreenColumn(s, f.fieldColumn);
+  if (f.flags & effHidden) {
+    // Blanks in the hidden colour where the value and its delimiters go.
+    const int from = delim && f.fieldColumn > 1 ? col - 1 : col;
+    FastWrite(from, row, std::string(size_t(f.width + (col - from) + (delim ? 1 : 0)), ' '), f.fieldColor);
+    return;
+  }
   if (delim) {
     uint8_t dc = (s.currentNumber == f.number && s.current == &f) ? s.currentDelimiterColor : s.delimiterColor;
     if (IsProtected(f) && (f.protectedFieldColor >> 4) == (f.protectedFieldColor & 0x0F)) dc = f.protectedFieldColor;
@@ -146,8 +154,12 @@ void DrawField(TEntryScreen& s, TEntryField& f) {
     }
   } else if (!(f.flags & effFlatButton) && !f.prompt.empty()) {
     if (virt || FitsInWindow(s, f.promptRow, f.promptColumn, int(f.prompt.size()))) {
-      FastWrite(EntryScreenColumn(s, f.promptColumn), EntryScreenRow(s, f.promptRow), ScreenCodePage(f.prompt),
-                IsProtected(f) ? f.protectedPromptColor : f.promptColor);
+      if (f.flags & effHidden)
+        FastWrite(EntryScreenColumn(s, f.promptColumn), EntryScreenRow(s, f.promptRow),
+                  std::string(f.prompt.size(), ' '), f.promptColor);
+      else
+        FastWrite(EntryScreenColumn(s, f.promptColumn), EntryScreenRow(s, f.promptRow), ScreenCodePage(f.prompt),
+                  IsProtected(f) ? f.protectedPromptColor : f.promptColor);
     }
   }
   DrawFieldValue(s, f, true);
@@ -191,8 +203,12 @@ bool ComputeEntryWindow(TEntryScreen& s) {
 
 void ShowVirtualScreen(TEntryScreen& s) {
   if (s.virtualState != 1) return;
-  CopyVirtualToScreen(s.virtualScreen, s.viewColumn + 1, s.viewRow + 1, s.windowLeft + 1,
-                                s.windowTop + 1, WindowColumns(s), WindowRows(s));
+  const int frozen = std::clamp<int>(s.frozenRows, 0, WindowRows(s));
+  if (frozen > 0)
+    CopyVirtualToScreen(s.virtualScreen, s.viewColumn + 1, 1, s.windowLeft + 1, s.windowTop + 1, WindowColumns(s),
+                        frozen);
+  CopyVirtualToScreen(s.virtualScreen, s.viewColumn + 1, s.viewRow + frozen + 1, s.windowLeft + 1,
+                      s.windowTop + frozen + 1, WindowColumns(s), WindowRows(s) - frozen);
 }
 
 void DrawEntryScreen(TEntryScreen& s) {
@@ -237,6 +253,16 @@ void ScrollToCurrentField(TEntryScreen& s, bool redraw) {
   vr = std::clamp(vr, 0, std::max(0, vrows - rows));
   if (f.fieldRow - 1 < vr) vr = f.fieldRow - 1;
   if (f.fieldRow > vr + rows) vr = f.fieldRow - rows;
+  if (s.frozenRows > 0) {
+    // A field of the frozen rows is always in view; below them the
+    // scrolled rows start after the frozen ones.
+    vr = oldRow;
+    if (f.fieldRow > s.frozenRows) {
+      if (f.fieldRow - s.frozenRows - 1 < vr) vr = f.fieldRow - s.frozenRows - 1;
+      if (f.fieldRow > vr + rows) vr = f.fieldRow - rows;
+    }
+    vr = std::clamp(vr, 0, std::max(0, vrows - rows));
+  }
   s.viewRow = int16_t(vr);
   int vc = s.viewColumn;
   const int firstCol = s.first ? s.first->fieldColumn : 1;
@@ -308,7 +334,7 @@ uint8_t MouseHitTest(TEntryScreen& s) {
     return 67;
   }
   const int fcol = scol - s.windowLeft + s.viewColumn;
-  const int frow = srow - s.windowTop + s.viewRow;
+  const int frow = srow - s.windowTop <= s.frozenRows ? srow - s.windowTop : srow - s.windowTop + s.viewRow;
   if (scol < s.windowLeft + 1 || scol > s.windowRight + 1 || srow < s.windowTop + 1 || srow > s.windowBottom + 1)
     return 0;
   const bool delim = Delimited(s);

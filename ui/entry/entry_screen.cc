@@ -445,11 +445,13 @@ void SetFieldHidden(TEntryScreen& s, int number, bool hide) {
   TEntryField* f = FieldByNumber(s, number);
   if (!f) return;
   if (hide) {
+    f->flags |= effHidden;
     f->options |= efoProtected;
     uint8_t bg = uint8_t((s.promptColor >> 4) & 0x0F);
     uint8_t c = uint8_t(bg * 17);
     f->promptColor = f->protectedPromptColor = f->fieldColor = f->protectedFieldColor = c;
   } else {
+    f->flags &= uint16_t(~effHidden);
     f->options &= uint16_t(~efoProtected);
     RestoreFieldColors(s, *f);
   }

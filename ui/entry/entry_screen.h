@@ -73,6 +73,7 @@ enum : uint16_t {
   effFlatButton = 0x0200,
   effShadowButton = 0x0400,
   effValueDiffers = 0x0800,
+  effHidden = 0x1000,  // drawn as blanks: prompt, value and delimiters
   effHighlighted = 0x2000,
 };
 
@@ -142,6 +143,9 @@ struct TEntryScreen {
   int16_t highlightedTag = -1;
   uint8_t forceVirtual = 0;
   int16_t minVirtualRows = 0, minVirtualColumns = 0;
+  // Form rows at the top of the window that stay in place while the rows
+  // below them scroll (a header over a long list of lines).
+  int16_t frozenRows = 0;
   void* userData = nullptr;
 
   TEntryScreen() = default;

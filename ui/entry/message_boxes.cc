@@ -259,6 +259,11 @@ void ShowDialog(TMessageKind kind, std::string_view text, uint8_t& answer) {
   const std::string title = BoxTitle();
   platform::FlushKeyboard();
   const uint8_t savedCommand = LastEntryCommand();
+  // The hint and message rows under the box's own key hints come back when
+  // it closes: the screen that asked keeps its hints.
+  const int screenRows = platform::ScreenRows();
+  platform::TScreenBuffer hintRows;
+  platform::SaveRect(1, screenRows - 1, platform::ScreenColumns(), screenRows, hintRows);
   ClearHintLine();
   ShowKeyHints("\x03[\x01<\xC4 \xC4>\x03]\x02-" + std::string("Výběr"_kam) + " \x01" "Enter\x02-" +
                std::string("Potvrzení výběru"_kam) + " \x01" "ESC\x02-" + std::string("Zpět"_kam));
@@ -290,6 +295,7 @@ void ShowDialog(TMessageKind kind, std::string_view text, uint8_t& answer) {
   };
   const bool accepted = RunDialog(&data, setup, bar, 70, 10 + 2 * step, title);
   answer = accepted ? data.answer : 2;
+  platform::RestoreRect(1, screenRows - 1, hintRows);
 
   LastEntryCommand() = savedCommand;
   ds.DialogRedrawsStatusLine = true;

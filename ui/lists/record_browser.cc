@@ -312,7 +312,8 @@ struct TRun {
   }
 
   // The rows around the caller's current record, which goes on row a.
-  int16_t RebuildAround(int a) {
+  int16_t RebuildAround(int a, bool refill = true) {
+    const int asked = a;
     Clear();
     std::string key = curKey;
     int32_t rec = curRecord;
@@ -350,6 +351,7 @@ struct TRun {
       for (int i = a - d + 1; i <= a; ++i) rows[size_t(i)] = TBrowseRow{};
       a = std::max(a - d, 1);
     }
+    int f = a;
     if (a < rowCount) {
       k2 = rows[size_t(a)].key;
       r2 = rows[size_t(a)].entry;
@@ -357,13 +359,16 @@ struct TRun {
       curRecord = r2;
       ok = Mode(r2, k2, 1);
       if (ok) ok = Next(r2, k2);
-      int f = a;
       while (ok && InRangeNow(k2) && f < rowCount) {
         Put(++f, k2, r2);
         if (f < rowCount) ok = Next(r2, k2);
       }
       if (!ok && StepEnd() != 0) return 2;
     }
+    // The range ended inside the window while records stand before its
+    // first row: the record goes down by the empty rows, so that those
+    // before it fill the window.
+    if (refill && d == 0 && f < rowCount) return RebuildAround(std::min(asked + (rowCount - f), rowCount), false);
     cur = std::min(a, kBrowseRows);
     return 0;
   }

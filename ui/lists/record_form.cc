@@ -144,13 +144,14 @@ uint8_t EditRecordForm(TRecordFile* table, bool dialog, bool existing, const TNe
     }
   }
   TEntryScreen* form = RecordFormScreen(table);
-  // A form taller than its window grows it upwards (at most up to row 3),
-  // the list giving up those rows at its bottom.
+  // A form below the list, taller than its window, grows it upwards (at
+  // most up to row 3), the list giving up those rows at its bottom. A form
+  // window laid over the list (a card) keeps its size and scrolls.
   int grown = 0;
   if (!dialog) {
     TWindow* fw = AsWindow(table->FormWindow);
     TWindow* lw = AsWindow(table->BrowseWindow);
-    if (form != nullptr && fw != nullptr && lw != nullptr && fw->left == lw->left) {
+    if (form != nullptr && fw != nullptr && lw != nullptr && fw->left == lw->left && fw->top > lw->bottom) {
       int lastRow = 0;
       for (TEntryField* f = form->first; f != nullptr; f = f->next)
         lastRow = std::max<int>(lastRow, std::max<int>(f->fieldRow, f->promptRow));

@@ -126,6 +126,8 @@ TEST_F(EntryScreenTest, HidingAndShowingRestoresTheScreenColours) {
   DrawEntryScreen(s);
   // Neither the value nor the delimiters show: all in the hidden colour.
   for (int c = 7; c <= 13; ++c) EXPECT_EQ(platform::GetCell(c, 2).attr, 0x11) << c;
+  // Nor their characters, where a terminal shows the colour pair apart.
+  for (int c = 2; c <= 13; ++c) EXPECT_EQ(platform::GetCell(c, 2).ch, ' ') << c;
   SetFieldHidden(s, 0, false);
   EXPECT_FALSE(f->options & efoProtected);
   EXPECT_EQ(f->fieldColor, 0x70);  // the screen's colour, not the one of SetFieldAttr

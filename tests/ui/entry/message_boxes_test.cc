@@ -247,6 +247,19 @@ TEST_F(MessageBoxScreenTest, AnswersFromKeys) {
   EXPECT_EQ(AskListOrNew("?"), 3);
 }
 
+// The box shows its own key hints while it waits; closed, the hint row and
+// the message row of the screen that asked are as they were.
+TEST_F(MessageBoxScreenTest, TheHintRowsOfTheAskingScreenComeBack) {
+  FastWrite(1, 24, "F2-Ulož ESC-Únik", 0x1F);
+  FastWrite(1, 25, "Pole formuláře", 0x1E);
+  const std::string hint = ReadScreenText(1, 24, 80), message = ReadScreenText(1, 25, 80);
+  Keys().Pause(10).Key(kKeyEnter);
+  EXPECT_TRUE(AskYesNo("?"));
+  EXPECT_EQ(ReadScreenText(1, 24, 80), hint);
+  EXPECT_EQ(ReadScreenText(1, 25, 80), message);
+  EXPECT_EQ(GetCell(1, 24).attr, 0x1F);
+}
+
 TEST_F(MessageBoxScreenTest, InstalledHooksShowBoxesAndKeepScriptedAnswers) {
   InstallMessageHooks();
   // A scripted answer is taken without a box (no key is read).

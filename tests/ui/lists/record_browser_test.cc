@@ -127,6 +127,11 @@ TEST_F(RecordBrowserTest, StartPlaceRowCountsAndKeyRanges) {
       {"a key above the range starts at its end", "0000200", "0000300", Code(9000), 9000, 4, 20, 0, 281, 19, 20},
       {"equal limits give the keys with that prefix", "000001", "000001", "", 0, 0, 20, 0, 10, 1, 10},
       {"an empty range", "X", "Y", "", 0, 0, 20, 1, 0, 0, 0},
+      // A record near the end of the list (the one just added) on an upper
+      // row: the records before it fill the window above it.
+      {"the last record on row 1", "", "\xFF", Code(10000), 10000, 1, 20, 0, 9981, 20, 20},
+      {"the last records leave no empty rows", "", "\xFF", Code(9995), 9995, 3, 20, 0, 9981, 15, 20},
+      {"a short range stands from row 1", "000001", "000001", Code(19), 19, 1, 20, 0, 10, 10, 10},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
