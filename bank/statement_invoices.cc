@@ -62,7 +62,8 @@ bool PickReceivedInvoice(std::string& number) {
 }  // namespace
 
 THook<bool(std::string&)> SelectReceivedInvoiceHook{PickReceivedInvoice};
-THook<bool(std::string&)> SelectIssuedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); }};
+THook<bool(std::string&)> SelectIssuedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); },
+    TStandIn{"SelectIssuedInvoiceHook", "trade-documents"}};
 
 // The saldokonto reads the period's bank files in its own copy of their
 // layout; the two must stay byte for byte the same.

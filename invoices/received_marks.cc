@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/code_list.h"
 #include "invoices/received_invoice_payment.h"
 #include "platform/console.h"
@@ -34,7 +35,7 @@ bool EscWaiting() {
 
 }  // namespace
 
-THook<uint8_t()> DocumentProtectionLevelHook{[] { return uint8_t(0); }};
+THook<uint8_t()> DocumentProtectionLevelHook{[] { return uint8_t(0); }, TStandIn{"DocumentProtectionLevelHook", "shell"}};
 
 TPaymentOrderCriteria& PaymentOrderCriteria() {
   static TPaymentOrderCriteria c;
@@ -164,5 +165,9 @@ bool ClearPaymentOrderMarks(recfile::TRecordFile* table) {
   recfile::ResetEngineStatus();
   return ok;
 }
+
+// A received invoice gets no payment-order date (SOUBOR 1) after its order was printed; credit
+// notes printed through MakeCreditNotePaymentOrders do.
+const TStandInNote kMarkInvoicePaymentOrderPrintedStandIn{TStandIn{"MarkInvoicePaymentOrderPrinted", "invoices"}};
 
 }  // namespace orb::invoices

@@ -8,6 +8,7 @@
 #include "ui/common/page_header.h"
 #include "ui/common/periods.h"
 #include "ui/common/report_hooks.h"
+#include "ui/entry/period_checks.h"
 
 namespace orb::ledger {
 
@@ -31,6 +32,24 @@ void WriteProcessingStopped(std::string_view reason) {
 void PrintProcessingProtocolHeader() {
   ui::PrintPageHeaderWide("", std::string("Období ["_kam) + ui::PeriodSettings.ucetniObdobi + "]",
                           std::string("Protokol o průběhu zpracování"_kam));
+}
+
+bool ChooseTablePeriods(TPeriodTable& table, const std::array<bool, kFiscalYearPeriods>* hasData) {
+  auto& months = ui::PeriodCheckState().MonthChoices;
+  months = {};
+  for (size_t i = 0; i < table.size(); ++i) {
+    ui::TMonthChoice& m = months[size_t(ui::PeriodMonth(table[i].Period.view()))];
+    m.locked = hasData != nullptr && !(*hasData)[i] ? 1 : 0;
+    m.keptOutOfAll = table[i].KeptOutOfSelectAll;
+  }
+  if (!ui::ChooseMonths()) return false;
+  bool any = false;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const ui::TMonthChoice& m = months[size_t(ui::PeriodMonth(table[i].Period.view()))];
+    table[i].Selected = m.selected && !m.locked ? 1 : 0;
+    any = any || table[i].Selected;
+  }
+  return any;
 }
 
 void ListPeriodsForMerge(TPeriodTable& table) {

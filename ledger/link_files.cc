@@ -22,8 +22,10 @@
 
 namespace orb::ledger {
 
-THook<bool()> FixedAssetYearFolderExistsHook([] { return false; });
-THook<bool()> SmallAssetYearFolderExistsHook([] { return false; });
+THook<bool()> FixedAssetYearFolderExistsHook([] { return false; },
+    TStandIn{"FixedAssetYearFolderExistsHook", "assets"});
+THook<bool()> SmallAssetYearFolderExistsHook([] { return false; },
+    TStandIn{"SmallAssetYearFolderExistsHook", "smallassets"});
 
 namespace {
 

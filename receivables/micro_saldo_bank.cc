@@ -1,6 +1,7 @@
 #include "receivables/micro_saldo_bank.h"
 
 #include "base/kamenicky.h"
+#include "base/stand_ins.h"
 #include "recfile/open_close.h"
 #include "ui/common/number_text.h"
 
@@ -59,5 +60,9 @@ std::string BankLineFileName(std::string_view headerName) {
   if (!n.empty()) n.back() = 'R';
   return n;
 }
+
+// The mikrosaldo fill reads the bank documents through layouts and a file set-up of its own (the
+// fields it reads, key 1 only), not the bank's.
+const TStandInNote kMicroSaldoBankLayoutsStandIn{TStandIn{"MicroSaldoBankLayouts", "bank"}};
 
 }  // namespace orb::receivables
