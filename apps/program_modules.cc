@@ -1,6 +1,7 @@
 #include "apps/program_modules.h"
 
 #include "bank/bank_init.h"
+#include "base/stand_ins.h"
 #include "codelists/account_services.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/codelists_init.h"
@@ -88,6 +89,7 @@ void RegisterProgramModules(bool screen) {
   shell::AddModuleInit(shell::isModules, "settings shell", shell::RegisterSettingsShell);
   shell::AddModuleInit(shell::isModules, "installation protocol", shell::RegisterInstallProtocol);
   shell::RegisterUserAndStationServices();
+  DeclareBuiltModule("print");
   shell::AddModuleInit(shell::isModules, "report output", print::InitReportOutput);
   shell::AddModuleInit(shell::isModules, "report generator", print::InitReportGenerator);
   shell::AddModuleInit(shell::isModules, "print forms", print::InstallPrintForms);
@@ -111,6 +113,9 @@ void RegisterProgramModules(bool screen) {
   invoices::RegisterInvoicesModule();
   receivables::RegisterReceivablesModule();
   bank::RegisterBankModule();
+  // The trade documents' records, their storing, exchange and revenue
+  // posting; their lists and forms ("trade-documents") are not built yet.
+  DeclareBuiltModule("trade");
   shell::AddModuleInit(shell::isModules, "trade documents", trade::InitTradeDocuments);
   shell::AddModuleInit(shell::isModules, "document payments", trade::InitDocumentPaymentServices);
   shell::AddModuleInit(shell::isModules, "tax-record sources", trade::InstallTaxRecordTradeSources);

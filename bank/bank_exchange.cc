@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bank/bank_module.h"
+#include "base/stand_ins.h"
 #include "codelists/code_list.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
@@ -313,5 +314,9 @@ bool AppendBankDocumentToExchange(TBankDocumentHeader& h, int32_t record, recfil
 
 void ExportBankDocumentsToStation() { NotAvailable("ExportBankDocumentsToStation"); }
 void ImportBankDocuments() { NotAvailable("ImportBankDocuments"); }
+
+// The station exchange of bank documents gives its warning: the document exchange engine with its
+// cover file and diskettes is not built.
+const TStandInNote kBankStationExchangeStandIn{TStandIn{"BankStationExchange", "servicetools"}};
 
 }  // namespace orb::bank

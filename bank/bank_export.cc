@@ -12,10 +12,12 @@
 #include "records/bank/account_number.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "closing/link_export_paths.h"
 #include "codelists/normalisers.h"
 #include "platform/file.h"
 #include "print/form_chooser.h"
 #include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
@@ -23,6 +25,7 @@
 #include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/dates.h"
+#include "common/enum_names.h"
 #include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/kit/programs.h"
@@ -547,9 +550,10 @@ bool BuildExportFileName(TBankAccountRecord& a, int32_t issueDate, std::string& 
   return true;
 }
 
-std::string& BankTransferFolder() {
-  static std::string folder;
-  return folder;
+std::string BankTransferFolder() {
+  char drive = shell::InstallationRecord().CopyDataDrive;
+  common::NormalizeTransferDrive(drive);
+  return closing::DriveRoot(drive);
 }
 
 bool DeliverBankExportFile(std::string_view fileName, bool hardDisk, std::string_view program) {
@@ -704,5 +708,6 @@ bool ExportPaymentOrders(recfile::TRecordFile* workFile, const TPaymentOrderReco
   }
   return ExportPaymentOrderRows(rows, current, issueDate, fileName);
 }
+
 
 }  // namespace orb::bank

@@ -101,8 +101,8 @@ bool ExportPaymentOrders(recfile::TRecordFile* workFile, const TPaymentOrderReco
 // copy into the transfer folder.
 bool DeliverBankExportFile(std::string_view fileName, bool hardDisk, std::string_view program);
 
-// The transfer folder that stands for the diskette of the delivery (a
-// setting of the bank module; empty: no transfer folder set).
-std::string& BankTransferFolder();
+// The folder that stands for the diskette of the delivery and of the
+// import: the folder of the settings' diskette drive (A or B, DISKY.INI).
+std::string BankTransferFolder();
 
 }  // namespace orb::bank

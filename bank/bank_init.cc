@@ -20,6 +20,7 @@
 #include "bank/statement_documents.h"
 #include "bank/statement_save.h"
 #include "base/halt.h"
+#include "base/stand_ins.h"
 #include "invoices/received_changes.h"
 #include "invoices/received_invoice_form.h"
 #include "invoices/received_module.h"
@@ -154,6 +155,9 @@ void InitBankModule() {
   });
 }
 
-void RegisterBankModule() { shell::AddModuleInit(shell::isModules, "bank", InitBankModule); }
+void RegisterBankModule() {
+  DeclareBuiltModule("bank");
+  shell::AddModuleInit(shell::isModules, "bank", InitBankModule);
+}
 
 }  // namespace orb::bank

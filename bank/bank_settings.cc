@@ -1,6 +1,7 @@
 #include "bank/bank_settings.h"
 
 #include "base/kamenicky.h"
+#include "base/stand_ins.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/global_register.h"
 #include "codelists/normalisers.h"
@@ -128,5 +129,9 @@ bool BankOperationSettingsDialog() {
   StoreBankSettings(w);
   return true;
 }
+
+// The station's option "Při úhradě převzít z faktury hodnotu cizí měny" is kept in memory for the
+// run, off at start: the installation record has no place for it yet.
+const TStandInNote kForeignValueFromInvoiceStandIn{TStandIn{"ForeignValueFromInvoice()", "shell"}};
 
 }  // namespace orb::bank

@@ -171,7 +171,8 @@ void SetUpPaymentsFile(recfile::PRecordFile& file, std::string_view name) {
   codelists::SetupCodeListFile(file, c);
 }
 
-THook<std::string()> PaymentsTransferFolderHook{[] { return shell::GetExportImportFolder(); }};
+THook<std::string()> PaymentsTransferFolderHook{[] { return shell::GetExportImportFolder(); },
+    TStandIn{"PaymentsTransferFolderHook", "servicetools"}};
 
 bool PackPaymentsFile(std::string_view target) {
   const std::string temp = NativeFolder(shell::GetTempFolder());

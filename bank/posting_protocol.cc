@@ -10,6 +10,7 @@
 #include "bank/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/code_list.h"
 #include "codelists/account_kinds.h"
 #include "codelists/dimension_texts.h"
@@ -478,5 +479,13 @@ void PrintBankDocuments() {
   gOpenedCustomers = false;
   recfile::ResetEngineStatus();
 }
+
+// The report-generator outputs of PRN-BANK go to print::ReportGeneratorHook: the bank payment
+// catalogue is not built.
+const TStandInNote kRunBankPaymentReportStandIn{TStandIn{"RunBankPaymentReport", "catalogues"}};
+
+// The print of bank statements runs the form chooser with the rights command 0 (full access): the
+// statement's table carries no command number.
+const TStandInNote kPrintChoiceRightsCommandStandIn{TStandIn{"PrintChoice().RightsCommand", "bank"}};
 
 }  // namespace orb::bank

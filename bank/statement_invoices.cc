@@ -61,7 +61,8 @@ bool PickReceivedInvoice(std::string& number) {
 }  // namespace
 
 THook<bool(std::string&)> SelectReceivedInvoiceHook{PickReceivedInvoice};
-THook<bool(std::string&)> SelectIssuedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); }};
+THook<bool(std::string&)> SelectIssuedInvoiceHook{[](std::string&) { return NoInvoiceList(std::string("vystavených"_kam)); },
+    TStandIn{"SelectIssuedInvoiceHook", "trade-documents"}};
 
 static_assert(sizeof(ledger::TMicroSaldoRecord) == ledger::kMicroSaldoRecordLength);
 

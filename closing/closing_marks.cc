@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "closing/monthly_processing.h"
 #include "closing/period_closing.h"
 #include "codelists/exchange_rates.h"
@@ -96,14 +97,22 @@ bool TClosingMarksWork::InRange(std::string_view period) const {
 
 TClosingMarkHooks::TClosingMarkHooks()
     : AskRange([](std::string_view title, ui::TPeriodRange& range) { return ui::EditPeriodRange(title, range, 0); }),
-      MarkReceivedInvoices(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky přijatých faktur"_kam)),
-      MarkIssuedInvoices(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky vydaných faktur"_kam)),
-      MarkBankDocuments(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky bankovních dokladů"_kam)),
-      MarkStockMovements(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky skladových pohybů"_kam)),
-      SetStockExportDates(NotBuilt<TClosingMarksWork&, bool>("Příznak exportu skladových pohybů"_kam)),
-      CancelAssetClosingFlag(NotBuilt<const TClosingMarksWork&>("Zrušení uzávěrky majetku"_kam)),
-      CancelSmallAssetClosingFlag(NotBuilt<const TClosingMarksWork&>("Zrušení uzávěrky drobného majetku"_kam)),
-      ZeroBalanceDayDifferences(NotBuilt<>("Výmaz kurzových rozdílů saldokonta"_kam)) {}
+      MarkReceivedInvoices(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky přijatých faktur"_kam),
+          TStandIn{"ClosingMarkHooks.MarkReceivedInvoices", "invoices"}),
+      MarkIssuedInvoices(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky vydaných faktur"_kam),
+          TStandIn{"ClosingMarkHooks.MarkIssuedInvoices", "trade-documents"}),
+      MarkBankDocuments(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky bankovních dokladů"_kam),
+          TStandIn{"ClosingMarkHooks.MarkBankDocuments", "bank"}),
+      MarkStockMovements(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky skladových pohybů"_kam),
+          TStandIn{"ClosingMarkHooks.MarkStockMovements", "stock"}),
+      SetStockExportDates(NotBuilt<TClosingMarksWork&, bool>("Příznak exportu skladových pohybů"_kam),
+          TStandIn{"ClosingMarkHooks.SetStockExportDates", "stock"}),
+      CancelAssetClosingFlag(NotBuilt<const TClosingMarksWork&>("Zrušení uzávěrky majetku"_kam),
+          TStandIn{"ClosingMarkHooks.CancelAssetClosingFlag", "assets"}),
+      CancelSmallAssetClosingFlag(NotBuilt<const TClosingMarksWork&>("Zrušení uzávěrky drobného majetku"_kam),
+          TStandIn{"ClosingMarkHooks.CancelSmallAssetClosingFlag", "smallassets"}),
+      ZeroBalanceDayDifferences(NotBuilt<>("Výmaz kurzových rozdílů saldokonta"_kam),
+          TStandIn{"ClosingMarkHooks.ZeroBalanceDayDifferences", "receivables"}) {}
 
 TClosingMarkHooks ClosingMarkHooks;
 void ResetClosingMarkHooks() { ClosingMarkHooks = TClosingMarkHooks(); }
@@ -262,5 +271,9 @@ void ClearExportFlag(bool set) {
   ClosingMarkHooks.SetStockExportDates(w, set);
   if (!set) ReportClearedFlags(w.Changed, "exportu"_kam);
 }
+
+// Commands 173 and 174 (ClearClosingFlag, ClearExportFlag) are not registered until the stock
+// module stores the two hooks they run over.
+const TStandInNote kStockFlagCommandsStandIn{TStandIn{"StockFlagCommands", "stock"}};
 
 }  // namespace orb::closing

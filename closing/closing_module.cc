@@ -2,6 +2,7 @@
 
 #include "base/period_processing_hooks.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "closing/automatic_posting.h"
 #include "closing/closing_settings.h"
 #include "closing/context_help.h"
@@ -69,6 +70,9 @@ void InitClosingModule() {
   MonthlyProcessingHooks.Signal.Set([] { ui::PlayEndTune(); });
 }
 
-void RegisterClosingModule() { shell::AddModuleInit(shell::isModules, "period processing", InitClosingModule); }
+void RegisterClosingModule() {
+  DeclareBuiltModule("closing");
+  shell::AddModuleInit(shell::isModules, "period processing", InitClosingModule);
+}
 
 }  // namespace orb::closing

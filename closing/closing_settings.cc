@@ -5,6 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/period_processing_hooks.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/cost_centres.h"
 #include "codelists/currencies.h"
@@ -224,8 +225,8 @@ bool ApplyClosingValue(const TClosingValue& v, std::string_view typed) {
 }
 
 TClosingSettingsHooks::TClosingSettingsHooks()
-    : EditBalanceDayDifferences([] { LogNotDone("Kurzové rozdíly pro rozvahové dny"_kam); }),
-      EditMonthlyChecks([] { LogNotDone("Kontroly pro měsíční zpracování"_kam); }) {}
+    : EditBalanceDayDifferences([] { LogNotDone("Kurzové rozdíly pro rozvahové dny"_kam); }, TStandIn{"ClosingSettingsHooks.EditBalanceDayDifferences", "receivables"}),
+      EditMonthlyChecks([] { LogNotDone("Kontroly pro měsíční zpracování"_kam); }, TStandIn{"ClosingSettingsHooks.EditMonthlyChecks", "closing"}) {}
 
 TClosingSettingsHooks ClosingSettingsHooks;
 void ResetClosingSettingsHooks() { ClosingSettingsHooks = TClosingSettingsHooks(); }
@@ -301,5 +302,9 @@ void ClosingSettingsDialog(int row) {
     }
   }
 }
+
+// The closing menu's item "3. Nulování neúčetních oprav" runs its own ZeroNonAccountingCorrections;
+// ResetSaldoMonthlyCorrections is called by the saldokonto menu only.
+const TStandInNote kResetSaldoMonthlyCorrectionsCallerStandIn{TStandIn{"ResetSaldoMonthlyCorrectionsCaller", "closing"}};
 
 }  // namespace orb::closing

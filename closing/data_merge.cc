@@ -7,6 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "closing/link_export_paths.h"
 #include "ledger/accounting_documents.h"
 #include "platform/file.h"
@@ -318,5 +319,9 @@ void MergeYearDataFiles(std::string& protocol) {
   MergeMonthlyIntoYear(c, tsBanka);
   MergeMonthlyIntoYear(c, tsPokladna);
 }
+
+// The special action Prevod_BaPo_MesicniNaRocni and the archive merge ArchivSlouceni are not
+// reachable: the batch actions are not built.
+const TStandInNote kMergeYearDataFilesActionStandIn{TStandIn{"MergeYearDataFilesAction", "servicetools"}};
 
 }  // namespace orb::closing

@@ -200,7 +200,7 @@ TDaxoImportHooks::TDaxoImportHooks()
                             std::to_string(items.size()));
         return true;
       }),
-      AskFile(DefaultAskFile) {}
+      AskFile(DefaultAskFile, TStandIn{"DaxoImportHooks.AskFile", "servicetools"}) {}
 TDaxoImportHooks DaxoImportHooks;
 void ResetDaxoImportHooks() { DaxoImportHooks = TDaxoImportHooks(); }
 

@@ -441,9 +441,9 @@ bool TransferAccountingDocuments() {
 }
 
 TTransferHooks::TTransferHooks()
-    : TransferReceivedInvoices([] { return SourceNotBuilt("[Přijaté faktury]"_kam); }),
-      TransferIssuedInvoices([] { return SourceNotBuilt("[Vystavené faktury]"_kam); }),
-      TransferBankDocuments([] { return SourceNotBuilt("[Bankovní doklady]"_kam); }),
+    : TransferReceivedInvoices([] { return SourceNotBuilt("[Přijaté faktury]"_kam); }, TStandIn{"TransferHooks.TransferReceivedInvoices", "invoices"}),
+      TransferIssuedInvoices([] { return SourceNotBuilt("[Vystavené faktury]"_kam); }, TStandIn{"TransferHooks.TransferIssuedInvoices", "trade"}),
+      TransferBankDocuments([] { return SourceNotBuilt("[Bankovní doklady]"_kam); }, TStandIn{"TransferHooks.TransferBankDocuments", "bank"}),
       FindInvoiceCurrency([](std::string_view, uint8_t, std::string&, std::string&) { return false; }),
       DocumentExchangeDifference([](const ledger::TAccountingDocumentHeader&, const ledger::TAccountingDocumentLine&) {
         LogNotDone("Kurzový rozdíl účetního dokladu"_kam);

@@ -146,10 +146,10 @@ void RunDbfExport(recfile::TRecordFile* file, int keyNo, std::string_view patter
 THook<std::string()> TransferDevicePathHook([] {
   WriteProgramLogLine("Volba zařízení pro přenos dat neprovedena, použit adresář exportu a importu"_kam);
   return shell::NativePath(shell::GetExportImportFolder());
-});
+}, TStandIn{"TransferDevicePathHook", "servicetools"});
 THook<void(std::string_view title, char drive)> PromptRemoveDiskHook([](std::string_view, char drive) {
   WriteProgramLogLine(std::string("Výzva k vyjmutí diskety z mechaniky "_kam) + drive + ": neprovedena");
-});
+}, TStandIn{"PromptRemoveDiskHook", "servicetools"});
 
 uint8_t LinkKindOfSource(uint8_t source) {
   static constexpr uint8_t kKinds[4] = {ledger::lfPeriod, ledger::lfStock, ledger::lfFixedAssets,

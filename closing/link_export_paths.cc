@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "platform/file.h"
 #include "recfile/error_texts.h"
 #include "recfile/open_close.h"
@@ -117,5 +118,9 @@ bool ReplaceRecordFileSet(const std::string& work, const std::string& target) {
   }
   return true;
 }
+
+// Copies spanning several diskettes are made as one plain copy into the folder the drive letter
+// stands for.
+const TStandInNote kCopyFileAcrossDisksStandIn{TStandIn{"CopyFileAcrossDisks", "servicetools"}};
 
 }  // namespace orb::closing

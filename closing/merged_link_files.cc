@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "closing/closing_marks.h"
 #include "closing/monthly_processing.h"
 #include "closing/period_closing.h"
@@ -31,18 +32,7 @@ bool PeriodLinkDataExists() { return shell::FileExists(shell::GetPeriodLinkFileD
 // The months of the fiscal year through the month choice of the period
 // dialogs: each entry is its month there, entries without data locked.
 bool ChooseTablePeriods(ledger::TPeriodTable& table, const TPeriodDataFlags& data) {
-  auto& months = ui::PeriodCheckState().MonthChoices;
-  months = {};
-  for (size_t i = 0; i < table.size(); ++i)
-    months[size_t(common::PeriodMonth(table[i].Period.view()))].locked = data[i] ? 0 : 1;
-  if (!ui::ChooseMonths()) return false;
-  bool any = false;
-  for (size_t i = 0; i < table.size(); ++i) {
-    const auto& m = months[size_t(common::PeriodMonth(table[i].Period.view()))];
-    table[i].Selected = m.selected && !m.locked ? 1 : 0;
-    any = any || table[i].Selected;
-  }
-  return any;
+  return ledger::ChooseTablePeriods(table, &data);
 }
 
 // One merge: the run flags cleared, the target made anew (held in a write
@@ -102,7 +92,8 @@ void ShowMergeTimes(std::string_view title, uint32_t start) {
 
 }  // namespace
 
-THook<bool(ledger::TPeriodTable&, const TPeriodDataFlags&)> SelectMergePeriodsHook(ChooseTablePeriods);
+THook<bool(ledger::TPeriodTable&, const TPeriodDataFlags&)> SelectMergePeriodsHook(ChooseTablePeriods,
+    TStandIn{"SelectMergePeriodsHook", "ui"});
 
 void CopyLinkFile(recfile::TRecordFile* source, recfile::TRecordFile* target) {
   if (MonthlyRun().ProcessingInterrupted || source == nullptr || target == nullptr) return;
@@ -183,5 +174,9 @@ void MergeLinkFilesMultiYear() {
   }
   ShowMergeTimes("Víceleté výpisy"_kam, start);
 }
+
+// Commands 348 and 384 show their step rows and total time in one report box at the end in place of
+// the overview window " Průběh zpracování dat ".
+const TStandInNote kMergeOverviewWindowStandIn{TStandIn{"MergeOverviewWindow", "closing"}};
 
 }  // namespace orb::closing

@@ -74,9 +74,11 @@ TPeriodClosingHooks::TPeriodClosingHooks()
     : CreateNextSaldoInitialState([] {
         LogNotDone("Počáteční stav saldokonta následujícího období"_kam);
         return true;
-      }),
-      CloseAssetPeriod([] { LogNotDone("Uzávěrka období majetku"_kam); }),
-      CloseSmallAssetPeriod([] { LogNotDone("Uzávěrka období drobného majetku"_kam); }) {}
+      }, TStandIn{"PeriodClosingHooks.CreateNextSaldoInitialState", "receivables"}),
+      CloseAssetPeriod([] { LogNotDone("Uzávěrka období majetku"_kam); },
+          TStandIn{"PeriodClosingHooks.CloseAssetPeriod", "assets"}),
+      CloseSmallAssetPeriod([] { LogNotDone("Uzávěrka období drobného majetku"_kam); },
+          TStandIn{"PeriodClosingHooks.CloseSmallAssetPeriod", "smallassets"}) {}
 
 TPeriodClosingHooks PeriodClosingHooks;
 void ResetPeriodClosingHooks() { PeriodClosingHooks = TPeriodClosingHooks(); }

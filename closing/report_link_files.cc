@@ -89,7 +89,7 @@ TSalesAnalysisHooks::TSalesAnalysisHooks()
     : PostStockMovements([] {
         LogNotDone("Zaúčtování skladových pohybů"_kam);
         return true;
-      }) {}
+      }, TStandIn{"SalesAnalysisHooks.PostStockMovements", "stock"}) {}
 
 TSalesAnalysisHooks SalesAnalysisHooks;
 void ResetSalesAnalysisHooks() { SalesAnalysisHooks = TSalesAnalysisHooks(); }

@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
 #include "closing/report_link_files.h"
@@ -225,7 +226,7 @@ void WriteAccountLine(const ledger::TLinkRecord& g) {
 }  // namespace
 
 TStockPostingServices::TStockPostingServices()
-    : Available([] { return false; }),
+    : Available([] { return false; }, TStandIn{"StockPostingServices()", "stock"}),
       OpenFiles([] {
         LogStockMissing("Soubory zásob"_kam);
         return false;
@@ -251,7 +252,7 @@ void ResetStockPostingServices() { StockPostingServices() = TStockPostingService
 THook<bool(uint16_t)> StockLinkExportHook([](uint16_t) {
   LogStockMissing("Export spojovacího souboru zásob"_kam);
   return false;
-});
+}, TStandIn{"StockLinkExportHook", "closing"});
 
 bool SubstituteGroupAccount(std::string_view group, std::string& account) {
   if (account != "999999") return true;
@@ -408,5 +409,9 @@ void InitStockPosting() {
   });
   shell::RegisterModuleEntry("PostStockMovements", [](const shell::TCommandCall&) { PostStockMovements(); });
 }
+
+// The sales report of command 135 is the stock module's; the work file stays in the temporary
+// folder until the next analysis.
+const TStandInNote kSalesReport135StandIn{TStandIn{"SalesReport135", "stock"}};
 
 }  // namespace orb::closing

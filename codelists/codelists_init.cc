@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "base/stand_ins.h"
 #include "codelists/dimension_texts.h"
 #include "codelists/global_register.h"
 #include "codelists/machines.h"
@@ -46,6 +47,7 @@ void FreeDimensionTextsAfterCommands() {
 }  // namespace
 
 void RegisterCodeListsModule() {
+  DeclareBuiltModule("codelists");
   shell::AddModuleInit(shell::isModules, "code lists", InitCodeLists);
   shell::AddModuleInit(shell::isMainScreen, "code lists after commands", FreeDimensionTextsAfterCommands);
 }

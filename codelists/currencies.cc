@@ -6,6 +6,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/code_list.h"
 #include "codelists/exchange_rates.h"
 #include "recfile/engine_status.h"
@@ -407,5 +408,9 @@ void RunCurrencyListCommand() {
   if (opened) CloseCurrencies();
   CloseAllRateLists();
 }
+
+// The currency form has no note field (" Poznámka "): there is no text editor window for the
+// 512-byte note; its bytes are kept as stored.
+const TStandInNote kCurrencyNoteEditorStandIn{TStandIn{"CurrencyNoteEditor", "ui"}};
 
 }  // namespace orb::codelists

@@ -8,6 +8,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/code_list.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
@@ -468,5 +469,10 @@ void ExportKindTreeText(recfile::TRecordFile* file) {
   recfile::ResetEngineStatus();
   ui::CloseProgressWindow();
 }
+
+// No host files are linked for the stock kinds and the goods categories: a recoded or deleted node
+// corrects its descendants in the tree only.
+const TStandInNote kTreeHostHooksStandIn{TStandIn{"TreeHostHooks()", "stock"},
+                                         [] { return !TreeHostHooks()[tkStockKinds] || !TreeHostHooks()[tkCategories]; }};
 
 }  // namespace orb::codelists

@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/code_list.h"
 #include "codelists/kind_tree.h"
 #include "recfile/engine_status.h"
@@ -229,5 +230,8 @@ void RegisterCategoryExport() {
   ui::SetHandlerSlot<TWebSqlHandler>([](std::ostream& out, int32_t& counter) { WriteCategoriesSql(out, counter); },
                                      WebShopSqlHandlers(), kCategorySqlSlot);
 }
+
+// Nothing calls the web-shop SQL handlers yet: the web-shop SQL export is not built.
+const TStandInNote kWebShopSqlHandlersStandIn{TStandIn{"WebShopSqlHandlers", "internet"}};
 
 }  // namespace orb::codelists

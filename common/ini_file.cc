@@ -129,7 +129,8 @@ std::string CurrentDirectory() { return platform::CurrentFolder(); }
 THook<std::string()> IniProgramDirectoryHook{[] { return CurrentDirectory(); }};
 THook<void(std::string_view, bool, int)> IniFileErrorHook{DefaultIniFileError};
 THook<bool(std::string_view)> ClearReadOnlyAttributeHook{
-    [](std::string_view name) { return ClearReadOnlyAttributeStandIn(name); }};
+    [](std::string_view name) { return ClearReadOnlyAttributeStandIn(name); },
+        TStandIn{"common::ClearReadOnlyAttributeHook", "servicetools"}};
 
 TIniFile::~TIniFile() { FreeIniLines(lines); }
 

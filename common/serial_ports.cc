@@ -1,6 +1,7 @@
 #include "common/serial_ports.h"
 
 #include "base/halt.h"
+#include "base/stand_ins.h"
 
 namespace orb::common {
 
@@ -135,5 +136,9 @@ void ResetSerialState() {
   g_serial.Ports.PortReportError = DefaultReportError;
   g_serial.DevicePutChar = [](TSerialPort*, char) { NoDriver(); };
 }
+
+// Slot 19 of the port interface without a serial driver only records the error code; the driver is
+// not built.
+const TStandInNote kPortReportErrorStandIn{TStandIn{"PortReportError", "servicetools"}};
 
 }  // namespace orb::common

@@ -8,7 +8,7 @@ THook<bool()> AccountingModeFlagHook{[] { return false; }};
 THook<bool()> InsMSaldoHook{[] { return false; }};
 THook<bool(int)> WindowsPrinterHook{[](int) { return false; }};
 THook<bool(int)> DimensionSwitchHook{[](int) { return false; }};
-THook<TLoggedInUserView()> LoggedInUserHook{[] { return TLoggedInUserView{}; }};
+THook<TLoggedInUserView()> LoggedInUserHook{[] { return TLoggedInUserView{}; }, TStandIn{"LoggedInUserHook", "shell"}};
 THook<std::string()> FirmIdentificationNumberHook{[] { return std::string(8, ' '); }};
 THook<uint8_t()> ChartLanguageHook{[] { return uint8_t(0); }};
 THook<uint8_t()> DocumentLanguageHook{[] { return uint8_t(0); }};

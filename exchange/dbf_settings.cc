@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "exchange/dbf_file.h"
 #include "shell/startup/paths.h"
 #include "ui/entry/dialogs.h"
@@ -69,7 +70,8 @@ void ExportTypeText(void* variable, int, int step, std::string& text) {
 }  // namespace
 
 THook<bool(TDbfExchangeSettings&)> DbfExchangeDialogHook(DefaultDialog);
-THook<bool(std::string_view)> PrepareTargetDiskHook([](std::string_view) { return true; });
+THook<bool(std::string_view)> PrepareTargetDiskHook([](std::string_view) { return true; },
+    TStandIn{"PrepareTargetDiskHook", "servicetools"});
 
 bool RunDbfExchangeDialog(TDbfExchangeSettings& s) {
   ui::TButtonBar bar;
@@ -341,5 +343,17 @@ bool EditDbfExchangeSettings(std::string_view title, std::string_view keyCaption
   importMode = s.importMode;
   return true;
 }
+
+// The exchange dialog shows no hint line and no " Popis importu " window; the range ends are
+// normalised when the dialog is confirmed.
+const TStandInNote kExchangeDialogHintsStandIn{TStandIn{"ExchangeDialogHints", "ui"}};
+
+// The exchange dialog offers no "Hledat adresář" / "Hledat soubor" button: there is no file and
+// folder picker yet.
+const TStandInNote kExchangeDialogFilePickerStandIn{TStandIn{"ExchangeDialogFilePicker", "servicetools"}};
+
+// Imported records are not marked as the new selection (Oznacit_Importovane_Zaznamy): the engine is
+// not told that an import runs from a browse list.
+const TStandInNote kMarkImportedRecordsStandIn{TStandIn{"MarkImportedRecords", "ui"}};
 
 }  // namespace orb::exchange

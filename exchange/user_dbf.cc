@@ -1,6 +1,7 @@
 #include "exchange/user_dbf.h"
 
 #include "base/kamenicky.h"
+#include "base/stand_ins.h"
 #include "exchange/calendar_dbf.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
@@ -60,6 +61,7 @@ void InstallUserRecordDbf() {
 }
 
 void RegisterDbfExchangeModule() {
+  DeclareBuiltModule("exchange");
   shell::AddModuleInit(shell::isServices, "dbf-exchange", [] {
     InitDbfExchange();
     DbfExchangeDialogHook.Set(RunDbfExchangeDialog);

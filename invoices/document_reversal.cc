@@ -1,6 +1,7 @@
 #include "invoices/document_reversal.h"
 
 #include "base/kamenicky.h"
+#include "base/stand_ins.h"
 #include "invoices/vat_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/program_log.h"
@@ -39,10 +40,11 @@ void ClearPaymentState(trade::TTradeDocumentHeader& h) {
 }  // namespace
 
 TTradeDocumentStoreHooks::TTradeDocumentStoreHooks()
-    : InitHeader([](TTradeDocumentHeaderImage&) { return NotDone("InitTradeDocumentHeader"); }),
-      ReadLines([](TOpenTradeDocument&, std::string_view) { return NotDone("CheckTradeDocumentLineCount"); }),
-      UpdateHeader([](const TTradeDocumentHeaderImage&) { return NotDone("StoreTradeDocument"); }),
-      StoreNew([](TOpenTradeDocument&) { return NotDone("StoreTradeDocument"); }) {}
+    : InitHeader([](TTradeDocumentHeaderImage&) { return NotDone("InitTradeDocumentHeader"); },
+        TStandIn{"TradeDocumentStoreHooks().InitHeader", "trade-documents"}),
+      ReadLines([](TOpenTradeDocument&, std::string_view) { return NotDone("CheckTradeDocumentLineCount"); }, TStandIn{"TradeDocumentStoreHooks().ReadLines", "trade"}),
+      UpdateHeader([](const TTradeDocumentHeaderImage&) { return NotDone("StoreTradeDocument"); }, TStandIn{"TradeDocumentStoreHooks().UpdateHeader", "trade"}),
+      StoreNew([](TOpenTradeDocument&) { return NotDone("StoreTradeDocument"); }, TStandIn{"TradeDocumentStoreHooks().StoreNew", "trade"}) {}
 
 TTradeDocumentStoreHooks& TradeDocumentStoreHooks() {
   static TTradeDocumentStoreHooks hooks;
@@ -209,5 +211,9 @@ void CancelOrReverseDocument(const std::function<void()>& deleteDocuments, const
   if (chosen == 1 && deleteDocuments) deleteDocuments();
   else if (chosen == 2 && reverseDocuments) reverseDocuments();
 }
+
+// The trade documents' list command of the reversal, the "Storno dokladem" dialog and the batch
+// action of the foreign-currency check are not built.
+const TStandInNote kReversalCallersStandIn{TStandIn{"ReversalCallers", "trade-documents"}};
 
 }  // namespace orb::invoices

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/kamenicky.h"
+#include "base/stand_ins.h"
 #include "invoices/document_currency.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
@@ -578,5 +579,9 @@ std::string FormatHundredthsPart(double amount) {
   if (amount < 0) out = "-" + out;
   return out.substr(0, 3);
 }
+
+// Nothing copies the trade documents' price parameters into InvoiceArithmeticSettings() yet: no
+// amount discounts, no sum-discount lines, the correction on the adjusted price.
+const TStandInNote kTradePriceParametersStandIn{TStandIn{"TradePriceParameters", "trade-documents"}};
 
 }  // namespace orb::invoices

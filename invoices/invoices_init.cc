@@ -1,5 +1,6 @@
 #include "invoices/invoices_init.h"
 
+#include "base/stand_ins.h"
 #include "invoices/document_reversal.h"
 #include "invoices/document_vat_services.h"
 #include "invoices/invoice_arithmetic.h"
@@ -123,6 +124,9 @@ void InitInvoicesModule() {
   });
 }
 
-void RegisterInvoicesModule() { shell::AddModuleInit(shell::isModules, "invoices", InitInvoicesModule); }
+void RegisterInvoicesModule() {
+  DeclareBuiltModule("invoices");
+  shell::AddModuleInit(shell::isModules, "invoices", InitInvoicesModule);
+}
 
 }  // namespace orb::invoices

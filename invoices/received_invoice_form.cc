@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
 #include "codelists/cost_centres.h"
@@ -913,5 +914,13 @@ bool EditReceivedInvoice(recfile::TRecordFile* headerTable, int mode) {
   gForm = kept;
   return result;
 }
+
+// F6 of the received-invoice form reports that the Intrastat data are not available; nothing is
+// stored.
+const TStandInNote kReceivedInvoiceIntrastatStandIn{TStandIn{"ReceivedInvoiceIntrastat", "vat"}};
+
+// The worker and order-number blocks of the received-invoice form are taken as typed: no worker
+// name is looked up.
+const TStandInNote kReceivedFormWorkersOrdersStandIn{TStandIn{"ReceivedFormWorkersOrders", "trade-documents"}};
 
 }  // namespace orb::invoices

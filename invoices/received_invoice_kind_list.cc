@@ -6,6 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
 #include "codelists/cost_centres_lists.h"
@@ -589,5 +590,9 @@ void RunReceivedInvoiceKindsCommand() {
   BrowseReceivedInvoiceKinds(ReceivedInvoiceKindFile().File, false);
   if (opened) CloseReceivedInvoiceKindFile();
 }
+
+// The own bank account of a received-invoice kind ("Na vrub účtu") is taken as typed: no bank name
+// is looked up.
+const TStandInNote kReceivedKindOwnBankAccountStandIn{TStandIn{"ReceivedKindOwnBankAccount", "bank"}};
 
 }  // namespace orb::invoices

@@ -26,7 +26,7 @@ THook<void(uint8_t, const TReceivedInvoiceHeader*, const TReceivedInvoiceHeader*
     UpdateReceivedInvoiceMicroSaldoHook([](uint8_t, const TReceivedInvoiceHeader*, const TReceivedInvoiceHeader*,
                                            const TReceivedInvoiceLine*, const TReceivedInvoiceLine*, int) {
       shell::LogStandIn("Aktualizace mikrosalda přijaté faktury"_kam);
-    });
+    }, TStandIn{"UpdateReceivedInvoiceMicroSaldoHook", "receivables"});
 
 namespace {
 

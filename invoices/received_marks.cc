@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/code_list.h"
 #include "invoices/received_invoice_payment.h"
 #include "platform/console.h"
@@ -10,11 +11,16 @@
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
+#include "shell/install/install_record.h"
+#include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
+#include "common/shared_texts.h"
 #include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
 #include "ui/entry/progress.h"
+#include "ui/kit/status_line.h"
 
 namespace orb::invoices {
 
@@ -34,7 +40,8 @@ bool EscWaiting() {
 
 }  // namespace
 
-THook<uint8_t()> DocumentProtectionLevelHook{[] { return uint8_t(0); }};
+THook<uint8_t()> DocumentProtectionLevelHook{[] { return uint8_t(0); },
+    TStandIn{"DocumentProtectionLevelHook", "shell"}};
 
 TPaymentOrderCriteria& PaymentOrderCriteria() {
   static TPaymentOrderCriteria c;
@@ -114,8 +121,15 @@ int32_t MarkInvoicesForPaymentOrders(recfile::TRecordFile* table, const TPayment
   return marked;
 }
 
-void SelectInvoicesForPaymentOrders(recfile::TRecordFile* table) {
+bool PaymentOrderLimitsDialog() {
   TPaymentOrderCriteria& c = PaymentOrderCriteria();
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  // The invoice numbers are kept in the installation record; an empty
+  // record (a fresh station) starts from the full range.
+  if (!common::TrimText(ins.VyberFakt_Do10.view()).empty()) {
+    c.NumberFrom = ins.VyberFakt_Od10.str();
+    c.NumberTo = ins.VyberFakt_Do10.str();
+  }
   struct {
     std::string from, to;
     int32_t dueFrom, dueTo;
@@ -124,27 +138,52 @@ void SelectInvoicesForPaymentOrders(recfile::TRecordFile* table) {
       TReal48(c.MaxOne), TReal48(c.MaxTotal)};
   auto setup = [&v](ui::TEntryScreen& s, void*, int& column, int& row) {
     const std::string date = common::LongDatePicture();
-    ui::AddStringField(s, "Číslo faktury od : "_kam, 1, 3, "9999999999", 1, 42, 10, 0, nullptr, v.from);
-    ui::AddStringField(s, "až : "_kam, 1, 54, "9999999999", 1, 59, 10, 0, nullptr, v.to);
-    ui::AddDateField(s, "Datum splatnosti od : ", 2, 3, date, 2, 42, 0, 0, 0x7FFFFFFF, v.dueFrom);
-    ui::AddDateField(s, "až : "_kam, 2, 54, date, 2, 59, 0, 0, 0x7FFFFFFF, v.dueTo);
-    ui::AddRealField(s, "Maximální částka u jedné faktury : "_kam, 3, 3, "###,###,###.##", 3, 42, 0, 0, 1e12, 2,
-                     v.one);
-    ui::AddRealField(s, "Celková maximální částka všech faktur : "_kam, 4, 3, "###,###,###.##", 4, 42, 0, 0, 1e12,
-                     2, v.total);
+    const std::string amount = common::AmountEntryPicture();
+    ui::AddStringField(s, "Číslo faktury    :"_kam, 2, 3, "9999999999", 2, 22, 10, 0, nullptr, v.from);
+    ui::AddStringField(s, "až"_kam, 2, 33, "9999999999", 2, 36, 10, 0, nullptr, v.to);
+    ui::AddDateField(s, "Datum splatnosti :", 3, 3, date, 3, 22, 237, 0, 0x7FFFFFFF, v.dueFrom);
+    ui::AddDateField(s, "až"_kam, 3, 33, date, 3, 36, 237, 0, 0x7FFFFFFF, v.dueTo);
+    ui::AddRealField(s, "Maximální částka u jedné faktury      :"_kam, 5, 3, amount, 5, 43, 237, 0, 1e12, 2, v.one);
+    ui::AddRealField(s, "Celková maximální částka všech faktur : "_kam, 6, 3, amount, 6, 43, 237, 0, 1e12, 2,
+                     v.total);
+    s.preEdit = [](ui::TEntryScreen& sc) {
+      const int n = sc.current != nullptr ? sc.current->number : -1;  // fields from 0
+      if (n == 2 || n == 3) ui::WriteMessageLine("Datum splatnosti faktury");
+      else if (n == 4) ui::WriteMessageLine("Faktury s vyšší částkou nebudou do výběru zahrnuty"_kam);
+      else if (n == 5) ui::WriteMessageLine("Maximální celková částka příkazu k úhradě"_kam);
+      else ui::ClearMessageLine();
+    };
+    // After every field the numbers take their stored form.
+    s.postEdit = [&v](ui::TEntryScreen& sc) {
+      if (common::TrimText(v.to).empty()) v.to = "9999999999";
+      v.from = common::RightAlignNumberOrZero(v.from, 10);
+      v.to = common::RightAlignNumberOrZero(v.to, 10);
+      ui::DrawEntryScreen(sc);
+    };
     column = 3;
-    row = 6;
+    row = 8;
   };
   ui::TButtonBar bar;
-  ui::ButtonsOkBack(bar);
-  if (!ui::RunDialog(nullptr, setup, bar, 72, 8, "Výběr faktur do příkazu k úhradě"_kam)) return;
-  c.NumberFrom = common::RightAlignNumber(v.from, 10);
-  c.NumberTo = common::RightAlignNumber(v.to.empty() ? std::string("9999999999") : v.to, 10);
+  ui::ButtonsStartConditionsBack(bar);
+  const bool started = ui::RunDialog(nullptr, setup, bar, 62, 10, common::SharedText(125));
+  ui::ClearMessageLine();
+  if (common::TrimText(v.to).empty()) v.to = "9999999999";
+  c.NumberFrom = common::RightAlignNumberOrZero(v.from, 10);
+  c.NumberTo = common::RightAlignNumberOrZero(v.to, 10);
   c.DueFrom = v.dueFrom;
   c.DueTo = v.dueTo == 0 ? 0x7FFFFFFF : v.dueTo;
   c.MaxOne = double(v.one);
   c.MaxTotal = double(v.total);
-  MarkInvoicesForPaymentOrders(table, c, EscWaiting);
+  // The dialog edits the record in place: what was typed stays, even when
+  // the selection was not started.
+  ins.VyberFakt_Od10 = c.NumberFrom;
+  ins.VyberFakt_Do10 = c.NumberTo;
+  return started;
+}
+
+void SelectInvoicesForPaymentOrders(recfile::TRecordFile* table) {
+  if (!PaymentOrderLimitsDialog()) return;
+  MarkInvoicesForPaymentOrders(table, PaymentOrderCriteria(), EscWaiting);
 }
 
 bool ClearPaymentOrderMarks(recfile::TRecordFile* table) {
@@ -164,5 +203,9 @@ bool ClearPaymentOrderMarks(recfile::TRecordFile* table) {
   recfile::ResetEngineStatus();
   return ok;
 }
+
+// A received invoice gets no payment-order date (SOUBOR 1) after its order was printed; credit
+// notes printed through MakeCreditNotePaymentOrders do.
+const TStandInNote kMarkInvoicePaymentOrderPrintedStandIn{TStandIn{"MarkInvoicePaymentOrderPrinted", "invoices"}};
 
 }  // namespace orb::invoices

@@ -58,7 +58,8 @@ int MacroNumber(int base) { return base + 10 * ReceivedModuleState().Mode; }
 TReceivedModuleHooks::TReceivedModuleHooks()
     : PrintPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Tisk příkazu k úhradě"_kam); }),
       ExportPaymentOrders([](recfile::TRecordFile*) { NotAvailable("Export příkazu k úhradě"_kam); }),
-      ExportInvoices([](recfile::TRecordFile*) { NotAvailable("Export faktur"); }) {}
+      ExportInvoices([](recfile::TRecordFile*) { NotAvailable("Export faktur"); },
+          TStandIn{"ReceivedModuleHooks().ExportInvoices", "servicetools"}) {}
 
 TReceivedModuleHooks& ReceivedModuleHooks() {
   static TReceivedModuleHooks h;

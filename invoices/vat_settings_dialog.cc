@@ -2,6 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "invoices/vat_settings.h"
 #include "shell/install/install_record.h"
 #include "ui/entry/dialogs.h"
@@ -83,5 +84,8 @@ bool EditVatSettingsDialog() {
   ui::LastEntryCommand() = 0;
   return true;
 }
+
+// The fourth switch of "Nastavení DPH" is not offered: the installation keeps no such setting yet.
+const TStandInNote kVatSettingsCountrySwitchStandIn{TStandIn{"VatSettingsCountrySwitch", "vat"}};
 
 }  // namespace orb::invoices

@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
 #include "platform/console.h"
@@ -225,5 +226,9 @@ void RunVatSettingsCommand() {
   BrowseVatSettings(VatSettings().File, false);
   CloseVatSettingsFile();
 }
+
+// The country field of the VAT settings form takes any two characters, upper-cased: it is not
+// checked against the country list and offers no pick (PickCountry).
+const TStandInNote kVatSettingsCountryFieldStandIn{TStandIn{"VatSettingsCountryField", "partners"}};
 
 }  // namespace orb::invoices

@@ -29,8 +29,9 @@ TInvoiceServiceHooks::TInvoiceServiceHooks()
       FindReceivedInvoice([](std::string_view, TInvoicePayment& out) {
         out = TInvoicePayment{};
         return false;
-      }),
-      GetIssuedInvoiceBalance([](std::string_view, std::string_view) { return false; }) {}
+      }, TStandIn{"InvoiceServices.FindReceivedInvoice", "invoices"}),
+      GetIssuedInvoiceBalance([](std::string_view, std::string_view) { return false; },
+          TStandIn{"InvoiceServices.GetIssuedInvoiceBalance", "trade"}) {}
 
 TInvoiceServiceHooks InvoiceServices;
 void ResetInvoiceServices() { InvoiceServices = TInvoiceServiceHooks{}; }

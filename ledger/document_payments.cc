@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "ledger/document_currency.h"
 #include "ledger/document_editor.h"
 #include "ledger/document_lines.h"
@@ -80,17 +81,17 @@ TDocumentInvoiceHooks::TDocumentInvoiceHooks()
     : ApplyReceivedPayment([](std::string_view, const TInvoicePaymentChange&) {
         LogNotDone("ApplyReceivedInvoicePayment");
         return false;
-      }),
+      }, TStandIn{"DocumentInvoices.ApplyReceivedPayment", "invoices"}),
       ApplyIssuedPayment([](std::string_view, const TInvoicePaymentChange&) {
         LogNotDone("ApplyIssuedInvoicePayment");
         return false;
-      }),
+      }, TStandIn{"DocumentInvoices.ApplyIssuedPayment", "trade"}),
       ReadInvoicePartner([](uint8_t, std::string_view, TDocumentPartner&) { return false; }),
-      SetIssuedSettledMark([](double, std::string_view, int32_t, bool) { LogNotDone("SetIssuedInvoiceSettledMark"); }),
+      SetIssuedSettledMark([](double, std::string_view, int32_t, bool) { LogNotDone("SetIssuedInvoiceSettledMark"); }, TStandIn{"DocumentInvoices.SetIssuedSettledMark", "trade"}),
       RefreshInvoiceBalance([](std::string_view, std::string_view) {
         LogNotDone("RefreshInvoiceBalance");
         return false;
-      }) {}
+      }, TStandIn{"DocumentInvoices.RefreshInvoiceBalance", "receivables"}) {}
 
 TDocumentInvoiceHooks DocumentInvoices;
 void ResetDocumentInvoices() { DocumentInvoices = TDocumentInvoiceHooks(); }
@@ -357,5 +358,9 @@ bool DeleteAccountingDocument(recfile::TRecordFile* table, uint8_t* record, int3
   recfile::EndRecordFileWrite(table);
   return unit.End(ok) && ok;
 }
+
+// A document that pays an invoice with its advance writes no mikrosaldo entry for the advance (type
+// "p", "Úhrada zálohy:"): one line in the program log names it.
+const TStandInNote kAdvanceInvoiceMicroSaldoEntryStandIn{TStandIn{"AdvanceInvoiceMicroSaldoEntry", "receivables"}};
 
 }  // namespace orb::ledger

@@ -39,13 +39,13 @@ TDocumentServiceHooks::TDocumentServiceHooks()
     : PickPartner([](bool supplier, TDocumentPartner&) {
         NotAvailable(supplier ? "Seznam dodavatelů"_kam : "Seznam odběratelů"_kam);
         return false;
-      }),
+      }, TStandIn{"DocumentServices.PickPartner", "partners"}),
       GetPlantName([](std::string_view) { return std::string(35, ' '); }),
       MatchPaymentToInvoice([](std::string_view, TPaymentMatch&, bool, int32_t) {
         WriteProgramLogLine("Úhrada faktury z banky a pokladny - neprovedeno: faktura nenalezena"_kam);
         return false;
       }),
-      BankFilesOpen([] { return false; }),
+      BankFilesOpen([] { return false; }, TStandIn{"DocumentServices.BankFilesOpen", "bank"}),
       ComputeExchangeRateDifferences([](TExchangeDifferenceRecord&, TExchangeDifferencePosting&) {
         NotAvailable("Výpočet kurzových rozdílů"_kam);
         return false;

@@ -31,14 +31,16 @@ void ExchangeNotAvailable(uint16_t command) {
 }  // namespace
 
 TDocumentExchangeEngineHooks::TDocumentExchangeEngineHooks()
-    : ExportDocuments([](const TDocumentExportCall& c) { ExchangeNotAvailable(c.command); }),
-      ImportDocuments([](const TDocumentImportCall& c) { ExchangeNotAvailable(c.command); }),
+    : ExportDocuments([](const TDocumentExportCall& c) { ExchangeNotAvailable(c.command); },
+        TStandIn{"DocumentExchangeEngine.ExportDocuments", "servicetools"}),
+      ImportDocuments([](const TDocumentImportCall& c) { ExchangeNotAvailable(c.command); },
+          TStandIn{"DocumentExchangeEngine.ImportDocuments", "servicetools"}),
       OpenImportPaymentFiles([] {
         orb::WriteProgramLogLine(
             std::string("Import dokladů: platby importovaných řádků nebyly zapsány do mikrosalda."_kam));
         return false;
-      }),
-      CloseImportPaymentFiles([] {}) {}
+      }, TStandIn{"DocumentExchangeEngine.OpenImportPaymentFiles", "receivables"}),
+      CloseImportPaymentFiles([] {}, TStandIn{"DocumentExchangeEngine.CloseImportPaymentFiles", "receivables"}) {}
 
 TDocumentExchangeEngineHooks DocumentExchangeEngine;
 void ResetDocumentExchangeEngine() { DocumentExchangeEngine = TDocumentExchangeEngineHooks{}; }

@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/chart_of_accounts.h"
 #include "exchange/dbf_exchange.h"
@@ -200,5 +201,9 @@ bool ExportLedgerForReports() {
   CloseGeneralLedger();
   return ok;
 }
+
+// The export for outside report tools sends the whole chart of accounts; the synthetic accounts are
+// not exported and the program log says so.
+const TStandInNote kSyntheticAccountsExportStandIn{TStandIn{"SyntheticAccountsExport", "codelists"}};
 
 }  // namespace orb::ledger

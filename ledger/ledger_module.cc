@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/stand_ins.h"
 #include "ledger/account_cards.h"
 #include "ledger/annual_plan.h"
 #include "ledger/ledger_balances.h"
@@ -70,6 +71,9 @@ void InitLedgerModule() {
   shell::RegisterModuleEntry("ImportAnnualPlan", [](const shell::TCommandCall&) { ImportAnnualPlan(); });
 }
 
-void RegisterLedgerModule() { shell::AddModuleInit(shell::isModules, "general ledger", InitLedgerModule); }
+void RegisterLedgerModule() {
+  DeclareBuiltModule("ledger");
+  shell::AddModuleInit(shell::isModules, "general ledger", InitLedgerModule);
+}
 
 }  // namespace orb::ledger

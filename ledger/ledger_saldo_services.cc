@@ -21,14 +21,15 @@ THook<bool(recfile::PRecordFile&, std::string_view, bool)> OpenSaldoFileIn(
     [](recfile::PRecordFile&, std::string_view name, bool) {
       shell::LogStandIn(K("Otevření souboru saldokonta ["_kam) + std::string(name) + "]");
       return false;
-    });
+    }, TStandIn{"OpenSaldoFileIn", "receivables"});
 
-THook<void(recfile::PRecordFile&, bool)> CloseSaldoFileIn([](recfile::PRecordFile&, bool) {});
+THook<void(recfile::PRecordFile&, bool)> CloseSaldoFileIn([](recfile::PRecordFile&, bool) {},
+    TStandIn{"CloseSaldoFileIn", "receivables"});
 
 THook<bool(const uint8_t*, const uint8_t*)> AccountingDocumentImportHook([](const uint8_t*, const uint8_t*) {
   shell::LogStandIn(K("Úhrady importovaného řádku dokladu v mikrosaldu"_kam));
   return false;
-});
+}, TStandIn{"AccountingDocumentImportHook", "receivables"});
 
 THook<bool(char&)> PickSaldoSourceKind([](char& letter) {
   if (!SaldoSourceKindText(letter).empty()) return true;

@@ -37,6 +37,11 @@ using TPeriodTable = std::array<TPeriodTableEntry, kFiscalYearPeriods>;  // entr
 // The periods of the current fiscal year in order, its first period first,
 // the twelve months followed by the closing periods 13 and 14.
 void ListPeriodsForMerge(TPeriodTable& table);
+// The choice of periods of the table through the month choice of the
+// period dialogs (ui::ChooseMonths): each entry is its month there, an entry
+// without data (hasData given and false) cannot be chosen and one kept out
+// of select-all is not taken by "+". False when nothing was chosen.
+bool ChooseTablePeriods(TPeriodTable& table, const std::array<bool, kFiscalYearPeriods>* hasData = nullptr);
 // The position 1..14 of the first entry with the period; 0 when none.
 uint8_t FindPeriodInList(const TPeriodTable& table, std::string_view period);
 

@@ -57,9 +57,10 @@ void NormalizeLinkRecord(TLinkRecord& r) {
   else
     r.CM_KOD = code + std::string(3 - std::min<size_t>(3, code.size()), ' ');
 }
-
-THook<bool()> FixedAssetYearFolderExistsHook([] { return false; });
-THook<bool()> SmallAssetYearFolderExistsHook([] { return false; });
+THook<bool()> FixedAssetYearFolderExistsHook([] { return false; },
+    TStandIn{"FixedAssetYearFolderExistsHook", "assets"});
+THook<bool()> SmallAssetYearFolderExistsHook([] { return false; },
+    TStandIn{"SmallAssetYearFolderExistsHook", "smallassets"});
 
 namespace {
 

@@ -34,15 +34,7 @@ std::string Amount13(double x) { return common::RealToDecimalText(x, 13, 2); }
 
 void PrintCheckHeader() { common::PrintPageHeaderNarrow("Test výsledovek"_kam, "", ""); }
 
-bool DefaultChoosePeriods(TPeriodTable& table) {
-  const uint8_t at = FindPeriodInList(table, common::PeriodSettings.ucetniObdobi);
-  if (at == 0) return false;
-  table[at - 1].Selected = 1;
-  shell::WriteProgramLogLine(
-      std::string("Test výsledovek: výběr období zatím není k dispozici, testuje se jen běžné období "_kam) +
-      common::PeriodSettings.ucetniObdobi);
-  return true;
-}
+bool ChooseCheckPeriods(TPeriodTable& table) { return ChooseTablePeriods(table); }
 
 bool LedgerFileExists() {
   platform::TDosError error = 0;
@@ -51,7 +43,7 @@ bool LedgerFileExists() {
 
 }  // namespace
 
-THook<bool(TPeriodTable& table)> ChooseCheckPeriodsHook{DefaultChoosePeriods};
+THook<bool(TPeriodTable& table)> ChooseCheckPeriodsHook{ChooseCheckPeriods};
 
 void ResultCheckLevelLabel(int level, std::string& text) {
   switch (level) {

@@ -22,7 +22,7 @@ void ResetResultCheck();
 void CheckResultStatementFiles();
 
 // The choice of the periods (entries 1..14 of the fiscal year); false when
-// cancelled. Default: the current period's entry alone, noted in the log.
+// cancelled. Default: the month choice of the period dialogs.
 extern THook<bool(TPeriodTable& table)> ChooseCheckPeriodsHook;
 
 }  // namespace orb::ledger

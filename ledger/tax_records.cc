@@ -5,6 +5,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/account_kinds.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/chart_of_accounts.h"
@@ -542,5 +543,10 @@ void RunCardCommand(uint8_t mode) {
 
 void PrintTaxRecordCards() { RunCardCommand(tmCards); }
 void PrintTaxRecordCardTotals() { RunCardCommand(tmCardTotals); }
+
+// The spreadsheet script of the tax-record card totals is written and not run: the script host is a
+// Windows program.
+const TStandInNote kRunWindowsScriptStandIn{TStandIn{"RunWindowsScript", "win32"}};
+
 
 }  // namespace orb::ledger

@@ -115,7 +115,7 @@ void OnCountrySelectionReset() { CountryFile().MarkCount = 0; }
 
 }  // namespace
 
-THook<bool()> UnattendedCountryImportHook{[] { return false; }};
+THook<bool()> UnattendedCountryImportHook{[] { return false; }, TStandIn{"UnattendedCountryImportHook", "internet"}};
 
 TCountryFileState& CountryFile() {
   static TCountryFileState s;

@@ -77,7 +77,7 @@ THook<int32_t(std::string_view, std::string_view)> IssuedInvoicesIcoHook{[](std:
   WriteProgramLogLine(
       "Nové IČ odběratele nebylo doplněno do vystavených faktur: fakturace není k dispozici."_kam);
   return int32_t(0);
-}};
+}, TStandIn{"IssuedInvoicesIcoHook", "trade-documents"}};
 
 void SetIssuedInvoicesCompanyId(std::string_view ico, std::string_view customerNumber) {
   const int32_t changed = IssuedInvoicesIcoHook(ico, customerNumber);

@@ -4,6 +4,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "base/stand_ins.h"
 #include "codelists/code_list.h"
 #include "codelists/kind_tree.h"
 #include "codelists/normalisers.h"
@@ -314,5 +315,10 @@ std::string FormatCustomerByIco(std::string_view companyId) {
                  common::TrimText(r.Adresa2.view()),
              50);
 }
+
+// The customer table keeps no sums of the marked customers (count, share, still to pay, margin,
+// uninvoiced and invoiced sums) for the register's information line.
+const TStandInNote kCustomerTableHooksAfterMarkStandIn{TStandIn{"CustomerTableHooks().AfterMark", "partners"},
+                                                       [] { return CustomerTableHooks().AfterMark == nullptr; }};
 
 }  // namespace orb::partners

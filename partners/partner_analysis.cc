@@ -368,7 +368,8 @@ std::string Message(std::string_view second) {
 
 }  // namespace
 
-THook<TPartnerAnalysisSource&()> PartnerAnalysisSourceHook{[]() -> TPartnerAnalysisSource& { return NoDocuments(); }};
+THook<TPartnerAnalysisSource&()> PartnerAnalysisSourceHook{[]() -> TPartnerAnalysisSource& { return NoDocuments(); },
+    TStandIn{"PartnerAnalysisSourceHook", "trade-documents"}};
 
 TPartnerAnalysisUi::TPartnerAnalysisUi()
     : Dialog([](TPartnerAnalysisSettings& s) { return PartnerAnalysisDialog(s); }),

@@ -1,4 +1,5 @@
 #include "partners/partners_init.h"
+#include "base/stand_ins.h"
 #include "partners/document_partner_pick.h"
 
 #include "partners/countries.h"
@@ -83,6 +84,13 @@ void InitPartners() {
   shell::RegisterModuleEntry("BrowsePlants", [](const shell::TCommandCall&) { BrowsePlants(PlantList().File, false); });
 }
 
-void RegisterPartnersModule() { shell::AddModuleInit(shell::isModules, "partners", InitPartners); }
+void RegisterPartnersModule() {
+  DeclareBuiltModule("partners");
+  shell::AddModuleInit(shell::isModules, "partners", InitPartners);
+}
+
+// The file sets ST and SG are registered here only while the stock module has not: they open
+// nothing and log it.
+const TStandInNote kStockFileSetsSTSGStandIn{TStandIn{"StockFileSetsSTSG", "stock"}};
 
 }  // namespace orb::partners

@@ -5,6 +5,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
@@ -356,5 +357,9 @@ void ImportPriceCorrectionsDbf(recfile::TRecordFile* file) {
       },
       [](const uint8_t* record, std::string& text) { text = Rec(record).CisOdber.str(); }, nullptr);
 }
+
+// The stock-item column of the corrections is headed "POLOŽKA" padded to the stock-item length,
+// with a field of that length: the stock item's own picture is not built.
+const TStandInNote kStockItemColumnHeadingStandIn{TStandIn{"StockItemColumnHeading", "stock"}};
 
 }  // namespace orb::partners

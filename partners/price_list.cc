@@ -54,21 +54,22 @@ THook<bool(double, std::string&)> CheckVatRateAllowed{[](double, std::string&) {
 THook<bool(uint8_t&)> PickZeroVatType{[](uint8_t&) {
   WriteProgramLogLine("Typ nulové sazby DPH - výběr neproveden: číselník DPH není k dispozici"_kam);
   return false;
-}};
+}, TStandIn{"PickZeroVatType", "invoices"}};
 THook<std::string(uint8_t, int)> ZeroVatTypeText{
     [](uint8_t code, int width) { return Pad(std::to_string(code), size_t(std::max(width, 0))); }};
 THook<bool(std::string_view, std::string_view, TStockItemInfo&)> ReadStockItem{
-    [](std::string_view, std::string_view, TStockItemInfo&) { return false; }};
-THook<bool()> StockItemFileOpen{[] { return false; }};
+    [](std::string_view, std::string_view, TStockItemInfo&) { return false; }, TStandIn{"ReadStockItem", "stock"}};
+THook<bool()> StockItemFileOpen{[] { return false; }, TStandIn{"StockItemFileOpen", "stock"}};
 // Until the stock module stores its own, the small form the accounting
 // documents use: the installation's item length and fill character.
 THook<std::string(std::string_view)> NormalizeStockItemNumber{
-    [](std::string_view item) { return ledger::NormalizeStockItemNumber(item); }};
+    [](std::string_view item) { return ledger::NormalizeStockItemNumber(item); },
+        TStandIn{"NormalizeStockItemNumber", "stock"}};
 THook<bool(double&, double&)> AskVatRateChange{[](double&, double&) {
   WriteProgramLogLine("Změna sazeb DPH - neprovedeno: dialog sazeb skladu není k dispozici"_kam);
   WarningHook("Změna sazeb DPH není k dispozici: sazby nejsou zadány."_kam);
   return false;
-}};
+}, TStandIn{"AskVatRateChange", "stock"}};
 
 void ResetPriceListHooks() {
   CheckVatRateAllowed.Reset();

@@ -2,6 +2,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "base/stand_ins.h"
 #include "codelists/code_list.h"
 #include "codelists/dimension_texts.h"
 #include "exchange/dbf_exchange.h"
@@ -384,5 +385,8 @@ void ImportPlantDbf(recfile::TRecordFile* file) {
       file, kPlantDbf, [](TPlantRecord& r) -> TStr<2>& { return r.Cislo; },
       [](TPlantRecord& r) -> TStr<30>& { return r.Nazev; }, NormalizePlantRecord);
 }
+
+// The workers list has no diary reminder to suppress while it is open: the diary is not built.
+const TStandInNote kWorkersListDiaryReminderStandIn{TStandIn{"WorkersListDiaryReminder", "servicetools"}};
 
 }  // namespace orb::partners

@@ -36,7 +36,7 @@ THook<void(const TSupplierIcoChange& change)> SupplierIcoChangeHook{[](const TSu
                       std::string(" - neprovedeno: tato část programu zatím není k dispozici"_kam));
 }};
 
-THook<bool()> SubjectTypesByCountryHook{[] { return false; }};
+THook<bool()> SubjectTypesByCountryHook{[] { return false; }, TStandIn{"SubjectTypesByCountryHook", "vat"}};
 
 namespace {
 

@@ -86,7 +86,7 @@ THook<bool(TOutputKind, std::string_view)> ReportGeneratorHook{[](TOutputKind ki
                       std::string(form) + std::string(") - neprovedeno: tato část programu zatím není k dispozici"_kam));
   WarningHook(std::string("Generátor sestav není v této verzi programu k dispozici."_kam));
   return false;
-}};
+}, TStandIn{"ReportGeneratorHook", "catalogues"}};
 THook<bool()> ConfirmPrintDialogHook{DefaultConfirmPrint};
 THook<int(std::string_view, const std::vector<std::string>&, const std::vector<std::string>&)> PrintMenuHook{
     DefaultPrintMenu};

@@ -6,6 +6,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/keys.h"
@@ -402,5 +403,9 @@ bool PrepareReportPrint() {
   platform::FlushKeyboard();
   return go;
 }
+
+// The four bottom screen rows are not saved around the conditions screen: the heading preview goes
+// through BottomLineHook.
+const TStandInNote kConditionsScreenBottomRowsStandIn{TStandIn{"ConditionsScreenBottomRows", "ui"}};
 
 }  // namespace orb::print

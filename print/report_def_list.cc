@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "base/stand_ins.h"
 #include "exchange/dbf_settings.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
@@ -620,5 +621,14 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
     }
   }
 }
+
+// The definition dialog draws no headings panel, no "Vzor" sample panel while the options are
+// edited and offers no F3 choices or per-field hints.
+const TStandInNote kDefinitionDialogPanelsStandIn{TStandIn{"DefinitionDialogPanels", "ui"}};
+
+// No column catalogue of the report generator is registered: a source's list opens only through its
+// catalogue's launcher.
+const TStandInNote kRegisterReportCatalogueStandIn{TStandIn{"RegisterReportCatalogue", "catalogues"},
+                                                   [] { return Catalogues().empty(); }};
 
 }  // namespace orb::print

@@ -112,7 +112,8 @@ TReportJob& ReportJob();
 // What the engine asks of the program around it; defaults are headless.
 struct TReportGenHooks {
   // Records marked in the source's browser, in marking order. Default: none.
-  THook<std::vector<int32_t>()> MarkedRecords{[] { return std::vector<int32_t>{}; }};
+  THook<std::vector<int32_t>()> MarkedRecords{[] { return std::vector<int32_t>{}; },
+      TStandIn{"TReportGenHooks::MarkedRecords", "catalogues"}};
   // The definition list (ReportDefinitionList): true when the user chose a
   // definition to print (it is then CurrentDefinition).
   THook<bool(std::string_view title)> DefinitionList{[](std::string_view) { return false; }};

@@ -229,8 +229,8 @@ bool ParseStatementBodyLine(std::string& line, int bodyLine) {
   return marked;
 }
 
-THook<void(bool allKeys)> StatementFillHook{[](bool) {}};
-THook<void()> StatementRecomputeHook{[] {}};
+THook<void(bool allKeys)> StatementFillHook{[](bool) {}, TStandIn{"StatementFillHook", "print"}};
+THook<void()> StatementRecomputeHook{[] {}, TStandIn{"StatementRecomputeHook", "print"}};
 
 std::string StatementCellStatus(int row, int column) {
   const TStatementState& s = StatementState();
@@ -278,7 +278,7 @@ bool CheckPeriodSlot(int slot, int position) {
 }
 
 THook<TStatementKeyName(int list, std::string_view code)> StatementKeyNameHook{
-    [](int, std::string_view) { return TStatementKeyName(); }};
+    [](int, std::string_view) { return TStatementKeyName(); }, TStandIn{"StatementKeyNameHook", "codelists"}};
 
 void DescribeStatementKey() {
   const TStatementState& s = StatementState();

@@ -8,6 +8,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/form_chooser.h"
@@ -717,5 +718,9 @@ void InitStatementsUnit() {
     StatementForms(kind);
   });
 }
+
+// The signature texts of statements (ODP_UCET, ODP_UZAV, TELEFON) are kept for the program run
+// only: no program-wide setting keeps them.
+const TStandInNote kStatementSignatureTextsStandIn{TStandIn{"StatementSignatureTexts", "shell"}};
 
 }  // namespace orb::print

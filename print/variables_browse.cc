@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "platform/keys.h"
 #include "print/variables_text_io.h"
 #include "recfile/engine_status.h"
@@ -380,5 +381,9 @@ void InstallVariablesScreens() {
   VariablesSources().Browse.Set(BrowseVariables);
   VariablesSources().EditRecord.Set(EditOneVariable);
 }
+
+// In the foreign-language mode the key, type and length fields of the variables form are protected
+// for every user: the user level is not read.
+const TStandInNote kVariablesKeyFieldLevelStandIn{TStandIn{"VariablesKeyFieldLevel", "shell"}};
 
 }  // namespace orb::print

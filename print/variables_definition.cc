@@ -69,10 +69,10 @@ TDefinitionSources::TDefinitionSources()
       UserFormsFolder([] { return shell::GetUserFormsFolder(); }),
       ReportLineError([](int, int, std::string_view message, std::string_view text) {
         WarningHook(std::string(message) + "\n\x01" + std::string(text) + "\x01");
-      }),
+      }, TStandIn{"DefinitionSources().ReportLineError", "print"}),
       ReportCellError([](int, int, uint8_t code, std::string_view text) {
         WarningHook(ExpressionErrorText(code) + "\n\x01" + std::string(text) + "\x01");
-      }),
+      }, TStandIn{"DefinitionSources().ReportCellError", "print"}),
       EditTextFile([](const std::string& file, std::string_view title, const std::string&) {
         shell::OpenDeskTextFile(file, std::string(title));
       }),

@@ -85,7 +85,8 @@ struct TDefinitionSources {
   // warning with the error text and the text.
   THook<void(int position, int length, std::string_view message, std::string_view text)> ReportLineError;
   THook<void(int row, int column, uint8_t code, std::string_view text)> ReportCellError;
-  THook<void(int position)> NoteFirstErrorPosition{[](int) {}};
+  THook<void(int position)> NoteFirstErrorPosition{[](int) {},
+      TStandIn{"DefinitionSources().NoteFirstErrorPosition", "print"}};
   // The full-screen editor of a MEMO variable: the file (in the user forms
   // folder), the title and the example file (in the forms folder). Default:
   // the program's text editor on the file (shell::OpenDeskTextFile).

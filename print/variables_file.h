@@ -95,7 +95,8 @@ bool VariablesFilesOpen();
 struct TVariablesSources {
   // The setting SlovnikOtazniky of the foreign-language texts: new text
   // definitions get the value "???". Default: off.
-  THook<bool()> TranslationQuestionMarks{[] { return false; }};
+  THook<bool()> TranslationQuestionMarks{[] { return false; },
+      TStandIn{"VariablesSources().TranslationQuestionMarks", "shell"}};
   // The level names of the cost-centre hierarchy (GetDimensionText).
   // Default: the program shell's dimension texts.
   THook<std::string(int level)> DimensionText;

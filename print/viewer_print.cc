@@ -8,6 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "exchange/dbf_file.h"
 #include "platform/file.h"
 #include "print/report_output.h"
@@ -193,8 +194,8 @@ bool DefaultOpenDocument(std::string_view path) {
 }  // namespace
 
 TViewerHooks::TViewerHooks()
-    : PrintRange(DefaultPrintRange),
-      ViewerKey([] { return platform::ReadKeyWord(); }),
+    : PrintRange(DefaultPrintRange, TStandIn{"ViewerHooks.PrintRange", "trade-documents"}),
+      ViewerKey([] { return platform::ReadKeyWord(); }, TStandIn{"ViewerHooks.ViewerKey", "shell"}),
       OpenDocument(DefaultOpenDocument),
       RunOutputProgram([](const std::vector<std::string>& argv) { return ui::RunProgram(argv) == 0; }) {}
 
@@ -448,5 +449,8 @@ void ExportViewerDbf() {
   exchange::SetDbfCodePageReference(saved);
   if (ok && s.ShowOutputMessages) ReportHook(std::string("Export~Výstup uložen do souboru :~\x01"_kam) + name);
 }
+
+// No tune is played after a print on a printer.
+const TStandInNote kPrintFinishedTuneStandIn{TStandIn{"PrintFinishedTune", "ui"}};
 
 }  // namespace orb::print

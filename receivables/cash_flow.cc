@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/account_kinds.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
@@ -522,5 +523,8 @@ void RunCashFlowAction(std::ostream& protocol, uint8_t code) {
   if (issued) IssuedInvoiceBooks().Close();
   if (received) invoices::CloseReceivedInvoiceFiles();
 }
+
+// No batch runner calls the cash-flow actions 29 to 34 yet.
+const TStandInNote kCashFlowBatchActionsStandIn{TStandIn{"CashFlowBatchActions", "servicetools"}};
 
 }  // namespace orb::receivables

@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "invoices/received_invoice_payment.h"
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
@@ -159,5 +160,9 @@ void InstallInvoiceBookHooks() {
   InvoiceBookDetailHook.Set(FindInvoiceBookDetail);
   PennyInvoiceRemainderHook.Set(FindPennyInvoiceRemainder);
 }
+
+// The issued-invoice halves of the saldokonto's invoice hooks hand an issued invoice to the hook's
+// default: nothing found, no exchange difference written or reset.
+const TStandInNote kIssuedInvoiceHalvesStandIn{TStandIn{"IssuedInvoiceHalves", "trade-documents"}};
 
 }  // namespace orb::receivables

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/period_processing_hooks.h"
+#include "base/stand_ins.h"
 #include "closing/closing_marks.h"
 #include "closing/closing_settings.h"
 #include "closing/conversion_bridge.h"
@@ -202,6 +203,7 @@ void InitMicroSaldoUpdateUnit() {
 }
 
 void RegisterReceivablesModule() {
+  DeclareBuiltModule("receivables");
   shell::AddModuleInit(shell::isModules, "mikrosaldo", InitMicroSaldoUpdateUnit);
   shell::AddModuleInit(shell::isModules, "receivables", InitSaldoChecksUnit);
   shell::AddModuleInit(shell::isModules, "saldokonto browse", InitSaldoBrowseUnit);

@@ -41,18 +41,18 @@ THook<std::optional<TStockTotals>()> StockTotalsHook{[]() -> std::optional<TStoc
   WriteProgramLogLine(
       std::string(K("ReceivablesPayablesOverview - neprovedeno: stav zásob nebyl zjištěn, modul zásob není k dispozici"_kam)));
   return std::nullopt;
-}};
+}, TStandIn{"StockTotalsHook", "stock"}};
 
 TOverviewSources::TOverviewSources()
     : issuedInvoiceSlots([] { return int32_t(0); }),
       issuedInvoices([](const std::function<bool(const TOverviewInvoice*)>&) {
         WriteProgramLogLine(K("ReceivablesPayablesOverview - neprovedeno: vydané faktury nebyly čteny, modul není k dispozici"_kam));
         return true;
-      }),
+      }, TStandIn{"OverviewSources().issuedInvoices", "trade"}),
       bankAccounts([] {
         WriteProgramLogLine(K("ReceivablesPayablesOverview - neprovedeno: bankovní účty nebyly čteny, modul není k dispozici"_kam));
         return std::vector<std::pair<std::string, double>>{};
-      }) {}
+      }, TStandIn{"OverviewSources().bankAccounts", "bank"}) {}
 
 TOverviewSources& OverviewSources() {
   static TOverviewSources sources;

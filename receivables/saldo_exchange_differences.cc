@@ -303,7 +303,8 @@ THook<uint8_t(uint8_t, const TSaldoRecord&, TInvoiceForeignData&)> InvoiceForeig
 THook<void(const TSaldoRecord&)> ResetInvoiceExchangeDifferenceHook{
     [](const TSaldoRecord&) { LogNotDone("Nulování kurzového rozdílu faktury"_kam); }};
 THook<void(const TSaldoRecord&, const TExchangePostingParams&)> PostBalanceDayExchangeDifferences{
-    [](const TSaldoRecord&, const TExchangePostingParams&) { LogNotDone("Zaúčtování kurzového rozdílu"_kam); }};
+    [](const TSaldoRecord&, const TExchangePostingParams&) { LogNotDone("Zaúčtování kurzového rozdílu"_kam); },
+        TStandIn{"PostBalanceDayExchangeDifferences", "closing"}};
 
 void ResetExchangeDifferenceHooks() {
   InvoiceForeignDataHook.Reset();

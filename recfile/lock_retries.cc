@@ -38,7 +38,7 @@ std::string Caption(TRecordFile* table) {
 TLockRetrySettings LockRetrySettings;
 
 TLockRetryHooks::TLockRetryHooks()
-    : Tone([](int, int ms) { platform::Clock().SleepMs(uint32_t(ms)); }),
+    : Tone([](int, int ms) { platform::Clock().SleepMs(uint32_t(ms)); }, TStandIn{"LockRetryHooks.Tone", "ui"}),
       RandomStep([](uint32_t max) {
         if (max <= 1) return uint32_t(1);
         return std::uniform_int_distribution<uint32_t>(1, max)(Generator());

@@ -23,9 +23,10 @@ extern TLockRetrySettings LockRetrySettings;
 // time (through the platform clock), nothing is painted, no key is pressed.
 struct TLockRetryHooks {
   THook<void(int hz, int ms)> Tone;
-  THook<void(int cells, uint8_t attribute)> PaintBottomRow{[](int, uint8_t) {}};
+  THook<void(int cells, uint8_t attribute)> PaintBottomRow{[](int, uint8_t) {},
+      TStandIn{"LockRetryHooks.PaintBottomRow", "ui"}};
   THook<int()> ScreenColumns{[] { return 80; }};
-  THook<bool()> KeyPressed{[] { return false; }};
+  THook<bool()> KeyPressed{[] { return false; }, TStandIn{"LockRetryHooks.KeyPressed", "ui"}};
   // true: the entry screens' key reader is replaced by the plain key read
   // (no idle work while a question is shown); false puts it back.
   THook<void(bool plain)> PlainKeyReader{[](bool) {}};

@@ -112,7 +112,8 @@ std::string_view CutText(std::string_view s, size_t n) { return s.substr(0, std:
 TSelectionState SelectionState;
 
 THook<std::string()> SelectionFileHook{[] { return StationWorkFolder() + SelectionFileStem() + "00"; }};
-THook<std::array<uint8_t, 17>()> SelectionColoursHook{[] { return std::array<uint8_t, 17>{}; }};
+THook<std::array<uint8_t, 17>()> SelectionColoursHook{[] { return std::array<uint8_t, 17>{}; },
+    TStandIn{"SelectionColoursHook", "ui"}};
 
 void ResetSelectionState() { SelectionState = TSelectionState{}; }
 

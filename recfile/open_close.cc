@@ -242,7 +242,8 @@ bool RollBackThroughWritableOpen(TRecordFile* table) {
 THook<bool(TRecordFile*)> ExclusiveAccessHook{CheckExclusiveAccess};
 THook<bool(TRecordFile*)> RebuildRecordFileHook{DefaultRebuild};
 THook<bool(TRecordFile*)> HeaderCheckHook{DefaultHeaderCheck};
-THook<bool(std::string_view)> ClearReadOnlyAttributeHook{ClearReadOnlyAttributeStandIn};
+THook<bool(std::string_view)> ClearReadOnlyAttributeHook{ClearReadOnlyAttributeStandIn,
+    TStandIn{"ClearReadOnlyAttributeHook", "servicetools"}};
 
 void ResetOpenCloseHooks() {
   ExclusiveAccessHook.Reset();

@@ -31,7 +31,7 @@ std::string Title() { return BoxedLineHook("Výběr pro příkaz k úhradě"_kam
 THook<bool(TPaymentOrderConditions&)> AskPaymentOrderSelection([](TPaymentOrderConditions&) {
   WriteProgramLogLine(std::string("AskPaymentOrderSelection - neprovedeno: dialog výběru zatím není k dispozici"_kam));
   return false;
-});
+}, TStandIn{"AskPaymentOrderSelection", "codelists"});
 
 namespace {
 

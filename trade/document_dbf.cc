@@ -9,6 +9,7 @@
 #include "bank/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/normalisers.h"
 #include "codelists/payment_forms.h"
 #include "exchange/dbf_exchange.h"
@@ -396,7 +397,8 @@ void RunExport(recfile::TRecordFile* headers, recfile::TRecordFile* lines, std::
 }  // namespace
 
 TDocumentExchangeStockHooks::TDocumentExchangeStockHooks()
-    : OrderLineStored([](int, const TDocumentLine*, const TDocumentLine*) { return false; }) {}
+    : OrderLineStored([](int, const TDocumentLine*, const TDocumentLine*) { return false; },
+        TStandIn{"DocumentExchangeStockHooks()", "stock"}) {}
 
 TDocumentExchangeStockHooks& DocumentExchangeStockHooks() {
   static TDocumentExchangeStockHooks h;
@@ -638,5 +640,9 @@ void InitTradeDocumentExchange() {
     ImportDocumentsDbf(CurrentTradeFiles().Header, CurrentTradeFiles().Lines, kindOf(call));
   });
 }
+
+// The program-wide switch of the statement-data exports is kept here for the trade documents' own
+// export; no other export reads it yet.
+const TStandInNote kFullDbfExportStandIn{TStandIn{"FullDbfExport()", "servicetools"}};
 
 }  // namespace orb::trade

@@ -29,7 +29,7 @@ THook<TIssuedMicroSaldoChange(const TTradeDocumentHeader*, const TDocumentLine*,
       WriteProgramLogLine(
           std::string("UpdateIssuedInvoiceMicroSaldo - neprovedeno: mikrosaldo zatím není k dispozici"_kam));
       return TIssuedMicroSaldoChange{};
-    });
+    }, TStandIn{"UpdateIssuedInvoiceMicroSaldo", "receivables"});
 
 namespace {
 

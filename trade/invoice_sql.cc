@@ -7,6 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/chart_of_accounts.h"
 #include "invoices/document_line.h"
 #include "platform/file.h"
@@ -117,5 +118,9 @@ int ExportInvoicesSql(bool& stop) {
   const platform::TDosError e = platform::ReplaceFileContents(path, out.str());
   return e == platform::deNone ? 0 : reportError(e);
 }
+
+// Nobody calls ExportDocumentsWithMasterDataDbf or ExportInvoicesSql yet outside the tests: the
+// document lists and the batch action are not built.
+const TStandInNote kDocumentDbfSqlCallersStandIn{TStandIn{"DocumentDbfSqlCallers", "trade-documents"}};
 
 }  // namespace orb::trade

@@ -1,6 +1,7 @@
 // The issued invoices' side of the mikrosaldo.
 #include "trade/issued_micro_saldo.h"
 
+#include "ledger/accounting_documents_services.h"
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"
@@ -42,6 +43,8 @@ TIssuedMicroSaldoChange UpdateFromStore(const TTradeDocumentHeader* newHeader, c
 void InstallIssuedInvoiceMicroSaldo() {
   UpdateIssuedInvoiceMicroSaldo.Set(UpdateFromStore);
   receivables::GetIssuedInvoiceBalanceHook.Set(GetIssuedInvoiceBalance);
+  ledger::InvoiceServices.GetIssuedInvoiceBalance.Set(
+      [](std::string_view account, std::string_view number) { return GetIssuedInvoiceBalance(number, account); });
   receivables::TIssuedInvoiceBooks& books = receivables::IssuedInvoiceBooks();
   books.Open.Set([] {
     OpenIssuedInvoiceFiles(shell::GetFileName(kIssuedHeaderFileCode), shell::GetFileName(kIssuedLineFileCode));

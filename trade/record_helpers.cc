@@ -6,6 +6,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
+#include "base/stand_ins.h"
 #include "codelists/normalisers.h"
 #include "invoices/document_currency.h"
 #include "invoices/document_reversal.h"
@@ -495,5 +496,8 @@ void TradeDocumentHelpersInit() {
   lineHooks.HeaderRate.Set([](std::string_view number10) { return CurrentDocumentRate(number10); });
   invoices::NewDocumentPaymentFormHook.Set([](int kind) { return GetDefaultPaymentForm(uint8_t(kind)); });
 }
+
+// Stock records count as not kept: every stored item number is zero-filled to 15 characters.
+const TStandInNote kStockItemNumberSettingsStandIn{TStandIn{"StockItemNumberSettings()", "stock"}};
 
 }  // namespace orb::trade

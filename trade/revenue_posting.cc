@@ -8,6 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
 #include "codelists/cost_centres.h"
@@ -822,5 +823,13 @@ void RevenuePostingInit() {
     RunRevenuePostingCommand();
   });
 }
+
+// Command 70 runs the interim entry RevenuePostingNewInvoice: the issued-invoice list of module
+// codes 5 and 3 is not built.
+const TStandInNote kIssuedInvoiceListModule5StandIn{TStandIn{"IssuedInvoiceListModule5", "trade-documents"}};
+
+// The revenue-posting form leaves the new invoice's number for the user to type and keeps no
+// defaults: the number series of the documents are not built.
+const TStandInNote kRevenuePostingInitHeaderStandIn{TStandIn{"RevenuePostingInitHeader", "trade-documents"}};
 
 }  // namespace orb::trade

@@ -260,7 +260,8 @@ std::string ItemLines(const std::string& store, const std::string& item) {
 }  // namespace
 
 TStockServices::TStockServices()
-    : FindHeader([](std::string_view, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); }),
+    : FindHeader([](std::string_view, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); },
+        TStandIn{"StockServices()", "stock"}),
       FindHeaderOfDocument(
           [](std::string_view, uint8_t, TStockMovementHeader&) { return NotDone("FindStockMovementHeader"); }),
       AddHeader([](const TStockMovementHeader&) { return NotDone("AddStockMovementHeader"); }),
@@ -292,8 +293,8 @@ TStockServices::TStockServices()
         WriteProgramLogLine(
             std::string("StockDocumentNumberDialog - neprovedeno: číslo dokladu zásob nebylo nabídnuto"_kam));
         return true;
-      }),
-      ReopenFiles([] { NotDone("ReopenStockFiles"); }) {}
+      }, TStandIn{"StockServices().StockDocumentNumberDialog", "trade-documents"}),
+      ReopenFiles([] { NotDone("ReopenStockFiles"); }, TStandIn{"StockServices().ReopenFiles", "stock"}) {}
 
 TStockServices& StockServices() {
   static TStockServices services;

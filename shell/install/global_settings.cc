@@ -31,9 +31,10 @@ THook<void(std::string_view, std::string_view, std::string_view)> WriteGlobalReg
     [](std::string_view, std::string_view, std::string_view) {});
 THook<void()> CloseGlobalRegisterHook([] {});
 THook<void()> WriteDefaultPrintFormsHook([] { WriteDefaultPrintForms(); });
-THook<void(bool)> SetEngineCommitSwitchHook([](bool) {});
-THook<void(bool)> SetEngineCacheSwitchHook([](bool) {});
-THook<void(const std::string&, int)> LoadShopLanguageRowHook([](const std::string&, int) {});
+THook<void(bool)> SetEngineCommitSwitchHook([](bool) {}, TStandIn{"SetEngineCommitSwitchHook", "recfile"});
+THook<void(bool)> SetEngineCacheSwitchHook([](bool) {}, TStandIn{"SetEngineCacheSwitchHook", "recfile"});
+THook<void(const std::string&, int)> LoadShopLanguageRowHook([](const std::string&, int) {},
+    TStandIn{"LoadShopLanguageRowHook", "internet"});
 
 TGlobalSettings& GlobalSettings() {
   static TGlobalSettings g;

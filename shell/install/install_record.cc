@@ -18,6 +18,7 @@
 #include "shell/startup/services.h"
 #include "shell/startup/startup.h"
 #include "shell/install/user_record.h"
+#include "shell/users/station_file.h"
 #include "shell/users/users.h"
 #include "common/date_text.h"
 #include "common/dates.h"
@@ -63,10 +64,13 @@ void ResetInstallationState() {
   s.webBrowserPath.clear();
 }
 
-THook<void(TInstallationRecord&)> ApplyStockItemNumberMaskHook([](TInstallationRecord&) {});
-THook<uint16_t()> HelpChoiceHook([] { return InstallationRecord().InsHelpChoice.Get(); });
+THook<void(TInstallationRecord&)> ApplyStockItemNumberMaskHook([](TInstallationRecord&) {},
+    TStandIn{"ApplyStockItemNumberMaskHook", "stock"});
+THook<uint16_t()> HelpChoiceHook([] { return InstallationRecord().InsHelpChoice.Get(); },
+    TStandIn{"HelpChoiceHook", "ui"});
 THook<bool(const std::string&)> EditFileAttributesHook(
-    [](const std::string& name) { return common::ClearReadOnlyAttributeStandIn(name); });
+    [](const std::string& name) { return common::ClearReadOnlyAttributeStandIn(name); },
+        TStandIn{"EditFileAttributesHook", "servicetools"});
 THook<TDosError(const std::string&, bool, TFileHandle&)> SettingsFileOpenHook(
     [](const std::string& name, bool write, TFileHandle& h) { return platform::OpenFile(name, !write, true, h); });
 
@@ -892,6 +896,15 @@ void InstallSettingsServices() {
     r.TimeData385 = workingDate;
     r.TimeData389 = time;
     SaveInstallationFiles();
+  });
+  // The VAT protection of closed periods is a setting of the station.
+  ui::PeriodCheckHooks().InsOznacVetyDphUza.Set([] { return InstallationRecord().InsOznacVetyDphUza != 0; });
+  // The level of the user at this station (0 beginner .. 3 expert) is a
+  // setting of the station; the logged-in user is the operator of the login.
+  UserLevelHook.Set([] { return int(InstallationRecord().UserLevel); });
+  common::LoggedInUserHook.Set([] {
+    const std::string name = common::TrimText(LoginValues().CurrentUserName);
+    return common::TLoggedInUserView{!name.empty(), name.substr(0, 25), int8_t(InstallationRecord().UserLevel)};
   });
   LoadDesktopThemesHook.Set([] { LoadDesktopThemes(DesktopFileName()); });
   SaveDesktopThemesHook.Set([] { SaveDesktopThemes(DesktopFileName()); });

@@ -26,9 +26,10 @@ TUserRecord& UserRecord() {
 
 void ResetUserRecord() { std::memset(static_cast<void*>(&UserRecord()), 0, sizeof(TUserRecord)); }
 
-THook<void()> UserRecordSavedHook([] {});
-THook<void()> ExportUserRecordDbfHook([] { LogStandIn("Export identifikace firmy do UZIVATEL.DBF"_kam); });
-THook<void()> SaveUserRecordDbfHook([] {});
+THook<void()> UserRecordSavedHook([] {}, TStandIn{"UserRecordSavedHook", "exchange"});
+THook<void()> ExportUserRecordDbfHook([] { LogStandIn("Export identifikace firmy do UZIVATEL.DBF"_kam); },
+    TStandIn{"ExportUserRecordDbfHook", "exchange"});
+THook<void()> SaveUserRecordDbfHook([] {}, TStandIn{"SaveUserRecordDbfHook", "servicetools"});
 
 bool CheckUserFileIntegrity(std::string_view fileName, const TUserRecord& rec) {
   return CheckRecordFileIntegrity(fileName, &rec, kUserDataSize, rec.ByteSum.Get());

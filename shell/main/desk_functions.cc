@@ -75,11 +75,13 @@ uint8_t OrDefault(uint8_t attr, uint8_t fallback) { return attr ? attr : fallbac
 
 THook<void(std::string_view, uint8_t)> SaveScreenPictureHook([](std::string_view name, uint8_t) {
   LogStandIn(std::string("Obrázek obrazovky "_kam) + std::string(name));
-});
+}, TStandIn{"SaveScreenPictureHook", "servicetools"});
 THook<std::string()> ScreenCtrlHintsHook([] { return std::string(); });
 THook<std::string()> ScreenAltHintsHook([] { return std::string(); });
-THook<void()> BrowseHistoryHook([] { ReportModuleNotAvailable(ModuleNameOf(18), 17); });
-THook<void()> ShowDiaryHook([] { ReportModuleNotAvailable(ModuleNameOf(18), 810); });
+THook<void()> BrowseHistoryHook([] { ReportModuleNotAvailable(ModuleNameOf(18), 17); },
+    TStandIn{"BrowseHistoryHook", "servicetools"});
+THook<void()> ShowDiaryHook([] { ReportModuleNotAvailable(ModuleNameOf(18), 810); },
+    TStandIn{"ShowDiaryHook", "servicetools"});
 THook<void()> GlobalRegisterBrowserHook([] { ReportModuleNotAvailable(ModuleNameOf(5), 25); });
 THook<bool()> ClearSelectionLimitsHook([] {
   LogStandIn(std::string("Vypnutí omezení výběru"_kam));

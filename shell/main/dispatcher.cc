@@ -767,8 +767,10 @@ bool OwnCommand(uint16_t command, bool& result) {
 
 THook<bool(uint16_t)> SettingsCommandHook([](uint16_t) { return false; });
 THook<bool(uint16_t)> PrinterSettingsCommandHook([](uint16_t) { return false; });
-THook<bool(uint16_t)> FixedAssetsCommandHook([](uint16_t) { return false; });
-THook<bool(uint16_t)> SmallAssetsCommandHook([](uint16_t) { return false; });
+THook<bool(uint16_t)> FixedAssetsCommandHook([](uint16_t) { return false; },
+    TStandIn{"FixedAssetsCommandHook", "assets"});
+THook<bool(uint16_t)> SmallAssetsCommandHook([](uint16_t) { return false; },
+    TStandIn{"SmallAssetsCommandHook", "smallassets"});
 THook<bool(uint16_t)> LogMenuCommandHook([](uint16_t) { return false; });
 THook<void()> RefreshMainMenuHook([] {});
 THook<void()> RedrawMainMenuHook(RedrawMainMenu);

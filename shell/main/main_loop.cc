@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/stand_ins.h"
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "base/halt.h"
@@ -194,7 +195,7 @@ bool ScreenBox(std::string_view text, bool question, bool defaultYes, uint8_t at
 
 THook<void(const std::string&)> RunBatchFileHook([](const std::string& file) {
   LogStandIn(std::string("Spuštění dávky "_kam) + file);
-});
+}, TStandIn{"RunBatchFileHook", "servicetools"});
 THook<bool()> DotazPredUkoncenimHook([] {
   const auto& v = GlobalSettings().Values;
   auto it = v.find("Alt_X/DotazPredUkoncenim");
@@ -204,7 +205,7 @@ THook<void()> AfterMenuCommandHook([] {});
 THook<bool()> DataBackupHook([] {
   ReportModuleNotAvailable(ModuleNameOf(18), 451);
   return false;
-});
+}, TStandIn{"DataBackupHook", "servicetools"});
 
 void InstallScreenMessageBoxes() {
   WarningHook.Set([](std::string_view t) { ScreenBox(t, false, true, 0x4F); });
@@ -840,5 +841,18 @@ void ResetMainLoop() {
   ResetScreenSaver();
   ResetDeskFunctions();
 }
+
+// The idle loop shows no timed diary reminders: the diary is not built.
+const TStandInNote kIdleDiaryRemindersStandIn{TStandIn{"IdleDiaryReminders", "servicetools"}};
+
+// The idle loop does not look at the in-use change marker of the station file (no Ctrl+X into the
+// keyboard buffer).
+const TStandInNote kInUseChangeMarkerStandIn{TStandIn{"InUseChangeMarker", "shell"}};
+
+// F11 only toggles the information panel flag; no panel is drawn.
+const TStandInNote kInformationPanelStandIn{TStandIn{"InformationPanel", "ui"}};
+
+// Alt+Insert offers no table of special characters.
+const TStandInNote kSpecialCharactersStandIn{TStandIn{"SpecialCharacters", "ui"}};
 
 }  // namespace orb::shell

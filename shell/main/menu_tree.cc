@@ -197,7 +197,7 @@ void WalkItems(ui::TSubMenu& s, int depth, F&& f) {
 
 THook<std::string(int)> DimensionTextHook(LevelName);
 THook<std::string(int)> DimensionPluralHook(LevelPlural);
-THook<int()> VatReportCountHook([] { return 0; });
+THook<int()> VatReportCountHook([] { return 0; }, TStandIn{"VatReportCountHook", "vat"});
 THook<void()> FixedAssetsMenuStateHook([] {
   // Without the fixed-asset module: 190 on, its closing items as for an open
   // period of an open year, the year closing never.
@@ -206,13 +206,13 @@ THook<void()> FixedAssetsMenuStateHook([] {
   ShowOrHideMenuCommand(217, false);
   ShowOrHideMenuCommand(195, true);
   ShowOrHideMenuCommand(219, false);
-});
+}, TStandIn{"FixedAssetsMenuStateHook", "assets"});
 THook<void()> SmallAssetsMenuStateHook([] {
   ShowOrHideMenuCommand(247, true);
   ShowOrHideMenuCommand(260, true);
   ShowOrHideMenuCommand(261, false);
-});
-THook<bool()> VgaDisplayHook([] { return true; });
+}, TStandIn{"SmallAssetsMenuStateHook", "smallassets"});
+THook<bool()> VgaDisplayHook([] { return true; }, TStandIn{"VgaDisplayHook", "ui"});
 THook<bool()> TaxRecordsModeHook([] { return UserRecord().DanovaEvidence != 0; });
 // The network kind the record layer was started with.
 THook<uint8_t()> NetworkKindHook([] { return recfile::RecordLayer.NetworkKind; });

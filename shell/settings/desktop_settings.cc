@@ -69,24 +69,24 @@ THook<int(int, bool)> DesktopScreenHook([](int, bool) {
   ReportHook(BoxedLineHook(K("Vzhled plochy"_kam)) +
              K("Nastavení vzhledu plochy není v této verzi programu k dispozici."_kam));
   return int(dbBack);
-});
+}, TStandIn{"DesktopScreenHook", "ui"});
 THook<bool(std::string&)> DesktopSaveDialogHook([](std::string&) {
   LogStandIn(K("Nastavení plochy"_kam));
   return false;
-});
+}, TStandIn{"DesktopSaveDialogHook", "ui"});
 THook<bool(std::array<bool, kQuickWindowsChoices>&)> QuickWindowsDialogHook(
     [](std::array<bool, kQuickWindowsChoices>&) {
       LogStandIn(K("Rychlé nastavení pro Windows"_kam));
       return false;
-    });
+    }, TStandIn{"QuickWindowsDialogHook", "ui"});
 THook<bool(TColourTheme&)> WindowFramesDialogHook([](TColourTheme&) {
   LogStandIn(K("Rámečky okna"_kam));
   return false;
-});
+}, TStandIn{"WindowFramesDialogHook", "ui"});
 THook<bool(uint8_t&)> ColourEditorHook([](uint8_t&) {
   LogStandIn(K("Editace barvy"_kam));
   return false;
-});
+}, TStandIn{"ColourEditorHook", "ui"});
 
 TColourTheme& EditedTheme() {
   int n = R().ColourThemeNumber;

@@ -105,7 +105,7 @@ THook<bool(std::string&, std::string_view, std::string_view)> EditProgramNameDia
     [](std::string&, std::string_view, std::string_view) {
       LogStandIn(K("Dialog jména programu"_kam));
       return false;
-    });
+    }, TStandIn{"EditProgramNameDialogHook", "ui"});
 
 bool SlotUsesPrintProgram(int slot) { return slot >= 1 && slot <= 3 && R().PrintOutput1390[slot - 1] != 0; }
 

@@ -5,6 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "platform/console.h"
 #include "shell/settings/apply_settings.h"
 #include "shell/main/dispatcher.h"
@@ -658,5 +659,10 @@ void RegisterSettingsShell() {
   RegisterPhraseBook();
   RegisterNewVersion();
 }
+
+// The settings commands whose dialogs other units own and have not stored (screen-saver colour 515,
+// backup settings 628, calculation forms 667, user menu 775) reach the default of
+// SettingsDialogHook, which logs the command number and changes nothing.
+const TStandInNote kSettingsDialogCommandsStandIn{TStandIn{"SettingsDialogCommands", "print"}};
 
 }  // namespace orb::shell

@@ -25,9 +25,11 @@
 
 namespace orb::shell {
 
-THook<void(bool)> SetKeySoundHook([](bool) {});
-THook<int()> FixedAssetsPeriodNumberHook([] { return int(InstallationRecord().AssetPeriods[0]); });
-THook<int()> SmallAssetsPeriodNumberHook([] { return int(InstallationRecord().SmallAssetPeriod); });
+THook<void(bool)> SetKeySoundHook([](bool) {}, TStandIn{"SetKeySoundHook", "ui"});
+THook<int()> FixedAssetsPeriodNumberHook([] { return int(InstallationRecord().AssetPeriods[0]); },
+    TStandIn{"FixedAssetsPeriodNumberHook", "assets"});
+THook<int()> SmallAssetsPeriodNumberHook([] { return int(InstallationRecord().SmallAssetPeriod); },
+    TStandIn{"SmallAssetsPeriodNumberHook", "smallassets"});
 
 void ResetSettingsRender() {
   SetKeySoundHook.Reset();

@@ -4,6 +4,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"
 #include "recfile/error_texts.h"
@@ -58,14 +59,19 @@ void LogStandIn(std::string_view service) {
 }
 
 THook<void()> LoadInstallationFilesHook(
-    [] { NotAvailable("Načtení instalačního záznamu a záznamu uživatele (platí výchozí hodnoty)"_kam); });
-THook<void()> SaveInstallationFilesHook([] {});
-THook<void()> ApplyInstallationRecordHook([] { NotAvailable("Použití nastavení instalace"_kam); });
-THook<void()> SmallAssetsConfigCheckHook([] { NotAvailable("Kontrola konfigurace drobného majetku"_kam); });
-THook<void()> LoadDesktopThemesHook([] { NotAvailable("Načtení barevných témat pracovní plochy"_kam); });
-THook<void()> SaveDesktopThemesHook([] {});
+    [] { NotAvailable("Načtení instalačního záznamu a záznamu uživatele (platí výchozí hodnoty)"_kam); },
+        TStandIn{"LoadInstallationFilesHook", "shell"});
+THook<void()> SaveInstallationFilesHook([] {}, TStandIn{"SaveInstallationFilesHook", "shell"});
+THook<void()> ApplyInstallationRecordHook([] { NotAvailable("Použití nastavení instalace"_kam); },
+    TStandIn{"ApplyInstallationRecordHook", "shell"});
+THook<void()> SmallAssetsConfigCheckHook([] { NotAvailable("Kontrola konfigurace drobného majetku"_kam); },
+    TStandIn{"SmallAssetsConfigCheckHook", "smallassets"});
+THook<void()> LoadDesktopThemesHook([] { NotAvailable("Načtení barevných témat pracovní plochy"_kam); },
+    TStandIn{"LoadDesktopThemesHook", "shell"});
+THook<void()> SaveDesktopThemesHook([] {}, TStandIn{"SaveDesktopThemesHook", "shell"});
 THook<void(uint16_t)> CreateAccessRightsTableHook(
-    [](uint16_t) { NotAvailable("Tabulka přístupových práv k akcím"_kam); });
+    [](uint16_t) { NotAvailable("Tabulka přístupových práv k akcím"_kam); },
+        TStandIn{"CreateAccessRightsTableHook", "shell"});
 THook<void()> FreeAccessRightsTableHook([] {});
 THook<void(uint8_t)> InitNetworkOrHaltHook(StartNetwork);
 THook<void()> EngineFlushAllHook([] { recfile::EngineFlushAll(); });
@@ -74,30 +80,33 @@ THook<void()> EngineDoneHook([] {
   recfile::ResetEngineStatus();
 });
 THook<void()> OpenStationDiskFileHook(recfile::OpenStationDiskFile);
-THook<void()> LoadGlobalRegisterSettingsHook([] { NotAvailable("Nastavení globálního registru"_kam); });
-THook<void()> InitStationFileHook([] { NotAvailable("Aktualizace uživatelů v souboru stanic"_kam); });
+THook<void()> LoadGlobalRegisterSettingsHook([] { NotAvailable("Nastavení globálního registru"_kam); },
+    TStandIn{"LoadGlobalRegisterSettingsHook", "shell"});
+THook<void()> InitStationFileHook([] { NotAvailable("Aktualizace uživatelů v souboru stanic"_kam); },
+    TStandIn{"InitStationFileHook", "shell"});
 THook<bool()> LoginStationHook([] {
   NotAvailable("Přihlášení stanice"_kam);
   return true;
-});
+}, TStandIn{"LoginStationHook", "shell"});
 THook<bool()> StationFileOpenHook([] { return false; });
 THook<void()> LogoutStationHook([] {});
 THook<void()> CloseStationFileHook([] {});
 THook<void()> ClearInUseMarksHook([] {});
-THook<void()> OpenUserMenuFileHook([] { NotAvailable("Historie akcí"_kam); });
+THook<void()> OpenUserMenuFileHook([] { NotAvailable("Historie akcí"_kam); },
+    TStandIn{"OpenUserMenuFileHook", "servicetools"});
 THook<void()> OpenSelectionFileHook(recfile::OpenSelectionFile);
 THook<void()> CloseSessionFilesHook(CloseSessionFiles);
 THook<bool()> UserLoginHook([] {
   NotAvailable("Přihlášení uživatele (pracuje operátor Anonym)"_kam);
   return true;
-});
-THook<void()> StartDiaryHook([] {});
+}, TStandIn{"UserLoginHook", "shell"});
+THook<void()> StartDiaryHook([] {}, TStandIn{"StartDiaryHook", "servicetools"});
 THook<void(const std::string&, std::string_view)> OpenDeskTextFileHook(
     [](const std::string& name, std::string_view title) {
       NotAvailable(std::string(title) + " [" + name + "]");
     });
 THook<void()> MainLoopHook(MainLoopStandIn);
-THook<bool()> DeleteListFilesAtExitHook([] { return false; });
+THook<bool()> DeleteListFilesAtExitHook([] { return false; }, TStandIn{"DeleteListFilesAtExitHook", "shell"});
 THook<std::string(int)> DosErrorTextHook([](int code) { return recfile::DosErrorText(code); });
 
 void ResetServices() {
@@ -130,5 +139,8 @@ void ResetServices() {
   DeleteListFilesAtExitHook.Reset();
   DosErrorTextHook.Reset();
 }
+
+// The batch mode of the main loop runs no action file: it logs that the file was not run.
+const TStandInNote kBatchActionFileStandIn{TStandIn{"BatchActionFile", "servicetools"}};
 
 }  // namespace orb::shell

@@ -8,6 +8,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
@@ -304,5 +305,9 @@ int RunProgram(int argc, char** argv) {
   RunExitChain();  // whatever a failing exit procedure left behind
   return State().exitHandlerRan ? State().finalCode : code;
 }
+
+// The console title and the start counter in the registry of a Win32 start are not kept: Linux has
+// neither.
+const TStandInNote kWin32StartTitleStandIn{TStandIn{"Win32StartTitle", "win32"}};
 
 }  // namespace orb::shell

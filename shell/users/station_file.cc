@@ -6,6 +6,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/stand_ins.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "recfile/btree.h"
@@ -152,10 +153,11 @@ bool ReadPastTheEnd() {
 
 THook<TStationIdentity()> StationIdentityHook{DefaultIdentity};
 THook<bool(std::string_view)> StationAliveHook{DefaultStationAlive};
-THook<uint32_t()> NetworkPollingIntervalHook{[] { return uint32_t(3000); }};
+THook<uint32_t()> NetworkPollingIntervalHook{[] { return uint32_t(3000); },
+    TStandIn{"NetworkPollingIntervalHook", "shell"}};
 THook<bool()> KeyWaitingHook{[] { return false; }};
-THook<bool()> EntryFormOpenHook{[] { return false; }};
-THook<int()> UserLevelHook{[] { return 3; }};
+THook<bool()> EntryFormOpenHook{[] { return false; }, TStandIn{"EntryFormOpenHook", "ui"}};
+THook<int()> UserLevelHook{[] { return 3; }, TStandIn{"UserLevelHook", "shell"}};
 THook<void(int)> StationBrowserHook{[](int) { LogStandIn(K("Seznam stanic"_kam)); }};
 THook<bool()> StationMessageHook{[] { return false; }};
 
@@ -662,5 +664,9 @@ void InstallStationServices() {
   LogoutStationHook.Set(LogoutStation);
   CloseStationFileHook.Set(CloseStationFile);
 }
+
+// The station file keeps the record layer's usual DAT/IX names (the layer has no extension switch
+// for "00D"/"00I"/"00A").
+const TStandInNote kStationFileExtensionsStandIn{TStandIn{"StationFileExtensions", "recfile"}};
 
 }  // namespace orb::shell

@@ -4,12 +4,14 @@
 // start-up is done, and every hook still at its stand-in has its row in
 // docs/stand-ins.md. A hook built and never stored fails here.
 #include "apps/program_fixture.h"
+#include "apps/stand_ins_doc.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,19 @@
 #include <vector>
 
 #include "bank/bank_documents.h"
+#include "closing/stock_posting.h"
+#include "invoices/document_reversal.h"
+#include "ledger/tax_records.h"
+#include "print/expr_formula.h"
+#include "print/variables_definition.h"
+#include "print/variables_file.h"
+#include "print/viewer.h"
+#include "trade/document_dbf.h"
+#include "trade/stock_services.h"
+#include "ui/entry/period_checks.h"
+#include "ui/entry/small_dialogs.h"
+#include "ui/entry/small_helpers.h"
+#include "ui/kit/main_panels.h"
 #include "bank/bank_transfer.h"
 #include "bank/document_exchange_services.h"
 #include "bank/exchange_differences.h"
@@ -26,6 +41,7 @@
 #include "bank/statement_documents.h"
 #include "bank/statement_save.h"
 #include "base/halt.h"
+#include "base/stand_ins.h"
 #include "base/period_processing_hooks.h"
 #include "closing/closing_module.h"
 #include "closing/closing_settings.h"
@@ -48,6 +64,7 @@
 #include "closing/period_closing.h"
 #include "invoices/received_closing_source.h"
 #include "receivables/receivables_init.h"
+#include "receivables/receivables_overview.h"
 #include "receivables/saldo_initial_state.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
@@ -111,11 +128,43 @@ bool AtDefault(const THook<Sig>& hook) {
   return hook.IsDefault();
 }
 
-struct TStandIn {
-  const char* name;
-  std::function<bool()> atDefault;
+// The keys a stand-in may name as the module that replaces it: the modules
+// of the program, built or not, and the layers below them.
+constexpr const char* kModuleKeys[] = {
+    "recfile", "ui", "shell", "exchange", "print", "codelists", "ledger", "closing", "partners", "invoices",
+    "receivables", "bank", "vat", "trade", "trade-documents", "stock", "assets", "smallassets", "catalogues",
+    "servicetools", "internet", "win32",
 };
-#define STAND_IN(h) TStandIn{#h, [] { return AtDefault(h); }}
+
+// Stand-ins in force whose replacing module is built: the part of that
+// module they wait for is not built yet (docs/stand-ins.md says which).
+constexpr const char* kOpenSeams[] = {
+    "SettingsDialogCommands",
+    "StatementKeyNameHook",
+    "InvoiceServices.FindReceivedInvoice",
+    "AdvanceInvoiceMicroSaldoEntry",
+    "DocumentServices.BankFilesOpen",
+    "DocumentExchangeEngine.OpenImportPaymentFiles",
+    "DocumentExchangeEngine.CloseImportPaymentFiles",
+    "SyntheticAccountsExport",
+    "OpenSaldoFileIn",
+    "CloseSaldoFileIn",
+    "AccountingDocumentImportHook",
+    "ResetSaldoMonthlyCorrectionsCaller",
+    "MergeOverviewWindow",
+    "StockLinkExportHook",
+    "CustomerTableHooks().AfterMark",
+    "PickZeroVatType",
+    "ReceivedKindOwnBankAccount",
+    "MarkInvoicePaymentOrderPrinted",
+    "VatSettingsCountryField",
+    "MicroSaldoBankLayouts",
+    "PrintChoice().RightsCommand",
+    "AskPaymentOrderSelection",
+    "DefinitionSources().ReportLineError",
+    "DefinitionSources().ReportCellError",
+    "DefinitionSources().NoteFirstErrorPosition",
+};
 
 class ProgramStartupTest : public testing::TProgramTest {
  protected:
@@ -129,9 +178,7 @@ class ProgramStartupTest : public testing::TProgramTest {
 };
 
 TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
-  std::vector<std::string> wrong, unlisted;
-  const std::string doc = StandInsDoc();
-  ASSERT_FALSE(doc.empty()) << "docs/stand-ins.md not found (ORB_SOURCE_DIR)";
+  std::vector<std::string> wrong;
   bool checked = false;
   const int code = Run([&] {
     checked = true;
@@ -247,50 +294,63 @@ TEST_F(ProgramStartupTest, HooksPointAtTheirRoutinesAndStandInsAreListed) {
            !AtDefault(invoices::ReceivedFormBankHooks().ConstantSymbolName));
     }
 
-    // Every hook of a subsystem not built that still runs its stand-in is
-    // listed.
-    const TStandIn standIns[] = {
-        STAND_IN(shell::LoadInstallationFilesHook),   STAND_IN(shell::SaveInstallationFilesHook),
-        STAND_IN(shell::ApplyInstallationRecordHook), STAND_IN(shell::SmallAssetsConfigCheckHook),
-        STAND_IN(shell::LoadDesktopThemesHook),       STAND_IN(shell::SaveDesktopThemesHook),
-        STAND_IN(shell::LoadGlobalRegisterSettingsHook), STAND_IN(shell::InitStationFileHook),
-        STAND_IN(shell::LoginStationHook),            STAND_IN(shell::LogoutStationHook),
-        STAND_IN(shell::CloseStationFileHook),        STAND_IN(shell::OpenUserMenuFileHook),
-        STAND_IN(shell::StartDiaryHook),              STAND_IN(shell::DeleteListFilesAtExitHook),
-        STAND_IN(shell::CreateAccessRightsTableHook), STAND_IN(shell::FreeAccessRightsTableHook),
-        STAND_IN(shell::DimensionTextHook),           STAND_IN(shell::DimensionPluralHook),
-        STAND_IN(shell::VatReportCountHook),          STAND_IN(shell::FixedAssetsMenuStateHook),
-        STAND_IN(shell::SmallAssetsMenuStateHook),    STAND_IN(shell::VgaDisplayHook),
-        STAND_IN(shell::FixedAssetsCommandHook),      STAND_IN(shell::SmallAssetsCommandHook),
-        STAND_IN(shell::BankDocumentModeHook),        STAND_IN(shell::NetworkPollingIntervalHook),
-        STAND_IN(shell::EntryFormOpenHook),           STAND_IN(shell::UserLevelHook),
-        STAND_IN(shell::OpenGlobalRegisterHook),      STAND_IN(shell::WriteGlobalRegisterEntryHook),
-        STAND_IN(shell::WriteGlobalRegisterValueHook), STAND_IN(shell::CloseGlobalRegisterHook),
-        STAND_IN(shell::GlobalRegisterPresentHook),   STAND_IN(shell::SetEngineCommitSwitchHook),
-        STAND_IN(shell::SetEngineCacheSwitchHook),    STAND_IN(shell::LoadShopLanguageRowHook),
-        STAND_IN(shell::RunBatchFileHook),            STAND_IN(shell::DataBackupHook),
-        STAND_IN(shell::SaveScreenPictureHook),       STAND_IN(shell::BrowseHistoryHook),
-        STAND_IN(shell::ShowDiaryHook),               STAND_IN(shell::GlobalRegisterBrowserHook),
-        STAND_IN(shell::ClearSelectionLimitsHook),    STAND_IN(shell::ExportUserRecordDbfHook),
-        STAND_IN(shell::SaveUserRecordDbfHook),       STAND_IN(shell::UserRecordSavedHook),
-        STAND_IN(shell::SetKeySoundHook),             STAND_IN(shell::FixedAssetsPeriodNumberHook),
-        STAND_IN(shell::SmallAssetsPeriodNumberHook), STAND_IN(shell::ChooseFormFileHook),
-        STAND_IN(shell::SettingsDialogHook),          STAND_IN(recfile::CheckRecordInUseHook),
-    };
-    for (const TStandIn& s : standIns) {
-      if (!s.atDefault()) continue;
-      std::string name = s.name;
-      name = name.substr(name.rfind(':') + 1);
-      if (doc.find(name) == std::string::npos) unlisted.push_back(s.name);
-    }
   });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(checked);
-  std::string w, u;
+  std::string w;
   for (const auto& s : wrong) w += "\n  " + s;
-  for (const auto& s : unlisted) u += "\n  " + s;
   EXPECT_TRUE(wrong.empty()) << "hooks not pointing at their routine after the start-up:" << w;
-  EXPECT_TRUE(unlisted.empty()) << "stand-ins still installed without a row in docs/stand-ins.md:" << u;
+}
+
+// Every stand-in in force after the start-up has its row in
+// docs/stand-ins.md, every row names a stand-in in force, and no stand-in
+// waits for a module that has registered itself.
+TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
+  const std::string doc = StandInsDoc();
+  ASSERT_FALSE(doc.empty()) << "docs/stand-ins.md not found (ORB_SOURCE_DIR)";
+  std::vector<TStandInInForce> inForce;
+  std::vector<std::string> built;
+  std::vector<std::string> problems;
+  const int code = Run([&] {
+    // The hook sets made on their first use, so that their stand-ins are
+    // declared before the list is taken.
+    trade::StockServices();
+    closing::StockPostingServices();
+    trade::DocumentExchangeStockHooks();
+    ledger::TaxRecordSources();
+    print::FormulaSources();
+    print::DefinitionSources();
+    ui::SmallDialogSources();
+    ui::MainScreenSources();
+    ui::AltHelpSources();
+    ui::PeriodCheckHooks();
+    print::VariablesSources();
+    print::ViewerHooks();
+    invoices::TradeDocumentStoreHooks();
+    invoices::ReceivedModuleHooks();
+    receivables::OverviewSources();
+    inForce = StandInsInForce();
+    built = BuiltModules();
+  });
+  EXPECT_EQ(code, 0);
+  ASSERT_FALSE(built.empty()) << "no module declared itself built";
+  // The seams into built modules still open are named here one by one, so
+  // that none is added unseen and each closed one leaves the list.
+  std::vector<std::string> open;
+  for (const auto& s : inForce)
+    if (std::find(std::begin(kOpenSeams), std::end(kOpenSeams), s.service) != std::end(kOpenSeams))
+      open.push_back(s.service);
+  for (const char* seam : kOpenSeams)
+    if (std::find(open.begin(), open.end(), seam) == open.end())
+      problems.push_back(std::string("open seam no longer in force, take it out of kOpenSeams: ") + seam);
+  for (auto& p : testing::StandInProblems(testing::StandInRows(doc), inForce, built, open)) problems.push_back(p);
+  for (const auto& s : inForce)
+    if (std::find(std::begin(kModuleKeys), std::end(kModuleKeys), s.replacedBy) == std::end(kModuleKeys))
+      problems.push_back("stand-in replaced by an unknown module key: " + s.service + " (" + s.replacedBy + ")");
+  std::string p;
+  for (const auto& s : problems) p += "\n  " + s;
+  for (const auto& s : inForce) std::printf("stand-in in force: %s (%s)\n", s.service.c_str(), s.replacedBy.c_str());
+  EXPECT_TRUE(problems.empty()) << "docs/stand-ins.md does not match the stand-ins in force:" << p;
 }
 
 // The saldokonto's hooks into the invoice books, the bank and the closing,

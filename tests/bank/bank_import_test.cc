@@ -6,6 +6,9 @@
 // other code pages written by python's csv module and iconv.
 #include "bank_import_fixture.h"
 
+#include "closing/link_export_paths.h"
+#include "shell/install/install_record.h"
+
 namespace orb::bank::test {
 namespace {
 
@@ -328,7 +331,12 @@ TEST_F(BankImportTest, AMaskWithAFolderFindsNoFile) {
 TEST_F(BankImportTest, TheTransferFolderStandsForTheDiskette) {
   const fs::path transfer = fs::path(dir.path()) / "DISKETA";
   fs::create_directories(transfer);
-  BankTransferFolder() = transfer.string();
+  // The settings name diskette drive B, which DISKY.INI maps to the folder.
+  shell::InstallationRecord().CopyDataDrive = 'B';
+  closing::ResetTransferDrives();
+  closing::TransferDrives().Roots['B'] = transfer.string();
+  closing::TransferDrives().Loaded = true;
+  EXPECT_EQ(BankTransferFolder(), transfer.string());
   std::string bytes;
   for (const std::string& l : OneStatement()) bytes += l + "\r\n";
   std::ofstream(transfer / "VYPIS.GPC", std::ios::binary) << bytes;
@@ -336,7 +344,7 @@ TEST_F(BankImportTest, TheTransferFolderStandsForTheDiskette) {
   EXPECT_THAT(questions.front(), HasSubstr("Zkusit kopírování souboru z diskety ?"));
   EXPECT_TRUE(fs::exists(importFolder / "VYPIS.GPZ"));
   EXPECT_TRUE(fs::exists(transfer / "VYPIS.GPC"));
-  BankTransferFolder().clear();
+  closing::ResetTransferDrives();
 }
 
 TEST_F(BankImportTest, MovementsAreMatchedToInvoicesWithinTheTolerance) {

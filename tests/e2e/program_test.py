@@ -240,6 +240,21 @@ class ProgramRun(unittest.TestCase):
         for n in (1, 2):
             subprocess.run([DEMO, self.unit, str(n)], check=True, timeout=30)
             self.assertTrue(os.path.exists(os.path.join(self.unit, "ORB.$%02d" % n)))
+        # A beginner may not end the other stations: station 1 is made an
+        # expert. Its installation record is written at its first end; the
+        # user level (byte 3378) is set there, with the record's byte sum.
+        first = self.start_station(1)
+        try:
+            self.end_with_alt_x(first)
+        finally:
+            first.close()
+        record = os.path.join(self.unit, "ORB.&01")
+        with open(record, "r+b") as f:
+            data = bytearray(f.read())
+            data[3378] = 3
+            data[3580:3584] = (sum(data[:3580]) & 0xFFFFFFFF).to_bytes(4, "little")
+            f.seek(0)
+            f.write(data)
         second = self.start_station(2)
         first = self.start_station(1)
         try:

@@ -7,7 +7,11 @@
 
 #include "invoices/received_fixture.h"
 #include "invoices/received_browse.h"
+#include "invoices/received_marks.h"
 #include "invoices/received_module.h"
+#include "shell/install/install_record.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_screen.h"
 #include "platform/keys.h"
 #include "common/periods.h"
 #include "ui/tools/number_series.h"
@@ -73,6 +77,44 @@ TEST_F(TReceivedModuleScreenTest, F10InTheEntryModeIsThePeriodChangeNotTheListMe
   for (const std::string& t : said) all += t + "\n--\n";
   EXPECT_THAT(all, HasSubstr("Vyberte záznamy pro změnu období")) << Screen();
   EXPECT_LE(Keys().Pending(), 1u) << all;
+}
+
+// The payment-order limits: a dialog under its shared title with the
+// buttons Start, Podmínky and Zpět; the invoice numbers take their stored
+// form and are kept in the installation record, so that the next program
+// run offers them again.
+TEST_F(TReceivedModuleScreenTest, PaymentOrderLimitsDialogKeepsTheNumbersInTheInstallationRecord) {
+  using namespace platform;
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  ins.VyberFakt_Od10 = "";
+  ins.VyberFakt_Do10 = "";
+  std::string shown;
+  ui::SetEntryKeyReader([&] {
+    if (shown.empty()) shown = Screen();
+    return platform::ReadKeyWord();
+  });
+  ui::DialogState().DialogStartField = 0;
+  // From "5"; "to" emptied (Ctrl+Y); accepted from the field with Ctrl+Enter.
+  Keys().Type("5").Key(kKeyEnter).Key(0x1519).Key(kKeyCtrlEnter);
+  EXPECT_TRUE(PaymentOrderLimitsDialog());
+  ui::DialogState().DialogStartField = -1;
+  ui::SetEntryKeyReader(nullptr);
+  EXPECT_THAT(shown, HasSubstr("Výběr faktur pro tisk příkazu k úhradě")) << shown;
+  for (const char* text : {"Start", "Podmínky", "Zpět", "Číslo faktury    :", "Datum splatnosti :",
+                           "Maximální částka u jedné faktury      :", "Celková maximální částka všech faktur :"})
+    EXPECT_THAT(shown, HasSubstr(text)) << shown;
+  EXPECT_EQ(PaymentOrderCriteria().NumberFrom, "         5");
+  EXPECT_EQ(PaymentOrderCriteria().NumberTo, "9999999999");
+  EXPECT_EQ(ins.VyberFakt_Od10.str(), "         5");
+  EXPECT_EQ(ins.VyberFakt_Do10.str(), "9999999999");
+  // A new run: the criteria of the run are gone, the record offers the
+  // numbers again; leaving the dialog starts nothing.
+  PaymentOrderCriteria() = TPaymentOrderCriteria{};
+  Keys().Key(kKeyEsc);
+  EXPECT_FALSE(PaymentOrderLimitsDialog());
+  EXPECT_EQ(PaymentOrderCriteria().NumberFrom, "         5");
+  EXPECT_EQ(ins.VyberFakt_Od10.str(), "         5");
+  PaymentOrderCriteria() = TPaymentOrderCriteria{};
 }
 
 }  // namespace

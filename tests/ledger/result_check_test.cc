@@ -56,6 +56,27 @@ TEST_F(ResultCheckTest, WithoutTheCompanyLevelEachLevelReportsItsOwnResultNegate
                                             Dashes()}));
 }
 
+// The periods are chosen in the month choice of the period dialogs: "+"
+// takes the twelve months and leaves 13 and 14 out, Ins adds the one under
+// the current period.
+TEST_F(ResultCheckTest, PeriodsAreChosenInTheMonthChoiceWithTheClosingPeriodsOutOfAll) {
+  TPeriodTable table{};
+  ListPeriodsForMerge(table);
+  table[12].KeptOutOfSelectAll = 1;
+  table[13].KeptOutOfSelectAll = 1;
+  Keys().Key('+').Key(platform::kKeyEnter);
+  ASSERT_TRUE(ChooseCheckPeriodsHook(table));
+  for (int i = 0; i < kFiscalYearPeriods; ++i) EXPECT_EQ(table[size_t(i)].Selected, i < 12 ? 1 : 0) << i;
+  // The cursor starts on the current period.
+  const int current = FindPeriodInList(table, common::PeriodSettings.ucetniObdobi) - 1;
+  ASSERT_GE(current, 0);
+  Keys().Key('-').Key(platform::kKeyIns).Key(platform::kKeyEnter);
+  ASSERT_TRUE(ChooseCheckPeriodsHook(table));
+  for (int i = 0; i < kFiscalYearPeriods; ++i) EXPECT_EQ(table[size_t(i)].Selected, i == current ? 1 : 0) << i;
+  Keys().Key(platform::kKeyEsc);
+  EXPECT_FALSE(ChooseCheckPeriodsHook(table));
+}
+
 TEST_F(ResultCheckTest, CommandWritesABlockPerPeriodWithALedgerAndRestoresThePeriod) {
   Add(1, "602000", "", 0, 100);
   Add(2, "602000", "1", 0, 100);

@@ -132,7 +132,8 @@ std::string CurrentPeriod() { return PeriodSettings.ucetniObdobi; }
 }  // namespace
 
 TPeriodCheckHooks::TPeriodCheckHooks()
-    : FileMaskHasMatch(DefaultFileMaskHasMatch), PeriodPicker([] { return PickPeriod(); }) {}
+    : FileMaskHasMatch(DefaultFileMaskHasMatch,
+        TStandIn{"PeriodCheckHooks().FileMaskHasMatch", "servicetools"}), PeriodPicker([] { return PickPeriod(); }) {}
 
 TPeriodCheckHooks& PeriodCheckHooks() {
   static TPeriodCheckHooks hooks;
@@ -584,7 +585,7 @@ bool ChooseMonths() {
     switch (p.command) {
       case 30:
         for (int i = 1; i <= 14; ++i)
-          if (!m[size_t(i)].locked) m[size_t(i)].selected = 1;
+          if (!m[size_t(i)].locked && !m[size_t(i)].keptOutOfAll) m[size_t(i)].selected = 1;
         break;
       case 31:
         for (int i = 1; i <= 14; ++i) m[size_t(i)].selected = 0;

@@ -24,11 +24,16 @@ using namespace orb::common;
 // closed by the accounting closing), no VAT-closed period.
 struct TPeriodCheckHooks {
   THook<bool()> InsOznacVetyUcetUza{[] { return false; }};
-  THook<bool()> InsOznacVetyDphUza{[] { return false; }};
+  THook<bool()> InsOznacVetyDphUza{[] { return false; }, TStandIn{"PeriodCheckHooks().InsOznacVetyDphUza", "shell"}};
   THook<std::string()> AccountingClosingMarkerName{[] { return std::string(); }};
-  THook<bool(std::string_view period)> VatClosingTestA{[](std::string_view) { return false; }};
-  THook<bool(std::string_view period)> VatClosingTestB{[](std::string_view) { return false; }};
-  THook<void()> VatClosingOpenA{[] {}}, VatClosingCloseA{[] {}}, VatClosingOpenB{[] {}}, VatClosingCloseB{[] {}};
+  THook<bool(std::string_view period)> VatClosingTestA{[](std::string_view) { return false; },
+      TStandIn{"PeriodCheckHooks().VatClosingTestA", "vat"}};
+  THook<bool(std::string_view period)> VatClosingTestB{[](std::string_view) { return false; },
+      TStandIn{"PeriodCheckHooks().VatClosingTestB", "vat"}};
+  THook<void()> VatClosingOpenA{[] {}, TStandIn{"PeriodCheckHooks().VatClosingOpenA", "vat"}};
+  THook<void()> VatClosingCloseA{[] {}, TStandIn{"PeriodCheckHooks().VatClosingCloseA", "vat"}};
+  THook<void()> VatClosingOpenB{[] {}, TStandIn{"PeriodCheckHooks().VatClosingOpenB", "vat"}};
+  THook<void()> VatClosingCloseB{[] {}, TStandIn{"PeriodCheckHooks().VatClosingCloseB", "vat"}};
   // True when a file (not a folder) matches the name or mask ("*", "?" in
   // the last part); an empty name matches nothing.
   THook<bool(std::string_view mask)> FileMaskHasMatch;
@@ -38,10 +43,11 @@ struct TPeriodCheckHooks {
   // (default no), setting the system clock (default: refused, the program
   // has no right to change it), and the installation record's copy of the
   // working date and time (default: nothing kept).
-  THook<bool()> UserIsAdministrator{[] { return false; }};
+  THook<bool()> UserIsAdministrator{[] { return false; }, TStandIn{"PeriodCheckHooks().UserIsAdministrator", "shell"}};
   THook<bool(TTimeOfDay time)> SetSystemTime{[](TTimeOfDay) { return false; }};
   THook<bool(TDayNumber date)> SetSystemDate{[](TDayNumber) { return false; }};
-  THook<void(TDayNumber workingDate, TTimeOfDay time)> StoreTimeData{[](TDayNumber, TTimeOfDay) {}};
+  THook<void(TDayNumber workingDate, TTimeOfDay time)> StoreTimeData{[](TDayNumber, TTimeOfDay) {},
+      TStandIn{"PeriodCheckHooks().StoreTimeData", "shell"}};
   TPeriodCheckHooks();
 };
 TPeriodCheckHooks& PeriodCheckHooks();
@@ -50,6 +56,7 @@ TPeriodCheckHooks& PeriodCheckHooks();
 struct TMonthChoice {
   uint8_t selected = 0;
   uint8_t locked = 0;
+  uint8_t keptOutOfAll = 0;  // "+" (all) leaves it as it is
 };
 
 struct TPeriodCheckState {

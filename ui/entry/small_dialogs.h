@@ -25,13 +25,14 @@ enum : uint8_t { dlVatClosing = 1, dlAccountingClosing = 2, dlImport = 4, dlExpo
 // current folder, no default penalty rate, no printing interrupted, no
 // customer display open.
 struct TSmallDialogSources {
-  THook<bool()> markImportExport{[] { return false; }};
-  THook<std::string()> formsFolder{[] { return std::string(); }};
-  THook<double()> defaultPenaltyRate{[] { return 0.0; }};
-  THook<bool()> printInterrupted{[] { return false; }};
+  THook<bool()> markImportExport{[] { return false; }, TStandIn{"SmallDialogSources().markImportExport", "shell"}};
+  THook<std::string()> formsFolder{[] { return std::string(); }, TStandIn{"SmallDialogSources().formsFolder", "shell"}};
+  THook<double()> defaultPenaltyRate{[] { return 0.0; }, TStandIn{"SmallDialogSources().defaultPenaltyRate", "shell"}};
+  THook<bool()> printInterrupted{[] { return false; }, TStandIn{"SmallDialogSources().printInterrupted", "ui"}};
   // The file-error box of the data-exchange tools: true when it was shown.
   THook<bool(std::string_view description, std::string_view path, int ioResult)> reportFileError;
-  THook<TSerialPort*()> customerDisplayPort{[]() -> TSerialPort* { return nullptr; }};
+  THook<TSerialPort*()> customerDisplayPort{[]() -> TSerialPort* { return nullptr; },
+      TStandIn{"SmallDialogSources().customerDisplayPort", "servicetools"}};
   TSmallDialogSources();
 };
 TSmallDialogSources& SmallDialogSources();

@@ -25,7 +25,8 @@ std::string RightAligned(size_t v, size_t width) {
 }
 }  // namespace
 
-THook<uint8_t*()> SmallAssetMovementRecordHook{[]() -> uint8_t* { return nullptr; }};
+THook<uint8_t*()> SmallAssetMovementRecordHook{[]() -> uint8_t* { return nullptr; },
+    TStandIn{"SmallAssetMovementRecordHook", "smallassets"}};
 
 TSmallHelperState& SmallHelperState() { return g_state; }
 TAltHelpSources& AltHelpSources() { return g_sources; }

@@ -56,8 +56,9 @@ void SetStatementCharacterDefaults(TStatementCharacters& c);
 // default is that of a fresh station: full access, no phrases mode, no VAT
 // rates loaded (the rate texts are blanks), printer port 1.
 struct TAltHelpSources {
-  THook<uint8_t(int16_t command)> accessRight{[](int16_t) { return uint8_t(0); }};
-  THook<bool()> phrasesMode{[] { return false; }};
+  THook<uint8_t(int16_t command)> accessRight{[](int16_t) { return uint8_t(0); },
+      TStandIn{"AltHelpSources().accessRight", "shell"}};
+  THook<bool()> phrasesMode{[] { return false; }, TStandIn{"AltHelpSources().phrasesMode", "shell"}};
   THook<void(int32_t dayNumber)> selectVatRatesForDate{[](int32_t) {}};
   THook<std::string()> reducedVatRate{[] { return std::string(3, ' '); }};
   THook<std::string()> basicVatRate{[] { return std::string(3, ' '); }};

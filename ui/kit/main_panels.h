@@ -27,22 +27,28 @@ struct TUserPanelData {
 // What the main screen reads of the shell, the colour theme and the
 // installation record. Each default is that of a fresh station.
 struct TMainScreenSources {
-  THook<uint8_t()> desktopFillChar{[] { return uint8_t(176); }};
-  THook<uint8_t()> desktopFillColor{[] { return uint8_t(0x17); }};
-  THook<bool()> desktopThemeKind{[] { return false; }};     // the theme draws the year digits
-  THook<bool()> plainDesktop{[] { return false; }};
-  THook<bool()> accountSetsFaulty{[] { return false; }};
-  THook<std::string()> noteSheetFileName{[] { return std::string("LISTEK.T00"); }};
-  THook<uint8_t()> noteFrameKind{[] { return uint8_t(5); }};
-  THook<bool()> calendarPanelLow{[] { return false; }};
-  THook<TUserPanelData()> userPanel{[] { return TUserPanelData{}; }};
-  THook<bool()> operatorLoggedIn{[] { return false; }};
-  THook<bool()> stationTableOpen{[] { return false; }};
-  THook<uint8_t()> networkKind{[] { return uint8_t(0); }};
+  THook<uint8_t()> desktopFillChar{[] { return uint8_t(176); },
+      TStandIn{"MainScreenSources().desktopFillChar", "shell"}};
+  THook<uint8_t()> desktopFillColor{[] { return uint8_t(0x17); },
+      TStandIn{"MainScreenSources().desktopFillColor", "shell"}};
+  THook<bool()> desktopThemeKind{[] { return false; },
+      TStandIn{"MainScreenSources().desktopThemeKind", "shell"}};     // the theme draws the year digits
+  THook<bool()> plainDesktop{[] { return false; }, TStandIn{"MainScreenSources().plainDesktop", "shell"}};
+  THook<bool()> accountSetsFaulty{[] { return false; }, TStandIn{"MainScreenSources().accountSetsFaulty", "shell"}};
+  THook<std::string()> noteSheetFileName{[] { return std::string("LISTEK.T00"); },
+      TStandIn{"MainScreenSources().noteSheetFileName", "shell"}};
+  THook<uint8_t()> noteFrameKind{[] { return uint8_t(5); }, TStandIn{"MainScreenSources().noteFrameKind", "shell"}};
+  THook<bool()> calendarPanelLow{[] { return false; }, TStandIn{"MainScreenSources().calendarPanelLow", "shell"}};
+  THook<TUserPanelData()> userPanel{[] { return TUserPanelData{}; },
+      TStandIn{"MainScreenSources().userPanel", "shell"}};
+  THook<bool()> operatorLoggedIn{[] { return false; }, TStandIn{"MainScreenSources().operatorLoggedIn", "shell"}};
+  THook<bool()> stationTableOpen{[] { return false; }, TStandIn{"MainScreenSources().stationTableOpen", "shell"}};
+  THook<uint8_t()> networkKind{[] { return uint8_t(0); }, TStandIn{"MainScreenSources().networkKind", "shell"}};
   // True with the drive's network name when the current drive is redirected.
-  THook<bool(std::string& networkName)> driveNetworkName{[](std::string&) { return false; }};
-  THook<bool()> bannerSwitch{[] { return false; }};
-  THook<bool()> bannerSuppressed{[] { return false; }};
+  THook<bool(std::string& networkName)> driveNetworkName{[](std::string&) { return false; },
+      TStandIn{"MainScreenSources().driveNetworkName", "shell"}};
+  THook<bool()> bannerSwitch{[] { return false; }, TStandIn{"MainScreenSources().bannerSwitch", "shell"}};
+  THook<bool()> bannerSuppressed{[] { return false; }, TStandIn{"MainScreenSources().bannerSuppressed", "shell"}};
   THook<uint8_t()> exitKeyCode{[] { return uint8_t(0); }};  // 255 after Alt+X
 };
 TMainScreenSources& MainScreenSources();

@@ -126,7 +126,8 @@ void InstallOutsideProgramHooks() {
 THook<std::string()> OutsideProgramFolderHook{[] { return std::string(); }};
 THook<void()> BeforeOutsideProgramHook{[] {}};
 THook<void()> AfterOutsideProgramHook{[] {}};
-THook<bool(std::string_view, std::string&)> PickFileHook{[](std::string_view, std::string&) { return false; }};
+THook<bool(std::string_view, std::string&)> PickFileHook{[](std::string_view, std::string&) { return false; },
+    TStandIn{"PickFileHook", "servicetools"}};
 THook<std::string()> ExternalScreenSaverSettingHook{[] { return std::string(); }};
 
 TProgramsState ProgramsState;

@@ -15,7 +15,10 @@
 #include "shell/startup/services.h"
 #include "ui/kit/main_panels.h"
 #include "common/shell_values.h"
+#include "shell/users/station_file.h"
 #include "shell/users/users.h"
+#include "common/currency.h"
+#include "common/enum_names.h"
 #include "common/dates.h"
 #include "ui/entry/period_checks.h"
 #include "common/periods.h"
@@ -341,6 +344,31 @@ TEST_F(InstallRecordRunTest, ServicesAnswerFromTheRecords) {
   LoginValues() = TLoginValues{};
   common::ResetShellValueHooks();
   ui::ResetMainScreen();
+}
+
+// The station's user level and VAT protection come from its record, and the
+// logged-in user is the operator of the login.
+TEST_F(InstallRecordRunTest, UserLevelVatProtectionAndLoggedInUserAreTheStations) {
+  WriteUserFile();
+  InstallSettingsServices();
+  LoadInstallationFilesHook();
+  for (uint8_t level : {uint8_t(0), uint8_t(2)}) {
+    InstallationRecord().UserLevel = level;
+    EXPECT_EQ(UserLevelHook(), level);
+    EXPECT_EQ(common::CurrentUserLevel(), int8_t(level));
+  }
+  for (uint8_t on : {uint8_t(1), uint8_t(0)}) {
+    InstallationRecord().InsOznacVetyDphUza = on;
+    EXPECT_EQ(ui::PeriodCheckHooks().InsOznacVetyDphUza(), on != 0);
+  }
+  EXPECT_EQ(common::OperatorNameOrAnonym(), "Anonym");
+  LoginValues().CurrentUserName = "Novák   "_kam;
+  EXPECT_TRUE(common::LoggedInUserHook().loggedIn);
+  EXPECT_EQ(common::OperatorNameOrAnonym(), "Novák"_kam);
+  LoginValues() = TLoginValues{};
+  UserLevelHook.Reset();
+  ui::PeriodCheckHooks().InsOznacVetyDphUza.Reset();
+  common::ResetShellValueHooks();
 }
 
 // The time-data dialog's period belongs to the record: the next applying of

@@ -366,6 +366,13 @@ TEST_F(PeriodChecksTest, ChooseMonthsWithPlusMinusAndInsert) {
   Keys().Key(kKeyEsc);
   EXPECT_FALSE(ChooseMonths());
   EXPECT_EQ(WindowCount(), 0);
+
+  // A month kept out of "+" stays as it was; Ins still takes it.
+  PeriodCheckState().MonthChoices = {};
+  PeriodCheckState().MonthChoices[14].keptOutOfAll = 1;
+  Keys().Key('+').Key(kKeyEnter);
+  EXPECT_TRUE(ChooseMonths());
+  for (int m = 1; m <= 14; ++m) EXPECT_EQ(PeriodCheckState().MonthChoices[size_t(m)].selected, m == 14 ? 0 : 1) << m;
 }
 
 TEST_F(PeriodChecksTest, MonthRangeIsKeptInsideOneToFourteen) {
