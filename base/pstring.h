@@ -23,7 +23,7 @@ struct TStr {
   // Assignment cuts the text at N characters, as Pascal does.
   void Assign(std::string_view v) {
     len = uint8_t(std::min(v.size(), N));
-    std::memcpy(s, v.data(), len);
+    std::memmove(s, v.data(), len);  // the text may be this string's own
     if (len < N) std::memset(s + len, 0, N - len);
   }
   TStr& operator=(std::string_view v) { Assign(v); return *this; }

@@ -56,7 +56,7 @@ std::string DateDbf(common::TDayNumber d) {
   if (d <= 0) return {};
   int day, month, year;
   Dmy(d, day, month, year);
-  char b[16];
+  char b[40];
   std::snprintf(b, sizeof b, "%04d%02d%02d", year, month, day);
   return b;
 }

@@ -190,10 +190,10 @@ void TDbfFile::DbfOpen() {
 void TDbfFile::DbfWriteHeader() {
   StreamSeek(0);
   if (lastError != 0) return;
-  std::vector<uint8_t> block(sizeof header_ + 32 * fields_.size() + 1);
+  std::vector<uint8_t> block(sizeof header_ + 32 * fields_.size());
   std::memcpy(block.data(), &header_, sizeof header_);
   for (size_t i = 0; i < fields_.size(); ++i) std::memcpy(block.data() + 32 + 32 * i, fields_[i].descriptor, 32);
-  block.back() = kDbfHeaderEnd;
+  block.push_back(kDbfHeaderEnd);
   // At most 2047 descriptors fit a 16-bit header length; write in pieces
   // all the same, since a stream transfer counts 16 bits.
   size_t done = 0;

@@ -270,8 +270,9 @@ std::string FontHelpText() {
 TEditorListItem ListItem(std::string line, bool printerCodes) {
   TEditorListItem item;
   if (printerCodes) {
+    // The code's name in brackets; a line without one shows whole.
     const size_t bracket = line.find('[');
-    item.text = " " + line.substr(bracket).substr(0, 60) + " ";
+    item.text = " " + line.substr(bracket == std::string::npos ? 0 : bracket, 60) + " ";
   } else {
     if (!line.empty() && line[0] == '~') {
       item.highlight = true;
