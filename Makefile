@@ -32,7 +32,7 @@ deps:
 LAUNCHER := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DORB_SANITIZE=ON -DORB_SHARED_LIBS=ON $(LAUNCHER)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DORB_SANITIZE=ON -DORB_SHARED_LIBS=ON -DORB_WERROR=ON $(LAUNCHER)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -158,7 +158,6 @@ constexpr const char* kOpenSeams[] = {
     "ReceivedKindOwnBankAccount",
     "MarkInvoicePaymentOrderPrinted",
     "VatSettingsCountryField",
-    "MicroSaldoBankLayouts",
     "PrintChoice().RightsCommand",
     "AskPaymentOrderSelection",
     "DefinitionSources().ReportLineError",

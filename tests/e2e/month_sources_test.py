@@ -232,10 +232,10 @@ class MonthSources(month_books.MonthBooks):
         t.wait_for("Výběr : 1    faktura za")
         t.send_keys("F5")
         t.wait_for("DAL :       %s" % format(INVOICE_TOTAL, ",.2f"))
-        enter_to(t, (28, 6, 7))  # the second line's account: the VAT line passed
+        enter_to(t, (30, 7, 6))  # the second line's account: the VAT line passed
         lines = t.screen()
         self.assertTrue(any("343019" in l and format(INVOICE_VAT, ",.2f") in l for l in lines), t.framed(lines))
-        account_typed(t, "501000", "Material", (44, 6, 16))
+        account_typed(t, "501000", "Material", (50, 7, 10))
         t.send_keys("C-y")
         t.send_text(amount(INVOICE_BASE))
         t.send_keys("Enter")
@@ -264,13 +264,13 @@ class MonthSources(month_books.MonthBooks):
         # The statement is dated today: a date outside the period is asked
         # about and taken; the first line follows.
         t.send_keys("Enter")
-        lines = t.wait_until(lambda ls: any(OUTSIDE_PERIOD in l for l in ls) or inside(cursor(t), (1, 18, 10)),
+        lines = t.wait_until(lambda ls: any(OUTSIDE_PERIOD in l for l in ls) or inside(cursor(t), (1, 19, 10)),
                              "the date question or the first line")
         if any(OUTSIDE_PERIOD in l for l in lines):
             t.wait_until(lambda ls: any("► Ne ◄" in l for l in ls), "the question's buttons")
             t.send_keys("Left")
             t.send_keys("Enter")
-        at(t, (1, 18, 10), "the line's variable symbol")
+        at(t, (1, 19, 10), "the line's variable symbol")
         t.send_keys("F4")
         t.wait_for(" Dodavatelské faktury - výběr pro banku ")
         t.send_keys("Enter")
