@@ -31,7 +31,7 @@
 #include "common/periods.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/lists/browse_access.h"
@@ -303,8 +303,8 @@ void RepairBankBalanceContinuity() {
     return;
   TBankContext& c = GetBankContext();
   const uint32_t total = uint32_t(std::max<int32_t>(recfile::UsedRecordCount(c.HeaderFile), 0));
-  ui::OpenProgressWindow(" Oprava stavů Kč na účtech "_kam);
-  ui::ProgressState().InterruptRequested = false;
+  progress::Open(" Oprava stavů Kč na účtech "_kam);
+  progress::Interrupted() = false;
   // The records first, by key 2: the repair rewrites the headers it walks.
   std::vector<int32_t> records;
   std::string key;
@@ -319,10 +319,10 @@ void RepairBankBalanceContinuity() {
       continue;
     }
     RecomputeBankDocumentBalances(r);
-    ui::StepProgress(done, total);
-    if (ui::ProgressState().InterruptRequested) break;
+    progress::Step(done, total);
+    if (progress::Interrupted()) break;
   }
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 void BankDocumentsModule() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "base/program_hooks.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
@@ -180,8 +181,8 @@ bool RunCashBook(TCashBook& b) {
     return false;
   }
   ledger::TDocumentWorkArea& w = ledger::DocumentWorkArea();
-  ui::OpenProgressWindow("Tisk pokladního deníku"_kam);
-  ui::ProgressState().InterruptRequested = false;
+  progress::Open("Tisk pokladního deníku"_kam);
+  progress::Interrupted() = false;
   const uint32_t total = uint32_t(std::max<int32_t>(recfile::UsedRecordCount(w.HeaderFile), 0));
   uint32_t done = 0;
   bool stopped = false;
@@ -190,8 +191,8 @@ bool RunCashBook(TCashBook& b) {
   int32_t number = 0;
   if (recfile::ClearKeyPosition(w.HeaderFile, 4))
     while (recfile::ReadNextByKey(w.HeaderFile, reinterpret_cast<uint8_t*>(&h), 4, number, key)) {
-      ui::StepProgress(done, total);
-      if (ui::ProgressState().InterruptRequested || ui::AskInterruptOnKey()) {
+      progress::Step(done, total);
+      if (progress::Interrupted() || progress::AskInterruptOnKey()) {
         stopped = true;
         break;
       }
@@ -211,7 +212,7 @@ bool RunCashBook(TCashBook& b) {
       PrintDocument(b, h);
     }
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
   if (stopped) return false;
   if (b.printed > 0) DaySums(b);
   if (b.currencyDesk) {

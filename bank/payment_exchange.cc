@@ -27,7 +27,7 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/kit/programs.h"
 
 namespace orb::bank {
@@ -115,16 +115,16 @@ TPaymentRecord PaymentOfInvoice(const TIssuedInvoiceImage& image) {
 void ForEachIssuedInvoice(const std::function<void(const TIssuedInvoiceImage&)>& visit) {
   std::vector<TIssuedInvoiceImage> all;
   IssuedInvoiceServices().ForEachWithVariableSymbol("", [&all](const TIssuedInvoiceImage& i) { all.push_back(i); });
-  ui::OpenProgressWindow("Zpracování dat"_kam);
-  ui::ProgressState().InterruptRequested = false;
+  progress::Open("Zpracování dat"_kam);
+  progress::Interrupted() = false;
   uint32_t done = 0;
   for (const TIssuedInvoiceImage& image : all) {
-    ui::StepProgress(done, uint32_t(all.size()));
-    if (ui::ProgressState().InterruptRequested) break;
+    progress::Step(done, uint32_t(all.size()));
+    if (progress::Interrupted()) break;
     visit(image);
     recfile::ResetEngineStatus();
   }
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 bool OpenPaymentsFile(recfile::PRecordFile& file, const std::string& name, bool create) {

@@ -29,7 +29,7 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::bank {
@@ -171,19 +171,19 @@ std::string FooterLine(std::string_view label, bool foreign, const TBankDocument
 }
 
 void PrintStatementPostingDocument(const TBankDocumentHeader& h) {
-  ui::OpenProgressWindow("Tisk dokladu úhrady"_kam);
+  progress::Open("Tisk dokladu úhrady"_kam);
   double debit = 0, credit = 0, cmDebit = 0, cmCredit = 0;
   uint32_t done = 0;
   const uint32_t total = h.POCETVET.Get();
   for (int n = 1; n <= h.POCETVET.Get(); ++n) {
     TBankDocumentLine l{};
-    ui::StepProgress(done, total);
+    progress::Step(done, total);
     if (!ReadBankLine(h, n, l)) continue;
     PrintLinePosting(h, l);
     if (l.STRANA == 1) debit -= double(l.CASTKA), cmDebit -= double(l.CASTKACM);
     else if (l.STRANA == 0) credit += double(l.CASTKA), cmCredit += double(l.CASTKACM);
   }
-  ui::CloseProgressWindow();
+  progress::Close();
   const std::string rule(ColumnHeading().size(), '\xC4');
   print::WriteReportLine(rule);
   debit = RoundedAmount(debit), credit = RoundedAmount(credit);

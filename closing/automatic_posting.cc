@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "closing/base_item_file.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
@@ -89,7 +90,7 @@ std::vector<TFoundForm> FindPostingForms() {
   }
   std::stable_sort(forms.begin(), forms.end(), [](const TFoundForm& a, const TFoundForm& b) { return a.SortKey < b.SortKey; });
   MarkEffectiveForms(forms, common::PeriodSettings.ucetniObdobi);
-  ui::CloseProgressWindow();
+  progress::Close();
   return forms;
 }
 

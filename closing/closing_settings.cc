@@ -29,7 +29,7 @@
 #include "common/number_text.h"
 #include "common/shell_values.h"
 #include "ui/entry/dialogs.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
@@ -83,7 +83,7 @@ struct TCheckFiles {
       codelists::OpenChartOfAccounts();
       codelists::OpenSyntheticAccounts();
     } else if (kind == cvDimension) {
-      ui::OpenSharedCodeLists();
+      common::OpenSharedCodeLists();
     }
   }
   ~TCheckFiles() {
@@ -91,7 +91,7 @@ struct TCheckFiles {
       codelists::CloseSyntheticAccounts();
       codelists::CloseChartOfAccounts();
     } else if (kind == cvDimension) {
-      ui::CloseSharedCodeLists();
+      common::CloseSharedCodeLists();
     }
   }
 };

@@ -20,7 +20,7 @@
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::closing {
@@ -98,8 +98,8 @@ void WriteSectionHead(std::string_view title, std::string_view columns) {
 // The balance-sheet closing records of period 13 into period 14's file,
 // each account converted by the bridge.
 void CarryClosingRecords(const TConversionBridge& list) {
-  ui::OpenProgressWindow("Převodový můstek"_kam);
-  ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
+  progress::Open("Převodový můstek"_kam);
+  progress::SetLine3(common::PeriodSettings.ucetniObdobi);
   WriteSectionHead("[Převody účtů hlavní knihy]"_kam, "    STARÝ      NOVÝ              MD             DAL"_kam);
   recfile::PRecordFile source = nullptr, target = nullptr;
   {
@@ -126,7 +126,7 @@ void CarryClosingRecords(const TConversionBridge& list) {
   WriteTotals(t1, t2);
   ledger::CloseLinkFile(source);
   ledger::CloseLinkFile(target);
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 }  // namespace
@@ -265,13 +265,13 @@ bool CarryOverThroughBridge() {
   }
   if (ok) {
     CarryClosingRecords(list);
-    ui::OpenProgressWindow("Převodový můstek(saldo)"_kam);
-    ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
+    progress::Open("Převodový můstek(saldo)"_kam);
+    progress::SetLine3(common::PeriodSettings.ucetniObdobi);
     WriteSectionHead("[Převody účtů saldokonta]"_kam,
                      "    STARÝ      NOVÝ              MD             DAL    FAKTURA"_kam);
     double t1 = 0, t2 = 0;
     ok = CarrySaldoThroughBridgeHook(list, t1, t2);
-    ui::CloseProgressWindow();
+    progress::Close();
     WriteTotals(t1, t2);
   }
   FreeConversionBridge(list);

@@ -18,7 +18,7 @@
 #include "shell/startup/paths.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/lists/table_passes.h"
 
 namespace orb::closing {
@@ -111,7 +111,7 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
   const bool taxMode = naming.TaxRecordsMode;
   const std::string startPeriod = common::PeriodSettings.ucetniObdobi;
   const int year4 = shell::PeriodYear4();
-  ui::OpenProgressWindow(std::string("Převod : "_kam) + (kind == tsBanka ? "BANKA" : "POKLADNA"));
+  progress::Open(std::string("Převod : "_kam) + (kind == tsBanka ? "BANKA" : "POKLADNA"));
   recfile::PRecordFile yearHeader = nullptr, yearLine = nullptr;
   std::string yearHeaderName, yearLineName;
   for (int m = 1; m <= 12; ++m) {
@@ -148,13 +148,13 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
       CloseTable(line);
       continue;
     }
-    ui::SetProgressLine2(std::string(shell::FileNamePart(monthHeaderName)) + " : " + period);
+    progress::SetLine2(std::string(shell::FileNamePart(monthHeaderName)) + " : " + period);
     const int32_t size = recfile::FileSizeInRecords(header);
     std::vector<uint8_t> h(header->RecordLength), l(yearLine->RecordLength), probe(yearHeader->RecordLength);
     uint32_t step = 0;
     for (int32_t n = 1; n < size && !c.Stopped; ++n) {
-      ui::StepProgress(step, uint32_t(size));
-      if (ui::ProgressState().InterruptRequested) {
+      progress::Step(step, uint32_t(size));
+      if (progress::Interrupted()) {
         c.Stopped = true;
         break;
       }
@@ -200,7 +200,7 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
     CloseTable(line);
     CloseTable(header);
   }
-  ui::CloseProgressWindow();
+  progress::Close();
   CloseTable(yearLine);
   CloseTable(yearHeader);
   if (!yearHeaderName.empty() && !(ReplaceRecordFileSet(yearHeaderName + "_N", yearHeaderName) &&
@@ -217,15 +217,15 @@ void LoadOneYearArchive(TMergeContext& c, const TMergeKind& k, recfile::TRecordF
                         recfile::TRecordFile* commonLines, recfile::TRecordFile* yearHeader,
                         recfile::TRecordFile* yearLines) {
   if (recfile::UsedRecordCount(yearHeader) == 0) return;
-  ui::OpenProgressWindow("Načtení dat ročního archívu"_kam);
-  ui::SetProgressLine1(std::string("Nový archív : "_kam) + shell::FileNamePart(commonHeader->Name) + ".DAT");
-  ui::SetProgressLine2(std::string("Roční data* : "_kam) + shell::FileNamePart(yearHeader->Name) + ".DAT");
+  progress::Open("Načtení dat ročního archívu"_kam);
+  progress::SetLine1(std::string("Nový archív : "_kam) + shell::FileNamePart(commonHeader->Name) + ".DAT");
+  progress::SetLine2(std::string("Roční data* : "_kam) + shell::FileNamePart(yearHeader->Name) + ".DAT");
   Line(c, std::string("Načtení souboru : <"_kam) + yearHeader->Name + ".DAT> ===");
   const int32_t size = recfile::FileSizeInRecords(yearHeader);
   std::vector<uint8_t> h(yearHeader->RecordLength), probe(commonHeader->RecordLength), l(yearLines->RecordLength);
   uint32_t step = 0;
   for (int32_t n = 1; n < size; ++n) {
-    ui::StepProgress(step, uint32_t(size));
+    progress::Step(step, uint32_t(size));
     if (!recfile::ReadRecordAt(yearHeader, h.data(), n) || recfile::IsPointerSet(h.data())) continue;
     const std::string key = k.Number(h.data());
     probe = h;
@@ -246,7 +246,7 @@ void LoadOneYearArchive(TMergeContext& c, const TMergeKind& k, recfile::TRecordF
     }
     if (recfile::AddRecordWithKeys(commonHeader, h.data())) ++c.Loaded;
   }
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 void LoadYearArchive(std::string& protocol) {

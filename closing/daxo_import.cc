@@ -20,7 +20,7 @@
 #include "shell/startup/paths.h"
 #include "common/dates.h"
 #include "common/number_text.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::closing {
 
@@ -242,20 +242,20 @@ bool ImportDaxoLedgerFile(const std::string& path) {
   recfile::EraseRecordFileSet(work);
   recfile::PRecordFile ledgerFile = nullptr;
   if (!ledger::OpenGeneralLedgerIn(ledgerFile, work)) return false;
-  ui::OpenProgressWindow(kTitle);
-  ui::SetProgressLine3(path);
+  progress::Open(kTitle);
+  progress::SetLine3(path);
   std::vector<TDaxoOpenItem> items;
   bool ok = true;
   uint32_t step = 0;
   for (const TDaxoMatrixRecord& r : records) {
-    ui::StepProgress(step, uint32_t(records.size()));
+    progress::Step(step, uint32_t(records.size()));
     if (r.Kind == 1) items.push_back(DaxoOpenItem(r));
     if (!PostToLedger(ledgerFile, r)) {
       ok = false;
       break;
     }
   }
-  ui::CloseProgressWindow();
+  progress::Close();
   recfile::CloseRecordFile(ledgerFile);
   recfile::DisposeRecordFile(ledgerFile);
   if (!ok || !DaxoImportHooks.ReplaceSaldo(items) || !ReplaceRecordFileSet(work, shell::GetPeriodLedgerName())) {

@@ -24,7 +24,7 @@
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::closing {
 namespace {
@@ -86,7 +86,7 @@ void ResetProcessingRun() { ProcessingRun() = TProcessingRunFlags{}; }
 void BeginSourceSection(std::string_view title) {
   print::WriteReportLine("");
   print::WriteReportLineEmphasized(title);
-  if (ui::IsProgressWindowOnTop()) ui::SetProgressLine2(title);
+  if (progress::OnTop()) progress::SetLine2(title);
 }
 
 void EndSourceSection(int32_t count) {
@@ -94,7 +94,7 @@ void EndSourceSection(int32_t count) {
 }
 
 void StepSourceProgress() {
-  if (ui::IsProgressWindowOnTop()) ui::StepProgress(ProcessingRun().ProgressCounter, ProcessingRun().ProgressTotal);
+  if (progress::OnTop()) progress::Step(ProcessingRun().ProgressCounter, ProcessingRun().ProgressTotal);
 }
 
 bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::function<bool()>& take,
@@ -105,7 +105,7 @@ bool WalkSourceHeaders(recfile::TRecordFile* file, uint8_t* image, const std::fu
   const int32_t last = recfile::FileSizeInRecords(file) - 1;
   bool ok = true;
   for (int32_t n = 1; n <= last; ++n) {
-    if (ui::ProgressState().InterruptRequested) return false;
+    if (progress::Interrupted()) return false;
     if (!recfile::ReadRecordAt(file, image, n)) {
       recfile::ResetEngineStatus();
       continue;

@@ -29,7 +29,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/entry/period_checks.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 
@@ -411,7 +411,7 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
     g_last.Error = "Soubory jsou prázdné !"_kam;
     return false;
   }
-  ui::OpenProgressWindow(title);
+  progress::Open(title);
   uint32_t progress = 0;
   const uint8_t number = mode == ecmCancelExtraordinary ? cancelledNumber : uint8_t(Ins().Uzaverka + 1);
   const int32_t working = common::WorkingDate();
@@ -427,13 +427,13 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
     if (item.Type == kReceivedItem) ++g_last.Received;
     else if (item.Type == kIssuedItem) ++g_last.Issued;
     else ++g_last.Bank;
-    ui::SetProgressLine3(std::to_string(output.WriteStatus()));
+    progress::SetLine3(std::to_string(output.WriteStatus()));
   };
   const std::string current = common::PeriodSettings.ucetniObdobi;
   const auto invoices = [&](TClosingSource& s, std::string_view line1, std::string_view listed) {
-    ui::SetProgressLine1(title + std::string(line1));
+    progress::SetLine1(title + std::string(line1));
     s.Walk([&](TClosingDocument& d, const TClosingItemsProc& items) {
-      ui::StepProgress(progress, total);
+      progress::Step(progress, total);
       bool changed = false;
       if (d.HasPaymentDate)
         changed = ApplyPaymentMarkRule(mode, number, d.PaymentMark, d.PaymentMarkDate, working, s.ClearedDate);
@@ -459,9 +459,9 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
     });
   };
   const auto documents = [&](TClosingSource& s, std::string_view line1, bool bank) {
-    ui::SetProgressLine1(title + std::string(line1));
+    progress::SetLine1(title + std::string(line1));
     s.Walk([&](TClosingDocument& d, const TClosingItemsProc& items) {
-      ui::StepProgress(progress, total);
+      progress::Step(progress, total);
       if (!bank && d.LineCount <= 0) return false;
       const TClosingRuleResult r = ApplyClosingMarkRule(mode, number, d.Mark, d.MarkDate, working, s.ClearedDate, bank);
       nothingLeft = nothingLeft && !r.found;
@@ -478,7 +478,7 @@ bool ExternalClosing(uint8_t mode, uint8_t cancelledNumber) {
   if (output.WriteStatus() != 0)
     g_last.Error = std::string("Chyba při zápisu věty na disk : "_kam) + std::to_string(output.WriteStatus());
   closeSources();
-  ui::CloseProgressWindow();
+  progress::Close();
   const std::string notFound(" Nenašel jsem vhodný doklad !"_kam);
   if (!outputOpened) {
     switch (mode) {

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "base/program_hooks.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
@@ -474,9 +475,9 @@ bool ImportExternalLinkFiles() {
     std::string head = "   [" + f.name + "]";
     if (head.size() < 15) head.append(15 - head.size(), ' ');
     print::WriteReportText(head);
-    ui::OpenProgressWindow("EXTERNÍ SPOJOVACÍ SOUBORY"_kam);
-    ui::SetProgressLine2(std::string(ProgressText(f.kind)) + f.name + "]");
-    ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
+    progress::Open("EXTERNÍ SPOJOVACÍ SOUBORY"_kam);
+    progress::SetLine2(std::string(ProgressText(f.kind)) + f.name + "]");
+    progress::SetLine3(common::PeriodSettings.ucetniObdobi);
     switch (f.kind) {
       case efOwnData: ReadOwnLinkFile(f, sums); break;
       case efOwnDbf: ReadExternalDbf(f, true, sums); break;
@@ -484,7 +485,7 @@ bool ImportExternalLinkFiles() {
       case efDaxo: ReadDaxoFile(f, sums); break;
       default: ReadExternalDbf(f, false, sums); break;
     }
-    ui::CloseProgressWindow();
+    progress::Close();
     const double difference = sums.md - sums.dal;
     std::string line = " " + common::FormatAmountForPrint(sums.md) + " " + common::FormatAmountForPrint(sums.dal) + " " +
                        common::FormatAmountForPrint(difference);

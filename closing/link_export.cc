@@ -22,7 +22,7 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::closing {
 
@@ -249,13 +249,13 @@ bool ConvertLinkFileToDaxo(const std::string& workPath, const std::string& quant
   TDaxoOutput main{workPath}, quantity{quantityPath};
   bool ok = main.Create() && (!withQuantity || quantity.Create());
   if (ok) {
-    ui::OpenProgressWindow("EXTERNÍ SPOJOVACÍ SOUBORY"_kam);
-    ui::SetProgressLine2(std::string(" Externí data ORBANEX ["_kam) + shell::FileNamePart(workPath) + "]");
-    ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
+    progress::Open("EXTERNÍ SPOJOVACÍ SOUBORY"_kam);
+    progress::SetLine2(std::string(" Externí data ORBANEX ["_kam) + shell::FileNamePart(workPath) + "]");
+    progress::SetLine3(common::PeriodSettings.ucetniObdobi);
     const int32_t size = recfile::FileSizeInRecords(file);
     uint32_t step = 0;
     for (int32_t n = 1; ok && n < size; ++n) {
-      ui::StepProgress(step, uint32_t(size));
+      progress::Step(step, uint32_t(size));
       ledger::TLinkRecord r;
       if (!recfile::ReadRecordAt(file, ledger::LinkBytes(r), n) || recfile::IsPointerSet(&r)) continue;
       TDaxoRecord out;
@@ -274,7 +274,7 @@ bool ConvertLinkFileToDaxo(const std::string& workPath, const std::string& quant
         ok = quantity.Write(out);
       }
     }
-    ui::CloseProgressWindow();
+    progress::Close();
   }
   main.Finish(ok, false);
   if (withQuantity) {

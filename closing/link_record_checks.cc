@@ -26,9 +26,9 @@
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/entry/small_dialogs.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::closing {
 namespace {
@@ -176,7 +176,7 @@ bool ExpandSetReferences(std::string& text, std::string& bad) {
       bad = word;
       return false;
     }
-    const std::string set = ui::GetCachedString(code == ckUCSALDO ? 13 : 20);
+    const std::string set = common::GetCachedString(code == ckUCSALDO ? 13 : 20);
     text.replace(amp, word.size() + 1, set);
     from = amp + set.size();
   }
@@ -499,21 +499,21 @@ bool RunSpecificChecks() {
   bool ok = PrepareSpecificChecks();
   if (ok) {
     recfile::TRecordFile* f = ledger::LinkFiles().File;
-    ui::OpenProgressWindow("Zpracování dat"_kam);
-    ui::SetProgressLine1("Specifické kontroly"_kam);
-    ui::SetProgressLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
-    ui::OpenSharedCodeLists();
+    progress::Open("Zpracování dat"_kam);
+    progress::SetLine1("Specifické kontroly"_kam);
+    progress::SetLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
+    common::OpenSharedCodeLists();
     const int32_t size = f ? recfile::FileSizeInRecords(f) : 0;
     uint32_t counter = 0;
     for (int32_t n = 1; n < size; ++n) {
-      ui::StepProgress(counter, uint32_t(size - 1));
+      progress::Step(counter, uint32_t(size - 1));
       ledger::TLinkRecord r;
       if (!recfile::ReadRecordAt(f, ledger::LinkBytes(r), n)) continue;
       if (r.Link[0] != 0 || r.Link[1] != 0 || r.Link[2] != 0 || r.Link[3] != 0) continue;
       if (!CheckLinkRecord(r)) ok = false;
     }
-    ui::CloseSharedCodeLists();
-    if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
+    common::CloseSharedCodeLists();
+    if (progress::OnTop()) progress::Close();
   }
   FinishSpecificChecks();
   return ok;

@@ -18,7 +18,7 @@
 #include "shell/startup/paths.h"
 #include "common/periods.h"
 #include "ui/entry/period_checks.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::closing {
 namespace {
@@ -97,17 +97,17 @@ THook<bool(ledger::TPeriodTable&, const TPeriodDataFlags&)> SelectMergePeriodsHo
 
 void CopyLinkFile(recfile::TRecordFile* source, recfile::TRecordFile* target) {
   if (MonthlyRun().ProcessingInterrupted || source == nullptr || target == nullptr) return;
-  ui::OpenProgressWindow("Roční spojovací soubor"_kam);
-  ui::SetProgressLine2("Doplnění měsíčního souboru"_kam);
-  ui::SetProgressLine3(Current());
+  progress::Open("Roční spojovací soubor"_kam);
+  progress::SetLine2("Doplnění měsíčního souboru"_kam);
+  progress::SetLine3(Current());
   ledger::TLinkRecord& r = ledger::LinkFiles().Record;
   ForEachLiveRecord(source, ledger::LinkBytes(r), [&](int32_t) {
     ledger::AppendLinkRecord(target, r);
-    if (!ui::ProgressState().InterruptRequested) return true;
+    if (!progress::Interrupted()) return true;
     MonthlyRun().ProcessingInterrupted = true;
     return false;
   });
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 void MergeLinkFilesIntoYear() {

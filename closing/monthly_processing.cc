@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "base/period_processing_hooks.h"
 #include "base/program_hooks.h"
 #include "closing/document_transfer.h"
@@ -58,7 +59,7 @@ uint32_t Now() { return MonthlyProcessingHooks.SecondsSinceMidnight(); }
 // A row of the progress window: the step's title with its start and end.
 void ShowStepTime(std::string_view title, uint32_t start) {
   MonthlyRun().Steps.push_back({std::string(title), start, Now()});
-  if (MonthlyRun().WindowOpen) ui::ShowTotalTime(title, start, false);
+  if (MonthlyRun().WindowOpen) progress::ShowTotalTime(title, start, false);
 }
 
 // A write section on a file the run rewrites, with exclusive access on;
@@ -75,8 +76,8 @@ void EndSection(recfile::TRecordFile* f) {
 // The progress window "Spojovací soubor" of the document step: its total is
 // the number of the documents of every source.
 void OpenLinkFileProgress() {
-  ui::OpenProgressWindow("Spojovací soubor"_kam);
-  ui::SetProgressLine1(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
+  progress::Open("Spojovací soubor"_kam);
+  progress::SetLine1(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
   TProcessingRunFlags& run = ProcessingRun();
   run.ProgressCounter = 0;
   recfile::TRecordFile* headers = ledger::DocumentWorkArea().HeaderFile;
@@ -290,7 +291,7 @@ bool BuildLinkFile(bool full) {
   h.CloseReceivedInvoiceFiles();
   if (currencies) codelists::CloseCurrencies();
   h.CloseBankDocumentFiles();
-  if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
+  if (progress::OnTop()) progress::Close();
   if (!full) return ok;
   if (OrdinaryPeriod()) {
     if (ok && On(Ins().UctovatSklady)) ok = h.PostStockMovements();
@@ -464,7 +465,7 @@ bool MonthlyProcessing(bool checks) {
   const uint32_t total = Now() - runStart;
   print::WriteReportLine("");
   print::WriteReportLine(std::string("Celková doba zpracování : "_kam) + FormatStepTime(total));
-  if (MonthlyRun().WindowOpen) ui::ShowTotalTime("", runStart, true);
+  if (MonthlyRun().WindowOpen) progress::ShowTotalTime("", runStart, true);
   closeRunFiles();
   ReportMissingAccountSets();
   print::CloseReportOutput();

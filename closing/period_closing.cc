@@ -18,7 +18,7 @@
 #include "shell/startup/paths.h"
 #include "common/amounts.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::closing {
 namespace {
@@ -59,11 +59,11 @@ double Hundredths(const TReal48& x) {
 class TLedgerProgress {
  public:
   TLedgerProgress(std::string_view line2) {
-    ui::OpenProgressWindow("Aktualizace hlavní knihy"_kam);
-    ui::SetProgressLine2(line2);
-    ui::SetProgressLine3(Current());
+    progress::Open("Aktualizace hlavní knihy"_kam);
+    progress::SetLine2(line2);
+    progress::SetLine3(Current());
   }
-  ~TLedgerProgress() { ui::CloseProgressWindow(); }
+  ~TLedgerProgress() { progress::Close(); }
   TLedgerProgress(const TLedgerProgress&) = delete;
   TLedgerProgress& operator=(const TLedgerProgress&) = delete;
 };
@@ -159,9 +159,9 @@ void BuildResultStatementsByLevel() {
 void TransferLedgerAccounts(recfile::TRecordFile* linkFile) {
   recfile::TRecordFile* f = ledger::GeneralLedger().File;
   if (f == nullptr || linkFile == nullptr) return;
-  ui::OpenProgressWindow("Převod účtů hlavní knihy"_kam);
-  ui::SetProgressLine2("Převodový můstek"_kam);
-  ui::SetProgressLine3(Current());
+  progress::Open("Převod účtů hlavní knihy"_kam);
+  progress::SetLine2("Převodový můstek"_kam);
+  progress::SetLine3(Current());
   ledger::TLinkRecord r;
   ForEachLiveRecord(linkFile, ledger::LinkBytes(r), [&](int32_t) {
     if (ledger::FieldView(r.TYP) != "---") return true;
@@ -182,7 +182,7 @@ void TransferLedgerAccounts(recfile::TRecordFile* linkFile) {
     return true;
   });
   ledger::SetCurrentMonthType(1);
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 TClosingWriteSection::TClosingWriteSection(recfile::TRecordFile* file, bool on) : file_(file), on_(on) {

@@ -17,7 +17,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::closing {
 
@@ -85,7 +85,7 @@ void ForEachLiveRecord(recfile::TRecordFile* file, uint8_t* buffer, F&& step) {
   if (file == nullptr) return;
   const int32_t n = recfile::FileSizeInRecords(file);
   for (int32_t i = 1; i < n; ++i) {
-    ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
+    progress::Show(uint32_t(i), uint32_t(n - 1));
     if (!recfile::ReadRecordAt(file, buffer, i)) {
       recfile::ResetEngineStatus();
       continue;

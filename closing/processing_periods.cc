@@ -7,7 +7,7 @@
 #include "platform/console.h"
 #include "shell/install/install_record.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::closing {
 
@@ -25,12 +25,12 @@ int ProcessPeriods(const ledger::TPeriodTable& table, int count, TPeriodErrors& 
     std::string list;
     for (int pos = first - 1; pos < last && list.size() < 48; ++pos)
       list += common::PeriodWithCentury(table[size_t(pos)].Period.view()) + " ";
-    ui::OpenProgressWindow("Zpracování dat"_kam);
-    ui::SetProgressLine1("Zpracování více období"_kam);
-    ui::SetProgressLine2(list);
+    progress::Open("Zpracování dat"_kam);
+    progress::SetLine1("Zpracování více období"_kam);
+    progress::SetLine2(list);
     for (int pos = first - 1; pos < last; ++pos) {
-      ui::SetProgressLine3(std::string("> "_kam) + common::PeriodWithCentury(table[size_t(pos)].Period.view()));
-      ui::ShowProgress(uint32_t(pos - first + 1), uint32_t(last - first + 1));
+      progress::SetLine3(std::string("> "_kam) + common::PeriodWithCentury(table[size_t(pos)].Period.view()));
+      progress::Show(uint32_t(pos - first + 1), uint32_t(last - first + 1));
       const bool ok = MonthlyProcessing(pos == first - 1);
       CloseProcessingWindow();
       if (!ok) break;
@@ -41,7 +41,7 @@ int ProcessPeriods(const ledger::TPeriodTable& table, int count, TPeriodErrors& 
         if (!shell::InstallationRecord().ZakazSignalizace) MonthlyProcessingHooks.Signal();
       }
     }
-    if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
+    if (progress::OnTop()) progress::Close();
     platform::FlushKeyboard();
   }
   run.MultiPeriod = wasMulti;

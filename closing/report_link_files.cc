@@ -1,6 +1,7 @@
 #include "closing/report_link_files.h"
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "base/program_hooks.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
@@ -99,11 +100,11 @@ bool AnalyseSales(uint8_t kind) {
   const bool built = BuildReportLinkFile(kind, [&] {
     ledger::SetCurrentMonthType(kSalesAnalysisMonthType);
     ok = SalesAnalysisHooks.PostStockMovements();
-    ui::OpenProgressWindow("Analýza prodeje"_kam);
-    ui::SetProgressLine1("Spojovací soubor"_kam);
-    ui::SetProgressLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
+    progress::Open("Analýza prodeje"_kam);
+    progress::SetLine1("Spojovací soubor"_kam);
+    progress::SetLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
     if (ok) ok = TransferHooks.TransferIssuedInvoices();
-    if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
+    if (progress::OnTop()) progress::Close();
   });
   ledger::SetCurrentMonthType(1);
   return built && ok;

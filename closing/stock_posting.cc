@@ -28,7 +28,7 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::closing {
 namespace {
@@ -271,16 +271,16 @@ bool PostPeriodStockMovements(recfile::TRecordFile* linkFile, bool mark) {
   TStockPostingServices& s = StockPostingServices();
   gContext = TPostingContext{};
   gContext.LinkFile = linkFile;
-  ui::OpenProgressWindow("SPOJOVACÍ SOUBOR"_kam);
-  ui::SetProgressLine1("Zaúčtování pohybu zásob"_kam);
-  ui::SetProgressLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
+  progress::Open("SPOJOVACÍ SOUBOR"_kam);
+  progress::SetLine1("Zaúčtování pohybu zásob"_kam);
+  progress::SetLine2(common::PeriodWithCentury(common::PeriodSettings.ucetniObdobi));
   const bool opened = s.OpenFiles();
   if (opened) {
     const std::string code = common::PeriodCodeText(common::PeriodSettings.ucetniObdobi);
     const uint32_t total = uint32_t(std::max<int32_t>(0, s.LiveHeaderCount()));
     uint32_t counter = 0;
     for (const TStockHeaderKey& key : s.HeadersOfPeriod(code)) {
-      ui::StepProgress(counter, total);
+      progress::Step(counter, total);
       PostStockMovementDocument(key, mark);
     }
     s.CloseFiles();
@@ -288,7 +288,7 @@ bool PostPeriodStockMovements(recfile::TRecordFile* linkFile, bool mark) {
     FindingBlock();
     print::WriteReportLine("=== Soubory zásob nelze otevřít ..."_kam);
   }
-  if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
+  if (progress::OnTop()) progress::Close();
   return opened;
 }
 
@@ -359,8 +359,8 @@ void PostStockMovements() {
   }
   {
     ledger::TChartScope chart(false);
-    ui::OpenProgressWindow("ZAÚČTOVÁNÍ POHYBU ZÁSOB"_kam);
-    ui::SetProgressLine1("Vytvoření sestavy"_kam);
+    progress::Open("ZAÚČTOVÁNÍ POHYBU ZÁSOB"_kam);
+    progress::SetLine1("Vytvoření sestavy"_kam);
     const uint32_t total = uint32_t(std::max<int32_t>(0, recfile::UsedRecordCount(file)));
     uint32_t counter = 0;
     double md = 0, dal = 0;
@@ -371,8 +371,8 @@ void PostStockMovements() {
       accounts.Add(r, accountKey, WriteAccountLine);
     };
     ledger::ForEachByKey(file, 1, ledger::LinkBytes(b), [&](const std::string&) {
-      ui::StepProgress(counter, total);
-      if (ui::AskInterruptOnKey()) {
+      progress::Step(counter, total);
+      if (progress::AskInterruptOnKey()) {
         MonthlyRun().ProcessingInterrupted = true;
         return false;
       }
@@ -388,7 +388,7 @@ void PostStockMovements() {
     add(cleared, std::string(1, '\xFF'), std::string(1, '\xFF'));
     print::WriteReportLineEmphasized(std::string(48, '=') + " " + Amount(md) + " " + Amount(dal) + " " +
                                      std::string(5, '='));
-    if (ui::IsProgressWindowOnTop()) ui::CloseProgressWindow();
+    if (progress::OnTop()) progress::Close();
   }
   ledger::CloseLinkFile(file);
   ledger::SetCurrentMonthType(1);

@@ -16,7 +16,7 @@
 #include "common/amounts.h"
 #include "common/dates.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::closing {
 namespace {
@@ -52,8 +52,8 @@ double RoundedIfOn(double x) {
 template <typename Filter>
 void CloseAccounts(recfile::TRecordFile* ledgerFile, recfile::TRecordFile* out, std::string_view title,
                    std::string_view counter, std::string_view text, Filter&& take) {
-  ui::OpenProgressWindow(title);
-  ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
+  progress::Open(title);
+  progress::SetLine3(common::PeriodSettings.ucetniObdobi);
   const uint32_t total = uint32_t(std::max(recfile::KeyCount(ledgerFile, 1), 0));
   uint32_t counterSteps = 0;
   ledger::TLedgerRecord lr;
@@ -68,12 +68,12 @@ void CloseAccounts(recfile::TRecordFile* ledgerFile, recfile::TRecordFile* out, 
         BuildClosingRecord(lr, counter, text, r);
         ledger::AppendLinkRecordPair(out, r);
       }
-      ui::StepProgress(counterSteps, total);
-      if (ui::ProgressState().InterruptRequested) MonthlyRun().ProcessingInterrupted = true;
+      progress::Step(counterSteps, total);
+      if (progress::Interrupted()) MonthlyRun().ProcessingInterrupted = true;
     }
   }
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 }  // namespace
@@ -164,8 +164,8 @@ bool OpenBalanceSheetAccounts() {
   const uint32_t start = RunClockNow();
   ProcessingRun().ProcessingErrors = false;
   if (!CarryOverThroughBridge()) return false;
-  ui::OpenProgressWindow("Otevření rozvahových účtů"_kam);
-  ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
+  progress::Open("Otevření rozvahových účtů"_kam);
+  progress::SetLine3(common::PeriodSettings.ucetniObdobi);
   recfile::PRecordFile f = nullptr;
   if (ledger::OpenLinkFile(f, ledger::lfClosingBalance)) {
     const std::string closingAccount(Ins().InsKonecUcRozvazny.view()), openingAccount(Ins().InsPocatUcRozvazny.view());
@@ -193,13 +193,13 @@ bool OpenBalanceSheetAccounts() {
         recfile::ResetEngineStatus();
         MonthlyRun().ProcessingInterrupted = true;
       }
-      if (!ui::ProgressState().InterruptRequested) return true;
+      if (!progress::Interrupted()) return true;
       MonthlyRun().ProcessingInterrupted = true;
       return false;
     });
     ledger::CloseLinkFile(f);
   }
-  ui::CloseProgressWindow();
+  progress::Close();
   ShowRunStepTime("Otevření rozvahových účtů"_kam, start);
   return true;
 }

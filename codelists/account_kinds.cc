@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/account_set_expr.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::codelists {
 
@@ -16,12 +16,12 @@ bool InSet(std::string_view account, int n) { return AccountMatchesSet(Six(accou
 }  // namespace
 
 std::string GetAccountSetText(int n) {
-  if (n < 1 || n > ui::kAccountSets) return "";
-  return ui::GetCachedString(n);
+  if (n < 1 || n > common::kAccountSets) return "";
+  return common::GetCachedString(n);
 }
 
 bool AccountInKindSet(std::string_view account, int n) {
-  if (n < 1 || n > ui::kAccountSets) return false;
+  if (n < 1 || n > common::kAccountSets) return false;
   return InSet(account, n);
 }
 

@@ -9,7 +9,7 @@
 #include "shell/settings/settings_commands.h"
 #include "shell/startup/startup.h"
 #include "shell/users/users.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::codelists {
 
@@ -23,14 +23,14 @@ void InitAccountSetServices() {
   // A file the settings command holds open stays open, its buffers as they
   // are; the load then uses the command's record buffer.
   static bool openedForCache = false;
-  ui::AccountSetHooks.Open.Set([] {
+  common::AccountSetHooks.Open.Set([] {
     const recfile::TRecordFile* f = AccountSets().File;
     openedForCache = f == nullptr || f->Magic != recfile::RecordFileOpenMagic;
     if (openedForCache) OpenAccountSets();
     return true;
   });
-  ui::AccountSetHooks.Load.Set([](bool storeTexts) { LoadAccountSets(!storeTexts); });
-  ui::AccountSetHooks.Close.Set([] {
+  common::AccountSetHooks.Load.Set([](bool storeTexts) { LoadAccountSets(!storeTexts); });
+  common::AccountSetHooks.Close.Set([] {
     if (openedForCache) CloseAccountSets();
     openedForCache = false;
   });

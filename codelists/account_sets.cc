@@ -13,7 +13,7 @@
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::codelists {
 
@@ -184,7 +184,7 @@ void LoadAccountSets(bool checkOnly) {
       MessageGlobals.MessageBoxHeightStep = keep;
       s.AccountSetDefinitionMissing = true;
     }
-    if (!checkOnly) ui::StoreCachedString(n, definition);
+    if (!checkOnly) common::StoreCachedString(n, definition);
   }
 }
 

@@ -31,7 +31,7 @@
 #include "common/shell_values.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
@@ -564,8 +564,8 @@ bool ExportAccountsSql(int32_t& count) {
     ReportTextExchangeError(path, out.Error());
     return true;
   }
-  ui::OpenProgressWindow("Export do SQL souboru"_kam);
-  ui::SetProgressLine2(path);
+  progress::Open("Export do SQL souboru"_kam);
+  progress::SetLine2(path);
   const uint32_t total = uint32_t(recfile::UsedRecordCount(s.File));
   TAccountRecord r{};
   int32_t number = 0;
@@ -574,7 +574,7 @@ bool ExportAccountsSql(int32_t& count) {
   recfile::ClearKeyPosition(s.File, 1);
   while (recfile::ReadNextByKey(s.File, Bytes(r), 1, number, key)) {
     ++count;
-    ui::ShowProgress(++done, total);
+    progress::Show(++done, total);
     const std::string name = common::TrimText(common::ConvertForFileOutput(r.Name.view(), common::cpWindows, true));
     out << "INSERT INTO\r\n"
         << "  UCTOVA_OSNOVA (CISLO_SUAU, TEXT_SUAU)\r\n"
@@ -584,7 +584,7 @@ bool ExportAccountsSql(int32_t& count) {
   recfile::ResetEngineStatus();
   out << "COMMIT WORK;\r\n";
   out.close();
-  ui::CloseProgressWindow();
+  progress::Close();
   if (!out) {
     ReportTextExchangeError(path, 5);
     return true;

@@ -18,7 +18,7 @@
 #include "shell/startup/paths.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::codelists {
@@ -61,8 +61,8 @@ bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
     ReportTextExchangeError(run.path, out.Error());
     return false;
   }
-  ui::OpenProgressWindow(kExportProgress);
-  ui::SetProgressLine2(run.path);
+  progress::Open(kExportProgress);
+  progress::SetLine2(run.path);
   const uint32_t total = uint32_t(recfile::UsedRecordCount(file));
   std::vector<uint8_t> record(file->RecordLength);
   recfile::ClearKeyPosition(file, 1);
@@ -70,13 +70,13 @@ bool WriteListAsText(recfile::TRecordFile* file, const TTextExchangeRun& run,
   uint32_t done = 0;
   std::string indexKey;
   while (recfile::ReadNextByKey(file, record.data(), 1, number, indexKey)) {
-    ui::ShowProgress(++done, total);
+    progress::Show(++done, total);
     std::string key;
     const std::string line = lineOf(record.data(), key);
     if (InRange(key, run)) out << common::ConvertForFileOutput(line, exchange::ExchangeCodePage(), true) << "\r\n";
   }
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
   out.close();
   if (!out) {
     ReportTextExchangeError(run.path, 5);

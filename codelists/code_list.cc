@@ -16,7 +16,7 @@
 #include "ui/kit/kit_menu.h"
 #include "common/periods.h"
 #include "ui/entry/entry_draw.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/kit/kit_window.h"
 #include "ui/lists/record_form.h"
 
@@ -103,20 +103,20 @@ void ImportFromPreviousYear(recfile::TRecordFile* file, TListSetupProc setup) {
         std::string("Chcete provést import dat z roku ["_kam) + previousYear + "\x03" + "]?";
     if (QuestionHook(question)) {
       const int32_t n = recfile::FileSizeInRecords(previous) - 1;
-      ui::OpenProgressWindow(title);
-      ui::SetProgressLine2("Import dat");
-      ui::SetProgressLine3(previousYear);
+      progress::Open(title);
+      progress::SetLine2("Import dat");
+      progress::SetLine3(previousYear);
       std::vector<uint8_t> work(file->RecordLength, 0);
       int32_t count = 0;
       for (int32_t i = 1; i <= n; ++i) {
-        ui::ShowProgress(i, n);
+        progress::Show(i, n);
         std::fill(work.begin(), work.end(), 0);
         if (!recfile::ReadRecordAt(previous, work.data(), i)) break;
         if (IsDeletedSlot(work.data())) continue;
         if (recfile::AddRecordWithKeys(file, work.data())) ++count;
       }
       recfile::ResetEngineStatus();
-      ui::CloseProgressWindow();
+      progress::Close();
       ReportHook(BoxedLineHook(title) + std::string("Hotovo, import proveden pro ["_kam) + std::to_string(count) +
                  std::string("] záznamů."_kam));
     }

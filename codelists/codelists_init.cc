@@ -12,7 +12,7 @@
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::codelists {
 
@@ -26,9 +26,9 @@ void InitCodeLists() {
   InstallTextLineExchange();
   // The program-wide variables of print-form fields.
   print::FormVariableHook.Set(PrintVariableValue);
-  ui::SharedCodeListHooks.Open[kMachinesSlot].Set(OpenMachineList);
-  ui::SharedCodeListHooks.Close[kMachinesSlot].Set(CloseMachineList);
-  ui::SharedCodeListHooks.ClearRecord[kMachinesSlot].Set(ClearMachineRecord);
+  common::SharedCodeListHooks.Open[kMachinesSlot].Set(OpenMachineList);
+  common::SharedCodeListHooks.Close[kMachinesSlot].Set(CloseMachineList);
+  common::SharedCodeListHooks.ClearRecord[kMachinesSlot].Set(ClearMachineRecord);
   shell::GlobalRegisterBrowserHook.Set(RunGlobalRegisterBrowser);
   shell::ClearSelectionLimitsHook.Set(ClearSelectionLimits);
   shell::RegisterModuleEntry("BrowseMachineList", [](const shell::TCommandCall&) { RunMachineListCommand(); });

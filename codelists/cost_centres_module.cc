@@ -7,7 +7,7 @@
 #include "codelists/plots.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::codelists {
 
@@ -15,9 +15,9 @@ namespace {
 enum TSharedListSlot { slCostCentres = 0, slPerformances = 1, slPlots = 3, slOrders = 4, slOj2 = 5 };
 
 void SetSlot(int slot, void (*open)(), void (*close)(), void (*clear)()) {
-  ui::SharedCodeListHooks.Open[slot].Set(open);
-  ui::SharedCodeListHooks.Close[slot].Set(close);
-  ui::SharedCodeListHooks.ClearRecord[slot].Set(clear);
+  common::SharedCodeListHooks.Open[slot].Set(open);
+  common::SharedCodeListHooks.Close[slot].Set(close);
+  common::SharedCodeListHooks.ClearRecord[slot].Set(clear);
 }
 }  // namespace
 

@@ -31,7 +31,7 @@
 #include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
 #include "ui/lists/browse_access.h"
@@ -357,14 +357,14 @@ bool ReadRateListMarkRecord(common::TDayNumber& markerDate) {
 }
 
 void WriteClosingToRateLists(common::TDayNumber date, common::TDayNumber lockDate) {
-  ui::OpenProgressWindow(std::string("Zápis uzávěrky do kurzových lístků"_kam));
+  progress::Open(std::string("Zápis uzávěrky do kurzových lístků"_kam));
   {
     TListForCall list(kBalanceDayRateList);
     recfile::TRecordFile* file = list.File();
     const int32_t last = recfile::FileSizeInRecords(file) - 1;
     uint32_t counter = 0;
     for (int32_t n = 1; n <= last; ++n) {
-      ui::StepProgress(counter, uint32_t(last));
+      progress::Step(counter, uint32_t(last));
       TExchangeRateRecord r{};
       if (!recfile::ReadRecordAt(file, Bytes(&r), n) || IsDeletedSlot(Bytes(&r)) || r.Datum != date) continue;
       TExchangeRateRecord locked = r;
@@ -373,7 +373,7 @@ void WriteClosingToRateLists(common::TDayNumber date, common::TDayNumber lockDat
     }
     recfile::ResetEngineStatus();
   }
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 std::string TrimRateDecimals(std::string_view text) {

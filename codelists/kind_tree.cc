@@ -26,7 +26,7 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::codelists {
 
@@ -453,8 +453,8 @@ void ExportKindTreeText(recfile::TRecordFile* file) {
     exchange::ReportExchangeError("Výstup sestav"_kam, name, folder, 2);
     return;
   }
-  ui::OpenProgressWindow("Export do textového souboru"_kam);
-  ui::SetProgressLine3(path);
+  progress::Open("Export do textového souboru"_kam);
+  progress::SetLine3(path);
   const uint32_t total = uint32_t(recfile::KeyCount(file, kTreeCodeIndex));
   uint32_t done = 0;
   recfile::ClearKeyPosition(file, kTreeCodeIndex);
@@ -462,12 +462,12 @@ void ExportKindTreeText(recfile::TRecordFile* file) {
   int32_t number = 0;
   std::string key;
   while (recfile::ReadNextByKey(file, reinterpret_cast<uint8_t*>(&r), kTreeCodeIndex, number, key)) {
-    ui::StepProgress(done, total);
+    progress::Step(done, total);
     const std::string code = r.Code.str();
     if (code >= from && code <= to) out << Pad(code, 15) << ' ' << Pad(r.Description.view(), 100) << "\r\n";
   }
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 // No host files are linked for the stock kinds and the goods categories: a recoded or deleted node

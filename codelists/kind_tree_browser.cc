@@ -25,7 +25,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/message_boxes.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
@@ -217,10 +217,10 @@ void ToggleNodeChildren() {
 void ResetHierarchyView() {
   recfile::TRecordFile* f = Tree();
   if (!QuestionHook(BoxedLineHook("Nulování dynamického stromu"_kam) + std::string("Pokračovat v akci?"_kam))) return;
-  ui::OpenProgressWindow("Nulování dat"_kam);
+  progress::Open("Nulování dat"_kam);
   const int32_t size = recfile::FileSizeInRecords(f);
   for (int32_t n = 1; n < size; ++n) {
-    ui::ShowProgress(uint32_t(n), uint32_t(size - 1));
+    progress::Show(uint32_t(n), uint32_t(size - 1));
     TKindTreeRecord old{};
     if (!recfile::ReadRecordAt(f, Bytes(old), n) || IsDeletedSlot(Bytes(old)) || old.Hierarchy == 0) {
       recfile::ResetEngineStatus();
@@ -231,7 +231,7 @@ void ResetHierarchyView() {
     recfile::UpdateRecord(f, Bytes(old), Bytes(changed), n);
     recfile::ResetEngineStatus();
   }
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 namespace {

@@ -14,7 +14,7 @@
 #include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/entry/small_helpers.h"
 
 namespace orb::codelists {
@@ -141,8 +141,8 @@ void RecalculateCategoryParents() {
   recfile::TRecordFile* f = s.File;
   const bool byName = shell::GlobalSwitch(kWebSection, "Orb.Kategorie.TrideniPodleNazvu");
   const uint32_t total = uint32_t(recfile::KeyCount(f, kTreeCodeIndex));
-  ui::OpenProgressWindow("Oprava");
-  ui::SetProgressLine3("Kategorie");
+  progress::Open("Oprava");
+  progress::SetLine3("Kategorie");
   // The numbers in code order first: the rewrites below do not move them.
   std::vector<int32_t> numbers;
   {
@@ -154,7 +154,7 @@ void RecalculateCategoryParents() {
   }
   uint32_t counter = 0;
   for (int32_t n : numbers) {
-    ui::StepProgress(counter, total);
+    progress::Step(counter, total);
     TKindTreeRecord old{};
     if (!recfile::ReadRecordAt(f, reinterpret_cast<uint8_t*>(&old), n)) break;
     TKindTreeRecord copy = old;
@@ -173,7 +173,7 @@ void RecalculateCategoryParents() {
     if (!recfile::UpdateRecord(f, reinterpret_cast<uint8_t*>(&old), reinterpret_cast<uint8_t*>(&copy), n)) break;
   }
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
@@ -186,8 +186,8 @@ bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
   }
   TCategoryTreeUse use;
   RecalculateCategoryParents();
-  ui::OpenProgressWindow("Export do SQL souboru");
-  ui::SetProgressLine3("Kategorie");
+  progress::Open("Export do SQL souboru");
+  progress::SetLine3("Kategorie");
   out << SqlStatementSeparator(counter) << "TRUNCATE TABLE " << QualifiedTable(db, "categories");
   out << SqlStatementSeparator(counter) << "INSERT INTO " << QualifiedTable(db, "categories")
       << " (`categories_id`,`parent_id`,`sort_order`,`date_added`,`last_modified`,`categories_image`) VALUES ";
@@ -202,7 +202,7 @@ bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
                                                      : SqlQuote(DateTimeText(r.DateChanged, r.TimeChanged)))
         << "," << SqlQuote(ImageOf(r)) << ")";
   });
-  ui::SetProgressLine3("Kategorie - popisy");
+  progress::SetLine3("Kategorie - popisy");
   out << SqlStatementSeparator(counter) << "TRUNCATE TABLE " << QualifiedTable(db, "categories_description");
   out << SqlStatementSeparator(counter) << "INSERT INTO " << QualifiedTable(db, "categories_description")
       << " (`categories_id`, `language_id`, `categories_name`) VALUES ";
@@ -220,7 +220,7 @@ bool WriteCategoriesSql(std::ostream& out, int32_t& counter) {
       out << "(" << r.WebId << "," << languages[i].id << "," << SqlQuote(name) << ")";
     }
   });
-  ui::CloseProgressWindow();
+  progress::Close();
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ledger/account_cards.h"
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "codelists/account_kinds.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/dimension_texts.h"
@@ -20,7 +21,7 @@
 #include "common/page_header.h"
 #include "common/periods.h"
 #include "ui/entry/progress.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger {
 
@@ -214,7 +215,7 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
         run.dal = Rounded(run.dal + b.DAL.ToDouble());
       }
     }
-    if (ui::ProgressState().InterruptRequested) ProcessingStopped() = true;
+    if (progress::Interrupted()) ProcessingStopped() = true;
     return !ProcessingStopped();
   });
   ClearLinkRecord(b);
@@ -272,17 +273,17 @@ void PrintAccountCards(uint8_t kind) {
   const uint32_t start = ReportClockSeconds();
   recfile::PRecordFile link = nullptr;
   if (OpenLinkFile(link, kind)) {
-    ui::OpenStringCache();
+    common::OpenStringCache();
     if (SortLinkFile(link)) {
       const uint32_t sorted = ReportClockSeconds();
       TChartScope chart(false);
       PrintAccountCardsBody(link, from, to, flags, sets);
-      ui::ShowTotalTime("Vytvoření sestavy"_kam, sorted, false);
+      progress::ShowTotalTime("Vytvoření sestavy"_kam, sorted, false);
     } else {
       ProcessingStopped() = true;
     }
     CloseLinkFile(link);
-    ui::CloseStringCache();
+    common::CloseStringCache();
   }
   FinishLedgerReport(start);
 }

@@ -39,7 +39,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_pick.h"
 #include "ui/lists/browse_loop.h"
@@ -208,7 +208,7 @@ void RebuildAnnualPlan() {
       if (!recfile::ReadRecordAt(plan, Bytes(r), n) || recfile::IsPointerSet(&r) || r.Level == 17) continue;
       if (!recfile::DeleteRecordWithKeys(plan, Bytes(r), n)) {
         recfile::ResetEngineStatus();
-        ui::CloseProgressWindow();
+        progress::Close();
         WarningHook("Chyba při nulování dat plánu !"_kam);
         return;
       }

@@ -46,7 +46,7 @@
 #include "ui/kit/kit_window.h"
 #include "ui/kit/key_tables.h"
 #include "ui/lists/browse_access.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "ui/lists/record_browser.h"
 #include "ui/lists/table_passes.h"
 #include "ui/tools/number_series.h"
@@ -558,10 +558,10 @@ void AllocDocumentEditor() {
   w.HeaderScreen = &gEditor->header;
   w.LinesScreen = &gEditor->lines;
   SetDocumentVatDate(common::WorkingDate());
-  ui::AccountingDocumentEntryStateHook.Set([](ui::TDocumentPartialAmounts& a) {
+  common::AccountingDocumentEntryStateHook.Set([](common::TDocumentPartialAmounts& a) {
     double md = 0, dal = 0;
     if (!DocumentEntryAmounts(md, dal)) return false;
-    a = ui::TDocumentPartialAmounts{};
+    a = common::TDocumentPartialAmounts{};
     a.debit[0] = md;
     a.credit[0] = dal;
     return true;
@@ -570,7 +570,7 @@ void AllocDocumentEditor() {
 
 void FreeDocumentEditor() {
   if (gEditor == nullptr) return;
-  ui::AccountingDocumentEntryStateHook.Reset();
+  common::AccountingDocumentEntryStateHook.Reset();
   ForgetHiddenFields(gEditor->header);
   ForgetHiddenFields(gEditor->lines);
   ui::DisposeEntryScreen(gEditor->header);

@@ -20,7 +20,7 @@
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "recfile/engine_status.h"
 #include "ui/kit/colors.h"
 
@@ -185,10 +185,10 @@ uint8_t ShowCashBalance() {
   w.BalanceResult = 0;
   w.BalanceHome = w.BalanceCurrency = w.BalanceRate = 0;
   const std::string account = w.Header.SUAUR.str();
-  ui::OpenProgressWindow("Zjišťuji stav pokladny"_kam);
-  ui::SetProgressLine2(std::string("Účet : "_kam) + account);
+  progress::Open("Zjišťuji stav pokladny"_kam);
+  progress::SetLine2(std::string("Účet : "_kam) + account);
   const TCashBalance b = ComputeCashBalance(account);
-  ui::CloseProgressWindow();
+  progress::Close();
   if (!b.ok) return 0;
   w.BalanceHome = b.balance;
   w.BalanceCurrency = b.currencyBalance;

@@ -1,6 +1,7 @@
 #include "ledger/journal.h"
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "codelists/account_kinds.h"
 #include "codelists/account_set_expr.h"
 #include "ledger/account_cards.h"
@@ -16,7 +17,7 @@
 #include "common/page_header.h"
 #include "common/periods.h"
 #include "ui/entry/progress.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger {
 
@@ -85,19 +86,19 @@ void PrintAccountingJournal(uint8_t kind) {
   recfile::PRecordFile link = nullptr;
   int32_t count = 0;
   SetCurrentMonthType(21);
-  ui::OpenStringCache();
+  common::OpenStringCache();
   if (OpenLinkFile(link, kind)) {
     count = std::max(recfile::UsedRecordCount(link), 0);
     if (SortLinkFile(link)) {
       const uint32_t sorted = ReportClockSeconds();
       PrintAccountingJournalBody(link);
-      ui::ShowTotalTime("Vytvoření sestavy"_kam, sorted, false);
+      progress::ShowTotalTime("Vytvoření sestavy"_kam, sorted, false);
     }
     CloseLinkFile(link);
   }
   print::WriteReportLine(std::string(" Celkem záznamů v souboru : "_kam) + std::to_string(count));
   FinishLedgerReport(start);
-  ui::CloseStringCache();
+  common::CloseStringCache();
 }
 
 }  // namespace orb::ledger

@@ -18,7 +18,7 @@
 #include "shell/startup/folders.h"
 #include "common/amounts.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::ledger {
 
@@ -60,11 +60,11 @@ class TPassSection {
 class TPassProgress {
  public:
   TPassProgress(std::string_view line2, std::string_view period) {
-    ui::OpenProgressWindow(LedgerTitle());
-    ui::SetProgressLine2(line2);
-    ui::SetProgressLine3(period);
+    progress::Open(LedgerTitle());
+    progress::SetLine2(line2);
+    progress::SetLine3(period);
   }
-  ~TPassProgress() { ui::CloseProgressWindow(); }
+  ~TPassProgress() { progress::Close(); }
   TPassProgress(const TPassProgress&) = delete;
   TPassProgress& operator=(const TPassProgress&) = delete;
 };
@@ -190,7 +190,7 @@ bool RollLedger(recfile::TRecordFile* file, bool closing14, const std::string& p
   if (!section.ok()) return false;
   TLedgerRecord r{};
   for (int32_t i = 1; i < n; ++i) {
-    ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
+    progress::Show(uint32_t(i), uint32_t(n - 1));
     if (!recfile::ReadRecordAt(file, LedgerBytes(r), i)) return false;
     if (recfile::IsPointerSet(&r)) continue;
     RollRecord(r, closing14);
@@ -277,9 +277,9 @@ void PostMonthlyTurnovers(recfile::TRecordFile* linkFile) {
   int32_t number = 0;
   if (recfile::ClearKeyPosition(linkFile, 1)) {
     while (!ProcessingStopped() && recfile::ReadNextByKey(linkFile, LinkBytes(r), 1, number, key)) {
-      ui::StepProgress(counter, total);
+      progress::Step(counter, total);
       AddLinkRecord(w, r);
-      if (ui::ProgressState().InterruptRequested) ProcessingStopped() = true;
+      if (progress::Interrupted()) ProcessingStopped() = true;
     }
   }
   recfile::ResetEngineStatus();
@@ -301,7 +301,7 @@ bool ZeroMonthlyTurnovers() {
     ok = section.ok();
     TLedgerRecord& r = u.Record;
     for (int32_t i = 1; ok && i < n; ++i) {
-      ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
+      progress::Show(uint32_t(i), uint32_t(n - 1));
       if (!recfile::ReadRecordAt(u.File, LedgerBytes(r), i)) {
         ok = false;
         break;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "codelists/account_set_expr.h"
@@ -27,7 +28,7 @@
 #include "common/page_header.h"
 #include "common/periods.h"
 #include "ui/entry/progress.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger {
 
@@ -354,7 +355,7 @@ void PrintLedgerItemised(recfile::TRecordFile* linkFile) {
         while (found && key.compare(0, 6, account) == 0) {
           if (!recfile::ReadRecordAt(linkFile, LinkBytes(booking), number)) break;
           FormatAccountCardLine(booking, true);
-          if (ui::AskInterruptOnKey()) {
+          if (progress::AskInterruptOnKey()) {
             ProcessingStopped() = true;
             break;
           }
@@ -394,7 +395,7 @@ void CreateGeneralLedgerReport() {
     CloseWindowHook();
     return;
   }
-  ui::OpenStringCache();
+  common::OpenStringCache();
   {
   TChartScope chart(true);
   if (OpenGeneralLedger()) {
@@ -413,8 +414,8 @@ void CreateGeneralLedgerReport() {
     CloseGeneralLedger();
   }
   }
-  ui::CloseStringCache();
-  ui::ShowTotalTime("Vytvoření hlavní knihy "_kam, start, false);
+  common::CloseStringCache();
+  progress::ShowTotalTime("Vytvoření hlavní knihy "_kam, start, false);
   FinishLedgerReport(start);
 }
 

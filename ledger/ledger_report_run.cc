@@ -1,6 +1,7 @@
 #include "ledger/ledger_report_run.h"
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
 #include "common/amounts.h"
@@ -28,7 +29,7 @@ bool OpenLedgerReport(uint8_t fileCode, print::TProc header) {
 void FinishLedgerReport(uint32_t startTime) {
   const std::string name = print::ReportOutput().ReportFileName;
   print::CloseReportOutput();
-  ui::ShowTotalTime("Celkový čas"_kam, startTime, true);
+  progress::ShowTotalTime("Celkový čas"_kam, startTime, true);
   if (ProcessingStopped()) platform::DeleteFile(name);
   else print::ViewReport(name);
   ui::WaitForAnyKey();
@@ -118,16 +119,16 @@ TChartScope::~TChartScope() {
 }
 
 TReportProgress::TReportProgress(std::string_view title, std::string_view line2, std::string_view line3) {
-  ui::OpenProgressWindow(title);
-  ui::SetProgressLine2(line2);
-  ui::SetProgressLine3(line3);
+  progress::Open(title);
+  progress::SetLine2(line2);
+  progress::SetLine3(line3);
 }
 
-TReportProgress::~TReportProgress() { ui::CloseProgressWindow(); }
+TReportProgress::~TReportProgress() { progress::Close(); }
 
 void TReportProgress::Step() {
-  ui::StepProgress(counter_, total);
-  if (ui::ProgressState().InterruptRequested) ProcessingStopped() = true;
+  progress::Step(counter_, total);
+  if (progress::Interrupted()) ProcessingStopped() = true;
 }
 
 }  // namespace orb::ledger

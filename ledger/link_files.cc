@@ -21,7 +21,7 @@
 #include "shell/startup/folders.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::ledger {
 
@@ -213,8 +213,8 @@ bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TL
   };
   for (int32_t i = first; i < size; ++i) {
     if (progress) {
-      ui::ShowProgress(uint32_t(i), total);
-      if (ui::ProgressState().InterruptRequested) {
+      progress::Show(uint32_t(i), total);
+      if (progress::Interrupted()) {
         ok = false;
         break;
       }
@@ -268,9 +268,9 @@ bool SortLinkFile(recfile::TRecordFile* file) {
     recfile::BeginRecordFileWrite(file);
     if (!recfile::EngineStatus().ok) return false;
   }
-  ui::OpenProgressWindow(std::string("SPOJOVACÍ SOUBOR"_kam));
-  ui::SetProgressLine2(std::string("Třídění vět: ["_kam) + std::to_string(unsigned(CurrentMonthType())) + "]");
-  ui::SetProgressLine3(shell::Naming().UcetniObdobi);
+  progress::Open(std::string("SPOJOVACÍ SOUBOR"_kam));
+  progress::SetLine2(std::string("Třídění vět: ["_kam) + std::to_string(unsigned(CurrentMonthType())) + "]");
+  progress::SetLine3(shell::Naming().UcetniObdobi);
   bool ok = recfile::ClearIndex(file, 1);
   if (!ok) {
     WarningHook(BoxedLineHook(std::string("Nelze setřídit spojovací soubor !"_kam)));
@@ -279,7 +279,7 @@ bool SortLinkFile(recfile::TRecordFile* file) {
   }
   recfile::FlushRecordFile(file);
   if (section) recfile::EndRecordFileWrite(file);
-  ui::CloseProgressWindow();
+  progress::Close();
   return ok;
 }
 

@@ -13,7 +13,7 @@
 #include "shell/install/install_record.h"
 #include "common/amounts.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::ledger {
 
@@ -41,11 +41,11 @@ std::vector<int32_t> LiveRecords(recfile::TRecordFile* file, int level) {
 
 struct TProgressScope {
   TProgressScope(std::string_view title, std::string_view line2) {
-    ui::OpenProgressWindow(title);
-    ui::SetProgressLine2(line2);
-    ui::SetProgressLine3(common::PeriodSettings.ucetniObdobi);
+    progress::Open(title);
+    progress::SetLine2(line2);
+    progress::SetLine3(common::PeriodSettings.ucetniObdobi);
   }
-  ~TProgressScope() { ui::CloseProgressWindow(); }
+  ~TProgressScope() { progress::Close(); }
 };
 
 }  // namespace
@@ -63,7 +63,7 @@ bool CreateLedgerOpeningState(recfile::TRecordFile* file) {
     const std::vector<int32_t> records = LiveRecords(file, 0);
     uint32_t counter = 0;
     for (int32_t n : records) {
-      ui::StepProgress(counter, uint32_t(records.size()));
+      progress::Step(counter, uint32_t(records.size()));
       TLedgerRecord r;
       if (!recfile::ReadRecordAt(file, LedgerBytes(r), n)) continue;
       if (common::IsZeroAmount(r.PSR_MADATI) && common::IsZeroAmount(r.PSR_DAL)) {

@@ -20,7 +20,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "common/report_hooks.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::ledger {
 
@@ -303,15 +303,15 @@ void CheckInvoicePaymentDocuments(std::string_view invoice, std::string_view suA
 }
 
 bool StepAndAskStop(uint32_t& counter, uint32_t total) {
-  ui::StepProgress(counter, std::max<uint32_t>(total, 1));
-  return ui::ProgressState().InterruptRequested || ui::AskInterruptOnKey();
+  progress::Step(counter, std::max<uint32_t>(total, 1));
+  return progress::Interrupted() || progress::AskInterruptOnKey();
 }
 
 void ZeroMicroSaldo(bool& abort) {
   TMicroSaldoState& s = MicroSaldo();
   if (s.File == nullptr || abort) return;
-  ui::OpenProgressWindow(s.File->Description);
-  ui::SetProgressLine3("Nulování mikrosalda"_kam);
+  progress::Open(s.File->Description);
+  progress::SetLine3("Nulování mikrosalda"_kam);
   const uint32_t total = uint32_t(std::max(SlotCount(s.File) - 1, 1));
   uint32_t done = 0;
   TMicroSaldoRecord r;
@@ -323,7 +323,7 @@ void ZeroMicroSaldo(bool& abort) {
         return true;
       });
   if (end != swDone) abort = true;
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 }  // namespace orb::ledger

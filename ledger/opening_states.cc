@@ -33,7 +33,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browse_access.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::ledger {
@@ -382,11 +382,11 @@ bool BrowseLedgerInitialState(recfile::TRecordFile* file, bool selectMode) {
 void EditLedgerInitialState() {
   OpeningStates().CashMode = false;
   if (!OpenGeneralLedger()) return;
-  ui::OpenStringCache();
+  common::OpenStringCache();
   SetCurrentMonthType(1);
   ResetLedgerRecord();
   BrowseLedgerInitialState(GeneralLedger().File, false);
-  ui::CloseStringCache();
+  common::CloseStringCache();
   CloseGeneralLedger();
   ui::BrowseAccessState.KeepFilterWhenEmpty = false;
 }
@@ -398,13 +398,13 @@ void EditCashInitialState() {
   SetCurrentMonthType(1);
   OpeningStates().CashMode = true;
   if (OpenGeneralLedger()) {
-    ui::OpenStringCache();
+    common::OpenStringCache();
     ResetLedgerRecord();
     const bool doubleEntry = !shell::Naming().TaxRecordsMode;
     if (doubleEntry) codelists::SetAccountBrowseFilter(15, "SuAu - pokladna");
     BrowseLedgerInitialState(GeneralLedger().File, false);
     if (doubleEntry) codelists::ClearAccountBrowseFilter();
-    ui::CloseStringCache();
+    common::CloseStringCache();
     CloseGeneralLedger();
   }
   OpeningStates().CashMode = false;

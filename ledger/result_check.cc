@@ -19,7 +19,7 @@
 #include "common/amounts.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger {
 
@@ -106,7 +106,7 @@ void CheckResultStatementFiles() {
   const std::string name = print::ReportOutput().ReportFileName;
   const shell::TInstallationRecord& ins = shell::InstallationRecord();
   const uint8_t switches[4] = {ins.InsHlavKniha, ins.InsVyslStred, ins.InsVyslStrVyk, ins.InsVyslVykon};
-  ui::OpenStringCache();
+  common::OpenStringCache();
   const std::string saved = common::PeriodSettings.ucetniObdobi;
   for (int entry = 1; entry <= kFiscalYearPeriods; ++entry) {
     if (!table[size_t(entry - 1)].Selected) continue;
@@ -121,7 +121,7 @@ void CheckResultStatementFiles() {
     CloseGeneralLedger();
   }
   SetStationPeriod(saved);
-  ui::CloseStringCache();
+  common::CloseStringCache();
   print::CloseReportOutput();
   print::ViewReport(name);
 }

@@ -20,8 +20,8 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
-#include "ui/lists/group_totals.h"
+#include "base/progress.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger {
 
@@ -446,16 +446,16 @@ void PrintMonthlyResultStatement(int level) {
   if (OpenGeneralLedger()) {
     {
       TChartScope chart(true);
-      ui::OpenSharedCodeLists();
-      ui::OpenStringCache();
+      common::OpenSharedCodeLists();
+      common::OpenStringCache();
       const bool variables = print::VariablesFilesOpen();
       if (!variables) print::OpenVariablesFiles();
       BuildMonthlyStatement(GeneralLedger().File, s);
       if (!variables) print::CloseVariablesFiles();
-      ui::CloseStringCache();
-      ui::CloseSharedCodeLists();
+      common::CloseStringCache();
+      common::CloseSharedCodeLists();
     }
-    ui::ShowTotalTime("Vytvoření sestavy"_kam, start, false);
+    progress::ShowTotalTime("Vytvoření sestavy"_kam, start, false);
     CloseGeneralLedger();
   }
   print::SetCondenseCode(false);

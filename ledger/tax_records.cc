@@ -27,10 +27,10 @@
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "ui/entry/message_boxes.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/lists/browse_access.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger {
 
@@ -72,12 +72,12 @@ void CollectFrom(recfile::TRecordFile* file, uint8_t* image, Visit visit) {
   WalkRecordSlots(
       file, image,
       [&w] {
-        ui::StepProgress(w.counter, w.total);
+        progress::Step(w.counter, w.total);
         return false;
       },
       [&](const uint8_t* record, int32_t) {
         visit(record);
-        if (ui::ProgressState().InterruptRequested) w.abort = true;
+        if (progress::Interrupted()) w.abort = true;
         return true;
       });
   recfile::ResetEngineStatus();
@@ -306,7 +306,7 @@ void CloseOpened() {
   TTaxJournalWork& w = TaxWork();
   if (o.microSaldo) CloseMicroSaldoFile();
   if (o.chart) codelists::CloseChartOfAccounts();
-  if (o.cache) ui::CloseStringCache();
+  if (o.cache) common::CloseStringCache();
   if (o.issued) TaxRecordSources().Close(tsIssuedInvoices);
   if (o.received) TaxRecordSources().Close(tsReceivedInvoices);
   if (o.bank) TaxRecordSources().Close(tsBankDocuments);
@@ -337,7 +337,7 @@ bool OpenTaxJournalFiles() {
     codelists::OpenChartOfAccounts();
     o.chart = true;
   }
-  ui::OpenStringCache();
+  common::OpenStringCache();
   o.cache = true;
   if (!TaxRecordSources().Open(tsIssuedInvoices, w.issued)) return RefuseRun(SourceName(tsIssuedInvoices));
   o.issued = true;
@@ -379,7 +379,7 @@ bool WriteTaxProtocolLine(std::string_view text) {
 
 void CollectBankStatementLines() {
   TTaxJournalWork& w = TaxWork();
-  ui::SetProgressLine3("Banka");
+  progress::SetLine3("Banka");
   std::array<uint8_t, taxsrc::kBankHeaderLength> h{};
   CollectFrom(w.bank.header, h.data(), [&](const uint8_t* header) {
     const TTaxEntryHeader& bh = *reinterpret_cast<const TTaxEntryHeader*>(header);
@@ -396,7 +396,7 @@ void CollectBankStatementLines() {
 }
 
 void CollectCashDocuments() {
-  ui::SetProgressLine3("Pokladna");
+  progress::SetLine3("Pokladna");
   TDocumentWorkArea& area = DocumentWorkArea();
   TAccountingDocumentHeader h{};
   CollectFrom(area.HeaderFile, Bytes(h), [&](const uint8_t*) {
@@ -440,7 +440,7 @@ void CollectCashDocuments() {
 void CollectReceivedAdvanceInvoices() {
   using namespace taxsrc;
   TTaxJournalWork& w = TaxWork();
-  ui::SetProgressLine3("Přijaté faktury - zálohy"_kam);
+  progress::SetLine3("Přijaté faktury - zálohy"_kam);
   std::array<uint8_t, kRecvHeaderLength> h{};
   CollectFrom(w.received.header, h.data(), [&](const uint8_t* r) {
     if (!common::IsZeroAmount(ImageReal(r, kRecvTotal)) || !InRanges(ImageLong(r, kRecvDate), ImageText(r, kRecvDoklad, 6)))
@@ -452,7 +452,7 @@ void CollectReceivedAdvanceInvoices() {
 void CollectIssuedAdvanceInvoices() {
   using namespace taxsrc;
   TTaxJournalWork& w = TaxWork();
-  ui::SetProgressLine3("Vystavené faktury - zálohy"_kam);
+  progress::SetLine3("Vystavené faktury - zálohy"_kam);
   std::array<uint8_t, kTradeHeaderLength> h{};
   CollectFrom(w.issued.header, h.data(), [&](const uint8_t* r) {
     if (!common::IsZeroAmount(ImageReal(r, kTradeTotal)) ||
@@ -492,12 +492,12 @@ void RunTaxJournal() {
                        count(IsDocumentWorkAreaAllocated() ? DocumentWorkArea().HeaderFile : nullptr) +
                        count(w.bank.header));
     w.counter = 0;
-    ui::OpenProgressWindow(title);
+    progress::Open(title);
     CollectTaxJournalEntries();
-    ui::CloseProgressWindow();
-    ui::OpenProgressWindow(title);
+    progress::Close();
+    progress::Open(title);
     ProcessTaxJournalEntries();
-    ui::CloseProgressWindow();
+    progress::Close();
     if (journal) FinishCashJournalOutput();
   }
   const std::string name = w.entryFile->Name;

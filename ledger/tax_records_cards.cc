@@ -23,7 +23,7 @@
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/lists/browse_access.h"
 
 namespace orb::ledger {
@@ -174,7 +174,7 @@ void PrintTaxCards() {
   TTaxJournalWork& w = TaxWork();
   const bool totals = Totals();
   const bool sets = TaxSessionSettings().sumSets;
-  ui::OpenProgressWindow("Sestava");
+  progress::Open("Sestava");
   if (totals && w.exportSums && sets) PrepareSpreadsheetScript();
   if (sets)
     for (TAccountSetSum& s : w.sums) s.value = 0;
@@ -190,13 +190,13 @@ void PrintTaxCards() {
   std::string key;
   recfile::ClearKeyPosition(w.cardFile, 1);
   while (recfile::ReadNextByKey(w.cardFile, CardBytes(w.card), 1, number, key)) {
-    ui::StepProgress(w.counter, w.total);
+    progress::Step(w.counter, w.total);
     TTaxColumns block;
     ClassifyTaxCardAmount(w.card, block);
     TakeColumns(w.cardGrand, block, true);
     CloseTaxCardAccountGroup();
     if (!totals) PrintCardLine(block);
-    if (ui::ProgressState().InterruptRequested) {
+    if (progress::Interrupted()) {
       w.abort = true;
       break;
     }
@@ -223,7 +223,7 @@ void PrintTaxCards() {
     WriteSpreadsheetScriptEnd();
     w.script.Close();
   }
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 void RunTaxCards() {

@@ -19,7 +19,7 @@
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::ledger {
 
@@ -433,7 +433,7 @@ void AccumulateCashAccountTurnover(std::string_view account, double amount, uint
 void ProcessTaxJournalEntries() {
   TTaxJournalWork& w = TaxWork();
   const bool journal = w.mode == tmCashJournal;
-  ui::SetProgressLine3("zaúčtovaní dokladů"_kam);
+  progress::SetLine3("zaúčtovaní dokladů"_kam);
   w.entry = TTaxJournalEntry{};
   w.dateKey.clear();
   w.groupKey.clear();
@@ -449,7 +449,7 @@ void ProcessTaxJournalEntries() {
   recfile::ClearKeyPosition(w.entryFile, 1);
   while (recfile::ReadNextByKey(w.entryFile, EntryBytes(w.entry), 1, number, key)) {
     if (w.abort) break;
-    ui::StepProgress(w.counter, w.total);
+    progress::Step(w.counter, w.total);
     w.current.Clear();
     const TTaxEntryLine& e = w.entry.Line;
     const double amount = e.CASTKA.ToDouble();
@@ -473,7 +473,7 @@ void ProcessTaxJournalEntries() {
     for (TTaxColumns* b : {&w.monthBlock, &w.groupBlock, &w.dayBlock, &w.grand}) b->Add(w.current);
     if (journal && Ins().JU_Special) PrintSimplifiedEntryLine();
     if (journal) CheckPostingDifference();
-    if (ui::ProgressState().InterruptRequested) w.abort = true;
+    if (progress::Interrupted()) w.abort = true;
   }
   recfile::ResetEngineStatus();
   if (journal) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "base/progress.h"
 #include "codelists/account_kinds.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
@@ -23,7 +24,7 @@
 #include "common/periods.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/entry/progress.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger {
 
@@ -163,7 +164,7 @@ void MergeMonthlyLedgers() {
 
 void RebuildAnnualLedgerFromMonths() {
   const uint32_t start = ReportClockSeconds();
-  ui::OpenStringCache();
+  common::OpenStringCache();
   const std::string path = shell::GetYearLedgerName();
   EraseAnnualLedgerFile(path);
   recfile::PRecordFile yearly = nullptr;
@@ -178,13 +179,13 @@ void RebuildAnnualLedgerFromMonths() {
       const uint32_t monthStart = ReportClockSeconds();
       AddMonthToAnnualLedger(yearly, GeneralLedger().File, month);
       CloseGeneralLedger();
-      ui::ShowTotalTime(common::PeriodSettings.ucetniObdobi, monthStart, false);
+      progress::ShowTotalTime(common::PeriodSettings.ucetniObdobi, monthStart, false);
     }
     SetStationPeriod(saved);
     CloseAnnualLedgerFile(yearly);
   }
-  ui::CloseStringCache();
-  ui::ShowTotalTime("Celkový čas"_kam, start, true);
+  common::CloseStringCache();
+  progress::ShowTotalTime("Celkový čas"_kam, start, true);
   ui::WaitForAnyKey();
 }
 

@@ -29,7 +29,7 @@
 #include "common/paths.h"
 #include "common/periods.h"
 #include "ui/entry/period_checks.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger {
 
@@ -772,8 +772,8 @@ bool RunYearStatement(TYearStatementWork& w, int planFlag, int level, recfile::T
   bool opened = false;
   if (sources) {
     TChartScope chart(true);
-    ui::OpenSharedCodeLists();
-    ui::OpenStringCache();
+    common::OpenSharedCodeLists();
+    common::OpenStringCache();
     opened = planFlag ? OpenAnnualLedgerFile(main, shell::GetYearPlanName(), "Roční plán"_kam)
                       : OpenAnnualLedgerFile(main, shell::GetYearLedgerName(), "Roční hlavní kniha"_kam);
     if (opened) {
@@ -791,8 +791,8 @@ bool RunYearStatement(TYearStatementWork& w, int planFlag, int level, recfile::T
       }
       CloseAnnualLedgerFile(main);
     }
-    ui::CloseStringCache();
-    ui::CloseSharedCodeLists();
+    common::CloseStringCache();
+    common::CloseSharedCodeLists();
   }
   if (comparison != nullptr) CloseAnnualLedgerFile(comparison);
   SetCurrentMonthType(savedType);

@@ -22,7 +22,7 @@
 #include "common/amounts.h"
 #include "common/dates.h"
 #include "common/number_text.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::partners {
 
@@ -374,19 +374,19 @@ THook<TPartnerAnalysisSource&()> PartnerAnalysisSourceHook{[]() -> TPartnerAnaly
 TPartnerAnalysisUi::TPartnerAnalysisUi()
     : Dialog([](TPartnerAnalysisSettings& s) { return PartnerAnalysisDialog(s); }),
       ProgressOpen([](std::string_view title, std::string_view line3) {
-        ui::OpenProgressWindow(title);
-        ui::SetProgressLine3(line3);
+        progress::Open(title);
+        progress::SetLine3(line3);
       }),
-      ProgressLine2([](std::string_view t) { ui::SetProgressLine2(t); }),
-      ProgressLine3([](std::string_view t) { ui::SetProgressLine3(t); }),
-      ProgressShow([](int32_t done, int32_t total) { ui::ShowProgress(uint32_t(done), uint32_t(total)); }),
-      StopRequested([] { return ui::ProgressState().InterruptRequested; }),
-      ProgressClose([] { ui::CloseProgressWindow(); }),
+      ProgressLine2([](std::string_view t) { progress::SetLine2(t); }),
+      ProgressLine3([](std::string_view t) { progress::SetLine3(t); }),
+      ProgressShow([](int32_t done, int32_t total) { progress::Show(uint32_t(done), uint32_t(total)); }),
+      StopRequested([] { return progress::Interrupted(); }),
+      ProgressClose([] { progress::Close(); }),
       WaitForKey([](uint32_t start) {
-        ui::OpenProgressWindow(kTitle);
-        ui::ShowTotalTime("", start, true);
+        progress::Open(kTitle);
+        progress::ShowTotalTime("", start, true);
         platform::ReadKeyWord();
-        ui::CloseProgressWindow();
+        progress::Close();
       }),
       ViewProtocol([](std::string_view name) { print::ViewReport(name); }) {}
 

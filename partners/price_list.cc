@@ -20,7 +20,7 @@
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/lists/table_passes.h"
 
 namespace orb::partners {
@@ -233,7 +233,7 @@ int32_t ReplacePriceListVatRate(recfile::TRecordFile* file, double oldRate, doub
   int32_t changed = 0;
   const int32_t slots = recfile::FileSizeInRecords(file);
   for (int32_t n = 1; n < slots; ++n) {
-    ui::ShowProgress(uint32_t(n), uint32_t(slots - 1));
+    progress::Show(uint32_t(n), uint32_t(slots - 1));
     TPriceListRecord r{};
     if (!recfile::ReadRecordAt(file, RecordBytes(r), n) || codelists::IsDeletedSlot(RecordBytes(r))) {
       recfile::ResetEngineStatus();
@@ -252,9 +252,9 @@ int32_t ReplacePriceListVatRate(recfile::TRecordFile* file, double oldRate, doub
 void ChangePriceListVatRates(recfile::TRecordFile* file) {
   double oldRate = 0, newRate = 0;
   if (!AskVatRateChange(oldRate, newRate)) return;
-  ui::OpenProgressWindow("Změna sazeb DPH"_kam);
+  progress::Open("Změna sazeb DPH"_kam);
   ReplacePriceListVatRate(file, oldRate, newRate);
-  ui::CloseProgressWindow();
+  progress::Close();
   ReportHook("Oprava DPH - hotovo"_kam);
 }
 

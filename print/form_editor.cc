@@ -24,7 +24,7 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/unit_selection.h"
 #include "common/ini_file.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
@@ -530,7 +530,7 @@ void PrintEditedText(const std::vector<std::string>& lines, std::string_view fil
   TReportOutputState& out = ReportOutput();
   out.ReportFileName = InFolder(shell::GetListFolder(), name + ".LST").substr(0, 67);
   if (OpenReportOutput(EmptyProcedure) || out.OutputFailed) return;
-  ui::OpenProgressWindow("Tisk");
+  progress::Open("Tisk");
   const std::vector<std::string> print = EditedTextPrintLines(lines);
   for (size_t i = 0; i < print.size(); ++i) {
     WriteReportLine(print[i]);
@@ -539,9 +539,9 @@ void PrintEditedText(const std::vector<std::string>& lines, std::string_view fil
       ++out.PageCounter;
     }
     if (out.OutputFailed) break;
-    ui::ShowProgress(uint32_t(i + 1), uint32_t(print.size()));
+    progress::Show(uint32_t(i + 1), uint32_t(print.size()));
   }
-  ui::CloseProgressWindow();
+  progress::Close();
   const bool failed = out.OutputFailed;
   CloseReportOutput();
   if (!failed) ViewReport(out.ReportFileName);

@@ -16,7 +16,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::print {
 
@@ -34,14 +34,14 @@ TReportJob& ReportJob() {
 TReportGenHooks::TReportGenHooks()
     : PrepareReportPrint([] { return print::PrepareReportPrint(); }),
       ProgressOpen([](std::string_view title, std::string_view line2, std::string_view line3) {
-        ui::OpenProgressWindow(title);
-        ui::SetProgressLine2(line2);
-        ui::SetProgressLine3(line3);
+        progress::Open(title);
+        progress::SetLine2(line2);
+        progress::SetLine3(line3);
       }),
-      ProgressShow([](int32_t done, int32_t total) { ui::ShowProgress(uint32_t(done), uint32_t(total)); }),
-      ProgressLine3([](std::string_view t) { ui::SetProgressLine3(t); }),
-      ProgressInterrupted([] { return ui::ProgressState().InterruptRequested; }),
-      ProgressClose([] { ui::CloseProgressWindow(); }),
+      ProgressShow([](int32_t done, int32_t total) { progress::Show(uint32_t(done), uint32_t(total)); }),
+      ProgressLine3([](std::string_view t) { progress::SetLine3(t); }),
+      ProgressInterrupted([] { return progress::Interrupted(); }),
+      ProgressClose([] { progress::Close(); }),
       ViewReport([](std::string_view name) { print::ViewReport(name); }) {}
 
 TReportGenHooks& ReportGenHooks() {

@@ -22,7 +22,7 @@
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::print {
 
@@ -208,12 +208,12 @@ TStatementComputeSources::TStatementComputeSources()
       }},
       ShowList{[](const std::string& file, std::string_view) { ViewReport(file); }},
       OpenProgress{[](std::string_view title, std::string_view line2, std::string_view line3) {
-        ui::OpenProgressWindow(title);
-        ui::SetProgressLine2(line2);
-        ui::SetProgressLine3(line3);
+        progress::Open(title);
+        progress::SetLine2(line2);
+        progress::SetLine3(line3);
       }},
-      Interrupted{ui::AskInterruptOnKey},
-      CloseProgress{ui::CloseProgressWindow} {}
+      Interrupted{progress::AskInterruptOnKey},
+      CloseProgress{progress::Close} {}
 
 TStatementComputeSources& StatementComputeSources() {
   static TStatementComputeSources sources;

@@ -23,8 +23,8 @@
 #include "shell/startup/folders.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
-#include "ui/lists/group_totals.h"
+#include "base/progress.h"
+#include "common/group_totals.h"
 
 namespace orb::receivables {
 
@@ -260,8 +260,8 @@ template <typename TVisit>
 void WalkSlots(recfile::TRecordFile* file, uint8_t* buffer, TCashFlowWork& w, TVisit visit) {
   const int32_t slots = recfile::FileSizeInRecords(file);
   for (int32_t n = 1; n < slots; ++n) {
-    ui::ShowProgress(uint32_t(n), uint32_t(std::max(slots - 1, 1)));
-    w.Interrupted = ui::ProgressState().InterruptRequested;
+    progress::Show(uint32_t(n), uint32_t(std::max(slots - 1, 1)));
+    w.Interrupted = progress::Interrupted();
     if (!recfile::ReadRecordAt(file, buffer, n)) {
       recfile::ResetEngineStatus();
       continue;
@@ -271,7 +271,7 @@ void WalkSlots(recfile::TRecordFile* file, uint8_t* buffer, TCashFlowWork& w, TV
 }
 
 void BankPass(TCashFlowWork& w, recfile::TRecordFile* headers, recfile::TRecordFile* lines) {
-  ui::OpenProgressWindow("Banka");
+  progress::Open("Banka");
   bank::TBankDocumentHeader h{};
   WalkSlots(headers, reinterpret_cast<uint8_t*>(&h), w, [&] {
     if (!codelists::IsBankAccount(h.SUAU.view())) return;
@@ -297,11 +297,11 @@ void BankPass(TCashFlowWork& w, recfile::TRecordFile* headers, recfile::TRecordF
       BookCashFlowLine(w);
     }
   });
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 void CashPass(TCashFlowWork& w) {
-  ui::OpenProgressWindow("Pokladna");
+  progress::Open("Pokladna");
   ledger::TDocumentWorkArea& d = ledger::DocumentWorkArea();
   ledger::TAccountingDocumentHeader h{};
   WalkSlots(d.HeaderFile, ledger::Bytes(h), w, [&] {
@@ -345,7 +345,7 @@ void CashPass(TCashFlowWork& w) {
       BookCashFlowLine(w);
     }
   });
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 void CashSalePass(TCashFlowWork& w) {
@@ -356,7 +356,7 @@ void CashSalePass(TCashFlowWork& w) {
   w.LastPeriod = common::PeriodNumber(period);
   TIssuedInvoiceBooks& books = CashSaleBooks();
   if (!books.Open()) return;
-  ui::OpenProgressWindow(K("Prodejky"_kam));
+  progress::Open(K("Prodejky"_kam));
   recfile::TRecordFile* headers = books.Header();
   auto doc = std::make_unique<invoices::TOpenTradeDocument>();
   WalkSlots(headers, doc->Header.data(), w, [&] {
@@ -373,7 +373,7 @@ void CashSalePass(TCashFlowWork& w) {
     BookTradeDocumentLines(w, *doc, books.Lines());
     w.CashSaleDocument.clear();
   });
-  ui::CloseProgressWindow();
+  progress::Close();
   books.Close();
 }
 
@@ -504,8 +504,8 @@ void RunCashFlowAction(std::ostream& protocol, uint8_t code) {
   } else {
     WarningHook(K("Není hotovo ..."_kam));
   }
-  const bool cache = !ui::StringCacheState.loaded;
-  if (cache) ui::OpenStringCache();
+  const bool cache = !common::StringCacheState.loaded;
+  if (cache) common::OpenStringCache();
   const bool issued = IssuedInvoiceBooks().Header() == nullptr && IssuedInvoiceBooks().Open();
   const bool received = !invoices::AreReceivedInvoiceFilesOpen();
   if (received)
@@ -519,7 +519,7 @@ void RunCashFlowAction(std::ostream& protocol, uint8_t code) {
     recfile::CloseRecordFile(w.File);
   }
   recfile::DisposeRecordFile(w.File);
-  if (cache) ui::CloseStringCache();
+  if (cache) common::CloseStringCache();
   if (issued) IssuedInvoiceBooks().Close();
   if (received) invoices::CloseReceivedInvoiceFiles();
 }

@@ -9,7 +9,7 @@
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
 #include "common/shell_values.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -126,8 +126,8 @@ void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
     s.VARSYMBOL.Assign(e.VARSYMBOL);
     s.FAKT.Assign(e.FAKT);
     // The account sets decide which accounts keep a mikrosaldo.
-    const bool cache = !ui::StringCacheState.loaded;
-    if (cache) ui::OpenStringCache();
+    const bool cache = !common::StringCacheState.loaded;
+    if (cache) common::OpenStringCache();
     const bool opened = !ledger::IsMicroSaldoOpen();
     if (opened) ledger::OpenMicroSaldoFile();
     TMicroSaldoRecord now, old;
@@ -136,7 +136,7 @@ void KeepBalanceDayInvoice(const closing::TSaldoEntry& e, double difference) {
     UpdateMicroSaldo(kMsInsert, old, now);
     if (LastMicroSaldoAction() != kMsNone) RefreshMicroSaldoInvoice(now.FAKTURA.view(), now.SuAu.view());
     if (opened) ledger::CloseMicroSaldoFile();
-    if (cache) ui::CloseStringCache();
+    if (cache) common::CloseStringCache();
     return;
   }
   const std::string number = common::RightAlignNumber(common::TrimText(e.FAKT), 10);

@@ -30,7 +30,7 @@
 #include "common/periods.h"
 #include "common/report_hooks.h"
 #include "common/shell_values.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 
@@ -124,7 +124,7 @@ recfile::TRecordFile* HeaderFile(const TInvoiceBook& b) {
 void CheckPayments(const TInvoiceBook& b, TMicroSaldoRunCounters& c, const TMicroSaldoFillSettings& s) {
   recfile::TRecordFile* f = HeaderFile(b);
   if (c.Stop || f == nullptr || MicroSaldo().File == nullptr) return;
-  ui::SetProgressLine3(std::string("Kontrola úhrad : "_kam) + f->Description);
+  progress::SetLine3(std::string("Kontrola úhrad : "_kam) + f->Description);
   gBook = &b;
   print::ReportOutput().PageHeaderProc = WrongPaymentsHeader;
   if (!b.received) print::NewPage();
@@ -249,7 +249,7 @@ void RebuildUnpaidIndex(const TInvoiceBook& b, TMicroSaldoRunCounters& c) {
     c.Stop = true;
     return;
   }
-  ui::SetProgressLine3(std::string("Oprava indexu : ") + f->Description);
+  progress::SetLine3(std::string("Oprava indexu : ") + f->Description);
   std::vector<uint8_t> image(b.length);
   const bool kept = common::InsMSaldoHook();
   const auto step = [&c] { return ledger::StepAndAskStop(c.Progress, c.Total); };

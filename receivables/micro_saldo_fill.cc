@@ -37,7 +37,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 
@@ -247,7 +247,7 @@ void FindPeriodFiles(std::vector<TPeriodFileItem>& items, std::string_view folde
   for (const std::string& name : names) {
     const std::string period = PeriodOfPeriodFileName(name);
     if (period.empty()) continue;
-    ui::SetProgressLine3(std::string("Hledám soubor : "_kam) + name);
+    progress::SetLine3(std::string("Hledám soubor : "_kam) + name);
     TPeriodFileItem item{name, base + name, kind, folderNumber,
                          std::string(1, char(kind)) + common::PeriodCodeText(period)};
     recfile::PRecordFile header = nullptr, lines = nullptr;
@@ -372,7 +372,7 @@ void FillFromBankFile(const TPeriodFileItem& item, TMicroSaldoRunCounters& c) {
   recfile::PRecordFile header = nullptr, lines = nullptr;
   SetupPeriodFilePair(item.Kind, item.Path, header, lines);
   if (recfile::OpenRecordFile(header) && recfile::OpenRecordFile(lines)) {
-    ui::SetProgressLine3(header->Description + " : " + shell::Naming().UcetniObdobi);
+    progress::SetLine3(header->Description + " : " + shell::Naming().UcetniObdobi);
     WalkSlots(header, sizeof(bank::TBankDocumentHeader), c, false, [&](uint8_t* image, int32_t) {
       const auto& h = *reinterpret_cast<const bank::TBankDocumentHeader*>(image);
       for (int n = 1; n <= int(h.POCETVET.Get()); ++n) {
@@ -402,7 +402,7 @@ void FillFromDocumentFile(const TPeriodFileItem& item, TMicroSaldoRunCounters& c
   recfile::PRecordFile header = nullptr, lines = nullptr;
   SetupPeriodFilePair(item.Kind, item.Path, header, lines);
   if (recfile::OpenRecordFile(header) && recfile::OpenRecordFile(lines)) {
-    ui::SetProgressLine3(lines->Description + " : " + shell::Naming().UcetniObdobi);
+    progress::SetLine3(lines->Description + " : " + shell::Naming().UcetniObdobi);
     WalkSlots(header, ledger::kDocumentHeaderLength, c, true, [&](uint8_t* image, int32_t) {
       const auto& row = ledger::AsDocumentHeader(image);
       TMicroSaldoRecord r;
@@ -476,8 +476,8 @@ TMicroSaldoRunCounters RunMicroSaldoFill(const TMicroSaldoFillSettings& s, const
   if (MicroSaldo().File == nullptr) return c;
   const std::string keptPeriod = shell::Naming().UcetniObdobi;
   shell::TPeriodScope period(keptPeriod);
-  ui::ProgressState().InterruptRequested = false;
-  ui::OpenProgressWindow("Naplnění mikrosalda"_kam);
+  progress::Interrupted() = false;
+  progress::Open("Naplnění mikrosalda"_kam);
   std::vector<TPeriodFileItem> items;
   for (uint8_t kind : {kPeriodFileBank, kPeriodFileDocuments}) {
     FindPeriodFiles(items, shell::GetWorkingFolder(), kind, 0, c.Total, c.Stop);
@@ -494,11 +494,11 @@ TMicroSaldoRunCounters RunMicroSaldoFill(const TMicroSaldoFillSettings& s, const
   recfile::TRecordFile* issued = IssuedInvoiceBooks().Header();
   c.Total += 3 * (SlotsLessOne(received) + SlotsLessOne(issued));
   if (!c.Stop) {
-    ui::SetProgressLine3(received->Description);
+    progress::SetLine3(received->Description);
     WalkSlots(received, invoices::kReceivedInvoiceHeaderLength, c, true, FillFromReceivedInvoice);
   }
   if (!c.Stop && issued != nullptr) {
-    ui::SetProgressLine3(issued->Description);
+    progress::SetLine3(issued->Description);
     WalkSlots(issued, invoices::kTradeDocumentHeaderLength, c, true, FillFromIssuedInvoice);
   }
   for (const TPeriodFileItem& item : items) {
@@ -515,7 +515,7 @@ TMicroSaldoRunCounters RunMicroSaldoFill(const TMicroSaldoFillSettings& s, const
     RunChecks(c, s, true);
     print::CloseReportOutput();
   }
-  ui::CloseProgressWindow();
+  progress::Close();
   CloseInvoiceBooks(books);
   return c;
 }
@@ -523,8 +523,8 @@ TMicroSaldoRunCounters RunMicroSaldoFill(const TMicroSaldoFillSettings& s, const
 TMicroSaldoRunCounters RunMicroSaldoCheck(const TMicroSaldoFillSettings& s, const std::string& protocolName) {
   TMicroSaldoRunCounters c;
   if (MicroSaldo().File == nullptr) return c;
-  ui::ProgressState().InterruptRequested = false;
-  ui::OpenProgressWindow("Kontrola mikrosalda"_kam);
+  progress::Interrupted() = false;
+  progress::Open("Kontrola mikrosalda"_kam);
   const TOpenedBooks books = OpenInvoiceBooks();
   c.Total = SlotsLessOne(invoices::ReceivedInvoiceFiles().Header) + SlotsLessOne(IssuedInvoiceBooks().Header());
   if (s.Mode != 0) c.Total *= 2;
@@ -532,7 +532,7 @@ TMicroSaldoRunCounters RunMicroSaldoCheck(const TMicroSaldoFillSettings& s, cons
     RunChecks(c, s, s.Mode != 0);
     print::CloseReportOutput();
   }
-  ui::CloseProgressWindow();
+  progress::Close();
   CloseInvoiceBooks(books);
   return c;
 }

@@ -26,7 +26,7 @@
 #include "common/periods.h"
 #include "common/shell_values.h"
 #include "platform/file.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 
@@ -341,13 +341,13 @@ void ZeroMicroSaldoExchangeDifferences(std::string_view period, bool& stopped) {
     recfile::ResetEngineStatus();
     return;
   }
-  ui::OpenProgressWindow(f->Description);
-  ui::SetProgressLine3("Nulování mikrosalda - kurzové rozdíly"_kam);
+  progress::Open(f->Description);
+  progress::SetLine3("Nulování mikrosalda - kurzové rozdíly"_kam);
   const uint32_t total = uint32_t(std::max(ledger::MicroSaldoRecordCount(), 1));
   uint32_t done = 0;
   bool more = true;
   while (more) {
-    ui::StepProgress(done, total);
+    progress::Step(done, total);
     if (!SamePeriodKeyPrefix(key, start)) break;
     TMicroSaldoRecord r;
     if (!recfile::ReadRecordAt(f, MicroSaldoBytes(r), number)) break;
@@ -360,7 +360,7 @@ void ZeroMicroSaldoExchangeDifferences(std::string_view period, bool& stopped) {
     }
   }
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 void TransferMicroSaldoExchangeDifferences(bool& abort) {
@@ -375,8 +375,8 @@ void TransferMicroSaldoExchangeDifferences(bool& abort) {
     recfile::DisposeRecordFile(opening);
     Halt(501);
   }
-  ui::OpenProgressWindow(opening->Description);
-  ui::SetProgressLine3("Počáteční stav mikrosalda"_kam);
+  progress::Open(opening->Description);
+  progress::SetLine3("Počáteční stav mikrosalda"_kam);
   uint32_t done = 0;
   const uint32_t openingTotal = uint32_t(std::max(recfile::FileSizeInRecords(opening) - 1, 1));
   TMicroSaldoRecord r;
@@ -389,15 +389,15 @@ void TransferMicroSaldoExchangeDifferences(bool& abort) {
       });
   abort = copied != ledger::swDone;
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
   recfile::CloseRecordFile(opening);
   recfile::DisposeRecordFile(opening);
   if (abort) return;
   // 4-6: the balance-sheet-day differences of !SALDO_K.
   recfile::PRecordFile saldo = nullptr;
   if (!OpenSaldoFileIn(saldo, shell::GetSaldoKName(), false)) return;
-  ui::OpenProgressWindow(target->Description);
-  ui::SetProgressLine3("Kurzové rozdíly pro rozvahové dny"_kam);
+  progress::Open(target->Description);
+  progress::SetLine3("Kurzové rozdíly pro rozvahové dny"_kam);
   done = 0;
   const uint32_t saldoTotal = uint32_t(std::max(recfile::FileSizeInRecords(saldo) - 1, 1));
   TSaldoRecord s;
@@ -409,7 +409,7 @@ void TransferMicroSaldoExchangeDifferences(bool& abort) {
       });
   abort = added != ledger::swDone;
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
   CloseSaldoFileIn(saldo, false);
 }
 

@@ -30,7 +30,7 @@
 #include "common/page_header.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 
@@ -105,7 +105,7 @@ bool AddNoticeItem(TPaymentNoticeWork& w, const TPaymentNoticeItem& item) {
   return true;
 }
 
-bool Interrupted() { return ui::ProgressState().InterruptRequested; }
+bool Interrupted() { return progress::Interrupted(); }
 
 // Every live received invoice of the open second pair that makes an item.
 void ScanReceivedInvoices(TPaymentNoticeWork& w) {
@@ -114,7 +114,7 @@ void ScanReceivedInvoices(TPaymentNoticeWork& w) {
   const int32_t slots = recfile::FileSizeInRecords(file);
   invoices::TReceivedInvoiceHeader h{};
   for (int32_t n = 1; n < slots; ++n) {
-    ui::ShowProgress(uint32_t(n), uint32_t(std::max(slots - 1, 1)));
+    progress::Show(uint32_t(n), uint32_t(std::max(slots - 1, 1)));
     if (!recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&h), n)) {
       recfile::ResetEngineStatus();
       continue;
@@ -130,11 +130,11 @@ void ScanReceivedInvoices(TPaymentNoticeWork& w) {
 void ScanReceivedInvoiceFiles(TPaymentNoticeWork& w, std::string_view title, uint8_t headerCode, uint8_t lineCode) {
   platform::TDosError err{};
   if (!platform::FileExists(shell::GetFileName(headerCode) + ".DAT", err)) return;
-  ui::OpenProgressWindow(title);
+  progress::Open(title);
   invoices::OpenSecondReceivedInvoiceFiles(shell::GetFileName(headerCode), shell::GetFileName(lineCode));
   ScanReceivedInvoices(w);
   invoices::CloseSecondReceivedInvoiceFiles();
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 // The documents of the open period's accounting-document files.
@@ -144,7 +144,7 @@ void CollectDocumentNoticePayments(TPaymentNoticeWork& w) {
   const int32_t slots = recfile::FileSizeInRecords(file);
   ledger::TAccountingDocumentHeader h{};
   for (int32_t n = 1; n < slots; ++n) {
-    ui::ShowProgress(uint32_t(n), uint32_t(std::max(slots - 1, 1)));
+    progress::Show(uint32_t(n), uint32_t(std::max(slots - 1, 1)));
     w.Cancelled = Interrupted();
     if (w.Cancelled) return;
     if (!recfile::ReadRecordAt(file, ledger::Bytes(h), n)) {
@@ -167,13 +167,13 @@ void ScanDocumentFiles(TPaymentNoticeWork& w) {
     const std::string period = PeriodOfPeriodFileName(f.Name);
     if (period.empty()) continue;
     shell::TPeriodScope scope(period);
-    ui::OpenProgressWindow(K(" Prohledávám doklady : "_kam) + f.Name);
+    progress::Open(K(" Prohledávám doklady : "_kam) + f.Name);
     if (!ledger::IsDocumentWorkAreaAllocated()) {
       if (ledger::OpenAccountingDocumentFiles() == 0) CollectDocumentNoticePayments(w);
       ledger::CloseAccountingDocumentFiles();
     }
     recfile::ResetEngineStatus();
-    ui::CloseProgressWindow();
+    progress::Close();
   }
 }
 
@@ -284,7 +284,7 @@ bool WalkNoticeItems(TPaymentNoticeWork& w, TVisit visit) {
   while (recfile::NextKeyEntry(w.File, key, number, 1)) {
     w.Cancelled = Interrupted();
     if (w.Cancelled) return false;
-    ui::StepProgress(step, total);
+    progress::Step(step, total);
     if (recfile::ReadRecordAt(w.File, reinterpret_cast<uint8_t*>(&item), number)) visit(item);
     ++w.RecordCounter;
   }
@@ -440,12 +440,12 @@ void PrintPaymentReportingDuty() {
     CloseNoticeFile(w);
     return;
   }
-  ui::OpenProgressWindow(K("Součtování částek za dodavatele"_kam));
+  progress::Open(K("Součtování částek za dodavatele"_kam));
   if (WalkNoticeItems(w, [&w](const TPaymentNoticeItem& r) { SumNoticeItem(w, r); }))
     SumNoticeItem(w, TPaymentNoticeItem{});
-  ui::CloseProgressWindow();
+  progress::Close();
   if (!w.Cancelled) {
-    ui::OpenProgressWindow(K("Tisk oznamovací povinnosti"_kam));
+    progress::Open(K("Tisk oznamovací povinnosti"_kam));
     w.SupplierTotal = 0;
     w.Previous = TPaymentNoticeItem{};
     w.Current = TPaymentNoticeItem{};
@@ -458,7 +458,7 @@ void PrintPaymentReportingDuty() {
     });
     w.Current = TPaymentNoticeItem{};
     PrintNoticeSupplierTotal(w);
-    ui::CloseProgressWindow();
+    progress::Close();
   }
   CloseNoticeFile(w);
   print::CloseReportOutput();

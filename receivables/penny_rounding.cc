@@ -16,7 +16,7 @@
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "recfile/engine_status.h"
 
 namespace orb::receivables {
@@ -262,7 +262,7 @@ TPennyRoundingRun PostSaldoPennyDifferences(const TPennyRoundingSettings& s) {
   }
   run = SettlePennyDifferences(s, entries);
   recfile::FlushRecordFile(f);
-  ui::CloseProgressWindow();
+  progress::Close();
   if (s.Report) {
     const std::vector<std::string> header = PennyProtocolHeader(s);
     common::WriteReportLine(header[0]);

@@ -45,7 +45,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "shell/settings/settings_commands.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::receivables {
 namespace {
@@ -191,13 +191,13 @@ void InitMicroSaldoUpdateUnit() {
   shell::SettingsDialogHook.Set([previous](uint16_t command) {
     if (command != 401 && command != 402) return previous(command);
     // The account sets decide which accounts keep a mikrosaldo.
-    ui::OpenStringCache();
+    common::OpenStringCache();
     const bool opened = !ledger::IsMicroSaldoOpen();
     if (opened) ledger::OpenMicroSaldoFile();
     if (command == 401) FillMicroSaldo();
     else CheckMicroSaldo();
     if (opened) ledger::CloseMicroSaldoFile();
-    ui::CloseStringCache();
+    common::CloseStringCache();
     return false;
   });
 }

@@ -29,7 +29,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 
@@ -93,7 +93,7 @@ void WriteSide(common::TIniFile& ini, bool payable, const TDayLimits& limits, ui
   common::WriteIniValue(ini, section, std::string(1, LetterOf(payable)) + "Max", std::to_string(count));
 }
 
-bool Interrupted() { return ui::ProgressState().InterruptRequested; }
+bool Interrupted() { return progress::Interrupted(); }
 
 // The invoices of a header file whose period is not after the current one;
 // false when the user stopped the walk.
@@ -104,7 +104,7 @@ bool WalkInvoiceHeaders(recfile::TRecordFile* file, uint32_t& progress, uint32_t
   const int32_t slots = recfile::FileSizeInRecords(file);
   THeader h{};
   for (int32_t n = 1; n < slots; ++n) {
-    ui::StepProgress(progress, total);
+    progress::Step(progress, total);
     if (Interrupted()) return false;
     if (!recfile::ReadRecordAt(file, reinterpret_cast<uint8_t*>(&h), n)) {
       recfile::ResetEngineStatus();
@@ -343,11 +343,11 @@ void ReceivablesPayablesOverview() {
                                        shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
   recfile::TRecordFile* received = invoices::ReceivedInvoiceFiles().Header;
   TOverviewTotals t;
-  ui::OpenProgressWindow(K("Probíhá zpracování závazků a pohledávek"_kam));
+  progress::Open(K("Probíhá zpracování závazků a pohledávek"_kam));
   uint32_t progress = 0;
   const uint32_t total = uint32_t(std::max(0, recfile::FileSizeInRecords(received) - 1) +
                                   std::max(0, OverviewSources().issuedInvoiceSlots() - 1));
-  ui::SetProgressLine2(K("Dodavatelé ..."_kam));
+  progress::SetLine2(K("Dodavatelé ..."_kam));
   bool done = WalkInvoiceHeaders<invoices::TReceivedInvoiceHeader>(
       received, progress, total, [&](const invoices::TReceivedInvoiceHeader& h) {
         if (h.FORMAUHR.str() == "P" && h.FAKTKCS.ToDouble() > 0 && h.UHRADKCS.IsZero() && h.DATPRIKA != 0)
@@ -356,17 +356,17 @@ void ReceivablesPayablesOverview() {
                            common::ReceivedInvoiceOverdueDays(reinterpret_cast<const uint8_t*>(&h)));
       });
   if (done) {
-    ui::SetProgressLine2(K("Odběratelé ..."_kam));
+    progress::SetLine2(K("Odběratelé ..."_kam));
     const std::string current = common::PeriodCodeText(common::PeriodSettings.ucetniObdobi);
     done = OverviewSources().issuedInvoices([&](const TOverviewInvoice* invoice) {
-      ui::StepProgress(progress, total);
+      progress::Step(progress, total);
       if (Interrupted()) return false;
       if (invoice != nullptr && common::PeriodCodeText(common::TrimText(invoice->period)) <= current)
         AddOverviewInvoice(t, s, false, invoice->remaining, invoice->days);
       return true;
     });
   }
-  ui::CloseProgressWindow();
+  progress::Close();
   if (receivedOpened) invoices::CloseReceivedInvoiceFiles();
   if (!done) return;
 

@@ -20,7 +20,7 @@
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 
@@ -175,8 +175,8 @@ void WriteAllowanceListing(TSaldoListing& l) {
   std::string key, found;
   int32_t number = 0, at = 0;
   while (recfile::NextKeyEntry(saldo, key, number, 2)) {
-    ui::StepProgress(l.progressCount, l.progressTotal);
-    if (ui::ProgressState().InterruptRequested) return;
+    progress::Step(l.progressCount, l.progressTotal);
+    if (progress::Interrupted()) return;
     TSaldoRecord& e = l.merged;
     if (!recfile::ReadRecordAt(saldo, SaldoBytes(e), number)) return;
     l.recordText = " " + e.TEXT.str();

@@ -23,7 +23,7 @@
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 namespace {
@@ -75,11 +75,11 @@ struct TOpenedFiles {
 // The progress window of one check, closed at the end of the scope.
 struct TCheckProgress {
   TCheckProgress(std::string_view title, std::string_view line2) {
-    ui::OpenProgressWindow(title);
-    ui::SetProgressLine2(line2);
-    ui::SetProgressLine3(CurrentPeriod());
+    progress::Open(title);
+    progress::SetLine2(line2);
+    progress::SetLine3(CurrentPeriod());
   }
-  ~TCheckProgress() { ui::CloseProgressWindow(); }
+  ~TCheckProgress() { progress::Close(); }
 };
 
 std::string Pair(double md, double dal) { return CheckAmountText(md) + "-Md" + CheckAmountText(dal) + "-Dal"; }
@@ -105,10 +105,10 @@ void WalkLedger(recfile::TRecordFile* file, F&& visit) {
   int32_t number = 0;
   ledger::TLedgerRecord r{};
   if (recfile::ClearKeyPosition(file, 1))
-    while (!ui::ProgressState().InterruptRequested && recfile::NextKeyEntry(file, key, number, 1) &&
+    while (!progress::Interrupted() && recfile::NextKeyEntry(file, key, number, 1) &&
            recfile::ReadRecordAt(file, ledger::LedgerBytes(r), number)) {
       visit(r);
-      ui::ShowProgress(++done, total);
+      progress::Show(++done, total);
     }
   recfile::ResetEngineStatus();
 }
@@ -201,9 +201,9 @@ void CompareSaldoToLedger() {
   int32_t number = 0;
   TSaldoRecord r;
   if (recfile::ClearKeyPosition(file, 1))
-    while (!ui::ProgressState().InterruptRequested && recfile::NextKeyEntry(file, key, number, 1) &&
+    while (!progress::Interrupted() && recfile::NextKeyEntry(file, key, number, 1) &&
            recfile::ReadRecordAt(file, SaldoBytes(r), number)) {
-      ui::ShowProgress(++done, total);
+      progress::Show(++done, total);
       if (!codelists::IsSaldokontoAccount(r.SuAu.view())) continue;
       if (r.SuAu.str() != account) {
         if (!account.empty()) compare(account, double(md), double(dal));

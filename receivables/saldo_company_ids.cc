@@ -9,7 +9,7 @@
 #include "recfile/record_ops.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 namespace {
@@ -74,7 +74,7 @@ void FillSaldoCompanyIds(const TProtocolWriter& protocol) {
   protocol(CompanyIdProtocolHeading());
   protocol(CompanyIdProtocolRule());
   for (int32_t i = 1; i <= n; ++i) {
-    ui::ShowProgress(uint32_t(i), uint32_t(n));
+    progress::Show(uint32_t(i), uint32_t(n));
     if (!recfile::ReadRecordAt(s.File, SaldoBytes(current), i)) break;
     unedited = current;
     const std::string_view account = current.SuAu.view();
@@ -85,12 +85,12 @@ void FillSaldoCompanyIds(const TProtocolWriter& protocol) {
     current.ICO.Assign(kNoCompanyId);
     unedited = current;
     FillCompanyIdGroup(keptId, protocol);
-    if (ui::ProgressState().InterruptRequested) MonthlyProcessing().Stopped = true;
+    if (progress::Interrupted()) MonthlyProcessing().Stopped = true;
   }
   recfile::ResetEngineStatus();
   protocol(CompanyIdProtocolRule());
   protocol("");
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 }  // namespace orb::receivables

@@ -13,7 +13,7 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 #include "common/amounts.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 namespace {
@@ -93,20 +93,20 @@ void ApplyNonAccountingCorrections() {
   if (n <= 0) return;
   OpenSaldoProgress("Neúčetní opravy saldokonta"_kam);
   for (int32_t i = 1; i <= n; ++i) {
-    ui::ShowProgress(uint32_t(i), uint32_t(n));
+    progress::Show(uint32_t(i), uint32_t(n));
     if (!recfile::ReadRecordAt(file, ledger::LinkBytes(r), i)) break;
     // A free slot of the file is no correction.
     if (recfile::IsPointerSet(&r)) continue;
     TSaldoRecord correction = BuildSaldoCorrectionFromLink(r);
     if (correction.SuAu.view() == kCorrectionCounterAccount) continue;
-    if (ui::ProgressState().InterruptRequested) {
+    if (progress::Interrupted()) {
       MonthlyProcessing().Stopped = true;
       break;
     }
     ApplySaldoCorrection(r.CorrectionKind, correction);
   }
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 void ApplySaldoCorrectionsFile() {

@@ -20,7 +20,7 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/shell_values.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::receivables {
@@ -235,8 +235,8 @@ void WriteDevelopmentListing(TSaldoListing& l) {
   const bool items = l.conditions.listingLayout == 0;
   int32_t number = 0;
   while (recfile::NextKeyEntry(l.sortFile, l.key, number, 2)) {
-    ui::StepProgress(l.progressCount, l.progressTotal);
-    if (ui::ProgressState().InterruptRequested ||
+    progress::Step(l.progressCount, l.progressTotal);
+    if (progress::Interrupted() ||
         !recfile::ReadRecordAt(l.sortFile, SaldoBytes(l.merged), number)) {
       recfile::ResetEngineStatus();
       CloseDataFile(r);

@@ -26,7 +26,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "common/shell_values.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 namespace {
@@ -353,10 +353,10 @@ void WalkSaldoCurrencyGroups(recfile::TRecordFile* saldo, recfile::TRecordFile* 
   int32_t number = 0;
   TSaldoRecord e;
   if (recfile::ClearKeyPosition(saldo, 1))
-    while (!ui::ProgressState().InterruptRequested && recfile::NextKeyEntry(saldo, key, number, 1) &&
+    while (!progress::Interrupted() && recfile::NextKeyEntry(saldo, key, number, 1) &&
            recfile::ReadRecordAt(saldo, SaldoBytes(e), number)) {
       AccumulateSaldoCurrencyGroup(g, e, c);
-      ui::ShowProgress(++done, total);
+      progress::Show(++done, total);
     }
   recfile::ResetEngineStatus();
   ClearSaldoRecord(e);
@@ -384,15 +384,15 @@ void PostExchangeDifferences() {
     OpenSaldoProgress("Výpočet kurzových rozdílů"_kam);
     WalkSaldoCurrencyGroups(saldo, differences, balanceDay);
     recfile::FlushRecordFile(differences);
-    ui::CloseProgressWindow();
+    progress::Close();
 
     const TExchangePostingParams params = MakePostingParams();
     OpenSaldoProgress("Účtování kurzových rozdílů"_kam);
     // The slot count includes the header slot 0: the records are 1 ... count - 1.
     const int32_t last = recfile::FileSizeInRecords(differences) - 1;
     TSaldoRecord r;
-    for (int32_t n = 1; n <= last && !ui::ProgressState().InterruptRequested; ++n) {
-      ui::ShowProgress(uint32_t(n), uint32_t(last));
+    for (int32_t n = 1; n <= last && !progress::Interrupted(); ++n) {
+      progress::Show(uint32_t(n), uint32_t(last));
       if (!recfile::ReadRecordAt(differences, SaldoBytes(r), n)) {
         recfile::ResetEngineStatus();
         continue;
@@ -404,7 +404,7 @@ void PostExchangeDifferences() {
       PostBalanceDayExchangeDifferences(r, params);
     }
   }
-  ui::CloseProgressWindow();
+  progress::Close();
   std::string rule;
   for (int i = 0; i < 47; ++i) rule += "─"_kam;
   print::WriteReportLine(rule);
@@ -424,7 +424,7 @@ void ZeroSaldoExchangeDifferences(recfile::TRecordFile* file, std::string_view p
     return;
   }
   OpenSaldoProgress("Nulování - kurzových rozdílů"_kam);
-  ui::SetProgressLine3(period);
+  progress::SetLine3(period);
   // The record numbers first: deleting moves the index under the walk.
   std::vector<int32_t> numbers;
   do numbers.push_back(number);
@@ -438,7 +438,7 @@ void ZeroSaldoExchangeDifferences(recfile::TRecordFile* file, std::string_view p
   }
   recfile::ResetEngineStatus();
   recfile::FlushRecordFile(file);
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 void CheckSaldoForeignCurrency() {
@@ -453,7 +453,7 @@ void CheckSaldoForeignCurrency() {
   print::WriteReportLine("=== Kontrola // saldokonta : cizí měna //"_kam);
   WalkSaldoCurrencyGroups(SaldoFiles().File, nullptr, common::PeriodEndDate(CurrentPeriod()));
   print::WriteReportLine("");
-  ui::CloseProgressWindow();
+  progress::Close();
   if (saldoOpened) CloseSaldo();
   if (currenciesOpened) codelists::CloseCurrencies();
 }

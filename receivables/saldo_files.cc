@@ -4,7 +4,7 @@
 #include "recfile/open_close.h"
 #include "shell/startup/folders.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 
@@ -91,9 +91,9 @@ bool IsSaldoOpen() { return SaldoFiles().File != nullptr; }
 std::string CurrentPeriod() { return shell::Naming().UcetniObdobi; }
 
 void OpenSaldoProgress(std::string_view line2) {
-  ui::OpenProgressWindow("SALDOKONTO");
-  ui::SetProgressLine2(line2);
-  ui::SetProgressLine3(CurrentPeriod());
+  progress::Open("SALDOKONTO");
+  progress::SetLine2(line2);
+  progress::SetLine3(CurrentPeriod());
 }
 
 }  // namespace orb::receivables

@@ -24,7 +24,7 @@
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 
@@ -155,7 +155,7 @@ bool FillSaldoRecordsFromInvoices() {
   bool ok = true;
   uint32_t counter = 0;
   for (int32_t number = 1; number < slots; ++number) {
-    ui::StepProgress(counter, uint32_t(slots - 1));
+    progress::Step(counter, uint32_t(slots - 1));
     TSaldoRecord r;
     if (!recfile::ReadRecordAt(f, SaldoBytes(r), number)) {
       ok = false;
@@ -238,7 +238,7 @@ bool FillSaldoRecordsFromInvoices() {
   common::WriteReportLine(Rule80());
   common::WriteReportLine("");
   recfile::FlushRecordFile(f);
-  ui::CloseProgressWindow();
+  progress::Close();
   return ok;
 }
 

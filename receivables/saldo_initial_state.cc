@@ -22,7 +22,7 @@
 #include "shell/startup/folders.h"
 #include "common/amounts.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 namespace {
@@ -181,7 +181,7 @@ bool CarryOverToNextPeriod() {
       if (section) recfile::BeginRecordFileWrite(state.Target);
       PairSaldoTurnovers(period, state);
       if (section) recfile::EndRecordFileWrite(state.Target);
-      ok = !ui::ProgressState().InterruptRequested;
+      ok = !progress::Interrupted();
       recfile::CloseRecordFile(state.Target);
       recfile::DisposeRecordFile(state.Target);
     }
@@ -234,9 +234,9 @@ bool RestoreSaldoFromInitialState() {
 
 void PairSaldoTurnovers(const std::string& closingPeriod, TSaldoPairingState& state) {
   TSaldoFilesState& s = SaldoFiles();
-  ui::OpenProgressWindow("SALDOKONTO");
-  ui::SetProgressLine2(K("Párování obratů saldokonta"_kam));
-  ui::SetProgressLine3(closingPeriod);
+  progress::Open("SALDOKONTO");
+  progress::SetLine2(K("Párování obratů saldokonta"_kam));
+  progress::SetLine3(closingPeriod);
   const uint32_t total = uint32_t(std::max<int32_t>(recfile::UsedRecordCount(s.File), 0));
   uint32_t done = 0;
   std::string key;
@@ -245,14 +245,14 @@ void PairSaldoTurnovers(const std::string& closingPeriod, TSaldoPairingState& st
   bool stopped = false;
   if (recfile::ClearKeyPosition(s.File, 1)) {
     while (recfile::NextKeyEntry(s.File, key, number, 1)) {
-      if (ui::ProgressState().InterruptRequested) {
+      if (progress::Interrupted()) {
         stopped = true;
         break;
       }
       if (!recfile::ReadRecordAt(s.File, SaldoBytes(r), number)) break;
       state.CurrentRecordNumber = number;
       PairEntry(closingPeriod, state, r);
-      ui::ShowProgress(++done, total);
+      progress::Show(++done, total);
     }
   }
   recfile::ResetEngineStatus();
@@ -261,7 +261,7 @@ void PairSaldoTurnovers(const std::string& closingPeriod, TSaldoPairingState& st
     ClearSaldoRecord(none);
     PairEntry(closingPeriod, state, none);
   }
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 bool CreateNextSaldoInitialState() {
@@ -298,7 +298,7 @@ bool CarrySaldoThroughBridge(const closing::TConversionBridge& list, double& tot
     const int32_t n = recfile::FileSizeInRecords(source);
     TSaldoRecord r;
     for (int32_t i = 1; i < n; ++i) {
-      ui::ShowProgress(uint32_t(i), uint32_t(n - 1));
+      progress::Show(uint32_t(i), uint32_t(n - 1));
       if (!recfile::ReadRecordAt(source, SaldoBytes(r), i) || recfile::IsPointerSet(SaldoBytes(r))) {
         recfile::ResetEngineStatus();
         continue;

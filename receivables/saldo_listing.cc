@@ -25,7 +25,7 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 
@@ -69,7 +69,7 @@ void WriteLine(std::string_view text, bool emphasised) {
   else print::WriteReportLine(text);
 }
 
-bool Interrupted() { return ui::ProgressState().InterruptRequested; }
+bool Interrupted() { return progress::Interrupted(); }
 
 
 }  // namespace
@@ -190,7 +190,7 @@ void FilterSaldoItems(TSaldoListing& l) {
   int32_t number = 0;
   TSaldoRecord r;
   while (recfile::NextKeyEntry(saldo, key, number, 1)) {
-    ui::StepProgress(l.progressCount, l.progressTotal);
+    progress::Step(l.progressCount, l.progressTotal);
     if (Interrupted()) return;
     if (!recfile::ReadRecordAt(saldo, SaldoBytes(r), number)) return;
     if (!common::TrimText(l.conditions.invoiceNumbers).empty() &&
@@ -299,7 +299,7 @@ void SortSaldoItems(TSaldoListing& l) {
   TSaldoRecord r;
   bool stopped = false;
   while (recfile::NextKeyEntry(l.sortFile, key, number, 1)) {
-    ui::StepProgress(l.progressCount, l.progressTotal);
+    progress::Step(l.progressCount, l.progressTotal);
     if (Interrupted()) {
       stopped = true;
       break;
@@ -406,7 +406,7 @@ bool WalkMergedRecords(TSaldoListing& l, TItem item) {
   l.failed = true;
   int32_t number = 0;
   while (recfile::NextKeyEntry(l.sortFile, l.key, number, 2)) {
-    ui::StepProgress(l.progressCount, l.progressTotal);
+    progress::Step(l.progressCount, l.progressTotal);
     if (Interrupted()) return false;
     if (!recfile::ReadRecordAt(l.sortFile, SaldoBytes(l.merged), number)) return false;
     l.recordText = RightTrim(" " + l.merged.TEXT.str());

@@ -17,7 +17,7 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 namespace {
@@ -53,15 +53,15 @@ bool WalkLinkFile(F&& visit) {
   bool stopped = false;
   ledger::TLinkRecord& r = SaldoMerge().Link;
   for (bool first = true; NextLinkRecord(file, r, first); first = false) {
-    if (ui::ProgressState().InterruptRequested) {
+    if (progress::Interrupted()) {
       MonthlyProcessing().Stopped = stopped = true;
       break;
     }
     visit(r);
-    ui::ShowProgress(++done, total);
+    progress::Show(++done, total);
   }
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
   return !stopped;
 }
 
@@ -178,7 +178,7 @@ bool ProcessSaldo() {
 
   if (section) recfile::EndRecordFileWrite(saldo);
   CloseSaldo();
-  ui::ShowTotalTime("Saldokonto - zpracování"_kam, start, false);
+  progress::ShowTotalTime("Saldokonto - zpracování"_kam, start, false);
   return true;
 }
 

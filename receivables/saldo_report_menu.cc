@@ -30,7 +30,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "ui/entry/period_checks.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
@@ -121,10 +121,10 @@ void RunAllowancePhase(TSaldoListing& l) {
     return;
   }
   l.conditions.amountColumns = true;
-  ui::OpenProgressWindow(l.title);
+  progress::Open(l.title);
   l.progressCount = 0;
   WriteAllowanceListing(l);
-  ui::CloseProgressWindow();
+  progress::Close();
   WriteListingConditions(l);
   l.FinishSaldoListingOutput();
 }
@@ -160,11 +160,11 @@ void RunPreparedSaldoListing(TSaldoListing& l) {
                     {"Třídění vět"_kam, SortSaldoItems},
                     {"Vytvoření sestavy"_kam, WriteSaldoListing}};
       for (const auto& p : phases) {
-        ui::OpenProgressWindow(l.title);
-        ui::SetProgressLine2(p.line);
+        progress::Open(l.title);
+        progress::SetLine2(p.line);
         l.progressCount = 0;
         p.phase(l);
-        ui::CloseProgressWindow();
+        progress::Close();
       }
       l.CloseSaldoListingSortFile();
     } else {

@@ -37,7 +37,7 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::receivables {
 
@@ -119,7 +119,7 @@ bool AskSaldoStatementConditions(uint8_t byIco) {
   return ledger::EditSaldoReportConditions(byIco);
 }
 
-THook<bool()> SaldoStatementInterruptedHook{[] { return ui::AskInterruptOnKey(); }};
+THook<bool()> SaldoStatementInterruptedHook{[] { return progress::AskInterruptOnKey(); }};
 
 std::string SaldoCurrencyTotalKey(int level, std::string_view suau, std::string_view invoice,
                                   std::string_view currency) {
@@ -631,7 +631,7 @@ bool SelectSaldoStatementGroups(TWork& w) {
   int32_t number = 0, lastNumber = 0;
   std::string key;
   while (!w.cancelled && recfile::ReadNextByKey(f, SaldoBytes(r), index, number, key)) {
-    ui::StepProgress(w.progressCounter, w.progressTotal);
+    progress::Step(w.progressCounter, w.progressTotal);
     if (SaldoStatementRecordSelected(r, w.o)) {
       EvaluateGroup(w, f, r, lastNumber);
       lastNumber = number;
@@ -668,7 +668,7 @@ void PrintSaldoStatementItems(TWork& w) {
       ++w.printed;
     }
     recfile::ResetEngineStatus();
-    ui::StepProgress(w.progressCounter, w.progressTotal);
+    progress::Step(w.progressCounter, w.progressTotal);
     if (Interrupted(w)) return;
   }
   recfile::ResetEngineStatus();
@@ -747,7 +747,7 @@ void CreateSaldoReport(uint8_t byIco) {
     if (recfile::EngineStatus().ok) {
       OpenSaldoProgress("Třídění záznamů saldokonta"_kam);
       completed = SelectSaldoStatementGroups(w);
-      ui::CloseProgressWindow();
+      progress::Close();
       recfile::EndRecordFileWrite(f);
     } else {
       recfile::ReportRecordFileError(f);
@@ -756,7 +756,7 @@ void CreateSaldoReport(uint8_t byIco) {
     if (completed) {
       OpenSaldoProgress("Vytváření sestavy saldokonta"_kam);
       PrintSaldoStatementItems(w);
-      ui::CloseProgressWindow();
+      progress::Close();
     }
   }
 
@@ -767,7 +767,7 @@ void CreateSaldoReport(uint8_t byIco) {
   if (currencies) codelists::CloseCurrencies();
   if (saldoOpened) CloseSaldo();
 
-  ui::ShowTotalTime("Vytvoření sestavy saldokonta "_kam, started, true);
+  progress::ShowTotalTime("Vytvoření sestavy saldokonta "_kam, started, true);
   print::SetCondenseCode(false);
   if (w.printed == 0) print::PrintEmptyReportNote();
   print::CloseReportOutput();

@@ -26,7 +26,7 @@
 #include "trade/issued_closing_source.h"
 #include "trade/issued_micro_saldo.h"
 #include "trade/record_helpers.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::trade {
 
@@ -145,12 +145,12 @@ void ConvertTradeDocumentTextFile(recfile::TRecordFile* header) {
   // The older text files lie beside the header file.
   const size_t slash = header->Name.find_last_of("\\/:");
   const std::string folder = slash == std::string::npos ? std::string() : header->Name.substr(0, slash + 1);
-  ui::OpenProgressWindow(" Převod souborů  *.TXT -> *.DAT"_kam);
+  progress::Open(" Převod souborů  *.TXT -> *.DAT"_kam);
   const int32_t slots = recfile::FileSizeInRecords(header);
   TTradeDocumentHeader h{};
   for (int32_t n = 1; n < slots; ++n) {
-    ui::ShowProgress(uint32_t(n), uint32_t(slots - 1));
-    if (ui::ProgressState().InterruptRequested) break;
+    progress::Show(uint32_t(n), uint32_t(slots - 1));
+    if (progress::Interrupted()) break;
     if (!recfile::ReadRecordAt(header, HeaderBytes(h), n)) break;
     if (recfile::IsPointerSet(&h)) continue;
     const std::string number = h.CISLOFA.str();
@@ -199,7 +199,7 @@ void ConvertTradeDocumentTextFile(recfile::TRecordFile* header) {
       codelists::NormalizeTextLineKey(r);
       recfile::SaveRecord(text, reinterpret_cast<const uint8_t*>(&r));
       ++h.POCRADTX[0];
-      ui::SetProgressLine3(number);
+      progress::SetLine3(number);
     }
     in.close();
     NormalizeTradeDocumentHeader(h);
@@ -210,7 +210,7 @@ void ConvertTradeDocumentTextFile(recfile::TRecordFile* header) {
     platform::RenameFile(name, trash + file);
   }
   recfile::ResetEngineStatus();
-  ui::CloseProgressWindow();
+  progress::Close();
 }
 
 void InitTradeDocuments() {

@@ -45,7 +45,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browse_access.h"
 #include "ui/lists/table_passes.h"
@@ -603,7 +603,7 @@ int32_t SelectUnpostedIssuedInvoices(recfile::TRecordFile* header) {
   const int32_t keptRecord = header->CurrentRecord;
   const std::string keptKey = header->CurrentKeyText;
   const int keptIndex = header->CurrentKey;
-  ui::OpenProgressWindow(std::string("Hledám vyhovující fakturu"_kam));
+  progress::Open(std::string("Hledám vyhovující fakturu"_kam));
   const uint32_t total = uint32_t(recfile::FileSizeInRecords(header));
   uint32_t done = 0;
   int32_t marked = 0;
@@ -614,12 +614,12 @@ int32_t SelectUnpostedIssuedInvoices(recfile::TRecordFile* header) {
   recfile::ClearKeyPosition(header, 1);
   while (recfile::ReadNextByKey(header, HeaderBytes(h), 1, number, key)) {
     platform::FastWrite(48, 6, "\x10" + key + "\x11", 0x70);
-    ui::ShowProgress(++done, total);
+    progress::Show(++done, total);
     if (h.LIKVI143 == 0 && !recfile::IsRecordMarked(recfile::SelectionState.Selection, number)) {
       recfile::ToggleRecordMark(header, number, recfile::SelectionState.Selection);
       ++marked;
     }
-    if (ui::AskInterruptOnKey()) {
+    if (progress::AskInterruptOnKey()) {
       stopped = true;
       break;
     }
@@ -628,7 +628,7 @@ int32_t SelectUnpostedIssuedInvoices(recfile::TRecordFile* header) {
   header->CurrentRecord = keptRecord;
   header->CurrentKeyText = keptKey;
   header->CurrentKey = keptIndex;
-  ui::CloseProgressWindow();
+  progress::Close();
   if (stopped) {
     recfile::ResetSelection(recfile::SelectionState.Selection, header);
     WarningHook(std::string("Akce byla přerušena uživatelem"_kam));

@@ -30,7 +30,7 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/shell_values.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::trade {
@@ -225,21 +225,21 @@ void PrintIssuedInvoiceDocuments(recfile::TRecordFile* header, recfile::TRecordF
                                      return true;
                                    });
   } else {
-    ui::OpenProgressWindow(std::string("Tisk dokladu"_kam));
+    progress::Open(std::string("Tisk dokladu"_kam));
     const uint32_t total = uint32_t(recfile::FileSizeInRecords(header));
     uint32_t done = 0;
     std::string key;
     int32_t number = 0;
     recfile::ClearKeyPosition(header, 9);
     while (recfile::ReadNextByKey(header, HeaderBytes(h), 9, number, key)) {
-      ui::ShowProgress(++done, total);
-      if (ui::AskInterruptOnKey()) break;
+      progress::Show(++done, total);
+      if (progress::AskInterruptOnKey()) break;
       const std::string doc = common::RightAlignNumber(common::TrimText(h.DOKLA143.view()), 6);
       if (doc < c.NumberFrom || doc > c.NumberTo) continue;
       if (d.From != 0 && d.To != 0 && (h.DATVY143 < d.From || h.DATVY143 > d.To)) continue;
       PrintOne(h);
     }
-    ui::CloseProgressWindow();
+    progress::Close();
   }
   recfile::ResetEngineStatus();
   if (c.Type != 0) {

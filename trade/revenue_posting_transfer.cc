@@ -27,7 +27,7 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
 namespace orb::trade {
 
@@ -169,8 +169,8 @@ bool TransferInvoice(const TTradeDocumentHeader& h, int32_t number) {
       continue;
     }
     WritePiece(h, l, cm, i == count && !reduced && !basic);
-    if (ui::IsProgressWindowOnTop())
-      ui::StepProgress(closing::ProcessingRun().ProgressCounter, closing::ProcessingRun().ProgressTotal);
+    if (progress::OnTop())
+      progress::Step(closing::ProcessingRun().ProgressCounter, closing::ProcessingRun().ProgressTotal);
   }
   invoices::SelectVatRatesForDocument(h.DENPOVIN, h.DENODESL);
   TDocumentLine work{};

@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/program_log.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "ui/tools/number_series.h"
 #include "common/number_text.h"
 
@@ -44,11 +44,11 @@ void Put(std::string_view tag, TFileSetOpen open, TFileSetClose close) {
 // The sets of the common utilities.
 void RegisterCommonSets() {
   Put(
-      "CL", [](const TFileSetRef&) { ui::OpenSharedCodeLists(); return true; },
-      [](const TFileSetRef&) { ui::CloseSharedCodeLists(); });
+      "CL", [](const TFileSetRef&) { common::OpenSharedCodeLists(); return true; },
+      [](const TFileSetRef&) { common::CloseSharedCodeLists(); });
   Put(
-      "TX", [](const TFileSetRef&) { ui::OpenStringCache(); return true; },
-      [](const TFileSetRef&) { ui::CloseStringCache(); });
+      "TX", [](const TFileSetRef&) { common::OpenStringCache(); return true; },
+      [](const TFileSetRef&) { common::CloseStringCache(); });
   // The register of every module (index 0); a register that cannot be opened
   // ends the program in the open itself.
   Put(

@@ -20,7 +20,7 @@
 #include "recfile/user_env.h"
 #include "ui/lists/browse_access.h"
 #include "ui/tools/calendar.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "ui/tools/number_series.h"
 #include "ui/entry/period_checks.h"
 #include "common/periods.h"
@@ -860,7 +860,7 @@ bool CommandDispatcher(uint16_t command) {
     }
   }
   // The texts loaded for the command are freed after every command.
-  ui::CloseStringCache();
+  common::CloseStringCache();
   RefreshMainMenuHook();
   return result;
 }

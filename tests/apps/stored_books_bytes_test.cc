@@ -44,7 +44,7 @@
 #include "shell/startup/file_names.h"
 #include "common/dates.h"
 #include "common/ticks.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb {
 namespace {
@@ -108,9 +108,9 @@ size_t FirstDifference(const std::string& a, const std::string& b) {
 // customer and supplier accounts): the invoice's header and each line, then
 // the statement's line, which refreshes the invoice's payment.
 void AddMicroSaldoEntries() {
-  ui::StringCacheState.loading = true;
-  ui::StoreCachedString(21, "311???,321???");
-  ui::StringCacheState.loading = false;
+  common::StringCacheState.loading = true;
+  common::StoreCachedString(21, "311???,321???");
+  common::StringCacheState.loading = false;
   ledger::OpenMicroSaldoFile();
   ASSERT_TRUE(ledger::IsMicroSaldoOpen());
   using namespace invoices;

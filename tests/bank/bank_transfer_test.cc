@@ -14,6 +14,7 @@
 #include "bank/bank_transfer.h"
 #include "closing/monthly_processing.h"
 #include "closing/transfer_fixture.h"
+#include "base/progress.h"
 #include "ui/entry/progress.h"
 
 namespace orb::bank {
@@ -251,7 +252,7 @@ TEST_F(TBankTransferTest, EscapeStopsTheSourceAndTheCountIsOfTheHeaderFile) {
   Store(Statement("7"), {Line("311000", 0, 100)});
   Store(Statement("8"), {Line("311000", 0, 100)});
   EXPECT_EQ(BankDocumentHeaderCount(), 2u);
-  ui::ProgressState().InterruptRequested = true;
+  progress::Interrupted() = true;
   EXPECT_FALSE(TransferBankDocuments());
   ui::ResetProgressState();
   EXPECT_TRUE(LinkRecords().empty());

@@ -10,7 +10,7 @@
 #include "exchange/dbf_settings.h"
 #include "common/codepage.h"
 #include "recfile/key_encoders.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "codelists/account_services.h"
 #include <fstream>
 #include <sstream>
@@ -29,7 +29,7 @@ class PaymentOrdersTest : public TBankTest {
   }
   void TearDown() override {
     codelists::ResetAccountSets();
-    ui::ResetStringCache();
+    common::ResetStringCache();
     codelists::FreeDimensionTexts();
     common::SetWorkingDate(0);
     TBankTest::TearDown();
@@ -168,7 +168,7 @@ TEST_F(PaymentOrdersTest, TheCheckNamesTheFirstMissingFieldAndThePerformanceLast
   EXPECT_TRUE(CheckPaymentOrder(Row(1, 1), field));
   // A profit-and-loss row without both dimensions: the performance.
   codelists::ResetAccountSets();
-  ui::ResetStringCache();
+  common::ResetStringCache();
   codelists::InitAccountSetServices();
   shell::InstallationRecord().PovinyStred = 1;
   shell::InstallationRecord().PovinyVykon = 1;

@@ -6,7 +6,7 @@
 #include "bank/posting_codes.h"
 #include "ledger/document_editor.h"
 #include "statement_fixture.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::bank::test {
 namespace {
@@ -18,12 +18,12 @@ class StatementDocumentsTest : public TStatementTest {
  protected:
   void SetUp() override {
     TStatementTest::SetUp();
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(11, "5?????");
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(11, "5?????");
+    common::StringCacheState.loading = false;
   }
   void TearDown() override {
-    ui::ResetStringCache();
+    common::ResetStringCache();
     shell::InstallationRecord().PovinyStred = 0;
     TStatementTest::TearDown();
   }

@@ -14,7 +14,7 @@
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
 #include "ui/entry/period_checks.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 
@@ -110,9 +110,9 @@ class StatementMicroSaldoTest : public TStatementTest {
   void SetUp() override {
     TStatementTest::SetUp();
     microSaldo = true;
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(21, "311???,321???");
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(21, "311???,321???");
+    common::StringCacheState.loading = false;
     ledger::ResetMicroSaldoState();
     receivables::InstallMicroSaldoUpdateHooks();
     ledger::OpenMicroSaldoFile();
@@ -122,7 +122,7 @@ class StatementMicroSaldoTest : public TStatementTest {
     ledger::CloseMicroSaldoFile();
     ledger::ResetMicroSaldoState();
     receivables::ResetMicroSaldoUpdateHooks();
-    ui::ResetStringCache();
+    common::ResetStringCache();
     TStatementTest::TearDown();
   }
   // The stored entries in key 3 order.

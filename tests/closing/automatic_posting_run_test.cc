@@ -8,7 +8,7 @@
 #include "ledger/link_files.h"
 #include "platform/file.h"
 #include "run_fixture.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::closing::test {
 namespace {
@@ -21,7 +21,7 @@ class AutomaticPostingRunTest : public MonthlyProcessingTest {
     shell::InstallationRecord().InsAV_Prot = 1;
     InitAutomaticPosting();
     // The full-key level keeps the cost, revenue and clearing accounts.
-    keptSet_ = ui::GetCachedString(22);
+    keptSet_ = common::GetCachedString(22);
     StoreSet22("5,6,9");
   }
   void TearDown() override {
@@ -29,9 +29,9 @@ class AutomaticPostingRunTest : public MonthlyProcessingTest {
     MonthlyProcessingTest::TearDown();
   }
   static void StoreSet22(std::string_view text) {
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(22, text);
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(22, text);
+    common::StringCacheState.loading = false;
   }
   std::string keptSet_;
   static void WriteForm(const std::vector<std::string>& lines) {

@@ -26,6 +26,7 @@
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"
 #include "ui/entry/period_checks.h"
+#include "base/progress.h"
 #include "ui/entry/progress.h"
 #include "shell/main/dispatcher.h"
 #include <filesystem>
@@ -84,7 +85,7 @@ class TClosingTest : public TTransferTest {
   void TearDown() override {
     ledger::CloseGeneralLedger();
     ledger::ProcessingStopped() = false;
-    ui::ProgressState().InterruptRequested = false;
+    progress::Interrupted() = false;
     ResetMonthlyProcessingHooks();
     ResetClosingMarkHooks();
     ResetPeriodClosingHooks();
@@ -99,13 +100,13 @@ class TClosingTest : public TTransferTest {
   }
 
   static void StoreAccountSets() {
-    ui::ResetStringCache();
-    ui::StringCacheState.loading = true;
+    common::ResetStringCache();
+    common::StringCacheState.loading = true;
     for (auto [n, text] : std::initializer_list<std::pair<int, const char*>>{
              {1, "0..4"}, {2, "0..2,31"}, {3, "32..4"}, {9, "6"}, {11, "5"}, {15, "211"}, {20, "75"}})
-      ui::StoreCachedString(n, text);
-    ui::StringCacheState.loading = false;
-    ui::StringCacheState.loaded = true;
+      common::StoreCachedString(n, text);
+    common::StringCacheState.loading = false;
+    common::StringCacheState.loaded = true;
   }
   // The period's level-1 ledger made anew of the rows.
   static void WriteLedger(std::string_view period, const std::vector<TLedgerRow>& rows) {

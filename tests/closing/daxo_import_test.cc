@@ -66,10 +66,10 @@ class DaxoImportTest : public ledger::test::TLinkTest {
   void SetUp() override {
     TLinkTest::SetUp();
     ResetDaxoImportHooks();
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(23, "311???");
-    ui::StoreCachedString(24, "321???");
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(23, "311???");
+    common::StoreCachedString(24, "321???");
+    common::StringCacheState.loading = false;
     shell::InstallationRecord().InsVyslStred = 1;
     DaxoImportHooks.ReplaceSaldo.Set([this](const std::vector<TDaxoOpenItem>& items) {
       saldo = items;

@@ -12,6 +12,7 @@
 #include "codelists/currencies.h"
 #include "ledger/document_currency.h"
 #include "transfer_fixture.h"
+#include "base/progress.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing::test {
@@ -328,7 +329,7 @@ TEST_F(DocumentTransferTest, ReverseChargeMemoPairAndACurrencyThatCannotBeConver
 TEST_F(DocumentTransferTest, EscapeStopsTheSourceWithFalse) {
   TAccountingDocumentHeader h = Doc(1, "601", "221000", 100, 0);
   Store(h, {DocLine(h, 1, "518000", 100)});
-  ui::ProgressState().InterruptRequested = true;
+  progress::Interrupted() = true;
   EXPECT_FALSE(TransferAccountingDocuments());
   ui::ResetProgressState();
   EXPECT_TRUE(LinkRecords().empty());

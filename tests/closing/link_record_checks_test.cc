@@ -19,7 +19,7 @@
 #include "run_fixture.h"
 #include "shell/startup/folders.h"
 #include "transfer_fixture.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::closing::test {
 namespace {
@@ -169,9 +169,9 @@ TEST_F(SpecificChecksTest, IncludesLoadInPlaceAndCyclesOrDeepChainsAreRefused) {
 
 TEST_F(SpecificChecksTest, ConditionsFireOnTheRecordsTheyDescribe) {
   codelists::GetDimensionTexts()[5].Used = 1;  // orders in use
-  ui::StringCacheState.loading = true;
-  ui::StoreCachedString(13, "31..33,");  // the saldokonto accounts
-  ui::StringCacheState.loading = false;
+  common::StringCacheState.loading = true;
+  common::StoreCachedString(13, "31..33,");  // the saldokonto accounts
+  common::StringCacheState.loading = false;
   TLinkRecord blankAccount = Record("", "211000", 10, 0);
   TLinkRecord unknownOrder = Record("518000", "211000", 10, 0);
   ledger::SetLinkRecordField(unknownOrder, 6, "  77");

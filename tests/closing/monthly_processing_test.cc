@@ -31,6 +31,7 @@
 #include "run_fixture.h"
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"
+#include "base/progress.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing::test {
@@ -151,7 +152,7 @@ struct TFailingWrites : platform::TFileSystem {
   bool escapeInSort = false;
   ssize_t PRead(int fd, void* buf, size_t n, off_t pos) override {
     if (escapeInSort && ledger::CurrentMonthType() == 17 && ui::IsProgressWindowOnTop() && PathHas(fd, "SPOJ"))
-      ui::ProgressState().InterruptRequested = true;
+      progress::Interrupted() = true;
     return platform::TFileSystem::PRead(fd, buf, n, pos);
   }
   static bool PathHas(int fd, std::string_view text) {
@@ -172,7 +173,6 @@ struct TFailingWrites : platform::TFileSystem {
 };
 
 TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMark) {
-  ui::TProgressState& progress = ui::ProgressState();
   TFailingWrites ledgerWrites;
   platform::TFileSystemScope disk(ledgerWrites);
   const TFailure cases[] = {
@@ -187,7 +187,7 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
          // The user answers the interruption question while the received
          // invoices are transferred; the accounting documents stop.
          TransferHooks.TransferReceivedInvoices.Set([] {
-           ui::ProgressState().InterruptRequested = true;
+           progress::Interrupted() = true;
            return true;
          });
        },
@@ -219,7 +219,7 @@ TEST_F(MonthlyProcessingTest, AFailedStepEndsTheRunWithTheStopBlockAndTheErrorMa
     c.arrange();
     warnings.clear();
     EXPECT_FALSE(MonthlyProcessing(true));
-    progress.InterruptRequested = false;
+    progress::Interrupted() = false;
     const std::vector<std::string> p = RunProtocol();
     EXPECT_THAT(p, Contains("[!] Zpracování zastaveno [!]"));
     EXPECT_THAT(p, Contains("=== důvod : " + std::string(c.reason)));

@@ -15,6 +15,7 @@
 #include "shell/startup/folders.h"
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"
+#include "base/progress.h"
 #include "ui/entry/progress.h"
 
 namespace orb::closing::test {
@@ -47,7 +48,7 @@ class MonthlyProcessingTest : public TTransferTest {
   void TearDown() override {
     ledger::CloseGeneralLedger();
     ledger::ProcessingStopped() = false;
-    ui::ProgressState().InterruptRequested = false;
+    progress::Interrupted() = false;
     ResetMonthlyProcessingHooks();
     ResetMonthlyRun();
     common::WriteReportLineHook.Reset();

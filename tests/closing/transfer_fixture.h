@@ -22,7 +22,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::closing::test {
 
@@ -62,11 +62,11 @@ class TTransferTest : public ledger::test::TDocumentsTest {
     std::memcpy(ins.DocKindLetters, "DOBUP", 5);
     ins.PlaceOfEntryCode = 'A';
     ins.SuAuKurzovniPrevod = "395100";
-    ui::ResetStringCache();
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(15, "211???");
-    ui::StringCacheState.loading = false;
-    ui::StringCacheState.loaded = true;
+    common::ResetStringCache();
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(15, "211???");
+    common::StringCacheState.loading = false;
+    common::StringCacheState.loaded = true;
     ResetProcessingRun();
     ResetTransferHooks();
     ledger::ResetLinkFiles();
@@ -82,7 +82,7 @@ class TTransferTest : public ledger::test::TDocumentsTest {
     ledger::ResetLinkFiles();
     ResetTransferHooks();
     ResetProcessingRun();
-    ui::ResetStringCache();
+    common::ResetStringCache();
     TDocumentsTest::TearDown();
   }
 

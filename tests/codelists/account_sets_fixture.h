@@ -28,7 +28,7 @@
 #include "shell/users/users.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::codelists::test {
 
@@ -45,15 +45,15 @@ class TAccountSetsTest : public ::testing::Test {
     shell::SetProgramDirectoryOverride(dir.path());
     SetPeriod("01-02");
     ResetAccountSets();
-    ui::ResetStringCache();
+    common::ResetStringCache();
     InitAccountSetServices();
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
   }
   void TearDown() override {
     CloseAccountSets();
     ResetAccountSets();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
+    common::ResetStringCache();
+    common::ResetAccountSetHooks();
     print::ResetAccountSetServices();
     shell::CheckSetTextHook.Reset();
     shell::SettingsDialogHook.Reset();

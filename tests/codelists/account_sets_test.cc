@@ -185,27 +185,27 @@ TEST_F(AccountSets_, EmptyDefinitionsAreAskedOncePerSetWhileTheCheckStaysOn) {
 }
 
 TEST_F(AccountSets_, TheTextCacheFillsThroughTheHooksOnFirstUse) {
-  EXPECT_EQ(ui::GetCachedString(11), "5");
-  EXPECT_EQ(ui::GetCachedString(28), "599, 699");
-  EXPECT_EQ(ui::GetCachedString(2),
+  EXPECT_EQ(common::GetCachedString(11), "5");
+  EXPECT_EQ(common::GetCachedString(28), "599, 699");
+  EXPECT_EQ(common::GetCachedString(2),
             "01..06,097,11..13,21,221,-2218,25,26,31,335,35,371,3730..3734,374,375,377,378,381,382,385,"
             "386,388,4810..4814,5");
   // The file was opened for the load and closed again.
   EXPECT_EQ(AccountSets().File, nullptr);
   EXPECT_TRUE(shell::test::Exists(dir / "CIS_KONT.DAT"));
   // After an edit the next load reads the new texts.
-  ui::CloseStringCache();
+  common::CloseStringCache();
   OpenAccountSets();
   EmptyDefinitions({11});
   CloseAccountSets();
-  EXPECT_EQ(ui::GetCachedString(11), "");
+  EXPECT_EQ(common::GetCachedString(11), "");
   EXPECT_FALSE(IsCostAccount("501000"));
   // A load while the file is held open (the settings command's list) leaves
   // it open with the list's record buffer untouched.
-  ui::CloseStringCache();
+  common::CloseStringCache();
   OpenAccountSets();
   AccountSets().Record.Number = 7;
-  EXPECT_EQ(ui::GetCachedString(9), "6");
+  EXPECT_EQ(common::GetCachedString(9), "6");
   ASSERT_NE(AccountSets().File, nullptr);
   EXPECT_EQ(AccountSets().File->Magic, recfile::RecordFileOpenMagic);
   EXPECT_EQ(AccountSets().Record.Number.Get(), 7);

@@ -21,7 +21,7 @@
 #include "common/report_hooks.h"
 #include "common/shell_values.h"
 #include "ui/lists/code_lookup.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -66,20 +66,20 @@ class ChartTest : public TCodeListTest {
   void SetUp() override {
     TCodeListTest::SetUp();
     // Set 23 (customers) holds 311 and 315; the others are empty.
-    ui::ResetStringCache();
-    ui::AccountSetHooks.Open.Set([] { return true; });
-    ui::AccountSetHooks.Load.Set([](bool) {
-      ui::StoreCachedString(23, "311,315");
-      ui::StoreCachedString(2, "0..2,5");
-      ui::StoreCachedString(3, "4,6");
+    common::ResetStringCache();
+    common::AccountSetHooks.Open.Set([] { return true; });
+    common::AccountSetHooks.Load.Set([](bool) {
+      common::StoreCachedString(23, "311,315");
+      common::StoreCachedString(2, "0..2,5");
+      common::StoreCachedString(3, "4,6");
     });
   }
   void TearDown() override {
     ClearAccountBrowseFilter();
     CloseChartOfAccounts();
     CloseSyntheticAccounts();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
+    common::ResetStringCache();
+    common::ResetAccountSetHooks();
     common::DocumentLanguageHook.Reset();
     shell::Naming().ForeignLanguageMode = false;
     TCodeListTest::TearDown();

@@ -9,7 +9,7 @@
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/install/user_record.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -113,7 +113,7 @@ TEST_F(DimensionTextsTest, TheMenuTakesTheTextsAndPrintFormsTheirVariables) {
   EXPECT_FALSE(PrintVariableValue("@NEZNAMA", "", value));
   EXPECT_EQ(value, "");
   shell::ResetUserRecord();
-  ui::ResetSharedCodeListHooks();
+  common::ResetSharedCodeListHooks();
   shell::ResetDeskFunctions();
   shell::ResetMenuTree();
   shell::ClearModuleEntries();

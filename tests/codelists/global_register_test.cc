@@ -17,7 +17,7 @@
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "shell/startup/folders.h"
 #include "common/report_hooks.h"
 
@@ -190,12 +190,12 @@ TEST_F(GlobalRegisterTest, TheShellReadsItsSettingsThroughTheRegister) {
   EXPECT_TRUE(shell::ClearSelectionLimitsHook());
   EXPECT_TRUE(SelectionLimitsOff());
   EXPECT_TRUE(SelectionLimits().AllowedClasses.all());
-  ui::OpenSharedCodeLists();
+  common::OpenSharedCodeLists();
   EXPECT_TRUE(IsMachineListOpen());
-  ui::CloseSharedCodeLists();
+  common::CloseSharedCodeLists();
   EXPECT_FALSE(IsMachineListOpen());
   EXPECT_TRUE(shell::ModuleEntryRegistered("BrowseMachineList"));
-  ui::ResetSharedCodeListHooks();
+  common::ResetSharedCodeListHooks();
   shell::ResetDeskFunctions();
   shell::ResetMenuTree();
   shell::ClearModuleEntries();

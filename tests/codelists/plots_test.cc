@@ -7,7 +7,7 @@
 #include "common/report_hooks.h"
 #include "ui/lists/browse_loop.h"
 #include "codelists/cost_centres_module.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -110,18 +110,18 @@ TEST_F(PlotsTest, TheSharedCodeListsOpenInTheirOrderAndCloseAgain) {
   ClosePerformanceList();
   CloseCostCentres();
   InitDimensionLists();
-  ui::OpenSharedCodeLists();
+  common::OpenSharedCodeLists();
   EXPECT_TRUE(IsCostCentreListOpen());
   EXPECT_TRUE(IsPerformanceListOpen());
   EXPECT_TRUE(IsPlotListOpen());
   EXPECT_TRUE(IsOrderListOpen());
   EXPECT_TRUE(IsOj2ListOpen());
-  ui::ClearSharedCodeListRecords();
+  common::ClearSharedCodeListRecords();
   EXPECT_EQ(OrderList().Record.CisStred.str(), "0");
-  ui::CloseSharedCodeLists();
+  common::CloseSharedCodeLists();
   EXPECT_FALSE(IsCostCentreListOpen());
   EXPECT_FALSE(IsOj2ListOpen());
-  ui::ResetSharedCodeListHooks();
+  common::ResetSharedCodeListHooks();
 }
 
 }  // namespace

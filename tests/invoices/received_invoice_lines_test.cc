@@ -8,7 +8,7 @@
 
 #include "codelists/account_services.h"
 #include "codelists/account_sets.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "invoices/received_fixture.h"
 #include "platform/keys.h"
 #include "invoices/received_invoice_posting.h"
@@ -81,7 +81,7 @@ TEST_F(TReceivedLinesTest, CostLineChecks) {
   shell::InstallationRecord().PovinyStred = 1;
   // The default account sets: class 5 is a profit-and-loss class.
   codelists::ResetAccountSets();
-  ui::ResetStringCache();
+  common::ResetStringCache();
   codelists::InitAccountSetServices();
   struct Case {
     const char* what;
@@ -117,8 +117,8 @@ TEST_F(TReceivedLinesTest, CostLineChecks) {
   }
   codelists::CloseAccountSets();
   codelists::ResetAccountSets();
-  ui::ResetStringCache();
-  ui::ResetAccountSetHooks();
+  common::ResetStringCache();
+  common::ResetAccountSetHooks();
 }
 
 TEST_F(TReceivedLinesTest, SavingRenumbersAndDeletingAsksForMissingLines) {

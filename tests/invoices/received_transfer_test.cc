@@ -16,6 +16,7 @@
 #include "invoices/received_invoice.h"
 #include "invoices/received_transfer.h"
 #include "invoices/vat_settings.h"
+#include "base/progress.h"
 #include "ui/entry/progress.h"
 
 namespace orb::invoices {
@@ -35,9 +36,9 @@ class TReceivedTransferTest : public closing::test::TTransferTest {
   void SetUp() override {
     TTransferTest::SetUp();
     // Suppliers' accounts: account set 24.
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(24, "321???");
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(24, "321???");
+    common::StringCacheState.loading = false;
     OpenReceivedInvoiceFiles(dir.path() + "/DOFAKTUH", dir.path() + "/DOFAKTUR");
   }
   void TearDown() override {
@@ -256,7 +257,7 @@ TEST_F(TReceivedTransferTest, ReverseChargeMemoPairOnTheAccountOfThePeriodsVatSe
 
 TEST_F(TReceivedTransferTest, EscapeStopsTheSource) {
   Store(Invoice("4001", "321000"), {{"518000", 100}});
-  ui::ProgressState().InterruptRequested = true;
+  progress::Interrupted() = true;
   EXPECT_FALSE(TransferReceivedInvoices());
   ui::ResetProgressState();
   EXPECT_TRUE(LinkRecords().empty());

@@ -13,19 +13,28 @@ import os
 import re
 import sys
 
-# Lowest first. The rooms of shell/ make one level (they call one another).
-ORDER = [
-    'base', 'platform', 'recfile', 'common',
-    'ui/kit', 'ui/entry', 'ui/lists', 'ui/tools',
-    'shell',
-    'exchange', 'print',
-    # the records floor: one room per subsystem, under every module
-    'records/codelists', 'records/ledger', 'records/closing', 'records/partners',
-    'records/invoices', 'records/receivables', 'records/bank', 'records/trade',
-    'codelists',
-    # the module folders still to come, in the order of their subsystems
+# The modules in the order of their subsystems. A module split into rooms
+# keeps what computes in <module>/core and what draws in <module>/screens.
+MODULES = [
+    'exchange', 'print', 'codelists',
     'ledger', 'closing', 'partners', 'invoices', 'receivables', 'bank', 'vat', 'trade',
     'stock', 'assets', 'smallassets', 'catalogues', 'internet', 'setup', 'deduvuv',
+]
+
+# Lowest first. The rooms of shell/ make one level (they call one another).
+# The core rooms stand below ui/ and shell/, so a computation cannot include
+# a screen; each module's screens (its folder's level) stand above them all.
+ORDER = [
+    'base', 'platform', 'recfile', 'common',
+    # the records floor: one room per subsystem, under every module
+    'records/shell', 'records/codelists', 'records/ledger', 'records/closing', 'records/partners',
+    'records/invoices', 'records/receivables', 'records/bank', 'records/trade',
+    # what the modules compute, in the order in which the data flows
+    *[m + '/core' for m in MODULES],
+    'ui/kit', 'ui/entry', 'ui/lists', 'ui/tools',
+    'shell',
+    # the modules' screens (and the folders not split yet), in the order of their subsystems
+    *MODULES,
     'apps',
 ]
 TOP = len(ORDER)
@@ -39,20 +48,32 @@ ONLY = {
     'common': ('base', 'platform', 'recfile', 'common'),
 }
 
+
+def split_folders(root):
+    """ui/, records/ and every module folder that has a core room."""
+    return SPLIT | {m for m in MODULES if os.path.isdir(os.path.join(root, m, 'core'))}
+
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
-def level(rel):
+def level(rel, split=frozenset()):
     """Level of a path relative to the source root, or None if it has none."""
     for top in ON_TOP:
         if rel.startswith(top + '/'):
             return TOP
-    if rel.startswith('tests/'):
+    test = rel.startswith('tests/')
+    if test:
         rel = rel[len('tests/'):]
     best = None
     for i, folder in enumerate(ORDER):
         if rel.startswith(folder + '/') and (best is None or len(folder) > len(ORDER[best])):
             best = i
+    # A module split into rooms keeps no source outside them (its tests may
+    # stay in tests/<module>/ at the level of its screens).
+    if best is not None and not test and ORDER[best] in split \
+            and not rel.startswith(ORDER[best] + '/screens/'):
+        return None
     return best
 
 
@@ -66,6 +87,7 @@ def resolve(root, including, name):
 
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else '.')
+    split = split_folders(root)
     scan = [f for f in ORDER if '/' not in f] + sorted(SPLIT) + ['tests', 'bench']
     faults = []
     for top in dict.fromkeys(scan):
@@ -75,7 +97,7 @@ def main():
                 if not fn.endswith(('.cc', '.h')):
                     continue
                 rel = os.path.relpath(os.path.join(dirpath, fn), root)
-                own = level(rel)
+                own = level(rel, split)
                 if own is None:
                     faults.append(f'{rel}: lies in no known folder or room; place it in one '
                                   f'(tests/layout/check_includes.py, docs/layout.md)')
@@ -86,7 +108,7 @@ def main():
                     target = resolve(root, rel, m.group(1))
                     if target is None:
                         continue
-                    their = level(target)
+                    their = level(target, split)
                     bare = rel[len('tests/'):] if rel.startswith('tests/') else rel
                     floor = bare.split('/', 1)[0]
                     if floor in ONLY and not target.startswith('tests/') \
@@ -94,6 +116,13 @@ def main():
                         line = text.count('\n', 0, m.start()) + 1
                         faults.append(f'{rel}:{line}: includes "{m.group(1)}"; {floor}/ may include '
                                       f'only {", ".join(ONLY[floor])}')
+                        continue
+                    if their is not None and own < TOP and ORDER[own] in MODULES \
+                            and ORDER[their].endswith('/core') \
+                            and MODULES.index(ORDER[their][:-len('/core')]) > MODULES.index(ORDER[own]):
+                        line = text.count('\n', 0, m.start()) + 1
+                        faults.append(f'{rel}:{line}: includes "{m.group(1)}" of {ORDER[their]}, '
+                                      f'the computation of a module above {ORDER[own]}')
                         continue
                     if their is not None and their > own:
                         line = text.count('\n', 0, m.start()) + 1

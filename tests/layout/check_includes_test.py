@@ -18,7 +18,25 @@ CASES = [
     ('records/codelists/chart.h', ['recfile/engine.h'], None),
     ('records/codelists/up.h', ['records/ledger/general_ledger.h'],
      'records/codelists/up.h:1: includes "records/ledger/general_ledger.h"'),
-    ('ledger/posting.cc', ['records/bank/doc.h', 'ui/kit/kit_window.h'], None),
+    ('closing/posting.cc', ['records/bank/doc.h', 'ui/kit/kit_window.h'], None),
+    # a module split into rooms: what computes includes no screen, and the
+    # core rooms call one another downward only
+    ('ledger/core/posting.h', ['records/ledger/general_ledger.h', 'common/amounts.h'], None),
+    ('ledger/core/to_ui.cc', ['ledger/core/posting.h', 'ui/kit/kit_window.h'],
+     'ledger/core/to_ui.cc:2: includes "ui/kit/kit_window.h"'),
+    ('ledger/core/to_screens.cc', ['ledger/screens/form.h'], 'ledger/core/to_screens.cc:1: includes "ledger/screens/form.h"'),
+    ('ledger/core/to_shell.cc', ['shell/startup/x.h'], 'ledger/core/to_shell.cc:1: includes "shell/startup/x.h"'),
+    ('ledger/screens/form.h', ['ledger/core/posting.h', 'ui/kit/kit_window.h', 'codelists/lookup.h'], None),
+    ('ledger/stray.cc', [], 'ledger/stray.cc: lies in no known folder or room'),
+    ('tests/ledger/form_test.cc', ['ledger/screens/form.h', 'ledger/core/posting.h'], None),
+    ('tests/ledger/core/posting_test.cc', ['ledger/core/posting.h', 'ledger/screens/form.h'],
+     'tests/ledger/core/posting_test.cc:2: includes "ledger/screens/form.h"'),
+    ('trade/core/sale.cc', ['invoices/core/arithmetic.h', 'receivables/core/micro_saldo.h'], None),
+    ('invoices/core/arithmetic.h', [], None),
+    ('receivables/core/micro_saldo.h', ['invoices/core/arithmetic.h'], None),
+    ('invoices/core/up.cc', ['receivables/core/micro_saldo.h'],
+     'invoices/core/up.cc:1: includes "receivables/core/micro_saldo.h"'),
+    ('invoices/screens/list.cc', ['trade/core/sale.h'], 'invoices/screens/list.cc:1: includes "trade/core/sale.h"'),
     ('bank/doc_user.cc', ['records/bank/doc.h'], None),
     ('records/bank/doc.h', [], None),
     ('codelists/up.cc', ['bank/doc_user.h'], 'codelists/up.cc:1: includes "bank/doc_user.h"'),
@@ -26,7 +44,7 @@ CASES = [
     ('records/stray.h', [], 'records/stray.h: lies in no known folder or room'),
 ]
 # Targets that only have to exist.
-TARGETS = ['base/real48.h', 'shell/startup/x.h', 'recfile/engine.h']
+TARGETS = ['base/real48.h', 'shell/startup/x.h', 'recfile/engine.h', 'closing/posting.h', 'trade/core/sale.h', 'codelists/lookup.h']
 
 
 def main():

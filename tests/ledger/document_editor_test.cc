@@ -38,7 +38,7 @@
 #include "common/enum_names.h"
 #include "common/number_text.h"
 #include "ui/lists/browse_loop.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger::test {
 namespace {

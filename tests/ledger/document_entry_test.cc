@@ -22,7 +22,7 @@
 #include "shell/install/install_record.h"
 #include "print/account_hooks.h"
 #include "common/enum_names.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger::test {
 namespace {

@@ -112,9 +112,9 @@ TEST_F(DocumentPaymentFillTest, LineRefusesAForeignInvoiceAndTakesAHomeOne) {
 TEST_F(DocumentPaymentFillTest, MikrosaldoEntriesAreAddedOnSaveAndRemovedOnDelete) {
   const shell::TInstallationRecord kept = shell::InstallationRecord();
   shell::InstallationRecord().InsMSaldo = 1;
-  ui::StringCacheState.loading = true;
-  ui::StoreCachedString(21, "311???");
-  ui::StringCacheState.loading = false;
+  common::StringCacheState.loading = true;
+  common::StoreCachedString(21, "311???");
+  common::StringCacheState.loading = false;
   ResetMicroSaldoState();
   OpenMicroSaldoFile();
   std::vector<std::string> calls;

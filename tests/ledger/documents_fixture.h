@@ -32,7 +32,7 @@
 #include "shell/startup/folders.h"
 #include "common/amounts.h"
 #include "common/periods.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger::test {
 
@@ -133,14 +133,14 @@ class TDocumentEntryTest : public TDocumentsTest {
     TDocumentsTest::SetUp();
     ins = shell::InstallationRecord();
     codelists::ResetAccountSets();
-    ui::ResetStringCache();
+    common::ResetStringCache();
     codelists::InitAccountSetServices();
   }
   void TearDown() override {
     codelists::CloseAccountSets();
     codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
+    common::ResetStringCache();
+    common::ResetAccountSetHooks();
     print::ResetAccountSetServices();
     shell::InstallationRecord() = ins;
     TDocumentsTest::TearDown();

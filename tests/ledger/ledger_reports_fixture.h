@@ -20,21 +20,21 @@
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "common/report_hooks.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger::test {
 
 // The 32 account sets at their defaults, as the text cache holds them.
 inline void LoadDefaultAccountSetCache() {
-  ui::ResetStringCache();
-  ui::StringCacheState.loading = true;
+  common::ResetStringCache();
+  common::StringCacheState.loading = true;
   for (int n = 1; n <= 32; ++n) {
     codelists::TAccountSetRecord r;
     codelists::FillDefaultAccountSet(r, n);
-    ui::StoreCachedString(n, codelists::JoinAccountSetDefinition(r));
+    common::StoreCachedString(n, codelists::JoinAccountSetDefinition(r));
   }
-  ui::StringCacheState.loading = false;
-  ui::StringCacheState.loaded = true;
+  common::StringCacheState.loading = false;
+  common::StringCacheState.loaded = true;
 }
 
 // The lines of a report file, tags stripped, as UTF-8; with dropHeaders the
@@ -77,7 +77,7 @@ class TLedgerReportsTest : public TDocumentsTest {
     print::ResetReportOutput();
     print::ResetViewer();
     common::ResetReportHooks();
-    ui::ResetStringCache();
+    common::ResetStringCache();
     ProcessingStopped() = false;
     SetCurrentMonthType(1);
     TDocumentsTest::TearDown();

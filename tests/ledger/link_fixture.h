@@ -27,7 +27,7 @@
 #include "shell/startup/shell_util.h"
 #include "common/amounts.h"
 #include "common/periods.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::ledger::test {
 
@@ -72,19 +72,19 @@ class TLinkTest : public ::testing::Test {
     shell::SetProgramDirectoryOverride(dir.path());
     SetPeriod("03-24");
     ResetLinkFiles();
-    ui::ResetStringCache();
+    common::ResetStringCache();
     const char* sets[][2] = {{"5", "799999"},       {"9", "6?????"},  {"11", "5?????"},
                              {"13", "311???,321???"}, {"18", "60????"}, {"22", "50????"}};
-    ui::StringCacheState.loading = true;
-    for (auto& s : sets) ui::StoreCachedString(std::stoi(s[0]), s[1]);
-    ui::StringCacheState.loading = false;
-    ui::StringCacheState.loaded = true;
+    common::StringCacheState.loading = true;
+    for (auto& s : sets) common::StoreCachedString(std::stoi(s[0]), s[1]);
+    common::StringCacheState.loading = false;
+    common::StringCacheState.loaded = true;
     WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
   }
   void TearDown() override {
     CloseLinkFile(file);
     ResetLinkFiles();
-    ui::ResetStringCache();
+    common::ResetStringCache();
     if (recfile::EngineStarted()) recfile::EngineDone();
     recfile::ResetEngineState();
     recfile::ResetRecordLayer();

@@ -46,10 +46,10 @@ class TMicroSaldoTest : public TLinkTest {
     ui::ResetProgressState();
     ui::InitColorSchemes();
     ResetMicroSaldoState();
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(21, "311???,321???");
-    ui::StoreCachedString(15, "211???");
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(21, "311???,321???");
+    common::StoreCachedString(15, "211???");
+    common::StringCacheState.loading = false;
   }
   void TearDown() override {
     CloseMicroSaldoFile();

@@ -24,7 +24,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/user_forms.h"
 #include "ui/lists/code_lookup.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::partners::test {
@@ -52,8 +52,8 @@ class CustomerCardTest : public TPartnersTest {
     CustomerCardFormName().clear();
     codelists::ClearAccountBrowseFilter();
     codelists::CloseChartOfAccounts();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
+    common::ResetStringCache();
+    common::ResetAccountSetHooks();
     TPartnersTest::TearDown();
   }
   void WriteForm(const std::string& name, const std::vector<std::string>& lines) {
@@ -72,9 +72,9 @@ class CustomerCardTest : public TPartnersTest {
   // The accounts of new customers are checked against the chart, the
   // customer account also against account set 23.
   static void OpenChartWithCustomerAccounts() {
-    ui::ResetStringCache();
-    ui::AccountSetHooks.Open.Set([] { return true; });
-    ui::AccountSetHooks.Load.Set([](bool) { ui::StoreCachedString(23, "311"); });
+    common::ResetStringCache();
+    common::AccountSetHooks.Open.Set([] { return true; });
+    common::AccountSetHooks.Load.Set([](bool) { common::StoreCachedString(23, "311"); });
     codelists::OpenChartOfAccounts();
     for (const char* account : {"311000", "324000"}) {
       codelists::TAccountRecord a{};

@@ -40,9 +40,9 @@ class TBookCheckTest : public TSaldoTest {
     print::ResetReportOutput();
     ResetSaldoChecks();
     const char* sets[][2] = {{"2", "311???,315???"}, {"3", "321???"}, {"29", "395???"}};
-    ui::StringCacheState.loading = true;
-    for (auto& s : sets) ui::StoreCachedString(std::stoi(s[0]), s[1]);
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    for (auto& s : sets) common::StoreCachedString(std::stoi(s[0]), s[1]);
+    common::StringCacheState.loading = false;
   }
   void TearDown() override {
     print::ResetReportOutput();

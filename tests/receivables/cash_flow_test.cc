@@ -179,11 +179,11 @@ class CashFlowTest : public TMicroSaldoUpdateTest {
   void SetUp() override {
     TMicroSaldoUpdateTest::SetUp();
     common::InsMSaldoHook.Set([] { return false; });
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(16, "221???");
-    ui::StoreCachedString(15, "211???");
-    ui::StringCacheState.loading = false;
-    ui::StringCacheState.loaded = true;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(16, "221???");
+    common::StoreCachedString(15, "211???");
+    common::StringCacheState.loading = false;
+    common::StringCacheState.loaded = true;
     ResetCashSaleBooks();
     issued.Install(IssuedInvoiceBooks());
     sales.Install(CashSaleBooks());

@@ -13,7 +13,7 @@
 #include "receivables/penny_rounding.h"
 #include "receivables/saldo_browse.h"
 #include "common/report_hooks.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::receivables {
 namespace {
@@ -24,7 +24,7 @@ class InvoiceBooksTest : public TMicroSaldoUpdateTest {
  protected:
   void SetUp() override {
     TMicroSaldoUpdateTest::SetUp();
-    ui::StringCacheState.loaded = true;
+    common::StringCacheState.loaded = true;
     InstallInvoiceBookHooks();
     // A USD invoice of 2 500.00 at 25.00 of which 1 000.00 is paid.
     invoices::TReceivedInvoiceHeader h = ReceivedInvoice("2024005", "321000", 2500.0, 1000.0);

@@ -55,10 +55,10 @@ class TMicroSaldoUpdateTest : public TSaldoTest {
     ledger::ResetMicroSaldoState();
     ResetMicroSaldoUpdateHooks();
     ResetIssuedInvoiceBooks();
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(21, "311???,321???");
-    ui::StoreCachedString(15, "211???");
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(21, "311???,321???");
+    common::StoreCachedString(15, "211???");
+    common::StringCacheState.loading = false;
     common::InsMSaldoHook.Set([] { return true; });
     InstallMicroSaldoUpdateHooks();
     GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });

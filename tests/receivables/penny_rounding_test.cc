@@ -19,10 +19,10 @@ class PennyRoundingTest : public TSaldoTest {
   void SetUp() override {
     TSaldoTest::SetUp();
     // Assets 311 (receivables), liabilities 321 (payables).
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(2, "311???");
-    ui::StoreCachedString(3, "321???");
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(2, "311???");
+    common::StoreCachedString(3, "321???");
+    common::StringCacheState.loading = false;
     settings = DefaultPennyRoundingSettings();
     settings.Generate = true;
     settings.Date = common::DMYToDate(31, 3, 2024);

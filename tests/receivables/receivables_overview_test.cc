@@ -103,9 +103,9 @@ class ReceivablesOverviewTest : public TSaldoTest {
     shell::ClearModuleEntries();
     InitSaldoBrowseUnit();
     common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(15, "211???");
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(15, "211???");
+    common::StringCacheState.loading = false;
     common::SetWorkingDate(D(31, 3, 2024));
   }
   void TearDown() override {

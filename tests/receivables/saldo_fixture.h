@@ -86,9 +86,9 @@ class TSaldoTest : public ledger::test::TLinkTest {
     ResetPeriodProcessingHooks();
     const char* sets[][2] = {{"13", "311???,315???,321???,324???,391???"}, {"14", "324???"}, {"23", "321???"},
                              {"24", "311???"}, {"30", "391???"}, {"32", "315???"}};
-    ui::StringCacheState.loading = true;
-    for (auto& s : sets) ui::StoreCachedString(std::stoi(s[0]), s[1]);
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    for (auto& s : sets) common::StoreCachedString(std::stoi(s[0]), s[1]);
+    common::StringCacheState.loading = false;
   }
   void TearDown() override {
     if (IsSaldoOpen()) CloseSaldo();

@@ -2,6 +2,7 @@
 // day bands, the balance selection, the settings files, the merge of the
 // entries of an invoice, and the report of a run against a golden text.
 #include "receivables/saldo_listing.h"
+#include "base/progress.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ class SaldoListingTest : public TSaldoTest {
     print::ResetReportOutput();
     common::ResetReportHooks();
     CurrentSaldoListing() = nullptr;
-    ui::ProgressState().InterruptRequested = false;
+    progress::Interrupted() = false;
     TSaldoTest::TearDown();
   }
   static int32_t D(int d, int m, int y) { return common::DMYToDate(int16_t(d), int16_t(m), int16_t(y)); }
@@ -347,7 +348,7 @@ TEST_F(SaldoListingTest, AStoppedListingDeletesItsReport) {
   WriteSaldoFile(PeriodSaldo(), ThreeInvoices());
   TSaldoListing l(slsReceivables, sllDueDate);
   Begin(l);
-  ui::ProgressState().InterruptRequested = true;
+  progress::Interrupted() = true;
   Phases(l);
   EXPECT_TRUE(l.failed);
   EXPECT_FALSE(l.anyItemPrinted);

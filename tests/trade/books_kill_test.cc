@@ -28,7 +28,7 @@
 #include "ledger/document_save.h"
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "recfile/open_close.h"
 #include "recfile/save_unit.h"
 #include "recfile/stop_file_system.h"
@@ -93,10 +93,10 @@ class BooksKillTest : public TStatementTest {
   void KeepMicroSaldo() {
     microSaldo = true;
     shell::InstallationRecord().InsMSaldo = 1;
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(21, "311???,321???");
-    ui::StoreCachedString(15, "211???");
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(21, "311???,321???");
+    common::StoreCachedString(15, "211???");
+    common::StringCacheState.loading = false;
     receivables::InstallMicroSaldoUpdateHooks();
     receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });
   }

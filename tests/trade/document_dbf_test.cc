@@ -22,7 +22,7 @@
 #include "trade/document_store.h"
 #include "trade_fixture.h"
 #include "common/shell_values.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::trade::test {
 namespace {
@@ -366,9 +366,9 @@ TEST_F(DocumentDbfTest, ImportOfIssuedInvoicesKeepsTheMikrosaldoWhileItIsKept) {
     shell::InstallationRecord().InsMSaldo = kept ? 1 : 0;
     if (kept) {
       common::InsMSaldoHook.Set([] { return true; });
-      ui::StringCacheState.loading = true;
-      ui::StoreCachedString(21, "311???,321???");
-      ui::StringCacheState.loading = false;
+      common::StringCacheState.loading = true;
+      common::StoreCachedString(21, "311???,321???");
+      common::StringCacheState.loading = false;
       receivables::InstallMicroSaldoUpdateHooks();
       ledger::OpenMicroSaldoFile();
     }

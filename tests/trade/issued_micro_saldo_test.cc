@@ -8,7 +8,7 @@
 #include "trade/document_store.h"
 #include "trade/issued_micro_saldo.h"
 #include "trade_fixture.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 #include "common/periods.h"
 #include "common/shell_values.h"
 
@@ -21,9 +21,9 @@ class IssuedMicroSaldoTest : public TTradeTest {
     TTradeTest::SetUp();
     common::PeriodSettings.ucetniObdobi = "03-24";
     ledger::ResetMicroSaldoState();
-    ui::StringCacheState.loading = true;
-    ui::StoreCachedString(21, "311???");
-    ui::StringCacheState.loading = false;
+    common::StringCacheState.loading = true;
+    common::StoreCachedString(21, "311???");
+    common::StringCacheState.loading = false;
     common::InsMSaldoHook.Set([] { return true; });
     InstallIssuedInvoiceMicroSaldo();
     receivables::GetIssuedInvoiceBalanceHook.Set([](std::string_view, std::string_view) { return false; });

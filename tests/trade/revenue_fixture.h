@@ -29,7 +29,7 @@
 #include "trade_fixture.h"
 #include "common/amount_pictures.h"
 #include "common/periods.h"
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 namespace orb::trade::test {
 
@@ -49,7 +49,7 @@ class TRevenueTest : public TTradeTest {
     common::AmountPictureSettings.insTypMasky = 3;
     common::AmountPictureSettings.pocetMistMnozstvi = 2;
     codelists::ResetAccountSets();
-    ui::ResetStringCache();
+    common::ResetStringCache();
     codelists::InitAccountSetServices();
     invoices::ResetPostingDocumentConditions();
   }
@@ -60,8 +60,8 @@ class TRevenueTest : public TTradeTest {
     if (codelists::IsChartOpen()) codelists::CloseChartOfAccounts();
     codelists::CloseAccountSets();
     codelists::ResetAccountSets();
-    ui::ResetStringCache();
-    ui::ResetAccountSetHooks();
+    common::ResetStringCache();
+    common::ResetAccountSetHooks();
     common::ResetAmountPictureSettings();
     TTradeTest::TearDown();
   }

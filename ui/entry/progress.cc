@@ -6,6 +6,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
+#include "base/progress.h"
 #include "recfile/engine_status.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_file.h"
@@ -76,7 +77,10 @@ void SetLine(int n, std::string_view text) { gProgress.window.lines[n - 1] = Cut
 }  // namespace
 
 TProgressState& ProgressState() { return gProgress; }
-void ResetProgressState() { gProgress = TProgressState{}; }
+void ResetProgressState() {
+  gProgress = TProgressState{};
+  progress::Interrupted() = false;
+}
 
 std::string ProgressScaleText() { return "  0%       25%       50%       75%       100%"; }
 
@@ -103,7 +107,7 @@ void OpenProgressWindow(std::string_view title) {
   p.savedCursor = platform::GetCursorState();
   HideMouse();
   for (auto& l : p.lines) l.clear();
-  gProgress.InterruptRequested = false;
+  progress::Interrupted() = false;
   p.callCount = 0;
   p.startTime = p.lastTime = p.lastTick = 0;
   p.barWidth = uint8_t(ProgressBarText().size());
@@ -147,7 +151,7 @@ bool AskInterruptOnKey() {
   std::string q = FormatBoxedLine("Stisk klávesy"_kam);
   q += "Chcete přerušit činnost programu?"_kam;
   const bool answer = WarningQuestionHook(q);
-  gProgress.InterruptRequested = answer;
+  progress::Interrupted() = answer;
   platform::FlushKeyboard();
   return answer;
 }
@@ -295,7 +299,27 @@ void WaitForAnyKey() {
   CloseTopWindow();
 }
 
+void InstallProgressHooks() {
+  progress::THooks& h = progress::Hooks();
+  h.Open.Set([](std::string_view title) { OpenProgressWindow(title); });
+  h.SetLine.Set([](int line, std::string_view text) {
+    if (line >= 1 && line <= 3) SetLine(line, text);
+  });
+  h.Show.Set([](uint32_t done, uint32_t total) { ShowProgress(done, total); });
+  h.AskInterruptOnKey.Set([] { return AskInterruptOnKey(); });
+  h.OnTop.Set([] { return IsProgressWindowOnTop(); });
+  h.TotalTime.Set(
+      [](std::string_view text, uint32_t startTime, bool withLabel) { ShowTotalTime(text, startTime, withLabel); });
+  h.Close.Set([] { CloseProgressWindow(); });
+}
+
+namespace {
+// Whoever links the screen layer sees the computations' progress in it.
+const bool kProgressHooksStored = (InstallProgressHooks(), true);
+}  // namespace
+
 void InstallRecordProgressHooks() {
+  InstallProgressHooks();
   auto& h = recfile::ProgressHooks;
   h.Open.Set([](std::string_view title) {
     gProgress.stepCounter = 0;
@@ -310,7 +334,7 @@ void InstallRecordProgressHooks() {
   h.SetLine.Set([](int line, std::string_view text) {
     if (line >= 1 && line <= 3) SetLine(line, text);
   });
-  h.Interrupted.Set([] { return gProgress.InterruptRequested || AskInterruptOnKey(); });
+  h.Interrupted.Set([] { return progress::Interrupted() || AskInterruptOnKey(); });
   h.Close.Set([] {
     if (IsProgressWindowOnTop()) CloseProgressWindow();
   });
@@ -328,7 +352,7 @@ void InstallRecordProgressHooks() {
   r.Show.Set([](int32_t count, int32_t total) {
     // ShowProgress asks about a pressed key itself and keeps the answer.
     ShowProgress(uint32_t(count < 0 ? 0 : count), uint32_t(total < 0 ? 0 : total));
-    if (gProgress.InterruptRequested) recfile::SetEngineError(10460);
+    if (progress::Interrupted()) recfile::SetEngineError(10460);
   });
   r.Close.Set([] {
     if (IsProgressWindowOnTop()) CloseProgressWindow();

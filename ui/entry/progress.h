@@ -33,7 +33,6 @@ struct TProgressState {
   TProgressWindow window;
   uint32_t ProgressUpdateInterval = 100;  // ms between two drawn updates
   uint32_t ProgressUpdateCounter = 0;
-  bool InterruptRequested = false;
   std::function<void()> ProgressIdleHook;  // none
   // Puts the program's usual console title back (Win32 integration); none.
   std::function<void()> ConsoleTitleHook;
@@ -77,5 +76,8 @@ bool EnlargeTopWindow();
 // without a known total (lines and the interrupt question at the update
 // interval), a line, the interrupt test, close.
 void InstallRecordProgressHooks();
+// The computations' progress (base/progress.h) drawn in this window; stored
+// when the screen layer is linked, and again by InstallRecordProgressHooks.
+void InstallProgressHooks();
 
 }  // namespace orb::ui

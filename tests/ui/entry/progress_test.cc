@@ -1,3 +1,4 @@
+#include "base/progress.h"
 #include "ui/entry/progress.h"
 
 #include "recfile/engine_status.h"
@@ -124,7 +125,7 @@ TEST_F(ProgressTest, KeyPressAsksAndEscInterruptsALongPass) {
   Keys().Key(kKeyEsc);
   At(10, 0, 1);
   ShowProgress(1, 100);
-  EXPECT_FALSE(ProgressState().InterruptRequested);
+  EXPECT_FALSE(progress::Interrupted());
   EXPECT_FALSE(KeyPressed());
   ASSERT_EQ(AskedQuestions().size(), 1u);
   EXPECT_EQ(AskedQuestions()[0], FormatBoxedLine("Stisk klávesy"_kam) + std::string("Chcete přerušit činnost programu?"_kam));
@@ -132,17 +133,17 @@ TEST_F(ProgressTest, KeyPressAsksAndEscInterruptsALongPass) {
   ScriptAnswers({true});
   Keys().Pause(3).Key(kKeyEsc);
   uint32_t done = 0;
-  while (done < 1000000 && !ProgressState().InterruptRequested) {
+  while (done < 1000000 && !progress::Interrupted()) {
     StepProgress(done, 1000000);
     Keys().clock().Advance(1);
   }
-  EXPECT_TRUE(ProgressState().InterruptRequested);
+  EXPECT_TRUE(progress::Interrupted());
   EXPECT_LT(done, 1000u);
   CloseProgressWindow();
   // It stays set until the next window opens.
-  EXPECT_TRUE(ProgressState().InterruptRequested);
+  EXPECT_TRUE(progress::Interrupted());
   OpenProgressWindow("Znovu");
-  EXPECT_FALSE(ProgressState().InterruptRequested);
+  EXPECT_FALSE(progress::Interrupted());
   CloseProgressWindow();
 }
 

@@ -1,4 +1,4 @@
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "ui/lists/browse_module_fixture.h"
+#include "base/progress.h"
 #include "ui/entry/progress.h"
 
 namespace orb::ui::testing {
+using namespace orb::ui;
+using namespace orb::common;
 namespace {
 
 // Groups are made of partners whose code starts with the same letter; the
@@ -79,7 +82,7 @@ TEST_F(GroupRecordsTest, StopFlagEndsWalkWithoutFinalStep) {
   EXPECT_EQ(rec, std::string(kPartnerLength, 'x'));  // not even opened
 
   stop = 0;
-  ProgressState().InterruptRequested = false;
+  progress::Interrupted() = false;
   Add(t, Partner("A2", "a"));
   // The user interrupts the progress window while the first record is counted.
   rec.clear();
@@ -88,7 +91,7 @@ TEST_F(GroupRecordsTest, StopFlagEndsWalkWithoutFinalStep) {
       [](uint8_t*, uint8_t*) { return false; }, [](uint8_t*, uint8_t*) {},
       [this](uint8_t* r, uint8_t*) { members.push_back(Code(r)); },
       [this](uint8_t* r, uint8_t*) { finished.push_back(Code(r)); },
-      [](uint8_t*, uint8_t*) { ProgressState().InterruptRequested = true; }, stop);
+      [](uint8_t*, uint8_t*) { progress::Interrupted() = true; }, stop);
   EXPECT_EQ(stop, 1);
   EXPECT_EQ(members, (std::vector<std::string>{"A1"}));
   EXPECT_TRUE(finished.empty());

@@ -18,7 +18,7 @@
 #include "base/real48.h"
 #include "recfile/record_file.h"
 
-namespace orb::ui {
+namespace orb::common {
 
 // ---- Group walk ----
 
@@ -104,4 +104,4 @@ extern THook<bool(TDocumentPartialAmounts& amounts)> AccountingDocumentEntryStat
 double CurrentDocumentDebitTotal();
 double CurrentDocumentCreditTotal();
 
-}  // namespace orb::ui
+}  // namespace orb::common

@@ -1,12 +1,12 @@
-#include "ui/lists/group_totals.h"
+#include "common/group_totals.h"
 
 #include <cstring>
 
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "ui/entry/progress.h"
+#include "base/progress.h"
 
-namespace orb::ui {
+namespace orb::common {
 
 using namespace orb::recfile;
 
@@ -16,7 +16,7 @@ void GroupRecords(TRecordFile* file, std::string_view title, uint8_t* record, ui
                   const TGroupTest& sameGroup, const TGroupProc& addToGroup, const TGroupProc& startGroup,
                   const TGroupProc& finishGroup, const TGroupProc& afterRecord, uint8_t& stop) {
   if (stop != 0) return;
-  OpenProgressWindow(title.substr(0, std::min<size_t>(title.size(), 39)));
+  progress::Open(title.substr(0, std::min<size_t>(title.size(), 39)));
   const int32_t used = UsedRecordCount(file);
   const uint32_t total = used > 0 ? uint32_t(used) : 0;
   const size_t length = file->RecordLength;
@@ -43,17 +43,17 @@ void GroupRecords(TRecordFile* file, std::string_view title, uint8_t* record, ui
       stopped = true;
       break;
     }
-    if (ProgressState().InterruptRequested) {
+    if (progress::Interrupted()) {
       stop = 1;
       stopped = true;
       break;
     }
     step();
     afterRecord(record, group);
-    StepProgress(counter, total);
+    progress::Step(counter, total);
   }
   ResetEngineStatus();  // the end of the index
-  if (!stopped && ProgressState().InterruptRequested) {
+  if (!stopped && progress::Interrupted()) {
     stop = 1;  // asked while the last record was counted
     stopped = true;
   }
@@ -61,7 +61,7 @@ void GroupRecords(TRecordFile* file, std::string_view title, uint8_t* record, ui
     std::memset(record, 0, length);
     step();
   }
-  CloseProgressWindow();
+  progress::Close();
 }
 
 // ---- The shared code lists ----
@@ -148,4 +148,4 @@ double CurrentDocumentCreditTotal() {
   return AccountingDocumentEntryStateHook(a) ? DocumentCreditTotal(a) : 0.0;
 }
 
-}  // namespace orb::ui
+}  // namespace orb::common
