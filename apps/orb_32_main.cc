@@ -14,7 +14,7 @@
 #include "apps/program_modules.h"
 #include "base/kamenicky.h"
 #include "shell/startup/services.h"
-#include "exchange/user_dbf.h"
+#include "exchange/screens/user_dbf.h"
 #include "platform/console.h"
 #include "print/viewer.h"
 #include "recfile/header_check.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bank/bank_documents.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 
 namespace orb::bank {
 

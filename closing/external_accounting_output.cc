@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "closing/link_export_paths.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "platform/file.h"
 #include "common/number_text.h"
 #include "common/periods.h"

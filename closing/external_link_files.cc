@@ -14,7 +14,7 @@
 #include "base/program_hooks.h"
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "ledger/link_files.h"
 #include "print/report_output.h"
 #include "shell/install/install_record.h"

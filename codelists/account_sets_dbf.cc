@@ -5,8 +5,8 @@
 
 #include "base/kamenicky.h"
 #include "records/codelists/account_sets.h"
-#include "exchange/dbf_exchange.h"
-#include "exchange/dbf_file.h"
+#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_file.h"
 #include "common/number_text.h"
 
 namespace orb::codelists {

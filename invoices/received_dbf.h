@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "invoices/received_invoice.h"
 
 namespace orb::invoices {

@@ -22,8 +22,8 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "exchange/dbf_exchange.h"
-#include "exchange/dbf_file.h"
+#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_file.h"
 
 namespace orb::invoices {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "ledger/yearly_ledger.h"
 #include "recfile/record_file.h"
 

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "ledger/accounting_documents.h"
 
 namespace orb::ledger {

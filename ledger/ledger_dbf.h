@@ -8,7 +8,7 @@
 #pragma once
 #include <string>
 
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "records/ledger/general_ledger.h"
 #include "common/number_text.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "exchange/record_file_copy.h"
+#include "exchange/core/record_file_copy.h"
 #include "records/ledger/general_ledger.h"
 #include "records/ledger/link_record.h"
 #include "ledger/link_sort_key.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "ledger/micro_saldo.h"
 #include "recfile/record_file.h"
 

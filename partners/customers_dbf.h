@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "partners/customers.h"
 #include "recfile/record_file.h"
 

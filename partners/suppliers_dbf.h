@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "partners/suppliers.h"
 #include "recfile/record_file.h"
 

@@ -9,8 +9,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "exchange/dbf_file.h"
-#include "exchange/user_dbf.h"
+#include "exchange/core/dbf_file.h"
+#include "exchange/screens/user_dbf.h"
 #include "platform/file.h"
 #include "print/expr_formula.h"
 #include "print/statement_compute.h"

@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "receivables/saldo_record.h"
 #include "recfile/record_file.h"
 

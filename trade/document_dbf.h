@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "invoices/document_line.h"
 #include "recfile/record_file.h"
 #include "trade/document_header.h"

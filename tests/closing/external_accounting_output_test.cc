@@ -12,7 +12,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "dbfread_dump.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "shell/startup/shell_util.h"
 #include "common/dates.h"
 

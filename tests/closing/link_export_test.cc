@@ -15,7 +15,7 @@
 #include "dbfread_dump.h"
 #include "closing/external_link_files.h"
 #include "closing/link_export_paths.h"
-#include "exchange/dbf_exchange.h"
+#include "exchange/screens/dbf_exchange.h"
 #include "ledger/link_files.h"
 #include "ledger/link_fixture.h"
 #include "print/report_output.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "base/kamenicky.h"
-#include "exchange/dbf_file.h"
-#include "exchange/dbf_settings.h"
+#include "exchange/core/dbf_file.h"
+#include "exchange/screens/dbf_settings.h"
 #include "exchange/exchange_util.h"
 #include "shell/startup/paths.h"
 #include "ui/entry/entry_fixture.h"

@@ -1,4 +1,4 @@
-#include "exchange/dbf_settings.h"
+#include "exchange/screens/dbf_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "exchange/exchange_util.h"
 #include "shell/startup/paths.h"
 #include "common/ini_file.h"

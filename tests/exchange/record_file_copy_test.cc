@@ -1,7 +1,7 @@
 // Copying a record file as its pair of index and data file: both copied over
 // an existing target, or false with no target index left alone without the
 // data file it belongs to.
-#include "exchange/record_file_copy.h"
+#include "exchange/core/record_file_copy.h"
 
 #include <gtest/gtest.h>
 

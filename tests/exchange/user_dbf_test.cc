@@ -1,4 +1,4 @@
-#include "exchange/user_dbf.h"
+#include "exchange/screens/user_dbf.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "exchange/exchange_util.h"
 #include "shell/startup/folders.h"
 #include "shell/install/global_settings.h"

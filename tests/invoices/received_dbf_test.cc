@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "base/tool_run.h"
-#include "exchange/dbf_exchange.h"
-#include "exchange/dbf_settings.h"
+#include "exchange/screens/dbf_exchange.h"
+#include "exchange/screens/dbf_settings.h"
 #include "invoices/invoices_init.h"
 #include "invoices/received_dbf.h"
 #include "invoices/received_fixture.h"

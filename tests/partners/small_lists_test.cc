@@ -5,7 +5,7 @@
 // read by python3-dbfread and imported back.
 #include "base/kamenicky.h"
 #include "codelists/normalisers.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "partners_fixture.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"

@@ -4,7 +4,7 @@
 // flag, an overlong text) read into normalised suppliers; KODFU and
 // TYP_POPIS never travel back.
 #include "base/kamenicky.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "partners/suppliers_dbf.h"
 #include "partners_fixture.h"
 

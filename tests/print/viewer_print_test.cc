@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "print_util.h"
 #include "common/codepage.h"
 #include "ui/kit/programs.h"

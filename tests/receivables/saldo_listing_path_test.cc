@@ -10,8 +10,8 @@
 #include <iterator>
 
 #include "base/tool_run.h"
-#include "exchange/dbf_exchange.h"
-#include "exchange/dbf_settings.h"
+#include "exchange/screens/dbf_exchange.h"
+#include "exchange/screens/dbf_settings.h"
 
 #include "platform/keys.h"
 #include "print/report_output.h"

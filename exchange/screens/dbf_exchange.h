@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "exchange/dbf_file.h"
-#include "exchange/dbf_settings.h"
+#include "exchange/core/dbf_file.h"
+#include "exchange/screens/dbf_settings.h"
 #include "recfile/record_file.h"
 
 namespace orb::exchange {

@@ -1,4 +1,4 @@
-#include "exchange/dbf_settings.h"
+#include "exchange/screens/dbf_settings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 #include "shell/startup/paths.h"
 #include "ui/entry/dialogs.h"
 #include "common/ini_file.h"

@@ -1,9 +1,9 @@
-#include "exchange/calendar_dbf.h"
+#include "exchange/screens/calendar_dbf.h"
 
 #include <cstring>
 
-#include "exchange/dbf_exchange.h"
-#include "exchange/dbf_file.h"
+#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_file.h"
 #include "ui/tools/calendar.h"
 
 namespace orb::exchange {

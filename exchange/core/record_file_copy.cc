@@ -1,4 +1,4 @@
-#include "exchange/record_file_copy.h"
+#include "exchange/core/record_file_copy.h"
 
 #include <string>
 

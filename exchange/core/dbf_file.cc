@@ -1,4 +1,4 @@
-#include "exchange/dbf_file.h"
+#include "exchange/core/dbf_file.h"
 
 #include <algorithm>
 #include <cstdio>
