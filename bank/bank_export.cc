@@ -15,7 +15,7 @@
 #include "closing/link_export_paths.h"
 #include "codelists/normalisers.h"
 #include "platform/file.h"
-#include "print/form_chooser.h"
+#include "print/screens/form_chooser.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"

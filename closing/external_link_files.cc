@@ -16,7 +16,7 @@
 #include "closing/monthly_processing.h"
 #include "exchange/core/dbf_file.h"
 #include "ledger/link_files.h"
-#include "print/report_output.h"
+#include "print/screens/report_output.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

@@ -9,7 +9,7 @@
 #include "codelists/normalisers.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/link_files.h"
-#include "print/report_output.h"
+#include "print/screens/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

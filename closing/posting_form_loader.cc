@@ -8,7 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
-#include "print/variables_text_io.h"
+#include "print/core/variables_text_io.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"

@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "shell/startup/folders.h"
 #include "common/date_text.h"
 #include "common/dates.h"

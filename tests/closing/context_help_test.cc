@@ -14,7 +14,7 @@
 #include "base/kamenicky.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "shell/install/install_record.h"
 #include "shell/settings/settings_render.h"
 #include "shell/startup/file_names.h"

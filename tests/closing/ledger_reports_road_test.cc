@@ -21,7 +21,7 @@
 #include "ledger/ledger_posting.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/file_names.h"
 #include "ledger/ledger_reports_fixture.h"

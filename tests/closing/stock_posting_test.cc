@@ -19,7 +19,7 @@
 #include "closing/report_link_files.h"
 #include "ledger/link_files.h"
 #include "platform/console.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "closing_fixture.h"
 #include "run_fixture.h"
 #include "shell/startup/file_names.h"
