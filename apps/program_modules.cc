@@ -11,7 +11,7 @@
 #include "codelists/stock_lists_module.h"
 #include "exchange/screens/user_dbf.h"
 #include "invoices/invoices_init.h"
-#include "closing/closing_module.h"
+#include "closing/screens/closing_module.h"
 #include "ledger/ledger_module.h"
 #include "partners/partners_init.h"
 #include "ledger/accounting_documents_init.h"

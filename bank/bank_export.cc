@@ -12,7 +12,7 @@
 #include "records/bank/account_number.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/link_export_paths.h"
+#include "closing/core/link_export_paths.h"
 #include "codelists/normalisers.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"

@@ -42,8 +42,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/document_transfer.h"
-#include "closing/monthly_processing.h"
+#include "closing/screens/document_transfer.h"
+#include "closing/screens/monthly_processing.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/screens/dbf_settings.h"

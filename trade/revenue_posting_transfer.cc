@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/kamenicky.h"
-#include "closing/document_transfer.h"
+#include "closing/screens/document_transfer.h"
 #include "codelists/account_kinds.h"
 #include "codelists/currencies.h"
 #include "invoices/document_reversal.h"

@@ -7,7 +7,7 @@
 // one gives the missing-form message; a missing help file gives its
 // warning; no current command shows nothing. The pick list and the memo
 // editor reach the same procedure with F1.
-#include "closing/context_help.h"
+#include "closing/screens/context_help.h"
 
 #include <gmock/gmock.h>
 

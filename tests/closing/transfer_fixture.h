@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "closing/document_transfer.h"
+#include "closing/screens/document_transfer.h"
 #include "codelists/chart_of_accounts.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/link_files.h"
