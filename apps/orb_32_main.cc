@@ -16,7 +16,7 @@
 #include "shell/startup/services.h"
 #include "exchange/screens/user_dbf.h"
 #include "platform/console.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "recfile/header_check.h"
 #include "platform/terminal.h"
 #include "shell/startup/command_line.h"

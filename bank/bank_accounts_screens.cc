@@ -10,7 +10,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
-#include "print/form_files.h"
+#include "print/screens/form_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"

@@ -1,9 +1,9 @@
 #include "bank/bank_closing_sources.h"
 
 #include "bank/bank_documents.h"
-#include "closing/closing_marks.h"
-#include "closing/data_merge.h"
-#include "closing/external_accounting.h"
+#include "closing/screens/closing_marks.h"
+#include "closing/screens/data_merge.h"
+#include "closing/screens/external_accounting.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "common/number_text.h"

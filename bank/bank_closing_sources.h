@@ -4,7 +4,7 @@
 // the closing's hooks at start-up.
 #pragma once
 
-#include "closing/closing_marks.h"
+#include "closing/screens/closing_marks.h"
 
 namespace orb::bank {
 

@@ -6,7 +6,7 @@
 #include "bank/bank_export.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "print/form_chooser.h"
+#include "print/screens/form_chooser.h"
 #include "common/number_text.h"
 
 namespace orb::bank {

@@ -3,7 +3,7 @@
 #include "codelists/account_kinds.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/account_sets.h"
-#include "print/account_hooks.h"
+#include "print/core/account_hooks.h"
 #include "recfile/record_file.h"
 #include "shell/main/dispatcher.h"
 #include "shell/settings/settings_commands.h"

@@ -8,7 +8,7 @@
 #include "codelists/machines.h"
 #include "codelists/selection_limits.h"
 #include "codelists/text_lines.h"
-#include "print/print_form.h"
+#include "print/screens/print_form.h"
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"

@@ -3,7 +3,7 @@
 // stored into its hooks at start-up.
 #pragma once
 
-#include "closing/closing_marks.h"
+#include "closing/screens/closing_marks.h"
 
 namespace orb::invoices {
 

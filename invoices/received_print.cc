@@ -7,7 +7,7 @@
 #include "invoices/received_invoice_form.h"
 #include "invoices/received_invoice_payment.h"
 #include "invoices/vat_settings.h"
-#include "print/print_choice.h"
+#include "print/screens/print_choice.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

@@ -8,7 +8,7 @@
 #include "base/hooks.h"
 #include "invoices/received_invoice.h"
 #include "partners/suppliers.h"
-#include "print/form_interp.h"
+#include "print/screens/form_interp.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

@@ -2,8 +2,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/document_transfer.h"
-#include "closing/monthly_processing.h"
+#include "closing/screens/document_transfer.h"
+#include "closing/screens/monthly_processing.h"
 #include "codelists/account_kinds.h"
 #include "codelists/currencies.h"
 #include "invoices/received_invoice.h"

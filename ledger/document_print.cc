@@ -8,7 +8,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "ledger/accounting_documents_services.h"
 #include "ledger/document_currency.h"
-#include "print/print_choice.h"
+#include "print/screens/print_choice.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "ledger/accounting_documents.h"
-#include "print/form_interp.h"
+#include "print/screens/form_interp.h"
 
 namespace orb::ledger {
 

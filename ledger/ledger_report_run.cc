@@ -9,7 +9,7 @@
 #include "ledger/ledger_posting.h"
 #include "platform/clock.h"
 #include "platform/file.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"

@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "codelists/code_list.h"
 #include "partners/suppliers_dbf.h"
-#include "print/report_cond.h"
+#include "print/screens/report_cond.h"
 #include "recfile/key_encoders.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"

@@ -1,7 +1,7 @@
 #include "receivables/daxo_saldo.h"
 
-#include "closing/daxo_import.h"
-#include "closing/link_export_paths.h"
+#include "closing/screens/daxo_import.h"
+#include "closing/core/link_export_paths.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_record.h"
 #include "recfile/open_close.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "closing/saldo_link_postings.h"
+#include "closing/screens/saldo_link_postings.h"
 #include "invoices/received_invoice.h"
 #include "receivables/saldo_exchange_differences.h"
 #include "receivables/saldo_fill.h"

@@ -10,7 +10,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "codelists/currencies.h"
 #include "codelists/synthetic_accounts.h"
-#include "closing/link_export.h"
+#include "closing/screens/link_export.h"
 #include "ledger/link_files.h"
 #include "receivables/saldo_dbf.h"
 #include "receivables/period_check.h"

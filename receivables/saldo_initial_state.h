@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "closing/conversion_bridge.h"
+#include "closing/screens/conversion_bridge.h"
 #include "receivables/saldo_record.h"
 #include "recfile/record_file.h"
 

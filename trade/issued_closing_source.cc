@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/daxo_import.h"
-#include "closing/external_accounting.h"
+#include "closing/screens/daxo_import.h"
+#include "closing/screens/external_accounting.h"
 #include "invoices/document_line.h"
 #include "invoices/document_reversal.h"
 #include "recfile/open_close.h"

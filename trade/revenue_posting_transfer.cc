@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/kamenicky.h"
-#include "closing/document_transfer.h"
+#include "closing/screens/document_transfer.h"
 #include "codelists/account_kinds.h"
 #include "codelists/currencies.h"
 #include "invoices/document_reversal.h"
@@ -13,7 +13,7 @@
 #include "invoices/vat_settings.h"
 #include "ledger/link_files.h"
 #include "records/ledger/link_record.h"
-#include "print/report_output.h"
+#include "print/screens/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

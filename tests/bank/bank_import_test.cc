@@ -6,7 +6,7 @@
 // other code pages written by python's csv module and iconv.
 #include "bank_import_fixture.h"
 
-#include "closing/link_export_paths.h"
+#include "closing/core/link_export_paths.h"
 #include "shell/install/install_record.h"
 
 namespace orb::bank::test {

@@ -12,7 +12,7 @@
 #include "bank/bank_documents.h"
 #include "bank/bank_module.h"
 #include "bank/bank_transfer.h"
-#include "closing/monthly_processing.h"
+#include "closing/screens/monthly_processing.h"
 #include "closing/transfer_fixture.h"
 #include "base/progress.h"
 #include "ui/entry/progress.h"

@@ -13,12 +13,12 @@
 #include <fstream>
 
 #include "platform/keys.h"
-#include "print/print_choice.h"
+#include "print/screens/print_choice.h"
 #include "base/tool_run.h"
 #include "partners/customers.h"
 #include "platform/file.h"
-#include "print/report_output.h"
-#include "print/viewer.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
 #include "shell/startup/file_names.h"

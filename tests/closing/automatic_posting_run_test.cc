@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "base/kamenicky.h"
-#include "closing/automatic_posting.h"
+#include "closing/screens/automatic_posting.h"
 #include "ledger/link_files.h"
 #include "platform/file.h"
 #include "run_fixture.h"

@@ -6,12 +6,12 @@
 
 #include <map>
 
-#include "closing/automatic_posting.h"
-#include "closing/base_item_file.h"
-#include "closing/monthly_processing.h"
-#include "closing/period_closing.h"
-#include "closing/posting_bases.h"
-#include "closing/posting_distribution.h"
+#include "closing/screens/automatic_posting.h"
+#include "closing/screens/base_item_file.h"
+#include "closing/screens/monthly_processing.h"
+#include "closing/screens/period_closing.h"
+#include "closing/screens/posting_bases.h"
+#include "closing/screens/posting_distribution.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/link_files.h"
 #include "posting_form_fixture.h"

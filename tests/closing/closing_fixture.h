@@ -11,12 +11,12 @@
 #include <set>
 
 #include "base/kamenicky.h"
-#include "closing/closing_marks.h"
-#include "closing/conversion_bridge.h"
-#include "closing/merged_link_files.h"
-#include "closing/monthly_processing.h"
-#include "closing/period_closing.h"
-#include "closing/year_end.h"
+#include "closing/screens/closing_marks.h"
+#include "closing/screens/conversion_bridge.h"
+#include "closing/screens/merged_link_files.h"
+#include "closing/screens/monthly_processing.h"
+#include "closing/screens/period_closing.h"
+#include "closing/screens/year_end.h"
 #include "ledger/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"

@@ -4,9 +4,9 @@
 // writes it and to the program log when no protocol is open; and the item
 // ". Nastavení" of the settings' submenu "Saldokonto", which runs the dialog
 // "Kontroly pro měsíční zpracování".
-#include "closing/closing_module.h"
+#include "closing/screens/closing_module.h"
 
-#include "closing/closing_settings.h"
+#include "closing/screens/closing_settings.h"
 #include "codelists/global_register.h"
 #include "platform/keys.h"
 #include "shell/install/global_settings.h"

@@ -7,14 +7,14 @@
 // one gives the missing-form message; a missing help file gives its
 // warning; no current command shows nothing. The pick list and the memo
 // editor reach the same procedure with F1.
-#include "closing/context_help.h"
+#include "closing/screens/context_help.h"
 
 #include <gmock/gmock.h>
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "shell/install/install_record.h"
 #include "shell/settings/settings_render.h"
 #include "shell/startup/file_names.h"

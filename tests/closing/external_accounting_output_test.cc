@@ -1,7 +1,7 @@
 // The output files of the external-accounting closing, against goldens
 // written by hand from their layouts: the text lines, the binary blocks and
 // sectors, the UC1/UC3/UC7 files and UCE_DOKL.DBF (read by dbfread).
-#include "closing/external_accounting_output.h"
+#include "closing/core/external_accounting_output.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // extraordinary closings, a monthly closing and the cancellations, the
 // invoices without posting lines in the protocol, the counters and the
 // warnings of a run that finds nothing. The sources are in-memory headers.
-#include "closing/external_accounting.h"
+#include "closing/screens/external_accounting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/link_export_paths.h"
+#include "closing/core/link_export_paths.h"
 #include "ledger/link_fixture.h"
 #include "platform/keys.h"
-#include "print/report_output.h"
-#include "print/viewer.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

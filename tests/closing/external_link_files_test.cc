@@ -2,7 +2,7 @@
 // files, AGRO text and DAXO record files reaching the month's linking file
 // with their sums in the protocol, the masks of the periods 13 and 14, and
 // malformed files skipped without harm.
-#include "closing/external_link_files.h"
+#include "closing/screens/external_link_files.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
@@ -16,10 +16,10 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
-#include "closing/document_transfer.h"
+#include "closing/screens/document_transfer.h"
 #include "ledger/link_files.h"
 #include "ledger/link_fixture.h"
-#include "print/report_output.h"
+#include "print/screens/report_output.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"

@@ -14,14 +14,14 @@
 #include <tuple>
 
 #include "base/tool_run.h"
-#include "closing/monthly_processing.h"
+#include "closing/screens/monthly_processing.h"
 #include "ledger/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/ledger_module.h"
 #include "ledger/ledger_posting.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/file_names.h"
 #include "ledger/ledger_reports_fixture.h"

@@ -9,9 +9,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/closing_module.h"
-#include "closing/external_link_files.h"
-#include "closing/link_export_paths.h"
+#include "closing/screens/closing_module.h"
+#include "closing/screens/external_link_files.h"
+#include "closing/core/link_export_paths.h"
 #include "ledger/link_files.h"
 #include "ledger/link_fixture.h"
 #include "platform/console.h"

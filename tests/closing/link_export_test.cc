@@ -1,7 +1,7 @@
 // Export of linking files: the own form copied under its exchange name, the
 // DAXO record files and the dBASE form, each read back by the readers of
 // the monthly run's external files (and the dBASE file by dbfread too).
-#include "closing/link_export.h"
+#include "closing/screens/link_export.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "dbfread_dump.h"
-#include "closing/external_link_files.h"
-#include "closing/link_export_paths.h"
+#include "closing/screens/external_link_files.h"
+#include "closing/core/link_export_paths.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "ledger/link_files.h"
 #include "ledger/link_fixture.h"
-#include "print/report_output.h"
+#include "print/screens/report_output.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

@@ -2,7 +2,7 @@
 // default prescription, the marks of each source, the copy with its
 // protocol, "@VYMAZ", and the sources refused because they are no linking
 // files or lead out of their drive's folder.
-#include "closing/link_import.h"
+#include "closing/screens/link_import.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "closing/link_export_paths.h"
+#include "closing/core/link_export_paths.h"
 #include "ledger/link_fixture.h"
 #include "platform/keys.h"
-#include "print/report_output.h"
-#include "print/viewer.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

@@ -7,7 +7,7 @@
 // during a sort, a failed zeroing, bank files that cannot open) that end the run as failed
 // with the stop block and the error mark; a closed period refused; the
 // linking files built for reports alone.
-#include "closing/monthly_processing.h"
+#include "closing/screens/monthly_processing.h"
 
 #include <unistd.h>
 
@@ -16,13 +16,13 @@
 #include <set>
 
 #include "base/period_processing_hooks.h"
-#include "closing/processing_periods.h"
-#include "closing/report_link_files.h"
+#include "closing/screens/processing_periods.h"
+#include "closing/screens/report_link_files.h"
 #include "codelists/account_sets.h"
 #include "codelists/currencies.h"
 #include "platform/file_system.h"
-#include "closing/document_transfer.h"
-#include "closing/processing_state.h"
+#include "closing/screens/document_transfer.h"
+#include "closing/screens/processing_state.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
 #include "shell/install/global_settings.h"

@@ -5,11 +5,11 @@
 // head of the overview; the closing settings stored in their form and
 // refused when they do not pass their check or the user may not change
 // them.
-#include "closing/processing_overview.h"
+#include "closing/screens/processing_overview.h"
 
-#include "closing/closing_module.h"
-#include "closing/closing_settings.h"
-#include "closing/processing_state.h"
+#include "closing/screens/closing_module.h"
+#include "closing/screens/closing_settings.h"
+#include "closing/screens/processing_state.h"
 #include "codelists/chart_of_accounts.h"
 #include "platform/keys.h"
 #include "run_fixture.h"

@@ -4,10 +4,10 @@
 // cleanly, processed with errors, only closed, and untouched.
 #include <regex>
 
-#include "closing/processing_state.h"
+#include "closing/screens/processing_state.h"
 #include "transfer_fixture.h"
 #include "shell/startup/folders.h"
-#include "closing/closing_module.h"
+#include "closing/screens/closing_module.h"
 #include "platform/keys.h"
 #include "shell/main/dispatcher.h"
 #include "common/periods.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "closing/monthly_processing.h"
+#include "closing/screens/monthly_processing.h"
 #include "ledger/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"

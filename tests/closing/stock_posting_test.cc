@@ -7,7 +7,7 @@
 // of headers that stops at the first error; the monthly run posting into
 // its linking file; the report of command 140 with its group lines and
 // totals.
-#include "closing/stock_posting.h"
+#include "closing/screens/stock_posting.h"
 
 #include <gmock/gmock.h>
 
@@ -16,10 +16,10 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/chart_of_accounts.h"
-#include "closing/report_link_files.h"
+#include "closing/screens/report_link_files.h"
 #include "ledger/link_files.h"
 #include "platform/console.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "closing_fixture.h"
 #include "run_fixture.h"
 #include "shell/startup/file_names.h"

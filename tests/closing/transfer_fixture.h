@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "closing/document_transfer.h"
+#include "closing/screens/document_transfer.h"
 #include "codelists/chart_of_accounts.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/link_files.h"
 #include "records/ledger/link_record.h"
 #include "platform/file.h"
-#include "print/report_output.h"
+#include "print/screens/report_output.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"

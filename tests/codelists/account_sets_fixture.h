@@ -15,7 +15,7 @@
 #include "codelists/account_sets.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
-#include "print/account_hooks.h"
+#include "print/core/account_hooks.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"

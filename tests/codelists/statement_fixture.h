@@ -12,10 +12,10 @@
 
 #include "base/kamenicky.h"
 #include "codelists/account_set_expr.h"
-#include "print/account_hooks.h"
-#include "print/statement_compute.h"
-#include "print/statement_errors.h"
-#include "print/statement_form.h"
+#include "print/core/account_hooks.h"
+#include "print/screens/statement_compute.h"
+#include "print/screens/statement_errors.h"
+#include "print/screens/statement_form.h"
 
 namespace orb::print::testing {
 

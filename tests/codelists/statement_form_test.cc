@@ -15,12 +15,12 @@
 #include "base/program_hooks.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/set_fields.h"
-#include "print/account_hooks.h"
-#include "print/statement_compute.h"
-#include "print/statement_errors.h"
-#include "print/statement_fields.h"
-#include "print/statement_form.h"
-#include "print/statement_methods.h"
+#include "print/core/account_hooks.h"
+#include "print/screens/statement_compute.h"
+#include "print/screens/statement_errors.h"
+#include "print/screens/statement_fields.h"
+#include "print/screens/statement_form.h"
+#include "print/screens/statement_methods.h"
 #include "statement_fixture.h"
 
 namespace orb::print {

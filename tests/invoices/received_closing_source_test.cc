@@ -9,18 +9,18 @@
 #include <iterator>
 
 #include "base/program_hooks.h"
-#include "closing/closing_marks.h"
-#include "closing/external_accounting.h"
-#include "closing/period_closing.h"
+#include "closing/screens/closing_marks.h"
+#include "closing/screens/external_accounting.h"
+#include "closing/screens/period_closing.h"
 #include "invoices/received_changes.h"
 #include "invoices/received_invoice_access.h"
 #include "invoices/received_invoice_kind.h"
 #include "shell/install/global_settings.h"
 #include "ui/entry/period_checks.h"
 #include "closing/external_closing_setup.h"
-#include "closing/link_export_paths.h"
-#include "print/report_output.h"
-#include "print/viewer.h"
+#include "closing/core/link_export_paths.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
 #include "received_fixture.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
@@ -150,7 +150,7 @@ TEST_F(ReceivedClosingSourceTest, TheClosingLocksTheInvoicesOfItsPeriodUntilItIs
 
 #include <filesystem>
 
-#include "closing/data_merge.h"
+#include "closing/screens/data_merge.h"
 #include "recfile/open_close.h"
 #include "shell/startup/folders.h"
 

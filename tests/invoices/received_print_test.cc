@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "invoices/received_fixture.h"
-#include "print/form_interp.h"
+#include "print/screens/form_interp.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "print/print_choice.h"
+#include "print/screens/print_choice.h"
 #include "shell/startup/folders.h"
 #include "shell/install/user_record.h"
 #include "common/amount_words.h"

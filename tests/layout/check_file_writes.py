@@ -19,7 +19,7 @@ SKIP = {'platform', 'tests', 'bench', 'docs', '.git'}
 ALLOWED = {
     # A printer device named by the user's port setting: opened as it is
     # (never created), and such a device is often reached through a link.
-    ('print/viewer_print.cc', 'raw open for writing'): 1,
+    ('print/screens/viewer_print.cc', 'raw open for writing'): 1,
 }
 
 RULES = [

@@ -30,7 +30,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
 #include "recfile/shared_access.h"
-#include "print/account_hooks.h"
+#include "print/core/account_hooks.h"
 #include "shell/install/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/users.h"

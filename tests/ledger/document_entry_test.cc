@@ -20,7 +20,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/documents_fixture.h"
 #include "shell/install/install_record.h"
-#include "print/account_hooks.h"
+#include "print/core/account_hooks.h"
 #include "common/enum_names.h"
 #include "common/group_totals.h"
 

@@ -25,7 +25,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "print/account_hooks.h"
+#include "print/core/account_hooks.h"
 #include "shell/install/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/startup/file_names.h"

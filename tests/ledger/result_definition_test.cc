@@ -12,7 +12,7 @@
 #include "ledger/result_statement_fixture.h"
 #include "ledger/result_statement_levels.h"
 #include "ledger/yearly_ledger.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"

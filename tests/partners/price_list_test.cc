@@ -12,7 +12,7 @@
 #include "codelists/orders.h"
 #include "partners/packaging.h"
 #include "partners/partners_init.h"
-#include "print/report_gen.h"
+#include "print/screens/report_gen.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "partners/price_corrections.h"

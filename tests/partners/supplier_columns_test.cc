@@ -10,8 +10,8 @@
 #include "base/kamenicky.h"
 #include "partners/supplier_columns.h"
 #include "partners_fixture.h"
-#include "print/header_form.h"
-#include "print/report_cond.h"
+#include "print/screens/header_form.h"
+#include "print/screens/report_cond.h"
 #include "recfile/key_encoders.h"
 #include "shell/startup/folders.h"
 

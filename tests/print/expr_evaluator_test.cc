@@ -1,4 +1,4 @@
-#include "print/expr_evaluator.h"
+#include "print/screens/expr_evaluator.h"
 
 #include <gtest/gtest.h>
 

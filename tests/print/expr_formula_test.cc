@@ -1,4 +1,4 @@
-#include "print/expr_formula.h"
+#include "print/screens/expr_formula.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "base/program_hooks.h"
 #include "base/real48.h"
-#include "print/expr_evaluator.h"
+#include "print/screens/expr_evaluator.h"
 #include "common/periods.h"
 
 namespace orb::print {

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/keys.h"
-#include "print/form_chooser.h"
-#include "print/print_choice.h"
+#include "print/screens/form_chooser.h"
+#include "print/screens/print_choice.h"
 #include "print_util.h"
 #include "shell/users/access_rights.h"
 #include "ui/entry/entry_fixture.h"

@@ -1,7 +1,7 @@
 // The form editor's font control bytes and the variables file of a form.
 #include <gtest/gtest.h>
 
-#include "print/form_editor.h"
+#include "print/screens/form_editor.h"
 
 namespace orb::print {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/keys.h"
-#include "print/form_files.h"
+#include "print/screens/form_files.h"
 #include "print_util.h"
 #include "shell/users/access_rights.h"
 

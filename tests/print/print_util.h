@@ -10,8 +10,8 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
-#include "print/report_output.h"
-#include "print/viewer.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
 #include "ui/entry/small_dialogs.h"
 
 namespace orb::print::testing {

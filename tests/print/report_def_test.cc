@@ -1,7 +1,7 @@
 // Report definitions: the 1030-byte record and its keys, the upgrade of a
 // 1020-byte file, numbering, export and import between two program folders,
 // and two stations sharing GENER_S.
-#include "print/report_def.h"
+#include "print/screens/report_def.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/le.h"
-#include "print/report_def_list.h"
-#include "print/report_gen.h"
+#include "print/screens/report_def_list.h"
+#include "print/screens/report_gen.h"
 #include "print_util.h"
 #include "recfile/data_file.h"
 #include "recfile/engine_status.h"

@@ -1,4 +1,4 @@
-#include "print/report_output.h"
+#include "print/screens/report_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "print/variables_browse.h"
+#include "print/screens/variables_browse.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "print/variables_file.h"
+#include "print/screens/variables_file.h"
 #include "print/variables_fixture.h"
-#include "print/variables_init.h"
+#include "print/screens/variables_init.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/list_screen_fixture.h"

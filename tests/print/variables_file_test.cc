@@ -1,4 +1,4 @@
-#include "print/variables_file.h"
+#include "print/screens/variables_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/exchange_util.h"
 #include "print/variables_fixture.h"
-#include "print/variables_text_io.h"
+#include "print/core/variables_text_io.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

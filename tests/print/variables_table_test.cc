@@ -1,4 +1,4 @@
-#include "print/variables_table.h"
+#include "print/screens/variables_table.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "base/kamenicky.h"
 #include "base/le.h"
-#include "print/variables_definition.h"
-#include "print/variables_fields.h"
-#include "print/variables_file.h"
+#include "print/screens/variables_definition.h"
+#include "print/screens/variables_fields.h"
+#include "print/screens/variables_file.h"
 #include "print/variables_fixture.h"
 #include "ui/entry/entry_loop.h"
 #include "common/number_text.h"

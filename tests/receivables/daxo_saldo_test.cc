@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "closing/daxo_import.h"
+#include "closing/screens/daxo_import.h"
 #include "saldo_fixture.h"
 #include "common/dates.h"
 

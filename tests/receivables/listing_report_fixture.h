@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "print/report_output.h"
-#include "print/viewer.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
 #include "receivables/saldo_fixture.h"
 #include "receivables/saldo_listing.h"
 #include "shell/startup/folders.h"

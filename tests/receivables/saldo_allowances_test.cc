@@ -8,8 +8,8 @@
 #include <map>
 
 #include "ledger/account_links.h"
-#include "print/report_output.h"
-#include "print/viewer.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
 #include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"
 #include "recfile/record_ops.h"

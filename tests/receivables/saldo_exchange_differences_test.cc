@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "book_check_fixture.h"
-#include "closing/closing_marks.h"
-#include "closing/period_closing.h"
+#include "closing/screens/closing_marks.h"
+#include "closing/screens/period_closing.h"
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
 #include "receivables/receivables_init.h"

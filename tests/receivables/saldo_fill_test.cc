@@ -4,8 +4,8 @@
 
 #include "codelists/currencies.h"
 #include "platform/keys.h"
-#include "print/report_output.h"
-#include "print/viewer.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/install/global_settings.h"

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "closing/monthly_processing.h"
-#include "closing/period_closing.h"
+#include "closing/screens/monthly_processing.h"
+#include "closing/screens/period_closing.h"
 #include "platform/file_system.h"
 #include "receivables/receivables_init.h"
 #include "receivables/saldo_initial_state.h"

@@ -14,8 +14,8 @@
 #include "exchange/screens/dbf_settings.h"
 
 #include "platform/keys.h"
-#include "print/report_output.h"
-#include "print/viewer.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
 #include "receivables/receivables_init.h"
 #include "receivables/saldo_dbf.h"
 #include "receivables/saldo_fixture.h"

@@ -11,9 +11,9 @@
 #include <iterator>
 
 #include "platform/keys.h"
-#include "print/report_output.h"
+#include "print/screens/report_output.h"
 #include "recfile/key_encoders.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/startup/folders.h"
 #include "common/date_text.h"

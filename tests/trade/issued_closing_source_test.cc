@@ -7,13 +7,13 @@
 #include <iterator>
 
 #include "base/program_hooks.h"
-#include "closing/daxo_import.h"
-#include "closing/external_accounting.h"
+#include "closing/screens/daxo_import.h"
+#include "closing/screens/external_accounting.h"
 #include "closing/external_closing_setup.h"
-#include "closing/link_export_paths.h"
+#include "closing/core/link_export_paths.h"
 #include "invoices/document_line.h"
-#include "print/report_output.h"
-#include "print/viewer.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "trade_fixture.h"

@@ -21,7 +21,7 @@
 #include "invoices/vat_settings.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "print/viewer.h"
+#include "print/screens/viewer.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "trade/revenue_posting_documents.h"

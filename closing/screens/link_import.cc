@@ -1,0 +1,425 @@
+#include "closing/screens/link_import.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "closing/core/link_export_paths.h"
+#include "platform/file.h"
+#include "platform/keys.h"
+#include "print/screens/form_files.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/key_tables.h"
+#include "ui/kit/kit_pick.h"
+
+namespace orb::closing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSelectedMark = '\x10', kSelectedEnd = '\x11', kImportedMark = char(251);
+
+std::string Repeat(std::string_view piece, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+// The DOS mask split into its folder and file-name part.
+void SplitMask(std::string_view mask, std::string& folder, std::string& name) {
+  const size_t at = mask.find_last_of("\\/");
+  folder = at == std::string::npos ? std::string() : std::string(mask.substr(0, at + 1));
+  name = std::string(at == std::string::npos ? mask : mask.substr(at + 1));
+}
+
+struct TFound {
+  std::string name, path;
+  int64_t time = 0;
+};
+
+int64_t TimeOf(const fs::path& p) {
+  std::error_code ec;
+  const auto t = fs::last_write_time(p, ec);
+  return ec ? 0 : int64_t(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
+}
+
+// The regular files of the Linux folder whose names fit the mask, by name.
+std::vector<TFound> Matches(const std::string& folder, std::string_view mask) {
+  std::vector<TFound> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code linkEc;
+    // A link may lead out of the drive's folder: it is never copied.
+    if (it->is_symlink(linkEc)) {
+      if (shell::MaskMatches(mask, name)) platform::SymbolicLinkRefusedHook(it->path().string());
+      continue;
+    }
+    if (!it->is_regular_file(ec)) continue;
+    if (shell::MaskMatches(mask, name)) out.push_back({name, it->path().string(), TimeOf(it->path())});
+  }
+  std::sort(out.begin(), out.end(), [](const TFound& a, const TFound& b) { return a.name < b.name; });
+  return out;
+}
+
+// The source folder of a mask as a Linux path; false when the mask leads
+// out of its drive's folder.
+bool SourceFolder(std::string_view mask, std::string& native, std::string& name, char& drive) {
+  std::string folder;
+  SplitMask(mask, folder, name);
+  return ResolveDrivePath(folder, native, drive);
+}
+
+bool SameBytes(const std::string& a, const std::string& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  if (!x || !y) return false;
+  return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
+std::string g_headerPeriod;
+void ImportProtocolHeader() {
+  common::PrintPageHeaderMedium("Import spojovacích souborů"_kam, std::string("Protokol zpracování za období "_kam) + g_headerPeriod,
+                            "");
+}
+
+std::string Word(std::string_view line, int n) {
+  size_t start = 0;
+  for (int i = 1; i < n; ++i) {
+    const size_t at = line.find(';', start);
+    if (at == std::string_view::npos) return {};
+    start = at + 1;
+  }
+  const size_t end = line.find(';', start);
+  return std::string(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+}
+
+}  // namespace
+
+std::string ExpandImportMask(std::string_view mask, std::string_view period, char drive) {
+  std::string out(mask);
+  const std::string mm(period.substr(0, 2)), rr(period.size() >= 5 ? period.substr(3, 2) : "00");
+  const int month = std::atoi(mm.c_str());
+  const std::string rm = std::string(1, common::PeriodYearLetter(period)) + common::DigitChar(month);
+  for (const auto& [what, with] : {std::pair<std::string, std::string>{"mm", mm}, {"rr", rr}, {"rm", rm}}) {
+    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + with.size()))
+      out.replace(at, what.size(), with);
+  }
+  return WithDrive(out, drive);
+}
+
+bool IsLinkingFileName(std::string_view nameOrMask) {
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  const auto orDefault = [](std::string_view mask, const char* standard) {
+    const std::string t = common::TrimText(mask);
+    return t.empty() ? std::string(standard) : t;
+  };
+  const std::string masks[] = {"S?_?????.DAT", "S?_?????.DBF", orDefault(ins.MaskaAgro.view(), "B???????.*"),
+                               orDefault(ins.MaskaDaxo.view(), "*.C??"),
+                               orDefault(ins.MaskaDbfCom.view(), "UC??????.DBF")};
+  return std::any_of(std::begin(masks), std::end(masks),
+                     [&](const std::string& m) { return shell::MaskMatches(m, nameOrMask); });
+}
+
+bool WriteDefaultPrescription(const std::string& fileName, std::string_view title) {
+  const std::string rule = std::string("───────────────────────────────;──────────────────────────;   @NADPIS"_kam);
+  const std::string lines[] = {
+      Repeat("═"_kam, 78),
+      std::string("Soubor pro import externích spojovacích souborů do účetnictví programu ORBANEX"_kam),
+      std::string("Platí od 10.4.1996 pro verze 7.04 a vyšší."_kam),
+      Repeat("═"_kam, 78),
+      "[Zacatek]",
+      std::string("        * Subsystém *          ;       * Soubory *        ;   @NADPIS"_kam),
+      rule,
+      " 1. Mzdy;                        DAXO\\COM\\M??????0.Crm;",
+      std::string(" 2. Zásoby;                      DAXO\\COM\\SKH????0.Crm;"_kam),
+      std::string(" 3. Zásoby jiného počítače;      A:\\SKH???20.Crm;"_kam),
+      " 4. Majetek;                     DAXO\\COM\\E??????0.Crm;",
+      std::string(" 5. Zvířata;                     DAXO\\COM\\Z??????0.Crm;"_kam),
+      rule,
+      std::string(" <") + kSelectedMark + std::string("> vybráno pro import        ; Import spustíte klávesou ;   @NADPIS"_kam),
+      " <!> soubor nebyl nalezen      ;         <ENTER>.         ;   @NADPIS",
+      std::string(" <") + kImportedMark + std::string("> import byl už proveden    ;                          ;   @NADPIS"_kam),
+      "[Konec]"};
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  // Through the file layer: a link at the name (also one leading nowhere)
+  // is refused, never written through.
+  const platform::TDosError e = platform::ReplaceFileContents(fileName, text);
+  if (e != platform::deNone) {
+    ReportFileError(title, fileName, e);
+    return false;
+  }
+  return true;
+}
+
+bool ReadImportPrescription(TImportState& s, std::string_view period) {
+  s.Lines.clear();
+  s.LongestCaption = s.LongestMask = 0;
+  std::string prescription = common::TrimText(shell::InstallationRecord().InsFrmExtSpoj.view());
+  if (prescription.empty()) prescription = "EXT_SPOJ.F01";
+  const std::string name = shell::GetFormsFolder() + "\\" + shell::FileNamePart(prescription);
+  if (!shell::FileExists(name)) {
+    if (!shell::CreateDirectoryPath(shell::GetFormsFolder()) || !WriteDefaultPrescription(name, s.Title)) return false;
+  }
+  std::ifstream in(shell::NativePath(name), std::ios::binary);
+  if (!in) {
+    ReportFileError(s.Title, name, platform::deAccessDenied);
+    return false;
+  }
+  const std::string periodFolder = shell::NativePath(shell::GetPeriodDataFolder());
+  bool started = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find("[Konec]") != std::string::npos) break;
+    if (!started) {
+      started = line.find("[Zacatek]") != std::string::npos;
+      continue;
+    }
+    if (s.Lines.size() >= kMaxImportLines) break;
+    TImportLine l;
+    l.Caption = Word(line, 1).substr(0, 60);
+    l.Heading = line.find("@NADPIS") != std::string::npos;
+    l.Move = line.find("@VYMAZ") != std::string::npos;
+    if (l.Heading) {
+      l.Mask = Word(line, 2).substr(0, 79);
+    } else {
+      l.Mask = ExpandImportMask(common::TrimText(Word(line, 2)), period, TransferDrives().CurrentDrive).substr(0, 79);
+      std::string folder, fileName;
+      char drive = 0;
+      const bool inside = SourceFolder(l.Mask, folder, fileName, drive);
+      l.Removable = IsRemovableDrive(drive);
+      l.Refused = !inside || !IsLinkingFileName(fileName);
+      if (!l.Refused && !l.Removable) {
+        const std::vector<TFound> found = Matches(folder, fileName);
+        if (!found.empty()) {
+          l.Found = true;
+          l.SourceTime = found.front().time;
+        }
+      }
+      if (!l.Refused) {
+        const std::vector<TFound> there = Matches(periodFolder, fileName);
+        if (!there.empty()) {
+          l.Imported = true;
+          if (l.Found) l.TargetTime = there.front().time;
+        }
+      }
+      l.Selected = !l.Refused && (l.Found ? (!l.Imported || l.SourceTime > l.TargetTime) : (!l.Imported && l.Removable));
+      l.Disabled = l.Refused || (!l.Removable && !l.Found);
+    }
+    s.LongestCaption = std::max(s.LongestCaption, l.Caption.size());
+    s.LongestMask = std::max(s.LongestMask, l.Mask.size());
+    s.Lines.push_back(std::move(l));
+  }
+  return true;
+}
+
+std::string ImportLineText(const TImportState& s, const TImportLine& l) {
+  if (l.Heading) return l.Caption;
+  std::string t(1, l.Selected ? kSelectedMark : ' ');
+  t += l.Caption + " ";
+  t += l.Imported ? kImportedMark : (!l.Removable && !l.Found) ? '!' : ' ';
+  const size_t width = s.LongestCaption > 0 ? s.LongestCaption - 1 : 0;
+  if (t.size() < width) t.append(width - t.size(), ' ');
+  t += l.Selected ? kSelectedEnd : ' ';
+  return t;
+}
+
+int ChooseImportFiles(TImportState& s) {
+  if (s.Lines.empty()) return 0;
+  const int columns = platform::ScreenColumns(), rows = platform::ScreenRows();
+  size_t width = s.LongestCaption + 2 + (s.ShowPaths ? s.LongestMask + 3 : 1);
+  width = std::min<size_t>(width, size_t(columns - 4));
+  const int height = std::min<int>(int(s.Lines.size()), rows - 4);
+  ui::ShowKeyHints("\x01" "F4\x02-Soubor \x01" "F10\x02-Okno <\x01Ins\x02,\x01Mezerník\x02,\x01+\x02,\x01-\x02>-Výběr \x03"
+                   "Enter-Import \x01" "ESC\x02-Únik"_kam);
+  const bool anyChoosable = std::any_of(s.Lines.begin(), s.Lines.end(),
+                                        [](const TImportLine& l) { return !l.Disabled && !l.Heading; });
+  ui::TKeyTable& t = ui::PickListKeyTable();
+  struct TSaved {
+    uint16_t key;
+    uint8_t command;
+  };
+  TSaved saved[] = {{'+', 0}, {'-', 0}, {platform::kKeyIns, 0}, {' ', 0}, {platform::KeyF(4), 0}, {platform::KeyF(10), 0}};
+  for (TSaved& k : saved) {
+    uint8_t bytes[2];
+    int n = 0;
+    if (k.key & 0xFF) {
+      bytes[n++] = uint8_t(k.key);
+    } else {
+      bytes[n++] = 0;
+      bytes[n++] = uint8_t(k.key >> 8);
+    }
+    size_t pos = 0;
+    if (ui::MatchKeySequence(t, bytes, n, k.command, pos) != 2) k.command = 0;
+  }
+  uint8_t command = 30;
+  for (const TSaved& k : saved) ui::BindCommandKey(t, t.bytes.size(), command++, 1, k.key, 0);
+
+  ui::TPickList p;
+  p.left = std::max(1, (columns - int(width)) / 2);
+  p.right = p.left + int(width) + 1;
+  p.top = std::max(1, (rows - height) / 2);
+  p.bottom = p.top + height + 1;
+  p.title = " " + s.Title + " ";
+  p.colors = ui::ColorSets().PickColors;
+  p.items = int(s.Lines.size());
+  p.line = [&s, anyChoosable](int i) {
+    const TImportLine& l = s.Lines[size_t(i - 1)];
+    ui::TPickItem it;
+    if (s.ShowPaths) {
+      it.text = l.Heading ? "\x01" + l.Caption + "\x02 \x01" + l.Mask
+                          : "\x01" + ImportLineText(s, l) + "\x02 \x01 " + l.Mask;
+    } else {
+      it.text = ImportLineText(s, l) + (l.Heading ? "" : " ");
+    }
+    // With nothing to choose the first line still takes the cursor.
+    it.selectable = (!l.Disabled && !l.Heading) || (!anyChoosable && i == 1);
+    return it;
+  };
+  int result = 0;
+  for (bool done = false; !done;) {
+    if (!ui::RunPickList(p)) break;
+    const size_t at = size_t(p.choice - 1);
+    switch (p.command) {
+      case 30:
+        for (TImportLine& l : s.Lines) l.Selected = l.Selected || (!l.Disabled && !l.Heading);
+        break;
+      case 31:
+        for (TImportLine& l : s.Lines) l.Selected = false;
+        break;
+      case 32:
+      case 33:
+        if (at < s.Lines.size() && !s.Lines[at].Disabled && !s.Lines[at].Heading)
+          s.Lines[at].Selected = !s.Lines[at].Selected;
+        p.choice = p.choice % p.items + 1;
+        break;
+      case 34: {
+        std::string chosen = common::TrimText(shell::InstallationRecord().InsFrmExtSpoj.view());
+        if (print::ManageFormFiles("EXT_SPOJ.F??", s.Title, chosen, false)) {
+          shell::InstallationRecord().InsFrmExtSpoj = shell::FileNamePart(chosen).substr(0, 12);
+          result = 1;
+          done = true;
+        }
+        break;
+      }
+      case 35:
+        s.ShowPaths = !s.ShowPaths;
+        result = 2;
+        done = true;
+        break;
+      case ui::pkSelect:
+        result = std::any_of(s.Lines.begin(), s.Lines.end(), [](const TImportLine& l) { return l.Selected; }) ? 3 : 0;
+        done = true;
+        break;
+      default:
+        result = 0;
+        done = true;
+        break;
+    }
+  }
+  for (const TSaved& k : saved) ui::BindCommandKey(t, t.bytes.size(), k.command, 1, k.key, 0);
+  return result;
+}
+
+bool CopyLinkFiles(std::string_view sourceMask, const std::string& targetFolder, bool move) {
+  std::string folder, mask;
+  char drive = 0;
+  if (!SourceFolder(sourceMask, folder, mask, drive)) return false;
+  bool any = false;
+  for (const TFound& f : Matches(folder, mask)) {
+    // Only linking files reach the period folder, whatever the mask found.
+    if (!IsLinkingFileName(f.name)) continue;
+    const std::string target = targetFolder + "/" + f.name;
+    const bool own = f.name.size() >= 3 && (f.name[0] == 'S' || f.name[0] == 's') && f.name[2] == '_';
+    if (!CopyFileChecked(f.path, target, own ? "Spojovací soubor ORBANEX"_kam : "Import spojovacích souborů"_kam))
+      continue;
+    any = true;
+    // The source goes only when its copy reads back equal, and only the
+    // very file that was copied.
+    if (move && SameBytes(f.path, target)) platform::DeleteFile(f.path);
+  }
+  return any;
+}
+
+void ImportSelectedFiles(TImportState& s, std::string_view period) {
+  shell::CreateDirectoryPath(shell::GetListFolder());
+  print::ReportOutput().ReportFileName = shell::GetListFolder() + "\\" + shell::GetFileName(20);
+  g_headerPeriod = std::string(period);
+  if (print::OpenReportOutput(ImportProtocolHeader)) return;
+  ImportProtocolHeader();
+  const std::string targetDos = shell::GetPeriodDataFolder();
+  shell::CreateDirectoryPath(targetDos);
+  const std::string target = shell::NativePath(targetDos);
+  for (TImportLine& l : s.Lines) {
+    if (!l.Selected || l.Heading) continue;
+    print::WriteReportLine(std::string("Popis souboru  : "_kam) + common::TrimText(l.Caption));
+    print::WriteReportLine(std::string("Název souboru  : "_kam) + l.Mask);
+    print::WriteReportLine(std::string("Cílový adresář : "_kam) + targetDos);
+    print::WriteReportText(std::string("Výsledek akce  : "_kam));
+    std::string folder, mask;
+    char drive = 0;
+    const bool inside = SourceFolder(l.Mask, folder, mask, drive);
+    bool interrupted = false, found = inside && !Matches(folder, mask).empty();
+    if (inside && l.Removable) {
+      const std::string head = BoxedLineHook(l.Caption.substr(0, 43)) + "\x01" + s.Title + "\x01.~";
+      if (!QuestionHook(head + std::string("Do mechaniky vložte disketu se spojovacím souborem. "_kam) + "\x03" +
+                        std::string(" Je disketa vložena ?"_kam) + "\x03")) {
+        interrupted = true;
+      }
+      while (!interrupted && !(found = !Matches(folder, mask).empty())) {
+        if (!QuestionHook(head + std::string("Soubor nebyl nalezen. "_kam) + "\x02" + l.Mask + "\x02~" +
+                          std::string("Do mechaniky vložte jinou disketu. "_kam) + "\x03" +
+                          std::string(" Je disketa vložena ?"_kam) + "\x03"))
+          interrupted = true;
+      }
+    }
+    if (interrupted) {
+      print::WriteReportLine("Kopírování souborů přerušeno uživatelem ... "_kam);
+      break;
+    }
+    if (!found || l.Refused) {
+      print::WriteReportLine("Soubor nenalezen ..."_kam);
+    } else if (CopyLinkFiles(l.Mask, target, l.Move)) {
+      l.Imported = true;
+      l.Selected = false;
+      print::WriteReportLine("Import proveden ..."_kam);
+    } else {
+      print::WriteReportLine("");
+    }
+    print::WriteReportLine("");
+  }
+  print::CloseReportOutput();
+  print::ViewReport(print::ReportOutput().ReportFileName);
+}
+
+void ImportLinkFiles(std::string_view period) {
+  TImportState s;
+  s.Title = "Import spojovacích souborů"_kam;
+  while (ReadImportPrescription(s, period)) {
+    for (;;) {
+      const int choice = ChooseImportFiles(s);
+      if (choice == 0) return;
+      if (choice == 1) break;  // another prescription: read it
+      if (choice == 3 && QuestionHook(BoxedLineHook(s.Title) + std::string("Za období : "_kam) + "\x02[" +
+                                      std::string(period) + "]\x02 ~" + std::string("Pokračovat v akci ?"_kam)))
+        ImportSelectedFiles(s, period);
+    }
+  }
+}
+
+}  // namespace orb::closing

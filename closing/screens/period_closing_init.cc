@@ -1,0 +1,31 @@
+#include "closing/screens/closing_marks.h"
+#include "closing/screens/merged_link_files.h"
+#include "closing/screens/monthly_processing.h"
+#include "closing/screens/period_closing.h"
+#include "closing/screens/year_end.h"
+#include "shell/install/install_record.h"
+#include "shell/main/dispatcher.h"
+#include "ui/entry/period_checks.h"
+
+namespace orb::closing {
+
+void InitClosingUnit() {
+  TMonthlyProcessingHooks& run = MonthlyProcessingHooks;
+  run.ClosePeriodStep.Set([] { return ClosePeriodStep(false); });
+  run.CloseResultAccounts.Set(CloseResultAccounts);
+  run.OpenBalanceSheetAccounts.Set(OpenBalanceSheetAccounts);
+  // A period is closed by the accounting while its closing protocol is
+  // there; the installation's switch protects closed periods from entry.
+  ui::TPeriodCheckHooks& checks = ui::PeriodCheckHooks();
+  checks.AccountingClosingMarkerName.Set(AccountingClosingMarkerName);
+  checks.InsOznacVetyUcetUza.Set([] { return shell::InstallationRecord().InsOznacVetyUcetUza != 0; });
+
+  shell::RegisterModuleEntry("ClosePeriod", [](const shell::TCommandCall&) { ClosePeriod(); });
+  shell::RegisterModuleEntry("CancelPeriodClosing", [](const shell::TCommandCall& c) {
+    UpdateClosingMarks(c.args.substr(0, 1) == "1", c.args.substr(2, 1) == "1");
+  });
+  shell::RegisterModuleEntry("MergeLinkFilesIntoYear", [](const shell::TCommandCall&) { MergeLinkFilesIntoYear(); });
+  shell::RegisterModuleEntry("MergeLinkFilesMultiYear", [](const shell::TCommandCall&) { MergeLinkFilesMultiYear(); });
+}
+
+}  // namespace orb::closing

@@ -1,0 +1,192 @@
+#include "closing/screens/processing_state.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "base/kamenicky.h"
+#include "platform/console.h"
+#include "platform/file.h"
+#include "print/screens/viewer.h"
+#include "shell/startup/folders.h"
+#include "common/date_text.h"
+#include "common/dates.h"
+#include "common/periods.h"
+#include "ui/entry/small_dialogs.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/hint_lines.h"
+#include "ui/kit/kit_pick.h"
+#include "ui/kit/kit_window.h"
+
+namespace orb::closing {
+namespace {
+
+using shell::TPeriodScope;
+
+std::string CurrentPeriod() { return common::PeriodSettings.ucetniObdobi; }
+int FirstYear() { return common::PeriodYear2(CurrentPeriod()) - 10; }
+
+// The first line of a text file (its line end dropped); false when it
+// cannot be opened.
+bool ReadFirstLine(std::string_view dosName, std::string& line) {
+  platform::TFileHandle h = -1;
+  if (platform::OpenFile(dosName, true, true, h) != 0) return false;
+  char buf[256];
+  size_t done = 0;
+  platform::ReadAt(h, 0, buf, sizeof buf, done);
+  platform::CloseFile(h);
+  line.assign(buf, done);
+  const size_t end = line.find_first_of("\r\n\x1a");
+  if (end != std::string::npos) line.resize(end);
+  return true;
+}
+
+const std::string& Placeholder() {
+  static const std::string t("  ·  ·      ·  ·  "_kam);
+  return t;
+}
+
+bool ReportFlagError(const std::string& name, int ioResult) {
+  if (ioResult == 0) return true;
+  ui::SmallDialogSources().reportFileError("Příznak chyby zpracování"_kam, name, ioResult);
+  return false;
+}
+
+}  // namespace
+
+bool SetProcessingErrorFlag(bool clear) {
+  const std::string name = shell::GetPeriodErrorsName();
+  if (clear) {
+    platform::DeleteFile(name);
+    return true;
+  }
+  std::string text = common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " + common::CurrentTimeText("hh:mm:ss") + "\r\n";
+  text += CurrentPeriod() + "\r\n\r\n";
+  text += std::string("Tento soubor signalizuje chybně zpracované období."_kam) + "\r\n";
+  shell::EnsurePeriodDataFolder();
+  return ReportFlagError(name, platform::ReplaceFileContents(name, text));
+}
+
+std::string ProcessedStampName() {
+  return shell::GetPeriodDataFolder() + "\\ZPR_" + shell::GetPeriodFileSuffix() + ".TXT";
+}
+
+bool SetProcessedStamp(bool clear) {
+  const std::string name = ProcessedStampName();
+  if (clear) {
+    platform::DeleteFile(name);
+    return true;
+  }
+  const std::string text = common::DateToText("dd.mm.rr", common::WorkingDate()) + "  " + common::CurrentTimeText("hh:mm:ss") +
+                           "\r\n" + CurrentPeriod() + "\r\n";
+  shell::EnsurePeriodDataFolder();
+  return platform::ReplaceFileContents(name, text) == 0;
+}
+
+std::string GetFileDateTimeText(std::string_view dosName, int& ioResult) {
+  std::string path;
+  ioResult = platform::ResolveDosName(dosName, path);
+  struct stat st {};
+  if (ioResult == 0 && ::stat(path.c_str(), &st) != 0) ioResult = 2;
+  if (ioResult != 0) return {};
+  std::tm tm{};
+  const time_t t = st.st_mtime;
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%02d  %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return buf;
+}
+
+std::string ProcessingStatePeriod(int row) {
+  const int year = FirstYear() + (row - 1) / 14;
+  const int month = (row - 1) % 14 + 1;
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d-%02d", month, ((year % 100) + 100) % 100);
+  return buf;
+}
+
+int ProcessingStateInitialRow() {
+  return (common::PeriodYear2(CurrentPeriod()) - FirstYear()) * 14 + common::PeriodMonth(CurrentPeriod());
+}
+
+std::string ProcessingStateRowText(int row, bool& errors) {
+  const std::string period = ProcessingStatePeriod(row);
+  TPeriodScope scope(period);
+  errors = false;
+  std::string closing;
+  if (ReadFirstLine(shell::GetPeriodClosingProtocolName(), closing)) {
+    if (closing.size() > 50) closing.resize(50);
+  } else {
+    closing = Placeholder();
+  }
+  int io = 0;
+  std::string processed = GetFileDateTimeText(shell::GetPeriodLinkFileDataName(), io);
+  std::string status;
+  if (!processed.empty()) {
+    std::string dropped;
+    errors = ReadFirstLine(shell::GetPeriodErrorsName(), dropped);
+    if (errors)
+      status = " Chyby ";
+    else if (ReadFirstLine(ProcessedStampName(), dropped))
+      status = " [OK]  ";
+  } else {
+    processed = Placeholder();
+  }
+  return " \x01 " + common::PeriodWithCentury(period) + "  " + processed + " \x01" + std::string("│"_kam) + "\x01 " +
+         closing + status;
+}
+
+void ShowProcessingState() {
+  const ui::TColorSets& colors = ui::ColorSets();
+  const int bottom = platform::ScreenRows() - 3;
+  ui::TWindow* w = ui::MakeWindow(9, 3, 71, bottom, true, true, true, colors.PickColors[0], colors.PickColors[1],
+                                  colors.PickColors[2], " Stav zpracování "_kam);
+  if (!w || !ui::DisplayWindow(w)) {
+    ui::DisposeWindow(w);
+    return;
+  }
+  ui::WriteInWindow(1, 1, "   Účetní  Zpracování         │ Uzávěrka              "_kam, colors.PickColors[0]);
+  ui::WriteInWindow(1, 2, "   období  datum     čas      │ datum     čas         "_kam, colors.PickColors[0]);
+  std::string rule;
+  for (int i = 0; i < 60; ++i) rule += std::string("─"_kam);
+  ui::WriteInWindow(1, 3, rule, colors.PickColors[0]);
+  ui::ShowKeyHints("\x01" "ESC\x02-Zpět  \x01" "Enter\x02-Protokol zpracování"_kam);
+  const std::string current = CurrentPeriod();
+  const int currentYear = common::PeriodYear2(current);
+  ui::TPickList p;
+  p.left = 10;
+  p.top = 7;
+  p.right = 70;
+  p.bottom = bottom - 1;
+  p.framed = false;
+  p.colors = colors.PickColors;
+  p.items = kProcessingStateRows;
+  p.choice = ProcessingStateInitialRow();
+  p.firstRow = p.choice;
+  p.line = [&](int row) {
+    ui::TPickItem item;
+    bool errors = false;
+    item.text = ProcessingStateRowText(row, errors);
+    // The current year's rows in the alternate colour, the word of a period
+    // with errors in colour 2.
+    item.alternate = FirstYear() + (row - 1) / 14 == currentYear;
+    if (errors) item.text = item.text.substr(0, item.text.size() - 7) + "\x02 Chyby \x02";
+    return item;
+  };
+  for (;;) {
+    if (!ui::RunPickList(p) || p.command != ui::pkSelect) break;
+    const std::string period = ProcessingStatePeriod(p.choice);
+    std::string name;
+    {
+      TPeriodScope scope(period);
+      name = shell::GetNumberedProtocolName(100);
+      print::ViewReport(name);
+    }
+  }
+  ui::EraseTopWindow();
+  ui::DisposeWindow(w);
+}
+
+}  // namespace orb::closing

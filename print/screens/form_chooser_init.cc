@@ -1,0 +1,47 @@
+// The start-up of the print forms: the entry forms' chooser and missing-form
+// notice point here; the forms take their folders, the copies, the
+// administrator's output program and the register switches from the shell.
+#include "print/screens/form_chooser.h"
+#include "print/screens/form_files.h"
+#include "print/screens/print_choice.h"
+#include "print/screens/print_form.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "ui/entry/user_forms.h"
+
+namespace orb::print {
+
+namespace {
+
+// A register switch that keeps its default while the register lacks it.
+bool RegisterSwitch(std::string_view key, bool fallback) {
+  const std::string v = shell::GlobalText("FGlobal", key);
+  return v.empty() ? fallback : shell::GlobalSwitch("FGlobal", key);
+}
+
+}  // namespace
+
+void InstallPrintForms() {
+  ui::PickFormHook.Set([](std::string_view mask, std::string& name) { return PickFormAndPrint(mask, name); });
+  ui::ShowMissingFormHook.Set(ShowMissingFormMessage);
+  InstallFormFiles();
+  TFormFolders& f = FormFolders();
+  f.Forms.Set(shell::GetFormsFolder);
+  f.Output.Set(shell::GetOutputFolder);
+  f.PrinterDefs.Set(shell::GetPrinterDefFolder);
+  // A form may switch on only the program the administrator set up.
+  f.AdminOutputProgram.Set([] { return shell::GlobalSettings().ExtPrgSestav; });
+  FormularIniHook.Set([] {
+    std::string folder = shell::GetIniFolder();
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '/';
+    return folder + "FORMULAR.INI";
+  });
+  BindPrintCopies(&shell::InstallationRecord().PocetKopiiFaktury);
+  TPrintChoiceState& c = PrintChoice();
+  c.OfferPrintMenu = RegisterSwitch("StaryVyberTisku", false);
+  c.NavratDoSkupFrm = RegisterSwitch("NavratDoSkupFrm", true);
+  c.OchranaFrm = RegisterSwitch("OchranaFrm", true);
+}
+
+}  // namespace orb::print

@@ -1,0 +1,60 @@
+// The report generator in the program: its hooks point at the shell's
+// folders, station, firm and clock, and the settings commands 691 and 692
+// open the export and import lists of the report definitions.
+#include "base/kamenicky.h"
+#include "print/screens/report_cond.h"
+#include "print/screens/report_def_list.h"
+#include "print/screens/report_gen.h"
+#include "shell/install/install_record.h"
+#include "shell/install/user_record.h"
+#include "shell/settings/settings_commands.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/paths.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+#include "common/shell_values.h"
+#include "common/dates.h"
+
+namespace orb::print {
+
+namespace {
+
+// The exchange folder of the installation record (PathExImpoSestav), kept
+// there after the dialog.
+void RunExchangeCommand(bool exporting) {
+  auto& field = shell::InstallationRecord().PathExImpoSestav;
+  std::string folder = common::TrimText(field.view());
+  if (exporting) ExportReportDefinitions(folder);
+  else ImportReportDefinitions(folder);
+  field = folder;
+}
+
+}  // namespace
+
+void InitReportGenerator() {
+  TReportGenHooks& h = ReportGenHooks();
+  h.StationSuffix.Set([] { return shell::StationSuffix(); });
+  h.TempFolder.Set(shell::GetTempFolder);
+  h.ReportGenFolder.Set(shell::GetReportGenFolder);
+  h.ProgramFolder.Set(shell::ProgramDirectory);
+  h.FirmName.Set([] { return common::TrimText(shell::UserRecord().Nazev1.view()); });
+  h.EditionText.Set([] { return common::TrimText(common::ProgramTitleTextHook()).substr(0, 15); });
+  h.DateText.Set([] { return common::DateToTextWorking("dd.mm.rrrr"); });
+  h.TimeText.Set([] { return common::CurrentTimeText("hh:mm"); });
+  h.CurrentTime.Set([] { return uint32_t(common::CurrentTime()); });
+  h.DefinitionList.Set([](std::string_view title) {
+    return ReportDefinitionList(title, ReportGen().ReportSourceCode,
+                                common::TrimText(shell::InstallationRecord().PathExImpoSestav.view()));
+  });
+  auto previous = shell::SettingsDialogHook.Get();
+  shell::SettingsDialogHook.Set([previous](uint16_t command) {
+    if (command == 691 || command == 692) {
+      RunExchangeCommand(command == 691);
+      return true;
+    }
+    return previous(command);
+  });
+}
+
+}  // namespace orb::print

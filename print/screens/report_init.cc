@@ -1,0 +1,101 @@
+// The start-up of the report output and the viewer: the lower units' report
+// hooks point here, and the viewer's hooks at the shell's folders and
+// settings.
+#include "base/kamenicky.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
+#include "recfile/rebuild.h"
+#include "shell/settings/apply_settings.h"
+#include "shell/startup/folders.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/settings/print_helper.h"
+#include "shell/settings/print_output_settings.h"
+#include "shell/startup/startup.h"
+#include "ui/lists/browse_commands.h"
+#include "common/codepage.h"
+#include "common/report_hooks.h"
+
+namespace orb::print {
+
+namespace {
+
+void LoadPrintPorts() {
+  TPrintPorts& ports = PrintPorts();
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = "LPT" + std::to_string(i + 1);
+    ports.queue[size_t(i)] = shell::GlobalText("Tisk", n + "_Fronta");
+    ports.device[size_t(i)] = shell::GlobalText("Tisk", n + "_Zarizeni");
+  }
+}
+
+// The settings of a printer slot, as the shell hands them over.
+void TakePrinterSettings(const shell::TPrinterSettings& p) {
+  TReportOutputState& o = ReportOutput();
+  if (p.pageLength > 0) o.PageLength = p.pageLength;
+  o.PrinterNumber = (p.slot >= 1 && p.slot <= 4) ? p.slot : 1;
+  o.PrinterDefFileName = p.definitionFile.substr(0, 67);
+  common::CodePageSettings().printer = p.outputKind;
+  TViewerSettings& v = ViewerSettings();
+  v.WindowsPrinterOutput = o.PrinterNumber <= 3 && p.slotOption != 0;
+  v.RunOutputProgram = p.externalOutput;
+  v.OutputProgramName = shell::GlobalSettings().ExtPrgSestav;
+  LoadPrintPorts();
+}
+
+// PrinterChangedHook: the settings of PrinterNumber (a ^9n switch, or the
+// printer put back after a print).
+void ApplyPrinterNumber() {
+  shell::InstallationRecord().VystupSestavy = ReportOutput().PrinterNumber;
+  shell::ApplyPrinterSettings();
+}
+
+void InstallReportHooks() {
+  common::WriteReportLineHook.Set([](std::string_view t) { WriteReportLine(t); });
+  common::WriteReportTitleLineHook.Set([](std::string_view t) { WriteReportTitleLine(t); });
+  common::SetCondenseCodeHook.Set(SetCondenseCode);
+  common::SetEmphasisHook.Set(SetEmphasis);
+  common::WriteReportCode16Hook.Set(WriteReportCode16);
+  common::WriteReportCode17Hook.Set(WriteReportCode17);
+  common::ReportPageNumberHook.Set([] { return uint16_t(ReportOutput().PageCounter); });
+  common::CurrentReportNameHook.Set([] { return ReportOutput().ReportFileName; });
+  common::PrintFailedHook.Set([] { return ReportOutput().OutputFailed || ReportOutput().file < 0; });
+
+  ui::ListReportHooks.Open.Set([](std::string_view name, recfile::TPlainProc header) {
+    ReportOutput().ReportFileName = std::string(name.substr(0, 67));
+    return !OpenReportOutput(header ? header : EmptyProcedure);
+  });
+  ui::ListReportHooks.Close.Set([] { CloseReportOutput(); });
+  ui::ListReportHooks.View.Set([](std::string_view name) { ViewReport(name); });
+  ui::ListReportHooks.ListFolder.Set(shell::GetListFolder);
+  ui::ListReportHooks.PeriodListExt.Set(shell::GetPeriodListExt);
+  recfile::ViewReportHook.Set([](std::string_view name) { ViewReport(name); });
+}
+
+void InstallViewerHooks() {
+  TViewerHooks& h = ViewerHooks();
+  h.ViewerWorkFile.Set(shell::GetViewerWorkFileName);
+  h.PrintOutputFolder.Set(shell::GetOutputFolder);
+  h.PrintPort.Set([] { return shell::InstallationRecord().InsOutFName.str(); });
+  h.PrinterName.Set([] {
+    const int slot = ReportOutput().PrinterNumber;
+    if (!ViewerSettings().WindowsPrinterOutput || slot < 1 || slot > 3) return std::string();
+    return shell::PrintHelper().WindowsPrinterNames[size_t(slot - 1)];
+  });
+  h.PrinterChoice.Set([] { shell::ChoosePrintOutput(); });
+  h.ExternalPrint.Set([](std::string_view file) { return shell::ExtprintPrintFile(file); });
+  h.FormsFolder.Set(shell::GetFormsFolder);
+}
+
+}  // namespace
+
+void InitReportOutput() {
+  ResetReportOutput();
+  ResetViewer();
+  ReportOutput().PrinterChangedHook = ApplyPrinterNumber;
+  shell::PrinterSettingsHook.Set(TakePrinterSettings);
+  InstallReportHooks();
+  InstallViewerHooks();
+}
+
+}  // namespace orb::print

@@ -1,0 +1,456 @@
+// Printing and exporting the viewed file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "base/stand_ins.h"
+#include "exchange/core/dbf_file.h"
+#include "platform/file.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
+#include "recfile/record_file.h"
+#include "shell/settings/print_helper.h"
+#include "common/codepage.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_screen.h"
+#include "ui/kit/programs.h"
+#include "ui/entry/small_dialogs.h"
+
+namespace orb::print {
+
+namespace {
+
+constexpr std::string_view kViewerTitle = "Prohlížeč textových souborů"_kam;
+constexpr std::string_view kDevices[] = {"PRN",  "LPT1", "LPT2", "LPT3", "LPT4",  "LPT5",
+                                         "LPT6", "LPT7", "LPT8", "LPT9", "PRINTER"};
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return s;
+}
+
+std::string Trim(std::string_view s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  const size_t b = s.find_last_not_of(' ');
+  return std::string(s.substr(a, b - a + 1));
+}
+
+std::string ShortFileName(std::string_view name) {
+  const size_t slash = name.find_last_of("\\/:");
+  return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+std::string Extension(std::string_view name) {
+  const std::string s = ShortFileName(name);
+  const size_t dot = s.rfind('.');
+  return dot == std::string::npos ? std::string() : Upper(s.substr(dot + 1));
+}
+
+bool IsDevice(std::string_view port) {
+  const std::string p = Upper(Trim(port));
+  return std::find(std::begin(kDevices), std::end(kDevices), p) != std::end(kDevices);
+}
+
+// The slot (1..3) whose per-slot setting serves a device name; 0: none.
+int DeviceSlot(std::string_view device) {
+  const std::string d = Upper(Trim(device));
+  if (d == "PRN" || d == "PRINTER") return 1;
+  if (d.size() == 4 && d.compare(0, 3, "LPT") == 0 && d[3] >= '1' && d[3] <= '3') return d[3] - '0';
+  return 0;
+}
+
+// A tag at a position where the caret is not a doubled data caret.
+size_t FindTag(const std::string& line, std::string_view tag) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '^') continue;
+    if (line.compare(i, tag.size(), tag) == 0) return i;
+    if (i + 1 < line.size() && line[i + 1] == '^') ++i;
+  }
+  return std::string::npos;
+}
+
+// A range's first and last line neither begins nor ends a page.
+void RemovePageFeeds(std::string& line) {
+  if (size_t p = FindTag(line, "^15^14"); p != std::string::npos) line.erase(p, 6);
+  if (size_t p = FindTag(line, "^15"); p != std::string::npos) line.erase(p, 3);
+  if (size_t p = line.find('\x0C'); p != std::string::npos) line.erase(p, 1);
+}
+
+// A text inserted into a template, escaped for the template's kind.
+std::string EscapeForTemplate(std::string_view text, std::string_view ext) {
+  if (ext == "JS") {
+    std::string out;
+    for (char c : text) {
+      if (c == '\\' || c == '"' || c == '\'') out += '\\';
+      out += c;
+    }
+    return out;
+  }
+  return HtmlEscape(text);
+}
+
+std::string FolderWithSlash(std::string f) {
+  if (!f.empty() && f.back() != '\\' && f.back() != '/') f += '\\';
+  return f;
+}
+
+void ReportError(std::string_view title, std::string_view path, int err) {
+  ui::SmallDialogSources().reportFileError(title, path, err);
+}
+
+// Hands a finished spool file to the printer port of a slot.
+bool SendToPort(int slot, std::string_view device, const std::string& spool, std::string_view title) {
+  const TPrintPorts& ports = PrintPorts();
+  const std::string queue = slot >= 1 ? Trim(ports.queue[size_t(slot - 1)]) : std::string();
+  const std::string path = slot >= 1 ? Trim(ports.device[size_t(slot - 1)]) : std::string();
+  if (queue.empty() && path.empty()) {
+    WarningHook(std::string(title) + std::string("~Výstup "_kam) + Upper(Trim(device)) +
+                std::string(" není nastaven: chybí fronta CUPS i cesta k zařízení."_kam));
+    return false;
+  }
+  const std::string native = platform::NativeFileName(spool);
+  if (!queue.empty()) {
+    const std::string lp = ui::FindProgram("lp");
+    if (lp.empty()) {
+      WarningHook(std::string(title) +
+                  std::string("~Tisk nelze předat: tiskový systém CUPS (program lp) nebyl nalezen."_kam));
+      return false;
+    }
+    const std::string said = native + ".out";
+    const int rc = shell::SpawnWait({lp, "-d", queue, "-o", "raw", native}, said);
+    std::string why;
+    if (FILE* f = std::fopen(said.c_str(), "rb")) {
+      char buf[256];
+      size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+      std::fclose(f);
+      why.assign(buf, n);
+      if (size_t nl = why.find('\n'); nl != std::string::npos) why.resize(nl);
+    }
+    ::unlink(said.c_str());
+    if (rc != 0) {
+      WarningHook(std::string(title) + std::string("~Tiskárna odmítla tiskovou úlohu (fronta "_kam) +
+                  Utf8ToKamenicky(queue) + ").~\x01" + Utf8ToKamenicky(why));
+      return false;
+    }
+    return true;
+  }
+  // A device path: written as it is, never created as a plain file.
+  const int in = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_APPEND);
+  bool ok = in >= 0 && out >= 0;
+  char buf[8192];
+  while (ok) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = ::write(out, buf, size_t(n)) == n;
+  }
+  if (in >= 0) ::close(in);
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  if (!ok) ReportError(title, Utf8ToKamenicky(path), out < 0 ? 3 : 29);
+  return ok;
+}
+
+bool DefaultPrintRange(int32_t& from, int32_t& to, int32_t count, uint8_t) {
+  if (count < 1) return false;
+  auto setup = [&](ui::TEntryScreen& s, void*, int& column, int& row) {
+    ui::AddLongIntField(s, "Tisk od řádku :"_kam, 2, 3, "9999999999", 2, 19, 0, 1, count, from);
+    ui::AddLongIntField(s, "     po řádek :"_kam, 3, 3, "9999999999", 3, 19, 0, 1, count, to);
+    column = 3;
+    row = 5;
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  ui::DialogState().DialogStartField = 0;
+  const bool accepted = ui::RunDialog(nullptr, setup, bar, 36, 8, " Parametry tisku "_kam);
+  if (!accepted) return false;
+  from = std::clamp<int32_t>(from, 1, count);
+  to = std::clamp<int32_t>(to, from, count);
+  return true;
+}
+
+bool DesktopPresent() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+bool DefaultOpenDocument(std::string_view path) {
+  if (!DesktopPresent()) return false;
+  const std::string xdg = ui::FindProgram("xdg-open");
+  if (xdg.empty()) return false;
+  return shell::SpawnWait({xdg, std::string(path)}, "") == 0;
+}
+
+}  // namespace
+
+TViewerHooks::TViewerHooks()
+    : PrintRange(DefaultPrintRange, TStandIn{"ViewerHooks.PrintRange", "trade-documents"}),
+      ViewerKey([] { return platform::ReadKeyWord(); }, TStandIn{"ViewerHooks.ViewerKey", "shell"}),
+      OpenDocument(DefaultOpenDocument),
+      RunOutputProgram([](const std::vector<std::string>& argv) { return ui::RunProgram(argv) == 0; }) {}
+
+TViewerHooks& ViewerHooks() {
+  static TViewerHooks h;
+  return h;
+}
+
+std::string HtmlEscape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
+bool ResolveOutputFile(std::string_view folder, std::string_view port, std::string_view viewedFile,
+                       std::string& path, std::string& why) {
+  std::string name = Trim(port);
+  const std::string viewed = ShortFileName(viewedFile);
+  if (name.empty()) name = viewed;
+  if (name.find_first_of("\\/:") != std::string::npos || name == "." || name == ".." ||
+      name.find("..") != std::string::npos) {
+    why = std::string("Název výstupního souboru musí ležet ve výstupním adresáři: "_kam) + name;
+    return false;
+  }
+  const size_t dot = name.rfind('.');
+  if (name.substr(0, dot) == "*") {
+    const size_t vdot = viewed.rfind('.');
+    name = viewed.substr(0, vdot) + (dot == std::string::npos ? std::string() : name.substr(dot));
+  }
+  path = FolderWithSlash(std::string(folder)) + name;
+  // A link may not lead out of the output folder.
+  struct stat st {};
+  if (::lstat(platform::NativeFileName(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    why = std::string("Výstupní soubor je odkaz mimo výstupní adresář: "_kam) + name;
+    return false;
+  }
+  return true;
+}
+
+void PrintTextFile() {
+  TViewerState* v = Viewer();
+  if (!v) return;
+  TViewerSettings& s = ViewerSettings();
+  TViewerHooks& h = ViewerHooks();
+  TReportOutputState& out = ReportOutput();
+  if (s.DbfExportDefinition) {
+    ExportViewerDbf();
+    return;
+  }
+  auto changed = [&] {
+    if (out.PrinterChangedHook && out.PrinterChangedHook != EmptyProcedure) out.PrinterChangedHook();
+  };
+  if (s.DirectPrintRequest != 0) changed();
+  const uint8_t savedPrinter = out.PrinterNumber;
+  v->busy = true;
+  v->printFrom = 1;
+  v->printTo = v->lineCount;
+  auto finish = [&] {
+    v->busy = false;
+    out.PrinterNumber = savedPrinter;
+    changed();
+  };
+  if (!(s.DirectOutput && s.DirectPrintRequest == 0) &&
+      !h.PrintRange(v->printFrom, v->printTo, v->lineCount, s.DirectPrintRequest)) {
+    finish();
+    return;
+  }
+  if (!LoadCurrentPrinterCodes()) {
+    finish();
+    return;
+  }
+  recfile::ProgressHooks.Open(std::string("Tisk souboru ["_kam) + v->fileName + "]");
+  recfile::ProgressHooks.SetLine(2, ".. přerušení tisku [ESC] .."_kam);
+  if (s.WindowsPrinterOutput) out.PrinterNumber = 4;
+  std::string title = h.PrinterName().substr(0, 40);
+  if (title.empty()) title = std::string(kViewerTitle);
+
+  // Where the print goes.
+  std::string target, device;
+  bool toFile = false;
+  const std::string folder = h.PrintOutputFolder();
+  if (out.PrinterNumber >= 1 && out.PrinterNumber <= 3) {
+    device = "LPT" + std::to_string(out.PrinterNumber);
+  } else {
+    std::string port = h.PrintPort().substr(0, 12);
+    if (IsDevice(port) && !s.WindowsPrinterOutput) {
+      device = Upper(Trim(port));
+    } else {
+      std::string why;
+      if (!ResolveOutputFile(folder, s.WindowsPrinterOutput ? std::string() : port, v->fileName, target, why)) {
+        WarningHook(title + "~" + why);
+        FreePrinterCodes();
+        recfile::ProgressHooks.Close();
+        finish();
+        return;
+      }
+      toFile = true;
+    }
+  }
+  if (!toFile) {
+    target = h.ViewerWorkFile();
+    const size_t dot = target.rfind('.');
+    target = (dot == std::string::npos ? target : target.substr(0, dot)) + ".PRN";
+  }
+  const bool html = toFile && (Extension(target) == "HTM" || Extension(target) == "HTML");
+  const std::string portExt = Extension(h.PrintPort());
+
+  platform::TFileHandle f = -1;
+  bool failed = false;
+  uint64_t pos = 0;
+  if (platform::TDosError e = platform::CreateFile(target, f); e != 0) {
+    ReportError(title, target, e);
+    FreePrinterCodes();
+    recfile::ProgressHooks.Close();
+    finish();
+    return;
+  }
+  auto write = [&](std::string_view bytes) {
+    if (failed) return;
+    size_t done = 0;
+    platform::TDosError e = platform::WriteAt(f, pos, bytes.data(), bytes.size(), done);
+    pos += done;
+    if (e == 0 && done != bytes.size()) e = 29;
+    if (e != 0) {
+      failed = true;
+      ReportError(title, target, e);
+    }
+  };
+  for (int code = 1; code <= 12; ++code) {
+    const std::string c = GetPrinterCode(code);
+    if (c.empty()) continue;
+    write(c);
+    if (c[0] == '<') write("\r\n");
+  }
+  bool templatePathFound = true;
+  for (int32_t n = v->printFrom; n <= v->printTo && !failed; ++n) {
+    std::string line = ViewerLine(n);
+    if (n == v->printFrom || n == v->printTo) RemovePageFeeds(line);
+    if (html) line = HtmlEscape(line);
+    ExpandPrintCodes(line);
+    if (s.TemplateOutput) {
+      const std::string forms = h.FormsFolder();
+      // Templates come from the administrator's forms folder only.
+      templatePathFound = !forms.empty() && s.TemplatePath.compare(0, forms.size(), forms) == 0 &&
+                          s.TemplatePath.find("..") == std::string::npos;
+      if (size_t p = line.find("%SOUBOR%"); p != std::string::npos) {
+        line.replace(p, 8, EscapeForTemplate(s.TemplateDataPath, portExt));
+        v->dataHandedOut = true;
+      }
+      if (size_t p = line.find("%SABLONA%"); p != std::string::npos && templatePathFound) {
+        line.replace(p, 9, EscapeForTemplate(s.TemplatePath, portExt));
+        v->dataHandedOut = true;
+      }
+      if (line.find("var Cp895") == std::string::npos) line = common::ConvertForPrinter(line);
+    } else if (!s.WindowsPrinterOutput) {
+      line = common::ConvertForPrinter(line);
+    }
+    write(line);
+    write("\r\n");
+    recfile::ProgressHooks.Step();
+    if (recfile::ProgressHooks.Interrupted()) break;
+  }
+  if (!out.PageBreaksOff) write(GetPrinterCode(13));
+  if (platform::TDosError e = platform::CloseFile(f); e != 0 && !failed) {
+    failed = true;
+    ReportError(title, target, e);
+  }
+  FreePrinterCodes();
+  recfile::ProgressHooks.Close();
+  if (!templatePathFound) WarningHook(title + std::string("~Šablona musí ležet v adresáři formulářů."_kam));
+
+  if (!failed) {
+    if (toFile && s.WindowsPrinterOutput) {
+      h.ExternalPrint(target);
+    } else if (toFile) {
+      bool shown = html && h.OpenDocument(platform::NativeFileName(target));
+      if (!shown && s.RunOutputProgram && !Trim(s.OutputProgramName).empty()) {
+        std::vector<std::string> words = ui::SplitCommandWords(s.OutputProgramName);
+        const std::string program = words.empty() ? std::string() : ui::FindProgram(words[0]);
+        if (!program.empty()) {
+          words[0] = program;
+          words.push_back(platform::NativeFileName(target));
+          shown = h.RunOutputProgram(words);
+        }
+      }
+      if (!shown && s.ShowOutputMessages)
+        ReportHook(title + std::string("~Výstup uložen do souboru : ~\x01"_kam) + target);
+    } else {
+      const bool sent = SendToPort(DeviceSlot(device), device, target, title);
+      if (sent && !s.DirectOutput && s.ShowOutputMessages)
+        ReportHook(std::string("Tiskárna už převzala veškeré údaje pro tisk.~\x01"
+                               "Můžete pokračovat v další práci s programem ..."_kam));
+    }
+  }
+  if (!toFile) platform::DeleteFile(target);
+  finish();
+}
+
+void ExportViewerDbf() {
+  TViewerState* v = Viewer();
+  TViewerSettings& s = ViewerSettings();
+  if (!v || !s.DbfExportDefinition) return;
+  std::string port = Trim(ViewerHooks().PrintPort());
+  const size_t dot = port.rfind('.');
+  port = (dot == std::string::npos ? port : port.substr(0, dot)) + ".DBF";
+  std::string name, why;
+  if (!ResolveOutputFile(ViewerHooks().PrintOutputFolder(), port, v->fileName, name, why)) {
+    WarningHook(std::string("Export DBF~") + why);
+    return;
+  }
+  common::TCodePage cp = common::CodePageSettings().printer;
+  common::TCodePage* saved = exchange::DbfCodePageState().reference;
+  exchange::SetDbfCodePageReference(&cp);
+  auto engineError = [](int32_t e, const exchange::TDbfFile& dbf) {
+    WarningHook(std::string("Export DBF") + std::to_string(e) + " : " + dbf.ErrorDetail());
+  };
+  bool ok = true;
+  {
+    exchange::TDbfFile dbf(name);
+    for (const TDbfExportField& fd : s.DbfExportDefinition->fields)
+      dbf.DbfAddField(fd.name, fd.type, fd.width, fd.decimals);
+    dbf.DbfCreate();
+    if (int32_t e = dbf.DbfTakeError(); e != 0) {
+      engineError(e, dbf);
+      ok = false;
+    }
+    for (int32_t n = 1; ok && n <= v->lineCount; ++n) {
+      const std::string line = ViewerLine(n);
+      for (const TDbfExportField& fd : s.DbfExportDefinition->fields) {
+        const size_t start = size_t(std::max(fd.startColumn, 1) - 1);
+        dbf.DbfSetFieldText(fd.name, start < line.size() ? line.substr(start, fd.width) : std::string());
+      }
+      dbf.DbfAppendRecord();
+      if (int32_t e = dbf.DbfTakeError(); e != 0) {
+        engineError(e, dbf);
+        ok = false;
+      }
+    }
+    dbf.DbfDone();
+    if (int32_t e = dbf.DbfTakeError(); ok && e != 0) {
+      engineError(e, dbf);
+      ok = false;
+    }
+  }
+  exchange::SetDbfCodePageReference(saved);
+  if (ok && s.ShowOutputMessages) ReportHook(std::string("Export~Výstup uložen do souboru :~\x01"_kam) + name);
+}
+
+// No tune is played after a print on a printer.
+const TStandInNote kPrintFinishedTuneStandIn{TStandIn{"PrintFinishedTune", "ui"}};
+
+}  // namespace orb::print
