@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "closing/base_item_file.h"
 #include "closing/document_transfer.h"
-#include "codelists/account_set_expr.h"
+#include "codelists/core/account_set_expr.h"
 #include "print/report_output.h"
 #include "ledger/statement_ledger_source.h"
 #include "print/statement_compute.h"

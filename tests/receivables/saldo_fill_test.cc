@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codelists/currencies.h"
+#include "codelists/screens/currencies.h"
 #include "platform/keys.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
