@@ -6,7 +6,7 @@
 
 #include "bank/bank_accounts.h"
 #include "base/kamenicky.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "invoices/vat_settings.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"

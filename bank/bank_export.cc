@@ -13,7 +13,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/core/link_export_paths.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/normalisers.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"
 #include "recfile/record_ops.h"

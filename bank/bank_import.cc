@@ -18,7 +18,7 @@
 #include "base/program_hooks.h"
 #include "platform/file.h"
 #include "platform/file_stream.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

@@ -2,9 +2,9 @@
 
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/global_register.h"
-#include "codelists/normalisers.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/global_register.h"
+#include "codelists/core/normalisers.h"
 #include "recfile/record_file.h"
 #include "shell/install/global_settings.h"
 #include "common/amounts.h"

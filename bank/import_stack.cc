@@ -7,7 +7,7 @@
 #include "bank/bank_settings.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_set_expr.h"
+#include "codelists/core/account_set_expr.h"
 #include "platform/file.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/paths.h"

@@ -9,7 +9,7 @@
 #include "bank/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/code_list.h"
+#include "codelists/screens/code_list.h"
 #include "invoices/invoice_arithmetic.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"

@@ -5,9 +5,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
-#include "codelists/dimension_texts.h"
-#include "codelists/code_list.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/dimension_texts.h"
+#include "codelists/screens/code_list.h"
 #include "print/screens/report_output.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

@@ -9,7 +9,7 @@
 #include "bank/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "invoices/received_invoice_payment.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/document_payments.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "codelists/code_list.h"
-#include "codelists/dimension_texts.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/screens/dimension_texts.h"
 #include "shell/install/install_record.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"

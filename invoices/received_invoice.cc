@@ -5,8 +5,8 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/code_list.h"
-#include "codelists/normalisers.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/core/normalisers.h"
 #include "invoices/received_invoice_fields.h"
 #include "invoices/received_invoice_payment.h"
 #include "invoices/received_invoice_save.h"

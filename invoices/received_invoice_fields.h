@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/currencies.h"
-#include "codelists/normalisers.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/currencies.h"
+#include "codelists/core/normalisers.h"
 #include "common/number_text.h"
 
 namespace orb::invoices {

@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/code_list.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/code_list.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice_payment.h"
 #include "recfile/engine_status.h"

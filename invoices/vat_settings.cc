@@ -9,8 +9,8 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/code_list.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/code_list.h"
 #include "invoices/services.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

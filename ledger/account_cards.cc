@@ -2,9 +2,9 @@
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
-#include "codelists/account_kinds.h"
-#include "codelists/account_set_expr.h"
-#include "codelists/dimension_texts.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/dimension_texts.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_report_run.h"
 #include "ledger/link_fields.h"

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/tax_records.h"
 #include "shell/install/install_record.h"

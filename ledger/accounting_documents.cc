@@ -6,8 +6,8 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/code_list.h"
-#include "codelists/normalisers.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/core/normalisers.h"
 #include "ledger/accounting_documents_services.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

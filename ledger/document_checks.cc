@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
-#include "codelists/account_kinds.h"
-#include "codelists/dimension_texts.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/dimension_texts.h"
 #include "ledger/accounting_documents_services.h"
 #include "shell/install/install_record.h"
 #include "common/amounts.h"

@@ -5,8 +5,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
-#include "codelists/exchange_rates.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/exchange_rates.h"
 #include "ledger/account_links.h"
 #include "ledger/document_services.h"
 #include "shell/install/install_record.h"

@@ -7,9 +7,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/normalisers.h"
 #include "ledger/accounting_documents_services.h"
 #include "ledger/document_checks.h"
 #include "ledger/document_currency.h"

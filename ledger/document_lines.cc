@@ -1,6 +1,6 @@
 #include "ledger/document_lines.h"
 
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "ledger/document_checks.h"
 #include "shell/install/install_record.h"
 #include "common/amounts.h"

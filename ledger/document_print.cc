@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "ledger/accounting_documents_services.h"
 #include "ledger/document_currency.h"
 #include "print/screens/print_choice.h"

@@ -2,8 +2,8 @@
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
-#include "codelists/account_kinds.h"
-#include "codelists/account_set_expr.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/account_set_expr.h"
 #include "ledger/account_cards.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_report_run.h"

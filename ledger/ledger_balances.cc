@@ -1,6 +1,6 @@
 #include "ledger/ledger_balances.h"
 
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "shell/startup/folders.h"
 #include "common/amounts.h"
 

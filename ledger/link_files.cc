@@ -8,7 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/normalisers.h"
 #include "common/amount_pictures.h"
 #include "ledger/link_sort_key.h"
 #include "platform/dos_error.h"

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "codelists/account_kinds.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/normalisers.h"
 #include "recfile/key_encoders.h"
 #include "common/number_text.h"
 

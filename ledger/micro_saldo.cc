@@ -5,8 +5,8 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/account_kinds.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/normalisers.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

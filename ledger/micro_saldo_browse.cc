@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "ledger/ledger_saldo_services.h"
 #include "ledger/micro_saldo_dbf.h"
 #include "recfile/engine_status.h"

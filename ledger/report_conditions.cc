@@ -2,8 +2,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_set_expr.h"
-#include "codelists/dimension_texts.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/dimension_texts.h"
 #include "records/ledger/link_record.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"

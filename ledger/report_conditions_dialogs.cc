@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "codelists/account_kinds.h"
-#include "codelists/account_set_expr.h"
-#include "codelists/global_register.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/global_register.h"
+#include "codelists/core/normalisers.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "common/amounts.h"

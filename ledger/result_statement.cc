@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/kamenicky.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "records/codelists/dimension_texts.h"
-#include "codelists/synthetic_accounts.h"
+#include "codelists/screens/synthetic_accounts.h"
 #include "ledger/ledger_balances.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_report.h"

@@ -3,9 +3,9 @@
 // the cards are printed account by account with the prefix sums, and the
 // totals write PEN.LST, the account-set sums and the spreadsheet script.
 #include "base/kamenicky.h"
-#include "codelists/account_kinds.h"
-#include "codelists/account_set_expr.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "ledger/ledger_report_run.h"
 #include "ledger/tax_records.h"
 #include "print/screens/report_output.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
-#include "codelists/account_kinds.h"
-#include "codelists/account_set_expr.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/account_set_expr.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/micro_saldo.h"
 #include "ledger/tax_records.h"

@@ -10,8 +10,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/ledger_report_run.h"
 #include "ledger/tax_records.h"

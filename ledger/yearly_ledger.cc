@@ -4,9 +4,9 @@
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "records/codelists/chart_of_accounts.h"
-#include "codelists/synthetic_accounts.h"
+#include "codelists/screens/synthetic_accounts.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "ledger/ledger_balances.h"
 #include "ledger/ledger_dbf.h"

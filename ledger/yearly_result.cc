@@ -6,9 +6,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
-#include "codelists/dimension_texts.h"
-#include "codelists/synthetic_accounts.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/dimension_texts.h"
+#include "codelists/screens/synthetic_accounts.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_report_run.h"
 #include "ledger/result_chart.h"

@@ -5,8 +5,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/code_list.h"
-#include "codelists/currencies.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/screens/currencies.h"
 #include "partners/countries.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

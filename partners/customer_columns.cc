@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "codelists/code_list.h"
-#include "codelists/payment_forms.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/core/payment_forms.h"
 #include "print/screens/report_cond.h"
 #include "print/screens/report_gen.h"
 #include "recfile/key_encoders.h"

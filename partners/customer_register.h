@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "codelists/kind_tree.h"
+#include "codelists/screens/kind_tree.h"
 #include "partners/analysis_settings.h"
 #include "partners/customers.h"
 #include "recfile/record_file.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "base/kamenicky.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/normalisers.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "common/date_text.h"
 #include "common/enum_names.h"

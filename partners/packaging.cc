@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/code_list.h"
-#include "codelists/stock_list_screens.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/screens/stock_list_screens.h"
 #include "partners/price_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "base/kamenicky.h"
-#include "codelists/code_list.h"
-#include "codelists/stock_list_screens.h"
-#include "codelists/warehouses.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/screens/stock_list_screens.h"
+#include "codelists/screens/warehouses.h"
 #include "partners/packaging.h"
 #include "partners/price_list.h"
 #include "recfile/engine_status.h"

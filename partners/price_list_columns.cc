@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "base/kamenicky.h"
-#include "codelists/code_list.h"
-#include "codelists/normalisers.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/core/normalisers.h"
 #include "partners/price_list.h"
 #include "partners/price_list_columns.h"
 #include "print/screens/report_cond.h"

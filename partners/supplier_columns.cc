@@ -4,7 +4,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/code_list.h"
+#include "codelists/screens/code_list.h"
 #include "partners/suppliers_dbf.h"
 #include "print/screens/report_cond.h"
 #include "recfile/key_encoders.h"

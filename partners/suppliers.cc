@@ -5,9 +5,9 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/code_list.h"
-#include "codelists/normalisers.h"
-#include "codelists/payment_forms.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/core/normalisers.h"
+#include "codelists/core/payment_forms.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

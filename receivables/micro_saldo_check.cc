@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice.h"
 #include "ledger/micro_saldo.h"

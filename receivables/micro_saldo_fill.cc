@@ -7,7 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice.h"
 #include "ledger/accounting_documents.h"

@@ -8,7 +8,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_changes.h"
 #include "invoices/received_invoice_payment.h"

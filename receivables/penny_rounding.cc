@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
-#include "codelists/account_set_expr.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/account_set_expr.h"
 #include "receivables/invoice_books.h"
 #include "receivables/saldo_files.h"
 #include "records/bank/bank_documents.h"

@@ -5,8 +5,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_set_expr.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"

@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/real48.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "ledger/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"

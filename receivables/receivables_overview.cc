@@ -6,8 +6,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
 #include "ledger/ledger_balances.h"
 #include "records/ledger/general_ledger.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
-#include "codelists/account_set_expr.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/core/normalisers.h"
 #include "ledger/account_links.h"
 #include "print/screens/report_output.h"
 #include "receivables/listing_text.h"

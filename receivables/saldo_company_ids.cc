@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/period_processing_hooks.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

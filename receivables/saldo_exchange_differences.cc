@@ -6,9 +6,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
-#include "codelists/currencies.h"
-#include "codelists/exchange_rates.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/currencies.h"
+#include "codelists/screens/exchange_rates.h"
 #include "print/screens/report_output.h"
 #include "receivables/invoice_books.h"
 #include "receivables/saldo_checks.h"

@@ -6,9 +6,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/currencies.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/currencies.h"
 #include "receivables/saldo_browse.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"

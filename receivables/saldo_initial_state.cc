@@ -7,7 +7,7 @@
 #include "base/period_processing_hooks.h"
 #include "base/program_hooks.h"
 #include "closing/screens/document_transfer.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "ledger/link_fields.h"
 #include "ledger/link_files.h"
 #include "platform/file.h"

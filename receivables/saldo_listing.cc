@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_set_expr.h"
+#include "codelists/core/account_set_expr.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"

@@ -6,8 +6,8 @@
 #include <initializer_list>
 
 #include "base/kamenicky.h"
-#include "codelists/account_kinds.h"
-#include "codelists/account_set_expr.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/account_set_expr.h"
 #include "platform/console.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "codelists/account_kinds.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/normalisers.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_file.h"
 #include "common/amounts.h"

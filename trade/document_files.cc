@@ -7,7 +7,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/text_lines.h"
+#include "codelists/screens/text_lines.h"
 #include "invoices/document_currency.h"
 #include "invoices/document_line.h"
 #include "invoices/document_reversal.h"

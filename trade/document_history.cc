@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "codelists/text_lines.h"
+#include "codelists/screens/text_lines.h"
 #include "shell/users/users.h"
 #include "common/number_text.h"
 

@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/text_lines.h"
+#include "codelists/screens/text_lines.h"
 #include "invoices/document_reversal.h"
 #include "invoices/received_invoice_payment.h"
 #include "print/screens/report_output.h"

@@ -7,7 +7,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/normalisers.h"
 #include "invoices/document_currency.h"
 #include "invoices/document_reversal.h"
 #include "invoices/services.h"

@@ -5,9 +5,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/code_list.h"
-#include "codelists/dimension_texts.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/screens/dimension_texts.h"
 #include "invoices/document_reversal.h"
 #include "invoices/received_book.h"
 #include "invoices/received_posting_documents.h"

@@ -6,8 +6,8 @@
 
 #include "base/kamenicky.h"
 #include "closing/screens/document_transfer.h"
-#include "codelists/account_kinds.h"
-#include "codelists/currencies.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/currencies.h"
 #include "invoices/document_reversal.h"
 #include "invoices/received_transfer.h"
 #include "invoices/vat_settings.h"

@@ -1,7 +1,7 @@
 #include "closing/screens/base_item_file.h"
 
 #include "base/kamenicky.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/normalisers.h"
 #include "recfile/open_close.h"
 #include "shell/startup/folders.h"
 

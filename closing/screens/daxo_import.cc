@@ -9,7 +9,7 @@
 #include "base/program_hooks.h"
 #include "closing/core/link_export_paths.h"
 #include "closing/screens/monthly_processing.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"

@@ -6,8 +6,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_kinds.h"
-#include "codelists/currencies.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/screens/currencies.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/document_currency.h"
 #include "ledger/link_files.h"

@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "closing/screens/base_item_file.h"
 #include "closing/screens/document_transfer.h"
-#include "codelists/account_set_expr.h"
+#include "codelists/core/account_set_expr.h"
 #include "print/screens/report_output.h"
 #include "ledger/statement_ledger_source.h"
 #include "print/screens/statement_compute.h"

@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/posting_conditions.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/link_files.h"
 #include "print/screens/report_output.h"

@@ -8,7 +8,7 @@
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/report_link_files.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "ledger/ledger_report_run.h"
 #include "ledger/link_fields.h"
 #include "ledger/link_files.h"

@@ -7,7 +7,7 @@
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/period_closing.h"
-#include "codelists/account_kinds.h"
+#include "codelists/core/account_kinds.h"
 #include "ledger/ledger_balances.h"
 #include "ledger/link_files.h"
 #include "recfile/open_close.h"

@@ -5,7 +5,7 @@
 // the entry pictures of the bank fields; and the IBAN of a domestic account.
 //
 // Pure text functions on Kamenický texts; the forms that take their switch
-// from the installation record are in codelists/normalisers.h.
+// from the installation record are in codelists/core/normalisers.h.
 #pragma once
 #include <string>
 #include <string_view>

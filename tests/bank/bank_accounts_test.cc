@@ -6,7 +6,7 @@
 // the record read back.
 #include "bank/bank_init.h"
 #include "bank_fixture.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "platform/keys.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

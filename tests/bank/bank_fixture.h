@@ -18,7 +18,7 @@
 #include "bank/posting_codes.h"
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "codelists/codelists_fixture.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "ledger/account_links.h"

@@ -3,7 +3,7 @@
 // cleared account stored as six blanks, and a switch stored as "2" read off.
 #include "bank/bank_settings.h"
 #include "bank_fixture.h"
-#include "codelists/global_register.h"
+#include "codelists/screens/global_register.h"
 #include "platform/keys.h"
 #include "shell/install/global_settings.h"
 

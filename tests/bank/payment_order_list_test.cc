@@ -7,7 +7,7 @@
 #include "bank/payment_order_actions.h"
 #include "bank/bank_init.h"
 #include "bank/constant_symbols.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "bank/payment_order_list.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"

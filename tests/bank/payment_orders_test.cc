@@ -4,14 +4,14 @@
 // amount, and PRIKAZY.DBF as python3-dbfread reads it, with a date that is
 // no date read back as 0.
 #include "bank_fixture.h"
-#include "codelists/account_sets.h"
-#include "codelists/dimension_texts.h"
+#include "codelists/core/account_sets.h"
+#include "codelists/screens/dimension_texts.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/screens/dbf_settings.h"
 #include "common/codepage.h"
 #include "recfile/key_encoders.h"
 #include "common/group_totals.h"
-#include "codelists/account_services.h"
+#include "codelists/screens/account_services.h"
 #include <fstream>
 #include <sstream>
 #include "recfile/record_ops.h"

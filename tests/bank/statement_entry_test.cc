@@ -3,7 +3,7 @@
 // and the payment tolerance.
 #include "statement_fixture.h"
 
-#include "codelists/exchange_rates.h"
+#include "codelists/screens/exchange_rates.h"
 #include "invoices/document_dates.h"
 #include "shell/install/global_settings.h"
 

@@ -10,7 +10,7 @@
 #include "bank/statement_invoices.h"
 #include "bank/statement_save.h"
 #include "bank_fixture.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"

@@ -7,7 +7,7 @@
 #include "closing/screens/closing_module.h"
 
 #include "closing/screens/closing_settings.h"
-#include "codelists/global_register.h"
+#include "codelists/screens/global_register.h"
 #include "platform/keys.h"
 #include "shell/install/global_settings.h"
 #include "transfer_fixture.h"

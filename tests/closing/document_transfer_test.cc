@@ -9,7 +9,7 @@
 // built yet.
 #include <cmath>
 
-#include "codelists/currencies.h"
+#include "codelists/screens/currencies.h"
 #include "ledger/document_currency.h"
 #include "transfer_fixture.h"
 #include "base/progress.h"

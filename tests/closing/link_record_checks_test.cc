@@ -12,8 +12,8 @@
 #include <gmock/gmock.h>
 
 #include "base/kamenicky.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/dimension_texts.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/dimension_texts.h"
 #include "ledger/account_cards.h"
 #include "platform/file.h"
 #include "run_fixture.h"

@@ -15,7 +15,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "closing/screens/report_link_files.h"
 #include "ledger/link_files.h"
 #include "platform/console.h"

@@ -13,7 +13,7 @@
 
 #include "base/kamenicky.h"
 #include "closing/screens/document_transfer.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/link_files.h"
 #include "records/ledger/link_record.h"

@@ -10,8 +10,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_set_expr.h"
-#include "codelists/set_fields.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/set_fields.h"
 
 namespace orb::codelists {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "codelists/account_kinds.h"
-#include "codelists/account_set_expr.h"
-#include "codelists/account_sets_dbf.h"
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/account_sets_dbf.h"
 #include "codelists/account_sets_fixture.h"
 #include "base/tool_run.h"
 #include "exchange/screens/dbf_exchange.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "base/tool_run.h"
-#include "codelists/currencies.h"
-#include "codelists/exchange_rates.h"
+#include "codelists/screens/currencies.h"
+#include "codelists/screens/exchange_rates.h"
 #include "codelists_fixture.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"

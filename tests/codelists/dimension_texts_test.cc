@@ -2,7 +2,7 @@
 // (and not on the second), the unit's own captions read back, the headings
 // cut or right-aligned to their widths, the combinations, the prompts and
 // columns, and the print-form variables.
-#include "codelists/codelists_init.h"
+#include "codelists/screens/codelists_init.h"
 #include "codelists_fixture.h"
 #include "recfile/open_close.h"
 #include "shell/main/menu_tree.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "base/tool_run.h"
-#include "codelists/codelists_init.h"
-#include "codelists/selection_limits.h"
+#include "codelists/screens/codelists_init.h"
+#include "codelists/core/selection_limits.h"
 #include "codelists_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -3,7 +3,7 @@
 // splitting, range, known codes kept, a second run adding nothing), the
 // unattended import from the work-file folder in the Windows code page, and
 // the field check on a closed list.
-#include "codelists/intrastat_lists.h"
+#include "codelists/screens/intrastat_lists.h"
 
 #include <filesystem>
 

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "base/tool_run.h"
-#include "codelists/kind_tree.h"
+#include "codelists/screens/kind_tree.h"
 #include "codelists_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/header_check.h"

@@ -7,7 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/account_sets_fixture.h"
-#include "codelists/payment_forms.h"
+#include "codelists/core/payment_forms.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "ui/entry/entry_screen.h"

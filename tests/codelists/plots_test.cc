@@ -6,7 +6,7 @@
 #include "dimension_lists_fixture.h"
 #include "common/report_hooks.h"
 #include "ui/lists/browse_loop.h"
-#include "codelists/cost_centres_module.h"
+#include "codelists/screens/cost_centres_module.h"
 #include "common/group_totals.h"
 
 namespace orb::codelists::test {

@@ -1,7 +1,7 @@
 // The price-group corrections: CEN_SKUP.INI loaded with its defaults and
 // converted to the current layout, the counts' limits, the element of a
 // group pair, a save read back, and the file names refused.
-#include "codelists/price_groups.h"
+#include "codelists/core/price_groups.h"
 
 #include <fstream>
 #include <sstream>

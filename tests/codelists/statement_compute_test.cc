@@ -18,7 +18,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
-#include "codelists/account_set_expr.h"
+#include "codelists/core/account_set_expr.h"
 #include "platform/file_system.h"
 #include "print/core/account_hooks.h"
 #include "print/screens/expr_formula.h"

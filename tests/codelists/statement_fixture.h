@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "codelists/account_set_expr.h"
+#include "codelists/core/account_set_expr.h"
 #include "print/core/account_hooks.h"
 #include "print/screens/statement_compute.h"
 #include "print/screens/statement_errors.h"

@@ -13,8 +13,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/account_set_expr.h"
-#include "codelists/set_fields.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/set_fields.h"
 #include "print/core/account_hooks.h"
 #include "print/screens/statement_compute.h"
 #include "print/screens/statement_errors.h"

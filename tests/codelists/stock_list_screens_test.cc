@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "base/kamenicky.h"
-#include "codelists/intrastat_lists.h"
-#include "codelists/movement_kinds.h"
-#include "codelists/price_groups.h"
-#include "codelists/stock_lists_module.h"
-#include "codelists/units.h"
-#include "codelists/warehouses.h"
+#include "codelists/screens/intrastat_lists.h"
+#include "codelists/screens/movement_kinds.h"
+#include "codelists/core/price_groups.h"
+#include "codelists/screens/stock_lists_module.h"
+#include "codelists/screens/units.h"
+#include "codelists/screens/warehouses.h"
 #include "dimension_lists_fixture.h"
 #include "shell/install/global_settings.h"
 #include "shell/main/command_files.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "codelists/kind_tree.h"
-#include "codelists/web_category.h"
+#include "codelists/screens/kind_tree.h"
+#include "codelists/screens/web_category.h"
 #include "codelists_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "codelists/account_services.h"
-#include "codelists/account_sets.h"
+#include "codelists/screens/account_services.h"
+#include "codelists/core/account_sets.h"
 #include "common/group_totals.h"
 #include "invoices/received_fixture.h"
 #include "platform/keys.h"

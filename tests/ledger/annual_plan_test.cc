@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "base/tool_run.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
 #include "ledger/ledger_posting.h"

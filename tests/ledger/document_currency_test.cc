@@ -6,7 +6,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "codelists/exchange_rates.h"
+#include "codelists/screens/exchange_rates.h"
 #include "ledger/document_currency.h"
 #include "ledger/document_save.h"
 #include "ledger/document_services.h"

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <map>
 
-#include "codelists/account_services.h"
+#include "codelists/screens/account_services.h"
 #include "records/codelists/account_sets.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/machines.h"
-#include "codelists/orders.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/machines.h"
+#include "codelists/screens/orders.h"
 #include "records/codelists/synthetic_accounts.h"
 #include "ledger/accounting_documents_init.h"
 #include "ledger/document_editor.h"

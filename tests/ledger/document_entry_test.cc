@@ -5,7 +5,7 @@
 // balance, the list rows and the marking totals.
 #include <gtest/gtest.h>
 
-#include "codelists/account_services.h"
+#include "codelists/screens/account_services.h"
 #include "records/codelists/account_sets.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "records/codelists/synthetic_accounts.h"

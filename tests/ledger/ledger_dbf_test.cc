@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "base/tool_run.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
 #include "shell/install/global_settings.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/tool_run.h"
-#include "codelists/account_sets.h"
+#include "codelists/core/account_sets.h"
 #include "ledger/documents_fixture.h"
 #include "ledger/ledger_balances.h"
 #include "records/ledger/general_ledger.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/micro_saldo.h"
 #include "ledger/tax_records.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "base/kamenicky.h"
-#include "codelists/currencies.h"
-#include "codelists/currencies_init.h"
+#include "codelists/screens/currencies.h"
+#include "codelists/screens/currencies_init.h"
 #include "partners/partners_init.h"
 #include "partners_fixture.h"
 #include "platform/keys.h"

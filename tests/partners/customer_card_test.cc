@@ -7,8 +7,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/chart_of_accounts.h"
-#include "codelists/currencies.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/currencies.h"
 #include "partners/customer_card.h"
 #include "partners/customer_register.h"
 #include "partners/partners_init.h"

@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
-#include "codelists/orders.h"
+#include "codelists/screens/orders.h"
 #include "partners/packaging.h"
 #include "partners/partners_init.h"
 #include "print/screens/report_gen.h"

@@ -4,7 +4,7 @@
 // postal code, the name lookups, and PRACOVNI.DBF, PSC.DBF and ZAVOD.DBF
 // read by python3-dbfread and imported back.
 #include "base/kamenicky.h"
-#include "codelists/normalisers.h"
+#include "codelists/core/normalisers.h"
 #include "exchange/core/dbf_file.h"
 #include "partners_fixture.h"
 #include "recfile/open_close.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "platform/keys.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"

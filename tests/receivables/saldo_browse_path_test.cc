@@ -3,7 +3,7 @@
 // monthly data, and the corrections list recording a change and a delete.
 #include <gtest/gtest.h>
 
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "records/codelists/synthetic_accounts.h"
 #include "platform/keys.h"
 #include "receivables/receivables_init.h"

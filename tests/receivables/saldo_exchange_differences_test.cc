@@ -14,8 +14,8 @@
 #include "receivables/receivables_init.h"
 #include "shell/install/global_settings.h"
 #include "common/dates.h"
-#include "codelists/currencies.h"
-#include "codelists/exchange_rates.h"
+#include "codelists/screens/currencies.h"
+#include "codelists/screens/exchange_rates.h"
 #include "receivables/saldo_exchange_differences.h"
 #include "common/periods.h"
 

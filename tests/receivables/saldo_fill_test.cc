@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codelists/currencies.h"
+#include "codelists/screens/currencies.h"
 #include "platform/keys.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"

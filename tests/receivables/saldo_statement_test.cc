@@ -8,7 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/currencies.h"
+#include "codelists/screens/currencies.h"
 #include "receivables/saldo_fill.h"
 #include "receivables/saldo_statement.h"
 #include "recfile/rebuild.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "bank/statement_invoices.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
 #include "ledger/accounting_documents_init.h"
 #include "ledger/document_editor.h"

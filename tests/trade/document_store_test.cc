@@ -12,7 +12,7 @@
 
 #include "base/kamenicky.h"
 #include "trade_fixture.h"
-#include "codelists/text_lines.h"
+#include "codelists/screens/text_lines.h"
 #include "invoices/document_reversal.h"
 #include "invoices/received_invoice_payment.h"
 #include "recfile/marks.h"

@@ -12,9 +12,9 @@
 #include <utility>
 
 #include "base/kamenicky.h"
-#include "codelists/account_services.h"
-#include "codelists/account_sets.h"
-#include "codelists/chart_of_accounts.h"
+#include "codelists/screens/account_services.h"
+#include "codelists/core/account_sets.h"
+#include "codelists/screens/chart_of_accounts.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "invoices/document_reversal.h"
 #include "invoices/received_posting_documents.h"

@@ -1,0 +1,55 @@
+#include "codelists/screens/codelists_init.h"
+
+#include <functional>
+
+#include "base/stand_ins.h"
+#include "codelists/screens/dimension_texts.h"
+#include "codelists/screens/global_register.h"
+#include "codelists/screens/machines.h"
+#include "codelists/core/selection_limits.h"
+#include "codelists/screens/text_lines.h"
+#include "print/screens/print_form.h"
+#include "shell/main/desk_functions.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/startup.h"
+#include "common/group_totals.h"
+
+namespace orb::codelists {
+
+namespace {
+constexpr int kMachinesSlot = 2;  // cost centres, performances, machines, plots, orders, OJ2
+}
+
+void InitCodeLists() {
+  InstallGlobalRegister();
+  InstallDimensionTexts();
+  InstallTextLineExchange();
+  // The program-wide variables of print-form fields.
+  print::FormVariableHook.Set(PrintVariableValue);
+  common::SharedCodeListHooks.Open[kMachinesSlot].Set(OpenMachineList);
+  common::SharedCodeListHooks.Close[kMachinesSlot].Set(CloseMachineList);
+  common::SharedCodeListHooks.ClearRecord[kMachinesSlot].Set(ClearMachineRecord);
+  shell::GlobalRegisterBrowserHook.Set(RunGlobalRegisterBrowser);
+  shell::ClearSelectionLimitsHook.Set(ClearSelectionLimits);
+  shell::RegisterModuleEntry("BrowseMachineList", [](const shell::TCommandCall&) { RunMachineListCommand(); });
+}
+
+namespace {
+// After every command the settings may have changed: the dimension texts
+// are read anew at their next use.
+void FreeDimensionTextsAfterCommands() {
+  const std::function<void()> refresh = shell::RefreshMainMenuHook.Get();
+  shell::RefreshMainMenuHook.Set([refresh] {
+    FreeDimensionTexts();
+    if (refresh) refresh();
+  });
+}
+}  // namespace
+
+void RegisterCodeListsModule() {
+  DeclareBuiltModule("codelists");
+  shell::AddModuleInit(shell::isModules, "code lists", InitCodeLists);
+  shell::AddModuleInit(shell::isMainScreen, "code lists after commands", FreeDimensionTextsAfterCommands);
+}
+
+}  // namespace orb::codelists

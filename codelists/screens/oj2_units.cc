@@ -1,0 +1,290 @@
+#include "codelists/screens/oj2_units.h"
+
+#include "base/kamenicky.h"
+#include "codelists/screens/cost_centres.h"
+#include "codelists/screens/dimension_texts.h"
+#include "codelists/screens/machines.h"
+#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_file.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/file_names.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/kit/colors.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/lists/record_form.h"
+
+namespace orb::codelists {
+
+namespace {
+
+const TOj2Record& Rec(const uint8_t* p) { return *reinterpret_cast<const TOj2Record*>(p); }
+int CurrentOrder(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 1 ? 1 : 2; }
+
+void OnOj2Marked(bool marked) {
+  TOj2ListState& s = Oj2List();
+  s.MarkCount += marked ? 1 : -1;
+  ShowSelectedRecords(s.File, s.MarkCount);
+}
+void OnOj2SelectionReset() { Oj2List().MarkCount = 0; }
+
+}  // namespace
+
+TOj2ListState& Oj2List() {
+  static TOj2ListState s;
+  return s;
+}
+
+void SetupOj2File(recfile::PRecordFile& file) {
+  TCodeListSetup c;
+  c.title = CapitalizeFirst(GetDimensionPlural(8));
+  c.fileName = shell::GetFileName(kOj2FileCode);
+  c.initialOrder = 2;
+  c.keyCount = 2;
+  c.recordLength = kOj2RecordLength;
+  c.keyBuilder = BuildOj2Key;
+  c.describeKeys = DescribeOj2Keys;
+  c.markCounter = OnOj2Marked;
+  c.markCounterReset = OnOj2SelectionReset;
+  c.printHeader = PrintOj2ListHeader;
+  c.printLine = PrintOj2ListLine;
+  c.convert = ConvertOj2Record;
+  c.dbfImport = ImportOj2Dbf;
+  c.dbfExport = ExportOj2Dbf;
+  c.accessCommand = kOj2AccessCommand;
+  SetupCodeListFile(file, c);
+}
+
+void OpenOj2List() { OpenDimensionList(Oj2List(), SetupOj2File); }
+void CloseOj2List() { CloseDimensionList(Oj2List()); }
+bool IsOj2ListOpen() { return IsListFileOpen(Oj2List().File); }
+
+std::string GetOj2Name(std::string_view number) {
+  TOj2ListState& s = Oj2List();
+  if (!IsOj2ListOpen()) return std::string(30, ' ');
+  s.Record = TOj2Record{};
+  s.Record.CisOj2 = common::RightAlignNumberOrZero(Cut(number, 6), 6);
+  if (!ReadListRecordByCode(s.File, s.RecordBytes())) return std::string(30, ' ');
+  return Pad(s.Record.NazOj2.view(), 30);
+}
+
+void ClearOj2Record() {
+  TOj2ListState& s = Oj2List();
+  s.Record = TOj2Record{};
+  s.Record.CisOj2 = "0";
+  if (s.File != nullptr) s.File->UpdateMode = 0;
+}
+
+void SetOj2LookupKey(std::string_view value, uint8_t* record) {
+  ClearOj2Record();
+  auto& r = *reinterpret_cast<TOj2Record*>(record);
+  if (record != Oj2List().RecordBytes()) r = Oj2List().Record;
+  r.CisOj2 = common::RightAlignNumberOrZero(value, 6);
+}
+
+std::string FormatOj2Row(const TOj2Record& r, int order) {
+  if (order == 1) return " " + r.CisOj2.str() + " " + Pad(r.NazOj2.view(), 30);
+  return " " + Pad(r.NazOj2.view(), 30) + " " + r.CisOj2.str();
+}
+
+std::string Oj2Heading(int order) {
+  if (order == 1) return std::string("  ČÍSLO NÁZEV"_kam) + std::string(25, ' ');
+  return std::string(" NÁZEV"_kam) + std::string(27, ' ') + std::string("ČÍSLO"_kam);
+}
+
+void ToggleOj2Order(recfile::TRecordFile* file) {
+  if (file == nullptr) return;
+  file->CurrentKey = file->CurrentKey == 1 ? 2 : 1;
+  BuildOj2Key(file->CurrentKeyText, Oj2List().RecordBytes(), file->CurrentKey);
+}
+
+void PrintOj2ListHeader() { PrintDimensionListHeader(GetDimensionPlural(8), 8); }
+
+bool PrintOj2ListLine(recfile::TRecordFile* file, const uint8_t* record) {
+  const TOj2Record& r = Rec(record);
+  const std::string line = CurrentOrder(file) == 1 ? r.CisOj2.str() + " " + Pad(r.NazOj2.view(), 30)
+                                                   : Pad(r.NazOj2.view(), 30) + " " + r.CisOj2.str();
+  common::WriteReportLine(line + LinkedNamesColumns(r.CisStred.str(), r.CisVykon.str()));
+  return true;
+}
+
+// ---- The form -------------------------------------------------------------------
+
+namespace {
+
+struct TOj2Form {
+  std::string number, name;
+  TLinkedDimensionFields linked;
+};
+TOj2Form gForm, gSearch;
+
+void LoadForm(void*, uint8_t* record) {
+  const TOj2Record& r = Rec(record);
+  gForm.number = r.CisOj2.str();
+  gForm.name = r.NazOj2.str();
+  gForm.linked.centre = r.CisStred.str();
+  gForm.linked.performance = r.CisVykon.str();
+  LookUpLinkedNames(r.CisStred.view(), r.CisVykon.view(), gForm.linked.centreName, gForm.linked.performanceName, 35);
+}
+
+void StoreForm() {
+  TOj2Record& r = Oj2List().Record;
+  r.CisOj2 = Cut(gForm.number, 6);
+  r.NazOj2 = Cut(gForm.name, 30);
+  r.CisStred = Cut(gForm.linked.centre, 5);
+  r.CisVykon = Cut(gForm.linked.performance, 4);
+  NormalizeOj2Record(r);
+}
+
+void ShowOj2FieldHint(ui::TEntryScreen& s) {
+  if (s.current == nullptr) return;
+  const int n = s.current->number - 1;
+  ShowFormFieldHint(s, n == 0   ? std::string("Číslo"_kam)
+                       : n == 1 ? std::string("Název"_kam)
+                                : LinkedDimensionFieldHint(n, gForm.linked.centre));
+}
+
+void CompleteOj2Field(ui::TEntryScreen& s) {
+  EndFormFieldHint(s);
+  if (FieldValueKept()) {
+    if (s.current != nullptr) LeaveLinkedDimensionField(s.current->number - 1);
+    StoreForm();
+    LoadForm(nullptr, Oj2List().RecordBytes());
+  }
+  ui::DrawEntryScreen(s);
+}
+
+void BuildOj2EntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
+                         const ui::TDialogColors& colours) {
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2,
+                                                 " " + CapitalizeFirst(GetDimensionCaption(8)) + " ", colours, 1);
+  ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
+  ui::SetDefaultRequired(true);
+  ui::AddStringField(*s, DimensionPromptOfWidth(8, 12), 1, 1, "999999", 1, 15, 6, 0, nullptr, gForm.number);
+  ui::AddStringField(*s, "", 1, 1, std::string(30, 'X'), 1, 23, 30, 0, nullptr, gForm.name);
+  AddLinkedDimensionFields(*s, gForm.linked, 30);
+  ui::SetDefaultRequired(false);
+  s->preEdit = ShowOj2FieldHint;
+  s->postEdit = CompleteOj2Field;
+  table->Form = s;
+  LoadForm(nullptr, Oj2List().RecordBytes());
+  ui::DrawEntryScreen(*s);
+}
+
+void OpenOj2Form(recfile::TRecordFile* table, bool paneMode) {
+  if (table->Form != nullptr) return;
+  if (paneMode) {
+    if (table->WindowHeight > 8) table->WindowHeight = 0;
+    BuildOj2EntryScreen(table, 13, 18 - int(table->WindowHeight), 67, 22, ui::ColorSets().FormColors);
+  } else {
+    BuildOj2EntryScreen(table, 13, 9, 67, 13, ui::ColorSets().DialogColors);
+  }
+}
+
+void ReadOj2ForList(int32_t number) {
+  TOj2ListState& s = Oj2List();
+  ReadListRecordForForm(s.File, s.RecordBytes(), number, [&s] { LoadForm(nullptr, s.RecordBytes()); });
+}
+
+void BuildOj2SearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
+  Oj2List().Record = TOj2Record{};
+  Oj2List().Saved = TOj2Record{};
+  gSearch = TOj2Form{};
+  if (CurrentOrder(table) == 2)
+    ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(30, 'X'), 2, 13, 30, 0, nullptr, gSearch.name);
+  else
+    ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "999999", 2, 11, 6, 0, nullptr, gSearch.number);
+}
+
+void BuildOj2SearchKey(std::string& key, int which, recfile::TRecordFile* table) {
+  TOj2ListState& s = Oj2List();
+  s.Record.NazOj2 = Cut(gSearch.name, 30);
+  s.Record.CisOj2 = Cut(gSearch.number, 6);
+  for (TOj2Record* r : {&s.Record, &s.Saved}) {
+    r->NazOj2 = Pad(r->NazOj2.view(), 30);
+    r->CisOj2 = common::RightAlignNumberOrZero(r->CisOj2.view(), 6);
+  }
+  key.clear();
+  BuildOj2Key(key, which == 0 ? s.RecordBytes() : s.SavedBytes(), CurrentOrder(table));
+  if (CurrentOrder(table) == 2) key = common::KamUpCaseText(common::TrimText(gSearch.name));
+}
+
+}  // namespace
+
+bool BrowseOj2List(recfile::TRecordFile* file, bool selectMode) {
+  TOj2ListState& s = Oj2List();
+  if (!IsListFileOpen(file)) return true;
+  file->PrepareForm = LoadForm;
+  gForm = TOj2Form{};
+  s.MarkCount = 0;
+  TListBrowse b;
+  b.form = OpenOj2Form;
+  b.left = 13, b.top = 5, b.right = 67, b.bottom = 17;
+  b.rowText = [](const uint8_t* r, int order) { return FormatOj2Row(Rec(r), order == 1 ? 1 : 2); };
+  b.heading = [](int order) { return Oj2Heading(order == 1 ? 1 : 2); };
+  b.currentRecord = ReadOj2ForList;
+  b.searchForm = BuildOj2SearchField;
+  b.searchKey = BuildOj2SearchKey;
+  b.newRecord = ClearOj2Record;
+  b.sort = ToggleOj2Order;
+  b.markCount = &s.MarkCount;
+  b.frameText = SelectedRecordsText;
+  return BrowseCodeList(file, selectMode, b, s.SavedBytes(), s.RecordBytes());
+}
+
+uint8_t EditOj2Record(recfile::TRecordFile* file, bool separateWindow, bool existing) {
+  TOj2ListState& s = Oj2List();
+  file->PrepareForm = LoadForm;
+  return ui::EditRecordForm(file, separateWindow, existing, ClearOj2Record, OpenOj2Form, s.SavedBytes(),
+                            s.RecordBytes());
+}
+
+bool ValidateOj2Code(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (DimensionCheckSkipped(shell::InstallationRecord().PovinyOJ2)) return true;
+  TOj2ListState& s = Oj2List();
+  TDimensionLookup l;
+  l.file = s.File;
+  l.record = s.RecordBytes();
+  l.setKey = SetOj2LookupKey;
+  l.keyText = [](std::string& text, const uint8_t* record) { text = Rec(record).CisOj2.str(); };
+  l.pick = [](recfile::TRecordFile* list, bool select) { return BrowseOj2List(list, select); };
+  l.edit = [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditOj2Record(list, dialog, existing); };
+  return LookupDimensionCode(l, field, code, message);
+}
+
+void DefineOj2DbfFields(exchange::TDbfFile& dbf) {
+  dbf.DbfAddField("CISOJ2", 'N', 6, 0);
+  dbf.DbfAddField("NAZOJ2", 'C', 30, 0);
+  dbf.DbfAddField("CISSTRED", 'N', 5, 0);
+  dbf.DbfAddField("CISVYKON", 'N', 4, 0);
+}
+
+void ReadOj2FromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
+  auto& r = *reinterpret_cast<TOj2Record*>(record);
+  r.CisOj2 = Cut(dbf.DbfGetFieldText("CISOJ2"), 6);
+  r.NazOj2 = Cut(dbf.DbfGetFieldText("NAZOJ2"), 30);
+  r.CisStred = Cut(dbf.DbfGetFieldText("CISSTRED"), 5);
+  r.CisVykon = Cut(dbf.DbfGetFieldText("CISVYKON"), 4);
+  NormalizeOj2Record(r);
+}
+
+void WriteOj2ToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
+  const TOj2Record& r = Rec(record);
+  dbf.DbfSetFieldText("CISOJ2", r.CisOj2.view());
+  dbf.DbfSetFieldText("NAZOJ2", r.NazOj2.view());
+  dbf.DbfSetFieldText("CISSTRED", r.CisStred.view());
+  dbf.DbfSetFieldText("CISVYKON", r.CisVykon.view());
+}
+
+void ImportOj2Dbf(recfile::TRecordFile* file) {
+  exchange::ImportFromDbf(file, 1, "OJ2.DBF", GetDimensionPlural(8), "999999", ReadOj2FromDbf);
+}
+
+void ExportOj2Dbf(recfile::TRecordFile* file) {
+  exchange::ExportToDbf(file, 1, "OJ2.DBF", GetDimensionPlural(8), "999999", DefineOj2DbfFields, WriteOj2ToDbf);
+}
+
+void RunOj2ListCommand() { BrowseOj2List(Oj2List().File, false); }
+
+}  // namespace orb::codelists

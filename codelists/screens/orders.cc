@@ -1,0 +1,336 @@
+#include "codelists/screens/orders.h"
+
+#include "base/kamenicky.h"
+#include "codelists/screens/cost_centres.h"
+#include "codelists/screens/dimension_texts.h"
+#include "codelists/screens/machines.h"
+#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_file.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/file_names.h"
+#include "common/number_text.h"
+#include "common/report_hooks.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/kit/colors.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/lists/record_form.h"
+
+namespace orb::codelists {
+
+namespace {
+
+const TOrderRecord& Rec(const uint8_t* p) { return *reinterpret_cast<const TOrderRecord*>(p); }
+int CurrentOrder(const recfile::TRecordFile* file) {
+  if (file == nullptr) return 1;
+  return file->CurrentKey >= 1 && file->CurrentKey <= 3 ? file->CurrentKey : 1;
+}
+std::string DescriptionStart(const TOrderRecord& r) { return Pad(Cut(r.PopZakaz.view(), 45), 45); }
+
+void OnOrderMarked(bool marked) {
+  TOrderListState& s = OrderList();
+  s.MarkCount += marked ? 1 : -1;
+  ShowSelectedRecords(s.File, s.MarkCount);
+}
+void OnOrderSelectionReset() { OrderList().MarkCount = 0; }
+
+}  // namespace
+
+TOrderListState& OrderList() {
+  static TOrderListState s;
+  return s;
+}
+
+void SetupOrderFile(recfile::PRecordFile& file) {
+  TCodeListSetup c;
+  c.title = CapitalizeFirst(GetDimensionPlural(5));
+  c.fileName = shell::GetFileName(kOrderFileCode);
+  c.initialOrder = 1;
+  c.keyCount = 3;
+  c.recordLength = kOrderRecordLength;
+  c.keyBuilder = BuildOrderKey;
+  c.describeKeys = DescribeOrderKeys;
+  c.markCounter = OnOrderMarked;
+  c.markCounterReset = OnOrderSelectionReset;
+  c.printHeader = PrintOrderListHeader;
+  c.printLine = PrintOrderListLine;
+  c.convert = ConvertOrderRecord;
+  c.dbfImport = ImportOrderDbf;
+  c.dbfExport = ExportOrderDbf;
+  c.accessCommand = kOrderAccessCommand;
+  SetupCodeListFile(file, c);
+}
+
+void OpenOrderList() { OpenDimensionList(OrderList(), SetupOrderFile); }
+void CloseOrderList() { CloseDimensionList(OrderList()); }
+bool IsOrderListOpen() { return IsListFileOpen(OrderList().File); }
+
+namespace {
+bool FindOrder(std::string_view number) {
+  TOrderListState& s = OrderList();
+  if (!IsOrderListOpen()) return false;
+  s.Record = TOrderRecord{};
+  s.Record.CisZakaz = common::RightAlignNumberOrZero(Cut(number, 4), 4);
+  return ReadListRecordByCode(s.File, s.RecordBytes());
+}
+}  // namespace
+
+std::string GetOrderName(std::string_view number) {
+  return FindOrder(number) ? Pad(OrderList().Record.NazZakaz.view(), 20) : std::string(20, ' ');
+}
+
+std::string GetOrderDescription(std::string_view number) {
+  return FindOrder(number) ? Pad(OrderList().Record.PopZakaz.view(), 80) : std::string(80, ' ');
+}
+
+void ClearOrderRecord() {
+  TOrderListState& s = OrderList();
+  s.Record = TOrderRecord{};
+  s.Record.CisZakaz = "0";
+  s.Record.CisStred = "0";
+  s.Record.CisVykon = "0";
+  if (s.File != nullptr) s.File->UpdateMode = 0;
+}
+
+void SetOrderLookupKey(std::string_view value, uint8_t* record) {
+  ClearOrderRecord();
+  auto& r = *reinterpret_cast<TOrderRecord*>(record);
+  if (record != OrderList().RecordBytes()) r = OrderList().Record;
+  r.CisZakaz = common::RightAlignNumberOrZero(value, 4);
+}
+
+std::string FormatOrderRow(const TOrderRecord& r, int order) {
+  const std::string number = r.CisZakaz.str(), name = Pad(r.NazZakaz.view(), 20);
+  if (order == 1) return "  " + number + " " + name + " " + DescriptionStart(r);
+  if (order == 2) return " " + name + "  " + number + " " + DescriptionStart(r);
+  return " " + DescriptionStart(r) + "  " + number + " " + name;
+}
+
+std::string OrderHeading(int order) {
+  if (order == 1) return std::string(" ČÍSLO NÁZEV"_kam) + std::string(16, ' ') + "POPIS" + std::string(41, ' ');
+  if (order == 2)
+    return std::string(" NÁZEV"_kam) + std::string(16, ' ') + std::string("ČÍSLO POPIS"_kam) + std::string(41, ' ');
+  return " POPIS" + std::string(41, ' ') + std::string("ČÍSLO NÁZEV"_kam) + std::string(16, ' ');
+}
+
+void SelectOrderSortOrder(recfile::TRecordFile* file) {
+  if (file == nullptr) return;
+  const int chosen = ChooseFromMenu(
+      22, 8, std::string(" Klíč třídění "_kam),
+      {std::string("1. Číslo zakázky"_kam), std::string("2. Název zakázky"_kam), std::string("3. Popis zakázky"_kam)},
+      CurrentOrder(file));
+  if (chosen == 0) return;
+  file->CurrentKey = uint16_t(chosen);
+  BuildOrderKey(file->CurrentKeyText, OrderList().RecordBytes(), file->CurrentKey);
+}
+
+void PrintOrderListHeader() { PrintDimensionListHeader(GetDimensionPlural(5), 5); }
+
+bool PrintOrderListLine(recfile::TRecordFile* file, const uint8_t* record) {
+  const TOrderRecord& r = Rec(record);
+  if (!common::TrimText(r.PopZakaz.view()).empty()) {
+    common::SetEmphasis(true);
+    common::WriteReportLine(r.PopZakaz.str());
+    common::SetEmphasis(false);
+  }
+  const std::string line = CurrentOrder(file) == 1 ? r.CisZakaz.str() + " " + Pad(r.NazZakaz.view(), 20)
+                                                   : Pad(r.NazZakaz.view(), 20) + " " + r.CisZakaz.str();
+  common::WriteReportLine(line + LinkedNamesColumns(r.CisStred.str(), r.CisVykon.str()));
+  return true;
+}
+
+// ---- The form -------------------------------------------------------------------
+
+namespace {
+
+struct TOrderForm {
+  std::string number, name, description;
+  TLinkedDimensionFields linked;
+};
+TOrderForm gForm, gSearch;
+
+void LoadForm(void*, uint8_t* record) {
+  const TOrderRecord& r = Rec(record);
+  gForm.number = r.CisZakaz.str();
+  gForm.name = r.NazZakaz.str();
+  gForm.description = r.PopZakaz.str();
+  gForm.linked.centre = r.CisStred.str();
+  gForm.linked.performance = r.CisVykon.str();
+  LookUpLinkedNames(r.CisStred.view(), r.CisVykon.view(), gForm.linked.centreName, gForm.linked.performanceName, 35);
+}
+
+void StoreForm() {
+  TOrderRecord& r = OrderList().Record;
+  r.CisZakaz = Cut(gForm.number, 4);
+  r.NazZakaz = Cut(gForm.name, 20);
+  r.PopZakaz = Cut(gForm.description, 80);
+  r.CisStred = Cut(gForm.linked.centre, 5);
+  r.CisVykon = Cut(gForm.linked.performance, 4);
+  NormalizeOrderRecord(r);
+}
+
+void ShowOrderFieldHint(ui::TEntryScreen& s) {
+  if (s.current == nullptr) return;
+  const int n = s.current->number - 1;
+  ShowFormFieldHint(s, n == 0   ? std::string("Číslo"_kam)
+                       : n == 1 ? std::string("Název"_kam)
+                                : LinkedDimensionFieldHint(n, gForm.linked.centre));
+}
+
+void CompleteOrderField(ui::TEntryScreen& s) {
+  EndFormFieldHint(s);
+  if (FieldValueKept()) {
+    if (s.current != nullptr) LeaveLinkedDimensionField(s.current->number - 1);
+    StoreForm();
+    LoadForm(nullptr, OrderList().RecordBytes());
+    // The performance check reads the centre from the cost-centre list.
+    CostCentreList().Record.CisStred = OrderList().Record.CisStred;
+  }
+  ui::DrawEntryScreen(s);
+}
+
+void BuildOrderEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2,
+                           const ui::TDialogColors& colours, bool paneMode) {
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2,
+                                                 " " + CapitalizeFirst(GetDimensionCaption(5)) + " ", colours, 1);
+  ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
+  ui::SetDefaultRequired(true);
+  ui::AddStringField(*s, DimensionPromptOfWidth(5, 12), 1, 1, "9999", 1, 15, 4, 1, nullptr, gForm.number);
+  if (!paneMode) ui::SetFieldProtection(*s, s->last->number, true);
+  ui::AddStringField(*s, "", 1, 1, std::string(20, 'X'), 1, 23, 20, 1, nullptr, gForm.name);
+  AddLinkedDimensionFields(*s, gForm.linked, 20);
+  ui::SetDefaultRequired(false);
+  ui::AddStringField(*s, "... P o p i s ...", 3, 44, std::string(80, 'X'), 4, 2, 58, 0, nullptr, gForm.description);
+  s->preEdit = ShowOrderFieldHint;
+  s->postEdit = CompleteOrderField;
+  table->Form = s;
+  LoadForm(nullptr, OrderList().RecordBytes());
+  ui::DrawEntryScreen(*s);
+}
+
+void OpenOrderForm(recfile::TRecordFile* table, bool paneMode) {
+  if (table->Form != nullptr) return;
+  if (paneMode) {
+    if (table->WindowHeight > 8) table->WindowHeight = 0;
+    BuildOrderEntryScreen(table, 9, 18 - int(table->WindowHeight), 70, 22, ui::ColorSets().FormColors, true);
+  } else {
+    BuildOrderEntryScreen(table, 9, 9, 70, 13, ui::ColorSets().DialogColors, false);
+  }
+}
+
+void ReadOrderForList(int32_t number) {
+  TOrderListState& s = OrderList();
+  ReadListRecordForForm(s.File, s.RecordBytes(), number, [&s] { LoadForm(nullptr, s.RecordBytes()); });
+}
+
+void BuildOrderSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
+  OrderList().Record = TOrderRecord{};
+  OrderList().Saved = TOrderRecord{};
+  gSearch = TOrderForm{};
+  const int order = CurrentOrder(table);
+  if (order == 3)
+    ui::AddStringField(screen, "Popis : ", 2, 3, std::string(80, 'X'), 2, 11, 45, 0, nullptr, gSearch.description);
+  else if (order == 2)
+    ui::AddStringField(screen, "Název : "_kam, 2, 3, std::string(20, 'X'), 2, 11, 20, 0, nullptr, gSearch.name);
+  else
+    ui::AddStringField(screen, "Číslo : "_kam, 2, 3, "9999", 2, 11, 4, 0, nullptr, gSearch.number);
+}
+
+void BuildOrderSearchKey(std::string& key, int which, recfile::TRecordFile* table) {
+  TOrderListState& s = OrderList();
+  s.Record.NazZakaz = Cut(gSearch.name, 20);
+  s.Record.CisZakaz = Cut(gSearch.number, 4);
+  s.Record.PopZakaz = Cut(gSearch.description, 80);
+  for (TOrderRecord* r : {&s.Record, &s.Saved}) {
+    r->NazZakaz = Pad(r->NazZakaz.view(), 20);
+    r->PopZakaz = Pad(r->PopZakaz.view(), 80);
+    r->CisZakaz = common::RightAlignNumberOrZero(r->CisZakaz.view(), 4);
+  }
+  key.clear();
+  BuildOrderKey(key, which == 0 ? s.RecordBytes() : s.SavedBytes(), CurrentOrder(table));
+  // Texts are searched by their beginning: the padding is not part of it.
+  if (CurrentOrder(table) == 2) key = common::KamUpCaseText(common::TrimText(gSearch.name));
+  if (CurrentOrder(table) == 3) key = common::KamUpCaseText(common::TrimText(Cut(gSearch.description, 45)));
+}
+
+}  // namespace
+
+bool BrowseOrderList(recfile::TRecordFile* file, bool selectMode) {
+  TOrderListState& s = OrderList();
+  if (!IsListFileOpen(file)) return true;
+  file->PrepareForm = LoadForm;
+  gForm = TOrderForm{};
+  s.MarkCount = 0;
+  TListBrowse b;
+  b.form = OpenOrderForm;
+  b.left = 9, b.top = 4, b.right = 70, b.bottom = 17;
+  b.rowText = [](const uint8_t* r, int order) { return FormatOrderRow(Rec(r), order >= 1 && order <= 3 ? order : 1); };
+  b.heading = [](int order) { return OrderHeading(order >= 1 && order <= 3 ? order : 1); };
+  b.currentRecord = ReadOrderForList;
+  b.searchForm = BuildOrderSearchField;
+  b.searchKey = BuildOrderSearchKey;
+  b.newRecord = ClearOrderRecord;
+  b.sort = SelectOrderSortOrder;
+  b.markCount = &s.MarkCount;
+  b.frameText = SelectedRecordsText;
+  return BrowseCodeList(file, selectMode, b, s.SavedBytes(), s.RecordBytes());
+}
+
+uint8_t EditOrderRecord(recfile::TRecordFile* file, bool separateWindow, bool existing) {
+  TOrderListState& s = OrderList();
+  file->PrepareForm = LoadForm;
+  return ui::EditRecordForm(file, separateWindow, existing, ClearOrderRecord, OpenOrderForm, s.SavedBytes(),
+                            s.RecordBytes());
+}
+
+bool ValidateOrderCode(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (DimensionCheckSkipped(shell::InstallationRecord().PovinyZakaz)) return true;
+  TOrderListState& s = OrderList();
+  TDimensionLookup l;
+  l.file = s.File;
+  l.record = s.RecordBytes();
+  l.setKey = SetOrderLookupKey;
+  l.keyText = [](std::string& text, const uint8_t* record) { text = Rec(record).CisZakaz.str(); };
+  l.pick = [](recfile::TRecordFile* list, bool select) { return BrowseOrderList(list, select); };
+  l.edit = [](recfile::TRecordFile* list, bool dialog, bool existing) { return EditOrderRecord(list, dialog, existing); };
+  return LookupDimensionCode(l, field, code, message);
+}
+
+void DefineOrderDbfFields(exchange::TDbfFile& dbf) {
+  dbf.DbfAddField("CISZAKAZ", 'N', 4, 0);
+  dbf.DbfAddField("NAZZAKAZ", 'C', 20, 0);
+  dbf.DbfAddField("POPZAKAZ", 'C', 80, 0);
+  dbf.DbfAddField("CISSTRED", 'N', 5, 0);
+  dbf.DbfAddField("CISVYKON", 'N', 4, 0);
+}
+
+void ReadOrderFromDbf(exchange::TDbfFile& dbf, uint8_t* record) {
+  auto& r = *reinterpret_cast<TOrderRecord*>(record);
+  r.CisZakaz = Cut(dbf.DbfGetFieldText("CISZAKAZ"), 4);
+  r.NazZakaz = Cut(dbf.DbfGetFieldText("NAZZAKAZ"), 20);
+  r.PopZakaz = Cut(dbf.DbfGetFieldText("POPZAKAZ"), 80);
+  r.CisStred = Cut(dbf.DbfGetFieldText("CISSTRED"), 5);
+  r.CisVykon = Cut(dbf.DbfGetFieldText("CISVYKON"), 4);
+  NormalizeOrderRecord(r);
+}
+
+void WriteOrderToDbf(exchange::TDbfFile& dbf, const uint8_t* record) {
+  const TOrderRecord& r = Rec(record);
+  dbf.DbfSetFieldText("CISZAKAZ", r.CisZakaz.view());
+  dbf.DbfSetFieldText("NAZZAKAZ", r.NazZakaz.view());
+  dbf.DbfSetFieldText("POPZAKAZ", r.PopZakaz.view());
+  dbf.DbfSetFieldText("CISSTRED", r.CisStred.view());
+  dbf.DbfSetFieldText("CISVYKON", r.CisVykon.view());
+}
+
+void ImportOrderDbf(recfile::TRecordFile* file) {
+  exchange::ImportFromDbf(file, 1, "ZAKAZKA.DBF", GetDimensionPlural(5), "9999", ReadOrderFromDbf);
+}
+
+void ExportOrderDbf(recfile::TRecordFile* file) {
+  exchange::ExportToDbf(file, 1, "ZAKAZKA.DBF", GetDimensionPlural(5), "9999", DefineOrderDbfFields,
+                        WriteOrderToDbf);
+}
+
+void RunOrderListCommand() { BrowseOrderList(OrderList().File, false); }
+
+}  // namespace orb::codelists

@@ -1,0 +1,223 @@
+// The dialog of the price-group corrections and the print of the table.
+#include <cstdio>
+#include <fstream>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "base/real48.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/core/price_groups.h"
+#include "shell/install/global_settings.h"
+#include "shell/startup/paths.h"
+#include "common/ini_file.h"
+#include "common/num_picture.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/message_boxes.h"
+#include "ui/lists/browse_commands.h"
+
+namespace orb::codelists {
+
+namespace {
+
+constexpr std::string_view kSettingsSection = "CenoveSkupiny";
+
+const TPriceGroupTable* gPrinted = nullptr;
+
+void PrintPageHeaderOfTable() {
+  if (gPrinted == nullptr) return;
+  common::PrintPageHeader("Tabulka skupinových korekcí"_kam, "Soubor: " + gPrinted->FileName, gPrinted->Description, 80);
+}
+
+std::string Half(size_t n, const std::vector<std::string>& names) {
+  if (n > names.size()) return std::string(38, ' ');
+  char number[8];
+  std::snprintf(number, sizeof number, "%3zu", n);
+  return std::string(number) + " " + Pad(names[n - 1], 34);
+}
+
+void Emphasised(std::string_view text) {
+  common::SetEmphasis(true);
+  common::WriteReportLine(text);
+  common::SetEmphasis(false);
+}
+
+std::string RightIn(std::string_view text, size_t width) {
+  return text.size() >= width ? std::string(text) : std::string(width - text.size(), ' ') + std::string(text);
+}
+
+}  // namespace
+
+void PrintPriceGroupTable(const TPriceGroupTable& t) {
+  gPrinted = &t;
+  const std::string report = ui::ListReportHooks.ListFolder() + "CEN_KORE.LST";
+  if (!ui::ListReportHooks.Open(report, PrintPageHeaderOfTable)) {
+    gPrinted = nullptr;
+    return;
+  }
+  const size_t width = t.CorrectionPicture.size();
+  Emphasised("CSo CENOVÉ SKUPINY ODBĚRATELŮ         CSz CENOVÉ SKUPINY ZÁSOB               "_kam);
+  const size_t rows = std::max(t.CustomerNames.size(), t.StockNames.size());
+  for (size_t n = 1; n <= rows; ++n) common::WriteReportLine(Half(n, t.CustomerNames) + Half(n, t.StockNames));
+  common::WriteReportLine("");
+  Emphasised(std::string("┌─"_kam) + char(17) + std::string(" CENOVÁ SKUPINA ZÁSOB"_kam));
+  Emphasised(std::string("│   CENOVÁ SKUPINA ODBĚRATELE ───"_kam) + char(16));
+  std::string numbers = "CS ";
+  for (int c = 1; c <= t.CustomerCount; ++c) numbers += RightIn(std::to_string(c), width + 1);
+  common::WriteReportLine(numbers);
+  for (int s = 1; s <= t.StockCount; ++s) {
+    std::string line = RightIn(std::to_string(s), 2) + " ";
+    for (int c = 1; c <= t.CustomerCount; ++c)
+      line += " " + common::FormatNumberPicture(t.CorrectionPicture, t.Matrix[size_t(s + t.StockCount * (c - 1) - 1)]);
+    common::WriteReportLine(line + " " + common::TrimText(t.StockNames[size_t(s - 1)]));
+  }
+  // The stairs: under every customer column a vertical line, each ending
+  // in the group's name, from the last group to the first.
+  for (int c = t.CustomerCount; c >= 1; --c) {
+    std::string line = "   ";
+    for (int k = 1; k < c; ++k) line += std::string(" │"_kam) + std::string(width - 1, ' ');
+    common::WriteReportLine(line + std::string(" │ "_kam) + common::TrimText(t.CustomerNames[size_t(c - 1)]));
+  }
+  ui::ListReportHooks.Close();
+  ui::ListReportHooks.View(report);
+  gPrinted = nullptr;
+}
+
+namespace {
+
+bool SettingsFileExists(std::string_view name) {
+  std::string dir = common::IniProgramDirectoryHook();
+  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+  return std::ifstream(shell::NativePath(dir + std::string(name))).good();
+}
+
+// The working copy of one dialog run.
+struct TDialogRun {
+  PPriceGroupTable table;
+  bool on = false;
+  std::string fileName, description;
+  uint8_t stockCount = 0, customerCount = 0;
+  std::vector<TReal48> matrix;
+  bool changed = false, reload = false;
+};
+
+void TakeValues(TDialogRun& run) {
+  TPriceGroupTable& t = *run.table;
+  for (size_t i = 0; i < t.Matrix.size(); ++i) t.Matrix[i] = run.matrix[i].ToDouble();
+  t.EditedStockCount = uint8_t(std::clamp<int>(run.stockCount, 1, 10));
+  t.EditedCustomerCount = uint8_t(std::clamp<int>(run.customerCount, 1, 10));
+  t.Description = run.description;
+}
+
+// The names of one side's groups, each in a field of 30.
+void EditGroupNames(std::vector<std::string>& names, std::string_view title, bool& changed) {
+  std::vector<std::string> work = names;
+  ui::TButtonBar bar;
+  ui::ButtonsOkSettingsBack(bar);
+  auto setup = [&work](ui::TEntryScreen& sc, void*, int& column, int& row) {
+    for (size_t i = 0; i < work.size(); ++i) {
+      const std::string label = RightIn(std::to_string(i + 1) + ".", 3) + " ";
+      ui::AddStringField(sc, label, row, column, std::string(30, 'X'), row, column + 4, 30, 0, nullptr, work[i]);
+      ++row;
+    }
+  };
+  if (!ui::RunDialog(nullptr, setup, bar, 40, int(work.size()) + 4, std::string(title) + " - popis")) return;
+  names = work;
+  changed = true;
+}
+
+bool RunCorrectionsDialog(TDialogRun& run) {
+  TPriceGroupTable& t = *run.table;
+  const size_t width = t.CorrectionPicture.size();
+  ui::TButtonBar bar;
+  int buttons = 0;
+  ui::ClearButtonBar(bar, buttons);
+  ui::AddButton(bar, buttons, "OK", 1);
+  ui::AddButton(bar, buttons, "Tisk", 100);
+  ui::AddButton(bar, buttons, "CS-Odb", 101);
+  ui::AddButton(bar, buttons, "CS-Zas", 102);
+  const int dialogWidth = std::max<int>(int(width + 1) * t.CustomerCount + 21, 47);
+  const int dialogHeight = std::max<int>(t.StockCount + 11, 12);
+  auto setup = [&run, &t, width](ui::TEntryScreen& sc, void*, int&, int&) {
+    // The dialog's own buttons: the print and the two name dialogs.
+    ui::DialogState().DialogButtonHook = [&run, &t](ui::TEntryScreen&, uint8_t command, int&) {
+      if (command == 100) {
+        TakeValues(run);
+        PrintPriceGroupTable(t);
+      } else if (command == 101) {
+        EditGroupNames(t.CustomerNames, "Skupiny odběratelů"_kam, run.changed);
+      } else if (command == 102) {
+        EditGroupNames(t.StockNames, "Skupiny zásob"_kam, run.changed);
+      }
+    };
+    int column = 2, row = 2;
+    ui::AddCheckBoxField(sc, "Skupinové ceny"_kam, column, row, run.on);
+    ui::AddStringField(sc, "Soubor :", 2, 25, std::string(12, 'X'), 2, 34, 12, 0, nullptr, run.fileName);
+    ui::AddStringField(sc, "", 3, 5, std::string(40, 'X'), 3, 5, 40, 0, nullptr, run.description);
+    ui::AddByteField(sc, "X-CS odběratelů : "_kam, 4, 2, "99", 4, 20, 0, 1, 10, run.customerCount);
+    ui::AddByteField(sc, "Y-CS zásob : "_kam, 4, 25, "99", 4, 38, 0, 1, 10, run.stockCount);
+    for (int c = 1; c <= t.CustomerCount; ++c)
+      for (int s = 1; s <= t.StockCount; ++s) {
+        const int column = 6 + int(width + 1) * (c - 1);
+        const std::string label = s == 1 ? "X" + std::to_string(c) : c == 1 ? "Y" + std::to_string(s) : "";
+        const int labelRow = s == 1 ? 5 : 5 + s;
+        const int labelColumn = s == 1 ? column : 2;
+        ui::AddRealField(sc, label, labelRow, labelColumn, t.CorrectionPicture, 5 + s, column, 0, 0, 0, 2,
+                         run.matrix[size_t(s + t.StockCount * (c - 1) - 1)]);
+        if (!run.on) ui::SetFieldProtection(sc, sc.last->number, true);
+      }
+  };
+  const bool done = ui::RunDialog(nullptr, setup, bar, dialogWidth, dialogHeight, "Skupinové korekce"_kam);
+  return done;
+}
+
+}  // namespace
+
+void EditPriceGroupCorrections() {
+  shell::TGlobalSettings& g = shell::GlobalSettings();
+  bool on = shell::GlobalSwitch(kSettingsSection, "CenSkZapnuto");
+  for (;;) {
+    TDialogRun run;
+    run.on = on;
+    run.fileName = g.CenSkSoubor.empty() ? std::string("CEN_SKUP.INI") : g.CenSkSoubor;
+    LoadPriceGroups(run.fileName, run.table);
+    if (!run.table) {
+      ReportHook(ui::FormatBoxedLine("Chyba jména souboru"_kam) + std::string("Soubor nelze načíst."_kam));
+      return;
+    }
+    TPriceGroupTable& t = *run.table;
+    run.description = t.Description;
+    run.stockCount = t.StockCount;
+    run.customerCount = t.CustomerCount;
+    for (double v : t.Matrix) run.matrix.push_back(TReal48(v));
+    if (!RunCorrectionsDialog(run)) return;
+    const std::string chosen = common::TrimText(run.fileName);
+    if (chosen.find(' ') != std::string::npos || !IsPlainSettingsFileName(chosen)) {
+      WarningHook(ui::FormatBoxedLine("Chyba jména souboru"_kam) +
+                  std::string("Jméno souboru nesmí obsahovat mezeru."_kam));
+      continue;
+    }
+    const bool otherFile = chosen != t.FileName;
+    if (otherFile && !SettingsFileExists(chosen) &&
+        !WarningQuestionHook(ui::FormatBoxedLine(chosen) + std::string("Soubor nebyl nalezen.~"_kam) + "\x01" +
+                             std::string("Chcete vytvořit nový?"_kam)))
+      continue;
+    TakeValues(run);
+    run.reload = otherFile || t.EditedStockCount != t.StockCount || t.EditedCustomerCount != t.CustomerCount;
+    // The table goes back into the file it came from; another file chosen
+    // is loaded by the next run.
+    SavePriceGroups(run.table, t.FileName);
+    on = run.on;
+    g.CenSkSoubor = chosen;
+    if (g.CenSkMaska.empty()) g.CenSkMaska = "CEN_SK??.INI";
+    shell::WriteGlobalRegisterValueHook(kSettingsSection, "CenSkZapnuto", on ? "1" : "0");
+    shell::WriteGlobalRegisterValueHook(kSettingsSection, "CenSkSoubor", g.CenSkSoubor);
+    shell::WriteGlobalRegisterValueHook(kSettingsSection, "CenSkMaska", g.CenSkMaska);
+    FreePriceGroups(run.table);
+    if (!run.reload) return;
+  }
+}
+
+}  // namespace orb::codelists

@@ -1,0 +1,85 @@
+#include "codelists/screens/stock_list_screens.h"
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/screens/code_list.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/kit/status_line.h"
+#include "ui/lists/browser_rows.h"
+
+namespace orb::codelists {
+
+int ListOrder(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 2 ? 2 : 1; }
+
+void ToggleListOrder(recfile::TRecordFile* file, const uint8_t* record) {
+  if (file == nullptr) return;
+  file->CurrentKey = file->CurrentKey == 1 ? 2 : 1;
+  if (file->KeyBuilder != nullptr) file->KeyBuilder(file->CurrentKeyText, record, file->CurrentKey);
+}
+
+void ChooseListOrder(recfile::TRecordFile* file, const uint8_t* record, const std::vector<std::string>& items) {
+  if (file == nullptr) return;
+  const int chosen = ChooseFromMenu(25, 8, " Klíč třídění "_kam, items, ListOrder(file));
+  if (chosen == 0) return;
+  file->CurrentKey = uint16_t(chosen);
+  if (file->KeyBuilder != nullptr) file->KeyBuilder(file->CurrentKeyText, record, file->CurrentKey);
+}
+
+void ShowListFieldHint(ui::TEntryScreen& s, std::string_view hint, bool highlight) {
+  if (s.current == nullptr) return;
+  MessageLineHook(hint);
+  if (!highlight) return;
+  const uint8_t colour = s.highlightColor != 0 ? s.highlightColor : ui::InvertAttr(s.promptColor);
+  ui::SetPromptAttr(s, s.current->number, colour);
+  ui::DrawEntryScreen(s);
+}
+
+void CompleteListField(ui::TEntryScreen& s, const std::function<void()>& store) {
+  if (s.current != nullptr) ui::SetPromptAttr(s, s.current->number, s.promptColor);
+  const uint8_t cmd = ui::LastEntryCommand();
+  if (cmd != ui::ecCancel && cmd != ui::ecLeaveNoStore) store();
+  ui::DrawEntryScreen(s);
+}
+
+int PaneFormTop(recfile::TRecordFile* table, int bottom) {
+  if (table->WindowHeight > 8) table->WindowHeight = 0;
+  return bottom - int(table->WindowHeight);
+}
+
+void PrintListHeader(std::string_view title, int width, std::string_view heading) {
+  common::PrintPageHeader(title, "", "", width);
+  common::SetEmphasis(true);
+  common::WriteReportLine(heading);
+  common::SetEmphasis(false);
+}
+
+bool TextsHaveSearchText(const std::vector<std::string_view>& texts) {
+  const std::string wanted = common::KamUpCaseText(common::TrimText(ui::BrowseRowsState().TextFilterSearch));
+  for (std::string_view t : texts)
+    if (common::KamUpCaseText(t).find(wanted) != std::string::npos) return true;
+  return false;
+}
+
+bool RecordImageHasSearchText(const uint8_t* record, size_t length) {
+  return TextsHaveSearchText({std::string_view(reinterpret_cast<const char*>(record), length)});
+}
+
+bool StartListBrowse(recfile::TRecordFile* file, recfile::TPrepareFormProc load, int32_t& markCount) {
+  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return false;
+  file->PrepareForm = load;
+  markCount = 0;
+  return true;
+}
+
+bool ValidateListCode(ui::TEntryField& field, uint8_t& code, std::string& message, const TListLookup& l) {
+  if ((field.options & ui::efoRequired) == 0 && common::TrimText(field.text).empty()) return true;
+  return ui::LookupCodeValue(
+      l.file, l.record, l.setKey, [&l](std::string& text, const uint8_t* record) { text = l.keyText(record); },
+      l.browse, l.edit, field, code, message);
+}
+
+}  // namespace orb::codelists
