@@ -19,7 +19,7 @@
 #include "closing/report_link_files.h"
 #include "closing/link_record_checks.h"
 #include "closing/stock_posting.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "shell/main/dispatcher.h"

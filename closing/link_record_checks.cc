@@ -15,7 +15,7 @@
 #include "codelists/performances.h"
 #include "codelists/plots.h"
 #include "closing/monthly_processing.h"
-#include "ledger/account_cards.h"
+#include "ledger/screens/account_cards.h"
 #include "records/ledger/link_record.h"
 #include "print/report_output.h"
 #include "print/variables_text_io.h"

@@ -7,7 +7,7 @@
 #include "closing/document_transfer.h"
 #include "codelists/account_set_expr.h"
 #include "print/report_output.h"
-#include "ledger/statement_ledger_source.h"
+#include "ledger/screens/statement_ledger_source.h"
 #include "print/statement_compute.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

@@ -8,7 +8,7 @@
 #include "closing/posting_conditions.h"
 #include "codelists/normalisers.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "print/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "base/real48.h"
 #include "codelists/account_kinds.h"
-#include "ledger/ledger_balances.h"
+#include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "print/report_output.h"

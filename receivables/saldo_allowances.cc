@@ -8,7 +8,7 @@
 #include "codelists/account_set_expr.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/normalisers.h"
-#include "ledger/account_links.h"
+#include "ledger/screens/account_links.h"
 #include "print/report_output.h"
 #include "receivables/listing_text.h"
 #include "receivables/saldo_files.h"

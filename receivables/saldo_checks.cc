@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/real48.h"
 #include "codelists/account_kinds.h"
-#include "ledger/ledger_balances.h"
+#include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "print/report_output.h"

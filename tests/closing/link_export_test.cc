@@ -16,7 +16,7 @@
 #include "closing/external_link_files.h"
 #include "closing/link_export_paths.h"
 #include "exchange/screens/dbf_exchange.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "ledger/link_fixture.h"
 #include "print/report_output.h"
 #include "shell/install/install_record.h"

@@ -17,7 +17,7 @@
 #include "base/program_hooks.h"
 #include "codelists/chart_of_accounts.h"
 #include "closing/report_link_files.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "platform/console.h"
 #include "print/viewer.h"
 #include "closing_fixture.h"
