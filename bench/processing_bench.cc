@@ -49,6 +49,7 @@
 #include "exchange/screens/dbf_settings.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/documents_dbf.h"
+#include "ledger/screens/documents_dbf_exchange.h"
 #include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "records/ledger/link_record.h"

@@ -5,7 +5,7 @@
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"
-#include "ledger/screens/documents_dbf.h"
+#include "ledger/screens/documents_dbf_exchange.h"
 #include "ledger/screens/documents_exchange.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"

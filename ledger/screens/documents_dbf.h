@@ -1,9 +1,10 @@
 // The accounting documents of the period in dBASE form: the header file
 // DOK<suffix>H.DBF (69 fields, 672-byte records) and the line file
 // DOK<suffix>R.DBF (20 fields, 184-byte records), each document's lines in
-// line order after the lines of the documents before it. The export and
-// the import go through the header-and-lines engine of exchange/; this unit
-// gives it the fields, the conversions in both directions and the keys.
+// line order after the lines of the documents before it. This unit gives
+// the fields, the conversions in both directions, the checks of an imported
+// document and the keys; the two commands (documents_dbf_exchange.h) run
+// them through the header-and-lines engine of exchange/.
 //
 // The import takes only sound documents: a document with more than 99
 // lines, an account that is not digits, an amount beyond 1E11, a date or a
@@ -24,9 +25,6 @@
 #include "ledger/screens/accounting_documents.h"
 
 namespace orb::ledger {
-
-inline constexpr uint16_t kExportDocumentsDbfCommand = 113;
-inline constexpr uint16_t kImportDocumentsDbfCommand = 114;
 
 // "DOK<suffix>H.DBF" and "DOK<suffix>R.DBF".
 std::string DocumentHeaderDbfName();
@@ -51,10 +49,5 @@ std::string BuildExchangeLineKey(const TAccountingDocumentHeader& h, int32_t lin
 void SetImportedHeaderNumber(std::string_view number, TAccountingDocumentHeader& h);
 void SetImportedLineNumber(std::string_view key, TAccountingDocumentLine& l);
 bool LineBelongsToHeader(const TAccountingDocumentHeader& h, const TAccountingDocumentLine& l);
-
-// The two commands over the open document pair (the work area); the user
-// needs the right to read (export) or to change (import) on the command.
-void ExportAccountingDocumentsDbf(uint16_t command = kExportDocumentsDbfCommand);
-void ImportAccountingDocumentsDbf(uint16_t command = kImportDocumentsDbfCommand);
 
 }  // namespace orb::ledger

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "exchange/screens/dbf_exchange.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
@@ -43,21 +42,6 @@ void TakeText(TStr<N>& field, const exchange::TDbfFile& dbf, std::string_view na
   const std::string text = common::TrimText(dbf.DbfGetFieldText(name));
   field.Assign(std::string_view(text).substr(0, std::min(text.size(), N)));
 }
-
-void FillRecord(exchange::TDbfFile& dbf, const uint8_t* image) {
-  TMicroSaldoRecord r;
-  std::memcpy(&r, image, sizeof r);
-  WriteMicroSaldoToDbf(dbf, r);
-}
-
-void ReadRecord(exchange::TDbfFile& dbf, uint8_t* image) {
-  TMicroSaldoRecord r;
-  std::memcpy(&r, image, sizeof r);
-  ReadMicroSaldoFromDbf(dbf, r);
-  std::memcpy(image, &r, sizeof r);
-}
-
-void RangeText(const uint8_t* image, std::string& text) { text = AsMicroSaldoRecord(image).SuAu.str(); }
 
 }  // namespace
 
@@ -105,16 +89,6 @@ void ReadMicroSaldoFromDbf(exchange::TDbfFile& dbf, TMicroSaldoRecord& r) {
   TakeText(r.FAKTURA, dbf, "SA_FAKTURA");
   r.ZDROJ = int16_t(NumberOf(dbf, "SA_ZDROJ"));
   NormalizeMicroSaldoRecord(r);
-}
-
-void ExportMicroSaldoDbf(recfile::TRecordFile* file) {
-  exchange::ExportToDbfEx(file, 1, 1, kMicroSaldoDbfName, std::string("účtu"_kam), "000000",
-                          DefineMicroSaldoDbfFields, FillRecord, RangeText);
-}
-
-void ImportMicroSaldoDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbfEx(file, 1, kMicroSaldoDbfName, std::string("účtu"_kam), "000000", ReadRecord, RangeText,
-                            nullptr);
 }
 
 }  // namespace orb::ledger

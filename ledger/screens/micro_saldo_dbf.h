@@ -1,13 +1,12 @@
-// MSALDO.DBF: the dBASE form of the mikrosaldo, one DBF record per entry,
-// exported from and imported into the open mikrosaldo file through the
-// exchange engine (key 1, ranged by the account).
+// MSALDO.DBF: the dBASE form of the mikrosaldo, one DBF record per entry:
+// its columns and the conversion of an entry to and from a DBF record (the
+// list's export and import are in micro_saldo_dbf_exchange.h).
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "exchange/core/dbf_file.h"
 #include "ledger/screens/micro_saldo.h"
-#include "recfile/record_file.h"
 
 namespace orb::ledger {
 
@@ -18,8 +17,5 @@ void WriteMicroSaldoToDbf(exchange::TDbfFile& dbf, const TMicroSaldoRecord& r);
 // Clears the record (the engine's word kept), fills it from the fields and
 // normalises it.
 void ReadMicroSaldoFromDbf(exchange::TDbfFile& dbf, TMicroSaldoRecord& r);
-
-void ExportMicroSaldoDbf(recfile::TRecordFile* file);
-void ImportMicroSaldoDbf(recfile::TRecordFile* file);
 
 }  // namespace orb::ledger

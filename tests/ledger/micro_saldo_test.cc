@@ -9,6 +9,7 @@
 #include "exchange/screens/dbf_settings.h"
 #include "ledger/screens/micro_saldo_browse.h"
 #include "ledger/screens/micro_saldo_dbf.h"
+#include "ledger/screens/micro_saldo_dbf_exchange.h"
 #include "ledger/micro_saldo_fixture.h"
 #include "recfile/key_encoders.h"
 #include "shell/startup/folders.h"
