@@ -1,10 +1,9 @@
 // The general ledger in dBASE III form, HL_KNIHA.DBF: one DBF record per
 // ledger record, 22 fields in the plain structure and 30 in the extended
 // one (the account's class, group, synthetic and four-digit parts, the
-// closing balances and the account's name). The list's export and import,
-// the batch export, and the export for outside report and chart tools,
-// which writes the extended file of the ledger's account set into the
-// statement-data folder beside the chart of accounts.
+// closing balances and the account's name): the fields and the conversion
+// of a ledger record in both directions. The exports and the import are in
+// ledger_dbf_exchange.h.
 #pragma once
 #include <string>
 
@@ -19,6 +18,8 @@ inline constexpr std::string_view kLedgerDbfName = "HL_KNIHA.DBF";
 // Whether the extended fields are written: while the export for report
 // tools runs, or when the exchange setting asks for the extended structure.
 bool LedgerDbfExtended();
+// Set while the export for report tools runs.
+void SetLedgerDbfForReports(bool on);
 void DefineLedgerDbfFields(exchange::TDbfFile& dbf);
 // accountName: the extended PS_UCETXT (the account's own number when the
 // chart does not know it).
@@ -39,16 +40,5 @@ void WriteDimensionDbfFields(exchange::TDbfFile& dbf, const TRecord& r) {
   dbf.DbfSetFieldText("XPOZEM", common::RightAlignNumber(r.XPOZEM.view(), 5));
   dbf.DbfSetFieldText("XOJ2", common::RightAlignNumber(r.XOJ2.view(), 6));
 }
-
-// The list's exchange over the unit's open ledger.
-void ImportLedgerDbf(recfile::TRecordFile* file);
-void ExportLedgerDbf(recfile::TRecordFile* file);
-// The batch action: opens the ledger, exports it, closes it.
-void ExportGeneralLedgerDbf();
-// The export for report tools: the ledger records of the ledger's account
-// set in the extended structure, then the chart of accounts, into the
-// statement-data folder. An account missing in the chart goes out with the
-// name "??? text ???"; the stored chart is not changed.
-bool ExportLedgerForReports();
 
 }  // namespace orb::ledger

@@ -12,6 +12,7 @@
 #include "ledger/screens/account_cards.h"
 #include "ledger/screens/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"
+#include "ledger/screens/ledger_dbf_exchange.h"
 #include "ledger/screens/ledger_posting.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/link_files.h"

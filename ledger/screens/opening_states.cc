@@ -17,6 +17,7 @@
 #include "codelists/plots.h"
 #include "ledger/screens/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"
+#include "ledger/screens/ledger_dbf_exchange.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "records/ledger/link_record.h"
 #include "ledger/core/matrix_files.h"

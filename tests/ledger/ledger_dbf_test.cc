@@ -3,6 +3,7 @@
 // PS + MO, parts outside the level reset).
 #include "ledger/screens/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"
+#include "ledger/screens/ledger_dbf_exchange.h"
 
 #include <cstdlib>
 
