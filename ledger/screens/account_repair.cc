@@ -9,7 +9,6 @@
 #include "ledger/screens/tax_records.h"
 #include "shell/install/install_record.h"
 #include "common/number_text.h"
-#include "ui/entry/message_boxes.h"
 #include "ui/lists/table_passes.h"
 
 namespace orb::ledger {

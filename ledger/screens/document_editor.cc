@@ -36,7 +36,6 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/field_pictures.h"
-#include "ui/entry/message_boxes.h"
 #include "ui/entry/period_checks.h"
 #include "ui/kit/status_line.h"
 #include "ui/lists/browser_rows.h"

@@ -34,7 +34,6 @@
 #include "codelists/dimension_texts.h"
 #include "ui/entry/entry_screen.h"
 #include "common/number_text.h"
-#include "ui/entry/message_boxes.h"
 #include "ui/entry/period_checks.h"
 #include "ui/lists/browse_access.h"
 #include "ui/lists/browse_commands.h"

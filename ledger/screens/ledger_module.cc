@@ -19,6 +19,7 @@
 #include "ledger/screens/statement_ledger_source.h"
 #include "ledger/screens/account_repair.h"
 #include "ledger/screens/tax_records.h"
+#include "ledger/screens/tax_records_commands.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"

@@ -26,7 +26,6 @@
 #include "shell/startup/services.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
-#include "ui/entry/message_boxes.h"
 #include "base/progress.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/lists/browse_access.h"
@@ -505,44 +504,6 @@ void RunTaxJournal() {
   w.entryFile = nullptr;
   shell::DeleteFilesByMask(name + ".*");
 }
-
-// ---- Commands --------------------------------------------------------------------
-
-void PrintCashJournal() {
-  AllocTaxJournalWork();
-  TaxWork().mode = tmCashJournal;
-  if (EditTaxJournalConditions() && OpenTaxJournalFiles()) {
-    RunTaxJournal();
-    CloseTaxJournalFiles();
-  }
-  FreeTaxJournalWork();
-}
-
-namespace {
-
-void RunCardCommand(uint8_t mode) {
-  const uint8_t special = Ins().JU_Special;
-  Ins().JU_Special = 0;
-  AllocTaxJournalWork();
-  TTaxJournalWork& w = TaxWork();
-  w.mode = mode;
-  w.scriptOpen = false;
-  if (EditTaxJournalConditions()) {
-    if (mode == tmCardTotals) w.penList.Create(shell::GetListFolder() + "PEN.LST");
-    if (OpenTaxJournalFiles()) {
-      RunTaxCards();
-      CloseTaxJournalFiles();
-    }
-    w.penList.Close();
-  }
-  FreeTaxJournalWork();
-  Ins().JU_Special = special;
-}
-
-}  // namespace
-
-void PrintTaxRecordCards() { RunCardCommand(tmCards); }
-void PrintTaxRecordCardTotals() { RunCardCommand(tmCardTotals); }
 
 // The spreadsheet script of the tax-record card totals is written and not run: the script host is a
 // Windows program.

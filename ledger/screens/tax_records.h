@@ -315,12 +315,10 @@ void CloseTaxCardAccountGroup();
 void PrintAccountPrefixTotal(int length);
 void ClassifyTaxCardAmount(TTaxCardRecord& card, TTaxColumns& block);
 
-// ---- Conditions, settings, script --------------------------------------------
+// ---- Settings, script --------------------------------------------
 
-bool EditTaxJournalConditions();
 void LoadTaxJournalSettings();
 void SaveTaxJournalSettings();
-bool EditAccountSetSums();
 // A cell name as the script and the settings accept it: one to three
 // letters A..Z followed by one to five digits.
 bool IsValidCellName(std::string_view cell);
@@ -333,11 +331,5 @@ void WriteSpreadsheetScriptEnd();
 // After the report: the script is not run on this system; the user is told
 // where it was written.
 void ReportSpreadsheetScript();
-
-// ---- Commands ------------------------------------------------------------------
-
-void PrintCashJournal();
-void PrintTaxRecordCards();
-void PrintTaxRecordCardTotals();
 
 }  // namespace orb::ledger

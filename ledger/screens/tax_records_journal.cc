@@ -30,7 +30,6 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/message_boxes.h"
 
 namespace orb::ledger {
 
