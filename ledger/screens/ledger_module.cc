@@ -15,6 +15,7 @@
 #include "ledger/screens/result_statement.h"
 #include "ledger/screens/result_statement_settings.h"
 #include "ledger/screens/yearly_ledger.h"
+#include "ledger/screens/yearly_ledger_commands.h"
 #include "ledger/screens/yearly_result.h"
 #include "ledger/screens/statement_ledger_source.h"
 #include "ledger/screens/account_repair.h"

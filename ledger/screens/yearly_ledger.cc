@@ -4,10 +4,10 @@
 
 #include "base/kamenicky.h"
 #include "base/progress.h"
+#include "exchange/core/dbf_file.h"
 #include "codelists/account_kinds.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
-#include "exchange/screens/dbf_exchange.h"
 #include "ledger/screens/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"
 #include "ledger/screens/ledger_posting.h"
@@ -22,8 +22,6 @@
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/message_boxes.h"
-#include "ui/entry/progress.h"
 #include "common/group_totals.h"
 
 namespace orb::ledger {
@@ -64,6 +62,8 @@ constexpr const char* kSlotFields[4] = {"MADATI", "DAL", "MNOZS", "KUSY"};
 
 std::string SlotFieldName(int s, int f) { return (SlotPrefix(s) + "_" + kSlotFields[f]).substr(0, 10); }
 
+}  // namespace
+
 void DefineAnnualDbfFields(exchange::TDbfFile& dbf) {
   dbf.DbfAddField("TYPMATSOUB", 'N', 2, 0);
   dbf.DbfAddField("ROK", 'N', 4, 0);
@@ -93,8 +93,6 @@ void WriteAnnualDbfRecord(exchange::TDbfFile& dbf, const uint8_t* record) {
     for (int f = 0; f < 4; ++f) dbf.DbfSetFieldText(SlotFieldName(s, f), common::RealToDecimalText(v[f]->ToDouble(), 14, 2));
   }
 }
-
-}  // namespace
 
 void ClearAnnualMonth(recfile::TRecordFile* yearly, int month) {
   if (month < 1 || month > 12) return;
@@ -157,11 +155,6 @@ void BuildAnnualLedger() {
   CloseAnnualLedgerFile(yearly);
 }
 
-void MergeMonthlyLedgers() {
-  if (!ui::AskYesNo("Provést sloučení měsíčních knih do ročního souboru za všechna zpracovaná období ?"_kam)) return;
-  RebuildAnnualLedgerFromMonths();
-}
-
 void RebuildAnnualLedgerFromMonths() {
   const uint32_t start = ReportClockSeconds();
   common::OpenStringCache();
@@ -186,14 +179,6 @@ void RebuildAnnualLedgerFromMonths() {
   }
   common::CloseStringCache();
   progress::ShowTotalTime("Celkový čas"_kam, start, true);
-  ui::WaitForAnyKey();
-}
-
-void ExportAnnualLedgerDbf() {
-  recfile::PRecordFile yearly = nullptr;
-  if (!OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"_kam)) return;
-  exchange::ExportToDbf(yearly, 1, kAnnualLedgerDbfName, "", "X", DefineAnnualDbfFields, WriteAnnualDbfRecord);
-  CloseAnnualLedgerFile(yearly);
 }
 
 TAnnualSlot AnnualBalanceSlot(const TAnnualLedgerRecord& r) {

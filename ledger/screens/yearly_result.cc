@@ -13,6 +13,7 @@
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/result_chart.h"
 #include "ledger/screens/result_statement_levels.h"
+#include "ledger/screens/yearly_ledger_commands.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/variables_file.h"
@@ -653,7 +654,7 @@ bool EnsureYearLedger(std::string_view missingText) {
   if (LedgerExists(shell::GetYearLedgerName())) return true;
   if (!QuestionHook(BoxedLineHook("Roční výpisy"_kam) + std::string(missingText) + std::string(kMergeQuestion)))
     return false;
-  RebuildAnnualLedgerFromMonths();
+  RebuildAnnualLedgerAndWait();
   return true;
 }
 

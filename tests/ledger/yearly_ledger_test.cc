@@ -3,6 +3,7 @@
 // the balance slot of the export and R_KNIHA.DBF as python3-dbfread reads it.
 #include "ledger/screens/ledger_balances.h"
 #include "ledger/screens/yearly_ledger.h"
+#include "ledger/screens/yearly_ledger_commands.h"
 
 #include <cstdlib>
 #include <gmock/gmock.h>
