@@ -6,10 +6,10 @@
 #include "codelists/account_set_expr.h"
 #include "codelists/dimension_texts.h"
 #include "ledger/screens/ledger_posting.h"
+#include "ledger/screens/report_conditions_dialogs.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/link_fields.h"
 #include "ledger/screens/link_files.h"
-#include "ledger/screens/report_conditions_dialogs.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"
@@ -20,7 +20,6 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
 #include "common/group_totals.h"
 
 namespace orb::ledger {
@@ -240,8 +239,6 @@ void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from
   }
 }
 
-namespace {
-
 void CardsPageHeader() {
   const uint8_t kind = ReportLinkFileKind();
   const std::string caption = kind == lfSaldoCorrections ? std::string("OPRAVY SALDOKONTA")
@@ -251,41 +248,6 @@ void CardsPageHeader() {
                           std::string("*** KARTY ÚČTŮ - období ["_kam) + FormatPeriodLabel(kind) + "] ***",
                           std::string("za účty ["_kam) + common::TrimText(Ins().UctyKartyADenik.view()) + "]");
   print::WriteReportTitleLine(FormatLedgerReportHeader());
-}
-
-}  // namespace
-
-void PrintAccountCards(uint8_t kind) {
-  ReportLinkFileKind() = kind;
-  SetCurrentMonthType(kind == lfAllYears ? 24 : 22);
-  if (!EditAccountCardConditions()) return;
-  TKeyRange from = LowestKeyRange(), to = HighestKeyRange();
-  TKeyConditionSets sets;
-  TKeyFlags flags{};
-  LoadReportKeyFlags(flags);
-  if (Ins().InsPodminkyKarty &&
-      !EditReportKeyConditions("KartyUctu" + std::to_string(int(kind)), from, to, 0, sets))
-    return;
-  ClearLinkRecord(LinkFiles().Record);
-  ProcessingStopped() = false;
-  if (!OpenLedgerReport(44, CardsPageHeader)) return;
-  ui::OpenRangeProgressWindow();
-  const uint32_t start = ReportClockSeconds();
-  recfile::PRecordFile link = nullptr;
-  if (OpenLinkFile(link, kind)) {
-    common::OpenStringCache();
-    if (SortLinkFile(link)) {
-      const uint32_t sorted = ReportClockSeconds();
-      TChartScope chart(false);
-      PrintAccountCardsBody(link, from, to, flags, sets);
-      progress::ShowTotalTime("Vytvoření sestavy"_kam, sorted, false);
-    } else {
-      ProcessingStopped() = true;
-    }
-    CloseLinkFile(link);
-    common::CloseStringCache();
-  }
-  FinishLedgerReport(start);
 }
 
 }  // namespace orb::ledger

@@ -36,9 +36,9 @@ void FormatAccountCardLine(const TLinkRecord& record, bool textForm);
 bool BookingPassesKeyConditions(const TLinkRecord& record, const TKeyRange& from, const TKeyRange& to,
                                 const TKeyFlags& flags, const TKeyConditionSets& sets);
 
-// The command of menu items 316 (kind 0), 350 (6), 385 (11) and the follow
-// step of 312.
-void PrintAccountCards(uint8_t kind);
+// The page header of the cards (the command of menu items 316 (kind 0), 350
+// (6), 385 (11) and the follow step of 312 is in ledger_report_commands.h).
+void CardsPageHeader();
 // The body over the open linking file sorted in the card order.
 void PrintAccountCardsBody(recfile::TRecordFile* linkFile, const TKeyRange& from, const TKeyRange& to,
                            const TKeyFlags& flags, const TKeyConditionSets& sets);

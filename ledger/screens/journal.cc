@@ -9,14 +9,12 @@
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/link_fields.h"
 #include "ledger/screens/link_files.h"
-#include "ledger/screens/report_conditions_dialogs.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
 #include "common/group_totals.h"
 
 namespace orb::ledger {
@@ -25,6 +23,8 @@ namespace {
 
 shell::TInstallationRecord& Ins() { return shell::InstallationRecord(); }
 
+}  // namespace
+
 void JournalPageHeader() {
   common::PrintPageHeader("", common::FiscalYearCaption() + " " + std::string("ÚČETNÍ DENÍK"_kam),
                       std::string(" Za období ["_kam) + FormatPeriodLabel(ReportLinkFileKind()) + "]", 81);
@@ -32,8 +32,6 @@ void JournalPageHeader() {
                               "   DATUM"
                               "  DOKLAD TYP     FAKTURA SUAUr            MD --          DAL --  SUAUs");
 }
-
-}  // namespace
 
 std::string FormatJournalLine(const TLinkRecord& r) {
   return " " + common::DateToText(common::ShortDatePicture(), r.DATUM.Get()) + "  " + GetLinkRecordField(r, 4) + "  " +
@@ -73,32 +71,6 @@ void PrintAccountingJournalBody(recfile::TRecordFile* linkFile) {
   print::WriteReportLine(std::string(39, ' ') + FormatPrintedAmount(md) + " " + FormatPrintedAmount(dal));
   print::WriteReportLine("");
   print::WriteReportLine(std::string(" **** Za účty : "_kam) + common::TrimText(accounts));
-}
-
-void PrintAccountingJournal(uint8_t kind) {
-  if (!EditJournalReportConditions()) return;
-  ClearLinkRecord(LinkFiles().Record);
-  ProcessingStopped() = false;
-  ReportLinkFileKind() = kind;
-  if (!OpenLedgerReport(47, JournalPageHeader)) return;
-  ui::OpenRangeProgressWindow();
-  const uint32_t start = ReportClockSeconds();
-  recfile::PRecordFile link = nullptr;
-  int32_t count = 0;
-  SetCurrentMonthType(21);
-  common::OpenStringCache();
-  if (OpenLinkFile(link, kind)) {
-    count = std::max(recfile::UsedRecordCount(link), 0);
-    if (SortLinkFile(link)) {
-      const uint32_t sorted = ReportClockSeconds();
-      PrintAccountingJournalBody(link);
-      progress::ShowTotalTime("Vytvoření sestavy"_kam, sorted, false);
-    }
-    CloseLinkFile(link);
-  }
-  print::WriteReportLine(std::string(" Celkem záznamů v souboru : "_kam) + std::to_string(count));
-  FinishLedgerReport(start);
-  common::CloseStringCache();
 }
 
 }  // namespace orb::ledger

@@ -14,8 +14,9 @@ namespace orb::ledger {
 
 // The journal line of a booking (80 characters).
 std::string FormatJournalLine(const TLinkRecord& r);
-// The command of menu items 315 (kind 0) and 349 (kind 6).
-void PrintAccountingJournal(uint8_t kind);
+// The page header of the journal (the command of menu items 315 and 349 is
+// in ledger_report_commands.h).
+void JournalPageHeader();
 // The body over the open linking file sorted in the journal order.
 void PrintAccountingJournalBody(recfile::TRecordFile* linkFile);
 

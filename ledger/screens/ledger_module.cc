@@ -9,6 +9,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/screens/journal.h"
 #include "ledger/screens/ledger_report.h"
+#include "ledger/screens/ledger_report_commands.h"
 #include "ledger/screens/opening_states.h"
 #include "ledger/screens/micro_saldo_browse.h"
 #include "ledger/screens/result_check.h"

@@ -12,13 +12,12 @@
 #include "ledger/screens/account_cards.h"
 #include "ledger/screens/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"
-#include "ledger/screens/ledger_dbf_exchange.h"
 #include "ledger/screens/ledger_posting.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/link_files.h"
+#include "ledger/screens/report_conditions_dialogs.h"
 #include "records/ledger/link_record.h"
 #include "ledger/screens/link_sort_key.h"
-#include "ledger/screens/report_conditions_dialogs.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -28,7 +27,6 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
 #include "common/group_totals.h"
 
 namespace orb::ledger {
@@ -378,46 +376,6 @@ void PrintLedgerItemised(recfile::TRecordFile* linkFile) {
     return !ProcessingStopped();
   });
   ClearLedgerRecordBuffer(u.Record);
-}
-
-void CreateGeneralLedgerReport() {
-  const TReportDialogResult choice = EditLedgerReportConditions();
-  if (choice == rdCancelled) return;
-  if (choice == rdExport) {
-    ExportLedgerForReports();
-    return;
-  }
-  const uint32_t start = ReportClockSeconds();
-  ui::OpenRangeProgressWindow();
-  ClearLinkRecord(LinkFiles().Record);
-  ProcessingStopped() = false;
-  const bool itemised = Ins().InsTextHK != 0;
-  if (!OpenLedgerReport(Ins().InsHK_Texty ? 45 : 46, itemised ? PrintLedgerReportHeader : PrintLedgerSummaryHeader)) {
-    CloseWindowHook();
-    return;
-  }
-  common::OpenStringCache();
-  {
-  TChartScope chart(true);
-  if (OpenGeneralLedger()) {
-    if (itemised) {
-      const uint8_t savedType = CurrentMonthType();
-      SetCurrentMonthType(22);
-      recfile::PRecordFile link = nullptr;
-      if (OpenLinkFile(link, lfPeriod)) {
-        if (SortLinkFile(link)) PrintLedgerItemised(link);
-        CloseLinkFile(link);
-      }
-      SetCurrentMonthType(savedType);
-    } else {
-      PrintLedgerSummary();
-    }
-    CloseGeneralLedger();
-  }
-  }
-  common::CloseStringCache();
-  progress::ShowTotalTime("Vytvoření hlavní knihy "_kam, start, false);
-  FinishLedgerReport(start);
 }
 
 }  // namespace orb::ledger

@@ -39,8 +39,7 @@ void PrintNonZeroSumLine(std::string_view label, TLedgerSum sum, char fill, bool
 void PrintResultLine(std::string_view label, const TLedgerRecord& r, std::string_view separator, double factor,
                      char fill);
 
-// The command of menu items 317 and 682.
-void CreateGeneralLedgerReport();
+// (The command of menu items 317 and 682 is in ledger_report_commands.h.)
 // The two bodies over the open ledger (and, itemised, the open sorted
 // linking file); used by the command and by tests.
 void PrintLedgerSummary();
