@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list.h"
 #include "codelists/core/normalisers.h"
-#include "ledger/account_links.h"
+#include "ledger/screens/account_links.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

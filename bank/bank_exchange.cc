@@ -12,7 +12,7 @@
 #include "base/program_hooks.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
-#include "ledger/accounting_documents.h"
+#include "ledger/screens/accounting_documents.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/program_log.h"

@@ -25,7 +25,7 @@
 #include "invoices/received_invoice_form.h"
 #include "invoices/received_module.h"
 #include "invoices/received_print.h"
-#include "ledger/tax_records.h"
+#include "ledger/screens/tax_records.h"
 #include "receivables/receivables_overview.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

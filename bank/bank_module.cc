@@ -15,7 +15,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list.h"
 #include "codelists/core/payment_forms.h"
-#include "ledger/document_fields.h"
+#include "ledger/screens/document_fields.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "recfile/marks.h"

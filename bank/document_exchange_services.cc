@@ -1,6 +1,6 @@
 #include "bank/document_exchange_services.h"
 
-#include "ledger/document_services.h"
+#include "ledger/screens/document_services.h"
 
 namespace orb::bank {
 

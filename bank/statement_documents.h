@@ -8,7 +8,7 @@
 
 #include "bank/bank_documents.h"
 #include "bank/statement_entry.h"
-#include "ledger/accounting_documents.h"
+#include "ledger/screens/accounting_documents.h"
 
 namespace orb::bank {
 

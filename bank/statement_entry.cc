@@ -12,7 +12,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/exchange_rates.h"
 #include "invoices/document_dates.h"
-#include "ledger/account_links.h"
+#include "ledger/screens/account_links.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/command_line.h"

@@ -5,8 +5,8 @@
 // documents' hooks at start-up.
 #pragma once
 #include "invoices/received_supplies.h"
-#include "ledger/accounting_documents_services.h"
-#include "ledger/document_services.h"
+#include "ledger/core/accounting_documents_services.h"
+#include "ledger/screens/document_services.h"
 
 namespace orb::invoices {
 

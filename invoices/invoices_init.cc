@@ -15,7 +15,7 @@
 #include "invoices/vat_settings.h"
 #include "invoices/vat_settings_dialog.h"
 #include "invoices/zero_vat.h"
-#include "ledger/tax_records.h"
+#include "ledger/screens/tax_records.h"
 #include "partners/customers.h"
 #include "partners/suppliers.h"
 #include "shell/startup/file_names.h"

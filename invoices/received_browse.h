@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "invoices/received_invoice.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/micro_saldo.h"
 #include "recfile/record_file.h"
 
 namespace orb::ui {

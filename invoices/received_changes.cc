@@ -5,7 +5,7 @@
 #include "invoices/received_invoice_form.h"
 #include "invoices/received_invoice_payment.h"
 #include "invoices/received_marks.h"
-#include "ledger/micro_saldo_browse.h"
+#include "ledger/screens/micro_saldo_browse.h"
 #include "records/partners/suppliers.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"

@@ -8,7 +8,7 @@
 
 #include "base/hooks.h"
 #include "invoices/received_invoice.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/micro_saldo.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

@@ -20,7 +20,7 @@
 #include "invoices/received_marks.h"
 #include "invoices/received_posting_documents.h"
 #include "invoices/received_print.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/micro_saldo.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"

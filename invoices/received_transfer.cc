@@ -9,7 +9,7 @@
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_vat.h"
 #include "invoices/vat_settings.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "records/ledger/link_record.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -2,7 +2,7 @@
 // customer list in select mode, the chosen partner handed to the document.
 #pragma once
 
-#include "ledger/document_services.h"
+#include "ledger/screens/document_services.h"
 #include "partners/customers.h"
 #include "partners/suppliers.h"
 

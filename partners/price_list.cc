@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list.h"
-#include "ledger/accounting_documents_services.h"
+#include "ledger/core/accounting_documents_services.h"
 #include "codelists/core/normalisers.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"

@@ -13,7 +13,7 @@
 #include "invoices/document_reversal.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice.h"
-#include "ledger/accounting_documents.h"
+#include "ledger/screens/accounting_documents.h"
 #include "platform/file.h"
 #include "records/bank/bank_documents.h"
 #include "recfile/engine_status.h"

@@ -13,7 +13,7 @@
 #include "codelists/core/account_kinds.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/micro_saldo.h"
 #include "print/screens/report_output.h"
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"

@@ -13,15 +13,15 @@
 #include "base/hooks.h"
 #include "invoices/document_line.h"
 #include "invoices/received_invoice.h"
-#include "ledger/accounting_documents.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/accounting_documents.h"
+#include "ledger/screens/micro_saldo.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/saldo_record.h"
 
 namespace orb::receivables {
 
 using ledger::TMicroSaldoRecord;
-// The update of one entry is the mikrosaldo's own (ledger/micro_saldo.h).
+// The update of one entry is the mikrosaldo's own (ledger/screens/micro_saldo.h).
 using ledger::kMsDelete;
 using ledger::kMsInsert;
 using ledger::kMsNone;

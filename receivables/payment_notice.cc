@@ -11,7 +11,7 @@
 #include "codelists/screens/code_list.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_form.h"
-#include "ledger/accounting_documents.h"
+#include "ledger/screens/accounting_documents.h"
 #include "partners/suppliers.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"

@@ -9,7 +9,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
-#include "ledger/ledger_balances.h"
+#include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"

@@ -8,7 +8,7 @@
 #include "codelists/core/account_set_expr.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "codelists/core/normalisers.h"
-#include "ledger/account_links.h"
+#include "ledger/screens/account_links.h"
 #include "print/screens/report_output.h"
 #include "receivables/listing_text.h"
 #include "receivables/saldo_files.h"

@@ -11,7 +11,7 @@
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/synthetic_accounts.h"
 #include "closing/screens/link_export.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "receivables/saldo_dbf.h"
 #include "receivables/period_check.h"
 #include "receivables/saldo_fill.h"

@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/real48.h"
 #include "codelists/core/account_kinds.h"
-#include "ledger/ledger_balances.h"
+#include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"

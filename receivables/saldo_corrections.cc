@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/period_processing_hooks.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "platform/file.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_processing.h"

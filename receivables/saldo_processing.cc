@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/period_processing_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "receivables/saldo_company_ids.h"
 #include "receivables/saldo_corrections.h"
 #include "receivables/saldo_files.h"

@@ -2,7 +2,7 @@
 // passes, the item lines, the level totals and the currency analysis.
 #include "receivables/saldo_statement.h"
 
-#include "ledger/report_conditions_dialogs.h"
+#include "ledger/screens/report_conditions_dialogs.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The issued invoices' side of the mikrosaldo.
 #include "trade/issued_micro_saldo.h"
 
-#include "ledger/accounting_documents_services.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/core/accounting_documents_services.h"
+#include "ledger/screens/micro_saldo.h"
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"
 #include "shell/startup/file_names.h"

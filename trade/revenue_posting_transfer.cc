@@ -11,7 +11,7 @@
 #include "invoices/document_reversal.h"
 #include "invoices/received_transfer.h"
 #include "invoices/vat_settings.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "records/ledger/link_record.h"
 #include "print/screens/report_output.h"
 #include "recfile/engine_status.h"

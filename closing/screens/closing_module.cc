@@ -19,7 +19,7 @@
 #include "closing/screens/report_link_files.h"
 #include "closing/screens/link_record_checks.h"
 #include "closing/screens/stock_posting.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
 #include "shell/main/dispatcher.h"

@@ -15,7 +15,7 @@
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "exchange/core/dbf_file.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "print/screens/report_output.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"

@@ -10,7 +10,7 @@
 #include "codelists/core/account_kinds.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -15,7 +15,7 @@
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
 #include "closing/screens/monthly_processing.h"
-#include "ledger/account_cards.h"
+#include "ledger/screens/account_cards.h"
 #include "records/ledger/link_record.h"
 #include "print/screens/report_output.h"
 #include "print/core/variables_text_io.h"

@@ -7,7 +7,7 @@
 #include "closing/screens/document_transfer.h"
 #include "codelists/core/account_set_expr.h"
 #include "print/screens/report_output.h"
-#include "ledger/statement_ledger_source.h"
+#include "ledger/screens/statement_ledger_source.h"
 #include "print/screens/statement_compute.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "invoices/received_invoice.h"
-#include "ledger/accounting_documents.h"
+#include "ledger/screens/accounting_documents.h"
 #include "platform/keys.h"
 #include "receivables/saldo_files.h"
 #include "recfile/record_ops.h"

@@ -21,7 +21,7 @@
 #include "codelists/screens/chart_of_accounts.h"
 #include "codelists/codelists_fixture.h"
 #include "codelists/dimension_lists_fixture.h"
-#include "ledger/account_links.h"
+#include "ledger/screens/account_links.h"
 #include "shell/startup/file_names.h"
 #include "common/dates.h"
 #include "common/periods.h"

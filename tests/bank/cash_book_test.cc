@@ -5,8 +5,8 @@
 #include "bank/cash_book.h"
 
 #include "base/tool_run.h"
-#include "ledger/accounting_documents.h"
-#include "ledger/ledger_balances.h"
+#include "ledger/screens/accounting_documents.h"
+#include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "platform/keys.h"

@@ -6,8 +6,8 @@
 #include "bank/document_exchange_services.h"
 
 #include "bank_fixture.h"
-#include "ledger/accounting_documents.h"
-#include "ledger/document_services.h"
+#include "ledger/screens/accounting_documents.h"
+#include "ledger/screens/document_services.h"
 
 namespace orb::bank::test {
 namespace {

@@ -4,7 +4,7 @@
 #include "bank/statement_documents.h"
 
 #include "bank/posting_codes.h"
-#include "ledger/document_editor.h"
+#include "ledger/screens/document_editor.h"
 #include "statement_fixture.h"
 #include "common/group_totals.h"
 

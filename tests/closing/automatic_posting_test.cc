@@ -13,7 +13,7 @@
 #include "closing/screens/posting_bases.h"
 #include "closing/screens/posting_distribution.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "posting_form_fixture.h"
 #include "common/periods.h"
 

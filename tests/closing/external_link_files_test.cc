@@ -17,7 +17,7 @@
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
 #include "closing/screens/document_transfer.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "ledger/link_fixture.h"
 #include "print/screens/report_output.h"
 #include "recfile/open_close.h"

@@ -16,7 +16,7 @@
 #include "closing/screens/external_link_files.h"
 #include "closing/core/link_export_paths.h"
 #include "exchange/screens/dbf_exchange.h"
-#include "ledger/link_files.h"
+#include "ledger/screens/link_files.h"
 #include "ledger/link_fixture.h"
 #include "print/screens/report_output.h"
 #include "shell/install/install_record.h"

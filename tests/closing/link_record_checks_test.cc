@@ -14,7 +14,7 @@
 #include "base/kamenicky.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "codelists/screens/dimension_texts.h"
-#include "ledger/account_cards.h"
+#include "ledger/screens/account_cards.h"
 #include "platform/file.h"
 #include "run_fixture.h"
 #include "shell/startup/folders.h"

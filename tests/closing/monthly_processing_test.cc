@@ -24,7 +24,7 @@
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/processing_state.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/ledger_posting.h"
+#include "ledger/screens/ledger_posting.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
 #include "codelists/screens/currencies.h"

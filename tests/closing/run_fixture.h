@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "closing/screens/monthly_processing.h"
-#include "ledger/ledger_balances.h"
+#include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/ledger_posting.h"
+#include "ledger/screens/ledger_posting.h"
 #include "shell/startup/folders.h"
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"

@@ -11,7 +11,7 @@
 #include "invoices/invoices_init.h"
 #include "invoices/received_dbf.h"
 #include "invoices/received_fixture.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/micro_saldo.h"
 #include "common/shell_values.h"
 #include "platform/console.h"
 #include "shell/install/install_record.h"

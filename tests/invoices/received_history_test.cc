@@ -9,7 +9,7 @@
 #include "invoices/received_changes.h"
 #include "invoices/received_fixture.h"
 #include "invoices/received_module.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/micro_saldo.h"
 #include "platform/keys.h"
 #include "recfile/marks.h"
 #include "common/periods.h"

@@ -2,10 +2,10 @@
 // total, summing of bookings with one sort key and its compression, the
 // natural accounts outside the total, the empty report, the dimension
 // conditions, and the foreign-currency line.
-#include "ledger/account_cards.h"
+#include "ledger/screens/account_cards.h"
 
 #include "ledger/ledger_reports_fixture.h"
-#include "ledger/report_conditions_dialogs.h"
+#include "ledger/screens/report_conditions_dialogs.h"
 
 namespace orb::ledger::test {
 namespace {

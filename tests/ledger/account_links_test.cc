@@ -5,7 +5,7 @@
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/synthetic_accounts.h"
 #include "documents_fixture.h"
-#include "ledger/accounting_documents_init.h"
+#include "ledger/screens/accounting_documents_init.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 

@@ -4,7 +4,7 @@
 // into temporary files and renamed, so a stopped rebuild leaves the old
 // ones), PLAN.DBF as python3-dbfread reads it and back, and the refused
 // import from the current year.
-#include "ledger/annual_plan.h"
+#include "ledger/screens/annual_plan.h"
 
 #include <gmock/gmock.h>
 
@@ -12,10 +12,10 @@
 #include "codelists/screens/chart_of_accounts.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
-#include "ledger/ledger_posting.h"
-#include "ledger/ledger_report_run.h"
+#include "ledger/screens/ledger_posting.h"
+#include "ledger/screens/ledger_report_run.h"
 #include "ledger/result_statement_fixture.h"
-#include "ledger/result_statement_levels.h"
+#include "ledger/screens/result_statement_levels.h"
 #include "platform/file.h"
 #include "print/screens/viewer.h"
 #include "shell/startup/file_names.h"

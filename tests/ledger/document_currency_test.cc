@@ -7,9 +7,9 @@
 #include <tuple>
 
 #include "codelists/screens/exchange_rates.h"
-#include "ledger/document_currency.h"
-#include "ledger/document_save.h"
-#include "ledger/document_services.h"
+#include "ledger/screens/document_currency.h"
+#include "ledger/screens/document_save.h"
+#include "ledger/screens/document_services.h"
 #include "ledger/documents_fixture.h"
 #include "ui/entry/entry_screen.h"
 

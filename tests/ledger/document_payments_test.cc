@@ -2,10 +2,10 @@
 // header paying an invoice with its advance moves both numbers into line 1,
 // a currency document leaves its amounts to the rate, and a line refuses a
 // foreign-currency invoice.
-#include "ledger/document_payments.h"
-#include "ledger/document_save.h"
-#include "ledger/ledger_saldo_services.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/document_payments.h"
+#include "ledger/screens/document_save.h"
+#include "ledger/core/ledger_saldo_services.h"
+#include "ledger/screens/micro_saldo.h"
 #include "ledger/documents_fixture.h"
 
 #include <algorithm>

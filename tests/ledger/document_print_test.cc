@@ -4,8 +4,8 @@
 // postings by side and kind, and one document through a small form.
 #include <filesystem>
 
-#include "ledger/document_currency.h"
-#include "ledger/document_print.h"
+#include "ledger/screens/document_currency.h"
+#include "ledger/screens/document_print.h"
 #include "ledger/documents_fixture.h"
 #include "print/screens/form_interp.h"
 #include "print/screens/print_choice.h"

@@ -6,7 +6,8 @@
 
 #include "documents_fixture.h"
 #include "exchange/screens/dbf_settings.h"
-#include "ledger/documents_dbf.h"
+#include "ledger/screens/documents_dbf.h"
+#include "ledger/screens/documents_dbf_exchange.h"
 #include "ui/lists/browse_access.h"
 
 namespace orb::ledger::test {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "documents_fixture.h"
-#include "ledger/accounting_documents_init.h"
-#include "ledger/documents_dbf.h"
+#include "ledger/screens/accounting_documents_init.h"
+#include "ledger/screens/documents_dbf.h"
 #include "recfile/rebuild.h"
 #include "shell/install/install_record.h"
 #include "shell/main/command_files.h"

@@ -1,13 +1,13 @@
 // The ledger's place in the program: the table set "GL" that the dispatcher
 // opens around a command, and the saldokonto services, which until the
 // saldokonto is built answer that they did nothing and say so in the log.
-#include "ledger/ledger_module.h"
+#include "ledger/screens/ledger_module.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "records/ledger/general_ledger.h"
-#include "ledger/ledger_saldo_services.h"
+#include "ledger/core/ledger_saldo_services.h"
 #include "link_fixture.h"
 #include "shell/main/command_files.h"
 #include "shell/startup/program_log.h"

@@ -2,12 +2,12 @@
 // ledger of a month (lines, total, difference, opening state, the result
 // breakdown), the subtotals by synthetic account, the natural accounts
 // outside the total, and the itemised form with the bookings of an account.
-#include "ledger/ledger_report.h"
+#include "ledger/screens/ledger_report.h"
 
 #include "codelists/screens/chart_of_accounts.h"
 #include "codelists/screens/synthetic_accounts.h"
-#include "ledger/ledger_report_run.h"
-#include "ledger/report_conditions_dialogs.h"
+#include "ledger/screens/ledger_report_run.h"
+#include "ledger/screens/report_conditions_dialogs.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "platform/keys.h"
 

@@ -1,7 +1,7 @@
 // The mikrosaldo browse driven by keys on the headless console: command 400
 // through the dispatcher shows the entries of _MSALDO, the sort menu
 // switches to the document order, the list and header lines by order.
-#include "ledger/micro_saldo_browse.h"
+#include "ledger/screens/micro_saldo_browse.h"
 
 #include <gtest/gtest.h>
 

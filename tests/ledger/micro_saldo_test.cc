@@ -1,4 +1,4 @@
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/micro_saldo.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,9 @@
 #include "base/tool_run.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
-#include "ledger/micro_saldo_browse.h"
-#include "ledger/micro_saldo_dbf.h"
+#include "ledger/screens/micro_saldo_browse.h"
+#include "ledger/screens/micro_saldo_dbf.h"
+#include "ledger/screens/micro_saldo_dbf_exchange.h"
 #include "ledger/micro_saldo_fixture.h"
 #include "recfile/key_encoders.h"
 #include "shell/startup/folders.h"

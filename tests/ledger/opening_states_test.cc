@@ -2,13 +2,13 @@
 // accounts a level takes and the fields it lets the user edit, and the two
 // builders: the opening state part-way through a year and the complete-key
 // matrix file (run twice it gives what running it once gives).
-#include "ledger/ledger_balances.h"
-#include "ledger/opening_states.h"
+#include "ledger/screens/ledger_balances.h"
+#include "ledger/screens/opening_states.h"
 
 #include <set>
 
 #include "ledger/ledger_reports_fixture.h"
-#include "ledger/matrix_files.h"
+#include "ledger/core/matrix_files.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "ui/lists/browse_access.h"
 #include "platform/keys.h"

@@ -3,7 +3,7 @@
 // set expression in a hand-edited file, and the dialog over the file
 // (confirmed, cancelled); the account-expression check and the report
 // dialogs over the installation record.
-#include "ledger/report_conditions.h"
+#include "ledger/screens/report_conditions.h"
 
 #include <fstream>
 #include <sstream>
@@ -13,7 +13,7 @@
 #include "shell/install/global_settings.h"
 #include "ledger/documents_fixture.h"
 #include "records/ledger/link_record.h"
-#include "ledger/report_conditions_dialogs.h"
+#include "ledger/screens/report_conditions_dialogs.h"
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "shell/startup/file_names.h"

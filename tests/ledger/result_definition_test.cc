@@ -3,15 +3,15 @@
 // again overwrites), the defaults and heading placeholders, the checks of
 // the shared export names, and the whole road of a user from the menu
 // through the definition's short form to the statement in the viewer.
-#include "ledger/result_definition.h"
+#include "ledger/screens/result_definition.h"
 
 #include <cstring>
 #include <gmock/gmock.h>
 
-#include "ledger/ledger_module.h"
+#include "ledger/screens/ledger_module.h"
 #include "ledger/result_statement_fixture.h"
-#include "ledger/result_statement_levels.h"
-#include "ledger/yearly_ledger.h"
+#include "ledger/screens/result_statement_levels.h"
+#include "ledger/screens/yearly_ledger.h"
 #include "print/screens/viewer.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -1,7 +1,7 @@
 // The posting-key dialog " Zaúčtování ": nothing asked without mandatory
 // dimensions, the key remembered per caller in its settings file, and a
 // cancelled dialog that leaves the key and the file alone.
-#include "ledger/result_statement_settings.h"
+#include "ledger/screens/result_statement_settings.h"
 
 #include <gmock/gmock.h>
 

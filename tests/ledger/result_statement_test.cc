@@ -2,13 +2,13 @@
 // the rules of the statement: the company level in net columns, the cost
 // centre level with one result per centre, and the levels' group keys, sum
 // kinds, selection and order states.
-#include "ledger/result_statement.h"
+#include "ledger/screens/result_statement.h"
 
 #include <gmock/gmock.h>
 
 #include "ledger/result_statement_fixture.h"
-#include "ledger/result_statement_levels.h"
-#include "ledger/ledger_module.h"
+#include "ledger/screens/result_statement_levels.h"
+#include "ledger/screens/ledger_module.h"
 #include "print/screens/variables_file.h"
 #include "shell/startup/folders.h"
 #include "recfile/record_ops.h"

@@ -12,8 +12,8 @@
 
 #include "codelists/screens/chart_of_accounts.h"
 #include "ledger/ledger_reports_fixture.h"
-#include "ledger/micro_saldo.h"
-#include "ledger/tax_records.h"
+#include "ledger/screens/micro_saldo.h"
+#include "ledger/screens/tax_records.h"
 #include "print/screens/viewer.h"
 #include "recfile/key_encoders.h"
 #include "ui/entry/progress.h"

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ledger/ledger_module.h"
+#include "ledger/screens/ledger_module.h"
 #include "ledger/tax_records_fixture.h"
 #include "platform/keys.h"
 #include "shell/main/command_files.h"

@@ -1,8 +1,9 @@
 // The yearly ledger: the month slots filled by the monthly step (the
 // opening state in January, a month processed twice counted once), its keys,
 // the balance slot of the export and R_KNIHA.DBF as python3-dbfread reads it.
-#include "ledger/ledger_balances.h"
-#include "ledger/yearly_ledger.h"
+#include "ledger/screens/ledger_balances.h"
+#include "ledger/screens/yearly_ledger.h"
+#include "ledger/screens/yearly_ledger_commands.h"
 
 #include <cstdlib>
 #include <gmock/gmock.h>
@@ -10,9 +11,9 @@
 #include "base/tool_run.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
-#include "ledger/ledger_report_run.h"
+#include "ledger/screens/ledger_report_run.h"
 #include "ledger/ledger_reports_fixture.h"
-#include "ledger/result_statement_levels.h"
+#include "ledger/screens/result_statement_levels.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 

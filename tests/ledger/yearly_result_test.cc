@@ -4,13 +4,13 @@
 // by quarters written by hand from the rules, the comparison with the plan
 // (a plan-only account still listed), and the compact form of the centre
 // level in export mode.
-#include "ledger/yearly_result.h"
+#include "ledger/screens/yearly_result.h"
 
 #include <gmock/gmock.h>
 
 #include "base/tool_run.h"
 #include "ledger/result_statement_fixture.h"
-#include "ledger/result_statement_levels.h"
+#include "ledger/screens/result_statement_levels.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
 

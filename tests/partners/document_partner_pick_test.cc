@@ -3,7 +3,7 @@
 // office, the numbers and the natural-person flag.
 #include <gtest/gtest.h>
 
-#include "ledger/document_services.h"
+#include "ledger/screens/document_services.h"
 #include "partners/document_partner_pick.h"
 #include "partners/small_lists.h"
 #include "partners_fixture.h"

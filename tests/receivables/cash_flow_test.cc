@@ -11,7 +11,7 @@
 #include "invoices/document_line.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice.h"
-#include "ledger/accounting_documents.h"
+#include "ledger/screens/accounting_documents.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/listing_text.h"
 #include "receivables/micro_saldo_fixture.h"

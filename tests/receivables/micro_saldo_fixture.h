@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "invoices/received_invoice.h"
-#include "ledger/accounting_documents.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/accounting_documents.h"
+#include "ledger/screens/micro_saldo.h"
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"
 #include "receivables/saldo_fixture.h"

@@ -5,8 +5,8 @@
 #include "base/kamenicky.h"
 
 #include "invoices/received_invoice_payment.h"
-#include "ledger/ledger_saldo_services.h"
-#include "ledger/document_currency.h"
+#include "ledger/core/ledger_saldo_services.h"
+#include "ledger/screens/document_currency.h"
 #include "receivables/micro_saldo_fixture.h"
 
 namespace orb::receivables {

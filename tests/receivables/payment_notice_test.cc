@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "invoices/received_invoice.h"
-#include "ledger/accounting_documents.h"
+#include "ledger/screens/accounting_documents.h"
 #include "partners/suppliers.h"
 #include "platform/keys.h"
 #include "print/screens/viewer.h"

@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "ledger/account_links.h"
+#include "ledger/screens/account_links.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/listing_report_fixture.h"

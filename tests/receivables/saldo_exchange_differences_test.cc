@@ -9,7 +9,7 @@
 #include "book_check_fixture.h"
 #include "closing/screens/closing_marks.h"
 #include "closing/screens/period_closing.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
 #include "receivables/receivables_init.h"
 #include "shell/install/global_settings.h"

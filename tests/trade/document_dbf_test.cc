@@ -13,7 +13,7 @@
 #include "base/tool_run.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
-#include "ledger/micro_saldo.h"
+#include "ledger/screens/micro_saldo.h"
 #include "partners/customers.h"
 #include "receivables/micro_saldo_update.h"
 #include "shell/startup/folders.h"

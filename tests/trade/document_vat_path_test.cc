@@ -7,7 +7,7 @@
 
 #include "invoices/document_vat_services.h"
 #include "invoices/vat_settings.h"
-#include "ledger/document_editor.h"
+#include "ledger/screens/document_editor.h"
 #include "ledger/documents_fixture.h"
 #include "recfile/open_close.h"
 #include "common/dates.h"

@@ -1,0 +1,49 @@
+#include "ledger/core/accounting_documents_services.h"
+
+#include "shell/install/install_record.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+
+namespace orb::ledger {
+
+namespace {
+
+double ReducedRate() { return shell::InstallationRecord().VatReducedRate; }
+double BasicRate() { return shell::InstallationRecord().VatStandardRate; }
+
+}  // namespace
+
+TInvoiceServiceHooks::TInvoiceServiceHooks()
+    : GetReducedVatRate(ReducedRate),
+      GetBasicVatRate(BasicRate),
+      ComputeVatForRateKind([](double base, int kind) {
+        double tax = base * (kind == 0 ? InvoiceServices.GetReducedVatRate() : InvoiceServices.GetBasicVatRate()) /
+                     100.0;
+        common::RoundToHundredths(tax);
+        return tax;
+      }),
+      CheckDocumentDates([](std::string_view, int32_t, int32_t) { return true; }),
+      SelectVatRatesForDate([](int32_t) {
+        return TVatRateSelection{InvoiceServices.GetReducedVatRate(), InvoiceServices.GetBasicVatRate(), false};
+      }),
+      FindReceivedInvoice([](std::string_view, TInvoicePayment& out) {
+        out = TInvoicePayment{};
+        return false;
+      }, TStandIn{"InvoiceServices.FindReceivedInvoice", "invoices"}),
+      GetIssuedInvoiceBalance([](std::string_view, std::string_view) { return false; },
+          TStandIn{"InvoiceServices.GetIssuedInvoiceBalance", "trade"}) {}
+
+TInvoiceServiceHooks InvoiceServices;
+void ResetInvoiceServices() { InvoiceServices = TInvoiceServiceHooks{}; }
+
+std::string NormalizeStockItemNumber(std::string_view item) {
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  const size_t length = ins.XLenSklPol >= 6 && ins.XLenSklPol <= 15 ? ins.XLenSklPol : 15;
+  std::string t = common::TrimText(item);
+  if (t.size() > length) t.resize(length);
+  if (t.empty() || t.size() == length || ins.StockItemFillChar == 0) return t;
+  const std::string fill(length - t.size(), ins.StockItemFillChar);
+  return ins.DoplnitZPrava ? t + fill : fill + t;
+}
+
+}  // namespace orb::ledger

@@ -1,0 +1,432 @@
+#include "ledger/screens/account_links.h"
+
+#include <memory>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/screens/currencies.h"
+#include "codelists/core/normalisers.h"
+#include "codelists/screens/synthetic_accounts.h"
+#include "exchange/screens/dbf_exchange.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/startup/paths.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "common/page_header.h"
+#include "common/report_hooks.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_loop.h"
+#include "ui/kit/colors.h"
+#include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/lists/record_form.h"
+
+namespace orb::ledger {
+
+namespace {
+
+constexpr int kOpenFailedHalt = 501;
+constexpr int kNotOpenHalt = 502;
+using codelists::Cut;
+using codelists::Pad;
+
+std::unique_ptr<TAccountLinksContext>& Context() {
+  static std::unique_ptr<TAccountLinksContext> c;
+  return c;
+}
+
+uint8_t* Bytes(TAccountLink* r) { return reinterpret_cast<uint8_t*>(r); }
+const TAccountLink& Rec(const uint8_t* p) { return *reinterpret_cast<const TAccountLink*>(p); }
+
+int CurrentOrder(const recfile::TRecordFile* file) { return file != nullptr && file->CurrentKey == 2 ? 2 : 1; }
+
+bool IsZeroAccount(std::string_view account) { return common::IsBlankOrZero(account); }
+
+void OnLinkMarked(bool marked) {
+  if (!AccountLinksOpen()) return;
+  TAccountLinksContext& c = GetAccountLinks();
+  c.MarkCount += marked ? 1 : -1;
+  if (c.File != nullptr && c.File->BrowseWindow != nullptr)
+    ui::DrawBrowseFrameInfo(c.File, AccountLinkMarkCountText(c.MarkCount), c.MarkCount > 0);
+}
+void OnLinkMarksReset() {
+  if (AccountLinksOpen()) GetAccountLinks().MarkCount = 0;
+}
+
+void PrintLinkHeader() {
+  common::PrintPageHeaderWide(std::string("Účtové vazby"_kam), "", "");
+  common::WriteReportLine(AccountLinkHeaderText(AccountLinksOpen() ? CurrentOrder(GetAccountLinks().File) : 1));
+}
+bool PrintLinkLine(recfile::TRecordFile* file, const uint8_t* record) {
+  common::WriteReportLine(FormatAccountLinkLine(Rec(record), CurrentOrder(file)));
+  return true;
+}
+
+}  // namespace
+
+TAccountLinksContext& GetAccountLinks() {
+  if (!Context()) Halt(kNotOpenHalt);
+  return *Context();
+}
+bool AccountLinksOpen() { return bool(Context()); }
+
+void ClearAccountLinkRecord() {
+  TAccountLinksContext& c = GetAccountLinks();
+  c.Record = TAccountLink{};
+  if (c.File != nullptr) c.File->UpdateMode = 0;
+}
+
+std::string AccountLinkTypeText(uint8_t type) {
+  switch (type) {
+    case 0: return Pad("Cizí měna - pokladna, banka ..."_kam, 60);
+    case 1: return Pad("Opravné položky k pohledávkám 1: daňové - konkurzní ..."_kam, 60);
+    case 2: return Pad("Opravné položky k pohledávkám 2: daňové - nekonkurzní ..."_kam, 60);
+    case 3: return Pad("Opravné položky k pohledávkám 3: nedaňové - účetní ..."_kam, 60);
+    default: return "???";
+  }
+}
+
+void NormalizeAccountLink(TAccountLink& r) {
+  r.SUAU = codelists::NormalizeAccount(r.SUAU.view());
+  r.SUAU1 = codelists::NormalizeAccount(r.SUAU1.view());
+  r.SAUA2 = codelists::NormalizeAccount(r.SAUA2.view());
+  r.POPIS = Pad(r.POPIS.view(), 60);
+  if (r.TYP_SUAU != 0) r.KODMENY = "  0";
+  r.KODMENY = codelists::NormalizeCurrencyCode(r.KODMENY.view());
+}
+
+bool ConvertAccountLinkRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
+  if (!codelists::CopyListRecord(oldImage, newImage, length, kAccountLinkLength)) return false;
+  NormalizeAccountLink(*reinterpret_cast<TAccountLink*>(newImage));
+  return true;
+}
+
+void BuildAccountLinkKey(std::string& result, const uint8_t* record, int keyNumber) {
+  const TAccountLink& r = Rec(record);
+  if (keyNumber == 1) result = Pad(r.SUAU.view(), 6);
+  else if (keyNumber == 2) result = common::MakeSortKey(Cut(Pad(r.POPIS.view(), 60), 40));
+  else result.clear();
+}
+
+std::string AccountLinksFileName() { return shell::ProgramDirectory() + "\\UCET_VAZ"; }
+
+void SetupAccountLinkFile(recfile::PRecordFile& file) {
+  codelists::TCodeListSetup c;
+  c.title = std::string("Účtové vazby"_kam);
+  c.fileName = AccountLinksFileName();
+  c.keyCount = 2;
+  c.recordLength = kAccountLinkLength;
+  c.keyBuilder = BuildAccountLinkKey;
+  c.describeKeys = DescribeAccountLinkKeys;
+  c.markCounter = OnLinkMarked;
+  c.markCounterReset = OnLinkMarksReset;
+  c.printHeader = PrintLinkHeader;
+  c.printLine = PrintLinkLine;
+  c.convert = ConvertAccountLinkRecord;
+  c.dbfImport = ImportAccountLinksDbf;
+  c.dbfExport = ExportAccountLinksDbf;
+  c.accessCommand = kAccountLinkAccessCommand;
+  codelists::SetupCodeListFile(file, c);
+}
+
+void OpenAccountLinks() {
+  if (Context()) return;
+  Context() = std::make_unique<TAccountLinksContext>();
+  SetupAccountLinkFile(Context()->File);
+  if (!recfile::OpenRecordFile(Context()->File)) Halt(kOpenFailedHalt);
+}
+
+void CloseAccountLinks() {
+  if (!Context()) return;
+  recfile::PRecordFile& f = Context()->File;
+  if (f != nullptr) {
+    if (!recfile::IsRecordFileClosed(f)) recfile::CloseRecordFile(f);
+    recfile::DisposeRecordFile(f);
+  }
+  Context().reset();
+}
+
+TAccountCurrency LookupAccountCurrency(std::string_view account) {
+  TAccountCurrency out;
+  TAccountLinksContext& c = GetAccountLinks();
+  c.Record = TAccountLink{};
+  c.Record.SUAU = codelists::NormalizeAccount(account);
+  if (!recfile::ReadRecordByMainKey(c.File, Bytes(&c.Record))) {
+    recfile::ResetEngineStatus();
+    return out;
+  }
+  if (c.Record.TYP_SUAU != 0) return out;
+  out.foreign = true;
+  out.currency = Pad(c.Record.KODMENY.view(), 3);
+  out.controlling = Pad(c.Record.SUAU1.view(), 6);
+  out.contra = Pad(c.Record.SAUA2.view(), 6);
+  return out;
+}
+
+std::string FormatAccountLinkLine(const TAccountLink& r, int order) {
+  const std::string suau = Pad(r.SUAU.view(), 6), one = Pad(r.SUAU1.view(), 6), two = Pad(r.SAUA2.view(), 6);
+  const std::string currency = Pad(r.KODMENY.view(), 3), text = Cut(Pad(r.POPIS.view(), 60), 40);
+  if (order == 2) return " " + text + " " + suau + " " + one + " " + two + " " + currency;
+  return " " + suau + " " + one + " " + two + " " + currency + " " + text;
+}
+
+std::string AccountLinkHeaderText(int order) {
+  if (order == 2) return std::string(" TEXT                                       ÚČET VZOR-1 VZOR-2 KOD"_kam);
+  return std::string("   ÚČET VZOR-1 VZOR-2 KOD TEXT                                    "_kam);
+}
+
+std::string AccountLinkMarkCountText(int32_t count) {
+  const std::string ending = count == 1 ? "a" : count >= 2 && count <= 4 ? "y" : "";
+  return std::string(" Vybráno : "_kam) + std::to_string(count) + std::string(" vět"_kam) + ending;
+}
+
+// ---- DBF ------------------------------------------------------------------------
+
+namespace {
+
+void DefineLinkFields(exchange::TDbfFile& d) {
+  d.DbfAddField("TYP_SUAU", 'N', 1, 0);
+  d.DbfAddField("SUAU", 'C', 6, 0);
+  d.DbfAddField("SUAU1", 'C', 6, 0);
+  d.DbfAddField("SAUA2", 'C', 6, 0);
+  d.DbfAddField("KODMENY", 'C', 3, 0);
+  d.DbfAddField("POPIS", 'C', 60, 0);
+}
+
+void WriteLink(exchange::TDbfFile& d, const uint8_t* record) {
+  const TAccountLink& r = Rec(record);
+  d.DbfSetFieldText("TYP_SUAU", std::to_string(r.TYP_SUAU));
+  d.DbfSetFieldText("SUAU", r.SUAU.view());
+  d.DbfSetFieldText("SUAU1", r.SUAU1.view());
+  d.DbfSetFieldText("SAUA2", r.SAUA2.view());
+  d.DbfSetFieldText("KODMENY", r.KODMENY.view());
+  d.DbfSetFieldText("POPIS", r.POPIS.view());
+}
+
+void ReadLink(exchange::TDbfFile& d, uint8_t* record) {
+  TAccountLink& r = *reinterpret_cast<TAccountLink*>(record);
+  // A type outside 0 .. 3 keeps its value and shows as "???".
+  r.TYP_SUAU = uint8_t(std::clamp<int32_t>(common::TextToLongInt(d.DbfGetFieldText("TYP_SUAU")), 0, 255));
+  r.SUAU = Cut(d.DbfGetFieldText("SUAU"), 6);
+  r.SUAU1 = Cut(d.DbfGetFieldText("SUAU1"), 6);
+  r.SAUA2 = Cut(d.DbfGetFieldText("SAUA2"), 6);
+  r.KODMENY = Cut(d.DbfGetFieldText("KODMENY"), 3);
+  r.POPIS = Cut(d.DbfGetFieldText("POPIS"), 60);
+  NormalizeAccountLink(r);
+}
+
+}  // namespace
+
+void ExportAccountLinksDbf(recfile::TRecordFile* file) {
+  exchange::ExportToDbf(file, 1, "UCEX.DBF", "účtu"_kam, "000000", DefineLinkFields, WriteLink);
+}
+
+void ImportAccountLinksDbf(recfile::TRecordFile* file) {
+  exchange::ImportFromDbf(file, 1, "UCEX.DBF", "účtu"_kam, "000000", ReadLink);
+}
+
+// ---- The form -------------------------------------------------------------------
+
+std::string AccountLinkFieldFault(const TAccountLink& r, int field) {
+  if ((field == 2 && IsZeroAccount(r.SUAU1.view())) || (field == 3 && IsZeroAccount(r.SAUA2.view())))
+    return std::string("Účet nesmí být nulový."_kam);
+  if (field == 4 && r.TYP_SUAU == 0 && IsZeroAccount(r.KODMENY.view()))
+    return std::string("Kód měny nesmí být nulový."_kam);
+  return {};
+}
+
+namespace {
+
+struct TLinkForm {
+  uint8_t type = 0;
+  std::string account, controlling, contra, currency, text;
+};
+TLinkForm gForm, gSearch;
+
+void LoadForm(void*, uint8_t* record) {
+  const TAccountLink& r = Rec(record);
+  gForm.type = r.TYP_SUAU;
+  gForm.account = r.SUAU.str();
+  gForm.controlling = r.SUAU1.str();
+  gForm.contra = r.SAUA2.str();
+  gForm.currency = r.KODMENY.str();
+  gForm.text = r.POPIS.str();
+}
+
+void StoreForm() {
+  TAccountLink& r = GetAccountLinks().Record;
+  r.TYP_SUAU = gForm.type;
+  r.SUAU = Cut(gForm.account, 6);
+  r.SUAU1 = Cut(gForm.controlling, 6);
+  r.SAUA2 = Cut(gForm.contra, 6);
+  r.KODMENY = Cut(common::KamUpCaseText(gForm.currency), 3);
+  r.POPIS = Cut(gForm.text, 60);
+  NormalizeAccountLink(r);
+}
+
+// The account class the pick list of fields 1 .. 3 is limited to.
+void LimitAccountPick(int field) {
+  const bool allowance = gForm.type != 0;
+  if (field == 1 && allowance) codelists::SetAccountBrowseFilter(30, "SuAu - opravné položky k pohledávkám"_kam);
+  else if (field == 2 || field == 3) {
+    if (!allowance) codelists::SetAccountBrowseFilter(20, "SuAu - podrozvahové"_kam);
+    else if (field == 2) codelists::SetAccountBrowseFilter(11, "SuAu - náklady"_kam);
+    else codelists::SetAccountBrowseFilter(9, "SuAu - výnosy"_kam);
+  }
+}
+
+constexpr std::string_view kHints[] = {"Typ účtu - změna mezerníkem"_kam, "Číslo účtu - SuAu"_kam,
+                                       "SuAu řídící"_kam, "SuAu souvztažný"_kam, "Kód měny"_kam,
+                                       "Popis účtové vazby"_kam};
+
+void BeforeLinkField(ui::TEntryScreen& s) {
+  if (s.current == nullptr) return;
+  const int field = s.current->number - 1;
+  if (field >= 0 && field < 6) MessageLineHook(std::string(kHints[field]));
+  LimitAccountPick(field);
+}
+
+void AfterLinkField(ui::TEntryScreen& s) {
+  const uint8_t cmd = ui::LastEntryCommand();
+  const int field = s.current != nullptr ? s.current->number - 1 : -1;
+  if (field >= 1 && field <= 3) codelists::ClearAccountBrowseFilter();
+  if (cmd == ui::ecCancel || cmd == ui::ecLeaveNoStore) return;
+  StoreForm();
+  TAccountLink& r = GetAccountLinks().Record;
+  if (field == 1 && common::TrimText(r.POPIS.view()).empty())
+    r.POPIS = Pad(Cut(codelists::GetAccountName(r.SUAU.view()), 60), 60);
+  LoadForm(nullptr, Bytes(&r));
+  ui::DrawEntryScreen(s);
+}
+
+// Fields 2 and 3 must not stay zero, nor the currency of a type-0 link:
+// the form refuses to leave such a field, so the link is never saved so.
+bool RefusedInForm(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  TAccountLink r = GetAccountLinks().Record;
+  r.TYP_SUAU = gForm.type;
+  const int index = field.number - 1;
+  if (index == 2) r.SUAU1 = codelists::NormalizeAccount(field.text);
+  else if (index == 3) r.SAUA2 = codelists::NormalizeAccount(field.text);
+  else if (index == 4) r.KODMENY = codelists::NormalizeCurrencyCode(field.text);
+  message = AccountLinkFieldFault(r, index);
+  if (message.empty()) return false;
+  code = 4;
+  return true;
+}
+
+bool ValidateLinkAccount(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (!codelists::ValidateAccountCode(field, code, message)) return false;
+  return !RefusedInForm(field, code, message);
+}
+
+bool ValidateLinkCurrency(ui::TEntryField& field, uint8_t& code, std::string& message) {
+  if (RefusedInForm(field, code, message)) return false;
+  return gForm.type != 0 ? true : codelists::ValidateCurrencyCode(field, code, message);
+}
+
+void BuildLinkEntryScreen(recfile::TRecordFile* table, int x1, int y1, int x2, int y2, const ui::TDialogColors& colours) {
+  ui::TEntryScreen* s = ui::OpenRecordFormScreen(table, x1, y1, x2, y2, std::string(" Účtová vazba "_kam), colours, 1);
+  ui::SetFieldDelimiters(*s, '[', ']', colours[11], colours[12]);
+  ui::SetDefaultRequired(true);
+  ui::AddCustomField(*s, "   Typ "_kam, 1, 1, std::string(60, 'X'), 1, 9, 0, 1,
+                     [](void* v, int, int step, std::string& text) {
+                       uint8_t& t = *static_cast<uint8_t*>(v);
+                       if (step > 0) t = uint8_t(t >= 3 ? 0 : t + 1);
+                       else if (step < 0) t = uint8_t(t == 0 || t > 3 ? 3 : t - 1);
+                       text = AccountLinkTypeText(t);
+                     },
+                     &gForm.type);
+  ui::AddStringField(*s, "  Účet "_kam, 2, 1, "999999", 2, 9, 6, 0, codelists::ValidateAccountCode, gForm.account);
+  ui::AddStringField(*s, " ==> ", 2, 17, "999999", 2, 23, 6, 0, ValidateLinkAccount, gForm.controlling);
+  ui::AddStringField(*s, ",", 2, 30, "999999", 2, 32, 6, 0, ValidateLinkAccount, gForm.contra);
+  ui::AddStringField(*s, " Měna "_kam, 2, 59, "!!!", 2, 66, 3, 0, ValidateLinkCurrency, gForm.currency);
+  ui::AddStringField(*s, "  Text ", 3, 1, std::string(60, 'X'), 3, 9, 60, 0, nullptr, gForm.text);
+  ui::SetDefaultRequired(false);
+  s->preEdit = BeforeLinkField;
+  s->postEdit = AfterLinkField;
+  table->Form = s;
+  LoadForm(nullptr, Bytes(&GetAccountLinks().Record));
+  ui::DrawEntryScreen(*s);
+}
+
+void OpenLinkForm(recfile::TRecordFile* table, bool paneMode) {
+  if (table->Form != nullptr) return;
+  if (paneMode) {
+    if (table->WindowHeight > 8) table->WindowHeight = 0;
+    BuildLinkEntryScreen(table, 2, 18, 79, 23, ui::ColorSets().FormColors);
+  } else {
+    BuildLinkEntryScreen(table, 2, 8, 79, 13, ui::ColorSets().DialogColors);
+  }
+}
+
+void NewLinkRecord() {
+  ClearAccountLinkRecord();
+  NormalizeAccountLink(GetAccountLinks().Record);
+}
+
+void ReadLinkForList(int32_t number) {
+  codelists::ReadListRecordForForm(GetAccountLinks().File, Bytes(&GetAccountLinks().Record), number,
+                                   [](ui::TEntryScreen&) { LoadForm(nullptr, Bytes(&GetAccountLinks().Record)); });
+}
+
+void BuildLinkSearchField(ui::TEntryScreen& screen, recfile::TRecordFile* table, bool) {
+  gSearch = TLinkForm{};
+  if (CurrentOrder(table) == 2)
+    ui::AddStringField(screen, "Název účtu : "_kam, 2, 3, std::string(60, 'X'), 2, 16, 25, 0, nullptr, gSearch.text);
+  else
+    ui::AddStringField(screen, "Účet : "_kam, 2, 3, "999999", 2, 10, 6, 0, nullptr, gSearch.account);
+}
+
+void BuildLinkSearchKey(std::string& key, int, recfile::TRecordFile* table) {
+  if (CurrentOrder(table) == 2) key = common::MakeSortKey(common::TrimText(gSearch.text));
+  else key = codelists::NormalizeAccount(gSearch.account);
+}
+
+void ToggleLinkOrder(recfile::TRecordFile* file) {
+  if (file == nullptr) return;
+  file->CurrentKey = file->CurrentKey == 2 ? 1 : 2;
+  BuildAccountLinkKey(file->CurrentKeyText, Bytes(&GetAccountLinks().Record), file->CurrentKey);
+}
+
+}  // namespace
+
+bool BrowseAccountLinks(recfile::TRecordFile* file, bool selectMode) {
+  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic || !AccountLinksOpen()) return true;
+  TAccountLinksContext& c = GetAccountLinks();
+  file->PrepareForm = LoadForm;
+  gForm = TLinkForm{};
+  c.MarkCount = 0;
+  codelists::TListBrowse b;
+  b.form = OpenLinkForm;
+  b.left = 1, b.top = 2, b.right = 79, b.bottom = 16;
+  b.rowText = [](const uint8_t* r, int order) { return FormatAccountLinkLine(Rec(r), order); };
+  b.heading = [](int order) { return AccountLinkHeaderText(order); };
+  b.currentRecord = ReadLinkForList;
+  b.searchForm = BuildLinkSearchField;
+  b.searchKey = BuildLinkSearchKey;
+  b.newRecord = NewLinkRecord;
+  b.sort = ToggleLinkOrder;
+  b.markCount = &c.MarkCount;
+  b.frameText = AccountLinkMarkCountText;
+  return codelists::BrowseCodeList(file, selectMode, b, Bytes(&c.Saved), Bytes(&c.Record));
+}
+
+uint8_t EditAccountLinkRecord(recfile::TRecordFile* file, bool dialog, bool existing) {
+  TAccountLinksContext& c = GetAccountLinks();
+  file->PrepareForm = LoadForm;
+  return ui::EditRecordForm(file, dialog, existing, NewLinkRecord, OpenLinkForm, Bytes(&c.Saved), Bytes(&c.Record));
+}
+
+void RunAccountLinksCommand() {
+  const bool opened = !AccountLinksOpen();
+  if (opened) OpenAccountLinks();
+  BrowseAccountLinks(GetAccountLinks().File, false);
+  if (opened) CloseAccountLinks();
+}
+
+}  // namespace orb::ledger

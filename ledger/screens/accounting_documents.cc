@@ -1,0 +1,326 @@
+#include "ledger/screens/accounting_documents.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "base/halt.h"
+#include "base/kamenicky.h"
+#include "codelists/screens/code_list.h"
+#include "codelists/core/normalisers.h"
+#include "ledger/core/accounting_documents_services.h"
+#include "recfile/engine_status.h"
+#include "recfile/key_encoders.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/file_names.h"
+#include "shell/startup/folders.h"
+#include "shell/users/users.h"
+#include "common/amounts.h"
+#include "common/codepage.h"
+#include "common/number_text.h"
+#include "ui/entry/small_dialogs.h"
+#include "ui/lists/browser_rows.h"
+
+namespace orb::ledger {
+
+namespace {
+
+constexpr int kWorkAreaHalt = 502;
+
+std::unique_ptr<TDocumentWorkArea>& WorkAreaPtr() {
+  static std::unique_ptr<TDocumentWorkArea> p;
+  return p;
+}
+
+template <size_t N>
+std::string Padded(const TStr<N>& s) {
+  return codelists::Pad(s.view(), N);
+}
+template <size_t N>
+void PadText(TStr<N>& s) {
+  s = Padded(s);
+}
+template <size_t N>
+void NumberOrZero(TStr<N>& s) {
+  s = common::RightAlignNumberOrZero(common::IsBlankOrZero(s.view()) ? std::string_view("0") : s.view(), int(N));
+}
+template <size_t N>
+void Account(TStr<N>& s) {
+  s = codelists::NormalizeAccount(s.view());
+}
+
+std::string WithSeparator(std::string_view folder) {
+  std::string f(folder);
+  if (!f.empty() && f.back() != '\\' && f.back() != '/') f += '\\';
+  return f;
+}
+
+}  // namespace
+
+std::string DocumentFileBareName(uint8_t code) {
+  const std::string name = shell::GetFileName(code);
+  const size_t slash = name.find_last_of("\\/");
+  std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
+  const size_t dot = bare.find('.');
+  if (dot != std::string::npos) bare.resize(dot);
+  return bare;
+}
+
+THook<bool(recfile::TRecordFile*, uint8_t*, int32_t)> DeleteAccountingDocumentHook{recfile::DeleteRecordWithKeys};
+
+TDocumentWorkArea& DocumentWorkArea() {
+  if (!WorkAreaPtr()) Halt(kWorkAreaHalt);
+  return *WorkAreaPtr();
+}
+bool IsDocumentWorkAreaAllocated() { return bool(WorkAreaPtr()); }
+void ResetDocumentWorkArea() {
+  if (WorkAreaPtr() && WorkAreaPtr()->Lines) delete WorkAreaPtr()->Lines;
+  WorkAreaPtr().reset();
+}
+
+// ---- Keys ---------------------------------------------------------------------
+
+void BuildDocumentHeaderKey(std::string& result, const uint8_t* record, int keyNumber) {
+  const TAccountingDocumentHeader& h = AsDocumentHeader(record);
+  const std::string doklad = Padded(h.DOKLAD);
+  switch (keyNumber) {
+    case 1: result = doklad; break;
+    case 2: result = Padded(h.SUAUR) + doklad; break;
+    case 3: result = Padded(h.CISLOVETY); break;
+    case 4: result = recfile::LongKey(h.DATVYST) + doklad; break;
+    case 5: result = common::MakeSortKey(codelists::Cut(Padded(h.TEXTPLATBY), 14)) + doklad; break;
+    case 6: result = common::MakeSortKey(codelists::Cut(Padded(h.JMENO), 20)) + doklad; break;
+    case 7: result = recfile::RealKey(double(h.KC_MADATI) + double(h.KC_DAL)) + doklad; break;
+    case 8: result = Padded(h.EVIDOKLAD) + doklad; break;
+    default: result.clear(); break;
+  }
+}
+
+void BuildDocumentLineKey(std::string& result, const uint8_t* record, int) {
+  result = Padded(AsDocumentLine(record).RADEKCISLO);
+}
+
+// ---- Set-up, open and close ----------------------------------------------------
+
+bool CanDeleteAccountingDocument(const uint8_t* record) {
+  const TAccountingDocumentHeader& h = AsDocumentHeader(record);
+  uint8_t flags = 0;
+  if (h.DATUZA != 0) flags |= ui::dlAccountingClosing;
+  if (h.UZAVERKADP != 0) flags |= ui::dlVatClosing;
+  return ui::CheckDocumentLock(h.DOKLAD.view(), flags);
+}
+
+bool DocumentHeaderContainsSearchText(const uint8_t* record) {
+  if (!IsDocumentWorkAreaAllocated()) return true;
+  const std::string& text = ui::BrowseRowsState().TextFilterSearch;
+  std::string_view bytes(reinterpret_cast<const char*>(record), kDocumentHeaderLength);
+  return bytes.find(text) != std::string_view::npos;
+}
+
+namespace {
+
+bool DeleteDocument(recfile::TRecordFile* table, uint8_t* record, int32_t number) {
+  return DeleteAccountingDocumentHook(table, record, number);
+}
+
+void OnDocumentMarked(bool marked) {
+  if (!IsDocumentWorkAreaAllocated()) return;
+  TDocumentWorkArea& w = DocumentWorkArea();
+  const int sign = marked ? 1 : -1;
+  w.MarkedCount += sign;
+  w.MarkedSize += sign * (kDocumentHeaderLength + kDocumentLineLength * w.Header.POCETRADKU);
+  w.MarkedMd += sign * double(w.Header.KC_MADATI);
+  w.MarkedDal += sign * double(w.Header.KC_DAL);
+}
+
+void OnDocumentMarksReset() {
+  if (!IsDocumentWorkAreaAllocated()) return;
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.MarkedCount = w.MarkedSize = 0;
+  w.MarkedMd = w.MarkedDal = 0;
+}
+
+}  // namespace
+
+void SetupDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name) {
+  codelists::TCodeListSetup c;
+  c.title = std::string("Účetnictví + pokladna"_kam);
+  c.fileName = std::string(name);
+  c.keyCount = kDocumentHeaderKeys;
+  c.recordLength = kDocumentHeaderLength;
+  c.keyBuilder = BuildDocumentHeaderKey;
+  c.describeKeys = DescribeDocumentHeaderKeys;
+  c.markCounter = OnDocumentMarked;
+  c.markCounterReset = OnDocumentMarksReset;
+  c.rowFilter = DocumentHeaderContainsSearchText;
+  c.convert = ConvertDocumentHeaderRecord;
+  codelists::SetupCodeListFile(file, c);
+  file->CanDelete = CanDeleteAccountingDocument;
+  file->DeleteMethod = DeleteDocument;
+}
+
+void SetupDocumentLineFile(recfile::PRecordFile& file, std::string_view name) {
+  codelists::TCodeListSetup c;
+  c.title = std::string("Účetní doklady - řádky"_kam);
+  c.fileName = std::string(name);
+  c.keyCount = 1;
+  c.recordLength = kDocumentLineLength;
+  c.keyBuilder = BuildDocumentLineKey;
+  c.describeKeys = DescribeDocumentLineKeys;
+  c.convert = ConvertDocumentLineRecord;
+  codelists::SetupCodeListFile(file, c);
+  file->KeepPlace = 0;
+}
+
+uint8_t OpenAccountingDocumentFilesIn(std::string_view folder) {
+  if (WorkAreaPtr()) Halt(kWorkAreaHalt);
+  WorkAreaPtr() = std::make_unique<TDocumentWorkArea>();
+  TDocumentWorkArea& w = *WorkAreaPtr();
+  const std::string base = WithSeparator(folder);
+  SetupDocumentLineFile(w.LineFile, base + DocumentFileBareName(kDocumentLineFileCode));
+  SetupDocumentHeaderFile(w.HeaderFile, base + DocumentFileBareName(kDocumentHeaderFileCode));
+  if (WithSeparator(shell::GetWorkingFolder()) == base) {
+    w.HeaderFile->DirectoryList = shell::GetArchiveFolder();
+    w.LineFile->DirectoryList = shell::GetArchiveFolder();
+  }
+  recfile::LinkRecordFiles(w.LineFile, w.HeaderFile);
+  if (!recfile::OpenRecordFile(w.HeaderFile) || !recfile::OpenRecordFile(w.LineFile)) {
+    const int32_t e = recfile::EngineStatus().error;
+    return uint8_t(e == 0 ? 1 : e);
+  }
+  return 0;
+}
+
+uint8_t OpenAccountingDocumentFiles() { return OpenAccountingDocumentFilesIn(shell::GetWorkingFolder()); }
+
+void CloseAccountingDocumentFiles() {
+  if (!WorkAreaPtr()) return;
+  TDocumentWorkArea& w = *WorkAreaPtr();
+  for (recfile::PRecordFile* f : {&w.HeaderFile, &w.LineFile}) {
+    if (*f == nullptr) continue;
+    if (!recfile::IsRecordFileClosed(*f)) recfile::CloseRecordFile(*f);
+    recfile::DisposeRecordFile(*f);
+  }
+  ResetDocumentWorkArea();
+}
+
+// ---- Conversion ---------------------------------------------------------------------
+
+bool ConvertDocumentHeaderRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
+  if (codelists::IsDeletedSlot(oldImage) || length <= 26 || oldImage[26] != 6) return false;
+  const uint16_t oldLength = length;
+  codelists::CopyListRecord(oldImage, newImage, length, kDocumentHeaderLength);
+  auto& h = *reinterpret_cast<TAccountingDocumentHeader*>(newImage);
+  NormalizeDocumentHeader(h);
+  if (h.CIZIMENA) {
+    if (h.KURZMENY2.IsZero()) h.KURZMENY2 = h.KURZMENY3;
+    if (common::IsZeroAmount(h.HODNMENY2)) h.HODNMENY2 = double(h.MENAMD) + double(h.MENADAL);
+  }
+  if (oldLength < 498) {
+    auto any = [](std::initializer_list<const TReal48*> v) {
+      for (const TReal48* x : v)
+        if (!x->IsZero()) return true;
+      return false;
+    };
+    if (any({&h.ZAKL_DPH_5, &h.ZAKL_DPH_2, &h.DPH_5, &h.DPH_23})) h.TYPVSTDPH = 1;
+    if (any({&h.ZDPH_SS_1, &h.ZDPH_ZS_1, &h.HDPH_SS_1, &h.HDPH_ZS_1})) h.TYPODPOCTU = 0;
+    else if (any({&h.ZDPH_SS_0, &h.ZDPH_ZS_0, &h.HDPH_SS_0, &h.HDPH_ZS_0})) h.TYPODPOCTU = 1;
+    else h.TYPODPOCTU = 2;
+  }
+  return true;
+}
+
+bool ConvertDocumentLineRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
+  if (codelists::IsDeletedSlot(oldImage) || length <= 4 || oldImage[4] != 8) return false;
+  codelists::CopyListRecord(oldImage, newImage, length, kDocumentLineLength);
+  NormalizeDocumentLine(*reinterpret_cast<TAccountingDocumentLine*>(newImage));
+  return true;
+}
+
+// ---- Normalisation ----------------------------------------------------------------
+
+void NormalizeDocumentHeader(TAccountingDocumentHeader& h) {
+  if (h.DATUSKUTZP == 0) h.TYPVSTDPH = 0;
+  else if (h.TYPVSTDPH == 0) h.TYPVSTDPH = 1;
+  if (DocumentSide(h) == 0 || h.TYPUNIVDOK == 7) {
+    h.TYPODPOCTU = 2;
+    auto gather = [](TReal48& into, TReal48& a, TReal48& b) {
+      into = double(into) + double(a) + double(b);
+      a = 0.0;
+      b = 0.0;
+    };
+    gather(h.ZAKL_DPH_5, h.ZDPH_SS_1, h.ZDPH_SS_0);
+    gather(h.ZAKL_DPH_2, h.ZDPH_ZS_1, h.ZDPH_ZS_0);
+    gather(h.DPH_5, h.HDPH_SS_1, h.HDPH_SS_0);
+    gather(h.DPH_23, h.HDPH_ZS_1, h.HDPH_ZS_0);
+  }
+  for (TReal48* x : {&h.ZAKL_DPH_5, &h.ZDPH_SS_1, &h.ZDPH_SS_0, &h.DPH_5, &h.HDPH_SS_1, &h.HDPH_SS_0, &h.KC_MADATI,
+                     &h.KC_DAL})
+    common::RoundToHundredthsIfOn(*x);
+  NumberOrZero(h.CISLOVETY);
+  NumberOrZero(h.DOKLAD);
+  NumberOrZero(h.EVIDOKLAD);
+  NumberOrZero(h.VARSYMBOL);
+  NumberOrZero(h.CISLOFAZAL);
+  NumberOrZero(h.SUBJEKT);
+  NumberOrZero(h.STREDISKO);
+  NumberOrZero(h.KRSTRED);
+  NumberOrZero(h.KRVYKON);
+  NumberOrZero(h.KRZAKAZKA);
+  NumberOrZero(h.KRSTROJ);
+  NumberOrZero(h.KRPOZEMSTA);
+  NumberOrZero(h.KROJ2);
+  CompleteInvoiceNumbers(h.CISLOFA, h.CISLOFA6);
+  PadText(h.TEXTPLATBY);
+  PadText(h.TEXTSUAUR);
+  PadText(h.ICO_RODNE);
+  PadText(h.JMENO);
+  PadText(h.ADRESA);
+  PadText(h.FINURAD);
+  PadText(h.UCETOBDOBI);
+  PadText(h.DIC);
+  Account(h.SUAUR);
+  Account(h.CISUCETX1);
+  Account(h.CISUCETX2);
+  Account(h.KRSUAUZISK);
+  Account(h.KRSUAUZTRA);
+  h.ICO = codelists::NormalizeCompanyId(h.ICO.view());
+  const std::string_view code = h.KODMENY.view();
+  if (common::TrimText(code).empty() || code[0] < 'A' || code[0] > 'Z') h.KODMENY = "CZK";
+  h.CIZIMENA = h.KODMENY.view() != "CZK" ? 1 : 0;
+}
+
+void NormalizeDocumentLine(TAccountingDocumentLine& l) {
+  common::RoundToHundredthsIfOn(l.CASTKA);
+  NumberOrZero(l.ZAKAZKA);
+  NumberOrZero(l.STROJ);
+  NumberOrZero(l.VYKON);
+  NumberOrZero(l.POZEMSTAJ);
+  NumberOrZero(l.ZAVSTRED);
+  NumberOrZero(l.JAKOST);
+  NumberOrZero(l.ODBYTCESTA);
+  NumberOrZero(l.OJ2);
+  NumberOrZero(l.RVARSYMBOL);
+  NumberOrZero(l.RCISLOFAZA);
+  l.SKLPOLOZKA = NormalizeStockItemNumber(l.SKLPOLOZKA.view());
+  Account(l.SUAUS);
+  Account(l.RKRSUAUZIS);
+  Account(l.RKRSUAUZTR);
+  CompleteInvoiceNumbers(l.RCISLOFA, l.RCISLOFA6);
+  PadText(l.TEXTRADKU);
+}
+
+// ---- Small routines ---------------------------------------------------------------
+
+std::string GetDocumentCurrencyCode(const TAccountingDocumentHeader& h) {
+  return h.CIZIMENA ? codelists::Pad(h.KODMENY.view(), 3) : std::string("Kč "_kam);
+}
+
+void StampDocumentOrigin(TAccountingDocumentHeader& h) {
+  h.PUVOD = shell::StationNumber();
+  h.OPERATOR = int32_t(shell::LoginValues().CurrentUserCode);
+}
+
+}  // namespace orb::ledger

@@ -1,0 +1,86 @@
+// The currency of an accounting or cash document: taken from the account
+// link of its controlling account, its rate from the rate list of the
+// document's kind, and the exchange difference of a document (or one of its
+// lines) that pays an invoice in a currency. The computation of the
+// difference and its dialog belong to the bank and cash subsystem, which
+// stores its routines in the hooks below.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "base/hooks.h"
+#include "base/pstring.h"
+#include "base/real48.h"
+#include "ledger/screens/accounting_documents.h"
+
+namespace orb::ledger {
+
+#pragma pack(push, 1)
+// The exchange difference of a payment (in memory). The fields after the
+// difference amount are the bank unit's own computed values.
+struct TExchangeDifferenceRecord {
+  TStr<3> Currency;        // 0
+  TStr<6> AccountA;        // 4
+  TStr<6> AccountB;        // 11
+  uint8_t ThirdRate;       // 18
+  uint8_t Kind;            // 19: 0 home document paying an invoice, 2 no invoice, 3 currency document paying one
+  uint8_t Side;            // 20: 0 MD, 1 DAL
+  uint8_t DifferenceKind;  // 21: 0 none, 1 gain, 2 loss
+  TReal48 Rate1;           // 22: the invoice's rate
+  TReal48 Amount1;         // 28
+  TReal48 Rate2;           // 34: the payment's rate
+  TReal48 Amount2;         // 40
+  TReal48 Rate3;           // 46: the document's rate
+  TReal48 Amount3;         // 52
+  TReal48 HomeAmount;      // 58
+  TReal48 Difference;      // 64
+  uint8_t Computed[49];    // 70
+};
+#pragma pack(pop)
+static_assert(sizeof(TExchangeDifferenceRecord) == 119);
+static_assert(offsetof(TExchangeDifferenceRecord, Kind) == 19);
+static_assert(offsetof(TExchangeDifferenceRecord, Rate1) == 22);
+static_assert(offsetof(TExchangeDifferenceRecord, Difference) == 64);
+
+// What the exchange-difference dialog edits besides the record.
+struct TExchangeDifferencePosting {
+  std::string account, text;
+  uint8_t updateMode = 0, kind = 0;
+  std::string gain, loss, costCentre, performance, order, machine, plot, unit;
+};
+
+// Bank and cash: the difference of the record's amounts at the two rates,
+// rounded to hundredths; sets the difference kind and amount. Default: no
+// difference computed (kind 0), one line to the program log.
+extern THook<void(TExchangeDifferenceRecord& r)> ComputeExchangeDifferenceCore;
+
+// The currency and the linked off-balance accounts of the controlling
+// account (SUAUR) from its account link; "CZK" and "000000" without a link
+// that carries a currency.
+void TakeCurrencyFromAccount(TAccountingDocumentHeader& h);
+// The rate of KODMENY valid on DATVYST in the rate list of the document's
+// kind (cash or accounting); taken only while KURZMENY3 is zero.
+void LookUpDocumentRate(TAccountingDocumentHeader& h);
+
+// The header post-edit of the currency: field 7 (the controlling account)
+// when it changed or for a new document takes the currency (and for a
+// currency document the rate, without VAT data); after every field a
+// currency document that pays no invoice carries its rate and amount as
+// the invoice's; fields 10 and 11 with an amount open the table.
+void ApplyHeaderCurrencyAfterField(TAccountingDocumentHeader& h, int field, bool changed, bool newDocument,
+                                   uint8_t updateMode);
+
+// The exchange-difference tables of the header and of line n (1..99). Run
+// only after Enter, Tab or the entry command 7; the last command becomes
+// Enter when confirmed, else 0.
+void EditHeaderExchangeDifference(TAccountingDocumentHeader& h, uint8_t updateMode);
+void EditLineExchangeDifference(TAccountingDocumentHeader& h, TDocumentLines& lines, int n, uint8_t updateMode);
+
+// The exchange difference of a saved document (all zero for a document
+// that pays no invoice in a currency), the line supplying the values when
+// the lines pay invoices.
+void BuildDocumentExchangeRecord(TExchangeDifferenceRecord& r, const TAccountingDocumentHeader& h,
+                                 const TAccountingDocumentLine& line);
+
+}  // namespace orb::ledger

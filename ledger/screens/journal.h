@@ -1,0 +1,23 @@
+// The accounting journal ("ÚČETNÍ DENÍK"): the bookings of the month's or
+// the year's linking file in the journal order (date, document, invoice,
+// account, counter-account, type), one line of 80 characters each, for the
+// accounts of the cards' and journal's account set, with the MD and DAL
+// totals and the count of the file's records at the end.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "records/ledger/link_record.h"
+#include "recfile/record_file.h"
+
+namespace orb::ledger {
+
+// The journal line of a booking (80 characters).
+std::string FormatJournalLine(const TLinkRecord& r);
+// The page header of the journal (the command of menu items 315 and 349 is
+// in ledger_report_commands.h).
+void JournalPageHeader();
+// The body over the open linking file sorted in the journal order.
+void PrintAccountingJournalBody(recfile::TRecordFile* linkFile);
+
+}  // namespace orb::ledger

@@ -1,0 +1,343 @@
+#include "ledger/screens/ledger_posting.h"
+
+#include <cstring>
+#include <string>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "exchange/core/record_file_copy.h"
+#include "records/ledger/general_ledger.h"
+#include "records/ledger/link_record.h"
+#include "ledger/screens/link_sort_key.h"
+#include "platform/dos_error.h"
+#include "platform/file.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/install/global_settings.h"
+#include "shell/startup/folders.h"
+#include "common/amounts.h"
+#include "common/periods.h"
+#include "base/progress.h"
+
+namespace orb::ledger {
+
+namespace {
+
+std::string LedgerTitle() { return std::string("HLAVNÍ KNIHA"_kam); }
+
+bool ExclusiveProcessing() { return shell::GlobalSwitch("SitoveProstredi", "Net_VyhradniPristupPriZpracovaniDat"); }
+
+// The write section of a whole pass, when the setting asks for exclusive
+// access during processing. A section that cannot be opened has been
+// reported and answers false.
+class TPassSection {
+ public:
+  explicit TPassSection(recfile::TRecordFile* file) : file_(file), on_(ExclusiveProcessing()) {
+    if (!on_) return;
+    recfile::BeginRecordFileWrite(file_);
+    ok_ = recfile::EngineStatus().ok;
+    if (!ok_) {
+      recfile::ReportRecordFileError(file_);
+      recfile::ResetEngineStatus();
+      on_ = false;
+    }
+  }
+  ~TPassSection() {
+    if (on_) recfile::EndRecordFileWrite(file_);
+  }
+  bool ok() const { return ok_; }
+  TPassSection(const TPassSection&) = delete;
+  TPassSection& operator=(const TPassSection&) = delete;
+
+ private:
+  recfile::TRecordFile* file_;
+  bool on_;
+  bool ok_ = true;
+};
+
+// The progress window of a pass over the ledger.
+class TPassProgress {
+ public:
+  TPassProgress(std::string_view line2, std::string_view period) {
+    progress::Open(LedgerTitle());
+    progress::SetLine2(line2);
+    progress::SetLine3(period);
+  }
+  ~TPassProgress() { progress::Close(); }
+  TPassProgress(const TPassProgress&) = delete;
+  TPassProgress& operator=(const TPassProgress&) = delete;
+};
+
+using shell::TPeriodScope;
+
+void Zero(TLedgerRecord& r) { std::memset(static_cast<void*>(&r), 0, sizeof r); }
+
+bool IsZero(const TReal48& x) { return common::IsZeroAmount(x); }
+
+// ---- Posting ---------------------------------------------------------------
+
+// The posting's work area: the accumulator of the current group and its key.
+struct TPostingWork {
+  TLedgerRecord group{};
+  std::string groupKey;
+  uint8_t level = 1;
+};
+
+template <size_t N>
+void TakeField(TStr<N>& part, const TLinkRecord& r, int field) {
+  part = GetLinkRecordField(r, field);
+}
+
+void StartGroup(TPostingWork& w, const TLinkRecord& r) {
+  TLedgerRecord& g = w.group;
+  Zero(g);
+  TakeField(g.PS_UCET, r, 1);
+  TakeField(g.XZAVSTRED, r, 10);
+  TakeField(g.XVYKON, r, 8);
+  TakeField(g.XSTROJ, r, 7);
+  TakeField(g.XZAKAZ, r, 6);
+  TakeField(g.XPOZEM, r, 9);
+  TakeField(g.XOJ2, r, 11);
+  g.MO_MADATI = r.MD;
+  g.MO_DAL = r.DAL;
+  g.MO_MNOZS = r.MNOZSTVI;
+  g.MO_KUSY = r.KUSY;
+}
+
+void AddToGroup(TPostingWork& w, const TLinkRecord& r) {
+  TLedgerRecord& g = w.group;
+  double md = double(g.MO_MADATI) + double(r.MD), dal = double(g.MO_DAL) + double(r.DAL);
+  common::RoundToHundredthsIfOn(md);
+  common::RoundToHundredthsIfOn(dal);
+  g.MO_MADATI = md;
+  g.MO_DAL = dal;
+  g.MO_MNOZS = double(g.MO_MNOZS) + double(r.MNOZSTVI);
+  g.MO_KUSY = double(g.MO_KUSY) + double(r.KUSY);
+}
+
+// Writes the group's month turnovers into the ledger record of its key.
+void CloseGroup(TPostingWork& w) {
+  const TLedgerRecord& g = w.group;
+  if (w.groupKey.empty() || (IsZero(g.MO_MADATI) && IsZero(g.MO_DAL))) return;
+  TGeneralLedgerUnit& u = GeneralLedger();
+  int32_t number = 0;
+  if (!recfile::FindKeyExact(u.File, w.groupKey, number, w.level)) {
+    recfile::ResetEngineStatus();
+    u.Record = g;
+    u.Record.TYPMATSOUB = w.level;
+    std::memset(u.Record.Link, 0, sizeof u.Record.Link);
+    NormalizeLedgerKey(u.Record);
+    recfile::AddRecordWithKeys(u.File, LedgerBytes(u.Record));
+    recfile::ResetEngineStatus();
+    return;
+  }
+  if (!recfile::ReadRecordAt(u.File, LedgerBytes(u.Previous), number)) {
+    recfile::ResetEngineStatus();
+    return;
+  }
+  u.Record = u.Previous;
+  u.Record.MO_MADATI = g.MO_MADATI;
+  u.Record.MO_DAL = g.MO_DAL;
+  u.Record.MO_MNOZS = g.MO_MNOZS;
+  u.Record.MO_KUSY = g.MO_KUSY;
+  u.Record.PS_UCET = g.PS_UCET;
+  std::memset(u.Record.Link, 0, sizeof u.Record.Link);
+  NormalizeLedgerKey(u.Record);
+  recfile::UpdateRecord(u.File, LedgerBytes(u.Previous), LedgerBytes(u.Record), number);
+  recfile::ResetEngineStatus();
+}
+
+void AddLinkRecord(TPostingWork& w, const TLinkRecord& r) {
+  std::string key = LinkSortKey(r, w.level);
+  if (key != w.groupKey) {
+    CloseGroup(w);
+    w.groupKey = std::move(key);
+    StartGroup(w, r);
+  } else {
+    AddToGroup(w, r);
+  }
+}
+
+// ---- Carry-forward ---------------------------------------------------------
+
+void RollRecord(TLedgerRecord& r, bool closing14) {
+  if (closing14) {
+    r.PSR_MADATI = r.MO_MADATI;
+    r.PSR_DAL = r.MO_DAL;
+    for (TReal48* x : {&r.PS_MADATI, &r.PS_DAL, &r.CO_MADATI, &r.CO_DAL, &r.PS_MNOZS, &r.PS_KUSY}) *x = 0.0;
+  } else {
+    double md = double(r.PS_MADATI) + double(r.MO_MADATI), dal = double(r.PS_DAL) + double(r.MO_DAL);
+    common::RoundToHundredthsIfOn(md);
+    common::RoundToHundredthsIfOn(dal);
+    r.PS_MADATI = md;
+    r.PS_DAL = dal;
+    r.CO_MADATI = r.PS_MADATI;
+    r.CO_DAL = r.PS_DAL;
+    r.PS_MNOZS = double(r.PS_MNOZS) + double(r.MO_MNOZS);
+    r.PS_KUSY = double(r.PS_KUSY) + double(r.MO_KUSY);
+  }
+  for (TReal48* x : {&r.MO_MADATI, &r.MO_DAL, &r.MO_MNOZS, &r.MO_KUSY}) *x = 0.0;
+}
+
+// Rolls every live record of the open ledger in place; false at the first
+// record that cannot be read or written back.
+bool RollLedger(recfile::TRecordFile* file, bool closing14, const std::string& period) {
+  const int32_t n = recfile::FileSizeInRecords(file);
+  if (n <= 1) return recfile::EngineStatus().ok;
+  TPassProgress progress(std::string("Účtování měsíčních obratů"_kam), period);
+  TPassSection section(file);
+  if (!section.ok()) return false;
+  TLedgerRecord r{};
+  for (int32_t i = 1; i < n; ++i) {
+    progress::Show(uint32_t(i), uint32_t(n - 1));
+    if (!recfile::ReadRecordAt(file, LedgerBytes(r), i)) return false;
+    if (recfile::IsPointerSet(&r)) continue;
+    RollRecord(r, closing14);
+    if (!recfile::WriteRecordAt(file, LedgerBytes(r), i)) return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& name) {
+  platform::TDosError e = platform::deNone;
+  return platform::FileExists(name, e);
+}
+
+bool Rename(const std::string& from, const std::string& to) {
+  return platform::RenameFile(from, to) == platform::deNone;
+}
+
+// Puts the rolled copy in the place of the next period's ledger. The old
+// pair is moved aside first (a station that has it open refuses that) and
+// is put back when the copy cannot take its place, so the next period
+// always keeps a whole ledger, the old one or the rolled one.
+bool ReplaceLedger(const std::string& copy, const std::string& target) {
+  const std::string old = target + "-";
+  recfile::EraseRecordFileSet(old);
+  recfile::ResetEngineStatus();
+  const bool hadData = Exists(target + ".DAT"), hadIndex = Exists(target + ".IX");
+  if (hadData && !Rename(target + ".DAT", old + ".DAT")) return false;
+  if (hadIndex && !Rename(target + ".IX", old + ".IX")) {
+    if (hadData) Rename(old + ".DAT", target + ".DAT");
+    return false;
+  }
+  if (!Rename(copy + ".IX", target + ".IX") || !Rename(copy + ".DAT", target + ".DAT")) {
+    platform::DeleteFile(target + ".IX");
+    if (hadIndex) Rename(old + ".IX", target + ".IX");
+    if (hadData) Rename(old + ".DAT", target + ".DAT");
+    return false;
+  }
+  // The old pair, the stations' marks of the old ledger and of the copy.
+  recfile::EraseRecordFileSet(old);
+  platform::DeleteFile(target + ".DIA");
+  recfile::EraseRecordFileSet(copy);
+  recfile::ResetEngineStatus();
+  return true;
+}
+
+bool CarryInto(const std::string& source, const std::string& target, bool closing14, const std::string& period) {
+  const std::string copy = target + "~";
+  recfile::EraseRecordFileSet(copy);
+  bool ok = exchange::CopyRecordFilePair(source, copy);
+  recfile::PRecordFile file = nullptr;
+  ok = ok && OpenGeneralLedgerIn(file, copy);
+  if (file != nullptr) {
+    ok = RollLedger(file, closing14, period) && ok;
+    ok = recfile::FlushRecordFile(file) && ok;
+    ok = recfile::CloseRecordFile(file) && ok;
+    recfile::DisposeRecordFile(file);
+  }
+  recfile::ResetEngineStatus();
+  ok = ok && ReplaceLedger(copy, target);
+  if (!ok) recfile::EraseRecordFileSet(copy);
+  return ok;
+}
+
+}  // namespace
+
+bool& ProcessingStopped() {
+  static bool stopped = false;
+  return stopped;
+}
+
+void PostMonthlyTurnovers(recfile::TRecordFile* linkFile) {
+  if (ProcessingStopped()) return;
+  TGeneralLedgerUnit& u = GeneralLedger();
+  if (u.File == nullptr || linkFile == nullptr) return;
+  TPostingWork w;
+  w.level = CurrentMonthType();
+  TPassProgress progress(std::string("Účtování měsíčních obratů: ["_kam) + std::to_string(unsigned(w.level)) + "]",
+                         common::PeriodSettings.ucetniObdobi);
+  const uint32_t total = uint32_t(std::max(recfile::KeyCount(linkFile, 1), 0));
+  uint32_t counter = 0;
+  TLinkRecord r;
+  std::memset(static_cast<void*>(&r), 0, sizeof r);
+  std::string key;
+  int32_t number = 0;
+  if (recfile::ClearKeyPosition(linkFile, 1)) {
+    while (!ProcessingStopped() && recfile::ReadNextByKey(linkFile, LinkBytes(r), 1, number, key)) {
+      progress::Step(counter, total);
+      AddLinkRecord(w, r);
+      if (progress::Interrupted()) ProcessingStopped() = true;
+    }
+  }
+  recfile::ResetEngineStatus();
+  // The last group is closed directly: a cleared record pushed through the
+  // groups would join a last group of its own key instead of closing it.
+  CloseGroup(w);
+  recfile::FlushRecordFile(u.File);
+}
+
+bool ZeroMonthlyTurnovers() {
+  TGeneralLedgerUnit& u = GeneralLedger();
+  if (u.File == nullptr) return false;
+  const int32_t n = recfile::FileSizeInRecords(u.File);
+  if (n <= 1) return true;
+  bool ok = true;
+  {
+    TPassProgress progress(std::string("Nulování měsíčních obratů"_kam), common::PeriodSettings.ucetniObdobi);
+    TPassSection section(u.File);
+    ok = section.ok();
+    TLedgerRecord& r = u.Record;
+    for (int32_t i = 1; ok && i < n; ++i) {
+      progress::Show(uint32_t(i), uint32_t(n - 1));
+      if (!recfile::ReadRecordAt(u.File, LedgerBytes(r), i)) {
+        ok = false;
+        break;
+      }
+      if (recfile::IsPointerSet(&r)) continue;
+      if (HasLedgerOpeningState(r)) {
+        // The quantities go with the amounts: a record the next posting does
+        // not reach must not carry this month's quantity into the next one.
+        for (TReal48* x : {&r.MO_MADATI, &r.MO_DAL, &r.MO_MNOZS, &r.MO_KUSY}) *x = 0.0;
+        NormalizeLedgerKey(r);
+        ok = recfile::WriteRecordAt(u.File, LedgerBytes(r), i);
+      } else if (!recfile::DeleteRecordWithKeys(u.File, LedgerBytes(r), i)) {
+        // A record another station deleted meanwhile is no failure.
+        ok = recfile::EngineStatus().ok;
+      }
+    }
+    if (!ok) {
+      recfile::ResetEngineStatus();
+      WarningHook(BoxedLineHook(LedgerTitle()) + std::string("Chyba při nulování dat hlavní knihy !"_kam));
+    }
+  }
+  recfile::FlushRecordFile(u.File);
+  recfile::ResetEngineStatus();
+  return ok;
+}
+
+bool CarryLedgerToNextPeriod() {
+  const std::string period = common::PeriodSettings.ucetniObdobi;
+  const bool closing14 = common::IsPeriod14();
+  const std::string source = shell::GetPeriodLedgerName();
+  const std::string next = common::NextPeriodWithClosing(period);
+  TPeriodScope scope(next);
+  if (source.empty() || !Exists(source + ".DAT")) return true;
+  const std::string target = shell::GetPeriodLedgerName();
+  if (target.empty()) return false;
+  return CarryInto(source, target, closing14, next);
+}
+
+}  // namespace orb::ledger

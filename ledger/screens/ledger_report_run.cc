@@ -1,0 +1,134 @@
+#include "ledger/screens/ledger_report_run.h"
+
+#include "base/kamenicky.h"
+#include "base/progress.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/synthetic_accounts.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "ledger/screens/ledger_posting.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+#include "print/screens/viewer.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
+#include "shell/startup/file_names.h"
+#include "common/amount_pictures.h"
+#include "common/num_picture.h"
+#include "ui/entry/progress.h"
+
+namespace orb::ledger {
+
+uint32_t ReportClockSeconds() { return platform::TimeOfDayMs(platform::Clock().Now()) / 1000; }
+
+bool OpenLedgerReport(uint8_t fileCode, print::TProc header) {
+  print::ReportOutput().ReportFileName = shell::GetFileName(fileCode);
+  return !print::OpenReportOutput(header);
+}
+
+void FinishLedgerReport(uint32_t startTime) {
+  const std::string name = print::ReportOutput().ReportFileName;
+  print::CloseReportOutput();
+  progress::ShowTotalTime("Celkový čas"_kam, startTime, true);
+  if (ProcessingStopped()) platform::DeleteFile(name);
+  else print::ViewReport(name);
+  ui::WaitForAnyKey();
+}
+
+std::string FormatPrintedAmount(double amount) { return common::FormatNumberPicture(common::AmountPrintPicture(), amount); }
+
+std::string FormatAmountFilled(char fill, double amount) {
+  std::string s = FormatPrintedAmount(amount);
+  size_t first = 0;
+  while (first < s.size() && s[first] == ' ') ++first;
+  // Positions 2 .. first - 1 (1-based) take the fill; the last blank before
+  // the number and the first position stay blanks.
+  for (size_t i = 1; i + 1 < first; ++i) s[i] = fill;
+  return s;
+}
+
+std::string PadRight(std::string_view text, size_t width) {
+  std::string s(text.substr(0, width));
+  s.resize(width, ' ');
+  return s;
+}
+
+std::string PadLeft(std::string_view text, size_t width, char fill) {
+  if (text.size() >= width) return std::string(text);
+  return std::string(width - text.size(), fill) + std::string(text);
+}
+
+void ForEachByKey(recfile::TRecordFile* file, int key, uint8_t* buffer,
+                  const std::function<bool(const std::string& key)>& visit) {
+  std::string k;
+  int32_t number = 0;
+  if (file != nullptr && recfile::ClearKeyPosition(file, key)) {
+    while (recfile::ReadNextByKey(file, buffer, key, number, k))
+      if (!visit(k)) break;
+  }
+  recfile::ResetEngineStatus();
+}
+
+bool ReadChartAccountName(std::string_view account, std::string& name) {
+  codelists::TChartState& s = codelists::Chart();
+  if (!codelists::IsChartOpen()) return false;
+  s.Record = codelists::TAccountRecord{};
+  s.Record.SuAu = account.substr(0, 6);
+  if (!recfile::ReadRecordByMainKey(s.File, reinterpret_cast<uint8_t*>(&s.Record))) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  name = common::TrimText(s.Record.Name.view());
+  return true;
+}
+
+void TBookingGroup::Add(const TLinkRecord& booking, const std::string& bookingKey,
+                        const std::function<void(const TLinkRecord&)>& emit) {
+  if (count == 0 || bookingKey != key) {
+    if (count > 0) emit(record);
+    count = 1;
+    key = bookingKey;
+    record = booking;
+    return;
+  }
+  double md = record.MD.ToDouble() + booking.MD.ToDouble();
+  double dal = record.DAL.ToDouble() + booking.DAL.ToDouble();
+  if (rounded) {
+    common::RoundToHundredthsIfOn(md);
+    common::RoundToHundredthsIfOn(dal);
+  }
+  record.MD = md;
+  record.DAL = dal;
+  ++count;
+}
+
+TChartScope::TChartScope(bool withSynthetic) {
+  if (!codelists::IsChartOpen()) {
+    codelists::OpenChartOfAccounts();
+    chart_ = true;
+  }
+  if (withSynthetic && !codelists::IsSyntheticListOpen()) {
+    codelists::OpenSyntheticAccounts();
+    synthetic_ = true;
+  }
+}
+
+TChartScope::~TChartScope() {
+  if (synthetic_) codelists::CloseSyntheticAccounts();
+  if (chart_) codelists::CloseChartOfAccounts();
+}
+
+TReportProgress::TReportProgress(std::string_view title, std::string_view line2, std::string_view line3) {
+  progress::Open(title);
+  progress::SetLine2(line2);
+  progress::SetLine3(line3);
+}
+
+TReportProgress::~TReportProgress() { progress::Close(); }
+
+void TReportProgress::Step() {
+  progress::Step(counter_, total);
+  if (progress::Interrupted()) ProcessingStopped() = true;
+}
+
+}  // namespace orb::ledger

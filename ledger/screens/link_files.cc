@@ -1,0 +1,316 @@
+#include "ledger/screens/link_files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/core/normalisers.h"
+#include "common/amount_pictures.h"
+#include "ledger/screens/link_sort_key.h"
+#include "platform/dos_error.h"
+#include "platform/file.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/install/global_settings.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "common/amounts.h"
+#include "common/number_text.h"
+#include "base/progress.h"
+
+namespace orb::ledger {
+
+void NormalizeLinkRecord(TLinkRecord& r) {
+  if (r.DATUM_VYST == 0) r.DATUM_VYST = int32_t(r.DATUM);
+  common::RoundToHundredthsIfOn(r.MD);
+  common::RoundToHundredthsIfOn(r.DAL);
+  RightAlignLinkText(r.DOKLAD);
+  // The invoice number and its short form: a blank or zero long form is
+  // rebuilt from the short one, otherwise the short one is its tail.
+  PutLinkText(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.FAKTURA), 10));
+  if (common::IsBlankOrZero(FieldView(r.FAKTURA))) {
+    RightAlignLinkText(r.InvoiceShort);
+    PutLinkText(r.FAKTURA, common::RightAlignNumberOrZero(FieldView(r.InvoiceShort), 10));
+  } else {
+    PutLinkText(r.InvoiceShort, common::NormalizeCodeTail6(FieldView(r.FAKTURA)));
+  }
+  RightAlignLinkText(r.ZAKAZKA);
+  RightAlignLinkText(r.STROJ);
+  RightAlignLinkText(r.VYKON);
+  RightAlignLinkText(r.POZEMEK);
+  RightAlignLinkText(r.STREDISKO);
+  RightAlignLinkText(r.OJ2);
+  RightAlignLinkText(r.SKLAD);
+  RightAlignLinkText(r.VARSYMBOL);
+  // TEXT is a fixed run: from the first byte 0 a writer left on, blanks.
+  if (char* end = static_cast<char*>(std::memchr(r.TEXT, 0, sizeof r.TEXT)))
+    std::memset(end, ' ', size_t(r.TEXT + sizeof r.TEXT - end));
+  r.ICO = codelists::NormalizeCompanyId(r.ICO.view());
+  const std::string code = common::TrimText(r.CM_KOD.view());
+  if (code.empty())
+    r.CM_KOD = "CZK";
+  else
+    r.CM_KOD = code + std::string(3 - std::min<size_t>(3, code.size()), ' ');
+}
+THook<bool()> FixedAssetYearFolderExistsHook([] { return false; },
+    TStandIn{"FixedAssetYearFolderExistsHook", "assets"});
+THook<bool()> SmallAssetYearFolderExistsHook([] { return false; },
+    TStandIn{"SmallAssetYearFolderExistsHook", "smallassets"});
+
+namespace {
+
+// The name of a kind as built, before the length check.
+std::string BuiltName(uint8_t kind) {
+  switch (kind) {
+    case lfPeriod: return shell::GetPeriodLinkFileName();
+    case lfStock: return shell::GetStockPeriodName();
+    case lfStockExchange: return shell::GetStockExchangeWorkName();
+    case lfClosingResult: return shell::GetPeriodSpFileName('V');
+    case lfClosingBalance: return shell::GetPeriodSpFileName('R');
+    case lfYear: return shell::GetYearLinkFileName();
+    case lfOpeningState: return shell::GetPeriodPsmsName();
+    case lfFixedAssets:
+    case lfSmallAssets: {
+      const bool folder = kind == lfFixedAssets ? FixedAssetYearFolderExistsHook() : SmallAssetYearFolderExistsHook();
+      const std::string period = folder ? shell::GetPeriodDataFolderPath() : std::string();
+      if (period.empty()) return {};
+      return shell::GetPeriodDataFolder() + (kind == lfFixedAssets ? "\\MAJ_" : "\\DKP_") +
+             shell::GetPeriodFileSuffix();
+    }
+    case lfSaldoCorrections: return shell::GetPeriodLinkFileSName();
+    case lfAllYears: return shell::GetAllYearsLinkFileName();
+    default: return {};
+  }
+}
+
+bool HasIndex(uint8_t kind) { return kind != lfClosingResult && kind != lfClosingBalance && kind != lfNoFile; }
+
+void DescribeLinkKeys(recfile::TKeyDescriptors& keys) {
+  keys[1].length = uint8_t(kLinkKeyLength);
+  keys[1].duplicates = 1;
+  keys[1].complete = 0;
+}
+
+// An over-long name would have to be cut to another file's name: the open
+// is refused and the user told which name it was.
+void ReportOverlongName(const std::string& name) {
+  WarningHook(BoxedLineHook(std::string("Spojovací soubor"_kam)) +
+              std::string("Název souboru je delší než 67 znaků:~"_kam) + name);
+  WriteProgramLogLine(std::string("Spojovací soubor nelze otevřít, název je delší než 67 znaků: "_kam) + name);
+}
+
+bool ExclusiveProcessing() { return shell::GlobalSwitch("SitoveProstredi", "Net_VyhradniPristupPriZpracovaniDat"); }
+
+template <size_t N>
+void PutZero(char (&f)[N]) {
+  std::memset(f, ' ', N);
+  f[N - 1] = '0';
+}
+
+// The dimension fields of units the organisational structure does not use
+// hold their zero texts.
+void ClearUnusedDimensions(TLinkRecord& r) {
+  const auto& ins = shell::InstallationRecord();
+  if (!ins.PovinyVykon) PutZero(r.VYKON);
+  if (!ins.PovinyStred) PutZero(r.STREDISKO);
+  if (!ins.PovinyZakaz) PutZero(r.ZAKAZKA);
+  if (!ins.PovinyStroj) PutZero(r.STROJ);
+  if (!ins.PovinyPozem) PutZero(r.POZEMEK);
+  if (!ins.PovinyOJ2) PutZero(r.OJ2);
+}
+
+bool Open(recfile::PRecordFile& file, uint8_t kind, bool create) {
+  SetupLinkFile(file, kind);
+  if (file->Name.empty() && kind != lfNoFile) {
+    const std::string built = BuiltName(kind);
+    if (built.size() > kMaxLinkFilePath) ReportOverlongName(built);
+  }
+  const bool ok = !file->Name.empty() &&
+                  (create ? recfile::CreateAndOpenRecordFile(file) : recfile::OpenRecordFile(file));
+  if (!ok) recfile::DisposeRecordFile(file);
+  return ok;
+}
+
+}  // namespace
+
+std::string LinkFilePath(uint8_t kind) {
+  std::string name = BuiltName(kind);
+  return name.size() > kMaxLinkFilePath ? std::string() : name;
+}
+
+void SetupLinkFile(recfile::PRecordFile& file, uint8_t kind) {
+  recfile::InitRecordFile(file);
+  file->Description = std::string("Účetnictví - spojovací soubor"_kam);
+  file->Name = LinkFilePath(kind);
+  file->CurrentKey = 1;
+  file->IndexCount = HasIndex(kind) ? 1 : 0;
+  file->RecordLength = kLinkRecordLength;
+  file->KeyBuilder = BuildLinkSortKey;
+  file->DescribeKeys = DescribeLinkKeys;
+  file->ConvertRecord = ConvertLinkRecord;
+  if (kind == lfStockExchange) file->SaveMode = 0;
+}
+
+bool OpenLinkFile(recfile::PRecordFile& file, uint8_t kind) { return Open(file, kind, false); }
+bool CreateAndOpenLinkFile(recfile::PRecordFile& file, uint8_t kind) { return Open(file, kind, true); }
+
+void CloseLinkFile(recfile::PRecordFile& file) {
+  if (file == nullptr) return;
+  recfile::CloseRecordFile(file);
+  recfile::DisposeRecordFile(file);
+}
+
+bool LinkFileNeedsSort(recfile::TRecordFile* file) {
+  if (shell::InstallationRecord().InsTriditKarty) return true;
+  std::string key;
+  int32_t number = 0;
+  const bool positioned = recfile::ClearKeyPosition(file, 1);
+  const bool found = positioned && recfile::NextKeyEntry(file, key, number, 1);
+  if (!found) {
+    recfile::ResetEngineStatus();
+    return true;
+  }
+  TLinkRecord r{};
+  if (!recfile::ReadRecordAt(file, LinkBytes(r), number)) {
+    recfile::ResetEngineStatus();
+    return true;
+  }
+  return LinkSortKey(r, CurrentMonthType()) != key;
+}
+
+namespace {
+
+// Keys sorted in memory at a time (some 3 MB).
+constexpr int32_t kSortBatch = 65536;
+
+// The sort keys of the live records from `first` on into index 1. They go
+// in a batch at a time in key order (a key's records in record order, as
+// the tree keeps them): each insert then lands beside the one before, in
+// pages the cache holds, where record order would send every insert to
+// another leaf. The index is the same. r is the buffer the records are
+// read into.
+bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r) {
+  bool ok = true;
+  const int32_t size = recfile::FileSizeInRecords(file);
+  const uint32_t total = uint32_t(std::max(size - 1, 0));
+  std::vector<std::pair<std::string, int32_t>> batch;
+  batch.reserve(size_t(std::min<int32_t>(std::max(size - first, 0), kSortBatch)));
+  auto insertBatch = [&] {
+    std::sort(batch.begin(), batch.end());
+    for (const auto& [key, record] : batch) {
+      if (!recfile::AddKeyEntry(file, key, record, 1)) {
+        recfile::ReportRecordFileError(file);
+        recfile::ResetEngineStatus();
+        ok = false;
+      }
+    }
+    batch.clear();
+  };
+  for (int32_t i = first; i < size; ++i) {
+    if (progress) {
+      progress::Show(uint32_t(i), total);
+      if (progress::Interrupted()) {
+        ok = false;
+        break;
+      }
+    }
+    if (!recfile::ReadRecordAt(file, LinkBytes(r), i)) {
+      recfile::ReportRecordFileError(file);
+      recfile::ResetEngineStatus();
+      ok = false;
+      continue;
+    }
+    if (recfile::IsPointerSet(&r)) continue;
+    std::string key = LinkSortKey(r, CurrentMonthType());
+    if (key.empty()) continue;
+    batch.emplace_back(std::move(key), i);
+    if (batch.size() >= size_t(kSortBatch)) insertBatch();
+  }
+  insertBatch();
+  return ok;
+}
+
+}  // namespace
+
+TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
+  if (file == nullptr || file->IndexCount != 1) return;
+  const int32_t size = recfile::FileSizeInRecords(file);
+  const bool noFreeSlots = recfile::EngineStatus().ok && recfile::UsedRecordCount(file) == size - 1;
+  recfile::ResetEngineStatus();
+  if (!noFreeSlots) return;
+  file_ = file;
+  first_ = size;
+  indexCount_ = file->IndexCount;
+  file->IndexCount = 0;
+}
+
+bool TDeferredLinkKeys::Finish() {
+  if (file_ == nullptr) return true;
+  recfile::TRecordFile* file = file_;
+  file_ = nullptr;
+  file->IndexCount = indexCount_;
+  const recfile::TEngineStatus kept = recfile::EngineStatus();
+  TLinkRecord r{};
+  const bool ok = InsertSortKeys(file, first_, false, r);
+  if (ok) recfile::EngineStatus() = kept;
+  return ok;
+}
+
+bool SortLinkFile(recfile::TRecordFile* file) {
+  if (!LinkFileNeedsSort(file)) return true;
+  const bool section = ExclusiveProcessing();
+  if (section) {
+    recfile::BeginRecordFileWrite(file);
+    if (!recfile::EngineStatus().ok) return false;
+  }
+  progress::Open(std::string("SPOJOVACÍ SOUBOR"_kam));
+  progress::SetLine2(std::string("Třídění vět: ["_kam) + std::to_string(unsigned(CurrentMonthType())) + "]");
+  progress::SetLine3(shell::Naming().UcetniObdobi);
+  bool ok = recfile::ClearIndex(file, 1);
+  if (!ok) {
+    WarningHook(BoxedLineHook(std::string("Nelze setřídit spojovací soubor !"_kam)));
+  } else {
+    ok = InsertSortKeys(file, 1, true, LinkFiles().Record);
+  }
+  recfile::FlushRecordFile(file);
+  if (section) recfile::EndRecordFileWrite(file);
+  progress::Close();
+  return ok;
+}
+
+bool AppendLinkRecord(recfile::TRecordFile* file, TLinkRecord& r) {
+  NormalizeLinkRecord(r);
+  if (LinkFiles().Numbering) r.RecordNo = recfile::FileSizeInRecords(file);
+  if (shell::GlobalSwitch("Ucetnictvi", "FiltrPodnikovychJednotek")) ClearUnusedDimensions(r);
+  return recfile::AddRecordWithKeys(file, LinkBytes(r));
+}
+
+bool AppendLinkRecordPair(recfile::TRecordFile* file, TLinkRecord& r) {
+  const bool first = AppendLinkRecord(file, r);
+  SwapLinkRecordSides(r);
+  const bool second = AppendLinkRecord(file, r);
+  return first && second;
+}
+
+bool ConvertLinkRecord(const uint8_t* oldImage, uint8_t* newImage, uint16_t& length) {
+  if (recfile::IsPointerSet(oldImage)) return false;
+  std::memset(newImage, 0, kLinkRecordLength);
+  std::memcpy(newImage, oldImage, std::min<size_t>(length, kLinkRecordLength));
+  NormalizeLinkRecord(*reinterpret_cast<TLinkRecord*>(newImage));
+  length = kLinkRecordLength;
+  return true;
+}
+
+bool DeleteSecondLinkFile() {
+  const std::string name = shell::GetPeriodLinkFileSName();
+  if (name.empty()) return false;
+  if (platform::DeleteFile(name + ".DAT") != platform::deNone) return false;
+  return platform::DeleteFile(name + ".IX") == platform::deNone;
+}
+
+}  // namespace orb::ledger

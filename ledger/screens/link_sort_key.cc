@@ -1,0 +1,134 @@
+#include "ledger/screens/link_sort_key.h"
+
+#include <cctype>
+
+#include "codelists/core/account_kinds.h"
+#include "codelists/core/normalisers.h"
+#include "recfile/key_encoders.h"
+#include "common/number_text.h"
+
+namespace orb::ledger {
+
+namespace {
+
+// A key under construction: every piece joined is cut to the key length at
+// once, so a long order loses its last pieces, never its first.
+class TKey {
+ public:
+  TKey& operator+=(std::string_view piece) {
+    if (text_.size() < kLinkKeyLength) text_.append(piece.substr(0, kLinkKeyLength - text_.size()));
+    return *this;
+  }
+  std::string& text() { return text_; }
+
+ private:
+  std::string text_;
+};
+
+bool NonEmpty(std::string_view text) { return !common::IsBlankOrZero(text); }
+
+// Trimmed and padded on the left with "0" to the width.
+std::string ZeroLeft(std::string_view text, size_t width) {
+  std::string t = common::TrimText(text);
+  if (t.size() < width) t.insert(0, width - t.size(), '0');
+  return t;
+}
+
+// The revenue, cost and natural accounts have analytic levels.
+bool ResultTest(std::string_view account) {
+  return codelists::IsProfitLossAccount(account) || codelists::IsNaturalAccount(account);
+}
+
+std::string T(const TLinkRecord& r) { return std::string(1, char(std::toupper(static_cast<unsigned char>(r.TYP[0])))); }
+// Within equal keys the credit-side records (MD zero) come first.
+std::string S(const TLinkRecord& r) { return std::string(1, r.MD.IsZero() ? '\0' : '\1'); }
+
+std::string Datum(const TLinkRecord& r) { return recfile::LongKey(int32_t(r.DATUM)); }
+std::string Item(const TLinkRecord& r) { return codelists::TruncateStockItemNumber(FieldView(r.TECHNOL)); }
+
+// The key of a month type, before the type byte; empty when the record has
+// no place in that order.
+std::string Pieces(const TLinkRecord& r, uint8_t type) {
+  const std::string_view a = FieldView(r.SUAU_R);
+  const std::string_view stred = FieldView(r.STREDISKO), vykon = FieldView(r.VYKON), zakazka = FieldView(r.ZAKAZKA),
+                         stroj = FieldView(r.STROJ), pozemek = FieldView(r.POZEMEK), oj2 = FieldView(r.OJ2),
+                         doklad = FieldView(r.DOKLAD), faktura = FieldView(r.FAKTURA), suauS = FieldView(r.SUAU_S);
+  TKey k;
+  if (type >= 2 && type <= 16 && !ResultTest(a)) return {};
+  switch (type) {
+    case 1: k += a; break;
+    case 2: k += stred; k += a; break;
+    case 3: k += stred; k += vykon; k += a; break;
+    case 4: k += vykon; k += a; break;
+    case 5: if (!NonEmpty(zakazka)) return {}; k += zakazka; k += a; break;
+    case 6: if (!NonEmpty(stroj)) return {}; k += stroj; k += a; break;
+    case 7: if (!NonEmpty(pozemek)) return {}; k += pozemek; k += a; break;
+    case 8: if (!NonEmpty(stroj)) return {}; k += stred; k += stroj; k += a; break;
+    case 9: if (!NonEmpty(stroj)) return {}; k += stred; k += vykon; k += stroj; k += a; break;
+    case 10: if (!NonEmpty(zakazka)) return {}; k += stred; k += zakazka; k += a; break;
+    case 11: if (!NonEmpty(zakazka)) return {}; k += stred; k += vykon; k += zakazka; k += a; break;
+    case 12: if (!NonEmpty(pozemek)) return {}; k += stred; k += pozemek; k += a; break;
+    case 13: if (!NonEmpty(pozemek)) return {}; k += stred; k += pozemek; k += vykon; k += a; break;
+    case 14: if (!NonEmpty(stred.substr(0, 2))) return {}; k += stred.substr(0, 2); k += a; break;
+    case 15: if (!NonEmpty(oj2)) return {}; k += oj2; k += a; break;
+    case 16: if (!NonEmpty(stred.substr(2, 1))) return {}; k += stred.substr(2, 1); k += a; break;
+    case 17:
+      if (!codelists::IsOverheadAndWipAccount(a)) return {};
+      k += stred; k += vykon; k += zakazka; k += stroj; k += pozemek; k += oj2; k += a;
+      break;
+    case 20:
+      if (!codelists::IsSaldokontoAccount(a)) return {};
+      k += ZeroLeft(a, 6); k += ZeroLeft(faktura, 10); k += ZeroLeft(doklad, 6);
+      k += T(r); k += S(r); k += recfile::LongKey(int32_t(r.RecordNo));
+      break;
+    case 21:
+      k += Datum(r); k += doklad; k += faktura; k += a; k += suauS; k += T(r); k += S(r);
+      break;
+    case 22:
+      k += a; k += doklad; k += faktura; k += Datum(r); k += suauS;
+      k += stred; k += vykon; k += stroj; k += pozemek; k += zakazka; k += T(r); k += S(r);
+      break;
+    case 23: {
+      if (!codelists::IsSalesAnalysisAccount(a) && a != "999998") return {};
+      if (doklad == "  9205") return {};
+      const std::string item = Item(r);
+      if (!NonEmpty(item)) return {};
+      k += item; k += recfile::WordKey(uint16_t(r.OBDOBI)); k += doklad; k += faktura; k += a; k += S(r);
+      break;
+    }
+    case 24:
+      k += a; k += recfile::WordKey(uint16_t(uint16_t(r.OBDOBI) / 100 + 1900)); k += doklad; k += faktura;
+      k += Datum(r); k += suauS; k += stred; k += vykon; k += stroj; k += pozemek; k += zakazka;
+      k += T(r); k += S(r);
+      break;
+    case 30:
+      k += FieldView(r.SKLAD); k += GetLinkRecordSourceCode(r); k += doklad; k += faktura; k += Datum(r);
+      k += Item(r);
+      break;
+    case 31:
+      k += GetLinkRecordSourceCode(r); k += doklad; k += faktura; k += Datum(r); k += Item(r);
+      break;
+    case 32: k += a; k += suauS; break;
+    case 33: k += a; k += FieldView(r.TECHNOL); break;
+    case 34: k += FieldView(r.TECHNOL); k += a; break;
+    default: return {};
+  }
+  return std::move(k.text());
+}
+
+}  // namespace
+
+std::string LinkSortKey(const TLinkRecord& r, uint8_t monthType) {
+  std::string key = Pieces(r, monthType);
+  if (key.empty()) return key;
+  TKey k;
+  k += key;
+  k += recfile::ByteKey(monthType);
+  return std::move(k.text());
+}
+
+void BuildLinkSortKey(std::string& result, const uint8_t* record, int /*keyNumber*/) {
+  result = LinkSortKey(AsLinkRecord(record), CurrentMonthType());
+}
+
+}  // namespace orb::ledger

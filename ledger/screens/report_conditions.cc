@@ -1,0 +1,344 @@
+#include "ledger/screens/report_conditions.h"
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/dimension_texts.h"
+#include "records/ledger/link_record.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/file_names.h"
+#include "common/number_text.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/entry/entry_loop.h"
+
+namespace orb::ledger {
+
+namespace {
+
+constexpr int kWidths[kKeyPartCount] = {2, 1, 5, 4, 4, 4, 5, 6};
+
+struct TPartKeys {
+  const char* from;
+  const char* to;
+  const char* set;
+};
+constexpr TPartKeys kKeys[kKeyPartCount] = {
+    {"Zavod_Od", "Zavod_Do", "fZavod"}, {"SkStred_Od", "SkStred_Do", "fSkStred"},
+    {"Stred_Od", "Stred_Do", "fZavStred"}, {"Vykon_Od", "Vykon_Do", "fVykon"},
+    {"Zakaz_Od", "Zakaz_Do", "fZakaz"},   {"Stroj_Od", "Stroj_Do", "fStroj"},
+    {"Pozem_Od", "Pozem_Do", "fPozem"},   {"OJ2_Od", "OJ2_Do", "fOj2"},
+};
+
+struct TOptionKey {
+  const char* key;
+  bool TKeyConditionSets::*field;
+  bool byDefault;
+};
+constexpr TOptionKey kOptions[] = {
+    {"xOutLine", &TKeyConditionSets::individualAccounts, true},
+    {"xSumX", &TKeyConditionSets::sumsByClass, true},
+    {"xSumXX", &TKeyConditionSets::sumsByGroup, true},
+    {"xSumXXX", &TKeyConditionSets::sumsBySynthetic, true},
+    {"xNatural", &TKeyConditionSets::naturalAccounts, true},
+    {"xVypisMdDal", &TKeyConditionSets::mdDalColumns, false},
+    {"xRozborVysl", &TKeyConditionSets::analysisByKind, false},
+    {"xPodmVypisu", &TKeyConditionSets::conditionsAtEnd, false},
+};
+
+std::string Nines(int part) { return std::string(size_t(kWidths[part]), '9'); }
+std::string DefaultSet(int part) { return "0.." + Nines(part); }
+constexpr const char* kDefaultDocumentSet = "0..999999";
+
+// A set expression of the file: kept when it passes the dialog's check,
+// otherwise its default, with a line in the program log.
+std::string CheckedSet(std::string_view section, std::string_view key, std::string value, int digits,
+                       std::string_view fallback) {
+  std::string message;
+  if (codelists::CheckSetText(value, digits, message)) return value;
+  WriteProgramLogLine(std::string("PODM_VYP.INI [") + std::string(section) + "] " + std::string(key) + " = " +
+                      value + std::string(" - chybná množina, použito "_kam) + std::string(fallback));
+  return std::string(fallback);
+}
+
+bool ShowsPrintButtons(uint8_t dialogType) {
+  return dialogType == 2 || (dialogType <= 1 && CurrentMonthType() == 22);
+}
+
+void ResetUnflagged(const TKeyFlags& flags, TKeyRange& from, TKeyRange& to) {
+  for (int i = 0; i < kKeyPartCount; ++i)
+    if (!flags[size_t(i)]) {
+      from.part[size_t(i)] = "0";
+      to.part[size_t(i)] = Nines(i);
+    }
+}
+
+// Empty bounds take their ends of the range; both ranges are normalised.
+void CompleteRanges(TKeyRange& from, TKeyRange& to) {
+  for (int i = 0; i < kKeyPartCount; ++i) {
+    if (common::TrimText(from.part[size_t(i)]).empty()) from.part[size_t(i)] = "0";
+    if (common::TrimText(to.part[size_t(i)]).empty()) to.part[size_t(i)] = Nines(i);
+  }
+  NormalizeKeyRange(from);
+  NormalizeKeyRange(to);
+}
+
+// The dialog-start setting at 0 for one dialog, restored afterwards.
+struct TStartAtFirstField {
+  int16_t saved = ui::DialogState().DialogStartField;
+  TStartAtFirstField() { ui::DialogState().DialogStartField = 0; }
+  ~TStartAtFirstField() { ui::DialogState().DialogStartField = saved; }
+};
+
+struct TConditionsDialog {
+  TKeyFlags flags{};
+  TKeyRange from, to;
+  TKeyConditionSets sets;
+  uint8_t dialogType = 0;
+};
+
+// Columns of the range fields: lower field, upper prompt, upper field.
+struct TRangeColumns {
+  int lower;
+  const char* dots;
+  int upper;
+};
+constexpr TRangeColumns kRangeColumns[kKeyPartCount] = {
+    {22, "......", 32}, {23, "......", 33}, {19, "...", 29}, {20, "....", 30},
+    {20, "....", 30},   {20, "....", 30},   {19, "...", 29}, {18, "..", 28},
+};
+
+const std::string_view kOrderStates[] = {"všechny "_kam, "právě dokončené "_kam, "dokončené "_kam, "nedokončené "_kam};
+
+// The dialog "Další podmínky" of the result-statement options.
+void EditMoreConditions(TConditionsDialog& d) {
+  shell::TInstallationRecord& ins = shell::InstallationRecord();
+  bool closing = ins.InsUzaverZakaz != 0;
+  TKeyConditionSets& s = d.sets;
+  const bool order = d.flags[kpOrder];
+  const bool centre = d.flags[kpGroup] || d.flags[kpCostCentre];
+  auto setup = [&](ui::TEntryScreen& sc, void*, int& column, int& row) {
+    column = 3;
+    row = 2;
+    if (order)
+      ui::AddCheckBoxField(sc, std::string("Výpis podle stavu ["_kam) + codelists::GetDimensionCaption(5) + "]", column,
+                           row, closing);
+    if (centre)
+      ui::AddCheckBoxField(sc, std::string("Stránkování při změně : "_kam) + codelists::GetDimensionCaption(3), column,
+                           row, s.pageBreakOnCostCentre);
+    if (!order) ui::AddCheckBoxField(sc, "Výpis MD, DAL"_kam, column, row, s.mdDalColumns);
+    ui::AddCheckBoxField(sc, "Výpis jednotlivých účtů (XXXXXX)"_kam, column, row, s.individualAccounts);
+    ui::AddCheckBoxField(sc, "Součty za syntet. účty  (XXX)"_kam, column, row, s.sumsBySynthetic);
+    ui::AddCheckBoxField(sc, "Součty za skupinu účtů  (XX)"_kam, column, row, s.sumsByGroup);
+    ui::AddCheckBoxField(sc, "Součty za účtovou třídu (X)"_kam, column, row, s.sumsByClass);
+    ui::AddCheckBoxField(sc, "Naturální účty"_kam, column, row, s.naturalAccounts);
+    if (!order) ui::AddCheckBoxField(sc, "Rozbor výsledků podle druhu"_kam, column, row, s.analysisByKind);
+    ui::AddCheckBoxField(sc, "Výpis podmínek na konec sestavy"_kam, column, row, s.conditionsAtEnd);
+  };
+  ui::TButtonBar bar;
+  ui::ButtonsOkBack(bar);
+  TStartAtFirstField start;
+  const int height = 13 + (order ? 1 : 0) + (centre ? 1 : 0);
+  if (ui::RunDialog(nullptr, setup, bar, 42, height, "Další podmínky"_kam)) ins.InsUzaverZakaz = closing ? 1 : 0;
+}
+
+void AddConditionFields(ui::TEntryScreen& sc, TConditionsDialog& d, int& row) {
+  const bool setMode = shell::InstallationRecord().InsPodmVyslMnoziny != 0;
+  for (int i = 0; i < kKeyPartCount; ++i) {
+    if (!d.flags[size_t(i)]) continue;
+    const std::string prompt = codelists::GetDimensionPrompt(i + 1);
+    if (setMode) {
+      const int digits = kWidths[i];
+      ui::AddStringField(sc, prompt, row, 5, std::string(35, '1'), row, 20, 35, 0,
+                         [digits](ui::TEntryField& f, uint8_t& code, std::string& message) {
+                           if (codelists::CheckSetText(f.text, digits, message)) return true;
+                           code = 4;
+                           return false;
+                         },
+                         d.sets.part[size_t(i)]);
+    } else {
+      const TRangeColumns& c = kRangeColumns[i];
+      const std::string picture(size_t(kWidths[i]), '9');
+      ui::AddStringField(sc, prompt, row, 1, picture, row, c.lower, kWidths[i], 0, nullptr, d.from.part[size_t(i)]);
+      ui::AddStringField(sc, c.dots, row, 25, picture, row, c.upper, kWidths[i], 0, nullptr, d.to.part[size_t(i)]);
+    }
+    ++row;
+    if (i == kpOrder && d.dialogType == 1) {
+      ui::AddCustomField(sc, "  Vypsat", row, 1, std::string(25, 'X'), row, 10, 0, 1,
+                         [](void* var, int, int step, std::string& text) {
+                           char& c = *static_cast<char*>(var);
+                           int n = c >= '0' && c <= '3' ? c - '0' : 0;
+                           n = (n + step + 4) % 4;
+                           c = char('0' + n);
+                           text = std::string(kOrderStates[n]) + codelists::GetDimensionPlural(5);
+                         },
+                         &d.sets.orderState);
+      if (shell::InstallationRecord().InsUzaverZakaz == 0) ui::SetFieldHidden(sc, sc.last->number, true);
+      ++row;
+    }
+  }
+}
+
+}  // namespace
+
+int KeyPartWidth(int part) { return part >= 0 && part < kKeyPartCount ? kWidths[part] : 0; }
+
+TKeyRange LowestKeyRange() {
+  TKeyRange r;
+  for (std::string& p : r.part) p = "0";
+  NormalizeKeyRange(r);
+  return r;
+}
+
+TKeyRange HighestKeyRange() {
+  TKeyRange r;
+  for (int i = 0; i < kKeyPartCount; ++i) r.part[size_t(i)] = Nines(i);
+  return r;
+}
+
+void LoadReportKeyFlags(TKeyFlags& flags) {
+  flags.fill(false);
+  const int t = CurrentMonthType();
+  if (t == 22) {
+    const shell::TInstallationRecord& ins = shell::InstallationRecord();
+    flags[kpPlant] = flags[kpCostCentre] = ins.PovinyStred != 0;
+    flags[kpGroup] = ins.InsVyslSkStred != 0;
+    flags[kpPerformance] = ins.PovinyVykon != 0;
+    flags[kpOrder] = ins.PovinyZakaz != 0;
+    flags[kpMachine] = ins.PovinyStroj != 0;
+    flags[kpPlot] = ins.PovinyPozem != 0;
+    flags[kpOj2] = ins.PovinyOJ2 != 0;
+    return;
+  }
+  auto in = [t](std::initializer_list<int> levels) {
+    for (int l : levels)
+      if (l == t) return true;
+    return false;
+  };
+  flags[kpPlant] = t == 14;
+  flags[kpGroup] = t == 16;
+  flags[kpCostCentre] = in({2, 3, 8, 9, 10, 11, 12, 13});
+  flags[kpPerformance] = in({3, 4, 9, 11, 13});
+  flags[kpOrder] = in({5, 10, 11});
+  flags[kpMachine] = in({6, 8, 9});
+  flags[kpPlot] = in({7, 12, 13});
+  flags[kpOj2] = t == 15;
+}
+
+void NormalizeKeyRange(TKeyRange& range) {
+  for (int i = 0; i < kKeyPartCount; ++i)
+    if (i != kpGroup) range.part[size_t(i)] = common::RightAlignNumberOrZero(range.part[size_t(i)], kWidths[i]);
+}
+
+std::string ReportConditionSection(std::string_view reportName) {
+  return std::string(reportName) + std::to_string(int(CurrentMonthType()));
+}
+
+void LoadKeyConditions(common::TIniFile& ini, std::string_view section, TKeyRange& from, TKeyRange& to,
+                       uint8_t dialogType, const TKeyFlags& flags, TKeyConditionSets& sets) {
+  for (int i = 0; i < kKeyPartCount; ++i) {
+    if (!flags[size_t(i)]) continue;
+    const TPartKeys& k = kKeys[i];
+    from.part[size_t(i)] = common::ReadIniValue(ini, section, k.from, "0");
+    to.part[size_t(i)] = common::ReadIniValue(ini, section, k.to, Nines(i));
+    sets.part[size_t(i)] =
+        CheckedSet(section, k.set, common::ReadIniValue(ini, section, k.set, DefaultSet(i)), kWidths[i], DefaultSet(i));
+  }
+  if (flags[kpGroup]) sets.pageBreakOnCostCentre = common::IsYesText(common::ReadIniValue(ini, section, "SkStred_NP", "NE"));
+  if (flags[kpCostCentre]) sets.pageBreakOnCostCentre = common::IsYesText(common::ReadIniValue(ini, section, "Stred_NP", "NE"));
+  if (dialogType == 1) {
+    const std::string t = common::ReadIniValue(ini, section, "TypUkZa", "0");
+    sets.orderState = !t.empty() && t[0] >= '0' && t[0] <= '3' ? t[0] : '0';
+  }
+  if (dialogType <= 1) {
+    if (CurrentMonthType() == 22) {
+      sets.documents = CheckedSet(section, "fDoklad", common::ReadIniValue(ini, section, "fDoklad", kDefaultDocumentSet), 6,
+                                  kDefaultDocumentSet);
+      sets.invoices = CheckedSet(section, "fFaktura", common::ReadIniValue(ini, section, "fFaktura", kDefaultDocumentSet),
+                                 10, kDefaultDocumentSet);
+    } else {
+      for (const TOptionKey& o : kOptions)
+        sets.*o.field = common::IsYesText(common::ReadIniValue(ini, section, o.key, o.byDefault ? "ANO" : "NE"));
+    }
+  }
+}
+
+void SaveKeyConditions(common::TIniFile& ini, std::string_view section, const TKeyRange& from, const TKeyRange& to,
+                       uint8_t dialogType, const TKeyFlags& flags, const TKeyConditionSets& sets) {
+  for (int i = 0; i < kKeyPartCount; ++i) {
+    if (!flags[size_t(i)]) continue;
+    const TPartKeys& k = kKeys[i];
+    common::WriteIniValue(ini, section, k.from, common::TrimText(from.part[size_t(i)]));
+    common::WriteIniValue(ini, section, k.to, common::TrimText(to.part[size_t(i)]));
+    common::WriteIniValue(ini, section, k.set, common::TrimText(sets.part[size_t(i)]));
+  }
+  if (flags[kpGroup] || flags[kpCostCentre]) {
+    const std::string yes = common::YesNoText(sets.pageBreakOnCostCentre);
+    common::WriteIniValue(ini, section, "SkStred_NP", yes);
+    common::WriteIniValue(ini, section, "Stred_NP", yes);
+  }
+  if (dialogType == 1) common::WriteIniValue(ini, section, "TypUkZa", std::string(1, sets.orderState));
+  if (dialogType <= 1) {
+    if (CurrentMonthType() == 22) {
+      common::WriteIniValue(ini, section, "fDoklad", common::TrimText(sets.documents));
+      common::WriteIniValue(ini, section, "fFaktura", common::TrimText(sets.invoices));
+    } else {
+      for (const TOptionKey& o : kOptions) common::WriteIniValue(ini, section, o.key, common::YesNoText(sets.*o.field));
+    }
+  }
+}
+
+bool EditReportKeyConditions(std::string_view reportName, TKeyRange& from, TKeyRange& to, uint8_t dialogType,
+                             TKeyConditionSets& sets) {
+  TConditionsDialog d;
+  d.dialogType = dialogType;
+  LoadReportKeyFlags(d.flags);
+  const std::string section = ReportConditionSection(reportName);
+  {
+    common::TIniFile ini;
+    common::LoadIniFile(ini, shell::GetFileName(114));
+    LoadKeyConditions(ini, section, d.from, d.to, dialogType, d.flags, d.sets);
+  }
+  ResetUnflagged(d.flags, d.from, d.to);
+  int rows = 5;
+  for (bool f : d.flags) rows += f ? 1 : 0;
+  if (d.flags[kpOrder]) rows += 2;
+  CompleteRanges(d.from, d.to);
+
+  const bool printButtons = ShowsPrintButtons(dialogType);
+  auto setup = [&d](ui::TEntryScreen& sc, void*, int& column, int& row) {
+    column = 3;
+    row = 2;
+    const int savedWidth = codelists::PromptWidth;
+    codelists::PromptWidth = 13;
+    AddConditionFields(sc, d, row);
+    codelists::PromptWidth = savedWidth;
+    sc.postEdit = [&d](ui::TEntryScreen& s) {
+      CompleteRanges(d.from, d.to);
+      ui::DrawEntryScreen(s);
+    };
+    ui::DialogState().DialogButtonHook = [&d](ui::TEntryScreen& s, uint8_t command, int&) {
+      if (command != 5) return;
+      EditMoreConditions(d);
+      ui::LastEntryCommand() = 0;  // the nested dialog's end does not end this one
+      ui::DrawEntryScreen(s);
+    };
+  };
+  ui::TButtonBar bar;
+  if (printButtons) ui::ButtonsPrintConditionsBack(bar);
+  else ui::ButtonsOkMoreConditionsBack(bar);
+  const bool setMode = shell::InstallationRecord().InsPodmVyslMnoziny != 0;
+  if (!ui::RunDialog(nullptr, setup, bar, setMode ? 60 : 42, rows, "Podmínky výpisu"_kam)) return false;
+
+  CompleteRanges(d.from, d.to);
+  from = d.from;
+  to = d.to;
+  sets = d.sets;
+  common::TIniFile ini;
+  common::LoadIniFile(ini, shell::GetFileName(114));
+  SaveKeyConditions(ini, section, from, to, dialogType, d.flags, sets);
+  common::SaveIniFile(ini);
+  return true;
+}
+
+}  // namespace orb::ledger

@@ -1,0 +1,129 @@
+#include "ledger/screens/result_check.h"
+
+#include <cmath>
+
+#include "base/kamenicky.h"
+#include "codelists/core/account_kinds.h"
+#include "ledger/screens/ledger_balances.h"
+#include "records/ledger/general_ledger.h"
+#include "ledger/screens/ledger_posting.h"
+#include "ledger/screens/ledger_report_run.h"
+#include "ledger/screens/result_statement_levels.h"
+#include "platform/file.h"
+#include "print/screens/report_output.h"
+#include "print/screens/viewer.h"
+#include "recfile/open_close.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/program_log.h"
+#include "common/amounts.h"
+#include "common/page_header.h"
+#include "common/periods.h"
+#include "common/group_totals.h"
+
+namespace orb::ledger {
+
+namespace {
+
+struct TCompanyResult {
+  double md = 0, dal = 0;
+};
+TCompanyResult gCompany;
+
+std::string Amount13(double x) { return common::RealToDecimalText(x, 13, 2); }
+
+void PrintCheckHeader() { common::PrintPageHeaderNarrow("Test výsledovek"_kam, "", ""); }
+
+bool ChooseCheckPeriods(TPeriodTable& table) { return ChooseTablePeriods(table); }
+
+bool LedgerFileExists() {
+  platform::TDosError error = 0;
+  return platform::FileExists(shell::GetPeriodLedgerName() + ".DAT", error);
+}
+
+}  // namespace
+
+THook<bool(TPeriodTable& table)> ChooseCheckPeriodsHook{ChooseCheckPeriods};
+
+void ResultCheckLevelLabel(int level, std::string& text) {
+  switch (level) {
+    case 1: text = "za podnik ................."; break;
+    case 2: text = "za střediska .............."_kam; break;
+    case 3: text = "za střediska a výkony ....."_kam; break;
+    case 4: text = "za výkony ................."_kam; break;
+    default: break;
+  }
+}
+
+void ResetResultCheck() { gCompany = TCompanyResult{}; }
+
+void TestResultStatementLevel(int level) {
+  std::string label;
+  ResultCheckLevelLabel(level, label);
+  TGeneralLedgerUnit& u = GeneralLedger();
+  double md = 0, dal = 0;
+  {
+    TReportProgress progress(std::string("Test výsledovky ["_kam) + common::PeriodSettings.ucetniObdobi + "]", "", label);
+    progress.total = uint32_t(std::max(recfile::KeyCount(u.File, level), 0));
+    TLedgerRecord r{};
+    ForEachByKey(u.File, level, LedgerBytes(r), [&](const std::string&) {
+      progress.Step();
+      if (codelists::IsProfitLossAccount(r.PS_UCET.view())) {
+        md += r.PSR_MADATI.ToDouble() + r.PS_MADATI.ToDouble() + r.MO_MADATI.ToDouble();
+        dal += r.PSR_DAL.ToDouble() + r.PS_DAL.ToDouble() + r.MO_DAL.ToDouble();
+      }
+      return true;
+    });
+  }
+  print::WriteReportText(std::string("Výsledek "_kam) + label + Amount13(dal - md));
+  if (level == 1) {
+    print::WriteReportLine(" ****");
+    gCompany.md = md;
+    gCompany.dal = dal;
+  } else {
+    const double difference = (md - dal) - (gCompany.md - gCompany.dal);
+    // Sums of six-byte reals carry a few millionths of error: a cent is
+    // still a cent.
+    if (std::fabs(difference) <= 0.01 + 1e-6) print::WriteReportLine(" [OK] ... ");
+    else print::WriteReportLine(std::string(" ! rozdíl - >"_kam) + Amount13(difference));
+  }
+  print::WriteReportLine(std::string(80, '-'));
+}
+
+void CheckResultStatementFiles() {
+  ResetResultCheck();
+  TPeriodTable table{};
+  ListPeriodsForMerge(table);
+  for (TPeriodTableEntry& e : table) e.Selected = 0;
+  table[12].KeptOutOfSelectAll = 1;
+  table[13].KeptOutOfSelectAll = 1;
+  if (!ChooseCheckPeriodsHook(table)) return;
+  bool any = false;
+  for (const TPeriodTableEntry& e : table) any = any || e.Selected != 0;
+  if (!any) return;
+  print::ReportOutput().ReportFileName = shell::GetErrorProtocolName();
+  if (print::OpenReportOutput(PrintCheckHeader)) return;
+  const std::string name = print::ReportOutput().ReportFileName;
+  const shell::TInstallationRecord& ins = shell::InstallationRecord();
+  const uint8_t switches[4] = {ins.InsHlavKniha, ins.InsVyslStred, ins.InsVyslStrVyk, ins.InsVyslVykon};
+  common::OpenStringCache();
+  const std::string saved = common::PeriodSettings.ucetniObdobi;
+  for (int entry = 1; entry <= kFiscalYearPeriods; ++entry) {
+    if (!table[size_t(entry - 1)].Selected) continue;
+    SetCurrentPeriodMonth(entry);
+    if (!LedgerFileExists()) continue;
+    if (!OpenGeneralLedger()) break;
+    print::WriteReportLine("=================");
+    print::WriteReportLine(std::string("  Období ["_kam) + common::PeriodSettings.ucetniObdobi + "]");
+    print::WriteReportLine("=================");
+    for (int level = 1; level <= 4; ++level)
+      if (switches[level - 1]) TestResultStatementLevel(level);
+    CloseGeneralLedger();
+  }
+  SetStationPeriod(saved);
+  common::CloseStringCache();
+  print::CloseReportOutput();
+  print::ViewReport(name);
+}
+
+}  // namespace orb::ledger

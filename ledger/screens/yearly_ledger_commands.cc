@@ -1,0 +1,30 @@
+#include "ledger/screens/yearly_ledger_commands.h"
+
+#include "base/kamenicky.h"
+#include "exchange/screens/dbf_exchange.h"
+#include "ledger/screens/yearly_ledger.h"
+#include "recfile/record_file.h"
+#include "shell/startup/folders.h"
+#include "ui/entry/message_boxes.h"
+#include "ui/entry/progress.h"
+
+namespace orb::ledger {
+
+void MergeMonthlyLedgers() {
+  if (!ui::AskYesNo("Provést sloučení měsíčních knih do ročního souboru za všechna zpracovaná období ?"_kam)) return;
+  RebuildAnnualLedgerAndWait();
+}
+
+void RebuildAnnualLedgerAndWait() {
+  RebuildAnnualLedgerFromMonths();
+  ui::WaitForAnyKey();
+}
+
+void ExportAnnualLedgerDbf() {
+  recfile::PRecordFile yearly = nullptr;
+  if (!OpenAnnualLedgerFile(yearly, shell::GetYearLedgerName(), "Roční hlavní kniha"_kam)) return;
+  exchange::ExportToDbf(yearly, 1, kAnnualLedgerDbfName, "", "X", DefineAnnualDbfFields, WriteAnnualDbfRecord);
+  CloseAnnualLedgerFile(yearly);
+}
+
+}  // namespace orb::ledger
