@@ -14,7 +14,7 @@
 #include "codelists/code_list.h"
 #include "codelists/account_kinds.h"
 #include "codelists/dimension_texts.h"
-#include "invoices/invoice_arithmetic.h"
+#include "invoices/screens/invoice_arithmetic.h"
 #include "partners/customers.h"
 #include "print/print_choice.h"
 #include "print/report_output.h"

@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
-#include "invoices/received_invoice_payment.h"
+#include "invoices/screens/received_invoice_payment.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/document_payments.h"
 #include "ledger/ledger_saldo_services.h"

@@ -12,7 +12,7 @@
 #include "codelists/synthetic_accounts.h"
 #include "closing/period_closing.h"
 #include "closing/saldo_link_postings.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_saldo_services.h"
 #include "ledger/micro_saldo.h"

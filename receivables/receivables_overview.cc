@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "codelists/chart_of_accounts.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "print/report_output.h"

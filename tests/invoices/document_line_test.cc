@@ -1,5 +1,5 @@
 // The set-up of a trade-document line file.
-#include "invoices/document_line.h"
+#include "invoices/core/document_line.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "codelists/codelists_fixture.h"
-#include "invoices/vat_settings.h"
-#include "invoices/zero_vat.h"
+#include "invoices/screens/vat_settings.h"
+#include "invoices/screens/zero_vat.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
