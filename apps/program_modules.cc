@@ -26,7 +26,7 @@
 #include "trade/screens/document_dbf.h"
 #include "trade/screens/document_files.h"
 #include "trade/screens/tax_record_sources.h"
-#include "trade/screens/revenue_posting.h"
+#include "trade/screens/revenue_posting_screen.h"
 #include "platform/console.h"
 #include "recfile/header_check.h"
 #include "shell/startup/command_line.h"

@@ -4,16 +4,15 @@
 #include <cstdlib>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "invoices/screens/document_currency.h"
 #include "invoices/screens/vat_settings.h"
 #include "invoices/screens/zero_vat.h"
-#include "partners/customers.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "common/amounts.h"
 #include "common/num_picture.h"
-#include "ui/entry/message_boxes.h"
 
 namespace orb::invoices {
 
@@ -37,21 +36,10 @@ void LoadInvoiceArithmeticSettings() {
   s.RozpoustetRozdilPoZaokrouhleni = spread.empty() || shell::GlobalSwitch("ZjednoduseneDanoveDoklady", "RozpoustetRozdilPoZaokrouhleni");
 }
 
-TInvoiceArithmeticHooks::TInvoiceArithmeticHooks() : Warning([](std::string_view text) { ui::ShowWarning(text); }) {}
+TInvoiceArithmeticHooks::TInvoiceArithmeticHooks() : Warning([](std::string_view text) { WarningHook(text); }) {}
 TInvoiceArithmeticHooks& InvoiceArithmeticHooks() {
   static TInvoiceArithmeticHooks hooks;
   return hooks;
-}
-
-bool CustomerCorrectionFromRegister(std::string_view customerNumber, double& correction, bool& noDiscounts) {
-  if (!partners::IsCustomerFileOpen()) return false;
-  // The lookup leaves the customer found in the register's buffer.
-  std::string name = partners::GetCustomerName(customerNumber);
-  if (name.find_first_not_of(' ') == std::string::npos) return false;
-  const partners::TCustomerRecord& r = partners::CustomerFile().Record;
-  correction = r.Prirazka.ToDouble();
-  noDiscounts = r.ZakazSlevy != 0;
-  return true;
 }
 
 double DiscountForAmount(const std::array<TDiscountRow, kDiscountTableRows>& table, double amount) {

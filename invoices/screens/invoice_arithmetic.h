@@ -110,15 +110,12 @@ struct TInvoiceArithmeticHooks {
   // installs the lookup in the customer register; the default finds none.
   THook<bool(std::string_view customerNumber, double& correction, bool& noDiscounts)> Customer{
       [](std::string_view, double&, bool&) { return false; }};
-  // The warning of a difference between the header and its lines.
+  // The warning of a difference between the header and its lines: the base
+  // warning hook by default; the module stores the warning box of its screens.
   THook<void(std::string_view text)> Warning;
   TInvoiceArithmeticHooks();
 };
 TInvoiceArithmeticHooks& InvoiceArithmeticHooks();
-// The customer rules from the customer register (open by the caller): the
-// customer's PRIRAZKA and ZAKAZSLEVY; false when the customer is missing or
-// the register is closed. The module installs it as the Customer hook.
-bool CustomerCorrectionFromRegister(std::string_view customerNumber, double& correction, bool& noDiscounts);
 
 // The discount of the table for an amount: the percent of the last row
 // whose threshold the amount reaches, rows ending at a zero threshold.

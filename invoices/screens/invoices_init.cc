@@ -1,6 +1,7 @@
 #include "invoices/screens/invoices_init.h"
 
 #include "base/stand_ins.h"
+#include "invoices/screens/customer_correction.h"
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/document_vat_services.h"
 #include "invoices/screens/invoice_arithmetic.h"
@@ -25,6 +26,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/startup/startup.h"
+#include "ui/entry/message_boxes.h"
 #include "ui/entry/small_helpers.h"
 #include "ui/tools/calculators.h"
 
@@ -83,6 +85,8 @@ void InitInvoicesModule() {
     LoadRoundingLineSettings();
   });
   InvoiceArithmeticHooks().Customer.Set(CustomerCorrectionFromRegister);
+  // The difference between a header and its lines: the warning box of the entry screens.
+  InvoiceArithmeticHooks().Warning.Set([](std::string_view text) { ui::ShowWarning(text); });
   ui::CalculatorVatRateHook.Set([](int kind) { return kind == 0 ? GetReducedVatRate() : GetBasicVatRate(); });
   ui::CalculatorVatRateTextHook.Set([](int kind) { return kind == 0 ? FormatReducedVatRate() : FormatBasicVatRate(); });
   ui::TAltHelpSources& alt = ui::AltHelpSources();

@@ -16,6 +16,7 @@
 #include "shell/startup/folders.h"
 #include "trade/screens/document_store.h"
 #include "trade/screens/revenue_posting.h"
+#include "trade/screens/revenue_posting_screen.h"
 #include "trade/screens/revenue_posting_documents.h"
 #include "common/dates.h"
 #include "ui/entry/entry_loop.h"
