@@ -16,6 +16,7 @@
 #include "invoices/screens/vat_settings.h"
 #include "invoices/screens/vat_settings_dialog.h"
 #include "invoices/screens/zero_vat.h"
+#include "invoices/screens/zero_vat_screen.h"
 #include "ledger/tax_records.h"
 #include "partners/customers.h"
 #include "partners/suppliers.h"

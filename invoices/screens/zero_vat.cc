@@ -7,17 +7,11 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/code_list.h"
+#include "records/codelists/code_list.h"
 #include "invoices/screens/vat_settings.h"
-#include "platform/console.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "common/date_text.h"
-#include "ui/entry/entry_loop.h"
-#include "ui/entry/entry_screen.h"
-#include "ui/kit/colors.h"
-#include "ui/kit/kit_pick.h"
-#include "ui/kit/kit_window.h"
 
 namespace orb::invoices {
 
@@ -66,28 +60,7 @@ constexpr std::string_view kReducedRate = "snížená sazba"_kam;
 
 bool IsType(int type) { return type >= 0 && type < kZeroVatTypeCount; }
 
-// The colour group of a type: domestic, export or EU.
-int TypeGroup(int type) {
-  if (type == 0 || type == 1 || type == 3 || type == 11) return 0;
-  if (type >= 4 && type <= 6) return 1;
-  return 2;
-}
 
-constexpr int kWindowLeft = 4, kWindowTop = 4, kWindowRight = 48;
-
-void DrawDescriptionRows(uint8_t currentType) {
-  TZeroVatState& z = ZeroVatState();
-  if (z.List == nullptr) return;
-  const ui::TDialogColors& c = ui::ColorSets().DialogColors;
-  const uint8_t groupColours[3] = {c[0], uint8_t((c[0] & 0xF0) | 0x0E), uint8_t((c[0] & 0xF0) | 0x0B)};
-  int row = 1;
-  for (uint8_t t : *z.List) {
-    const uint8_t attr = t == currentType ? c[12] : groupColours[TypeGroup(t)];
-    ui::WriteInWindow(1, row++, Pad(" " + std::string(kTypes[t].text41), kWindowRight - kWindowLeft - 1), attr);
-  }
-  z.DescriptionForm = ZeroVatDescriptionFormName(currentType);
-  ui::HelpFormName() = z.DescriptionForm;  // F1 shows the type's description
-}
 
 std::string RateText(double rate) {
   char b[32];
@@ -102,10 +75,7 @@ TZeroVatState& ZeroVatState() {
   return s;
 }
 
-void ResetZeroVatState() {
-  ReleaseZeroVatTypeTexts();
-  ZeroVatState() = TZeroVatState{};
-}
+void ResetZeroVatState() { ZeroVatState() = TZeroVatState{}; }
 
 void SelectZeroVatTexts() {
   TZeroVatState& z = ZeroVatState();
@@ -122,6 +92,12 @@ std::vector<uint8_t> OfferedZeroVatTypes() {
   for (uint8_t t : kZeroVatOfferedOrder)
     if (ZeroVatState().Allowed.test(t)) out.push_back(t);
   return out;
+}
+
+int ZeroVatTypeGroup(int type) {
+  if (type == 0 || type == 1 || type == 3 || type == 11) return 0;
+  if (type >= 4 && type <= 6) return 1;
+  return 2;
 }
 
 std::string GetNotSubjectToVatText(int type) { return Pad(IsType(type) ? kTypes[type].text52 : "", 52); }
@@ -141,6 +117,20 @@ std::string ZeroVatTypeText20(int type) {
   if (type == kBasicRateText) return std::string(kBasicRate);
   if (type == kReducedRateText) return std::string(kReducedRate);
   return IsType(type) ? std::string(kTypes[type].text20) : std::string();
+}
+
+void StepZeroVatType(uint8_t& type, int step) {
+  if (step == 0) return;
+  const std::vector<uint8_t> offered = OfferedZeroVatTypes();
+  if (offered.empty()) return;
+  int at = -1;
+  for (size_t i = 0; i < offered.size(); ++i)
+    if (offered[i] == type) at = int(i);
+  const int n = int(offered.size());
+  // A type not offered steps from before the first one (or after the last).
+  if (at < 0) at = step > 0 ? -1 : n;
+  at = ((at + (step > 0 ? 1 : -1)) % n + n) % n;
+  type = offered[size_t(at)];
 }
 
 std::string ZeroVatTypeLabelText(int type) { return IsType(type) ? std::string(kTypes[type].label13) : ""; }
@@ -184,51 +174,8 @@ void ShowZeroVatTypeDescription(int type) {
   ReportHook(text);
 }
 
-int PickZeroVatType(uint8_t currentType) {
-  TZeroVatState& z = ZeroVatState();
-  ReleaseZeroVatTypeTexts();
-  z.List = new std::vector<uint8_t>(OfferedZeroVatTypes());
-  const int count = int(z.List->size());
-  const ui::TDialogColors& c = ui::ColorSets().DialogColors;
-  z.Window = ui::MakeWindow(kWindowLeft, kWindowTop, kWindowRight, count + 5, true, true, true, c[0], c[1], c[3],
-                            " Typ pro nulové DPH "_kam);
-  if (z.Window == nullptr || !ui::DisplayWindow(z.Window)) {
-    ReleaseZeroVatTypeTexts();
-    return 0;
-  }
-  platform::FastWrite(kWindowLeft + 2, count + 5, " F1-Popis ", c[3]);
-  DrawDescriptionRows(currentType);
-  return 0;
-}
 
-void ZeroVatTypeLabel(uint8_t& type, int step, std::string& text, int width) {
-  if (step != 0) {
-    const std::vector<uint8_t> offered = OfferedZeroVatTypes();
-    if (!offered.empty()) {
-      int at = -1;
-      for (size_t i = 0; i < offered.size(); ++i)
-        if (offered[i] == type) at = int(i);
-      const int n = int(offered.size());
-      // A type not offered steps from before the first one (or after the last).
-      if (at < 0) at = step > 0 ? -1 : n;
-      at = ((at + (step > 0 ? 1 : -1)) % n + n) % n;
-      type = offered[size_t(at)];
-    }
-    TZeroVatState& z = ZeroVatState();
-    if (z.Window != nullptr && ui::TopWindow() == z.Window) DrawDescriptionRows(type);
-  }
-  text = Cut(ZeroVatTypeLabelText(type), size_t(std::max(width, 0)));
-}
 
-void ReleaseZeroVatTypeTexts() {
-  TZeroVatState& z = ZeroVatState();
-  if (z.Window != nullptr) ui::DisposeWindow(z.Window);
-  z.Window = nullptr;
-  delete z.List;
-  z.List = nullptr;
-  z.DescriptionForm.clear();
-  ui::HelpFormName().clear();
-}
 
 bool NormalizeLineVatRate(double& rate) {
   const auto whole = [](double r) { return std::trunc(r); };
@@ -252,15 +199,5 @@ std::string VatRateNotAllowedText() {
          RateText(c.BasicRate) + "\x01.";
 }
 
-bool CheckVatRateAllowed(TReal48& rate) {
-  const uint8_t command = ui::LastEntryCommand();
-  if (command == ui::ecCancel || command == ui::ecLeaveNoStore) return true;
-  const double r = rate;
-  if (r == 0 || r == GetReducedVatRate() || r == GetBasicVatRate()) return true;
-  WarningHook(VatRateNotAllowedText());
-  if (NormalizeLineVatRate(rate)) return true;
-  ui::LastEntryCommand() = 0;
-  return false;
-}
 
 }  // namespace orb::invoices

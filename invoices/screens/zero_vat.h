@@ -1,9 +1,10 @@
 // Zero-VAT types: why a line or a document carries no VAT (not subject to
 // VAT, exempt, export, supply to another EU member state ...), a byte 0 to
 // 13 stored with it. The table of types with its texts in four lengths, the
-// types allowed in the current VAT regime, the entry aid that cycles
-// through them beside a description window, and the check of a typed VAT
-// rate against the rates valid on the document's date.
+// types allowed in the current VAT regime, the step through them, and the
+// normalising of a typed VAT rate to the rates valid on the document's date.
+// The entry aid with its description window and the check of a rate field
+// are invoices/screens/zero_vat_screen.h.
 #pragma once
 #include <array>
 #include <bitset>
@@ -12,10 +13,6 @@
 #include <vector>
 
 #include "base/real48.h"
-
-namespace orb::ui {
-struct TWindow;
-}
 
 namespace orb::invoices {
 
@@ -31,9 +28,6 @@ inline constexpr std::array<uint8_t, kZeroVatTypeCount> kZeroVatOfferedOrder = {
 struct TZeroVatState {
   // All 14 in the EU regime (and at start-up), else 0, 1, 3, 4, 5 and 6.
   std::bitset<kZeroVatTypeCount> Allowed = std::bitset<kZeroVatTypeCount>().set();
-  ui::TWindow* Window = nullptr;  // the description window while it is open
-  std::vector<uint8_t>* List = nullptr;  // the types it offers
-  std::string DescriptionForm;    // "DPH_TEXT.F" + two digits while it is open
 };
 TZeroVatState& ZeroVatState();
 void ResetZeroVatState();
@@ -42,6 +36,10 @@ void ResetZeroVatState();
 void SelectZeroVatTexts();
 // The allowed types in the offered order.
 std::vector<uint8_t> OfferedZeroVatTypes();
+
+// The group of a type, which the description window colours: 0 domestic,
+// 1 export, 2 EU.
+int ZeroVatTypeGroup(int type);
 
 std::string GetNotSubjectToVatText(int type);        // 52, blanks for another value
 std::string ZeroVatTypeShortText(int type);          // 41, blanks for another value
@@ -56,13 +54,9 @@ std::string ZeroVatDescriptionFormName(int type);
 // forms folder; a missing form shows the type's 52-character text.
 void ShowZeroVatTypeDescription(int type);
 
-// The description window beside the type field; answers 0.
-int PickZeroVatType(uint8_t currentType);
-// The type field's text callback: step +1 and -1 move to the next and the
-// previous allowed type in the offered order (wrapping round); the text is
-// the label cut to the field's width.
-void ZeroVatTypeLabel(uint8_t& type, int step, std::string& text, int width = 13);
-void ReleaseZeroVatTypeTexts();
+// Step +1 and -1 move to the next and the previous allowed type in the
+// offered order (wrapping round); 0 keeps the type.
+void StepZeroVatType(uint8_t& type, int step);
 
 // True, the rate kept, when its integer part is 0 or that of the current
 // reduced or basic rate; else the rate becomes the reduced rate (up to the
@@ -71,10 +65,5 @@ bool NormalizeLineVatRate(double& rate);
 bool NormalizeLineVatRate(TReal48& rate);
 // The warning text of a rate not in force.
 std::string VatRateNotAllowedText();
-// The check of VAT-rate entry fields: a rate other than 0 and the current
-// two (unless the screen is left without validation) gets the warning and
-// is normalised; when it was replaced the pending command of the entry
-// screen is cancelled, so the field stays. True when the rate stood.
-bool CheckVatRateAllowed(TReal48& rate);
 
 }  // namespace orb::invoices

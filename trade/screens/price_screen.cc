@@ -13,7 +13,7 @@
 #include "codelists/machines.h"
 #include "codelists/orders.h"
 #include "codelists/plots.h"
-#include "invoices/screens/zero_vat.h"
+#include "invoices/screens/zero_vat_screen.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
