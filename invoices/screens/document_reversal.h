@@ -63,9 +63,5 @@ bool ReverseOneDocument(TOpenTradeDocument& doc, const TTradeDocumentHeaderImage
 int ReverseSelectedDocuments(TOpenTradeDocument& doc, const std::vector<TTradeDocumentHeaderImage>& selected,
                              const TTradeDocumentHeaderImage& prepared);
 
-// The menu "Zrušení/storno" of the trade documents' list: item 1 runs the
-// deletion of the marked documents (the browser's, with its access check),
-// item 2 the reversal; Esc does nothing.
-void CancelOrReverseDocument(const std::function<void()>& deleteDocuments, const std::function<void()>& reverseDocuments);
 
 }  // namespace orb::invoices

@@ -41,6 +41,8 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
+#include "common/amount_pictures.h"
+#include "common/num_picture.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browse_access.h"
 #include "ui/lists/record_form.h"
@@ -922,5 +924,15 @@ const TStandInNote kReceivedInvoiceIntrastatStandIn{TStandIn{"ReceivedInvoiceInt
 // The worker and order-number blocks of the received-invoice form are taken as typed: no worker
 // name is looked up.
 const TStandInNote kReceivedFormWorkersOrdersStandIn{TStandIn{"ReceivedFormWorkersOrders", "trade-documents"}};
+
+void ShowReceivedInvoiceVatStatus(const TReceivedInvoiceHeader& h) {
+  const ui::TDialogColors& c = ui::ColorSets().FormColors;
+  const uint8_t claimColours[3] = {c[0], c[12], c[3]};
+  platform::FastWrite(3, 23, VatClaimKindText(h.NAROKDPH), claimColours[h.NAROKDPH % 3]);
+  const std::string picture = common::AmountPrintPicture();
+  const double d = ReceivedInvoiceVatDifference(h);
+  if (d == 0) platform::FastWrite(22, 23, std::string(picture.size(), '\xCD'), c[0]);
+  else platform::FastWrite(22, 23, common::FormatNumberPicture(picture, d), c[12]);
+}
 
 }  // namespace orb::invoices

@@ -83,4 +83,8 @@ void AfterReceivedInvoiceIssueDate(TReceivedInvoiceHeader& h, bool changed);  //
 bool SaveReceivedInvoiceFromForm(recfile::TRecordFile* headerTable, int mode, TReceivedInvoiceHeader& before,
                                  int& field);
 
+// The status row: the claim kind at column 3, the difference (or a double
+// line) at column 22.
+void ShowReceivedInvoiceVatStatus(const TReceivedInvoiceHeader& h);
+
 }  // namespace orb::invoices

@@ -11,7 +11,6 @@
 #include "common/amount_pictures.h"
 #include "common/number_text.h"
 #include "common/shell_values.h"
-#include "ui/lists/browser_rows.h"
 
 namespace orb::invoices {
 
@@ -102,6 +101,8 @@ bool& ReceivedInvoicePaymentOrderStep() {
   return step;
 }
 
+THook<void(recfile::TRecordFile*)> ReceivedInvoiceSelectionChangedHook([](recfile::TRecordFile*) {});
+
 namespace {
 TReceivedInvoiceSelectionSummary* Summary() { return ReceivedInvoiceFiles().Summary.get(); }
 }  // namespace
@@ -119,7 +120,7 @@ void OnReceivedInvoiceMarked(bool marked) {
   s->ExportSize += sign * ReceivedInvoiceExportSize();
   s->Count += sign;
   s->Sum += sign * amount;
-  DrawReceivedInvoiceBrowseTitle(ReceivedInvoiceFiles().Header);
+  ReceivedInvoiceSelectionChangedHook(ReceivedInvoiceFiles().Header);
 }
 
 void ResetReceivedInvoiceSelectionSummary() {
@@ -158,12 +159,5 @@ std::string ReceivedInvoiceBrowseTitle(uint16_t currentKey, int32_t count, doubl
   return t;
 }
 
-void DrawReceivedInvoiceBrowseTitle(recfile::TRecordFile* table) {
-  if (table == nullptr) return;
-  const TReceivedInvoiceSelectionSummary* s = Summary();
-  const std::string text =
-      ReceivedInvoiceBrowseTitle(table->CurrentKey, s == nullptr ? 0 : s->Count, s == nullptr ? 0.0 : s->Sum);
-  ui::DrawBrowseFrameInfo(table, text, !text.empty());
-}
 
 }  // namespace orb::invoices

@@ -10,7 +10,6 @@
 #include "invoices/screens/received_invoice_access.h"
 #include "invoices/screens/vat_settings.h"
 #include "partners/countries.h"
-#include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
@@ -19,7 +18,6 @@
 #include "common/currency.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
-#include "ui/kit/colors.h"
 
 namespace orb::invoices {
 
@@ -140,15 +138,6 @@ std::string VatClaimKindText(uint8_t claimKind) {
   }
 }
 
-void ShowReceivedInvoiceVatStatus(const TReceivedInvoiceHeader& h) {
-  const ui::TDialogColors& c = ui::ColorSets().FormColors;
-  const uint8_t claimColours[3] = {c[0], c[12], c[3]};
-  platform::FastWrite(3, 23, VatClaimKindText(h.NAROKDPH), claimColours[h.NAROKDPH % 3]);
-  const std::string picture = common::AmountPrintPicture();
-  const double d = ReceivedInvoiceVatDifference(h);
-  if (d == 0) platform::FastWrite(22, 23, std::string(picture.size(), '\xCD'), c[0]);
-  else platform::FastWrite(22, 23, common::FormatNumberPicture(picture, d), c[12]);
-}
 
 namespace {
 

@@ -49,9 +49,6 @@ void AfterReceivedInvoiceVatField(TReceivedInvoiceHeader& h, int field, bool vat
 
 // "[DPH-plný nárok]", "[DPH-bez nároku]", "[DPH-krácení K.]".
 std::string VatClaimKindText(uint8_t claimKind);
-// The status row: the claim kind at column 3, the difference (or a double
-// line) at column 22.
-void ShowReceivedInvoiceVatStatus(const TReceivedInvoiceHeader& h);
 
 TReceivedSuppliesData ReceivedSuppliesFromHeader(const TReceivedInvoiceHeader& h);
 void ReceivedSuppliesToHeader(const TReceivedSuppliesData& d, TReceivedInvoiceHeader& h);

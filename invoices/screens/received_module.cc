@@ -37,6 +37,7 @@
 #include "ui/kit/hint_lines.h"
 #include "ui/lists/browse_access.h"
 #include "ui/lists/browse_loop.h"
+#include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
 
 namespace orb::invoices {
@@ -410,6 +411,7 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
 }
 
 void RegisterReceivedInvoicesModule() {
+  ReceivedInvoiceSelectionChangedHook.Set(DrawReceivedInvoiceBrowseTitle);
   shell::RegisterFileSet(
       "RI",
       [](const shell::TFileSetRef& ref) {
@@ -428,6 +430,14 @@ void RegisterReceivedInvoicesModule() {
   });
   shell::RegisterModuleEntry("PrintReceivedInvoiceBook",
                              [](const shell::TCommandCall&) { PrintReceivedInvoiceBook(false); });
+}
+
+void DrawReceivedInvoiceBrowseTitle(recfile::TRecordFile* table) {
+  if (table == nullptr) return;
+  const TReceivedInvoiceSelectionSummary* s = ReceivedInvoiceFiles().Summary.get();
+  const std::string text =
+      ReceivedInvoiceBrowseTitle(table->CurrentKey, s == nullptr ? 0 : s->Count, s == nullptr ? 0.0 : s->Sum);
+  ui::DrawBrowseFrameInfo(table, text, !text.empty());
 }
 
 }  // namespace orb::invoices

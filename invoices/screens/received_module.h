@@ -47,4 +47,7 @@ TReceivedModuleHooks& ReceivedModuleHooks();
 // The file set RI and the module entries of the commands.
 void RegisterReceivedInvoicesModule();
 
+// The selection's count and sum in the frame of the received-invoice list.
+void DrawReceivedInvoiceBrowseTitle(recfile::TRecordFile* table);
+
 }  // namespace orb::invoices
