@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "base/kamenicky.h"
-#include "invoices_fixture.h"
+#include "recfile/record_file.h"
 
 namespace orb::invoices::test {
 namespace {
 
-using TDocumentLineFileTest = TInvoicesTest;
-
-TEST_F(TDocumentLineFileTest, FileSetUp) {
+TEST(TDocumentLineFileTest, FileSetUp) {
   recfile::PRecordFile f = nullptr;
   InitIssuedInvoiceLineFile(f, "FAKTURYR");
   EXPECT_EQ(f->Name, "FAKTURYR");
