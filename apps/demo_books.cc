@@ -7,7 +7,7 @@
 #include "bank/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "invoices/vat_settings.h"
+#include "invoices/screens/vat_settings.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

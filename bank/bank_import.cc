@@ -19,7 +19,7 @@
 #include "platform/file.h"
 #include "platform/file_stream.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"

@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list.h"
-#include "invoices/invoice_arithmetic.h"
+#include "invoices/screens/invoice_arithmetic.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"

@@ -9,7 +9,7 @@
 #include "bank/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bank/payment_orders.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 
 namespace orb::bank {
 

@@ -14,7 +14,7 @@
 #include "codelists/screens/code_list.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/dimension_texts.h"
-#include "invoices/invoice_arithmetic.h"
+#include "invoices/screens/invoice_arithmetic.h"
 #include "partners/customers.h"
 #include "print/screens/print_choice.h"
 #include "print/screens/report_output.h"

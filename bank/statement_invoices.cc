@@ -5,8 +5,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/received_invoice_payment.h"
-#include "invoices/received_module.h"
+#include "invoices/screens/received_invoice_payment.h"
+#include "invoices/screens/received_module.h"
 #include "ledger/screens/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
 #include "recfile/engine_status.h"

@@ -13,8 +13,8 @@
 
 #include "bank/bank_documents.h"
 #include "base/hooks.h"
-#include "invoices/invoice_arithmetic.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/screens/received_invoice.h"
 
 namespace orb::bank {
 

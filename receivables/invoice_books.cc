@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "invoices/received_invoice_payment.h"
+#include "invoices/screens/received_invoice_payment.h"
 #include "ledger/screens/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
 #include "common/shell_values.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "closing/screens/saldo_link_postings.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "receivables/saldo_exchange_differences.h"
 #include "receivables/saldo_fill.h"
 #include "receivables/penny_rounding.h"

@@ -11,8 +11,8 @@
 
 #include "base/kamenicky.h"
 #include "codelists/core/account_kinds.h"
-#include "invoices/invoice_arithmetic.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/micro_saldo.h"
 #include "print/screens/report_output.h"
 #include "receivables/micro_saldo_fill.h"

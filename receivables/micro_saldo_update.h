@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "invoices/document_line.h"
-#include "invoices/received_invoice.h"
+#include "invoices/core/document_line.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/micro_saldo.h"
 #include "records/bank/bank_documents.h"

@@ -12,7 +12,7 @@
 #include "codelists/screens/synthetic_accounts.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/saldo_link_postings.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/ledger_posting.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/screens/micro_saldo.h"

@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "print/screens/report_output.h"

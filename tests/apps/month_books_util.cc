@@ -9,7 +9,7 @@
 #include "bank/bank_module.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "platform/keys.h"
 #include "receivables/saldo_files.h"

@@ -19,7 +19,7 @@
 #include "records/ledger/general_ledger.h"
 #include "bank/bank_documents.h"
 #include "bank/bank_module.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"

@@ -12,7 +12,7 @@
 
 #include "bank/statement_invoices.h"
 #include "base/tool_run.h"
-#include "invoices/invoice_arithmetic.h"
+#include "invoices/screens/invoice_arithmetic.h"
 #include "platform/file.h"
 #include "print/screens/viewer.h"
 #include "recfile/key_encoders.h"

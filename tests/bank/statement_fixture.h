@@ -11,7 +11,7 @@
 #include "bank/statement_save.h"
 #include "bank_fixture.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"
 #include "shell/install/install_record.h"

@@ -1,6 +1,6 @@
 // The date checks before a document is saved, the kind titles and the
 // protocol time stamp.
-#include "invoices/document_dates.h"
+#include "invoices/screens/document_dates.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <iterator>
 
 #include "base/kamenicky.h"
-#include "invoices/document_reversal.h"
-#include "invoices/invoice_arithmetic.h"
+#include "invoices/screens/document_reversal.h"
+#include "invoices/screens/invoice_arithmetic.h"
 #include "invoices_fixture.h"
 #include "platform/keys.h"
 

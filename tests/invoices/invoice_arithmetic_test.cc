@@ -1,6 +1,6 @@
 // The VAT arithmetic of the trade documents. Every expected amount comes
 // from Python's decimal module (tests/invoices/fixtures/arithmetic_oracle.py).
-#include "invoices/invoice_arithmetic.h"
+#include "invoices/screens/invoice_arithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "invoices/document_currency.h"
+#include "invoices/screens/customer_correction.h"
+#include "invoices/screens/document_currency.h"
 #include "invoices_fixture.h"
 #include "partners/customers.h"
 #include "recfile/record_ops.h"

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "codelists/codelists_fixture.h"
-#include "invoices/vat_settings.h"
-#include "invoices/zero_vat.h"
+#include "invoices/screens/vat_settings.h"
+#include "invoices/screens/zero_vat.h"
+#include "invoices/screens/zero_vat_screen.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -24,11 +25,13 @@ class TInvoicesTest : public codelists::test::TCodeListTest {
   void SetUp() override {
     TCodeListTest::SetUp();
     ResetVatSettings();
+    ReleaseZeroVatTypeTexts();
     ResetZeroVatState();
     common::PeriodSettings = common::TPeriodSettings{};
     common::PeriodSettings.euEntryDate = D(1, 5, 2004);
   }
   void TearDown() override {
+    ReleaseZeroVatTypeTexts();
     ResetZeroVatState();
     ResetVatSettings();
     common::PeriodSettings = common::TPeriodSettings{};

@@ -1,7 +1,7 @@
 // The start-up of the invoices module: command 613's entry, the selection of
 // the period's VAT setting after every menu command, and the rates the price
 // calculators and the Alt help show.
-#include "invoices/invoices_init.h"
+#include "invoices/screens/invoices_init.h"
 
 #include "invoices_fixture.h"
 #include "shell/main/dispatcher.h"

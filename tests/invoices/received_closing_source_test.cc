@@ -2,7 +2,7 @@
 // the posting lines read by their keys become items with the line's
 // workplace, the invoice of the period is marked, and a paid invoice of any
 // period gets its payment mark.
-#include "invoices/received_closing_source.h"
+#include "invoices/screens/received_closing_source.h"
 
 #include <fstream>
 #include <utility>
@@ -12,9 +12,9 @@
 #include "closing/screens/closing_marks.h"
 #include "closing/screens/external_accounting.h"
 #include "closing/screens/period_closing.h"
-#include "invoices/received_changes.h"
-#include "invoices/received_invoice_access.h"
-#include "invoices/received_invoice_kind.h"
+#include "invoices/screens/received_changes.h"
+#include "invoices/screens/received_invoice_access.h"
+#include "invoices/screens/received_invoice_kind.h"
 #include "shell/install/global_settings.h"
 #include "ui/entry/period_checks.h"
 #include "closing/external_closing_setup.h"

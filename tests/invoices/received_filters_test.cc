@@ -1,6 +1,6 @@
 // The archive filter of received invoices and the transfer of invoices with
 // their lines between the register and the archive pair.
-#include "invoices/received_filters.h"
+#include "invoices/screens/received_filters.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "invoices/received_browse.h"
-#include "invoices/received_changes.h"
+#include "invoices/screens/received_browse.h"
+#include "invoices/screens/received_changes.h"
 #include "invoices/received_fixture.h"
-#include "invoices/received_module.h"
+#include "invoices/screens/received_module.h"
 #include "ledger/screens/micro_saldo.h"
 #include "platform/keys.h"
 #include "recfile/marks.h"

@@ -1,11 +1,11 @@
 // The access of the received-invoice form's fields and the kinds' sums.
-#include "invoices/received_invoice_access.h"
+#include "invoices/screens/received_invoice_access.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "invoices/received_fixture.h"
-#include "invoices/received_invoice_kind_list.h"
+#include "invoices/screens/received_invoice_kind_list.h"
 #include "platform/keys.h"
 #include "ui/entry/dialogs.h"
 

@@ -1,7 +1,7 @@
 // The entry form of received invoices: the rules of single fields, a copy,
 // and one whole invoice typed in the headless console, posted with F5 and
 // saved with F2, read back from the tables.
-#include "invoices/received_invoice_form.h"
+#include "invoices/screens/received_invoice_form.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "invoices/received_fixture.h"
-#include "invoices/received_invoice_posting.h"
-#include "invoices/received_invoice_vat.h"
+#include "invoices/screens/received_invoice_posting.h"
+#include "invoices/screens/received_invoice_vat.h"
 #include "partners/suppliers.h"
 #include "platform/keys.h"
 #include "common/periods.h"

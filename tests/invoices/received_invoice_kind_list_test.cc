@@ -1,12 +1,12 @@
 // The list of kinds of received invoices and its editor on the headless
 // screen: a new kind whose sums do not agree is refused, then completed with
 // the fill key and saved.
-#include "invoices/received_invoice_kind_list.h"
+#include "invoices/screens/received_invoice_kind_list.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "invoices/invoices_init.h"
+#include "invoices/screens/invoices_init.h"
 #include "invoices/received_fixture.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"

@@ -1,4 +1,4 @@
-#include "invoices/received_invoice_kind.h"
+#include "invoices/screens/received_invoice_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The VAT table and the save checks of received invoices. The VAT amounts
 // come from Python's decimal (tests/invoices/fixtures/received_vat_oracle.py).
-#include "invoices/received_invoice_vat.h"
+#include "invoices/screens/received_invoice_vat.h"
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
 
-#include "invoices/invoice_arithmetic.h"
+#include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/received_fixture.h"
-#include "invoices/received_invoice_form.h"
+#include "invoices/screens/received_invoice_form.h"
 
 namespace orb::invoices::test {
 namespace {

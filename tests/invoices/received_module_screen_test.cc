@@ -6,9 +6,9 @@
 #include <deque>
 
 #include "invoices/received_fixture.h"
-#include "invoices/received_browse.h"
-#include "invoices/received_marks.h"
-#include "invoices/received_module.h"
+#include "invoices/screens/received_browse.h"
+#include "invoices/screens/received_marks.h"
+#include "invoices/screens/received_module.h"
 #include "shell/install/install_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"

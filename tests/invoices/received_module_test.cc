@@ -1,15 +1,15 @@
 // The received-invoice list and its commands: the columns by sort key and
 // the status marks, the payment-order marks, and the book of received
 // invoices as the text it writes.
-#include "invoices/received_module.h"
+#include "invoices/screens/received_module.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "invoices/received_book.h"
-#include "invoices/received_browse.h"
+#include "invoices/screens/received_book.h"
+#include "invoices/screens/received_browse.h"
 #include "invoices/received_fixture.h"
-#include "invoices/received_marks.h"
+#include "invoices/screens/received_marks.h"
 #include "recfile/marks.h"
 
 namespace orb::invoices::test {

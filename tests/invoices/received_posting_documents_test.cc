@@ -1,6 +1,6 @@
 // The posting documents of received invoices: the conditions after the
 // dialog, the summary lines of an invoice and its separate document.
-#include "invoices/received_posting_documents.h"
+#include "invoices/screens/received_posting_documents.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // by rate over the three claim groups, the amount in words, the rates of
 // the supply date, the supplier's values and the lines; and one invoice
 // printed through a fixture form.
-#include "invoices/received_print.h"
+#include "invoices/screens/received_print.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

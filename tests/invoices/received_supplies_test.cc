@@ -1,4 +1,4 @@
-#include "invoices/received_supplies.h"
+#include "invoices/screens/received_supplies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The rounding settings dialog: the test value rounded by each triple, the
 // halves that protect the two directions they do not take, and leaving
 // without a change.
-#include "invoices/rounding_dialog.h"
+#include "invoices/screens/rounding_dialog.h"
 
 #include "invoices_fixture.h"
 #include "platform/keys.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "codelists/screens/chart_of_accounts.h"
-#include "invoices/rounding_dialog.h"
+#include "invoices/screens/rounding_dialog.h"
 #include "invoices_fixture.h"
 #include "recfile/key_encoders.h"
 #include "shell/install/install_record.h"

@@ -1,7 +1,8 @@
 // Zero-VAT types: the types offered in each VAT regime and the cycling of
 // the type field, the texts of the four tables, the description window and
 // forms, and the checks of a typed VAT rate against the rates in force.
-#include "invoices/zero_vat.h"
+#include "invoices/screens/zero_vat.h"
+#include "invoices/screens/zero_vat_screen.h"
 
 #include <fstream>
 
@@ -102,8 +103,8 @@ TEST_F(ZeroVatTest, TheDescriptionWindowFollowsTheField) {
   SelectVatRatesForDate(D(1, 4, 2004));
   SelectZeroVatTexts();
   EXPECT_EQ(PickZeroVatType(3), 0);
-  ASSERT_NE(ZeroVatState().Window, nullptr);
-  EXPECT_EQ(ZeroVatState().DescriptionForm, "DPH_TEXT.F03");
+  ASSERT_NE(ZeroVatWindowState().Window, nullptr);
+  EXPECT_EQ(ZeroVatWindowState().DescriptionForm, "DPH_TEXT.F03");
   const std::string s = Screen();
   EXPECT_THAT(s, HasSubstr(" Typ pro nulové DPH "));
   EXPECT_THAT(s, HasSubstr(" F1-Popis "));
@@ -115,10 +116,10 @@ TEST_F(ZeroVatTest, TheDescriptionWindowFollowsTheField) {
   uint8_t type = 3;
   std::string text;
   ZeroVatTypeLabel(type, +1, text);
-  EXPECT_EQ(ZeroVatState().DescriptionForm, "DPH_TEXT.F04");
+  EXPECT_EQ(ZeroVatWindowState().DescriptionForm, "DPH_TEXT.F04");
   ReleaseZeroVatTypeTexts();
-  EXPECT_EQ(ZeroVatState().Window, nullptr);
-  EXPECT_EQ(ZeroVatState().DescriptionForm, "");
+  EXPECT_EQ(ZeroVatWindowState().Window, nullptr);
+  EXPECT_EQ(ZeroVatWindowState().DescriptionForm, "");
   EXPECT_THAT(Screen(), ::testing::Not(HasSubstr("Typ pro nulové DPH")));
 }
 

@@ -57,8 +57,8 @@ def split_folders(root):
     return SPLIT | {m for m in MODULES if os.path.isdir(os.path.join(root, m, 'core'))}
 
 
-# The settings units being lowered to records/shell: until they land there a
-# core room may include them (its library links orb_shell for them).
+# The settings units being lowered to records/shell: a core room may include
+# them until they stand there (the core library links orb_shell meanwhile).
 LOWERING = {
     'shell/install/install_record.h', 'shell/install/global_settings.h', 'shell/install/user_record.h',
     'shell/install/install_vars.h', 'shell/startup/folders.h', 'shell/startup/file_names.h',

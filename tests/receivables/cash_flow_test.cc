@@ -8,9 +8,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "invoices/document_line.h"
-#include "invoices/invoice_arithmetic.h"
-#include "invoices/received_invoice.h"
+#include "invoices/core/document_line.h"
+#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/listing_text.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/micro_saldo.h"
 #include "receivables/micro_saldo_fill.h"

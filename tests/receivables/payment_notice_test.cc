@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "partners/suppliers.h"
 #include "platform/keys.h"

@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "codelists/screens/chart_of_accounts.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/keys.h"
 #include "print/screens/report_output.h"

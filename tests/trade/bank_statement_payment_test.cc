@@ -11,7 +11,7 @@
 #include "bank/statement_save.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "shell/startup/file_names.h"
-#include "trade/bank_invoice_services.h"
+#include "trade/screens/bank_invoice_services.h"
 #include "trade_fixture.h"
 #include "common/periods.h"
 

@@ -21,8 +21,8 @@
 #include <set>
 
 #include "bank/statement_fixture.h"
-#include "invoices/received_invoice_lines.h"
-#include "invoices/received_invoice_save.h"
+#include "invoices/screens/received_invoice_lines.h"
+#include "invoices/screens/received_invoice_save.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"
@@ -32,7 +32,7 @@
 #include "recfile/open_close.h"
 #include "recfile/save_unit.h"
 #include "recfile/stop_file_system.h"
-#include "trade/document_payment_services.h"
+#include "trade/screens/document_payment_services.h"
 
 namespace orb::trade::test {
 namespace {

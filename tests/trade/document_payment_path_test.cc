@@ -8,7 +8,7 @@
 
 #include "bank/statement_invoices.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents_init.h"
 #include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_payments.h"
@@ -16,7 +16,7 @@
 #include "ledger/documents_fixture.h"
 #include "platform/keys.h"
 #include "shell/main/dispatcher.h"
-#include "trade/document_payment_services.h"
+#include "trade/screens/document_payment_services.h"
 #include "common/number_text.h"
 
 namespace orb::ledger::test {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/kamenicky.h"
-#include "invoices/received_invoice.h"
+#include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"
@@ -15,7 +15,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"
-#include "trade/document_payment_services.h"
+#include "trade/screens/document_payment_services.h"
 #include "trade/trade_fixture.h"
 #include "common/periods.h"
 

@@ -1,7 +1,7 @@
 // The issued invoices as a source of the external-accounting closing: one
 // item per document line, the VAT at a rate and the rounding only when
 // their amounts are not zero, and the closing mark stored in the header.
-#include "trade/issued_closing_source.h"
+#include "trade/screens/issued_closing_source.h"
 
 #include <fstream>
 #include <iterator>
@@ -11,7 +11,7 @@
 #include "closing/screens/external_accounting.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
-#include "invoices/document_line.h"
+#include "invoices/core/document_line.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/record_ops.h"

@@ -8,8 +8,8 @@
 #include "base/program_hooks.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "platform/keys.h"
-#include "trade/invoice_offset.h"
-#include "trade/price_screen.h"
+#include "trade/screens/invoice_offset.h"
+#include "trade/screens/price_screen.h"
 #include "trade_fixture.h"
 
 namespace orb::trade {

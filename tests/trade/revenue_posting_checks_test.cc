@@ -8,7 +8,7 @@
 
 #include "revenue_fixture.h"
 #include "shell/install/global_settings.h"
-#include "trade/revenue_posting_checks.h"
+#include "trade/screens/revenue_posting_checks.h"
 
 namespace orb::trade {
 namespace {

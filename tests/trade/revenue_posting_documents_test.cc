@@ -9,8 +9,8 @@
 #include "revenue_fixture.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "trade/document_store.h"
-#include "trade/revenue_posting_documents.h"
+#include "trade/screens/document_store.h"
+#include "trade/screens/revenue_posting_documents.h"
 #include "common/shell_values.h"
 
 namespace orb::trade {

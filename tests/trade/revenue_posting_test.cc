@@ -14,9 +14,10 @@
 #include "shell/startup/command_line.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "trade/document_store.h"
-#include "trade/revenue_posting.h"
-#include "trade/revenue_posting_documents.h"
+#include "trade/screens/document_store.h"
+#include "trade/screens/revenue_posting.h"
+#include "trade/screens/revenue_posting_screen.h"
+#include "trade/screens/revenue_posting_documents.h"
 #include "common/dates.h"
 #include "ui/entry/entry_loop.h"
 

@@ -8,12 +8,12 @@
 
 #include "base/program_hooks.h"
 #include "closing/transfer_fixture.h"
-#include "invoices/document_reversal.h"
-#include "invoices/vat_settings.h"
-#include "trade/document_files.h"
-#include "trade/document_store.h"
-#include "trade/record_helpers.h"
-#include "trade/revenue_posting_transfer.h"
+#include "invoices/screens/document_reversal.h"
+#include "invoices/screens/vat_settings.h"
+#include "trade/screens/document_files.h"
+#include "trade/screens/document_store.h"
+#include "trade/screens/record_helpers.h"
+#include "trade/screens/revenue_posting_transfer.h"
 
 namespace orb::trade {
 namespace {

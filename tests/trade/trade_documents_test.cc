@@ -16,10 +16,10 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "trade/document_files.h"
-#include "trade/document_header.h"
-#include "trade/document_history.h"
-#include "trade/record_helpers.h"
+#include "trade/screens/document_files.h"
+#include "trade/screens/document_header.h"
+#include "trade/screens/document_history.h"
+#include "trade/screens/record_helpers.h"
 #include "common/dates.h"
 
 namespace orb::trade {

@@ -10,9 +10,9 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "trade/document_files.h"
-#include "trade/document_header.h"
-#include "trade/record_helpers.h"
+#include "trade/screens/document_files.h"
+#include "trade/screens/document_header.h"
+#include "trade/screens/record_helpers.h"
 #include "common/dates.h"
 
 namespace orb::trade::test {

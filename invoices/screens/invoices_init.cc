@@ -1,0 +1,137 @@
+#include "invoices/screens/invoices_init.h"
+
+#include "base/stand_ins.h"
+#include "invoices/screens/customer_correction.h"
+#include "invoices/screens/document_reversal.h"
+#include "invoices/screens/document_vat_services.h"
+#include "invoices/screens/invoice_arithmetic.h"
+#include "invoices/screens/received_dbf.h"
+#include "invoices/screens/received_closing_source.h"
+#include "invoices/screens/received_invoice.h"
+#include "invoices/screens/received_invoice_kind.h"
+#include "invoices/screens/received_invoice_kind_list.h"
+#include "invoices/screens/received_module.h"
+#include "invoices/screens/received_transfer.h"
+#include "invoices/screens/received_supplies.h"
+#include "invoices/screens/vat_settings.h"
+#include "invoices/screens/vat_settings_dialog.h"
+#include "invoices/screens/zero_vat.h"
+#include "invoices/screens/zero_vat_screen.h"
+#include "ledger/screens/tax_records.h"
+#include "partners/customers.h"
+#include "partners/suppliers.h"
+#include "shell/startup/file_names.h"
+#include "partners/price_list.h"
+#include "partners/supplier_register.h"
+#include "shell/main/command_files.h"
+#include "shell/main/dispatcher.h"
+#include "shell/main/main_loop.h"
+#include "shell/startup/startup.h"
+#include "ui/entry/message_boxes.h"
+#include "ui/entry/small_helpers.h"
+#include "ui/tools/calculators.h"
+
+namespace orb::invoices {
+
+namespace {
+
+// The received invoices (current and archive) and the partners for the tax
+// records and the account-number repair of the ledger.
+void InstallTaxRecordInvoiceSources() {
+  auto received = [](uint8_t headerCode, uint8_t lineCode) {
+    return ledger::TTaxSourceAccess{[headerCode, lineCode](ledger::TTaxSourceFiles& f) {
+                                      OpenReceivedInvoiceFiles(shell::GetFileName(headerCode),
+                                                               shell::GetFileName(lineCode));
+                                      f.header = ReceivedInvoiceFiles().Header;
+                                      f.lines = ReceivedInvoiceFiles().Lines;
+                                      return f.header != nullptr && f.lines != nullptr;
+                                    },
+                                    CloseReceivedInvoiceFiles};
+  };
+  ledger::SetTaxRecordSource(ledger::tsReceivedInvoices,
+                             received(kReceivedInvoiceHeaderFileCode, kReceivedInvoiceLineFileCode));
+  ledger::SetTaxRecordSource(ledger::tsReceivedArchive,
+                             received(kReceivedInvoiceYearHeaderFileCode, kReceivedInvoiceYearLineFileCode));
+  ledger::SetTaxRecordSource(ledger::tsSuppliers, {[](ledger::TTaxSourceFiles& f) {
+                                                     partners::OpenSupplierFile();
+                                                     f.header = partners::SupplierFile().File;
+                                                     return f.header != nullptr;
+                                                   },
+                                                   partners::CloseSupplierFile});
+  ledger::SetTaxRecordSource(ledger::tsCustomers, {[](ledger::TTaxSourceFiles& f) {
+                                                     partners::OpenCustomerFile();
+                                                     f.header = partners::CustomerFile().File;
+                                                     return f.header != nullptr;
+                                                   },
+                                                   partners::CloseCustomerFile});
+}
+
+}  // namespace
+
+void InitInvoicesModule() {
+  InstallTaxRecordInvoiceSources();
+  InstallReceivedClosingSource();
+  InstallReceivedTransfer();
+  InitReceivedSuppliesUnit();
+  // The accounting and cash documents' VAT rates, date checks and F11.
+  InstallDocumentVatServices();
+  // Command 613: the dialog "Nastavení DPH" with its switches and the list
+  // of the settings by date.
+  shell::RegisterModuleEntry("EditVatSettings", [](const shell::TCommandCall&) { EditVatSettingsDialog(); });
+  // After every command: the VAT setting of the period and the settings of
+  // the trade-document arithmetic, which the command may have changed.
+  shell::AfterMenuCommandHook.Set([] {
+    SelectVatRatesForCurrentPeriod();
+    LoadInvoiceArithmeticSettings();
+    LoadRoundingLineSettings();
+  });
+  InvoiceArithmeticHooks().Customer.Set(CustomerCorrectionFromRegister);
+  // The difference between a header and its lines: the warning box of the entry screens.
+  InvoiceArithmeticHooks().Warning.Set([](std::string_view text) { ui::ShowWarning(text); });
+  ui::CalculatorVatRateHook.Set([](int kind) { return kind == 0 ? GetReducedVatRate() : GetBasicVatRate(); });
+  ui::CalculatorVatRateTextHook.Set([](int kind) { return kind == 0 ? FormatReducedVatRate() : FormatBasicVatRate(); });
+  ui::TAltHelpSources& alt = ui::AltHelpSources();
+  // The shell closes the file before it shows the overlay.
+  alt.selectVatRatesForDate.Set([](int32_t date) {
+    SelectVatRatesForDate(date);
+    CloseVatSettingsFile();
+  });
+  alt.reducedVatRate.Set(FormatReducedVatRate);
+  alt.basicVatRate.Set(FormatBasicVatRate);
+  // The price list checks its items' rates and shows their zero-VAT types by
+  // the VAT settings of the current period.
+  partners::CheckVatRateAllowed.Set([](double rate, std::string& message) {
+    if (NormalizeLineVatRate(rate)) return true;
+    message = VatRateNotAllowedText();
+    return false;
+  });
+  partners::ZeroVatTypeText.Set([](uint8_t code, int width) {
+    std::string text;
+    ZeroVatTypeLabel(code, 0, text, width);
+    return text;
+  });
+  // The kinds of received invoices (file set RK); a file that cannot be
+  // opened ends the program itself.
+  shell::RegisterFileSet(
+      "RK", [](const shell::TFileSetRef&) { OpenReceivedInvoiceKindFile(); return true; },
+      [](const shell::TFileSetRef&) { CloseReceivedInvoiceKindFile(); });
+  shell::RegisterFileSetTable("RK", [] { return ReceivedInvoiceKindFile().File; });
+  // The received invoices (file set RI) and the commands of their module.
+  RegisterReceivedInvoicesModule();
+  // Commands 21 and 22: DOFAKTUH.DBF and DOFAKTUR.DBF over the open tables.
+  shell::RegisterModuleEntry("ExportReceivedInvoicesDbf", [](const shell::TCommandCall&) { ExportReceivedInvoicesDbf(); });
+  shell::RegisterModuleEntry("ImportReceivedInvoicesDbf", [](const shell::TCommandCall&) { ImportReceivedInvoicesDbf(); });
+  shell::RegisterModuleEntry("BrowseReceivedInvoiceKinds",
+                             [](const shell::TCommandCall&) { RunReceivedInvoiceKindsCommand(); });
+  // A supplier's new IČ goes into its received invoices.
+  partners::SupplierIcoChangeHook.Set([](const partners::TSupplierIcoChange& c) {
+    SetReceivedInvoicesCompanyId(c.NewIco, c.Account, c.BankCode, c.Symbol);
+  });
+}
+
+void RegisterInvoicesModule() {
+  DeclareBuiltModule("invoices");
+  shell::AddModuleInit(shell::isModules, "invoices", InitInvoicesModule);
+}
+
+}  // namespace orb::invoices

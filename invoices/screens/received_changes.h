@@ -1,0 +1,75 @@
+// Changes of marked received invoices made from the list without the entry
+// form: the period, the VAT deduction type, the supplier data refilled from
+// the supplier register, and the question before a paid invoice is taken
+// for a bank payment.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/hooks.h"
+#include "invoices/screens/received_invoice.h"
+#include "ledger/screens/micro_saldo.h"
+#include "recfile/record_file.h"
+
+namespace orb::invoices {
+
+// F6 in the entry mode: the payment data of one invoice in the window
+// " Doplňující údaje faktury [..]"; false (the walk stops) when left with Esc.
+bool EditInvoicePayment(recfile::TRecordFile* table, TReceivedInvoiceHeader& h);
+void EditMarkedInvoicesPayment(recfile::TRecordFile* table);
+
+// Taken by a monthly processing or by the VAT closing.
+bool IsReceivedInvoiceLocked(const TReceivedInvoiceHeader& h);
+
+// The period of one invoice (the walk's procedure: true goes on). A locked
+// invoice is left unchanged with its warning.
+bool ChangeInvoicePeriodTo(recfile::TRecordFile* table, TReceivedInvoiceHeader& h, std::string_view period);
+// F10: the period asked for and set in every marked invoice.
+void ChangeMarkedInvoicesPeriod(recfile::TRecordFile* table);
+
+// Why the deduction type of an invoice cannot change: 0 it can, 1 locked,
+// 2 a period before January 2001.
+int ClaimMoveRefusal(const TReceivedInvoiceHeader& h);
+// The coefficient set added into the full-claim set and cleared.
+void MoveCoefficientSetToFullClaim(TReceivedInvoiceHeader& h);
+bool MoveReducedClaimToFullClaim(recfile::TRecordFile* table, TReceivedInvoiceHeader& h);
+// Ctrl+F10 "Změna typu odpočtu" over the marked invoices.
+void ChangeMarkedInvoicesDeduction(recfile::TRecordFile* table);
+
+// Ctrl+F5: the supplier data of every invoice found in the register by its
+// bank account, bank code and specific symbol. The number rewritten.
+int FillSupplierData(recfile::TRecordFile* table, bool ask = true);
+
+// Enter in the bank pick mode: an invoice with a balance at once, a paid
+// one after the question.
+bool AcceptInvoiceForPayment(const TReceivedInvoiceHeader& h);
+
+// The own bank account of the payment orders: the bank-account list in its
+// pick mode gives the bank code and the account number; false when nothing
+// was chosen. The bank stores its list here; until it does, the user is
+// told the list is not available.
+extern THook<bool(std::string& bankCode, std::string& account)> PickPayingBankAccountHook;
+// The chosen account into KODVRUB and UCETVRUB of one invoice (the walk's
+// procedure: true goes on).
+bool SetInvoicePayingAccount(recfile::TRecordFile* table, TReceivedInvoiceHeader& h, std::string_view bankCode,
+                             std::string_view account);
+// Ctrl+Enter in the payment-order mode: the current invoice marked for a
+// payment order (when it may go into one), the account picked and written
+// into every marked invoice.
+void ChangeMarkedInvoicesPayingAccount(recfile::TRecordFile* table);
+
+// The mikrosaldo entry of a received invoice's header, as the receivables
+// and payables build it for a save. The stand-in builds none (false) and
+// writes so to the program log.
+extern THook<bool(const TReceivedInvoiceHeader& h, ledger::TMicroSaldoRecord& entry)>
+    MakeReceivedInvoiceMicroSaldoEntryHook;
+// The new entry of the invoice's history: the invoice's own entry of the
+// current period and working date, without amounts, text "Oprava", kind 0
+// and type "X".
+void PrepareMicroSaldoEntry(const TReceivedInvoiceHeader& h, ledger::TMicroSaldoRecord& r);
+// Ctrl+F6: the mikrosaldo list of the invoice while the mikrosaldo is kept
+// and open, its new entries prepared from the invoice; the invoice's
+// payment state refreshed afterwards.
+void ShowInvoiceMicroSaldo(const TReceivedInvoiceHeader& h);
+
+}  // namespace orb::invoices

@@ -1,0 +1,53 @@
+// The received-invoices module: the one list over the received-invoice
+// headers in its eight modes (entry and repair, book listing, cost posting,
+// payment orders, transfer to the archive, export, the archive, the bank's
+// pick), the commands of each mode, and its registration with the shell.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "base/hooks.h"
+#include "recfile/record_file.h"
+
+namespace orb::invoices {
+
+enum : uint8_t { rmEntry = 0, rmBook = 1, rmPosting = 2, rmPaymentOrders = 3, rmToArchive = 4, rmExport = 5,
+                 rmArchive = 6, rmBankPick = 7 };
+
+struct TReceivedModuleState {
+  uint8_t Mode = rmEntry;
+  bool Chosen = false;  // mode 7: an invoice was taken
+};
+TReceivedModuleState& ReceivedModuleState();
+
+// The window title's mode part and the hint line of each mode.
+std::string ReceivedModuleTitle(uint8_t mode);
+std::string ReceivedModuleHints(uint8_t mode);
+// The command number of the access right of a mode.
+uint16_t ReceivedModuleRightsCommand(uint8_t mode);
+
+// Under an unpaid-invoice order (keys 11, 12) with no unpaid invoice: the
+// warning "Změna klíče třídění ..." and the invoice-number order.
+void CheckUnpaidOrder(recfile::TRecordFile* file);
+
+// Runs the module over the open header table until the user leaves it.
+void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* header);
+
+// Services of other subsystems the module calls, not built yet: the
+// payment-order print and export of the bank and the export of invoices. Each
+// stand-in tells the user the action is not available and logs it.
+struct TReceivedModuleHooks {
+  THook<void(recfile::TRecordFile*)> PrintPaymentOrders;
+  THook<void(recfile::TRecordFile*)> ExportPaymentOrders;
+  THook<void(recfile::TRecordFile*)> ExportInvoices;
+  TReceivedModuleHooks();
+};
+TReceivedModuleHooks& ReceivedModuleHooks();
+
+// The file set RI and the module entries of the commands.
+void RegisterReceivedInvoicesModule();
+
+// The selection's count and sum in the frame of the received-invoice list.
+void DrawReceivedInvoiceBrowseTitle(recfile::TRecordFile* table);
+
+}  // namespace orb::invoices

@@ -1,0 +1,196 @@
+#include "trade/screens/document_payment_services.h"
+
+#include "bank/payment_matching.h"
+#include "invoices/screens/received_invoice.h"
+#include "invoices/screens/received_invoice_payment.h"
+#include "recfile/engine_status.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "shell/startup/file_names.h"
+#include "trade/screens/document_files.h"
+#include "trade/screens/document_header.h"
+#include "trade/screens/document_store.h"
+#include "trade/screens/record_helpers.h"
+#include "common/number_text.h"
+
+namespace orb::trade {
+
+namespace {
+
+constexpr uint8_t kIssuedInvoiceHeaderFileCode = 69;
+constexpr uint8_t kIssuedInvoiceLineFileCode = 70;
+
+// Opens the current received-invoice pair for one action when it is not
+// open, and closes it again afterwards.
+class TReceivedFilesScope {
+ public:
+  TReceivedFilesScope() : opened_(!invoices::AreReceivedInvoiceFilesOpen()) {
+    if (opened_)
+      invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                         shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  }
+  ~TReceivedFilesScope() {
+    if (opened_) invoices::CloseReceivedInvoiceFiles();
+  }
+
+ private:
+  bool opened_;
+};
+
+class TIssuedFilesScope {
+ public:
+  TIssuedFilesScope() : opened_(CurrentTradeFiles().Header == nullptr) {
+    if (opened_)
+      OpenIssuedInvoiceFiles(shell::GetFileName(kIssuedInvoiceHeaderFileCode),
+                             shell::GetFileName(kIssuedInvoiceLineFileCode));
+  }
+  ~TIssuedFilesScope() {
+    if (opened_) CloseIssuedInvoiceFiles();
+  }
+
+ private:
+  bool opened_;
+};
+
+std::string Number10(std::string_view n) { return common::RightAlignNumber(common::TrimText(n), 10); }
+
+int32_t NewDate(int32_t date, const ledger::TInvoicePaymentChange& c) {
+  if (c.dateMode == ledger::TInvoicePaymentChange::SetDate) return c.date;
+  if (c.dateMode == ledger::TInvoicePaymentChange::ClearDate) return 0;
+  return date;
+}
+
+std::string Cut(std::string s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+}  // namespace
+
+namespace {
+
+// Reads the invoice header of that number from the file, changes its paid
+// sums and rewrites it against the record as read (a change by another
+// station meanwhile makes the rewrite fail and is reported), then flushes.
+template <typename THeader, typename TChange>
+bool RewriteInvoice(recfile::TRecordFile* f, std::string_view number, TChange change) {
+  THeader old{};
+  old.CISLOFA = std::string_view(Number10(number));
+  int32_t record = 0;
+  recfile::ResetEngineStatus();
+  if (!recfile::ReadRecordByMainKeyRefOrReport(f, reinterpret_cast<uint8_t*>(&old), record)) {
+    recfile::ResetEngineStatus();
+    return false;
+  }
+  THeader h = old;
+  change(h);
+  const bool ok = recfile::UpdateRecord(f, reinterpret_cast<const uint8_t*>(&old), reinterpret_cast<uint8_t*>(&h),
+                                        record);
+  recfile::FlushRecordFile(f);
+  recfile::ResetEngineStatus();
+  return ok;
+}
+
+}  // namespace
+
+bool ApplyReceivedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change) {
+  TReceivedFilesScope scope;
+  return RewriteInvoice<invoices::TReceivedInvoiceHeader>(
+      invoices::ReceivedInvoiceFiles().Header, number, [&change](invoices::TReceivedInvoiceHeader& h) {
+        h.DATUHRAD = NewDate(h.DATUHRAD, change);
+        h.UHRADKCS = double(h.UHRADKCS) + change.paid;
+        h.UHRMENY = double(h.UHRMENY) + change.paidCurrency;
+        invoices::NormalizeReceivedInvoiceHeader(h);
+      });
+}
+
+bool ApplyIssuedInvoiceDocumentPayment(std::string_view number, const ledger::TInvoicePaymentChange& change) {
+  TIssuedFilesScope scope;
+  return RewriteInvoice<TTradeDocumentHeader>(CurrentTradeFiles().Header, number, [&change](TTradeDocumentHeader& h) {
+    h.DATUHRAD = NewDate(h.DATUHRAD, change);
+    h.UHRADKCS = double(h.UHRADKCS) + change.paid;
+    NormalizeTradeDocumentHeader(h);
+  });
+}
+
+bool ReadDocumentInvoicePartner(uint8_t kind, std::string_view number, ledger::TDocumentPartner& p) {
+  recfile::ResetEngineStatus();
+  if (kind == 1) {
+    TReceivedFilesScope scope;
+    invoices::TReceivedInvoiceHeader h{};
+    h.CISLOFA = std::string_view(Number10(number));
+    const bool found = recfile::ReadRecordByMainKey(invoices::ReceivedInvoiceFiles().Header, reinterpret_cast<uint8_t*>(&h));
+    recfile::ResetEngineStatus();
+    if (!found) return false;
+    p.name = h.NAZEDODA.str();
+    p.address = Cut(common::TrimText(h.ADRESA1.view()) + ", " + common::TrimText(h.ADRESA2.view()) + ", " +
+                        common::TrimText(h.PSC.view()),
+                    40);
+    p.companyNumber = h.ICO.str();
+    p.taxNumber = h.DIC_DODA.str();
+    p.partnerNumber = "0";
+    return true;
+  }
+  TIssuedFilesScope scope;
+  TTradeDocumentHeader h{};
+  h.CISLOFA = std::string_view(Number10(number));
+  const bool found = recfile::ReadRecordByMainKey(CurrentTradeFiles().Header, reinterpret_cast<uint8_t*>(&h));
+  recfile::ResetEngineStatus();
+  if (!found) return false;
+  p.name = h.NAZODBE1.str();
+  p.address = Cut(common::TrimText(h.ADRESA1.view()) + " " + common::TrimText(h.ADRESA2.view()) + " " +
+                      common::TrimText(h.PSCPRIJ.view()),
+                  40);
+  p.companyNumber = h.ICOODBER.str();
+  p.taxNumber = h.DICODBER.str();
+  p.partnerNumber = h.CISLODBE.str();
+  return true;
+}
+
+bool MatchDocumentPaymentToInvoice(std::string_view symbol, ledger::TPaymentMatch& match, bool byAmount,
+                                   int32_t date) {
+  TReceivedFilesScope received;
+  TIssuedFilesScope issued;
+  bank::TBankPaymentItem item;
+  bool chosen = false;
+  if (common::IsBlankOrZero(common::TrimText(symbol))) {
+    // No symbol ("Nabídka faktur"): the lists of the received and the issued
+    // invoices are offered.
+    const uint8_t list = bank::NoUnpaidDocumentMenu(2);
+    if (list == bank::ppReceivedList) chosen = bank::PayReceivedInvoiceFromList(item, byAmount, date, 2);
+    else if (list == bank::ppIssuedList) chosen = bank::PayIssuedInvoiceFromList(item, byAmount, date, 2);
+  } else {
+    chosen = bank::MatchPaymentToInvoice(symbol, item, byAmount, date, 2);
+  }
+  if (!chosen || (item.Kind != 1 && item.Kind != 2)) return false;
+  match = ledger::TPaymentMatch{};
+  match.kind = item.Kind;
+  match.variableSymbol = item.VariableSymbol;
+  match.invoiceNumber = item.InvoiceNumber;
+  match.advanceNumber = item.AdvanceInvoice;
+  match.account = item.Account;
+  match.partnerName = item.Text;
+  match.text = item.SecondText;
+  // Negative for a received invoice, as the amount to pay.
+  match.toPay = item.Amount;
+  match.rate = item.Rate1;
+  match.currencyAmount = item.Kind == 1 ? -item.InvoiceForeign : item.InvoiceForeign;
+  return true;
+}
+
+void InitDocumentPaymentServices() {
+  ledger::DocumentServices.MatchPaymentToInvoice.Set(MatchDocumentPaymentToInvoice);
+  ledger::DocumentInvoices.ApplyReceivedPayment.Set(ApplyReceivedInvoiceDocumentPayment);
+  ledger::DocumentInvoices.ApplyIssuedPayment.Set(ApplyIssuedInvoiceDocumentPayment);
+  ledger::DocumentInvoices.ReadInvoicePartner.Set(ReadDocumentInvoicePartner);
+  ledger::DocumentInvoices.SetIssuedSettledMark.Set([](double amount, std::string_view number, int32_t date, bool set) {
+    TIssuedFilesScope scope;
+    SetIssuedInvoiceSettledMark(amount, number, date, set);
+  });
+  ledger::DocumentInvoices.RefreshInvoiceBalance.Set([](std::string_view account, std::string_view number) {
+    {
+      TIssuedFilesScope scope;
+      if (GetIssuedInvoiceBalance(number, account)) return true;
+    }
+    return invoices::RefreshReceivedInvoicePayment(number, account);
+  });
+}
+
+}  // namespace orb::trade

@@ -1,0 +1,30 @@
+// The revenue posting of issued invoices: the save that checks the posting,
+// sets the posted mark and stores the invoice through the trade-document
+// store, and the selection of unposted invoices. The form that edits the
+// posting is trade/screens/revenue_posting_screen.h. The ledger entries are
+// made later by the monthly transfer, which takes only posted invoices.
+#pragma once
+#include <cstdint>
+
+#include "invoices/screens/invoice_arithmetic.h"
+#include "recfile/record_file.h"
+#include "trade/screens/document_header.h"
+
+namespace orb::trade {
+
+// Reads lines 1 .. POCRADK of the document into the document's line buffer.
+void ReloadDocumentLines(invoices::TOpenTradeDocument& doc, recfile::TRecordFile* lineFile);
+// Stores the document (new or the old version updated) with the posted
+// mark; true when stored.
+bool SaveIssuedInvoicePosting(invoices::TOpenTradeDocument& doc, bool existing, const TTradeDocumentHeader& old);
+// The header steps of the store of an issued invoice made here: the
+// creation or change stamp, for a new invoice with AutUctovatVystFakt the
+// posted mark and its date, the accounting document number from characters
+// 5 to 10 of the invoice number unless RozdilneCislovaniFF.
+void PrepareIssuedInvoiceForStore(TTradeDocumentHeader& h, bool existing);
+
+// Marks in the header file's selection every invoice without the posted
+// mark; the count marked.
+int32_t SelectUnpostedIssuedInvoices(recfile::TRecordFile* header);
+
+}  // namespace orb::trade
