@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/bank_accounts.h"
+#include "bank/screens/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "codelists/chart_of_accounts.h"
 #include "invoices/vat_settings.h"

@@ -1,6 +1,6 @@
 #include "apps/program_modules.h"
 
-#include "bank/bank_init.h"
+#include "bank/screens/bank_init.h"
 #include "base/stand_ins.h"
 #include "codelists/account_services.h"
 #include "codelists/chart_of_accounts.h"
@@ -20,7 +20,7 @@
 #include "print/statement_window.h"
 #include "print/variables_init.h"
 #include "print/viewer.h"
-#include "receivables/receivables_init.h"
+#include "receivables/screens/receivables_init.h"
 #include "trade/cash_sale_books.h"
 #include "trade/document_payment_services.h"
 #include "trade/document_dbf.h"

@@ -3,8 +3,8 @@
 
 #include "ledger/accounting_documents_services.h"
 #include "ledger/micro_saldo.h"
-#include "receivables/micro_saldo_fill.h"
-#include "receivables/micro_saldo_update.h"
+#include "receivables/screens/micro_saldo_fill.h"
+#include "receivables/screens/micro_saldo_update.h"
 #include "shell/startup/file_names.h"
 #include "trade/document_files.h"
 #include "trade/document_store.h"

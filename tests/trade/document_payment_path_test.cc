@@ -6,7 +6,7 @@
 // a line's symbol.
 #include <gtest/gtest.h>
 
-#include "bank/statement_invoices.h"
+#include "bank/screens/statement_invoices.h"
 #include "codelists/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
 #include "ledger/accounting_documents_init.h"
