@@ -1,6 +1,6 @@
 #include "trade/document_payment_services.h"
 
-#include "bank/screens/payment_matching.h"
+#include "bank/screens/payment_matching_screen.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_payment.h"
 #include "recfile/engine_status.h"

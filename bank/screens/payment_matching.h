@@ -1,7 +1,7 @@
 // Matching a payment to what it may settle: the unpaid received and issued
-// invoices and the open payment orders of a variable symbol, offered in a
-// list with the full invoice lists and the bank posting codes beside them;
-// the chosen document fills the payment item. Also the condition variables
+// invoices and the open payment orders of a variable symbol, collected and
+// turned into payment items (the list that offers them is
+// payment_matching_screen.h). Also the condition variables
 // of the receivable reports, reminders and the invoice inventory, with the
 // rules the inventory dialog applies to them.
 #pragma once
@@ -52,19 +52,9 @@ enum TPaymentPick : uint8_t {
   ppContinue = 6,      // "Pokračovat v pořízení"
 };
 
-uint8_t PickInvoiceByVariableSymbol(std::string_view symbol, TBankPaymentItem& work, int32_t date, uint8_t mode);
-uint8_t NoUnpaidDocumentMenu(uint8_t mode);
-
-bool MatchPaymentToInvoice(std::string_view variableSymbol, TBankPaymentItem& item, bool keepAmount, int32_t date,
-                           uint8_t mode);
-bool PayReceivedInvoiceFromList(TBankPaymentItem& item, bool keepAmount, int32_t date, uint8_t mode);
-bool PayIssuedInvoiceFromList(TBankPaymentItem& item, bool keepAmount, int32_t date, uint8_t mode);
 // The candidate of an invoice number (as the lists' choice fills it).
 bool ReceivedInvoiceCandidate(std::string_view number, uint8_t mode, TBankPaymentItem& item);
 bool IssuedInvoiceCandidate(std::string_view number, uint8_t mode, TBankPaymentItem& item);
-// A bank posting code chosen from its list fills the item (false when
-// none was chosen or the codes are not open).
-bool PickPostingCodeForItem(TBankPaymentItem& item, int32_t date);
 
 // The condition variables of the three dialogs, kept between calls.
 struct TInvoiceConditions {

@@ -7,7 +7,7 @@
 #include "bank/screens/bank_settings.h"
 #include "bank/screens/import_stack.h"
 #include "bank/screens/import_stack_lists.h"
-#include "bank/screens/payment_matching.h"
+#include "bank/screens/payment_matching_screen.h"
 #include "bank/screens/record_text.h"
 #include "bank/screens/statement_documents.h"
 #include "bank/screens/statement_save.h"

@@ -5,7 +5,7 @@
 
 #include "bank/screens/bank_accounts.h"
 #include "bank/screens/bank_documents.h"
-#include "bank/screens/payment_matching.h"
+#include "bank/screens/payment_matching_screen.h"
 #include "bank/screens/statement_entry.h"
 #include "bank/screens/statement_invoices.h"
 #include "bank/screens/statement_save.h"
