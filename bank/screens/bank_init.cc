@@ -9,6 +9,7 @@
 #include "bank/screens/bank_documents.h"
 #include "bank/screens/bank_module.h"
 #include "bank/screens/bank_transfer.h"
+#include "bank/screens/cash_book_screen.h"
 #include "bank/screens/constant_symbols.h"
 #include "bank/screens/document_exchange_services.h"
 #include "bank/screens/exchange_differences.h"
@@ -96,6 +97,8 @@ void InitBankModule() {
   receivables::BankLineExchangeDifferenceHook.Set(MicroSaldoBankLineDifference);
   // A line whose account has no invoice gets its accounting document.
   NewAccountingDocumentForLineHook.Set(EnterAccountingDocumentForLine);
+  // The conditions of the cash book are asked in its dialog.
+  CashBookConditionsHook.Set(EditCashBookConditions);
   // The own bank accounts of the received invoices: the pick of the
   // payment-order mode and the account's name for the invoice print.
   invoices::PickPayingBankAccountHook.Set([](std::string& bankCode, std::string& account) {

@@ -26,9 +26,6 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"
-#include "ui/entry/dialogs.h"
-#include "ui/entry/progress.h"
-#include "ui/kit/status_line.h"
 
 namespace orb::bank {
 
@@ -227,27 +224,9 @@ bool RunCashBook(TCashBook& b) {
 
 }  // namespace
 
-bool EditCashBookConditions(TCashBookConditions& c) {
-  std::string name = codelists::GetAccountName(c.account);
-  ui::TButtonBar buttons{};
-  ui::ButtonsPrintConditionsBack(buttons);
-  return ui::RunDialog(
-      &c,
-      [&name](ui::TEntryScreen& s, void* data, int&, int& row) {
-        auto& d = *static_cast<TCashBookConditions*>(data);
-        ui::AddStringField(s, "Účet pokladny  :"_kam, 2, 3, "999999", 2, 20, 6, 0, codelists::ValidateAccountCode,
-                           d.account);
-        ui::AddStringField(s, "", 2, 28, std::string(25, 'X'), 2, 28, 25, 0, nullptr, name);
-        ui::AddDateField(s, "Datum pořízení :"_kam, 3, 3, common::LongDatePicture(), 3, 20, 0, 0, 0, d.from);
-        ui::AddDateField(s, "až"_kam, 3, 32, common::LongDatePicture(), 3, 35, 0, 0, 0, d.to);
-        ui::AddStringField(s, "Číslo dokladu  :"_kam, 4, 3, "999999", 4, 20, 6, 0, nullptr, d.numberFrom);
-        ui::AddStringField(s, "až"_kam, 4, 32, "999999", 4, 35, 6, 0, nullptr, d.numberTo);
-        row = 5;  // the buttons below the document numbers
-      },
-      buttons, 60, 8, "Pokladní deník"_kam);
-}
-
-THook<bool(TCashBookConditions&)> CashBookConditionsHook{EditCashBookConditions};
+// Stored by the bank's start-up with the condition dialog; until then
+// nothing is asked and nothing printed.
+THook<bool(TCashBookConditions&)> CashBookConditionsHook{[](TCashBookConditions&) { return false; }};
 
 void PrintCashBook() {
   const std::string name = shell::GetListFolder() + shell::GetFileName(25);
@@ -263,9 +242,9 @@ void PrintCashBook() {
     gBook = nullptr;
     return;
   }
-  ui::ShowWaitBox("Otevírám soubory"_kam);
+  WaitBoxHook("Otevírám soubory"_kam);
   const bool opened = ledger::OpenAccountingDocumentFiles() == 0;
-  ui::CloseTopWindow();
+  CloseWindowHook();
   if (!opened) {
     ledger::CloseAccountingDocumentFiles();
     WarningHook(std::string("Nelze otevřít soubor dokladů"_kam));

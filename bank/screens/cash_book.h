@@ -18,9 +18,9 @@ struct TCashBookConditions {
   std::string numberFrom = "     1", numberTo = "999999";
 };
 
-// The condition dialog "Pokladní deník" (false: cancelled). The account
-// entered is offered on the next run.
-bool EditCashBookConditions(TCashBookConditions& c);
+// The conditions of a run, asked after the document files are open (false:
+// cancelled, nothing printed): the dialog of cash_book_screen.h, stored at
+// start-up.
 extern THook<bool(TCashBookConditions& c)> CashBookConditionsHook;
 
 // The whole report into the list file of code 25, shown in the viewer.

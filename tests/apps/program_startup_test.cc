@@ -35,6 +35,7 @@
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/main_panels.h"
 #include "bank/screens/bank_transfer.h"
+#include "bank/screens/cash_book_screen.h"
 #include "bank/screens/document_exchange_services.h"
 #include "bank/screens/exchange_differences.h"
 #include "bank/screens/saldo_bank_documents.h"
@@ -364,6 +365,7 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(bank::NewAccountingDocumentForLineHook, &bank::EnterAccountingDocumentForLine));
     real("bank::UndoDocumentLinePaymentHook",
          PointsAt(bank::UndoDocumentLinePaymentHook, &bank::DeleteLineAccountingDocument));
+    real("bank::CashBookConditionsHook", PointsAt(bank::CashBookConditionsHook, &bank::EditCashBookConditions));
     real("receivables::BankLineExchangeDifferenceHook",
          PointsAt(receivables::BankLineExchangeDifferenceHook, &bank::MicroSaldoBankLineDifference));
     real("receivables::StorePennyBankDocumentHook",
