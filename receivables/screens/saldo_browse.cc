@@ -12,7 +12,7 @@
 #include "codelists/synthetic_accounts.h"
 #include "closing/link_export.h"
 #include "ledger/link_files.h"
-#include "receivables/screens/saldo_dbf.h"
+#include "receivables/screens/saldo_dbf_screen.h"
 #include "receivables/screens/period_check.h"
 #include "receivables/screens/saldo_fill.h"
 #include "receivables/screens/saldo_processing.h"

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "exchange/screens/dbf_exchange.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
@@ -45,21 +44,6 @@ void TakeText(TStr<N>& field, const exchange::TDbfFile& dbf, std::string_view na
   const std::string text = dbf.DbfGetFieldText(name);
   field.Assign(std::string_view(text).substr(0, std::min(text.size(), N)));
 }
-
-void FillRecord(exchange::TDbfFile& dbf, const uint8_t* image) {
-  TSaldoRecord r;
-  std::memcpy(&r, image, sizeof r);
-  WriteSaldoToDbf(dbf, r);
-}
-
-void ReadRecord(exchange::TDbfFile& dbf, uint8_t* image) {
-  TSaldoRecord r;
-  std::memcpy(&r, image, sizeof r);
-  ReadSaldoFromDbf(dbf, r);
-  std::memcpy(image, &r, sizeof r);
-}
-
-void RangeText(const uint8_t* image, std::string& text) { text = SaldoRangeText(AsSaldoRecord(image)); }
 
 }  // namespace
 
@@ -116,15 +100,5 @@ void ReadSaldoFromDbf(exchange::TDbfFile& dbf, TSaldoRecord& r) {
 }
 
 std::string SaldoRangeText(const TSaldoRecord& r) { return r.SuAu.str(); }
-
-void ExportSaldoDbf(recfile::TRecordFile* file) {
-  exchange::ExportToDbfEx(file, 1, 1, kSaldoDbfName, std::string("účtu"_kam), "000000", DefineSaldoDbfFields,
-                          FillRecord, RangeText);
-}
-
-void ImportSaldoDbf(recfile::TRecordFile* file) {
-  exchange::ImportFromDbfEx(file, 1, kSaldoDbfName, std::string("účtu"_kam), "000000", ReadRecord, RangeText,
-                            nullptr);
-}
 
 }  // namespace orb::receivables

@@ -1,13 +1,12 @@
-// SALDO.DBF: the dBASE form of the saldokonto, one DBF record per entry,
-// exported from and imported into the open saldokonto file through the
-// exchange engine (matched by key 1, ranged by the account).
+// SALDO.DBF: the dBASE form of the saldokonto, one DBF record per entry:
+// its fields and the conversion of an entry to and from them (the export
+// and import that run the exchange engine are saldo_dbf_screen.h).
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "exchange/core/dbf_file.h"
 #include "receivables/screens/saldo_record.h"
-#include "recfile/record_file.h"
 
 namespace orb::receivables {
 
@@ -20,9 +19,5 @@ void WriteSaldoToDbf(exchange::TDbfFile& dbf, const TSaldoRecord& r);
 void ReadSaldoFromDbf(exchange::TDbfFile& dbf, TSaldoRecord& r);
 // The value the engine compares with the account range: the entry's SuAu.
 std::string SaldoRangeText(const TSaldoRecord& r);
-
-// The file's export and import procedures (list commands of the browse).
-void ExportSaldoDbf(recfile::TRecordFile* file);
-void ImportSaldoDbf(recfile::TRecordFile* file);
 
 }  // namespace orb::receivables

@@ -17,7 +17,7 @@
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "receivables/screens/receivables_init.h"
-#include "receivables/screens/saldo_dbf.h"
+#include "receivables/screens/saldo_dbf_screen.h"
 #include "receivables/saldo_fixture.h"
 #include "receivables/screens/saldo_listing.h"
 #include "receivables/screens/saldo_report_menu.h"
