@@ -2,7 +2,8 @@
 // cannot match, the payment tolerance of the automatic matching and the
 // import switches, kept in section "Banka" of the global register (and in
 // memory from the start-up), and the station's option of taking the
-// foreign-currency value from the invoice when paying.
+// foreign-currency value from the invoice when paying (the dialog that edits
+// them is bank_settings_dialog.h).
 #pragma once
 #include <string>
 
@@ -26,8 +27,5 @@ void StoreBankSettings(const TBankSettingsWork& w);
 // The station's option "Při úhradě převzít z faktury hodnotu cizí měny" as
 // the statement entry reads it.
 bool& ForeignValueFromInvoice();
-
-// The dialog; true when it was confirmed (and the register written).
-bool BankOperationSettingsDialog();
 
 }  // namespace orb::bank

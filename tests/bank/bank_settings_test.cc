@@ -2,6 +2,7 @@
 // into section "Banka" of the global register on confirmation only, a
 // cleared account stored as six blanks, and a switch stored as "2" read off.
 #include "bank/screens/bank_settings.h"
+#include "bank/screens/bank_settings_dialog.h"
 #include "bank_fixture.h"
 #include "codelists/global_register.h"
 #include "platform/keys.h"
