@@ -1,9 +1,9 @@
 // The conditions of the saldokonto listings of the menu "Saldokonto": the
 // conditions record a listing carries, which fields its dialog shows, the
-// defaults, the dialog with its sub-dialog "Další podmínky", and the two
-// settings files that remember them: SALDOVY.INI (the account sets of
-// receivables and payables) and SALDOKNT.INI (the last conditions of each
-// listing).
+// defaults and the two settings files that remember them: SALDOVY.INI (the
+// account sets of receivables and payables) and SALDOKNT.INI (the last
+// conditions of each listing). The dialog with its sub-dialog "Další
+// podmínky" is saldo_listing_conditions_dialog.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -80,7 +80,8 @@ void ReadSaldoListingSettings(TSaldoListingConditions& c);
 void WriteSaldoListingSettings(const TSaldoListingConditions& c);
 // pageWidth and leftWidth by the listing and its layout.
 void SetSaldoListingLineLayout(TSaldoListingConditions& c);
-// The dialog; true when the user chose "Tisk".
-bool EditSaldoListingConditions(TSaldoListingConditions& c, std::string_view title);
+// The account sets, invoice numbers, day limits and date back to their
+// defaults (the dialog's "Nastavení").
+void RestoreDefaultConditions(TSaldoListingConditions& c);
 
 }  // namespace orb::receivables

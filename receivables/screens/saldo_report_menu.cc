@@ -20,6 +20,7 @@
 #include "receivables/screens/saldo_files.h"
 #include "receivables/screens/saldo_initial_state.h"
 #include "receivables/screens/saldo_listing.h"
+#include "receivables/screens/saldo_listing_conditions_dialog.h"
 #include "recfile/open_close.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
