@@ -12,16 +12,12 @@
 #include <string>
 
 #include "base/hooks.h"
+#include "receivables/screens/saldo_corrections.h"
 #include "receivables/screens/saldo_files.h"
 #include "receivables/screens/saldo_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::receivables {
-
-// The correction-transfer hook of the period processing: the unedited copy,
-// the new image and the mode (0 a new correction, 1 a changed entry, 2 a
-// deleted entry). Written into the open correction linking file.
-extern THook<void(const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode)> TransferSaldoCorrectionHook;
 
 // ---- Running totals of the marked entries ----
 struct TSaldoMarkTotals {

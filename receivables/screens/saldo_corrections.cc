@@ -4,6 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/period_processing_hooks.h"
+#include "base/program_hooks.h"
 #include "ledger/link_files.h"
 #include "platform/file.h"
 #include "receivables/screens/saldo_files.h"
@@ -16,6 +17,14 @@
 #include "base/progress.h"
 
 namespace orb::receivables {
+
+THook<void(const TSaldoRecord&, const TSaldoRecord&, uint8_t)> TransferSaldoCorrectionHook{
+    [](const TSaldoRecord& old, const TSaldoRecord&, uint8_t mode) {
+      WriteProgramLogLine("TransferSaldoCorrection - neprovedeno: oprava " + old.SuAu.str() + " " +
+                          old.FAKT.str() + std::string(" (režim "_kam) + std::to_string(mode) +
+                          std::string(") nebyla zapsána do souboru oprav"_kam));
+    }};
+
 namespace {
 
 bool CorrectionFileExists() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/hooks.h"
 #include "records/ledger/link_record.h"
 #include "receivables/screens/saldo_record.h"
 
@@ -27,6 +28,11 @@ void ApplySaldoCorrection(uint8_t mode, TSaldoRecord& correction);
 // Every record of the correction file open in the program-wide linking-file
 // variable into the open saldokonto.
 void ApplyNonAccountingCorrections();
+// The correction-transfer hook of the period processing: the unedited copy,
+// the new image and the mode (0 a new correction, 1 a changed entry, 2 a
+// deleted entry). Written into the open correction linking file.
+extern THook<void(const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode)> TransferSaldoCorrectionHook;
+
 // The period's correction file into the period's saldokonto (opened for the
 // call when it is not open). The value of ApplySaldoCorrectionsFileHook.
 void ApplySaldoCorrectionsFile();

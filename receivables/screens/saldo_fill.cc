@@ -9,7 +9,7 @@
 #include "codelists/account_kinds.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/currencies.h"
-#include "receivables/screens/saldo_browse.h"
+#include "receivables/screens/saldo_corrections.h"
 #include "receivables/screens/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
