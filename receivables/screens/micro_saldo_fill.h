@@ -4,7 +4,8 @@
 // working folder, the archive and the mikrosaldo data folders), and every
 // received and issued invoice compared with its entries, reported or
 // corrected on one side or the other by the mode of the settings; the
-// unpaid-invoice indexes rebuilt after both.
+// unpaid-invoice indexes rebuilt after both. The dialog and the menu
+// commands are micro_saldo_fill_screen.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,9 +28,6 @@ std::string MicroSaldoModeName(uint8_t mode);
 uint8_t MicroSaldoModeFromText(std::string_view text);
 void LoadMicroSaldoFillSettings(TMicroSaldoFillSettings& s);
 void SaveMicroSaldoFillSettings(const TMicroSaldoFillSettings& s);
-// The dialog "Naplnění mikrosalda" / "Kontrola úhrad faktur"; both keys are
-// written back also when it is cancelled. True when confirmed.
-bool EditMicroSaldoFillSettings(TMicroSaldoFillSettings& s);
 
 // ---- The issued invoices (trade documents) ----
 // The issued-invoice header and line files (FAKTURYH/FAKTURYR): opened
@@ -74,10 +72,6 @@ TMicroSaldoRunCounters RunMicroSaldoFill(const TMicroSaldoFillSettings& s, const
 TMicroSaldoRunCounters RunMicroSaldoCheck(const TMicroSaldoFillSettings& s, const std::string& protocolName);
 // The protocol: the list folder + "MSALDO_X" + the period's list extension.
 std::string MicroSaldoProtocolName();
-
-// Menu commands 401 and 402 (the mikrosaldo file open).
-bool FillMicroSaldo();
-void CheckMicroSaldo();
 
 // The payment checks and the index rebuilds of one invoice book (the
 // invoice files, the mikrosaldo and the report output open).

@@ -18,7 +18,7 @@
 #include "ledger/micro_saldo.h"
 #include "receivables/screens/daxo_saldo.h"
 #include "receivables/screens/invoice_books.h"
-#include "receivables/screens/micro_saldo_fill.h"
+#include "receivables/screens/micro_saldo_fill_screen.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "receivables/screens/payment_notice.h"
 #include "receivables/screens/period_check.h"
