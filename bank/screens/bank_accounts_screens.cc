@@ -9,7 +9,7 @@
 #include "base/program_hooks.h"
 #include "codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
-#include "codelists/normalisers.h"
+#include "records/codelists/normalisers.h"
 #include "print/form_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

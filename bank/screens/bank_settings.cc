@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
 #include "codelists/global_register.h"
-#include "codelists/normalisers.h"
+#include "records/codelists/normalisers.h"
 #include "recfile/record_file.h"
 #include "shell/install/global_settings.h"
 #include "common/amounts.h"

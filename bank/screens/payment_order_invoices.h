@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bank/screens/payment_orders.h"
-#include "invoices/received_invoice.h"
+#include "records/invoices/received_invoice.h"
 
 namespace orb::bank {
 

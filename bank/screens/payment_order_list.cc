@@ -23,7 +23,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
-#include "codelists/normalisers.h"
+#include "records/codelists/normalisers.h"
 #include "common/amount_pictures.h"
 #include "common/date_text.h"
 #include "common/dates.h"

@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
 #include "codelists/dimension_texts.h"
-#include "codelists/code_list.h"
+#include "records/codelists/code_list.h"
 #include "print/report_output.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

@@ -8,6 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
+#include "codelists/code_list.h"
 #include "codelists/dimension_texts.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"

@@ -11,7 +11,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "codelists/code_list.h"
+#include "records/codelists/code_list.h"
 #include "codelists/account_kinds.h"
 #include "codelists/dimension_texts.h"
 #include "invoices/invoice_arithmetic.h"

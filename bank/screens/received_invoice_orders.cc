@@ -7,7 +7,7 @@
 #include "bank/screens/payment_order_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "invoices/received_invoice.h"
+#include "records/invoices/received_invoice.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

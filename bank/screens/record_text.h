@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "codelists/code_list.h"
+#include "records/codelists/code_list.h"
 #include "codelists/normalisers.h"
 #include "common/number_text.h"
 #include "ui/lists/browser_rows.h"

@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/account_kinds.h"
-#include "codelists/code_list.h"
+#include "records/codelists/code_list.h"
 #include "ledger/document_editor.h"
 #include "ledger/document_module.h"
 #include "ledger/document_save.h"

@@ -14,7 +14,7 @@
 #include "bank/screens/bank_documents.h"
 #include "base/hooks.h"
 #include "invoices/invoice_arithmetic.h"
-#include "invoices/received_invoice.h"
+#include "records/invoices/received_invoice.h"
 
 namespace orb::bank {
 

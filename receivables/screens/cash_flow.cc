@@ -8,7 +8,7 @@
 #include "base/stand_ins.h"
 #include "codelists/account_kinds.h"
 #include "codelists/code_list.h"
-#include "codelists/normalisers.h"
+#include "records/codelists/normalisers.h"
 #include "invoices/document_line.h"
 #include "invoices/document_reversal.h"
 #include "invoices/invoice_arithmetic.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "closing/saldo_link_postings.h"
-#include "invoices/received_invoice.h"
+#include "records/invoices/received_invoice.h"
 #include "receivables/screens/saldo_exchange_differences.h"
 #include "receivables/screens/saldo_fill.h"
 #include "receivables/screens/penny_rounding.h"

@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ledger/micro_saldo.h"
+#include "records/ledger/micro_saldo.h"
 #include "platform/file.h"
 #include "recfile/rebuild.h"
 #include "ui/entry/dialogs.h"

@@ -12,8 +12,8 @@
 
 #include "base/hooks.h"
 #include "invoices/document_line.h"
-#include "invoices/received_invoice.h"
-#include "ledger/accounting_documents.h"
+#include "records/invoices/received_invoice.h"
+#include "records/ledger/accounting_documents.h"
 #include "ledger/micro_saldo.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/screens/saldo_record.h"

@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "codelists/account_set_expr.h"
 #include "codelists/chart_of_accounts.h"
-#include "codelists/normalisers.h"
+#include "records/codelists/normalisers.h"
 #include "ledger/account_links.h"
 #include "print/report_output.h"
 #include "receivables/core/listing_text.h"

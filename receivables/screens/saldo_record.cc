@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "codelists/account_kinds.h"
-#include "codelists/normalisers.h"
+#include "records/codelists/normalisers.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_file.h"
 #include "common/amounts.h"
