@@ -9,6 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
+#include "codelists/normalisers.h"
 #include "ledger/accounting_documents.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

@@ -19,6 +19,7 @@
 #include "platform/file.h"
 #include "platform/file_stream.h"
 #include "codelists/chart_of_accounts.h"
+#include "codelists/normalisers.h"
 #include "invoices/received_invoice.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

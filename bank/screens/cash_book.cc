@@ -6,7 +6,6 @@
 #include "base/kamenicky.h"
 #include "base/progress.h"
 #include "base/program_hooks.h"
-#include "codelists/chart_of_accounts.h"
 #include "records/codelists/code_list.h"
 #include "ledger/account_links.h"
 #include "ledger/accounting_documents.h"

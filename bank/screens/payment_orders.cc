@@ -10,6 +10,7 @@
 #include "codelists/account_kinds.h"
 #include "codelists/code_list.h"
 #include "codelists/dimension_texts.h"
+#include "codelists/normalisers.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"

@@ -7,7 +7,7 @@
 
 #include "base/pstring.h"
 #include "records/codelists/code_list.h"
-#include "codelists/normalisers.h"
+#include "records/codelists/normalisers.h"
 #include "common/number_text.h"
 #include "ui/lists/browser_rows.h"
 
