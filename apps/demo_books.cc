@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bank/bank_accounts.h"
+#include "bank/screens/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "invoices/screens/vat_settings.h"

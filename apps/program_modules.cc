@@ -1,6 +1,6 @@
 #include "apps/program_modules.h"
 
-#include "bank/bank_init.h"
+#include "bank/screens/bank_init.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/account_services.h"
 #include "codelists/screens/chart_of_accounts.h"
@@ -20,7 +20,7 @@
 #include "print/screens/statement_window.h"
 #include "print/screens/variables_init.h"
 #include "print/screens/viewer.h"
-#include "receivables/receivables_init.h"
+#include "receivables/screens/receivables_init.h"
 #include "trade/screens/cash_sale_books.h"
 #include "trade/screens/document_payment_services.h"
 #include "trade/screens/document_dbf.h"

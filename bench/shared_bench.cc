@@ -31,9 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_documents.h"
-#include "bank/statement_entry.h"
-#include "bank/statement_save.h"
+#include "bank/screens/bank_documents.h"
+#include "bank/screens/statement_entry.h"
+#include "bank/screens/statement_save.h"
 #include "bench/bench_keys.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_lines.h"

@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "bank/bank_documents.h"
-#include "bank/bank_module.h"
+#include "bank/screens/bank_documents.h"
+#include "bank/screens/bank_module.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "platform/keys.h"
-#include "receivables/saldo_files.h"
+#include "receivables/screens/saldo_files.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/main/dispatcher.h"

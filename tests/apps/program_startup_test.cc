@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_documents.h"
+#include "bank/screens/bank_documents.h"
 #include "closing/screens/stock_posting.h"
 #include "invoices/screens/document_reversal.h"
 #include "ledger/screens/tax_records.h"
@@ -34,12 +34,13 @@
 #include "ui/entry/small_dialogs.h"
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/main_panels.h"
-#include "bank/bank_transfer.h"
-#include "bank/document_exchange_services.h"
-#include "bank/exchange_differences.h"
-#include "bank/saldo_bank_documents.h"
-#include "bank/statement_documents.h"
-#include "bank/statement_save.h"
+#include "bank/screens/bank_transfer.h"
+#include "bank/screens/cash_book_screen.h"
+#include "bank/screens/document_exchange_services.h"
+#include "bank/screens/exchange_differences.h"
+#include "bank/screens/saldo_bank_documents.h"
+#include "bank/screens/statement_documents.h"
+#include "bank/screens/statement_save.h"
 #include "base/halt.h"
 #include "base/stand_ins.h"
 #include "base/period_processing_hooks.h"
@@ -50,22 +51,22 @@
 #include "closing/screens/saldo_link_postings.h"
 #include "invoices/screens/received_transfer.h"
 #include "ledger/core/ledger_saldo_services.h"
-#include "receivables/invoice_books.h"
-#include "receivables/micro_saldo_update.h"
-#include "receivables/penny_rounding.h"
-#include "receivables/saldo_browse.h"
-#include "receivables/saldo_statement.h"
+#include "receivables/screens/invoice_books.h"
+#include "receivables/screens/micro_saldo_update.h"
+#include "receivables/screens/penny_rounding.h"
+#include "receivables/screens/saldo_browse.h"
+#include "receivables/screens/saldo_statement.h"
 #include "trade/screens/revenue_posting_transfer.h"
 #include "base/kamenicky.h"
-#include "bank/bank_closing_sources.h"
+#include "bank/screens/bank_closing_sources.h"
 #include "base/program_hooks.h"
 #include "closing/screens/closing_marks.h"
 #include "closing/screens/conversion_bridge.h"
 #include "closing/screens/period_closing.h"
 #include "invoices/screens/received_closing_source.h"
-#include "receivables/receivables_init.h"
-#include "receivables/receivables_overview.h"
-#include "receivables/saldo_initial_state.h"
+#include "receivables/screens/receivables_init.h"
+#include "receivables/screens/receivables_overview.h"
+#include "receivables/screens/saldo_initial_state.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "recfile/open_close.h"
@@ -364,6 +365,7 @@ TEST_F(ProgramStartupTest, SaldokontoAndBankStatementHooksPointAtTheirRoutines) 
          PointsAt(bank::NewAccountingDocumentForLineHook, &bank::EnterAccountingDocumentForLine));
     real("bank::UndoDocumentLinePaymentHook",
          PointsAt(bank::UndoDocumentLinePaymentHook, &bank::DeleteLineAccountingDocument));
+    real("bank::CashBookConditionsHook", PointsAt(bank::CashBookConditionsHook, &bank::EditCashBookConditions));
     real("receivables::BankLineExchangeDifferenceHook",
          PointsAt(receivables::BankLineExchangeDifferenceHook, &bank::MicroSaldoBankLineDifference));
     real("receivables::StorePennyBankDocumentHook",

@@ -4,7 +4,7 @@
 // by code and number, the selection words, and a whole user path on the
 // headless screen: menu command 441, the list, a new account in the form,
 // the record read back.
-#include "bank/bank_init.h"
+#include "bank/screens/bank_init.h"
 #include "bank_fixture.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "platform/keys.h"

@@ -1,7 +1,7 @@
 // The bank statements as a source of the external-accounting closing: an
 // extraordinary closing writes each line of an open statement as a bank
 // item and marks the statement; its cancellation clears the mark again.
-#include "bank/bank_closing_sources.h"
+#include "bank/screens/bank_closing_sources.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 // keys, the lookups of a symbol however it was typed, KSYMB.DBF as
 // python3-dbfread reads it and imported back, and the posting codes' search
 // key over the absolute amount.
-#include "bank/bank_init.h"
+#include "bank/screens/bank_init.h"
 #include "bank_fixture.h"
 #include "platform/keys.h"
 #include "shell/main/command_files.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "bank/bank_export.h"
+#include "bank/screens/bank_export.h"
 #include "bank_fixture.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "bank/bank_accounts.h"
-#include "bank/bank_documents.h"
-#include "bank/constant_symbols.h"
-#include "bank/payment_orders.h"
-#include "bank/posting_codes.h"
+#include "bank/screens/bank_accounts.h"
+#include "bank/screens/bank_documents.h"
+#include "bank/screens/constant_symbols.h"
+#include "bank/screens/payment_orders.h"
+#include "bank/screens/posting_codes.h"
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
 #include "codelists/screens/chart_of_accounts.h"

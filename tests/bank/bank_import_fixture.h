@@ -8,11 +8,11 @@
 #include <fstream>
 #include <map>
 
-#include "bank/bank_export.h"
-#include "bank/bank_import.h"
-#include "bank/bank_settings.h"
-#include "bank/import_stack_lists.h"
-#include "bank/statement_invoices.h"
+#include "bank/screens/bank_export.h"
+#include "bank/screens/bank_import.h"
+#include "bank/screens/bank_settings.h"
+#include "bank/screens/import_stack_lists.h"
+#include "bank/screens/statement_invoices.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

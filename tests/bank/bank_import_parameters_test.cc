@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bank/bank_import_parameters.h"
+#include "bank/screens/bank_import_parameters.h"
 #include "bank_fixture.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

@@ -3,7 +3,7 @@
 // and the list run headless: F3 starts a statement, its save shows its row;
 // F8 deletes a statement with its lines and refuses one locked by a closing;
 // F4 on a statement another station edits is refused.
-#include "bank/bank_module.h"
+#include "bank/screens/bank_module.h"
 
 #include "platform/keys.h"
 #include "recfile/record_ops.h"

@@ -1,7 +1,8 @@
 // "Banka - nastavení provozu": the values in memory, what the dialog writes
 // into section "Banka" of the global register on confirmation only, a
 // cleared account stored as six blanks, and a switch stored as "2" read off.
-#include "bank/bank_settings.h"
+#include "bank/screens/bank_settings.h"
+#include "bank/screens/bank_settings_dialog.h"
 #include "bank_fixture.h"
 #include "codelists/screens/global_register.h"
 #include "platform/keys.h"

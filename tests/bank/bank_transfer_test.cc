@@ -9,9 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "bank/bank_documents.h"
-#include "bank/bank_module.h"
-#include "bank/bank_transfer.h"
+#include "bank/screens/bank_documents.h"
+#include "bank/screens/bank_module.h"
+#include "bank/screens/bank_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/transfer_fixture.h"
 #include "base/progress.h"

@@ -2,7 +2,7 @@
 // one block with one day-sum line, the next day starts a block with its own
 // opening state; a currency cash desk prints each document on two lines;
 // the left-out notice and a missing ledger record.
-#include "bank/cash_book.h"
+#include "bank/screens/cash_book_screen.h"
 
 #include "base/tool_run.h"
 #include "ledger/screens/accounting_documents.h"

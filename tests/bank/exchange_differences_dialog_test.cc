@@ -1,7 +1,7 @@
 // The exchange-rate difference dialog headless: F2 accepts a payment inside
 // the rate tolerance with the default accounts, a zero payment rate is
 // refused with its message, Esc leaves the record as it was.
-#include "bank/exchange_differences.h"
+#include "bank/screens/exchange_differences.h"
 #include "bank_fixture.h"
 #include "shell/install/install_record.h"
 

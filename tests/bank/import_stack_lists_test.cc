@@ -3,7 +3,7 @@
 // account with their selection and marks, the view of a missing stack; and
 // the whole road of a user from the statement editor's F6 through the line
 // list and F2 to the processed stack records.
-#include "bank/statement_editor.h"
+#include "bank/screens/statement_editor.h"
 #include "bank_import_fixture.h"
 
 namespace orb::bank::test {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bank/import_stack.h"
+#include "bank/screens/import_stack.h"
 #include "bank_fixture.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"

@@ -4,13 +4,13 @@
 // the import at the other station: the latest paid amount taken over, a
 // differing total listed and left, nothing without a paid invoice, and a
 // failing archiver reported with nothing changed.
-#include "bank/payment_exchange.h"
+#include "bank/screens/payment_exchange.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
-#include "bank/statement_invoices.h"
+#include "bank/screens/statement_invoices.h"
 #include "base/tool_run.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "platform/file.h"

@@ -2,8 +2,8 @@
 // candidates of both invoice books and the payment orders in invoice-number
 // order, an order shown on the row of the invoice it pays, the payments the
 // open statement already has, and the inventory dialog's state date.
-#include "bank/payment_matching.h"
-#include "bank/statement_invoices.h"
+#include "bank/screens/payment_matching_screen.h"
+#include "bank/screens/statement_invoices.h"
 #include "statement_fixture.h"
 
 #include <cstring>

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "bank/bank_init.h"
-#include "bank/payment_order_actions.h"
-#include "bank/payment_order_dialogs.h"
-#include "bank/payment_order_list.h"
-#include "bank/payment_order_listing.h"
+#include "bank/screens/bank_init.h"
+#include "bank/screens/payment_order_actions.h"
+#include "bank/screens/payment_order_dialogs.h"
+#include "bank/screens/payment_order_list.h"
+#include "bank/screens/payment_order_listing.h"
 #include "bank_fixture.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"

@@ -3,7 +3,7 @@
 // invoice already has.
 #include <cmath>
 
-#include "bank/payment_order_invoices.h"
+#include "bank/screens/payment_order_invoices.h"
 #include "bank_fixture.h"
 #include "shell/install/install_record.h"
 #include "recfile/record_ops.h"

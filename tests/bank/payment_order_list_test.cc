@@ -3,12 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "bank/bank_export.h"
-#include "bank/payment_order_actions.h"
-#include "bank/bank_init.h"
-#include "bank/constant_symbols.h"
+#include "bank/screens/bank_export.h"
+#include "bank/screens/payment_order_actions.h"
+#include "bank/screens/bank_init.h"
+#include "bank/screens/constant_symbols.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "bank/payment_order_list.h"
+#include "bank/screens/payment_order_list.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bank/payment_order_print.h"
+#include "bank/screens/payment_order_print.h"
 #include "bank_fixture.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

@@ -3,10 +3,10 @@
 // named, the own bank account looked up in the bank accounts (offered from
 // their list when it is not there), and F9 of the payment-order mode, which
 // turns the marked invoices into payment orders and stamps their date.
-#include "bank/bank_accounts.h"
-#include "bank/bank_init.h"
-#include "bank/constant_symbols.h"
-#include "bank/payment_orders.h"
+#include "bank/screens/bank_accounts.h"
+#include "bank/screens/bank_init.h"
+#include "bank/screens/constant_symbols.h"
+#include "bank/screens/payment_orders.h"
 #include "bank_fixture.h"
 #include "invoices/screens/received_invoice.h"
 #include "invoices/screens/received_invoice_form.h"

@@ -2,9 +2,9 @@
 // generated document stored whole, the numbering check of its first
 // number, and the exchange difference of a foreign bank line for its
 // mikrosaldo entry.
-#include "bank/saldo_bank_documents.h"
+#include "bank/screens/saldo_bank_documents.h"
 
-#include "bank/exchange_differences.h"
+#include "bank/screens/exchange_differences.h"
 #include "statement_fixture.h"
 
 namespace orb::bank::test {

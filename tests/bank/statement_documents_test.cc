@@ -1,9 +1,9 @@
 // The statement editor's reach into the accounting documents and the
 // posting codes: the posting key of a profit-and-loss line, the new
 // document's pre-fill from a line, the posting code made from a line.
-#include "bank/statement_documents.h"
+#include "bank/screens/statement_documents.h"
 
-#include "bank/posting_codes.h"
+#include "bank/screens/posting_codes.h"
 #include "ledger/screens/document_editor.h"
 #include "statement_fixture.h"
 #include "common/group_totals.h"

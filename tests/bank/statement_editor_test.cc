@@ -2,7 +2,7 @@
 // the header through one line matched by its variable symbol to an unpaid
 // received invoice, saved with F2; the stored statement, the invoice's paid
 // amount and the bank account read back.
-#include "bank/statement_editor.h"
+#include "bank/screens/statement_editor.h"
 #include "ledger/screens/accounting_documents.h"
 #include "statement_fixture.h"
 

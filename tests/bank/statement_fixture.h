@@ -6,9 +6,9 @@
 #pragma once
 #include <map>
 
-#include "bank/statement_entry.h"
-#include "bank/statement_invoices.h"
-#include "bank/statement_save.h"
+#include "bank/screens/statement_entry.h"
+#include "bank/screens/statement_invoices.h"
+#include "bank/screens/statement_save.h"
 #include "bank_fixture.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "invoices/screens/received_invoice.h"

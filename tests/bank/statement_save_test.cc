@@ -3,16 +3,16 @@
 // statement reversed first; deletion undoing a document payment; a
 // statement locked by the closing refused; a foreign statement stored in
 // the home currency.
-#include "bank/bank_closing_sources.h"
+#include "bank/screens/bank_closing_sources.h"
 #include "closing/external_closing_setup.h"
 #include "statement_fixture.h"
 
-#include "bank/statement_invoices.h"
+#include "bank/screens/statement_invoices.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/core/ledger_saldo_services.h"
 #include "ledger/screens/micro_saldo.h"
-#include "receivables/micro_saldo_update.h"
+#include "receivables/screens/micro_saldo_update.h"
 #include "ui/entry/period_checks.h"
 #include "common/group_totals.h"
 #include "recfile/engine_status.h"

@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "records/ledger/general_ledger.h"
 #include "print/screens/report_output.h"
-#include "receivables/saldo_checks.h"
+#include "receivables/screens/saldo_checks.h"
 #include "saldo_fixture.h"
 
 namespace orb::receivables::test {

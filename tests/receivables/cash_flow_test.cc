@@ -1,7 +1,7 @@
 // The cash-flow collection: bank and cash lines of a month and the cash
 // sales split over the lines of the invoices and documents they pay, into
 // the work file of the action code, with exact amounts per row.
-#include "receivables/cash_flow.h"
+#include "receivables/screens/cash_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "records/bank/bank_documents.h"
-#include "receivables/listing_text.h"
+#include "receivables/core/listing_text.h"
 #include "receivables/micro_saldo_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

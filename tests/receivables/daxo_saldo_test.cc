@@ -1,7 +1,7 @@
 // The saldokonto of the DAXO ledger import: the open items of the matrix
 // file take the place of the period's saldokonto, carried-over entries with
 // the type of their account's set.
-#include "receivables/daxo_saldo.h"
+#include "receivables/screens/daxo_saldo.h"
 
 #include <cstring>
 #include <fstream>

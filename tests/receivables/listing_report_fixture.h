@@ -9,7 +9,7 @@
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/saldo_fixture.h"
-#include "receivables/saldo_listing.h"
+#include "receivables/screens/saldo_listing.h"
 #include "shell/startup/folders.h"
 #include "common/dates.h"
 #include "common/report_hooks.h"

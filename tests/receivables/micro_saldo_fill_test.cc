@@ -1,4 +1,4 @@
-#include "receivables/micro_saldo_fill.h"
+#include "receivables/screens/micro_saldo_fill_screen.h"
 
 #include <gtest/gtest.h>
 

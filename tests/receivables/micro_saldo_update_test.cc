@@ -1,4 +1,4 @@
-#include "receivables/micro_saldo_update.h"
+#include "receivables/screens/micro_saldo_update.h"
 
 #include <gtest/gtest.h>
 

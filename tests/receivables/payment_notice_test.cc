@@ -2,7 +2,7 @@
 // over the limit from received invoices and documents marked for the tax
 // office, one letter per tax office, the protocol of invoices without a
 // supplier, and a golden letter.
-#include "receivables/payment_notice.h"
+#include "receivables/screens/payment_notice.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/keys.h"
 #include "print/screens/viewer.h"
 #include "receivables/micro_saldo_fixture.h"
-#include "receivables/receivables_init.h"
+#include "receivables/screens/receivables_init.h"
 #include "recfile/record_ops.h"
 #include "print/screens/report_output.h"
 #include "common/ini_file.h"

@@ -1,4 +1,4 @@
-#include "receivables/penny_rounding.h"
+#include "receivables/screens/penny_rounding.h"
 
 #include <gtest/gtest.h>
 

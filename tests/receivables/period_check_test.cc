@@ -7,7 +7,7 @@
 
 #include "book_check_fixture.h"
 #include "platform/keys.h"
-#include "receivables/period_check.h"
+#include "receivables/screens/period_check.h"
 #include "recfile/rebuild.h"
 #include "shell/install/user_record.h"
 #include "ui/entry/dialogs.h"

@@ -2,7 +2,7 @@
 // and command 299 run on the headless console over a small set of books
 // against a golden text.
 #include "ledger/screens/ledger_balances.h"
-#include "receivables/receivables_overview.h"
+#include "receivables/screens/receivables_overview.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "platform/keys.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
-#include "receivables/receivables_init.h"
+#include "receivables/screens/receivables_init.h"
 #include "receivables/saldo_fixture.h"
 #include "recfile/record_ops.h"
 #include "shell/main/command_files.h"

@@ -1,4 +1,4 @@
-#include "receivables/saldo_browse.h"
+#include "receivables/screens/saldo_browse.h"
 
 #include <gtest/gtest.h>
 

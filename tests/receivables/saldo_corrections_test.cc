@@ -4,10 +4,10 @@
 // file nothing changes and no file is made; a change and a new entry made
 // through the correction hook of the start-up are replayed onto the
 // saldokonto.
-#include "receivables/saldo_corrections.h"
+#include "receivables/screens/saldo_corrections.h"
 
-#include "receivables/receivables_init.h"
-#include "receivables/saldo_browse.h"
+#include "receivables/screens/receivables_init.h"
+#include "receivables/screens/saldo_browse.h"
 #include "saldo_fixture.h"
 
 namespace orb::receivables::test {

@@ -1,4 +1,4 @@
-#include "receivables/saldo_dbf.h"
+#include "receivables/screens/saldo_dbf_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The development of receivables and payables from a date: the lines per
 // date against a golden text, the bar chart, the chart file read by outside
 // tools, the data file removed at the end, and the bars and colours.
-#include "receivables/saldo_development.h"
+#include "receivables/screens/saldo_development.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "base/tool_run.h"
 #include "platform/keys.h"
-#include "receivables/receivables_init.h"
+#include "receivables/screens/receivables_init.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/install/install_record.h"

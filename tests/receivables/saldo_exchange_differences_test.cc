@@ -10,13 +10,13 @@
 #include "closing/screens/closing_marks.h"
 #include "closing/screens/period_closing.h"
 #include "ledger/screens/micro_saldo.h"
-#include "receivables/micro_saldo_update.h"
-#include "receivables/receivables_init.h"
+#include "receivables/screens/micro_saldo_update.h"
+#include "receivables/screens/receivables_init.h"
 #include "shell/install/global_settings.h"
 #include "common/dates.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/exchange_rates.h"
-#include "receivables/saldo_exchange_differences.h"
+#include "receivables/screens/saldo_exchange_differences.h"
 #include "common/periods.h"
 
 namespace orb::receivables::test {

@@ -1,4 +1,4 @@
-#include "receivables/saldo_fill.h"
+#include "receivables/screens/saldo_fill.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "platform/keys.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
-#include "receivables/saldo_browse.h"
+#include "receivables/screens/saldo_browse.h"
 #include "receivables/saldo_fixture.h"
 #include "shell/install/global_settings.h"
 #include "common/report_hooks.h"

@@ -9,8 +9,8 @@
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/period_closing.h"
 #include "platform/file_system.h"
-#include "receivables/receivables_init.h"
-#include "receivables/saldo_initial_state.h"
+#include "receivables/screens/receivables_init.h"
+#include "receivables/screens/saldo_initial_state.h"
 #include "saldo_fixture.h"
 
 namespace orb::receivables::test {

@@ -3,12 +3,12 @@
 // re-save with a smaller amount leaves only that amount paid.
 #include <gtest/gtest.h>
 
-#include "bank/bank_accounts.h"
-#include "bank/bank_documents.h"
-#include "bank/payment_matching.h"
-#include "bank/statement_entry.h"
-#include "bank/statement_invoices.h"
-#include "bank/statement_save.h"
+#include "bank/screens/bank_accounts.h"
+#include "bank/screens/bank_documents.h"
+#include "bank/screens/payment_matching_screen.h"
+#include "bank/screens/statement_entry.h"
+#include "bank/screens/statement_invoices.h"
+#include "bank/screens/statement_save.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "shell/startup/file_names.h"
 #include "trade/screens/bank_invoice_services.h"

@@ -27,7 +27,7 @@
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"
 #include "ledger/screens/micro_saldo.h"
-#include "receivables/micro_saldo_update.h"
+#include "receivables/screens/micro_saldo_update.h"
 #include "common/group_totals.h"
 #include "recfile/open_close.h"
 #include "recfile/save_unit.h"

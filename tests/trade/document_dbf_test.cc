@@ -15,7 +15,7 @@
 #include "exchange/screens/dbf_settings.h"
 #include "ledger/screens/micro_saldo.h"
 #include "partners/customers.h"
-#include "receivables/micro_saldo_update.h"
+#include "receivables/screens/micro_saldo_update.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "trade/screens/document_dbf.h"

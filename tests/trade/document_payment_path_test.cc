@@ -6,7 +6,7 @@
 // a line's symbol.
 #include <gtest/gtest.h>
 
-#include "bank/statement_invoices.h"
+#include "bank/screens/statement_invoices.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents_init.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/screens/micro_saldo.h"
-#include "receivables/micro_saldo_update.h"
+#include "receivables/screens/micro_saldo_update.h"
 #include "recfile/record_ops.h"
 #include "trade/screens/document_store.h"
 #include "trade/screens/issued_micro_saldo.h"

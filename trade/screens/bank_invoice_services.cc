@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "bank/statement_invoices.h"
+#include "bank/screens/statement_invoices.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "trade/screens/document_files.h"

@@ -1,6 +1,6 @@
 #include "trade/screens/cash_sale_books.h"
 
-#include "receivables/cash_flow.h"
+#include "receivables/screens/cash_flow.h"
 #include "shell/startup/file_names.h"
 #include "trade/screens/document_files.h"
 

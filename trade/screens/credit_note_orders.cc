@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "bank/payment_order_invoices.h"
+#include "bank/screens/payment_order_invoices.h"
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

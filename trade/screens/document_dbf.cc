@@ -6,7 +6,7 @@
 #include <iterator>
 #include <set>
 
-#include "bank/bank_accounts.h"
+#include "bank/screens/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
@@ -18,7 +18,7 @@
 #include "invoices/screens/received_dbf_form.h"
 #include "partners/customers.h"
 #include "partners/customers_dbf.h"
-#include "receivables/micro_saldo_update.h"
+#include "receivables/screens/micro_saldo_update.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"

@@ -12,7 +12,7 @@
 #include "invoices/core/document_line.h"
 #include "invoices/screens/document_reversal.h"
 #include "platform/file.h"
-#include "receivables/receivables_overview.h"
+#include "receivables/screens/receivables_overview.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

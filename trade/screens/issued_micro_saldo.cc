@@ -3,8 +3,8 @@
 
 #include "ledger/core/accounting_documents_services.h"
 #include "ledger/screens/micro_saldo.h"
-#include "receivables/micro_saldo_fill.h"
-#include "receivables/micro_saldo_update.h"
+#include "receivables/screens/micro_saldo_fill.h"
+#include "receivables/screens/micro_saldo_update.h"
 #include "shell/startup/file_names.h"
 #include "trade/screens/document_files.h"
 #include "trade/screens/document_store.h"

@@ -1,0 +1,89 @@
+// The exchange-rate difference of a foreign-currency invoice payment: the
+// record that carries the computation, the conversion of an amount at a
+// rate, the arithmetic of the gain or loss, the filling of the record from a
+// stored bank line, the rate-tolerance test and the save check of the
+// dialog " Výpočet kurzových rozdílů ".
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+#include "bank/screens/bank_documents.h"
+#include "receivables/screens/micro_saldo_update.h"
+
+namespace orb::bank {
+
+// In memory only. Letters after the fields are the labels of the dialog.
+struct TExchangeDifferenceRecord {
+  std::string Currency;      // 3: currency of the movement
+  std::string DebitAccount;  // 6: "MD"
+  std::string CreditAccount; // 6: "DAL"
+  bool SeparatelyValued = false;  // K2 and CM2 are entered, else they follow K3 and CM3
+  uint8_t SourceKind = 0;    // 0 home bank line, 1 foreign bank line, 2 and 3 currency cash desk
+  uint8_t Side = 0;          // 0 money received, 1 money paid out
+  uint8_t Result = 0;        // 0 none, 1 gain, 2 loss
+  bool FirstRateProtected = false;
+  double Stored = 0;         // kept for the caller
+  double K1 = 0, CM1 = 0, C1 = 0;
+  double K2 = 0, CM2 = 0, C2 = 0;
+  double K3 = 0, CM3 = 0, C3 = 0;
+  double PU = 0, UB = 0;
+  double ValuationDifference = 0;  // C3 - UB
+  double KR = 0, Gain = 0, Loss = 0;
+};
+
+// An amount rounded to hundredths, half up.
+double RoundedAmount(double x);
+// amount × rate rounded to hundredths, half up.
+double ConvertByExchangeRate(double amount, double rate);
+// The derived fields and the result.
+void ComputeExchangeDifferenceCore(TExchangeDifferenceRecord& r);
+// The record of a stored line (zero when its rates or movement are zero),
+// computed.
+void ComputeExchangeRateDifference(TExchangeDifferenceRecord& r, const TBankDocumentHeader& header,
+                                   const TBankDocumentLine& line);
+
+// The difference of a stored line as the mikrosaldo entry of the line
+// takes it: side and result of the record, the difference KR. The start-up
+// stores it in the saldokonto's BankLineExchangeDifferenceHook.
+receivables::TMicroSaldoExchangeDifference MicroSaldoBankLineDifference(const TBankDocumentHeader& header,
+                                                                         const TBankDocumentLine& line);
+
+// The payment rate K2 against the issue rate K1 with a tolerance of p
+// percent: inside the open band (or K1 zero) it passes.
+bool RateWithinTolerance(double k1, double k2, double percent);
+
+// The save check of the dialog, step by step. The tolerance step asks its
+// questions through the hook below (answer 0 keep, 1 adjust, 2 cancelled).
+enum TExchangeSaveCheck : uint8_t {
+  escAccepted = 0, escTooLargeValuationDifference, escZeroRate, escZeroAmount, escAdjust, escCancelled,
+  escDifferenceOverPayment
+};
+extern THook<uint8_t(double k1, double k2, double percent)> AskRateToleranceHook;
+TExchangeSaveCheck CheckExchangeDifferenceForSave(TExchangeDifferenceRecord& r, double tolerancePercent);
+// The message of a failed step and the field it sends the cursor to (-1
+// none).
+std::string ExchangeSaveCheckMessage(TExchangeSaveCheck check, const TExchangeDifferenceRecord& r, int& field);
+
+// The posting dimensions and accounts of the dialog.
+struct TExchangePosting {
+  std::string GainAccount, LossAccount;   // 6
+  std::string CostCentre, Performance, Order, Machine, Plot, Oj2;
+};
+
+// The dialog (document account, source name, posting-key options, source
+// kind, record, posting): true when accepted. The hook's default is
+// RunExchangeDifferenceDialog; callers that fill the record without a screen
+// store their own.
+bool RunExchangeDifferenceDialog(std::string_view documentAccount, std::string_view sourceName, uint8_t options,
+                                 uint8_t sourceKind, TExchangeDifferenceRecord& r, TExchangePosting& posting);
+extern THook<bool(std::string_view documentAccount, std::string_view sourceName, uint8_t options, uint8_t sourceKind,
+                  TExchangeDifferenceRecord& r, TExchangePosting& posting)>
+    ComputeExchangeRateDifferences;
+
+// The rate tolerance of the payment in percent (the installation's
+// RateTolerance, settings command 698).
+double ExchangeRateTolerance();
+
+}  // namespace orb::bank

@@ -1,0 +1,56 @@
+// A statement reaches the files only here: its lines and header are
+// written, each payment is applied to what it pays (received or issued
+// invoice, advance invoice, mikrosaldo, payment order) and the bank account
+// moves on. The same routines undo a stored statement line by line before
+// it is replaced or deleted, and load a stored statement for editing.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bank/screens/bank_accounts.h"
+#include "bank/screens/bank_documents.h"
+#include "bank/screens/statement_entry.h"
+
+namespace orb::bank {
+
+void LoadStatement();
+TBankPaymentItem LineToPaymentItem(const TBankDocumentHeader& h, const TBankDocumentLine& line);
+void PaymentItemToLine(int lineNumber, const TBankDocumentHeader& h, TBankDocumentLine& line,
+                       const TBankPaymentItem& item);
+
+// True when the statement was stored (a statement without lines is not).
+bool SaveStatement();
+bool WriteStatement();
+
+void StoreHeaderInBankAccount(const TBankDocumentHeader& h, TBankAccountRecord& account);
+void StampStatementOrigin(TBankDocumentHeader& h);
+
+enum TPaymentMode : uint8_t { pmApply = 0, pmReverse = 1 };
+// On the line's amount (CASTKA, or HODNMENY2 at KURZMENY1 when both are
+// set); false when the invoice is missing.
+bool ApplyReceivedInvoicePayment(TPaymentMode mode, std::string_view number, const TBankDocumentLine& line);
+bool ApplyIssuedInvoicePayment(TPaymentMode mode, std::string_view number, const TBankDocumentLine& line);
+
+enum TReverseMode : uint8_t { rmAutomatic = 0, rmManual = 1 };
+bool ReverseBankDocumentLines(const TBankDocumentHeader& h, TReverseMode mode);
+bool DeleteBankDocument(const TBankDocumentHeader& h, TReverseMode mode);
+
+// The accounting document's payment of a kind-3 line undone when its
+// statement is deleted (the documents' routine; the stand-in logs it).
+extern THook<bool(std::string_view documentNumber, const TBankDocumentLine& line)> UndoDocumentLinePaymentHook;
+// The routine the start-up stores there: the accounting document of the
+// line (its internal number, key 3, in the variable symbol or the invoice
+// number) in the period's pair, entered for this statement (the statement's
+// number in its DOKLAD), is deleted with the documents' own delete method,
+// which takes its invoice payments back first; a document locked by a
+// closing is kept. Without such a document nothing is deleted and the
+// warning asks to correct the document by hand. The pair is opened around
+// it when it is not open. False when nothing was deleted.
+bool DeleteLineAccountingDocument(std::string_view documentNumber, const TBankDocumentLine& line);
+
+// The statement module's start-up part: the undo of a kind-3 line's
+// document.
+void InitStatementSave();
+
+}  // namespace orb::bank

@@ -1,0 +1,98 @@
+// The write side of the mikrosaldo: the builders that turn a source record
+// (a received or issued invoice header or line, a bank-statement line, an
+// accounting-document row or sub-row, a saldokonto exchange difference)
+// into a mikrosaldo entry, the ready-made hooks of the document importers,
+// the refresh of the invoice an entry names and the removal of a period's
+// exchange-difference entries. The entries are written by the mikrosaldo's
+// own update (ledger::UpdateMicroSaldo).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/hooks.h"
+#include "invoices/core/document_line.h"
+#include "records/invoices/received_invoice.h"
+#include "records/ledger/accounting_documents.h"
+#include "ledger/screens/micro_saldo.h"
+#include "records/bank/bank_documents.h"
+#include "receivables/screens/saldo_record.h"
+
+namespace orb::receivables {
+
+using ledger::TMicroSaldoRecord;
+// The update of one entry is the mikrosaldo's own (ledger/screens/micro_saldo.h).
+using ledger::kMsDelete;
+using ledger::kMsInsert;
+using ledger::kMsNone;
+using ledger::kMsUpdate;
+using ledger::LastMicroSaldoAction;
+using ledger::ResolveMicroSaldoAction;
+using ledger::UpdateMicroSaldo;
+
+// ---- Builders ----
+// lineNumber 0 builds the header entry (the line is not read).
+void MakeMicroSaldoFromReceivedInvoice(const invoices::TReceivedInvoiceHeader& h,
+                                       const invoices::TReceivedInvoiceLine* line, int lineNumber,
+                                       TMicroSaldoRecord& out);
+// header: the 1307-byte trade-document header image.
+void MakeMicroSaldoFromIssuedInvoice(const uint8_t* header, const invoices::TDocumentLine* line, int lineNumber,
+                                     TMicroSaldoRecord& out);
+// Nothing while the mikrosaldo file is not open (false).
+bool MakeMicroSaldoFromBankLine(const bank::TBankDocumentHeader& h, const bank::TBankDocumentLine& line, int lineNumber,
+                                TMicroSaldoRecord& out);
+// subRow may be null for sub-row number 0 (the row itself).
+bool MakeMicroSaldoFromDocumentLine(const ledger::TAccountingDocumentHeader& row,
+                                    const ledger::TAccountingDocumentLine* subRow, int subRowNumber,
+                                    TMicroSaldoRecord& out);
+// A type "R" entry from a saldokonto record.
+void MakeMicroSaldoFromSaldo(const TSaldoRecord& s, TMicroSaldoRecord& out);
+
+// The exchange-rate difference of a foreign-currency payment, as the bank
+// and the accounting documents compute it.
+struct TMicroSaldoExchangeDifference {
+  uint8_t Side = 0;    // 1 MD, 0 DAL
+  uint8_t Result = 0;  // 0 no difference, 1 or 2
+  double Amount = 0;   // positive, rounded to hundredths
+};
+// The bank's computation of a bank line's difference, which the bank stores
+// at start-up (it lies above the saldokonto); until it does: no difference,
+// logged.
+extern THook<TMicroSaldoExchangeDifference(const bank::TBankDocumentHeader& h, const bank::TBankDocumentLine& line)>
+    BankLineExchangeDifferenceHook;
+// The accounting documents' exchange record of a row and its sub-row
+// (ledger::BuildDocumentExchangeRecord).
+TMicroSaldoExchangeDifference DocumentLineMicroSaldoDifference(const ledger::TAccountingDocumentHeader& row,
+                                                               const ledger::TAccountingDocumentLine& subRow);
+// Side 1: result 1 adds the difference to MD, 2 subtracts it; side 0:
+// result 1 subtracts it from DAL, 2 adds it.
+void ApplyMicroSaldoExchangeDifference(const TMicroSaldoExchangeDifference& d, TMicroSaldoRecord& r);
+
+// ---- Invoices named by an entry ----
+// The issued invoice of that number and SuAu refreshed from the mikrosaldo;
+// false when there is none. Until the trade documents store theirs: none,
+// logged.
+extern THook<bool(std::string_view invoice, std::string_view suAu)> GetIssuedInvoiceBalanceHook;
+// The issued invoice, else the received one.
+void RefreshMicroSaldoInvoice(std::string_view invoice, std::string_view suAu);
+
+// ---- Import hooks (action, new header, old header, new line, old line, line) ----
+void MicroSaldoHookReceivedInvoice(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
+                                   const void* oldLine, int lineNumber);
+void MicroSaldoHookIssuedInvoice(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
+                                 const void* oldLine, int lineNumber);
+void MicroSaldoHookDocumentLine(uint8_t action, const void* newHeader, const void* oldHeader, const void* newLine,
+                                const void* oldLine, int lineNumber);
+
+// The period's type "R" entries (key 5) deleted, their invoices refreshed.
+void ZeroMicroSaldoExchangeDifferences(std::string_view period, bool& stopped);
+bool SamePeriodKeyPrefix(std::string_view a, std::string_view b);
+// The opening state (PSMSALDO) copied in as type "M", then the
+// balance-sheet-day exchange differences of !SALDO_K as type "R".
+void TransferMicroSaldoExchangeDifferences(bool& abort);
+
+// Stores the routines into the hooks of the ledger and the invoices.
+void InstallMicroSaldoUpdateHooks();
+void ResetMicroSaldoUpdateHooks();
+
+}  // namespace orb::receivables

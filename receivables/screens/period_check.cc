@@ -1,0 +1,134 @@
+#include "receivables/screens/period_check.h"
+
+#include <optional>
+#include <string>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "base/real48.h"
+#include "codelists/core/account_kinds.h"
+#include "ledger/screens/ledger_balances.h"
+#include "records/ledger/general_ledger.h"
+#include "platform/file.h"
+#include "print/screens/report_output.h"
+#include "receivables/screens/saldo_checks.h"
+#include "receivables/screens/saldo_exchange_differences.h"
+#include "receivables/screens/saldo_files.h"
+#include "recfile/rebuild.h"
+#include "shell/install/install_record.h"
+#include "shell/startup/folders.h"
+#include "common/periods.h"
+#include "ui/entry/dialogs.h"
+#include "ui/entry/period_checks.h"
+
+namespace orb::receivables {
+namespace {
+
+constexpr uint8_t kConfirm = 1, kBack = 3;
+
+uint8_t* InstallationBytes() { return reinterpret_cast<uint8_t*>(&shell::InstallationRecord()); }
+
+// The page header of the protocol, as the monthly processing's protocol has it.
+void ProtocolPageHeader() {
+  print::WriteReportLine(std::string("Období ["_kam) + CurrentPeriod() + "]");
+  print::WriteReportLine("Protokol o průběhu zpracování"_kam);
+  print::WriteReportLine("");
+}
+
+}  // namespace
+
+bool BookCheckSwitch(size_t offset) { return InstallationBytes()[offset] != 0; }
+void SetBookCheckSwitch(size_t offset, bool on) { InstallationBytes()[offset] = on ? 1 : 0; }
+
+bool EditBookCheckSettings() {
+  struct TValues {
+    bool openingStates, saldoToLedger, ledgerToSaldo, sides, foreign;
+    TReal48 tolerance;
+  } v{BookCheckSwitch(kCheckOpeningStates), BookCheckSwitch(kCheckSaldoToLedger), BookCheckSwitch(kCheckLedgerToSaldo),
+      BookCheckSwitch(kCheckSideBalance), BookCheckSwitch(kCheckForeignCurrency), TReal48(BookCheckTolerance())};
+  const std::string sides =
+      std::string("Kontrola [vyrovnání stran: "_kam) + codelists::GetAccountSetText(29) + "]";
+  auto setup = [&v, &sides](ui::TEntryScreen& s, void*, int& column, int& row) {
+    column = 3;
+    row = 2;
+    ui::AddCheckBoxField(s, "Kontrola [zůstatky ─\x10  počáteční stavy]"_kam, column, row, v.openingStates);
+    ui::AddCheckBoxField(s, "Kontrola [saldokonto  ─\x10  hlavní kniha]"_kam, column, row, v.saldoToLedger);
+    ui::AddCheckBoxField(s, "Kontrola [hlavní kniha  ─\x10  saldokonto]"_kam, column, row, v.ledgerToSaldo);
+    ui::AddCheckBoxField(s, sides, column, row, v.sides);
+    ui::AddCheckBoxField(s, "Kontrola [saldokonto ──────\x10 cizí měna]"_kam, column, row, v.foreign);
+    ui::AddRealField(s, "└─\x10     = Povolená tolerance rozdílu [+/-] "_kam, row, column + 6, "99.99", row, column, 0, 0,
+                     99.99, 2, v.tolerance);
+    row += 2;
+  };
+  ui::TButtonBar bar;
+  int count = 0;
+  ui::ClearButtonBar(bar, count);
+  ui::AddButton(bar, count, "Provést kontrolu"_kam, kConfirm);
+  ui::AddButton(bar, count, "Zpět"_kam, kBack);
+  if (!ui::RunDialog(nullptr, setup, bar, 60, 12, "Kontroly účetních knih"_kam)) return false;
+  SetBookCheckSwitch(kCheckOpeningStates, v.openingStates);
+  SetBookCheckSwitch(kCheckSaldoToLedger, v.saldoToLedger);
+  SetBookCheckSwitch(kCheckLedgerToSaldo, v.ledgerToSaldo);
+  SetBookCheckSwitch(kCheckSideBalance, v.sides);
+  SetBookCheckSwitch(kCheckForeignCurrency, v.foreign);
+  SetBookCheckTolerance(double(v.tolerance));
+  return true;
+}
+
+void PeriodCheckOfBooks() {
+  const bool fromBrowse = IsSaldoOpen();
+  if (!fromBrowse && (!EditBookCheckSettings() || !ui::AskMonthRange("Kontrola za období"_kam))) return;
+
+  SaldoChecks().ErrorFlag = false;
+  print::TReportOutputState& out = print::ReportOutput();
+  const std::string protocol = shell::GetErrorProtocolName();
+  out.ReportFileName = protocol;
+  if (print::OpenReportOutput(ProtocolPageHeader)) return;
+
+  const std::string kept = CurrentPeriod();
+  int first = common::MonthOfCurrentPeriod(), last = first;
+  if (!fromBrowse) {
+    first = ui::PeriodCheckState().Mesic_Od;
+    last = ui::PeriodCheckState().Mesic_Do;
+  }
+  bool filesOk = false;
+  for (int month = first; month <= last; ++month) {
+    std::optional<TCurrentPeriodScope> scope;
+    if (fromBrowse) {
+      filesOk = true;
+    } else {
+      std::string period = kept;
+      common::SetPeriodMonth(month, period);
+      scope.emplace(period);
+      filesOk = BookFileExists(shell::GetPeriodSaldoName()) && OpenSaldo();
+    }
+    if (BookFileExists(shell::GetPeriodLedgerName()) && ledger::OpenGeneralLedger()) {
+      if (BookCheckSwitch(kCheckOpeningStates)) CheckBalancesAgainstOpeningStates();
+      if (BookCheckSwitch(kCheckLedgerToSaldo)) CompareLedgerToSaldo();
+      if (BookCheckSwitch(kCheckSaldoToLedger)) CompareSaldoToLedger();
+      if (BookCheckSwitch(kCheckSideBalance)) CheckLedgerSideBalance();
+      ledger::CloseGeneralLedger();
+    } else {
+      filesOk = false;
+    }
+    if (BookCheckSwitch(kCheckForeignCurrency)) CheckSaldoForeignCurrency();
+    if (!fromBrowse) {
+      if (IsSaldoOpen()) CloseSaldo();
+      print::NewPage();
+    }
+  }
+  print::CloseReportOutput();
+
+  if (SaldoChecks().ErrorFlag) {
+    recfile::ViewReportHook(protocol);
+    return;
+  }
+  platform::DeleteFile(protocol);
+  if (filesOk)
+    ReportHook(BoxedLineHook("Dobrá zpráva"_kam) + std::string("Kontrola účetních knih "_kam) +
+               std::string("dopadla na výbornou."_kam) + "~~\x02" + std::string("Blahopřeji k úspěchu."_kam) + "\x02");
+  else
+    WarningHook("Bohužel jsem nemohl získat přístup k souborům hlavní knihy a saldokonta."_kam);
+}
+
+}  // namespace orb::receivables

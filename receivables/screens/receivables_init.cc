@@ -1,0 +1,212 @@
+#include "receivables/screens/receivables_init.h"
+
+#include <algorithm>
+
+#include "base/period_processing_hooks.h"
+#include "base/stand_ins.h"
+#include "closing/screens/closing_marks.h"
+#include "closing/screens/closing_settings.h"
+#include "closing/screens/conversion_bridge.h"
+#include "closing/screens/monthly_processing.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "codelists/screens/synthetic_accounts.h"
+#include "closing/screens/period_closing.h"
+#include "closing/screens/saldo_link_postings.h"
+#include "invoices/screens/received_invoice.h"
+#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_saldo_services.h"
+#include "ledger/screens/micro_saldo.h"
+#include "receivables/screens/daxo_saldo.h"
+#include "receivables/screens/invoice_books.h"
+#include "receivables/screens/micro_saldo_fill_screen.h"
+#include "receivables/screens/micro_saldo_update.h"
+#include "receivables/screens/payment_notice.h"
+#include "receivables/screens/period_check.h"
+#include "receivables/screens/receivables_overview.h"
+#include "receivables/screens/saldo_allowances.h"
+#include "receivables/screens/saldo_browse.h"
+#include "receivables/screens/saldo_development.h"
+#include "receivables/screens/saldo_checks.h"
+#include "receivables/screens/saldo_corrections.h"
+#include "receivables/screens/saldo_exchange_differences.h"
+#include "receivables/screens/saldo_files.h"
+#include "receivables/screens/saldo_fill.h"
+#include "receivables/screens/saldo_initial_state.h"
+#include "receivables/screens/saldo_processing.h"
+#include "recfile/record_file.h"
+#include "receivables/screens/saldo_report_menu.h"
+#include "receivables/screens/saldo_statement.h"
+#include "shell/install/install_record.h"
+#include "shell/main/command_files.h"
+#include "shell/startup/file_names.h"
+#include "shell/main/dispatcher.h"
+#include "shell/startup/folders.h"
+#include "shell/startup/startup.h"
+#include "common/number_text.h"
+#include "common/periods.h"
+#include "shell/settings/settings_commands.h"
+#include "common/group_totals.h"
+
+namespace orb::receivables {
+namespace {
+
+// The fields of a saldokonto record the period processing's postings read.
+closing::TSaldoEntry EntryOf(const TSaldoRecord& r) {
+  closing::TSaldoEntry e;
+  e.SUAU = r.SuAu.str();
+  e.TYP = r.TYP;
+  e.OBDOBI = r.OBDOBI.str();
+  e.DOKLAD = r.DOKLAD.str();
+  e.DATUM = r.DATUM;
+  e.DATUM_EVID = r.DATUM_EVID;
+  e.MD = r.MD.ToDouble();
+  e.DAL = r.DAL.ToDouble();
+  e.TEXT = r.TEXT.str();
+  e.ICO = r.ICO.str();
+  e.VARSYMBOL = r.VARSYMBOL.str();
+  e.FAKT = r.FAKT.str();
+  e.CM_KOD = r.CM_KOD.str();
+  e.CM_MADATI = r.CM_MADATI.ToDouble();
+  e.CM_DAL = r.CM_DAL.ToDouble();
+  e.CM_KURZ = r.CM_KURZ.ToDouble();
+  return e;
+}
+
+closing::TBalanceDayParams ParamsOf(const TExchangePostingParams& p) {
+  return {p.Document.str(),   p.GainAccount.str(), p.LossAccount.str(), p.TransferAccount.str(), p.CostCentre.str(),
+          p.Performance.str(), p.Order.str(),       p.Machine.str(),     p.Plot.str(),            p.Oj2.str()};
+}
+
+// The period's exchange-difference entries leave the saldokonto opening
+// state (!SALDO_K), inside a write section with exclusive access; nothing
+// when the run was stopped.
+void ClearBalanceDayDifferences(bool stopped) {
+  recfile::PRecordFile file = nullptr;
+  if (!OpenSaldoFileIn(file, shell::GetSaldoKName(), false)) return;
+  const bool section = closing::ExclusiveProcessingAccess();
+  if (section) recfile::BeginRecordFileWrite(file);
+  ZeroSaldoExchangeDifferences(file, common::PeriodSettings.ucetniObdobi, stopped);
+  if (section && file->WriteNesting > 0) recfile::EndRecordFileWrite(file);
+  CloseSaldoFileIn(file, false);
+}
+
+}  // namespace
+
+// Cancelling a closing: the current period's balance-day differences leave
+// the mikrosaldo (while it is kept) and the saldokonto opening state, so
+// that the next closing and processing add them only once. The received
+// invoices are open around it, for the payments refreshed on the way.
+void ZeroBalanceDayDifferencesOfPeriod() {
+  bool& stopped = closing::MonthlyRun().ProcessingInterrupted;
+  const bool invoicesOpened = !invoices::AreReceivedInvoiceFilesOpen() &&
+                              closing::DocumentFileExists(invoices::kReceivedInvoiceHeaderFileCode);
+  if (invoicesOpened)
+    invoices::OpenReceivedInvoiceFiles(shell::GetFileName(invoices::kReceivedInvoiceHeaderFileCode),
+                                       shell::GetFileName(invoices::kReceivedInvoiceLineFileCode));
+  if (shell::InstallationRecord().InsMSaldo) {
+    const bool opened = !ledger::IsMicroSaldoOpen();
+    if (opened) ledger::OpenMicroSaldoFile();
+    ZeroMicroSaldoExchangeDifferences(common::PeriodSettings.ucetniObdobi, stopped);
+    if (opened) ledger::CloseMicroSaldoFile();
+  }
+  ClearBalanceDayDifferences(stopped);
+  if (invoicesOpened) invoices::CloseReceivedInvoiceFiles();
+}
+
+void InitSaldoChecksUnit() {
+  InstallDaxoSaldoImport();
+  InstallInvoiceBookHooks();
+  ApplySaldoCorrectionsFileHook.Set(ApplySaldoCorrectionsFile);
+  PeriodCheckOfBooksHook.Set(PeriodCheckOfBooks);
+  // The monthly run's saldokonto step.
+  closing::TMonthlyProcessingHooks& run = closing::MonthlyProcessingHooks;
+  run.SaldoInitialStateExists.Set(SaldoInitialStateExists);
+  run.ReportMissingSaldoInitialState.Set(ReportMissingSaldoInitialState);
+  run.ProcessSaldo.Set(ProcessSaldo);
+  run.ClearBalanceDayDifferences.Set([] { ClearBalanceDayDifferences(ledger::ProcessingStopped()); });
+  // The closing: the next period's saldokonto and its opening state, the
+  // carry into period 14 through the conversion bridge, and the balance-day
+  // differences taken out again when a closing is cancelled.
+  closing::PeriodClosingHooks.CreateNextSaldoInitialState.Set(CreateNextSaldoInitialState);
+  closing::CarrySaldoThroughBridgeHook.Set(CarrySaldoThroughBridge);
+  closing::ClosingMarkHooks.ZeroBalanceDayDifferences.Set(ZeroBalanceDayDifferencesOfPeriod);
+  run.PostBalanceDayDifferences.Set(PostExchangeDifferences);
+  run.RunLedgerChecks.Set([](bool saldoToLedger, bool ledgerToSaldo, bool sideBalance) {
+    ResetSaldoChecks();
+    if (saldoToLedger) CompareSaldoToLedger();
+    if (ledgerToSaldo) CompareLedgerToSaldo();
+    if (sideBalance) CheckLedgerSideBalance();
+  });
+  // The linking records of the balance-day differences and of the
+  // corrections made outside accounting.
+  PostBalanceDayExchangeDifferences.Set([](const TSaldoRecord& r, const TExchangePostingParams& p) {
+    closing::PostBalanceDayExchangeDifferences(EntryOf(r), ParamsOf(p));
+  });
+  TransferSaldoCorrectionHook.Set([](const TSaldoRecord& old, const TSaldoRecord& now, uint8_t mode) {
+    closing::RecordSaldoCorrection(EntryOf(old), EntryOf(now), mode);
+  });
+}
+
+// The saldokonto's table set (the period saldokonto with its work buffers)
+// and the browse of command 684.
+void InitSaldoBrowseUnit() {
+  shell::RegisterFileSet(
+      "SD", [](const shell::TFileSetRef&) { return OpenSaldo(); }, [](const shell::TFileSetRef&) { CloseSaldo(); });
+  shell::RegisterFileSetTable("SD", [] { return SaldoFiles().File; });
+  shell::RegisterModuleEntry("EditSaldo", [](const shell::TCommandCall&) { EditSaldo(); });
+  // The closing settings' item ". Kurzové rozdíly pro rozvahové dny".
+  closing::ClosingSettingsHooks.EditBalanceDayDifferences.Set([] {
+    codelists::OpenChartOfAccounts();
+    codelists::OpenSyntheticAccounts();
+    EditBalanceDayExchangeDifferences();
+    codelists::CloseSyntheticAccounts();
+    codelists::CloseChartOfAccounts();
+  });
+  shell::RegisterModuleEntry("SaldoReportsMenu", [](const shell::TCommandCall&) { SaldoReportsMenu(); });
+  SaldoStatementConditionsHook.Set(AskSaldoStatementConditions);
+  ledger::PickSaldoSourceKind.Set(PickSaldoSourceKindLetter);
+  // The saldokonto statement: "0" by account (685 and the menu's item 1),
+  // "1" by partner (item 4).
+  shell::RegisterModuleEntry("CreateSaldoReport", [](const shell::TCommandCall& c) {
+    CreateSaldoReport(!c.args.empty() && c.args[0] == '1' ? 1 : 0);
+  });
+  // The development and allowances listings of the menu "Saldokonto".
+  shell::RegisterModuleEntry("DevelopmentListing", [](const shell::TCommandCall& call) {
+    RunDevelopmentListing(uint8_t(std::min(2, std::max(0, int(common::TextToWord(call.args))))));
+  });
+  shell::RegisterModuleEntry("AllowancesListing", [](const shell::TCommandCall&) { RunAllowancesListing(); });
+  shell::RegisterModuleEntry("ReceivablesPayablesOverview",
+                             [](const shell::TCommandCall&) { ReceivablesPayablesOverview(); });
+  shell::RegisterModuleEntry("PrintPaymentReportingDuty",
+                             [](const shell::TCommandCall&) { PrintPaymentReportingDuty(); });
+  shell::RegisterModuleStep("FillSaldoFromInvoices",
+                            [](const shell::TCommandCall&) { return FillSaldoFromInvoices(); });
+}
+
+// The mikrosaldo kept in step with every save, and the program-menu
+// commands 401 (the fill) and 402 (the check) around the open file.
+void InitMicroSaldoUpdateUnit() {
+  InstallMicroSaldoUpdateHooks();
+  auto previous = shell::SettingsDialogHook.Get();
+  shell::SettingsDialogHook.Set([previous](uint16_t command) {
+    if (command != 401 && command != 402) return previous(command);
+    // The account sets decide which accounts keep a mikrosaldo.
+    common::OpenStringCache();
+    const bool opened = !ledger::IsMicroSaldoOpen();
+    if (opened) ledger::OpenMicroSaldoFile();
+    if (command == 401) FillMicroSaldo();
+    else CheckMicroSaldo();
+    if (opened) ledger::CloseMicroSaldoFile();
+    common::CloseStringCache();
+    return false;
+  });
+}
+
+void RegisterReceivablesModule() {
+  DeclareBuiltModule("receivables");
+  shell::AddModuleInit(shell::isModules, "mikrosaldo", InitMicroSaldoUpdateUnit);
+  shell::AddModuleInit(shell::isModules, "receivables", InitSaldoChecksUnit);
+  shell::AddModuleInit(shell::isModules, "saldokonto browse", InitSaldoBrowseUnit);
+}
+
+}  // namespace orb::receivables

@@ -1,0 +1,104 @@
+#include "receivables/screens/saldo_dbf.h"
+
+#include <cstring>
+
+#include "base/kamenicky.h"
+#include "common/amounts.h"
+#include "common/date_text.h"
+#include "common/number_text.h"
+
+namespace orb::receivables {
+
+namespace {
+
+struct TSaldoDbfField {
+  const char* name;
+  char type;
+  uint8_t length, decimals;
+};
+constexpr TSaldoDbfField kFields[] = {
+    {"OBDOBI", 'C', 5, 0},     {"DOKLAD", 'N', 6, 0},     {"SUAU", 'C', 6, 0},      {"FAKT", 'N', 10, 0},
+    {"VARSYMBOL", 'N', 10, 0}, {"ICO", 'C', 8, 0},        {"DATUM", 'D', 8, 0},     {"DATUM_EVID", 'D', 8, 0},
+    {"MD", 'N', 13, 2},        {"DAL", 'N', 13, 2},       {"TYP", 'C', 1, 0},       {"POC_STAV", 'L', 1, 0},
+    {"TEXT", 'C', 50, 0},      {"CM_KOD", 'C', 3, 0},     {"CM_MADATI", 'N', 13, 2}, {"CM_DAL", 'N', 13, 2},
+    {"CM_KURZ", 'N', 13, 8},   {"CM_ZDOKL", 'L', 1, 0},
+};
+
+constexpr std::string_view kDatePicture = "rrrrmmdd";
+
+std::string DbfDate(int32_t day) { return day == 0 ? std::string(8, ' ') : common::DateToText(kDatePicture, day); }
+
+int32_t DateOfDbf(std::string_view text) {
+  if (common::TrimText(text).empty()) return 0;
+  return common::TextToDate(kDatePicture, text);
+}
+
+std::string Logical(uint8_t flag) { return flag != 0 ? "T" : "F"; }
+
+double NumberOf(const exchange::TDbfFile& dbf, std::string_view name) {
+  return common::DecimalTextToReal(common::TrimText(dbf.DbfGetFieldText(name)));
+}
+
+template <size_t N>
+void TakeText(TStr<N>& field, const exchange::TDbfFile& dbf, std::string_view name) {
+  const std::string text = dbf.DbfGetFieldText(name);
+  field.Assign(std::string_view(text).substr(0, std::min(text.size(), N)));
+}
+
+}  // namespace
+
+void DefineSaldoDbfFields(exchange::TDbfFile& dbf) {
+  for (const TSaldoDbfField& f : kFields) dbf.DbfAddField(f.name, f.type, f.length, f.decimals);
+}
+
+void WriteSaldoToDbf(exchange::TDbfFile& dbf, const TSaldoRecord& r) {
+  dbf.DbfSetFieldText("OBDOBI", r.OBDOBI.view());
+  dbf.DbfSetFieldText("DOKLAD", r.DOKLAD.view());
+  dbf.DbfSetFieldText("SUAU", r.SuAu.view());
+  dbf.DbfSetFieldText("FAKT", r.FAKT.view());
+  dbf.DbfSetFieldText("VARSYMBOL", r.VARSYMBOL.view());
+  dbf.DbfSetFieldText("ICO", r.ICO.view());
+  dbf.DbfSetFieldText("DATUM", DbfDate(r.DATUM.Get()));
+  dbf.DbfSetFieldText("DATUM_EVID", DbfDate(r.DATUM_EVID.Get()));
+  dbf.DbfSetFieldText("MD", common::RealToDecimalText(double(r.MD), 13, 2));
+  dbf.DbfSetFieldText("DAL", common::RealToDecimalText(double(r.DAL), 13, 2));
+  dbf.DbfSetFieldText("TYP", std::string(1, r.TYP));
+  dbf.DbfSetFieldText("POC_STAV", Logical(r.Prenos));
+  dbf.DbfSetFieldText("TEXT", r.TEXT.view());
+  dbf.DbfSetFieldText("CM_KOD", r.CM_KOD.view());
+  dbf.DbfSetFieldText("CM_MADATI", common::RealToDecimalText(double(r.CM_MADATI), 13, 2));
+  dbf.DbfSetFieldText("CM_DAL", common::RealToDecimalText(double(r.CM_DAL), 13, 2));
+  dbf.DbfSetFieldText("CM_KURZ", common::RealToDecimalText(double(r.CM_KURZ), 13, 8));
+  dbf.DbfSetFieldText("CM_ZDOKL", Logical(r.CM_ZDOKL));
+}
+
+void ReadSaldoFromDbf(exchange::TDbfFile& dbf, TSaldoRecord& r) {
+  uint8_t link[4];
+  std::memcpy(link, r.Link, sizeof link);
+  ClearSaldoRecord(r);
+  std::memcpy(r.Link, link, sizeof link);
+  TakeText(r.OBDOBI, dbf, "OBDOBI");
+  TakeText(r.DOKLAD, dbf, "DOKLAD");
+  TakeText(r.SuAu, dbf, "SUAU");
+  TakeText(r.FAKT, dbf, "FAKT");
+  TakeText(r.VARSYMBOL, dbf, "VARSYMBOL");
+  TakeText(r.ICO, dbf, "ICO");
+  r.DATUM = DateOfDbf(dbf.DbfGetFieldText("DATUM"));
+  r.DATUM_EVID = DateOfDbf(dbf.DbfGetFieldText("DATUM_EVID"));
+  r.MD = NumberOf(dbf, "MD");
+  r.DAL = NumberOf(dbf, "DAL");
+  const std::string type = dbf.DbfGetFieldText("TYP");
+  r.TYP = type.empty() ? ' ' : type[0];
+  r.Prenos = dbf.DbfGetFieldText("POC_STAV") == "T" ? 1 : 0;
+  TakeText(r.TEXT, dbf, "TEXT");
+  TakeText(r.CM_KOD, dbf, "CM_KOD");
+  r.CM_MADATI = NumberOf(dbf, "CM_MADATI");
+  r.CM_DAL = NumberOf(dbf, "CM_DAL");
+  r.CM_KURZ = NumberOf(dbf, "CM_KURZ");
+  r.CM_ZDOKL = dbf.DbfGetFieldText("CM_ZDOKL") == "T" ? 1 : 0;
+  NormalizeSaldoRecord(r);
+}
+
+std::string SaldoRangeText(const TSaldoRecord& r) { return r.SuAu.str(); }
+
+}  // namespace orb::receivables
