@@ -17,7 +17,7 @@
 #include "common/date_text.h"
 #include "common/periods.h"
 #include "ui/entry/small_dialogs.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::closing {
 namespace {
@@ -67,7 +67,7 @@ void MarkAccountingDocuments(TClosingMarksWork& w) {
                         Current());
     return;
   }
-  ui::ProcessAllRecords(ledger::DocumentWorkArea().HeaderFile, &w, w.Stopped, [](uint8_t* record, void* data) {
+  common::ProcessAllRecords(ledger::DocumentWorkArea().HeaderFile, &w, w.Stopped, [](uint8_t* record, void* data) {
     auto& work = *static_cast<TClosingMarksWork*>(data);
     auto& h = *reinterpret_cast<ledger::TAccountingDocumentHeader*>(record);
     h.DATUZA = work.Date;

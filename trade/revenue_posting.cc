@@ -48,7 +48,7 @@
 #include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browse_access.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::trade {
 
