@@ -11,6 +11,7 @@
 #include "ui/kit/kit_window.h"
 
 namespace orb::ui {
+using namespace orb::common;
 namespace {
 
 using namespace orb::common::numbered_tables;
