@@ -14,6 +14,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
+#include "shell/install/install_wiring.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"

@@ -32,6 +32,7 @@
 #include "shell/startup/command_line.h"
 #include "shell/install/install_protocol.h"
 #include "shell/install/install_record.h"
+#include "shell/install/install_wiring.h"
 #include "shell/main/main_loop.h"
 #include "shell/startup/plain_console.h"
 #include "shell/settings/settings_commands.h"

@@ -10,7 +10,6 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/startup/command_line.h"
-#include "shell/users/users.h"
 #include "common/periods.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/paths.h"
@@ -403,6 +402,16 @@ bool MarkIntrastatProtocolRow(std::string& row) {
 }
 
 // Per-user names ------------------------------------------------------------------------
+
+std::string UserFileStemCode(uint32_t code) {
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string t(5, '0');
+  for (int i = 4; i >= 0 && code > 0; --i) {
+    t[size_t(i)] = kDigits[code % 36];
+    code /= 36;
+  }
+  return t;
+}
 
 std::string GetUserFileStem() {
   std::string stem = "EA_00000";

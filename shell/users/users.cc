@@ -633,16 +633,6 @@ void EditAccessUsers() {
   CloseAccessFile();
 }
 
-std::string UserFileStemCode(uint32_t code) {
-  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string t(5, '0');
-  for (int i = 4; i >= 0 && code > 0; --i) {
-    t[size_t(i)] = kDigits[code % 36];
-    code /= 36;
-  }
-  return t;
-}
-
 }  // namespace orb::shell
 
 #include "platform/console.h"

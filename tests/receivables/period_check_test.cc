@@ -5,6 +5,7 @@
 // stored through the installation record.
 #include <filesystem>
 
+#include "shell/install/install_wiring.h"
 #include "book_check_fixture.h"
 #include "platform/keys.h"
 #include "receivables/period_check.h"

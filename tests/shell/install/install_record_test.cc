@@ -9,6 +9,7 @@
 #include <set>
 #include <regex>
 
+#include "shell/install/install_wiring.h"
 #include "shell/settings/settings_fixture.h"
 #include "shell/startup/command_line.h"
 #include "shell/startup/folders.h"

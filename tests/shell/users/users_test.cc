@@ -19,6 +19,7 @@
 #include "platform/file_system.h"
 #include "recfile/header_check.h"
 #include "recfile/record_ops.h"
+#include "shell/startup/folders.h"
 #include "shell/users/station_fixture.h"
 
 namespace orb::shell::test {
