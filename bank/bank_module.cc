@@ -23,7 +23,7 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/program_log.h"
+#include "records/shell/program_log.h"
 #include "shell/users/users.h"
 #include "common/amounts.h"
 #include "common/date_text.h"

@@ -10,7 +10,7 @@
 #include "codelists/account_set_expr.h"
 #include "platform/file.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"

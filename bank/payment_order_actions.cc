@@ -20,7 +20,7 @@
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/dates.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/lists/record_browser.h"

@@ -9,7 +9,7 @@
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/dates.h"
 #include "base/program_hooks.h"
 #include <cmath>

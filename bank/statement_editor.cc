@@ -19,7 +19,7 @@
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

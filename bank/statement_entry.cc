@@ -15,7 +15,7 @@
 #include "ledger/account_links.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 #include "common/amounts.h"
 #include "common/dates.h"
 #include "common/number_text.h"

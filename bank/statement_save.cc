@@ -20,7 +20,7 @@
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 #include "shell/users/users.h"
 #include "common/amounts.h"
 #include "common/enum_names.h"

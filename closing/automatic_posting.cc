@@ -19,7 +19,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/number_text.h"

@@ -11,7 +11,7 @@
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "recfile/record_file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/periods.h"
 #include "ui/entry/progress.h"
 

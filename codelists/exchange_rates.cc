@@ -16,7 +16,7 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "shell/users/access_rights.h"
 #include "shell/users/users.h"
 #include "ui/kit/hint_lines.h"

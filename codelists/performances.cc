@@ -11,7 +11,7 @@
 #include "exchange/dbf_file.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "shell/users/access_rights.h"
 #include "common/amount_pictures.h"
 #include "common/codepage.h"

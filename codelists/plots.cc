@@ -7,7 +7,7 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"

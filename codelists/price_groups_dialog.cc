@@ -8,7 +8,7 @@
 #include "codelists/code_list.h"
 #include "codelists/price_groups.h"
 #include "shell/install/global_settings.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "common/ini_file.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"

@@ -5,7 +5,7 @@
 #include "exchange/calendar_dbf.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/startup.h"

@@ -4,7 +4,7 @@
 #include "base/stand_ins.h"
 #include "invoices/vat_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/program_log.h"
+#include "records/shell/program_log.h"
 #include "common/amounts.h"
 #include "common/dates.h"
 #include "common/number_text.h"

@@ -12,7 +12,7 @@
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "shell/install/user_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "base/program_hooks.h"
 #include "common/amount_words.h"
 #include "common/date_text.h"

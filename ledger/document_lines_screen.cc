@@ -23,7 +23,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/currency.h"

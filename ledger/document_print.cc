@@ -15,7 +15,7 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amount_words.h"
 #include "common/amounts.h"
 #include "common/date_text.h"

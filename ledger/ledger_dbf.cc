@@ -14,7 +14,7 @@
 #include "ledger/ledger_report_run.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/periods.h"

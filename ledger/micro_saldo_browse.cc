@@ -11,7 +11,7 @@
 #include "recfile/marks.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "common/date_text.h"

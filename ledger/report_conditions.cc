@@ -6,7 +6,7 @@
 #include "codelists/dimension_texts.h"
 #include "records/ledger/link_record.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"

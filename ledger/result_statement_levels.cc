@@ -21,7 +21,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/periods.h"
 #include "common/amounts.h"
 #include "common/number_text.h"

@@ -11,7 +11,7 @@
 #include "codelists/plots.h"
 #include "ledger/ledger_report_run.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"

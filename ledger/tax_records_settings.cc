@@ -13,7 +13,7 @@
 #include "base/program_hooks.h"
 #include "ledger/tax_records.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/dates.h"

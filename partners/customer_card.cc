@@ -20,7 +20,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/currency.h"
 #include "common/number_text.h"
 #include "common/enum_names.h"

@@ -14,7 +14,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/codepage.h"
 #include "common/currency.h"
 #include "common/number_text.h"

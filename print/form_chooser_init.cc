@@ -7,7 +7,7 @@
 #include "print/print_form.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "ui/entry/user_forms.h"
 
 namespace orb::print {

@@ -21,7 +21,7 @@
 #include "print/viewer.h"
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "shell/startup/unit_selection.h"
 #include "common/ini_file.h"
 #include "ui/entry/progress.h"

@@ -18,7 +18,7 @@
 #include "shell/install/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/settings/settings_commands.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "shell/users/access_rights.h"
 #include "ui/entry/small_dialogs.h"
 #include "ui/kit/colors.h"

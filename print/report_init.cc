@@ -6,7 +6,7 @@
 #include "print/viewer.h"
 #include "recfile/rebuild.h"
 #include "shell/settings/apply_settings.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/settings/print_helper.h"

@@ -19,7 +19,7 @@
 #include "print/statement_form.h"
 #include "print/statement_output.h"
 #include "shell/install/global_settings.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"

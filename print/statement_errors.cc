@@ -15,7 +15,7 @@
 #include "print/statement_methods.h"
 #include "print/variables_definition.h"
 #include "print/viewer.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 
 namespace orb::print {

@@ -29,7 +29,7 @@
 #include "print/viewer.h"
 #include "shell/install/global_settings.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "shell/users/access_rights.h"
 #include "common/date_text.h"
 #include "common/ini_file.h"

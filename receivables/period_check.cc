@@ -16,7 +16,7 @@
 #include "receivables/saldo_files.h"
 #include "recfile/rebuild.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/periods.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/period_checks.h"

@@ -18,7 +18,7 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/currency.h"
 #include "common/date_text.h"

@@ -18,7 +18,7 @@
 #include "print/viewer.h"
 #include "shell/install/global_settings.h"
 #include "receivables/invoice_books.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/num_picture.h"

@@ -19,7 +19,7 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/periods.h"
 #include "ui/entry/progress.h"

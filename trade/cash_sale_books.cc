@@ -1,7 +1,7 @@
 #include "trade/cash_sale_books.h"
 
 #include "receivables/cash_flow.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "trade/document_files.h"
 
 namespace orb::trade {

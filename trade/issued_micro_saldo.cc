@@ -5,7 +5,7 @@
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "trade/document_files.h"
 #include "trade/document_store.h"
 

@@ -29,7 +29,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 #include "shell/main/dispatcher.h"
 #include "trade/document_files.h"
 #include "trade/document_store.h"

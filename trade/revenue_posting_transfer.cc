@@ -18,7 +18,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "trade/document_files.h"
 #include "trade/document_store.h"
 #include "trade/record_helpers.h"

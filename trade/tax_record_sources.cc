@@ -7,7 +7,7 @@
 #include "invoices/document_reversal.h"
 #include "invoices/invoice_arithmetic.h"
 #include "ledger/tax_records.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "trade/document_files.h"
 #include "common/number_text.h"
 

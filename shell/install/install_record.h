@@ -1300,7 +1300,7 @@ void ResetInstallationState();
 // Fills defaults and runs the upgrade steps whose number is above the
 // record's format number (see install_record.cc for the order), then sets
 // the format number to the current program version. Uses the working date
-// (common/dates.h) and the standard folder names (shell/startup/folders.h).
+// (common/dates.h) and the standard folder names (records/shell/folders.h).
 void FillInstallationDefaults(TInstallationRecord& rec);
 
 // The reading half of the start-up loader (shell/install/install_wiring.h):

@@ -11,7 +11,7 @@
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
 #include "shell/settings/apply_settings.h"
-#include "shell/startup/services.h"
+#include "records/shell/services.h"
 #include "shell/startup/startup.h"
 #include "shell/users/station_file.h"
 #include "shell/users/users.h"

@@ -14,7 +14,7 @@ void LoadInstallationFiles(bool apply = true);
 
 // Stores the routines of the records, the applied settings, the desktop
 // themes and the global register into the start-up's service hooks
-// (shell/startup/services.h) and the common utilities' value hooks
+// (records/shell/services.h) and the common utilities' value hooks
 // (common/shell_values.h). A module initialisation of the program calls it.
 void InstallSettingsServices();
 

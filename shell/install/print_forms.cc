@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::shell {
 namespace {

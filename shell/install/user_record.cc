@@ -7,11 +7,11 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "recfile/error_texts.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/plain_console.h"
-#include "shell/startup/services.h"
+#include "records/shell/plain_console.h"
+#include "records/shell/services.h"
 
 namespace orb::shell {
 

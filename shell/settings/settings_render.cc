@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "platform/console.h"
 #include "shell/settings/apply_settings.h"
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/main/menu_tree.h"

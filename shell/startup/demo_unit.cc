@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/file.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "shell/install/user_record.h"
 
 namespace orb::shell {

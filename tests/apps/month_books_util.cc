@@ -16,8 +16,8 @@
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/file_names.h"
 #include "common/dates.h"
 #include "common/periods.h"
 

@@ -41,7 +41,7 @@
 #include "platform/clock.h"
 #include "shell/install/install_record.h"
 #include "shell/main/menu_tree.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/dates.h"
 #include "common/ticks.h"
 #include "ui/lists/group_totals.h"

@@ -14,8 +14,8 @@
 #include "bank/import_stack_lists.h"
 #include "bank/statement_invoices.h"
 #include "shell/install/global_settings.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "shell/users/station_file.h"
 #include "statement_fixture.h"
 

@@ -9,8 +9,8 @@
 #include "bank_fixture.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "statement_fixture.h"
 
 namespace orb::bank::test {

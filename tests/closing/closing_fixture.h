@@ -22,7 +22,7 @@
 #include "ledger/ledger_posting.h"
 #include "platform/clock.h"
 #include "shell/install/global_settings.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"
 #include "ui/entry/period_checks.h"

@@ -21,7 +21,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/main/menu_tree.h"
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 #include "shell/users/access_rights.h"
 #include "shell/users/station_file.h"
 #include "ui/kit/key_tables.h"

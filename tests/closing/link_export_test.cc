@@ -20,8 +20,8 @@
 #include "ledger/link_fixture.h"
 #include "print/report_output.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "common/dates.h"
 #include "ui/kit/kit_snapshot.h"
 

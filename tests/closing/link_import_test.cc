@@ -18,8 +18,8 @@
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "ui/kit/kit_snapshot.h"
 
 namespace orb::closing {

@@ -17,7 +17,7 @@
 #include "ledger/account_cards.h"
 #include "platform/file.h"
 #include "run_fixture.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "transfer_fixture.h"
 #include "ui/lists/group_totals.h"
 

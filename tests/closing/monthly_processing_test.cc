@@ -26,7 +26,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
 #include "shell/install/global_settings.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "codelists/currencies.h"
 #include "run_fixture.h"
 #include "transfer_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "closing/processing_state.h"
 #include "transfer_fixture.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "closing/closing_module.h"
 #include "platform/keys.h"
 #include "shell/main/dispatcher.h"

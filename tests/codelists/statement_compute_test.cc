@@ -31,13 +31,13 @@
 #include "print/statement_window.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/user_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "statement_fixture.h"
 #include "print/variables_definition.h"
 #include "print/variables_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_file.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 
 namespace orb::print {
 namespace {

@@ -152,7 +152,7 @@ TEST_F(ReceivedClosingSourceTest, TheClosingLocksTheInvoicesOfItsPeriodUntilItIs
 
 #include "closing/data_merge.h"
 #include "recfile/open_close.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::invoices::test {
 namespace {

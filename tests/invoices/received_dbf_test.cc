@@ -19,8 +19,8 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/main/menu_tree.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/paths.h"
+#include "records/shell/file_names.h"
+#include "records/shell/paths.h"
 #include "common/amounts.h"
 
 namespace orb::invoices::test {

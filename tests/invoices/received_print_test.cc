@@ -16,7 +16,7 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/print_choice.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "shell/install/user_record.h"
 #include "common/amount_words.h"
 

@@ -17,6 +17,9 @@ import sys
 ORDER = [
     'base', 'platform', 'recfile', 'common',
     'ui/kit', 'ui/entry', 'ui/lists', 'ui/tools',
+    # the lowest room of the records floor: the shell's stored settings and the
+    # names of folders and files, under the shell that links it
+    'records/shell',
     'shell',
     'exchange', 'print',
     # the records floor: one room per subsystem, under every module

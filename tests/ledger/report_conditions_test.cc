@@ -16,7 +16,7 @@
 #include "ledger/report_conditions_dialogs.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "ui/entry/dialogs.h"
 
 namespace orb::ledger::test {

@@ -9,7 +9,7 @@
 #include "partners_fixture.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 
 namespace orb::partners::test {
 namespace {

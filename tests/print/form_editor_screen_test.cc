@@ -13,7 +13,7 @@
 #include "print_util.h"
 #include "shell/install/install_record.h"
 #include "shell/install/user_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/ini_file.h"
 #include "ui/entry/entry_fixture.h"
 #include "ui/entry/small_dialogs.h"

@@ -24,8 +24,8 @@
 #include "shell/install/user_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/folders.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
 
 namespace orb::receivables {
 namespace {

@@ -22,7 +22,7 @@
 #include "print/viewer.h"
 #include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/report_hooks.h"
 #include "common/shell_values.h"
 

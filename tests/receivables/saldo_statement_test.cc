@@ -15,7 +15,7 @@
 #include "recfile/record_ops.h"
 #include "saldo_fixture.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "common/report_hooks.h"

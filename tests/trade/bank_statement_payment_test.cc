@@ -10,7 +10,7 @@
 #include "bank/statement_invoices.h"
 #include "bank/statement_save.h"
 #include "codelists/dimension_lists_fixture.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "trade/bank_invoice_services.h"
 #include "trade_fixture.h"
 #include "common/periods.h"

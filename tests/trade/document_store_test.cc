@@ -19,7 +19,7 @@
 #include "recfile/record_ops.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 #include "trade/credit_note_orders.h"
 #include "trade/document_files.h"
 #include "trade/document_store.h"

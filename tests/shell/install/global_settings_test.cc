@@ -7,7 +7,7 @@
 #include <map>
 
 #include "shell/settings/settings_fixture.h"
-#include "shell/startup/program_log.h"
+#include "records/shell/program_log.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/ini_file.h"

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "shell/settings/settings_fixture.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "shell/install/print_forms.h"
 
 namespace orb::shell::test {

@@ -8,7 +8,7 @@
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "shell/install/install_vars.h"
-#include "shell/startup/services.h"
+#include "records/shell/services.h"
 #include "shell/settings/settings_commands.h"
 #include "shell/settings/settings_dialogs.h"
 #include "shell/settings/print_helper.h"

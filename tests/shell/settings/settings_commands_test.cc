@@ -14,7 +14,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/install/install_record.h"
 #include "shell/install/install_vars.h"
-#include "shell/startup/services.h"
+#include "records/shell/services.h"
 #include "shell/settings/settings_dialogs.h"
 #include "shell/settings/settings_render.h"
 #include "shell/users/users.h"

@@ -7,10 +7,10 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "shell/settings/desktop_settings.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/services.h"
+#include "records/shell/services.h"
 #include "shell/settings/settings_commands.h"
 #include "ui/kit/keyboard.h"
 

@@ -10,7 +10,7 @@
 #include "platform/keys.h"
 #include "shell/main/dispatcher.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/services.h"
+#include "records/shell/services.h"
 #include "shell/install/user_record.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_pick.h"

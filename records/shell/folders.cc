@@ -1,4 +1,4 @@
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 #include <dirent.h>
 
@@ -9,10 +9,10 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 #include "common/periods.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/paths.h"
+#include "records/shell/file_names.h"
+#include "records/shell/paths.h"
 #include "common/number_text.h"
 
 namespace orb::shell {
