@@ -21,7 +21,7 @@
 #include "platform/terminal.h"
 #include "records/shell/command_line.h"
 #include "shell/install/install_protocol.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/main_loop.h"
 #include "records/shell/plain_console.h"
 #include "shell/settings/settings_commands.h"

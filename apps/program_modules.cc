@@ -31,7 +31,7 @@
 #include "recfile/header_check.h"
 #include "records/shell/command_line.h"
 #include "shell/install/install_protocol.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/install/install_wiring.h"
 #include "shell/main/main_loop.h"
 #include "records/shell/plain_console.h"

@@ -13,7 +13,7 @@
 #include "print/form_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/codepage.h"

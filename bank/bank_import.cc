@@ -22,7 +22,7 @@
 #include "invoices/received_invoice.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "shell/users/station_file.h"

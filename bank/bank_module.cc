@@ -21,7 +21,7 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "records/shell/program_log.h"
 #include "shell/users/users.h"

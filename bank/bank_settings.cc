@@ -6,7 +6,7 @@
 #include "codelists/global_register.h"
 #include "codelists/normalisers.h"
 #include "recfile/record_file.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"

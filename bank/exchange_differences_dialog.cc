@@ -9,7 +9,7 @@
 #include "records/codelists/chart_of_accounts.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"

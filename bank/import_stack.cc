@@ -9,7 +9,7 @@
 #include "base/program_hooks.h"
 #include "codelists/account_set_expr.h"
 #include "platform/file.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

@@ -19,7 +19,7 @@
 #include "recfile/open_close.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/program_log.h"
 #include "common/amount_pictures.h"

@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/dates.h"
 #include "base/program_hooks.h"

@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "print/report_output.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/date_text.h"

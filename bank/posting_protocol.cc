@@ -21,7 +21,7 @@
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "common/amount_pictures.h"

@@ -18,7 +18,7 @@
 #include "codelists/exchange_rates.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "common/amounts.h"
 #include "common/date_text.h"

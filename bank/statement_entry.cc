@@ -14,7 +14,7 @@
 #include "invoices/document_dates.h"
 #include "ledger/account_links.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
 #include "common/amounts.h"
 #include "common/dates.h"

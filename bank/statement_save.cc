@@ -19,7 +19,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
 #include "shell/users/users.h"
 #include "common/amounts.h"

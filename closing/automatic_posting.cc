@@ -18,7 +18,7 @@
 #include "print/report_output.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/dates.h"

@@ -6,7 +6,7 @@
 #include "platform/file.h"
 #include "print/form_chooser.h"
 #include "print/viewer.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "ui/entry/entry_screen.h"

@@ -16,7 +16,7 @@
 #include "exchange/dbf_file.h"
 #include "ledger/link_files.h"
 #include "print/report_output.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/amount_pictures.h"

@@ -13,7 +13,7 @@
 #include "print/form_files.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"

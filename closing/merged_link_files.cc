@@ -13,7 +13,7 @@
 #include "records/ledger/link_record.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/periods.h"

@@ -13,7 +13,7 @@
 #include "ledger/link_files.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/amounts.h"

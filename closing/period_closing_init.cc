@@ -3,7 +3,7 @@
 #include "closing/monthly_processing.h"
 #include "closing/period_closing.h"
 #include "closing/year_end.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "ui/entry/period_checks.h"
 

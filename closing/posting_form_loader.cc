@@ -11,7 +11,7 @@
 #include "print/variables_text_io.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/number_text.h"
 #include "ui/entry/small_dialogs.h"

@@ -5,7 +5,7 @@
 #include "closing/document_transfer.h"
 #include "closing/monthly_processing.h"
 #include "platform/console.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/periods.h"
 #include "ui/entry/progress.h"
 

@@ -18,7 +18,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/folders.h"
 #include "common/codepage.h"
 #include "common/date_text.h"

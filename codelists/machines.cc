@@ -16,7 +16,7 @@
 #include "recfile/record_ops.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/services.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"

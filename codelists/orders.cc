@@ -6,7 +6,7 @@
 #include "codelists/machines.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"

@@ -10,7 +10,7 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "shell/users/access_rights.h"
 #include "common/amount_pictures.h"

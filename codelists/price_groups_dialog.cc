@@ -7,7 +7,7 @@
 #include "base/real48.h"
 #include "codelists/code_list.h"
 #include "codelists/price_groups.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
 #include "common/ini_file.h"
 #include "common/num_picture.h"

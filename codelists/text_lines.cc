@@ -16,7 +16,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
 #include "common/date_text.h"
 #include "common/dates.h"

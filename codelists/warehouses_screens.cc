@@ -8,7 +8,7 @@
 #include "codelists/dimension_texts.h"
 #include "codelists/stock_list_screens.h"
 #include "codelists/warehouses.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"

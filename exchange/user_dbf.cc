@@ -6,10 +6,10 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "records/shell/folders.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "shell/startup/startup.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "common/number_text.h"
 
 namespace orb::exchange {

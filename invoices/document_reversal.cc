@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
 #include "invoices/vat_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/program_log.h"
 #include "common/amounts.h"
 #include "common/dates.h"

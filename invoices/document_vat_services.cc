@@ -3,7 +3,7 @@
 #include "invoices/document_dates.h"
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/vat_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::invoices {
 

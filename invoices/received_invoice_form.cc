@@ -29,7 +29,7 @@
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
 #include "records/shell/folders.h"
 #include "shell/users/station_file.h"

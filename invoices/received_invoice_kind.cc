@@ -9,7 +9,7 @@
 #include "invoices/received_invoice_fields.h"
 #include "invoices/received_invoice_kind_list.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "common/codepage.h"
 #include "common/number_text.h"

@@ -11,7 +11,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "records/shell/folders.h"
 #include "base/program_hooks.h"
 #include "common/amount_words.h"

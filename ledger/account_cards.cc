@@ -11,7 +11,7 @@
 #include "ledger/report_conditions_dialogs.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/currency.h"
 #include "common/date_text.h"

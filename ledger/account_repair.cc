@@ -7,7 +7,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/tax_records.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/number_text.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/lists/table_passes.h"

@@ -6,7 +6,7 @@
 #include "codelists/account_kinds.h"
 #include "codelists/dimension_texts.h"
 #include "ledger/accounting_documents_services.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"

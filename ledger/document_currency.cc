@@ -9,7 +9,7 @@
 #include "codelists/exchange_rates.h"
 #include "ledger/account_links.h"
 #include "ledger/document_services.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "ui/entry/entry_screen.h"

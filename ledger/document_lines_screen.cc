@@ -22,7 +22,7 @@
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
 #include "common/amounts.h"
 #include "common/codepage.h"

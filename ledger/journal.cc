@@ -10,7 +10,7 @@
 #include "ledger/link_files.h"
 #include "ledger/report_conditions_dialogs.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"

@@ -13,7 +13,7 @@
 #include "shell/main/dispatcher.h"
 #include "records/shell/folders.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/date_text.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"

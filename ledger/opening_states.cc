@@ -23,7 +23,7 @@
 #include "print/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"

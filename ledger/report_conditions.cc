@@ -5,7 +5,7 @@
 #include "codelists/account_set_expr.h"
 #include "codelists/dimension_texts.h"
 #include "records/ledger/link_record.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"

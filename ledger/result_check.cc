@@ -13,7 +13,7 @@
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/program_log.h"
 #include "common/amounts.h"

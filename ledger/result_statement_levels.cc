@@ -20,7 +20,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/periods.h"
 #include "common/amounts.h"

@@ -10,7 +10,7 @@
 #include "codelists/performances.h"
 #include "codelists/plots.h"
 #include "ledger/ledger_report_run.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"

@@ -20,7 +20,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "records/shell/services.h"

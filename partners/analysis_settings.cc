@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "base/kamenicky.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/date_text.h"

@@ -19,7 +19,7 @@
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/currency.h"
 #include "common/number_text.h"

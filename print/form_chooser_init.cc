@@ -5,8 +5,8 @@
 #include "print/form_files.h"
 #include "print/print_choice.h"
 #include "print/print_form.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "ui/entry/user_forms.h"
 

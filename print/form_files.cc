@@ -15,7 +15,7 @@
 #include "print/report_output.h"
 #include "print/variables_text_io.h"
 #include "print/variables_definition.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/settings/settings_commands.h"
 #include "records/shell/folders.h"

@@ -18,7 +18,7 @@
 #include "print/statement_fields.h"
 #include "print/statement_form.h"
 #include "print/statement_output.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/ini_file.h"

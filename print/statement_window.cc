@@ -27,7 +27,7 @@
 #include "print/variables_fields.h"
 #include "print/variables_file.h"
 #include "print/viewer.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "shell/main/dispatcher.h"
 #include "records/shell/folders.h"
 #include "shell/users/access_rights.h"

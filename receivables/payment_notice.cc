@@ -21,7 +21,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "common/currency.h"

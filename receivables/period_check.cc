@@ -15,7 +15,7 @@
 #include "receivables/saldo_exchange_differences.h"
 #include "receivables/saldo_files.h"
 #include "recfile/rebuild.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "common/periods.h"
 #include "ui/entry/dialogs.h"

@@ -36,7 +36,7 @@
 #include "recfile/record_file.h"
 #include "receivables/saldo_report_menu.h"
 #include "receivables/saldo_statement.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/command_files.h"
 #include "records/shell/file_names.h"
 #include "shell/main/dispatcher.h"

@@ -16,7 +16,7 @@
 #include "recfile/record_ops.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "receivables/invoice_books.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"

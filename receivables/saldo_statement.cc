@@ -29,7 +29,7 @@
 #include "recfile/rebuild.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
 #include "common/amounts.h"

@@ -12,7 +12,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "trade/document_files.h"
 #include "trade/record_helpers.h"
 #include "trade/stock_movements.h"

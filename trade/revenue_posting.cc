@@ -28,7 +28,7 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/command_line.h"
 #include "shell/main/dispatcher.h"
 #include "trade/document_files.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/kamenicky.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 

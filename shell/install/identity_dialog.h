@@ -1,4 +1,4 @@
-// The identity-settings dialog of the user record (shell/install/user_record.h).
+// The identity-settings dialog of the user record (records/shell/user_record.h).
 #pragma once
 
 namespace orb::shell {

@@ -2,7 +2,7 @@
 // applies the read settings to the screen and the engine, and the storing of
 // the record's routines into the hooks of the start-up, the screens and the
 // common utilities. The record itself, its files and its values live in
-// shell/install/install_record.h, where the modules read them.
+// records/shell/install_record.h, where the modules read them.
 #pragma once
 
 namespace orb::shell {

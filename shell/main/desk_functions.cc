@@ -16,7 +16,7 @@
 #include "shell/main/dispatcher.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/paths.h"
 #include "records/shell/services.h"
 #include "shell/users/station_file.h"

@@ -9,7 +9,7 @@
 #include "base/program_hooks.h"
 #include "shell/main/command_files.h"
 #include "records/shell/folders.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/main_loop.h"
 #include "shell/main/menu_tree.h"
 #include "records/shell/program_log.h"

@@ -7,7 +7,7 @@
 #include "recfile/engine_status.h"
 #include "records/shell/command_line.h"
 #include "records/shell/folders.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "ui/kit/colors.h"

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "records/shell/services.h"

@@ -9,7 +9,7 @@
 
 #include "platform/file.h"
 #include "records/shell/file_names.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 
 namespace orb::shell {
 

@@ -18,7 +18,7 @@
 #include "records/shell/command_line.h"
 #include "records/shell/paths.h"
 #include "records/shell/services.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "shell/startup/workdir_guard.h"
 #include "common/codepage.h"
 #include "common/dates.h"

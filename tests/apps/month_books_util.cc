@@ -14,7 +14,7 @@
 #include "platform/keys.h"
 #include "receivables/saldo_files.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "records/shell/folders.h"
 #include "records/shell/file_names.h"

@@ -39,7 +39,7 @@
 #include "ledger/ledger_saldo_services.h"
 #include "ledger/micro_saldo.h"
 #include "platform/clock.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/menu_tree.h"
 #include "records/shell/file_names.h"
 #include "common/dates.h"

@@ -13,7 +13,7 @@
 #include "bank/bank_settings.h"
 #include "bank/import_stack_lists.h"
 #include "bank/statement_invoices.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "shell/users/station_file.h"

@@ -5,7 +5,7 @@
 #include "bank_fixture.h"
 #include "codelists/global_register.h"
 #include "platform/keys.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 
 namespace orb::bank::test {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "bank/import_stack.h"
 #include "bank_fixture.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "statement_fixture.h"

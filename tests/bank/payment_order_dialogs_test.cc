@@ -16,7 +16,7 @@
 #include "print/viewer.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/amount_pictures.h"

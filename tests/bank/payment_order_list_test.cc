@@ -16,7 +16,7 @@
 #include "bank_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/amount_pictures.h"

@@ -12,7 +12,7 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/shared_texts.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 
 namespace orb::bank::test {
 namespace {

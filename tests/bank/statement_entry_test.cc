@@ -5,7 +5,7 @@
 
 #include "codelists/exchange_rates.h"
 #include "invoices/document_dates.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 
 namespace orb::bank::test {
 namespace {

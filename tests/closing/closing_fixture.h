@@ -21,7 +21,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
 #include "platform/clock.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/folders.h"
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"

@@ -9,7 +9,7 @@
 #include "closing/closing_settings.h"
 #include "codelists/global_register.h"
 #include "platform/keys.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "transfer_fixture.h"
 
 namespace orb::closing::test {

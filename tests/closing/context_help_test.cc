@@ -15,7 +15,7 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/viewer.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/settings/settings_render.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"

@@ -15,7 +15,7 @@
 #include "ledger/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/link_fixture.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/dates.h"

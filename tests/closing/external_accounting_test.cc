@@ -17,7 +17,7 @@
 #include "platform/keys.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/dates.h"

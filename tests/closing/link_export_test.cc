@@ -19,7 +19,7 @@
 #include "ledger/link_files.h"
 #include "ledger/link_fixture.h"
 #include "print/report_output.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
 #include "common/dates.h"

@@ -25,7 +25,7 @@
 #include "closing/processing_state.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/ledger_posting.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/folders.h"
 #include "codelists/currencies.h"
 #include "run_fixture.h"

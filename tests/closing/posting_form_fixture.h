@@ -18,7 +18,7 @@
 #include "platform/file.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 
 namespace orb::closing::test {

@@ -23,8 +23,8 @@
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_file.h"
 #include "exchange/dbf_settings.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "shell/users/list_screen_fixture.h"
 #include "common/ini_file.h"
 

@@ -15,7 +15,7 @@
 #include "invoices/received_changes.h"
 #include "invoices/received_invoice_access.h"
 #include "invoices/received_invoice_kind.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "ui/entry/period_checks.h"
 #include "closing/external_closing_setup.h"
 #include "closing/link_export_paths.h"
@@ -23,7 +23,7 @@
 #include "print/viewer.h"
 #include "received_fixture.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 

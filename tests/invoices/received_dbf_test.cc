@@ -14,7 +14,7 @@
 #include "ledger/micro_saldo.h"
 #include "common/shell_values.h"
 #include "platform/console.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"

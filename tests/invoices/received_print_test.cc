@@ -17,7 +17,7 @@
 #include "platform/keys.h"
 #include "print/print_choice.h"
 #include "records/shell/folders.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "common/amount_words.h"
 
 namespace orb::invoices::test {

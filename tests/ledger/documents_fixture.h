@@ -26,7 +26,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "print/account_hooks.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/command_files.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"

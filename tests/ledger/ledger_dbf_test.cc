@@ -10,7 +10,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "exchange/dbf_exchange.h"
 #include "exchange/dbf_settings.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "recfile/open_close.h"
 

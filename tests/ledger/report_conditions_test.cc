@@ -10,7 +10,7 @@
 
 #include "base/program_hooks.h"
 #include "codelists/global_register.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "ledger/documents_fixture.h"
 #include "records/ledger/link_record.h"
 #include "ledger/report_conditions_dialogs.h"

@@ -8,7 +8,7 @@
 #include "exchange/dbf_file.h"
 #include "partners_fixture.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 
 namespace orb::partners::test {

@@ -21,7 +21,7 @@
 #include "print/report_output.h"
 #include "common/ini_file.h"
 #include "common/report_hooks.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "records/shell/file_names.h"

@@ -10,7 +10,7 @@
 #include "platform/keys.h"
 #include "receivables/period_check.h"
 #include "recfile/rebuild.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"

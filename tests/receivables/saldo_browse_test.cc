@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "receivables/saldo_fixture.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "ui/entry/period_checks.h"
 
 namespace orb::receivables {

@@ -15,7 +15,7 @@
 #include "receivables/receivables_init.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/ini_file.h"
 #include "ui/kit/kit_menu.h"
 #include "print/report_output.h"

@@ -12,7 +12,7 @@
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
 #include "receivables/receivables_init.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "common/dates.h"
 #include "codelists/currencies.h"
 #include "codelists/exchange_rates.h"

@@ -14,7 +14,7 @@
 #include "recfile/rebuild.h"
 #include "recfile/record_ops.h"
 #include "saldo_fixture.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
 #include "print/report_output.h"
 #include "print/viewer.h"

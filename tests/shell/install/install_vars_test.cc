@@ -5,7 +5,7 @@
 
 #include "shell/install/install_wiring.h"
 #include "shell/settings/settings_fixture.h"
-#include "shell/install/install_vars.h"
+#include "records/shell/install_vars.h"
 
 namespace orb::shell::test {
 namespace {

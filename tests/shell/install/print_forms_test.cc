@@ -8,7 +8,7 @@
 
 #include "shell/settings/settings_fixture.h"
 #include "records/shell/folders.h"
-#include "shell/install/print_forms.h"
+#include "records/shell/print_forms.h"
 
 namespace orb::shell::test {
 namespace {

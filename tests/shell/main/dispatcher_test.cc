@@ -15,7 +15,7 @@
 #include "shell/main/command_files.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/program_log.h"
 #include "shell/settings/settings_commands.h"
 #include "records/shell/shell_util.h"

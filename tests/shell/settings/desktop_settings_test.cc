@@ -7,7 +7,7 @@
 
 #include "base/halt.h"
 #include "base/program_hooks.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "records/shell/services.h"
 
 namespace orb::shell {

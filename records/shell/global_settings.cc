@@ -1,4 +1,4 @@
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "base/program_hooks.h"
 #include "records/shell/command_line.h"
 #include "records/shell/folders.h"
-#include "shell/install/install_record.h"
-#include "shell/install/print_forms.h"
+#include "records/shell/install_record.h"
+#include "records/shell/print_forms.h"
 #include "records/shell/services.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"

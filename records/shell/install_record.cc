@@ -1,4 +1,4 @@
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,11 +11,11 @@
 #include "records/shell/command_line.h"
 #include "records/shell/file_names.h"
 #include "records/shell/folders.h"
-#include "shell/install/install_vars.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/install_vars.h"
+#include "records/shell/global_settings.h"
 #include "records/shell/paths.h"
 #include "records/shell/services.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/ini_file.h"

@@ -1,4 +1,4 @@
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 
 #include <cstring>
 
@@ -8,8 +8,8 @@
 #include "base/program_hooks.h"
 #include "recfile/error_texts.h"
 #include "records/shell/file_names.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "records/shell/plain_console.h"
 #include "records/shell/services.h"
 

@@ -1,4 +1,4 @@
-#include "shell/install/print_forms.h"
+#include "records/shell/print_forms.h"
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
