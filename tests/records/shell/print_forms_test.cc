@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "shell/settings/settings_fixture.h"
+#include "records/shell/install_fixture.h"
 #include "records/shell/folders.h"
 #include "records/shell/print_forms.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class PrintFormsTest : public TSettingsTest {};
+class PrintFormsTest : public TInstallFilesTest {};
 
 TEST_F(PrintFormsTest, StandardFormOfInvoicesByteForByte) {
   std::vector<std::string> protocol;
