@@ -13,11 +13,12 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/install_record.h"
+#include "shell/install/install_wiring.h"
+#include "records/shell/command_line.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "common/dates.h"
 
 namespace orb::apps {

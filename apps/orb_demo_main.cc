@@ -22,7 +22,7 @@
 #include "receivables/screens/saldo_initial_state.h"
 #include "recfile/engine_status.h"
 #include "shell/startup/demo_unit.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "base/kamenicky.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/ini_file.h"

@@ -14,7 +14,7 @@
 #include "partners/customers.h"
 #include "partners/price_list.h"
 #include "recfile/key_encoders.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/page_header.h"

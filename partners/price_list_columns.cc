@@ -13,8 +13,8 @@
 #include "print/screens/report_cond.h"
 #include "print/screens/report_gen.h"
 #include "recfile/key_encoders.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/folders.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 #include "ui/kit/colors.h"
 

@@ -12,7 +12,7 @@
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/core/normalisers.h"
 #include "partners/small_lists.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/number_text.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"

@@ -8,8 +8,8 @@
 #include "partners/suppliers_dbf.h"
 #include "print/screens/report_cond.h"
 #include "recfile/key_encoders.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/folders.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 
 namespace orb::partners {

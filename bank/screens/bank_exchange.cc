@@ -15,7 +15,7 @@
 #include "ledger/screens/accounting_documents.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/program_log.h"
+#include "records/shell/program_log.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

@@ -5,7 +5,7 @@
 #include "codelists/screens/global_register.h"
 #include "records/codelists/normalisers.h"
 #include "recfile/record_file.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 

@@ -6,7 +6,7 @@
 #include "codelists/screens/code_list.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/codepage.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"

@@ -10,7 +10,7 @@
 #include "records/codelists/normalisers.h"
 #include "common/amounts.h"
 #include "platform/keys.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

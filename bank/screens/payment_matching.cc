@@ -12,7 +12,7 @@
 #include "invoices/screens/received_invoice.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/date_text.h"

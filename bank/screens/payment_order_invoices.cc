@@ -8,8 +8,8 @@
 #include "base/kamenicky.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
 #include "common/dates.h"
 #include "base/program_hooks.h"
 #include <cmath>

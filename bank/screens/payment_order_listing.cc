@@ -11,7 +11,7 @@
 #include "print/screens/report_output.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amount_pictures.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

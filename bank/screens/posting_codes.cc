@@ -15,7 +15,7 @@
 #include "codelists/screens/plots.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "recfile/key_encoders.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/codepage.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"

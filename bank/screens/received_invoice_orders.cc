@@ -11,7 +11,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/dates.h"
 
 namespace orb::bank {

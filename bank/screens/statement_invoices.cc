@@ -11,7 +11,7 @@
 #include "receivables/screens/micro_saldo_update.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "common/number_text.h"
 
 namespace orb::bank {

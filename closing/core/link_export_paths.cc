@@ -8,8 +8,8 @@
 #include "platform/file.h"
 #include "recfile/error_texts.h"
 #include "recfile/open_close.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
 

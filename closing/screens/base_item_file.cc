@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/normalisers.h"
 #include "recfile/open_close.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::closing {
 

@@ -22,7 +22,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "platform/console.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/main_loop.h"
 #include "shell/users/access_rights.h"
 #include "common/date_text.h"

@@ -3,7 +3,7 @@
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/year_end.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "common/period_checks.h"
 

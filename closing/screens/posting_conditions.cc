@@ -11,7 +11,7 @@
 #include "print/screens/statement_compute.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "common/amount_pictures.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"

@@ -13,7 +13,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/dates.h"

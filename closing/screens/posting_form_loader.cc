@@ -11,8 +11,8 @@
 #include "print/core/variables_text_io.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 #include "common/document_services.h"
 

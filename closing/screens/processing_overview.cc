@@ -10,7 +10,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/periods.h"
 #include "ui/entry/period_checks.h"
 #include "ui/entry/progress.h"

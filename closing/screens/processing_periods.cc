@@ -5,7 +5,7 @@
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "platform/console.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/periods.h"
 #include "base/progress.h"
 

@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/screens/viewer.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/periods.h"

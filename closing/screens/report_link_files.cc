@@ -12,7 +12,7 @@
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/record_file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/periods.h"
 #include "ui/entry/progress.h"
 

@@ -8,7 +8,7 @@
 #include "closing/screens/document_transfer.h"
 #include "ledger/screens/link_files.h"
 #include "records/ledger/link_record.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/periods.h"

@@ -12,7 +12,7 @@
 #include "ledger/screens/link_files.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/dates.h"
 #include "common/periods.h"

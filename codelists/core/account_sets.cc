@@ -9,7 +9,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/periods.h"

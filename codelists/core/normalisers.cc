@@ -1,6 +1,6 @@
 #include "codelists/core/normalisers.h"
 
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::codelists {
 

@@ -10,7 +10,7 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_menu.h"

@@ -8,7 +8,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
 

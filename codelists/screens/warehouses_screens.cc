@@ -8,7 +8,7 @@
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "codelists/screens/warehouses.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/number_text.h"
 #include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"

@@ -10,7 +10,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "common/codepage.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

@@ -14,8 +14,8 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/global_settings.h"
-#include "shell/startup/paths.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/paths.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 

@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "exchange/core/dbf_file.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "ui/entry/dialogs.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"

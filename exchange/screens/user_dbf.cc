@@ -5,11 +5,11 @@
 #include "exchange/screens/calendar_dbf.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
-#include "shell/startup/folders.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "shell/startup/startup.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "common/number_text.h"
 
 namespace orb::exchange {

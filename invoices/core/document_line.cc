@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/kamenicky.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::invoices {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "invoices/screens/document_reversal.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "common/dates.h"
 #include "common/periods.h"
 

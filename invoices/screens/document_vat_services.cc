@@ -3,7 +3,7 @@
 #include "invoices/screens/document_dates.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/vat_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::invoices {
 

@@ -9,8 +9,9 @@
 #include "invoices/screens/document_currency.h"
 #include "invoices/screens/vat_settings.h"
 #include "invoices/screens/zero_vat.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "partners/customers.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/num_picture.h"
 

@@ -20,7 +20,7 @@
 #include "ledger/screens/tax_records.h"
 #include "partners/customers.h"
 #include "partners/suppliers.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "partners/price_list.h"
 #include "partners/supplier_register.h"
 #include "shell/main/command_files.h"

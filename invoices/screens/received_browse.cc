@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list.h"
 #include "codelists/screens/dimension_texts.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/date_text.h"

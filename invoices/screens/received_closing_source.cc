@@ -9,7 +9,7 @@
 #include "invoices/screens/received_invoice.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/number_text.h"
 #include "common/table_passes.h"
 

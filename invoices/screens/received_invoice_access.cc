@@ -8,7 +8,7 @@
 #include "codelists/screens/code_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "ui/entry/dialogs.h"

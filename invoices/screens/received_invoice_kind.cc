@@ -9,8 +9,8 @@
 #include "invoices/screens/received_invoice_fields.h"
 #include "invoices/screens/received_invoice_kind_list.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/install_record.h"
+#include "records/shell/file_names.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
 

@@ -10,7 +10,7 @@
 #include "invoices/screens/received_invoice_payment.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/shell_values.h"

@@ -12,7 +12,7 @@
 #include "partners/countries.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amount_pictures.h"
 #include "common/codepage.h"
 #include "common/currency.h"

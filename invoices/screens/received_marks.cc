@@ -11,7 +11,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/date_text.h"

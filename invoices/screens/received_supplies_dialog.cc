@@ -9,7 +9,7 @@
 #include "partners/countries.h"
 #include "platform/console.h"
 #include "platform/keys.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/enum_names.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"

@@ -4,7 +4,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "invoices/screens/vat_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_screen.h"

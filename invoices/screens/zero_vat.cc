@@ -7,10 +7,11 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "records/codelists/code_list.h"
+#include "codelists/screens/code_list.h"
 #include "invoices/screens/vat_settings.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "platform/console.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "common/date_text.h"
 
 namespace orb::invoices {

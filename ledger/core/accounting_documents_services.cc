@@ -1,6 +1,6 @@
 #include "ledger/core/accounting_documents_services.h"
 
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 

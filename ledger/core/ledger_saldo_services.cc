@@ -1,7 +1,7 @@
 #include "ledger/core/ledger_saldo_services.h"
 
 #include "base/kamenicky.h"
-#include "shell/startup/services.h"
+#include "records/shell/services.h"
 
 namespace orb::ledger {
 

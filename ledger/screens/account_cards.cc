@@ -12,7 +12,7 @@
 #include "ledger/screens/link_files.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/currency.h"
 #include "common/date_text.h"

@@ -14,7 +14,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/page_header.h"

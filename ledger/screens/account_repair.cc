@@ -7,7 +7,7 @@
 #include "codelists/screens/chart_of_accounts.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/tax_records.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/number_text.h"
 #include "ui/entry/message_boxes.h"
 #include "common/table_passes.h"

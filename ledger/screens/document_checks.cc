@@ -6,7 +6,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/dimension_texts.h"
 #include "ledger/core/accounting_documents_services.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"

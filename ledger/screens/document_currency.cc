@@ -9,7 +9,7 @@
 #include "codelists/screens/exchange_rates.h"
 #include "ledger/screens/account_links.h"
 #include "ledger/screens/document_services.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "ui/entry/entry_screen.h"

@@ -2,7 +2,7 @@
 
 #include "codelists/core/account_kinds.h"
 #include "ledger/screens/document_checks.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 

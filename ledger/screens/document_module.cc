@@ -20,7 +20,7 @@
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/macros.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "shell/users/users.h"
 #include "common/page_header.h"
 #include "common/date_text.h"

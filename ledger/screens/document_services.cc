@@ -12,7 +12,7 @@
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/macros.h"
 #include "common/amounts.h"
 #include "common/currency.h"

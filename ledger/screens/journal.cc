@@ -10,7 +10,7 @@
 #include "ledger/screens/link_fields.h"
 #include "ledger/screens/link_files.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/page_header.h"

@@ -1,7 +1,7 @@
 #include "ledger/screens/ledger_balances.h"
 
 #include "codelists/core/account_kinds.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 
 namespace orb::ledger {

@@ -3,9 +3,18 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "base/stand_ins.h"
+#include "codelists/core/account_set_expr.h"
+#include "codelists/screens/chart_of_accounts.h"
+#include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
+#include "exchange/screens/user_dbf.h"
 #include "ledger/screens/ledger_balances.h"
 #include "ledger/screens/ledger_report_run.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/periods.h"

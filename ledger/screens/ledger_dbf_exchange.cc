@@ -13,9 +13,9 @@
 #include "ledger/screens/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"
 #include "ledger/screens/ledger_report_run.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
 #include "common/periods.h"
 
 namespace orb::ledger {

@@ -18,7 +18,7 @@
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "print/screens/report_output.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/group_totals.h"
 #include "ui/entry/progress.h"
 

@@ -12,7 +12,7 @@
 #include "print/screens/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/amount_pictures.h"
 #include "common/num_picture.h"
 #include "ui/entry/progress.h"

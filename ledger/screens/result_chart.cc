@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "platform/file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/currency.h"

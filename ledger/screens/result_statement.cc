@@ -15,7 +15,7 @@
 #include "print/screens/report_output.h"
 #include "print/screens/variables_file.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/page_header.h"

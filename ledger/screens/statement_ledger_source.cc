@@ -9,7 +9,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/periods.h"
 
 namespace orb::ledger {

@@ -15,7 +15,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/number_text.h"

@@ -3,8 +3,8 @@
 #include "ledger/screens/tax_records_commands.h"
 
 #include "ledger/screens/tax_records.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
 
 namespace orb::ledger {
 

@@ -8,7 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "ledger/screens/tax_records.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "ui/entry/dialogs.h"

@@ -4,7 +4,7 @@
 #include "exchange/screens/dbf_exchange.h"
 #include "ledger/screens/yearly_ledger.h"
 #include "recfile/record_file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/entry/progress.h"
 

@@ -5,9 +5,9 @@
 #include "print/screens/form_files.h"
 #include "print/screens/print_choice.h"
 #include "print/screens/print_form.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
 #include "ui/entry/user_forms.h"
 
 namespace orb::print {

@@ -18,7 +18,7 @@
 #include "print/screens/statement_output.h"
 #include "print/screens/variables_definition.h"
 #include "print/screens/viewer.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/periods.h"

@@ -15,7 +15,7 @@
 #include "print/screens/statement_methods.h"
 #include "print/screens/variables_definition.h"
 #include "print/screens/viewer.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 
 namespace orb::print {

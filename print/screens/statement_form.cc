@@ -11,7 +11,7 @@
 #include "print/screens/expr_formula.h"
 #include "print/screens/statement_fields.h"
 #include "print/screens/variables_definition.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 

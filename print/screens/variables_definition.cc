@@ -8,7 +8,7 @@
 #include "print/screens/variables_table.h"
 #include "print/core/variables_text_io.h"
 #include "shell/main/desk_functions.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

@@ -9,7 +9,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/num_picture.h"

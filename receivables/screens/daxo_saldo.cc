@@ -6,7 +6,7 @@
 #include "receivables/screens/saldo_record.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/periods.h"
 
 namespace orb::receivables {

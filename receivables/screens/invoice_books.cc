@@ -13,7 +13,7 @@
 
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/number_text.h"
 
 namespace orb::receivables {

@@ -12,7 +12,7 @@
 #include "print/screens/viewer.h"
 #include "receivables/screens/penny_rounding.h"
 #include "receivables/screens/saldo_files.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "ui/entry/dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "recfile/open_close.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/periods.h"
 #include "base/progress.h"
 

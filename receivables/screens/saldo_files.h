@@ -11,7 +11,7 @@
 
 #include "receivables/screens/saldo_record.h"
 #include "recfile/record_file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::receivables {
 

@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "shell/main/menu_tree.h"
 #include "shell/settings/settings_commands.h"
 #include "shell/settings/settings_render.h"

@@ -4,8 +4,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/program_log.h"
+#include "records/shell/file_names.h"
+#include "records/shell/program_log.h"
 #include "common/group_totals.h"
 #include "ui/tools/number_series.h"
 #include "common/number_text.h"

@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "platform/console.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::shell {
 

@@ -1,7 +1,7 @@
 #include "shell/main/screen_saver.h"
 
 #include "platform/console.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "ui/kit/programs.h"
 #include "ui/kit/text_modes.h"
 

@@ -5,9 +5,9 @@
 
 #include "base/kamenicky.h"
 #include "recfile/engine_status.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/folders.h"
-#include "shell/install/install_record.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "ui/kit/colors.h"

@@ -4,10 +4,10 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
-#include "shell/startup/services.h"
+#include "records/shell/services.h"
 #include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/keyboard.h"

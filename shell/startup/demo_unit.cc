@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "platform/file.h"
-#include "shell/startup/file_names.h"
-#include "shell/install/user_record.h"
+#include "records/shell/file_names.h"
+#include "records/shell/user_record.h"
 
 namespace orb::shell {
 

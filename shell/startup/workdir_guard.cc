@@ -9,9 +9,9 @@
 #include "base/kamenicky.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/paths.h"
-#include "shell/startup/plain_console.h"
+#include "records/shell/command_line.h"
+#include "records/shell/paths.h"
+#include "records/shell/plain_console.h"
 
 namespace orb::shell {
 namespace {

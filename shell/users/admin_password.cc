@@ -10,7 +10,7 @@
 #include "base/le.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 
 namespace orb::shell {
 namespace pf = orb::platform;

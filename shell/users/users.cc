@@ -17,10 +17,10 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/users/admin_password.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
-#include "shell/startup/services.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+#include "records/shell/services.h"
 #include "common/codepage.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"
@@ -631,16 +631,6 @@ void EditAccessUsers() {
   OpenAccessFile();
   RunUsersList();
   CloseAccessFile();
-}
-
-std::string UserFileStemCode(uint32_t code) {
-  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string t(5, '0');
-  for (int i = 4; i >= 0 && code > 0; --i) {
-    t[size_t(i)] = kDigits[code % 36];
-    code /= 36;
-  }
-  return t;
 }
 
 }  // namespace orb::shell

@@ -219,13 +219,6 @@ bool CheckWarehouseSetText(std::string_view text, std::string& normalised);
 // CheckWarehouseSetText.
 extern THook<bool(std::string& text, int digits, uint8_t& code, std::string& message)> CheckSetTextHook;
 
-// ---- Per-user file stems ---------------------------------------------------------
-
-// The five characters a per-user file stem carries for a user code: the
-// whole code 1..999999 in base 36 ("00000" for 0), so no two users share
-// their files.
-std::string UserFileStemCode(uint32_t code);
-
 }  // namespace orb::shell
 
 namespace orb::shell {

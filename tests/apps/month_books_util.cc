@@ -14,10 +14,10 @@
 #include "platform/keys.h"
 #include "receivables/screens/saldo_files.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/file_names.h"
 #include "common/dates.h"
 #include "common/periods.h"
 

@@ -29,7 +29,7 @@
 #include "receivables/screens/saldo_files.h"
 #include "receivables/screens/saldo_record.h"
 #include "shell/main/menu_tree.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 
 namespace orb {

@@ -8,8 +8,8 @@
 #include "bank_fixture.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "platform/keys.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include <filesystem>
 #include <fstream>
 #include "shell/main/command_files.h"

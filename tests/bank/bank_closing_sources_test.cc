@@ -18,8 +18,8 @@
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/record_ops.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 
 namespace orb::bank::test {
 namespace {

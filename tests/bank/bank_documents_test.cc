@@ -8,7 +8,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::bank::test {
 namespace {

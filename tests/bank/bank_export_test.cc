@@ -8,8 +8,8 @@
 
 #include "bank/screens/bank_export.h"
 #include "bank_fixture.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "common/codepage.h"
 #include "common/date_text.h"
 

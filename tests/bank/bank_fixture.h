@@ -22,7 +22,7 @@
 #include "codelists/codelists_fixture.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "ledger/screens/account_links.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/dates.h"
 #include "common/periods.h"
 

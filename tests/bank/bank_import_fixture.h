@@ -13,9 +13,9 @@
 #include "bank/screens/bank_settings.h"
 #include "bank/screens/import_stack_lists.h"
 #include "bank/screens/statement_invoices.h"
-#include "shell/install/global_settings.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "shell/users/station_file.h"
 #include "statement_fixture.h"
 

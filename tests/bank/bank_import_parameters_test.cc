@@ -7,8 +7,8 @@
 
 #include "bank/screens/bank_import_parameters.h"
 #include "bank_fixture.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 
 namespace orb::bank::test {
 namespace {

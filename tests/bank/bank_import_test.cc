@@ -7,7 +7,7 @@
 #include "bank_import_fixture.h"
 
 #include "closing/core/link_export_paths.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::bank::test {
 namespace {

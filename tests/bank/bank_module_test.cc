@@ -7,7 +7,7 @@
 
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "statement_fixture.h"
 #include "ui/lists/browse_loop.h"
 

@@ -6,7 +6,7 @@
 #include "bank_fixture.h"
 #include "codelists/screens/global_register.h"
 #include "platform/keys.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 
 namespace orb::bank::test {
 namespace {

@@ -3,7 +3,7 @@
 // refused with its message, Esc leaves the record as it was.
 #include "bank/screens/exchange_differences.h"
 #include "bank_fixture.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::bank::test {
 namespace {

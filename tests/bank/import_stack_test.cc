@@ -7,10 +7,10 @@
 
 #include "bank/screens/import_stack.h"
 #include "bank_fixture.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "statement_fixture.h"
 
 namespace orb::bank::test {

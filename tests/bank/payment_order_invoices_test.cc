@@ -5,7 +5,7 @@
 
 #include "bank/screens/payment_order_invoices.h"
 #include "bank_fixture.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "recfile/record_ops.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

@@ -7,12 +7,12 @@
 
 #include "bank/screens/payment_order_print.h"
 #include "bank_fixture.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/shared_texts.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 
 namespace orb::bank::test {
 namespace {

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::bank::test {
 namespace {

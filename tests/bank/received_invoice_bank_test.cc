@@ -14,7 +14,7 @@
 #include "platform/keys.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "ui/entry/entry_screen.h"

@@ -5,7 +5,7 @@
 
 #include "codelists/screens/exchange_rates.h"
 #include "invoices/screens/document_dates.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 
 namespace orb::bank::test {
 namespace {

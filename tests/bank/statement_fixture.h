@@ -14,7 +14,7 @@
 #include "invoices/screens/received_invoice.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/shell_values.h"
 
 namespace orb::bank::test {

@@ -9,7 +9,7 @@
 #include "closing/screens/closing_settings.h"
 #include "codelists/screens/global_register.h"
 #include "platform/keys.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "transfer_fixture.h"
 
 namespace orb::closing::test {

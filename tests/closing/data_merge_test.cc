@@ -14,9 +14,9 @@
 #include "ledger/link_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "common/number_text.h"
 #include "ui/kit/kit_snapshot.h"
 

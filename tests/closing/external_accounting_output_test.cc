@@ -13,7 +13,7 @@
 #include "base/program_hooks.h"
 #include "dbfread_dump.h"
 #include "exchange/core/dbf_file.h"
-#include "shell/startup/shell_util.h"
+#include "records/shell/shell_util.h"
 #include "common/dates.h"
 
 namespace orb::closing {

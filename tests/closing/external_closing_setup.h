@@ -15,8 +15,8 @@
 #include "print/screens/report_output.h"
 #include "closing/screens/period_closing.h"
 #include "print/screens/viewer.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "common/dates.h"
 
 namespace orb::closing::test {

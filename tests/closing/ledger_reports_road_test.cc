@@ -23,7 +23,7 @@
 #include "platform/keys.h"
 #include "print/screens/viewer.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"

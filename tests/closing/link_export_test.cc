@@ -19,9 +19,9 @@
 #include "ledger/screens/link_files.h"
 #include "ledger/link_fixture.h"
 #include "print/screens/report_output.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "common/dates.h"
 #include "ui/kit/kit_snapshot.h"
 

@@ -17,9 +17,9 @@
 #include "platform/keys.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "ui/kit/kit_snapshot.h"
 
 namespace orb::closing {

@@ -17,7 +17,7 @@
 #include "ledger/screens/account_cards.h"
 #include "platform/file.h"
 #include "run_fixture.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "transfer_fixture.h"
 #include "common/group_totals.h"
 

@@ -18,8 +18,8 @@
 #include "platform/file.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/install_record.h"
+#include "records/shell/folders.h"
 
 namespace orb::closing::test {
 

@@ -6,7 +6,7 @@
 
 #include "closing/screens/processing_state.h"
 #include "transfer_fixture.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "closing/screens/closing_module.h"
 #include "platform/keys.h"
 #include "shell/main/dispatcher.h"

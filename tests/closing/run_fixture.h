@@ -12,7 +12,7 @@
 #include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/screens/ledger_posting.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"
 #include "base/progress.h"

@@ -21,7 +21,7 @@
 #include "print/screens/report_output.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/group_totals.h"
 
 namespace orb::closing::test {

@@ -17,7 +17,7 @@
 #include "codelists_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/report_hooks.h"
 #include "common/shell_values.h"
 #include "ui/lists/code_lookup.h"

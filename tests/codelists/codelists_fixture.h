@@ -23,8 +23,8 @@
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/screens/dbf_settings.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "shell/users/list_screen_fixture.h"
 #include "common/ini_file.h"
 

@@ -13,7 +13,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/users/admin_password.h"
 #include "shell/users/users.h"
 #include "common/currency.h"

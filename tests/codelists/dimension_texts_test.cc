@@ -8,7 +8,7 @@
 #include "shell/main/menu_tree.h"
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "common/group_totals.h"
 
 namespace orb::codelists::test {

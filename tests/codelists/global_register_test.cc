@@ -18,7 +18,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/main/menu_tree.h"
 #include "common/group_totals.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/report_hooks.h"
 
 namespace orb::codelists::test {

@@ -10,9 +10,9 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "dimension_lists_fixture.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
-#include "common/document_services.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+#include "ui/entry/small_dialogs.h"
 
 namespace orb::codelists::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "codelists_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "ui/lists/code_lookup.h"
 #include "common/report_hooks.h"
 

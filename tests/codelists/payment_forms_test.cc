@@ -9,7 +9,7 @@
 #include "codelists/account_sets_fixture.h"
 #include "codelists/core/payment_forms.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::codelists {

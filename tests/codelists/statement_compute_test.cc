@@ -29,15 +29,15 @@
 #include "print/screens/statement_form.h"
 #include "print/screens/statement_output.h"
 #include "print/screens/statement_window.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/user_record.h"
-#include "shell/startup/folders.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/user_record.h"
+#include "records/shell/folders.h"
 #include "statement_fixture.h"
 #include "print/screens/variables_definition.h"
 #include "print/screens/variables_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_file.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 
 namespace orb::print {
 namespace {

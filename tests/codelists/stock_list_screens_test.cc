@@ -14,7 +14,7 @@
 #include "codelists/screens/units.h"
 #include "codelists/screens/warehouses.h"
 #include "dimension_lists_fixture.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/users.h"

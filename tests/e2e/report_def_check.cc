@@ -16,7 +16,7 @@
 #include "print/screens/report_def_list.h"
 #include "print/screens/report_gen.h"
 #include "recfile/engine_status.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/settings/settings_commands.h"
 #include "common/codepage.h"
 #include "ui/entry/entry_loop.h"

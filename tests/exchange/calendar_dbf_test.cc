@@ -13,7 +13,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "ui/tools/calendar.h"
 #include "common/ini_file.h"
 

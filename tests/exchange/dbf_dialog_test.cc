@@ -5,7 +5,7 @@
 #include "exchange/core/dbf_file.h"
 #include "exchange/screens/dbf_settings.h"
 #include "exchange/exchange_util.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "ui/entry/entry_fixture.h"
 #include "common/ini_file.h"
 

@@ -14,7 +14,7 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
 

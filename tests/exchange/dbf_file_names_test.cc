@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "exchange/screens/dbf_settings.h"
 #include "exchange/exchange_util.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "common/ini_file.h"
 
 namespace orb::exchange {

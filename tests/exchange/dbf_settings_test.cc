@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/exchange_util.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "common/ini_file.h"
 
 namespace orb::exchange {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/startup/shell_util.h"
+#include "records/shell/shell_util.h"
 
 namespace orb::exchange {
 namespace {

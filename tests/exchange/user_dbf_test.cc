@@ -11,12 +11,12 @@
 #include "base/program_hooks.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/exchange_util.h"
-#include "shell/startup/folders.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/shell/paths.h"
 #include "shell/startup/startup.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 
 namespace orb::exchange {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "invoices_fixture.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/periods.h"
 

@@ -20,7 +20,7 @@
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_services.h"
 #include "platform/keys.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/date_text.h"
 #include "ui/entry/dialogs.h"
 

@@ -13,7 +13,7 @@
 #include "invoices_fixture.h"
 #include "partners/customers.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 
 namespace orb::invoices::test {

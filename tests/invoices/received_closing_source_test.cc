@@ -15,15 +15,15 @@
 #include "invoices/screens/received_changes.h"
 #include "invoices/screens/received_invoice_access.h"
 #include "invoices/screens/received_invoice_kind.h"
-#include "shell/install/global_settings.h"
-#include "common/period_checks.h"
+#include "records/shell/global_settings.h"
+#include "ui/entry/period_checks.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
 #include "received_fixture.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 
@@ -152,7 +152,7 @@ TEST_F(ReceivedClosingSourceTest, TheClosingLocksTheInvoicesOfItsPeriodUntilItIs
 
 #include "closing/screens/data_merge.h"
 #include "recfile/open_close.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::invoices::test {
 namespace {

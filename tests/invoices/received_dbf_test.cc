@@ -14,13 +14,13 @@
 #include "ledger/screens/micro_saldo.h"
 #include "common/shell_values.h"
 #include "platform/console.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/main/main_loop.h"
 #include "shell/main/menu_tree.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/paths.h"
+#include "records/shell/file_names.h"
+#include "records/shell/paths.h"
 #include "common/amounts.h"
 
 namespace orb::invoices::test {

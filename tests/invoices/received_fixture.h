@@ -22,7 +22,7 @@
 #include "invoices/screens/received_supplies.h"
 #include "invoices/screens/vat_settings.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::invoices::test {
 

@@ -9,7 +9,7 @@
 #include "invoices/screens/received_browse.h"
 #include "invoices/screens/received_marks.h"
 #include "invoices/screens/received_module.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "platform/keys.h"

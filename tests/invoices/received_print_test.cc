@@ -16,8 +16,8 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/screens/print_choice.h"
-#include "shell/startup/folders.h"
-#include "shell/install/user_record.h"
+#include "records/shell/folders.h"
+#include "records/shell/user_record.h"
 #include "common/amount_words.h"
 
 namespace orb::invoices::test {

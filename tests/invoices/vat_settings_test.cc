@@ -8,7 +8,7 @@
 #include "invoices/screens/rounding_dialog.h"
 #include "invoices_fixture.h"
 #include "recfile/key_encoders.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/enum_names.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "invoices_fixture.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/kit_window.h"
 

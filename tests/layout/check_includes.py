@@ -57,15 +57,6 @@ def split_folders(root):
     return SPLIT | {m for m in MODULES if os.path.isdir(os.path.join(root, m, 'core'))}
 
 
-# The settings units being lowered to records/shell: a core room may include
-# them until they stand there (the core library links orb_shell meanwhile).
-LOWERING = {
-    'shell/install/install_record.h', 'shell/install/global_settings.h', 'shell/install/user_record.h',
-    'shell/install/install_vars.h', 'shell/startup/folders.h', 'shell/startup/file_names.h',
-    'shell/startup/paths.h', 'shell/startup/services.h', 'shell/startup/program_log.h',
-    'shell/startup/command_line.h',
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -135,8 +126,6 @@ def main():
                         line = text.count('\n', 0, m.start()) + 1
                         faults.append(f'{rel}:{line}: includes "{m.group(1)}" of {ORDER[their]}, '
                                       f'the computation of a module above {ORDER[own]}')
-                        continue
-                    if target in LOWERING and own < TOP and ORDER[own].endswith('/core'):
                         continue
                     if their is not None and their > own:
                         line = text.count('\n', 0, m.start()) + 1

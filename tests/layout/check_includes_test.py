@@ -42,6 +42,12 @@ CASES = [
     ('codelists/up.cc', ['bank/doc_user.h'], 'codelists/up.cc:1: includes "bank/doc_user.h"'),
     ('bank/doc_user.h', [], None),
     ('records/stray.h', [], 'records/stray.h: lies in no known folder or room'),
+    # the shell's stored settings: the lowest records room, under the shell
+    ('records/shell/folders.h', ['base/real48.h', 'common/amounts.h'], None),
+    ('records/shell/bad.cc', ['shell/startup/x.h'], 'records/shell/bad.cc:1: includes "shell/startup/x.h"'),
+    ('records/shell/drawn.cc', ['ui/kit/kit_window.h'], 'records/shell/drawn.cc:1: includes "ui/kit/kit_window.h"'),
+    ('shell/startup/x.cc', ['records/shell/folders.h'], None),
+    ('records/codelists/names.cc', ['records/shell/folders.h'], None),
 ]
 # Targets that only have to exist.
 TARGETS = ['base/real48.h', 'shell/startup/x.h', 'recfile/engine.h', 'closing/posting.h', 'trade/core/sale.h', 'codelists/lookup.h']

@@ -12,7 +12,7 @@
 #include "base/halt.h"
 #include "documents_fixture.h"
 #include "recfile/key_encoders.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 
 namespace orb::ledger::test {
 namespace {

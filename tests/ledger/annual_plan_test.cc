@@ -18,10 +18,10 @@
 #include "ledger/screens/result_statement_levels.h"
 #include "platform/file.h"
 #include "print/screens/viewer.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::ledger::test {
 namespace {

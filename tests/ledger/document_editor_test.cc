@@ -31,7 +31,7 @@
 #include "recfile/record_file.h"
 #include "recfile/shared_access.h"
 #include "print/core/account_hooks.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"
 #include "shell/users/users.h"
 #include "common/date_text.h"

@@ -19,7 +19,7 @@
 #include "ledger/screens/document_save.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/documents_fixture.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "print/core/account_hooks.h"
 #include "common/enum_names.h"
 #include "common/group_totals.h"

@@ -10,7 +10,7 @@
 #include "print/screens/form_interp.h"
 #include "print/screens/print_choice.h"
 #include "print/screens/print_form.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "print/print_util.h"
 #include "common/number_text.h"
 

@@ -8,7 +8,7 @@
 #include "ledger/screens/accounting_documents_init.h"
 #include "ledger/screens/documents_dbf.h"
 #include "recfile/rebuild.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "common/dates.h"

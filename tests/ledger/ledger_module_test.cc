@@ -10,7 +10,7 @@
 #include "ledger/core/ledger_saldo_services.h"
 #include "link_fixture.h"
 #include "shell/main/command_files.h"
-#include "shell/startup/program_log.h"
+#include "records/shell/program_log.h"
 
 namespace orb::ledger::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "ui/kit/kit_snapshot.h"
 #include "ui/kit/kit_window.h"
 #include "platform/keys.h"
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 
 namespace orb::ledger::test {
 namespace {

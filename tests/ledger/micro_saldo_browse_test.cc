@@ -9,7 +9,7 @@
 #include "ledger/micro_saldo_fixture.h"
 #include "platform/keys.h"
 #include "recfile/marks.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "common/codepage.h"

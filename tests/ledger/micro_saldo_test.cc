@@ -12,7 +12,7 @@
 #include "ledger/screens/micro_saldo_dbf_exchange.h"
 #include "ledger/micro_saldo_fixture.h"
 #include "recfile/key_encoders.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/ini_file.h"
 #include "common/report_hooks.h"
 

@@ -10,13 +10,13 @@
 
 #include "base/program_hooks.h"
 #include "codelists/screens/global_register.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "ledger/documents_fixture.h"
 #include "records/ledger/link_record.h"
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "ui/entry/dialogs.h"
 
 namespace orb::ledger::test {

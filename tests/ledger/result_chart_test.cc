@@ -10,7 +10,7 @@
 #include "base/tool_run.h"
 #include "ledger/result_statement_fixture.h"
 #include "platform/file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/periods.h"
 #include "common/shell_values.h"
 

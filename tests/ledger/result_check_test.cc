@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "ledger/result_statement_fixture.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::ledger::test {
 namespace {

@@ -16,8 +16,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/folders.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
 
 namespace orb::ledger::test {
 namespace {

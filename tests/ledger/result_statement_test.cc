@@ -10,10 +10,10 @@
 #include "ledger/screens/result_statement_levels.h"
 #include "ledger/screens/ledger_module.h"
 #include "print/screens/variables_file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 
 namespace orb::ledger::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "records/ledger/general_ledger.h"
 #include "link_fixture.h"
 #include "print/screens/statement_methods.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::ledger::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "ledger/tax_records_fixture.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "common/codepage.h"
 #include "common/ini_file.h"
 

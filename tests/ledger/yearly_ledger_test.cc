@@ -15,7 +15,7 @@
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::ledger::test {
 namespace {

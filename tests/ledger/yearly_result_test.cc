@@ -12,7 +12,7 @@
 #include "ledger/result_statement_fixture.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::ledger::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/keys.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "ui/entry/message_boxes.h"
 
 namespace orb::partners::test {

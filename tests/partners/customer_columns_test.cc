@@ -19,7 +19,7 @@
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/key_encoders.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/dates.h"
 #include "common/codepage.h"
 #include "common/enum_names.h"

@@ -11,7 +11,7 @@
 #include "exchange/core/dbf_file.h"
 #include "partners/customers_dbf.h"
 #include "partners_fixture.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::partners::test {
 namespace {

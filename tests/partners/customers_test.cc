@@ -12,7 +12,7 @@
 #include "partners_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "common/codepage.h"
 #include "common/ini_file.h"
 

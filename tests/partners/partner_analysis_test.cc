@@ -25,7 +25,7 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/dates.h"

@@ -20,7 +20,7 @@
 #include "partners_fixture.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 

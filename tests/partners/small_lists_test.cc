@@ -8,8 +8,8 @@
 #include "exchange/core/dbf_file.h"
 #include "partners_fixture.h"
 #include "recfile/open_close.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/install_record.h"
+#include "records/shell/file_names.h"
 
 namespace orb::partners::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "print/screens/header_form.h"
 #include "print/screens/report_cond.h"
 #include "recfile/key_encoders.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::partners::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "partners_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 
 namespace orb::partners::test {
 namespace {

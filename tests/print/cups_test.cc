@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "print_util.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
 #include "shell/settings/print_helper.h"
 #include "common/codepage.h"
 

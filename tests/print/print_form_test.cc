@@ -13,7 +13,7 @@
 #include "print/screens/variables_file.h"
 #include "print_util.h"
 #include "recfile/record_file.h"
-#include "shell/install/print_forms.h"
+#include "records/shell/print_forms.h"
 #include "common/codepage.h"
 
 namespace orb::print {

@@ -18,7 +18,7 @@
 #include "receivables/saldo_fixture.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::receivables {
 namespace {

@@ -18,8 +18,8 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/folders.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
 #include "common/number_text.h"
 
 namespace orb::receivables {

@@ -10,7 +10,7 @@
 #include "print/screens/viewer.h"
 #include "receivables/saldo_fixture.h"
 #include "receivables/screens/saldo_listing.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/dates.h"
 #include "common/report_hooks.h"
 

@@ -13,7 +13,7 @@
 #include "print/screens/report_output.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/micro_saldo_fixture.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/ini_file.h"
 #include "platform/keys.h"
 #include "ui/entry/dialogs.h"

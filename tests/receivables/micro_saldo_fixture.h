@@ -14,7 +14,7 @@
 #include "receivables/screens/micro_saldo_fill.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "receivables/saldo_fixture.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "common/shell_values.h"
 
 namespace orb::receivables::test {

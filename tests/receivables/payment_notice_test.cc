@@ -21,11 +21,11 @@
 #include "print/screens/report_output.h"
 #include "common/ini_file.h"
 #include "common/report_hooks.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/folders.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
 
 namespace orb::receivables {
 namespace {

@@ -5,11 +5,12 @@
 // stored through the installation record.
 #include <filesystem>
 
+#include "shell/install/install_wiring.h"
 #include "book_check_fixture.h"
 #include "platform/keys.h"
 #include "receivables/screens/period_check.h"
 #include "recfile/rebuild.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"

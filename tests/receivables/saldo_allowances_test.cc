@@ -13,7 +13,7 @@
 #include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/report_hooks.h"
 
 namespace orb::receivables {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "receivables/saldo_fixture.h"
-#include "shell/install/global_settings.h"
-#include "common/period_checks.h"
+#include "records/shell/global_settings.h"
+#include "ui/entry/period_checks.h"
 
 namespace orb::receivables {
 namespace {

@@ -12,7 +12,7 @@
 #include "ledger/screens/micro_saldo.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "receivables/screens/receivables_init.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "common/dates.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/exchange_rates.h"

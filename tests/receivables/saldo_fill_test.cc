@@ -8,7 +8,7 @@
 #include "print/screens/viewer.h"
 #include "receivables/screens/saldo_browse.h"
 #include "receivables/saldo_fixture.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "common/report_hooks.h"
 
 namespace orb::receivables {

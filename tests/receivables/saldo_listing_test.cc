@@ -15,7 +15,7 @@
 #include "recfile/key_encoders.h"
 #include "print/screens/viewer.h"
 #include "receivables/saldo_fixture.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "common/date_text.h"
 #include "common/ini_file.h"
 #include "common/report_hooks.h"

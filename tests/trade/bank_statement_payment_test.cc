@@ -10,7 +10,7 @@
 #include "bank/screens/statement_invoices.h"
 #include "bank/screens/statement_save.h"
 #include "codelists/dimension_lists_fixture.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "trade/screens/bank_invoice_services.h"
 #include "trade_fixture.h"
 #include "common/periods.h"

@@ -16,7 +16,7 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "trade/screens/document_list.h"
 #include "trade/core/stock_services.h"
 #include "trade_fixture.h"

@@ -14,7 +14,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 #include "trade/screens/document_payment_services.h"
 #include "trade/trade_fixture.h"
 #include "common/periods.h"

@@ -13,7 +13,7 @@
 #include "base/tool_run.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "recfile/record_file.h"
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 #include "trade/screens/document_store.h"
 #include "trade_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "trade_fixture.h"
 #include "codelists/dimension_lists_fixture.h"
 #include "common/number_text.h"

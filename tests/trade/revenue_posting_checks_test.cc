@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "revenue_fixture.h"
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 #include "trade/screens/revenue_posting_checks.h"
 
 namespace orb::trade {

@@ -9,7 +9,7 @@
 #include "codelists/codelists_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "trade/screens/document_files.h"
 #include "trade/screens/document_header.h"
 #include "trade/screens/record_helpers.h"

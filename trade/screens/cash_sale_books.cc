@@ -1,7 +1,7 @@
 #include "trade/screens/cash_sale_books.h"
 
 #include "receivables/screens/cash_flow.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "trade/screens/document_files.h"
 
 namespace orb::trade {

@@ -14,7 +14,7 @@
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "trade/screens/record_helpers.h"
 #include "common/dates.h"
 #include "common/number_text.h"

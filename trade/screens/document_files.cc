@@ -17,8 +17,8 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/main/command_files.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "trade/screens/bank_invoice_services.h"
 #include "trade/screens/document_header.h"
 #include "trade/screens/document_list.h"
@@ -26,7 +26,7 @@
 #include "trade/screens/issued_closing_source.h"
 #include "trade/screens/issued_micro_saldo.h"
 #include "trade/screens/record_helpers.h"
-#include "base/progress.h"
+#include "ui/entry/progress.h"
 
 namespace orb::trade {
 

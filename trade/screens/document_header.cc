@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "recfile/key_encoders.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "trade/screens/record_helpers.h"
 #include "common/codepage.h"
 #include "common/number_text.h"

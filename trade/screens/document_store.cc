@@ -12,7 +12,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "trade/screens/document_files.h"
 #include "trade/screens/record_helpers.h"
 #include "trade/screens/stock_movements.h"

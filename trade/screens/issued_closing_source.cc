@@ -10,7 +10,7 @@
 #include "invoices/screens/document_reversal.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "trade/screens/document_files.h"
 #include "trade/screens/document_header.h"
 #include "common/amounts.h"

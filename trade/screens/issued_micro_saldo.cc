@@ -5,7 +5,7 @@
 #include "ledger/screens/micro_saldo.h"
 #include "receivables/screens/micro_saldo_fill.h"
 #include "receivables/screens/micro_saldo_update.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "trade/screens/document_files.h"
 #include "trade/screens/document_store.h"
 

@@ -18,7 +18,7 @@
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "trade/screens/document_header.h"
 #include "trade/screens/invoice_offset.h"
 #include "trade/screens/revenue_posting_checks.h"

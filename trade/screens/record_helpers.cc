@@ -13,7 +13,7 @@
 #include "invoices/screens/services.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "trade/screens/document_files.h"
 #include "common/amounts.h"
 #include "common/currency.h"

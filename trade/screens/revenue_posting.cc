@@ -11,7 +11,7 @@
 #include "recfile/marks.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 #include "trade/screens/document_files.h"
 #include "trade/screens/document_store.h"
 #include "trade/screens/record_helpers.h"

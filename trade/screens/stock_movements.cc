@@ -5,9 +5,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/command_line.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/install_record.h"
+#include "records/shell/command_line.h"
 #include "trade/screens/record_helpers.h"
 #include "common/amount_pictures.h"
 #include "common/number_text.h"

@@ -7,7 +7,7 @@
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "ledger/screens/tax_records.h"
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 #include "trade/screens/document_files.h"
 #include "common/number_text.h"
 

@@ -9,10 +9,11 @@
 #include <set>
 #include <regex>
 
+#include "shell/install/install_wiring.h"
 #include "shell/settings/settings_fixture.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/services.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
+#include "records/shell/services.h"
 #include "ui/kit/main_panels.h"
 #include "common/shell_values.h"
 #include "shell/users/station_file.h"

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "shell/install/install_wiring.h"
 #include "platform/keys.h"
+#include "shell/install/identity_dialog.h"
 #include "shell/settings/settings_fixture.h"
 #include "ui/kit/colors.h"
 #include "ui/entry/dialogs.h"

@@ -13,12 +13,12 @@
 #include "platform/keys.h"
 #include "recfile/engine_status.h"
 #include "shell/main/command_files.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/folders.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/program_log.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
+#include "records/shell/program_log.h"
 #include "shell/settings/settings_commands.h"
-#include "shell/startup/shell_util.h"
+#include "records/shell/shell_util.h"
 #include "common/codepage.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_menu.h"
@@ -28,7 +28,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "shell/main/phrase_book.h"
-#include "shell/startup/services.h"
+#include "records/shell/services.h"
 #include <deque>
 #include <fstream>
 #include <sstream>

@@ -9,8 +9,8 @@
 #include "platform/console.h"
 #include "platform/console_headless.h"
 #include "recfile/record_file.h"
-#include "shell/install/install_record.h"
-#include "shell/install/user_record.h"
+#include "records/shell/install_record.h"
+#include "records/shell/user_record.h"
 #include "common/memory.h"
 #include "common/periods.h"
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "shell/install/install_wiring.h"
 #include "recfile/engine_status.h"
 #include "shell/settings/settings_fixture.h"
 #include "common/amount_pictures.h"

@@ -7,8 +7,8 @@
 
 #include "base/halt.h"
 #include "base/program_hooks.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/services.h"
+#include "records/shell/install_record.h"
+#include "records/shell/services.h"
 
 namespace orb::shell {
 namespace {

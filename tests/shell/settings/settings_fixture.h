@@ -1,6 +1,6 @@
-// Shared set-up of the settings tests: a working folder of its own, a fixed
-// working date (15 March 2026), the log lines and message boxes collected,
-// and the settings state back to program load.
+// Shared set-up of the settings tests: the stored settings' fixture
+// (records/shell/install_fixture.h) with the shell's whole start-up state and
+// the applied settings back to program load.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,83 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "base/halt.h"
-#include "base/kamenicky.h"
-#include "base/program_hooks.h"
+#include "records/shell/install_fixture.h"
 #include "shell/settings/apply_settings.h"
-#include "shell/install/global_settings.h"
-#include "shell/install/install_record.h"
-#include "shell/startup/paths.h"
-#include "shell/startup/plain_console.h"
-#include "shell/startup/startup.h"
-#include "shell/install/user_record.h"
-#include "shell/startup/shell_util.h"
-#include "common/dates.h"
 #include "shell/settings/settings_commands.h"
+#include "shell/startup/startup.h"
 
 namespace orb::shell::test {
 
-class TSettingsTest : public ::testing::Test {
+class TSettingsTest : public TInstallFilesTest {
  protected:
-  void SetUp() override {
-    SetHaltThrows(true);
-    ResetProgramHooks();
-    ResetStartupState();
-    ResetPlainConsole();
-    SetProgramDirectoryOverride(dir.path());
-    ResetInstallationState();
-    ResetUserRecord();
-    ResetAppliedSettings();
-    ResetGlobalSettings();
-    SettingsFileOpenHook.Reset();
-    EditFileAttributesHook.Reset();
-    HelpChoiceHook.Reset();
-    UserRecordSavedHook.Reset();
-    common::SetWorkingDate(common::DMYToDate(15, 3, 2026));
-    ProgramLogHook.Set([this](std::string_view t) { log.push_back(KamenickyToUtf8(t)); });
-    WarningHook.Set([this](std::string_view t) { warnings.push_back(PlainMessageText(t)); });
-    PlainWriteHook.Set([this](uint8_t, std::string_view t) { screen += KamenickyToUtf8(t); });
-    PlainLineEndHook.Set([this] { screen += "\n"; });
-    PlainReadKeyHook.Set([] { return uint16_t(0x0D); });
-  }
-  void TearDown() override {
-    SetProgramDirectoryOverride("");
-    ResetProgramHooks();
-    ResetPlainConsole();
-    SettingsFileOpenHook.Reset();
-    EditFileAttributesHook.Reset();
-  }
-
-  std::string InstallFile() const { return dir / "ORB.&NS"; }
-  std::string UserFile() const { return dir / "ORB.$NS"; }
-
-  // A user record with a correct byte sum in the working folder.
-  void WriteUserFile(const TUserRecord& r = TUserRecord{}) {
-    TUserRecord u = r;
-    u.ByteSum = RecordByteSum(&u, kUserDataSize);
-    WriteFile(UserFile(), std::string(reinterpret_cast<const char*>(&u), sizeof u));
-  }
-  // An installation record with a correct byte sum in the working folder.
-  void WriteInstallFile(const TInstallationRecord& r) {
-    TInstallationRecord i = r;
-    i.ByteSum = RecordByteSum(&i, kInstallationDataSize);
-    WriteFile(InstallFile(), std::string(reinterpret_cast<const char*>(&i), sizeof i));
-  }
-  // Runs f and answers the end code it halted with, -1 when it returned.
-  template <typename F>
-  int EndCode(F f) {
-    try {
-      f();
-    } catch (const ProgramHalt& h) {
-      return h.code;
-    }
-    return -1;
-  }
-
-  TTempFolder dir;
-  std::vector<std::string> log;       // UTF-8
-  std::vector<std::string> warnings;  // UTF-8, mark-up removed
-  std::string screen;                 // the plain start screen
+  void ResetStartState() override { ResetStartupState(); }
+  void ResetAppliedState() override { ResetAppliedSettings(); }
 };
 
 // The entry of the monitor's waiting time (a word 1..9999) under a command.

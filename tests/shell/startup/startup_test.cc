@@ -16,11 +16,11 @@
 #include "platform/file.h"
 #include "recfile/marks.h"
 #include "recfile/user_env.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/plain_console.h"
-#include "shell/startup/program_log.h"
-#include "shell/startup/services.h"
-#include "shell/startup/shell_util.h"
+#include "records/shell/command_line.h"
+#include "records/shell/plain_console.h"
+#include "records/shell/program_log.h"
+#include "records/shell/services.h"
+#include "records/shell/shell_util.h"
 #include "common/serial_ports.h"
 
 namespace orb::shell {

@@ -12,10 +12,10 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/paths.h"
-#include "shell/startup/plain_console.h"
-#include "shell/startup/shell_util.h"
+#include "records/shell/command_line.h"
+#include "records/shell/paths.h"
+#include "records/shell/plain_console.h"
+#include "records/shell/shell_util.h"
 
 namespace orb::shell {
 namespace {

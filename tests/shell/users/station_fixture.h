@@ -18,13 +18,13 @@
 #include "recfile/record_file.h"
 #include "shell/users/access_rights.h"
 #include "shell/users/admin_password.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "shell/users/records_in_use.h"
 #include "shell/users/station_file.h"
 #include "shell/users/users.h"
-#include "shell/startup/shell_util.h"
+#include "records/shell/shell_util.h"
 #include "common/number_text.h"
 
 namespace orb::shell::test {

@@ -19,6 +19,7 @@
 #include "platform/file_system.h"
 #include "recfile/header_check.h"
 #include "recfile/record_ops.h"
+#include "records/shell/folders.h"
 #include "shell/users/station_fixture.h"
 
 namespace orb::shell::test {
@@ -690,7 +691,7 @@ TEST_F(PasswordWindowTest, PasswordChangeChecksEachFieldAsItIsLeftAndTheCursorSt
 }  // namespace orb::shell::test
 
 #include "shell/main/dispatcher.h"
-#include "shell/startup/services.h"
+#include "records/shell/services.h"
 #include "ui/lists/browse_access.h"
 
 namespace orb::shell::test {

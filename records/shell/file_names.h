@@ -2,7 +2,7 @@
 // work file of an accounting unit is named by a one-byte file code 0..117.
 // GetFileName builds the full name anew at every call from the folder
 // settings, the station number, the current period and the switches of the
-// naming state (shell/startup/folders.h). A name without an extension is a record
+// naming state (records/shell/folders.h). A name without an extension is a record
 // file (the record-file layer adds its own extensions). Codes 9..27 give a
 // bare list-file name without folder.
 #pragma once

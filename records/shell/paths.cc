@@ -1,4 +1,4 @@
-#include "shell/startup/paths.h"
+#include "records/shell/paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

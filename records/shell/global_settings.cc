@@ -1,14 +1,14 @@
-#include "shell/install/global_settings.h"
+#include "records/shell/global_settings.h"
 
 #include <algorithm>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/folders.h"
-#include "shell/install/install_record.h"
-#include "shell/install/print_forms.h"
-#include "shell/startup/services.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_record.h"
+#include "records/shell/print_forms.h"
+#include "records/shell/services.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/codepage.h"

@@ -1,6 +1,6 @@
 // The program log: its name per station, its heading, the line layout with
 // the date and time, CR LF ends, and a log that cannot be appended to.
-#include "shell/startup/program_log.h"
+#include "records/shell/program_log.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/paths.h"
-#include "shell/startup/shell_util.h"
+#include "records/shell/command_line.h"
+#include "records/shell/paths.h"
+#include "records/shell/shell_util.h"
 #include "common/codepage.h"
 #include "common/dates.h"
 

@@ -1,7 +1,7 @@
 // The command line: the program as a process for the ends it makes (help,
 // root folder, missing working folder, station numbers), and the parser
 // in-process for the table of switches.
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "shell/startup/paths.h"
-#include "shell/startup/plain_console.h"
-#include "shell/startup/shell_util.h"
+#include "records/shell/paths.h"
+#include "records/shell/plain_console.h"
+#include "records/shell/shell_util.h"
 #include "common/paths.h"
 
 namespace orb::shell {

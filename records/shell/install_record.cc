@@ -1,4 +1,4 @@
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 #include <cmath>
 #include <cstring>
@@ -8,23 +8,17 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "recfile/error_texts.h"
-#include "shell/settings/apply_settings.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/folders.h"
-#include "shell/install/install_vars.h"
-#include "shell/install/global_settings.h"
-#include "shell/startup/paths.h"
-#include "shell/startup/services.h"
-#include "shell/startup/startup.h"
-#include "shell/install/user_record.h"
-#include "shell/users/station_file.h"
-#include "shell/users/users.h"
+#include "records/shell/command_line.h"
+#include "records/shell/file_names.h"
+#include "records/shell/folders.h"
+#include "records/shell/install_vars.h"
+#include "records/shell/global_settings.h"
+#include "records/shell/paths.h"
+#include "records/shell/services.h"
+#include "records/shell/user_record.h"
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/ini_file.h"
-#include "common/period_checks.h"
-#include "ui/kit/main_panels.h"
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "common/shared_texts.h"
@@ -824,7 +818,7 @@ bool WriteSettingsRecord(const std::string& name, const void* buf, size_t size) 
   return true;
 }
 
-void LoadInstallationFiles(bool apply) {
+void ReadInstallationFiles() {
   TInstallationState& s = InstallationState();
   ResetInstallationState();
   ResetUserRecord();
@@ -854,8 +848,6 @@ void LoadInstallationFiles(bool apply) {
   r.KeyRVY = 0;
   ValidateInstallVariables(r);
   PublishInstallationSettings();
-  if (apply) ApplyInstallationRecord(r);
-  SetInstallationLoaded(true);
 }
 
 void PublishInstallationSettings() {
@@ -881,55 +873,6 @@ void PublishInstallationSettings() {
   common::DateTextSettings.formatCasu = r.FormatCasu;
   common::PeriodSettings.ucetniObdobi = r.UcetniObdobi.str();
   common::PeriodSettings.ctvrtletniZO = r.CtvrtletniZO != 0;
-}
-
-void InstallSettingsServices() {
-  LoadInstallationFilesHook.Set([] { LoadInstallationFiles(false); });
-  SaveInstallationFilesHook.Set(SaveInstallationFiles);
-  ApplyInstallationRecordHook.Set([] { ApplyInstallationRecord(); });
-  // The time-data dialog's period, working date and time belong to the
-  // installation record: kept there and saved at once, so that the next
-  // applying of the settings and the next start keep them.
-  common::PeriodCheckHooks().StoreTimeData.Set([](common::TDayNumber workingDate, common::TTimeOfDay time) {
-    TInstallationRecord& r = InstallationRecord();
-    r.UcetniObdobi = common::PeriodSettings.ucetniObdobi;
-    r.TimeData385 = workingDate;
-    r.TimeData389 = time;
-    SaveInstallationFiles();
-  });
-  // The VAT protection of closed periods is a setting of the station.
-  common::PeriodCheckHooks().InsOznacVetyDphUza.Set([] { return InstallationRecord().InsOznacVetyDphUza != 0; });
-  // The level of the user at this station (0 beginner .. 3 expert) is a
-  // setting of the station; the logged-in user is the operator of the login.
-  UserLevelHook.Set([] { return int(InstallationRecord().UserLevel); });
-  common::LoggedInUserHook.Set([] {
-    const std::string name = common::TrimText(LoginValues().CurrentUserName);
-    return common::TLoggedInUserView{!name.empty(), name.substr(0, 25), int8_t(InstallationRecord().UserLevel)};
-  });
-  LoadDesktopThemesHook.Set([] { LoadDesktopThemes(DesktopFileName()); });
-  SaveDesktopThemesHook.Set([] { SaveDesktopThemes(DesktopFileName()); });
-  LoadGlobalRegisterSettingsHook.Set(LoadGlobalRegisterSettings);
-  DeleteListFilesAtExitHook.Set([] { return InstallationRecord().InsMazatSestavy != 0; });
-  common::AccountingModeFlagHook.Set([] { return UserRecord().DanovaEvidence != 0; });
-  common::InsMSaldoHook.Set([] { return InstallationRecord().InsMSaldo != 0; });
-  common::FirmIdentificationNumberHook.Set([] {
-    std::string ico = UserRecord().Ico.str();
-    ico.resize(8, ' ');
-    return ico;
-  });
-  common::FirmNameLinesHook.Set([] { return common::TFirmNameLines{UserRecord().Nazev1.str(), UserRecord().Nazev2.str()}; });
-  ui::TMainScreenSources& m = ui::MainScreenSources();
-  m.desktopFillChar.Set([] { return uint8_t(GetDesktopFillChar()); });
-  m.desktopFillColor.Set(GetDesktopFillColor);
-  m.desktopThemeKind.Set(GetDesktopThemeKind);
-  m.noteFrameKind.Set([] { return SelectedTheme().Okraje_Listek; });
-  // The user panel: the unit and its user number from the user record, the
-  // logged-in operator's name (never the code, which is the password).
-  m.userPanel.Set([] {
-    const TUserRecord& u = UserRecord();
-    return ui::TUserPanelData{u.Nazev1.str(), common::TrimText(u.UzivDaxo.str()), LoginValues().CurrentUserName};
-  });
-  m.operatorLoggedIn.Set([] { return !common::TrimText(LoginValues().CurrentUserName).empty(); });
 }
 
 void SaveInstallationRecord() {

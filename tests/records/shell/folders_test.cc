@@ -1,5 +1,5 @@
 // Folders of an accounting unit and the names built on them.
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/paths.h"
-#include "shell/startup/shell_util.h"
+#include "records/shell/command_line.h"
+#include "records/shell/paths.h"
+#include "records/shell/shell_util.h"
 
 namespace orb::shell {
 namespace {

@@ -1,6 +1,6 @@
 // The data-file-name table: every code for a single station and for station
 // 05 in period 05-26, the switches that change names, and the unknown code.
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
-#include "shell/startup/shell_util.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
+#include "records/shell/shell_util.h"
 
 namespace orb::shell {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "shell/settings/settings_fixture.h"
-#include "shell/startup/program_log.h"
+#include "records/shell/install_fixture.h"
+#include "records/shell/program_log.h"
 #include "common/amount_pictures.h"
 #include "common/amounts.h"
 #include "common/ini_file.h"
@@ -24,10 +24,10 @@ struct TEntry {
   std::string value, description;
 };
 
-class GlobalSettingsTest : public TSettingsTest {
+class GlobalSettingsTest : public TInstallFilesTest {
  protected:
   void SetUp() override {
-    TSettingsTest::SetUp();
+    TInstallFilesTest::SetUp();
     common::IniProgramDirectoryHook.Set([this] { return dir.path(); });
     InstallationRecord().InsAktualniPoziceMenu = 7;
     InstallationRecord().InsLastMenuCommand = 3;
@@ -39,7 +39,7 @@ class GlobalSettingsTest : public TSettingsTest {
     WriteGlobalRegisterValueHook.Reset();
     WriteDefaultPrintFormsHook.Reset();
     common::IniProgramDirectoryHook.Reset();
-    TSettingsTest::TearDown();
+    TInstallFilesTest::TearDown();
   }
   // A register in memory behind the four services.
   void UseRegister() {

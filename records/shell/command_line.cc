@@ -1,11 +1,11 @@
-#include "shell/startup/command_line.h"
+#include "records/shell/command_line.h"
 
 #include <string>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "shell/startup/paths.h"
-#include "shell/startup/plain_console.h"
+#include "records/shell/paths.h"
+#include "records/shell/plain_console.h"
 #include "platform/file.h"
 
 namespace orb::shell {

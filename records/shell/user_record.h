@@ -143,9 +143,5 @@ TIdentitySettings ReadIdentitySettings();
 // lengths, the postcode to five characters), saves both records, writes each
 // register text to the global register and updates the program-wide copies.
 void StoreIdentitySettings(const TIdentitySettings& s);
-// The identity-settings dialog: one entry screen with every value above;
-// confirmation stores them (StoreIdentitySettings), Escape leaves
-// everything unchanged. True when confirmed.
-bool IdentitySettingsDialog();
 
 }  // namespace orb::shell

@@ -1,8 +1,8 @@
-#include "shell/install/print_forms.h"
+#include "records/shell/print_forms.h"
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 namespace orb::shell {
 namespace {

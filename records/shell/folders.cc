@@ -1,4 +1,4 @@
-#include "shell/startup/folders.h"
+#include "records/shell/folders.h"
 
 #include <dirent.h>
 
@@ -9,11 +9,10 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/startup/command_line.h"
-#include "shell/users/users.h"
+#include "records/shell/command_line.h"
 #include "common/periods.h"
-#include "shell/startup/file_names.h"
-#include "shell/startup/paths.h"
+#include "records/shell/file_names.h"
+#include "records/shell/paths.h"
 #include "common/number_text.h"
 
 namespace orb::shell {
@@ -403,6 +402,16 @@ bool MarkIntrastatProtocolRow(std::string& row) {
 }
 
 // Per-user names ------------------------------------------------------------------------
+
+std::string UserFileStemCode(uint32_t code) {
+  static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string t(5, '0');
+  for (int i = 4; i >= 0 && code > 0; --i) {
+    t[size_t(i)] = kDigits[code % 36];
+    code /= 36;
+  }
+  return t;
+}
 
 std::string GetUserFileStem() {
   std::string stem = "EA_00000";

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <set>
 
-#include "shell/settings/settings_fixture.h"
-#include "shell/startup/folders.h"
-#include "shell/install/print_forms.h"
+#include "records/shell/install_fixture.h"
+#include "records/shell/folders.h"
+#include "records/shell/print_forms.h"
 
 namespace orb::shell::test {
 namespace {
 
 using ::testing::ElementsAre;
 
-class PrintFormsTest : public TSettingsTest {};
+class PrintFormsTest : public TInstallFilesTest {};
 
 TEST_F(PrintFormsTest, StandardFormOfInvoicesByteForByte) {
   std::vector<std::string> protocol;

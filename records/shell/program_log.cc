@@ -1,4 +1,4 @@
-#include "shell/startup/program_log.h"
+#include "records/shell/program_log.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/folders.h"
-#include "shell/startup/paths.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
+#include "records/shell/paths.h"
 #include "common/codepage.h"
 #include "common/dates.h"
 #include "platform/dos_error.h"

@@ -20,7 +20,7 @@
 
 #include "base/hooks.h"
 #include "base/kamenicky.h"
-#include "shell/install/user_record.h"
+#include "records/shell/user_record.h"
 #include "common/dates.h"
 
 namespace orb::shell {

@@ -1,4 +1,4 @@
-#include "shell/startup/plain_console.h"
+#include "records/shell/plain_console.h"
 
 #include <unistd.h>
 

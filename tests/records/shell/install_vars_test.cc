@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "shell/settings/settings_fixture.h"
-#include "shell/install/install_vars.h"
+#include "records/shell/install_fixture.h"
+#include "records/shell/install_vars.h"
 
 namespace orb::shell::test {
 namespace {
@@ -13,11 +13,11 @@ using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::IsEmpty;
 
-class InstallVarsTest : public TSettingsTest {};
+class InstallVarsTest : public TInstallFilesTest {};
 
 TEST_F(InstallVarsTest, NewRecordRaisesUndefaultedMinimumsAndSecondRunIsSilent) {
   WriteUserFile();
-  LoadInstallationFiles();
+  ReadInstallationFiles();
   EXPECT_THAT(log, ElementsAre("[!]-Instal: Proměnná BYTE [PocetKopiiFaktury = 0] mimo rozsah => 1 .. 99",
                                "[!]-Instal: Proměnná BYTE [LenMaskSklPol = 0] mimo rozsah => 6 .. 30"));
   EXPECT_EQ(InstallationRecord().PocetKopiiFaktury, 1);
@@ -28,7 +28,7 @@ TEST_F(InstallVarsTest, NewRecordRaisesUndefaultedMinimumsAndSecondRunIsSilent) 
 
 TEST_F(InstallVarsTest, EachKindIsCorrectedAndLoggedOnce) {
   WriteUserFile();
-  LoadInstallationFiles();
+  ReadInstallationFiles();
   TInstallationRecord& r = InstallationRecord();
   struct TCase {
     const char* what;
@@ -71,7 +71,7 @@ TEST_F(InstallVarsTest, EachKindIsCorrectedAndLoggedOnce) {
 
 TEST_F(InstallVarsTest, SaveValidatesBeforeTheSum) {
   WriteUserFile();
-  LoadInstallationFiles();
+  ReadInstallationFiles();
   InstallationRecord().PocetKopiiFaktury = 0;
   SaveInstallationRecord();
   std::string saved = ReadFile(InstallFile());

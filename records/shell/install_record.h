@@ -1300,16 +1300,16 @@ void ResetInstallationState();
 // Fills defaults and runs the upgrade steps whose number is above the
 // record's format number (see install_record.cc for the order), then sets
 // the format number to the current program version. Uses the working date
-// (common/dates.h) and the standard folder names (shell/startup/folders.h).
+// (common/dates.h) and the standard folder names (records/shell/folders.h).
 void FillInstallationDefaults(TInstallationRecord& rec);
 
-// The start-up loader: zeros both records, reads the user record and the
-// installation record (a missing file gives a new record; the byte sums of
-// both are tested, a wrong one ends the program with 605), fills defaults, derives the stock-item number length, clears
-// KeyRVY, validates, applies (unless apply is false) and marks the record
-// loaded (SetInstallationLoaded). An unreadable user or installation file
-// ends the program with 605.
-void LoadInstallationFiles(bool apply = true);
+// The reading half of the start-up loader (shell/install/install_wiring.h):
+// zeros both records, reads the user record and the installation record (a
+// missing file gives a new record; the byte sums of both are tested, a wrong
+// one ends the program with 605), fills defaults, derives the stock-item
+// number length, clears KeyRVY, validates and publishes the settings. An
+// unreadable user or installation file ends the program with 605.
+void ReadInstallationFiles();
 // Writes the installation record (validated, fresh byte sum); 605 when the
 // file cannot be created or written.
 void SaveInstallationRecord();
@@ -1321,12 +1321,6 @@ void SaveInstallationFiles();
 // stock set, tax-records mode), the date and time formats and the period
 // settings. Called after every load and save.
 void PublishInstallationSettings();
-
-// Stores the routines of the records, the applied settings, the desktop
-// themes and the global register into the start-up's service hooks
-// (shell/startup/services.h) and the common utilities' value hooks
-// (common/shell_values.h). A module initialisation of the program calls it.
-void InstallSettingsServices();
 
 // ---- Services of other subsystems used by the records ----
 // The stock module's derivation of the item-number length from MaskaSklPol.

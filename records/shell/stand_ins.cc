@@ -1,4 +1,4 @@
-// The stand-ins behind the service hooks of shell/startup/services.h.
+// The stand-ins behind the service hooks of records/shell/services.h.
 #include <string>
 
 #include "base/halt.h"
@@ -12,10 +12,10 @@
 #include "recfile/marks.h"
 #include "recfile/record_file.h"
 #include "recfile/user_env.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/plain_console.h"
-#include "shell/startup/program_log.h"
-#include "shell/startup/services.h"
+#include "records/shell/command_line.h"
+#include "records/shell/plain_console.h"
+#include "records/shell/program_log.h"
+#include "records/shell/services.h"
 
 namespace orb::shell {
 namespace {

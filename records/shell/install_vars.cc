@@ -1,4 +1,4 @@
-#include "shell/install/install_vars.h"
+#include "records/shell/install_vars.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "base/le.h"
 #include "base/program_hooks.h"
 #include "base/real48.h"
-#include "shell/install/install_record.h"
+#include "records/shell/install_record.h"
 
 namespace orb::shell {
 namespace {

@@ -1,12 +1,12 @@
-#include "shell/startup/file_names.h"
+#include "records/shell/file_names.h"
 
 #include <cstdio>
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "shell/startup/command_line.h"
-#include "shell/startup/folders.h"
+#include "records/shell/command_line.h"
+#include "records/shell/folders.h"
 
 namespace orb::shell {
 namespace {

@@ -199,6 +199,10 @@ std::string GetIntrastatErrorListName();
 
 // Per-user and per-station names.
 std::string GetUserFileStem();
+// The five characters a per-user file stem carries for a user code: the
+// whole code 1..999999 in base 36 ("00000" for 0), so no two users share
+// their files.
+std::string UserFileStemCode(uint32_t code);
 std::string GetDiaryFileName();
 std::string GetUserEnvironmentFileName();
 std::string GetUserMenuFileName();
