@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/progress.h"
 #include "platform/console.h"
 #include "ui/kit/kit_window.h"
 
