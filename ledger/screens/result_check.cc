@@ -8,6 +8,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/screens/ledger_posting.h"
 #include "ledger/screens/ledger_report_run.h"
+#include "ledger/screens/period_table_choice.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "platform/file.h"
 #include "print/report_output.h"
