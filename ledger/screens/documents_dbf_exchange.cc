@@ -13,7 +13,7 @@
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "common/number_text.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 
 namespace orb::ledger {
 
@@ -21,9 +21,9 @@ namespace {
 
 // The rights on the command: the export reads, the import changes.
 bool CommandAllowed(uint16_t command, bool changes) {
-  const uint8_t level = ui::BrowseAccessHooks.Level(command);
-  const bool ok = changes ? level == ui::kAccessFull || level == ui::kAccessReadNewEdit : level != ui::kAccessDenied;
-  if (!ok) ui::ReportAccessDenied();
+  const uint8_t level = common::BrowseAccessHooks.Level(command);
+  const bool ok = changes ? level == common::kAccessFull || level == common::kAccessReadNewEdit : level != common::kAccessDenied;
+  if (!ok) common::ReportAccessDenied();
   return ok;
 }
 
