@@ -10,6 +10,7 @@
 #include "closing/screens/period_closing.h"
 #include "closing/screens/year_end.h"
 #include "ledger/screens/link_files.h"
+#include "ledger/screens/period_table_choice.h"
 #include "records/ledger/link_record.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

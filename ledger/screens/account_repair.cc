@@ -9,7 +9,6 @@
 #include "ledger/screens/tax_records.h"
 #include "records/shell/install_record.h"
 #include "common/number_text.h"
-#include "ui/entry/message_boxes.h"
 #include "common/table_passes.h"
 
 namespace orb::ledger {

@@ -34,7 +34,6 @@
 #include "codelists/screens/dimension_texts.h"
 #include "ui/entry/entry_screen.h"
 #include "common/number_text.h"
-#include "ui/entry/message_boxes.h"
 #include "common/period_checks.h"
 #include "common/record_access.h"
 #include "ui/lists/browse_commands.h"

@@ -47,13 +47,8 @@ struct TDocumentInvoiceHooks {
 extern TDocumentInvoiceHooks DocumentInvoices;
 void ResetDocumentInvoices();
 
-// F3 on the variable symbol (and after it changed): the matched invoice
-// fills the work area's header and line 1.
-void PayDocumentInvoiceFromHeader();
-// F7 on line n (ask: the dialog "Řádek číslo : ") and after the line's
-// variable symbol changed (no dialog).
-void PayDocumentInvoiceFromLine(int n, bool ask);
-// The header and line fills from a match, without the dialogs.
+// The header and line fills from a match, without the dialogs (the editor's
+// payments are in document_payments_screen.h).
 void FillHeaderFromMatch(TAccountingDocumentHeader& h, TDocumentLines& lines, const TPaymentMatch& m);
 // False (with the "Cizí měna" message) for a foreign-currency invoice.
 bool FillLineFromMatch(TAccountingDocumentLine& l, const TPaymentMatch& m);

@@ -11,6 +11,7 @@
 #include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_payments.h"
+#include "ledger/screens/document_payments_screen.h"
 #include "ledger/screens/document_save.h"
 #include "records/shell/install_record.h"
 #include "shell/main/macros.h"

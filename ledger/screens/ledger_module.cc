@@ -13,6 +13,7 @@
 #include "ledger/screens/opening_states.h"
 #include "ledger/screens/micro_saldo_browse.h"
 #include "ledger/screens/result_check.h"
+#include "ledger/screens/result_check_command.h"
 #include "ledger/screens/result_statement.h"
 #include "ledger/screens/result_statement_settings.h"
 #include "ledger/screens/yearly_ledger.h"

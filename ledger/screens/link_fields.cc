@@ -8,7 +8,6 @@
 #include "common/page_header.h"
 #include "common/periods.h"
 #include "common/report_hooks.h"
-#include "ui/entry/period_checks.h"
 
 namespace orb::ledger {
 
@@ -32,24 +31,6 @@ void WriteProcessingStopped(std::string_view reason) {
 void PrintProcessingProtocolHeader() {
   common::PrintPageHeaderWide("", std::string("Období ["_kam) + common::PeriodSettings.ucetniObdobi + "]",
                           std::string("Protokol o průběhu zpracování"_kam));
-}
-
-bool ChooseTablePeriods(TPeriodTable& table, const std::array<bool, kFiscalYearPeriods>* hasData) {
-  auto& months = common::PeriodCheckState().MonthChoices;
-  months = {};
-  for (size_t i = 0; i < table.size(); ++i) {
-    common::TMonthChoice& m = months[size_t(common::PeriodMonth(table[i].Period.view()))];
-    m.locked = hasData != nullptr && !(*hasData)[i] ? 1 : 0;
-    m.keptOutOfAll = table[i].KeptOutOfSelectAll;
-  }
-  if (!ui::ChooseMonths()) return false;
-  bool any = false;
-  for (size_t i = 0; i < table.size(); ++i) {
-    const common::TMonthChoice& m = months[size_t(common::PeriodMonth(table[i].Period.view()))];
-    table[i].Selected = m.selected && !m.locked ? 1 : 0;
-    any = any || table[i].Selected;
-  }
-  return any;
 }
 
 void ListPeriodsForMerge(TPeriodTable& table) {

@@ -2,7 +2,8 @@
 // letter of a type field in upper case, the period label of the journal and
 // the account cards, the stop box and the page header of the processing
 // protocol, and the table of the fourteen periods of a fiscal year that the
-// merges and closings walk.
+// merges and closings walk (the choice of its periods on the screen is in
+// period_table_choice.h).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -37,11 +38,6 @@ using TPeriodTable = std::array<TPeriodTableEntry, kFiscalYearPeriods>;  // entr
 // The periods of the current fiscal year in order, its first period first,
 // the twelve months followed by the closing periods 13 and 14.
 void ListPeriodsForMerge(TPeriodTable& table);
-// The choice of periods of the table through the month choice of the
-// period dialogs (ui::ChooseMonths): each entry is its month there, an entry
-// without data (hasData given and false) cannot be chosen and one kept out
-// of select-all is not taken by "+". False when nothing was chosen.
-bool ChooseTablePeriods(TPeriodTable& table, const std::array<bool, kFiscalYearPeriods>* hasData = nullptr);
 // The position 1..14 of the first entry with the period; 0 when none.
 uint8_t FindPeriodInList(const TPeriodTable& table, std::string_view period);
 

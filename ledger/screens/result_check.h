@@ -18,11 +18,5 @@ void ResultCheckLevelLabel(int level, std::string& text);
 void TestResultStatementLevel(int level);
 // Forgets the remembered company result (start of the command; tests).
 void ResetResultCheck();
-// The command.
-void CheckResultStatementFiles();
-
-// The choice of the periods (entries 1..14 of the fiscal year); false when
-// cancelled. Default: the month choice of the period dialogs.
-extern THook<bool(TPeriodTable& table)> ChooseCheckPeriodsHook;
 
 }  // namespace orb::ledger

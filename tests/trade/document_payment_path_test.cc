@@ -12,6 +12,7 @@
 #include "ledger/screens/accounting_documents_init.h"
 #include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_payments.h"
+#include "ledger/screens/document_payments_screen.h"
 #include "ledger/screens/document_services.h"
 #include "ledger/documents_fixture.h"
 #include "platform/keys.h"

@@ -9,6 +9,7 @@
 #include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
+#include "ledger/screens/document_payments_screen.h"
 #include "ledger/screens/document_save.h"
 #include "ledger/screens/document_services.h"
 #include "recfile/engine_status.h"
