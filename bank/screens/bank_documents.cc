@@ -267,4 +267,12 @@ TBankContext& GetBankContext() {
   return *ContextPtr();
 }
 
+bool ReadBankLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line) {
+  line = TBankDocumentLine{};
+  line.DOKLADPORADI = BankLineKey(h.DOKLAD.view(), n);
+  const bool found = recfile::ReadRecordByKey(GetBankContext().LineFile, reinterpret_cast<uint8_t*>(&line), 1);
+  recfile::ResetEngineStatus();
+  return found;
+}
+
 }  // namespace orb::bank

@@ -50,6 +50,9 @@ bool BankDocumentFilesOpen();
 // The open context; closed files end the program with 502.
 TBankContext& GetBankContext();
 
+// Line n of the statement read by key 1 from the open line table.
+bool ReadBankLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line);
+
 void InitBankDocumentHeaderFile(recfile::PRecordFile& file, std::string_view name);
 void InitBankDocumentLineFile(recfile::PRecordFile& file, std::string_view name);
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "bank/screens/bank_module.h"
+#include "bank/screens/bank_documents.h"
 #include "base/stand_ins.h"
 #include "records/codelists/code_list.h"
 #include "base/kamenicky.h"

@@ -43,7 +43,6 @@ namespace orb::bank {
 namespace {
 
 uint8_t* Bytes(TBankDocumentHeader& h) { return reinterpret_cast<uint8_t*>(&h); }
-uint8_t* Bytes(TBankDocumentLine& l) { return reinterpret_cast<uint8_t*>(&l); }
 uint8_t* Bytes(TBankAccountRecord& r) { return reinterpret_cast<uint8_t*>(&r); }
 const TBankDocumentHeader& AsHeader(const uint8_t* r) { return *reinterpret_cast<const TBankDocumentHeader*>(r); }
 
@@ -173,14 +172,6 @@ bool BankListCommand(recfile::TRecordFile* file) {
 uint8_t& BankModuleMode() {
   static uint8_t mode = 1;
   return mode;
-}
-
-bool ReadBankLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line) {
-  line = TBankDocumentLine{};
-  line.DOKLADPORADI = BankLineKey(h.DOKLAD.view(), n);
-  const bool found = recfile::ReadRecordByKey(GetBankContext().LineFile, Bytes(line), 1);
-  recfile::ResetEngineStatus();
-  return found;
 }
 
 std::string FormatBankDocumentRow(const TBankDocumentHeader& h) {

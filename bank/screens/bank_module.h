@@ -18,9 +18,6 @@ namespace orb::bank {
 // another station.
 uint8_t& BankModuleMode();
 
-// Line n of the statement read by key 1 from the open line table.
-bool ReadBankLine(const TBankDocumentHeader& h, int n, TBankDocumentLine& line);
-
 std::string FormatBankDocumentRow(const TBankDocumentHeader& h);
 std::string BankDocumentHeading();
 

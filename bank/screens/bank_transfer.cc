@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "bank/screens/bank_documents.h"
-#include "bank/screens/bank_module.h"
 #include "bank/screens/exchange_differences.h"
 #include "base/kamenicky.h"
 #include "closing/screens/document_transfer.h"
@@ -20,7 +19,6 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
 
 namespace orb::bank {
 

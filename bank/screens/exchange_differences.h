@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "bank/screens/bank_documents.h"
+#include "records/bank/bank_documents.h"
 #include "receivables/screens/micro_saldo_update.h"
 
 namespace orb::bank {

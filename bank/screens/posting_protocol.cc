@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bank/screens/bank_documents.h"
 #include "bank/screens/bank_exchange.h"
-#include "bank/screens/bank_module.h"
 #include "bank/screens/exchange_differences.h"
 #include "bank/screens/statement_entry.h"
 #include "bank/screens/statement_invoices.h"
