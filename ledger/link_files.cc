@@ -14,6 +14,7 @@
 #include "platform/dos_error.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
+#include "recfile/gathered_writes.h"
 #include "recfile/key_runs.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -235,6 +236,8 @@ bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TL
 
 }  // namespace
 
+// Meanwhile the records go to the file 64 KB at a time; Finish is false
+// when they could not be written (reported) too.
 TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
   if (file == nullptr || file->IndexCount != 1) return;
   const int32_t size = recfile::FileSizeInRecords(file);
@@ -245,6 +248,10 @@ TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
   first_ = size;
   indexCount_ = file->IndexCount;
   file->IndexCount = 0;
+  // The records come one after the other at the end: they go to the file
+  // 64 KB at a time.
+  recfile::GatherRecordWrites(file, true);
+  recfile::ResetEngineStatus();
 }
 
 bool TDeferredLinkKeys::Finish() {
@@ -252,6 +259,10 @@ bool TDeferredLinkKeys::Finish() {
   recfile::TRecordFile* file = file_;
   file_ = nullptr;
   file->IndexCount = indexCount_;
+  if (!recfile::GatherRecordWrites(file, false)) {
+    recfile::ReportRecordFileError(file);
+    return false;
+  }
   const recfile::TEngineStatus kept = recfile::EngineStatus();
   TLinkRecord r{};
   const bool ok = InsertSortKeys(file, first_, false, r);
