@@ -207,6 +207,10 @@ bool AddRecordOnly(TRecordFile* t, const uint8_t* record, int32_t& number) {
 
 bool GatherRecordWrites(TRecordFile* t, bool on) {
   if (!CheckRecordFileOpen(t)) return false;
+  // A shared table (its engine calls take locks) or one in save mode
+  // writes straight through: nothing to ask of the engine.
+  const TFileBlock* b = t->Block;
+  if (b->network || b->saveMode || b->readOnly) return true;
   return RunReadOp(t, [&] { return EngineGatherWrites(t->Block, on && !SaveUnitOpen()); });
 }
 
