@@ -66,6 +66,16 @@ struct TDataCacheState {
   } recent;
 };
 constexpr int kScoreMax = 32, kScattered = 16, kSample = 8;
+
+// The writes one block gathers: bytes [pos, pos + bytes.size()) of its
+// data file, not yet written.
+struct TGathered {
+  TFileBlock* owner = nullptr;
+  int64_t pos = 0;
+  std::vector<uint8_t> bytes;
+};
+constexpr size_t kGatherSize = 65536;
+TGathered gathered;
 // Chunks that stay whatever the page cache needs.
 constexpr size_t kMinChunks = 16;
 TDataCacheState g;
@@ -258,6 +268,8 @@ void InitDataCache(int chunks) {
 }
 
 void DoneDataCache() {
+  gathered.owner = nullptr;
+  gathered.bytes.clear();
   g.recent.owner = nullptr;
   g.map.Init(0);
   g.last = g.fresh = nullptr;
@@ -278,7 +290,30 @@ bool LendChunkToPageCache(uint64_t olderThan) {
   return true;
 }
 
+bool WriteGatheredData(TFileBlock& fb) {
+  TGathered& w = gathered;
+  if (w.owner != &fb || w.bytes.empty()) return true;
+  const bool ok = FileWriteAt(fb.data, w.pos, w.bytes.size(), w.bytes.data());
+  w.bytes.clear();
+  if (ok) return true;
+  // What reached the file is not known: read it again next time, and
+  // write straight through from now on.
+  DropDataCache(fb);
+  return false;
+}
+
+bool GatherDataWrites(TFileBlock& fb, bool on) {
+  TGathered& w = gathered;
+  if (w.owner && w.owner != &fb && !WriteGatheredData(*w.owner)) return false;
+  const bool ok = WriteGatheredData(fb);
+  const bool local = !fb.network && !fb.saveMode && !fb.readOnly;
+  w.owner = on && local ? &fb : nullptr;
+  if (w.owner) w.bytes.reserve(kGatherSize);
+  return ok;
+}
+
 bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
+  if (gathered.owner == &fb && !WriteGatheredData(fb)) return false;
   if (!Cached(fb) || len > kDataChunkSize || pos < 0 || pos + int64_t(len) > int64_t(UINT32_MAX))
     return FileReadAt(fb.data, pos, len, buf);
   // A walk in file order reads record after record from the last chunk.
@@ -332,7 +367,23 @@ bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf) {
 }
 
 bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
-  if (!FileWriteAt(fb.data, pos, len, buf)) {
+  TGathered& w = gathered;
+  bool taken = false;
+  if (w.owner == &fb) {
+    // Whole records past the header, each after the one before; any other
+    // write goes after what was gathered.
+    const bool follows = w.bytes.empty() || pos == w.pos + int64_t(w.bytes.size());
+    if (!follows || w.bytes.size() + len > kGatherSize || pos < fb.keys[0].length) {
+      if (!WriteGatheredData(fb)) return false;
+    }
+    if (pos >= fb.keys[0].length && len <= kGatherSize) {
+      if (w.bytes.empty()) w.pos = pos;
+      const uint8_t* in = static_cast<const uint8_t*>(buf);
+      w.bytes.insert(w.bytes.end(), in, in + len);
+      taken = true;
+    }
+  }
+  if (!taken && !FileWriteAt(fb.data, pos, len, buf)) {
     // What reached the file is not known: read it again next time.
     DropDataCache(fb);
     return false;
@@ -361,6 +412,12 @@ bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf) {
 }
 
 void DropDataCache(TFileBlock& fb) {
+  if (gathered.owner == &fb) {
+    const TEngineStatus kept = EngineStatus();
+    const bool lost = !gathered.bytes.empty() && !WriteGatheredData(fb);
+    gathered.owner = nullptr;
+    if (!lost) EngineStatus() = kept;
+  }
   if (g.recent.owner == &fb) g.recent.owner = nullptr;
   for (TChunk& c : g.chunks)
     if (c.owner == &fb) Forget(&c);

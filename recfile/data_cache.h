@@ -33,8 +33,21 @@ void DoneDataCache();
 bool DataRead(TFileBlock& fb, int64_t pos, size_t len, void* buf);
 // Writes len bytes at pos of the block's data file and keeps the cache true.
 bool DataWrite(TFileBlock& fb, int64_t pos, size_t len, const void* buf);
-// Forgets the block's cached chunks.
+// Forgets the block's cached chunks (what it gathered is written first).
 void DropDataCache(TFileBlock& fb);
+
+// Records written one after the other into a block opened locally for
+// writing (a work file filled in one pass) are gathered while `on` and go
+// to the file 64 KB at a time, where each would otherwise be a write of its
+// own. The cache is kept true at each write; whatever reads or writes the
+// block elsewhere, flushes or closes it writes what was gathered first.
+// Turning it off writes the rest; false when a gathered write failed (the
+// engine status says why).
+bool GatherDataWrites(TFileBlock& fb, bool on);
+// Writes what the block gathered; false when that failed.
+bool WriteGatheredData(TFileBlock& fb);
+// GatherDataWrites as an engine call.
+bool EngineGatherWrites(TFileBlock* fb, bool on);
 
 // The page cache's side of the bytes the two caches share: the least
 // recently used chunk's bytes go to the page cache when it was loaded and

@@ -259,6 +259,12 @@ int32_t EngineRecordLength(TFileBlock* fb) {
   return fb->keys[0].length;
 }
 
+bool EngineGatherWrites(TFileBlock* fb, bool on) {
+  TEngineCall call(fb, 0);
+  if (!call) return false;
+  return GatherDataWrites(*fb, on);
+}
+
 int32_t& EngineHighestRecordRef(TFileBlock* fb) { return fb->keys[0].highest; }
 
 bool EngineReadRecordPastLock(TFileBlock* fb, int32_t record, void* buffer) {

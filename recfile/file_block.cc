@@ -164,6 +164,7 @@ void CloseFiles(TFileBlock& fb) {
 // flag 0. The index file reaches the disk before the header that says the
 // file is consistent.
 bool WriteBackLocal(TFileBlock& fb, bool detach, bool commit) {
+  if (!WriteGatheredData(fb)) return false;
   if (fb.indexCount > 0) {
     if (fb.changed || detach) {
       if (commit && !CommitChangeFlagFirst(fb)) return false;

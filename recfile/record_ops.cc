@@ -10,6 +10,8 @@
 #include "recfile/engine_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/file_block.h"
+#include "recfile/gathered_writes.h"
+#include "recfile/data_cache.h"
 #include "recfile/keyed_read.h"
 #include "recfile/open_close.h"
 #include "recfile/save_unit.h"
@@ -201,6 +203,15 @@ bool AddRecordOnly(TRecordFile* t, const uint8_t* record, int32_t& number) {
   const bool ok = RunWriteOp(t, [&] { EngineAddRecord(t->Block, n, record); });
   if (ok) number = n;
   return ok;
+}
+
+bool GatherRecordWrites(TRecordFile* t, bool on) {
+  if (!CheckRecordFileOpen(t)) return false;
+  // A shared table (its engine calls take locks) or one in save mode
+  // writes straight through: nothing to ask of the engine.
+  const TFileBlock* b = t->Block;
+  if (b->network || b->saveMode || b->readOnly) return true;
+  return RunReadOp(t, [&] { return EngineGatherWrites(t->Block, on && !SaveUnitOpen()); });
 }
 
 bool DeleteRecordOnly(TRecordFile* t, int32_t number) {

@@ -14,6 +14,8 @@
 #include "platform/dos_error.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
+#include "recfile/gathered_writes.h"
+#include "recfile/key_runs.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"
@@ -185,32 +187,30 @@ bool LinkFileNeedsSort(recfile::TRecordFile* file) {
 
 namespace {
 
-// Keys sorted in memory at a time (some 3 MB).
-constexpr int32_t kSortBatch = 65536;
+// Keys sorted in memory at a time (some 3 MB); more go to sorted runs in
+// temporary files and are merged.
+constexpr size_t kSortBatch = 65536;
 
-// The sort keys of the live records from `first` on into index 1. They go
-// in a batch at a time in key order (a key's records in record order, as
-// the tree keeps them): each insert then lands beside the one before, in
-// pages the cache holds, where record order would send every insert to
-// another leaf. The index is the same. r is the buffer the records are
+// The sort keys of the live records from `first` on into index 1, in key
+// order (a key's records in record order, as the tree keeps them): each
+// insert then lands beside the one before, in pages the cache holds, and
+// every leaf is written once, where record order would send every insert
+// to another leaf. The index is the same. r is the buffer the records are
 // read into.
 bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TLinkRecord& r) {
   bool ok = true;
   const int32_t size = recfile::FileSizeInRecords(file);
   const uint32_t total = uint32_t(std::max(size - 1, 0));
-  std::vector<std::pair<std::string, int32_t>> batch;
-  batch.reserve(size_t(std::min<int32_t>(std::max(size - first, 0), kSortBatch)));
-  auto insertBatch = [&] {
-    std::sort(batch.begin(), batch.end());
-    for (const auto& [key, record] : batch) {
-      if (!recfile::AddKeyEntry(file, key, record, 1)) {
-        recfile::ReportRecordFileError(file);
-        recfile::ResetEngineStatus();
-        ok = false;
-      }
-    }
-    batch.clear();
-  };
+  recfile::TKeyRuns keys(
+      [&](const std::string& key, int32_t record) {
+        if (!recfile::AddKeyEntry(file, key, record, 1)) {
+          recfile::ReportRecordFileError(file);
+          recfile::ResetEngineStatus();
+          ok = false;
+        }
+        return true;
+      },
+      kSortBatch);
   for (int32_t i = first; i < size; ++i) {
     if (progress) {
       progress::Show(uint32_t(i), total);
@@ -228,15 +228,16 @@ bool InsertSortKeys(recfile::TRecordFile* file, int32_t first, bool progress, TL
     if (recfile::IsPointerSet(&r)) continue;
     std::string key = LinkSortKey(r, CurrentMonthType());
     if (key.empty()) continue;
-    batch.emplace_back(std::move(key), i);
-    if (batch.size() >= size_t(kSortBatch)) insertBatch();
+    keys.Add(std::move(key), i);
   }
-  insertBatch();
+  if (!keys.Finish()) ok = false;
   return ok;
 }
 
 }  // namespace
 
+// Meanwhile the records go to the file 64 KB at a time; Finish is false
+// when they could not be written (reported) too.
 TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
   if (file == nullptr || file->IndexCount != 1) return;
   const int32_t size = recfile::FileSizeInRecords(file);
@@ -247,6 +248,10 @@ TDeferredLinkKeys::TDeferredLinkKeys(recfile::TRecordFile* file) {
   first_ = size;
   indexCount_ = file->IndexCount;
   file->IndexCount = 0;
+  // The records come one after the other at the end: they go to the file
+  // 64 KB at a time.
+  recfile::GatherRecordWrites(file, true);
+  recfile::ResetEngineStatus();
 }
 
 bool TDeferredLinkKeys::Finish() {
@@ -254,6 +259,10 @@ bool TDeferredLinkKeys::Finish() {
   recfile::TRecordFile* file = file_;
   file_ = nullptr;
   file->IndexCount = indexCount_;
+  if (!recfile::GatherRecordWrites(file, false)) {
+    recfile::ReportRecordFileError(file);
+    return false;
+  }
   const recfile::TEngineStatus kept = recfile::EngineStatus();
   TLinkRecord r{};
   const bool ok = InsertSortKeys(file, first_, false, r);

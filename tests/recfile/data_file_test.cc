@@ -228,6 +228,52 @@ TEST_F(DataFile, WritesReachTheFileAtOnceAndReadsSeeThem) {
   EXPECT_EQ(buf, Record(100, "new"));
 }
 
+// Gathered writes: the same file as writes straight through, whatever
+// comes between the adds (a read of a record just added or of an old one,
+// a rewrite of an old record, a delete, a flush); the rest reaches the
+// file when gathering ends, or at the close where it does not.
+TEST_F(DataFile, GatheredWritesLeaveTheFileAsWritesStraightThrough) {
+  EngineCloseFileBlock(fb);
+  auto fill = [&](std::string_view name, bool gather, bool endGathering) {
+    Create(name, 100, {});
+    fb = Open(name);
+    int32_t n = 0;
+    std::string buf(100, '\0');
+    if (gather) {
+      ASSERT_TRUE(EngineGatherWrites(fb, true));
+    }
+    // The delete at 1500 frees slot 20, which the next add takes.
+    for (int i = 1; i <= 3000; ++i) {
+      ASSERT_EQ(EngineAddRecord(fb, n, Record(100, std::to_string(i)).data()), i == 1501 ? 20 : i > 1501 ? i - 1 : i);
+      if (i % 700 == 0) {
+        ASSERT_TRUE(EngineReadRecord(fb, n, buf.data()));
+        EXPECT_EQ(buf, Record(100, std::to_string(i)));
+        ASSERT_TRUE(EngineReadRecord(fb, n / 2, buf.data()));
+      }
+      if (i == 1000) {
+        ASSERT_TRUE(EngineWriteRecord(fb, 10, Record(100, "changed").data()));
+      }
+      if (i == 1500) {
+        ASSERT_TRUE(EngineDeleteRecord(fb, 20));
+      }
+      if (i == 2000) {
+        ASSERT_TRUE(EngineFlush(fb));
+      }
+    }
+    if (gather && endGathering) {
+      ASSERT_TRUE(EngineGatherWrites(fb, false));
+      EXPECT_EQ(Bytes(std::string(name) + ".DAT").substr(2999 * 100), Record(100, "3000"));
+    }
+    ASSERT_TRUE(EngineCloseFileBlock(fb));
+  };
+  fill("A", false, false);
+  fill("B", true, true);
+  fill("C", true, false);
+  EXPECT_EQ(Bytes("B.DAT"), Bytes("A.DAT"));
+  EXPECT_EQ(Bytes("C.DAT"), Bytes("A.DAT"));
+  EXPECT_EQ(Bytes("A.DAT").size(), 3000u * 100);
+}
+
 // Reads spread over a file many times the cache stop loading chunks that
 // go unused and read only their own bytes; they still see every write, and
 // a walk in file order goes back to loading chunks.

@@ -1,0 +1,55 @@
+// Keys of an index to be built, put in key order in bounded memory.
+//
+// An index filled in one pass takes its entries fastest in key order: each
+// insert lands beside the one before, in pages the page cache holds, and
+// every leaf is written once. TKeyRuns gathers (key, record) pairs a batch
+// at a time; a full batch is sorted and set aside in a temporary file (a
+// run), and Finish hands every pair to its callback in the order of the
+// pairs (the key's bytes, then the record number), the runs merged. The
+// memory stays that of one batch and a read buffer per run, whatever the
+// number of keys.
+//
+// Where no temporary file can be made, a full batch goes to the callback
+// at once, sorted only within itself: the index takes the same entries,
+// only more slowly.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orb::recfile {
+
+class TKeyRuns {
+ public:
+  // False from the callback stops the walk (Finish then answers false).
+  using TTake = std::function<bool(const std::string& key, int32_t record)>;
+
+  explicit TKeyRuns(TTake take, size_t batch = 65536);
+  ~TKeyRuns();
+  TKeyRuns(const TKeyRuns&) = delete;
+  TKeyRuns& operator=(const TKeyRuns&) = delete;
+
+  // False when a batch handed on at once was refused by the callback.
+  bool Add(std::string key, int32_t record);
+  // Every pair not yet handed on, in order; false when the callback refused
+  // one (the rest are not handed on).
+  bool Finish();
+
+ private:
+  bool Spill();
+  bool Merge();
+
+  TTake take_;
+  size_t batch_;
+  std::vector<std::pair<std::string, int32_t>> pairs_;
+  std::vector<std::unique_ptr<char[]>> buffers_;  // each run's stdio buffer
+  std::vector<std::FILE*> runs_;
+  bool ok_ = true;
+};
+
+}  // namespace orb::recfile

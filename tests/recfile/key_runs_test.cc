@@ -1,0 +1,58 @@
+#include "recfile/key_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orb::recfile {
+namespace {
+
+using TPairs = std::vector<std::pair<std::string, int32_t>>;
+
+TPairs Through(const TPairs& in, size_t batch) {
+  TPairs out;
+  TKeyRuns runs([&](const std::string& k, int32_t r) {
+    out.emplace_back(k, r);
+    return true;
+  }, batch);
+  for (const auto& [k, r] : in) EXPECT_TRUE(runs.Add(k, r));
+  EXPECT_TRUE(runs.Finish());
+  return out;
+}
+
+// Keys of every length (the empty one, bytes above 0x7F that a signed
+// compare would put first, one key on many records), in one batch, in
+// runs of one pair, and in runs that do not divide the count: always the
+// order of one sort of all pairs.
+TEST(KeyRuns, HandsEveryPairOnInTheOrderOfOneSort) {
+  std::mt19937 rng(7);
+  TPairs in;
+  for (int32_t i = 1; i <= 2000; ++i) {
+    std::string key(size_t(rng() % 12), '\0');
+    for (char& c : key) c = char(rng() % 4 == 0 ? 0xC8 + rng() % 3 : 'A' + rng() % 3);
+    in.emplace_back(i % 7 == 0 ? std::string("SAME") : key, int32_t(rng() % 100000));
+  }
+  TPairs sorted = in;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t batch : {size_t(100000), size_t(7), size_t(333), size_t(1999)})
+    EXPECT_EQ(Through(in, batch), sorted) << "batch " << batch;
+  EXPECT_TRUE(Through({}, 10).empty());
+}
+
+// A refusal stops the walk and is answered by Finish.
+TEST(KeyRuns, StopsWhereTheCallbackRefuses) {
+  for (size_t batch : {size_t(1000), size_t(4)}) {
+    int taken = 0;
+    TKeyRuns runs([&](const std::string&, int32_t) { return ++taken < 5; }, batch);
+    for (int32_t i = 0; i < 20; ++i) runs.Add(std::to_string(100 + i), i);
+    EXPECT_FALSE(runs.Finish());
+    EXPECT_EQ(taken, 5);
+  }
+}
+
+}  // namespace
+}  // namespace orb::recfile
