@@ -13,7 +13,7 @@
 #include "invoices/invoices_init.h"
 #include "closing/closing_module.h"
 #include "ledger/ledger_module.h"
-#include "partners/partners_init.h"
+#include "partners/screens/partners_init.h"
 #include "ledger/accounting_documents_init.h"
 #include "print/report_gen.h"
 #include "print/form_chooser.h"

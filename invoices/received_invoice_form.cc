@@ -25,7 +25,7 @@
 #include "invoices/received_supplies.h"
 #include "invoices/services.h"
 #include "invoices/vat_settings.h"
-#include "partners/countries.h"
+#include "partners/screens/countries.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

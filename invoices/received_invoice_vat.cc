@@ -9,7 +9,7 @@
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice_access.h"
 #include "invoices/vat_settings.h"
-#include "partners/countries.h"
+#include "partners/screens/countries.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

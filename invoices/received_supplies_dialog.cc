@@ -6,7 +6,7 @@
 #include "invoices/received_supplies.h"
 #include "invoices/vat_settings.h"
 #include "invoices/vat_settings_dialog.h"
-#include "partners/countries.h"
+#include "partners/screens/countries.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "shell/install/install_record.h"
