@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/core/normalisers.h"
 #include "print/form_files.h"
 #include "recfile/engine_status.h"

@@ -8,7 +8,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "ledger/accounting_documents.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

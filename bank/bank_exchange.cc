@@ -7,7 +7,7 @@
 
 #include "bank/bank_module.h"
 #include "base/stand_ins.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "exchange/screens/dbf_exchange.h"

@@ -7,7 +7,7 @@
 #include "base/progress.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "ledger/account_links.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/ledger_balances.h"

@@ -6,7 +6,7 @@
 #include "bank/bank_accounts.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "common/amounts.h"
 #include "platform/keys.h"

@@ -13,7 +13,7 @@
 #include "bank/payment_order_print.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "print/report_output.h"
 #include "print/viewer.h"
 #include "recfile/key_encoders.h"

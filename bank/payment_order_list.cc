@@ -22,7 +22,7 @@
 #include "ui/lists/code_lookup.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/core/normalisers.h"
 #include "common/amount_pictures.h"
 #include "common/date_text.h"

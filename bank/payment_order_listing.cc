@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/dimension_texts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "print/report_output.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

@@ -11,7 +11,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/dimension_texts.h"
 #include "invoices/invoice_arithmetic.h"

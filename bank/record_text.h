@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "common/number_text.h"
 #include "ui/lists/browser_rows.h"

@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "ledger/document_editor.h"
 #include "ledger/document_module.h"
 #include "ledger/document_save.h"

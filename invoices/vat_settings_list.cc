@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "platform/console.h"
 #include "invoices/rounding_dialog.h"
 #include "invoices/vat_settings.h"

@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
 #include "recfile/engine_status.h"

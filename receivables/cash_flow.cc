@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/document_line.h"
 #include "invoices/document_reversal.h"

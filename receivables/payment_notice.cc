@@ -8,7 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_form.h"
 #include "ledger/accounting_documents.h"

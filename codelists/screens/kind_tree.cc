@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/screens/dbf_settings.h"

@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/currencies.h"
 #include "partners/screens/countries.h"
 #include "recfile/engine_status.h"

@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/kind_tree.h"
 #include "codelists/core/payment_forms.h"

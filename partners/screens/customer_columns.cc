@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/payment_forms.h"
 #include "print/report_cond.h"
 #include "print/report_gen.h"

@@ -5,7 +5,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/kind_tree.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/core/payment_forms.h"

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "partners/screens/price_list.h"
 #include "recfile/engine_status.h"

@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "codelists/screens/warehouses.h"
 #include "partners/screens/price_corrections.h"

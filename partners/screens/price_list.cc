@@ -7,7 +7,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "ledger/accounting_documents_services.h"
 #include "codelists/core/normalisers.h"
 #include "exchange/screens/dbf_exchange.h"

@@ -13,7 +13,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "records/partners/list_state.h"
 #include "recfile/record_file.h"
 #include "records/partners/price_list.h"

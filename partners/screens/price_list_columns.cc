@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "partners/screens/price_list.h"
 #include "partners/screens/price_list_columns.h"

@@ -3,7 +3,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"

@@ -4,7 +4,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "partners/screens/suppliers_dbf.h"
 #include "print/report_cond.h"
 #include "recfile/key_encoders.h"

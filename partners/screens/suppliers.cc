@@ -5,7 +5,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/core/payment_forms.h"
 #include "recfile/engine_status.h"

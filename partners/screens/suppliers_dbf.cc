@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
