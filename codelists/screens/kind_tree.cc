@@ -165,14 +165,6 @@ std::string KindCodePictureToLevel(uint8_t kind, int n) {
 
 // ---- Code helpers -------------------------------------------------------------------
 
-std::string NormalizeTreeCode(std::string_view code) {
-  std::string r;
-  for (char c : code.substr(0, kTreeCodeWidth))
-    if (c != ' ') r += c;
-  if (r.empty()) r = kRootCode;
-  return Pad(r, kTreeCodeWidth);
-}
-
 uint8_t UsedCodeLength(std::string_view code) {
   const size_t blank = code.find(' ');
   if (blank == std::string_view::npos) return uint8_t(std::min(code.size(), kTreeCodeWidth));

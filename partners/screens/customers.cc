@@ -6,7 +6,6 @@
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
 #include "codelists/core/code_list.h"
-#include "codelists/screens/kind_tree.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/core/payment_forms.h"
 #include "partners/core/analysis_settings.h"
@@ -18,7 +17,6 @@
 #include "common/codepage.h"
 #include "common/currency.h"
 #include "common/number_text.h"
-#include "ui/kit/colors.h"
 #include "ui/lists/table_passes.h"
 
 namespace orb::partners {
