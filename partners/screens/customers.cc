@@ -17,7 +17,7 @@
 #include "common/codepage.h"
 #include "common/currency.h"
 #include "common/number_text.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::partners {
 
@@ -211,7 +211,7 @@ void PrepareNewCustomer() {
   s.Record = TCustomerRecord{};
   if (IsCustomerFileOpen()) {
     std::string next;
-    ui::NextFreeNumber(s.File, 1, next);
+    common::NextFreeNumber(s.File, 1, next);
     s.Record.CislOdbe = Cut(common::TrimText(next), 6);
     s.File->UpdateMode = 0;
   }
