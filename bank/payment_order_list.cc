@@ -18,7 +18,7 @@
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
 #include "partners/screens/supplier_register.h"
-#include "partners/screens/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "ui/lists/code_lookup.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"

@@ -15,7 +15,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/dimension_texts.h"
 #include "invoices/invoice_arithmetic.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "print/print_choice.h"
 #include "print/report_output.h"
 #include "recfile/marks.h"

@@ -8,7 +8,7 @@
 #include "invoices/document_currency.h"
 #include "invoices/vat_settings.h"
 #include "invoices/zero_vat.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
 #include "common/amounts.h"

@@ -7,7 +7,7 @@
 
 #include "base/hooks.h"
 #include "invoices/received_invoice.h"
-#include "partners/screens/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "print/form_interp.h"
 #include "recfile/record_file.h"
 

@@ -12,7 +12,7 @@
 #include "invoices/received_invoice.h"
 #include "invoices/received_invoice_form.h"
 #include "ledger/accounting_documents.h"
-#include "partners/screens/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"

@@ -16,7 +16,7 @@
 #include "exchange/screens/dbf_settings.h"
 #include "exchange/screens/user_dbf.h"
 #include "invoices/received_dbf_form.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "partners/screens/customers_dbf.h"
 #include "receivables/micro_saldo_update.h"
 #include "recfile/engine_status.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "recfile/record_file.h"
 #include "common/string_hash.h"
 #include "ui/entry/entry_screen.h"

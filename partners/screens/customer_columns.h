@@ -12,7 +12,7 @@
 
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "records/partners/customer_columns.h"
 
 namespace orb::partners {

@@ -12,7 +12,7 @@
 
 #include "codelists/screens/kind_tree.h"
 #include "partners/core/analysis_settings.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "exchange/core/dbf_file.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "recfile/record_file.h"
 
 namespace orb::partners {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ledger/document_services.h"
-#include "partners/screens/customers.h"
-#include "partners/screens/suppliers.h"
+#include "partners/core/customers.h"
+#include "partners/core/suppliers.h"
 
 namespace orb::partners {
 

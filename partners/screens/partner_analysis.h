@@ -13,7 +13,7 @@
 
 #include "base/hooks.h"
 #include "partners/core/analysis_settings.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "recfile/record_file.h"
 #include "records/invoices/document_line.h"
 #include "records/trade/document_header.h"

@@ -11,7 +11,7 @@
 #include "codelists/core/normalisers.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "partners/screens/price_list.h"
 #include "recfile/key_encoders.h"
 #include "shell/startup/folders.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "partners/screens/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "print/report_gen.h"
 #include "records/partners/supplier_columns.h"
 

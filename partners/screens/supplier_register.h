@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "base/hooks.h"
-#include "partners/screens/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
 

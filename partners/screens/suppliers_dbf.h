@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "exchange/core/dbf_file.h"
-#include "partners/screens/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "recfile/record_file.h"
 
 namespace orb::partners {

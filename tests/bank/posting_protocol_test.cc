@@ -15,7 +15,7 @@
 #include "platform/keys.h"
 #include "print/print_choice.h"
 #include "base/tool_run.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "platform/file.h"
 #include "print/report_output.h"
 #include "print/viewer.h"

@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "invoices/document_currency.h"
 #include "invoices_fixture.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"
 #include "common/amounts.h"

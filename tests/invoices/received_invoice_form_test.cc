@@ -11,7 +11,7 @@
 #include "invoices/received_fixture.h"
 #include "invoices/received_invoice_posting.h"
 #include "invoices/received_invoice_vat.h"
-#include "partners/screens/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "platform/keys.h"
 #include "common/periods.h"
 #include "ui/tools/number_series.h"

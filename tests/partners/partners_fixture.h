@@ -12,9 +12,9 @@
 #include "codelists/dimension_lists_fixture.h"
 #include "partners/core/analysis_settings.h"
 #include "partners/screens/countries.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "partners/screens/small_lists.h"
-#include "partners/screens/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "common/currency.h"
 #include "common/dates.h"
 

@@ -12,7 +12,7 @@
 
 #include "invoices/received_invoice.h"
 #include "ledger/accounting_documents.h"
-#include "partners/screens/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "platform/keys.h"
 #include "print/viewer.h"
 #include "receivables/micro_saldo_fixture.h"

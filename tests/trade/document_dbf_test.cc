@@ -14,7 +14,7 @@
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
 #include "ledger/micro_saldo.h"
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 #include "receivables/micro_saldo_update.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

@@ -1,4 +1,4 @@
-#include "partners/screens/suppliers.h"
+#include "partners/core/suppliers.h"
 
 #include <cstring>
 #include <functional>

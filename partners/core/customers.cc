@@ -1,4 +1,4 @@
-#include "partners/screens/customers.h"
+#include "partners/core/customers.h"
 
 #include <cstring>
 
