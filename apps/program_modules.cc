@@ -13,7 +13,7 @@
 #include "invoices/screens/invoices_init.h"
 #include "closing/screens/closing_module.h"
 #include "ledger/screens/ledger_module.h"
-#include "partners/partners_init.h"
+#include "partners/screens/partners_init.h"
 #include "ledger/screens/accounting_documents_init.h"
 #include "print/screens/report_gen.h"
 #include "print/screens/form_chooser.h"

@@ -6,7 +6,7 @@
 #include "bank/screens/record_text.h"
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "ledger/screens/account_links.h"
 #include "recfile/engine_status.h"

@@ -7,7 +7,7 @@
 
 #include "bank/screens/bank_documents.h"
 #include "base/stand_ins.h"
-#include "records/codelists/code_list.h"
+#include "codelists/core/code_list.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "exchange/screens/dbf_exchange.h"

@@ -13,7 +13,7 @@
 #include "bank/screens/statement_editor.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/core/payment_forms.h"
 #include "ledger/screens/document_fields.h"
 #include "platform/console.h"

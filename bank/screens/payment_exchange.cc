@@ -9,7 +9,7 @@
 #include "bank/screens/statement_invoices.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"

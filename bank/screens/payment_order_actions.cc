@@ -13,7 +13,7 @@
 #include "bank/screens/payment_order_print.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/key_encoders.h"

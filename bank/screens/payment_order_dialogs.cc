@@ -7,8 +7,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
+#include "codelists/screens/code_list_browse.h"
 #include "recfile/key_encoders.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

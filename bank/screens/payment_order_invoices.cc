@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "records/bank/account_number.h"
-#include "records/codelists/code_list.h"
+#include "codelists/core/code_list.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
 #include "common/number_text.h"

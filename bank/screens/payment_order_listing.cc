@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/dimension_texts.h"
-#include "records/codelists/code_list.h"
+#include "codelists/core/code_list.h"
 #include "print/screens/report_output.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "records/codelists/code_list.h"
-#include "records/codelists/normalisers.h"
+#include "codelists/core/code_list.h"
+#include "codelists/core/normalisers.h"
 #include "common/number_text.h"
 #include "ui/lists/browser_rows.h"
 

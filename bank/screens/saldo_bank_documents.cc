@@ -2,7 +2,7 @@
 
 #include "bank/screens/bank_documents.h"
 #include "base/kamenicky.h"
-#include "records/codelists/code_list.h"
+#include "codelists/core/code_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

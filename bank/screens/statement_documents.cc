@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "records/codelists/code_list.h"
+#include "codelists/core/code_list.h"
 #include "ledger/screens/document_editor.h"
 #include "ledger/screens/document_module.h"
 #include "ledger/screens/document_save.h"

@@ -9,7 +9,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/chart_text_exchange.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/screens/synthetic_accounts.h"

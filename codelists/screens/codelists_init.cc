@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "base/stand_ins.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/global_register.h"
 #include "codelists/screens/machines.h"
@@ -13,6 +14,7 @@
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"
 #include "common/group_totals.h"
+#include "ui/kit/colors.h"
 
 namespace orb::codelists {
 
@@ -48,6 +50,9 @@ void FreeDimensionTextsAfterCommands() {
 
 void RegisterCodeListsModule() {
   DeclareBuiltModule("codelists");
+  // A list takes the browse colours at its set-up, which may come before
+  // the modules' start-up.
+  CodeListBrowseColoursHook.Set([] { return ui::ColorSets().BrowseColors; });
   shell::AddModuleInit(shell::isModules, "code lists", InitCodeLists);
   shell::AddModuleInit(shell::isMainScreen, "code lists after commands", FreeDimensionTextsAfterCommands);
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/lists/code_lookup.h"

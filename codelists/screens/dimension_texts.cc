@@ -8,7 +8,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/global_register.h"
 #include "recfile/open_close.h"
 #include "records/shell/global_settings.h"

@@ -6,7 +6,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"

@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/screens/dbf_settings.h"
@@ -164,14 +164,6 @@ std::string KindCodePictureToLevel(uint8_t kind, int n) {
 }
 
 // ---- Code helpers -------------------------------------------------------------------
-
-std::string NormalizeTreeCode(std::string_view code) {
-  std::string r;
-  for (char c : code.substr(0, kTreeCodeWidth))
-    if (c != ' ') r += c;
-  if (r.empty()) r = kRootCode;
-  return Pad(r, kTreeCodeWidth);
-}
 
 uint8_t UsedCodeLength(std::string_view code) {
   const size_t blank = code.find(' ');

@@ -22,6 +22,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "recfile/record_file.h"
+#include "codelists/core/normalisers.h"
 #include "records/codelists/kind_tree.h"
 #include "ui/entry/entry_screen.h"
 
@@ -70,7 +71,6 @@ struct TKindTreeState {
   uint8_t LookupMode = 0;  // 255 while ValidateKindCode runs
 };
 TKindTreeState& KindTree();
-inline constexpr std::string_view kRootCode = "0";
 
 // ---- Names and masks ------------------------------------------------------------
 std::string TreeFileName(uint8_t kind);
@@ -88,7 +88,6 @@ std::string FormatKindCode(uint8_t kind);
 std::string KindCodePictureToLevel(uint8_t kind, int n);
 
 // ---- Code helpers ---------------------------------------------------------------
-std::string NormalizeTreeCode(std::string_view code);
 uint8_t UsedCodeLength(std::string_view code);
 bool CodePrefixEqual(std::string_view a, std::string_view b, size_t n);
 std::string AncestorCode(std::string_view code, size_t n);

@@ -8,7 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/kind_tree.h"
 #include "codelists/screens/web_category.h"
 #include "recfile/engine_status.h"

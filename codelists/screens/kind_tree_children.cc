@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/kind_tree.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

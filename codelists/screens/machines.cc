@@ -5,7 +5,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/performances.h"
 #include "codelists/screens/dimension_texts.h"

@@ -3,7 +3,7 @@
 // name, the list print and the field check of a group number.
 #include "base/kamenicky.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/material_groups.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "common/number_text.h"

@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/material_groups.h"
 #include "codelists/screens/movement_kinds.h"

@@ -5,7 +5,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/real48.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/price_groups.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/paths.h"

@@ -2,7 +2,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/report_hooks.h"

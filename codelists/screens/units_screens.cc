@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/intrastat_lists.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "codelists/screens/units.h"

@@ -3,7 +3,7 @@
 // check of a warehouse field against the list and the user's permitted
 // warehouses.
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/stock_list_screens.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "partners/customers.h"
+#include "partners/core/customers.h"
 
 namespace orb::invoices {
 

@@ -9,7 +9,7 @@
 #include "invoices/screens/document_currency.h"
 #include "invoices/screens/vat_settings.h"
 #include "invoices/screens/zero_vat.h"
-#include "partners/customers.h"
+#include "partners/core/customers.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"

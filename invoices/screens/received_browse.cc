@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
 #include "records/shell/install_record.h"
 #include "common/amount_pictures.h"

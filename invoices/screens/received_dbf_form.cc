@@ -9,7 +9,7 @@
 #include "base/program_hooks.h"
 #include "base/real48.h"
 #include "ledger/screens/micro_saldo.h"
-#include "partners/customers_dbf.h"
+#include "partners/screens/customers_dbf.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

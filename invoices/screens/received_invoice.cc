@@ -5,7 +5,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/screens/received_invoice_fields.h"
 #include "invoices/screens/received_invoice_payment.h"

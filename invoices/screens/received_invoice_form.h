@@ -9,7 +9,7 @@
 #include "base/hooks.h"
 #include "invoices/screens/received_invoice.h"
 #include "invoices/screens/received_invoice_kind.h"
-#include "partners/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "recfile/record_file.h"
 #include "ui/entry/entry_screen.h"
 

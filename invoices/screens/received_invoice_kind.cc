@@ -4,7 +4,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "invoices/screens/received_invoice_fields.h"
 #include "invoices/screens/received_invoice_kind_list.h"

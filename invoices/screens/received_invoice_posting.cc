@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/machines.h"
 #include "codelists/screens/orders.h"

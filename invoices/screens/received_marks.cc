@@ -3,7 +3,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"

@@ -7,7 +7,7 @@
 
 #include "base/hooks.h"
 #include "invoices/screens/received_invoice.h"
-#include "partners/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "print/screens/form_interp.h"
 #include "recfile/record_file.h"
 

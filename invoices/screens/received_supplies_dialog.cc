@@ -6,7 +6,7 @@
 #include "invoices/screens/received_supplies.h"
 #include "invoices/screens/vat_settings.h"
 #include "invoices/screens/vat_settings_dialog.h"
-#include "partners/countries.h"
+#include "partners/screens/countries.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "records/shell/install_record.h"

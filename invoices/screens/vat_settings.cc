@@ -10,7 +10,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "invoices/screens/services.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

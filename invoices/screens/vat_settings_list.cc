@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "platform/console.h"
 #include "invoices/screens/rounding_dialog.h"
 #include "invoices/screens/vat_settings.h"

@@ -6,7 +6,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/core/normalisers.h"
 #include "ledger/core/accounting_documents_services.h"
 #include "recfile/engine_status.h"

@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/cost_centres_lists.h"
 #include "codelists/screens/dimension_texts.h"

@@ -8,7 +8,12 @@
 #include <span>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "base/program_hooks.h"
+#include "codelists/core/code_list.h"
+#include "exchange/screens/dbf_exchange.h"
+#include "exchange/screens/dbf_settings.h"
+#include "recfile/engine_status.h"
+#include "recfile/record_ops.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/kamenicky.h"
-#include "records/codelists/code_list.h"
+#include "codelists/core/code_list.h"
 #include "print/screens/report_cond.h"
 #include "print/screens/report_gen.h"
 #include "recfile/engine_status.h"

@@ -8,11 +8,11 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "invoices/screens/received_invoice.h"
 #include "invoices/screens/received_invoice_form.h"
 #include "ledger/screens/accounting_documents.h"
-#include "partners/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"

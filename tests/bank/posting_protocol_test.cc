@@ -15,7 +15,7 @@
 #include "platform/keys.h"
 #include "print/screens/print_choice.h"
 #include "base/tool_run.h"
-#include "partners/customers.h"
+#include "partners/core/customers.h"
 #include "platform/file.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"

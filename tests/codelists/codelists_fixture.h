@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/global_register.h"
 #include "codelists/screens/cost_centres.h"

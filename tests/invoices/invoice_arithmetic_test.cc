@@ -11,7 +11,7 @@
 #include "invoices/screens/customer_correction.h"
 #include "invoices/screens/document_currency.h"
 #include "invoices_fixture.h"
-#include "partners/customers.h"
+#include "partners/core/customers.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "common/amounts.h"

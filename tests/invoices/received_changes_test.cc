@@ -10,7 +10,7 @@
 #include "invoices/received_fixture.h"
 #include "invoices/screens/received_module.h"
 #include "invoices/screens/received_invoice_payment.h"
-#include "partners/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "common/shell_values.h"
 
 namespace orb::invoices::test {

@@ -11,7 +11,7 @@
 #include "invoices/received_fixture.h"
 #include "invoices/screens/received_invoice_posting.h"
 #include "invoices/screens/received_invoice_vat.h"
-#include "partners/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "platform/keys.h"
 #include "common/periods.h"
 #include "ui/tools/number_series.h"

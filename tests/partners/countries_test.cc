@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/currencies_init.h"
-#include "partners/partners_init.h"
+#include "partners/screens/partners_init.h"
 #include "partners_fixture.h"
 #include "platform/keys.h"
 #include "shell/main/command_files.h"

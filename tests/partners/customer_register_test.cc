@@ -4,8 +4,8 @@
 // of an EU DIČ, the bulk change, and the pick by number and by IČ.
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "partners/customer_card.h"
-#include "partners/customer_register.h"
+#include "partners/screens/customer_card.h"
+#include "partners/screens/customer_register.h"
 #include "partners_fixture.h"
 #include "recfile/record_ops.h"
 #include "common/currency.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ledger/screens/document_services.h"
-#include "partners/document_partner_pick.h"
-#include "partners/small_lists.h"
+#include "partners/screens/document_partner_pick.h"
+#include "partners/screens/small_lists.h"
 #include "partners_fixture.h"
 
 namespace orb::partners {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "base/kamenicky.h"
-#include "partners/packaging.h"
+#include "partners/screens/packaging.h"
 #include "records/partners/price_corrections.h"
-#include "partners/price_list.h"
+#include "partners/screens/price_list.h"
 #include "partners_fixture.h"
 #include "platform/keys.h"
 #include "recfile/key_encoders.h"

@@ -5,7 +5,7 @@
 // missing line (and an earlier protocol left alone by a clean run), a stop,
 // the stand-in source without documents, and the settings the dialog
 // writes to F_ANASUB.INI.
-#include "partners/partner_analysis.h"
+#include "partners/screens/partner_analysis.h"
 
 #include <sys/stat.h>
 

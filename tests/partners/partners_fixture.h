@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "codelists/dimension_lists_fixture.h"
-#include "partners/analysis_settings.h"
-#include "partners/countries.h"
-#include "partners/customers.h"
-#include "partners/small_lists.h"
-#include "partners/suppliers.h"
+#include "partners/core/analysis_settings.h"
+#include "partners/screens/countries.h"
+#include "partners/core/customers.h"
+#include "partners/screens/small_lists.h"
+#include "partners/core/suppliers.h"
 #include "common/currency.h"
 #include "common/dates.h"
 

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "base/kamenicky.h"
-#include "partners/packaging.h"
-#include "partners/partners_init.h"
+#include "partners/screens/packaging.h"
+#include "partners/screens/partners_init.h"
 #include "platform/keys.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
-#include "partners/price_corrections.h"
-#include "partners/price_list.h"
+#include "partners/screens/price_corrections.h"
+#include "partners/screens/price_list.h"
 #include "partners_fixture.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

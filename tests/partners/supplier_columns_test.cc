@@ -8,7 +8,7 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "partners/supplier_columns.h"
+#include "partners/screens/supplier_columns.h"
 #include "partners_fixture.h"
 #include "print/screens/header_form.h"
 #include "print/screens/report_cond.h"

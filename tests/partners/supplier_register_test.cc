@@ -4,7 +4,7 @@
 // carry a changed IČ into the received invoices, and the list rows.
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "partners/supplier_register.h"
+#include "partners/screens/supplier_register.h"
 #include "partners_fixture.h"
 #include "common/enum_names.h"
 #include "ui/lists/browser_rows.h"

@@ -12,7 +12,7 @@
 
 #include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
-#include "partners/suppliers.h"
+#include "partners/core/suppliers.h"
 #include "platform/keys.h"
 #include "print/screens/viewer.h"
 #include "receivables/micro_saldo_fixture.h"

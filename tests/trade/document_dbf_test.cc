@@ -14,7 +14,7 @@
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/screens/dbf_settings.h"
 #include "ledger/screens/micro_saldo.h"
-#include "partners/customers.h"
+#include "partners/core/customers.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "trade/screens/document_files.h"

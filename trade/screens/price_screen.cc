@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/machines.h"

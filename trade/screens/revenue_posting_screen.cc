@@ -10,7 +10,7 @@
 #include "base/program_hooks.h"
 #include "base/stand_ins.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/machines.h"

@@ -1,0 +1,93 @@
+#include "codelists/core/code_list.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "recfile/engine_status.h"
+#include "recfile/marks.h"
+#include "recfile/open_close.h"
+#include "recfile/record_ops.h"
+#include "records/shell/folders.h"
+#include "common/periods.h"
+#include "base/progress.h"
+
+namespace orb::codelists {
+
+THook<std::array<uint8_t, 17>()> CodeListBrowseColoursHook{[] { return std::array<uint8_t, 17>{}; }};
+
+std::string MarkCountText(int32_t count) { return Centre(std::to_string(count), 4); }
+
+void SetupCodeListFile(recfile::PRecordFile& file, const TCodeListSetup& c) {
+  recfile::InitRecordFile(file);
+  file->Description = c.title;
+  file->Name = Cut(c.fileName, 79);
+  file->CurrentKey = c.initialOrder;
+  file->IndexCount = c.keyCount;
+  file->RecordLength = c.recordLength;
+  file->KeyBuilder = c.keyBuilder;
+  file->DescribeKeys = c.describeKeys;
+  if (c.convert != nullptr) file->ConvertRecord = c.convert;
+  file->AfterMark = c.markCounter;
+  file->Refresh = c.markCounterReset;
+  file->ListPageHeader = c.printHeader;
+  file->ListPrintRecord = c.printLine;
+  file->MarkTest = c.rowFilter;
+  file->Procedure48 = c.dbfImport;
+  file->Procedure49 = c.dbfExport;
+  file->Procedure50 = c.f11;
+  file->Caption50 = c.f11Caption;
+  file->AccessArea = c.accessCommand;
+  if (c.browsed) {
+    file->Colours = CodeListBrowseColoursHook();
+    file->KeepPlace = 1;
+  }
+}
+
+void ImportFromPreviousYear(recfile::TRecordFile* file, TListSetupProc setup) {
+  if (recfile::IsRecordFileClosed(file) || recfile::UsedRecordCount(file) > 0) return;
+  shell::TNamingState& naming = shell::Naming();
+  const std::string saved = naming.UcetniObdobi;
+  naming.UcetniObdobi = common::SamePeriodPreviousYear(saved);
+  const std::string year = std::to_string(common::YearOfPeriod(saved));
+  const std::string previousYear = std::to_string(common::YearOfPeriod(naming.UcetniObdobi));
+  recfile::PRecordFile previous = nullptr;
+  setup(previous);
+  // The previous year's file of the same name would be this very file (the
+  // undivided name on both sides): nothing to take over.
+  const bool sameFile = previous->Name == file->Name;
+  if (!sameFile && recfile::OpenRecordFile(previous) && recfile::UsedRecordCount(previous) > 0) {
+    const std::string title = file->Description;
+    const std::string question =
+        BoxedLineHook(title + std::string(" pro rok "_kam) + year) + std::string("Soubor dat pro rok ["_kam) +
+        "\x01" + year + "\x01" + std::string("] je prázdný.~~"_kam) + "\x03" +
+        std::string("Chcete provést import dat z roku ["_kam) + previousYear + "\x03" + "]?";
+    if (QuestionHook(question)) {
+      const int32_t n = recfile::FileSizeInRecords(previous) - 1;
+      progress::Open(title);
+      progress::SetLine2("Import dat");
+      progress::SetLine3(previousYear);
+      std::vector<uint8_t> work(file->RecordLength, 0);
+      int32_t count = 0;
+      for (int32_t i = 1; i <= n; ++i) {
+        progress::Show(i, n);
+        std::fill(work.begin(), work.end(), 0);
+        if (!recfile::ReadRecordAt(previous, work.data(), i)) break;
+        if (IsDeletedSlot(work.data())) continue;
+        if (recfile::AddRecordWithKeys(file, work.data())) ++count;
+      }
+      recfile::ResetEngineStatus();
+      progress::Close();
+      ReportHook(BoxedLineHook(title) + std::string("Hotovo, import proveden pro ["_kam) + std::to_string(count) +
+                 std::string("] záznamů."_kam));
+    }
+  }
+  if (!recfile::IsRecordFileClosed(previous)) recfile::CloseRecordFile(previous);
+  recfile::ResetEngineStatus();
+  recfile::DisposeRecordFile(previous);
+  naming.UcetniObdobi = saved;
+}
+
+}  // namespace orb::codelists

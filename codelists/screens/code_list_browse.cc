@@ -1,0 +1,87 @@
+#include "codelists/screens/code_list_browse.h"
+
+#include "base/program_hooks.h"
+#include "recfile/engine_status.h"
+#include "recfile/marks.h"
+#include "recfile/record_ops.h"
+#include "ui/entry/entry_draw.h"
+#include "ui/kit/colors.h"
+#include "ui/kit/kit_menu.h"
+#include "ui/kit/kit_window.h"
+#include "ui/lists/browser_rows.h"
+#include "ui/lists/record_form.h"
+
+namespace orb::codelists {
+
+void ShowMarkCount(recfile::TRecordFile* file, int32_t count) {
+  if (file != nullptr && file->BrowseWindow != nullptr) ui::DrawBrowseFrameInfo(file, MarkCountText(count), count > 0);
+}
+
+bool BrowseCodeList(recfile::TRecordFile* file, bool selectMode, const TListBrowse& b, uint8_t* saved,
+                    uint8_t* record) {
+  if (file == nullptr || file->Magic != recfile::RecordFileOpenMagic) return true;
+  const bool keptMarks = ui::BrowseRowsState().ShowMarks;
+  ui::BrowseRowsState().ShowMarks = true;  // marked records carry the marker
+  const int32_t* marks = b.markCount;
+  const bool result = ui::BrowseLoop(
+      file, selectMode, b.form, b.left, b.top, b.right, b.bottom, " " + file->Description + " ",
+      [file, &b](ui::TBrowseRow& row, int, uint8_t* buffer, uint16_t) {
+        std::string text;
+        if (row.record != -1) text = b.rowText(buffer, file->CurrentKey);
+        ui::FormatBrowseRowText(row, text, recfile::SelectionState.Selection);
+      },
+      [file, &b](ui::TBrowseRow& row, int index, int rowNumber, int firstRow, bool isCurrent, int16_t& offset) {
+        ui::DrawBrowseRow(file, b.heading(file->CurrentKey), row, index, rowNumber, firstRow, isCurrent, offset);
+      },
+      b.currentRecord,
+      [marks, &b](recfile::TRecordFile* f) {
+        const int32_t count = marks != nullptr ? *marks : 0;
+        if (b.frame) b.frame(f);
+        else if (!b.frameText) ShowMarkCount(f, count);
+        else if (f != nullptr && f->BrowseWindow != nullptr) ui::DrawBrowseFrameInfo(f, b.frameText(count), count > 0);
+      },
+      b.searchForm, b.searchKey, MarkedRecordsRowFilter(), b.newRecord, b.sort, saved, record);
+  ui::BrowseRowsState().ShowMarks = keptMarks;
+  MessageLineHook("");
+  return result;
+}
+
+ui::TBrowseMarkTest MarkedRecordsRowFilter() {
+  return [](recfile::TFileBlock*, int, int32_t record, const std::string&) {
+    return recfile::IsRecordMarked(recfile::SelectionState.Selection, record);
+  };
+}
+
+int ChooseFromMenu(int left, int top, std::string_view title, const std::vector<std::string>& items, int current) {
+  ui::TMenu m;
+  ui::InitMenu(m, left, top, false, true);
+  m.root.title = std::string(title);
+  m.colors = ui::ColorSets().MenuColors;
+  for (size_t i = 0; i < items.size(); ++i) ui::AddMenuItem(m, items[i], int(i) + 1, 1, uint32_t(i + 1));
+  ui::SetMenuPosition(m, uint32_t(current));
+  uint8_t exitCommand = 0;
+  const uint32_t chosen = ui::RunMenu(m, exitCommand);
+  return chosen >= 1 && chosen <= items.size() ? int(chosen) : 0;
+}
+
+void RedrawListForm(recfile::TRecordFile* table, const std::function<void(ui::TEntryScreen&)>& load) {
+  ui::TEntryScreen* s = ui::RecordFormScreen(table);
+  auto* w = static_cast<ui::TWindow*>(table->FormWindow);
+  if (s == nullptr || w == nullptr) return;
+  const ui::TWindowArea kept = ui::CurrentWindow();
+  ui::SetCurrentWindow(w->Inner());
+  load(*s);
+  ui::DrawEntryScreen(*s);
+  ui::SetCurrentWindow(kept);
+}
+
+void ReadListRecordForForm(recfile::TRecordFile* table, uint8_t* buffer, int32_t number,
+                           const std::function<void(ui::TEntryScreen&)>& load) {
+  if (number <= 0 || table == nullptr) return;
+  table->CurrentRecord = number;
+  const recfile::TEngineStatus kept = recfile::EngineStatus();
+  if (recfile::ReadRecordAt(table, buffer, number)) RedrawListForm(table, load);
+  recfile::EngineStatus() = kept;
+}
+
+}  // namespace orb::codelists
