@@ -9,7 +9,7 @@
 #include "codelists/cost_centres_module.h"
 #include "codelists/currencies_init.h"
 #include "codelists/stock_lists_module.h"
-#include "exchange/screens/user_dbf.h"
+#include "exchange/screens/exchange_init.h"
 #include "invoices/invoices_init.h"
 #include "closing/screens/closing_module.h"
 #include "ledger/ledger_module.h"

@@ -73,13 +73,6 @@ extern THook<bool(TDbfExchangeSettings& settings)> DbfExchangeDialogHook;
 // diskettes are known here).
 extern THook<bool(std::string_view fullPath)> PrepareTargetDiskHook;
 
-// The exchange dialog on an entry screen: the key range (when the exchange
-// has a key picture), the file names, the folder, the code page (stepped
-// with the space bar, in effect at once) and the export type or import
-// mode; buttons "Export"/"Import", "Nastavení" and "Zpět". The program's
-// start-up stores it in DbfExchangeDialogHook.
-bool RunDbfExchangeDialog(TDbfExchangeSettings& settings);
-
 // Empty file names take their defaults, empty range ends their defaults by
 // the key kind, and both ends are normalised to the picture's width.
 void ApplyRangeDefaults(TDbfExchangeSettings& settings);

@@ -1,14 +1,11 @@
 #include "exchange/screens/user_dbf.h"
 
 #include "base/kamenicky.h"
-#include "base/stand_ins.h"
-#include "exchange/screens/calendar_dbf.h"
 #include "exchange/screens/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "shell/startup/folders.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/install_record.h"
-#include "shell/startup/startup.h"
 #include "shell/install/user_record.h"
 #include "common/number_text.h"
 
@@ -58,16 +55,6 @@ void ExportUserRecordDbfToStatementFolder() {
 void InstallUserRecordDbf() {
   shell::ExportUserRecordDbfHook.Set(ExportUserRecordDbfToStatementFolder);
   shell::UserRecordSavedHook.Set(ExportUserRecordDbfToStatementFolder);
-}
-
-void RegisterDbfExchangeModule() {
-  DeclareBuiltModule("exchange");
-  shell::AddModuleInit(shell::isServices, "dbf-exchange", [] {
-    InitDbfExchange();
-    DbfExchangeDialogHook.Set(RunDbfExchangeDialog);
-    InstallUserRecordDbf();
-    InstallCalendarDbf();
-  });
 }
 
 }  // namespace orb::exchange

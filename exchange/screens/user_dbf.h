@@ -28,9 +28,4 @@ void ExportUserRecordDbfToStatementFolder();
 // and as its after-save routine.
 void InstallUserRecordDbf();
 
-// Registers the exchange's start-up step with the program shell (the
-// engine's state and the UZIVATEL.DBF mirror); the program's main routine
-// calls it once before RunProgram.
-void RegisterDbfExchangeModule();
-
 }  // namespace orb::exchange
