@@ -13,7 +13,7 @@
 #include "codelists/orders.h"
 #include "codelists/performances.h"
 #include "codelists/plots.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "recfile/key_encoders.h"
 #include "shell/startup/folders.h"
 #include "common/codepage.h"

@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/cost_centres.h"
 #include "codelists/dimension_texts.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"

@@ -4,7 +4,7 @@
 #include "codelists/cost_centres.h"
 #include "codelists/dimension_texts.h"
 #include "codelists/performances.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/file_names.h"

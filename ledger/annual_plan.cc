@@ -17,7 +17,7 @@
 #include "codelists/orders.h"
 #include "codelists/performances.h"
 #include "codelists/plots.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "ledger/ledger_dbf.h"
 #include "ledger/ledger_posting.h"
 #include "ledger/ledger_report_run.h"

@@ -7,7 +7,7 @@
 #include "codelists/account_kinds.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "codelists/synthetic_accounts.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "ledger/ledger_balances.h"
 #include "ledger/ledger_dbf.h"
 #include "ledger/ledger_posting.h"

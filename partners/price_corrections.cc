@@ -9,7 +9,7 @@
 #include "codelists/account_set_expr.h"
 #include "codelists/code_list.h"
 #include "codelists/normalisers.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "partners/customers.h"
 #include "partners/price_list.h"

@@ -10,7 +10,7 @@
 #include "codelists/code_list.h"
 #include "ledger/accounting_documents_services.h"
 #include "codelists/normalisers.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

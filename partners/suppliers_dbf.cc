@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/code_list.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
 

@@ -3,7 +3,7 @@
 // DbfExchangeDialogHook.
 #pragma once
 
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 
 namespace orb::exchange {
 

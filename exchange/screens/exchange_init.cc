@@ -2,9 +2,9 @@
 
 #include "base/stand_ins.h"
 #include "exchange/screens/calendar_dbf.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/screens/dbf_settings_dialog.h"
-#include "exchange/screens/user_dbf.h"
+#include "exchange/core/user_dbf.h"
 #include "shell/startup/startup.h"
 
 namespace orb::exchange {

@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "base/stand_ins.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
 #include "platform/console.h"

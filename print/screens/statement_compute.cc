@@ -9,15 +9,15 @@
 #include "base/program_hooks.h"
 #include "platform/file.h"
 #include "platform/file_stream.h"
+#include "recfile/rebuild.h"
 #include "print/core/account_hooks.h"
-#include "print/screens/expr_formula.h"
+#include "print/core/expr_formula.h"
 #include "print/screens/statement_errors.h"
 #include "print/screens/statement_fields.h"
 #include "print/screens/statement_form.h"
 #include "print/screens/statement_methods.h"
 #include "print/screens/statement_output.h"
 #include "print/screens/variables_definition.h"
-#include "print/screens/viewer.h"
 #include "shell/startup/folders.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
@@ -206,7 +206,7 @@ TStatementComputeSources::TStatementComputeSources()
         return platform::NativeFileName(shell::GetListFolder() + name.substr(0, name.find('.')) +
                                         shell::GetPeriodListExt());
       }},
-      ShowList{[](const std::string& file, std::string_view) { ViewReport(file); }},
+      ShowList{[](const std::string& file, std::string_view) { recfile::ViewReportHook(file); }},
       OpenProgress{[](std::string_view title, std::string_view line2, std::string_view line3) {
         progress::Open(title);
         progress::SetLine2(line2);

@@ -15,7 +15,7 @@
 #include "base/le.h"
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "print/screens/expr_evaluator.h"
+#include "print/core/expr_evaluator.h"
 
 namespace orb::print {
 

@@ -8,13 +8,13 @@
 #include "base/program_hooks.h"
 #include "platform/file.h"
 #include "platform/file_stream.h"
+#include "recfile/rebuild.h"
 #include "print/core/account_hooks.h"
-#include "print/screens/expr_evaluator.h"
-#include "print/screens/expr_formula.h"
+#include "print/core/expr_evaluator.h"
+#include "print/core/expr_formula.h"
 #include "print/screens/statement_form.h"
 #include "print/screens/statement_methods.h"
 #include "print/screens/variables_definition.h"
-#include "print/screens/viewer.h"
 #include "shell/startup/folders.h"
 #include "common/number_text.h"
 
@@ -60,7 +60,7 @@ TStatementSources::TStatementSources()
         return folder;
       }},
       ProtocolFileName{[] { return platform::NativeFileName(shell::GetErrorProtocolName()); }},
-      ShowProtocol{[](const std::string& file, std::string_view) { ViewReport(file); }},
+      ShowProtocol{[](const std::string& file, std::string_view) { recfile::ViewReportHook(file); }},
       Ask{[](std::string_view, std::string_view text) { return QuestionHook(text); }},
       ReportFileError{[](std::string_view caption, std::string_view file) {
         WarningHook(Str(caption) + Str(": chyba souboru "_kam) + Str(file));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "print/screens/expr_formula.h"
+#include "print/core/expr_formula.h"
 #include "print/screens/statement_compute.h"
 #include "print/screens/statement_errors.h"
 #include "print/screens/statement_form.h"

@@ -7,8 +7,8 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "print/screens/expr_evaluator.h"
-#include "print/screens/expr_formula.h"
+#include "print/core/expr_evaluator.h"
+#include "print/core/expr_formula.h"
 #include "print/screens/statement_fields.h"
 #include "print/screens/variables_definition.h"
 #include "shell/startup/folders.h"

@@ -6,14 +6,14 @@
 #include <fstream>
 
 #include "platform/file_stream.h"
-#include "print/screens/expr_formula.h"
+#include "print/core/expr_formula.h"
 #include "print/screens/statement_compute.h"
 #include "print/screens/statement_errors.h"
 #include "print/screens/statement_fields.h"
 #include "print/screens/statement_form.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/user_record.h"
-#include "shell/main/menu_tree.h"
+#include "common/level_names.h"
 #include "common/amounts.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
@@ -179,7 +179,7 @@ int StatementRecordCount() {
 }
 
 std::string LevelCaption(int level) {
-  std::string text = shell::DimensionTextHook(level);
+  std::string text = common::DimensionTextHook(level);
   if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   return text;
 }

@@ -12,7 +12,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "print/screens/form_chooser.h"
-#include "print/screens/expr_formula.h"
+#include "print/core/expr_formula.h"
 #include "print/screens/form_files.h"
 #include "print/screens/form_interp.h"
 #include "print/screens/print_choice.h"

@@ -4,10 +4,8 @@
 #include "base/le.h"
 #include "base/program_hooks.h"
 #include "platform/file.h"
-#include "print/screens/expr_evaluator.h"
-#include "print/screens/variables_table.h"
+#include "print/core/expr_evaluator.h"
 #include "print/core/variables_text_io.h"
-#include "shell/main/desk_functions.h"
 #include "shell/startup/folders.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
@@ -73,10 +71,8 @@ TDefinitionSources::TDefinitionSources()
       ReportCellError([](int, int, uint8_t code, std::string_view text) {
         WarningHook(ExpressionErrorText(code) + "\n\x01" + std::string(text) + "\x01");
       }, TStandIn{"DefinitionSources().ReportCellError", "print"}),
-      EditTextFile([](const std::string& file, std::string_view title, const std::string&) {
-        shell::OpenDeskTextFile(file, std::string(title));
-      }),
-      EditTable(EditTableList) {}
+      EditTextFile([](const std::string&, std::string_view, const std::string&) {}),
+      EditTable([](TTableEdit&) { return false; }) {}
 
 TDefinitionSources& DefinitionSources() {
   static TDefinitionSources s;

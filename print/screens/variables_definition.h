@@ -88,11 +88,13 @@ struct TDefinitionSources {
   THook<void(int position)> NoteFirstErrorPosition{[](int) {},
       TStandIn{"DefinitionSources().NoteFirstErrorPosition", "print"}};
   // The full-screen editor of a MEMO variable: the file (in the user forms
-  // folder), the title and the example file (in the forms folder). Default:
-  // the program's text editor on the file (shell::OpenDeskTextFile).
+  // folder), the title and the example file (in the forms folder). The
+  // screens store the program's text editor on the file; the default edits
+  // nothing.
   THook<void(const std::string& file, std::string_view title, const std::string& example)> EditTextFile;
   // The table editor of a TABULKA variable over its loaded table; true when
-  // the table is to be saved. Default: the table list (EditTableList).
+  // the table is to be saved. The screens store the table list
+  // (EditTableList); the default edits nothing and saves nothing.
   THook<bool(TTableEdit& table)> EditTable;
   TDefinitionSources();
 };

@@ -6,9 +6,9 @@
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "print/core/variables_text_io.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
@@ -16,7 +16,7 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
-#include "shell/main/menu_tree.h"
+#include "common/level_names.h"
 #include "ui/lists/browser_rows.h"
 #include "common/currency.h"
 #include "common/number_text.h"
@@ -147,7 +147,7 @@ bool VariablesFilesOpen() {
   return IsOpen(s.UserVariablesFile) && IsOpen(s.DistributionVariablesFile);
 }
 
-TVariablesSources::TVariablesSources() : DimensionText([](int level) { return shell::DimensionTextHook(level); }) {}
+TVariablesSources::TVariablesSources() : DimensionText([](int level) { return common::DimensionTextHook(level); }) {}
 
 TVariablesSources& VariablesSources() {
   static TVariablesSources s;

@@ -24,7 +24,7 @@
 #include "closing/screens/stock_posting.h"
 #include "invoices/document_reversal.h"
 #include "ledger/tax_records.h"
-#include "print/screens/expr_formula.h"
+#include "print/core/expr_formula.h"
 #include "print/screens/variables_definition.h"
 #include "print/screens/variables_file.h"
 #include "print/screens/viewer.h"

@@ -15,7 +15,7 @@
 #include "dbfread_dump.h"
 #include "closing/screens/external_link_files.h"
 #include "closing/core/link_export_paths.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "ledger/link_files.h"
 #include "ledger/link_fixture.h"
 #include "print/screens/report_output.h"

@@ -21,7 +21,7 @@
 #include "codelists/account_set_expr.h"
 #include "platform/file_system.h"
 #include "print/core/account_hooks.h"
-#include "print/screens/expr_formula.h"
+#include "print/core/expr_formula.h"
 #include "print/screens/statement_compute.h"
 #include "print/screens/statement_data.h"
 #include "print/screens/statement_errors.h"

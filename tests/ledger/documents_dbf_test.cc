@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "documents_fixture.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "ledger/documents_dbf.h"
 #include "ui/lists/browse_access.h"
 

@@ -17,7 +17,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "codelists/codelists_fixture.h"
 #include "codelists/synthetic_accounts.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "ledger/account_links.h"
 #include "ledger/accounting_documents.h"
 #include "ledger/accounting_documents_services.h"

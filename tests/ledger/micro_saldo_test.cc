@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "base/tool_run.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 #include "ledger/micro_saldo_browse.h"
 #include "ledger/micro_saldo_dbf.h"
 #include "ledger/micro_saldo_fixture.h"

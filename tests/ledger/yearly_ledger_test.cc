@@ -8,8 +8,8 @@
 #include <gmock/gmock.h>
 
 #include "base/tool_run.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 #include "ledger/ledger_report_run.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/result_statement_levels.h"

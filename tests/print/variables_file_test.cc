@@ -9,7 +9,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/exchange_util.h"
 #include "print/variables_fixture.h"
 #include "print/core/variables_text_io.h"

@@ -10,8 +10,8 @@
 #include <iterator>
 
 #include "base/tool_run.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 
 #include "platform/keys.h"
 #include "print/screens/report_output.h"

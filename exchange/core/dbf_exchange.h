@@ -16,7 +16,7 @@
 
 #include "base/hooks.h"
 #include "exchange/core/dbf_file.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "recfile/record_file.h"
 
 namespace orb::exchange {

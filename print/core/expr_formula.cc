@@ -1,11 +1,11 @@
-#include "print/screens/expr_formula.h"
+#include "print/core/expr_formula.h"
 
 #include <cstdio>
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/real48.h"
-#include "print/screens/expr_evaluator.h"
+#include "print/core/expr_evaluator.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
 #include "common/periods.h"

@@ -102,9 +102,6 @@ uint8_t EvaluateExpressionWith(std::string_view text, const TExpressionValues& v
 // The message of an error code (Kamenický, at most 30 characters).
 std::string ExpressionErrorText(uint8_t code);
 
-// Stores the evaluator into the calculation table's hook and puts the
-// account hooks at their defaults.
-void InstallExpressionEvaluator();
 void ResetExpressionEvaluator();
 
 }  // namespace orb::print

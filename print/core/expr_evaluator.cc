@@ -1,4 +1,4 @@
-#include "print/screens/expr_evaluator.h"
+#include "print/core/expr_evaluator.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +7,6 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/real48.h"
-#include "ui/tools/calculators.h"
 
 namespace orb::print {
 namespace {
@@ -340,16 +339,6 @@ std::string ExpressionErrorText(uint8_t code) {
     case 9: return std::string("Obsah buňky není definován"_kam);
     default: return std::string("Chyba v zadání výrazu"_kam);
   }
-}
-
-void InstallExpressionEvaluator() {
-  ui::EvaluateExpressionWithHook.Set(
-      [](std::string_view e, const std::array<double, 26>& v, double& r) {
-        double value = 0;
-        if (EvaluateExpressionWith(e, v, value) != kExprOk) return true;
-        r = value;
-        return false;
-      });
 }
 
 void ResetExpressionEvaluator() {

@@ -1,7 +1,7 @@
-#include "exchange/screens/user_dbf.h"
+#include "exchange/core/user_dbf.h"
 
 #include "base/kamenicky.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "shell/startup/folders.h"
 #include "shell/install/global_settings.h"
