@@ -35,7 +35,7 @@
 #include "ui/kit/kit_window.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/tools/number_series.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 #include "ui/entry/pickers.h"
 #include "ui/kit/programs.h"
 #include "ui/entry/progress.h"

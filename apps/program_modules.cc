@@ -46,7 +46,7 @@
 #include "ui/kit/kit_window.h"
 #include "ui/entry/message_boxes.h"
 #include "ui/tools/number_series.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 #include "ui/entry/pickers.h"
 #include "ui/kit/programs.h"
 #include "ui/entry/progress.h"
@@ -60,8 +60,8 @@ void InstallCommonServices() {
   recfile::InstallRebuildServices();
   ui::DatePickerFirstDate.Set(common::DateLowerLimit);
   ui::DatePickerLastDate.Set(common::DateUpperLimit);
-  ui::PeriodPickerCurrent.Set(ui::CurrentPeriodNumber);
-  ui::PeriodPickerUsable.Set(ui::IsPeriodNumberUsable);
+  ui::PeriodPickerCurrent.Set(common::CurrentPeriodNumber);
+  ui::PeriodPickerUsable.Set(common::IsPeriodNumberUsable);
   ui::PictureState().DatePickerHook = ui::PickDate;
   ui::PictureState().TimePickerHook = ui::PickTime;
   // Number series belong to the station and the logged-in user; the list of

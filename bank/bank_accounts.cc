@@ -18,7 +18,7 @@
 #include "shell/startup/paths.h"
 #include "common/amounts.h"
 #include "common/codepage.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/lists/browser_rows.h"
 
 namespace orb::bank {
@@ -267,7 +267,7 @@ std::string ReadBankFormTitle(std::string_view formName) {
   std::ifstream in(shell::NativePath(path), std::ios::binary);
   std::string line;
   if (!in || !std::getline(in, line)) {
-    ui::SmallDialogSources().reportFileError("Import bankovních transakcí"_kam, path, 2);
+    common::SmallDialogSources().reportFileError("Import bankovních transakcí"_kam, path, 2);
     return {};
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();

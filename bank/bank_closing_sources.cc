@@ -7,7 +7,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "common/number_text.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::bank {
 
@@ -17,7 +17,7 @@ namespace orb::bank {
 void MarkBankDocuments(closing::TClosingMarksWork& w) {
   if (!closing::DocumentFileExists(kBankHeaderFileCode) || BankDocumentFilesOpen() || !OpenBankDocumentFiles())
     return;
-  ui::ProcessAllRecords(GetBankContext().HeaderFile, &w, w.Stopped, [](uint8_t* record, void* data) {
+  common::ProcessAllRecords(GetBankContext().HeaderFile, &w, w.Stopped, [](uint8_t* record, void* data) {
     auto& work = *static_cast<closing::TClosingMarksWork*>(data);
     auto& h = *reinterpret_cast<TBankDocumentHeader*>(record);
     h.DATUZA = work.Date;

@@ -27,7 +27,7 @@
 #include "common/dates.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/kit/programs.h"
 
 namespace orb::bank {
@@ -41,7 +41,7 @@ void Warn(std::string_view text) { WarningHook(BoxedLineHook(Title()) + std::str
 std::string Upper(std::string_view s) { return common::KamUpCaseText(s); }
 
 void ReportFile(std::string_view title, std::string_view path) {
-  ui::TSmallDialogSources& s = ui::SmallDialogSources();
+  common::TSmallDialogSources& s = common::SmallDialogSources();
   if (s.reportFileError(title, path, 2)) return;
   WarningHook(BoxedLineHook(title) + std::string("Chyba souboru "_kam) + std::string(path));
 }

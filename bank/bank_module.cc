@@ -30,11 +30,11 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 #include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 
@@ -119,8 +119,8 @@ void EditCurrentStatement(recfile::TRecordFile* file) {
 }
 
 void NewStatement(recfile::TRecordFile* file) {
-  if (!ui::NewRecordAllowed(file)) return;
-  if (ui::CheckPeriodOpen(common::PeriodSettings.ucetniObdobi)) return;
+  if (!common::NewRecordAllowed(file)) return;
+  if (common::CheckPeriodOpen(common::PeriodSettings.ucetniObdobi)) return;
   BankStatementEditor(0);
 }
 
@@ -157,10 +157,10 @@ bool BankListCommand(recfile::TRecordFile* file) {
       else ui::EntryBeep();
       return false;
     case 32:
-      if (ui::MayRebuild(file)) {
+      if (common::MayRebuild(file)) {
         if (ui::RebuildOpenTableHook(file)) ui::RebuildOpenTableHook(GetBankContext().LineFile);
       } else {
-        ui::ReportActionNotAllowed(file, "Rekonstrukce dat");
+        common::ReportActionNotAllowed(file, "Rekonstrukce dat");
       }
       return false;
     default:

@@ -13,7 +13,7 @@
 #include "shell/startup/paths.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::bank {
 
@@ -344,7 +344,7 @@ bool MarkStackRange(std::string_view name, int32_t first, int32_t last, char mar
 
 void ReportStackFileError(std::string_view name) {
   const std::string title = std::string("Bankovní operace"_kam);
-  if (!ui::SmallDialogSources().reportFileError(title, name, 2))
+  if (!common::SmallDialogSources().reportFileError(title, name, 2))
     WarningHook(BoxedLineHook(title) + std::string("Chyba souboru "_kam) + std::string(name));
 }
 

@@ -11,7 +11,7 @@
 #include "common/date_text.h"
 #include "common/number_text.h"
 #include "common/shared_texts.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::bank {
 
@@ -100,7 +100,7 @@ bool LoadPaymentOrderForm(std::string_view fileName, bool collective, TPaymentOr
   const std::string path = shell::GetFormsFolder() + std::string(fileName);
   std::ifstream in(shell::NativePath(path), std::ios::binary);
   if (!in) {
-    if (!ui::SmallDialogSources().reportFileError(Title(), path, 2))
+    if (!common::SmallDialogSources().reportFileError(Title(), path, 2))
       WarningHook(BoxedLineHook(Title()) + std::string("Chyba souboru "_kam) + path);
     return false;
   }

@@ -30,7 +30,7 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "base/progress.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::bank {
 
@@ -195,7 +195,7 @@ void PrintStatementPostingDocument(const TBankDocumentHeader& h) {
   print::WriteReportLine(FooterLine("Ve prospěch účtu : "_kam, shown, h, cmCredit, credit));
   print::WriteReportLineEmphasized(FooterLine("Nový zůstatek    : "_kam, shown, h, h.CMZUSTAT, h.ZUSTATEK));
   print::WriteReportLine(rule);
-  ui::PrintDocumentFooter(2);
+  common::PrintDocumentFooter(2);
 }
 
 // The marked statements in marking order, or the current one.

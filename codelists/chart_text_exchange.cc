@@ -19,7 +19,7 @@
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "base/progress.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::codelists {
 
@@ -28,7 +28,7 @@ constexpr std::string_view kExportProgress = "Export do textového souboru"_kam;
 }
 
 void ReportTextExchangeError(std::string_view path, int error) {
-  ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, error);
+  common::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, error);
 }
 
 bool AskTextExchange(recfile::TRecordFile* file, std::string_view keyCaption, std::string_view keyPicture,

@@ -34,7 +34,7 @@
 #include "base/progress.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_window.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/record_form.h"
 
@@ -661,7 +661,7 @@ void ExchangeRateListMenu() {
     if (kind < 0) continue;
     if (shell::GetAccessRight(kind == kBalanceDayRateList ? kViewOnlyAccessCommand : kExchangeRateAccessCommand) ==
         255) {
-      ui::ReportAccessDenied();
+      common::ReportAccessDenied();
       continue;
     }
     RunExchangeRateList(kind);

@@ -22,7 +22,7 @@
 #include "common/page_header.h"
 #include "common/report_hooks.h"
 #include "ui/entry/entry_draw.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/record_form.h"
@@ -245,14 +245,14 @@ void ImportText(const TIntrastatKind& k, recfile::TRecordFile* file) {
   }
   // The name of the file is a plain name of the chosen folder.
   if (!exchange::IsExchangeFileName(common::TrimText(fileName))) {
-    ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, fileName, 2);
+    common::SmallDialogSources().reportFileError("Výstup sestav"_kam, fileName, 2);
     return;
   }
   if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
   const std::string path = folder + common::TrimText(fileName);
   std::ifstream in(shell::NativePath(path), std::ios::binary);
   if (!in) {
-    ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, 2);
+    common::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, 2);
     return;
   }
   std::vector<uint8_t> work(file->RecordLength), stored(file->RecordLength);

@@ -30,7 +30,7 @@
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "ui/lists/code_lookup.h"
@@ -270,7 +270,7 @@ bool KindTreeCommand(recfile::TRecordFile* f) {
       // the host list.
       const PTreeHostLink link = HostLinkOfCurrentTree();
       if (link && !HostChangeAllowed(*link)) {
-        ui::ReportAccessDenied();
+        common::ReportAccessDenied();
         f->BrowseCommand = 0;
         return false;
       }

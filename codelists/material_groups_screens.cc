@@ -11,7 +11,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::codelists {
 
@@ -91,7 +91,7 @@ void ClearMaterialGroupRecord() {
   TMaterialGroupListState& s = MaterialGroupList();
   s.Record = TMaterialGroupRecord{};
   std::string next = "1";
-  if (IsMaterialGroupListOpen()) ui::NextFreeNumberText(next, s.File);
+  if (IsMaterialGroupListOpen()) common::NextFreeNumberText(next, s.File);
   s.Record.CisMaSku = common::RightAlignNumber(Cut(next, 2), 2);
   if (s.File != nullptr) s.File->UpdateMode = 0;
   GetAccountName("");

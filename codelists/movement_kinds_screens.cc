@@ -27,7 +27,7 @@
 #include "ui/kit/kit_window.h"
 #include "ui/kit/status_line.h"
 #include "ui/lists/record_form.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::codelists {
 
@@ -267,7 +267,7 @@ void ClearMovementKindRecord() {
   TMovementKindListState& s = MovementKindList();
   s.Record = TMovementKindRecord{};
   std::string next = "1";
-  if (IsMovementKindListOpen()) ui::NextFreeNumberText(next, s.File);
+  if (IsMovementKindListOpen()) common::NextFreeNumberText(next, s.File);
   s.Record.CisDrPoh = common::RightAlignNumberOrZero(Cut(common::TrimText(next), 2), 2);
   if (s.File != nullptr) s.File->UpdateMode = 0;
   gForm.typeText.clear();

@@ -14,7 +14,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::codelists {
 
@@ -83,7 +83,7 @@ void ClearUnitRecord() {
   TUnitListState& s = UnitList();
   s.Record = TUnitRecord{};
   std::string next = "1";
-  if (IsUnitListOpen()) ui::NextFreeNumberText(next, s.File);
+  if (IsUnitListOpen()) common::NextFreeNumberText(next, s.File);
   s.Record.CisMerJed = common::RightAlignNumber(Cut(next, 2), 2);
   s.Record.ICisMerJed = "ZZZ";
   if (s.File != nullptr) s.File->UpdateMode = 0;

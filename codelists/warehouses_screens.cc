@@ -14,7 +14,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::codelists {
 
@@ -119,7 +119,7 @@ void ClearWarehouseRecord() {
   TWarehouseListState& s = WarehouseList();
   s.Record = TWarehouseRecord{};
   std::string next = "1";
-  if (IsWarehouseListOpen()) ui::NextFreeNumberText(next, s.File);
+  if (IsWarehouseListOpen()) common::NextFreeNumberText(next, s.File);
   s.Record.CisSklad = common::RightAlignNumber(Cut(next, 5), 5);
   s.Record.CisStred = "    0";
   if (s.File != nullptr) s.File->UpdateMode = 0;

@@ -11,7 +11,7 @@
 #include "recfile/record_ops.h"
 #include "shell/startup/file_names.h"
 #include "common/number_text.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::invoices {
 
@@ -48,7 +48,7 @@ void MarkReceivedInvoices(closing::TClosingMarksWork& w) {
   if (opened)
     OpenReceivedInvoiceFiles(shell::GetFileName(kReceivedInvoiceHeaderFileCode),
                              shell::GetFileName(kReceivedInvoiceLineFileCode));
-  ui::ProcessAllRecords(ReceivedInvoiceFiles().Header, &w, w.Stopped, [](uint8_t* record, void* data) {
+  common::ProcessAllRecords(ReceivedInvoiceFiles().Header, &w, w.Stopped, [](uint8_t* record, void* data) {
     auto& work = *static_cast<closing::TClosingMarksWork*>(data);
     auto& h = *reinterpret_cast<TReceivedInvoiceHeader*>(record);
     if (!work.InRange(h.OBDOBI.view())) return false;

@@ -24,7 +24,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "common/shell_values.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::invoices {
 
@@ -288,9 +288,9 @@ bool ConvertReceivedInvoiceLine(const uint8_t* oldImage, uint8_t* newImage, uint
 bool CanDeleteReceivedInvoice(const uint8_t* record) {
   const TReceivedInvoiceHeader& h = Header(record);
   uint8_t flags = 0;
-  if (h.DATUZ141 > 0) flags |= ui::dlAccountingClosing;
-  if (h.UZAV_DPH != 0) flags |= ui::dlVatClosing;
-  return ui::CheckDocumentLock(h.CISLOFA.view(), flags);
+  if (h.DATUZ141 > 0) flags |= common::dlAccountingClosing;
+  if (h.UZAV_DPH != 0) flags |= common::dlVatClosing;
+  return common::CheckDocumentLock(h.CISLOFA.view(), flags);
 }
 
 // ---- Tables ---------------------------------------------------------------------

@@ -42,7 +42,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/colors.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 #include "ui/lists/record_form.h"
 #include "ui/lists/table_passes.h"
 
@@ -300,7 +300,7 @@ bool SaveReceivedInvoiceFromForm(recfile::TRecordFile* headerTable, int mode, TR
   TReceivedInvoiceHeader& h = ReceivedInvoiceHeaderBuffer();
   TReceivedInvoiceLines& a = Lines();
   TReceivedInvoiceKind& kind = CurrentReceivedInvoiceKind();
-  if (!ui::SaveRecordAllowed(headerTable)) return false;
+  if (!common::SaveRecordAllowed(headerTable)) return false;
   if (kind.PostOnEntry != 0) GenerateReceivedInvoiceLines(a, h, kind);
   NormalizeReceivedInvoiceHeader(h);
   if (!CheckReceivedInvoiceBeforeSave(h, mode != emRepairInvoice, headerTable, field)) return false;

@@ -37,7 +37,7 @@
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/code_lookup.h"
 #include "ui/lists/record_form.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::invoices {
 
@@ -451,7 +451,7 @@ void NewKindRecord() {
   InitReceivedInvoiceKind(f.Record);
   if (f.File != nullptr) {
     std::string next;
-    ui::NextFreeNumber(f.File, 1, next);
+    common::NextFreeNumber(f.File, 1, next);
     f.Record.Code = common::RightAlignNumberOrZero(common::TrimText(next), 3);
     f.File->UpdateMode = 0;
   }

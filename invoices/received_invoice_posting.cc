@@ -32,7 +32,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 #include "ui/tools/number_series.h"
 
 namespace orb::invoices {
@@ -364,7 +364,7 @@ bool PostInvoiceCosts(TReceivedInvoiceLines& a, TReceivedInvoiceHeader& h, const
     }
     if (fromForm) return true;
     TReceivedInvoiceFiles& f = ReceivedInvoiceFiles();
-    if (f.Header == nullptr || !ui::SaveRecordAllowed(f.Header)) return false;
+    if (f.Header == nullptr || !common::SaveRecordAllowed(f.Header)) return false;
     const TReceivedInvoiceHeader old = before != nullptr ? *before : h;
     f.Header->UpdateMode = 1;
     if (!SaveReceivedInvoice(a, h, old, f.Lines, f.Header)) continue;

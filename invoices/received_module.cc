@@ -33,9 +33,9 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "common/shell_values.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 #include "ui/kit/hint_lines.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/record_form.h"
 
@@ -158,11 +158,11 @@ void ReadCurrentForList(int32_t number) {
 
 // The new, repaired and copied invoices run in the entry form over the
 // shared header buffer.
-bool PeriodOpenForNewInvoice() { return !ui::CheckPeriodOpen(common::PeriodSettings.ucetniObdobi); }
+bool PeriodOpenForNewInvoice() { return !common::CheckPeriodOpen(common::PeriodSettings.ucetniObdobi); }
 
 void NewInvoice(recfile::TRecordFile* file) {
   shell::SelectMacro(MacroNumber(2002));
-  if (!ui::NewRecordAllowed(file) || !PeriodOpenForNewInvoice()) return;
+  if (!common::NewRecordAllowed(file) || !PeriodOpenForNewInvoice()) return;
   EditReceivedInvoice(file, emNewInvoice);
   ui::CloseRecordFormWindow(file);
 }
@@ -186,7 +186,7 @@ void EditInvoices(recfile::TRecordFile* file) {
 
 void CopyInvoice(recfile::TRecordFile* file) {
   shell::SelectMacro(MacroNumber(2004));
-  if (!ui::NewRecordAllowed(file) || !PeriodOpenForNewInvoice()) return;
+  if (!common::NewRecordAllowed(file) || !PeriodOpenForNewInvoice()) return;
   TReceivedInvoiceHeader& h = ReceivedInvoiceHeaderBuffer();
   if (file->CurrentRecord <= 0 || !recfile::ReadRecordAt(file, Bytes(h), file->CurrentRecord)) return;
   if (!ui::ConfirmRecordCopy(file)) return;
@@ -262,7 +262,7 @@ bool ModuleCommand(recfile::TRecordFile* file) {
       if (mode == rmEntry && !ui::HintSettings().forbidPaymentKeyF6 && !common::InsMSaldoHook())
         EditMarkedInvoicesPayment(file);
       else if (mode == rmPaymentOrders) ReceivedModuleHooks().ExportPaymentOrders(file);
-      else if ((mode == rmToArchive || mode == rmArchive) && ui::NewRecordAllowed(file)) MoveMarkedReceivedInvoices(file);
+      else if ((mode == rmToArchive || mode == rmArchive) && common::NewRecordAllowed(file)) MoveMarkedReceivedInvoices(file);
       else if (mode == rmExport) ReceivedModuleHooks().ExportInvoices(file);
       return false;
     case 39:
@@ -327,7 +327,7 @@ void ReceivedInvoicesModule(uint8_t mode, recfile::TRecordFile* file) {
   st.Chosen = false;
   gFile = file;
   ReceivedInvoicePaymentOrderStep() = mode == rmPaymentOrders;
-  ui::ResetDataProtectionState();
+  common::ResetDataProtectionState();
   const bool chartWasOpen = codelists::IsChartOpen();
   // The synthetic accounts check a new account made from the form's
   // account fields (the chart's own form).

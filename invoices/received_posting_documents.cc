@@ -22,7 +22,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
 #include "platform/console.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/kit/colors.h"
 
 namespace orb::invoices {
@@ -272,7 +272,7 @@ void PrintOne(const TReceivedInvoiceHeader& h) {
     for (const std::string& l : CostSummaryLines(h, lines)) WriteEmphasisMarkedLine(l);
   } else {
     for (const std::string& l : CostPostingDocumentLines(h, lines)) WriteEmphasisMarkedLine(l);
-    ui::PrintDocumentFooter(kReceivedFooterKind);
+    common::PrintDocumentFooter(kReceivedFooterKind);
     print::NewPage();
   }
   ++gRun.printed;

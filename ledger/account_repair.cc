@@ -10,7 +10,7 @@
 #include "shell/install/install_record.h"
 #include "common/number_text.h"
 #include "ui/entry/message_boxes.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::ledger {
 
@@ -37,13 +37,13 @@ void RepairFile(recfile::TRecordFile* header, size_t accountOffset, recfile::TRe
                 const TLineWalk* walk, int32_t& count) {
   if (header == nullptr) return;
   bool stop = false;
-  ui::ProcessAllRecords(header, nullptr, stop, [&](uint8_t* record, void*) {
+  common::ProcessAllRecords(header, nullptr, stop, [&](uint8_t* record, void*) {
     const bool changed = RepairAccountNumber(record + accountOffset);
     if (changed) ++count;
     if (lines != nullptr && walk != nullptr) {
       const int n = walk->wordCount ? int(GetLE16(record + walk->countOffset)) : int(record[walk->countOffset]);
       std::vector<uint8_t> line(lines->RecordLength);
-      ui::ProcessRecordsByKeys(
+      common::ProcessRecordsByKeys(
           lines, nullptr, line.data(), nullptr,
           [&](uint8_t* l, void*) {
             if (!RepairAccountNumber(l + walk->accountOffset)) return false;

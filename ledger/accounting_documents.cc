@@ -20,7 +20,7 @@
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/lists/browser_rows.h"
 
 namespace orb::ledger {
@@ -107,9 +107,9 @@ void BuildDocumentLineKey(std::string& result, const uint8_t* record, int) {
 bool CanDeleteAccountingDocument(const uint8_t* record) {
   const TAccountingDocumentHeader& h = AsDocumentHeader(record);
   uint8_t flags = 0;
-  if (h.DATUZA != 0) flags |= ui::dlAccountingClosing;
-  if (h.UZAVERKADP != 0) flags |= ui::dlVatClosing;
-  return ui::CheckDocumentLock(h.DOKLAD.view(), flags);
+  if (h.DATUZA != 0) flags |= common::dlAccountingClosing;
+  if (h.UZAVERKADP != 0) flags |= common::dlVatClosing;
+  return common::CheckDocumentLock(h.DOKLAD.view(), flags);
 }
 
 bool DocumentHeaderContainsSearchText(const uint8_t* record) {

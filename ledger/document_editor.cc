@@ -45,7 +45,7 @@
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 #include "ui/kit/key_tables.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 #include "common/group_totals.h"
 #include "ui/lists/record_browser.h"
 #include "ui/lists/table_passes.h"
@@ -207,7 +207,7 @@ void SetHeaderFieldStates() {
   ui::SetFieldProtection(s, 10, !common::IsZeroAmount(h.KC_DAL));
   ui::SetFieldProtection(s, 11, !common::IsZeroAmount(h.KC_MADATI));
   const bool vatClosed = (mode == 1 && !common::IsBlankOrZero(h.VARSYMBOL.view())) || HasDocumentCurrency(h) ||
-                         ui::IsClosedByVat(common::PeriodSettings.ucetniObdobi);
+                         common::IsClosedByVat(common::PeriodSettings.ucetniObdobi);
   const bool payer = UnitIsVatPayer();
   ui::SetFieldProtection(s, 12, !payer || vatClosed);
   for (int n : {13, 15, 16, 17, 18, 19}) ui::SetFieldProtection(s, n, !payer || vatClosed || h.DATUSKUTZP == 0);
@@ -503,7 +503,7 @@ bool SaveFromEditor(bool& inHeader) {
   TDocumentWorkArea& w = DocumentWorkArea();
   TAccountingDocumentHeader& h = w.Header;
   const uint8_t mode = DocumentMode();
-  if (!ui::SaveRecordAllowed(w.HeaderFile)) return false;
+  if (!common::SaveRecordAllowed(w.HeaderFile)) return false;
   h.HLASENIFU = e.hlasenifu;
   NormalizeDocumentHeader(h);
   const TDocumentCheck c = ValidateDocument(h, *w.Lines, common::PeriodSettings.ucetniObdobi, AskSaveQuestion);

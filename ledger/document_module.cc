@@ -35,8 +35,8 @@
 #include "ui/entry/entry_screen.h"
 #include "common/number_text.h"
 #include "ui/entry/message_boxes.h"
-#include "ui/entry/period_checks.h"
-#include "ui/lists/browse_access.h"
+#include "common/period_checks.h"
+#include "common/record_access.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
@@ -397,8 +397,8 @@ void EditMarkedDocuments(recfile::TRecordFile* file) {
 // the program log.
 bool PeriodOpenForNewDocument() {
   const std::string period = common::PeriodSettings.ucetniObdobi;
-  if (ui::CheckPeriodOpen(period)) return false;
-  if (ui::IsClosedByAccounting(period) || ui::IsClosedByVat(period))
+  if (common::CheckPeriodOpen(period)) return false;
+  if (common::IsClosedByAccounting(period) || common::IsClosedByVat(period))
     WriteProgramLogLine(std::string("Uzavřené období "_kam) + period +
                         std::string(" - nový doklad pořízen po potvrzení uživatele"_kam));
   return true;
@@ -441,7 +441,7 @@ bool DocumentListCommand(recfile::TRecordFile* file) {
   switch (file->BrowseCommand) {
     case 35:
       shell::SelectMacro(DocumentMacroNumber(2));
-      if (mode != 4 && ui::NewRecordAllowed(file) && PeriodOpenForNewDocument()) EditDocumentFromList(false);
+      if (mode != 4 && common::NewRecordAllowed(file) && PeriodOpenForNewDocument()) EditDocumentFromList(false);
       return false;
     case 36:
       shell::SelectMacro(DocumentMacroNumber(3));
@@ -463,10 +463,10 @@ bool DocumentListCommand(recfile::TRecordFile* file) {
       return false;
     case 32:
       // The header file and then its lines.
-      if (ui::MayRebuild(file)) {
+      if (common::MayRebuild(file)) {
         if (ui::RebuildOpenTableHook(file)) ui::RebuildOpenTableHook(DocumentWorkArea().LineFile);
       } else {
-        ui::ReportActionNotAllowed(file, "Rekonstrukce dat");
+        common::ReportActionNotAllowed(file, "Rekonstrukce dat");
       }
       return false;
     case 51:
@@ -532,7 +532,7 @@ void AccountingDocumentsModule() {
   shell::SelectMacro(DocumentMacroNumber(1));
   // An empty file has no list to browse: the first document is entered at
   // once, as after F3, and the list follows when it was saved.
-  if (mode != 4 && !recfile::HasRecords(file) && ui::NewRecordAllowed(file) && PeriodOpenForNewDocument())
+  if (mode != 4 && !recfile::HasRecords(file) && common::NewRecordAllowed(file) && PeriodOpenForNewDocument())
     EditDocumentFromList(false);
   // The list's command hook only now: each browse takes it for its own call,
   // and the lists the first document's editor opens (the chart, the partners)

@@ -13,7 +13,7 @@
 #include "shell/install/install_record.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::ledger {
 
@@ -132,7 +132,7 @@ bool WriteDocument(TDocumentWorkArea& w, uint8_t mode, bool existing) {
     // present (keys out of order) moves on to the next free one.
     if (!existing) {
       std::string number;
-      ui::NextFreeNumber(w.HeaderFile, kInternalNumberKey, number);
+      common::NextFreeNumber(w.HeaderFile, kInternalNumberKey, number);
       long next = std::atol(common::TrimText(number).c_str());
       if (next < 1) next = 1;
       for (int attempt = 0; attempt < kNumberRetries; ++attempt, ++next) {

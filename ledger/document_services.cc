@@ -203,10 +203,14 @@ uint8_t ShowCashBalance() {
   ui::AddButton(bar, count, "Dík za informaci"_kam, 1);
   if (foreign) ui::AddButton(bar, count, "Chci použít vypočtený kurz"_kam, 11);
   const auto keptHook = ui::DialogState().DialogButtonHook;
-  ui::DialogState().DialogButtonHook = [&useRate](ui::TEntryScreen&, uint8_t tag, int&) {
-    if (tag != 11) return;
-    useRate = true;
-    ui::LastEntryCommand() = 63;
+  // RunDialog installs its own button hook before the set-up, so the set-up
+  // stores this one.
+  auto storeButtons = [&useRate] {
+    ui::DialogState().DialogButtonHook = [&useRate](ui::TEntryScreen&, uint8_t tag, int&) {
+      if (tag != 11) return;
+      useRate = true;
+      ui::LastEntryCommand() = 63;
+    };
   };
   const std::string name = w.Header.TEXTSUAUR.str();
   const std::string home = common::FormatRealByPicture("###,###,###.##", "###,###,###.##", b.balance);
@@ -226,6 +230,7 @@ uint8_t ShowCashBalance() {
       row = 7;
     }
     column = 3;
+    storeButtons();
   };
   const bool accepted = ui::RunDialog(nullptr, setup, bar, 60, foreign ? 10 : 8, "Výpis stavu pokladny"_kam);
   ui::DialogState().DialogButtonHook = keptHook;

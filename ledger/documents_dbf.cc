@@ -17,7 +17,7 @@
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 
 namespace orb::ledger {
 
@@ -375,9 +375,9 @@ namespace {
 
 // The rights on the command: the export reads, the import changes.
 bool CommandAllowed(uint16_t command, bool changes) {
-  const uint8_t level = ui::BrowseAccessHooks.Level(command);
-  const bool ok = changes ? level == ui::kAccessFull || level == ui::kAccessReadNewEdit : level != ui::kAccessDenied;
-  if (!ok) ui::ReportAccessDenied();
+  const uint8_t level = common::BrowseAccessHooks.Level(command);
+  const bool ok = changes ? level == common::kAccessFull || level == common::kAccessReadNewEdit : level != common::kAccessDenied;
+  if (!ok) common::ReportAccessDenied();
   return ok;
 }
 

@@ -35,17 +35,17 @@ void PrintProcessingProtocolHeader() {
 }
 
 bool ChooseTablePeriods(TPeriodTable& table, const std::array<bool, kFiscalYearPeriods>* hasData) {
-  auto& months = ui::PeriodCheckState().MonthChoices;
+  auto& months = common::PeriodCheckState().MonthChoices;
   months = {};
   for (size_t i = 0; i < table.size(); ++i) {
-    ui::TMonthChoice& m = months[size_t(common::PeriodMonth(table[i].Period.view()))];
+    common::TMonthChoice& m = months[size_t(common::PeriodMonth(table[i].Period.view()))];
     m.locked = hasData != nullptr && !(*hasData)[i] ? 1 : 0;
     m.keptOutOfAll = table[i].KeptOutOfSelectAll;
   }
   if (!ui::ChooseMonths()) return false;
   bool any = false;
   for (size_t i = 0; i < table.size(); ++i) {
-    const ui::TMonthChoice& m = months[size_t(common::PeriodMonth(table[i].Period.view()))];
+    const common::TMonthChoice& m = months[size_t(common::PeriodMonth(table[i].Period.view()))];
     table[i].Selected = m.selected && !m.locked ? 1 : 0;
     any = any || table[i].Selected;
   }

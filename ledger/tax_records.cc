@@ -28,8 +28,8 @@
 #include "common/number_text.h"
 #include "ui/entry/message_boxes.h"
 #include "base/progress.h"
-#include "ui/entry/small_dialogs.h"
-#include "ui/lists/browse_access.h"
+#include "common/document_services.h"
+#include "common/record_access.h"
 #include "common/group_totals.h"
 
 namespace orb::ledger {
@@ -256,7 +256,7 @@ bool TTaxTextFile::WriteLine(std::string_view text) {
   const platform::TDosError e = platform::WriteAt(handle, position, bytes.data(), bytes.size(), done);
   position += done;
   if (e != 0 || done != bytes.size()) {
-    ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, name, e != 0 ? e : platform::TDosError(29));
+    common::SmallDialogSources().reportFileError("Výstup sestav"_kam, name, e != 0 ? e : platform::TDosError(29));
     return false;
   }
   return true;
@@ -474,7 +474,7 @@ void CollectTaxJournalEntries() {
 void RunTaxJournal() {
   TTaxJournalWork& w = TaxWork();
   SetupTaxJournalEntryFile(w.entryFile);
-  if (!ui::OpenBrowserFile(w.entryFile)) {
+  if (!common::OpenBrowserFile(w.entryFile)) {
     w.entryFile = nullptr;
     return;
   }
@@ -501,7 +501,7 @@ void RunTaxJournal() {
     if (journal) FinishCashJournalOutput();
   }
   const std::string name = w.entryFile->Name;
-  ui::CloseBrowserFile(w.entryFile);
+  common::CloseBrowserFile(w.entryFile);
   w.entryFile = nullptr;
   shell::DeleteFilesByMask(name + ".*");
 }

@@ -24,7 +24,7 @@
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "base/progress.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 
 namespace orb::ledger {
 
@@ -230,7 +230,7 @@ void RunTaxCards() {
   TTaxJournalWork& w = TaxWork();
   w.abort = false;
   SetupTaxCardFile(w.cardFile);
-  if (!ui::OpenBrowserFile(w.cardFile)) {
+  if (!common::OpenBrowserFile(w.cardFile)) {
     w.cardFile = nullptr;
     return;
   }
@@ -242,7 +242,7 @@ void RunTaxCards() {
     PrintTaxCards();
   }
   const std::string cardName = w.cardFile->Name;
-  ui::CloseBrowserFile(w.cardFile);
+  common::CloseBrowserFile(w.cardFile);
   w.cardFile = nullptr;
   shell::DeleteFilesByMask(cardName + ".*");
   if (failed) return;

@@ -19,7 +19,7 @@
 #include "common/currency.h"
 #include "common/dates.h"
 #include "common/number_text.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::partners {
 
@@ -291,7 +291,7 @@ void ImportCountriesTxt(recfile::TRecordFile* file) {
   if (common::TrimText(to).empty()) to = "ZZ";
   std::ifstream in(shell::NativePath(path), std::ios::binary);
   if (!in) {
-    ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, 2);
+    common::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, 2);
     return;
   }
   std::string line;

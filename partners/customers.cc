@@ -19,7 +19,7 @@
 #include "common/currency.h"
 #include "common/number_text.h"
 #include "ui/kit/colors.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::partners {
 
@@ -213,7 +213,7 @@ void PrepareNewCustomer() {
   s.Record = TCustomerRecord{};
   if (IsCustomerFileOpen()) {
     std::string next;
-    ui::NextFreeNumber(s.File, 1, next);
+    common::NextFreeNumber(s.File, 1, next);
     s.Record.CislOdbe = Cut(common::TrimText(next), 6);
     s.File->UpdateMode = 0;
   }

@@ -21,7 +21,7 @@
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "base/progress.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::partners {
 
@@ -192,7 +192,7 @@ void NewPriceListRecord() {
   r.OdbytCesta = "0";
   r.UcetTrzeb = "0";
   std::string next = "1";
-  if (IsPriceListFileOpen()) ui::NextFreeNumberText(next, s.File);
+  if (IsPriceListFileOpen()) common::NextFreeNumberText(next, s.File);
   r.CisCenik = Cut(next, 6);
   NormalizePriceListRecord(r);
   if (s.File != nullptr) s.File->UpdateMode = 0;

@@ -24,7 +24,7 @@
 #include "ui/entry/entry_loop.h"
 #include "ui/kit/colors.h"
 #include "ui/lists/record_form.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::partners {
 
@@ -116,7 +116,7 @@ void StoreForm(int justLeft = -1) {
   // A new item left without a number takes the next free one.
   if (common::IsBlankOrZero(r.CisCenik.view()) && IsPriceListFileOpen() && recfile::UsedRecordCount(PriceList().File) > 0) {
     std::string next = "1";
-    ui::NextFreeNumberText(next, PriceList().File);
+    common::NextFreeNumberText(next, PriceList().File);
     r.CisCenik = Cut(next, 6);
   }
   NormalizePriceListRecord(r);

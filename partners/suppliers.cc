@@ -18,7 +18,7 @@
 #include "common/codepage.h"
 #include "common/currency.h"
 #include "common/number_text.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::partners {
 
@@ -169,7 +169,7 @@ void InitNewSupplierRecord() {
   s.Record = TSupplierRecord{};
   if (IsSupplierFileOpen()) {
     std::string next;
-    ui::NextFreeNumber(s.File, 1, next);
+    common::NextFreeNumber(s.File, 1, next);
     s.Record.CisDoda = Cut(common::TrimText(next), 6);
     s.File->UpdateMode = 0;
   }

@@ -143,6 +143,11 @@ bool TTerminalConsole::Start(std::string* why) {
   nonl();
   keypad(stdscr, FALSE);  // the decoder reads the raw bytes itself
   intrflush(stdscr, FALSE);
+  // Every refresh sends the whole change. With curses' typeahead check a
+  // refresh stops short when a key is waiting and leaves the rest for the
+  // next one; the console paints only when its screen changed, so a screen
+  // drawn while keys were typed ahead could stay half on the terminal.
+  typeahead(-1);
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   if (has_colors()) {

@@ -88,8 +88,8 @@ void PeriodCheckOfBooks() {
   const std::string kept = CurrentPeriod();
   int first = common::MonthOfCurrentPeriod(), last = first;
   if (!fromBrowse) {
-    first = ui::PeriodCheckState().Mesic_Od;
-    last = ui::PeriodCheckState().Mesic_Do;
+    first = common::PeriodCheckState().Mesic_Od;
+    last = common::PeriodCheckState().Mesic_Do;
   }
   bool filesOk = false;
   for (int month = first; month <= last; ++month) {

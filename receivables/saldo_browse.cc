@@ -32,7 +32,7 @@
 #include "ui/entry/entry_draw.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/kit_menu.h"
 #include "ui/lists/browse_commands.h"
@@ -304,7 +304,7 @@ bool SaldoCommandAllowed(uint8_t kind, uint8_t command, const TSaldoRecord& curr
     return false;
   }
   if (!IsChangeCommand(command) && command != 48 && command != 51) return true;
-  if (ui::PeriodCheckState().CurrentPeriodClosedByAccounting) {
+  if (common::PeriodCheckState().CurrentPeriodClosedByAccounting) {
     const std::string period = CurrentPeriod();
     const std::string shown = period.size() == 5 ? period.substr(0, 3) + "20" + period.substr(3) : period;
     ReportHook(Boxed(title) + std::string("Období ["_kam) + shown + std::string("] je uzavřeno."_kam) + "~" +

@@ -21,7 +21,7 @@
 #include "common/number_text.h"
 #include "common/shell_values.h"
 #include "base/progress.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::receivables {
 
@@ -97,7 +97,7 @@ class TChartFile {
     if (handle_ != platform::InvalidFileHandle) err = platform::WriteAt(handle_, position_, bytes.data(), bytes.size(), done);
     position_ += done;
     if (err != platform::deNone || done != bytes.size())
-      ui::SmallDialogSources().reportFileError("Export dat", name_, err == platform::deNone ? 101 : int(err));
+      common::SmallDialogSources().reportFileError("Export dat", name_, err == platform::deNone ? 101 : int(err));
   }
 
  private:

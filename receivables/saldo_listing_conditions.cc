@@ -359,11 +359,20 @@ bool EditExtraConditions(TSaldoListingConditions& c) {
   };
   const ui::TButtonBar bar =
       Buttons({{"Tisk", kPrint}, {"Podmínky"_kam, kConditions}, {"Zpět"_kam, kBack}});
-  ui::DialogState().DialogButtonHook = [](ui::TEntryScreen&, uint8_t command, int&) {
-    if (command == kConditions) ui::LastEntryCommand() = 64;
+  // "Podmínky" ends this dialog and goes back to the conditions without
+  // printing. RunDialog installs its own button hook before the set-up, so
+  // the set-up stores this one.
+  bool toConditions = false;
+  auto setupWithButtons = [&](ui::TEntryScreen& s, void* data, int& column, int& row) {
+    setup(s, data, column, row);
+    ui::DialogState().DialogButtonHook = [&toConditions](ui::TEntryScreen&, uint8_t command, int&) {
+      if (command != kConditions) return;
+      toConditions = true;
+      ui::LastEntryCommand() = 63;
+    };
   };
-  const bool print = ui::RunDialog(nullptr, setup, bar, 53, c.extraRows, "Další podmínky"_kam);
-  return print && ui::LastEntryCommand() == 63;
+  const bool print = ui::RunDialog(nullptr, setupWithButtons, bar, 53, c.extraRows, "Další podmínky"_kam);
+  return print && !toConditions && ui::LastEntryCommand() == 63;
 }
 
 void RestoreDefaultConditions(TSaldoListingConditions& c) {

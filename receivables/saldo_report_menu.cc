@@ -35,7 +35,7 @@
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_menu.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 
 namespace orb::receivables {
 
@@ -266,7 +266,7 @@ void SaldoReportsMenu() {
     if (chosen < kSaldoMenuItemBase) continue;
     const ui::TMenuItem* item = ui::FindMenuItem(m, chosen);
     if (item == nullptr || !item->enabled) {
-      ui::ReportAccessDenied();
+      common::ReportAccessDenied();
       continue;
     }
     const uint32_t code = chosen - kSaldoMenuItemBase;

@@ -9,7 +9,7 @@
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::trade {
 
@@ -147,17 +147,17 @@ bool ConvertTradeDocumentHeader(const uint8_t* oldImage, uint8_t* newImage, uint
 uint8_t TradeDocumentLockReasons(const TTradeDocumentHeader& h) {
   if (h.ROK < 1993) return 0;
   uint8_t reasons = 0;
-  if (h.UZAV_DPH) reasons |= ui::dlVatClosing;
-  if (h.DATUZ143 > 0) reasons |= ui::dlAccountingClosing;
-  if (h.ID != 0 && h.ID != shell::InstallationRecord().InsStanice) reasons |= ui::dlImport;
-  if (h.DENXPORT != 0) reasons |= ui::dlExport;
+  if (h.UZAV_DPH) reasons |= common::dlVatClosing;
+  if (h.DATUZ143 > 0) reasons |= common::dlAccountingClosing;
+  if (h.ID != 0 && h.ID != shell::InstallationRecord().InsStanice) reasons |= common::dlImport;
+  if (h.DENXPORT != 0) reasons |= common::dlExport;
   return reasons;
 }
 
 bool TradeDocumentChangeAllowed(const uint8_t* record) {
   const auto& h = *reinterpret_cast<const TTradeDocumentHeader*>(record);
   if (h.ROK < 1993) return true;
-  return ui::CheckDocumentLock(h.CISLOFA.view(), TradeDocumentLockReasons(h));
+  return common::CheckDocumentLock(h.CISLOFA.view(), TradeDocumentLockReasons(h));
 }
 
 // ---- Selection totals ------------------------------------------------------------

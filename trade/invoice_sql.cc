@@ -22,7 +22,7 @@
 #include "common/amounts.h"
 #include "common/codepage.h"
 #include "common/number_text.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::trade {
 
@@ -85,7 +85,7 @@ int ExportInvoicesSql(bool& stop) {
   const std::string title = std::string("Export faktur do SQL tvaru"_kam);
   const std::string path = codelists::SqlExportFolder() + std::string(kInvoiceSqlName);
   auto reportError = [&](int error) {
-    ui::SmallDialogSources().reportFileError(title, path, error);
+    common::SmallDialogSources().reportFileError(title, path, error);
     return error;
   };
   std::ostringstream out;

@@ -47,8 +47,8 @@
 #include "ui/entry/entry_loop.h"
 #include "base/progress.h"
 #include "ui/kit/colors.h"
-#include "ui/lists/browse_access.h"
-#include "ui/lists/table_passes.h"
+#include "common/record_access.h"
+#include "common/table_passes.h"
 
 namespace orb::trade {
 
@@ -713,7 +713,7 @@ bool PostIssuedInvoice(bool existing) {
       }
       int field = 0, line = 0;
       f.Doc.ModuleCode = kModuleRevenuePosting;
-      if (!ui::SaveRecordAllowed(HeaderFile())) continue;
+      if (!common::SaveRecordAllowed(HeaderFile())) continue;
       if (!CheckIssuedInvoiceBeforePosting(f.Doc, field, true, line, f.Existing)) {
         LoadPostingTexts(f);
         if (field < 0) {
@@ -782,7 +782,7 @@ bool PostIssuedInvoiceWithBuffer(bool existing) {
 }
 
 void RunRevenuePostingCommand() {
-  if (HeaderFile() == nullptr || !ui::NewRecordAllowed(HeaderFile())) return;
+  if (HeaderFile() == nullptr || !common::NewRecordAllowed(HeaderFile())) return;
   const uint8_t kept = CurrentTradeModuleCode();
   CurrentTradeModuleCode() = kModuleRevenuePosting;
   // The accounts and the kept dimensions are checked against their lists,

@@ -31,7 +31,7 @@
 #include "common/page_header.h"
 #include "common/shell_values.h"
 #include "base/progress.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::trade {
 
@@ -192,7 +192,7 @@ void PrintOne(const TTradeDocumentHeader& h) {
   const std::vector<std::string> lines = gRun.type == 0 ? RevenueSummaryLines(doc) : RevenuePostingDocumentLines(doc);
   for (const std::string& l : lines) invoices::WriteEmphasisMarkedLine(l);
   if (gRun.type != 0 && !lines.empty()) {
-    ui::PrintDocumentFooter(kIssuedInvoiceFooterKind);
+    common::PrintDocumentFooter(kIssuedInvoiceFooterKind);
     print::NewPage();
   }
   ++gRun.printed;

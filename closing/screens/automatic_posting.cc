@@ -26,7 +26,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "ui/entry/progress.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/kit/kit_window.h"
 
 namespace orb::closing {
@@ -259,7 +259,7 @@ void RunAutomaticPostingStep() {
         c.Inputs = inputs;
         c.Outputs = outputs;
         if (ReadFormGlobals(n, c.Globals)) ProcessPostingForm(c);
-        else ui::SmallDialogSources().reportFileError(S("Automatické účtování"_kam), CompiledFormFileName(n), 2);
+        else common::SmallDialogSources().reportFileError(S("Automatické účtování"_kam), CompiledFormFileName(n), 2);
         CloseDefinitionFiles(inputs, outputs, true);
       }
       CloseBaseItemFile(items);

@@ -16,8 +16,9 @@
 #include "shell/startup/paths.h"
 #include "common/date_text.h"
 #include "common/periods.h"
-#include "ui/entry/small_dialogs.h"
-#include "ui/lists/table_passes.h"
+#include "common/document_services.h"
+#include "common/table_passes.h"
+#include "ui/entry/period_checks.h"
 
 namespace orb::closing {
 namespace {
@@ -67,7 +68,7 @@ void MarkAccountingDocuments(TClosingMarksWork& w) {
                         Current());
     return;
   }
-  ui::ProcessAllRecords(ledger::DocumentWorkArea().HeaderFile, &w, w.Stopped, [](uint8_t* record, void* data) {
+  common::ProcessAllRecords(ledger::DocumentWorkArea().HeaderFile, &w, w.Stopped, [](uint8_t* record, void* data) {
     auto& work = *static_cast<TClosingMarksWork*>(data);
     auto& h = *reinterpret_cast<ledger::TAccountingDocumentHeader*>(record);
     h.DATUZA = work.Date;
@@ -96,7 +97,7 @@ bool TClosingMarksWork::InRange(std::string_view period) const {
 }
 
 TClosingMarkHooks::TClosingMarkHooks()
-    : AskRange([](std::string_view title, ui::TPeriodRange& range) { return ui::EditPeriodRange(title, range, 0); }),
+    : AskRange([](std::string_view title, common::TPeriodRange& range) { return ui::EditPeriodRange(title, range, 0); }),
       MarkReceivedInvoices(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky přijatých faktur"_kam),
           TStandIn{"ClosingMarkHooks.MarkReceivedInvoices", "invoices"}),
       MarkIssuedInvoices(NotBuilt<TClosingMarksWork&>("Příznak uzávěrky vydaných faktur"_kam),
@@ -130,7 +131,7 @@ bool WriteClosingProtocol() {
   platform::TDosError e = platform::dePathNotFound;
   if (shell::EnsurePeriodDataFolder()) e = platform::ReplaceFileContents(name, ClosingProtocolText());
   if (e == 0) return true;
-  ui::SmallDialogSources().reportFileError("Zrušení uzávěrky"_kam, name, int(e));
+  common::SmallDialogSources().reportFileError("Zrušení uzávěrky"_kam, name, int(e));
   return false;
 }
 
@@ -174,7 +175,7 @@ bool UpdateClosingMarks(bool cancel, bool stayInPeriod) {
   const std::string remembered = Current();
   MonthlyRun().ProcessingInterrupted = false;
   TClosingMarksWork w;
-  ui::TPeriodRange range;
+  common::TPeriodRange range;
   range.first = range.last = remembered;
   ledger::TPeriodTable table;
   ledger::ListPeriodsForMerge(table);
@@ -255,7 +256,7 @@ bool UpdateClosingMarks(bool cancel, bool stayInPeriod) {
 }
 
 void ClearClosingFlag() {
-  ui::TPeriodRange range;
+  common::TPeriodRange range;
   range.first = range.last = Current();
   if (!ClosingMarkHooks.AskRange("Zrušit příznak uzávěrky"_kam, range)) return;
   TClosingMarksWork w;

@@ -20,7 +20,7 @@
 
 #include "base/hooks.h"
 #include "common/dates.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 
 namespace orb::closing {
 
@@ -39,7 +39,7 @@ struct TClosingMarksWork {
 
 struct TClosingMarkHooks {
   // The range dialog of the cancelling (and of command 173).
-  THook<bool(std::string_view title, ui::TPeriodRange& range)> AskRange;
+  THook<bool(std::string_view title, common::TPeriodRange& range)> AskRange;
   // Every header whose period lies in the work block's range gets its date
   // and flag; each counts what it rewrote.
   THook<void(TClosingMarksWork&)> MarkReceivedInvoices;

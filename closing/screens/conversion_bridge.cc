@@ -21,7 +21,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "base/progress.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::closing {
 namespace {
@@ -151,7 +151,7 @@ bool LoadConversionBridge(TConversionBridge& list, const TBridgeProtocol& protoc
   }
   std::vector<std::string> lines;
   if (const int e = print::ReadTextFileLines(name, lines); e != 0) {
-    ui::SmallDialogSources().reportFileError("Převodový můstek"_kam, name, e);
+    common::SmallDialogSources().reportFileError("Převodový můstek"_kam, name, e);
     protocol(std::string("[!] Chyba při čtení  : "_kam) + name);
     error = true;
     protocol(ThinRule(80));

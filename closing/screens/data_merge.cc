@@ -19,7 +19,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "base/progress.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::closing {
 
@@ -167,7 +167,7 @@ void MergeMonthlyIntoYear(TMergeContext& c, TypSouboru kind) {
       std::string oldOwner, newOwner;
       if (k.RenumberIndex) {
         oldOwner = k.LineOwner(h.data());
-        ui::NextFreeNumber(yearHeader, k.RenumberIndex, newOwner);
+        common::NextFreeNumber(yearHeader, k.RenumberIndex, newOwner);
         k.SetLineOwner(h.data(), newOwner);
       } else {
         probe = h;

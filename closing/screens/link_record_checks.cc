@@ -27,7 +27,7 @@
 #include "common/number_text.h"
 #include "common/periods.h"
 #include "base/progress.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "common/group_totals.h"
 
 namespace orb::closing {
@@ -408,7 +408,7 @@ bool LoadCheckForm(const std::string& path) {
     if (e == 2 || e == 3) {
       print::WriteReportLine(S(" = formulář nenalezen   : "_kam) + path);
     } else {
-      ui::SmallDialogSources().reportFileError("Specifické kontroly"_kam, path, e);
+      common::SmallDialogSources().reportFileError("Specifické kontroly"_kam, path, e);
     }
     return false;
   }

@@ -17,7 +17,7 @@
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
 #include "common/periods.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 #include "base/progress.h"
 
 namespace orb::closing {
@@ -142,7 +142,7 @@ void MergeLinkFilesIntoYear() {
 
 void MergeLinkFilesMultiYear() {
   const std::string kept = Current();
-  ui::TPeriodRange range;
+  common::TPeriodRange range;
   range.first = range.last = kept;
   if (!ClosingMarkHooks.AskRange("Víceleté výpisy"_kam, range)) return;
   if (!QuestionHook(BoxedLineHook("Víceleté výpisy"_kam) +

@@ -5,7 +5,7 @@
 #include "closing/screens/year_end.h"
 #include "shell/install/install_record.h"
 #include "shell/main/dispatcher.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 
 namespace orb::closing {
 
@@ -16,7 +16,7 @@ void InitClosingUnit() {
   run.OpenBalanceSheetAccounts.Set(OpenBalanceSheetAccounts);
   // A period is closed by the accounting while its closing protocol is
   // there; the installation's switch protects closed periods from entry.
-  ui::TPeriodCheckHooks& checks = ui::PeriodCheckHooks();
+  common::TPeriodCheckHooks& checks = common::PeriodCheckHooks();
   checks.AccountingClosingMarkerName.Set(AccountingClosingMarkerName);
   checks.InsOznacVetyUcetUza.Set([] { return shell::InstallationRecord().InsOznacVetyUcetUza != 0; });
 

@@ -14,7 +14,7 @@
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "common/number_text.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::closing {
 namespace {
@@ -278,7 +278,7 @@ uint8_t SectionOfClass(TFormClass c) {
 }
 
 void ReportFileError(std::string_view name, int ioResult) {
-  ui::SmallDialogSources().reportFileError("Automatické účtování"_kam, name, ioResult);
+  common::SmallDialogSources().reportFileError("Automatické účtování"_kam, name, ioResult);
 }
 
 }  // namespace

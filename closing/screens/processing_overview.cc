@@ -170,7 +170,7 @@ uint32_t ShowProcessingOverview() {
         ProcessPeriodRange(table, ledger::kFiscalYearPeriods);
       }
     } else if (chosen == kOverviewRange) {
-      ui::TPeriodRange range;
+      common::TPeriodRange range;
       if (!ui::EditPeriodRange("Zpracování dat"_kam, range, 0)) continue;
       SetCurrentPeriod(range.first);
       ledger::TPeriodTable table;

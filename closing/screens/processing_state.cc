@@ -13,7 +13,7 @@
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/periods.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_pick.h"
@@ -49,7 +49,7 @@ const std::string& Placeholder() {
 
 bool ReportFlagError(const std::string& name, int ioResult) {
   if (ioResult == 0) return true;
-  ui::SmallDialogSources().reportFileError("Příznak chyby zpracování"_kam, name, ioResult);
+  common::SmallDialogSources().reportFileError("Příznak chyby zpracování"_kam, name, ioResult);
   return false;
 }
 

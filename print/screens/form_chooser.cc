@@ -18,7 +18,7 @@
 #include "common/paths.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
 
@@ -104,7 +104,7 @@ class TChooser {
 };
 
 void TChooser::MissingGroup(const std::string& groupMaskPath) {
-  if (!ui::SmallDialogSources().reportFileError("Formuláře"_kam, groupMaskPath, 2))
+  if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, groupMaskPath, 2))
     WarningHook(std::string("Formuláře~"_kam) + groupMaskPath);
   ReportHook(std::string("Změna masky pro hledání formulářů~"_kam) + callerMask_);
   mask_ = callerMask_;
@@ -230,7 +230,7 @@ void TChooser::Copy(bool move) {
     return;
   const platform::TDosError e = move ? platform::RenameFile(source, target) : platform::CopyFile(source, target, false);
   if (e != platform::deNone) {
-    if (!ui::SmallDialogSources().reportFileError("Formuláře"_kam, target, int(e)))
+    if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, target, int(e)))
       WarningHook(std::string("Formuláře~"_kam) + target);
     return;
   }
@@ -260,7 +260,7 @@ void TChooser::Delete() {
     return;
   }
   const platform::TDosError e = platform::RenameFile(Join(folder, it->fileName), Join(del, name));
-  if (e != platform::deNone && !ui::SmallDialogSources().reportFileError("Formuláře"_kam, it->fileName, int(e)))
+  if (e != platform::deNone && !common::SmallDialogSources().reportFileError("Formuláře"_kam, it->fileName, int(e)))
     WarningHook(std::string("Formuláře~"_kam) + it->fileName);
 }
 
@@ -289,7 +289,7 @@ bool TChooser::Run() {
     if (archive_) {
       WarningHook(std::string("Formuláře~\x01"_kam) + common::TrimText(mask_) +
                   std::string("\x01 ~V zásobníku nejsou žádné formuláře■!"_kam));
-    } else if (ui::SmallDialogSources().reportFileError("Formuláře"_kam, common::TrimText(mask_), 2)) {
+    } else if (common::SmallDialogSources().reportFileError("Formuláře"_kam, common::TrimText(mask_), 2)) {
       ShowMissingFormMessage();
     }
   } else {
@@ -450,7 +450,7 @@ std::vector<TFormChooserItem> ReadChooserItems(std::string_view folder, std::str
     std::vector<std::string> lines;
     const std::string path = folder.empty() ? n : std::string(folder) + "/" + n;
     if (!ReadTextLines(path, lines)) {
-      if (!ui::SmallDialogSources().reportFileError("Formuláře"_kam, path, 5)) WarningHook(std::string("Formuláře~"_kam) + path);
+      if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, path, 5)) WarningHook(std::string("Formuláře~"_kam) + path);
       break;
     }
     uint8_t sep = 1;

@@ -25,7 +25,7 @@
 #include "shell/startup/unit_selection.h"
 #include "common/ini_file.h"
 #include "base/progress.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_editor.h"
@@ -287,7 +287,7 @@ bool ReadListFile(const std::string& file, bool printerCodes, std::vector<TEdito
   std::vector<std::string> lines;
   const int e = ReadTextFileLines(file, lines);
   if (e != 0) {
-    ui::SmallDialogSources().reportFileError("Generátor dokladů"_kam, file, e);
+    common::SmallDialogSources().reportFileError("Generátor dokladů"_kam, file, e);
     return false;
   }
   const size_t skip = printerCodes ? 3 : 1;
@@ -640,7 +640,7 @@ void EditTextFile(std::string_view fileName, int left, int top, int right, int b
                                                        "Chcete jej opravdu zrušit ?"_kam))) {
           const platform::TDosError e = platform::DeleteFile(file);
           if (e != platform::deNone && e != platform::deFileNotFound)
-            ui::SmallDialogSources().reportFileError("Zrušení"_kam, file, int(e));
+            common::SmallDialogSources().reportFileError("Zrušení"_kam, file, int(e));
           done = true;
         }
         break;

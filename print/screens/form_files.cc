@@ -20,7 +20,7 @@
 #include "shell/settings/settings_commands.h"
 #include "shell/startup/folders.h"
 #include "shell/users/access_rights.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/kit_window.h"
@@ -214,7 +214,7 @@ void TManager::Copy() {
     }
     e = platform::CopyFile(Join(folder_, original), Join(folder_, target), true);
     if (e != platform::deNone) {
-      ui::SmallDialogSources().reportFileError("Kopie"_kam, target, int(e));
+      common::SmallDialogSources().reportFileError("Kopie"_kam, target, int(e));
       return;
     }
     files_ = ListFormFiles(mask_);
@@ -230,7 +230,7 @@ bool TManager::Delete() {
   if (!WarningQuestionHook(full + std::string("~Zrušit vybraný soubor ?"_kam))) return true;
   // The exact file: "*" and "?" are ordinary characters of a name here.
   const platform::TDosError e = platform::DeleteFile(full);
-  if (e != platform::deNone) ui::SmallDialogSources().reportFileError("Zrušení"_kam, full, int(e));
+  if (e != platform::deNone) common::SmallDialogSources().reportFileError("Zrušení"_kam, full, int(e));
   const size_t at = current_;
   files_ = ListFormFiles(mask_);
   if (files_.empty()) return false;

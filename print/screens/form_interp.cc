@@ -12,7 +12,7 @@
 #include "recfile/record_file.h"
 #include "common/num_picture.h"
 #include "common/number_text.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print {
 
@@ -283,7 +283,7 @@ void PrintDocument(int32_t record, bool hasSelection, bool printItems, int32_t& 
   if (!st.noAuxText && !common::TrimText(auxName).empty()) {
     st.auxName = common::TrimText(auxName);
     if (!ReadTextLines(st.auxName, st.auxText)) {
-      if (!ui::SmallDialogSources().reportFileError("Formuláře"_kam, st.auxName, 2))
+      if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, st.auxName, 2))
         WarningHook(std::string("Formuláře~"_kam) + st.auxName);
       st.formError = true;
       st.auxText.clear();
@@ -513,7 +513,7 @@ void PrintWithForm(bool hasSelection, std::string_view mask, TFormList& forms, s
       platform::TDosError err = 0;
       const std::string groupForm = folder + st->groupFormName;
       if (st->groupFormName.empty() || !platform::FileExists(groupForm, err)) {
-        if (!ui::SmallDialogSources().reportFileError("Formulář pro tisk"_kam, groupForm, 2)) {}
+        if (!common::SmallDialogSources().reportFileError("Formulář pro tisk"_kam, groupForm, 2)) {}
         WarningHook(std::string("Formulář pro tisk~Soubor:~\x01"_kam) + st->groupFormName +
                     std::string("\x01~~je definován v tiskovém formuláři~\x01"_kam) + entry.name + "\x01~");
         break;

@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "print/screens/variables_definition.h"
 #include "print/core/variables_text_io.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print {
 namespace {
@@ -69,11 +69,11 @@ bool LoadFormDefinitionChecked(std::string_view fileName) {
   TFormBuffers& b = FormBuffers();
   const std::string name(fileName.substr(0, 12));
   const std::string fullName = JoinFolderAndName(DefinitionSources().FormsFolder(), name);
-  if (!ui::CheckPathExists(fullName)) return false;
+  if (!common::CheckPathExists(fullName)) return false;
   b.partEnds.fill(0);
   std::vector<std::string> lines;
   if (ReadTextFileLines(fullName, lines) != 0) {
-    ui::ReportFileOpenError(fullName);
+    common::ReportFileOpenError(fullName);
     return false;
   }
   if (b.areaA.size() != kPageImageAreaSize || b.areaC.size() != kPageImageAreaSize ||

@@ -14,7 +14,7 @@
 #include "common/codepage.h"
 #include "common/number_text.h"
 #include "common/paths.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print {
 
@@ -131,7 +131,7 @@ TFormReader::TLineResult TFormReader::Include(const std::string& line) {
   std::string path;
   std::vector<std::string> lines;
   if (!ResolveInsideFolder(FolderOf(st_.formFileName), name, false, path) || !ReadTextLines(path, lines)) {
-    if (!ui::SmallDialogSources().reportFileError("Formuláře"_kam, path.empty() ? name : path, 2))
+    if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, path.empty() ? name : path, 2))
       WarningHook(std::string("Formuláře~"_kam) + name);
     st_.unusable = true;
     return lrError;
@@ -464,7 +464,7 @@ bool LoadPrintForm(TPrintFormState& st, std::string_view fileName) {
   std::string text;
   const platform::TDosError e = ReadWholeText(fileName, text);
   if (e != platform::deNone) {
-    if (!ui::SmallDialogSources().reportFileError("Formuláře"_kam, fileName, int(e)))
+    if (!common::SmallDialogSources().reportFileError("Formuláře"_kam, fileName, int(e)))
       WarningHook(std::string("Formuláře~"_kam) + std::string(fileName));
     return false;
   }

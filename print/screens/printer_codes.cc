@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "print/screens/report_output.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print {
 
@@ -64,7 +64,7 @@ bool ParseLine(TPrinterCodes& c, std::string_view line) {
 }
 
 void ReportCodesFileError(std::string_view fileName, int err) {
-  ui::SmallDialogSources().reportFileError("Kódy pro řízení tisku"_kam, fileName, err);
+  common::SmallDialogSources().reportFileError("Kódy pro řízení tisku"_kam, fileName, err);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ bool ReportDefinitionList(std::string_view title, uint8_t code, std::string_view
       return false;
     }
     if (!modes) {
-      if (!ui::AskNewRecords(file) || !ui::NewRecordAllowed(file)) {
+      if (!ui::AskNewRecords(file) || !common::NewRecordAllowed(file)) {
         CloseReportDefinitionFile(file);
         return false;
       }
@@ -242,14 +242,14 @@ bool ReportDefinitionList(std::string_view title, uint8_t code, std::string_view
         source = c->code;
         if (c->registerColumns) c->registerColumns();
       }
-      if (!ui::NewRecordAllowed(file)) continue;
+      if (!common::NewRecordAllowed(file)) continue;
       TReportDefinition d = NewReportDefinition(source, 0);
       EditReportDefinition(file, d, true);
     } else if (key == platform::KeyF(4) && row != nullptr && !modes) {
       TReportDefinition d = row->def;
       EditReportDefinition(file, d, false);
     } else if (key == platform::KeyF(5) && row != nullptr) {
-      if (!ui::NewRecordAllowed(file)) continue;
+      if (!common::NewRecordAllowed(file)) continue;
       TReportDefinition copy = row->def;
       copy.ExportMark = 0;
       AddReportDefinition(file, copy);
@@ -257,7 +257,7 @@ bool ReportDefinitionList(std::string_view title, uint8_t code, std::string_view
     } else if (key == platform::KeyF(8) && row != nullptr) {
       file->CurrentRecord = row->number;
       TReportDefinition buffer = row->def;
-      ui::DeleteRecordAllowed(file, Bytes(buffer));
+      common::DeleteRecordAllowed(file, Bytes(buffer));
       recfile::ResetEngineStatus();
     } else if (key == platform::KeyF(6) && modes) {
       CloseReportDefinitionFile(file);
@@ -584,7 +584,7 @@ bool EditReportDefinition(recfile::TRecordFile* file, TReportDefinition& d, bool
     } else if (button == 6) {
       EditReportOptions(d);
     } else if (button == 7 || button == 10) {
-      if (!ui::SaveRecordAllowed(file)) continue;
+      if (!common::SaveRecordAllowed(file)) continue;
       if (ReportListCount(d, rlContents) == 0) {
         WarningHook(std::string("Vyberte údaje, které má sestava obsahovat !"_kam));
         continue;

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print {
 
@@ -15,7 +15,7 @@ TReportOutputState g_output;
 bool IsEmpty(TProc p) { return p == nullptr || p == EmptyProcedure; }
 
 void ReportOutputError(int err) {
-  ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, g_output.ReportFileName, err);
+  common::SmallDialogSources().reportFileError("Výstup sestav"_kam, g_output.ReportFileName, err);
 }
 
 // Writes bytes as they are; a failure is reported once and silences the
@@ -204,7 +204,7 @@ bool CreateOutputTextFile(platform::TFileHandle& handle, std::string_view name) 
   platform::TDosError e = platform::CreateFile(n, handle);
   if (e != 0) {
     handle = -1;
-    ui::SmallDialogSources().reportFileError("Tisk sestavy", n, e);
+    common::SmallDialogSources().reportFileError("Tisk sestavy", n, e);
     return false;
   }
   return true;

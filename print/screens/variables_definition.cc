@@ -10,7 +10,7 @@
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print {
 namespace {
@@ -340,7 +340,7 @@ bool LoadTableVariable(const TVariableRecord& variable, TTableEdit& table) {
   const int e = ReadTextFileLines(path, lines);
   if (e == platform::deFileNotFound) return true;  // a new table
   if (e != 0) {
-    ui::SmallDialogSources().reportFileError(table.Title, path, e);
+    common::SmallDialogSources().reportFileError(table.Title, path, e);
     return true;
   }
   for (size_t i = 1; i < lines.size(); ++i) table.Rows.push_back(lines[i]);
@@ -352,7 +352,7 @@ bool SaveTableVariable(const TTableEdit& table) {
   lines.insert(lines.end(), table.Rows.begin(), table.Rows.end());
   const std::string path = JoinFolderAndName(DefinitionSources().UserFormsFolder(), table.FileName);
   if (const int e = WriteTextFileLines(path, lines); e != 0) {
-    ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, e);
+    common::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, e);
     return false;
   }
   return true;

@@ -20,7 +20,7 @@
 #include "ui/lists/browser_rows.h"
 #include "common/currency.h"
 #include "common/number_text.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print {
 namespace {
@@ -82,7 +82,7 @@ bool CollectMarkedRecord(recfile::TRecordFile*, uint8_t* record) {
 }
 
 void ReportOutputFileError(std::string_view path, int error) {
-  ui::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, error);
+  common::SmallDialogSources().reportFileError("Výstup sestav"_kam, path, error);
 }
 
 }  // namespace

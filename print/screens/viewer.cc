@@ -16,7 +16,7 @@
 #include "ui/entry/entry_screen.h"
 #include "common/number_text.h"
 #include "ui/kit/programs.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print {
 
@@ -400,7 +400,7 @@ bool LoadViewerFile(std::string_view fileName) {
   platform::TFileHandle h = -1;
   platform::TDosError e = platform::OpenFile(v.fileName, true, true, h);
   if (e != 0) {
-    ui::SmallDialogSources().reportFileError(kViewerTitle, v.fileName, e);
+    common::SmallDialogSources().reportFileError(kViewerTitle, v.fileName, e);
     v.loadError = true;
     return false;
   }
@@ -418,7 +418,7 @@ bool LoadViewerFile(std::string_view fileName) {
   e = platform::ReadAt(h, 0, v.text.data(), v.text.size(), done);
   platform::CloseFile(h);
   if (e != 0 || done != size) {
-    ui::SmallDialogSources().reportFileError(kViewerTitle, v.fileName, e ? e : 30);
+    common::SmallDialogSources().reportFileError(kViewerTitle, v.fileName, e ? e : 30);
     v.loadError = true;
     return false;
   }

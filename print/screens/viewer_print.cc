@@ -19,7 +19,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_screen.h"
 #include "ui/kit/programs.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print {
 
@@ -102,7 +102,7 @@ std::string FolderWithSlash(std::string f) {
 }
 
 void ReportError(std::string_view title, std::string_view path, int err) {
-  ui::SmallDialogSources().reportFileError(title, path, err);
+  common::SmallDialogSources().reportFileError(title, path, err);
 }
 
 // Hands a finished spool file to the printer port of a slot.

@@ -23,7 +23,7 @@
 #include "common/date_text.h"
 #include "common/dates.h"
 #include "common/ini_file.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 #include "ui/kit/main_panels.h"
 #include "common/number_text.h"
 #include "common/periods.h"
@@ -890,7 +890,7 @@ void InstallSettingsServices() {
   // The time-data dialog's period, working date and time belong to the
   // installation record: kept there and saved at once, so that the next
   // applying of the settings and the next start keep them.
-  ui::PeriodCheckHooks().StoreTimeData.Set([](common::TDayNumber workingDate, common::TTimeOfDay time) {
+  common::PeriodCheckHooks().StoreTimeData.Set([](common::TDayNumber workingDate, common::TTimeOfDay time) {
     TInstallationRecord& r = InstallationRecord();
     r.UcetniObdobi = common::PeriodSettings.ucetniObdobi;
     r.TimeData385 = workingDate;
@@ -898,7 +898,7 @@ void InstallSettingsServices() {
     SaveInstallationFiles();
   });
   // The VAT protection of closed periods is a setting of the station.
-  ui::PeriodCheckHooks().InsOznacVetyDphUza.Set([] { return InstallationRecord().InsOznacVetyDphUza != 0; });
+  common::PeriodCheckHooks().InsOznacVetyDphUza.Set([] { return InstallationRecord().InsOznacVetyDphUza != 0; });
   // The level of the user at this station (0 beginner .. 3 expert) is a
   // setting of the station; the logged-in user is the operator of the login.
   UserLevelHook.Set([] { return int(InstallationRecord().UserLevel); });

@@ -26,7 +26,7 @@
 #include "common/periods.h"
 #include "ui/entry/pickers.h"
 #include "ui/entry/small_dialogs.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::shell {
 
@@ -423,7 +423,7 @@ void AddCommonEntries(TEntries& entries) {
     const bool selection = recfile::SelectionState.SelectionOpen;
     if (selection) recfile::CloseSelectionFile();
     recfile::CloseStationDiskFile();
-    ui::CheckOpenFileLimit();
+    common::CheckOpenFileLimit();
     OpenStationDiskFileHook();
     if (selection) OpenSelectionFileHook();
     return true;

@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "platform/console.h"
 #include "shell/main/dispatcher.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 #include "ui/kit/colors.h"
 #include "ui/kit/hint_lines.h"
 #include "ui/kit/key_tables.h"
@@ -53,7 +53,7 @@ void InternetShopMenu() {
     if (chosen == 0) continue;
     const ui::TMenuItem* item = ui::FindMenuItem(m, chosen);
     if (item == nullptr || !item->enabled) {
-      ui::ReportAccessDenied();
+      common::ReportAccessDenied();
       continue;
     }
     switch (chosen) {

@@ -31,7 +31,7 @@
 #include "ui/lists/record_form.h"
 #include "common/report_hooks.h"
 #include "ui/kit/status_line.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::shell {
 namespace {
@@ -313,7 +313,7 @@ void NewPhraseRecord() {
   TPhraseBookState& st = PhraseBook();
   st.Edited = TPhraseRecord{};
   std::string next;
-  ui::NextFreeNumberText(next, st.File);
+  common::NextFreeNumberText(next, st.File);
   st.Edited.Code = next;
   // Normalised at once, so a new phrase left untouched is not taken for an
   // edit to be dropped.

@@ -564,6 +564,9 @@ bool HandleStationMessage() {
   std::string text, senderStation, senderName;
   bool accepted = true;
   {
+    // The poll runs while a screen waits for a key: opening and closing the
+    // station file must leave the bottom row (the field's hint) as it is.
+    THookScope<void(std::string_view)> keepBottomRow(BottomLineHook, [](std::string_view) {});
     TStationSession session;
     if (!session.ok()) return false;
     const int32_t n = UpdateOwnStationRecord(false);

@@ -650,7 +650,7 @@ std::string UserFileStemCode(uint32_t code) {
 #include "shell/startup/startup.h"
 #include "shell/users/station_file.h"
 #include "shell/users/station_list.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 
 namespace orb::shell {
 
@@ -670,8 +670,8 @@ void InstallUserAndStationServices() {
   RecordInUseHooks();
   // The browse layer asks the rights by the command number a table carries
   // (negative numbers ask for a fixed type).
-  ui::BrowseAccessHooks.Level.Set([](uint16_t area) { return GetAccessRight(int16_t(area)); });
-  ui::BrowseAccessHooks.LevelName.Set(AccessTypeName);
+  common::BrowseAccessHooks.Level.Set([](uint16_t area) { return GetAccessRight(int16_t(area)); });
+  common::BrowseAccessHooks.LevelName.Set(AccessTypeName);
   KeyWaitingHook.Set([] { return platform::KeyPressed(); });
   RegisterStationListEntries();
 }

@@ -24,7 +24,7 @@
 #include "ui/lists/record_form.h"
 #include "common/report_hooks.h"
 #include "ui/kit/status_line.h"
-#include "ui/lists/table_passes.h"
+#include "common/table_passes.h"
 
 namespace orb::shell {
 

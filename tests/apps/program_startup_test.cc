@@ -31,7 +31,7 @@
 #include "trade/document_dbf.h"
 #include "trade/stock_services.h"
 #include "ui/entry/period_checks.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/entry/small_helpers.h"
 #include "ui/kit/main_panels.h"
 #include "bank/bank_transfer.h"
@@ -319,10 +319,10 @@ TEST_F(ProgramStartupTest, StandInsInForceAreTheRowsOfTheList) {
     ledger::TaxRecordSources();
     print::FormulaSources();
     print::DefinitionSources();
-    ui::SmallDialogSources();
+    common::SmallDialogSources();
     ui::MainScreenSources();
     ui::AltHelpSources();
-    ui::PeriodCheckHooks();
+    common::PeriodCheckHooks();
     print::VariablesSources();
     print::ViewerHooks();
     invoices::TradeDocumentStoreHooks();

@@ -25,7 +25,7 @@
 #include "shell/startup/folders.h"
 #include "statement_fixture.h"
 #include "common/amount_pictures.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::bank::test {
 namespace {
@@ -39,7 +39,7 @@ class PostingProtocolTest : public TStatementTest {
     print::InitReportOutput();
     recfile::ViewReportHook.Set([this](std::string_view name) { viewed.emplace_back(name); });
     // The footer form of bank documents is made in the unit's forms folder.
-    ui::SmallDialogSources().formsFolder.Set([this] { return shell::GetFormsFolder(); });
+    common::SmallDialogSources().formsFolder.Set([this] { return shell::GetFormsFolder(); });
     header.DOKLAD = "1";
     header.DATZUST = kDate;
     header.PORADOVECI = "7";
@@ -75,7 +75,7 @@ class PostingProtocolTest : public TStatementTest {
     NormalizeBankDocumentLine(line);
   }
   void TearDown() override {
-    ui::SmallDialogSources().formsFolder.Reset();
+    common::SmallDialogSources().formsFolder.Reset();
     recfile::ViewReportHook.Reset();
     common::AmountPictureSettings = common::TAmountPictureSettings{};
     TStatementTest::TearDown();

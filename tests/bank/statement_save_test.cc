@@ -13,7 +13,7 @@
 #include "ledger/ledger_saldo_services.h"
 #include "ledger/micro_saldo.h"
 #include "receivables/micro_saldo_update.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 #include "common/group_totals.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
@@ -231,7 +231,7 @@ TEST_F(StatementSaveTest, DeletingAStatementDeletesTheDocumentOfItsKind3LineAndT
         takenBack.push_back({std::string(number), c.paid});
         return true;
       });
-  THookScope<bool()> protection(ui::PeriodCheckHooks().InsOznacVetyUcetUza, [] { return true; });
+  THookScope<bool()> protection(common::PeriodCheckHooks().InsOznacVetyUcetUza, [] { return true; });
   TBankPaymentItem locked = DocumentLineItem(), other = DocumentLineItem();
   locked.VariableSymbol = "125";
   other.VariableSymbol = "126";

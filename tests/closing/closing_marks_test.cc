@@ -23,7 +23,7 @@ class ClosingMarksTest : public TClosingTest {
     ins.InsOznacVetyUcetUza = 1;
     ins.UctovatUcetDokl = 1;
     shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "1";
-    ClosingMarkHooks.AskRange.Set([this](std::string_view title, ui::TPeriodRange& r) {
+    ClosingMarkHooks.AskRange.Set([this](std::string_view title, common::TPeriodRange& r) {
       rangeTitles.push_back(KamenickyToUtf8(title));
       if (range.first.empty()) return false;
       r.first = range.first;
@@ -83,7 +83,7 @@ class ClosingMarksTest : public TClosingTest {
     return shell::FileExists(shell::GetPeriodClosingProtocolName());
   }
 
-  ui::TPeriodRange range;
+  common::TPeriodRange range;
   std::vector<std::string> rangeTitles;
 };
 
@@ -113,18 +113,18 @@ TEST_F(ClosingMarksTest, CloseEntryRefusedOrAskedThenCancelTheClosing) {
   // Entry into 03: refused while closed periods are protected, asked
   // without the protection.
   warnings.clear();
-  EXPECT_TRUE(ui::CheckPeriodOpen("03-24"));
+  EXPECT_TRUE(common::CheckPeriodOpen("03-24"));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], HasSubstr("Období [03-2024] je již uzavřeno."));
   EXPECT_THAT(warnings[0], HasSubstr("Použijte jiné období."));
-  EXPECT_FALSE(ui::CheckPeriodOpen("04-24"));
+  EXPECT_FALSE(common::CheckPeriodOpen("04-24"));
   shell::InstallationRecord().InsOznacVetyUcetUza = 0;
   answer = false;
-  EXPECT_TRUE(ui::CheckPeriodOpen("03-24"));
+  EXPECT_TRUE(common::CheckPeriodOpen("03-24"));
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_THAT(questions[0], HasSubstr("Ochrana dat je vypnuta."));
   answer = true;
-  EXPECT_FALSE(ui::CheckPeriodOpen("03-24"));
+  EXPECT_FALSE(common::CheckPeriodOpen("03-24"));
   shell::InstallationRecord().InsOznacVetyUcetUza = 1;
 
   // Cancelling the closing of 03 steps back to 03 and clears the marks.
@@ -136,7 +136,7 @@ TEST_F(ClosingMarksTest, CloseEntryRefusedOrAskedThenCancelTheClosing) {
               HasSubstr("obnovení počátečního stavu účetních souborů za [03-24]"));
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "03-24");
   EXPECT_FALSE(Closed("03-24"));
-  EXPECT_FALSE(ui::CheckPeriodOpen("03-24"));
+  EXPECT_FALSE(common::CheckPeriodOpen("03-24"));
   EXPECT_THAT(Marks("03-24"), ElementsAre(std::pair{0, 0}, std::pair{0, 0}));
   EXPECT_THAT(reports.back(), HasSubstr("Zrušení příznaku uzávěrky provedeno pro [2] vět."));
   EXPECT_EQ(shell::InstallationRecord().PoslUzaObdobi.str(), "02-24");

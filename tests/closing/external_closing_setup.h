@@ -51,7 +51,7 @@ inline void SetUpClosingMarks(std::string_view period, std::vector<std::string>&
   ins.UctovatDofa = ins.UctovatOdFa = ins.UctovatUcetDokl = ins.UctovatBanka = ins.UctovatSklady = 0;
   ins.InsOznacVetyUcetUza = 1;
   shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "0";
-  ClosingMarkHooks.AskRange.Set([p = std::string(period)](std::string_view, ui::TPeriodRange& r) {
+  ClosingMarkHooks.AskRange.Set([p = std::string(period)](std::string_view, common::TPeriodRange& r) {
     r.first = r.last = p;
     return true;
   });

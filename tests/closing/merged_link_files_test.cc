@@ -91,7 +91,7 @@ TEST_F(MergedLinkFilesTest, ARangeAcrossTheYearsEndMakesTheMultiYearFileWithOneL
   WriteMonth("02-24", {"501000"});
   WriteMonth("03-24", {"602000"});  // after the range
   SetCurrentPeriod("03-24");
-  ClosingMarkHooks.AskRange.Set([](std::string_view, ui::TPeriodRange& r) {
+  ClosingMarkHooks.AskRange.Set([](std::string_view, common::TPeriodRange& r) {
     r.first = "12-23";
     r.last = "02-24";
     return true;

@@ -6,7 +6,7 @@
 #include "closing/screens/posting_form_loader.h"
 
 #include "posting_form_fixture.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::closing::test {
 namespace {
@@ -156,12 +156,12 @@ TEST_F(PostingFormLoaderTest, AFaultInTheFirstFormKeepsTheSecondFromStoringItsDe
 
 TEST_F(PostingFormLoaderTest, AFormThatCannotBeReadShowsTheFileErrorAndWritesNoDefinitions) {
   std::vector<std::string> boxes;
-  ui::SmallDialogSources().reportFileError.Set([&](std::string_view title, std::string_view path, int) {
+  common::SmallDialogSources().reportFileError.Set([&](std::string_view title, std::string_view path, int) {
     boxes.push_back(KamenickyToUtf8(std::string(title)) + " " + KamenickyToUtf8(std::string(path)));
     return false;
   });
   LoadPostingForm(1, "U2024A03.F07", work);
-  ui::SmallDialogSources().reportFileError.Reset();
+  common::SmallDialogSources().reportFileError.Reset();
   EXPECT_EQ(boxes, std::vector<std::string>{"Automatické účtování " + FormsFolder() + "U2024A03.F07"});
   EXPECT_TRUE(ProtocolLines().empty());
 }

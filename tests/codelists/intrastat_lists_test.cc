@@ -12,7 +12,7 @@
 #include "dimension_lists_fixture.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::codelists::test {
 namespace {
@@ -136,7 +136,7 @@ TEST_F(IntrastatListsTest, RegionsAreStoredRightAlignedSoAShortCodeImportsOnce) 
 
 TEST_F(IntrastatListsTest, AMissingTextFileIsReportedAndTheListStaysAsItWas) {
   std::vector<std::string> reported;
-  ui::SmallDialogSources().reportFileError.Set([&](std::string_view title, std::string_view path, int) {
+  common::SmallDialogSources().reportFileError.Set([&](std::string_view title, std::string_view path, int) {
     reported.push_back(KamenickyToUtf8(title) + " " + std::string(path));
     return true;
   });
@@ -145,7 +145,7 @@ TEST_F(IntrastatListsTest, AMissingTextFileIsReportedAndTheListStaysAsItWas) {
   EXPECT_THAT(reported[0], HasSubstr("Výstup sestav"));
   EXPECT_THAT(reported[0], HasSubstr("CIS_NUTS.TXT"));
   EXPECT_TRUE(Regions().empty());
-  ui::SmallDialogSources().reportFileError.Reset();
+  common::SmallDialogSources().reportFileError.Reset();
 }
 
 TEST_F(IntrastatListsTest, TheUnattendedImportReadsTheWorkFolderInWindows1250AndChecksTheShape) {

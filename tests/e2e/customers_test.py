@@ -99,8 +99,10 @@ class Customers(DemoUnitTest):
                 t.send_keys("Enter")
                 lines = t.wait_for(" Typ měny ")
             if any(" Typ měny " in l for l in lines):
-                t.send_text("203")  # a full field moves on by itself
-                t.send_text("Koruna")
+                # The new record's form drops keys typed before it waits.
+                t.type_until("203", lambda ls: any("[203]" in l for l in ls), "the numeric code")
+                t.send_text("Koruna")  # the full code field moved on by itself
+                t.wait_for("Koruna")
                 t.send_keys("F2")
             self.hint(t, "Název odběratele 1")
             t.send_text("Alfa s.r.o.")

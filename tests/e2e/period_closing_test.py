@@ -25,7 +25,6 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from entry_steps import hint, new_account, retyped  # noqa: E402
 from bank_documents_test import OUTSIDE_PERIOD, type_first_statement  # noqa: E402
-from tmux_driver import WaitTimeout  # noqa: E402
 from orb_stations import start_program  # noqa: E402
 from record_bytes import live_records, pascal, real48  # noqa: E402
 import received_invoices_test as received  # noqa: E402
@@ -88,11 +87,8 @@ class PeriodClosing(unittest.TestCase):
             before = t.screen()[2]
             t.send_keys("Right")
             # The bar's first item (the program's name) opens no pull-down:
-            # Right walks on past it.
-            try:
-                t.wait_until(lambda ls, b=before: ls[2] != b and "┌" in ls[2], "the next pull-down", 2.0)
-            except WaitTimeout:
-                pass
+            # the row changes all the same, and Right walks on past it.
+            t.wait_until(lambda ls, b=before: ls[2] != b, "the next item of the bar")
         raise AssertionError("no pull-down holds " + item)
 
     def accounting(self, t):

@@ -157,6 +157,22 @@ class TmuxSession:
                     raise
         return None
 
+    def type_until(self, text, predicate, what, tries=4, timeout=4.0):
+        """Types a text until the screen shows what it should, as press_until
+        sends a key: typed again only while the screen is still the one it
+        was typed to (a form that drops keys typed ahead as it opens)."""
+        for n in range(tries):
+            before = self.screen()
+            self.send_text(text)
+            try:
+                return self.wait_until(predicate, what, timeout)
+            except WaitTimeout:
+                if self.screen() != before:
+                    return self.wait_until(predicate, what)
+                if n == tries - 1:
+                    raise
+        return None
+
     def wait_dead(self, timeout=None):
         deadline = time.monotonic() + (timeout or self.timeout)
         while not self.pane_dead():

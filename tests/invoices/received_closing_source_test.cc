@@ -16,7 +16,7 @@
 #include "invoices/received_invoice_access.h"
 #include "invoices/received_invoice_kind.h"
 #include "shell/install/global_settings.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
 #include "print/screens/report_output.h"
@@ -90,7 +90,7 @@ TEST_F(ReceivedClosingSourceTest, TheClosingLocksTheInvoicesOfItsPeriodUntilItIs
   std::vector<std::string> warnings;
   closing::test::SetUpClosingMarks("03-06", warnings);
   shell::InstallationRecord().UctovatDofa = 1;
-  ui::PeriodCheckHooks().InsOznacVetyUcetUza.Set([] { return true; });
+  common::PeriodCheckHooks().InsOznacVetyUcetUza.Set([] { return true; });
   OpenTables();
   const int32_t at = StoreHeader(Invoice("2006007", 150));
   TReceivedInvoiceHeader other = Invoice("2006001", 80);
@@ -142,7 +142,7 @@ TEST_F(ReceivedClosingSourceTest, TheClosingLocksTheInvoicesOfItsPeriodUntilItIs
   EXPECT_TRUE(deletableAgain);
   EXPECT_TRUE(saidAgain.empty()) << (saidAgain.empty() ? "" : saidAgain[0]);
   EXPECT_EQ(stored("2006007").OBDOBI.view(), "04-06");
-  ui::PeriodCheckHooks().InsOznacVetyUcetUza.Reset();
+  common::PeriodCheckHooks().InsOznacVetyUcetUza.Reset();
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 Every source folder, and every room of a folder split into rooms, has a
 level; a unit may include units of its own level and of the levels below it,
-never above. tests/<folder>/ has the level of <folder>; tests/e2e/ and bench/
+never above. A module split into rooms keeps its computation in <module>/core,
+which stands below ui/ and shell/ (so it includes no screen), and its screens
+in <module>/screens at the module's own level; a module's screens include the
+core rooms of modules up to their own, never of a module above. tests/<folder>/ has the level of <folder>; tests/e2e/ and bench/
 stand above everything. A quoted include is looked up from the source root,
 then from tests/ (test helpers), then beside the including file.
 

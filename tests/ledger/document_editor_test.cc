@@ -754,5 +754,21 @@ TEST_F(DocumentEditor_, DeductionChangeMovesGroupKIntoFullDeductionAndAsksAboutT
   EXPECT_DOUBLE_EQ(double(hs[2].ZAKL_DPH_2), 100);
 }
 
+// The cash balance of a currency document offers the rate it computed:
+// "Chci použít vypočtený kurz" takes it into the document (2), "Dík za
+// informaci" only shows the balance (1).
+TEST_F(DocumentEditor_, CashBalanceOfACurrencyDocumentOffersTheComputedRate) {
+  OpenPair();
+  TDocumentWorkArea& w = DocumentWorkArea();
+  w.Header.SUAUR = "211000";
+  w.Header.CIZIMENA = 1;
+  w.Header.KURZMENY3 = 25.0;
+  Keys().Pause(1).Key(platform::kKeyTab).Key(kEnter);
+  EXPECT_EQ(ShowCashBalance(), 2);
+  Keys().Pause(1).Key(kEnter);
+  EXPECT_EQ(ShowCashBalance(), 1);
+  EXPECT_EQ(Keys().Pending(), 0u);
+}
+
 }  // namespace
 }  // namespace orb::ledger::test

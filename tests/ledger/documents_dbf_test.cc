@@ -7,7 +7,7 @@
 #include "documents_fixture.h"
 #include "exchange/core/dbf_settings.h"
 #include "ledger/documents_dbf.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 
 namespace orb::ledger::test {
 namespace {
@@ -367,8 +367,8 @@ TEST_F(DocumentsDbfInputTest, TheCommandsAskForTheirRights) {
   OpenPair();
   AddDocument(Header(1, "50", 0, 3.0, 1), {3.0});
   uint16_t asked = 0;
-  uint8_t level = ui::kAccessReadOnly;
-  ui::BrowseAccessHooks.Level.Set([&](uint16_t area) {
+  uint8_t level = common::kAccessReadOnly;
+  common::BrowseAccessHooks.Level.Set([&](uint16_t area) {
     asked = area;
     return level;
   });
@@ -380,7 +380,7 @@ TEST_F(DocumentsDbfInputTest, TheCommandsAskForTheirRights) {
   EXPECT_EQ(asked, 122);
   EXPECT_GT(warnings.size(), before);  // refused
   EXPECT_EQ(Headers().size(), 1u);
-  level = ui::kAccessDenied;
+  level = common::kAccessDenied;
   std::filesystem::remove(dir / "DOK0324H.DBF");
   ExportAccountingDocumentsDbf(113);
   EXPECT_FALSE(Has("DOK0324H.DBF"));

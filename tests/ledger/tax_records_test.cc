@@ -25,7 +25,7 @@ class TaxRecordsTest : public TTaxRecordsTest {
     EXPECT_TRUE(OpenTaxJournalFiles());
     TTaxJournalWork& w = TaxWork();
     SetupTaxJournalEntryFile(w.entryFile);
-    EXPECT_TRUE(ui::OpenBrowserFile(w.entryFile));
+    EXPECT_TRUE(common::OpenBrowserFile(w.entryFile));
     ui::OpenProgressWindow("x");
     CollectTaxJournalEntries();
     ui::CloseProgressWindow();
@@ -36,7 +36,7 @@ class TaxRecordsTest : public TTaxRecordsTest {
     recfile::ClearKeyPosition(w.entryFile, 1);
     while (recfile::ReadNextByKey(w.entryFile, image.data(), 1, n, key)) out.emplace_back(key, image);
     recfile::ResetEngineStatus();
-    ui::CloseBrowserFile(w.entryFile);
+    common::CloseBrowserFile(w.entryFile);
     CloseTaxJournalFiles();
     FreeTaxJournalWork();
     return out;

@@ -16,7 +16,7 @@
 #include "shell/startup/folders.h"
 #include "common/ini_file.h"
 #include "ui/entry/entry_fixture.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 #include "ui/kit/kit_editor.h"
 
 namespace orb::print {
@@ -49,7 +49,7 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
       dialogs.push_back(std::string(original) + ">" + name);
       return true;
     });
-    ui::SmallDialogSources().reportFileError.Set([this](std::string_view d, std::string_view p, int) {
+    common::SmallDialogSources().reportFileError.Set([this](std::string_view d, std::string_view p, int) {
       fileErrors.push_back(std::string(d) + "|" + std::string(p));
       return true;
     });
@@ -58,7 +58,7 @@ class FormEditorScreenTest : public ui::testing::EntryTest {
     MemoIniHook.Reset();
     SaveNameDialogHook.Reset();
     VariableLookupHook.Reset();
-    ui::SmallDialogSources().reportFileError.Reset();
+    common::SmallDialogSources().reportFileError.Reset();
     ResetPrintChoice();
     shell::ResetUserRecord();
     EntryTest::TearDown();

@@ -12,7 +12,7 @@
 #include "base/tool_run.h"
 #include "print/screens/report_output.h"
 #include "print/screens/viewer.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print::testing {
 
@@ -36,7 +36,7 @@ class PrintFixture : public ::testing::Test {
     ResetViewer();
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
     ReportHook.Set([this](std::string_view t) { reports.emplace_back(t); });
-    ui::SmallDialogSources().reportFileError.Set([this](std::string_view d, std::string_view p, int e) {
+    common::SmallDialogSources().reportFileError.Set([this](std::string_view d, std::string_view p, int e) {
       fileErrors.push_back(std::string(d) + "|" + std::string(p) + "|" + std::to_string(e));
       return true;
     });
@@ -51,7 +51,7 @@ class PrintFixture : public ::testing::Test {
     ResetViewer();
     WarningHook.Reset();
     ReportHook.Reset();
-    ui::SmallDialogSources().reportFileError.Reset();
+    common::SmallDialogSources().reportFileError.Reset();
   }
   std::string Path(const std::string& name) const { return dir.path() + "/" + name; }
   // A definition file with the four header lines and the given code lines.

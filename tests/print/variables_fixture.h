@@ -23,7 +23,7 @@
 #include "shell/startup/paths.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
-#include "ui/entry/small_dialogs.h"
+#include "common/document_services.h"
 
 namespace orb::print::testing {
 
@@ -59,7 +59,7 @@ class VariablesFixture : public ::testing::Test {
     shell::SetProgramDirectoryOverride(dir.path());
     WarningHook.Set([this](std::string_view t) { warnings.emplace_back(t); });
     ReportHook.Set([](std::string_view) {});
-    ui::SmallDialogSources().reportFileError.Set([this](std::string_view d, std::string_view p, int e) {
+    common::SmallDialogSources().reportFileError.Set([this](std::string_view d, std::string_view p, int e) {
       fileErrors.emplace_back(std::string(d), std::string(p) + " " + std::to_string(e));
       return true;
     });
@@ -79,7 +79,7 @@ class VariablesFixture : public ::testing::Test {
     exchange::ResetDbfSettings();
     exchange::ResetDbfCodePageState();
     common::IniProgramDirectoryHook.Reset();
-    ui::SmallDialogSources().reportFileError.Reset();
+    common::SmallDialogSources().reportFileError.Reset();
     shell::SetProgramDirectoryOverride("");
     shell::ResetNaming();
     ResetProgramHooks();

@@ -13,7 +13,7 @@
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"
 #include "ui/entry/entry_screen.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 
 namespace orb::receivables::test {
 namespace {
@@ -94,8 +94,8 @@ TEST_F(PeriodCheckTest, WithEverySwitchOffTheProtocolIsDeletedAndTheNewsIsGood) 
 }
 
 TEST_F(PeriodCheckTest, ARangeWhoseLastMonthHasNoLedgerEndsWithTheWarning) {
-  ui::PeriodCheckState().Mesic_Od = 3;
-  ui::PeriodCheckState().Mesic_Do = 5;  // May has no books at all
+  common::PeriodCheckState().Mesic_Od = 3;
+  common::PeriodCheckState().Mesic_Do = 5;  // May has no books at all
   screen.console.Key(platform::kKeyCtrlEnter).Key(platform::kKeyCtrlEnter);  // both dialogs done
   PeriodCheckOfBooks();
   EXPECT_EQ(warnings, std::vector<std::string>{"Bohužel jsem nemohl získat přístup k souborům hlavní knihy a saldokonta."});

@@ -4,7 +4,7 @@
 
 #include "receivables/saldo_fixture.h"
 #include "shell/install/global_settings.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 
 namespace orb::receivables {
 namespace {
@@ -23,7 +23,7 @@ class SaldoBrowseTest : public TSaldoTest {
   }
   void TearDown() override {
     TransferSaldoCorrectionHook.Reset();
-    ui::PeriodCheckState().CurrentPeriodClosedByAccounting = false;
+    common::PeriodCheckState().CurrentPeriodClosedByAccounting = false;
     ResetSaldoMarkTotals();
     TSaldoTest::TearDown();
   }
@@ -188,10 +188,10 @@ TEST_F(SaldoBrowseTest, CommandsByKind) {
   EXPECT_TRUE(SaldoCommandAllowed(sfkCorrections, 35, monthly));
   EXPECT_TRUE(SaldoCommandAllowed(sfkCorrections, 36, carried));
   // ... and nothing while the period is closed.
-  ui::PeriodCheckState().CurrentPeriodClosedByAccounting = true;
+  common::PeriodCheckState().CurrentPeriodClosedByAccounting = true;
   EXPECT_FALSE(SaldoCommandAllowed(sfkCorrections, 35, carried));
   EXPECT_NE(reports.back().find("Období [03-2024] je uzavřeno."), std::string::npos) << reports.back();
-  ui::PeriodCheckState().CurrentPeriodClosedByAccounting = false;
+  common::PeriodCheckState().CurrentPeriodClosedByAccounting = false;
 
   // A save records the correction when the image changed.
   TSaldoRecord changed = carried;

@@ -317,7 +317,7 @@ TEST_F(SaldoExchangeDifferencesTest, CancellingTheClosingTakesTheDifferencesOutS
   shell::GlobalSettings().Values["Ucetnictvi/NulovatPotomky"] = "0";
   shell::GlobalSettings().Saldo_KurzoveRozdily_DatumOd = common::DMYToDate(1, 12, 2024);
   closing::SetCurrentPeriod("12-24");
-  closing::ClosingMarkHooks.AskRange.Set([](std::string_view, ui::TPeriodRange& r) {
+  closing::ClosingMarkHooks.AskRange.Set([](std::string_view, common::TPeriodRange& r) {
     r.first = r.last = "12-24";
     return true;
   });

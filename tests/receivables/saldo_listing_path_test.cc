@@ -246,6 +246,16 @@ TEST_F(SaldoListingPathTest, MoreConditionsSwitchTheHistoryOn) {
   EXPECT_NE(FileBytes(SaldoListingSettingsFileName()).find("VypisVsechPolozek=ANO"), std::string::npos);
 }
 
+// "Podmínky" of the sub-dialog goes back to the conditions; their "Další
+// podmínky" opens it again and its "Tisk" runs the listing.
+TEST_F(SaldoListingPathTest, ConditionsButtonOfTheSubDialogGoesBackToTheConditions) {
+  WriteSaldoFile(PeriodSaldo(), {Item("1003", 'O', 300, 0, D(15, 4, 2024), "Odběratel C"_kam)});
+  RunReceivablesPath({platform::kKeyTab, platform::kKeyEnter, 0, platform::kKeyTab, platform::kKeyEnter,
+                      platform::kKeyEnter, 0, platform::kKeyEnter});
+  const std::string all = JoinedLines(ReportLines());
+  EXPECT_NE(all.find("1003"), std::string::npos) << all;
+}
+
 // "Nastavení" puts the defaults back: the invoice numbers remembered last
 // time give way to all invoices.
 TEST_F(SaldoListingPathTest, SettingsButtonRestoresTheDefaults) {

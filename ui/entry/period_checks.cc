@@ -23,73 +23,23 @@
 namespace orb::ui {
 using namespace orb::common;
 
+
 namespace {
-
-TPeriodCheckState g_state;
-
-bool MatchMask(std::string_view mask, std::string_view name) {
-  size_t m = 0, n = 0, star = std::string_view::npos, back = 0;
-  auto eq = [](char a, char b) { return std::toupper(uint8_t(a)) == std::toupper(uint8_t(b)); };
-  while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || eq(mask[m], name[n]))) {
-      ++m;
-      ++n;
-    } else if (m < mask.size() && mask[m] == '*') {
-      star = m++;
-      back = n;
-    } else if (star != std::string_view::npos) {
-      m = star + 1;
-      n = ++back;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == '*') ++m;
-  return m == mask.size();
-}
-
-bool DefaultFileMaskHasMatch(std::string_view mask) {
-  if (mask.empty()) return false;
-  size_t cut = mask.find_last_of("\\/");
-  std::string folder = cut == std::string_view::npos ? std::string(".") : std::string(mask.substr(0, cut + 1));
-  std::string_view pattern = cut == std::string_view::npos ? mask : mask.substr(cut + 1);
-  if (pattern.empty()) return false;
-  std::string path;
-  if (platform::ResolveDosName(folder, path) != platform::deNone) return false;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(path.empty() ? "." : path, ec)) {
-    if (!e.is_regular_file(ec)) continue;
-    if (MatchMask(pattern, e.path().filename().string())) return true;
-  }
-  return false;
-}
-
-// A period is "MM-RR": the separator is always there.
-std::string Padded5(std::string p) {
-  p.resize(5, ' ');
-  p[2] = '-';
-  return p;
-}
-
-int TwoDigitValue(char a, char b) {
-  auto d = [](char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; };
-  return d(a) * 10 + d(b);
-}
 
 // Sets switches for one validation and puts back the previous values.
 class TSwitchScope {
  public:
-  TSwitchScope(bool acc, bool vat, bool blank, bool zero) : saved_(g_state) {
-    if (acc) g_state.CheckAccountingClosing = true;
-    if (vat) g_state.CheckVatClosing = true;
-    if (blank) g_state.AllowBlankPeriod = true;
-    if (zero) g_state.AllowZeroMonth = true;
+  TSwitchScope(bool acc, bool vat, bool blank, bool zero) : saved_(PeriodCheckState()) {
+    if (acc) PeriodCheckState().CheckAccountingClosing = true;
+    if (vat) PeriodCheckState().CheckVatClosing = true;
+    if (blank) PeriodCheckState().AllowBlankPeriod = true;
+    if (zero) PeriodCheckState().AllowZeroMonth = true;
   }
   ~TSwitchScope() {
-    g_state.CheckAccountingClosing = saved_.CheckAccountingClosing;
-    g_state.CheckVatClosing = saved_.CheckVatClosing;
-    g_state.AllowBlankPeriod = saved_.AllowBlankPeriod;
-    g_state.AllowZeroMonth = saved_.AllowZeroMonth;
+    PeriodCheckState().CheckAccountingClosing = saved_.CheckAccountingClosing;
+    PeriodCheckState().CheckVatClosing = saved_.CheckVatClosing;
+    PeriodCheckState().AllowBlankPeriod = saved_.AllowBlankPeriod;
+    PeriodCheckState().AllowZeroMonth = saved_.AllowZeroMonth;
   }
 
  private:
@@ -114,145 +64,43 @@ class TStartField {
   int16_t saved_;
 };
 
-void OpenVatFiles() {
-  if (PeriodCheckHooks().InsOznacVetyDphUza()) {
-    PeriodCheckHooks().VatClosingOpenA();
-    PeriodCheckHooks().VatClosingOpenB();
-  }
-}
-void CloseVatFiles() {
-  if (PeriodCheckHooks().InsOznacVetyDphUza()) {
-    PeriodCheckHooks().VatClosingCloseA();
-    PeriodCheckHooks().VatClosingCloseB();
-  }
-}
-
 std::string CurrentPeriod() { return PeriodSettings.ucetniObdobi; }
 
 }  // namespace
 
-TPeriodCheckHooks::TPeriodCheckHooks()
-    : FileMaskHasMatch(DefaultFileMaskHasMatch,
-        TStandIn{"PeriodCheckHooks().FileMaskHasMatch", "servicetools"}), PeriodPicker([] { return PickPeriod(); }) {}
-
-TPeriodCheckHooks& PeriodCheckHooks() {
-  static TPeriodCheckHooks hooks;
-  return hooks;
-}
-
-TPeriodCheckState& PeriodCheckState() { return g_state; }
+THook<int16_t()> PeriodPickerHook{[] { return PickPeriod(); }};
 
 void ResetPeriodChecks() {
-  g_state = TPeriodCheckState{};
-  TPeriodCheckHooks& h = PeriodCheckHooks();
-  for (auto* hook : {&h.InsOznacVetyUcetUza, &h.InsOznacVetyDphUza, &h.UserIsAdministrator}) hook->Reset();
-  h.AccountingClosingMarkerName.Reset();
-  h.VatClosingTestA.Reset();
-  h.VatClosingTestB.Reset();
-  for (auto* hook : {&h.VatClosingOpenA, &h.VatClosingCloseA, &h.VatClosingOpenB, &h.VatClosingCloseB}) hook->Reset();
-  h.FileMaskHasMatch.Reset();
-  h.PeriodPicker.Reset();
-  h.SetSystemTime.Reset();
-  h.SetSystemDate.Reset();
-  h.StoreTimeData.Reset();
-}
-
-uint8_t CompletePeriodYear(std::string& p) {
-  p = Padded5(p);
-  const int last = LastMonthNumber();
-  const int month = TwoDigitValue(p[0], p[1]);
-  if (p[3] == ' ' && p[4] == ' ' && month > 0) {
-    std::string y = std::to_string(WorkingYear() % 100 + 100).substr(1);
-    p[3] = y[0];
-    p[4] = y[1];
-  }
-  if (p[3] == ' ') p[3] = '0';
-  if (p[4] == ' ') p[4] = '0';
-  if (month > last || (!g_state.AllowBlankPeriod && month < 1)) return 1;
-  TPeriodCheckHooks& h = PeriodCheckHooks();
-  if (h.InsOznacVetyUcetUza() && g_state.CheckAccountingClosing && IsClosedByAccounting(p)) return 3;
-  if (h.InsOznacVetyDphUza() && g_state.CheckVatClosing && IsClosedByVat(p)) return 4;
-  return 0;
-}
-
-bool IsClosedByAccounting(std::string_view p) {
-  const std::string saved = PeriodSettings.ucetniObdobi;
-  PeriodSettings.ucetniObdobi = std::string(p);
-  const std::string name = PeriodCheckHooks().AccountingClosingMarkerName();
-  PeriodSettings.ucetniObdobi = saved;
-  return PeriodCheckHooks().FileMaskHasMatch(name);
-}
-
-bool IsClosedByVat(std::string_view p) {
-  return PeriodCheckHooks().VatClosingTestA(p) || PeriodCheckHooks().VatClosingTestB(p);
-}
-
-std::string ClosedPeriodMessage(int kind, std::string_view p, bool isProtected) {
-  std::string t = BoxedLineHook(kind == 0 ? "Účetní uzávěrka"_kam : "Uzávěrka DPH"_kam);
-  t += std::string("Období [\x03"_kam) + PeriodWithCentury(p) + std::string("\x03] je již uzavřeno."_kam) + "~~";
-  if (isProtected) {
-    t += std::string("\x01Použijte jiné období.\x01"_kam);
-  } else {
-    t += std::string("Ochrana dat je vypnuta.~\x01Zasahujete do uzavřeného období.\x01~\x02Opravdu chcete pokračovat?\x02"_kam);
-  }
-  if (t.size() > 255) t.resize(255);
-  return t;
-}
-
-namespace {
-bool CheckClosed(int kind, std::string_view p, bool closed, bool isProtected) {
-  if (!closed) return false;
-  if (isProtected) {
-    WarningHook(ClosedPeriodMessage(kind, p, true));
-    return true;
-  }
-  MessageGlobals.MessageBoxHeightStep = 1;
-  return !QuestionHook(ClosedPeriodMessage(kind, p, false));
-}
-}  // namespace
-
-bool CheckPeriodOpen(std::string_view p) {
-  return CheckClosed(0, p, IsClosedByAccounting(p), PeriodCheckHooks().InsOznacVetyUcetUza());
-}
-
-bool CheckPeriodOpenVat(std::string_view p) {
-  return CheckClosed(1, p, IsClosedByVat(p), PeriodCheckHooks().InsOznacVetyDphUza());
-}
-
-void ResetDataProtectionState() {
-  g_state.CurrentPeriodClosedByAccounting = false;
-  g_state.CurrentPeriodClosedByVat = false;
-  if (PeriodCheckHooks().InsOznacVetyUcetUza())
-    g_state.CurrentPeriodClosedByAccounting = IsClosedByAccounting(CurrentPeriod());
-  if (PeriodCheckHooks().InsOznacVetyDphUza()) g_state.CurrentPeriodClosedByVat = IsClosedByVat(CurrentPeriod());
+  ResetPeriodCheckHooks();
+  PeriodPickerHook.Reset();
 }
 
 bool ValidatePeriodField(TEntryField& field, uint8_t& code, std::string& message) {
   code = 4;
   std::string& buffer = EntryState().messageBuffer;
-  std::string p = Padded5(field.text);
+  std::string p = PaddedPeriodText(field.text);
   auto done = [&](bool ok) {
     StoreFieldText(field, p);
     message = buffer;
     return ok;
   };
-  if (g_state.AllowBlankPeriod) {
+  if (PeriodCheckState().AllowBlankPeriod) {
     for (int i : {0, 1, 3, 4})
       if (p[size_t(i)] == ' ') p[size_t(i)] = '0';
   }
-  if (g_state.AllowZeroMonth && p[0] == '0' && (p[1] == ' ' || p[1] == '0')) {
+  if (PeriodCheckState().AllowZeroMonth && p[0] == '0' && (p[1] == ' ' || p[1] == '0')) {
     p = "00-00";
     code = 10;
     return done(true);
   }
   if (PeriodNumber(p) == 0) {
-    if (g_state.AllowBlankPeriod) {
+    if (PeriodCheckState().AllowBlankPeriod) {
       code = 10;
       return done(true);
     }
-    OpenVatFiles();
-    const int16_t picked = PeriodCheckHooks().PeriodPicker();
-    CloseVatFiles();
+    OpenVatClosingFiles();
+    const int16_t picked = PeriodPickerHook();
+    CloseVatClosingFiles();
     if (picked == 0) {
       code = 10;
       return done(false);
@@ -307,26 +155,6 @@ bool ValidatePeriodOrZeroNotClosed(TEntryField& f, uint8_t& c, std::string& m) {
   return ValidatePeriodField(f, c, m);
 }
 
-bool IsPeriodNumberUsable(int16_t n) {
-  std::string p = PeriodNumberToText(n);
-  return CompletePeriodYear(p) == 0;
-}
-
-int16_t CurrentPeriodNumber() { return PeriodNumber(CurrentPeriod()); }
-
-void NormalizePeriodRange(TPeriodRange& r) {
-  const std::string cur = CurrentPeriod();
-  const std::string F = FiscalYearFirstPeriod(cur), L = FiscalYearClosingPeriod(cur);
-  const int16_t f = PeriodNumber(F), l = PeriodNumber(L);
-  if (IsBlankOrZero(r.first)) r.first = F;
-  if (IsBlankOrZero(r.last)) r.last = L;
-  const int16_t a = PeriodNumber(r.first);
-  if (a < f || a == 0 || a > l) r.first = F;
-  const int16_t b = PeriodNumber(r.last);
-  if (b > l || b == 0) r.last = L;
-  if (PeriodNumber(r.last) < PeriodNumber(r.first)) r.last = r.first;
-}
-
 // Dialogs -----------------------------------------------------------------------
 
 namespace {
@@ -340,8 +168,8 @@ struct TPeriodPair {
 };
 
 void AdjustRangePair(TPeriodPair& r) {
-  r.first = Padded5(r.first);
-  r.second = Padded5(r.second);
+  r.first = PaddedPeriodText(r.first);
+  r.second = PaddedPeriodText(r.second);
   if (r.first.substr(3, 2) != r.second.substr(3, 2)) r.second.replace(3, 2, r.first.substr(3, 2));
   if (r.first.substr(0, 2) > r.second.substr(0, 2)) r.second.replace(0, 2, r.first.substr(0, 2));
 }
@@ -459,9 +287,9 @@ void AskTimeData(bool editPeriod, bool editWorkingDate, bool editSystemDate, boo
   ButtonsOkSettingsBack(bar);
   if (!RunDialog(&d, setup, bar, 42, 10, "Časové údaje"_kam)) return;
   if (d.workingDate == 0) return;  // never stored: the check above keeps the dialog open
-  PeriodSettings.ucetniObdobi = Padded5(d.period);
+  PeriodSettings.ucetniObdobi = PaddedPeriodText(d.period);
   std::string p = PeriodSettings.ucetniObdobi;
-  g_state.UzavreneObdobi = CompletePeriodYear(p) != 0;
+  PeriodCheckState().UzavreneObdobi = CompletePeriodYear(p) != 0;
   h.StoreTimeData(d.workingDate, d.time);
   auto refused = [](std::string_view what) {
     WarningHook(BoxedLineHook(what) +
@@ -476,12 +304,12 @@ void AskTimeData(bool editPeriod, bool editWorkingDate, bool editSystemDate, boo
 bool AskMonthRange(std::string_view title) {
   ShowKeyHints("");
   auto setup = [](TEntryScreen& s, void*, int& column, int& row) {
-    TPeriodCheckState& st = g_state;
+    TPeriodCheckState& st = PeriodCheckState();
     const std::string year = PeriodYearText(CurrentPeriod());
     AddByteField(s, "Od : [xx-" + year + "]", 2, 10, "99", 2, 16, 5, 0, 255, st.Mesic_Od);
     AddByteField(s, "Do : [xx-" + year + "]", 3, 10, "99", 3, 16, 5, 0, 255, st.Mesic_Do);
     s.preEdit = [](TEntryScreen& sc) {
-      TPeriodCheckState& v = g_state;
+      TPeriodCheckState& v = PeriodCheckState();
       if (v.Mesic_Do == 0 || v.Mesic_Do > 14) v.Mesic_Do = 14;
       if (v.Mesic_Od == 0 || v.Mesic_Od > 14) v.Mesic_Od = 1;
       if (v.Mesic_Do < v.Mesic_Od) v.Mesic_Do = v.Mesic_Od;
@@ -530,8 +358,8 @@ bool EditPeriodRange(std::string_view title, TPeriodRange& range, uint8_t kind) 
 }
 
 bool ChooseMonths() {
-  OpenVatFiles();
-  std::array<TMonthChoice, 15>& m = g_state.MonthChoices;
+  OpenVatClosingFiles();
+  std::array<TMonthChoice, 15>& m = PeriodCheckState().MonthChoices;
   const std::string cur = CurrentPeriod();
   const int month = PeriodMonth(cur);
   if (month >= 1 && month <= 14) m[size_t(month)].selected = 1;
@@ -611,7 +439,7 @@ bool ChooseMonths() {
     if (endLoop) break;
   }
   for (const TSaved& s : saved) BindCommandKey(t, t.bytes.size(), s.command, 1, s.key, 0);
-  CloseVatFiles();
+  CloseVatClosingFiles();
   return result;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "recfile/record_ops.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 #include "ui/lists/browse_commands.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_draw.h"
@@ -19,6 +19,7 @@
 #include "ui/kit/status_line.h"
 
 namespace orb::ui {
+using namespace orb::common;
 
 using recfile::TRecordFile;
 

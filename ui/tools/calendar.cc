@@ -10,7 +10,7 @@
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "recfile/marks.h"
-#include "ui/lists/browse_access.h"
+#include "common/record_access.h"
 #include "ui/lists/browse_loop.h"
 #include "ui/lists/browser_rows.h"
 #include "common/codepage.h"

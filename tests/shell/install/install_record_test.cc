@@ -20,7 +20,7 @@
 #include "common/currency.h"
 #include "common/enum_names.h"
 #include "common/dates.h"
-#include "ui/entry/period_checks.h"
+#include "common/period_checks.h"
 #include "common/periods.h"
 
 namespace orb::shell::test {
@@ -359,7 +359,7 @@ TEST_F(InstallRecordRunTest, UserLevelVatProtectionAndLoggedInUserAreTheStations
   }
   for (uint8_t on : {uint8_t(1), uint8_t(0)}) {
     InstallationRecord().InsOznacVetyDphUza = on;
-    EXPECT_EQ(ui::PeriodCheckHooks().InsOznacVetyDphUza(), on != 0);
+    EXPECT_EQ(common::PeriodCheckHooks().InsOznacVetyDphUza(), on != 0);
   }
   EXPECT_EQ(common::OperatorNameOrAnonym(), "Anonym");
   LoginValues().CurrentUserName = "Novák   "_kam;
@@ -367,7 +367,7 @@ TEST_F(InstallRecordRunTest, UserLevelVatProtectionAndLoggedInUserAreTheStations
   EXPECT_EQ(common::OperatorNameOrAnonym(), "Novák"_kam);
   LoginValues() = TLoginValues{};
   UserLevelHook.Reset();
-  ui::PeriodCheckHooks().InsOznacVetyDphUza.Reset();
+  common::PeriodCheckHooks().InsOznacVetyDphUza.Reset();
   common::ResetShellValueHooks();
 }
 
@@ -381,7 +381,7 @@ TEST_F(InstallRecordRunTest, PeriodOfTheTimeDataDialogSurvivesASettingsChangeAnd
   // What the dialog does when it is accepted with the period 07-26.
   common::PeriodSettings.ucetniObdobi = "07-26";
   const common::TDayNumber date = common::DMYToDate(20, 7, 2026);
-  ui::PeriodCheckHooks().StoreTimeData(date, common::HMSToTime(10, 0, 0));
+  common::PeriodCheckHooks().StoreTimeData(date, common::HMSToTime(10, 0, 0));
   EXPECT_EQ(ReadFile(InstallFile()).substr(380, 5), "07-26");
   EXPECT_EQ(GetLE32(ReadFile(InstallFile()).data() + 385), uint32_t(date));
   // A settings change: the record is applied and saved again.
@@ -394,7 +394,7 @@ TEST_F(InstallRecordRunTest, PeriodOfTheTimeDataDialogSurvivesASettingsChangeAnd
   common::PeriodSettings.ucetniObdobi.clear();
   LoadInstallationFilesHook();
   EXPECT_EQ(common::PeriodSettings.ucetniObdobi, "07-26");
-  ui::PeriodCheckHooks().StoreTimeData.Reset();
+  common::PeriodCheckHooks().StoreTimeData.Reset();
 }
 
 // A program started without a working date of the caller takes today's: a

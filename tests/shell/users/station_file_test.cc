@@ -352,6 +352,19 @@ TEST_F(StationFileTest, MessageFromTheOtherStationArrivesHere) {
   EXPECT_FALSE(HandleStationMessage());
 }
 
+// The poll runs while a screen waits in a field: opening and closing the
+// station file writes nothing to the bottom row, where the field's hint is.
+TEST_F(StationFileTest, ThePollLeavesTheBottomRowAlone) {
+  LogIn();
+  std::vector<std::string> bottom;
+  THookScope<void(std::string_view)> watch(BottomLineHook, [&](std::string_view t) { bottom.emplace_back(t); });
+  EXPECT_FALSE(HandleStationMessage());
+  const pid_t pid = StartPeer("02", 1700, {"login", std::string("send:Oběd ve 12"_kam), "exit"});
+  EXPECT_EQ(Reap(pid), 0);
+  EXPECT_TRUE(HandleStationMessage());
+  EXPECT_TRUE(bottom.empty()) << bottom.size() << " writes, the last [" << bottom.back() << "]";
+}
+
 TEST_F(StationFileTest, EndCommandFromALoggedInStationOfThisVersionIsAccepted) {
   LogIn();
   const pid_t pid = StartPeer("02", 1700, {"login", "send:  Halt", "serve", "exit"});

@@ -711,11 +711,11 @@ TEST_F(UsersTest, InstalledServicesTakeTheStartUpHooks) {
   EXPECT_FALSE(StationFileOpenHook());
   EXPECT_TRUE(recfile::RecordLayer.RecordInUseChecks);
   // The browse layer asks the user's rights by the command a table carries.
-  EXPECT_EQ(ui::BrowseAccessHooks.Level(5), atReadOnly);
-  EXPECT_EQ(ui::BrowseAccessHooks.Level(6), atFullAccess);
-  EXPECT_EQ(ui::BrowseAccessHooks.Level(uint16_t(-3)), atReadOnly) << "a fixed type";
-  EXPECT_EQ(ui::BrowseAccessHooks.Level(900), atDenied) << "beyond the table";
-  EXPECT_EQ(ui::BrowseAccessHooks.LevelName(2), AccessTypeName(2));
+  EXPECT_EQ(common::BrowseAccessHooks.Level(5), atReadOnly);
+  EXPECT_EQ(common::BrowseAccessHooks.Level(6), atFullAccess);
+  EXPECT_EQ(common::BrowseAccessHooks.Level(uint16_t(-3)), atReadOnly) << "a fixed type";
+  EXPECT_EQ(common::BrowseAccessHooks.Level(900), atDenied) << "beyond the table";
+  EXPECT_EQ(common::BrowseAccessHooks.LevelName(2), AccessTypeName(2));
   EXPECT_TRUE(ModuleEntryRegistered("BrowseStations"));
   ui::ResetBrowseAccess();
   ClearModuleEntries();

@@ -198,7 +198,7 @@ TEST_F(PeriodChecksTest, AnEmptyPeriodOpensThePicker) {
   PeriodCheckHooks().VatClosingOpenA.Set([&] { vatFilesOpen = true; });
   PeriodCheckHooks().VatClosingCloseA.Set([&] { vatFilesOpen = false; });
   int16_t answer = 0;
-  PeriodCheckHooks().PeriodPicker.Set([&] {
+  PeriodPickerHook.Set([&] {
     ++opened;
     EXPECT_TRUE(vatFilesOpen);
     return answer;
