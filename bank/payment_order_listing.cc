@@ -8,7 +8,7 @@
 #include "codelists/account_kinds.h"
 #include "codelists/dimension_texts.h"
 #include "codelists/code_list.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"
 #include "shell/startup/folders.h"

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "shell/install/user_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

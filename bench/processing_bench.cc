@@ -53,7 +53,7 @@
 #include "records/ledger/general_ledger.h"
 #include "records/ledger/link_record.h"
 #include "platform/console.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "codelists/code_list.h"
 #include "invoices/received_invoice_payment.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"

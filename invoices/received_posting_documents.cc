@@ -6,7 +6,7 @@
 #include "codelists/code_list.h"
 #include "codelists/dimension_texts.h"
 #include "invoices/received_book.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"

@@ -20,7 +20,7 @@
 #include "ledger/ledger_report_run.h"
 #include "records/ledger/link_record.h"
 #include "ledger/matrix_files.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "shell/install/install_record.h"

@@ -10,7 +10,7 @@
 #include "ledger/ledger_report_run.h"
 #include "ledger/result_statement_levels.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/open_close.h"
 #include "shell/install/install_record.h"

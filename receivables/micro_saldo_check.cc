@@ -14,7 +14,7 @@
 #include "invoices/invoice_arithmetic.h"
 #include "invoices/received_invoice.h"
 #include "ledger/micro_saldo.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/micro_saldo_fill.h"
 #include "receivables/micro_saldo_update.h"
 #include "recfile/engine_status.h"

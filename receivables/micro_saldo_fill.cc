@@ -13,7 +13,7 @@
 #include "ledger/accounting_documents.h"
 #include "ledger/micro_saldo.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/micro_saldo_update.h"
 #include "receivables/saldo_files.h"

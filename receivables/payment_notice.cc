@@ -14,7 +14,7 @@
 #include "ledger/accounting_documents.h"
 #include "partners/suppliers.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/listing_text.h"
 #include "receivables/micro_saldo_fill.h"

@@ -8,7 +8,7 @@
 #include "codelists/account_set_expr.h"
 #include "codelists/chart_of_accounts.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/penny_rounding.h"
 #include "receivables/saldo_files.h"

@@ -9,7 +9,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "codelists/normalisers.h"
 #include "ledger/account_links.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/listing_text.h"
 #include "receivables/saldo_files.h"
 #include "recfile/engine_status.h"

@@ -11,7 +11,7 @@
 #include "ledger/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_record.h"
 #include "recfile/engine_status.h"

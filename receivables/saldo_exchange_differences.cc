@@ -9,7 +9,7 @@
 #include "codelists/account_kinds.h"
 #include "codelists/currencies.h"
 #include "codelists/exchange_rates.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/invoice_books.h"
 #include "receivables/saldo_checks.h"
 #include "receivables/saldo_files.h"

@@ -11,7 +11,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/invoice_books.h"
 #include "receivables/penny_rounding.h"
 #include "receivables/period_check.h"

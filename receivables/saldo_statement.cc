@@ -20,7 +20,7 @@
 #include "partners/suppliers.h"
 #include "platform/clock.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/invoice_books.h"
 #include "receivables/saldo_files.h"
 #include "receivables/saldo_fill.h"

@@ -12,7 +12,7 @@
 #include "invoices/received_book.h"
 #include "invoices/received_posting_documents.h"
 #include "invoices/vat_settings.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"

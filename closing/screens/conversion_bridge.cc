@@ -10,7 +10,7 @@
 #include "ledger/link_fields.h"
 #include "ledger/link_files.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/core/variables_text_io.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -4,8 +4,8 @@
 
 #include "print/screens/expr_evaluator_screen.h"
 #include "print/screens/variables_browse.h"
-#include "print/screens/variables_definition.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_definition.h"
+#include "print/core/variables_file.h"
 #include "print/screens/variables_table.h"
 #include "shell/main/desk_functions.h"
 #include "shell/main/dispatcher.h"

@@ -13,7 +13,7 @@
 #include "codelists/chart_of_accounts.h"
 #include "invoices/received_invoice.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "shell/install/install_record.h"
 #include "common/shell_values.h"
 

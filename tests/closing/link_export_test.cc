@@ -18,7 +18,7 @@
 #include "exchange/core/dbf_exchange.h"
 #include "ledger/link_files.h"
 #include "ledger/link_fixture.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "shell/install/install_record.h"
 #include "shell/startup/folders.h"
 #include "shell/startup/paths.h"

@@ -9,7 +9,7 @@
 #include "ledger/result_statement_fixture.h"
 #include "ledger/result_statement_levels.h"
 #include "ledger/ledger_module.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 #include "shell/startup/folders.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"

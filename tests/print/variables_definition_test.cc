@@ -1,4 +1,4 @@
-#include "print/screens/variables_definition.h"
+#include "print/core/variables_definition.h"
 
 #include <gtest/gtest.h>
 

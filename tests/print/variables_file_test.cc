@@ -1,4 +1,4 @@
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "exchange/core/dbf_settings.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_file.h"
 #include "shell/startup/folders.h"

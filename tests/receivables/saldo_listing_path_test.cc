@@ -14,7 +14,7 @@
 #include "exchange/core/dbf_settings.h"
 
 #include "platform/keys.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/receivables_init.h"
 #include "receivables/saldo_dbf.h"

@@ -1,4 +1,4 @@
-#include "print/screens/statement_methods.h"
+#include "print/core/statement_methods.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 
 #include "base/kamenicky.h"
 #include "print/core/account_hooks.h"
-#include "print/screens/statement_errors.h"
+#include "print/core/statement_errors.h"
 #include "common/ini_file.h"
 #include "common/number_text.h"
 

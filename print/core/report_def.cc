@@ -1,4 +1,4 @@
-#include "print/screens/report_def.h"
+#include "print/core/report_def.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "base/le.h"
 #include "base/program_hooks.h"
-#include "print/screens/report_files.h"
+#include "print/core/report_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

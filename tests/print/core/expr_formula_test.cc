@@ -1,4 +1,4 @@
-#include "print/screens/expr_formula.h"
+#include "print/core/expr_formula.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "base/program_hooks.h"
 #include "base/real48.h"
-#include "print/screens/expr_evaluator.h"
+#include "print/core/expr_evaluator.h"
 #include "common/periods.h"
 
 namespace orb::print {

@@ -1,4 +1,4 @@
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 
 #include <cstring>
 
@@ -17,7 +17,6 @@
 #include "shell/startup/file_names.h"
 #include "shell/startup/folders.h"
 #include "common/level_names.h"
-#include "ui/lists/browser_rows.h"
 #include "common/currency.h"
 #include "common/number_text.h"
 #include "common/document_services.h"
@@ -60,7 +59,7 @@ void DescribeVariableKeys(recfile::TKeyDescriptors& keys) {
 bool VariableMatchesFilterText(const uint8_t* record) {
   if (record == nullptr) return false;
   const std::string image(reinterpret_cast<const char*>(record), kVariableRecordLength);
-  const std::string& search = ui::BrowseRowsState().TextFilterSearch;
+  const std::string search = VariablesSources().FilterSearchText();
   return common::KamUpCaseText(image).find(common::KamUpCaseText(search)) != std::string::npos;
 }
 

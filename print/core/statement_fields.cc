@@ -1,4 +1,4 @@
-#include "print/screens/statement_fields.h"
+#include "print/core/statement_fields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,11 +6,11 @@
 
 #include "base/kamenicky.h"
 #include "print/core/expr_formula.h"
-#include "print/screens/statement_compute.h"
-#include "print/screens/statement_errors.h"
-#include "print/screens/statement_form.h"
-#include "print/screens/statement_methods.h"
-#include "print/screens/variables_definition.h"
+#include "print/core/statement_compute.h"
+#include "print/core/statement_errors.h"
+#include "print/core/statement_form.h"
+#include "print/core/statement_methods.h"
+#include "print/core/variables_definition.h"
 #include "common/number_text.h"
 
 namespace orb::print {

@@ -1,4 +1,4 @@
-#include "print/screens/page_image_form.h"
+#include "print/core/page_image_form.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "print/screens/variables_definition.h"
+#include "print/core/variables_definition.h"
 #include "print/core/variables_text_io.h"
 #include "common/document_services.h"
 

@@ -1,4 +1,4 @@
-#include "print/screens/statement_data.h"
+#include "print/core/statement_data.h"
 
 #include <cctype>
 #include <cstring>
@@ -13,11 +13,11 @@
 #include "exchange/core/user_dbf.h"
 #include "platform/file.h"
 #include "print/core/expr_formula.h"
-#include "print/screens/statement_compute.h"
-#include "print/screens/statement_errors.h"
-#include "print/screens/statement_fields.h"
-#include "print/screens/statement_form.h"
-#include "print/screens/statement_output.h"
+#include "print/core/statement_compute.h"
+#include "print/core/statement_errors.h"
+#include "print/core/statement_fields.h"
+#include "print/core/statement_form.h"
+#include "print/core/statement_output.h"
 #include "shell/install/global_settings.h"
 #include "shell/startup/folders.h"
 #include "common/date_text.h"

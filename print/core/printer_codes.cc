@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "base/kamenicky.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "common/document_services.h"
 
 namespace orb::print {

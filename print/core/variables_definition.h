@@ -23,7 +23,7 @@
 #include "base/hooks.h"
 #include "base/pstring.h"
 #include "base/real48.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 
 namespace orb::print {
 

@@ -1,4 +1,4 @@
-#include "print/screens/statement_compute.h"
+#include "print/core/statement_compute.h"
 
 #include <cmath>
 #include <fstream>
@@ -12,12 +12,12 @@
 #include "recfile/rebuild.h"
 #include "print/core/account_hooks.h"
 #include "print/core/expr_formula.h"
-#include "print/screens/statement_errors.h"
-#include "print/screens/statement_fields.h"
-#include "print/screens/statement_form.h"
-#include "print/screens/statement_methods.h"
-#include "print/screens/statement_output.h"
-#include "print/screens/variables_definition.h"
+#include "print/core/statement_errors.h"
+#include "print/core/statement_fields.h"
+#include "print/core/statement_form.h"
+#include "print/core/statement_methods.h"
+#include "print/core/statement_output.h"
+#include "print/core/variables_definition.h"
 #include "shell/startup/folders.h"
 #include "common/amounts.h"
 #include "common/number_text.h"

@@ -1,4 +1,4 @@
-#include "print/screens/statement_output.h"
+#include "print/core/statement_output.h"
 
 #include <cctype>
 #include <cmath>
@@ -7,10 +7,10 @@
 
 #include "platform/file_stream.h"
 #include "print/core/expr_formula.h"
-#include "print/screens/statement_compute.h"
-#include "print/screens/statement_errors.h"
-#include "print/screens/statement_fields.h"
-#include "print/screens/statement_form.h"
+#include "print/core/statement_compute.h"
+#include "print/core/statement_errors.h"
+#include "print/core/statement_fields.h"
+#include "print/core/statement_form.h"
 #include "shell/install/global_settings.h"
 #include "shell/install/user_record.h"
 #include "common/level_names.h"

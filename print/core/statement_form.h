@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "print/screens/statement_errors.h"
-#include "print/screens/statement_methods.h"
+#include "print/core/statement_errors.h"
+#include "print/core/statement_methods.h"
 
 namespace orb::print {
 

@@ -1,4 +1,4 @@
-#include "print/screens/statement_errors.h"
+#include "print/core/statement_errors.h"
 
 #include <cctype>
 #include <filesystem>
@@ -12,9 +12,9 @@
 #include "print/core/account_hooks.h"
 #include "print/core/expr_evaluator.h"
 #include "print/core/expr_formula.h"
-#include "print/screens/statement_form.h"
-#include "print/screens/statement_methods.h"
-#include "print/screens/variables_definition.h"
+#include "print/core/statement_form.h"
+#include "print/core/statement_methods.h"
+#include "print/core/variables_definition.h"
 #include "shell/startup/folders.h"
 #include "common/number_text.h"
 

@@ -1,4 +1,4 @@
-#include "print/screens/statement_form.h"
+#include "print/core/statement_form.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "base/program_hooks.h"
 #include "print/core/expr_evaluator.h"
 #include "print/core/expr_formula.h"
-#include "print/screens/statement_fields.h"
-#include "print/screens/variables_definition.h"
+#include "print/core/statement_fields.h"
+#include "print/core/variables_definition.h"
 #include "shell/startup/folders.h"
 #include "common/number_text.h"
 #include "common/periods.h"

@@ -109,6 +109,10 @@ struct TVariablesSources {
   // true when it was saved. Default: the entry form of variables_browse.
   THook<bool(recfile::TRecordFile* file, TVariableRecord& record, bool isNew)> EditRecord{
       [](recfile::TRecordFile*, TVariableRecord&, bool) { return false; }};
+  // The search text of the browse's text filter (the files' mark test
+  // looks for it anywhere in a record). The browse screens store theirs;
+  // default: no text, every record matches.
+  THook<std::string()> FilterSearchText{[] { return std::string(); }};
   TVariablesSources();
 };
 TVariablesSources& VariablesSources();
