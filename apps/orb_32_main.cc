@@ -14,7 +14,6 @@
 #include "apps/program_modules.h"
 #include "base/kamenicky.h"
 #include "records/shell/services.h"
-#include "exchange/screens/user_dbf.h"
 #include "platform/console.h"
 #include "print/screens/viewer.h"
 #include "recfile/header_check.h"

@@ -9,7 +9,7 @@
 #include "codelists/screens/cost_centres_module.h"
 #include "codelists/screens/currencies_init.h"
 #include "codelists/screens/stock_lists_module.h"
-#include "exchange/screens/user_dbf.h"
+#include "exchange/screens/exchange_init.h"
 #include "invoices/screens/invoices_init.h"
 #include "closing/screens/closing_module.h"
 #include "ledger/screens/ledger_module.h"

@@ -13,7 +13,7 @@
 #include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/rebuild.h"

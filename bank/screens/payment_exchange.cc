@@ -12,7 +12,7 @@
 #include "codelists/core/code_list.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

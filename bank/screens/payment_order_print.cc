@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "records/shell/user_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"

@@ -13,7 +13,7 @@
 #include "codelists/screens/orders.h"
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/folders.h"
 #include "common/codepage.h"

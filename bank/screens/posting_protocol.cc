@@ -17,7 +17,7 @@
 #include "invoices/screens/invoice_arithmetic.h"
 #include "partners/core/customers.h"
 #include "print/screens/print_choice.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_ops.h"

@@ -20,7 +20,7 @@
 #include "closing/screens/link_record_checks.h"
 #include "closing/screens/stock_posting.h"
 #include "ledger/screens/link_files.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"

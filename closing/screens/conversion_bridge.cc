@@ -10,7 +10,7 @@
 #include "ledger/screens/link_fields.h"
 #include "ledger/screens/link_files.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/core/variables_text_io.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -11,7 +11,7 @@
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_currency.h"
 #include "ledger/screens/link_files.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"

@@ -10,7 +10,7 @@
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/ledger_posting.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

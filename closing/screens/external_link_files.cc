@@ -16,7 +16,7 @@
 #include "closing/screens/monthly_processing.h"
 #include "exchange/core/dbf_file.h"
 #include "ledger/screens/link_files.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"
 #include "records/shell/paths.h"
@@ -25,7 +25,6 @@
 #include "common/dates.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/progress.h"
 
 namespace orb::closing {
 
@@ -193,7 +192,7 @@ std::vector<TExternalFile> FindExternalLinkFiles() {
   const std::string folder = shell::NativePath(shell::GetPeriodDataFolder());
   std::error_code ec;
   for (const auto& [mask, kind] : masks) {
-    ui::ShowWaitBox(std::string("Hledám soubory : "_kam) + mask);
+    WaitBoxHook(std::string("Hledám soubory : "_kam) + mask);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
       const std::string name = it->path().filename().string();

@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "closing/core/link_export_paths.h"
 #include "codelists/core/account_kinds.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "ledger/screens/link_files.h"
 #include "platform/file.h"

@@ -11,7 +11,7 @@
 #include "platform/file.h"
 #include "platform/keys.h"
 #include "print/screens/form_files.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"

@@ -17,7 +17,7 @@
 #include "closing/screens/monthly_processing.h"
 #include "ledger/screens/account_cards.h"
 #include "records/ledger/link_record.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/core/variables_text_io.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -23,7 +23,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/open_close.h"
 #include "recfile/record_file.h"
 #include "recfile/record_ops.h"

@@ -8,7 +8,7 @@
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

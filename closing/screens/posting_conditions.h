@@ -15,7 +15,7 @@
 #include "closing/screens/posting_form_loader.h"
 #include "records/closing/posting_form_records.h"
 #include "records/ledger/general_ledger.h"
-#include "print/screens/expr_evaluator.h"
+#include "print/core/expr_evaluator.h"
 
 namespace orb::closing {
 

@@ -9,7 +9,7 @@
 #include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/screens/link_files.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
@@ -20,7 +20,7 @@
 #include "common/num_picture.h"
 #include "common/number_text.h"
 #include "common/periods.h"
-#include "ui/entry/message_boxes.h"
+#include "base/program_hooks.h"
 
 namespace orb::closing {
 namespace {
@@ -452,7 +452,7 @@ bool RecapitulateInput(TFormContext& c, const TInputDefinition& D, int inputNumb
   WriteProtocolBox(c.Protocol, S("Výsledek zaúčtování === "_kam) + label);
   WriteProtocolLine(c.Protocol, S("  - [!] automatické zaúčtování ukončeno chybou."_kam));
   WriteProtocolLine(c.Protocol, S("  - [!] rozdíl MD - DAL celkem : ["_kam) + Amount(d) + "]");
-  ui::ShowWarning(S("~Automatické účtování~\nRozdíl MD-DAL je větší než nula."_kam));
+  WarningHook(S("~Automatické účtování~\nRozdíl MD-DAL je větší než nula."_kam));
   AutomaticPostingFlags().PostingError = true;
   ProcessingRun().ProcessingErrors = true;
   return false;

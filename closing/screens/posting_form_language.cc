@@ -7,7 +7,7 @@
 #include "base/kamenicky.h"
 #include "records/closing/posting_form_records.h"
 #include "codelists/core/account_set_expr.h"
-#include "print/screens/expr_evaluator.h"
+#include "print/core/expr_evaluator.h"
 
 namespace orb::closing {
 namespace {

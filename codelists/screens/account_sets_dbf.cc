@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "records/codelists/account_sets.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "common/number_text.h"
 

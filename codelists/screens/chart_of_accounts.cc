@@ -13,7 +13,7 @@
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/screens/synthetic_accounts.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "platform/file_stream.h"
 #include "recfile/engine_status.h"

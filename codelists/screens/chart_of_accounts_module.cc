@@ -1,6 +1,6 @@
 #include "codelists/screens/chart_of_accounts.h"
 #include "codelists/screens/synthetic_accounts.h"
-#include "print/screens/expr_evaluator.h"
+#include "print/core/expr_evaluator.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "shell/startup/startup.h"

@@ -7,9 +7,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "platform/file_stream.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

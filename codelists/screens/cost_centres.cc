@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/performances.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/currencies.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

@@ -11,7 +11,7 @@
 #include "codelists/screens/material_groups.h"
 #include "codelists/screens/stock_list_screens.h"
 #include "exchange/core/dbf_file.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

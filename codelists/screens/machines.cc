@@ -9,7 +9,7 @@
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/performances.h"
 #include "codelists/screens/dimension_texts.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"

@@ -4,7 +4,7 @@
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/core/normalisers.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -4,7 +4,7 @@
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/machines.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"

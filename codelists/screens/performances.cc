@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/cost_centres.h"
 #include "codelists/screens/dimension_texts.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/chart_text_exchange.h"
 #include "codelists/screens/code_list_browse.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

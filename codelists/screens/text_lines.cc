@@ -6,8 +6,8 @@
 
 #include "base/halt.h"
 #include "base/kamenicky.h"
-#include "codelists/core/code_list.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "codelists/screens/code_list_browse.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "platform/file.h"
 #include "platform/file_stream.h"

@@ -3,7 +3,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "codelists/screens/code_list_browse.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/screens/code_list_browse.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "ui/tools/calendar.h"
 

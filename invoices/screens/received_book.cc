@@ -4,9 +4,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "invoices/screens/received_invoice_payment.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "base/kamenicky.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "invoices/screens/received_dbf_form.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "common/enum_names.h"

@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "base/pstring.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 
 namespace orb::invoices {

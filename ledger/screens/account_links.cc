@@ -10,7 +10,7 @@
 #include "codelists/screens/currencies.h"
 #include "codelists/core/normalisers.h"
 #include "codelists/screens/synthetic_accounts.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -17,7 +17,7 @@
 #include "codelists/screens/orders.h"
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "ledger/screens/ledger_dbf.h"
 #include "ledger/screens/ledger_posting.h"
 #include "ledger/screens/ledger_report_run.h"

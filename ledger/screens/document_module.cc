@@ -14,7 +14,7 @@
 #include "ledger/screens/document_print.h"
 #include "ledger/screens/document_services.h"
 #include "recfile/marks.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/open_close.h"
 #include "recfile/rebuild.h"
 #include "recfile/record_ops.h"

@@ -9,9 +9,9 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/core/code_list.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "codelists/screens/code_list_browse.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "common/amounts.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "records/ledger/link_record.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

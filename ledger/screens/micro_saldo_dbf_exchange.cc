@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/kamenicky.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "ledger/screens/micro_saldo_dbf.h"
 
 namespace orb::ledger {

@@ -21,7 +21,7 @@
 #include "ledger/screens/ledger_report_run.h"
 #include "records/ledger/link_record.h"
 #include "ledger/core/matrix_files.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

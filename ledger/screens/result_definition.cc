@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "records/ledger/link_record.h"
 #include "ledger/screens/result_statement_levels.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

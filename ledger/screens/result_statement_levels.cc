@@ -16,7 +16,7 @@
 #include "ledger/screens/document_services.h"
 #include "ledger/screens/ledger_posting.h"
 #include "records/ledger/link_record.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"

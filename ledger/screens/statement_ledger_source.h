@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "print/screens/statement_compute.h"
+#include "print/core/statement_compute.h"
 
 namespace orb::ledger {
 

@@ -14,7 +14,7 @@
 #include "records/ledger/general_ledger.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/micro_saldo.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"

@@ -8,7 +8,7 @@
 #include "codelists/screens/chart_of_accounts.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/tax_records.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -8,6 +8,7 @@
 #include "codelists/core/account_kinds.h"
 #include "records/codelists/chart_of_accounts.h"
 #include "codelists/screens/synthetic_accounts.h"
+#include "exchange/core/dbf_exchange.h"
 #include "ledger/screens/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"
 #include "ledger/screens/ledger_posting.h"

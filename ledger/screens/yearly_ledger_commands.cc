@@ -1,7 +1,7 @@
 #include "ledger/screens/yearly_ledger_commands.h"
 
 #include "base/kamenicky.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "ledger/screens/yearly_ledger.h"
 #include "recfile/record_file.h"
 #include "records/shell/folders.h"

@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/code_list_browse.h"
 #include "exchange/core/dbf_file.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

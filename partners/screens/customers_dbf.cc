@@ -8,7 +8,7 @@
 
 #include "base/kamenicky.h"
 #include "codelists/core/normalisers.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "common/date_text.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"

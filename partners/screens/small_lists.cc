@@ -5,7 +5,7 @@
 #include "base/stand_ins.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/kamenicky.h"
-#include "codelists/core/code_list.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "codelists/screens/code_list_browse.h"
+#include "exchange/core/dbf_exchange.h"
 #include "common/enum_names.h"
 #include "common/number_text.h"
 

@@ -6,8 +6,8 @@
 
 #include "base/halt.h"
 #include "platform/file.h"
-#include "print/screens/report_files.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_files.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 
 namespace orb::print {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "print/screens/report_def.h"
+#include "print/core/report_def.h"
 
 namespace orb::print {
 

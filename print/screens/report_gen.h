@@ -1,7 +1,7 @@
 // The report-generator engine. A data source is a column catalogue: its
 // launcher opens its files, registers up to 180 column procedures, fills the
 // job and calls RunReportGenerator. The engine lets the user pick a stored
-// definition (print/screens/report_def.h), collects the print conditions
+// definition (print/core/report_def.h), collects the print conditions
 // (print/screens/report_cond.h), sorts the records that pass into G_SORTnn and
 // prints them with running sums, subtotals, a grand total, page headers
 // from the report header form and paging, then shows the viewer.
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "print/screens/report_def.h"
+#include "print/core/report_def.h"
 #include "recfile/record_file.h"
 
 namespace orb::ui {

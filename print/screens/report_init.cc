@@ -2,7 +2,7 @@
 // hooks point here, and the viewer's hooks at the shell's folders and
 // settings.
 #include "base/kamenicky.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/rebuild.h"
 #include "shell/settings/apply_settings.h"

@@ -380,6 +380,7 @@ bool EditOneVariable(recfile::TRecordFile* file, TVariableRecord& record, bool i
 void InstallVariablesScreens() {
   VariablesSources().Browse.Set(BrowseVariables);
   VariablesSources().EditRecord.Set(EditOneVariable);
+  VariablesSources().FilterSearchText.Set([] { return ui::BrowseRowsState().TextFilterSearch; });
 }
 
 // In the foreign-language mode the key, type and length fields of the variables form are protected

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 #include "recfile/record_file.h"
 
 namespace orb::print {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "print/screens/variables_definition.h"
+#include "print/core/variables_definition.h"
 #include "ui/entry/entry_screen.h"
 
 namespace orb::print {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "print/screens/variables_definition.h"
+#include "print/core/variables_definition.h"
 
 namespace orb::print {
 

@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/record_file.h"
 #include "common/codepage.h"
 #include "ui/kit/colors.h"

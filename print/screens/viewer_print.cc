@@ -11,7 +11,7 @@
 #include "base/stand_ins.h"
 #include "exchange/core/dbf_file.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/record_file.h"
 #include "shell/settings/print_helper.h"

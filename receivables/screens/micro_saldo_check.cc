@@ -14,7 +14,7 @@
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice.h"
 #include "ledger/screens/micro_saldo.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/screens/micro_saldo_fill.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "recfile/engine_status.h"

@@ -13,7 +13,7 @@
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/micro_saldo.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "receivables/screens/saldo_files.h"

@@ -14,7 +14,7 @@
 #include "ledger/screens/accounting_documents.h"
 #include "partners/core/suppliers.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/core/listing_text.h"
 #include "receivables/screens/micro_saldo_fill.h"

@@ -8,7 +8,7 @@
 #include "codelists/core/account_set_expr.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/screens/penny_rounding.h"
 #include "receivables/screens/saldo_files.h"

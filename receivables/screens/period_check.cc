@@ -10,7 +10,7 @@
 #include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/screens/saldo_checks.h"
 #include "receivables/screens/saldo_exchange_differences.h"
 #include "receivables/screens/saldo_files.h"

@@ -11,7 +11,7 @@
 #include "invoices/screens/received_invoice.h"
 #include "ledger/screens/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/core/listing_text.h"
 #include "recfile/engine_status.h"

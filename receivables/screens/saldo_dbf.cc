@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
+#include "exchange/core/dbf_exchange.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 
 namespace orb::receivables {
 

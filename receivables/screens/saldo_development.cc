@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/core/listing_text.h"
 #include "receivables/screens/saldo_files.h"
 #include "recfile/engine_status.h"

@@ -9,7 +9,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/currencies.h"
 #include "codelists/screens/exchange_rates.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/screens/invoice_books.h"
 #include "receivables/screens/saldo_checks.h"
 #include "receivables/screens/saldo_files.h"

@@ -12,7 +12,7 @@
 #include "ledger/screens/link_files.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/screens/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

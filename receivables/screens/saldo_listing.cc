@@ -8,7 +8,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/core/listing_text.h"
 #include "receivables/screens/saldo_development.h"

@@ -20,7 +20,7 @@
 #include "partners/core/suppliers.h"
 #include "platform/clock.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/screens/invoice_books.h"
 #include "receivables/screens/saldo_files.h"
 #include "receivables/screens/saldo_fill.h"

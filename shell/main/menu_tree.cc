@@ -17,19 +17,11 @@ namespace orb::shell {
 
 namespace {
 
-// Stand-in names of the analytic levels until the code lists give theirs.
-constexpr std::string_view kLevelNames[16] = {
-    "podnik"_kam,        "závod"_kam,        "skupina středisek"_kam, "středisko"_kam,
-    "výkon"_kam,         "středisko-výkon"_kam, "zakázka"_kam,        "středisko-zakázka"_kam,
-    "stř.-výkon-zakázka"_kam, "stroj"_kam,   "středisko-stroj"_kam,   "stř.-výkon-stroj"_kam,
-    "pozemek"_kam,       "středisko-pozemek"_kam, "stř.-pozemek-výkon"_kam, "OJ2"_kam};
+// Stand-in plurals of the analytic levels until the code lists give theirs.
 constexpr std::string_view kLevelPlurals[9] = {"podniky"_kam, "závody"_kam,   "skupiny středisek"_kam,
                                                "střediska"_kam, "výkony"_kam, "zakázky"_kam,
                                                "stroje"_kam,    "pozemky"_kam, "OJ2"_kam};
 
-std::string LevelName(int level) {
-  return level >= 0 && level < 16 ? std::string(kLevelNames[level]) : std::string();
-}
 std::string LevelPlural(int level) {
   return level >= 0 && level < 9 ? std::string(kLevelPlurals[level]) : std::string();
 }
@@ -195,7 +187,6 @@ void WalkItems(ui::TSubMenu& s, int depth, F&& f) {
 
 }  // namespace
 
-THook<std::string(int)> DimensionTextHook(LevelName);
 THook<std::string(int)> DimensionPluralHook(LevelPlural);
 THook<int()> VatReportCountHook([] { return 0; }, TStandIn{"VatReportCountHook", "vat"});
 THook<void()> FixedAssetsMenuStateHook([] {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/hooks.h"
+#include "common/level_names.h"
 #include "shell/users/access_rights.h"
 #include "ui/kit/kit_menu.h"
 
@@ -50,7 +51,7 @@ inline constexpr int kBarColumns[7] = {16, 24, 33, 44, 52, 63, 70};
 
 // What the builder reads of other subsystems. Each default is a stand-in
 // (docs/stand-ins.md).
-extern THook<std::string(int level)> DimensionTextHook;    // as stored, lower case
+using common::DimensionTextHook;                          // as stored, lower case (common/level_names.h)
 extern THook<std::string(int level)> DimensionPluralHook;  // as stored
 extern THook<int()> VatReportCountHook;                    // VAT report data of the period
 extern THook<void()> FixedAssetsMenuStateHook;              // sets 190, 195, 216, 217, 219

@@ -15,7 +15,7 @@
 #include "closing/screens/external_accounting.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/record_ops.h"
 #include "records/shell/global_settings.h"

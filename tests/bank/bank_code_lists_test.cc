@@ -9,7 +9,7 @@
 #include "shell/main/dispatcher.h"
 #include "recfile/key_encoders.h"
 #include "recfile/record_ops.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "common/codepage.h"
 
 namespace orb::bank::test {

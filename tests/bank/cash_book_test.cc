@@ -10,7 +10,7 @@
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "platform/keys.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/rebuild.h"
 #include "records/shell/file_names.h"

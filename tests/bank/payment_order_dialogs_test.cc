@@ -12,7 +12,7 @@
 #include "bank/screens/payment_order_list.h"
 #include "bank/screens/payment_order_listing.h"
 #include "bank_fixture.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/marks.h"
 #include "recfile/record_ops.h"

@@ -7,7 +7,7 @@
 #include "codelists/core/account_sets.h"
 #include "codelists/screens/dimension_texts.h"
 #include "exchange/core/dbf_file.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "common/codepage.h"
 #include "recfile/key_encoders.h"
 #include "common/group_totals.h"

@@ -17,7 +17,7 @@
 #include "base/tool_run.h"
 #include "partners/core/customers.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/marks.h"
 #include "recfile/rebuild.h"

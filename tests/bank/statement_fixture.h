@@ -13,7 +13,7 @@
 #include "codelists/screens/chart_of_accounts.h"
 #include "invoices/screens/received_invoice.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "records/shell/install_record.h"
 #include "common/shell_values.h"
 

@@ -12,7 +12,7 @@
 #include "closing/screens/daxo_import.h"
 #include "closing/screens/external_accounting.h"
 #include "closing/core/link_export_paths.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "closing/screens/period_closing.h"
 #include "print/screens/viewer.h"
 #include "records/shell/global_settings.h"

@@ -19,7 +19,7 @@
 #include "closing/screens/document_transfer.h"
 #include "ledger/screens/link_files.h"
 #include "ledger/link_fixture.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/folders.h"

@@ -15,7 +15,7 @@
 #include "closing/core/link_export_paths.h"
 #include "ledger/link_fixture.h"
 #include "platform/keys.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"

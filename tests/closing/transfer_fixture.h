@@ -18,7 +18,7 @@
 #include "ledger/screens/link_files.h"
 #include "records/ledger/link_record.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

@@ -13,7 +13,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/account_services.h"
 #include "codelists/core/account_sets.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "print/core/account_hooks.h"
 #include "recfile/engine_status.h"

@@ -14,7 +14,7 @@
 #include "codelists/screens/account_sets_dbf.h"
 #include "codelists/account_sets_fixture.h"
 #include "base/tool_run.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
 #include "recfile/record_ops.h"
 

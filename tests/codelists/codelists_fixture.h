@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "codelists/core/code_list.h"
+#include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/global_register.h"
 #include "codelists/screens/cost_centres.h"
@@ -20,9 +20,9 @@
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
 #include "codelists/screens/text_lines.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/install_record.h"
 #include "shell/users/list_screen_fixture.h"

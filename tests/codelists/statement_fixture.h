@@ -13,9 +13,9 @@
 #include "base/kamenicky.h"
 #include "codelists/core/account_set_expr.h"
 #include "print/core/account_hooks.h"
-#include "print/screens/statement_compute.h"
-#include "print/screens/statement_errors.h"
-#include "print/screens/statement_form.h"
+#include "print/core/statement_compute.h"
+#include "print/core/statement_errors.h"
+#include "print/core/statement_form.h"
 
 namespace orb::print::testing {
 

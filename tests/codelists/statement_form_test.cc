@@ -16,11 +16,11 @@
 #include "codelists/core/account_set_expr.h"
 #include "codelists/screens/set_fields.h"
 #include "print/core/account_hooks.h"
-#include "print/screens/statement_compute.h"
-#include "print/screens/statement_errors.h"
-#include "print/screens/statement_fields.h"
-#include "print/screens/statement_form.h"
-#include "print/screens/statement_methods.h"
+#include "print/core/statement_compute.h"
+#include "print/core/statement_errors.h"
+#include "print/core/statement_fields.h"
+#include "print/core/statement_form.h"
+#include "print/core/statement_methods.h"
 #include "statement_fixture.h"
 
 namespace orb::print {

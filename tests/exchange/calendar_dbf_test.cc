@@ -8,7 +8,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/exchange_util.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -3,7 +3,7 @@
 
 #include "base/kamenicky.h"
 #include "exchange/core/dbf_file.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/screens/dbf_settings_dialog.h"
 #include "exchange/exchange_util.h"
 #include "records/shell/paths.h"
 #include "ui/entry/entry_fixture.h"

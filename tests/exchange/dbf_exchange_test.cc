@@ -1,4 +1,4 @@
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "exchange/exchange_util.h"
 #include "records/shell/paths.h"
 #include "common/ini_file.h"

@@ -1,4 +1,4 @@
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 
 #include <gtest/gtest.h>
 

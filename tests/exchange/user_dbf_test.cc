@@ -1,4 +1,4 @@
-#include "exchange/screens/user_dbf.h"
+#include "exchange/core/user_dbf.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "ui/entry/period_checks.h"
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "received_fixture.h"
 #include "recfile/record_ops.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "base/tool_run.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 #include "invoices/screens/invoices_init.h"
 #include "invoices/screens/received_dbf.h"
 #include "invoices/received_fixture.h"

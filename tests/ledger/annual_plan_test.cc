@@ -10,8 +10,8 @@
 
 #include "base/tool_run.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 #include "ledger/screens/ledger_posting.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/result_statement_fixture.h"

@@ -5,9 +5,8 @@
 #include <filesystem>
 
 #include "documents_fixture.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_settings.h"
 #include "ledger/screens/documents_dbf.h"
-#include "ledger/screens/documents_dbf_exchange.h"
 #include "common/record_access.h"
 
 namespace orb::ledger::test {

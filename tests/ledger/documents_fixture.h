@@ -17,7 +17,7 @@
 #include "codelists/screens/chart_of_accounts.h"
 #include "codelists/codelists_fixture.h"
 #include "codelists/screens/synthetic_accounts.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "ledger/screens/account_links.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/core/accounting_documents_services.h"

@@ -9,8 +9,8 @@
 
 #include "base/tool_run.h"
 #include "codelists/screens/chart_of_accounts.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 #include "records/shell/global_settings.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "recfile/open_close.h"

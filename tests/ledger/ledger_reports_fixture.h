@@ -17,7 +17,7 @@
 #include "ledger/screens/link_files.h"
 #include "records/ledger/link_record.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "common/report_hooks.h"
 #include "common/group_totals.h"

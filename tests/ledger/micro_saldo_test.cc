@@ -5,11 +5,10 @@
 #include <cstring>
 
 #include "base/tool_run.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 #include "ledger/screens/micro_saldo_browse.h"
 #include "ledger/screens/micro_saldo_dbf.h"
-#include "ledger/screens/micro_saldo_dbf_exchange.h"
 #include "ledger/micro_saldo_fixture.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/folders.h"

@@ -9,7 +9,7 @@
 #include "ledger/result_statement_fixture.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "ledger/screens/ledger_module.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 #include "records/shell/folders.h"
 #include "recfile/record_ops.h"
 #include "shell/main/dispatcher.h"

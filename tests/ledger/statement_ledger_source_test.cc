@@ -8,7 +8,7 @@
 
 #include "records/ledger/general_ledger.h"
 #include "link_fixture.h"
-#include "print/screens/statement_methods.h"
+#include "print/core/statement_methods.h"
 #include "records/shell/folders.h"
 
 namespace orb::ledger::test {

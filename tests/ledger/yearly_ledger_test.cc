@@ -9,8 +9,8 @@
 #include <gmock/gmock.h>
 
 #include "base/tool_run.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "ledger/screens/result_statement_levels.h"

@@ -1,4 +1,4 @@
-#include "print/screens/expr_evaluator.h"
+#include "print/screens/expr_evaluator_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/keys.h"
 #include "print/screens/form_editor.h"
 #include "print/screens/print_choice.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 #include "print_util.h"
 #include "records/shell/install_record.h"
 #include "records/shell/user_record.h"

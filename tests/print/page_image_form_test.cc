@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/kamenicky.h"
-#include "print/screens/page_image_form.h"
-#include "print/screens/variables_definition.h"
+#include "print/core/page_image_form.h"
+#include "print/core/variables_definition.h"
 #include "print_util.h"
 
 namespace orb::print {

@@ -10,7 +10,7 @@
 #include "print/screens/form_interp.h"
 #include "print/screens/print_choice.h"
 #include "print/screens/print_form.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 #include "print_util.h"
 #include "recfile/record_file.h"
 #include "records/shell/print_forms.h"

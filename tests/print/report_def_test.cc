@@ -1,7 +1,7 @@
 // Report definitions: the 1030-byte record and its keys, the upgrade of a
 // 1020-byte file, numbering, export and import between two program folders,
 // and two stations sharing GENER_S.
-#include "print/screens/report_def.h"
+#include "print/core/report_def.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 
 #include <gtest/gtest.h>
 

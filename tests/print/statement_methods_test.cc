@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "print/screens/statement_errors.h"
-#include "print/screens/statement_methods.h"
+#include "print/core/statement_errors.h"
+#include "print/core/statement_methods.h"
 
 namespace orb::print {
 namespace {

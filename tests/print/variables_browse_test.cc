@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 #include "print/variables_fixture.h"
 #include "print/screens/variables_init.h"
 #include "recfile/record_ops.h"

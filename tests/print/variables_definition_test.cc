@@ -1,4 +1,4 @@
-#include "print/screens/variables_definition.h"
+#include "print/core/variables_definition.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "base/le.h"
 #include "base/program_hooks.h"
 #include "exchange/exchange_util.h"
-#include "print/screens/expr_evaluator.h"
+#include "print/core/expr_evaluator.h"
 #include "print/variables_fixture.h"
 
 namespace orb::print {

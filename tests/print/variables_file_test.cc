@@ -1,4 +1,4 @@
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "exchange/screens/dbf_exchange.h"
+#include "exchange/core/dbf_exchange.h"
 #include "exchange/exchange_util.h"
 #include "print/variables_fixture.h"
 #include "print/core/variables_text_io.h"

@@ -7,9 +7,9 @@
 
 #include "base/kamenicky.h"
 #include "base/le.h"
-#include "print/screens/variables_definition.h"
+#include "print/core/variables_definition.h"
 #include "print/screens/variables_fields.h"
-#include "print/screens/variables_file.h"
+#include "print/core/variables_file.h"
 #include "print/variables_fixture.h"
 #include "ui/entry/entry_loop.h"
 #include "common/number_text.h"

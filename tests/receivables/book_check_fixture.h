@@ -9,7 +9,7 @@
 
 #include "base/kamenicky.h"
 #include "records/ledger/general_ledger.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "receivables/screens/saldo_checks.h"
 #include "saldo_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/saldo_fixture.h"
 #include "receivables/screens/saldo_listing.h"

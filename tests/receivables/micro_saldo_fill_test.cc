@@ -10,7 +10,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "records/bank/bank_documents.h"
 #include "receivables/micro_saldo_fixture.h"
 #include "records/shell/folders.h"

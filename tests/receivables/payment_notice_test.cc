@@ -18,7 +18,7 @@
 #include "receivables/micro_saldo_fixture.h"
 #include "receivables/screens/receivables_init.h"
 #include "recfile/record_ops.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "common/ini_file.h"
 #include "common/report_hooks.h"
 #include "records/shell/user_record.h"

@@ -4,7 +4,7 @@
 
 #include "codelists/screens/chart_of_accounts.h"
 #include "platform/keys.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/saldo_fixture.h"
 #include "common/report_hooks.h"

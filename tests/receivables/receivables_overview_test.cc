@@ -15,7 +15,7 @@
 #include "invoices/screens/received_invoice.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/keys.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/screens/receivables_init.h"
 #include "receivables/saldo_fixture.h"

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "ledger/screens/account_links.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "base/tool_run.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 #include "receivables/saldo_fixture.h"
 #include "common/ini_file.h"
 

@@ -18,7 +18,7 @@
 #include "records/shell/install_record.h"
 #include "common/ini_file.h"
 #include "ui/kit/kit_menu.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/listing_report_fixture.h"
 #include "receivables/saldo_fixture.h"

@@ -4,7 +4,7 @@
 
 #include "codelists/screens/currencies.h"
 #include "platform/keys.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/screens/saldo_browse.h"
 #include "receivables/saldo_fixture.h"

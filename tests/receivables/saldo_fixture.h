@@ -19,7 +19,7 @@
 #include "receivables/screens/saldo_processing.h"
 #include "receivables/screens/saldo_record.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "common/codepage.h"
 #include "ui/entry/dialogs.h"
 #include "ui/entry/entry_loop.h"

@@ -10,11 +10,11 @@
 #include <iterator>
 
 #include "base/tool_run.h"
-#include "exchange/screens/dbf_exchange.h"
-#include "exchange/screens/dbf_settings.h"
+#include "exchange/core/dbf_exchange.h"
+#include "exchange/core/dbf_settings.h"
 
 #include "platform/keys.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/screens/receivables_init.h"
 #include "receivables/screens/saldo_dbf_screen.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "platform/keys.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/key_encoders.h"
 #include "print/screens/viewer.h"
 #include "receivables/saldo_fixture.h"

@@ -16,7 +16,7 @@
 #include "saldo_fixture.h"
 #include "records/shell/install_record.h"
 #include "records/shell/file_names.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "common/report_hooks.h"
 #include "platform/file.h"

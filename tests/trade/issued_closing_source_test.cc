@@ -12,7 +12,7 @@
 #include "closing/external_closing_setup.h"
 #include "closing/core/link_export_paths.h"
 #include "invoices/core/document_line.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

@@ -8,7 +8,7 @@
 #include "codelists/screens/text_lines.h"
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/received_invoice_payment.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"

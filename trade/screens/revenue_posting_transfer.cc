@@ -13,7 +13,7 @@
 #include "invoices/screens/vat_settings.h"
 #include "ledger/screens/link_files.h"
 #include "records/ledger/link_record.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -1,0 +1,12 @@
+// The exchange's start-up step.
+#pragma once
+
+namespace orb::exchange {
+
+// Registers the exchange's start-up step with the program shell (the
+// engine's state, the exchange dialog, the UZIVATEL.DBF mirror and the
+// calendar's exchange); the program's main routine calls it once before
+// RunProgram.
+void RegisterDbfExchangeModule();
+
+}  // namespace orb::exchange

@@ -1,0 +1,275 @@
+#include "print/core/report_output.h"
+
+#include <algorithm>
+
+#include "base/kamenicky.h"
+#include "base/program_hooks.h"
+#include "common/document_services.h"
+
+namespace orb::print {
+
+namespace {
+
+TReportOutputState g_output;
+
+bool IsEmpty(TProc p) { return p == nullptr || p == EmptyProcedure; }
+
+void ReportOutputError(int err) {
+  common::SmallDialogSources().reportFileError("Výstup sestav"_kam, g_output.ReportFileName, err);
+}
+
+// Writes bytes as they are; a failure is reported once and silences the
+// output until the next successful open.
+void WriteBytes(std::string_view bytes) {
+  if (g_output.OutputFailed) return;
+  if (g_output.file < 0) {
+    g_output.OutputFailed = true;
+    ReportOutputError(6);
+    return;
+  }
+  size_t done = 0;
+  platform::TDosError e = platform::WriteAt(g_output.file, g_output.position, bytes.data(), bytes.size(), done);
+  if (e == 0 && done != bytes.size()) e = 29;  // write fault
+  g_output.position += done;
+  if (e != 0) {
+    g_output.OutputFailed = true;
+    ReportOutputError(e);
+  }
+}
+
+void WriteRaw(std::string_view text) {
+  WriteBytes(EscapeReportData(text.substr(0, std::min<size_t>(text.size(), 255))));
+}
+
+void EndLine() {
+  if (g_output.OutputFailed) return;
+  WriteBytes("\r\n");
+  if (g_output.OutputFailed) return;
+  ++g_output.LineCounter;
+  if (g_output.LineCounter > g_output.PageLength) NewPage();
+}
+
+}  // namespace
+
+void EmptyProcedure() {}
+
+TReportOutputState& ReportOutput() { return g_output; }
+
+void ResetReportOutput() {
+  if (g_output.file >= 0) platform::CloseFile(g_output.file);
+  FreePrinterCodes();
+  g_output = TReportOutputState{};
+}
+
+void ResetPageCounters() {
+  g_output.LineCounter = 1;
+  g_output.PageCounter = 1;
+}
+
+bool OpenReportOutput(TProc headerProc) {
+  g_output.PageHeaderProc = headerProc ? headerProc : EmptyProcedure;
+  if (g_output.file >= 0) {
+    platform::CloseFile(g_output.file);
+    g_output.file = -1;
+  }
+  platform::TDosError e = 0;
+  g_output.position = 0;
+  if (g_output.AppendOutput) {
+    e = platform::OpenFile(g_output.ReportFileName, false, false, g_output.file);
+    if (e == 2) e = platform::CreateFile(g_output.ReportFileName, g_output.file);
+    uint64_t size = 0;
+    if (e == 0 && platform::GetFileSize(g_output.file, size) == 0) g_output.position = size;
+  } else {
+    e = platform::CreateFile(g_output.ReportFileName, g_output.file);
+  }
+  if (e != 0) {
+    g_output.file = -1;
+    g_output.OutputFailed = true;
+    ReportOutputError(e);
+    return true;
+  }
+  g_output.OutputFailed = false;
+  g_output.inHeader = false;
+  ResetPageCounters();
+  return false;
+}
+
+bool CloseReportOutput() {
+  platform::TDosError e = g_output.file >= 0 ? platform::CloseFile(g_output.file) : platform::TDosError(6);
+  g_output.file = -1;
+  if (e != 0) {
+    ReportOutputError(e);
+    return true;
+  }
+  return false;
+}
+
+void WriteReportItem(std::string_view text, const TStyleProc* styles, int count, bool endLine) {
+  if (g_output.OutputFailed) return;
+  // A page header or page end writing through these writers must not start
+  // another one.
+  if (!g_output.inHeader) {
+    g_output.inHeader = true;
+    if (g_output.LineCounter + g_output.FooterLines > g_output.PageLength && !IsEmpty(g_output.PageEndProc))
+      g_output.PageEndProc();
+    if (g_output.LineCounter == 1 && !IsEmpty(g_output.PageHeaderProc)) g_output.PageHeaderProc();
+    g_output.inHeader = false;
+  }
+  for (int i = 0; i < count; ++i) styles[i](true);
+  WriteRaw(text);
+  for (int i = 0; i < count; ++i) styles[i](false);
+  if (endLine) EndLine();
+}
+
+namespace {
+const TStyleProc kEmph[] = {SetEmphasis};
+const TStyleProc kUnder[] = {SetUnderline};
+const TStyleProc kBoth[] = {SetEmphasis, SetUnderline};
+}  // namespace
+
+void WriteReportLine(std::string_view t) { WriteReportItem(t, nullptr, 0, true); }
+void WriteReportText(std::string_view t) { WriteReportItem(t, nullptr, 0, false); }
+void WriteReportLineEmphasized(std::string_view t) { WriteReportItem(t, kEmph, 1, true); }
+void WriteReportTextEmphasized(std::string_view t) { WriteReportItem(t, kEmph, 1, false); }
+void WriteReportLineUnderlined(std::string_view t) { WriteReportItem(t, kUnder, 1, true); }
+void WriteReportLineEmphasizedUnderlined(std::string_view t) { WriteReportItem(t, kBoth, 2, true); }
+
+void WriteReportTitleLine(std::string_view t) {
+  SetEmphasis(true);
+  WriteRaw(t);
+  SetEmphasis(false);
+  EndLine();
+}
+
+void WriteReportLineEmphasizedUnderlinedRaw(std::string_view t) {
+  SetEmphasis(true);
+  SetUnderline(true);
+  WriteRaw(t);
+  SetEmphasis(false);
+  SetUnderline(false);
+  EndLine();
+}
+
+void WriteReportLineRaw(std::string_view t) {
+  WriteRaw(t);
+  EndLine();
+}
+
+void WriteReportTextRaw(std::string_view t) { WriteRaw(t); }
+
+std::string FormatCodeTag(int code) {
+  code = std::clamp(code, 0, 99);
+  return std::string{'^', char('0' + code / 10), char('0' + code % 10)};
+}
+
+void WriteReportCode(int code) { WriteBytes(FormatCodeTag(code)); }
+void SetEmphasis(bool on) { WriteReportCode(on ? 28 : 29); }
+void SetUnderline(bool on) { WriteReportCode(on ? 35 : 36); }
+void SetCondenseCode(bool on) { WriteReportCode(on ? 18 : 19); }
+void WriteReportCode16() { WriteReportCode(16); }
+void WriteReportCode17() { WriteReportCode(17); }
+void WriteReportCode37() { WriteReportCode(37); }
+void WriteReportCode38() { WriteReportCode(38); }
+
+void NewPage() {
+  if (g_output.OutputFailed) return;
+  g_output.LineCounter = 1;
+  ++g_output.PageCounter;
+  if (g_output.PageBreaksOff) return;
+  WriteReportCode(15);
+  if (!g_output.OutputFailed) WriteReportCode(14);
+}
+
+void PrintEmptyReportNote() {
+  WriteReportLine("");
+  WriteReportLine("[!] Prázdný výpis [!]"_kam);
+  WriteReportLine("");
+  WriteReportLineEmphasized("Žádný záznam nevyhovoval podmínkám zadání výpisu ..."_kam);
+}
+
+std::string EscapeReportData(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out += c;
+    if (c == '^') out += '^';
+  }
+  return out;
+}
+
+// ---- Small text routines ----
+
+bool CreateOutputTextFile(platform::TFileHandle& handle, std::string_view name) {
+  std::string n(name.substr(0, std::min<size_t>(name.size(), 79)));
+  platform::TDosError e = platform::CreateFile(n, handle);
+  if (e != 0) {
+    handle = -1;
+    common::SmallDialogSources().reportFileError("Tisk sestavy", n, e);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+// Reads characters of a zero-terminated note from a 1-based position until
+// `stop` says a character ends the piece (it then returns true); the end
+// of the note, a zero byte or Ctrl-Z set the end flag.
+template <typename Stop>
+void ReadMemoPiece(std::string& out, size_t& position, std::string_view note, bool& atEnd, Stop stop) {
+  out.clear();
+  atEnd = false;
+  if (position < 1) position = 1;
+  while (true) {
+    if (position > note.size() || note[position - 1] == '\0' || note[position - 1] == 26) {
+      atEnd = true;
+      return;
+    }
+    const char c = note[position - 1];
+    ++position;
+    if (stop(c)) return;
+    out += c;
+  }
+}
+void SkipLineFeed(size_t& position, std::string_view note) {
+  if (position <= note.size() && note[position - 1] == '\n') ++position;
+}
+}  // namespace
+
+void ReadMemoLine(std::string& line, size_t& position, std::string_view note, bool& atEnd) {
+  ReadMemoPiece(line, position, note, atEnd, [&](char c) {
+    if (c == '\r') SkipLineFeed(position, note);
+    return c == '\r' || c == '\n';
+  });
+}
+
+void ReadMemoWord(std::string& word, size_t& position, std::string_view note, bool& atEnd) {
+  ReadMemoPiece(word, position, note, atEnd, [&](char c) {
+    if (c == ' ') {
+      word += ' ';
+      while (position <= note.size() && note[position - 1] == ' ') ++position;
+    } else if (c == '\r') {
+      word += ' ';
+      SkipLineFeed(position, note);
+    }
+    return c == ' ' || c == '\r' || c == '\n';
+  });
+}
+
+void WriteMemoToReport(std::string_view note, std::string_view label) {
+  size_t pos = 1;
+  bool end = false;
+  std::string line;
+  ReadMemoLine(line, pos, note, end);
+  if (line.find_first_not_of(std::string_view(" \0", 2)) == std::string::npos) return;
+  WriteReportLine(std::string(label) + line);
+  const std::string indent(label.size(), ' ');
+  while (!end) {
+    ReadMemoLine(line, pos, note, end);
+    if (end && line.empty()) break;
+    WriteReportLine(indent + line);
+  }
+}
+
+void ShowPrintWarning(std::string_view text) { WarningHook(text); }
+
+}  // namespace orb::print
