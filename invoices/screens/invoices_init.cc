@@ -28,6 +28,8 @@
 #include "ui/entry/message_boxes.h"
 #include "ui/entry/small_helpers.h"
 #include "ui/tools/calculators.h"
+#include "invoices/screens/zero_vat_screen.h"
+#include "invoices/screens/customer_correction.h"
 
 namespace orb::invoices {
 

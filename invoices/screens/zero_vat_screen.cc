@@ -6,7 +6,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/code_list.h"
+#include "codelists/core/code_list.h"
 #include "invoices/screens/vat_settings.h"
 #include "platform/console.h"
 #include "ui/entry/entry_loop.h"

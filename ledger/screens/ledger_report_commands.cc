@@ -16,7 +16,7 @@
 #include "ledger/screens/link_files.h"
 #include "ledger/screens/report_conditions.h"
 #include "ledger/screens/report_conditions_dialogs.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/open_close.h"
 #include "records/shell/install_record.h"
 #include "common/group_totals.h"

@@ -9,7 +9,7 @@
 #include "ledger/screens/ledger_posting.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/result_statement_levels.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "recfile/open_close.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"

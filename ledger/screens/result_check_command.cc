@@ -9,7 +9,7 @@
 #include "ledger/screens/result_check.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "platform/file.h"
-#include "print/screens/report_output.h"
+#include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"

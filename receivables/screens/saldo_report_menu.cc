@@ -36,6 +36,7 @@
 #include "ui/kit/key_tables.h"
 #include "ui/kit/kit_menu.h"
 #include "common/record_access.h"
+#include "receivables/screens/saldo_listing_conditions_dialog.h"
 
 namespace orb::receivables {
 

@@ -8,6 +8,7 @@
 #include "exchange/core/dbf_settings.h"
 #include "ledger/screens/documents_dbf.h"
 #include "common/record_access.h"
+#include "ledger/screens/documents_dbf_exchange.h"
 
 namespace orb::ledger::test {
 namespace {
