@@ -49,7 +49,7 @@
 #include "exchange/core/dbf_settings.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/documents_dbf.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "records/ledger/link_record.h"
 #include "platform/console.h"

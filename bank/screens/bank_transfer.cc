@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

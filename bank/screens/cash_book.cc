@@ -10,7 +10,7 @@
 #include "codelists/core/code_list.h"
 #include "ledger/screens/account_links.h"
 #include "ledger/screens/accounting_documents.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"

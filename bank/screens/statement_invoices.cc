@@ -7,7 +7,7 @@
 #include "base/program_hooks.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "invoices/screens/received_module.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

@@ -14,7 +14,7 @@
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/core/ledger_saldo_services.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

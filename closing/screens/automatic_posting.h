@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "closing/screens/posting_form_loader.h"
+#include "closing/core/posting_form_loader.h"
 #include "records/closing/posting_form_records.h"
 #include "recfile/record_file.h"
 

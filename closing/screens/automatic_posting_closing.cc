@@ -13,7 +13,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

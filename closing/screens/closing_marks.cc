@@ -7,7 +7,7 @@
 #include "closing/screens/period_closing.h"
 #include "codelists/screens/exchange_rates.h"
 #include "ledger/screens/accounting_documents.h"
-#include "ledger/screens/link_fields.h"
+#include "ledger/core/link_fields.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
 #include "records/shell/global_settings.h"

@@ -17,7 +17,7 @@
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
 #include "codelists/screens/synthetic_accounts.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "ledger/screens/report_conditions_dialogs.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

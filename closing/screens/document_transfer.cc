@@ -10,7 +10,7 @@
 #include "codelists/screens/currencies.h"
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_currency.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

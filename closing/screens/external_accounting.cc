@@ -8,7 +8,7 @@
 #include "closing/screens/period_closing.h"
 #include "closing/screens/report_link_files.h"
 #include "ledger/screens/accounting_documents.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer.h"

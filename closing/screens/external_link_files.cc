@@ -15,7 +15,7 @@
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/monthly_processing.h"
 #include "exchange/core/dbf_file.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "print/core/report_output.h"
 #include "records/shell/install_record.h"
 #include "records/shell/folders.h"

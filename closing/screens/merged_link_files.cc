@@ -9,7 +9,7 @@
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/year_end.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "ledger/screens/period_table_choice.h"
 #include "records/ledger/link_record.h"
 #include "recfile/open_close.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/hooks.h"
-#include "ledger/screens/link_fields.h"
+#include "ledger/core/link_fields.h"
 #include "recfile/record_file.h"
 
 namespace orb::closing {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "base/kamenicky.h"
-#include "closing/screens/base_item_file.h"
+#include "closing/core/base_item_file.h"
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/posting_conditions.h"
 #include "codelists/core/account_set_expr.h"

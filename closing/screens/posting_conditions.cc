@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "base/kamenicky.h"
-#include "closing/screens/base_item_file.h"
+#include "closing/core/base_item_file.h"
 #include "closing/screens/document_transfer.h"
 #include "codelists/core/account_set_expr.h"
 #include "print/core/report_output.h"
-#include "ledger/screens/statement_ledger_source.h"
+#include "ledger/core/statement_ledger_source.h"
 #include "print/core/statement_compute.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

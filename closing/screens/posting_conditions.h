@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "closing/screens/posting_form_loader.h"
+#include "closing/core/posting_form_loader.h"
 #include "records/closing/posting_form_records.h"
 #include "records/ledger/general_ledger.h"
 #include "print/core/expr_evaluator.h"

@@ -8,7 +8,7 @@
 #include "closing/screens/posting_conditions.h"
 #include "codelists/core/normalisers.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "print/core/report_output.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

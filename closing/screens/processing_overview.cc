@@ -6,7 +6,7 @@
 #include "base/program_hooks.h"
 #include "closing/screens/closing_settings.h"
 #include "closing/screens/monthly_processing.h"
-#include "ledger/screens/link_fields.h"
+#include "ledger/core/link_fields.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "shell/main/dispatcher.h"

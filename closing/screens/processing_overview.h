@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "closing/screens/processing_periods.h"
-#include "ledger/screens/link_fields.h"
+#include "ledger/core/link_fields.h"
 
 namespace orb::closing {
 

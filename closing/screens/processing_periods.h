@@ -4,7 +4,7 @@
 #pragma once
 #include <array>
 
-#include "ledger/screens/link_fields.h"
+#include "ledger/core/link_fields.h"
 
 namespace orb::closing {
 

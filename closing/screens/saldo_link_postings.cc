@@ -6,7 +6,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "closing/screens/document_transfer.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"
 #include "records/shell/install_record.h"
 #include "common/date_text.h"

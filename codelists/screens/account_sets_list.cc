@@ -11,7 +11,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/account_set_expr.h"
 #include "codelists/core/account_sets.h"
-#include "codelists/screens/account_sets_dbf.h"
+#include "codelists/core/account_sets_dbf.h"
 #include "recfile/engine_status.h"
 #include "recfile/marks.h"
 #include "recfile/open_close.h"

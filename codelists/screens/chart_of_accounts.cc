@@ -8,7 +8,7 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "codelists/screens/chart_text_exchange.h"
+#include "codelists/core/chart_text_exchange.h"
 #include "codelists/screens/code_list_browse.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/core/normalisers.h"

@@ -6,7 +6,7 @@
 #include "base/halt.h"
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "codelists/screens/chart_text_exchange.h"
+#include "codelists/core/chart_text_exchange.h"
 #include "codelists/screens/code_list_browse.h"
 #include "exchange/core/dbf_exchange.h"
 #include "recfile/engine_status.h"

@@ -29,7 +29,7 @@
 #include "ui/entry/small_helpers.h"
 #include "ui/tools/calculators.h"
 #include "invoices/screens/zero_vat_screen.h"
-#include "invoices/screens/customer_correction.h"
+#include "invoices/core/customer_correction.h"
 
 namespace orb::invoices {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "recfile/record_file.h"
 
 namespace orb::ui {

@@ -8,7 +8,7 @@
 
 #include "base/hooks.h"
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "recfile/record_file.h"
 
 namespace orb::invoices {

@@ -10,7 +10,7 @@
 #include "invoices/screens/received_invoice_fields.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "invoices/screens/received_invoice_save.h"
-#include "invoices/screens/services.h"
+#include "invoices/core/services.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"
 #include "recfile/engine_status.h"

@@ -23,7 +23,7 @@
 #include "invoices/screens/received_invoice_save.h"
 #include "invoices/screens/received_invoice_vat.h"
 #include "invoices/screens/received_supplies.h"
-#include "invoices/screens/services.h"
+#include "invoices/core/services.h"
 #include "invoices/screens/vat_settings.h"
 #include "partners/screens/countries.h"
 #include "platform/console.h"

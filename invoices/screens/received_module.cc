@@ -20,7 +20,7 @@
 #include "invoices/screens/received_marks.h"
 #include "invoices/screens/received_posting_documents.h"
 #include "invoices/screens/received_print.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "platform/console.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"

@@ -9,7 +9,7 @@
 #include "invoices/screens/received_invoice.h"
 #include "invoices/screens/received_invoice_vat.h"
 #include "invoices/screens/vat_settings.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

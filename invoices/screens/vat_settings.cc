@@ -11,7 +11,7 @@
 #include "base/kamenicky.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "codelists/core/code_list.h"
-#include "invoices/screens/services.h"
+#include "invoices/core/services.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"

@@ -19,7 +19,7 @@
 #include "codelists/screens/plots.h"
 #include "exchange/core/dbf_exchange.h"
 #include "ledger/screens/ledger_dbf.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "ledger/screens/yearly_result.h"

@@ -9,7 +9,7 @@
 #include "ledger/screens/document_currency.h"
 #include "ledger/screens/document_lines.h"
 #include "ledger/core/ledger_saldo_services.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "recfile/save_unit.h"

@@ -5,7 +5,7 @@
 
 #include "ledger/screens/account_links.h"
 #include "ledger/screens/document_payments.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"

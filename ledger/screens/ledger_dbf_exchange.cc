@@ -10,7 +10,7 @@
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "exchange/core/user_dbf.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "records/shell/global_settings.h"

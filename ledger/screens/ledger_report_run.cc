@@ -6,7 +6,7 @@
 #include "codelists/screens/synthetic_accounts.h"
 #include "common/amounts.h"
 #include "common/number_text.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 #include "platform/clock.h"
 #include "platform/file.h"
 #include "print/screens/viewer.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "recfile/record_file.h"
 
 namespace orb::ledger {

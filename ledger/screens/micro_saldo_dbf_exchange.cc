@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "exchange/core/dbf_exchange.h"
-#include "ledger/screens/micro_saldo_dbf.h"
+#include "ledger/core/micro_saldo_dbf.h"
 
 namespace orb::ledger {
 

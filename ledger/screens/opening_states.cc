@@ -15,7 +15,7 @@
 #include "codelists/screens/orders.h"
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"
 #include "ledger/screens/ledger_dbf_exchange.h"
 #include "ledger/screens/ledger_report_run.h"

@@ -4,9 +4,9 @@
 
 #include "base/kamenicky.h"
 #include "codelists/core/account_kinds.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/result_statement_levels.h"
 #include "print/core/report_output.h"

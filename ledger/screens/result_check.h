@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/program_hooks.h"
-#include "ledger/screens/link_fields.h"
+#include "ledger/core/link_fields.h"
 
 namespace orb::ledger {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/kamenicky.h"
-#include "ledger/screens/ledger_balances.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_balances.h"
+#include "ledger/core/ledger_posting.h"
 #include "ledger/screens/period_table_choice.h"
 #include "ledger/screens/result_check.h"
 #include "ledger/screens/result_statement_levels.h"

@@ -3,7 +3,7 @@
 // output, and the protocol shown at the end.
 #pragma once
 #include "base/hooks.h"
-#include "ledger/screens/link_fields.h"
+#include "ledger/core/link_fields.h"
 
 namespace orb::ledger {
 

@@ -14,7 +14,7 @@
 #include "codelists/screens/performances.h"
 #include "codelists/screens/plots.h"
 #include "ledger/screens/document_services.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 #include "records/ledger/link_record.h"
 #include "print/core/variables_file.h"
 #include "recfile/engine_status.h"

@@ -10,7 +10,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
 #include "ledger/screens/accounting_documents.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "ledger/screens/tax_records.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"

@@ -9,7 +9,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/dimension_texts.h"
 #include "codelists/screens/synthetic_accounts.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/screens/result_chart.h"
 #include "ledger/screens/result_statement_levels.h"

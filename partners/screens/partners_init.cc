@@ -5,7 +5,7 @@
 #include "partners/screens/countries.h"
 #include "partners/screens/customer_columns.h"
 #include "partners/screens/customer_register.h"
-#include "partners/screens/customers_dbf.h"
+#include "partners/core/customers_dbf.h"
 #include "partners/core/customers.h"
 #include "partners/screens/partner_analysis.h"
 #include "partners/screens/packaging.h"

@@ -18,7 +18,7 @@
 #include "receivables/screens/saldo_fill.h"
 #include "receivables/screens/penny_rounding.h"
 #include "receivables/screens/saldo_listing.h"
-#include "receivables/screens/saldo_record.h"
+#include "receivables/core/saldo_record.h"
 
 namespace orb::receivables {
 

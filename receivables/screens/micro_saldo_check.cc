@@ -13,7 +13,7 @@
 #include "codelists/core/account_kinds.h"
 #include "invoices/screens/invoice_arithmetic.h"
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "print/core/report_output.h"
 #include "receivables/screens/micro_saldo_fill.h"
 #include "receivables/screens/micro_saldo_update.h"

@@ -14,7 +14,7 @@
 #include "invoices/screens/received_invoice_payment.h"
 #include "ledger/screens/document_currency.h"
 #include "ledger/core/ledger_saldo_services.h"
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -14,14 +14,14 @@
 #include "invoices/core/document_line.h"
 #include "records/invoices/received_invoice.h"
 #include "records/ledger/accounting_documents.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "records/bank/bank_documents.h"
-#include "receivables/screens/saldo_record.h"
+#include "receivables/core/saldo_record.h"
 
 namespace orb::receivables {
 
 using ledger::TMicroSaldoRecord;
-// The update of one entry is the mikrosaldo's own (ledger/screens/micro_saldo.h).
+// The update of one entry is the mikrosaldo's own (ledger/core/micro_saldo.h).
 using ledger::kMsDelete;
 using ledger::kMsInsert;
 using ledger::kMsNone;

@@ -7,7 +7,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
 #include "receivables/screens/invoice_books.h"
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 #include "records/bank/bank_documents.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

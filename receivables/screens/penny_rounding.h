@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/hooks.h"
-#include "receivables/screens/saldo_record.h"
+#include "receivables/core/saldo_record.h"
 
 namespace orb::receivables {
 

@@ -11,7 +11,7 @@
 #include "print/core/report_output.h"
 #include "print/screens/viewer.h"
 #include "receivables/screens/penny_rounding.h"
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 #include "records/shell/folders.h"
 #include "common/number_text.h"
 #include "common/page_header.h"

@@ -9,7 +9,7 @@
 #include "codelists/core/account_kinds.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "invoices/screens/received_invoice.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "print/core/report_output.h"
 #include "print/screens/viewer.h"

@@ -11,7 +11,7 @@
 #include "ledger/screens/account_links.h"
 #include "print/core/report_output.h"
 #include "receivables/core/listing_text.h"
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -13,8 +13,8 @@
 
 #include "base/hooks.h"
 #include "receivables/screens/saldo_corrections.h"
-#include "receivables/screens/saldo_files.h"
-#include "receivables/screens/saldo_record.h"
+#include "receivables/core/saldo_files.h"
+#include "receivables/core/saldo_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::receivables {

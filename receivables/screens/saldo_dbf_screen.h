@@ -2,7 +2,7 @@
 // and read from the dBASE form through the exchange engine and its dialogs
 // (matched by key 1, ranged by the account).
 #pragma once
-#include "receivables/screens/saldo_dbf.h"
+#include "receivables/core/saldo_dbf.h"
 #include "recfile/record_file.h"
 
 namespace orb::receivables {

@@ -10,7 +10,7 @@
 #include "codelists/screens/chart_of_accounts.h"
 #include "codelists/screens/currencies.h"
 #include "receivables/screens/saldo_corrections.h"
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

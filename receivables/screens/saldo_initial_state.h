@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "closing/screens/conversion_bridge.h"
-#include "receivables/screens/saldo_record.h"
+#include "receivables/core/saldo_record.h"
 #include "recfile/record_file.h"
 
 namespace orb::receivables {

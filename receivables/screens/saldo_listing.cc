@@ -12,7 +12,7 @@
 #include "print/screens/viewer.h"
 #include "receivables/core/listing_text.h"
 #include "receivables/screens/saldo_development.h"
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/key_encoders.h"
 #include "recfile/open_close.h"

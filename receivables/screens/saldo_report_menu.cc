@@ -17,7 +17,7 @@
 #include "receivables/screens/period_check.h"
 #include "receivables/screens/saldo_allowances.h"
 #include "receivables/screens/saldo_browse.h"
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 #include "receivables/screens/saldo_initial_state.h"
 #include "receivables/screens/saldo_listing.h"
 #include "recfile/open_close.h"

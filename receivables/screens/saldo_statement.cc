@@ -22,7 +22,7 @@
 #include "platform/file.h"
 #include "print/core/report_output.h"
 #include "receivables/screens/invoice_books.h"
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 #include "receivables/screens/saldo_fill.h"
 #include "recfile/engine_status.h"
 #include "recfile/error_report.h"

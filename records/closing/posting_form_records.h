@@ -6,7 +6,7 @@
 // block in the temporary folder only while the form is loaded and
 // processed; their layouts are fixed because the processing reads them back
 // by offset (docs/formats.md). The key of a base item (the ledger's
-// level-17 key) and the base-item file are in closing/screens/base_item_file.h.
+// level-17 key) and the base-item file are in closing/core/base_item_file.h.
 #pragma once
 #include <array>
 #include <cstddef>

@@ -11,7 +11,7 @@
 // Also here: the unit's one open ledger with its record and previous-image
 // buffers, and the balance reads the checks and statements of other modules
 // share. Opening it under the current period's name and the balance by
-// account kind are in ledger/screens/ledger_balances.h.
+// account kind are in ledger/core/ledger_balances.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

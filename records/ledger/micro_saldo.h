@@ -6,7 +6,7 @@
 // record, its five keys, the program-wide file slot with its two record
 // buffers (new entry, old entry) and the walk over a file's record slots.
 // The normaliser, the file set-up and opening under the unit's names, the
-// sums over one invoice's entries and the zeroing are in ledger/screens/micro_saldo.h.
+// sums over one invoice's entries and the zeroing are in ledger/core/micro_saldo.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // initial state and the file of balance-sheet-day exchange differences all
 // store it. Also here: the descriptors of its eight keys and the type
 // letters that tell where an entry came from (the normaliser, the conversion
-// and the key texts are receivables/screens/saldo_record.h).
+// and the key texts are receivables/core/saldo_record.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>

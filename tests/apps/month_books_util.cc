@@ -12,7 +12,7 @@
 #include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
 #include "platform/keys.h"
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"
 #include "shell/main/dispatcher.h"

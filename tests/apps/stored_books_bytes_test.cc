@@ -37,7 +37,7 @@
 #include "invoices/screens/received_invoice.h"
 #include "invoices/screens/received_invoice_payment.h"
 #include "ledger/core/ledger_saldo_services.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "platform/clock.h"
 #include "records/shell/install_record.h"
 #include "shell/main/menu_tree.h"

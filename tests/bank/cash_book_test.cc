@@ -6,7 +6,7 @@
 
 #include "base/tool_run.h"
 #include "ledger/screens/accounting_documents.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "platform/keys.h"

@@ -11,7 +11,7 @@
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/core/ledger_saldo_services.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "common/period_checks.h"
 #include "common/group_totals.h"

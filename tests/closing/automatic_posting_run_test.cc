@@ -5,7 +5,7 @@
 
 #include "base/kamenicky.h"
 #include "closing/screens/automatic_posting.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "platform/file.h"
 #include "run_fixture.h"
 #include "common/group_totals.h"

@@ -7,13 +7,13 @@
 #include <map>
 
 #include "closing/screens/automatic_posting.h"
-#include "closing/screens/base_item_file.h"
+#include "closing/core/base_item_file.h"
 #include "closing/screens/monthly_processing.h"
 #include "closing/screens/period_closing.h"
 #include "closing/screens/posting_bases.h"
 #include "closing/screens/posting_distribution.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "posting_form_fixture.h"
 #include "common/periods.h"
 

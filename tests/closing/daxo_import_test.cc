@@ -12,7 +12,7 @@
 
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/link_fixture.h"
 #include "records/shell/install_record.h"

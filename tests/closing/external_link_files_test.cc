@@ -17,7 +17,7 @@
 #include "base/program_hooks.h"
 #include "base/tool_run.h"
 #include "closing/screens/document_transfer.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "ledger/link_fixture.h"
 #include "print/core/report_output.h"
 #include "recfile/open_close.h"

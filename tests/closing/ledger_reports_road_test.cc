@@ -15,10 +15,10 @@
 
 #include "base/tool_run.h"
 #include "closing/screens/monthly_processing.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "ledger/screens/ledger_module.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "print/screens/viewer.h"

@@ -12,7 +12,7 @@
 #include "closing/screens/closing_module.h"
 #include "closing/screens/external_link_files.h"
 #include "closing/core/link_export_paths.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "ledger/link_fixture.h"
 #include "platform/console.h"
 #include "platform/console_headless.h"

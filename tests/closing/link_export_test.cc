@@ -1,7 +1,7 @@
 // Export of linking files: the own form copied under its exchange name, the
 // DAXO record files and the dBASE form, each read back by the readers of
 // the monthly run's external files (and the dBASE file by dbfread too).
-#include "closing/screens/link_export.h"
+#include "closing/core/link_export.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "closing/screens/external_link_files.h"
 #include "closing/core/link_export_paths.h"
 #include "exchange/core/dbf_exchange.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "ledger/link_fixture.h"
 #include "print/core/report_output.h"
 #include "records/shell/install_record.h"

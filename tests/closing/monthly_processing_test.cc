@@ -24,7 +24,7 @@
 #include "closing/screens/document_transfer.h"
 #include "closing/screens/processing_state.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 #include "records/shell/global_settings.h"
 #include "records/shell/folders.h"
 #include "codelists/screens/currencies.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "base/tool_run.h"
 #include "posting_form_fixture.h"

@@ -13,7 +13,7 @@
 #include "base/real48.h"
 #include "base/tool_run.h"
 #include "closing/screens/document_transfer.h"
-#include "closing/screens/posting_form_loader.h"
+#include "closing/core/posting_form_loader.h"
 #include "ledger/documents_fixture.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"

@@ -3,7 +3,7 @@
 // valid form, accepted or refused with the exact message of its error
 // block; the values a form stores (type merge, references, defaults of
 // the input-only mode).
-#include "closing/screens/posting_form_language.h"
+#include "closing/core/posting_form_language.h"
 
 #include "posting_form_fixture.h"
 

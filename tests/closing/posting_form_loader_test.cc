@@ -2,8 +2,8 @@
 // protocol holds it, the three work files with their records at the
 // offsets other steps read, and the section rules (what a closing keyword
 // stores, what stays unstored).
-#include "closing/screens/base_item_file.h"
-#include "closing/screens/posting_form_loader.h"
+#include "closing/core/base_item_file.h"
+#include "closing/core/posting_form_loader.h"
 
 #include "posting_form_fixture.h"
 #include "common/document_services.h"

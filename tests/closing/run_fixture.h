@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "closing/screens/monthly_processing.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 #include "records/shell/folders.h"
 #include "transfer_fixture.h"
 #include "common/report_hooks.h"

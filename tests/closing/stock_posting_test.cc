@@ -17,7 +17,7 @@
 #include "base/program_hooks.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "closing/screens/report_link_files.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "platform/console.h"
 #include "print/screens/viewer.h"
 #include "closing_fixture.h"

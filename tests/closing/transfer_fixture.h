@@ -15,7 +15,7 @@
 #include "closing/screens/document_transfer.h"
 #include "codelists/screens/chart_of_accounts.h"
 #include "ledger/documents_fixture.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"

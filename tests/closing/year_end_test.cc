@@ -7,7 +7,7 @@
 // year-closing files) are taken in by the run's own import step.
 #include "closing/screens/external_link_files.h"
 #include "closing_fixture.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 
 namespace orb::closing::test {
 namespace {

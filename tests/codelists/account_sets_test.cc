@@ -11,7 +11,7 @@
 
 #include "codelists/core/account_kinds.h"
 #include "codelists/core/account_set_expr.h"
-#include "codelists/screens/account_sets_dbf.h"
+#include "codelists/core/account_sets_dbf.h"
 #include "codelists/account_sets_fixture.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/kamenicky.h"
-#include "invoices/screens/customer_correction.h"
+#include "invoices/core/customer_correction.h"
 #include "invoices/screens/document_currency.h"
 #include "invoices_fixture.h"
 #include "partners/core/customers.h"

@@ -11,7 +11,7 @@
 #include "invoices/screens/invoices_init.h"
 #include "invoices/screens/received_dbf.h"
 #include "invoices/received_fixture.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "common/shell_values.h"
 #include "platform/console.h"
 #include "records/shell/install_record.h"

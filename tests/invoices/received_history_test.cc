@@ -9,7 +9,7 @@
 #include "invoices/screens/received_changes.h"
 #include "invoices/received_fixture.h"
 #include "invoices/screens/received_module.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "platform/keys.h"
 #include "recfile/marks.h"
 #include "common/periods.h"

@@ -1,7 +1,7 @@
 // The small services the invoices call by their own names: periods,
 // currency codes, document numbers and line keys in their long and short
 // forms, and the question about an invoice that exists already.
-#include "invoices/screens/services.h"
+#include "invoices/core/services.h"
 
 #include "invoices_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "codelists/screens/chart_of_accounts.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 #include "ledger/screens/ledger_report_run.h"
 #include "ledger/result_statement_fixture.h"
 #include "ledger/screens/result_statement_levels.h"

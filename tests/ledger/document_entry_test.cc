@@ -11,7 +11,7 @@
 #include "records/codelists/synthetic_accounts.h"
 #include "ledger/screens/accounting_documents_init.h"
 #include "ledger/screens/document_checks.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "shell/main/command_files.h"
 #include "shell/main/dispatcher.h"
 #include "ledger/screens/document_lines.h"

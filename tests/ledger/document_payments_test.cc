@@ -5,7 +5,7 @@
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"
 #include "ledger/core/ledger_saldo_services.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "ledger/documents_fixture.h"
 
 #include <algorithm>

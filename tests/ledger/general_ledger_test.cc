@@ -2,7 +2,7 @@
 // normalisation of its parts and CO, the keys of the 17 levels (and the
 // linking file's sort key giving the same bytes), the column maps, the
 // balances split by the account's side, and the look-ups on an open ledger.
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // HL_KNIHA.DBF: the plain and the extended structure as python3-dbfread
 // reads them, and the import that normalises what it reads (CO follows
 // PS + MO, parts outside the level reset).
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "ledger/screens/ledger_dbf.h"
 #include "ledger/screens/ledger_dbf_exchange.h"
 

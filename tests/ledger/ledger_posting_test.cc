@@ -5,8 +5,8 @@
 // opening period 14, nothing to carry, a next ledger held by another
 // station), and the zeroing's write section against a second station in
 // another process.
-#include "ledger/screens/ledger_balances.h"
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_balances.h"
+#include "ledger/core/ledger_posting.h"
 
 #include <poll.h>
 #include <sys/wait.h>

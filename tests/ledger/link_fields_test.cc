@@ -2,7 +2,7 @@
 // in upper case, the period label of the journal and the account cards, the
 // processing protocol's stop box and page header, and the fourteen periods
 // of a fiscal year.
-#include "ledger/screens/link_fields.h"
+#include "ledger/core/link_fields.h"
 
 #include "link_fixture.h"
 #include "common/report_hooks.h"

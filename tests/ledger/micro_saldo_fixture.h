@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ledger/link_fixture.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "common/dates.h"

@@ -1,4 +1,4 @@
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
 #include "ledger/screens/micro_saldo_browse.h"
-#include "ledger/screens/micro_saldo_dbf.h"
+#include "ledger/core/micro_saldo_dbf.h"
 #include "ledger/micro_saldo_fixture.h"
 #include "recfile/key_encoders.h"
 #include "records/shell/folders.h"

@@ -2,7 +2,7 @@
 // accounts a level takes and the fields it lets the user edit, and the two
 // builders: the opening state part-way through a year and the complete-key
 // matrix file (run twice it gives what running it once gives).
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "ledger/screens/opening_states.h"
 
 #include <set>

@@ -1,7 +1,7 @@
 // Set-up of the result-statement tests: the ledger-report fixture with a
 // builder of ledger records at any level.
 #pragma once
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "ledger/ledger_reports_fixture.h"
 #include "recfile/record_ops.h"
 

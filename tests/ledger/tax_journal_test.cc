@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "ledger/tax_records_fixture.h"
 
 namespace orb::ledger::test {

@@ -12,7 +12,7 @@
 
 #include "codelists/screens/chart_of_accounts.h"
 #include "ledger/ledger_reports_fixture.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "ledger/screens/tax_records.h"
 #include "print/screens/viewer.h"
 #include "recfile/key_encoders.h"

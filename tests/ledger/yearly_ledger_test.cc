@@ -1,7 +1,7 @@
 // The yearly ledger: the month slots filled by the monthly step (the
 // opening state in January, a month processed twice counted once), its keys,
 // the balance slot of the export and R_KNIHA.DBF as python3-dbfread reads it.
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "ledger/screens/yearly_ledger.h"
 #include "ledger/screens/yearly_ledger_commands.h"
 

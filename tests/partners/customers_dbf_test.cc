@@ -9,7 +9,7 @@
 #include "base/kamenicky.h"
 #include "base/tool_run.h"
 #include "exchange/core/dbf_file.h"
-#include "partners/screens/customers_dbf.h"
+#include "partners/core/customers_dbf.h"
 #include "partners_fixture.h"
 #include "records/shell/install_record.h"
 

@@ -10,7 +10,7 @@
 #include "base/kamenicky.h"
 #include "records/ledger/general_ledger.h"
 #include "print/core/report_output.h"
-#include "receivables/screens/saldo_checks.h"
+#include "receivables/core/saldo_checks.h"
 #include "saldo_fixture.h"
 
 namespace orb::receivables::test {

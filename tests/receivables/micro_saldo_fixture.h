@@ -10,7 +10,7 @@
 
 #include "invoices/screens/received_invoice.h"
 #include "ledger/screens/accounting_documents.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "receivables/screens/micro_saldo_fill.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "receivables/saldo_fixture.h"

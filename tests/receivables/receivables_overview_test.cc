@@ -1,7 +1,7 @@
 // The overview by days past due: the day limits and their bands, ORB.INI,
 // and command 299 run on the headless console over a small set of books
 // against a golden text.
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "receivables/screens/receivables_overview.h"
 
 #include <gtest/gtest.h>

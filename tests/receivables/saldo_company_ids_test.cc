@@ -2,7 +2,7 @@
 // customer account and invoice take the IČ of the first source in record
 // order, with the protocol's lines; other accounts are neither filled nor
 // used as sources.
-#include "receivables/screens/saldo_company_ids.h"
+#include "receivables/core/saldo_company_ids.h"
 #include "saldo_fixture.h"
 #include "common/date_text.h"
 

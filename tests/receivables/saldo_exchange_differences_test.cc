@@ -9,7 +9,7 @@
 #include "book_check_fixture.h"
 #include "closing/screens/closing_marks.h"
 #include "closing/screens/period_closing.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "receivables/screens/receivables_init.h"
 #include "records/shell/global_settings.h"

@@ -26,7 +26,7 @@
 #include "ledger/screens/accounting_documents.h"
 #include "ledger/screens/document_payments.h"
 #include "ledger/screens/document_save.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "common/group_totals.h"
 #include "recfile/open_close.h"

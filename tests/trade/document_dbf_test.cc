@@ -13,7 +13,7 @@
 #include "base/tool_run.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_settings.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "partners/core/customers.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "records/shell/folders.h"

@@ -2,7 +2,7 @@
 // invoice's own entry added, changed with its total and removed with it.
 #include <gtest/gtest.h>
 
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "recfile/record_ops.h"
 #include "trade/screens/document_store.h"

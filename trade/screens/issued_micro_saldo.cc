@@ -2,7 +2,7 @@
 #include "trade/screens/issued_micro_saldo.h"
 
 #include "ledger/core/accounting_documents_services.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 #include "receivables/screens/micro_saldo_fill.h"
 #include "receivables/screens/micro_saldo_update.h"
 #include "records/shell/file_names.h"

@@ -10,7 +10,7 @@
 #include "codelists/core/normalisers.h"
 #include "invoices/screens/document_currency.h"
 #include "invoices/screens/document_reversal.h"
-#include "invoices/screens/services.h"
+#include "invoices/core/services.h"
 #include "recfile/engine_status.h"
 #include "recfile/record_ops.h"
 #include "records/shell/install_record.h"

@@ -11,7 +11,7 @@
 #include "invoices/screens/document_reversal.h"
 #include "invoices/screens/received_transfer.h"
 #include "invoices/screens/vat_settings.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "records/ledger/link_record.h"
 #include "print/core/report_output.h"
 #include "recfile/engine_status.h"

@@ -1,4 +1,4 @@
-#include "receivables/screens/saldo_record.h"
+#include "receivables/core/saldo_record.h"
 
 #include <algorithm>
 #include <cstring>

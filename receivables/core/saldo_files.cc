@@ -1,4 +1,4 @@
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 
 #include "base/kamenicky.h"
 #include "recfile/open_close.h"

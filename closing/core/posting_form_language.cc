@@ -1,4 +1,4 @@
-#include "closing/screens/posting_form_language.h"
+#include "closing/core/posting_form_language.h"
 
 #include <cstddef>
 #include <cstdlib>

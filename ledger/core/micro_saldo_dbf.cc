@@ -1,4 +1,4 @@
-#include "ledger/screens/micro_saldo_dbf.h"
+#include "ledger/core/micro_saldo_dbf.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "ledger/screens/link_sort_key.h"
+#include "ledger/core/link_sort_key.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "ledger/screens/statement_ledger_source.h"
+#include "ledger/core/statement_ledger_source.h"
 
 #include <string>
 

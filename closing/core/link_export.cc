@@ -1,4 +1,4 @@
-#include "closing/screens/link_export.h"
+#include "closing/core/link_export.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "codelists/core/account_kinds.h"
 #include "exchange/core/dbf_exchange.h"
 #include "exchange/core/dbf_file.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "platform/file.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -1,4 +1,4 @@
-#include "invoices/screens/received_dbf_form.h"
+#include "invoices/core/received_dbf_form.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "base/kamenicky.h"
 #include "base/program_hooks.h"
 #include "base/real48.h"
-#include "ledger/screens/micro_saldo.h"
-#include "partners/screens/customers_dbf.h"
+#include "ledger/core/micro_saldo.h"
+#include "partners/core/customers_dbf.h"
 #include "common/amounts.h"
 #include "common/date_text.h"
 #include "common/number_text.h"

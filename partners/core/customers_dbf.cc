@@ -1,4 +1,4 @@
-#include "partners/screens/customers_dbf.h"
+#include "partners/core/customers_dbf.h"
 
 #include <cmath>
 #include <cstdio>

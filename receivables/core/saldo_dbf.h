@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "exchange/core/dbf_file.h"
-#include "receivables/screens/saldo_record.h"
+#include "receivables/core/saldo_record.h"
 
 namespace orb::receivables {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "exchange/core/dbf_file.h"
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 
 namespace orb::ledger {
 

@@ -1,4 +1,4 @@
-#include "codelists/screens/account_sets_dbf.h"
+#include "codelists/core/account_sets_dbf.h"
 
 #include <cstring>
 #include <string>

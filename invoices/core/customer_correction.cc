@@ -1,4 +1,4 @@
-#include "invoices/screens/customer_correction.h"
+#include "invoices/core/customer_correction.h"
 
 #include <string>
 

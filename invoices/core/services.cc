@@ -1,4 +1,4 @@
-#include "invoices/screens/services.h"
+#include "invoices/core/services.h"
 
 #include <cstdio>
 

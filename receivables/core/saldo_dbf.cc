@@ -1,4 +1,4 @@
-#include "receivables/screens/saldo_dbf.h"
+#include "receivables/core/saldo_dbf.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "receivables/screens/saldo_checks.h"
+#include "receivables/core/saldo_checks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +8,12 @@
 #include "base/kamenicky.h"
 #include "base/real48.h"
 #include "codelists/core/account_kinds.h"
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 #include "records/ledger/general_ledger.h"
 #include "platform/file.h"
 #include "print/core/report_output.h"
-#include "receivables/screens/saldo_files.h"
-#include "receivables/screens/saldo_record.h"
+#include "receivables/core/saldo_files.h"
+#include "receivables/core/saldo_record.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

@@ -1,4 +1,4 @@
-#include "ledger/screens/ledger_posting.h"
+#include "ledger/core/ledger_posting.h"
 
 #include <cstring>
 #include <string>
@@ -8,7 +8,7 @@
 #include "exchange/core/record_file_copy.h"
 #include "records/ledger/general_ledger.h"
 #include "records/ledger/link_record.h"
-#include "ledger/screens/link_sort_key.h"
+#include "ledger/core/link_sort_key.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"

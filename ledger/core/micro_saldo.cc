@@ -1,4 +1,4 @@
-#include "ledger/screens/micro_saldo.h"
+#include "ledger/core/micro_saldo.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "closing/screens/posting_form_loader.h"
+#include "closing/core/posting_form_loader.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "codelists/screens/chart_text_exchange.h"
+#include "codelists/core/chart_text_exchange.h"
 
 #include <cerrno>
 #include <cstdio>

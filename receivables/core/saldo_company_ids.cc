@@ -1,9 +1,9 @@
-#include "receivables/screens/saldo_company_ids.h"
+#include "receivables/core/saldo_company_ids.h"
 
 #include "base/kamenicky.h"
 #include "base/period_processing_hooks.h"
 #include "codelists/core/account_kinds.h"
-#include "receivables/screens/saldo_files.h"
+#include "receivables/core/saldo_files.h"
 #include "recfile/engine_status.h"
 #include "recfile/open_close.h"
 #include "recfile/record_ops.h"

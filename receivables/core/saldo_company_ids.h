@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "receivables/screens/saldo_record.h"
+#include "receivables/core/saldo_record.h"
 
 namespace orb::receivables {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "closing/screens/posting_form_language.h"
+#include "closing/core/posting_form_language.h"
 #include "records/closing/posting_form_records.h"
 #include "recfile/record_file.h"
 

@@ -1,4 +1,4 @@
-#include "ledger/screens/ledger_balances.h"
+#include "ledger/core/ledger_balances.h"
 
 #include "codelists/core/account_kinds.h"
 #include "records/shell/folders.h"

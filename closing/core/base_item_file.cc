@@ -1,4 +1,4 @@
-#include "closing/screens/base_item_file.h"
+#include "closing/core/base_item_file.h"
 
 #include "base/kamenicky.h"
 #include "codelists/core/normalisers.h"

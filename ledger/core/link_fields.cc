@@ -1,9 +1,9 @@
-#include "ledger/screens/link_fields.h"
+#include "ledger/core/link_fields.h"
 
 #include <cstring>
 
 #include "base/kamenicky.h"
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 #include "common/number_text.h"
 #include "common/page_header.h"
 #include "common/periods.h"

@@ -1,4 +1,4 @@
-#include "ledger/screens/link_files.h"
+#include "ledger/core/link_files.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include "base/program_hooks.h"
 #include "codelists/core/normalisers.h"
 #include "common/amount_pictures.h"
-#include "ledger/screens/link_sort_key.h"
+#include "ledger/core/link_sort_key.h"
 #include "platform/dos_error.h"
 #include "platform/file.h"
 #include "recfile/engine_status.h"
